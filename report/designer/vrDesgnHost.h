@@ -3,6 +3,7 @@
 // window derives from it; tests use a small stand-in.
 #pragma once
 
+#include "report/designer/vrDesgnCtrls.h"
 #include "report/designer/vrDesgnSampleFormat.h"
 #include "report/designer/vrDesgnWorkspace.h"
 #include "report/vrClassDesigner.h"
@@ -50,7 +51,16 @@ class TvrDesignerHost : public TvrCustomDesigner {
     // character row).
     virtual Extended DefaultObjectHeight() const;
 
+    // The units the designer measures in; the window also turns its rulers, grid and status bar.
+    TvrRulerUnits Units() const { return FUnits; }
+    virtual void SetUnits(TvrRulerUnits Value) { FUnits = Value; }
+    // Lengths between millimetres and the current units; Horizontal picks the character cell's
+    // width (9.6 pixels) rather than its height (17 pixels).
+    Extended MmToUnits(bool Horizontal, Extended Mm) const;
+    Extended UnitsToMm(bool Horizontal, Extended Value) const;
+
 private:
     TSampleFormat FSampleFormat;
     TvrPictureCache FPictureCache;
+    TvrRulerUnits FUnits = ruCM;
 };
