@@ -3,9 +3,11 @@
 // the page's OnShow and OnCloseQuery events set the variables the title band prints.
 #pragma once
 
+#include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "report/vrChart.h"
 #include "report/vrClass.h"
+#include "report/vrClassDialogPage.h"
 #include "report/vrClassReport.h"
 
 #include <memory>
@@ -36,13 +38,17 @@ inline String DialogPageRoadScript() {
            "  CanClose := True;\r\n"
            "end;\r\n"
            "\r\n"
-           "var D: TvrDataSet; S: TChartSeries;\r\n"
+           "var D: TvrDataSet; B: TvrSeriesItem; Codes, Amounts: String;\r\n"
            "begin\r\n"
-           "  Chart1.AddSeries(csBar); S := Chart1.Series[0]; S.Title := '金额';\r\n"
+           "  Chart1.AddSeries(csBar); Chart1.Series[0].Title := '金额';\r\n"
            "  D := Report.GetDataset('vrDM'); D.Open; D.First;\r\n"
            "  while not D.Eof do begin\r\n"
-           "    S.Add(D.Value['F_money'], D.Value['F_code'], clBlue); D.Next;\r\n"
+           "    if Codes <> '' then begin Codes := Codes + ';'; Amounts := Amounts + ';' end;\r\n"
+           "    Codes := Codes + D.Value['F_code']; Amounts := Amounts + D.DisplayText['F_money'];\r\n"
+           "    D.Next;\r\n"
            "  end;\r\n"
+           "  // The chart draws its series from their bindings: the rows go in as fixed lists.\r\n"
+           "  B := Chart1.SeriesData[0]; B.DataType := dtFixedData; B.XSource := Codes; B.YSource := Amounts;\r\n"
            "end.";
 }
 

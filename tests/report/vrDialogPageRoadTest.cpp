@@ -44,6 +44,8 @@ TEST_F(DialogPageRoad, TheDialogsEventsReachThePageAndTheScriptFillsTheChart) {
             if (auto* c = dynamic_cast<TvrChartView*>(o)) chart = c;
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->Chart()->SeriesCount(), 1);
+    // The printed chart draws its series from the bindings the script filled.
+    chart->FillSeries();
     TChartSeries* series = chart->Chart()->Series(0);
     ASSERT_EQ(series->Count(), 3);
     EXPECT_EQ(series->Title, "金额");
