@@ -91,11 +91,12 @@ TvrFrameEditorForm::TvrFrameEditorForm(TComponent* AOwner)
     // The width boxes sit after the buttons of their bars.
     WidthCB->SetBounds(54, 2, 60, 21);
     ShadowWidthCB->SetBounds(54, 2, 60, 21);
+    // A width takes effect when chosen from the list, or left after typing.
     for (TComboBox* box : {WidthCB, ShadowWidthCB}) {
-        box->OnChange = [this, box](TObject*) {
+        box->OnSelect = [this, box](TObject*) {
             if (!FRefreshing) Command(static_cast<int>(box->Tag()));
         };
-        box->OnSelect = box->OnChange;
+        box->OnExit = box->OnSelect;
     }
 
     LineCB = new TComboBox(this);

@@ -127,6 +127,9 @@ void TvrGroupEditorForm::DoShow() {
     TvrDataSet* dataSet = nullptr;
     String field;
     if (FReport) FReport->GetDatasetAndField(Band->Condition, dataSet, field);
+    DataFieldRB->SetChecked(true);
+    ExpressionE->SetText(String());
+    FieldCB->SetText(String());
     if (Band->Condition.empty()) {
         DataSetCB->SetItemIndex(DataSetCB->Items()->Count() > 0 ? 0 : -1);
         FillFields();
