@@ -14,7 +14,7 @@
 
 namespace {
 
-template <class T> T* Make(TWinControl* parent, TComponent* owner, int l, int t, int w, int h) {
+template <class T> T* GroupControl(TWinControl* parent, TComponent* owner, int l, int t, int w, int h) {
     auto* c = new T(owner);
     c->SetParent(parent);
     c->SetBounds(l, t, w, h);
@@ -39,16 +39,16 @@ TvrGroupEditorForm::TvrGroupEditorForm(TComponent* AOwner) : TForm(AOwner) {
     SetKeyPreview(true);
     TvrResources& r = GetResources();
 
-    ConditionGB = Make<TGroupBox>(this, this, 8, 8, 284, 142);
-    DataFieldRB = Make<TRadioButton>(ConditionGB, this, 10, 18, 260, 17);
-    DataSetL = Make<TLabel>(ConditionGB, this, 26, 40, 60, 13);
-    DataSetCB = Make<TComboBox>(ConditionGB, this, 26, 56, 120, 21);
+    ConditionGB = GroupControl<TGroupBox>(this, this, 8, 8, 284, 142);
+    DataFieldRB = GroupControl<TRadioButton>(ConditionGB, this, 10, 18, 260, 17);
+    DataSetL = GroupControl<TLabel>(ConditionGB, this, 26, 40, 60, 13);
+    DataSetCB = GroupControl<TComboBox>(ConditionGB, this, 26, 56, 120, 21);
     DataSetCB->SetStyle(csDropDownList);
-    FieldCB = Make<TComboBox>(ConditionGB, this, 152, 56, 122, 21);
+    FieldCB = GroupControl<TComboBox>(ConditionGB, this, 152, 56, 122, 21);
     FieldCB->SetDropDownCount(16);
-    ExpressionRB = Make<TRadioButton>(ConditionGB, this, 10, 86, 260, 17);
-    ExpressionE = Make<TEdit>(ConditionGB, this, 26, 108, 222, 21);
-    ExpressionB = Make<TButton>(ConditionGB, this, 250, 108, 24, 21);
+    ExpressionRB = GroupControl<TRadioButton>(ConditionGB, this, 10, 86, 260, 17);
+    ExpressionE = GroupControl<TEdit>(ConditionGB, this, 26, 108, 222, 21);
+    ExpressionB = GroupControl<TButton>(ConditionGB, this, 250, 108, 24, 21);
     ExpressionB->SetCaption("...");
     DataFieldRB->SetChecked(true);
     DataFieldRB->OnClick = [this](TObject*) { UpdateControls(); };
@@ -56,17 +56,17 @@ TvrGroupEditorForm::TvrGroupEditorForm(TComponent* AOwner) : TForm(AOwner) {
     DataSetCB->OnSelect = [this](TObject*) { FillFields(); };
     ExpressionB->OnClick = [this](TObject*) { EditExpression(); };
 
-    OptionsGB = Make<TGroupBox>(this, this, 8, 156, 284, 96);
-    KeepTogetherCB = Make<TCheckBox>(OptionsGB, this, 10, 16, 264, 15);
-    StartNewPageCB = Make<TCheckBox>(OptionsGB, this, 10, 32, 264, 15);
-    OutlineCB = Make<TCheckBox>(OptionsGB, this, 10, 48, 264, 15);
-    DrillDownCB = Make<TCheckBox>(OptionsGB, this, 10, 64, 264, 15);
-    ResetPageNoCB = Make<TCheckBox>(OptionsGB, this, 10, 80, 264, 15);
+    OptionsGB = GroupControl<TGroupBox>(this, this, 8, 156, 284, 96);
+    KeepTogetherCB = GroupControl<TCheckBox>(OptionsGB, this, 10, 16, 264, 15);
+    StartNewPageCB = GroupControl<TCheckBox>(OptionsGB, this, 10, 32, 264, 15);
+    OutlineCB = GroupControl<TCheckBox>(OptionsGB, this, 10, 48, 264, 15);
+    DrillDownCB = GroupControl<TCheckBox>(OptionsGB, this, 10, 64, 264, 15);
+    ResetPageNoCB = GroupControl<TCheckBox>(OptionsGB, this, 10, 80, 264, 15);
 
-    OkB = Make<TButton>(this, this, 136, 258, 75, 25);
+    OkB = GroupControl<TButton>(this, this, 136, 258, 75, 25);
     OkB->SetDefault(true);
     OkB->SetModalResult(mrOk);
-    CancelB = Make<TButton>(this, this, 217, 258, 75, 25);
+    CancelB = GroupControl<TButton>(this, this, 217, 258, 75, 25);
     CancelB->SetCancel(true);
     CancelB->SetModalResult(mrCancel);
 
