@@ -10,6 +10,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrRes.h"
 #include "report/vrWindows.h"
+#include "rtl/Format.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 

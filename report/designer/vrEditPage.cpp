@@ -12,9 +12,12 @@
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
 #include "report/vrWindows.h"
+#include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -360,7 +363,8 @@ void TvrPageEditorForm::WriteTo(TvrReportPage* page) {
         page->Bin = printer->BinNameToNumber(ComB2->Text());
         page->BinOtherPages = printer->BinNameToNumber(ComB3->Text());
     }
-    page->SetColumns(UpDown1->Position());
+    // The up-down's position is the count its edit shows, typed or stepped.
+    page->SetColumns(std::clamp(StrToIntDef(ColCountE->Text(), UpDown1->Position()), 0, 100));
     page->SetColumnWidth(ToMm(true, ColWidthE->Text()));
     TStringList positions;
     for (int i = 0; i < ColPosM->Lines()->Count(); ++i)

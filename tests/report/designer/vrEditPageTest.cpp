@@ -126,6 +126,14 @@ TEST_F(PageEditor, TypingAWidthChoosesTheCustomPaper) {
     EXPECT_NEAR(Page->PaperHeight(), 297, 1e-9);
 }
 
+TEST_F(PageEditor, TypedColumnCountIsStored) {
+    Run([](TvrPageEditorForm* f) {
+        f->ColCountE->SetText("4");
+        return mrOk;
+    });
+    EXPECT_EQ(Page->Columns(), 4);
+}
+
 TEST_F(PageEditor, UnknownTrayShowsTheDefaultTray) {
     Page->Bin = 99;
     Page->BinOtherPages = 2;
