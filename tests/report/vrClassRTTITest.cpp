@@ -283,26 +283,75 @@ TEST_F(ReportScript, TerminatedStopsTheScriptAndTheBuild) {
 
 // Charts filled by a script: series kinds switch the axes and walls, a series' points, title and
 // activity, the chart's title, and indexes outside the points or series refused.
-TEST_F(ReportScript, ChartsInScripts) {
+namespace {
+
+const String ChartsOut = "1\n1\nFalse\nTrue\nTBarSeries\nFees\n3\n2\nList index out of bounds (5)\n0\nFalse\n"
+                         "Chart title\nList index out of bounds (7)\n";
+
+const TScriptProgram ChartsScripts[] = {
+    {"Pascal", "PascalScript",
+     Src({"var C: TvrChartView; S: TChartSeries;", "begin",
+          "  C := TvrChartView.Create(ReportTitle1); C.Name := 'Chart1';",
+          "  C.AddSeries(csPie); Print(C.SeriesCount); Print(C.SeriesData.Count); Print(C.Chart.AxesVisible);",
+          "  C.AddSeries(csBar); Print(C.Chart.AxesVisible);",
+          "  S := C.Series[1]; Print(S.ClassName); S.Title := 'Fees'; Print(C.Series[1].Title);",
+          "  S.Add(1, 'a', clRed); S.Add(2, 'b', clRed); S.Add(3, 'c', clRed); Print(S.Count);",
+          "  S.Delete(0); Print(S.Count);", "  try S.Delete(5) except Print(ExceptionMessage) end;",
+          "  S.Clear; Print(S.Count); S.Active := False; Print(C.Series[1].Active);",
+          "  C.Chart.Title := 'Chart title'; Print(C.Chart.Title);",
+          "  try Print(C.Series[7].Title) except Print(ExceptionMessage) end;", "end."}),
+     ChartsOut},
+    {"JScript", "JScript",
+     Src({"var C, S;", "C = new TvrChartView(ReportTitle1); C.Name = \"Chart1\";",
+          "C.AddSeries(csPie); print(C.SeriesCount); print(C.SeriesData.Count); print(C.Chart.AxesVisible);",
+          "C.AddSeries(csBar); print(C.Chart.AxesVisible);",
+          "S = C.Series[1]; print(S.ClassName); S.Title = \"Fees\"; print(C.Series[1].Title);",
+          "S.Add(1, \"a\", clRed); S.Add(2, \"b\", clRed); S.Add(3, \"c\", clRed); print(S.Count);",
+          "S.Delete(0); print(S.Count);", "try { S.Delete(5); } except { print(ExceptionMessage); }",
+          "S.Clear(); print(S.Count); S.Active = false; print(C.Series[1].Active);",
+          "C.Chart.Title = \"Chart title\"; print(C.Chart.Title);",
+          "try { print(C.Series[7].Title); } except { print(ExceptionMessage); }"}),
+     ChartsOut},
+    {"Cpp", "D++Idezer",
+     Src({"TvrChartView C; TChartSeries S;", "{", "  C = new TvrChartView(ReportTitle1); C.Name = \"Chart1\";",
+          "  C.AddSeries(csPie); Print(C.SeriesCount); Print(C.SeriesData.Count); Print(C.Chart.AxesVisible);",
+          "  C.AddSeries(csBar); Print(C.Chart.AxesVisible);",
+          "  S = C.Series[1]; Print(S.ClassName); S.Title = \"Fees\"; Print(C.Series[1].Title);",
+          "  S.Add(1, \"a\", clRed); S.Add(2, \"b\", clRed); S.Add(3, \"c\", clRed); Print(S.Count);",
+          "  S.Delete(0); Print(S.Count);", "  try { S.Delete(5); } except { Print(ExceptionMessage); }",
+          "  S.Clear(); Print(S.Count); S.Active = false; Print(C.Series[1].Active);",
+          "  C.Chart.Title = \"Chart title\"; Print(C.Chart.Title);",
+          "  try { Print(C.Series[7].Title); } except { Print(ExceptionMessage); }", "}"}),
+     ChartsOut},
+    {"Basic", "VuzirUzezid",
+     Src({"Dim C, S", "C = New TvrChartView(ReportTitle1)", "C.Name = \"Chart1\"", "C.AddSeries(csPie)",
+          "Print(C.SeriesCount)", "Print(C.SeriesData.Count)", "Print(C.Chart.AxesVisible)", "C.AddSeries(csBar)",
+          "Print(C.Chart.AxesVisible)", "S = C.Series[1]", "Print(S.ClassName)", "S.Title = \"Fees\"",
+          "Print(C.Series[1].Title)", "S.Add(1, \"a\", clRed)", "S.Add(2, \"b\", clRed)", "S.Add(3, \"c\", clRed)",
+          "Print(S.Count)", "S.Delete(0)", "Print(S.Count)", "Try", "  S.Delete(5)", "Catch",
+          "  Print(ExceptionMessage)", "End Try", "S.Clear", "Print(S.Count)", "S.Active = False",
+          "Print(C.Series[1].Active)", "C.Chart.Title = \"Chart title\"", "Print(C.Chart.Title)", "Try",
+          "  Print(C.Series[7].Title)", "Catch", "  Print(ExceptionMessage)", "End Try"}),
+     ChartsOut},
+};
+
+} // namespace
+
+class ReportCharts : public ReportScript, public ::testing::WithParamInterface<TScriptProgram> {};
+
+TEST_P(ReportCharts, ChartsInScripts) {
+    const TScriptProgram& p = GetParam();
     Load("PascalScript", "begin end.");
     PlainScript plain(*Report);
-    const String out = plain.Runner.Run(Src({
-        "var C: TvrChartView; S: TChartSeries;", "begin", "  C := TvrChartView.Create(ReportTitle1); C.Name := 'Chart1';",
-        "  C.AddSeries(csPie); Print(C.SeriesCount); Print(C.SeriesData.Count); Print(C.Chart.AxesVisible);",
-        "  C.AddSeries(csBar); Print(C.Chart.AxesVisible);",
-        "  S := C.Series[1]; Print(S.ClassName); S.Title := 'Fees'; Print(C.Series[1].Title);",
-        "  S.Add(1, 'a', clRed); S.Add(2, 'b', clRed); S.Add(3, 'c', clRed); Print(S.Count);",
-        "  S.Delete(0); Print(S.Count);", "  try S.Delete(5) except Print(ExceptionMessage) end;",
-        "  S.Clear; Print(S.Count); S.Active := False; Print(C.Series[1].Active);",
-        "  C.Chart.Title := 'Chart title'; Print(C.Chart.Title);",
-        "  try Print(C.Series[7].Title) except Print(ExceptionMessage) end;", "end."}));
-    EXPECT_EQ(out, "1\n1\nFalse\nTrue\nTBarSeries\nFees\n3\n2\nList index out of bounds (5)\n0\nFalse\nChart title\n"
-                   "List index out of bounds (7)\n");
+    plain.Runner.Script.SyntaxType = p.Language;
+    EXPECT_EQ(plain.Runner.Run(p.Text), p.Output);
     auto* chart = dynamic_cast<TvrChartView*>(Report->FindObject("Chart1"));
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->Chart()->Walls3D);
     EXPECT_FALSE(chart->Chart()->Series(1)->Active);
 }
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportCharts, ::testing::ValuesIn(ChartsScripts), ProgramName);
 
 namespace {
 
