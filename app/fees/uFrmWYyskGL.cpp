@@ -126,7 +126,9 @@ TfrmWYyskGL::TfrmWYyskGL(TComponent* AOwner) : TListWindow(AOwner, PrepaymentSpe
         TField* flag = ListEmpty() ? nullptr : QryTable->FindField("F_OperFlag");
         return flag && flag->AsInteger() == -1;
     };
-    QryTable->AfterOpen = [this](TDataSet*) {
+    // The footer's sums listen to the opening too: their handler runs first.
+    QryTable->AfterOpen = [this, footers = QryTable->AfterOpen](TDataSet* dataSet) {
+        if (footers) footers(dataSet);
         if (TField* flag = QryTable->FindField("F_operFlag"))
             flag->OnGetText = [](TField* field, String& text, bool) { text = MovementDirectionText(*field); };
     };
