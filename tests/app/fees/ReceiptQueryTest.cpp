@@ -3,6 +3,7 @@
 // refund of a "预收款" receipt, rows back in collection and arrears, a failure changing nothing).
 #include "CollectionFixture.h"
 
+#include "app/core/AppErrors.h"
 #include "app/fees/FeeTables.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
 #include "app/fees/uFrmWYQKbillTJ.h"
