@@ -50,4 +50,7 @@ TEST_F(DialogPageWindow, ANewUserConfirmsTheDialogAndSeesTheChartInThePreview) {
     });
     Report->ShowPreparedReport();
     EXPECT_TRUE(previewed);
+    // The windows are gone before the next test's window asks for the focus.
+    Report.reset();
+    Settle(300);
 }
