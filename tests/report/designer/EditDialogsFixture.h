@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         DesignerTest::SetUp();
         Report->IniFile = Dir.File("designer.ini");
+        Houses->Open(); // its fields are listed
         Page = new TvrReportPage(Report.get());
         Band = new TvrDataBand(Page);
         Band->SetName("MasterData1");
