@@ -77,7 +77,9 @@ TvrHighlightEditorForm::TvrHighlightEditorForm(TComponent* AOwner) : TForm(AOwne
     OkB->SetCaption(res.GetString("1"));
     CancelB->SetCaption(res.GetString("2"));
     OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key == VK_F1) GetResources().ShowHelp(this);
+        if (key != VK_F1) return;
+        GetResources().ShowHelp(this);
+        key = 0;
     };
     vrMirrorForReadingOrder(this);
     DoCreate();

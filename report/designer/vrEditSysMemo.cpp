@@ -101,7 +101,9 @@ TvrSysMemoEditorForm::TvrSysMemoEditorForm(TComponent* AOwner) : TForm(AOwner) {
     for (int i = 1; i <= 6; ++i)
         SysCB->Items()->Add(res.GetString("vt" + IntToStr(i)));
     OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key == VK_F1) GetResources().ShowHelp(this);
+        if (key != VK_F1) return;
+        GetResources().ShowHelp(this);
+        key = 0;
     };
     vrMirrorForReadingOrder(this);
     DoCreate();

@@ -8,6 +8,7 @@
 #include "report/designer/vrEditMemo.h"
 #include "report/designer/vrEditSysMemo.h"
 #include "report/designer/vrUnicodeMemo.h"
+#include "report/vrRes.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/IniFiles.h"
@@ -228,6 +229,27 @@ TEST_F(MemoEditorTest, TextsOutsideGbkSurviveOpeningAndOk) {
     User.Answer(mrOk);
     sys.ShowModal();
     EXPECT_EQ(sys.ResultText, u"€ 한 😀");
+}
+
+} // namespace
+
+namespace {
+
+class EditDialogsHelpTest : public EditDialogsTest {};
+
+TEST_F(EditDialogsHelpTest, EachDialogAnswersF1WithItsHelpTopic) {
+    std::vector<String> topics;
+    TvrHelpViewer previous = SetHelpViewer([&](const String&, const String& topic) { topics.push_back(topic); });
+    TComponent* owner = Designer.get();
+    TForm* dialogs[] = {new TvrMemoEditorForm(owner), new TvrSysMemoEditorForm(owner),
+                        new TvrFormatEditorForm(owner), new TvrHighlightEditorForm(owner)};
+    for (TForm* d : dialogs) {
+        Word key = VK_F1;
+        d->KeyDown(key, {});
+        EXPECT_EQ(key, 0) << d->ClassName();
+    }
+    SetHelpViewer(previous);
+    EXPECT_EQ(topics.size(), 4u);
 }
 
 } // namespace
