@@ -1,0 +1,20 @@
+// The designer dialogs' shared helpers.
+#include "report/designer/vrEditCommon.h"
+
+#include "report/designer/vrDesgnHost.h"
+
+TvrDesignerHost* vrOwnerDesigner(const TComponent* component) {
+    for (const TComponent* c = component; c; c = c->Owner())
+        if (auto* host = dynamic_cast<const TvrDesignerHost*>(c)) return const_cast<TvrDesignerHost*>(host);
+    return nullptr;
+}
+
+void vrMoveOntoSheet(TWinControl* sheet, const std::vector<TControl*>& controls) {
+    for (TControl* c : controls)
+        c->SetParent(sheet);
+}
+
+TvrMemoEditorSettings& vrMemoEditorSettings() {
+    static TvrMemoEditorSettings settings;
+    return settings;
+}

@@ -1,0 +1,164 @@
+// The text editor on a real display, walked as a new user would on a text object of the houses
+// list: the area inserted through the expression editor with a local number format, a sum through
+// the aggregate button, a bold red highlight for areas over 100; the preview then shows the
+// formatted values and the highlighted rows. The pictures are kept in ScreenshotFolder().
+#include "../../app/desktop/XServer.h"
+#include "../designer/EditDialogsFixture.h"
+#include "../vrEngineFixture.h"
+
+#include "gui/Colors.h"
+#include "gui/InputSimulation.h"
+#include "gui/Screenshot.h"
+#include "report/designer/vrEditFormat.h"
+#include "report/designer/vrEditHighlight.h"
+#include "report/designer/vrEditMemo.h"
+#include "report/designer/vrEditSysMemo.h"
+#include "report/designer/vrUnicodeMemo.h"
+#include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
+#include "rtl/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class MemoEditorOnScreen : public EditDialogsTest {};
+
+void Shot(const String& name) {
+    Settle(300);
+    EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
+}
+
+} // namespace
+
+TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    // The houses list: estate and code, and the text object the user edits.
+    {
+        std::ofstream out(Dir.File("houses.di3"), std::ios::binary);
+        out << LayoutText(
+            "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"60\" Width=\"718\" Height=\"22\" "
+            "DataSetName=\"vrDM\">\n"
+            "      <TvrMemoView Name=\"CodeMemo\" Left=\"0\" Top=\"0\" Width=\"160\" Height=\"22\" "
+            "Text=\"[vrDM.&#34;F_XQname&#34;] [vrDM.&#34;F_code&#34;]\"/>\n"
+            "      <TvrMemoView Name=\"Memo1\" Left=\"170\" Top=\"0\" Width=\"500\" Height=\"22\" Text=\"面积 \"/>\n"
+            "    </TvrMasterData>\n"
+            "    <TvrFooter Name=\"Footer1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"24\">\n"
+            "      <TvrMemoView Name=\"SumMemo\" Left=\"170\" Top=\"0\" Width=\"500\" Height=\"22\" Text=\"合计 \"/>\n"
+            "    </TvrFooter>\n",
+            "", "");
+    }
+    Designer->DesignerObjects.clear();
+    ASSERT_TRUE(Report->LoadFromFile(Dir.File("houses.di3"), false));
+    if (!Report->Datasets()->FindByDataSet(vrDM)) Report->Datasets()->Add(vrDM);
+    Page = static_cast<TvrReportPage*>(Report->FindObject("Page1"));
+    Band = static_cast<TvrDataBand*>(Report->FindObject("MasterData1"));
+    Memo = static_cast<TvrMemoView*>(Report->FindObject("Memo1"));
+    ASSERT_TRUE(Page && Band && Memo);
+    Designer->DesignerObjects = Page->AllObjects();
+    // The expression editor (reached through the designer) picks the building area.
+    Designer->Answers = {"<vrDM.\"F_buildArea\">"};
+
+    auto* editor = new TvrMemoEditorForm(Designer.get());
+    editor->MemoView = Memo;
+    editor->SetBounds(120, 80, 520, 400);
+    User.Form([&](TCustomForm*) {
+        EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
+        Shot("memo_editor_opened");
+        editor->M->SetSelStart(3);
+        editor->ExprB->Click();
+        // The caret stands after "]": the format goes inside the brackets.
+        User.Form([&](TCustomForm* f) {
+            auto* d = static_cast<TvrFormatEditorForm*>(f);
+            EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
+            d->CategoryLB->SetItemIndex(1);
+            d->CategoryLB->Click();
+            d->FormatLB->SetItemIndex(1);
+            d->FormatLB->Click();
+            d->SplE->SetText(".");
+            Shot("memo_editor_format_dialog");
+            return mrOk;
+        });
+        editor->FormatB->Click();
+        Shot("memo_editor_text");
+        // The highlight: bold red for areas over 100.
+        editor->PageControl1->SetActivePage(editor->HighlightTS);
+        TvrHighlightEditorForm* h = editor->HighlightEditor();
+        h->ConditionE->SetText("<vrDM.\"F_buildArea\"> > 100");
+        h->BoldCB->SetChecked(true);
+        User.PickColor(clRed);
+        h->FontColorB->Click();
+        Shot("memo_editor_highlight");
+        return mrOk;
+    });
+    ASSERT_EQ(editor->ShowModal(), mrOk);
+    const String text = WideToUtf8(editor->ResultText);
+    EXPECT_EQ(text, "面积 [vrDM.\"F_buildArea\" #n%2.2f]\r\n");
+    Memo->SetText(editor->ResultText); // the caller's part
+    delete editor;
+    EXPECT_EQ(Memo->Highlight()->Font()->Color(), clRed);
+
+    // The footer's text object: the sum of the areas through the aggregate button.
+    auto* sumMemo = static_cast<TvrMemoView*>(Report->FindObject("SumMemo"));
+    editor = new TvrMemoEditorForm(Designer.get());
+    editor->MemoView = sumMemo;
+    editor->SetBounds(120, 80, 520, 400);
+    User.Form([&](TCustomForm*) {
+        EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
+        editor->M->SetSelStart(3);
+        User.Form([&](TCustomForm* f) {
+            auto* d = static_cast<TvrSysMemoEditorForm*>(f);
+            EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
+            d->BandCB->ChooseListEntry(d->BandCB->Items()->IndexOf("MasterData1"));
+            d->FieldCB->ChooseListEntry(d->FieldCB->Items()->IndexOf("F_buildArea"));
+            Shot("memo_editor_aggregate_dialog");
+            return mrOk;
+        });
+        editor->AggrB->Click();
+        User.Form([&](TCustomForm* f) {
+            auto* d = static_cast<TvrFormatEditorForm*>(f);
+            d->CategoryLB->SetItemIndex(1);
+            d->CategoryLB->Click();
+            d->FormatE->SetText("%2.2f");
+            d->SplE->SetText(".");
+            return mrOk;
+        });
+        editor->FormatB->Click();
+        Shot("memo_editor_sum");
+        return mrOk;
+    });
+    ASSERT_EQ(editor->ShowModal(), mrOk);
+    EXPECT_EQ(WideToUtf8(editor->ResultText), "合计 [SUM(<vrDM.\"F_buildArea\">,MasterData1) #n%2.2f]\r\n");
+    sumMemo->SetText(editor->ResultText);
+    delete editor;
+
+    ASSERT_TRUE(Report->PrepareReport()) << Report->ErrorList()->Text();
+    auto* pages = static_cast<TvrPreviewPages*>(Report->PreparedPages());
+    ASSERT_GE(pages->GetPageCount(), 1);
+    // The rows show the areas with two decimals and the running sum; areas over 100 are bold red.
+    std::vector<TvrMemoView*> rows;
+    String sum;
+    for (TvrComponent* band : pages->GetPreparedPage(0)->Children())
+        for (TvrComponent* o : band->Children()) {
+            if (o->Name() == "Memo1") rows.push_back(static_cast<TvrMemoView*>(o));
+            if (o->Name() == "SumMemo") sum = WideToUtf8(static_cast<TvrMemoView*>(o)->Text());
+        }
+    EXPECT_EQ(sum, "合计 3357.00\r\n"); // 36 houses of 60.5 to 126.0 square metres
+    ASSERT_GE(rows.size(), 12u);
+    for (TvrMemoView* m : rows) {
+        const String t = WideToUtf8(m->Text());
+        const double area = std::stod(t.substr(t.find(' ') + 1));
+        EXPECT_EQ(t, "面积 " + FormatFloat("0.00", area) + "\r\n");
+        EXPECT_EQ(m->Highlight()->Active, area > 100) << t;
+    }
+    Report->PreviewOptions()->Modal = true;
+    User.Form([&](TCustomForm* f) {
+        EXPECT_TRUE(WaitFor([f] { return f->Visible(); }));
+        Settle(1000);
+        Shot("memo_editor_preview");
+        return mrCancel;
+    });
+    Report->ShowPreparedReport();
+}
