@@ -1,12 +1,14 @@
 // The designer fixture with a second data set "vrDD" that lists three fields ("Zeta", "Alpha",
-// "Mid") and may be told to fail after some of them, a stand-in designer, and data trees made
-// over the report.
+// "Mid") and may be told to fail after some of them, a stand-in designer, data trees made over
+// the report, and a registry of the test's own.
 #pragma once
 
+#include "../../TempDir.h"
 #include "DesignerFixture.h"
 #include "StandInDesigner.h"
 #include "report/designer/vrDataTree.h"
 #include "report/vrClassReport.h"
+#include "rtl/Registry.h"
 
 #include <memory>
 #include <set>
@@ -29,6 +31,7 @@ protected:
     void SetUp() override {
         DesignerTest::SetUp();
         Houses->Open();
+        TRegistry::SetStorageFile(Dir.File("registry.ini"));
         LastCollapsedDataSets = "";
         vrDD = new TFieldListDataSet(&Module);
         vrDD->SetName("vrDD");
@@ -39,6 +42,7 @@ protected:
         Trees.clear();
         Designer.reset();
         LastCollapsedDataSets = "";
+        TRegistry::SetStorageFile("");
         DesignerTest::TearDown();
     }
     // A filled tree; owned by the designer when given, else by the test.
@@ -57,6 +61,7 @@ protected:
             Report->Variables()->AddVariable(category, name, 1);
     }
 
+    TempDir Dir;
     TFieldListDataSet* vrDD = nullptr;
     std::unique_ptr<TStandInDesigner> Designer;
     std::vector<std::unique_ptr<TvrDataTreeForm>> Trees;
