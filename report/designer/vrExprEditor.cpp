@@ -98,6 +98,7 @@ TvrExprEditorForm::TvrExprEditorForm(TComponent* AOwner) : TForm(AOwner) {
     FDataTree->SetReport(FReport);
     FDataTree->OnDblClick = [this](TObject*) { InsertFromTree(); };
     FDataTree->EmbedIn(Panel);
+    Panel->OnResize = [this](TObject*) { FDataTree->LayoutPanels(); };
     FDataTree->HintPanel->SetHeight(60);
     FDataTree->UpdateItems();
     SetActiveControl(ExprMemo);
