@@ -262,8 +262,9 @@ void TvrDataTreeForm::FillDataTree() {
         if (SortCB->Checked()) fields.Sort();
         for (int f = 0; f < fields.Count(); ++f)
             AddNode(DataTree, node, fields[f], dataSet, 54);
+        node->SetBold(fields.Count() > 0);
     }
-    MarkBold(DataTree);
+    root->SetBold(true);
     root->Expand(false);
     for (int i = 0; i < root->Count(); ++i) {
         TTreeNode* node = root->Item(i);
