@@ -3,7 +3,9 @@
 #include "gui/Picture.h"
 #include "report/vrClassOptions.h"
 #include "report/vrRes.h"
+#include "report/vrClassReport.h"
 #include "rtl/DateUtils.h"
+#include "rtl/Registry.h"
 
 // --- engine options -----------------------------------------------------------------------------
 
@@ -208,6 +210,20 @@ void TvrReportOptions::Assign(const TPersistent* Source) {
     VersionMajor = s->VersionMajor;
     VersionMinor = s->VersionMinor;
     VersionRelease = s->VersionRelease;
+}
+
+void TvrReportOptions::SetConnectionName(const String& value) {
+    ConnectionName = value;
+    if (value.empty() || !FReport || !FReport->OnSetConnection) return;
+    for (const char* key : {"\\Software\\Vure Vuviror\\Connections", "\\Software\\Vure Vuviror\\ConnectionsFIB"})
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            TRegistry registry;
+            registry.SetRootKey(root);
+            if (!registry.OpenKeyReadOnly(key)) continue;
+            if (registry.GetDataType(value) != TRegDataType::rdString) continue;
+            const String connection = registry.ReadString(value);
+            if (!connection.empty()) FReport->OnSetConnection(connection);
+        }
 }
 
 void TvrReportOptions::Clear() {

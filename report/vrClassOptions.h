@@ -127,6 +127,10 @@ class TvrReportOptions : public TPersistent {
     String Author;
     bool Compressed = false;
     String ConnectionName;
+    // Stores the name; a non-empty one is looked up under "\Software\Vure Vuviror\Connections"
+    // (the machine's, the user's, then the same keys with "FIB" appended) and every non-empty
+    // connection string found goes to the report's OnSetConnection.
+    void SetConnectionName(const String& value);
     TDateTime CreateDate = 0;
     String InitString;
     String Name;

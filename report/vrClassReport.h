@@ -91,6 +91,10 @@ class TvrReport : public TvrComponent {
     String OnRunDialogs, OnStartReport, OnStopReport, OnReportPrint;
     TvrUserFunctionEvent OnUserFunction;
     TvrLoadTemplateEvent OnLoadTemplate;
+    // Not published: a named connection's string was found (ReportOptions' SetConnectionName), and
+    // the connection string editor (the current string in, the new one out).
+    std::function<void(const String& ConnectionString)> OnSetConnection;
+    std::function<String(const String& ConnectionString)> OnEditConnection;
 
     // --- owned objects ---
     TvrReportDataSets* Datasets() const { return FDatasets.get(); }

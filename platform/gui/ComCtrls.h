@@ -101,6 +101,9 @@ public:
     bool Selected() const;
     void SetSelected(bool v);
     void MakeVisible();
+    // Drawn in a bold face.
+    bool Bold() const;
+    void SetBold(bool v);
     // Frees the node and its children.
     void Delete();
     void DeleteChildren();
@@ -179,10 +182,17 @@ class TTreeView : public TWinControl {
     void FullCollapse();
     TTreeNode* GetNodeAt(int X, int Y) const;
     TTreeNode* TopItem() const;
+    // Scrolls the node to the top of the view.
+    void SetTopItem(TTreeNode* v);
+    // The indentation of a level, in pixels.
+    int Indent() const;
+    void SetIndent(int v);
 
     // The selection changed (by the user or by code).
     TTVChangedEvent OnChange;
     TTVChangingEvent OnChanging;
+    // Before a node expands (by the user or by code); AllowChange false keeps it collapsed.
+    TTVChangingEvent OnExpanding;
     TTVExpandedEvent OnExpanded;
     TTVExpandedEvent OnCollapsed;
 

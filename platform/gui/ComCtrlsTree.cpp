@@ -262,8 +262,18 @@ TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) {
             Application()->HandleException(this);
         }
     });
-    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* i) {
-        if (OnExpanded) OnExpanded(this, TTreeAccess::NodeOf(this, i));
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this, tree](QTreeWidgetItem* i) {
+        TTreeNode* node = TTreeAccess::NodeOf(this, i);
+        if (OnExpanding) {
+            bool allow = true;
+            OnExpanding(this, node, allow);
+            if (!allow) {
+                const QSignalBlocker quiet(tree);
+                i->setExpanded(false);
+                return;
+            }
+        }
+        if (OnExpanded) OnExpanded(this, node);
     });
     QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [this](QTreeWidgetItem* i) {
         if (OnCollapsed) OnCollapsed(this, TTreeAccess::NodeOf(this, i));
@@ -331,6 +341,13 @@ TTreeNode* TTreeView::GetNodeAt(int X, int Y) const {
 
 TTreeNode* TTreeView::TopItem() const {
     return GetNodeAt(1, 1);
+}
+
+void TTreeView::SetTopItem(TTreeNode* v) {
+    if (!v) return;
+    for (TTreeNode* p = v->Parent(); p; p = p->Parent())
+        p->SetExpanded(true);
+    TTreeAccess::Tree(this)->scrollToItem(TTreeAccess::Item(v), QAbstractItemView::PositionAtTop);
 }
 
 bool TTreeView::WantsKey(Word Key, TShiftState) const {

@@ -47,6 +47,8 @@ class TvrDesignerHost : public TvrCustomDesigner {
     virtual void SetScale(Extended Value) = 0;
     // nullptr while the designer has no data tree.
     virtual TvrDataTreeSource* DataTree() { return nullptr; }
+    // The page workspace (nullptr on the code page); the report tree hands it the Delete key.
+    virtual TvrDesignerWorkspace* PageWorkspace() { return nullptr; }
     // The report units' default height of a new object (0.5 cm, 0.2 inch, 16 pixels or one
     // character row).
     virtual Extended DefaultObjectHeight() const;

@@ -56,7 +56,7 @@ TEST(vrResImages, BuiltInStripsFillEveryListOnFirstUse) {
     EXPECT_EQ(r.GetPreviewImages()->Count(), 25); // the preview's buttons use images 0 to 24
     EXPECT_GE(r.GetDesignerImages()->Count(), 100);
     EXPECT_EQ(r.GetDisabledDesignerImages()->Count(), r.GetDesignerImages()->Count());
-    EXPECT_GE(r.GetObjectImages()->Count(), 4);
+    EXPECT_GE(r.GetObjectImages()->Count(), 67); // chart editor 25, report tree 34 to 40, palette up to 66
     EXPECT_GE(r.GetWizardImages()->Count(), 3);
     EXPECT_EQ(r.GetWizardImages()->Width(), 32);
     EXPECT_EQ(r.GetPreviewImages()->Height(), 16);

@@ -22,6 +22,7 @@ public:
         if (Ws) Ws->SetScale(value);
     }
     TvrDataTreeSource* DataTree() override { return Tree ? this : nullptr; }
+    TvrDesignerWorkspace* PageWorkspace() override { return Ws; }
 
     // The data tree stand-in.
     TControl* Tree = nullptr;

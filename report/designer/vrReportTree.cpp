@@ -1,0 +1,142 @@
+// The report tree: building it from the report's object tree, following and setting the
+// designer's selection.
+#include "report/designer/vrReportTree.h"
+
+#include "classes/MetaBuilder.h"
+#include "gui/ComCtrls.h"
+#include "gui/ImgList.h"
+#include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrDesgnHost.h"
+#include "report/designer/vrDesgnWorkspace.h"
+#include "report/vrClassBand.h"
+#include "report/vrClassDialogPage.h"
+#include "report/vrClassPage.h"
+#include "report/vrClassReport.h"
+#include "report/vrDsgnIntf.h"
+#include "report/vrRes.h"
+#include "report/vrWindows.h"
+#include "rtl/ScopeGuards.h"
+
+namespace {
+// The image of an object in the object button images.
+int ReportTreeImage(const TvrComponent* component) {
+    if (dynamic_cast<const TvrReport*>(component)) return 34;
+    if (dynamic_cast<const TvrReportPage*>(component)) return 35;
+    if (dynamic_cast<const TvrDialogPage*>(component)) return 36;
+    if (dynamic_cast<const TvrDataPage*>(component)) return 37;
+    if (dynamic_cast<const TvrBand*>(component)) return 40;
+    const meta::TClassInfo* cls = component->ClassInfo();
+    TvrObjectCollection* registry = ReportObjectRegistry();
+    for (int i = 0; i < registry->Count(); ++i)
+        if (registry->Items(i)->ClassRef && registry->Items(i)->ClassRef == cls)
+            return registry->Items(i)->ButtonImageIndex;
+    return -1;
+}
+} // namespace
+
+ORV_META_IMPL(TvrReportTreeForm)
+void TvrReportTreeForm::DeclareMeta(meta::Class<TvrReportTreeForm>&) {}
+
+TvrReportTreeForm::TvrReportTreeForm(TComponent* AOwner) : TForm(AOwner) {
+    SetName("vrReportTreeForm");
+    SetBorderStyle(bsSizeToolWin);
+    SetDragKind(dkDock);
+    SetDragMode(dmAutomatic);
+    SetFormStyle(fsStayOnTop);
+    SetWidth(179);
+    SetHeight(319);
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetHeight(-11);
+    SetFont(&font);
+    Tree = new TTreeView(this);
+    Tree->SetName("Tree");
+    Tree->SetParent(this);
+    Tree->SetAlign(alClient);
+    Tree->SetReadOnly(true);
+    Tree->SetShowRoot(false);
+    Tree->SetIndent(19);
+    Tree->SetHideSelection(false);
+    Tree->OnChange = [this](TObject*, TTreeNode* node) { TreeChange(node); };
+    Tree->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { KeyDown(key, shift); };
+
+    // FormCreate
+    FDesigner = dynamic_cast<TvrDesignerHost*>(AOwner);
+    if (auto* designer = dynamic_cast<TvrCustomDesigner*>(AOwner)) FReport = designer->Report();
+    Tree->SetImages(GetResources().GetObjectImages());
+    SetCaption(GetResourceStringById(2200));
+    vrMirrorForReadingOrder(this);
+}
+
+TvrReportTreeForm::~TvrReportTreeForm() {
+    FSelecting = true;
+}
+
+void TvrReportTreeForm::DoShow() {
+    TForm::DoShow();
+    RebuildTree();
+}
+
+void TvrReportTreeForm::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_DELETE && FDesigner) {
+        if (TvrDesignerWorkspace* workspace = FDesigner->PageWorkspace()) workspace->DeleteSelected();
+        Key = 0;
+        return;
+    }
+    TForm::KeyDown(Key, Shift);
+}
+
+void TvrReportTreeForm::AddComponent(TvrComponent* component, TTreeNode* parent) {
+    const bool dataPage = dynamic_cast<TvrDataPage*>(component) != nullptr;
+    if (dataPage && DesignerComponent && DesignerComponent->Restrictions.Contains(drDontEditInternalDatasets)) return;
+    const String text = dynamic_cast<TvrReport*>(component) ? String("Report") : component->Name();
+    TTreeNode* node = Tree->Items()->AddChildObject(parent, text, component);
+    FComponents.Add(component);
+    FNodes.Add(node);
+    const int image = ReportTreeImage(component);
+    node->SetImageIndex(image);
+    node->SetSelectedIndex(image);
+    for (TvrComponent* child : component->Children())
+        if (!dataPage || dynamic_cast<TvrDialogComponent*>(child)) AddComponent(child, node);
+}
+
+void TvrReportTreeForm::RebuildTree() {
+    TTreeNodes* items = Tree->Items();
+    {
+        FSelecting = true;
+        const TScopeExit done([this] { FSelecting = false; });
+        const TUpdateGuard updating(*items);
+        items->Clear();
+        FComponents.Clear();
+        FNodes.Clear();
+        if (FReport) AddComponent(FReport, nullptr);
+        Tree->FullExpand();
+    }
+    ShowSelection();
+}
+
+TTreeNode* TvrReportTreeForm::NodeOf(const TvrComponent* component) const {
+    const int i = FComponents.IndexOf(const_cast<TvrComponent*>(component));
+    return i >= 0 ? static_cast<TTreeNode*>(FNodes.Items(i)) : nullptr;
+}
+
+void TvrReportTreeForm::ShowSelection() {
+    if (!FDesigner || FDesigner->DesignerSelection.empty()) return;
+    TTreeNode* node = NodeOf(FDesigner->DesignerSelection.front());
+    if (!node) return;
+    FSelecting = true;
+    const TScopeExit done([this] { FSelecting = false; });
+    Tree->SetSelected(node);
+    Tree->SetTopItem(node);
+}
+
+void TvrReportTreeForm::SetTreeColor(TColor color) {
+    Tree->SetColor(color);
+    RebuildTree();
+}
+
+void TvrReportTreeForm::TreeChange(TTreeNode* node) {
+    if (FSelecting || !node || !FDesigner) return;
+    FDesigner->DesignerSelection = {static_cast<TvrComponent*>(node->Data())};
+    if (OnSelectionChanged) OnSelectionChanged(this);
+}
