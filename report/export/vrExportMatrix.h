@@ -32,12 +32,14 @@
 #include "report/vrUnicodeUtils.h"
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 class TBitmap;
 class TMetafile;
 class TvrReport;
 class TvrBand;
+class TvrCustomLineView;
 class TvrProgress;
 
 // The frame of a cell style: sides (ftLeft, ftRight, ftTop, ftBottom), width, colour, line style.
@@ -209,8 +211,12 @@ public:
     Integer RealCharset(const TFont& font);
 
 private:
-    struct TBuiltStyle;
-    Integer BuildStyle(TvrReportComponent* view);
+    // What an object is, found once per class: the casts below are then static.
+    struct TKind {
+        bool View = false, Memo = false, Line = false, Shape = false;
+    };
+    const TKind& KindOf(TvrReportComponent* view);
+    Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
@@ -239,6 +245,7 @@ private:
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;
+    std::vector<std::pair<const std::type_info*, TKind>> FKinds;
     // The style being built for the next object, kept when an equal one exists already.
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
     TvrBand* FHeaderBand = nullptr;

@@ -26,7 +26,7 @@
 namespace {
 
 Integer RtfRound(Extended value) {
-    return static_cast<Integer>(std::nearbyint(value));
+    return static_cast<Integer>(std::rint(value));
 }
 
 const char HexDigits[] = "0123456789ABCDEF";
@@ -158,6 +158,7 @@ bool TvrRTFExport::Start() {
     FFonts.clear();
     FCharsets.clear();
     FColors.clear();
+    FColorValues.clear();
     return true;
 }
 
@@ -190,12 +191,13 @@ void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {
 }
 
 Integer TvrRTFExport::ColorIndex(TColor color) {
-    const TColorRef rgb = ColorToRGB(color);
-    const String entry = "\\red" + IntToStr(rgb & 0xFF) + "\\green" + IntToStr((rgb >> 8) & 0xFF) + "\\blue" +
-                         IntToStr((rgb >> 16) & 0xFF) + ";";
-    auto it = std::find(FColors.begin(), FColors.end(), entry);
-    if (it == FColors.end()) it = FColors.insert(FColors.end(), entry);
-    return static_cast<Integer>(it - FColors.begin()) + 1;
+    const TColorRef rgb = ColorToRGB(color) & 0xFFFFFF; // the table names red, green and blue only
+    const auto known = std::find(FColorValues.begin(), FColorValues.end(), rgb);
+    if (known != FColorValues.end()) return static_cast<Integer>(known - FColorValues.begin()) + 1;
+    FColorValues.push_back(rgb);
+    FColors.push_back("\\red" + IntToStr(rgb & 0xFF) + "\\green" + IntToStr((rgb >> 8) & 0xFF) + "\\blue" +
+                      IntToStr((rgb >> 16) & 0xFF) + ";");
+    return static_cast<Integer>(FColors.size());
 }
 
 Integer TvrRTFExport::FontIndex(const String& name, Integer charset) {
@@ -473,6 +475,7 @@ void TvrRTFExport::Finish() {
     FFonts.clear();
     FCharsets.clear();
     FColors.clear();
+    FColorValues.clear();
 }
 
 // --- the dialog ----------------------------------------------------------------------------------

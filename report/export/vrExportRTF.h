@@ -63,6 +63,7 @@ private:
     std::vector<String> FFonts;
     std::vector<Integer> FCharsets;
     std::vector<String> FColors;
+    std::vector<TColorRef> FColorValues; // the colours of FColors, looked up before any text is made
     Integer FCurrentPage = 0;
     Extended FFactor = 15.0;
 };

@@ -27,7 +27,7 @@ const char TxtOemFrames[] = "\xB3\xC4\xDA\xBF\xC0\xD9\xC1\xC3\xC2\xB4\xC5";
 enum { fV, fH, fTL, fTR, fBL, fBR, fBottomTee, fLeftTee, fTopTee, fRightTee, fCross };
 
 Integer NearestInt(Extended value) {
-    return static_cast<Integer>(std::nearbyint(value));
+    return static_cast<Integer>(std::rint(value));
 }
 
 // The number of bytes of text[0, n) that end on a character boundary of the 8-bit code page.
