@@ -137,6 +137,8 @@ void TvrIEMatrix::Clear() {
     FRowEdges.clear();
     FPages.clear();
     FFontCharsets.clear();
+    FFillStyles.clear();
+    FSideStyles.clear();
     FCells.clear();
     PageOffsetY = 0;
 }
@@ -158,17 +160,25 @@ Integer TvrIEMatrix::AddStyle(std::unique_ptr<TvrIEMStyle> style) {
 }
 
 Integer TvrIEMatrix::StyleWithFill(Integer styleNo, TColor fill) {
+    const auto [known, fresh] = FFillStyles.try_emplace({styleNo, fill}, -1);
+    if (!fresh) return known->second;
     auto copy = std::make_unique<TvrIEMStyle>();
     copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
     copy->Color = fill;
-    return AddStyle(std::move(copy));
+    known->second = AddStyle(std::move(copy));
+    return known->second;
 }
 
 Integer TvrIEMatrix::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
+    const int mask = (sides.Contains(ftLeft) ? 1 : 0) | (sides.Contains(ftRight) ? 2 : 0) |
+                     (sides.Contains(ftTop) ? 4 : 0) | (sides.Contains(ftBottom) ? 8 : 0);
+    const auto [known, fresh] = FSideStyles.try_emplace({styleNo, mask}, -1);
+    if (!fresh) return known->second;
     auto copy = std::make_unique<TvrIEMStyle>();
     copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
     copy->Frame.Typ = sides;
-    return AddStyle(std::move(copy));
+    known->second = AddStyle(std::move(copy));
+    return known->second;
 }
 
 const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {

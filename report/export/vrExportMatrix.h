@@ -31,6 +31,7 @@
 #include "report/vrClassView.h"
 #include "report/vrUnicodeUtils.h"
 
+#include <map>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -246,6 +247,10 @@ private:
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;
     std::vector<std::pair<const std::type_info*, TKind>> FKinds;
+    // StyleWithFill and StyleWithSides answers by (style, fill) and (style, sides): styles are
+    // only added, so the first equal style found stays the answer until Clear.
+    std::map<std::pair<Integer, TColor>, Integer> FFillStyles;
+    std::map<std::pair<Integer, int>, Integer> FSideStyles;
     // The style being built for the next object, kept when an equal one exists already.
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
     TvrBand* FHeaderBand = nullptr;
@@ -257,3 +262,16 @@ private:
 // background, backdrop or pictures, frames merged, no progress window of its own. `mergeTolerance`
 // is how close edges merge; `plainText` strips markup tags and wraps lines as the objects show them.
 std::unique_ptr<TvrIEMatrix> vrNewTextMatrix(Extended mergeTolerance, bool plainText);
+
+// obj as a T, or nullptr: dynamic_cast's answer, asked once per class of obj (per thread) and
+// remembered, for the exports' per-object paths where the casts cost more than the rest.
+template <class T, class U> T* vrClassCast(U* obj) {
+    if (!obj) return nullptr;
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*obj);
+    for (const auto& [t, is] : known)
+        if (t == type) return is ? static_cast<T*>(obj) : nullptr;
+    T* cast = dynamic_cast<T*>(obj);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+}

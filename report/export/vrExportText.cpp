@@ -66,7 +66,7 @@ void TvrSimpleTextExport::StartPage(TvrComponent*, Integer) {
 
 void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (auto* view = dynamic_cast<TvrView*>(Obj)) FMatrix->AddObject(view);
+    if (auto* view = vrClassCast<TvrView>(Obj)) FMatrix->AddObject(view);
 }
 
 void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {

@@ -127,7 +127,7 @@ void AddPageRecord(TvrIEMatrix& m, TvrComponent* page, Integer index) {
 void TvrXMLExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix || !Obj) return;
     if (TvrPage* page = PageOf(Obj)) page->SetTop(FMatrix->MergeTolerance);
-    auto* view = dynamic_cast<TvrView*>(Obj);
+    auto* view = vrClassCast<TvrView>(Obj);
     if (!view || Obj->Name() == "_pagebackground") return;
     FMatrix->AddObject(view);
 }
