@@ -199,9 +199,10 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     // Built in a scratch style that is reset first; only a new look is kept (and replaced).
     if (!FScratchStyle) FScratchStyle = std::make_unique<TvrIEMStyle>();
     static const TvrIEMStyle blank;
-    FScratchStyle->Assign(blank);
     TvrIEMStyle* style = FScratchStyle.get();
     const TvrFrame* frame = v ? v->Frame() : nullptr;
+    // A framed text object sets every value below; anything else starts from the blank look.
+    if (!(memo && frame)) style->Assign(blank);
     if (frame) {
         style->Frame.Width = static_cast<float>(frame->Width());
         style->Frame.Color = frame->Color();
