@@ -163,7 +163,7 @@ const char AsciiFrames[] = "  + |++ +-+++++";
 const char OemFrames[] = "\x20\x20\xC0\x20\xB3\xDA\xC3\x20\xD9\xC4\xC1\xBF\xB4\xC2\xC5";
 
 Integer Nearest(Extended value) {
-    return static_cast<Integer>(std::nearbyint(value));
+    return static_cast<Integer>(std::rint(value));
 }
 
 // The lines of a text in the 8-bit code page, a no-break space a blank with oem.

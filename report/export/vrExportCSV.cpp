@@ -62,7 +62,7 @@ void TvrCSVExport::StartPage(TvrComponent*, Integer) {
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (auto* view = dynamic_cast<TvrView*>(Obj)) FMatrix->AddObject(view);
+    if (auto* view = vrClassCast<TvrView>(Obj)) FMatrix->AddObject(view);
 }
 
 AnsiString TvrCSVExport::FormatField(const String& utf8) const {

@@ -79,7 +79,7 @@ void TvrDBFExport::ExportObject(TvrComponent* Obj) {
             page->SetTop(FMatrix->MergeTolerance);
             break;
         }
-    auto* view = dynamic_cast<TvrView*>(Obj);
+    auto* view = vrClassCast<TvrView>(Obj);
     if (!view || Obj->Name() == "_pagebackground") return;
     FMatrix->AddObject(view);
 }

@@ -241,7 +241,7 @@ void TvrHTMLExport::StartPage(TvrComponent*, Integer) {
 
 void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    auto* view = dynamic_cast<TvrView*>(Obj);
+    auto* view = vrClassCast<TvrView>(Obj);
     if (!view) return;
     if (!view->Printable && !ExportNotPrintable) return;
     if (view->Name() == "_pagebackground" && ExportPictures && Background) {
@@ -250,7 +250,7 @@ void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
         FBackground->SetSize(std::max(w, 0), std::max(h, 0));
         if (w > 0 && h > 0) view->Draw(FBackground->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
     }
-    if (dynamic_cast<TvrCustomMemoView*>(view) || dynamic_cast<TvrLineView*>(view) || ExportPictures)
+    if (vrClassCast<TvrCustomMemoView>(view) || vrClassCast<TvrLineView>(view) || ExportPictures)
         FMatrix->AddObject(view);
 }
 

@@ -137,6 +137,8 @@ void TvrIEMatrix::Clear() {
     FRowEdges.clear();
     FPages.clear();
     FFontCharsets.clear();
+    FFillStyles.clear();
+    FSideStyles.clear();
     FCells.clear();
     PageOffsetY = 0;
 }
@@ -158,33 +160,55 @@ Integer TvrIEMatrix::AddStyle(std::unique_ptr<TvrIEMStyle> style) {
 }
 
 Integer TvrIEMatrix::StyleWithFill(Integer styleNo, TColor fill) {
+    const auto [known, fresh] = FFillStyles.try_emplace({styleNo, fill}, -1);
+    if (!fresh) return known->second;
     auto copy = std::make_unique<TvrIEMStyle>();
     copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
     copy->Color = fill;
-    return AddStyle(std::move(copy));
+    known->second = AddStyle(std::move(copy));
+    return known->second;
 }
 
 Integer TvrIEMatrix::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
+    const int mask = (sides.Contains(ftLeft) ? 1 : 0) | (sides.Contains(ftRight) ? 2 : 0) |
+                     (sides.Contains(ftTop) ? 4 : 0) | (sides.Contains(ftBottom) ? 8 : 0);
+    const auto [known, fresh] = FSideStyles.try_emplace({styleNo, mask}, -1);
+    if (!fresh) return known->second;
     auto copy = std::make_unique<TvrIEMStyle>();
     copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
     copy->Frame.Typ = sides;
-    return AddStyle(std::move(copy));
+    known->second = AddStyle(std::move(copy));
+    return known->second;
 }
 
-Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view) {
+const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
+    const std::type_info* type = &typeid(*view);
+    for (const auto& [known, kind] : FKinds)
+        if (known == type) return kind;
+    TKind kind;
+    kind.View = dynamic_cast<TvrView*>(view) != nullptr;
+    kind.Memo = dynamic_cast<TvrCustomMemoView*>(view) != nullptr;
+    kind.Line = dynamic_cast<TvrCustomLineView*>(view) != nullptr;
+    kind.Shape = dynamic_cast<TvrShapeView*>(view) != nullptr;
+    FKinds.emplace_back(type, kind);
+    return FKinds.back().second;
+}
+
+Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
+                                TvrCustomLineView* line) {
     // Built in a scratch style that is reset first; only a new look is kept (and replaced).
     if (!FScratchStyle) FScratchStyle = std::make_unique<TvrIEMStyle>();
     static const TvrIEMStyle blank;
-    FScratchStyle->Assign(blank);
     TvrIEMStyle* style = FScratchStyle.get();
-    auto* v = dynamic_cast<TvrView*>(view);
     const TvrFrame* frame = v ? v->Frame() : nullptr;
+    // A framed text object sets every value below; anything else starts from the blank look.
+    if (!(memo && frame)) style->Assign(blank);
     if (frame) {
         style->Frame.Width = static_cast<float>(frame->Width());
         style->Frame.Color = frame->Color();
         style->Frame.Style = frame->Style();
     }
-    if (auto* memo = dynamic_cast<TvrCustomMemoView*>(view)) {
+    if (memo) {
         const bool lit = memo->Highlight()->Active;
         style->Font()->Assign(lit ? *memo->Highlight()->Font() : *memo->Font());
         style->Color = lit ? memo->Highlight()->Color : memo->Color;
@@ -202,8 +226,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view) {
         style->WordWrap = memo->WordWrap;
         style->Frame.Typ = frame->Typ;
         style->Charset = RealCharset(*style->Font());
-    } else if (auto* line = dynamic_cast<TvrCustomLineView*>(view);
-               line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0)) {
+    } else if (line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0)) {
         style->Color = line->Color;
         style->Frame.Typ = line->Width() == 0 ? TvrFrameTypes{ftLeft} : TvrFrameTypes{ftTop};
         style->Font()->SetName("Arial");
@@ -211,8 +234,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view) {
     } else {
         style->Font()->Assign(*view->Font());
         if (v) style->Color = v->Color;
-        const auto* diagonal = dynamic_cast<TvrCustomLineView*>(view);
-        if (frame && !diagonal) style->Frame.Typ = frame->Typ;
+        if (frame && !line) style->Frame.Typ = frame->Typ;
     }
     if (DotMatrixFonts) style->Font()->SetSize(9);
     for (size_t i = 0; i < FStyles.size(); ++i)
@@ -330,19 +352,22 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (!view) return;
     const bool background = view->Name() == "_pagebackground";
     if (background && !PageBackground) return;
-    auto* memo = dynamic_cast<TvrCustomMemoView*>(view);
+    const TKind kind = KindOf(view);
+    auto* memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
     if (memo && memo->Frame()->DropShadow) {
         AddShadow(memo);
         return;
     }
-    if (auto* shape = dynamic_cast<TvrShapeView*>(view); shape && shape->Shape == skRectangle) {
+    if (auto* shape = kind.Shape ? static_cast<TvrShapeView*>(view) : nullptr; shape && shape->Shape == skRectangle) {
         AddRectangle(shape);
         return;
     }
+    auto* v = kind.View ? static_cast<TvrView*>(view) : nullptr;
+    auto* line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
     TvrIEMObject* obj = FPools->Objects.New();
-    obj->StyleNo = BuildStyle(view);
+    obj->StyleNo = BuildStyle(view, v, memo, line);
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
-    if (auto* v = dynamic_cast<TvrView*>(view)) obj->Hyperlink = v->URL;
+    if (v) obj->Hyperlink = v->URL;
     if (OwnerReport && !obj->Hyperlink.empty() && obj->Hyperlink[0] == '#') {
         auto* pages = dynamic_cast<TvrPreviewPages*>(OwnerReport->PreparedPages());
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;
@@ -354,7 +379,6 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     obj->Width = view->Width();
     obj->Height = view->Height();
 
-    auto* line = dynamic_cast<TvrCustomLineView*>(view);
     const bool textObject = memo && !(PatternAsPicture && memo->BrushStyle > bsClear) &&
                             !(RotatedAsPicture && memo->Rotation() != 0);
     if (textObject) {
@@ -449,15 +473,22 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
 namespace {
 
 // Index of the first edge not below value and the number of edges after it up to and including
-// the first edge at or beyond value + size; false when no edge lies at or beyond value.
-bool FindSpan(const std::vector<Extended>& edges, Extended value, Extended size, Integer& index, Integer& span) {
-    const auto it = std::lower_bound(edges.begin(), edges.end(), value);
-    if (it == edges.end()) return false;
-    index = static_cast<Integer>(it - edges.begin());
+// the first edge at or beyond value + size; false when no edge lies at or beyond value. `hint` is
+// where the last search ended: objects come row by row, so the edge is usually there.
+bool FindSpan(const std::vector<Extended>& edges, Extended value, Extended size, Integer& index, Integer& span,
+              size_t& hint) {
+    size_t at;
+    if (hint < edges.size() && edges[hint] >= value && (hint == 0 || edges[hint - 1] < value))
+        at = hint;
+    else
+        at = static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), value) - edges.begin());
+    if (at == edges.size()) return false;
+    hint = at;
+    index = static_cast<Integer>(at);
     span = 0;
     if (size <= 0) return true;
     const Extended end = value + size;
-    for (size_t k = static_cast<size_t>(index) + 1; k < edges.size(); ++k) {
+    for (size_t k = at + 1; k < edges.size(); ++k) {
         ++span;
         if (edges[k] >= end) break;
     }
@@ -467,14 +498,15 @@ bool FindSpan(const std::vector<Extended>& edges, Extended value, Extended size,
 } // namespace
 
 void TvrIEMatrix::Spans() {
+    size_t colHint = 0, rowHint = 0;
     for (auto& e : FEntries) {
         const TvrIEMObject& o = *e->Item;
         Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
-        if (FindSpan(FColumnEdges, o.Left, o.Width, col, colSpan)) {
+        if (FindSpan(FColumnEdges, o.Left, o.Width, col, colSpan, colHint)) {
             e->Col = col;
             e->ColSpan = colSpan;
         }
-        if (FindSpan(FRowEdges, o.Top, o.Height, row, rowSpan)) {
+        if (FindSpan(FRowEdges, o.Top, o.Height, row, rowSpan, rowHint)) {
             e->Row = row;
             e->RowSpan = rowSpan;
         }

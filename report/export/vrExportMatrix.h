@@ -31,13 +31,16 @@
 #include "report/vrClassView.h"
 #include "report/vrUnicodeUtils.h"
 
+#include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 class TBitmap;
 class TMetafile;
 class TvrReport;
 class TvrBand;
+class TvrCustomLineView;
 class TvrProgress;
 
 // The frame of a cell style: sides (ftLeft, ftRight, ftTop, ftBottom), width, colour, line style.
@@ -209,8 +212,12 @@ public:
     Integer RealCharset(const TFont& font);
 
 private:
-    struct TBuiltStyle;
-    Integer BuildStyle(TvrReportComponent* view);
+    // What an object is, found once per class: the casts below are then static.
+    struct TKind {
+        bool View = false, Memo = false, Line = false, Shape = false;
+    };
+    const TKind& KindOf(TvrReportComponent* view);
+    Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
@@ -239,6 +246,11 @@ private:
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;
+    std::vector<std::pair<const std::type_info*, TKind>> FKinds;
+    // StyleWithFill and StyleWithSides answers by (style, fill) and (style, sides): styles are
+    // only added, so the first equal style found stays the answer until Clear.
+    std::map<std::pair<Integer, TColor>, Integer> FFillStyles;
+    std::map<std::pair<Integer, int>, Integer> FSideStyles;
     // The style being built for the next object, kept when an equal one exists already.
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
     TvrBand* FHeaderBand = nullptr;
@@ -250,3 +262,16 @@ private:
 // background, backdrop or pictures, frames merged, no progress window of its own. `mergeTolerance`
 // is how close edges merge; `plainText` strips markup tags and wraps lines as the objects show them.
 std::unique_ptr<TvrIEMatrix> vrNewTextMatrix(Extended mergeTolerance, bool plainText);
+
+// obj as a T, or nullptr: dynamic_cast's answer, asked once per class of obj (per thread) and
+// remembered, for the exports' per-object paths where the casts cost more than the rest.
+template <class T, class U> T* vrClassCast(U* obj) {
+    if (!obj) return nullptr;
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*obj);
+    for (const auto& [t, is] : known)
+        if (t == type) return is ? static_cast<T*>(obj) : nullptr;
+    T* cast = dynamic_cast<T*>(obj);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+}

@@ -26,7 +26,7 @@
 namespace {
 
 Integer RtfRound(Extended value) {
-    return static_cast<Integer>(std::nearbyint(value));
+    return static_cast<Integer>(std::rint(value));
 }
 
 const char HexDigits[] = "0123456789ABCDEF";
@@ -158,22 +158,23 @@ bool TvrRTFExport::Start() {
     FFonts.clear();
     FCharsets.clear();
     FColors.clear();
+    FColorValues.clear();
     return true;
 }
 
 void TvrRTFExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix || !Obj) return;
-    if (auto* header = dynamic_cast<TvrPageHeader*>(Obj)) {
+    if (auto* header = vrClassCast<TvrPageHeader>(Obj)) {
         FMatrix->SetHeaderBand(header);
         return;
     }
-    if (auto* footer = dynamic_cast<TvrPageFooter*>(Obj)) {
+    if (auto* footer = vrClassCast<TvrPageFooter>(Obj)) {
         FMatrix->SetFooterBand(footer);
         return;
     }
-    auto* view = dynamic_cast<TvrView*>(Obj);
+    auto* view = vrClassCast<TvrView>(Obj);
     if (!view || (!view->Printable && !ExportNotPrintable)) return;
-    if (dynamic_cast<TvrCustomMemoView*>(view) || ExportPictures) FMatrix->AddObject(view);
+    if (vrClassCast<TvrCustomMemoView>(view) || ExportPictures) FMatrix->AddObject(view);
 }
 
 void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {
@@ -190,12 +191,13 @@ void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {
 }
 
 Integer TvrRTFExport::ColorIndex(TColor color) {
-    const TColorRef rgb = ColorToRGB(color);
-    const String entry = "\\red" + IntToStr(rgb & 0xFF) + "\\green" + IntToStr((rgb >> 8) & 0xFF) + "\\blue" +
-                         IntToStr((rgb >> 16) & 0xFF) + ";";
-    auto it = std::find(FColors.begin(), FColors.end(), entry);
-    if (it == FColors.end()) it = FColors.insert(FColors.end(), entry);
-    return static_cast<Integer>(it - FColors.begin()) + 1;
+    const TColorRef rgb = ColorToRGB(color) & 0xFFFFFF; // the table names red, green and blue only
+    const auto known = std::find(FColorValues.begin(), FColorValues.end(), rgb);
+    if (known != FColorValues.end()) return static_cast<Integer>(known - FColorValues.begin()) + 1;
+    FColorValues.push_back(rgb);
+    FColors.push_back("\\red" + IntToStr(rgb & 0xFF) + "\\green" + IntToStr((rgb >> 8) & 0xFF) + "\\blue" +
+                      IntToStr((rgb >> 16) & 0xFF) + ";");
+    return static_cast<Integer>(FColors.size());
 }
 
 Integer TvrRTFExport::FontIndex(const String& name, Integer charset) {
@@ -219,6 +221,8 @@ String TvrRTFExport::SectionProperties(Integer page) const {
 }
 
 String TvrRTFExport::Borders(const TvrIEMStyle& style) {
+    const auto known = FBorders.find(&style);
+    if (known != FBorders.end()) return known->second;
     const TvrIEMFrame& f = style.Frame;
     const String w = "\\brdrs\\brdrw" + IntToStr(RtfRound(f.Width * 20));
     const String k = "\\brdrcf" + IntToStr(ColorIndex(f.Color));
@@ -228,19 +232,50 @@ String TvrRTFExport::Borders(const TvrIEMStyle& style) {
     if (f.Typ.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
     if (f.Typ.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
     if (f.Typ.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
+    FBorders.emplace(&style, out);
     return out;
+}
+
+String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
+    TFont& font = *style.Font();
+    String part = "\\f" + IntToStr(FontIndex(font.Name(), style.Charset)) + "\\fs" + IntToStr(size);
+    if (font.Style().Contains(fsItalic)) part += "\\i";
+    if (font.Style().Contains(fsBold)) part += "\\b";
+    if (font.Style().Contains(fsUnderline)) part += "\\ul";
+    part += "\\cf" + IntToStr(ColorIndex(font.Color()));
+    return part;
+}
+
+String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
+    TFont& font = *style.Font();
+    const Integer sb = RtfRound((style.GapY + style.LineSpacing - 1) * FFactor);
+    const Integer e = RtfRound(style.CharSpacing * 15);
+    String paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(RtfRound(style.GapX / 2 * 15.05)) +
+                       "\\fi" + IntToStr(RtfRound(style.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
+                       "\\expndtw" + IntToStr(e) + "\\sl-" +
+                       IntToStr(RtfRound((style.LineSpacing - font.Height()) * FFactor * 0.98)) + "\\slmult0";
+    if (style.WordBreak) paragraph += "\\hyphauto1\\hyphcaps1";
+    return paragraph;
 }
 
 String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
     const TvrIEMStyle& style = *obj.CellStyle;
     TFont& font = *style.Font();
     const WideString text = Utf8ToWide(obj.Text());
-    String fontPart = "\\f" + IntToStr(FontIndex(font.Name(), style.Charset)) + "\\fs" +
-                      IntToStr(text.empty() ? std::min<Integer>(RtfRound(rowHeight) / 15, 20) : font.Size() * 2);
-    if (font.Style().Contains(fsItalic)) fontPart += "\\i";
-    if (font.Style().Contains(fsBold)) fontPart += "\\b";
-    if (font.Style().Contains(fsUnderline)) fontPart += "\\ul";
-    fontPart += "\\cf" + IntToStr(ColorIndex(font.Color()));
+    if (FHeadFactor != FFactor) {
+        FCellHeads.clear();
+        FHeadFactor = FFactor;
+    }
+    TCellHead* head = nullptr;
+    if (!text.empty()) {
+        auto [it, fresh] = FCellHeads.try_emplace(&style);
+        head = &it->second;
+        if (fresh) {
+            head->Font = FontPart(style, font.Size() * 2);
+            head->Paragraph = ParagraphPart(style);
+        }
+    }
+    const String fontPart = head ? head->Font : FontPart(style, std::min<Integer>(RtfRound(rowHeight) / 15, 20));
 
     String textPart;
     if (obj.HtmlMarkup) {
@@ -277,15 +312,7 @@ String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
     }
 
     String paragraph;
-    if (textPart.find_first_not_of(' ') != String::npos) {
-        const Integer sb = RtfRound((style.GapY + style.LineSpacing - 1) * FFactor);
-        const Integer e = RtfRound(style.CharSpacing * 15);
-        paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(RtfRound(style.GapX / 2 * 15.05)) +
-                    "\\fi" + IntToStr(RtfRound(style.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
-                    "\\expndtw" + IntToStr(e) + "\\sl-" +
-                    IntToStr(RtfRound((style.LineSpacing - font.Height()) * FFactor * 0.98)) + "\\slmult0";
-        if (style.WordBreak) paragraph += "\\hyphauto1\\hyphcaps1";
-    }
+    if (textPart.find_first_not_of(' ') != String::npos) paragraph = head ? head->Paragraph : ParagraphPart(style);
     const char* align = style.HAlign == haRight ? "\\qr" : style.HAlign == haCenter ? "\\qc"
                         : style.HAlign == haBlock                                 ? "\\qj"
                                                                                   : "\\ql";
@@ -334,6 +361,9 @@ bool TvrRTFExport::PassTakes(TPass pass, const TvrIEMObject& obj) const {
 
 void TvrRTFExport::WriteDocument(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
+    FBorders.clear();
+    FCellHeads.clear();
+    FHeadFactor = 0;
     String out;
     auto flush = [&] {
         if (out.size() > (1 << 16)) {
@@ -473,6 +503,7 @@ void TvrRTFExport::Finish() {
     FFonts.clear();
     FCharsets.clear();
     FColors.clear();
+    FColorValues.clear();
 }
 
 // --- the dialog ----------------------------------------------------------------------------------

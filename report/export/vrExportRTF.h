@@ -11,6 +11,7 @@
 #include "report/vrClassCollaborators.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TComboBox;
@@ -63,8 +64,18 @@ private:
     std::vector<String> FFonts;
     std::vector<Integer> FCharsets;
     std::vector<String> FColors;
+    std::vector<TColorRef> FColorValues; // the colours of FColors, looked up before any text is made
     Integer FCurrentPage = 0;
     Extended FFactor = 15.0;
+    // Made once per cell style of the document being written (the paragraph also per FFactor).
+    struct TCellHead {
+        String Font, Paragraph;
+    };
+    std::unordered_map<const TvrIEMStyle*, String> FBorders;
+    std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
+    Extended FHeadFactor = 0;
+    String FontPart(const TvrIEMStyle& style, Integer size);
+    String ParagraphPart(const TvrIEMStyle& style) const;
 };
 
 class TvrRTFExportDialog : public TvrExportDialog {

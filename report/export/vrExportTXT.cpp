@@ -27,7 +27,7 @@ const char TxtOemFrames[] = "\xB3\xC4\xDA\xBF\xC0\xD9\xC1\xC3\xC2\xB4\xC5";
 enum { fV, fH, fTL, fTR, fBL, fBR, fBottomTee, fLeftTee, fTopTee, fRightTee, fCross };
 
 Integer NearestInt(Extended value) {
-    return static_cast<Integer>(std::nearbyint(value));
+    return static_cast<Integer>(std::rint(value));
 }
 
 // The number of bytes of text[0, n) that end on a character boundary of the 8-bit code page.
@@ -162,7 +162,7 @@ void TvrTXTExport::StartPage(TvrComponent*, Integer) {
 void TvrTXTExport::ExportObject(TvrComponent* Obj) {
     FRight = std::max(FRight, Obj->AbsLeft() + Obj->Width());
     FBottom = std::max(FBottom, Obj->AbsTop() + Obj->Height());
-    auto* memo = dynamic_cast<TvrCustomMemoView*>(Obj);
+    auto* memo = vrClassCast<TvrCustomMemoView>(Obj);
     if (!memo) return;
     const TvrFrameTypes sides = memo->Frame()->Typ;
     if (memo->Memo()->Count() == 0 && sides.Empty()) return;
@@ -174,8 +174,11 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
         text.pop_back();
     if (!OEMCodepage)
         for (size_t p; (p = text.find("\xC2\xA0")) != String::npos;) text.replace(p, 2, " ");
+    // Both code pages keep ASCII as it is: only other texts go through the converter.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     FObjects.push_back({Obj->AbsLeft(), Obj->AbsTop(), Obj->Width(), Obj->Height(),
-                        OEMCodepage ? CharToOem(text) : AnsiFromUtf8(text), memo->HAlign, memo->VAlign, sides});
+                        ascii ? text : OEMCodepage ? CharToOem(text) : AnsiFromUtf8(text), memo->HAlign, memo->VAlign,
+                        sides});
 }
 
 char TvrTXTExport::Cell(Integer col, Integer row) const {
@@ -302,11 +305,14 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
         FGrid.clear();
     });
     if (!FFile || std::uncaught_exceptions() > 0) return;
-    std::stable_sort(FObjects.begin(), FObjects.end(), [](const TPlaced& a, const TPlaced& b) {
+    const auto before = [](const TPlaced& a, const TPlaced& b) {
         if (a.Top != b.Top) return a.Top < b.Top;
         if (a.Left != b.Left) return a.Left < b.Left;
         return a.Text.size() < b.Text.size();
-    });
+    };
+    // Pages usually come in reading order already; moving the records is the costly part.
+    if (!std::is_sorted(FObjects.begin(), FObjects.end(), before))
+        std::stable_sort(FObjects.begin(), FObjects.end(), before);
     FWidth = std::max<Integer>(0, NearestInt(ScaleWidth * FRight / 7) + 10);
     FHeight = std::max<Integer>(0, NearestInt(ScaleHeight * FBottom / 8) + 2);
     FGrid.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), ' ');

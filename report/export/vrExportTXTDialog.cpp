@@ -40,8 +40,8 @@ int TvrTXTExport::ShowModal() {
     dialog.CB_EmptyLines->SetChecked(EmptyLines);
     dialog.CB_LeadSpaces->SetChecked(LeadSpaces);
     dialog.CB_PrintAfter->SetChecked(PrintAfter);
-    dialog.UpDown1->SetPosition(static_cast<int>(std::nearbyint(ScaleWidth * 100)));
-    dialog.UpDown2->SetPosition(static_cast<int>(std::nearbyint(ScaleHeight * 100)));
+    dialog.UpDown1->SetPosition(static_cast<int>(std::rint(ScaleWidth * 100)));
+    dialog.UpDown2->SetPosition(static_cast<int>(std::rint(ScaleHeight * 100)));
     dialog.E_Range->SetText(PageRange);
     dialog.SetPageCount(Report && Report->PreparedPages() ? Report->PreparedPages()->GetPageCount() : 1);
     int result = dialog.ShowModal();

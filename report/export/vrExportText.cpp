@@ -66,7 +66,7 @@ void TvrSimpleTextExport::StartPage(TvrComponent*, Integer) {
 
 void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (auto* view = dynamic_cast<TvrView*>(Obj)) FMatrix->AddObject(view);
+    if (auto* view = vrClassCast<TvrView>(Obj)) FMatrix->AddObject(view);
 }
 
 void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
@@ -75,7 +75,7 @@ void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
 }
 
 void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj) {
-    auto nearest = [](Extended v) { return static_cast<Integer>(std::nearbyint(v)); };
+    auto nearest = [](Extended v) { return static_cast<Integer>(std::rint(v)); };
     const Integer x0 = nearest(obj.Left / CharWidth), y0 = nearest(obj.Top / CharHeight);
     const Integer w = nearest(obj.Width / CharWidth), h = nearest(obj.Height / CharHeight);
     const TvrIEMStyle* style = obj.CellStyle;
@@ -120,8 +120,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         const Extended heightCandidate = lines > 0 ? obj->Height * 5 / (lines * size) : 0;
         if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
     }
-    FCols = std::max<Integer>(0, static_cast<Integer>(std::nearbyint(Page->Width() / CharWidth)));
-    FRows = std::max<Integer>(0, static_cast<Integer>(std::nearbyint(Page->Height() / CharHeight)));
+    FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
+    FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
     FGrid.assign(static_cast<size_t>(FCols) * static_cast<size_t>(FRows), ' ');
     for (Integer r = 0; r < m.RowCount - 1; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c)

@@ -127,7 +127,7 @@ void AddPageRecord(TvrIEMatrix& m, TvrComponent* page, Integer index) {
 void TvrXMLExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix || !Obj) return;
     if (TvrPage* page = PageOf(Obj)) page->SetTop(FMatrix->MergeTolerance);
-    auto* view = dynamic_cast<TvrView*>(Obj);
+    auto* view = vrClassCast<TvrView>(Obj);
     if (!view || Obj->Name() == "_pagebackground") return;
     FMatrix->AddObject(view);
 }
@@ -363,6 +363,11 @@ public:
     ~TXmlOut() = default;
     void Line(const String& s) {
         FBuffer += s;
+        EndLine();
+    }
+    // The line being made, to append to in place; EndLine closes it.
+    String& Buffer() { return FBuffer; }
+    void EndLine() {
         FBuffer += "\r\n";
         if (FBuffer.size() >= (1 << 16)) Flush();
     }
@@ -529,11 +534,21 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             if (!obj->HoldsText) continue;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            String cell = "<Cell ss:Index=\"" + IntToStr(c + 1) + "\" ";
+            String& cell = out.Buffer();
+            cell += "<Cell ss:Index=\"";
+            cell += IntToStr(c + 1);
+            cell += "\" ";
             if (colSpan >= 2) cell += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
             if (rowSpan >= 2) cell += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
-            if (ExportStyles) cell += "ss:StyleID=\"s" + IntToStr(obj->StyleNo) + "\" ";
-            out.Line(cell + ">" + DataElement(*obj) + "</Cell>");
+            if (ExportStyles) {
+                cell += "ss:StyleID=\"s";
+                cell += IntToStr(obj->StyleNo);
+                cell += "\" ";
+            }
+            cell += ">";
+            cell += DataElement(*obj);
+            cell += "</Cell>";
+            out.EndLine();
         }
         out.Line("</Row>");
         if (Split == ssRowsCount && FRowsCount > 0 && r - s + 1 >= FRowsCount) {

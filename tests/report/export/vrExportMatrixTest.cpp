@@ -3,7 +3,9 @@
 
 #include "gui/Bitmap.h"
 #include "gui/Metafile.h"
+#include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
+#include "rtl/CodePage.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -245,4 +247,64 @@ TEST(vrIEMatrix, ClearEmptiesButKeepsTheSwitches) {
     EXPECT_EQ(m.CellAt(0, 0), -1);
     EXPECT_EQ(m.PageOffsetY, 0);
     EXPECT_EQ(m.MergeTolerance, 5);
+}
+
+// One object placed again with another look gets a style of its own each time, and a line after
+// a text object keeps nothing of the text's look (the style built for an object is reused only
+// when every compared value is equal).
+TEST(vrIEMatrix, StylesFollowTheLookOfEachPlacing) {
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    TvrMemoView* memo = objects.Memo(0, 0, 50, 20);
+    memo->Frame()->Typ = AllSides();
+    m.AddObject(memo);
+    memo->Font()->SetStyle(TFontStyles{fsBold});
+    memo->Color = clYellow;
+    m.AddObject(memo);
+    memo->Font()->SetStyle(TFontStyles{});
+    memo->Color = clTransparent;
+    m.AddObject(memo);
+    auto* line = objects.Add<TvrLineView>(0, 30, 50, 0);
+    m.AddObject(line);
+    ASSERT_EQ(m.ObjectCount(), 4);
+    const TvrIEMStyle* plain = m.ObjectByIndex(0)->CellStyle;
+    const TvrIEMStyle* bold = m.ObjectByIndex(1)->CellStyle;
+    EXPECT_NE(plain, bold);
+    EXPECT_TRUE(bold->Font()->Style().Contains(fsBold));
+    EXPECT_EQ(bold->Color, clYellow);
+    EXPECT_EQ(m.ObjectByIndex(2)->CellStyle, plain);
+    const TvrIEMStyle* rule = m.ObjectByIndex(3)->CellStyle;
+    EXPECT_EQ(rule->Font()->Name(), "Arial");
+    EXPECT_EQ(rule->Font()->Size(), 1);
+    EXPECT_FALSE(rule->Font()->Style().Contains(fsBold));
+    EXPECT_TRUE(rule->Frame.Typ.Contains(ftTop));
+    EXPECT_FALSE(rule->Frame.Typ.Contains(ftLeft));
+}
+
+// The remembered cast answers as dynamic_cast does, for every class met and met again.
+TEST(vrIEMatrix, ClassCastAnswersAsDynamicCast) {
+    TLooseObjects objects;
+    TvrComponent* const things[] = {objects.Memo(0, 0, 10, 10), objects.Add<TvrLineView>(0, 0, 10, 0),
+                                    objects.Add<TvrShapeView>(0, 0, 10, 10), objects.Add<TvrPageHeader>(0, 0, 10, 10)};
+    for (int round = 0; round < 2; ++round)
+        for (TvrComponent* t : things) {
+            SCOPED_TRACE(t->ClassName());
+            EXPECT_EQ(vrClassCast<TvrView>(t), dynamic_cast<TvrView*>(t));
+            EXPECT_EQ(vrClassCast<TvrCustomMemoView>(t), dynamic_cast<TvrCustomMemoView*>(t));
+            EXPECT_EQ(vrClassCast<TvrLineView>(t), dynamic_cast<TvrLineView*>(t));
+            EXPECT_EQ(vrClassCast<TvrPageHeader>(t), dynamic_cast<TvrPageHeader*>(t));
+        }
+    EXPECT_EQ(vrClassCast<TvrView>(static_cast<TvrComponent*>(nullptr)), nullptr);
+}
+
+// The exports' bytes are the converter's, whether the text is ASCII (taken as it is) or not.
+TEST(vrIEMatrix, ExportBytesAreTheConvertersBytes) {
+    const String texts[] = {"", "A-40012", "a;\"b\"\r\n\x01\x7F", "\xE5\xBC\xA0\xE4\xB8\x89", "x\xC2\xA0y",
+                            "\xE4\xB6\xAE", "1,234.50 \xE2\x82\xAC"};
+    for (const String& t : texts) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(vrExportBytes(t, false), AnsiFromUtf8(t));
+        EXPECT_EQ(vrExportBytes(t, true), CharToOem(t));
+    }
 }
