@@ -496,6 +496,7 @@ void TvrDesignerForm::SetModified(bool Value) {
 
 void TvrDesignerForm::SelectPage(TvrPage* APage) {
     TvrDesignerHost::SelectPage(APage);
+    Workspace->Page = APage;
     const int index = APage ? IndexOfPage(APage) + 1 : 0;
     PageTabs->SetTabIndex(index);
     FCurrentTab = index;
@@ -556,6 +557,8 @@ void TvrDesignerForm::LockDesigner() {
     DesignerObjects.clear();
     DesignerSelection.clear();
     Workspace->Lock();
+    // The page may go away now (a new, loaded or undone report).
+    Workspace->Page = nullptr;
 }
 
 bool TvrDesignerForm::PageOfSubreport(TvrPage* APage, TvrComponent** Subreport) const {
@@ -711,7 +714,11 @@ void TvrDesignerForm::RefreshControlStates() {
         if (auto* v = dynamic_cast<TvrView*>(first); v && !v->DataField.empty()) {
             text += ": " + Report()->GetAlias(v->DataSet()) + "." + "\"" + v->DataField + "\"";
         } else if (auto* m = dynamic_cast<TvrCustomMemoView*>(first)) {
-            text += ": " + WideToUtf8(m->Memo()->Text().substr(0, 128));
+            WideString memo = m->Memo()->Text();
+            // The line break after the last line is not shown.
+            while (!memo.empty() && (memo.back() == u'\n' || memo.back() == u'\r'))
+                memo.pop_back();
+            text += ": " + WideToUtf8(memo.substr(0, 128));
         } else if (auto* d = dynamic_cast<TvrDataBand*>(first); d && d->DataSet()) {
             text += ": " + Report()->GetAlias(d->DataSet());
         } else if (auto* g = dynamic_cast<TvrGroupHeader*>(first)) {

@@ -117,7 +117,6 @@ class TvrDesignerForm : public TvrDesignerHost {
     TComponent* ModifyOriginator = nullptr;
     // The remembered units of report pages.
     TvrRulerUnits PageUnits = ruCM;
-    bool FreeBands = false;
     bool EditAfterInsert = false;
     // The three texts of status panel 1.
     String PositionText, SizeText, ScaleText;

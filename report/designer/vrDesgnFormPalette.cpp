@@ -19,10 +19,6 @@ namespace {
 // Fixed palette buttons carry this tag.
 constexpr int vrFixedButtonTag = 1000;
 
-bool IsDialogObject(const TvrComponent* o) {
-    return dynamic_cast<const TvrDialogComponent*>(o) != nullptr ||
-           (o && o->ClassInfo()->InheritsFrom("TvrDialogControl"));
-}
 } // namespace
 
 void TvrDesignerForm::CreatePalette() {
@@ -311,7 +307,7 @@ void TvrDesignerForm::InsertBand(int Tag) {
         band->SetLeft(h);
         band->SetWidth(h);
     } else {
-        band->SetTop(FreeBands || Workspace->FreeBands ? BottomOfLowestBand() : 10000);
+        band->SetTop(Workspace->FreeBands ? BottomOfLowestBand() : 10000);
         band->SetHeight(h);
     }
     DesignerObjects.push_back(band);
