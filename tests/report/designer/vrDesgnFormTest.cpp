@@ -195,7 +195,11 @@ TEST_P(DesignerNewReport, MakesTitleDataAndFooterWithPageNumber) {
     Form->PageUnits = GetParam().Units;
     Form->SetUnits(GetParam().Units);
     InsertMemo(10, 10);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Answer(IDNO);
     Form->NewReport();
+    EXPECT_EQ(user.Pending(), 0);
     TvrPage* page = Report->GetPage(1);
     EXPECT_EQ(Tabs(), (std::vector<String>{"代码", "数据", "Page1"}));
     auto* title = dynamic_cast<TvrReportTitle*>(page->FindObject("ReportTitle1"));
@@ -211,7 +215,7 @@ TEST_P(DesignerNewReport, MakesTitleDataAndFooterWithPageNumber) {
     EXPECT_NEAR(memo->Width(), 75.5906, 1e-4);
     EXPECT_NEAR(memo->Height(), 18.89765, 1e-4);
     EXPECT_EQ(memo->HAlign, haRight);
-    EXPECT_EQ(memo->Memo()->Text(), u"[Page#]");
+    EXPECT_EQ(memo->Memo()->Text(), u"[Page#]\r\n");
     EXPECT_FALSE(Form->Modified());
     EXPECT_EQ(Form->Caption(), "ZezuDerevu - Untitled.di3");
     // Undo returns to the report before.
