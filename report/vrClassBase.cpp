@@ -257,6 +257,18 @@ TvrDataSet* TvrComponent::FindDataSet(TvrDataSet* Current, const String& AName) 
     return item ? item->DataSet() : nullptr;
 }
 
+TvrComponent* TvrComponent::DesignCreate(const meta::TClassInfo* ClassRef, TComponent* AOwner, Word Flags) {
+    if (!ClassRef) return nullptr;
+    TComponent* made = ClassRef->CreateComponent(AOwner);
+    auto* object = dynamic_cast<TvrComponent*>(made);
+    if (!object) {
+        delete made;
+        return nullptr;
+    }
+    object->ApplyDesignFlags(Flags);
+    return object;
+}
+
 String TvrComponent::GetDescription() const {
     return ClassName();
 }

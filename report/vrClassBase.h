@@ -132,6 +132,11 @@ class TvrComponent : public TComponent {
 
     // --- virtual operations ---
     virtual String GetDescription() const;
+    // The object the designer inserts: made with the owner, then given the palette's flags (a
+    // line's diagonal and arrows, a shape's kind). nullptr for a class that makes no component.
+    static TvrComponent* DesignCreate(const meta::TClassInfo* ClassRef, TComponent* AOwner, Word Flags);
+    // What the palette's flags mean for this class; the base ignores them.
+    virtual void ApplyDesignFlags(Word) {}
     virtual void AlignChildren();
     virtual void BeforeStartReport() {}
     // Frees every child except those from an ancestor, which are cleared in turn.

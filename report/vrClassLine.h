@@ -24,4 +24,10 @@ private:
 class TvrLineView : public TvrCustomLineView {
     ORV_META(TvrLineView, TvrCustomLineView)
     explicit TvrLineView(TComponent* AOwner) : TvrCustomLineView(AOwner) {}
+    // 0 a straight line, 1 a diagonal, 2 with an arrow at its end, 3 at its start, 4 at both.
+    void ApplyDesignFlags(Word Flags) override {
+        Diagonal = Flags >= 1 && Flags <= 4;
+        ArrowEnd = Flags == 2 || Flags == 4;
+        ArrowStart = Flags == 3 || Flags == 4;
+    }
 };

@@ -180,6 +180,10 @@ class TvrShapeView : public TvrView {
 
     Integer Curve = 0;
     TvrShapeKind Shape = skRectangle;
+    // The flags are the shape kind (rectangle, rounded rectangle, ellipse, triangle, diamond).
+    void ApplyDesignFlags(Word Flags) override {
+        if (Flags <= skDiamond) Shape = static_cast<TvrShapeKind>(Flags);
+    }
 
     void Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
               Extended AOffsetY) override;

@@ -23,6 +23,7 @@ class TPrintDBGridGx;
 class TStrings;
 class TvrDBDataset;
 class TvrXMLExport;
+class TvrDesigner;
 class TvrCSVExport;
 class TvrDBFExport;
 class TvrHTMLExport;
@@ -166,6 +167,8 @@ public:
     TvrTXTExport* vrTXTExport1 = nullptr;
     TvrSimpleTextExport* vrSimpleTextExport1 = nullptr;
     TvrRTFExport* vrRTFExport1 = nullptr;
+    // Configures the report designer windows (their default font Arial, height -13).
+    TvrDesigner* vrDesigner1 = nullptr;
 
 private:
     void CreatePrintComponents();

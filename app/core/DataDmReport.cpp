@@ -1,13 +1,13 @@
 // Report printing through layout files in Qr beside the program, with the data module's report
 // data sets "vrDM" (master) and "vrDD" (detail), and the components the data module owns for it.
 //
-// The report preview window and the designer come with the report library's preview and designer;
-// until then ShowLayoutReport prepares the pages (TvrReport::PrepareReport) and stops there, where
-// it will show them (TvrReport::ShowReport), and DesignLayoutReport readies the report for the
-// designer (TvrReport::DesignReport).
+// ShowLayoutReport prepares the pages (TvrReport::PrepareReport); DesignLayoutReport opens the
+// layout in the report designer (TvrReport::DesignReport).
 #include "app/core/DataDm.h"
 
 #include "gridprint/PrnDbggx.h"
+#include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrDesgnForm.h"
 #include "report/export/vrDMPExport.h"
 #include "report/export/vrExportCSV.h"
 #include "report/export/vrExportDBF.h"
@@ -76,6 +76,14 @@ void TdmData::CreatePrintComponents() {
     vrSimpleTextExport1->SetName("vrSimpleTextExport1");
     vrRTFExport1 = new TvrRTFExport(this);
     vrRTFExport1->SetName("vrRTFExport1");
+    // Each print window's design entry opens the designer window registered here.
+    vrDesignerStartUp();
+    vrDesigner1 = new TvrDesigner(this);
+    vrDesigner1->SetName("vrDesigner1");
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(-13);
+    vrDesigner1->SetDefaultFont(&font);
 }
 
 bool TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail) {
@@ -91,4 +99,5 @@ bool TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* 
 
 void TdmData::DesignLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail) {
     LoadLayoutReport(report, file, vrDBDataSet1, master, vrDBDataset2, detail);
+    report->DesignReport();
 }

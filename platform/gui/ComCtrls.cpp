@@ -102,8 +102,26 @@ void TStatusBar::Paint() {
         cell(ClientRect(), FSimpleText, taLeftJustify);
         return;
     }
-    for (int i = 0; i < PanelCount(); ++i)
-        cell(PanelRect(i), Panels(i)->Text(), Panels(i)->Alignment());
+    for (int i = 0; i < PanelCount(); ++i) {
+        if (Panels(i)->OwnerDraw && OnDrawPanel) {
+            TRect r = PanelRect(i);
+            cell(r, String(), taLeftJustify);
+            InflateRect(r, -3, -1);
+            r.Top += 2;
+            OnDrawPanel(this, Panels(i), r);
+        } else {
+            cell(PanelRect(i), Panels(i)->Text(), Panels(i)->Alignment());
+        }
+    }
+}
+
+int TStatusBar::PanelAt(int X) const {
+    if (FSimplePanel) return -1;
+    for (int i = 0; i < PanelCount(); ++i) {
+        const TRect r = PanelRect(i);
+        if (X >= r.Left && X < r.Right) return i;
+    }
+    return -1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,6 +27,8 @@ public:
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment v);
     int Index() const;
+    // An owner-drawn panel is painted by the bar's OnDrawPanel instead of showing its text.
+    bool OwnerDraw = false;
 
 private:
     TStatusBar* FOwner;
@@ -52,6 +54,10 @@ class TStatusBar : public TCustomControl {
     void SetSizeGrip(bool v) { FSizeGrip = v; }
     // The rectangle of a panel in client coordinates (the last one reaches the right edge).
     TRect PanelRect(int Index) const;
+    // The panel under a client x position (-1 when none); a double click asks it this way.
+    int PanelAt(int X) const;
+    // Paints an owner-drawn panel (its rectangle inside the bevel).
+    std::function<void(TStatusBar* Bar, TStatusPanel* Panel, const TRect& Rect)> OnDrawPanel;
 
 protected:
     void Paint() override;

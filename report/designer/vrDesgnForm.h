@@ -1,0 +1,217 @@
+// The designer window: one report's page tabs (code, data page, pages), the page workspace in its
+// scroll box between rulers, the code page, the object palette, the menus and the standard tool
+// bar, and the status bar with units, position and the selected object. It owns the undo buffer,
+// the designer clipboard and the recent-file list. The tool windows (inspector, data and report
+// trees, watches) have docking slots here that stay empty until they are built; commands whose
+// dialogs are not built yet are disabled.
+#pragma once
+
+#include "gui/ActnList.h"
+#include "gui/ComCtrls.h"
+#include "gui/Dialogs.h"
+#include "gui/ExtCtrls.h"
+#include "gui/Menus.h"
+#include "gui/StdCtrls.h"
+#include "gui/TabControl.h"
+#include "report/designer/vrDesgnCtrls.h"
+#include "report/designer/vrDesgnHost.h"
+#include "report/designer/vrDesgnUndo.h"
+#include "report/designer/vrDesgnWorkspaceTools.h"
+#include "rtl/StringList.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TvrSyntaxMemo;
+class TvrReportPage;
+
+class TvrDesignerForm : public TvrDesignerHost {
+    ORV_META(TvrDesignerForm, TvrDesignerHost)
+    TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool PreviewDesigner);
+    ~TvrDesignerForm() override;
+
+    // --- the designer interface ---
+    void SetModified(bool Value) override;
+    void SelectPage(TvrPage* Page) override;
+    std::unique_ptr<TStringList> GetCode() override;
+    String InsertExpression(const String& Expression) override;
+    void LockDesigner() override;
+    void ReloadPages(Integer Index) override;
+    void ReloadReport() override;
+    void UpdateDataTree() override {}
+    void UpdatePage() override;
+    Integer Perform(Cardinal Msg, std::uintptr_t WParam, std::intptr_t LParam) override;
+
+    Extended Scale() const override { return FScale; }
+    void SetScale(Extended Value) override;
+    void SetUnits(TvrRulerUnits Value) override;
+
+    // --- views' call-backs ---
+    void ObjectModified(TObject* Sender);
+    void SelectionChanged(TObject* Sender);
+    void RebuildObjectLists();
+    void RefreshControlStates();
+
+    // --- file, report and page commands ---
+    bool OpenReportFile(const String& FileName, bool UseEvents);
+    bool SaveReportFile(bool SaveAs, bool UseEvents);
+    Word AskSaveChanges();
+    String ReportDisplayName() const;
+    void UpdateCaption();
+    void UpdateRecentFiles(const String& FileName);
+    void ApplyNewReportDefaults();
+    void GetTemplateList(TStrings* List);
+    void Localize();
+    void NewReport();
+    void NewPage();
+    void NewDialog();
+    void DeletePage();
+    void Preview();
+
+    // --- edit commands ---
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void DeleteSelection();
+    void SelectAll();
+
+    // --- palette and insertion ---
+    void BuildObjectPalette();
+    void UpdatePalette();
+    void SelectToolClick();
+    // A palette button's click (the registry row of its Tag).
+    void ObjectsButtonClick(int RowIndex);
+    void ObjectInserted();
+    // A band menu item's click (Tag = band kind, +100 for a vertical band).
+    void InsertBand(int Tag);
+    // The band menu's items of single bands the page already has are disabled.
+    void BandsPopupPopup();
+    // Default size of a clicked object and default band height in pixels, for the current units.
+    void DefaultObjectSize(Extended& Width, Extended& Height) const;
+    Extended DefaultBandHeight() const;
+
+    // --- units, scale and status bar ---
+    // What the scale box does on a click or Enter: a typed value, or the page width or whole page
+    // items. A value that is no number raises EConvertError; a negative one is refused.
+    void ApplyScaleBox();
+    // Ctrl+wheel: notches (positive up).
+    void WheelZoom(int Notches);
+    void PositionChanged(const TvrFloatRect& Rect);
+    void UnitsPanelDoubleClick();
+    void UpdateWorkspaceBounds();
+    void SaveTabScroll();
+    void RestoreTabScroll();
+    // The window's key handling (Shift+Ins, Ctrl+Ins, Shift+Del, Ctrl+E).
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+    // --- state ---
+    TvrUndoBuffer* UndoBuffer() const { return FUndoBuffer.get(); }
+    TvrClipboard* DesignerClipboard() const { return FClipboard.get(); }
+    TStringList* RecentFiles() const { return FRecentFiles.get(); }
+    const String& DefaultExt() const { return FDefaultExt; }
+    String TemplateFolder;
+    TComponent* ModifyOriginator = nullptr;
+    // The remembered units of report pages.
+    TvrRulerUnits PageUnits = ruCM;
+    bool EditAfterInsert = false;
+    // The three texts of status panel 1.
+    String PositionText, SizeText, ScaleText;
+    bool ScriptRunning = false;
+    // The start message runs the component's start-up event when this setting is on.
+    bool ShowStartup = true;
+
+    // --- controls ---
+    TMainMenu* MainMenu = nullptr;
+    TMenuItem *FileMenu = nullptr, *EditMenu = nullptr, *ReportMenu = nullptr, *ViewMenu = nullptr,
+              *HelpMenu = nullptr, *SepMI11 = nullptr, *SepMI4 = nullptr, *ConnectionsMI = nullptr;
+    TActionList* ActionList = nullptr;
+    TAction *NewItemCmd = nullptr, *NewReportCmd = nullptr, *NewPageCmd = nullptr, *NewDialogCmd = nullptr,
+            *OpenCmd = nullptr, *SaveCmd = nullptr, *SaveAsCmd = nullptr, *PreviewCmd = nullptr,
+            *PageSettingsCmd = nullptr, *ExitCmd = nullptr, *DeletePageCmd = nullptr, *ReportDataCmd = nullptr,
+            *VariablesCmd = nullptr, *ReportStylesCmd = nullptr, *ReportOptionsCmd = nullptr,
+            *OptionsCmd = nullptr, *HelpContentsCmd = nullptr, *AboutCmd = nullptr, *UndoCmd = nullptr,
+            *RedoCmd = nullptr, *CutCmd = nullptr, *CopyCmd = nullptr, *PasteCmd = nullptr,
+            *DeleteCmd = nullptr, *SelectAllCmd = nullptr, *EditCmd = nullptr, *BringToFrontCmd = nullptr,
+            *SendToBackCmd = nullptr, *GroupCmd = nullptr, *UngroupCmd = nullptr, *FindCmd = nullptr,
+            *ReplaceCmd = nullptr, *FindNextCmd = nullptr, *ShowRulersCmd = nullptr, *ShowGuidesCmd = nullptr,
+            *DeleteGuidesCmd = nullptr, *InspectorTBCmd = nullptr;
+    TPanel* DockTop = nullptr;
+    TToolBar *StandardTB = nullptr, *TextTB = nullptr, *FrameTB = nullptr, *AlignTB = nullptr,
+             *ExtraToolsTB = nullptr, *ObjectsTB1 = nullptr, *CodeTB = nullptr;
+    TComboBox* ScaleCB = nullptr;
+    TToolButton *ShowGridB = nullptr, *AlignToGridB = nullptr;
+    // The palette: the six fixed buttons, then one per registry row (Tag = row index; 1000 for the
+    // fixed ones).
+    TToolButton *SelectToolB = nullptr, *HandToolB = nullptr, *ZoomToolB = nullptr, *TextToolB = nullptr,
+                *FormatToolB = nullptr, *ObjectBandB = nullptr;
+    std::vector<TToolButton*> PaletteButtons;
+    TPopupMenu *BandsPopup = nullptr, *ObjectsPopup = nullptr, *TabPopup = nullptr, *PagePopup = nullptr;
+    TPanel *BackPanel = nullptr, *TabPanel = nullptr, *ScrollBoxPanel = nullptr, *CodePanel = nullptr;
+    // Docking slots of the tool windows still to come.
+    TPanel *LeftDockSite1 = nullptr, *LeftDockSite2 = nullptr, *RightDockSite = nullptr, *CodeDockSite = nullptr,
+           *DockBottom = nullptr;
+    TTabControl* PageTabs = nullptr;
+    TvrRuler *TopRuler = nullptr, *LeftRuler = nullptr;
+    TScrollBox* ScrollBox = nullptr;
+    TDesignerWorkspace* Workspace = nullptr;
+    TvrSyntaxMemo* CodeMemo = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+    TSaveDialog* SaveDialog = nullptr;
+
+protected:
+    bool CloseQuery() override;
+    void DoClose(TCloseAction& Action) override;
+    void DoShow() override;
+
+private:
+    void CreateControls();
+    void CreateActions();
+    void CreateMenus();
+    void CreatePalette();
+    void CreateStatusBar();
+    TAction* NewAction(const char* Name, int CaptionId, int Image, std::function<void()> Run,
+                       TShortCut ShortCut = 0);
+    void InitDesigner();
+    void DoneDesigner();
+    void PageTabsChanging(bool& Allow);
+    void PageTabsChange();
+    void PageTabDragDrop(int From, int To);
+    void CodeToReport();
+    void RememberScroll(int& X, int& Y) const;
+    void PutScroll(int X, int Y);
+    void DrawPositionPanel(const TRect& Rect);
+    bool PageOfSubreport(TvrPage* Page, TvrComponent** Subreport = nullptr) const;
+    TvrReportPage* FirstReportPage() const;
+    Extended BottomOfLowestBand() const;
+
+    // Captions and hints by string-table id, assigned by Localize.
+    struct TLocalText {
+        TComponent* Target;
+        int CaptionId;
+        int HintId;
+    };
+    std::vector<TLocalText> FLocalTexts;
+    int FStatusPanelDown = -1;
+    std::unique_ptr<TvrUndoBuffer> FUndoBuffer;
+    std::unique_ptr<TvrClipboard> FClipboard;
+    std::unique_ptr<TStringList> FRecentFiles;
+    std::array<String, 256> FTabScroll;
+    String FDefaultExt = "di3";
+    Extended FScale = 1;
+    bool FUpdating = false;
+    bool FPageReloadGuard = false;
+    bool FShown = false;
+    bool FCodeEdited = false;
+    int FCurrentTab = -1;
+    class TvrDesigner* FSavedComponent = nullptr;
+    std::unique_ptr<class TvrDesigner> FTempComponent;
+};
+
+// Registers the designer window as the report's designer class, the designer's string tables and
+// the palette's rows of report objects; only the first call of the run does it.
+void vrDesignerStartUp();
