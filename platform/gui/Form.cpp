@@ -465,6 +465,7 @@ void TCustomForm::ShowWindow() {
         return;
     }
     if (Visible()) {
+        if (FFormStyle != fsMDIChild) SetTransientOwner();
         Screen()->FormActivated(this);
         return;
     }
@@ -519,12 +520,22 @@ void TCustomForm::ShowWindow() {
 }
 
 // A modal form or a dialog stays above its owner and goes with it: the window manager is told
-// whose window it belongs to (the owner form, else the active or the main form).
+// whose window it belongs to (the owner form, else the active or the main form). Any other form
+// shown while a modal window is up (a preview opened from it) belongs to that modal window: the
+// window manager keeps it in front, and the modal window does not hold its input. Shown again
+// with no modal window up, it belongs to none.
 void TCustomForm::SetTransientOwner() {
-    if (!FModal && FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin)
-        return;
     QWidget* frame = TControlAccess::Widget(this);
     if (!frame) return;
+    if (!FModal && FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (modal && modal == frame->windowHandle()) modal = nullptr;
+        if (!modal && !frame->windowHandle()) return;
+        frame->winId(); // the window of its own, to name its owner's
+        if (QWindow* window = frame->windowHandle())
+            if (window->transientParent() != modal) window->setTransientParent(modal);
+        return;
+    }
     auto usable = [this](TCustomForm* f) { return f && f != this && f->Visible(); };
     TCustomForm* owner = dynamic_cast<TCustomForm*>(Owner());
     if (!usable(owner)) owner = Screen()->ActiveForm();
