@@ -340,3 +340,18 @@ TEST(vrDotMatrixExport, PrintsRawCopiesAndDeletesTheOutput) {
             expected.push_back(line);
     EXPECT_EQ(scope.Printer()->Log, expected);
 }
+
+// The receipt read back by iconv: the texts as GBK ("苹果" intact), the OEM frames and line as the
+// box-drawing characters of code page 437.
+TEST(vrDotMatrixExport, OutputDecodesWithIconv) {
+    Receipt receipt;
+    auto ascii = NewDmp(0);
+    EXPECT_EQ(IconvToUtf8(receipt.Run(*ascii), "GBK"),
+              "+----------+\r\n|  RECEIPT |\r\n+----------+\r\n 苹果 2\r\n    TOTAL 9\r\n"
+              "  ---------         \x1Bp\r\n\x0C");
+    auto oem = NewDmp(0);
+    oem->GraphicFrames = true;
+    const String decoded = IconvToUtf8(receipt.Run(*oem), "CP437");
+    for (const char* line : {"┌──────────┐\r\n", "│  RECEIPT │\r\n", "└──────────┘\r\n", "  ─────────         "})
+        EXPECT_NE(decoded.find(line), String::npos) << line << "\n" << decoded;
+}
