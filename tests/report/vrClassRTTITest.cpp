@@ -303,3 +303,61 @@ TEST_F(ReportScript, ChartsInScripts) {
     EXPECT_TRUE(chart->Chart()->Walls3D);
     EXPECT_FALSE(chart->Chart()->Series(1)->Active);
 }
+
+namespace {
+
+// From the summary band's event: the script's SUM of the field against the engine's own sum in
+// the band, and two outline entries at heights 12.5 and 13.5, whose tops round half to even.
+const String SummaryOut = "350.5\n";
+
+const TScriptProgram SummaryScripts[] = {
+    {"Pascal", "PascalScript",
+     Src({"procedure Summary(Sender: TObject);", "var Y: Extended;", "begin", "  Print(SUM(<Money>));",
+          "  Y := Engine.CurY; Outline.LevelRoot;", "  Engine.CurY := 12.5; Outline.AddItem('a'); Outline.LevelRoot;",
+          "  Engine.CurY := 13.5; Outline.AddItem('b');", "  Engine.CurY := Y;", "end;", "begin", "end."}),
+     SummaryOut},
+    {"JScript", "JScript",
+     Src({"function Summary(Sender) {", "  var Y; print(SUM(Money));", "  Y = Engine.CurY; Outline.LevelRoot();",
+          "  Engine.CurY = 12.5; Outline.AddItem(\"a\"); Outline.LevelRoot();", "  Engine.CurY = 13.5; Outline.AddItem(\"b\");",
+          "  Engine.CurY = Y;", "}"}),
+     SummaryOut},
+    {"Cpp", "D++Idezer",
+     Src({"void Summary(TObject Sender) {", "  Extended Y; Print(SUM(<Money>));", "  Y = Engine.CurY; Outline.LevelRoot();",
+          "  Engine.CurY = 12.5; Outline.AddItem(\"a\"); Outline.LevelRoot();", "  Engine.CurY = 13.5; Outline.AddItem(\"b\");",
+          "  Engine.CurY = Y;", "}", "{", "}"}),
+     SummaryOut},
+    {"Basic", "VuzirUzezid",
+     Src({"Sub Summary(Sender)", "  Dim Y", "  Print(SUM(Money))", "  Y = Engine.CurY", "  Outline.LevelRoot",
+          "  Engine.CurY = 12.5", "  Outline.AddItem(\"a\")", "  Outline.LevelRoot", "  Engine.CurY = 13.5", "  Outline.AddItem(\"b\")",
+          "  Engine.CurY = Y", "End Sub"}),
+     SummaryOut},
+};
+
+} // namespace
+
+class ReportSummaryEvent : public ReportScript, public ::testing::WithParamInterface<TScriptProgram> {};
+
+TEST_P(ReportSummaryEvent, ScriptSumMatchesTheEngineAndOutlineTopsRoundHalfToEven) {
+    const TScriptProgram& p = GetParam();
+    Load(p.Language, p.Text);
+    static_cast<TvrReportComponent*>(Report->FindObject("ReportSummary1"))->OnBeforePrint = "Summary";
+    // Pascal and C++ name the variable in angle brackets; the band's own sum is written alike, as
+    // the script's aggregate finds the band's by the text of its expression.
+    if (p.Text.find("<Money>") != String::npos)
+        static_cast<TvrMemoView*>(Report->FindObject("ReportSummary1Memo"))->SetText(u"[SUM(<Money>)]");
+    EXPECT_EQ(Run(), p.Output);
+    EXPECT_EQ(Texts(0, "ReportSummary"), (std::vector<String>{"350.5"}));
+    auto* outline = static_cast<TvrOutline*>(Pages()->Outline());
+    outline->LevelRoot();
+    ASSERT_EQ(outline->ChildCount(), 2);
+    String text;
+    Integer page = 0, top = 0;
+    outline->ReadChild(0, text, page, top);
+    EXPECT_EQ(text, "a");
+    EXPECT_EQ(top, 12);
+    outline->ReadChild(1, text, page, top);
+    EXPECT_EQ(text, "b");
+    EXPECT_EQ(top, 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportSummaryEvent, ::testing::ValuesIn(SummaryScripts), ProgramName);
