@@ -15,6 +15,7 @@
 #include "rtl/StrUtils.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -75,6 +76,55 @@ TEST_F(StatisticsGridPreview, ThePreviewOfTheModalWindowComesInFrontAndTakesInpu
         return static_cast<int>(mrCancel);
     });
     ASSERT_TRUE(FrmMain->ActionOf(502)->Enabled());
+    FrmMain->ActionOf(502)->Execute();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(User.Pending(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The preview still open from the main window's grid print when the modal window prints: it
+// comes in front of the modal window and takes input too.
+TEST_F(StatisticsGridPreview, ThePreviewAlreadyOpenComesInFrontOfTheModalWindow) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    bool opened = false;
+    User.Form([&](TCustomForm* form) {
+        auto* window = dynamic_cast<TfrmYJFYtotalTJ*>(form);
+        EXPECT_NE(window, nullptr);
+        if (!window) return static_cast<int>(mrCancel);
+        opened = true;
+        EXPECT_TRUE(WalkManaged(window));
+        window->QueryClick();
+        window->PrintSecondClick();
+        TPreviewFormGx* preview = SharedPreviewForm();
+        EXPECT_NE(preview, nullptr);
+        if (!preview) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(WaitFor([preview] { return preview->Visible(); }));
+        EXPECT_TRUE(WaitFor([&] { return FormHasInputFocus(preview); }));
+        EXPECT_FALSE(FormInputBlocked(preview));
+        EXPECT_TRUE(WaitFor([&] { return StackingPlace(preview) > StackingPlace(window); }));
+        WalkShot("statistics_grid_preview_open_before");
+        preview->Hide();
+        return static_cast<int>(mrCancel);
+    });
+    // The first print from the main window's own grid print road: the preview shows, no modal
+    // window up, and stays open.
+    TPreviewFormGx* preview = nullptr;
+    {
+        auto totals = std::make_unique<TfrmYJFYtotalTJ>(nullptr);
+        totals->Show();
+        totals->QueryClick();
+        totals->PrintSecondClick();
+        preview = SharedPreviewForm();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(WaitFor([preview] { return preview->Visible(); }));
+        EXPECT_FALSE(FormInputBlocked(preview));
+        totals->Hide();
+    }
+    ASSERT_TRUE(preview->Visible());
     FrmMain->ActionOf(502)->Execute();
     EXPECT_TRUE(opened);
     EXPECT_EQ(User.Pending(), 0);
