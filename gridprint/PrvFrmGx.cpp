@@ -149,7 +149,8 @@ void TPreviewFormGx::TimerTick() {
 
 void TPreviewFormGx::OpenPreviewer() {
     if (WindowState() == wsMinimized) SetWindowState(wsNormal);
-    if (!Visible()) Show();
+    // Shown again even when open: opened from a modal window it then belongs to that window.
+    Show();
     BringToFront();
 }
 

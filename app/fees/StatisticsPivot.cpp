@@ -6,6 +6,9 @@
 
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
+#include "report/vrClass.h"
+#include "report/vrClassMemo.h"
+#include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -46,6 +49,43 @@ void TStatisticsPivot::ReadFeeItems() {
         String text = MsgPivotItemsLeftOut;
         for (const String& name : leftOut) text += "\n" + name;
         ShowMess(text, 2);
+    }
+}
+
+void TStatisticsPivot::PrintClick() {
+    ShowLayout(ActivePrintLayout(), nullptr, [this](TvrReport* report) { BlankUnlisted(report); });
+}
+
+namespace {
+
+// The positions n of the "F_SZ<n>" the text names (any case), in order.
+std::vector<int> PivotAmountPositions(const String& text) {
+    std::vector<int> positions;
+    const String lower = LowerCase(text);
+    for (size_t at = lower.find("f_sz"); at != String::npos; at = lower.find("f_sz", at + 4)) {
+        size_t end = at + 4;
+        int position = 0;
+        while (end < lower.size() && lower[end] >= '0' && lower[end] <= '9' && position < 1000)
+            position = position * 10 + (lower[end++] - '0');
+        if (end > at + 4) positions.push_back(position);
+    }
+    return positions;
+}
+
+} // namespace
+
+void TStatisticsPivot::BlankUnlisted(TvrReport* report) const {
+    const int listed = static_cast<int>(FFeeItems.size());
+    for (TvrComponent* object : report->AllObjects()) {
+        auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
+        if (!memo) continue;
+        const std::vector<int> positions = PivotAmountPositions(WideToUtf8(memo->Text()));
+        if (positions.empty()) continue;
+        // A text that also shows a listed column (or anything else than the pivot columns) stays.
+        bool unlisted = true;
+        for (int position : positions)
+            if (position <= listed || position > PivotColumnCount) unlisted = false;
+        if (unlisted) memo->SetText(WideString());
     }
 }
 

@@ -24,6 +24,12 @@ public:
     // The grids whose pivot columns follow the list (DBGridGx1 and those a member adds).
     std::vector<TDBGridGx*> PivotGrids;
 
+    // The first format, its amount columns beyond the fee-item list left empty (BlankUnlisted).
+    void PrintClick() override;
+    // Empties the report's text objects that show only amount columns beyond the list (their
+    // cells and sums), as their titles are; the layout file itself is not changed.
+    void BlankUnlisted(TvrReport* report) const;
+
 protected:
     // The filter panel of the receivable pivots, and the per-item statement over it: every fee
     // row of the item, paid or not, in column F_SZ<position>; `extra` is appended before the

@@ -10,9 +10,13 @@
 //   picture (goal: within 1.5×), and as GIF against giflib (goal: within 2×);
 //   the RTF export against a hand loop writing the same rows and cells (goal: within 5×);
 //   the text-grid and plain text exports against a hand loop writing the same lines (goal:
-//   within 3×).
+//   within 3×);
+//   the dot-matrix export (Epson printer, a dot-matrix page of the same cells, 16 characters a
+//   column) against a hand loop writing the same lines with the printer's reset and form feeds
+//   (goal: within 3×).
 // The pages are one hand-built report page driven through the filter 1,000 times, as the export
 // run drives prepared pages; each side's time includes filling the page's texts.
+#include "report/export/vrDMPExport.h"
 #include "report/export/vrExportCSV.h"
 #include "report/export/vrExportDBF.h"
 #include "report/export/vrExportHTML.h"
@@ -23,6 +27,7 @@
 #include "report/export/vrExportXML.h"
 #include "report/vrClass.h"
 #include "report/vrClassObjects.h"
+#include "report/vrDMPClass.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "../CodecBenchPillow.h"
@@ -515,5 +520,82 @@ void BM_HandLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Pages * Rows * Cols);
 }
 BENCHMARK(BM_HandLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same cells on a dot-matrix page: one memo a cell, 16 characters wide, one row each.
+struct TDotMatrixPages {
+    static constexpr int CellChars = 16;
+    TDotMatrixPages() {
+        Page.SetBounds(0, 0, Cols * CellChars * fr1CharX, Rows * fr1CharY);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c) {
+                auto* memo = new TvrDMPMemoView(nullptr);
+                memo->SetBounds(c * CellChars * fr1CharX, r * fr1CharY, CellChars * fr1CharX, fr1CharY);
+                Memos.emplace_back(memo);
+            }
+    }
+    void Fill(int page) {
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Cols; ++c)
+                Memos[static_cast<size_t>(r * Cols + c)]->SetText(Utf8ToWide(CellText(page, r, c)));
+    }
+    TvrDMPPage Page{nullptr};
+    std::vector<std::unique_ptr<TvrDMPMemoView>> Memos;
+};
+
+void BM_DotMatrixExport(benchmark::State& state) {
+    TBenchPages& d = Data();
+    static TDotMatrixPages dmp;
+    for (auto _ : state) {
+        auto filter = TvrCustomExportFilter::CreateNoRegister<TvrDotMatrixExport>();
+        filter->ShowDialog = false;
+        filter->ShowProgress = false;
+        filter->UseIniSettings = false;
+        filter->EscModel = 1;
+        filter->SaveToFile = true;
+        filter->Report = &d.Report;
+        filter->FileName = d.File("dmp.prn");
+        if (!filter->Start()) {
+            state.SkipWithError("the dot-matrix export did not start");
+            break;
+        }
+        for (int p = 0; p < Pages; ++p) {
+            dmp.Fill(p);
+            filter->StartPage(&dmp.Page, p);
+            for (auto& memo : dmp.Memos) filter->ExportObject(memo.get());
+            filter->FinishPage(&dmp.Page, p);
+        }
+        filter->Finish();
+    }
+    state.SetItemsProcessed(state.iterations() * Pages * Rows * Cols);
+}
+BENCHMARK(BM_DotMatrixExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same lines by hand as the printer gets them: its reset, each row's texts in GBK at their
+// columns without trailing blanks, a form feed a page.
+void BM_HandDotMatrix(benchmark::State& state) {
+    TBenchPages& d = Data();
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(d.File("hand.prn").c_str(), "wb");
+        std::string out = "\x1B@";
+        for (int p = 0; p < Pages; ++p) {
+            for (int r = 0; r < Rows; ++r) {
+                std::string line;
+                for (int c = 0; c < Cols; ++c) {
+                    const std::string text = AnsiFromUtf8(CellText(p, r, c));
+                    const size_t at = static_cast<size_t>(TDotMatrixPages::CellChars * c);
+                    line.append(at > line.size() ? at - line.size() : 0, ' ');
+                    line += text;
+                }
+                out += line + "\r\n";
+            }
+            out += '\x0C';
+            std::fwrite(out.data(), 1, out.size(), f);
+            out.clear();
+        }
+        std::fclose(f);
+    }
+    state.SetItemsProcessed(state.iterations() * Pages * Rows * Cols);
+}
+BENCHMARK(BM_HandDotMatrix)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -465,6 +465,10 @@ void TCustomForm::ShowWindow() {
         return;
     }
     if (Visible()) {
+        if (FFormStyle != fsMDIChild && SetTransientOwner()) {
+            // Open before the modal window came up: it now belongs to it and takes the keyboard.
+            if (QWidget* w = TControlAccess::Widget(this)) w->activateWindow();
+        }
         Screen()->FormActivated(this);
         return;
     }
@@ -519,22 +523,35 @@ void TCustomForm::ShowWindow() {
 }
 
 // A modal form or a dialog stays above its owner and goes with it: the window manager is told
-// whose window it belongs to (the owner form, else the active or the main form).
-void TCustomForm::SetTransientOwner() {
-    if (!FModal && FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin)
-        return;
+// whose window it belongs to (the owner form, else the active or the main form). Any other form
+// shown while a modal window is up (a preview opened from it) belongs to that modal window: the
+// window manager keeps it in front, and the modal window does not hold its input. Shown again
+// with no modal window up, it belongs to none. True when such a form was just given to a modal
+// window.
+bool TCustomForm::SetTransientOwner() {
     QWidget* frame = TControlAccess::Widget(this);
-    if (!frame) return;
+    if (!frame) return false;
+    if (!FModal && FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (modal && modal == frame->windowHandle()) modal = nullptr;
+        if (!modal && !frame->windowHandle()) return false;
+        frame->winId(); // the window of its own, to name its owner's
+        QWindow* window = frame->windowHandle();
+        if (!window || window->transientParent() == modal) return false;
+        window->setTransientParent(modal);
+        return modal != nullptr;
+    }
     auto usable = [this](TCustomForm* f) { return f && f != this && f->Visible(); };
     TCustomForm* owner = dynamic_cast<TCustomForm*>(Owner());
     if (!usable(owner)) owner = Screen()->ActiveForm();
     if (!usable(owner)) owner = Application()->MainForm();
-    if (!usable(owner)) return;
+    if (!usable(owner)) return false;
     QWidget* ownerWindow = TFormAccess::FrameWindow(owner);
     ownerWindow = ownerWindow ? ownerWindow->window() : nullptr;
-    if (!ownerWindow || ownerWindow == frame || !ownerWindow->windowHandle()) return;
+    if (!ownerWindow || ownerWindow == frame || !ownerWindow->windowHandle()) return false;
     frame->winId(); // the window of its own, to name its owner's
     if (QWindow* window = frame->windowHandle()) window->setTransientParent(ownerWindow->windowHandle());
+    return false;
 }
 
 void TCustomForm::HideWindow() {

@@ -237,7 +237,7 @@ private:
     void ShowWindow();
     void HideWindow();
     void ApplyWindowFlags();
-    void SetTransientOwner();
+    bool SetTransientOwner();
     // Whether the border lets the user resize the window, and the size kept on the window.
     bool Sizeable() const;
     void ApplyFrameSize();

@@ -13,6 +13,7 @@
 
 #include "gui/ComCtrls.h"
 
+#include "db/ADODB.h"
 #include "gui/Printers.h"
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
@@ -110,4 +111,37 @@ TEST_F(PivotPrint, ReceivableAndPaidPivotsOnEachPage) {
             if (page == 0) ExpectAll(text, {"业主1"});
         }
     }
+}
+
+// The amount columns beyond the fee items print empty in the cells and sums, as their titles do:
+// every line and the sums show one money figure per fee item and the total, none for the others.
+TEST_F(PivotPrint, UnlistedAmountColumnsPrintEmpty) {
+    const auto figures = [](const String& text) {
+        size_t count = 0;
+        for (size_t at = text.find("￥"); at != String::npos; at = text.find("￥", at + 1)) ++count;
+        return count;
+    };
+    auto detail = Open<TfrmYJFYdetailTJ>();
+    const size_t listed = detail->FeeItems().size();
+    ASSERT_GT(listed, 0u);
+    ASSERT_LT(listed, 15u);
+    detail->QueryClick();
+    detail->PrintClick();
+    const size_t detailRows = static_cast<size_t>(detail->ActiveQuery()->RecordCount());
+    EXPECT_EQ(figures(Printed(*detail, "receivable-detail-blank")), (detailRows + 1) * (listed + 1));
+
+    auto receivable = Open<TfrmYJFYtotalTJ>();
+    auto paid = Open<TfrmZHJFtotalTJ>();
+    for (TStatisticsTotals* window : {static_cast<TStatisticsTotals*>(receivable.get()),
+                                      static_cast<TStatisticsTotals*>(paid.get())})
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(window->Caption() + " " + IntToStr(page));
+            window->PageControl1->SetActivePageIndex(page);
+            window->QueryClick();
+            window->PrintClick();
+            const size_t rows = static_cast<size_t>(window->ActiveQuery()->RecordCount());
+            ASSERT_GT(rows, 0u);
+            const String text = Printed(*window, "totals-blank-" + IntToStr(page));
+            EXPECT_EQ(figures(text), (rows + 1) * (listed + 1)) << text;
+        }
 }

@@ -1,5 +1,7 @@
 #include "ExportFixture.h"
 
+#include <fstream>
+
 #include "gui/Bitmap.h"
 #include "gui/Picture.h"
 #include "report/vrEngine.h"
@@ -117,6 +119,19 @@ int RunProgram(const String& commandLine, String* output) {
     const int status = ::pclose(p);
     if (output) *output = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+String IconvToUtf8(const String& bytes, const String& codePage) {
+    TempDir dir;
+    const String file = dir.File("in.txt");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << bytes;
+    }
+    String text;
+    if (RunProgram("iconv -f " + codePage + " -t UTF-8 '" + file + "'", &text) != 0)
+        return "(iconv failed: " + text + ")";
+    return text;
 }
 
 String SystemPython() {

@@ -43,6 +43,9 @@ public:
 
 // Runs a program and returns its exit status; its output goes to output when given.
 int RunProgram(const String& commandLine, String* output = nullptr);
+// The bytes decoded by the iconv program from the code page ("GBK", "CP437") into UTF-8;
+// "(iconv failed: <its message>)" when it refuses them.
+String IconvToUtf8(const String& bytes, const String& codePage);
 // The python interpreter of the system, whose packages the package list installs.
 String SystemPython();
 

@@ -3,6 +3,8 @@
 // for each printer with hand-worked golden bytes, the grid's edge cases and raw printing.
 #include "ExportFixture.h"
 
+#include "../../platform/gui/CupsTestServer.h"
+
 #include "gui/Interaction.h"
 #include "report/export/vrDMPExport.h"
 #include "report/vrPrinter.h"
@@ -339,4 +341,60 @@ TEST(vrDotMatrixExport, PrintsRawCopiesAndDeletesTheOutput) {
                                    String("raw end")})
             expected.push_back(line);
     EXPECT_EQ(scope.Printer()->Log, expected);
+}
+
+// The receipt read back by iconv: the texts as GBK ("苹果" intact), the OEM frames and line as the
+// box-drawing characters of code page 437.
+TEST(vrDotMatrixExport, OutputDecodesWithIconv) {
+    Receipt receipt;
+    auto ascii = NewDmp(0);
+    EXPECT_EQ(IconvToUtf8(receipt.Run(*ascii), "GBK"),
+              "+----------+\r\n|  RECEIPT |\r\n+----------+\r\n 苹果 2\r\n    TOTAL 9\r\n"
+              "  ---------         \x1Bp\r\n\x0C");
+    auto oem = NewDmp(0);
+    oem->GraphicFrames = true;
+    const String decoded = IconvToUtf8(receipt.Run(*oem), "CP437");
+    for (const char* line : {"┌──────────┐\r\n", "│  RECEIPT │\r\n", "└──────────┘\r\n", "  ─────────         "})
+        EXPECT_NE(decoded.find(line), String::npos) << line << "\n" << decoded;
+}
+
+// Raw through a CUPS queue of the tests' own server (its device a file per job): each copy is a job
+// of the layout's title holding InitString, then the file the export wrote (Reset, InitString, the
+// receipt), byte for byte.
+TEST(vrDotMatrixExport, PrintsRawThroughACupsQueue) {
+    TCupsTestServer* server = TCupsTestServer::Shared();
+    ASSERT_NE(server, nullptr) << TCupsTestServer::Problem();
+    TvrPrinters& printers = GetPrinters();
+    printers.Fill();
+    const Integer queue = printers.IndexOf(TCupsTestServer::RawQueue);
+    ASSERT_GE(queue, 0);
+    const Integer previous = printers.ActivePrinterIndex();
+    printers.SetActivePrinterIndex(queue);
+    Receipt receipt;
+    auto saved = NewDmp(1);
+    saved->InitString = "\x1B" "x";
+    const String file = receipt.Run(*saved);
+    ASSERT_EQ(file.substr(0, 4), "\x1B@\x1Bx");
+
+    const int first = server->LastJobId();
+    auto filter = NewDmp(1);
+    filter->InitString = "\x1B" "x";
+    filter->Copies = 2;
+    filter->ShowDialog = true; // copies from the filter, not the report
+    TvrReport report(nullptr);
+    report.LayoutFileName = "收据.di3";
+    filter->Report = &report;
+    ASSERT_TRUE(filter->Start());
+    filter->StartPage(&receipt.Page, 0);
+    for (auto& obj : receipt.Objects) filter->ExportObject(obj.get());
+    filter->FinishPage(&receipt.Page, 0);
+    filter->Finish();
+    const std::vector<TCupsTestServer::TJob> jobs = server->JobsAfter(first);
+    printers.SetActivePrinterIndex(previous);
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const TCupsTestServer::TJob& job : jobs) {
+        EXPECT_EQ(job.Queue, TCupsTestServer::RawQueue);
+        EXPECT_EQ(job.Title, "收据.di3");
+        EXPECT_EQ(Hex(job.Output), Hex("\x1B" "x" + file));
+    }
 }

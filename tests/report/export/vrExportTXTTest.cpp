@@ -242,3 +242,16 @@ TEST(vrTXTPrinterTypes, PrintsACopyAndKeepsTheFile) {
             expected.push_back(line);
     EXPECT_EQ(scope.Printer()->Log, expected);
 }
+
+// The file read back by iconv: texts in GBK (Chinese intact, two columns each), and the OEM frames
+// as the box-drawing characters of code page 437.
+TEST(vrTXTExport, OutputDecodesWithIconv) {
+    auto txt = NewTxt();
+    txt->Borders = true;
+    EXPECT_EQ(IconvToUtf8(RunTxt(*txt, {{{7, 8, 70, 16, u"苹果 AB"}}}), "GBK"),
+              "+---------+\r\n|苹果 AB  |\r\n+---------+\r\n\x0C");
+    txt->OEMCodepage = true;
+    txt->Pseudogrpahic = true;
+    EXPECT_EQ(IconvToUtf8(RunTxt(*txt, {{{7, 8, 70, 16, u"A"}, {77, 8, 70, 16, u"B"}}}), "CP437"),
+              "┌─────────┬─────────┐\r\n│A        │B        │\r\n└─────────┴─────────┘\r\n\x0C");
+}

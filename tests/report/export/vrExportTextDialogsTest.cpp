@@ -16,6 +16,7 @@
 #include "report/vrPrinter.h"
 #include "report/vrRes.h"
 #include "rtl/Format.h"
+#include "rtl/IniFiles.h"
 #include "vrPrintTools.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,64 @@ TEST_F(TextDialogs, DotMatrixDialogPutsThePrinterBackOnCancel) {
     EXPECT_EQ(dmp->Copies, 3);
     EXPECT_EQ(dmp->FileName, file);
     EXPECT_TRUE(FileExists(file));
+}
+
+// The dialog's choices kept under "DMP" in the report's settings file, and read back into the next
+// export's dialog: printer type, page breaks, OEM and frames, each away from its default.
+TEST_F(TextDialogs, DotMatrixSettingsAreWrittenAndReadBack) {
+    TRecorderScope printers({"A"});
+    const String ini = Dir.File("report.ini");
+    Made.Report.IniFile = ini;
+    auto first = NewFilter<TvrDotMatrixExport>();
+    User.Form([](TCustomForm* form) {
+            auto* d = static_cast<TvrDMPExportDialog*>(form);
+            // Nothing kept yet: the defaults.
+            EXPECT_EQ(d->EscCB->ItemIndex(), 0);
+            EXPECT_TRUE(d->PageBreaksCB->Checked());
+            EXPECT_TRUE(d->OemCB->Checked());
+            EXPECT_FALSE(d->PseudoCB->Checked());
+            d->SaveToFileCB->SetChecked(true);
+            d->EscCB->SetItemIndex(3);
+            d->PageBreaksCB->SetChecked(false);
+            d->OemCB->SetChecked(false);
+            d->PseudoCB->SetChecked(true);
+            return mrOk;
+        })
+        .File(Dir.File("first.prn"));
+    ASSERT_TRUE(Made.Report.Export(first.get()));
+    const String text = TempDir::ReadAll(ini);
+    for (const char* line : {"[DMP]", "PageBreaks=0", "OEM=0", "GraphFrame=1", "PrinterType=3"})
+        EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
+
+    // A new export, its fields at their defaults, shows and takes the kept choices.
+    auto second = NewFilter<TvrDotMatrixExport>();
+    User.Clear();
+    User.Form([](TCustomForm* form) {
+            auto* d = static_cast<TvrDMPExportDialog*>(form);
+            EXPECT_EQ(d->EscCB->ItemIndex(), 3);
+            EXPECT_FALSE(d->PageBreaksCB->Checked());
+            EXPECT_FALSE(d->OemCB->Checked());
+            EXPECT_TRUE(d->PseudoCB->Checked());
+            d->SaveToFileCB->SetChecked(true);
+            return mrOk;
+        })
+        .File(Dir.File("second.prn"));
+    ASSERT_TRUE(Made.Report.Export(second.get()));
+    EXPECT_EQ(second->EscModel, 3);
+    EXPECT_FALSE(second->PageBreaks);
+    EXPECT_FALSE(second->OEMConvert);
+    EXPECT_TRUE(second->GraphicFrames);
+
+    // A printer type beyond the table, as an older table may have left it, counts as the first.
+    TIniFile(ini).WriteInteger("DMP", "PrinterType", 9);
+    auto third = NewFilter<TvrDotMatrixExport>();
+    User.Clear();
+    User.Form([](TCustomForm* form) {
+        EXPECT_EQ(static_cast<TvrDMPExportDialog*>(form)->EscCB->ItemIndex(), 0);
+        return mrCancel;
+    });
+    EXPECT_FALSE(Made.Report.Export(third.get()));
+    EXPECT_EQ(third->EscModel, 0);
 }
 
 TEST_F(TextDialogs, PrinterDialogKeepsTypeChangesAndPutsThePrinterBack) {

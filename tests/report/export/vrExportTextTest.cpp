@@ -89,3 +89,19 @@ TEST(vrSimpleTextExport, AFileThatCannotBeCreatedIsReported) {
     text->FileName.clear();
     EXPECT_FALSE(text->Start());
 }
+
+// The file read back by iconv as GBK: the Chinese texts intact, in the ANSI and the OEM code page.
+TEST(vrSimpleTextExport, OutputDecodesWithIconv) {
+    for (const bool oem : {false, true}) {
+        SCOPED_TRACE(oem ? "OEM" : "ANSI");
+        THandPages pages;
+        pages.AddPage("P", {{0, 0, 150, 20, "幸福小区"}, {0, 20, 150, 20, "张三 1,234.50"}});
+        SizeTen(pages);
+        auto text = NewText();
+        text->OEMCodepage = oem;
+        text->PageBreaks = false;
+        const String decoded = IconvToUtf8(Written(pages, *text), "GBK");
+        EXPECT_NE(decoded.find("幸福小区\r\n"), String::npos) << decoded;
+        EXPECT_NE(decoded.find("张三 1,234.50\r\n"), String::npos) << decoded;
+    }
+}
