@@ -11,6 +11,7 @@
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnCtrls.h"
+#include "report/designer/vrPropEditors.h"
 #include "report/vrClassDesigner.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
@@ -65,6 +66,8 @@ String EntryText(TPersistent* obj) {
 TvrObjectInspector::TvrObjectInspector(TComponent* AOwner) : TForm(AOwner) {
     FDesigner = dynamic_cast<TvrCustomDesigner*>(AOwner);
     if (!FDesigner) throw Exception("The Owner of the object inspector should be TvrCustomDesigner");
+    // The designer's editors are in the registry before the first row is made (once per registry).
+    vrRegisterCustomEditors();
     SetName("ObjectInspector");
     SetBounds(0, 0, 198, 474);
     SetBorderStyle(bsSizeToolWin);
@@ -396,10 +399,14 @@ void TvrObjectInspector::ToggleExpanded(Integer Row) {
 String TvrObjectInspector::DescriptionOf(Integer Row) const {
     const TvrPropertyItem* item = RowItem(Row);
     auto* list = item ? dynamic_cast<TvrPropertyList*>(item->Collection()) : nullptr;
-    if (!list || !list->Component()) return String();
+    if (!list) return String();
+    // The event list was made without an object: its rows describe the inspected object's events.
+    // Set elements have no description of their own.
+    TPersistent* obj = list == FEventList.get() ? item->Editor->EditedObject() : list->Component();
+    if (!obj || dynamic_cast<TvrSetElementProperty*>(item->Editor.get())) return String();
     const String name = RowName(Row);
     const TvrResources& res = GetResources();
-    const String classKey = "prop" + name + "." + list->Component()->ClassName();
+    const String classKey = "prop" + name + "." + obj->ClassName();
     const String classText = res.GetString(classKey);
     if (classText != classKey) return classText;
     return res.GetString("prop" + name);

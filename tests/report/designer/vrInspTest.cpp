@@ -260,6 +260,9 @@ TEST_F(InspectorTest, EventsTabShowsEventRowsAndCannotBeChosenInThePreviewDesign
     Insp->SetTabIndex(1);
     EXPECT_TRUE(Has("OnBeforePrint"));
     EXPECT_FALSE(Has("Left"));
+    Insp->SelectRow(Insp->RowOf("OnBeforePrint"));
+    EXPECT_EQ(Insp->DescrL->Caption(), GetResources().GetString("propOnBeforePrint")) << "events are described too";
+    EXPECT_FALSE(Insp->DescrL->Caption().empty());
     TInspDesigner preview(Report.get(), true);
     auto* insp = new TvrObjectInspector(&preview);
     TvrObjectList list{Memo};
@@ -315,14 +318,14 @@ TEST_F(InspectorTest, RowsAreDrawnAtTheirCoordinates) {
     Insp->PaintRows();
     EXPECT_EQ(c->Pixels(x + 5, top + 5), clWhite) << "no plus when expanded";
     // The row line and the column line in the button face colour.
-    EXPECT_EQ(c->Pixels(5, h - 1), ColorToRGB(clBtnFace));
-    EXPECT_EQ(c->Pixels(Insp->NameColumnWidth() - 1, 2), ColorToRGB(clBtnFace));
+    EXPECT_EQ(c->Pixels(5, h - 1), TColor(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(c->Pixels(Insp->NameColumnWidth() - 1, 2), TColor(ColorToRGB(clBtnFace)));
     // "Left" bold at level 0, from x 13: its ink ends where the bold text's does.
     auto lastInk = [&](TCanvas* canvas, int y0) {
         int last = 0;
         for (int px = 0; px < Insp->NameColumnWidth() - 2; ++px)
             for (int py = y0 + 1; py < y0 + h - 2; ++py)
-                if (canvas->Pixels(px, py) == ColorToRGB(clWindowText)) last = px;
+                if (canvas->Pixels(px, py) == TColor(ColorToRGB(clWindowText))) last = px;
         return last;
     };
     for (const bool boldStyle : {true, false}) {
