@@ -52,7 +52,7 @@ struct TBenchInspector {
         insp->SetBounds(0, 0, 260, 700);
         insp->Show();
     }
-    // Every row with a sub-list expanded, depth first.
+    // Every row with a sub-list expanded, depth first (the rows are painted once afterwards).
     void ExpandAll() {
         for (Integer row = 0; row < insp->RowCount(); ++row) {
             TvrPropertyItem* item = insp->RowItem(row);

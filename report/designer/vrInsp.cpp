@@ -446,11 +446,11 @@ void TvrObjectInspector::SetRowValue(Integer Row, const String& Text) {
         Edit1->SetText(item->Editor->ValueText());
         Edit1->SetModified(false);
         Edit1->SelectAll();
-        PaintRows();
+        PB->Invalidate();
         return;
     }
     ValueChanged();
-    PaintRows();
+    PB->Invalidate();
 }
 
 void TvrObjectInspector::ValueChanged() {
@@ -494,7 +494,7 @@ void TvrObjectInspector::SetNameColumnWidth(Integer Value) {
 void TvrObjectInspector::SetPanelColor(TColor Value) {
     ObjectsCB->SetColor(Value);
     Box->SetColor(Value);
-    PaintRows();
+    PB->Invalidate();
 }
 
 void TvrObjectInspector::Resize() {
@@ -535,7 +535,7 @@ void TvrObjectInspector::PlaceEditors() {
         Edit1->SetVisible(false);
         EditPanel->SetVisible(false);
         ComboPanel->SetVisible(false);
-        PaintRows();
+        PB->Invalidate();
         return;
     }
     {
@@ -563,7 +563,7 @@ void TvrObjectInspector::PlaceEditors() {
         Edit1->SelectAll();
         ScrollRowIntoView(top);
     }
-    PaintRows();
+    PB->Invalidate();
 }
 
 void TvrObjectInspector::Deactivate() {

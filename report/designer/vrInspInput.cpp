@@ -37,7 +37,7 @@ void TvrObjectInspector::PaintRows() {
     if (FPlacing) return;
     const int w = std::max(1, PB->Width());
     const int h = std::max(1, PB->Height());
-    FBackBitmap->SetSize(w, h);
+    if (FBackBitmap->Width() != w || FBackBitmap->Height() != h) FBackBitmap->SetSize(w, h);
     TCanvas* c = FBackBitmap->Canvas();
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(Box->Color());
@@ -130,7 +130,7 @@ void TvrObjectInspector::PBMouseDown(TMouseButton, TShiftState, int X, int Y) {
     if (!item) return;
     if (X > FNameColumnWidth && X < FNameColumnWidth + 15 && dynamic_cast<TvrBooleanProperty*>(item->Editor.get())) {
         if (item->Editor->Edit()) ValueChanged();
-        PaintRows();
+        PB->Invalidate();
         return;
     }
     SelectRow(row);
