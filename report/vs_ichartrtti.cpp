@@ -1,15 +1,48 @@
 #include "chart/Chart.h"
 #include "report/vrClassRTTI.h"
+#include "rtl/StrUtils.h"
 #include "script/vs_iinterpreter_items.h"
+
+#include <map>
 
 namespace chartrtti {
 
 // The chart parts that have no object of their own here (axes, legend, walls, marks, gradients,
-// pointers, the series kinds' classes): scripts know their names, no object is of their class.
+// pointers): scripts know their names, no object is of their class.
 template <int N> struct TChartPart final : TPersistent {};
 
 template <int N> const TvsClassRef& Part(const char* Name) {
     return vsClassOf<TChartPart<N>>(Name);
+}
+
+// The series kinds' classes. A series is one object class whatever its kind and names its kind's
+// class as its own, so an object belongs to a kind's class when its own class name is that class
+// or one of its descendants: a bar series reaches the members of TCustomBarSeries.
+const std::map<String, String>& SeriesKindParents() {
+    static const std::map<String, String> parents{
+        {"TCustomSeries", "TChartSeries"},     {"TLineSeries", "TCustomSeries"},
+        {"TPointSeries", "TCustomSeries"},     {"TAreaSeries", "TCustomSeries"},
+        {"TCustomBarSeries", "TChartSeries"},  {"TBarSeries", "TCustomBarSeries"},
+        {"THorizBarSeries", "TCustomBarSeries"}, {"TCircledSeries", "TChartSeries"},
+        {"TPieSeries", "TCircledSeries"},      {"TFastLineSeries", "TChartSeries"}};
+    return parents;
+}
+
+bool SeriesIsOfKind(const TObject& Obj, const TvsClassRef& Kind) {
+    const auto* series = dynamic_cast<const TChartSeries*>(&Obj);
+    if (!series) return false;
+    const auto& parents = SeriesKindParents();
+    for (String name = series->ClassName();;) {
+        if (SameText(name, Kind.Name())) return true;
+        const auto parent = parents.find(name);
+        if (parent == parents.end()) return false;
+        name = parent->second;
+    }
+}
+
+template <int N> const TvsClassRef& SeriesKind(const char* Name) {
+    static const TvsClassRef ref(Name, nullptr, &SeriesIsOfKind, nullptr);
+    return ref;
 }
 
 template <class T> T& Self(TObject* Instance) {
@@ -22,6 +55,7 @@ template <class T> T& Self(TObject* Instance) {
 
 TvsChartFunctions::TvsChartFunctions(TvsScript* Script) : TvsRTTIModule(Script) {
     using chartrtti::Part;
+    using chartrtti::SeriesKind;
     TvsScript& s = *Script;
     auto method = [this](TObject* i, const TvsClassRef* c, const String& n, TvsMethodHelper* h) {
         return CallMethod(i, c, n, h);
@@ -72,17 +106,17 @@ TvsChartFunctions::TvsChartFunctions(TvsScript* Script) : TvsRTTIModule(Script) 
         c->AddMethod("procedure Add(const AValue: Double; const ALabel: String; AColor: TColor)", method);
         c->AddProperty("Active", "Boolean", get, set);
     }
-    s.AddClass(Part<14>("TCustomSeries"), "TChartSeries");
-    s.AddClass(Part<15>("TLineSeries"), "TCustomSeries");
-    s.AddClass(Part<16>("TPointSeries"), "TCustomSeries");
-    s.AddClass(Part<17>("TAreaSeries"), "TCustomSeries");
-    if (TvsClassVariable* c = s.AddClass(Part<18>("TCustomBarSeries"), "TChartSeries"))
+    s.AddClass(SeriesKind<14>("TCustomSeries"), "TChartSeries");
+    s.AddClass(SeriesKind<15>("TLineSeries"), "TCustomSeries");
+    s.AddClass(SeriesKind<16>("TPointSeries"), "TCustomSeries");
+    s.AddClass(SeriesKind<17>("TAreaSeries"), "TCustomSeries");
+    if (TvsClassVariable* c = s.AddClass(SeriesKind<18>("TCustomBarSeries"), "TChartSeries"))
         c->AddProperty("Title", "String", get, set);
-    s.AddClass(Part<19>("TBarSeries"), "TCustomBarSeries");
-    s.AddClass(Part<20>("THorizBarSeries"), "TCustomBarSeries");
-    s.AddClass(Part<21>("TCircledSeries"), "TChartSeries");
-    s.AddClass(Part<22>("TPieSeries"), "TCircledSeries");
-    s.AddClass(Part<23>("TFastLineSeries"), "TChartSeries");
+    s.AddClass(SeriesKind<19>("TBarSeries"), "TCustomBarSeries");
+    s.AddClass(SeriesKind<20>("THorizBarSeries"), "TCustomBarSeries");
+    s.AddClass(SeriesKind<21>("TCircledSeries"), "TChartSeries");
+    s.AddClass(SeriesKind<22>("TPieSeries"), "TCircledSeries");
+    s.AddClass(SeriesKind<23>("TFastLineSeries"), "TChartSeries");
     s.AddClass(Part<24>("TCustomChart"), "TWinControl");
     s.AddClass(vsClassOf<TChart>(), "TCustomChart");
 }

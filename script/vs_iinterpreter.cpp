@@ -225,7 +225,10 @@ TvsValue TvsProcVariable::FetchCompact() {
 
 void TvsRunLineHook::Set(TvsRunLineEvent handler) {
     const bool wasSet = static_cast<bool>(FHandler);
-    FHandler = std::move(handler);
+    if (handler)
+        FHandler = std::make_shared<const TvsRunLineEvent>(std::move(handler));
+    else
+        FHandler.reset();
     const bool isSet = static_cast<bool>(FHandler);
     if (isSet != wasSet) FSetCount.fetch_add(isSet ? 1 : -1, std::memory_order_relaxed);
 }

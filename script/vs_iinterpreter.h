@@ -164,12 +164,16 @@ public:
         return *this;
     }
     explicit operator bool() const { return static_cast<bool>(FHandler); }
+    // The handler runs from a reference of its own: a handler that replaces, clears or puts
+    // aside the hook while it runs (an evaluation, a stop from a paused debugger) is not freed
+    // under its own feet.
     void operator()(TvsScript* sender, const String& unitName, const String& sourcePos) const {
-        FHandler(sender, unitName, sourcePos);
+        const std::shared_ptr<const TvsRunLineEvent> running = FHandler;
+        (*running)(sender, unitName, sourcePos);
     }
     // Exchanges the handler with other (a handler put aside and given back).
     void Swap(TvsRunLineEvent& other) {
-        TvsRunLineEvent mine = FHandler;
+        TvsRunLineEvent mine = FHandler ? *FHandler : TvsRunLineEvent();
         Set(std::move(other));
         other = std::move(mine);
     }
@@ -178,7 +182,7 @@ public:
 
 private:
     void Set(TvsRunLineEvent handler);
-    TvsRunLineEvent FHandler;
+    std::shared_ptr<const TvsRunLineEvent> FHandler;
     static inline std::atomic<int> FSetCount{0};
 };
 

@@ -501,9 +501,9 @@ void TvrSyntaxMemo::InsertNewLine() {
     const String line = TrimRight(Line(y));
     const size_t at = ByteOfColumn(line, FCaret.X);
     const String left = line.substr(0, std::min(at, line.size()));
-    String right = at < line.size() ? line.substr(at) : String();
-    // The new line keeps at most the editor's line length.
-    if (ColumnCount(right) > MaxLineLength) right = right.substr(0, ByteOfColumn(right, MaxLineLength + 1));
+    // The whole rest moves to the new line, however long: cutting it at the editor's line length
+    // would drop the user's text.
+    const String right = at < line.size() ? line.substr(at) : String();
     const String leftTrim = TrimLeft(left);
     const int indent = leftTrim.empty() ? FCaret.X : ColumnCount(left) - ColumnCount(leftTrim) + 1;
     MoveMarks(FCaret.X == 1 ? y - 1 : y, 1);

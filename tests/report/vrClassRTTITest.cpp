@@ -283,23 +283,130 @@ TEST_F(ReportScript, TerminatedStopsTheScriptAndTheBuild) {
 
 // Charts filled by a script: series kinds switch the axes and walls, a series' points, title and
 // activity, the chart's title, and indexes outside the points or series refused.
-TEST_F(ReportScript, ChartsInScripts) {
+namespace {
+
+const String ChartsOut = "1\n1\nFalse\nTrue\nTBarSeries\nFees\n3\n2\nList index out of bounds (5)\n0\nFalse\n"
+                         "Chart title\nList index out of bounds (7)\n";
+
+const TScriptProgram ChartsScripts[] = {
+    {"Pascal", "PascalScript",
+     Src({"var C: TvrChartView; S: TChartSeries;", "begin",
+          "  C := TvrChartView.Create(ReportTitle1); C.Name := 'Chart1';",
+          "  C.AddSeries(csPie); Print(C.SeriesCount); Print(C.SeriesData.Count); Print(C.Chart.AxesVisible);",
+          "  C.AddSeries(csBar); Print(C.Chart.AxesVisible);",
+          "  S := C.Series[1]; Print(S.ClassName); S.Title := 'Fees'; Print(C.Series[1].Title);",
+          "  S.Add(1, 'a', clRed); S.Add(2, 'b', clRed); S.Add(3, 'c', clRed); Print(S.Count);",
+          "  S.Delete(0); Print(S.Count);", "  try S.Delete(5) except Print(ExceptionMessage) end;",
+          "  S.Clear; Print(S.Count); S.Active := False; Print(C.Series[1].Active);",
+          "  C.Chart.Title := 'Chart title'; Print(C.Chart.Title);",
+          "  try Print(C.Series[7].Title) except Print(ExceptionMessage) end;", "end."}),
+     ChartsOut},
+    {"JScript", "JScript",
+     Src({"var C, S;", "C = new TvrChartView(ReportTitle1); C.Name = \"Chart1\";",
+          "C.AddSeries(csPie); print(C.SeriesCount); print(C.SeriesData.Count); print(C.Chart.AxesVisible);",
+          "C.AddSeries(csBar); print(C.Chart.AxesVisible);",
+          "S = C.Series[1]; print(S.ClassName); S.Title = \"Fees\"; print(C.Series[1].Title);",
+          "S.Add(1, \"a\", clRed); S.Add(2, \"b\", clRed); S.Add(3, \"c\", clRed); print(S.Count);",
+          "S.Delete(0); print(S.Count);", "try { S.Delete(5); } except { print(ExceptionMessage); }",
+          "S.Clear(); print(S.Count); S.Active = false; print(C.Series[1].Active);",
+          "C.Chart.Title = \"Chart title\"; print(C.Chart.Title);",
+          "try { print(C.Series[7].Title); } except { print(ExceptionMessage); }"}),
+     ChartsOut},
+    {"Cpp", "D++Idezer",
+     Src({"TvrChartView C; TChartSeries S;", "{", "  C = new TvrChartView(ReportTitle1); C.Name = \"Chart1\";",
+          "  C.AddSeries(csPie); Print(C.SeriesCount); Print(C.SeriesData.Count); Print(C.Chart.AxesVisible);",
+          "  C.AddSeries(csBar); Print(C.Chart.AxesVisible);",
+          "  S = C.Series[1]; Print(S.ClassName); S.Title = \"Fees\"; Print(C.Series[1].Title);",
+          "  S.Add(1, \"a\", clRed); S.Add(2, \"b\", clRed); S.Add(3, \"c\", clRed); Print(S.Count);",
+          "  S.Delete(0); Print(S.Count);", "  try { S.Delete(5); } except { Print(ExceptionMessage); }",
+          "  S.Clear(); Print(S.Count); S.Active = false; Print(C.Series[1].Active);",
+          "  C.Chart.Title = \"Chart title\"; Print(C.Chart.Title);",
+          "  try { Print(C.Series[7].Title); } except { Print(ExceptionMessage); }", "}"}),
+     ChartsOut},
+    {"Basic", "VuzirUzezid",
+     Src({"Dim C, S", "C = New TvrChartView(ReportTitle1)", "C.Name = \"Chart1\"", "C.AddSeries(csPie)",
+          "Print(C.SeriesCount)", "Print(C.SeriesData.Count)", "Print(C.Chart.AxesVisible)", "C.AddSeries(csBar)",
+          "Print(C.Chart.AxesVisible)", "S = C.Series[1]", "Print(S.ClassName)", "S.Title = \"Fees\"",
+          "Print(C.Series[1].Title)", "S.Add(1, \"a\", clRed)", "S.Add(2, \"b\", clRed)", "S.Add(3, \"c\", clRed)",
+          "Print(S.Count)", "S.Delete(0)", "Print(S.Count)", "Try", "  S.Delete(5)", "Catch",
+          "  Print(ExceptionMessage)", "End Try", "S.Clear", "Print(S.Count)", "S.Active = False",
+          "Print(C.Series[1].Active)", "C.Chart.Title = \"Chart title\"", "Print(C.Chart.Title)", "Try",
+          "  Print(C.Series[7].Title)", "Catch", "  Print(ExceptionMessage)", "End Try"}),
+     ChartsOut},
+};
+
+} // namespace
+
+class ReportCharts : public ReportScript, public ::testing::WithParamInterface<TScriptProgram> {};
+
+TEST_P(ReportCharts, ChartsInScripts) {
+    const TScriptProgram& p = GetParam();
     Load("PascalScript", "begin end.");
     PlainScript plain(*Report);
-    const String out = plain.Runner.Run(Src({
-        "var C: TvrChartView; S: TChartSeries;", "begin", "  C := TvrChartView.Create(ReportTitle1); C.Name := 'Chart1';",
-        "  C.AddSeries(csPie); Print(C.SeriesCount); Print(C.SeriesData.Count); Print(C.Chart.AxesVisible);",
-        "  C.AddSeries(csBar); Print(C.Chart.AxesVisible);",
-        "  S := C.Series[1]; Print(S.ClassName); S.Title := 'Fees'; Print(C.Series[1].Title);",
-        "  S.Add(1, 'a', clRed); S.Add(2, 'b', clRed); S.Add(3, 'c', clRed); Print(S.Count);",
-        "  S.Delete(0); Print(S.Count);", "  try S.Delete(5) except Print(ExceptionMessage) end;",
-        "  S.Clear; Print(S.Count); S.Active := False; Print(C.Series[1].Active);",
-        "  C.Chart.Title := 'Chart title'; Print(C.Chart.Title);",
-        "  try Print(C.Series[7].Title) except Print(ExceptionMessage) end;", "end."}));
-    EXPECT_EQ(out, "1\n1\nFalse\nTrue\nTBarSeries\nFees\n3\n2\nList index out of bounds (5)\n0\nFalse\nChart title\n"
-                   "List index out of bounds (7)\n");
+    plain.Runner.Script.SyntaxType = p.Language;
+    EXPECT_EQ(plain.Runner.Run(p.Text), p.Output);
     auto* chart = dynamic_cast<TvrChartView*>(Report->FindObject("Chart1"));
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->Chart()->Walls3D);
     EXPECT_FALSE(chart->Chart()->Series(1)->Active);
 }
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportCharts, ::testing::ValuesIn(ChartsScripts), ProgramName);
+
+namespace {
+
+// From the summary band's event: the script's SUM of the field against the engine's own sum in
+// the band, and two outline entries at heights 12.5 and 13.5, whose tops round half to even.
+const String SummaryOut = "350.5\n";
+
+const TScriptProgram SummaryScripts[] = {
+    {"Pascal", "PascalScript",
+     Src({"procedure Summary(Sender: TObject);", "var Y: Extended;", "begin", "  Print(SUM(<Money>));",
+          "  Y := Engine.CurY; Outline.LevelRoot;", "  Engine.CurY := 12.5; Outline.AddItem('a'); Outline.LevelRoot;",
+          "  Engine.CurY := 13.5; Outline.AddItem('b');", "  Engine.CurY := Y;", "end;", "begin", "end."}),
+     SummaryOut},
+    {"JScript", "JScript",
+     Src({"function Summary(Sender) {", "  var Y; print(SUM(Money));", "  Y = Engine.CurY; Outline.LevelRoot();",
+          "  Engine.CurY = 12.5; Outline.AddItem(\"a\"); Outline.LevelRoot();", "  Engine.CurY = 13.5; Outline.AddItem(\"b\");",
+          "  Engine.CurY = Y;", "}"}),
+     SummaryOut},
+    {"Cpp", "D++Idezer",
+     Src({"void Summary(TObject Sender) {", "  Extended Y; Print(SUM(<Money>));", "  Y = Engine.CurY; Outline.LevelRoot();",
+          "  Engine.CurY = 12.5; Outline.AddItem(\"a\"); Outline.LevelRoot();", "  Engine.CurY = 13.5; Outline.AddItem(\"b\");",
+          "  Engine.CurY = Y;", "}", "{", "}"}),
+     SummaryOut},
+    {"Basic", "VuzirUzezid",
+     Src({"Sub Summary(Sender)", "  Dim Y", "  Print(SUM(Money))", "  Y = Engine.CurY", "  Outline.LevelRoot",
+          "  Engine.CurY = 12.5", "  Outline.AddItem(\"a\")", "  Outline.LevelRoot", "  Engine.CurY = 13.5", "  Outline.AddItem(\"b\")",
+          "  Engine.CurY = Y", "End Sub"}),
+     SummaryOut},
+};
+
+} // namespace
+
+class ReportSummaryEvent : public ReportScript, public ::testing::WithParamInterface<TScriptProgram> {};
+
+TEST_P(ReportSummaryEvent, ScriptSumMatchesTheEngineAndOutlineTopsRoundHalfToEven) {
+    const TScriptProgram& p = GetParam();
+    Load(p.Language, p.Text);
+    static_cast<TvrReportComponent*>(Report->FindObject("ReportSummary1"))->OnBeforePrint = "Summary";
+    // Pascal and C++ name the variable in angle brackets; the band's own sum is written alike, as
+    // the script's aggregate finds the band's by the text of its expression.
+    if (p.Text.find("<Money>") != String::npos)
+        static_cast<TvrMemoView*>(Report->FindObject("ReportSummary1Memo"))->SetText(u"[SUM(<Money>)]");
+    EXPECT_EQ(Run(), p.Output);
+    EXPECT_EQ(Texts(0, "ReportSummary"), (std::vector<String>{"350.5"}));
+    auto* outline = static_cast<TvrOutline*>(Pages()->Outline());
+    outline->LevelRoot();
+    ASSERT_EQ(outline->ChildCount(), 2);
+    String text;
+    Integer page = 0, top = 0;
+    outline->ReadChild(0, text, page, top);
+    EXPECT_EQ(text, "a");
+    EXPECT_EQ(top, 12);
+    outline->ReadChild(1, text, page, top);
+    EXPECT_EQ(text, "b");
+    EXPECT_EQ(top, 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportSummaryEvent, ::testing::ValuesIn(SummaryScripts), ProgramName);

@@ -3,8 +3,11 @@
 // drill-down commands, the designer's stand-in, and a window that goes while its report builds.
 #include "vrPreviewFixture.h"
 
+#include "../script/ScriptTestSupport.h"
+
 #include "gui/Buttons.h"
 #include "report/vrClassDesigner.h"
+#include "report/vrClassRTTI.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/TickCount.h"
 
@@ -335,3 +338,25 @@ TEST_F(Designer, DesignReportRunsOneDesignerAtATime) {
 }
 
 } // namespace
+
+
+// A script shows a report: the preview window comes modally through the responder, builds its
+// pages in its loop and is freed when it closes; the script goes on after it.
+TEST_F(ShowReport, AScriptShowsAReportThroughTheResponder) {
+    vrStartUp();
+    MakeTable(GroupedRows());
+    LoadLayout(GroupedLayout);
+    int pages = -1;
+    User.Form([&](TCustomForm* f) {
+        Report->PrepareTimer()->Timer();
+        pages = static_cast<TvrPreviewForm*>(f)->Preview()->PageCount();
+        return mrCancel;
+    });
+    TScriptRunner r;
+    r.Script.AddObject("Report", Report.get());
+    EXPECT_EQ(r.Run(::Lines({"begin", "  Report.ShowReport; Print('after');", "end."})), "after\n");
+    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(User.Requests().size(), 1u);
+    EXPECT_EQ(User.Requests()[0].FormClass, "TvrPreviewForm");
+    EXPECT_EQ(Report->PreviewWindow(), nullptr);
+}

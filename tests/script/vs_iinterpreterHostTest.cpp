@@ -112,6 +112,39 @@ TEST(ScriptHost, EvaluateInsideARunningProcedureSeesItsLocals) {
     EXPECT_FALSE(r.Script.IsExecutableLine(2, ""));
 }
 
+// A line hook that evaluates (which puts the hook aside meanwhile) or clears the hook keeps
+// running on its own closure: the closure is not freed while it runs. The token records its own
+// end, so a closure destroyed under the running hook shows as a dead token.
+TEST(ScriptHost, ALineHookSurvivesEvaluatingOrClearingTheHook) {
+    struct TToken {
+        bool Alive = true;
+        TToken() = default;
+        TToken(const TToken&) = default;
+        ~TToken() { Alive = false; }
+    };
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "evaluated");
+        TScriptRunner r;
+        std::vector<String> seen;
+        int calls = 0;
+        TToken token;
+        // Enough captures to keep the closure off the function object's inline buffer.
+        r.Script.OnRunLine = [&r, &seen, &calls, token, clear, pad = String(64, 'x')](
+                                 TvsScript*, const String&, const String&) {
+            ++calls;
+            Variant v;
+            r.Script.Evaluate("2 + 3", v);
+            if (clear) r.Script.OnRunLine = nullptr;
+            seen.push_back(VarToStr(v) + (token.Alive ? "" : " dead") + (pad.size() == 64 ? "" : " bad"));
+        };
+        EXPECT_EQ(r.Run(Lines({"begin Print(1);", "Print(2) end."})), "1\n2\n");
+        ASSERT_EQ(seen.size(), clear ? 1u : 2u);
+        for (const String& s : seen) EXPECT_EQ(s, "5");
+        EXPECT_EQ(static_cast<bool>(r.Script.OnRunLine), !clear);
+        r.Script.OnRunLine = nullptr;
+    }
+}
+
 TEST(ScriptHost, RequestStopFromTheLineHookEndsTheProgram) {
     TScriptRunner r;
     r.Script.OnRunLine = [&](TvsScript*, const String&, const String& Pos) {

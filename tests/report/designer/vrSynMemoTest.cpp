@@ -103,12 +103,13 @@ TEST_F(SynMemoTest, EnterIndentsAsTheLineAboveAndSplitsTheTrimmedLine) {
     EXPECT_EQ(Caret(), TPoint(3, 2));
 }
 
-TEST_F(SynMemoTest, EnterKeepsAtMostTheLineLengthOfALongerRest) {
-    SetText({(String("ab") + String(1100, 'x')).c_str()});
+// A rest longer than the editor's line length moves whole; nothing of it is dropped.
+TEST_F(SynMemoTest, EnterMovesTheWholeRestOfALongLine) {
+    SetText({(String("ab") + String(1100, 'x') + "yz").c_str()});
     Memo->MoveCaret(3, 1);
     Key(VK_RETURN);
     EXPECT_EQ(L(1), "ab");
-    EXPECT_EQ(L(2), String(1024, 'x'));
+    EXPECT_EQ(L(2), String(1100, 'x') + "yz");
 }
 
 TEST_F(SynMemoTest, BackspaceInTheIndentationStepsBackToALineAbove) {

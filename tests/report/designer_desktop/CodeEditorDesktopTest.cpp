@@ -23,8 +23,7 @@
 
 #include <memory>
 
-// Disabled until the crash after the completion step under openbox is found.
-TEST(CodeEditorOnScreen, DISABLED_TypeCompleteBreakRunWatchEvaluate) {
+TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrrcDesignStartUp();
     TForm form(nullptr);
