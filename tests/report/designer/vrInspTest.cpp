@@ -4,6 +4,7 @@
 #include "gui/Bitmap.h"
 #include "gui/Buttons.h"
 #include "gui/ExtCtrls.h"
+#include "gui/HintWindow.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
@@ -590,3 +591,53 @@ TEST_F(InspectorTest, OwnerDrawnValuesAndEntries) {
     EXPECT_EQ(c->Pixels(10, mid), clWhite);
     EXPECT_EQ(c->Pixels(10, mid + 1), clBlack);
 }
+
+TEST_F(InspectorTest, PageKeysWheelDoubleClickAndKeysForTheDesigner) {
+    Inspect({Memo});
+    Insp->SelectRow(0);
+    const int page = Insp->Box->ClientRect().Height() / Insp->RowHeight();
+    ASSERT_GT(page, 1);
+    SimulateKey(Insp->Edit1, VK_NEXT);
+    EXPECT_EQ(Insp->SelectedRow(), std::min(page, Insp->RowCount() - 1));
+    for (int i = 0; i < 5; ++i) SimulateKey(Insp->Edit1, VK_NEXT);
+    EXPECT_EQ(Insp->SelectedRow(), Insp->RowCount() - 1) << "clamped to the last row";
+    SimulateKey(Insp->Edit1, VK_DOWN);
+    EXPECT_EQ(Insp->SelectedRow(), Insp->RowCount() - 1);
+    for (int i = 0; i < 5; ++i) SimulateKey(Insp->Edit1, VK_PRIOR);
+    EXPECT_EQ(Insp->SelectedRow(), 0);
+    SimulateKey(Insp->Edit1, VK_UP);
+    EXPECT_EQ(Insp->SelectedRow(), 0);
+    // A double click on a row with sub-rows opens and closes it; a press on its box does so at once.
+    const Integer font = Insp->RowOf("Font");
+    const int y = font * Insp->RowHeight() + 3;
+    SimulateClick(Insp->PB, 60, y);
+    SimulateDblClick(Insp->PB, 60, y);
+    EXPECT_TRUE(Insp->RowItem(font)->Expanded);
+    SimulateMouseDown(Insp->PB, mbLeft, 5, y);
+    SimulateMouseUp(Insp->PB, mbLeft, 5, y);
+    EXPECT_FALSE(Insp->RowItem(font)->Expanded);
+    // Keys of the window go on to the designer's own handler.
+    std::vector<Word> keys;
+    Designer->OnKeyDown = [&](TObject*, Word& key, TShiftState) { keys.push_back(key); };
+    SimulateKey(Insp->Edit1, VK_DELETE, TShiftState{ssCtrl});
+    EXPECT_NE(std::find(keys.begin(), keys.end(), VK_DELETE), keys.end());
+}
+
+TEST_F(InspectorTest, LockedInspectorDrawsNoRowsAndPlacesNoEditors) {
+    Inspect({Memo});
+    Insp->Lock();
+    Insp->PaintRows();
+    TCanvas* c = Insp->BackBitmap()->Canvas();
+    bool ink = false;
+    for (int x = 0; x < Insp->BackBitmap()->Width() && !ink; x += 2)
+        for (int yy = 0; yy < 3 * Insp->RowHeight(); ++yy)
+            if (c->Pixels(x, yy) != TColor(ColorToRGB(Insp->Box->Color()))) ink = true;
+    EXPECT_FALSE(ink);
+    const int top = Insp->Edit1->Top();
+    Insp->SelectRow(Insp->RowOf("Width"));
+    EXPECT_EQ(Insp->Edit1->Top(), top) << "editors stay where they were";
+    Insp->Unlock();
+    Insp->SelectRow(Insp->RowOf("Width"));
+    EXPECT_EQ(Insp->Edit1->Top(), Insp->RowOf("Width") * Insp->RowHeight() + 1);
+}
+
