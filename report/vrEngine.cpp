@@ -5,6 +5,7 @@
 #include "classes/MetaBuilder.h"
 #include "classes/MetaProps.h"
 #include "gui/Forms.h"
+#include "report/vrClassDialogPage.h"
 #include "report/vrPreviewPages.h"
 #include "report/vrRes.h"
 #include "rtl/DateUtils.h"
@@ -198,10 +199,12 @@ bool TvrEngine::ShowDialogPages() {
     }
     for (int i = 0; i < r->GetPagesCount(); ++i) {
         TvrPage* p = r->GetPage(i);
-        if (!p->Visible() || !meta::ClassInfoOf(*p).InheritsFrom(String("TvrDialogPage"))) continue;
-        if (p->Children().empty()) continue;
-        const int result = OnDialogPage ? OnDialogPage(p) : 1;
-        if (result == 2) return false;
+        auto* dialog = dynamic_cast<TvrDialogPage*>(p);
+        if (!dialog || !p->Visible() || p->Children().empty()) continue;
+        // Without a host callback the page is shown to the user (ShowModal gives its window the
+        // page's border style); a cancel ends the run.
+        const int result = OnDialogPage ? OnDialogPage(p) : dialog->ShowModal();
+        if (result == mrCancel) return false;
     }
     return true;
 }

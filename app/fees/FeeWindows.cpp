@@ -5,6 +5,7 @@
 #include "app/fees/uFrmGTFYinfoGL.h"
 #include "app/fees/uFrmGTFYscgl.h"
 #include "app/fees/uFrmWYFYscgl.h"
+#include "app/fees/uFrmWYyskGL.h"
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "app/core/Rights.h"
@@ -29,6 +30,14 @@ void RegisterFeeWindows() {
         frmWuyeFYjsgl = window.get();
         const TScopeExit clear([] { frmWuyeFYjsgl = nullptr; });
         PlaceAndShowModal(window.get(), collectPlace);
+    });
+    const int prepaymentPlace = FindAction(305)->PlaceMode;
+    RegisterActionWindow(305, [prepaymentPlace](TFrmMain* main) {
+        auto window = std::make_unique<TfrmWYyskGL>(main);
+        // The prepayment dialog reaches the open register through frmWYyskGL.
+        frmWYyskGL = window.get();
+        const TScopeExit clear([] { frmWYyskGL = nullptr; });
+        PlaceAndShowModal(window.get(), prepaymentPlace);
     });
     RegisterStatisticsWindows();
     const int repairPlace = FindAction(307)->PlaceMode;

@@ -3,6 +3,7 @@
 #include "app/fees/StatisticsWindows.h"
 
 #include "app/fees/uFrmBXdetailTj.h"
+#include "app/fees/uFrmJFSKbillTJ.h"
 #include "app/fees/uFrmJFTZbillTJ.h"
 #include "app/fees/uFrmKCPJdetailTJ.h"
 #include "app/fees/uFrmWYJYtotalTJ.h"
@@ -25,6 +26,7 @@ template <class T> void RegisterMember(int action) {
 
 void RegisterStatisticsWindows() {
     RegisterMember<TfrmJFTZbillTJ>(401);
+    RegisterMember<TfrmJFSKbillTJ>(402);
     RegisterMember<TfrmWYQKbillTJ>(403);
     RegisterMember<TfrmKCPJdetailTJ>(404);
     RegisterMember<TfrmYJFYdetailTJ>(501);

@@ -18,6 +18,7 @@
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
 #include "rtl/DateUtils.h"
+#include "rtl/StrUtils.h"
 
 TfrmWuyeFYjsgl* frmWuyeFYjsgl = nullptr;
 

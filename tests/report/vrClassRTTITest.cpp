@@ -239,7 +239,108 @@ struct PlainScript {
 
 } // namespace
 
-TEST_F(ReportScript, MendsAndPlainScripts) {
+namespace {
+
+// The mends in a plain script of each language: SUM, COUNT and IIF give 0 outside a report run;
+// rings of parents, nil objects and indexes outside the lists are refused with the call named;
+// style items are copied; the preview's buttons by their names; chart kinds after csChartShape
+// refused; check-box styles by name; LoadFromFile of a missing file false and an empty report.
+const String MendsOut = "0\n0\n0\nA report object cannot have one of its own objects as its parent\n"
+                        "A report object cannot be its own parent\nPage1\nTvrCustomMemoView.Lines: Value is nil\n"
+                        "TvrDataSet.GetFieldList: List is nil\nTvrComponent.SaveToStream: Stream is nil\n4\nb\n576\n1\n1\n"
+                        "TvrSeriesItem\nUnsupported series kind\nUnsupported series kind\nList index out of bounds (5)\n3\n3\n"
+                        "False\n0\n";
+
+const TScriptProgram MendsScripts[] = {
+    {"Pascal", "PascalScript",
+     Src({"var L: TStringList; S: TvrStyles; A, B: TvrStyleItem; C: TvrChartView; K: TvrCheckBoxView;", "begin",
+          "  Print(SUM(1)); Print(COUNT); Print(IIF(True, 1, 2));",
+          "  try ReportTitle1.Parent := ReportTitle1Memo except Print(ExceptionMessage) end;",
+          "  try ReportTitle1.Parent := ReportTitle1 except Print(ExceptionMessage) end;",
+          "  Print(ReportTitle1.Parent.Name);",
+          "  try ReportTitle1Memo.Lines := nil except Print(ExceptionMessage) end;",
+          "  try Report.GetDataset('vrDM').GetFieldList(nil) except Print(ExceptionMessage) end;",
+          "  try ReportTitle1.SaveToStream(nil) except Print(ExceptionMessage) end;",
+          "  L := TStringList.Create; Report.GetDataset('vrDM').Open; Report.GetDataset('vrDM').GetFieldList(L); Print(L.Count); L.Free;",
+          "  S := Report.Styles; A := S.Add; A.Name := 'a'; B := S.Add; B.Name := 'b'; S[0] := B; Print(S[0].Name);",
+          "  Report.PreviewOptions.Buttons := pbTree + pbEdit + pbRefresh; Print(Report.PreviewOptions.Buttons);",
+          "  C := TvrChartView.Create(ReportTitle1); C.AddSeries(csPie); Print(C.SeriesCount);",
+          "  Print(C.SeriesData.Count); C.SeriesData.Add; Print(C.SeriesData[1].ClassName);",
+          "  try C.AddSeries(csHorizArea) except Print(ExceptionMessage) end;",
+          "  try C.AddSeries(csBar3D) except Print(ExceptionMessage) end;",
+          "  try Print(C.SeriesData[5].ClassName) except Print(ExceptionMessage) end;",
+          "  K := TvrCheckBoxView.Create(ReportTitle1); K.CheckStyle := csPlus; K.UncheckStyle := usMinus;",
+          "  Print(K.CheckStyle); Print(K.UncheckStyle);",
+          "  Print(Report.LoadFromFile('missing.di3')); Print(Report.AllObjects.Count);", "end."}),
+     MendsOut},
+    {"JScript", "JScript",
+     Src({"var L, S, A, B, C, K;", "print(SUM(1)); print(COUNT); print(IIF(true, 1, 2));",
+          "try { ReportTitle1.Parent = ReportTitle1Memo; } except { print(ExceptionMessage); }",
+          "try { ReportTitle1.Parent = ReportTitle1; } except { print(ExceptionMessage); }",
+          "print(ReportTitle1.Parent.Name);",
+          "try { ReportTitle1Memo.Lines = nil; } except { print(ExceptionMessage); }",
+          "try { Report.GetDataset(\"vrDM\").GetFieldList(nil); } except { print(ExceptionMessage); }",
+          "try { ReportTitle1.SaveToStream(nil); } except { print(ExceptionMessage); }",
+          "L = new TStringList(); Report.GetDataset(\"vrDM\").Open(); Report.GetDataset(\"vrDM\").GetFieldList(L); print(L.Count); L.Free();",
+          "S = Report.Styles; A = S.Add(); A.Name = \"a\"; B = S.Add(); B.Name = \"b\"; S[0] = B; print(S[0].Name);",
+          "Report.PreviewOptions.Buttons = pbTree + pbEdit + pbRefresh; print(Report.PreviewOptions.Buttons);",
+          "C = new TvrChartView(ReportTitle1); C.AddSeries(csPie); print(C.SeriesCount);",
+          "print(C.SeriesData.Count); C.SeriesData.Add(); print(C.SeriesData[1].ClassName);",
+          "try { C.AddSeries(csHorizArea); } except { print(ExceptionMessage); }",
+          "try { C.AddSeries(csBar3D); } except { print(ExceptionMessage); }",
+          "try { print(C.SeriesData[5].ClassName); } except { print(ExceptionMessage); }",
+          "K = new TvrCheckBoxView(ReportTitle1); K.CheckStyle = csPlus; K.UncheckStyle = usMinus;",
+          "print(K.CheckStyle); print(K.UncheckStyle);",
+          "print(Report.LoadFromFile(\"missing.di3\")); print(Report.AllObjects.Count);"}),
+     MendsOut},
+    {"Cpp", "D++Idezer",
+     Src({"TStringList L; TvrStyles S; TvrStyleItem A, B; TvrChartView C; TvrCheckBoxView K;", "{",
+          "  Print(SUM(1)); Print(COUNT); Print(IIF(true, 1, 2));",
+          "  try { ReportTitle1.Parent = ReportTitle1Memo; } except { Print(ExceptionMessage); }",
+          "  try { ReportTitle1.Parent = ReportTitle1; } except { Print(ExceptionMessage); }",
+          "  Print(ReportTitle1.Parent.Name);",
+          "  try { ReportTitle1Memo.Lines = nil; } except { Print(ExceptionMessage); }",
+          "  try { Report.GetDataset(\"vrDM\").GetFieldList(nil); } except { Print(ExceptionMessage); }",
+          "  try { ReportTitle1.SaveToStream(nil); } except { Print(ExceptionMessage); }",
+          "  L = new TStringList(); Report.GetDataset(\"vrDM\").Open(); Report.GetDataset(\"vrDM\").GetFieldList(L); Print(L.Count); L.Free();",
+          "  S = Report.Styles; A = S.Add(); A.Name = \"a\"; B = S.Add(); B.Name = \"b\"; S[0] = B; Print(S[0].Name);",
+          "  Report.PreviewOptions.Buttons = pbTree + pbEdit + pbRefresh; Print(Report.PreviewOptions.Buttons);",
+          "  C = new TvrChartView(ReportTitle1); C.AddSeries(csPie); Print(C.SeriesCount);",
+          "  Print(C.SeriesData.Count); C.SeriesData.Add(); Print(C.SeriesData[1].ClassName);",
+          "  try { C.AddSeries(csHorizArea); } except { Print(ExceptionMessage); }",
+          "  try { C.AddSeries(csBar3D); } except { Print(ExceptionMessage); }",
+          "  try { Print(C.SeriesData[5].ClassName); } except { Print(ExceptionMessage); }",
+          "  K = new TvrCheckBoxView(ReportTitle1); K.CheckStyle = csPlus; K.UncheckStyle = usMinus;",
+          "  Print(K.CheckStyle); Print(K.UncheckStyle);",
+          "  Print(Report.LoadFromFile(\"missing.di3\")); Print(Report.AllObjects.Count);", "}"}),
+     MendsOut},
+    {"Basic", "VuzirUzezid",
+     Src({"Dim L, S, A, B, C, K", "Print(SUM(1))", "Print(COUNT)", "Print(IIF(True, 1, 2))", "Try",
+          "  ReportTitle1.Parent = ReportTitle1Memo", "Catch", "  Print(ExceptionMessage)", "End Try", "Try",
+          "  ReportTitle1.Parent = ReportTitle1", "Catch", "  Print(ExceptionMessage)", "End Try",
+          "Print(ReportTitle1.Parent.Name)", "Try", "  ReportTitle1Memo.Lines = nil", "Catch",
+          "  Print(ExceptionMessage)", "End Try", "Try", "  Report.GetDataset(\"vrDM\").GetFieldList(nil)", "Catch",
+          "  Print(ExceptionMessage)", "End Try", "Try", "  ReportTitle1.SaveToStream(nil)", "Catch",
+          "  Print(ExceptionMessage)", "End Try", "L = New TStringList", "Report.GetDataset(\"vrDM\").Open",
+          "Report.GetDataset(\"vrDM\").GetFieldList(L)", "Print(L.Count)", "L.Free", "S = Report.Styles",
+          "A = S.Add", "A.Name = \"a\"", "B = S.Add", "B.Name = \"b\"", "S[0] = B", "Print(S[0].Name)",
+          "Report.PreviewOptions.Buttons = pbTree + pbEdit + pbRefresh", "Print(Report.PreviewOptions.Buttons)",
+          "C = New TvrChartView(ReportTitle1)", "C.AddSeries(csPie)", "Print(C.SeriesCount)",
+          "Print(C.SeriesData.Count)", "C.SeriesData.Add", "Print(C.SeriesData[1].ClassName)", "Try",
+          "  C.AddSeries(csHorizArea)", "Catch", "  Print(ExceptionMessage)", "End Try", "Try", "  C.AddSeries(csBar3D)",
+          "Catch", "  Print(ExceptionMessage)", "End Try", "Try", "  Print(C.SeriesData[5].ClassName)", "Catch",
+          "  Print(ExceptionMessage)", "End Try", "K = New TvrCheckBoxView(ReportTitle1)", "K.CheckStyle = csPlus",
+          "K.UncheckStyle = usMinus", "Print(K.CheckStyle)", "Print(K.UncheckStyle)",
+          "Print(Report.LoadFromFile(\"missing.di3\"))", "Print(Report.AllObjects.Count)"}),
+     MendsOut},
+};
+
+} // namespace
+
+class ReportMends : public ReportScript, public ::testing::WithParamInterface<TScriptProgram> {};
+
+TEST_P(ReportMends, InAPlainScript) {
+    const TScriptProgram& p = GetParam();
     Load("PascalScript", "begin end.");
     // The object tree refuses a ring whoever asks.
     TvrComponent* title = Report->FindObject("ReportTitle1");
@@ -247,33 +348,13 @@ TEST_F(ReportScript, MendsAndPlainScripts) {
     EXPECT_THROW(title->SetParent(title), EComponentError);
     EXPECT_EQ(title->Parent(), Report->FindObject("Page1"));
     PlainScript plain(*Report);
-    const String out = plain.Runner.Run(Src({
-        "var L: TStringList; S: TvrStyles; A, B: TvrStyleItem; C: TvrChartView; K: TvrCheckBoxView;", "begin",
-        "  Print(SUM(1)); Print(COUNT); Print(IIF(True, 1, 2));",
-        "  try ReportTitle1.Parent := ReportTitle1Memo except Print(ExceptionMessage) end;",
-        "  try ReportTitle1.Parent := ReportTitle1 except Print(ExceptionMessage) end;",
-        "  Print(ReportTitle1.Parent.Name);",
-        "  try ReportTitle1Memo.Lines := nil except Print(ExceptionMessage) end;",
-        "  try Report.GetDataset('vrDM').GetFieldList(nil) except Print(ExceptionMessage) end;",
-        "  try ReportTitle1.SaveToStream(nil) except Print(ExceptionMessage) end;",
-        "  L := TStringList.Create; Report.GetDataset('vrDM').Open; Report.GetDataset('vrDM').GetFieldList(L); Print(L.Count); L.Free;",
-        "  S := Report.Styles; A := S.Add; A.Name := 'a'; B := S.Add; B.Name := 'b'; S[0] := B; Print(S[0].Name);",
-        "  Report.PreviewOptions.Buttons := pbTree + pbEdit + pbRefresh; Print(Report.PreviewOptions.Buttons);",
-        "  C := TvrChartView.Create(ReportTitle1); C.AddSeries(csPie); Print(C.SeriesCount);",
-        "  Print(C.SeriesData.Count); C.SeriesData.Add; Print(C.SeriesData[1].ClassName);",
-        "  try C.AddSeries(csHorizArea) except Print(ExceptionMessage) end;",
-        "  try C.AddSeries(csBar3D) except Print(ExceptionMessage) end;",
-        "  try Print(C.SeriesData[5].ClassName) except Print(ExceptionMessage) end;",
-        "  K := TvrCheckBoxView.Create(ReportTitle1); K.CheckStyle := csPlus; K.UncheckStyle := usMinus;",
-        "  Print(K.CheckStyle); Print(K.UncheckStyle);",
-        "  Print(Report.LoadFromFile('missing.di3')); Print(Report.AllObjects.Count);", "end."}));
-    EXPECT_EQ(out, "0\n0\n0\nA report object cannot have one of its own objects as its parent\n"
-                   "A report object cannot be its own parent\nPage1\nTvrCustomMemoView.Lines: Value is nil\n"
-                   "TvrDataSet.GetFieldList: List is nil\nTvrComponent.SaveToStream: Stream is nil\n4\nb\n576\n1\n1\n"
-                   "TvrSeriesItem\nUnsupported series kind\nUnsupported series kind\nList index out of bounds (5)\n3\n3\nFalse\n0\n");
+    plain.Runner.Script.SyntaxType = p.Language;
+    EXPECT_EQ(plain.Runner.Run(p.Text), p.Output);
     // pbTree is the preview's outline button, pbEdit its edit button; pbRefresh selects nothing.
     EXPECT_EQ(Report->PreviewOptions()->Buttons, (TvrPreviewButtons{pbOutline, pbEdit}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportMends, ::testing::ValuesIn(MendsScripts), ProgramName);
 
 TEST_F(ReportScript, TerminatedStopsTheScriptAndTheBuild) {
     Load("PascalScript", Src({"begin", "  Print('before'); Report.Terminated := True; Print('after');", "end."}));

@@ -1,0 +1,204 @@
+// The receipt query on the collection scenario, headless: each filter's rule, the settled rows
+// following the receipt at the cursor, and 删除 voiding through the void unit (the question, the
+// refund of a "预收款" receipt, rows back in collection and arrears, a failure changing nothing).
+#include "CollectionFixture.h"
+
+#include "app/core/AppErrors.h"
+#include "app/fees/FeeTables.h"
+#include "app/fees/uFrmJFSKbillTJ.h"
+#include "app/fees/uFrmWYQKbillTJ.h"
+
+#include "db/SqliteDatabase.h"
+#include "gui/ComCtrls.h"
+#include "gui/StdCtrls.h"
+
+namespace {
+
+class ReceiptQuery : public Collection {
+protected:
+    void SetUp() override {
+        Collection::SetUp();
+        if (HasFatalFailure()) return;
+        Deposit(House301, "10");
+        Cash = Collect(House101, "1号楼", "现  金", EncodeDate(2027, 3, 1));
+        Prepaid = Collect(House301, "21号楼", PrepaymentPayType, EncodeDate(2027, 4, 5));
+        ASSERT_EQ(Cash, "20270405001");
+        ASSERT_EQ(Prepaid, "20270405002");
+        ASSERT_EQ(Balance(House301), "6.975");
+    }
+    // Collects every unpaid row of the house under a receipt of that building, pay type and date.
+    String Collect(int house, const String& building, const String& payType, TDateTime day) {
+        TADOQuery rows;
+        rows.SetConnection(Dm->ADOcnn());
+        rows.SetLockType(ltBatchOptimistic);
+        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " + IntToStr(house));
+        rows.Open();
+        TFeeReceipt receipt;
+        receipt.HouseId = house;
+        receipt.XQname = "绿园";
+        receipt.LDcode = building;
+        receipt.FZcode = house == House101 ? "1-0101" : "2-0301";
+        receipt.FZname = house == House101 ? "王一" : "王三";
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            rows.Edit();
+            rows.FieldByName("F_JFflag")->SetAsBoolean(true);
+            rows.Post();
+            ++receipt.XDnum;
+            receipt.FKprice += rows.FieldByName("F_totalPrice")->AsCurrency();
+        }
+        receipt.QFnum = receipt.XDnum;
+        receipt.QFprice = receipt.FKprice;
+        receipt.SKtype = payType;
+        receipt.SKprice = receipt.YSprice();
+        receipt.JFdate = day;
+        String code;
+        EXPECT_TRUE(CollectFees(&rows, receipt, code)) << LastMessage();
+        return code;
+    }
+    std::unique_ptr<TfrmJFSKbillTJ> OpenQuery() {
+        auto window = std::make_unique<TfrmJFSKbillTJ>(nullptr);
+        window->Show();
+        return window;
+    }
+    static std::vector<String> Codes(TfrmJFSKbillTJ& window) {
+        std::vector<String> codes;
+        TADOQuery* query = window.QryTable;
+        if (!query->Active()) return codes;
+        for (query->First(); !query->Eof(); query->Next())
+            codes.push_back(query->FieldByName("F_code")->AsString());
+        query->First();
+        return codes;
+    }
+    int Questions() const {
+        int count = 0;
+        for (const auto& [text, kind] : Messages)
+            count += kind == 1;
+        return count;
+    }
+    String Cash, Prepaid;
+};
+
+TEST_F(ReceiptQuery, EachFilterKeepsToItsRule) {
+    auto window = OpenQuery();
+    EXPECT_EQ(window->Caption(), "交费收款单查询统计");
+    window->QueryClick();
+    EXPECT_EQ(Codes(*window), (std::vector<String>{Cash, Prepaid}));
+    EXPECT_EQ(window->StatusBar->Panels(2)->Text(), "记录数/2");
+    struct TCase {
+        const char* Name;
+        std::function<void(TfrmJFSKbillTJ&)> Set;
+        std::vector<String> Expected;
+    };
+    const TCase cases[] = {
+        {"building from the start", [](TfrmJFSKbillTJ& w) { w.edtLDcode->SetText("1"); }, {"20270405001"}},
+        {"building not inside", [](TfrmJFSKbillTJ& w) { w.edtLDcode->SetText("号楼"); }, {}},
+        {"room anywhere", [](TfrmJFSKbillTJ& w) { w.edtFZcode->SetText("030"); }, {"20270405002"}},
+        {"owner anywhere", [](TfrmJFSKbillTJ& w) { w.edtFZname->SetText("三"); }, {"20270405002"}},
+        {"estate anywhere", [](TfrmJFSKbillTJ& w) { w.cbbXQname->SetText("园"); }, {"20270405001", "20270405002"}},
+        {"operator", [](TfrmJFSKbillTJ& w) { w.cbbOperName->SetText("dmi"); }, {"20270405001", "20270405002"}},
+        {"pay type contained", [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("收款"); }, {"20270405002"}},
+        {"pay type 预收款", [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("预收款"); }, {"20270405002"}},
+        {"paid from", [](TfrmJFSKbillTJ& w) {
+             w.dtpFromDate->SetDate(EncodeDate(2027, 4, 5));
+             w.dtpFromDate->SetChecked(true);
+         }, {"20270405002"}},
+        {"paid to", [](TfrmJFSKbillTJ& w) {
+             w.dtptoDate->SetDate(EncodeDate(2027, 4, 4));
+             w.dtptoDate->SetChecked(true);
+         }, {"20270405001"}},
+    };
+    for (const TCase& c : cases) {
+        auto fresh = OpenQuery();
+        c.Set(*fresh);
+        fresh->QueryClick();
+        EXPECT_EQ(Codes(*fresh), c.Expected) << c.Name;
+        EXPECT_EQ(fresh->StatusBar->Panels(2)->Text(), "记录数/" + IntToStr(static_cast<int>(c.Expected.size())))
+            << c.Name;
+    }
+}
+
+TEST_F(ReceiptQuery, TheSettledRowsFollowTheReceiptAtTheCursor) {
+    auto window = OpenQuery();
+    window->QueryClick();
+    auto footer = [&] { return window->DBGridGx2->FooterValueText(0, window->DBGridGx2->ColumnByFieldName("F_totalPrice")); };
+    EXPECT_EQ(window->QryDetail->RecordCount(), 5);
+    EXPECT_EQ(footer(), "￥254.35");
+    window->NextClick();
+    EXPECT_EQ(window->QryTable->FieldByName("F_code")->AsString(), Prepaid);
+    EXPECT_EQ(window->QryDetail->RecordCount(), 4);
+    EXPECT_EQ(footer(), "￥103.03");
+    for (window->QryDetail->First(); !window->QryDetail->Eof(); window->QryDetail->Next())
+        EXPECT_EQ(window->QryDetail->FieldByName("F_JFcode")->AsString(), Prepaid);
+    window->FirstClick();
+    EXPECT_EQ(window->QryDetail->RecordCount(), 5);
+}
+
+TEST_F(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
+    auto window = OpenQuery();
+    // An empty list asks nothing.
+    window->edtFZcode->SetText("no such room");
+    window->QueryClick();
+    window->tbDelClick();
+    EXPECT_EQ(Questions(), 0);
+
+    window->edtFZcode->SetText("2-0301");
+    window->QueryClick();
+    ASSERT_EQ(Codes(*window), (std::vector<String>{Prepaid}));
+    // No: nothing changes.
+    Answer = 2;
+    window->tbDelClick();
+    EXPECT_EQ(Messages.back(), (std::pair<String, int>{"真的要删除当前交款单 “20270405002”吗？", 1}));
+    EXPECT_EQ(One("select count(*) from T_wyFKrec"), "2");
+    // Yes: the receipt goes, its rows are unpaid, the prepayment comes back.
+    Answer = 1;
+    window->tbDelClick();
+    EXPECT_EQ(Codes(*window), std::vector<String>{});
+    EXPECT_EQ(window->StatusBar->Panels(2)->Text(), "记录数/0");
+    EXPECT_EQ(window->QryDetail->RecordCount(), 0);
+    EXPECT_EQ(One("select count(*) from T_wyFKrec where F_code = '" + Prepaid + "'"), "0");
+    EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFcode <> '' and F_mainID = " + IntToStr(House301)), "0");
+    EXPECT_EQ(PrepaymentBalance(House301), StrToCurr("110"));
+    // Back in collection and in the arrears, all four rows.
+    auto collection = OpenCollection();
+    FindHouse(*collection, "2-0301");
+    EXPECT_EQ(collection->QFnum(), 4);
+    EXPECT_EQ(collection->QFprice(), Money("103.025"));
+    auto arrears = std::make_unique<TfrmWYQKbillTJ>(nullptr);
+    arrears->Show();
+    arrears->edtFZcode->SetText("2-0301");
+    arrears->QueryClick();
+    EXPECT_EQ(arrears->QryDetail->RecordCount(), 4);
+    // The other receipt stands.
+    EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_JFcode = '" + Cash + "'"), "5");
+}
+
+TEST_F(ReceiptQuery, AVoidReopensRowsOutsideTheFilter) {
+    // A row of the receipt now bearing another estate's text: the filter does not show it, the
+    // void reopens it all the same.
+    Dm->RunSQL("update T_wyFYrec set F_XQname = '绿园二期' where F_JFcode = '" + Cash + "' and F_SFname = '水费'");
+    auto window = OpenQuery();
+    window->cbbXQname->SetText("绿园");
+    window->edtFZcode->SetText("1-0101");
+    window->QueryClick();
+    ASSERT_EQ(Codes(*window), (std::vector<String>{Cash}));
+    window->tbDelClick();
+    EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true or F_JFcode <> ''"), "4")
+        << "only the other receipt's rows stay paid";
+}
+
+TEST_F(ReceiptQuery, AFailingVoidShowsTheSaveMessageAndChangesNothing) {
+    Dm->ADOcnn()->Database().ExecuteSql(
+        "CREATE TRIGGER refuse_refund BEFORE INSERT ON T_YSKrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto window = OpenQuery();
+    window->QueryClick();
+    window->LastClick();
+    ASSERT_EQ(window->QryTable->FieldByName("F_code")->AsString(), Prepaid);
+    Messages.clear();
+    window->tbDelClick();
+    EXPECT_EQ(LastMessage(), MsgSaveFailed);
+    EXPECT_EQ(Codes(*window), (std::vector<String>{Cash, Prepaid}));
+    EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_JFcode = '" + Prepaid + "'"), "4");
+    EXPECT_EQ(Balance(House301), "6.975");
+}
+
+} // namespace
