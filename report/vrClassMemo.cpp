@@ -90,6 +90,8 @@ void TvrMemoView::DeclareMeta(meta::Class<TvrMemoView>& c) {
     c.Property("AllowHTMLTags", &T::AllowHTMLTags, &T::AllowHTMLTags).Default(false);
     c.Property("Clipped", &T::Clipped, &T::Clipped).Default(true);
     c.Property("DataField", &T::DataField, &T::DataField);
+    // The data set itself, for the inspector; layouts keep its name.
+    c.Property("DataSet", &T::DataSet, &T::SetDataSet).Stored(false);
     c.Property("DataSetName", &T::DataSetName, &T::SetDataSetName);
     c.Property("ExpressionDelimiters", &T::ExpressionDelimiters, &T::ExpressionDelimiters)
         .Stored(+[](const T& o) { return o.ExpressionDelimiters != "[,]"; });

@@ -31,6 +31,8 @@ void TvrPictureView::DeclareMeta(meta::Class<TvrPictureView>& c) {
     c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(false);
     c.Property("Center", &T::Center, &T::Center).Default(false);
     c.Property("DataField", &T::DataField, &T::DataField);
+    // The data set itself, for the inspector; layouts keep its name.
+    c.Property("DataSet", &T::DataSet, &T::SetDataSet).Stored(false);
     c.Property("DataSetName", &T::DataSetName, &T::SetDataSetName);
     c.Property("Frame", &T::Frame, &T::SetFrame);
     c.Property("FileLink", &T::FileLink, &T::FileLink);

@@ -127,8 +127,9 @@ Integer TvrPropertyEditorCollection::GetEditorIndex(const String& PropertyType, 
                 typeOnly = i;
             else if (SameText(item->PropertyName, PropertyName))
                 return i;
-        } else if (Instance && meta::ClassInfoOf(*Instance).InheritsFrom(*item->ComponentClass) &&
-                   SameText(item->PropertyName, PropertyName)) {
+        } else if (Instance && SameText(item->PropertyName, PropertyName) &&
+                   meta::ClassInfoOf(*Instance).InheritsFrom(*item->ComponentClass)) {
+            // The name first: it rules out most entries without walking the class chain.
             return i;
         }
     }

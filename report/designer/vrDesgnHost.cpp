@@ -2,6 +2,8 @@
 
 #include "classes/MetaBuilder.h"
 #include "report/vrClassBase.h"
+#include "report/vrClassReport.h"
+#include "script/vs_iinterpreter.h"
 
 #include <cmath>
 
@@ -35,4 +37,10 @@ Extended TvrDesignerHost::UnitsToMm(bool Horizontal, Extended Value) const {
     case ruChars: return std::nearbyint(Value) * (Horizontal ? 9.6 : 17) / 3.77953;
     }
     return Value;
+}
+
+void TvrDesignerHost::ShowCode(const TStrings* Lines, Integer Line, Integer Column, bool Focus) {
+    (void)Line, (void)Column, (void)Focus;
+    if (Lines && Report() && Report()->ReportScript()) Report()->ReportScript()->SetLines(*Lines);
+    SelectPage(nullptr);
 }

@@ -61,6 +61,11 @@ class TvrDesignerHost : public TvrCustomDesigner {
     Extended MmToUnits(bool Horizontal, Extended Mm) const;
     Extended UnitsToMm(bool Horizontal, Extended Value) const;
 
+    // The code page for an event handler: the script becomes Lines (when given), the code page
+    // shows and the code editor's caret goes to the 1-based line and column, with the focus when
+    // asked. The base stores the lines in the report's script and shows the code page.
+    virtual void ShowCode(const TStrings* Lines, Integer Line, Integer Column, bool Focus);
+
 private:
     TSampleFormat FSampleFormat;
     TvrPictureCache FPictureCache;

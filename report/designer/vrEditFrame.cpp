@@ -10,6 +10,7 @@
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
 #include "report/vrWindows.h"
+#include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 

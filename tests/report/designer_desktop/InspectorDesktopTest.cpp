@@ -1,0 +1,123 @@
+// The object inspector on a real display beside a designer window stand-in over the workspace
+// fixture's grouped layout: a new user selects a text, sets the units to centimetres, types 2,5
+// for Left and sees the text move, picks vrDM and F_code, toggles WordWrap, opens the font's
+// sub-rows and double-clicks OnBeforePrint. Pictures are kept in ScreenshotFolder().
+#include "../../app/desktop/XServer.h"
+#include "../designer/DesignerRoad.h"
+
+#include "gui/Buttons.h"
+#include "gui/ComCtrls.h"
+#include "gui/ExtCtrls.h"
+#include "gui/Screenshot.h"
+#include "gui/StdCtrls.h"
+#include "report/designer/vrDesgnHost.h"
+#include "report/designer/vrInsp.h"
+#include "report/designer/vrPropEditors.h"
+#include "report/designer/vrScriptTemplates.h"
+#include "report/designer/vrrcDesign.h"
+#include "script/vs_iinterpreter.h"
+
+namespace {
+
+class TScreenDesigner : public TvrDesignerHost {
+public:
+    explicit TScreenDesigner(TvrReport* report) : TvrDesignerHost(nullptr, report, false) {}
+    Extended Scale() const override { return 1; }
+    void SetScale(Extended) override {}
+    std::unique_ptr<TStringList> GetCode() override {
+        auto lines = std::make_unique<TStringList>();
+        lines->Assign(Report()->ReportScript()->Lines());
+        return lines;
+    }
+    String InsertExpression(const String& e) override { return e; }
+    void LockDesigner() override {}
+    void ReloadPages(Integer) override {}
+    void ReloadReport() override {}
+    void UpdateDataTree() override {}
+    void UpdatePage() override {}
+    void ShowCode(const TStrings* lines, Integer line, Integer column, bool focus) override {
+        TvrDesignerHost::ShowCode(lines, line, column, focus);
+        CodeLine = line;
+    }
+    Integer CodeLine = 0;
+};
+
+} // namespace
+
+TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    TDesignerRoadForm road;
+    vrrcDesignStartUp();
+    RegisterScriptTemplates();
+    vrRegisterCustomEditors();
+    TComponent module(nullptr);
+    auto* ds = new TvrUserDataSet(&module);
+    ds->SetName("vrDM");
+    road.Report->Datasets()->Add(ds);
+    road.Report->ReportScript()->Lines().SetText("begin\r\n\r\nend.");
+
+    TScreenDesigner designer(road.Report.get());
+    auto* insp = new TvrObjectInspector(&designer);
+    insp->SetBounds(1060, 30, 280, 640);
+    insp->Show();
+    ASSERT_TRUE(WaitFor([&] { return insp->Visible(); }));
+    TvrMemoView* memo = nullptr;
+    for (TvrComponent* c : road.Page->AllObjects())
+        if (!memo) memo = dynamic_cast<TvrMemoView*>(c);
+    ASSERT_NE(memo, nullptr);
+    insp->FillObjectList(road.Objects);
+    road.Selected = {memo};
+    insp->InspectList(&road.Selected);
+    road.Ws->Repaint();
+    insp->OnValueChanged = [&](TObject*) { road.Ws->Repaint(); };
+    int shot = 0;
+    auto picture = [&](const char* name) {
+        Settle(150);
+        EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-" + IntToStr(++shot) + "-" + name + ".png"));
+    };
+    picture("selected");
+
+    designer.SetUnits(ruCM);
+    insp->RefreshProperties();
+    insp->SelectRow(insp->RowOf("Left"));
+    insp->Edit1->SetFocus();
+    insp->Edit1->SelectAll();
+    SimulateTyping(insp->Edit1, "2,5");
+    SimulateKey(insp->Edit1, VK_RETURN);
+    EXPECT_NEAR(static_cast<double>(memo->Left()), 2.5 * 96 / 2.54, 1e-6);
+    EXPECT_EQ(insp->RowValue(insp->RowOf("Left")), "2.50");
+    picture("left-2.5cm");
+
+    insp->SelectRow(insp->RowOf("DataSet"));
+    SimulateMouseDown(insp->ComboBtn, mbLeft, 5, 5);
+    ASSERT_NE(insp->ListBox(), nullptr);
+    picture("dataset-list");
+    TListBox* list = insp->ListBox();
+    list->SetItemIndex(list->Items()->IndexOf("vrDM"));
+    list->OnClick(list);
+    EXPECT_EQ(memo->DataSet(), ds);
+    insp->SelectRow(insp->RowOf("DataField"));
+    insp->Edit1->SelectAll();
+    SimulateTyping(insp->Edit1, "F_code");
+    SimulateKey(insp->Edit1, VK_RETURN);
+    EXPECT_EQ(memo->Memo()->Text(), Utf8ToWide("[vrDM.\"F_code\"]\r\n"));
+    picture("bound-field");
+
+    const bool wrap = memo->WordWrap;
+    const int y = insp->RowOf("WordWrap") * insp->RowHeight() + 3;
+    SimulateClick(insp->PB, insp->NameColumnWidth() + 5, y);
+    EXPECT_NE(memo->WordWrap, wrap);
+    const Integer font = insp->RowOf("Font");
+    SimulateMouseDown(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
+    SimulateMouseUp(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
+    EXPECT_TRUE(insp->RowItem(font)->Expanded);
+    picture("font-open");
+
+    insp->SetTabIndex(1);
+    insp->SelectRow(insp->RowOf("OnBeforePrint"));
+    SimulateMouseDown(insp->PB, mbLeft, insp->NameColumnWidth() - 20, insp->SelectedRow() * insp->RowHeight() + 5);
+    SimulateMouseDown(insp->Edit1, mbLeft, 5, 5);
+    EXPECT_EQ(memo->OnBeforePrint, memo->Name() + "OnBeforePrint");
+    EXPECT_GT(designer.CodeLine, 0);
+    picture("event-written");
+}
