@@ -19,6 +19,7 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 #include "script/vs_iinterpreter.h"
+#include "rtl/Format.h"
 
 #include <cmath>
 

@@ -7,6 +7,7 @@
 #include "report/vrWindows.h"
 #include "gui/Geometry.h"
 #include "rtl/SysUtils.h"
+#include "rtl/Format.h"
 
 ORV_META_IMPL(TvrFormatEditorForm)
 void TvrFormatEditorForm::DeclareMeta(meta::Class<TvrFormatEditorForm>&) {}

@@ -11,6 +11,7 @@
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "rtl/CodePage.h"
+#include "rtl/Format.h"
 
 ORV_META_IMPL(TvrSysMemoEditorForm)
 void TvrSysMemoEditorForm::DeclareMeta(meta::Class<TvrSysMemoEditorForm>&) {}
