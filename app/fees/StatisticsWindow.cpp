@@ -165,6 +165,48 @@ void TStatisticsWindow::BuildGrid() {
     DBGridGx1->OnTitleClick = [this](TColumnGx* column) { TitleClick(column); };
 }
 
+TStatisticsWindow::TDetailGrid TStatisticsWindow::BuildDetailGrid(const std::vector<TGridColumnSpec>& Columns,
+                                                                 const String& LayoutKey) {
+    TDetailGrid d;
+    d.Query = new TADOQuery(this);
+    d.Query->SetName("QryDetail");
+    d.Query->SetConnection(dmData->ADOcnn());
+    d.Query->SetDataSource(dsTable);
+    d.Source = new TDataSource(this);
+    d.Source->SetName("dsDetail");
+    d.Source->SetDataSet(d.Query);
+    TDBGridGx* grid = d.Grid = new TDBGridGx(this);
+    grid->SetName("DBGridGx2");
+    grid->SetParent(this);
+    grid->SetAlign(alBottom);
+    grid->SetHeight(180);
+    // The status bar stays under the detail.
+    StatusBar->SetTop(ClientHeight() + 20);
+    grid->SetReadOnly(true);
+    grid->DrawMemoText = true;
+    grid->SetOptions(grid->Options() | dgRowSelect | dgAlwaysShowSelection);
+    grid->SetFooterRowCount(1);
+    grid->SumList()->SetActive(true);
+    grid->SetDataSource(d.Source);
+    BuildColumns(Columns, grid);
+    d.Popup = new TPopupMenu(this);
+    d.Popup->SetName("PopupMenu4");
+    d.ChooseColumns = new TMenuItem(this);
+    d.ChooseColumns->SetName("MenuItem1");
+    d.ChooseColumns->SetCaption("显示字段列表");
+    d.ChooseColumns->OnClick = [grid](TObject*) { dmData->ChooseGridColumns(grid); };
+    d.Popup->Items()->Add(d.ChooseColumns);
+    d.SaveLayout = new TMenuItem(this);
+    d.SaveLayout->SetName("MenuItem2");
+    d.SaveLayout->SetCaption("保存当前设置");
+    d.SaveLayout->OnClick = [grid, LayoutKey](TObject*) {
+        if (ShowMess(MsgSaveStatisticsGrid, 1) == 1) dmData->SaveGridLayout(grid, LayoutKey);
+    };
+    d.Popup->Items()->Add(d.SaveLayout);
+    grid->SetPopupMenu(d.Popup);
+    return d;
+}
+
 TDBGridGx* TStatisticsWindow::NewGrid(const String& name, TWinControl* parent, TDataSource* source) {
     auto* grid = new TDBGridGx(this);
     grid->SetName(name);

@@ -165,6 +165,18 @@ protected:
     // A read-only grid with row selection, one footer row with sums and the popup PopupMenu1
     // (once built), over the data source; DBGridGx1 and the tabbed pages' grids.
     TDBGridGx* NewGrid(const String& name, TWinControl* parent, TDataSource* source);
+    // The detail grid under the list: the rows of QryDetail, which follows the list's current
+    // row through its parameters; read-only, with a footer of sums and a popup (PopupMenu4) that
+    // chooses the grid's columns and saves its layout under LayoutKey. The parts are handed back.
+    struct TDetailGrid {
+        TADOQuery* Query;
+        TDataSource* Source;
+        TDBGridGx* Grid;
+        TPopupMenu* Popup;
+        TMenuItem* ChooseColumns; // 显示字段列表
+        TMenuItem* SaveLayout;    // 保存当前设置
+    };
+    TDetailGrid BuildDetailGrid(const std::vector<TGridColumnSpec>& Columns, const String& LayoutKey);
     // The columns of DBGridGx1 (or of a member's other grid) with their titles and footers.
     void BuildColumns(const std::vector<TGridColumnSpec>& columns, TDBGridGx* grid = nullptr);
     // Filter controls: a label and its control at a place of GroupBox1.

@@ -85,42 +85,13 @@ TfrmJFSKbillTJ::TfrmJFSKbillTJ(TComponent* AOwner) : TStatisticsWindow(AOwner, "
     tbExit->SetParent(ToolBar1);
     ToolBar1->ArrangeButtons();
 
-    QryDetail = new TADOQuery(this);
-    QryDetail->SetName("QryDetail");
-    QryDetail->SetConnection(dmData->ADOcnn());
-    QryDetail->SetDataSource(dsTable);
-    dsDetail = new TDataSource(this);
-    dsDetail->SetName("dsDetail");
-    dsDetail->SetDataSet(QryDetail);
-    DBGridGx2 = new TDBGridGx(this);
-    DBGridGx2->SetName("DBGridGx2");
-    DBGridGx2->SetParent(this);
-    DBGridGx2->SetAlign(alBottom);
-    DBGridGx2->SetHeight(180);
-    // The status bar stays under the fee rows.
-    StatusBar->SetTop(ClientHeight() + 20);
-    DBGridGx2->SetReadOnly(true);
-    DBGridGx2->DrawMemoText = true;
-    DBGridGx2->SetOptions(DBGridGx2->Options() | dgRowSelect | dgAlwaysShowSelection);
-    DBGridGx2->SetFooterRowCount(1);
-    DBGridGx2->SumList()->SetActive(true);
-    DBGridGx2->SetDataSource(dsDetail);
-    BuildColumns(ReceiptRowColumns(), DBGridGx2);
-    PopupMenu4 = new TPopupMenu(this);
-    PopupMenu4->SetName("PopupMenu4");
-    MenuItem1 = new TMenuItem(this);
-    MenuItem1->SetName("MenuItem1");
-    MenuItem1->SetCaption("显示字段列表");
-    MenuItem1->OnClick = [this](TObject*) { dmData->ChooseGridColumns(DBGridGx2); };
-    PopupMenu4->Items()->Add(MenuItem1);
-    MenuItem2 = new TMenuItem(this);
-    MenuItem2->SetName("MenuItem2");
-    MenuItem2->SetCaption("保存当前设置");
-    MenuItem2->OnClick = [this](TObject*) {
-        if (ShowMess(MsgSaveStatisticsGrid, 1) == 1) dmData->SaveGridLayout(DBGridGx2, ReceiptRowsKey);
-    };
-    PopupMenu4->Items()->Add(MenuItem2);
-    DBGridGx2->SetPopupMenu(PopupMenu4);
+    const TDetailGrid detail = BuildDetailGrid(ReceiptRowColumns(), ReceiptRowsKey);
+    QryDetail = detail.Query;
+    dsDetail = detail.Source;
+    DBGridGx2 = detail.Grid;
+    PopupMenu4 = detail.Popup;
+    MenuItem1 = detail.ChooseColumns;
+    MenuItem2 = detail.SaveLayout;
 
     AddPrintEntry("tbprint1", "打印交费收款单列表", [this] { tbprint1Click(); });
     AddPrintEntry("tbprint2", "打印交费收款单表格", [this] { tbprint2Click(); });
