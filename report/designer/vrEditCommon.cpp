@@ -2,6 +2,7 @@
 #include "report/designer/vrEditCommon.h"
 
 #include "report/designer/vrDesgnHost.h"
+#include "report/vrRes.h"
 
 TvrDesignerHost* vrOwnerDesigner(const TComponent* component) {
     for (const TComponent* c = component; c; c = c->Owner())
@@ -17,4 +18,12 @@ void vrMoveOntoSheet(TWinControl* sheet, const std::vector<TControl*>& controls)
 TvrMemoEditorSettings& vrMemoEditorSettings() {
     static TvrMemoEditorSettings settings;
     return settings;
+}
+
+void vrHelpOnF1(TForm* form) {
+    form->OnKeyDown = [form](TObject*, Word& key, TShiftState) {
+        if (key != VK_F1) return;
+        GetResources().ShowHelp(form);
+        key = 0;
+    };
 }

@@ -23,6 +23,9 @@ T* vrPlaceEditControl(TComponent* owner, TWinControl* parent, const String& name
     return c;
 }
 
+// F1 anywhere in the form opens its help page; the key goes no further.
+void vrHelpOnF1(TForm* form);
+
 // Moves the controls onto the sheet, keeping their positions.
 void vrMoveOntoSheet(TWinControl* sheet, const std::vector<TControl*>& controls);
 

@@ -75,11 +75,7 @@ TvrFormatEditorForm::TvrFormatEditorForm(TComponent* AOwner)
     SplL->SetCaption(res.GetString("4504"));
     OkB->SetCaption(res.GetString("1"));
     CancelB->SetCaption(res.GetString("2"));
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key != VK_F1) return;
-        GetResources().ShowHelp(this);
-        key = 0;
-    };
+    vrHelpOnF1(this);
     vrMirrorForReadingOrder(this);
     DoCreate();
 }

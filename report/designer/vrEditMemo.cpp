@@ -94,11 +94,7 @@ TvrMemoEditorForm::TvrMemoEditorForm(TComponent* AOwner) : TForm(AOwner) {
     HighlightTS->SetCaption(res.GetString("3907"));
     OkB->SetCaption(res.GetString("1"));
     CancelB->SetCaption(res.GetString("2"));
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key != VK_F1) return;
-        GetResources().ShowHelp(this);
-        key = 0;
-    };
+    vrHelpOnF1(this);
     vrMirrorForReadingOrder(this);
     DoCreate();
 }

@@ -101,11 +101,7 @@ TvrSysMemoEditorForm::TvrSysMemoEditorForm(TComponent* AOwner) : TForm(AOwner) {
     CancelB->SetCaption(res.GetString("2"));
     for (int i = 1; i <= 6; ++i)
         SysCB->Items()->Add(res.GetString("vt" + IntToStr(i)));
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key != VK_F1) return;
-        GetResources().ShowHelp(this);
-        key = 0;
-    };
+    vrHelpOnF1(this);
     vrMirrorForReadingOrder(this);
     DoCreate();
 }
