@@ -8,6 +8,7 @@
 #include "rtl/CodePage.h"
 #include "gui/Input.h"
 #include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrPropEditors.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/designer/vrrcDesign.h"
 #include "report/vrClassBand.h"
@@ -812,4 +813,5 @@ void vrDesignerStartUp() {
     r->RegisterObject(&shape, nullptr, "obEllipse", "Draw", 2, 10, 0);
     r->RegisterObject(&shape, nullptr, "obTrian", "Draw", 3, 11, 0);
     r->RegisterObject(&shape, nullptr, "obDiamond", "Draw", 4, 31, 0);
+    vrRegisterCustomEditors();
 }

@@ -44,6 +44,7 @@ class TvrDesignerForm : public TvrDesignerHost {
     Integer Perform(Cardinal Msg, std::uintptr_t WParam, std::intptr_t LParam) override;
 
     Extended Scale() const override { return FScale; }
+    TvrDesignerWorkspace* PageWorkspace() override { return Workspace; }
     void SetScale(Extended Value) override;
     void SetUnits(TvrRulerUnits Value) override;
 

@@ -579,3 +579,10 @@ TEST_F(DesignerFormTest, StatusPanelNamesTheSelectedObject) {
 }
 
 } // namespace
+
+// The window hands its page workspace to the tool windows, and the designer's start-up has made
+// the property editors' registrations (the event editor among them).
+TEST_F(DesignerFormTest, ToolWindowsReachTheWorkspaceAndTheEditorsAreRegistered) {
+    EXPECT_NE(Form->PageWorkspace(), nullptr);
+    EXPECT_GE(PropertyEditorRegistry()->EventEditorIndex, 0);
+}
