@@ -63,14 +63,7 @@ TfrmWYyskGL::TfrmWYyskGL(TComponent* AOwner) : TListWindow(AOwner, PrepaymentSpe
         {"凭 证 号", "F_billCode", tmContains, "", {}},
         {"摘    要 ", "F_memo1", tmContains, "", {}},
     });
-    SpeedButton2 = new TSpeedButton(this);
-    SpeedButton2->SetName("SpeedButton2");
-    SpeedButton2->SetParent(SearchPanel);
-    SpeedButton2->SetBounds(510, 6, 24, 22);
-    SpeedButton2->SetCaption("≡");
-    SpeedButton2->SetHint("显示或隐藏分组列表");
-    SpeedButton2->SetShowHint(true);
-    SpeedButton2->OnClick = [this](TObject*) { PanelGroup->SetVisible(!PanelGroup->Visible()); };
+    SpeedButton2 = AddGroupListToggle();
     Label3 = new TLabel(this);
     Label3->SetParent(SearchPanel);
     Label3->SetBounds(548, 10, 84, 16);

@@ -40,6 +40,7 @@ class TPanel;
 class TMenuItem;
 class TPopupMenu;
 class TSpeedButton;
+class TSpeedButton;
 class TvrReport;
 
 inline const String MsgNothingToEdit = "此表为空，没有记录需要修改！";
@@ -223,6 +224,8 @@ protected:
 
     // The side grouping list at the window's left, with its groupings (the first chosen).
     void BuildGroupPanel(const std::vector<TListGrouping>& groupings);
+    // The "≡" button at the search panel's right that shows or hides the side grouping list.
+    TSpeedButton* AddGroupListToggle();
     // Appends "and <field> = <value> " of the chosen group row (nothing while "全部" is chosen).
     void AddGroupCondition(TSqlStatement& statement) const;
 

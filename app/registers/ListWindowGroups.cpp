@@ -7,13 +7,27 @@
 
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
+#include "app/registers/ListSearchPanel.h"
 
 #include "db/ADODB.h"
+#include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
 #include "rtl/Format.h"
 #include "rtl/StringList.h"
+
+TSpeedButton* TListWindow::AddGroupListToggle() {
+    auto* button = new TSpeedButton(this);
+    button->SetName("SpeedButton2");
+    button->SetParent(SearchPanel);
+    button->SetBounds(510, 6, 24, 22);
+    button->SetCaption("≡");
+    button->SetHint("显示或隐藏分组列表");
+    button->SetShowHint(true);
+    button->OnClick = [this](TObject*) { PanelGroup->SetVisible(!PanelGroup->Visible()); };
+    return button;
+}
 
 void TListWindow::BuildGroupPanel(const std::vector<TListGrouping>& groupings) {
     FGroupings = groupings;

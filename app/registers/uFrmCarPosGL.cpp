@@ -78,14 +78,7 @@ TfrmCarPosGL::TfrmCarPosGL(TComponent* AOwner) : TListWindow(AOwner, CarPosSpec)
         {"手    机", "F_handPhone", tmContains, "", {}},
         {"备    注", "F_memo1", tmContains, "", {}},
     });
-    SpeedButton2 = new TSpeedButton(this);
-    SpeedButton2->SetName("SpeedButton2");
-    SpeedButton2->SetParent(SearchPanel);
-    SpeedButton2->SetBounds(510, 6, 24, 22);
-    SpeedButton2->SetCaption("≡");
-    SpeedButton2->SetHint("显示或隐藏分组列表");
-    SpeedButton2->SetShowHint(true);
-    SpeedButton2->OnClick = [this](TObject*) { PanelGroup->SetVisible(!PanelGroup->Visible()); };
+    SpeedButton2 = AddGroupListToggle();
     BuildGroupPanel({{"产权状态", "F_CQstatus"}, {"经 手 人", "F_empName"}});
     BuildColumns({
         {"F_code", "车位编号", 70, fvtStaticText, "合  计"},
