@@ -7,6 +7,7 @@
 #include "gui/ImgList.h"
 #include "rtl/CodePage.h"
 #include "gui/Input.h"
+#include "report/designer/vrChartEditor.h"
 #include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrPropEditors.h"
 #include "report/designer/vrSynMemo.h"
@@ -814,4 +815,5 @@ void vrDesignerStartUp() {
     r->RegisterObject(&shape, nullptr, "obTrian", "Draw", 3, 11, 0);
     r->RegisterObject(&shape, nullptr, "obDiamond", "Draw", 4, 31, 0);
     vrRegisterCustomEditors();
+    vrRegisterChartEditor();
 }
