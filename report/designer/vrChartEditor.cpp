@@ -30,7 +30,7 @@
 ORV_META_IMPL(TvrChartEditorForm)
 void TvrChartEditorForm::DeclareMeta(meta::Class<TvrChartEditorForm>&) {}
 
-namespace {
+namespace vrcharteditor {
 
 // Positions of the value boxes: each row is a box's height plus 4 below the one before.
 constexpr int ValueTop = 18, ValueBoxHeight = 21, ValueStep = ValueBoxHeight + 4;
@@ -59,7 +59,9 @@ void SetEntries(TComboBox* box, const TStrings* entries) {
     box->SetText(text);
 }
 
-} // namespace
+} // namespace vrcharteditor
+
+using namespace vrcharteditor;
 
 TvrChartEditorForm::TvrChartEditorForm(TComponent* AOwner) : TForm(AOwner) {
     SetName("vrChartEditorForm");
