@@ -21,8 +21,11 @@
 #include "report/vrDMPClass.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrRes.h"
+#include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
+
+#include <cmath>
 
 ORV_META_IMPL(TvrDesignerForm)
 namespace {
