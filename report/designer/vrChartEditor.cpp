@@ -554,19 +554,15 @@ bool TvrChartEditor::Edit() {
 void TvrChartEditor::GetMenuItems() {
     auto* view = dynamic_cast<TvrChartView*>(Component());
     const TChart* chart = view ? view->Chart() : nullptr;
-    AddMenuItem(GetResources().GetString("ch3D"), 1, chart && chart->View3D);
-    AddMenuItem(GetResources().GetString("chAxis"), 2, chart && chart->AxesVisible);
-    TvrComponentEditor::GetMenuItems();
+    vrAddEditorItem(*this, "ch3D", 1, chart && chart->View3D);
+    vrAddEditorItem(*this, "chAxis", 2, chart && chart->AxesVisible);
+    TvrViewEditor::GetMenuItems();
 }
 
 bool TvrChartEditor::Execute(Integer Tag, bool Checked) {
-    bool changed = TvrComponentEditor::Execute(Tag, Checked);
+    bool changed = TvrViewEditor::Execute(Tag, Checked);
     if (Tag != 1 && Tag != 2) return changed;
-    auto* designer = dynamic_cast<TvrDesignerHost*>(Designer());
-    if (!designer) return changed;
-    for (TvrComponent* c : designer->DesignerSelection) {
-        auto* view = dynamic_cast<TvrChartView*>(c);
-        if (!view || view->Restrictions.Contains(rfDontModify)) continue;
+    for (TvrChartView* view : vrModifiableSelection<TvrChartView>(*this)) {
         bool& flag = Tag == 1 ? view->Chart()->View3D : view->Chart()->AxesVisible;
         if (flag != Checked) changed = true;
         flag = Checked;
@@ -575,14 +571,11 @@ bool TvrChartEditor::Execute(Integer Tag, bool Checked) {
 }
 
 void vrRegisterChartEditor() {
-    static const TvrComponentEditorClass editorClass{
-        "TvrChartEditor", [](TvrComponent* component, TObject* designer, TObject* menu) -> std::unique_ptr<TObject> {
-            return std::make_unique<TvrChartEditor>(component, designer, dynamic_cast<TPopupMenu*>(menu));
-        }};
+    const TvrComponentEditorClass* editorClass = vrComponentEditorClassOf<TvrChartEditor>("TvrChartEditor");
     TvrComponentEditorCollection* editors = ComponentEditorRegistry();
     for (int i = 0; i < editors->Count(); ++i)
-        if (editors->Items(i)->EditorClass == &editorClass) return;
-    editors->Register(&TvrChartView::StaticClassInfo(), &editorClass);
+        if (editors->Items(i)->EditorClass == editorClass) return;
+    editors->Register(&TvrChartView::StaticClassInfo(), editorClass);
     TvrPropertyEditorCollection* properties = PropertyEditorRegistry();
     properties->HideProperties(
         &TChart::StaticClassInfo(),

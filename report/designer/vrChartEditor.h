@@ -5,7 +5,7 @@
 #pragma once
 
 #include "gui/Forms.h"
-#include "report/vrDsgnIntf.h"
+#include "report/designer/vrDesgnEditors.h"
 
 #include <array>
 
@@ -125,16 +125,17 @@ private:
 };
 
 // The chart object's component editor.
-class TvrChartEditor : public TvrComponentEditor {
+class TvrChartEditor : public TvrViewEditor {
 public:
-    using TvrComponentEditor::TvrComponentEditor;
+    using TvrViewEditor::TvrViewEditor;
     String ClassName() const override { return "TvrChartEditor"; }
     // The editor window on a copy of the object; OK copies it back and answers True.
     bool Edit() override;
     bool HasEditor() override { return true; }
     // "ch3D" (tag 1) and "chAxis" (tag 2), checked as the object's chart shows, then the view items.
     void GetMenuItems() override;
-    // Tag 1 sets the 3D view, tag 2 the axes of every selected chart object that may be modified.
+    // The view editor's command first; then tag 1 sets the 3D view, tag 2 the axes of every
+    // selected chart object that may be modified. True when either changed something.
     bool Execute(Integer Tag, bool Checked) override;
 };
 

@@ -121,13 +121,16 @@ TEST_F(ChartEditorTest, MenuShowsTheFirstChartAndSwitchesEveryModifiableChart) {
     TvrChartEditor editor(Chart, Designer.get(), &menu);
     EXPECT_TRUE(editor.HasEditor());
     editor.GetMenuItems();
-    ASSERT_GE(menu.Items()->Count(), 2);
+    ASSERT_EQ(menu.Items()->Count(), 6);
     EXPECT_EQ(menu.Items()->Items(0)->Caption(), "3D 查看");
     EXPECT_EQ(menu.Items()->Items(0)->Tag(), 1);
     EXPECT_FALSE(menu.Items()->Items(0)->Checked());
     EXPECT_EQ(menu.Items()->Items(1)->Caption(), "显示轴");
     EXPECT_EQ(menu.Items()->Items(1)->Tag(), 2);
     EXPECT_TRUE(menu.Items()->Items(1)->Checked());
+    // Then the view items.
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(menu.Items()->Items(i)->Tag(), 48 + i);
 
     struct {
         int Tag;
@@ -144,6 +147,10 @@ TEST_F(ChartEditorTest, MenuShowsTheFirstChartAndSwitchesEveryModifiableChart) {
         EXPECT_TRUE(locked->Chart()->View3D);
         EXPECT_TRUE(locked->Chart()->AxesVisible);
     }
+    // A view command reaches the charts through the view editor.
+    EXPECT_TRUE(editor.Execute(53, false));
+    EXPECT_FALSE(second->Printable);
+    EXPECT_TRUE(second->Chart()->View3D == false && second->Chart()->AxesVisible == false);
 }
 
 TEST_F(ChartEditorTest, TheInspectorShowsNoHiddenName) {
