@@ -477,7 +477,7 @@ void TvrChartEditorForm::DeleteSeries() {
 }
 
 void TvrChartEditorForm::MoveSeries(bool Up) {
-    if (!FItem) return;
+    if (!FItem || (FModified && !StoreBinding())) return;
     const int i = FItem->Index();
     TChart* chart = FCopy->Chart();
     if (!(Up ? chart->MoveSeriesUp(i) : chart->MoveSeriesDown(i))) return;

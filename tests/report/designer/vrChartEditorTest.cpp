@@ -225,6 +225,24 @@ TEST_F(ChartEditorTest, AChartWithoutSeriesShowsOnlyTheChartAndTheHint) {
         EXPECT_EQ(f.HintL->Caption(), "选择图表系列或新增一个系列.");
         EXPECT_EQ(f.ChartImages->Width(), 24);
         EXPECT_EQ(f.ChartImages->Count(), 1);
+        // Only wider: the height is fixed.
+        EXPECT_EQ(f.Constraints()->MinWidth(), f.Width());
+        EXPECT_EQ(f.Constraints()->MinHeight(), f.Height());
+        EXPECT_EQ(f.Constraints()->MaxHeight(), f.Height());
+        EXPECT_EQ(f.Inspector()->NameColumnWidth(), f.InspSite->Width() / 2);
+        struct {
+            String Shown, Expected;
+        } const texts[] = {{f.DataSourceGB->Caption(), "Data 数据源"}, {f.DBSourceRB->Caption(), "数据库"},
+                           {f.BandSourceRB->Caption(), "Band 数据源"},  {f.FixedDataRB->Caption(), "固定数据"},
+                           {f.ValuesGB->Caption(), "值"},               {f.OptionsGB->Caption(), "其他选项"},
+                           {f.ShowTopLbl->Caption(), "前N名的值"},      {f.CaptionLbl->Caption(), "前N名的标题"},
+                           {f.SortLbl->Caption(), "排列顺序"},          {f.XLbl->Caption(), "X 轴"},
+                           {f.AddB->Hint(), "新增系列"},                {f.DeleteB->Hint(), "删除系列"},
+                           {f.UPB->Hint(), "Move Series Up"},           {f.DownB->Hint(), "Move Series Down"},
+                           {f.SortCB->Items()->Text(), "无\r\n递增\r\n递减\r\n"},
+                           {f.XTypeCB->Items()->Text(), "文本\r\n数值\r\n日期\r\n"}};
+        for (const auto& t : texts)
+            EXPECT_EQ(t.Shown, t.Expected);
         return mrCancel;
     });
 }
@@ -483,6 +501,13 @@ TEST_F(ChartEditorTest, SeriesMoveWithBindingAndNodeAndStopAtTheEnds) {
         EXPECT_FALSE(f.DownB->Enabled());
         f.DownB->Click(); // at the end: nothing
         EXPECT_EQ(Node(f, 3)->Text(), "Pie - Series2");
+        // A pending TopN that is no number keeps the series where it is.
+        f.TopNE->SetText("x");
+        User.Answer(mrOk);
+        f.UPB->Click();
+        EXPECT_EQ(Node(f, 3)->Text(), "Pie - Series2");
+        EXPECT_EQ(f.ChartTree->Selected(), Node(f, 3));
+        f.TopNE->SetText("0");
         return mrOk;
     }));
     const TChart* c = Chart->Chart();
