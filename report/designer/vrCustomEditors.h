@@ -139,7 +139,7 @@ public:
 };
 
 // Dialog controls: double click takes the user to the control's click handler in the script,
-// writing an empty one first when it has none.
+// writing an empty one first when it has none; nothing while the designer refuses the script.
 class TvrDialogControlEditor : public TvrComponentEditor {
 public:
     using TvrComponentEditor::TvrComponentEditor;

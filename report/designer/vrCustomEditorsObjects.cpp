@@ -3,6 +3,7 @@
 
 #include "gui/ExtCtrls.h"
 #include "gui/Picture.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrDesgnHost.h"
 #include "report/designer/vrEditMemo.h"
 #include "report/designer/vrEditPage.h"
@@ -124,7 +125,8 @@ bool TvrPageEditor::Edit() {
 bool TvrDialogControlEditor::Edit() {
     auto* control = dynamic_cast<TvrDialogControl*>(Component());
     TvrDesignerHost* host = vrEditorHost(*this);
-    if (!control || !host) return false;
+    // The code page is refused as the designer refuses its tab.
+    if (!control || !host || !IsAllowed(drDontEditReportScript)) return false;
     const String language = host->Report() ? host->Report()->ScriptLanguage : String("PascalScript");
     std::unique_ptr<TStringList> code = host->GetCode();
     if (!control->OnClick.empty()) {

@@ -7,6 +7,7 @@
 #include "gui/Menus.h"
 #include "gui/Picture.h"
 #include "report/designer/vrCustomEditors.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrEditDataBand.h"
 #include "report/designer/vrEditFormat.h"
 #include "report/designer/vrEditGroup.h"
@@ -635,6 +636,20 @@ TEST_F(ComponentEditorsTest, AButtonWithoutAPlaceForItsHandlerKeepsNoName) {
     EXPECT_EQ(User.Requests()[0].Text, "找不到主过程");
     EXPECT_EQ(Code->CodeShown, 0);
     EXPECT_EQ(Report->ReportScript()->Lines().Text(), "begin\r\n");
+}
+
+TEST_F(ComponentEditorsTest, AButtonGetsNoHandlerWhileTheScriptIsRefused) {
+    auto* dialogPage = new TvrDialogPage(Report.get());
+    auto* button = new TvrTestButtonControl(dialogPage);
+    button->SetName("Button1");
+    Report->ReportScript()->Lines().SetText("begin\r\n\r\nend.");
+    const String script = Report->ReportScript()->Lines().Text();
+    TvrDesigner component(nullptr);
+    component.Restrictions.Include(drDontEditReportScript);
+    EXPECT_FALSE(Edit(button));
+    EXPECT_EQ(button->OnClick, "");
+    EXPECT_EQ(Code->CodeShown, 0);
+    EXPECT_EQ(Report->ReportScript()->Lines().Text(), script);
 }
 
 } // namespace
