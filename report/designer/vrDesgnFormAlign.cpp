@@ -59,6 +59,16 @@ void TvrDesignerForm::CreateAlignBar() {
     }
     AlignTB->ArrangeButtons();
 
+    // Grouping from the menu or the tool bar is a change of the report at once, not only after
+    // the next mouse action in the workspace.
+    GroupCmd->OnExecute = [this](TObject*) {
+        Workspace->GroupSelection();
+        Workspace->NotifyModified();
+    };
+    UngroupCmd->OnExecute = [this](TObject*) {
+        Workspace->UngroupSelection();
+        Workspace->NotifyModified();
+    };
     BringToFrontCmd->OnExecute = [this](TObject*) { BringToFront(); };
     SendToBackCmd->OnExecute = [this](TObject*) { SendToBack(); };
     EditCmd->OnExecute = [this](TObject*) { Workspace->EditSelected(); };

@@ -1,6 +1,8 @@
 // The designer window's alignment palette, spacing, centring and stacking order.
 #include "DesignerFormFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class DesignerArrangeTest : public DesignerFormFixture {
@@ -132,6 +134,29 @@ TEST_F(DesignerArrangeTest, StackingReordersTheParentsList) {
     Select({b});
     Form->SendToBackCmd->Execute();
     EXPECT_EQ(Data->Children(), (std::vector<TvrComponent*>{c, b, a}));
+}
+
+TEST_F(DesignerArrangeTest, GroupingIsAChangeAndAClickOnAMemberTakesTheGroup) {
+    TvrMemoView* a = Add(Data, 0, 0, 20, 10);
+    TvrMemoView* b = Add(Data, 30, 0, 20, 10);
+    TvrMemoView* c = Add(Data, 60, 0, 20, 10);
+    Select({a, b});
+    Form->GroupCmd->Execute();
+    EXPECT_NE(a->GroupIndex, 0);
+    EXPECT_EQ(a->GroupIndex, b->GroupIndex);
+    EXPECT_TRUE(Form->Modified());
+    EXPECT_TRUE(Form->UndoCmd->Enabled());
+    // What a click on b ends in: the workspace widens the selection to the group.
+    Form->DesignerSelection = {b};
+    Form->Workspace->SelectionChanged();
+    EXPECT_EQ(Form->DesignerSelection.size(), 2u);
+    EXPECT_NE(std::find(Form->DesignerSelection.begin(), Form->DesignerSelection.end(), a),
+              Form->DesignerSelection.end());
+    EXPECT_EQ(c->GroupIndex, 0);
+    Form->SetModified(false);
+    Form->UngroupCmd->Execute();
+    EXPECT_EQ(a->GroupIndex, 0);
+    EXPECT_TRUE(Form->Modified());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // what they show for the selection, the dot-matrix style menu and the sample format.
 #include "DesignerFormFixture.h"
 
+#include "gui/Input.h"
 #include "gui/Interaction.h"
 #include "report/designer/vrEditHighlight.h"
 #include "report/vrClassLine.h"
@@ -157,8 +158,13 @@ TEST_F(DesignerFormatTest, AFontSizeThatIsNoNumberRaisesAndChangesNothing) {
     EXPECT_EQ(a->Font()->Size(), before);
     EXPECT_EQ(b->Font()->Size(), before);
     EXPECT_FALSE(Form->Modified());
+    // Enter in the box applies what it holds.
     Form->FontSizeCB->SetText("16");
-    Form->ToolButtonClick(Form->FontSizeCB);
+    Form->FontSizeCB->SetFocus();
+    ASSERT_TRUE(Form->FontSizeCB->Focused());
+    Word key = VK_RETURN;
+    Form->KeyDown(key, TShiftState());
+    EXPECT_EQ(key, 0);
     EXPECT_EQ(a->Font()->Size(), 16);
     EXPECT_EQ(b->Font()->Size(), 16);
 }
