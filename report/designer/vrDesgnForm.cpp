@@ -60,6 +60,9 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateMenus();
     CreateControls();
     CreatePalette();
+    CreateFormatBars();
+    CreateAlignBar();
+    CreatePagePopup();
     CreateStatusBar();
     InitDesigner();
     Localize();
@@ -618,6 +621,7 @@ void TvrDesignerForm::ReloadReport() {
     ReloadPages(-2);
     UpdateRecentFiles(r->LayoutFileName);
     UpdateCaption();
+    FillStyleList();
     PictureCache()->Clear();
     FUndoBuffer->ClearUndo();
     FUndoBuffer->ClearRedo();
@@ -690,6 +694,7 @@ void TvrDesignerForm::PageTabDragDrop(int From, int To) {
 
 void TvrDesignerForm::RefreshControlStates() {
     FUpdating = true;
+    RefreshFormatControls();
     TvrPage* p = Page();
     TvrComponent* first = DesignerSelection.empty() ? nullptr : DesignerSelection.front();
     const bool S = first && first != p;

@@ -23,6 +23,7 @@
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
+#include "gui/ControlShot.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
