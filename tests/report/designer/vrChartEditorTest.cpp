@@ -201,13 +201,16 @@ TEST_F(ChartEditorTest, OkCopiesTheWorkingCopyBackAndCancelLeavesTheObject) {
         EXPECT_EQ(dynamic_cast<TvrChartView*>(c), nullptr);
 
     EXPECT_TRUE(Edit([&](TvrChartEditorForm& f) {
-        f.WorkingCopy()->Chart()->Title = "Fees";
         Select(f, 1);
         f.TopNCaptionE->SetText("Other");
+        // A series title typed into the inspector and not yet entered is taken by OK.
+        TvrObjectInspector* insp = f.Inspector();
+        insp->SelectRow(insp->RowOf("Title"));
+        SimulateTyping(insp->Edit1, "Fees");
         f.OkB->Click();
         return mrNone;
     }));
-    EXPECT_EQ(Chart->Chart()->Title, "Fees");
+    EXPECT_EQ(Chart->Chart()->Series(0)->Title, "Fees");
     EXPECT_EQ(Chart->SeriesData()->Items(0)->TopNCaption, "Other");
     EXPECT_EQ(Chart->Name(), "Chart1");
 }
