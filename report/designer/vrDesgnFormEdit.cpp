@@ -2,6 +2,7 @@
 #include "report/designer/vrDesgnForm.h"
 
 #include "gui/Input.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassPage.h"
@@ -150,6 +151,10 @@ void TvrDesignerForm::KeyDown(Word& Key, TShiftState Shift) {
     if (Key == 'E' && Shift == TShiftState{ssCtrl}) {
         ReloadPages(-1);
         Key = 0;
+    }
+    if (Key == VK_RETURN && FontSizeCB->Focused()) {
+        Key = 0;
+        ToolButtonClick(FontSizeCB);
     }
     if (Key == VK_RETURN && ScaleCB->Focused()) {
         ApplyScaleBox();
