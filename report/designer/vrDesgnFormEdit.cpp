@@ -2,6 +2,7 @@
 #include "report/designer/vrDesgnForm.h"
 
 #include "gui/Input.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassPage.h"
