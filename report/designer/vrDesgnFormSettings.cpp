@@ -13,6 +13,7 @@
 #include "report/vrClassReport.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 namespace {
@@ -215,13 +216,23 @@ void TvrDesignerForm::ApplySettings(TCustomIniFile* s) {
     if (!PreviewDesigner())
         for (TForm* window : std::initializer_list<TForm*>{DataTreeForm, ReportTreeForm, WatchForm})
             RestoreFormState(s, window);
-    for (TToolBar* bar : LayoutToolBars())
-        RestoreToolBarState(s, bar);
+    {
+        // The control bars arrange their bands once all of them are back at their places (one at a
+        // time they would push the others out of their rows).
+        DockTop->DisableAlign();
+        DockBottom->DisableAlign();
+        const TScopeExit arrange([this] {
+            for (TControlBar* bar : {DockTop, DockBottom}) {
+                bar->EnableAlign();
+                bar->ArrangeBands();
+            }
+        });
+        for (TToolBar* bar : LayoutToolBars())
+            RestoreToolBarState(s, bar);
+    }
     if (!PreviewDesigner())
         for (TvrDockSite* site : DockSites())
             RestoreDockSiteLayout(s, site);
-    DockTop->ArrangeBands();
-    DockBottom->ArrangeBands();
     // The watch list is always there, below the code when it floated off.
     WatchForm->SetVisible(true);
     WatchForm->SetDragMode(dmManual);

@@ -74,8 +74,10 @@ void TvrDesignerForm::UpdateToolbarsChecks() {
     ReportTreeTBCmd->SetChecked(ReportTreeForm->Visible());
 }
 
+// The commands toggle what shows now (their check marks may be stale when a shortcut runs them
+// without the menu having opened).
 void TvrDesignerForm::ToggleToolBar(TToolBar* ToolBar, TAction* Command) {
-    Command->SetChecked(!Command->Checked());
+    Command->SetChecked(!ToolBar->Visible());
     ToolBar->SetVisible(Command->Checked());
     if (auto* bar = dynamic_cast<TControlBar*>(ToolBar->Parent())) bar->ArrangeBands();
 }
@@ -83,10 +85,14 @@ void TvrDesignerForm::ToggleToolBar(TToolBar* ToolBar, TAction* Command) {
 // A window docked in a dock site gives its width to the site when hidden and takes the site's
 // remembered width back when shown.
 void TvrDesignerForm::ToggleToolWindow(TForm* Window, TAction* Command) {
-    Command->SetChecked(!Command->Checked());
+    Command->SetChecked(!Window->Visible());
     auto* site = dynamic_cast<TvrDockSite*>(Window->HostDockSite());
     if (Command->Checked()) {
-        if (site && site->Size() > 0) Window->SetWidth(site->Size());
+        // An emptied site grows back to the width the window leaves docking with.
+        if (site && site->Size() > 0) {
+            Window->SetUndockWidth(site->Size());
+            Window->SetWidth(site->Size());
+        }
         Window->Show();
     } else {
         if (site && Window->Width() > 0) site->SetSize(Window->Width());
