@@ -65,6 +65,9 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
 }
 
 TvrDesignerForm::~TvrDesignerForm() {
+    // Calls still waiting for the event loop would find the window gone.
+    DiscardDeferredCall(this);
+    DiscardDeferredCall(DockTop);
     DoneDesigner();
 }
 
@@ -309,7 +312,13 @@ void TvrDesignerForm::CreateControls() {
     for (TToolBar* tb : {TextTB, FrameTB, AlignTB, ExtraToolsTB})
         tb->SetVisible(false);
     for (TToolBar* tb : {StandardTB, TextTB, FrameTB, AlignTB, ExtraToolsTB}) {
+        // A band is as wide as its buttons.
+        int width = 23;
+        for (int i = 0; i < tb->ControlCount(); ++i)
+            width = std::max(width, tb->Controls(i)->Left() + tb->Controls(i)->Width() + 2);
         tb->SetAlign(alNone);
+        tb->SetWidth(width);
+        tb->SetUndockWidth(width);
         tb->ManualDock(DockTop);
     }
 

@@ -3,6 +3,7 @@
 // first start and for whatever stored settings cannot be read.
 #include "report/designer/vrDesgnForm.h"
 
+#include "gui/DeferredCall.h"
 #include "report/designer/vrDataTree.h"
 #include "report/designer/vrEditCommon.h"
 #include "report/designer/vrInsp.h"
@@ -227,8 +228,14 @@ void TvrDesignerForm::ApplySettings(TCustomIniFile* s) {
                 bar->ArrangeBands();
             }
         });
-        for (TToolBar* bar : LayoutToolBars())
+        for (TToolBar* bar : LayoutToolBars()) {
             RestoreToolBarState(s, bar);
+            // Dragged off its control bar, a bar floats as large as it is.
+            if (!bar->Floating()) {
+                bar->SetUndockWidth(bar->Width());
+                bar->SetUndockHeight(bar->Height());
+            }
+        }
     }
     if (!PreviewDesigner())
         for (TvrDockSite* site : DockSites())
@@ -257,10 +264,17 @@ void TvrDesignerForm::RestoreSettings(bool UseBuiltInLayout, bool WindowOnly) {
     else
         settings = std::move(stored);
     auto apply = [this, WindowOnly](TCustomIniFile* s) {
-        if (WindowOnly)
-            RestoreFormState(s, this);
-        else
+        if (!WindowOnly) {
             ApplySettings(s);
+            return;
+        }
+        RestoreFormState(s, this);
+        // The windows of floating tool bars were made before this one came on screen: once it is
+        // there they come up above it again.
+        PostDeferredCall(DockTop, [this] {
+            for (TToolBar* bar : LayoutToolBars())
+                if (TCustomForm* window = bar->FloatHost(); window && bar->Visible()) window->Show();
+        });
     };
     try {
         apply(settings.get());

@@ -12,6 +12,8 @@
 #include "report/designer/vrWatch.h"
 #include "report/designer/vrrcDesign.h"
 
+#include "gui/DeferredCall.h"
+#include "gui/Forms.h"
 #include "gui/InputSimulation.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
@@ -463,6 +465,25 @@ TEST_F(DesignerLanguageTest, WithoutTheResourcesKeyNothingIsRemembered) {
     Form->LanguageMI->Items(0)->Click();
     TRegistry registry;
     EXPECT_FALSE(registry.KeyExists("\\Software\\Vure Vuviror\\Resources"));
+}
+
+} // namespace
+
+namespace {
+
+// A window freed before the event loop turned leaves no call behind that would run on it.
+TEST_F(DesignerSettingsTest, AWindowFreedAtOnceLeavesNoWaitingCall) {
+    Open();
+    Form->Perform(vrDesignerStartUpMessage, 0, 0);
+    const TControl* window = Form;
+    const TControl* bar = Form->DockTop;
+    ASSERT_TRUE(DeferredCallPending(window));
+    ASSERT_TRUE(DeferredCallPending(bar));
+    delete Form;
+    Form = nullptr;
+    EXPECT_FALSE(DeferredCallPending(window));
+    EXPECT_FALSE(DeferredCallPending(bar));
+    Application()->ProcessMessages();
 }
 
 } // namespace
