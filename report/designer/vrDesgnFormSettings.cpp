@@ -237,6 +237,9 @@ void TvrDesignerForm::ApplySettings(TCustomIniFile* s) {
             }
         }
     }
+    // The extra tools' bar and its menu item show only when wizards gave it buttons.
+    if (ExtraToolsTB->ButtonCount() == 0) ExtraToolsTB->Hide();
+    ToolsMI->SetVisible(ExtraToolsTB->ButtonCount() > 0);
     if (!PreviewDesigner())
         for (TvrDockSite* site : DockSites())
             RestoreDockSiteLayout(s, site);

@@ -217,6 +217,18 @@ TEST_F(DesignerSettingsTest, WorkspaceColorZeroTakesTheBuiltInLayoutAndWritesNot
     EXPECT_EQ(TempDir::ReadAll(IniPath()), stored);
 }
 
+// The extra tools' bar stays hidden while it has no buttons, whatever was stored.
+TEST_F(DesignerSettingsTest, AnEmptyExtraToolsBarStaysHidden) {
+    Report->IniFile = IniPath();
+    ForceDirectories(ExtractFilePath(IniPath()));
+    TempDir::WriteAll(IniPath(), "[Form4.TvrDesignerForm]\nScale=1\n[ToolBar4.ExtraToolsTB]\nVisible=1\n"
+                                 "[ToolBar4.AlignTB]\nVisible=1\n");
+    Open();
+    EXPECT_FALSE(Form->ExtraToolsTB->Visible());
+    EXPECT_FALSE(Form->ToolsMI->Visible());
+    EXPECT_TRUE(Form->AlignTB->Visible());
+}
+
 TEST_F(DesignerSettingsTest, AStoredGridStepOfZeroGivesTheDefault) {
     Report->IniFile = IniPath();
     ForceDirectories(ExtractFilePath(IniPath()));
