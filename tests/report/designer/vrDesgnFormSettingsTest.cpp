@@ -291,7 +291,11 @@ TEST_F(DesignerSettingsTest, APreviewDesignerWritesNothing) {
     Report->IniFile = RegistryStore;
     Open(true);
     CloseAndFree();
-    EXPECT_FALSE(FileExists(TRegistry::StorageFile()));
+    // The font box of the text tool bar keeps its recent fonts there; the designer keeps nothing.
+    TRegistry registry;
+    for (const char* section : {"Form4.TvrDesignerForm", "Form4.TvrObjectInspector", "Dock4.LeftDockSite2",
+                                "Dock4.RightDockSite"})
+        EXPECT_FALSE(registry.KeyExists(String(RegistryStore) + "\\" + section)) << section;
 }
 
 TEST_F(DesignerSettingsTest, AnIniFileInAFolderThatCannotBeMadeIsNotWritten) {
