@@ -156,6 +156,8 @@ TEST_P(DesignerSettingsStore, EveryKeyComesBack) {
     EXPECT_EQ(vrMemoEditorSettings().MemoFontSize, 14);
     EXPECT_EQ(Form->WorkspaceColor(), static_cast<TColor>(0x00C0FFEE));
     EXPECT_EQ(Form->ToolsColor(), static_cast<TColor>(0x00EEDDCC));
+    EXPECT_EQ(Form->Workspace->Color(), static_cast<TColor>(0x00C0FFEE));
+    EXPECT_EQ(Form->ReportTreeForm->Tree->Color(), static_cast<TColor>(0x00EEDDCC));
     EXPECT_TRUE(Form->Workspace->GridLCD);
     EXPECT_FALSE(Form->EditAfterInsert);
     EXPECT_EQ(Form->RecentFiles()->CommaText(), "/tmp/a.di3,\"/tmp/my reports/b,c.di3\",/tmp/报表.di3");
