@@ -305,20 +305,22 @@ TEST_F(DesignerSettingsTest, AnIniFileInAFolderThatCannotBeMadeIsNotWritten) {
 }
 
 // Tool bars and tool windows moved by the user come back where they were left.
-TEST_F(DesignerSettingsTest, MovedWindowsAndAFloatingBarComeBack) {
+TEST_F(DesignerSettingsTest, MovedAndFloatingWindowsAndAFloatingBarComeBack) {
     Open();
     ASSERT_TRUE(Form->DataTreeForm->ManualDock(Form->LeftDockSite1));
     ASSERT_TRUE(Form->ObjectInspector->ManualDock(Form->RightDockSite));
     ASSERT_TRUE(Form->FrameTB->ManualFloat(Bounds(300, 200, 305, 27)));
     ASSERT_TRUE(Form->TextTB->ManualDock(Form->DockBottom));
-    Form->ReportTreeForm->Hide();
+    ASSERT_TRUE(Form->ReportTreeForm->ManualFloat(Bounds(400, 300, 180, 250)));
     CloseAndFree();
     Open();
     using V = std::vector<TControl*>;
     EXPECT_EQ(Docked(Form->LeftDockSite1), (V{Form->DataTreeForm}));
     EXPECT_EQ(Docked(Form->RightDockSite), (V{Form->ObjectInspector}));
-    EXPECT_EQ(Form->ReportTreeForm->HostDockSite(), Form->LeftDockSite2);
-    EXPECT_FALSE(Form->ReportTreeForm->Visible());
+    EXPECT_TRUE(Form->ReportTreeForm->Floating());
+    EXPECT_TRUE(Docked(Form->LeftDockSite2).empty());
+    EXPECT_EQ(Form->ReportTreeForm->BoundsRect(), Bounds(400, 300, 180, 250));
+    EXPECT_TRUE(Form->ReportTreeForm->Visible());
     EXPECT_TRUE(Form->FrameTB->Floating());
     EXPECT_TRUE(Form->FrameTB->Visible());
     EXPECT_EQ(Form->TextTB->HostDockSite(), Form->DockBottom);
