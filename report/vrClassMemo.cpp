@@ -72,6 +72,8 @@ template <class T> void DeclareCommonMemo(meta::Class<T>& c) {
     c.Property("Highlight", &T::Highlight, &T::SetHighlight).Stored(+[](const T& o) {
         return !Trim(o.Highlight()->Condition).empty();
     });
+    // The text, for the inspector; layouts keep it as the object's text.
+    c.Property("Memo", &T::Memo, &T::SetMemo).Stored(false);
     c.Property("ParentFont", &T::ParentFont, &T::SetParentFont).Default(true);
     c.Property("Rotation", &T::Rotation, &T::SetRotation).Default(0);
     c.Property("RTLReading", &T::RTLReading, &T::RTLReading).Default(false);

@@ -112,6 +112,8 @@ void TvrDMPMemoView::DeclareMeta(meta::Class<TvrDMPMemoView>& c) {
     c.Property("Frame", &T::Frame, &T::SetFrame);
     c.Property("HAlign", &T::HAlign, &T::HAlign).Default(haLeft);
     c.Property("HideZeros", &T::HideZeros, &T::HideZeros).Default(false);
+    // The text, for the inspector; layouts keep it as the object's text.
+    c.Property("Memo", &T::Memo, &T::SetMemo).Stored(false);
     c.Property("ParentFont", &T::ParentFont, &T::SetParentFont).Default(true);
     c.Property("RTLReading", &T::RTLReading, &T::RTLReading).Default(false);
     c.Property("SuppressRepeated", &T::SuppressRepeated, &T::SuppressRepeated).Default(false);

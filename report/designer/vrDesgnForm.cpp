@@ -7,6 +7,7 @@
 #include "gui/ImgList.h"
 #include "rtl/CodePage.h"
 #include "gui/Input.h"
+#include "report/designer/vrChartEditor.h"
 #include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrPropEditors.h"
 #include "report/designer/vrSynMemo.h"
@@ -20,8 +21,11 @@
 #include "report/vrDMPClass.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrRes.h"
+#include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
+
+#include <cmath>
 
 ORV_META_IMPL(TvrDesignerForm)
 namespace {
@@ -56,6 +60,9 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateMenus();
     CreateControls();
     CreatePalette();
+    CreateFormatBars();
+    CreateAlignBar();
+    CreatePagePopup();
     CreateStatusBar();
     CreateViewCommands();
     CreateToolWindows();
@@ -650,6 +657,7 @@ void TvrDesignerForm::ReloadReport() {
     ReloadPages(-2);
     UpdateRecentFiles(r->LayoutFileName);
     UpdateCaption();
+    FillStyleList();
     PictureCache()->Clear();
     FUndoBuffer->ClearUndo();
     FUndoBuffer->ClearRedo();
@@ -723,6 +731,7 @@ void TvrDesignerForm::PageTabDragDrop(int From, int To) {
 
 void TvrDesignerForm::RefreshControlStates() {
     FUpdating = true;
+    RefreshFormatControls();
     TvrPage* p = Page();
     TvrComponent* first = DesignerSelection.empty() ? nullptr : DesignerSelection.front();
     const bool S = first && first != p;
@@ -852,4 +861,5 @@ void vrDesignerStartUp() {
     r->RegisterObject(&shape, nullptr, "obTrian", "Draw", 3, 11, 0);
     r->RegisterObject(&shape, nullptr, "obDiamond", "Draw", 4, 31, 0);
     vrRegisterCustomEditors();
+    vrRegisterChartEditor();
 }

@@ -115,6 +115,40 @@ class TvrDesignerForm : public TvrDesignerHost {
     void KeyDown(Word& Key, TShiftState Shift) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
 
+    // --- formatting tool bars and sample format ---
+    // The handler of the formatting controls; it dispatches on the sender's Tag. The colour and
+    // line-style drop-downs, the rotation menu and the highlight button call it with a selector
+    // carrying their Tag.
+    void ToolButtonClick(TObject* Sender);
+    void FillStyleList();
+    // Opens the colour drop-down below a colour button; a picked colour runs ToolButtonClick.
+    void ShowColorSelector(TToolButton* Button);
+    void ShowLineSelector();
+    // The highlight editor on the first selected text object; OK copies the highlight to the
+    // other selected text objects.
+    void EditHighlight();
+    // The colour and frame style last picked in the drop-downs.
+    TColor PickedColor = clNone;
+    Integer PickedFrameStyle = 0;
+
+    // --- arranging ---
+    void BringToFront();
+    void SendToBack();
+    // One alignment palette command (the Tag of its button, 1 to 12 in palette order).
+    void AlignCommand(int Command);
+    void EditSelectedObject();
+
+    // --- find and replace ---
+    void Find(bool ReplaceMode);
+    void FindNext();
+    String SearchText, SearchReplaceWith;
+    bool SearchCase = false, SearchReplace = false;
+    int SearchPosition = 0;
+
+    // --- page popup ---
+    void PagePopupPopup();
+    void AddChildBand();
+
     // --- state ---
     TvrUndoBuffer* UndoBuffer() const { return FUndoBuffer.get(); }
     TvrClipboard* DesignerClipboard() const { return FClipboard.get(); }
@@ -157,6 +191,22 @@ class TvrDesignerForm : public TvrDesignerHost {
                 *FormatToolB = nullptr, *ObjectBandB = nullptr;
     std::vector<TToolButton*> PaletteButtons;
     TPopupMenu *BandsPopup = nullptr, *ObjectsPopup = nullptr, *TabPopup = nullptr, *PagePopup = nullptr;
+    // The formatting controls.
+    TComboBox *StyleCB = nullptr, *FontSizeCB = nullptr, *FrameWidthCB = nullptr;
+    class TvrFontComboBox* FontNameCB = nullptr;
+    TToolButton *BoldB = nullptr, *ItalicB = nullptr, *UnderlineB = nullptr, *FontB = nullptr, *FontColorB = nullptr,
+                *HighlightB = nullptr, *RotateB = nullptr, *TextAlignLeftB = nullptr, *TextAlignCenterB = nullptr,
+                *TextAlignRightB = nullptr, *TextAlignBlockB = nullptr, *TextAlignTopB = nullptr,
+                *TextAlignMiddleB = nullptr, *TextAlignBottomB = nullptr, *FrameTopB = nullptr,
+                *FrameBottomB = nullptr, *FrameLeftB = nullptr, *FrameRightB = nullptr, *FrameAllB = nullptr,
+                *FrameNoB = nullptr, *ShadowB = nullptr, *FillColorB = nullptr, *FrameColorB = nullptr,
+                *FrameStyleB = nullptr, *SetToGridB = nullptr;
+    TPopupMenu *RotationPopup = nullptr, *DMPPopup = nullptr;
+    // The alignment palette, in its order.
+    TToolButton *AlignLeftsB = nullptr, *AlignHorzCentersB = nullptr, *AlignRightsB = nullptr, *AlignTopsB = nullptr,
+                *AlignVertCentersB = nullptr, *AlignBottomsB = nullptr, *SpaceHorzB = nullptr, *SpaceVertB = nullptr,
+                *CenterHorzB = nullptr, *CenterVertB = nullptr, *SameWidthB = nullptr, *SameHeightB = nullptr;
+    TMenuItem *EditMI1 = nullptr, *AddChildMI = nullptr, *SepMI12 = nullptr, *SepMI8 = nullptr, *TabOrderMI = nullptr;
     TPanel *BackPanel = nullptr, *TabPanel = nullptr, *ScrollBoxPanel = nullptr, *CodePanel = nullptr;
     // The dock sites of the tool windows and the lower control bar of the tool bars.
     TvrDockSite *LeftDockSite1 = nullptr, *LeftDockSite2 = nullptr, *RightDockSite = nullptr,
@@ -232,6 +282,12 @@ private:
     void CreateMenus();
     void CreatePalette();
     void CreateStatusBar();
+    void CreateFormatBars();
+    void CreateAlignBar();
+    void CreatePagePopup();
+    void RefreshFormatControls();
+    TToolButton* AddToolButton(TToolBar* Bar, const char* Name, int Tag, int HintId, int Image,
+                               TToolButtonStyle Style);
     TAction* NewAction(const char* Name, int CaptionId, int Image, std::function<void()> Run,
                        TShortCut ShortCut = 0);
     void InitDesigner();
@@ -268,6 +324,8 @@ private:
     int FCurrentTab = -1;
     class TvrDesigner* FSavedComponent = nullptr;
     std::unique_ptr<class TvrDesigner> FTempComponent;
+    // The component editor items copied into the page popup.
+    std::vector<TMenuItem*> FEditorItems;
     // Settings (vrDesgnFormSettings.cpp).
     void CreateViewCommands();
     void ApplySettings(TCustomIniFile* Settings);

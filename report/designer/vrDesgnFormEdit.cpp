@@ -152,6 +152,10 @@ void TvrDesignerForm::KeyDown(Word& Key, TShiftState Shift) {
         ReloadPages(-1);
         Key = 0;
     }
+    if (Key == VK_RETURN && FontSizeCB->Focused()) {
+        Key = 0;
+        ToolButtonClick(FontSizeCB);
+    }
     if (Key == VK_RETURN && ScaleCB->Focused()) {
         ApplyScaleBox();
         Key = 0;

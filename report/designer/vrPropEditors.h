@@ -1,6 +1,7 @@
 // The designer's property editors: positions, sizes and paper lengths in the designer's units,
-// paper and printer names, data sets and fields, script event handlers, styles, and the
-// owner-drawn Boolean, brush-style and frame-style rows.
+// paper and printer names, data sets and fields, script event handlers, styles, the owner-drawn
+// Boolean, brush-style and frame-style rows, and the rows whose "..." button opens a dialog
+// (text, lines, picture, bitmap, frame, display format).
 #pragma once
 
 #include "report/vrDsgnIntf.h"
@@ -123,6 +124,64 @@ public:
     void PaintValue(TCanvas* Canvas, const TRect& R) override;
 };
 
-// The start-up registrations of the designer's property editors and hidden properties (run once;
-// a second call does nothing).
+// The text of a text object in the text editor; OK takes the edited text and keeps DataField.
+class TvrMemoProperty : public TvrClassProperty {
+public:
+    using TvrClassProperty::TvrClassProperty;
+    String ClassName() const override { return "TvrMemoProperty"; }
+    Integer GetAttributes() override { return HasDialog | ReadOnlyText; }
+    bool Edit() override;
+};
+
+// A string list in the lines editor, on a copy; OK takes the edited lines.
+class TvrStringsProperty : public TvrClassProperty {
+public:
+    using TvrClassProperty::TvrClassProperty;
+    String ClassName() const override { return "TvrStringsProperty"; }
+    Integer GetAttributes() override { return HasDialog | ReadOnlyText; }
+    bool Edit() override;
+};
+
+// A picture in the picture editor, on a copy; "(图片)" or "(未设置)".
+class TvrPictureProperty : public TvrClassProperty {
+public:
+    using TvrClassProperty::TvrClassProperty;
+    String ClassName() const override { return "TvrPictureProperty"; }
+    Integer GetAttributes() override { return HasDialog | ReadOnlyText; }
+    String ValueText() override;
+    bool Edit() override;
+};
+
+// A bitmap in the picture editor, on a copy; always "(图片)".
+class TvrBitmapProperty : public TvrClassProperty {
+public:
+    using TvrClassProperty::TvrClassProperty;
+    String ClassName() const override { return "TvrBitmapProperty"; }
+    Integer GetAttributes() override { return HasDialog | ReadOnlyText; }
+    String ValueText() override;
+    bool Edit() override;
+};
+
+// The frame of the first edited object in the frame editor; the other objects keep theirs.
+class TvrFrameProperty : public TvrClassProperty {
+public:
+    using TvrClassProperty::TvrClassProperty;
+    String ClassName() const override { return "TvrFrameProperty"; }
+    Integer GetAttributes() override { return HasDialog | MultiObject | ReadOnlyText; }
+    bool Edit() override;
+};
+
+// The display format of text objects in the format dialog; OK gives it to every selected text
+// object that may be modified. The cell shows no text.
+class TvrDisplayFormatProperty : public TvrStringProperty {
+public:
+    using TvrStringProperty::TvrStringProperty;
+    String ClassName() const override { return "TvrDisplayFormatProperty"; }
+    Integer GetAttributes() override { return HasDialog | MultiObject | ReadOnlyText; }
+    String ValueText() override { return String(); }
+    bool Edit() override;
+};
+
+// The start-up registrations of the designer's component editors, property editors and hidden
+// properties (run once; a second call does nothing).
 void vrRegisterCustomEditors();

@@ -1,0 +1,21 @@
+// The designer window's formatting, arranging and replacing on a real display (Xvfb with a window
+// manager, started by the test), walked as a new user would: the pictures of its steps are kept in
+// ScreenshotFolder() to be looked at.
+#include "../../app/desktop/XServer.h"
+#include "../designer/DesignerFormatRoad.h"
+
+#include "gui/Screenshot.h"
+
+TEST(FormatRoadOnScreen, FormatArrangeReplaceAndUndoWithPictures) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    TFormatRoad road;
+    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    Settle();
+    int shots = 0;
+    road.Walk([&](const String& name) {
+        Settle(100);
+        EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
+        ++shots;
+    });
+    EXPECT_EQ(shots, 5);
+}
