@@ -1,7 +1,9 @@
 // The designer keeps its settings in the user's registry: every test of this executable works on
 // a configuration folder of its own, so that no test reads what the user or an earlier run left
-// and none writes into the user's own settings.
+// and none writes into the user's own settings. The display comes up before any test, so that no
+// fixture starts the toolkit without it.
 #include "../../TempDir.h"
+#include "../../app/desktop/XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ public:
     void SetUp() override {
         FDir = std::make_unique<TempDir>();
         ::setenv("ORVANTA_CONFIG_HOME", FDir->Path().c_str(), 1);
+        XServerRunning();
     }
     void TearDown() override { FDir.reset(); }
 
