@@ -4,6 +4,7 @@
 // lists printed; the shares found as unpaid fees of a household at the collection counter.
 #pragma once
 
+#include "app/PrintToPdf.h"
 #include "app/core/DataDm.h"
 #include "app/core/FormControls.h"
 #include "app/fees/uDLGgtbXZ.h"
@@ -40,11 +41,8 @@ struct TSharedFeeRoad {
     String Room, Estate;                     // the first household's room and estate
 
     String PrintToPdf(TvrReport* report, const String& name) {
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Folder + name + ".pdf";
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
+        EXPECT_TRUE(PrintReportToPdf(report, Folder + name + ".pdf")) << name;
         return Folder + name + ".pdf";
     }
 

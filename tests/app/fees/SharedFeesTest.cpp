@@ -29,6 +29,7 @@
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
+#include "app/PrintToPdf.h"
 
 namespace {
 
@@ -434,10 +435,7 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
     }
     String Printed(TvrReport* report, const String& name) {
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Prog() + name;
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
+        EXPECT_TRUE(PrintReportToPdf(report, Prog() + name));
         return CommandOutput("pdftotext -layout '" + Prog() + name + "' -");
     }
     static void ExpectAll(const String& text, std::initializer_list<String> expected) {

@@ -37,6 +37,7 @@
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
+#include "app/PrintToPdf.h"
 
 #include <filesystem>
 #include <functional>
@@ -128,10 +129,7 @@ protected:
         window.PrintClick();
         TvrReport* report = window.vrReport1;
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = ScreenshotFolder() + "statistics_" + name + ".pdf";
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
+        EXPECT_TRUE(PrintReportToPdf(report, ScreenshotFolder() + "statistics_" + name + ".pdf")) << name;
         EXPECT_TRUE(FileExists(ScreenshotFolder() + "statistics_" + name + ".pdf")) << name;
         if (window.Member().GridPrint) {
             window.PrintSecondClick();
