@@ -270,8 +270,10 @@ private:
     std::vector<bool> FCurrencyColumns;
     std::vector<bool> FAutoIncColumns;
     // The last INSERT written and the columns it gave values to: the next row with values in the
-    // same columns reuses the text (and so the connection's prepared statement).
-    String FInsertSql, FReadBackSql;
+    // same columns reuses the text (and so the connection's prepared statement). FReadBack: it
+    // returns the columns given no value (the auto-number, the defaults).
+    String FInsertSql;
+    bool FReadBack = false;
     std::vector<bool> FInsertColumns;
 };
 

@@ -530,22 +530,19 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
         FInsertSql = names.empty() ? "INSERT INTO " + QuoteIdent(FUpdateTable) + " DEFAULT VALUES"
                                    : "INSERT INTO " + QuoteIdent(FUpdateTable) + " (" + names + ") VALUES (" +
                                          marks + ")";
-        FReadBackSql = cols.empty()
-                           ? String()
-                           : "SELECT " + cols + " FROM " + QuoteIdent(FUpdateTable) + " WHERE rowid = ?";
+        // The same statement hands them back (one statement per row instead of an insert and a
+        // select).
+        FReadBack = !cols.empty();
+        if (FReadBack) FInsertSql += " RETURNING " + cols;
         FInsertColumns = given;
     }
-    {
-        auto st = db.Prepare(FInsertSql);
-        for (size_t i = 0; i < values.size(); ++i)
-            st->Bind(static_cast<int>(i) + 1, *values[i]);
-        st->Step();
-    }
+    auto st = db.Prepare(FInsertSql);
+    for (size_t i = 0; i < values.size(); ++i)
+        st->Bind(static_cast<int>(i) + 1, *values[i]);
+    const bool returned = st->Step();
     Record.RowId = db.LastInsertRowId();
-    if (FReadBackSql.empty()) return;
-    auto rd = db.Prepare(FReadBackSql);
-    rd->Bind(1, Variant(Record.RowId));
-    if (!rd->Step()) return;
+    if (!FReadBack || !returned) return;
+    TSqliteStatement* rd = st.get();
     std::vector<size_t> readBack;
     for (size_t i : mapped)
         if (!given[i]) readBack.push_back(i);

@@ -12,6 +12,7 @@
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/StrUtils.h"
+#include "app/PrintToPdf.h"
 
 #include <chrono>
 #include <thread>
@@ -48,10 +49,7 @@ protected:
     // The prepared pages of the ledger's report, printed to the PDF printer; the text of the file.
     String PrintedText(TfrmWYFYscgl& ledger, const String& name) {
         TvrReport* report = ledger.vrReport1;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Prog() + name;
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
+        EXPECT_TRUE(PrintReportToPdf(report, Prog() + name));
         return CommandOutput("pdftotext -layout '" + Prog() + name + "' -");
     }
     static void ExpectAll(const String& text, std::initializer_list<const char*> expected) {

@@ -15,6 +15,7 @@
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/StrUtils.h"
+#include "app/PrintToPdf.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -49,10 +50,7 @@ protected:
     }
     String Printed(TvrReport* report, const String& name) {
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Prog() + name + ".pdf";
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
+        EXPECT_TRUE(PrintReportToPdf(report, Prog() + name + ".pdf"));
         if (const char* pages = std::getenv("ORV_PREPAYMENT_PAGES"))
             CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 '" + Prog() + name + ".pdf' '" + String(pages) + "/" + name +
                           "'");

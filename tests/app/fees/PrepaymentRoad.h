@@ -4,6 +4,7 @@
 // then the day's receipts found, their rows seen, one voided and both lists printed.
 #pragma once
 
+#include "app/PrintToPdf.h"
 #include "app/core/DataDm.h"
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
@@ -55,11 +56,8 @@ struct TPrepaymentRoad {
     }
 
     String PrintToPdf(TvrReport* report, const String& name) {
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Folder + name + ".pdf";
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
+        EXPECT_TRUE(PrintReportToPdf(report, Folder + name + ".pdf")) << name;
         return Folder + name + ".pdf";
     }
 

@@ -11,6 +11,7 @@
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/FileUtils.h"
+#include "app/PrintToPdf.h"
 
 #include <filesystem>
 
@@ -28,10 +29,7 @@ protected:
     }
     String PrintedText(TfrmCltBXGL& reg, const String& name) {
         TvrReport* report = reg.vrReport1;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Prog() + name;
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
+        EXPECT_TRUE(PrintReportToPdf(report, Prog() + name));
         if (const char* keep = std::getenv("ORV_KEEP_PRINTS"))
             std::filesystem::copy_file(Prog() + name, String(keep) + "/" + name,
                                        std::filesystem::copy_options::overwrite_existing);

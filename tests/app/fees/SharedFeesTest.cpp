@@ -10,7 +10,10 @@
 #include "app/fees/uFrmGTFYinfoGL.h"
 #include "app/fees/uFrmGTFYscEdit.h"
 #include "app/fees/uFrmGTFYscgl.h"
+#include "app/fees/uFrmJFTZbillTJ.h"
 #include "app/fees/uFrmWYFYscgl.h"
+#include "app/fees/uFrmWYQKbillTJ.h"
+#include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "app/registers/DialogControls.h"
 #include "PdfInfo.h"
@@ -21,10 +24,12 @@
 #include "report/vrPreviewPages.h"
 #include "rtl/FileUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
+#include "app/PrintToPdf.h"
 
 namespace {
 
@@ -381,6 +386,45 @@ TEST_F(SharedFees, TheFeeLedgerLeavesSharedRowsOut) {
     EXPECT_EQ(ledger->QryTable->RecordCount(), 0);
 }
 
+// The shares are unpaid fees of their houses: collection lists them for the house, the notices list
+// them and the arrears count them, each beside nothing else (the seed's own fee rows are removed).
+TEST_F(SharedFees, CollectionNoticesAndArrearsOfferTheShares) {
+    Dm->RunSQL("delete from T_wyFYrec");
+    MeterM1();
+    auto reg = Open<TfrmGTFYscgl>();
+    ASSERT_TRUE(RecordReading(*reg, 131.25, [](TfrmGTFYscEdit* d) { d->cePrice->SetValue(3.2); }));
+    const std::vector<String> house = Rows("select F_code, F_XQname from t_FCinfo where F_ID = 7");
+    ASSERT_EQ(house.size(), 1u);
+    const String room = house[0].substr(0, house[0].find('|'));
+    const String estate = house[0].substr(house[0].find('|') + 1);
+
+    auto collection = std::make_unique<TfrmWuyeFYjsgl>(nullptr);
+    frmWuyeFYjsgl = collection.get();
+    collection->Show();
+    collection->edtQRYcode->SetText(room);
+    collection->cbbXQname->SetText(estate);
+    collection->QueryHouses();
+    EXPECT_EQ(collection->QFnum(), 1);
+    EXPECT_EQ(collection->QryTable1->FieldByName("F_GTid")->AsString(), "00000001");
+    EXPECT_EQ(collection->QryTable1->FieldByName("F_totalPrice")->AsCurrency(), StrToCurr("33.34"));
+    collection.reset();
+    frmWuyeFYjsgl = nullptr;
+
+    auto notices = Open<TfrmJFTZbillTJ>();
+    notices->QueryClick();
+    std::vector<String> listed;
+    for (TADOQuery* q = notices->QryTable; !q->Eof(); q->Next())
+        listed.push_back(q->FieldByName("F_mainID")->AsString() + ":" + q->FieldByName("F_totalPrice")->AsString());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<String>{"13:33.33", "19:33.33", "7:33.34"}));
+
+    auto arrears = Open<TfrmWYQKbillTJ>();
+    arrears->QueryClick();
+    EXPECT_EQ(arrears->StatusBar->Panels(2)->Text(), "欠费住户数/3");
+    EXPECT_EQ(arrears->DBGridGx1->FooterValueText(0, arrears->DBGridGx1->ColumnByFieldName("F_totalPrice")),
+              "￥100.00");
+}
+
 class SharedFeePrint : public SharedFees {
 protected:
     void SetUp() override {
@@ -391,10 +435,7 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
     }
     String Printed(TvrReport* report, const String& name) {
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Prog() + name;
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
+        EXPECT_TRUE(PrintReportToPdf(report, Prog() + name));
         return CommandOutput("pdftotext -layout '" + Prog() + name + "' -");
     }
     static void ExpectAll(const String& text, std::initializer_list<String> expected) {

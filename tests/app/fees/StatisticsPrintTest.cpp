@@ -12,6 +12,7 @@
 #include "gui/Printers.h"
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
+#include "app/PrintToPdf.h"
 
 #include <cstdlib>
 
@@ -46,10 +47,7 @@ protected:
     String Printed(TStatisticsWindow& window, const String& name) {
         TvrReport* report = window.vrReport1;
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = Prog() + name + ".pdf";
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
+        EXPECT_TRUE(PrintReportToPdf(report, Prog() + name + ".pdf"));
         if (const char* screens = std::getenv("ORV_STATISTICS_PAGES"))
             CommandOutput("pdftoppm -png -r 60 -f 1 -l 1 '" + Prog() + name + ".pdf' '" + String(screens) + "/" +
                           name + "'");

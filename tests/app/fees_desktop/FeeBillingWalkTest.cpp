@@ -33,6 +33,7 @@
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
+#include "app/PrintToPdf.h"
 
 #include <filesystem>
 
@@ -181,10 +182,7 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
         // Printed to the PDF printer.
         ledger->PrintListClick();
         TvrReport* report = ledger->vrReport1;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = ScreenshotFolder() + "fee_billing_list.pdf";
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
+        EXPECT_TRUE(PrintReportToPdf(report, ScreenshotFolder() + "fee_billing_list.pdf"));
         ledger->ExitClick();
         return static_cast<int>(mrCancel);
     });

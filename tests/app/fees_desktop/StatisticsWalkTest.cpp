@@ -23,6 +23,7 @@
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
+#include "gui/ControlShot.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
@@ -36,6 +37,7 @@
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
+#include "app/PrintToPdf.h"
 
 #include <filesystem>
 #include <functional>
@@ -127,10 +129,7 @@ protected:
         window.PrintClick();
         TvrReport* report = window.vrReport1;
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = ScreenshotFolder() + "statistics_" + name + ".pdf";
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
+        EXPECT_TRUE(PrintReportToPdf(report, ScreenshotFolder() + "statistics_" + name + ".pdf")) << name;
         EXPECT_TRUE(FileExists(ScreenshotFolder() + "statistics_" + name + ".pdf")) << name;
         if (window.Member().GridPrint) {
             window.PrintSecondClick();
