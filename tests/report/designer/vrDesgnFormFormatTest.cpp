@@ -245,6 +245,37 @@ TEST_F(DesignerFormatTest, HighlightOkCopiesToTheOtherTextObjects) {
     EXPECT_TRUE(Form->Modified());
 }
 
+TEST_F(DesignerFormatTest, TheFontDialogStartsWithTheFirstObjectsFontAndSetsAll) {
+    TvrMemoView* a = Add(Data, 0, 0, 100, 20);
+    TvrMemoView* b = Add(Data, 120, 0, 100, 20);
+    TFont f;
+    f.Assign(*a->Font());
+    f.SetSize(13);
+    a->SetFont(&f);
+    Select({a, b});
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    TInteractionAnswer chosen;
+    chosen.Result = mrOk;
+    chosen.FontName = "Courier New";
+    chosen.FontSize = 15;
+    user.Add(chosen);
+    Form->FontB->Click();
+    ASSERT_EQ(user.Requests().size(), 1u);
+    EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::Font);
+    EXPECT_EQ(user.Requests()[0].FontSize, 13);
+    for (TvrMemoView* m : {a, b}) {
+        EXPECT_EQ(m->Font()->Name(), "Courier New");
+        EXPECT_EQ(m->Font()->Size(), 15);
+    }
+    // Cancelled: no font changes, yet the objects count as handled.
+    Form->SetModified(false);
+    user.Cancel();
+    Form->FontB->Click();
+    EXPECT_EQ(a->Font()->Size(), 15);
+    EXPECT_TRUE(Form->Modified());
+}
+
 // Every formatting step undone, one at a time, gives back the report's text before that step, and
 // in the end the text of the report as it was opened.
 TEST_F(DesignerFormatTest, FormattingUndoneStepByStepReturnsTheOpenedReport) {
