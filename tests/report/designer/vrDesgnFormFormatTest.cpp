@@ -2,8 +2,11 @@
 // what they show for the selection, the dot-matrix style menu and the sample format.
 #include "DesignerFormFixture.h"
 
+#include "gui/Forms.h"
 #include "gui/Input.h"
+#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
+#include "report/designer/vrDesgnCtrls.h"
 #include "report/designer/vrEditHighlight.h"
 #include "report/vrClassLine.h"
 #include "report/vrDMPClass.h"
@@ -226,6 +229,44 @@ TEST_F(DesignerFormatTest, ColoursPickedFromTheDropDowns) {
     EXPECT_EQ(m->Color, clAqua);
     EXPECT_EQ(m->Frame()->Color(), clRed);
     EXPECT_EQ(m->Font()->Color(), clBlue);
+}
+
+// The drop-down a colour or line-style button has just opened.
+template <class T> T* OpenSelector() {
+    for (int i = Screen()->FormCount() - 1; i >= 0; --i)
+        if (Screen()->Forms(i)->Visible())
+            for (int j = 0; j < Screen()->Forms(i)->ComponentCount(); ++j)
+            if (auto* s = dynamic_cast<T*>(Screen()->Forms(i)->Components(j))) return s;
+    return nullptr;
+}
+
+TEST_F(DesignerFormatTest, DropDownsStartFromTheFirstViewAndApplyWhatIsPicked) {
+    TvrMemoView* m = Add(Data, 0, 0, 100, 20);
+    m->Color = clLime;
+    m->Frame()->SetColor(clMaroon);
+    Select({Form->Page(), m});
+    struct Case {
+        TToolButton* Button;
+        TColor Preset;
+    } cases[] = {{Form->FillColorB, clLime}, {Form->FrameColorB, clMaroon}, {Form->FontColorB, clBlack}};
+    for (const Case& c : cases) {
+        c.Button->Click();
+        auto* selector = OpenSelector<TvrColorSelector>();
+        ASSERT_TRUE(selector) << c.Button->Name();
+        EXPECT_EQ(selector->SelectedColor, c.Preset) << c.Button->Name();
+        EXPECT_EQ(selector->Tag(), c.Button->Tag());
+        // The third colour of the first row.
+        SimulateMouseUp(selector, mbLeft, 5 + 2 * 18 + 4, 9);
+    }
+    const TColor third = vrColorPalette()[2];
+    EXPECT_EQ(m->Color, third);
+    EXPECT_EQ(m->Frame()->Color(), third);
+    EXPECT_EQ(m->Font()->Color(), third);
+    Form->FrameStyleB->Click();
+    auto* lines = OpenSelector<TvrLineSelector>();
+    ASSERT_TRUE(lines);
+    SimulateMouseUp(lines, mbLeft, 20, 5 + 2 * 16 + 4);
+    EXPECT_EQ(m->Frame()->Style(), fsDot);
 }
 
 TEST_F(DesignerFormatTest, HighlightOkCopiesToTheOtherTextObjects) {
