@@ -371,13 +371,11 @@ void TvrDesignerForm::ToolButtonClick(TObject* sender) {
         if (memo) memos.push_back(memo);
     }
     const bool losesStyle = (t >= 0 && t <= 5) || (t >= 20 && t <= 29) || t == 32;
-    if (losesStyle)
-        for (TvrCustomMemoView* m : memos) {
+    if (losesStyle && !memos.empty()) {
+        for (TvrCustomMemoView* m : memos)
             m->SetStyle(String());
-            FUpdating = true;
-            StyleCB->SetItemIndex(0);
-            FUpdating = false;
-        }
+        StyleCB->SetItemIndex(0);
+    }
     for (TvrCustomMemoView* m : memos)
         SampleFormat()->TakeFrom(m);
     if (!handled) return;

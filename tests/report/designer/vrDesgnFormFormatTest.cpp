@@ -65,6 +65,38 @@ TEST_F(DesignerFormatTest, BoldSkipsAnUnmodifiableObjectAndTheSampleTakesTheLast
     EXPECT_FALSE(a->Font()->Style().Contains(fsBold));
 }
 
+TEST_F(DesignerFormatTest, EachButtonSetsItsAttribute) {
+    struct Case {
+        TToolButton* TvrDesignerForm::*Button;
+        std::function<bool(TvrMemoView*)> Holds;
+    } cases[] = {
+        {&TvrDesignerForm::ItalicB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsItalic); }},
+        {&TvrDesignerForm::UnderlineB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsUnderline); }},
+        {&TvrDesignerForm::TextAlignRightB, [](TvrMemoView* m) { return m->HAlign == haRight; }},
+        {&TvrDesignerForm::TextAlignBlockB, [](TvrMemoView* m) { return m->HAlign == haBlock; }},
+        {&TvrDesignerForm::TextAlignCenterB, [](TvrMemoView* m) { return m->HAlign == haCenter; }},
+        {&TvrDesignerForm::TextAlignMiddleB, [](TvrMemoView* m) { return m->VAlign == vaCenter; }},
+        {&TvrDesignerForm::TextAlignBottomB, [](TvrMemoView* m) { return m->VAlign == vaBottom; }},
+        {&TvrDesignerForm::FrameLeftB, [](TvrMemoView* m) { return m->Frame()->Typ == TvrFrameTypes{ftLeft}; }},
+        {&TvrDesignerForm::ShadowB, [](TvrMemoView* m) { return m->Frame()->DropShadow; }},
+    };
+    for (const Case& c : cases) {
+        TvrMemoView* a = Add(Data, 0, 0, 100, 20);
+        TvrMemoView* b = Add(Data, 120, 0, 100, 20);
+        Select({a, b});
+        (Form->*c.Button)->Click();
+        EXPECT_TRUE(c.Holds(a)) << (Form->*c.Button)->Name();
+        EXPECT_TRUE(c.Holds(b)) << (Form->*c.Button)->Name();
+        delete a;
+        delete b;
+    }
+    TvrMemoView* m = Add(Data, 0, 0, 100, 20);
+    Select({m});
+    Form->FontNameCB->SetText("Courier New");
+    Form->ToolButtonClick(Form->FontNameCB);
+    EXPECT_EQ(m->Font()->Name(), "Courier New");
+}
+
 TEST_F(DesignerFormatTest, ControlsShowTheOneSelectedObject) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
     m->HAlign = haCenter;
