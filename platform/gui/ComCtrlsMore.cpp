@@ -588,10 +588,22 @@ void TToolBar::SetButtonHeight(int v) {
     ArrangeButtons();
 }
 
+void TToolBar::SetArrangeControls(bool v) {
+    FArrangeControls = v;
+    ArrangeButtons();
+}
+
 void TToolBar::ArrangeButtons() {
     int x = 0;
-    for (int i = 0; i < ButtonCount(); ++i) {
-        TToolButton* b = Buttons(i);
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        auto* b = dynamic_cast<TToolButton*>(c);
+        if (!b) {
+            if (!FArrangeControls || !c->Visible()) continue;
+            c->SetBounds(x, std::max(0, 2 + (FButtonHeight - c->Height()) / 2), c->Width(), c->Height());
+            x += c->Width();
+            continue;
+        }
         if (!b->Visible()) continue;
         const bool sep = b->Style() == tbsSeparator || b->Style() == tbsDivider;
         int w = sep ? 8 : FButtonWidth;

@@ -408,6 +408,30 @@ TEST(Controls, ToolButtonsGroupAndFollowActions) {
     EXPECT_EQ(tb->ButtonCount(), 2);
 }
 
+TEST(Controls, ToolBarPlacesItsComboBoxesInTheRowWhenAsked) {
+    TForm form(nullptr);
+    auto* tb = new TToolBar(&form);
+    tb->SetParent(&form);
+    auto* b1 = new TToolButton(&form);
+    b1->SetParent(tb);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(tb);
+    combo->SetBounds(0, 0, 60, 21);
+    auto* b2 = new TToolButton(&form);
+    b2->SetParent(tb);
+    tb->ArrangeButtons();
+    EXPECT_EQ(b2->Left(), 23) << "without the option only the buttons are placed";
+    EXPECT_EQ(combo->Left(), 0);
+    tb->SetArrangeControls(true);
+    EXPECT_EQ(b1->Left(), 0);
+    EXPECT_EQ(combo->Left(), 23);
+    EXPECT_EQ(combo->Width(), 60);
+    EXPECT_EQ(b2->Left(), 83);
+    combo->SetVisible(false);
+    tb->ArrangeButtons();
+    EXPECT_EQ(b2->Left(), 23);
+}
+
 TEST(Controls, FormPictureShowsItsControls) {
     TForm form(nullptr);
     form.SetClientWidth(200);
