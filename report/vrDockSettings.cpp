@@ -101,6 +101,8 @@ void RestoreToolBarState(TCustomIniFile* settings, TToolBar* toolBar) {
                            settings->ReadInteger(section, "Height", current.Height()));
     }
     toolBar->SetVisible(settings->ReadBool(section, "Visible", true));
+    // A floating bar shows in its own window, which was made while the bar was hidden.
+    if (TCustomForm* window = toolBar->FloatHost()) window->SetVisible(toolBar->Visible());
 }
 
 // --- dock sites -----------------------------------------------------------------------------

@@ -94,6 +94,8 @@ public:
     // Language names from the ".drc" files of the program folder ("ENGLISH.DRC" gives
     // "English"), sorted; listed when the manager is created.
     const TStringList& Languages() const { return *FLanguages; }
+    // Lists the language files of the program folder again.
+    void ListLanguages();
     // Help file name relative to the program folder (the runtime's ProgramFolder).
     String HelpFile = "DODade.chm";
 
@@ -107,7 +109,6 @@ public:
     void ShowHelp(const TObject* component) const { OpenHelpTopic(component); }
 
 private:
-    void ListLanguages();
     void PushScriptMessages() const;
     using TImageSetter = void (TvrResources::*)(TBitmap*, bool);
     // Unpacks the resource into a bitmap and hands it to the setter when list is empty.

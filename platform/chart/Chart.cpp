@@ -1,8 +1,11 @@
 // The chart component's model: series and their points, and the chart's own stream.
 #include "chart/Chart.h"
 
+#include "classes/Component.h"
 #include "classes/MetaBuilder.h"
 
+#include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 #include "rtl/Streams.h"
 
 #include <cstring>
@@ -11,7 +14,11 @@ namespace {
 const char* const SeriesClassNames[] = {"TLineSeries",     "TAreaSeries",   "TPointSeries", "TBarSeries",
                                         "THorizBarSeries", "TPieSeries",    "TGanttSeries", "TFastLineSeries",
                                         "TArrowSeries",    "TBubbleSeries", "TChartShape"};
-const char Magic[8] = {'O', 'R', 'V', 'C', 'H', 'R', 'T', '1'};
+const char* const GalleryDescriptions[] = {"Line",      "Area",  "Point", "Bar",   "Horizontal Bar", "Pie",
+                                           "Gantt",     "Fast Line", "Arrow", "Bubble", "Shape"};
+// The first stream kept neither the 3D view nor the series' names; both versions are read.
+const char Magic[8] = {'O', 'R', 'V', 'C', 'H', 'R', 'T', '2'};
+const char MagicFirst[8] = {'O', 'R', 'V', 'C', 'H', 'R', 'T', '1'};
 
 class TOut {
 public:
@@ -58,16 +65,33 @@ ORV_META_IMPL(TChartSeries)
 void TChartSeries::DeclareMeta(meta::Class<TChartSeries>& c) {
     using T = TChartSeries;
     c.Property("Active", &T::Active, &T::Active).Default(true);
+    c.Property("Name", &T::Name, &T::SetName);
     c.Property("SeriesColor", &T::SeriesColor, &T::SeriesColor).TypeName("TColor");
     c.Property("Title", &T::Title, &T::Title);
+    c.Property("XDateTime", &T::XDateTime, &T::XDateTime).Default(false);
+    c.Property("YDateTime", &T::YDateTime, &T::YDateTime).Default(false);
 }
 
 ORV_META_IMPL(TChart)
 void TChart::DeclareMeta(meta::Class<TChart>& c) {
     using T = TChart;
     c.Property("AxesVisible", &T::AxesVisible, &T::AxesVisible).Default(true);
+    c.Property("BevelInner", &T::BevelInner, &T::BevelInner).Default(false);
+    c.Property("BevelOuter", &T::BevelOuter, &T::BevelOuter).Default(false);
     c.Property("Color", &T::Color, &T::Color).TypeName("TColor");
+    c.Property("Elevation", &T::Elevation, &T::Elevation).Default(345);
+    c.Property("FrameVisible", &T::FrameVisible, &T::FrameVisible).Default(true);
+    c.Property("Name", &T::Name, &T::Name);
+    c.Property("Orthogonal", &T::Orthogonal, &T::Orthogonal).Default(true);
+    c.Property("Rotation", &T::Rotation, &T::Rotation).Default(0);
     c.Property("Title", &T::Title, &T::Title);
+    c.Property("View3D", &T::View3D, &T::View3D).Default(true);
+    c.Property("Walls3D", &T::Walls3D, &T::Walls3D).Default(true);
+}
+
+void TChartSeries::SetName(const String& Value) {
+    if (!Value.empty() && !IsValidIdent(Value)) throw EComponentError("'" + Value + "' is not a valid component name");
+    FName = Value;
 }
 
 void TChartSeries::Delete(int Index) {
@@ -129,8 +153,39 @@ TChartSeries* TChart::Series(int Index) const {
 }
 
 TChartSeries* TChart::AddSeries(TChartSeriesKind Kind) {
-    FSeries.push_back(std::make_unique<TChartSeries>(Kind));
+    auto series = std::make_unique<TChartSeries>(Kind);
+    for (int n = 1;; ++n) {
+        const String name = "Series" + IntToStr(n);
+        bool taken = false;
+        for (const auto& s : FSeries)
+            taken = taken || SameText(s->Name(), name);
+        if (taken) continue;
+        series->SetName(name);
+        break;
+    }
+    FSeries.push_back(std::move(series));
     return FSeries.back().get();
+}
+
+void TChart::DeleteSeries(int Index) {
+    if (Index < 0 || Index >= SeriesCount()) return;
+    FSeries.erase(FSeries.begin() + Index);
+}
+
+bool TChart::MoveSeriesUp(int Index) {
+    if (Index <= 0 || Index >= SeriesCount()) return false;
+    std::swap(FSeries[static_cast<size_t>(Index)], FSeries[static_cast<size_t>(Index - 1)]);
+    return true;
+}
+
+bool TChart::MoveSeriesDown(int Index) {
+    if (Index < 0 || Index >= SeriesCount() - 1) return false;
+    std::swap(FSeries[static_cast<size_t>(Index)], FSeries[static_cast<size_t>(Index + 1)]);
+    return true;
+}
+
+String TChart::GalleryDescription(TChartSeriesKind Kind) {
+    return Kind >= ckLine && Kind <= ckShape ? String(GalleryDescriptions[Kind]) : String();
 }
 
 void TChart::SaveToStream(TStream& Stream) const {
@@ -139,13 +194,14 @@ void TChart::SaveToStream(TStream& Stream) const {
     o.Str(Name);
     o.I32(Color);
     o.I32((BevelInner ? 1 : 0) | (BevelOuter ? 2 : 0) | (FrameVisible ? 4 : 0) | (Orthogonal ? 8 : 0) |
-          (AxesVisible ? 16 : 0) | (Walls3D ? 32 : 0));
+          (AxesVisible ? 16 : 0) | (Walls3D ? 32 : 0) | (View3D ? 64 : 0));
     o.I32(Rotation);
     o.I32(Elevation);
     o.Str(Title);
     o.I32(SeriesCount());
     for (const auto& s : FSeries) {
         o.I32(s->Kind());
+        o.Str(s->Name());
         o.Str(s->Title);
         o.I32(s->SeriesColor);
         o.I32((s->XDateTime ? 1 : 0) | (s->YDateTime ? 2 : 0));
@@ -163,8 +219,9 @@ void TChart::SaveToStream(TStream& Stream) const {
 
 void TChart::LoadFromStream(TStream& Stream) {
     char head[8];
-    if (Stream.Read(head, 8) != 8 || std::memcmp(head, Magic, 8) != 0)
+    if (Stream.Read(head, 8) != 8 || (std::memcmp(head, Magic, 8) != 0 && std::memcmp(head, MagicFirst, 8) != 0))
         throw EReadError("Chart data is not valid");
+    const bool first = std::memcmp(head, MagicFirst, 8) == 0;
     TIn in(Stream);
     TChart c;
     c.Name = in.Str();
@@ -176,6 +233,7 @@ void TChart::LoadFromStream(TStream& Stream) {
     c.Orthogonal = flags & 8;
     c.AxesVisible = flags & 16;
     c.Walls3D = flags & 32;
+    c.View3D = first || (flags & 64);
     c.Rotation = in.I32();
     c.Elevation = in.I32();
     c.Title = in.Str();
@@ -184,6 +242,11 @@ void TChart::LoadFromStream(TStream& Stream) {
         const int kind = in.I32();
         if (kind < ckLine || kind > ckShape) throw EReadError("Chart data is not valid");
         TChartSeries* s = c.AddSeries(static_cast<TChartSeriesKind>(kind));
+        if (!first) {
+            const String name = in.Str();
+            if (!name.empty() && !IsValidIdent(name)) throw EReadError("Chart data is not valid");
+            s->SetName(name);
+        }
         s->Title = in.Str();
         s->SeriesColor = in.I32();
         const int sf = in.I32();
@@ -220,6 +283,7 @@ void TChart::LoadFromStream(TStream& Stream) {
     Orthogonal = c.Orthogonal;
     AxesVisible = c.AxesVisible;
     Walls3D = c.Walls3D;
+    View3D = c.View3D;
     Rotation = c.Rotation;
     Elevation = c.Elevation;
     Title = c.Title;

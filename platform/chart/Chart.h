@@ -51,6 +51,10 @@ public:
 
     explicit TChartSeries(TChartSeriesKind Kind) : FKind(Kind) {}
     TChartSeriesKind Kind() const { return FKind; }
+    // The series' name, a component name: empty or an identifier. EComponentError "'X' is not a
+    // valid component name" for other texts; the name stays as it was.
+    const String& Name() const { return FName; }
+    void SetName(const String& Value);
     // The platform's name of the series class ("TLineSeries", "TPieSeries", ...).
     String ClassName() const override;
     String Title;
@@ -79,6 +83,7 @@ public:
 
 private:
     TChartSeriesKind FKind;
+    String FName;
     std::vector<TChartPoint> FPoints;
 };
 
@@ -94,13 +99,23 @@ class TChart : public TPersistent {
     int Rotation = 0, Elevation = 345;
     bool Orthogonal = true;
     bool AxesVisible = true, Walls3D = true;
+    // The chart is drawn in 3D view.
+    bool View3D = true;
     String Title;
     bool BufferedDisplay = false;
 
     int SeriesCount() const { return static_cast<int>(FSeries.size()); }
     TChartSeries* Series(int Index) const;
+    // A new series at the end, named "Series" and the first number no other series' name takes.
     TChartSeries* AddSeries(TChartSeriesKind Kind);
     void ClearSeries() { FSeries.clear(); }
+    // Frees the series at the index (nothing outside the series).
+    void DeleteSeries(int Index);
+    // Moves the series at the index one place up (towards 0) or down; false at the ends.
+    bool MoveSeriesUp(int Index);
+    bool MoveSeriesDown(int Index);
+    // The gallery's description of a series kind ("Line", "Pie", "Horizontal Bar" ...).
+    static String GalleryDescription(TChartSeriesKind Kind);
 
     // The chart's own stream: its look and its series with their points.
     void SaveToStream(TStream& Stream) const;

@@ -3,6 +3,7 @@
 
 #include "gui/Forms.h"
 #include "gui/ImgList.h"
+#include "gui/TreeNodeRect.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ImageListIcons.h"
 #include "gui/qt/QtSupport.h"
@@ -53,6 +54,14 @@ void TTreeNode::SetSelectedIndex(int v) {
 TTreeNode* TTreeNode::Item(int Index) const {
     if (Index < 0 || Index >= Count()) ListIndexError(Index);
     return FChildren[static_cast<size_t>(Index)].get();
+}
+
+TRect TreeNodeRect(const TTreeNode* Node) {
+    const QTreeWidget* tree = TTreeAccess::Tree(Node->TreeView());
+    const QRect r = tree->visualItemRect(TTreeAccess::Item(Node));
+    if (r.isEmpty()) return TRect{};
+    const QPoint at = tree->viewport()->mapTo(tree, r.topLeft());
+    return TRect{at.x(), at.y(), at.x() + r.width(), at.y() + r.height()};
 }
 
 TTreeNodes* TTreeNode::Owner() const {

@@ -7,6 +7,7 @@
 #include "gui/ImgList.h"
 #include "rtl/CodePage.h"
 #include "gui/Input.h"
+#include "report/designer/vrChartEditor.h"
 #include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrPropEditors.h"
 #include "report/designer/vrSynMemo.h"
@@ -63,12 +64,17 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateAlignBar();
     CreatePagePopup();
     CreateStatusBar();
+    CreateViewCommands();
+    CreateToolWindows();
     InitDesigner();
     Localize();
     DoCreate();
 }
 
 TvrDesignerForm::~TvrDesignerForm() {
+    // Calls still waiting for the event loop would find the window gone.
+    DiscardDeferredCall(this);
+    DiscardDeferredCall(DockTop);
     DoneDesigner();
 }
 
@@ -123,16 +129,9 @@ void TvrDesignerForm::CreateActions() {
     FindCmd = NewAction("FindCmd", 2380, -1, nullptr, ShortCut('F', ctrl));
     ReplaceCmd = NewAction("ReplaceCmd", 2382, -1, nullptr, ShortCut('R', ctrl));
     FindNextCmd = NewAction("FindNextCmd", 2381, -1, nullptr, ShortCut(VK_F3, TShiftState()));
-    ShowRulersCmd = NewAction("ShowRulersCmd", 2397, -1, [this] {
-        ShowRulersCmd->SetChecked(!ShowRulersCmd->Checked());
-        TopRuler->SetVisible(ShowRulersCmd->Checked());
-        LeftRuler->SetVisible(ShowRulersCmd->Checked());
-    });
+    ShowRulersCmd = NewAction("ShowRulersCmd", 2397, -1, [this] { SetShowRulers(!ShowRulersCmd->Checked()); });
     ShowRulersCmd->SetChecked(true);
-    ShowGuidesCmd = NewAction("ShowGuidesCmd", 2398, -1, [this] {
-        ShowGuidesCmd->SetChecked(!ShowGuidesCmd->Checked());
-        Workspace->SetShowGuides(ShowGuidesCmd->Checked());
-    });
+    ShowGuidesCmd = NewAction("ShowGuidesCmd", 2398, -1, [this] { SetShowGuides(!ShowGuidesCmd->Checked()); });
     DeleteGuidesCmd = NewAction("DeleteGuidesCmd", 2399, -1, [this] {
         auto* page = dynamic_cast<TvrReportPage*>(this->Page());
         if (!page) return;
@@ -248,13 +247,25 @@ void TvrDesignerForm::CreateControls() {
         tb->SetParent(parent);
         tb->SetAlign(alTop);
         tb->SetHeight(26);
+        if (parent == DockTop) {
+            // A band of the control bar: it floats and docks again.
+            tb->SetDragKind(dkDock);
+            tb->SetDragMode(dmAutomatic);
+        }
         tb->SetFlat(true);
         tb->SetImages(GetResources().GetDesignerImages());
         tb->SetDisabledImages(GetResources().GetDisabledDesignerImages());
         FLocalTexts.push_back({tb, captionId, 0});
         return tb;
     };
-    DockTop = panel(this, "DockTop", alTop, 26);
+    auto controlBar = [this](const char* name, TAlign align) {
+        auto* bar = new TControlBar(this);
+        bar->SetName(name);
+        bar->SetParent(this);
+        bar->SetAlign(align);
+        return bar;
+    };
+    DockTop = controlBar("DockTop", alTop);
     StandardTB = toolBar(DockTop, "StandardTB", 2349);
     auto button = [this](TToolBar* tb, const char* name, TAction* action, int hintId, TToolButtonStyle style) {
         auto* b = new TToolButton(this);
@@ -288,11 +299,11 @@ void TvrDesignerForm::CreateControls() {
     ShowGridB = button(StandardTB, "ShowGridB", nullptr, 2367, tbsCheck);
     ShowGridB->SetImageIndex(18);
     ShowGridB->SetDown(true);
-    ShowGridB->OnClick = [this](TObject*) { Workspace->SetShowGrid(ShowGridB->Down()); };
+    ShowGridB->OnClick = [this](TObject*) { SetShowGrid(ShowGridB->Down()); };
     AlignToGridB = button(StandardTB, "AlignToGridB", nullptr, 2368, tbsCheck);
     AlignToGridB->SetImageIndex(19);
     AlignToGridB->SetDown(true);
-    AlignToGridB->OnClick = [this](TObject*) { Workspace->GridAlign = AlignToGridB->Down(); };
+    AlignToGridB->OnClick = [this](TObject*) { SetGridAlign(AlignToGridB->Down()); };
     ScaleCB = new TComboBox(this);
     ScaleCB->SetName("ScaleCB");
     ScaleCB->SetParent(StandardTB);
@@ -307,13 +318,35 @@ void TvrDesignerForm::CreateControls() {
     ExtraToolsTB = toolBar(DockTop, "ExtraToolsTB", 2371);
     for (TToolBar* tb : {TextTB, FrameTB, AlignTB, ExtraToolsTB})
         tb->SetVisible(false);
+    for (TToolBar* tb : {StandardTB, TextTB, FrameTB, AlignTB, ExtraToolsTB}) {
+        // A band is as wide as its buttons.
+        int width = 23;
+        for (int i = 0; i < tb->ControlCount(); ++i)
+            width = std::max(width, tb->Controls(i)->Left() + tb->Controls(i)->Width() + 2);
+        tb->SetAlign(alNone);
+        tb->SetWidth(width);
+        tb->SetUndockWidth(width);
+        tb->ManualDock(DockTop);
+    }
 
     StatusBar = new TStatusBar(this);
     StatusBar->SetName("StatusBar");
     StatusBar->SetParent(this);
     StatusBar->SetAlign(alBottom);
-    DockBottom = panel(this, "DockBottom", alBottom, 0);
-    LeftDockSite1 = panel(this, "LeftDockSite1", alLeft, 0);
+    DockBottom = controlBar("DockBottom", alBottom);
+    auto dockSite = [this](TWinControl* parent, const char* name, TAlign align) {
+        auto* site = new TvrDockSite(this);
+        site->SetName(name);
+        site->SetParent(parent);
+        site->SetAlign(align);
+        site->SetDockSite(true);
+        site->SetDesignerForm(this);
+        site->SetAutoSize(true);
+        if (align == alBottom) site->SetHeight(0);
+        else site->SetWidth(0);
+        return site;
+    };
+    LeftDockSite1 = dockSite(this, "LeftDockSite1", alLeft);
     ObjectsTB1 = new TToolBar(this);
     ObjectsTB1->SetName("ObjectsTB1");
     ObjectsTB1->SetParent(this);
@@ -323,8 +356,8 @@ void TvrDesignerForm::CreateControls() {
     ObjectsTB1->SetImages(GetResources().GetObjectImages());
     BackPanel = panel(this, "BackPanel", alClient, 0);
     TabPanel = panel(BackPanel, "TabPanel", alTop, 23);
-    LeftDockSite2 = panel(BackPanel, "LeftDockSite2", alLeft, 0);
-    RightDockSite = panel(BackPanel, "RightDockSite", alRight, 0);
+    LeftDockSite2 = dockSite(BackPanel, "LeftDockSite2", alLeft);
+    RightDockSite = dockSite(BackPanel, "RightDockSite", alRight);
     ScrollBoxPanel = panel(BackPanel, "ScrollBoxPanel", alClient, 0);
     CodePanel = panel(BackPanel, "CodePanel", alClient, 0);
     CodePanel->SetVisible(false);
@@ -380,7 +413,7 @@ void TvrDesignerForm::CreateControls() {
     };
 
     CodeTB = toolBar(CodePanel, "CodeTB", 0);
-    CodeDockSite = panel(CodePanel, "CodeDockSite", alBottom, 0);
+    CodeDockSite = dockSite(CodePanel, "CodeDockSite", alBottom);
     CodeMemo = new TvrSyntaxMemo(this);
     CodeMemo->SetName("CodeMemo");
     CodeMemo->SetParent(CodePanel);
@@ -455,7 +488,10 @@ void TvrDesignerForm::DoneDesigner() {
 void TvrDesignerForm::DoShow() {
     if (!FShown) {
         FShown = true;
+        BuildLanguageMenu();
+        RestoreSettings(false, false);
         ReloadReport();
+        RestoreSettings(false, true);
         if (DesignerComponent && DesignerComponent->OnShow) DesignerComponent->OnShow(this);
         if (TemplateFolder.empty() && Report()) TemplateFolder = Report()->GetApplicationFolder();
     }
@@ -529,7 +565,7 @@ void TvrDesignerForm::SelectPage(TvrPage* APage) {
         TvrDesignerHost::SetUnits(ruPixels);
         Workspace->SetParent(ScrollBox);
         Workspace->SetGridType(3);
-        Workspace->GridX = Workspace->GridY = 4;
+        Workspace->GridX = Workspace->GridY = GridSize4;
         Workspace->SetScale(1);
         Workspace->SetOrigin(TPoint(0, 0));
         Workspace->SetPageDimensions(static_cast<Integer>(std::nearbyint(APage->Width())),
@@ -541,7 +577,7 @@ void TvrDesignerForm::SelectPage(TvrPage* APage) {
         Workspace->SetAlign(alNone);
         Workspace->SetScale(1);
         Workspace->SetGridType(5);
-        Workspace->GridX = Workspace->GridY = 4;
+        Workspace->GridX = Workspace->GridY = GridSize4;
         UpdateWorkspaceBounds();
     }
     if (ScrollBox->CanFocus() && Visible()) ScrollBox->SetFocus();
@@ -563,6 +599,7 @@ String TvrDesignerForm::InsertExpression(const String&) {
 void TvrDesignerForm::LockDesigner() {
     DesignerObjects.clear();
     DesignerSelection.clear();
+    LockToolWindows();
     Workspace->Lock();
     // The page may go away now (a new, loaded or undone report).
     Workspace->Page = nullptr;
@@ -655,6 +692,7 @@ void TvrDesignerForm::SelectionChanged(TObject* Sender) {
     if (FPageReloadGuard) return;
     if (Sender != Workspace && Page()) Workspace->UpdateView();
     RefreshControlStates();
+    ShowSelectionInToolWindows(Sender);
 }
 
 // --- page tabs --------------------------------------------------------------------------------------
@@ -768,6 +806,7 @@ bool TvrDesignerForm::CloseQuery() {
 
 void TvrDesignerForm::DoClose(TCloseAction& Action) {
     TvrDesignerHost::DoClose(Action);
+    SaveSettings();
     if (Report() && Modified()) Report()->DesignerModified = true;
 }
 
@@ -822,4 +861,5 @@ void vrDesignerStartUp() {
     r->RegisterObject(&shape, nullptr, "obTrian", "Draw", 3, 11, 0);
     r->RegisterObject(&shape, nullptr, "obDiamond", "Draw", 4, 31, 0);
     vrRegisterCustomEditors();
+    vrRegisterChartEditor();
 }

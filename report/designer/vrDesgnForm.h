@@ -2,8 +2,8 @@
 // scroll box between rulers, the code page, the object palette, the menus and the standard tool
 // bar, and the status bar with units, position and the selected object. It owns the undo buffer,
 // the designer clipboard and the recent-file list. The tool windows (inspector, data and report
-// trees, watches) have docking slots here that stay empty until they are built; commands whose
-// dialogs are not built yet are disabled.
+// trees, watches) dock into its dock sites and the tool bars into its control bars, and both come
+// back where the user left them; commands whose dialogs are not built yet are disabled.
 #pragma once
 
 #include "gui/ActnList.h"
@@ -17,6 +17,7 @@
 #include "report/designer/vrDesgnHost.h"
 #include "report/designer/vrDesgnUndo.h"
 #include "report/designer/vrDesgnWorkspaceTools.h"
+#include "report/vrDock.h"
 #include "rtl/StringList.h"
 
 #include <array>
@@ -25,6 +26,11 @@
 
 class TvrSyntaxMemo;
 class TvrReportPage;
+class TvrObjectInspector;
+class TvrDataTreeForm;
+class TvrReportTreeForm;
+class TvrWatchForm;
+class TCustomIniFile;
 
 class TvrDesignerForm : public TvrDesignerHost {
     ORV_META(TvrDesignerForm, TvrDesignerHost)
@@ -174,7 +180,7 @@ class TvrDesignerForm : public TvrDesignerHost {
             *SendToBackCmd = nullptr, *GroupCmd = nullptr, *UngroupCmd = nullptr, *FindCmd = nullptr,
             *ReplaceCmd = nullptr, *FindNextCmd = nullptr, *ShowRulersCmd = nullptr, *ShowGuidesCmd = nullptr,
             *DeleteGuidesCmd = nullptr, *InspectorTBCmd = nullptr;
-    TPanel* DockTop = nullptr;
+    TControlBar* DockTop = nullptr;
     TToolBar *StandardTB = nullptr, *TextTB = nullptr, *FrameTB = nullptr, *AlignTB = nullptr,
              *ExtraToolsTB = nullptr, *ObjectsTB1 = nullptr, *CodeTB = nullptr;
     TComboBox* ScaleCB = nullptr;
@@ -202,9 +208,10 @@ class TvrDesignerForm : public TvrDesignerHost {
                 *CenterHorzB = nullptr, *CenterVertB = nullptr, *SameWidthB = nullptr, *SameHeightB = nullptr;
     TMenuItem *EditMI1 = nullptr, *AddChildMI = nullptr, *SepMI12 = nullptr, *SepMI8 = nullptr, *TabOrderMI = nullptr;
     TPanel *BackPanel = nullptr, *TabPanel = nullptr, *ScrollBoxPanel = nullptr, *CodePanel = nullptr;
-    // Docking slots of the tool windows still to come.
-    TPanel *LeftDockSite1 = nullptr, *LeftDockSite2 = nullptr, *RightDockSite = nullptr, *CodeDockSite = nullptr,
-           *DockBottom = nullptr;
+    // The dock sites of the tool windows and the lower control bar of the tool bars.
+    TvrDockSite *LeftDockSite1 = nullptr, *LeftDockSite2 = nullptr, *RightDockSite = nullptr,
+                *CodeDockSite = nullptr;
+    TControlBar* DockBottom = nullptr;
     TTabControl* PageTabs = nullptr;
     TvrRuler *TopRuler = nullptr, *LeftRuler = nullptr;
     TScrollBox* ScrollBox = nullptr;
@@ -213,6 +220,56 @@ class TvrDesignerForm : public TvrDesignerHost {
     TStatusBar* StatusBar = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TSaveDialog* SaveDialog = nullptr;
+
+    // --- tool windows, settings and window layout (vrDesgnFormDock.cpp, vrDesgnFormSettings.cpp,
+    // vrDesgnFormView.cpp) ---
+    TvrObjectInspector* ObjectInspector = nullptr;
+    TvrDataTreeForm* DataTreeForm = nullptr;
+    TvrReportTreeForm* ReportTreeForm = nullptr;
+    TvrWatchForm* WatchForm = nullptr;
+    // Creates the tool windows (named as the stored dock layouts name them) and docks them in the
+    // built-in arrangement.
+    void CreateToolWindows();
+    // The inspector and the report tree follow the selection and the page's objects; before the
+    // objects may go away they let go of them.
+    void ShowSelectionInToolWindows(TObject* Sender);
+    void LockToolWindows();
+    // The tool bars the settings keep and the View menu toggles, in the order they are saved.
+    std::vector<TToolBar*> LayoutToolBars() const;
+    std::vector<TvrDockSite*> DockSites() const;
+    // Writes the settings and the layout into the report's settings location; nothing in the
+    // preview designer or while the workspace colour is 0.
+    void SaveSettings();
+    // Reads them back (the built-in layout when asked or when nothing usable is stored); with
+    // WindowOnly only the window's own place and size.
+    void RestoreSettings(bool UseBuiltInLayout, bool WindowOnly);
+    // The built-in layout as ini text, lines separated by ";".
+    static String BuiltInLayout();
+    // Grid steps: centimetres, inches, pixels, and of dialog and data pages in pixels.
+    Extended GridSize1 = 0.1, GridSize2 = 0.1, GridSize3 = 4, GridSize4 = 4;
+    bool ShowGrid() const { return FShowGrid; }
+    void SetShowGrid(bool Value);
+    bool GridAlign() const { return FGridAlign; }
+    void SetGridAlign(bool Value);
+    bool ShowRulers() const { return FShowRulers; }
+    void SetShowRulers(bool Value);
+    bool ShowGuides() const { return FShowGuides; }
+    void SetShowGuides(bool Value);
+    TColor WorkspaceColor() const { return FWorkspaceColor; }
+    void SetWorkspaceColor(TColor Value);
+    TColor ToolsColor() const { return FToolsColor; }
+    void SetToolsColor(TColor Value);
+    // The View menu's tool bar and tool window commands.
+    TMenuItem *ToolbarsMI = nullptr, *ToolsMI = nullptr, *LanguageMI = nullptr;
+    TAction *ToolbarsCmd = nullptr, *StandardTBCmd = nullptr, *TextTBCmd = nullptr, *FrameTBCmd = nullptr,
+            *AlignTBCmd = nullptr, *ExtraTBCmd = nullptr, *DataTreeTBCmd = nullptr, *ReportTreeTBCmd = nullptr;
+    // Sets the check marks of the tool bar and tool window commands from what shows.
+    void UpdateToolbarsChecks();
+    void ToggleToolBar(TToolBar* ToolBar, TAction* Command);
+    void ToggleToolWindow(TForm* Window, TAction* Command);
+    // The language items: one per language of the resource manager, the stored one checked.
+    void BuildLanguageMenu();
+    void LanguageItemClick(TMenuItem* Item);
 
 protected:
     bool CloseQuery() override;
@@ -269,6 +326,12 @@ private:
     std::unique_ptr<class TvrDesigner> FTempComponent;
     // The component editor items copied into the page popup.
     std::vector<TMenuItem*> FEditorItems;
+    // Settings (vrDesgnFormSettings.cpp).
+    void CreateViewCommands();
+    void ApplySettings(TCustomIniFile* Settings);
+    bool FShowGrid = true, FGridAlign = true, FShowRulers = true, FShowGuides = true;
+    TColor FWorkspaceColor = clWindow, FToolsColor = clWindow;
+    TvrObjectList FToolWindowObjects;
 };
 
 // Registers the designer window as the report's designer class, the designer's string tables and

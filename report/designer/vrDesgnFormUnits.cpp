@@ -12,11 +12,6 @@
 
 #include <cmath>
 
-namespace {
-// Grid steps of the units (centimetres 0.1, inches 0.1, pixels 4).
-constexpr Extended vrGridCm = 0.1, vrGridInch = 0.1, vrGridPixels = 4;
-} // namespace
-
 void TvrDesignerForm::SetUnits(TvrRulerUnits Value) {
     TvrDesignerHost::SetUnits(Value);
     struct TRow {
@@ -24,10 +19,11 @@ void TvrDesignerForm::SetUnits(TvrRulerUnits Value) {
         Byte GridType;
         Extended X, Y;
     };
-    static const TRow rows[4] = {{"dsCm", 1, vrGridCm * 37.7953, vrGridCm * 37.7953},
-                                 {"dsInch", 2, vrGridInch * 96, vrGridInch * 96},
-                                 {"dsPix", 0, vrGridPixels, vrGridPixels},
-                                 {"dsChars", 4, 9.6, 17}};
+    // The grid steps of the settings (centimetres, inches, pixels) in pixels.
+    const TRow rows[4] = {{"dsCm", 1, GridSize1 * 37.7953, GridSize1 * 37.7953},
+                          {"dsInch", 2, GridSize2 * 96, GridSize2 * 96},
+                          {"dsPix", 0, GridSize3, GridSize3},
+                          {"dsChars", 4, 9.6, 17}};
     const TRow& row = rows[Value];
     StatusBar->Panels(0)->SetText(GetResources().GetString(row.Text));
     TopRuler->SetUnits(Value);

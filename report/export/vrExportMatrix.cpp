@@ -77,7 +77,9 @@ String TvrIEMObject::Text() const {
 // --- TvrIEMatrix ---------------------------------------------------------------------------------
 
 struct TvrIEMatrix::TPools {
-    // Objects made in blocks of room for 1024, each built when it is handed out, and freed together.
+    // Objects made in blocks of room for 1024, each built when it is handed out, and destroyed
+    // together. Clearing keeps the blocks for the next objects: an export that clears its matrix
+    // each page reuses the same memory instead of mapping fresh blocks (page faults) every page.
     template <class T> class TBlockPool {
     public:
         TBlockPool() = default;
@@ -85,20 +87,21 @@ struct TvrIEMatrix::TPools {
         TBlockPool& operator=(const TBlockPool&) = delete;
         ~TBlockPool() { Clear(); }
         T* New() {
-            if (FUsed == BlockSize) {
-                FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(BlockSize));
+            if (FInUse == 0 || FUsed == BlockSize) {
+                if (FInUse == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(BlockSize));
+                ++FInUse;
                 FUsed = 0;
             }
-            T* item = ::new (static_cast<void*>(FBlocks.back()[FUsed].Bytes)) T();
+            T* item = ::new (static_cast<void*>(FBlocks[FInUse - 1][FUsed].Bytes)) T();
             ++FUsed;
             return item;
         }
         void Clear() {
-            for (size_t b = 0; b < FBlocks.size(); ++b) {
-                const size_t built = b + 1 == FBlocks.size() ? FUsed : BlockSize;
+            for (size_t b = 0; b < FInUse; ++b) {
+                const size_t built = b + 1 == FInUse ? FUsed : BlockSize;
                 for (size_t i = 0; i < built; ++i) std::launder(reinterpret_cast<T*>(FBlocks[b][i].Bytes))->~T();
             }
-            FBlocks.clear();
+            FInUse = 0;
             FUsed = BlockSize;
         }
 
@@ -108,6 +111,7 @@ struct TvrIEMatrix::TPools {
         };
         static constexpr size_t BlockSize = 1024;
         std::vector<std::unique_ptr<TSlot[]>> FBlocks;
+        size_t FInUse = 0; // blocks holding objects, from the first
         size_t FUsed = BlockSize;
     };
     TBlockPool<TvrIEMObject> Objects;

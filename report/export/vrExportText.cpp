@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 ORV_META_IMPL(TvrSimpleTextExport)
 void TvrSimpleTextExport::DeclareMeta(meta::Class<TvrSimpleTextExport>& c) {
@@ -127,31 +128,27 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         for (Integer c = 0; c < m.ColumnCount; ++c)
             if (TvrIEMObject* obj = m.ObjectAt(c, r)) DrawObject(*obj);
 
-    // Runs of blank columns keep two of their columns.
+    // Runs of blank columns keep two of their columns (the last column always stays). The kept
+    // columns are found once, then every row is closed up in one pass.
     auto cell = [this](Integer col, Integer row) -> char& {
         return FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)];
     };
-    Integer last = FCols - 1, run = 0;
-    for (Integer col = 0; col < last;) {
-        bool blank = true;
+    std::vector<Integer> kept;
+    kept.reserve(static_cast<size_t>(FCols));
+    Integer run = 0;
+    for (Integer col = 0; col < FCols; ++col) {
+        bool blank = col < FCols - 1;
         for (Integer row = 0; row < FRows && blank; ++row) blank = cell(col, row) == ' ';
-        if (!blank) {
-            run = 0;
-            ++col;
-            continue;
-        }
-        if (++run <= 2) {
-            ++col;
-            continue;
-        }
+        run = blank ? run + 1 : 0;
+        if (run <= 2) kept.push_back(col);
+    }
+    if (static_cast<Integer>(kept.size()) < FCols)
         for (Integer row = 0; row < FRows; ++row) {
             char* begin = &cell(0, row);
-            std::move(begin + col + 1, begin + FCols, begin + col);
-            begin[FCols - 1] = ' ';
+            size_t to = 0;
+            for (const Integer col : kept) begin[to++] = begin[col];
+            std::fill(begin + to, begin + FCols, ' ');
         }
-        --run;
-        --last;
-    }
 
     AnsiString out;
     for (Integer row = 0; row < FRows; ++row) {

@@ -1,7 +1,12 @@
 // The chart component: its own stream keeps the look, the series and every kind of point; it
 // paints alike onto a bitmap and onto a recording canvas.
 #include "chart/Chart.h"
+#include "chart/ChartGallery.h"
+#include "classes/Component.h"
+#include "classes/MetaProps.h"
 #include "gui/Bitmap.h"
+#include "gui/Interaction.h"
+#include "gui/StdCtrls.h"
 #include "gui/Metafile.h"
 #include "rtl/Streams.h"
 
@@ -75,4 +80,181 @@ TEST(Chart, PaintsOnBitmapsAndRecordingCanvasesAlike) {
         for (int x = 0; x < 120; ++x)
             differ += direct.Canvas()->Pixels(x, y) != replay.Canvas()->Pixels(x, y);
     EXPECT_EQ(differ, 0);
+}
+
+namespace {
+String Names(const TChart& c) {
+    String out;
+    for (int i = 0; i < c.SeriesCount(); ++i)
+        out += (i ? "," : "") + c.Series(i)->Name();
+    return out;
+}
+} // namespace
+
+TEST(Chart, SeriesNamesAreComponentNames) {
+    TChart c;
+    TChartSeries* s = c.AddSeries(ckBar);
+    c.AddSeries(ckPie);
+    EXPECT_EQ(Names(c), "Series1,Series2");
+    struct {
+        const char* Text;
+        bool Taken;
+    } const cases[] = {{"Sales", true}, {"_x9", true}, {"1 x", false}, {"a b", false}, {"a.b", false},
+                       {"物业", false}, {"", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Text);
+        s->SetName("Before");
+        if (k.Taken) {
+            s->SetName(k.Text);
+            EXPECT_EQ(s->Name(), k.Text);
+        } else {
+            EXPECT_THROW(s->SetName(k.Text), EComponentError);
+            EXPECT_EQ(s->Name(), "Before");
+            // Through the published property as the inspector writes it.
+            EXPECT_THROW(SetStrProp(s, "Name", k.Text), EComponentError);
+            EXPECT_EQ(GetStrProp(s, "Name"), "Before");
+        }
+    }
+    // A new series takes the first free number.
+    s->SetName("Series3");
+    EXPECT_EQ(c.AddSeries(ckLine)->Name(), "Series1");
+    EXPECT_EQ(c.AddSeries(ckLine)->Name(), "Series4");
+}
+
+TEST(Chart, MovingSeriesStopsAtTheEnds) {
+    struct {
+        int Index;
+        bool Up;
+        bool Moved;
+        const char* Order;
+    } const cases[] = {{0, true, false, "Series1,Series2,Series3"}, {2, false, false, "Series1,Series2,Series3"},
+                       {1, true, true, "Series2,Series1,Series3"},  {1, false, true, "Series1,Series3,Series2"},
+                       {2, true, true, "Series1,Series3,Series2"},  {0, false, true, "Series2,Series1,Series3"},
+                       {5, false, false, "Series1,Series2,Series3"}, {-1, true, false, "Series1,Series2,Series3"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.Index << (k.Up ? " up" : " down"));
+        TChart c;
+        for (int i = 0; i < 3; ++i)
+            c.AddSeries(ckBar);
+        EXPECT_EQ(k.Up ? c.MoveSeriesUp(k.Index) : c.MoveSeriesDown(k.Index), k.Moved);
+        EXPECT_EQ(Names(c), k.Order);
+    }
+    TChart c;
+    c.AddSeries(ckBar);
+    c.AddSeries(ckPie);
+    c.DeleteSeries(0);
+    c.DeleteSeries(3);
+    ASSERT_EQ(c.SeriesCount(), 1);
+    EXPECT_EQ(c.Series(0)->Kind(), ckPie);
+}
+
+TEST(Chart, StreamKeepsThe3DViewAndSeriesNamesAndReadsTheFirstForm) {
+    TChart c;
+    c.View3D = false;
+    c.AddSeries(ckBar)->SetName("Sales");
+    TMemoryStream ms;
+    c.SaveToStream(ms);
+    ms.SetPosition(0);
+    TChart d;
+    d.LoadFromStream(ms);
+    EXPECT_FALSE(d.View3D);
+    ASSERT_EQ(d.SeriesCount(), 1);
+    EXPECT_EQ(d.Series(0)->Name(), "Sales");
+
+    // The first form: name, colour, flags (3D walls only), rotation, elevation, title, one pie
+    // series with title "P", no points.
+    String first("ORVCHRT1", 8);
+    auto i32 = [&first](int v) {
+        for (int k = 0; k < 4; ++k)
+            first += static_cast<char>((static_cast<unsigned>(v) >> (8 * k)) & 0xFF);
+    };
+    auto str = [&](const String& v) {
+        i32(static_cast<int>(v.size()));
+        first += v;
+    };
+    str("Chart");
+    i32(0xFFFFFF);
+    i32(32);
+    i32(0);
+    i32(345);
+    str("T");
+    i32(1);
+    i32(ckPie);
+    str("P");
+    i32(clChartAutomatic);
+    i32(0);
+    i32(0);
+    TStringStream old(first);
+    TChart e;
+    e.View3D = false;
+    e.LoadFromStream(old);
+    EXPECT_TRUE(e.View3D);
+    EXPECT_TRUE(e.Walls3D);
+    EXPECT_FALSE(e.AxesVisible);
+    ASSERT_EQ(e.SeriesCount(), 1);
+    EXPECT_EQ(e.Series(0)->Title, "P");
+    EXPECT_EQ(e.Series(0)->Name(), "Series1");
+}
+
+TEST(Chart, PublishesItsLookAndTheSeriesTheirs) {
+    TChart c;
+    SetPropValue(&c, "View3D", Variant(false));
+    SetPropValue(&c, "Walls3D", Variant(false));
+    SetPropValue(&c, "Elevation", Variant(300));
+    EXPECT_FALSE(c.View3D);
+    EXPECT_FALSE(c.Walls3D);
+    EXPECT_EQ(c.Elevation, 300);
+    TChartSeries* s = c.AddSeries(ckLine);
+    SetStrProp(s, "Title", "Fees");
+    SetPropValue(s, "Active", Variant(false));
+    EXPECT_EQ(s->Title, "Fees");
+    EXPECT_FALSE(s->Active);
+}
+
+TEST(Chart, GalleryDescribesEveryKind) {
+    std::vector<String> seen;
+    for (int k = ckLine; k <= ckShape; ++k) {
+        const String d = TChart::GalleryDescription(static_cast<TChartSeriesKind>(k));
+        EXPECT_FALSE(d.empty());
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), d), 0) << d;
+        seen.push_back(d);
+    }
+    EXPECT_EQ(TChart::GalleryDescription(ckBar), "Bar");
+    EXPECT_EQ(TChart::GalleryDescription(ckPie), "Pie");
+}
+
+TEST(Chart, GalleryAddsTheChosenKindAndSetsThe3DView) {
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    TChart c;
+    c.AddSeries(ckLine);
+    // Cancel: nothing added, the 3D view kept even when the box was switched.
+    user.Form([](TCustomForm* f) {
+        auto* g = static_cast<TChartGalleryForm*>(f);
+        g->View3DCB->SetChecked(false);
+        g->KindsLB->SetItemIndex(ckPie);
+        return mrCancel;
+    });
+    EXPECT_EQ(ChartSeriesGallery(c), nullptr);
+    EXPECT_EQ(c.SeriesCount(), 1);
+    EXPECT_TRUE(c.View3D);
+    // OK with the pie and 3D off.
+    bool shownChecked = false;
+    user.Form([&](TCustomForm* f) {
+        auto* g = static_cast<TChartGalleryForm*>(f);
+        shownChecked = g->View3DCB->Checked();
+        g->View3DCB->SetChecked(false);
+        g->KindsLB->SetItemIndex(ckPie);
+        g->OkB->Click();
+        return mrNone;
+    });
+    TChartSeries* added = ChartSeriesGallery(c);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(shownChecked);
+    EXPECT_EQ(added->Kind(), ckPie);
+    EXPECT_EQ(c.SeriesCount(), 2);
+    EXPECT_EQ(c.Series(1), added);
+    EXPECT_EQ(added->Name(), "Series2");
+    EXPECT_FALSE(c.View3D);
+    EXPECT_EQ(user.Requests().back().FormClass, "TChartGalleryForm");
 }

@@ -5,6 +5,7 @@
 #include "gui/Bitmap.h"
 #include "report/export/vrExportImage.h"
 #include "report/vrClassMemo.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,24 @@
+// The designer window's layout on a real display (Xvfb with a window manager, started by the
+// test), walked as a new user would: a tool bar floated, the data tree moved under the inspector,
+// the report tree hidden, and the window closed and opened again in the same arrangement. The
+// pictures are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/XServer.h"
+#include "../designer/DesignerLayoutRoad.h"
+
+#include "gui/Screenshot.h"
+
+TEST(DesignerLayoutOnScreen, FloatMoveHideAndFindItAgainWithPictures) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    TDesignerLayoutRoad road;
+    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    Settle(300);
+    int shots = 0;
+    road.Walk(
+        [&](const String& name) {
+            Settle(200);
+            EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
+            ++shots;
+        },
+        [] { Settle(200); });
+    EXPECT_EQ(shots, 3);
+}
