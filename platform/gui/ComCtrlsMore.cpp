@@ -512,6 +512,12 @@ void TToolButton::Click() {
             SetDown(!FDown);
         }
     }
+    // A drop-down button with nothing else to do opens its menu below itself.
+    if (FStyle == tbsDropDown && FDropdownMenu && !OnClick && !Action()) {
+        const TPoint p = ClientToScreen(TPoint(0, Height()));
+        FDropdownMenu->Popup(p.X, p.Y);
+        return;
+    }
     TGraphicControl::Click();
 }
 

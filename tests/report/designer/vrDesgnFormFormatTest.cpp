@@ -219,7 +219,12 @@ TEST_F(DesignerFormatTest, RotationTurnsTextObjectsOnly) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
     auto* picture = Add<TvrShapeView>(Data, 120, 0, 50, 50);
     Select({picture, m});
-    Form->RotationPopup->Items()->Items(2)->Click();
+    // The rotation button opens its menu.
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem("90度");
+    Form->RotateB->Click();
+    EXPECT_EQ(user.Pending(), 0);
     EXPECT_EQ(m->Rotation(), 90);
     EXPECT_DOUBLE_EQ(picture->Width(), 50);
     EXPECT_TRUE(Form->Modified());
@@ -415,7 +420,11 @@ TEST_F(DesignerDMPFormatTest, FontButtonOpensThePrinterStyles) {
     EXPECT_EQ(Form->FontB->DropdownMenu(), Form->DMPPopup);
     EXPECT_FALSE(Form->FontB->OnClick);
     TMenuItem* wide = Form->DMPPopup->Items()->Items(6);
-    wide->Click();
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem("宽");
+    Form->FontB->Click();
+    EXPECT_EQ(user.Pending(), 0);
     EXPECT_TRUE(m->FontStyle().Contains(fsxWide));
     EXPECT_TRUE(wide->Checked());
     wide->Click();
