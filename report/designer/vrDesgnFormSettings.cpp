@@ -13,6 +13,7 @@
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassReport.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 #include "rtl/IniFiles.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"

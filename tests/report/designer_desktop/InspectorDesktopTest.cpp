@@ -15,6 +15,7 @@
 #include "report/designer/vrPropEditors.h"
 #include "report/designer/vrScriptTemplates.h"
 #include "report/designer/vrrcDesign.h"
+#include "rtl/Format.h"
 #include "script/vs_iinterpreter.h"
 
 namespace {
