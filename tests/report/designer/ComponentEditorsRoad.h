@@ -1,9 +1,9 @@
 // A new user's road through the component editors in the designer window, over the engine tests'
 // grouped layout (with a logo added to its title): check items of bands and objects toggled from
 // the workspace's popup menu; a double click on a text object, the logo, the master data band,
-// the group header and the page, each dialog gone through; the inspector's "..." buttons of
-// Memo, Frame and DisplayFormat; then the report prepared with the changes. The dialogs and menus
-// are answered through Interaction; Shot is called where a picture is worth looking at.
+// the group header and the page, each dialog gone through; the "..." buttons of Memo, Frame and
+// DisplayFormat in the window's inspector; then the report prepared with the changes. The dialogs
+// and menus are answered through Interaction; Shot is called where a picture is worth looking at.
 #pragma once
 
 #include "TempDir.h"
@@ -189,13 +189,12 @@ public:
         EXPECT_NEAR(Page->LeftMargin, Form->UnitsToMm(true, 2), 1e-6);
         EXPECT_NEAR(Page->RightMargin, Form->UnitsToMm(true, 2), 1e-6);
 
-        // The inspector's dialog rows.
-        auto* insp = new TvrObjectInspector(Form.get());
-        insp->SetBounds(960, 60, 280, 680);
-        insp->Show();
+        // The designer window's inspector and its dialog rows.
+        TvrObjectInspector* insp = Form->ObjectInspector;
+        ASSERT_NE(insp, nullptr);
         ClickAt(ObjectPoint(Code).first, ObjectPoint(Code).second);
-        insp->FillObjectList(Form->DesignerObjects);
-        insp->InspectList(&Form->DesignerSelection);
+        ASSERT_EQ(Form->DesignerSelection, TvrObjectList{Code});
+        EXPECT_EQ(insp->RowValue(insp->RowOf("Name")), "CodeMemo");
         auto dialogRow = [&](const char* row) {
             insp->SelectRow(insp->RowOf(row));
             ASSERT_TRUE(insp->EditBtn->Visible()) << row;
@@ -218,7 +217,7 @@ public:
         EXPECT_EQ(Code->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
         ClickAt(ObjectPoint(Money).first, ObjectPoint(Money).second);
         ASSERT_EQ(Form->DesignerSelection, TvrObjectList{Money});
-        insp->InspectList(&Form->DesignerSelection);
+        EXPECT_EQ(insp->RowValue(insp->RowOf("Name")), "MoneyMemo");
         User.Form([&](TCustomForm* f) {
             auto* d = static_cast<TvrFormatEditorForm*>(f);
             d->CategoryLB->SetItemIndex(1);

@@ -10,7 +10,8 @@
 TEST(ComponentEditorsOnScreen, ItemsDoubleClicksDialogRowsAndThePreviewWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TComponentEditorsRoad road;
-    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    // The window opens with its tool windows docked; one of them may hold the focus.
+    ASSERT_TRUE(WaitFor([&] { return road.Form->Visible(); }));
     Settle();
     int shots = 0;
     auto shot = [&](const String& name) {
