@@ -116,6 +116,8 @@ function(orv_test target)
   if(NOT sources)
     return()
   endif()
+  # Each test gets a user configuration folder of its own.
+  list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)

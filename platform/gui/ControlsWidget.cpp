@@ -256,7 +256,10 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
                 }
             return false;
         case QEvent::WindowActivate:
-            if (watched == TControlAccess::Widget(c))
+            // Every widget of a window hears that the window became active; a form docked inside
+            // another form's window is not a window of its own and does not become the active
+            // form (its host does).
+            if (watched == TControlAccess::Widget(c) && TControlAccess::Widget(c)->isWindow())
                 if (auto* f = dynamic_cast<TCustomForm*>(c)) Screen()->FormActivated(f);
             return false;
         default:

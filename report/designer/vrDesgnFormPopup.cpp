@@ -26,7 +26,7 @@ void TvrDesignerForm::CreatePagePopup() {
     int at = 0;
     for (TMenuItem* mi : {EditMI1, AddChildMI, SepMI12, SepMI8})
         items->Insert(at++, mi);
-    items->Add(newItem("SepMI13", nullptr, 0));
+    items->Add(newItem("N10", nullptr, 0));
     items->Add(newItem("BringtoFrontMI1", BringToFrontCmd, 0));
     items->Add(newItem("SendtoBackMI1", SendToBackCmd, 0));
     // The tab order dialog is not built yet.

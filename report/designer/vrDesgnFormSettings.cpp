@@ -17,6 +17,7 @@
 #include "rtl/IniFiles.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -214,6 +215,16 @@ void TvrDesignerForm::ApplySettings(TCustomIniFile* s) {
         WatchForm->SetWatchText(watches);
     }
 
+    // A window left floating floats again: the window starts docked, and a place without a dock
+    // site would leave it there.
+    for (TForm* window : std::initializer_list<TForm*>{ObjectInspector, DataTreeForm, ReportTreeForm}) {
+        const String section = "Form4." + window->ClassName();
+        if (window->HostDockSite() && s->ValueExists(section, "Dock4") && s->ReadString(section, "Dock4", "").empty())
+            window->ManualFloat(Bounds(s->ReadInteger(section, "Left", window->Left()),
+                                       s->ReadInteger(section, "Top", window->Top()),
+                                       s->ReadInteger(section, "Width", window->Width()),
+                                       s->ReadInteger(section, "Height", window->Height())));
+    }
     RestoreFormState(s, ObjectInspector);
     if (!PreviewDesigner())
         for (TForm* window : std::initializer_list<TForm*>{DataTreeForm, ReportTreeForm, WatchForm})

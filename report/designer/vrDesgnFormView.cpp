@@ -50,7 +50,7 @@ void TvrDesignerForm::CreateViewCommands() {
     ToolbarsMI = item(ViewMenu, 0, "ToolbarsMI", nullptr);
     FLocalTexts.push_back({ToolbarsMI, 2388, 0});
     ToolbarsMI->OnClick = [this](TObject*) { UpdateToolbarsChecks(); };
-    item(ViewMenu, 1, "N8", nullptr);
+    item(ViewMenu, 1, "ViewSepMI1", nullptr);
     item(ToolbarsMI, -1, "StandardMI", StandardTBCmd);
     item(ToolbarsMI, -1, "TextMI", TextTBCmd);
     item(ToolbarsMI, -1, "FrameMI", FrameTBCmd);
@@ -112,7 +112,7 @@ void TvrDesignerForm::BuildLanguageMenu() {
         if (registry.OpenKeyReadOnly(ResourcesKey)) stored = registry.ReadString("Language");
     }
     auto* separator = new TMenuItem(this);
-    separator->SetName("N9");
+    separator->SetName("ViewSepMI2");
     separator->SetCaption("-");
     ViewMenu->Add(separator);
     LanguageMI = new TMenuItem(this);

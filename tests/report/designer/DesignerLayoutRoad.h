@@ -11,6 +11,8 @@
 #include "report/designer/vrDesgnForm.h"
 #include "report/designer/vrInsp.h"
 #include "report/designer/vrReportTree.h"
+#include "report/designer/vrSynMemo.h"
+#include "report/designer/vrWatch.h"
 #include "report/vrClassReport.h"
 #include "rtl/Registry.h"
 
@@ -114,6 +116,15 @@ public:
         EXPECT_FALSE(after.ReportTreeShown);
         EXPECT_EQ(f->RightDockSite->Width(), 0);
         shot("designer-layout-3-reopened");
+
+        // On the code page the watch list lies under the code.
+        f->SelectPage(nullptr);
+        settle();
+        EXPECT_EQ(f->WatchForm->HostDockSite(), f->CodeDockSite);
+        EXPECT_TRUE(f->WatchForm->Visible());
+        EXPECT_EQ(f->CodeDockSite->Height(), 100);
+        EXPECT_GT(f->WatchForm->Top() + f->CodeDockSite->Top(), f->CodeMemo->Top() + f->CodeMemo->Height() - 1);
+        shot("designer-layout-4-code-page");
     }
 
     TempDir Dir;

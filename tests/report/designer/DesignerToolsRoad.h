@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -178,9 +179,14 @@ public:
         shot("tools_hand");
 
         // A zoom to a box, and back to 1.
+        // The 200 × 100 box fills the scroll box's client less 16 pixels each way, the narrower
+        // fit deciding (the client depends on the window and its tool bars).
         Ws->SetTool(vtZoom);
+        const TRect client = Box->ClientRect();
+        const Extended fit = std::min((client.Width() - 16) / 200.0L, (client.Height() - 16) / 100.0L);
         drag(100, 100, 300, 200);
-        EXPECT_GT(Ws->Scale, 3);
+        EXPECT_NEAR(Ws->Scale, fit, 0.01);
+        EXPECT_GT(Ws->Scale, 2);
         shot("tools_zoom_box");
         Designer->SetScale(1);
         Ranges();

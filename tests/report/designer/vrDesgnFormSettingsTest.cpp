@@ -156,6 +156,8 @@ TEST_P(DesignerSettingsStore, EveryKeyComesBack) {
     EXPECT_EQ(vrMemoEditorSettings().MemoFontSize, 14);
     EXPECT_EQ(Form->WorkspaceColor(), static_cast<TColor>(0x00C0FFEE));
     EXPECT_EQ(Form->ToolsColor(), static_cast<TColor>(0x00EEDDCC));
+    EXPECT_EQ(Form->Workspace->Color(), static_cast<TColor>(0x00C0FFEE));
+    EXPECT_EQ(Form->ReportTreeForm->Tree->Color(), static_cast<TColor>(0x00EEDDCC));
     EXPECT_TRUE(Form->Workspace->GridLCD);
     EXPECT_FALSE(Form->EditAfterInsert);
     EXPECT_EQ(Form->RecentFiles()->CommaText(), "/tmp/a.di3,\"/tmp/my reports/b,c.di3\",/tmp/报表.di3");
@@ -291,7 +293,10 @@ TEST_F(DesignerSettingsTest, APreviewDesignerWritesNothing) {
     Report->IniFile = RegistryStore;
     Open(true);
     CloseAndFree();
-    EXPECT_FALSE(FileExists(TRegistry::StorageFile()));
+    // Other parts of the designer may keep their own values there (recent fonts), not these.
+    const std::string registry = TempDir::ReadAll(TRegistry::StorageFile());
+    for (const char* section : {"Form4.", "ToolBar4.", "Dock4."})
+        EXPECT_EQ(registry.find(section), std::string::npos) << section;
 }
 
 TEST_F(DesignerSettingsTest, AnIniFileInAFolderThatCannotBeMadeIsNotWritten) {
@@ -303,20 +308,22 @@ TEST_F(DesignerSettingsTest, AnIniFileInAFolderThatCannotBeMadeIsNotWritten) {
 }
 
 // Tool bars and tool windows moved by the user come back where they were left.
-TEST_F(DesignerSettingsTest, MovedWindowsAndAFloatingBarComeBack) {
+TEST_F(DesignerSettingsTest, MovedAndFloatingWindowsAndAFloatingBarComeBack) {
     Open();
     ASSERT_TRUE(Form->DataTreeForm->ManualDock(Form->LeftDockSite1));
     ASSERT_TRUE(Form->ObjectInspector->ManualDock(Form->RightDockSite));
     ASSERT_TRUE(Form->FrameTB->ManualFloat(Bounds(300, 200, 305, 27)));
     ASSERT_TRUE(Form->TextTB->ManualDock(Form->DockBottom));
-    Form->ReportTreeForm->Hide();
+    ASSERT_TRUE(Form->ReportTreeForm->ManualFloat(Bounds(400, 300, 180, 250)));
     CloseAndFree();
     Open();
     using V = std::vector<TControl*>;
     EXPECT_EQ(Docked(Form->LeftDockSite1), (V{Form->DataTreeForm}));
     EXPECT_EQ(Docked(Form->RightDockSite), (V{Form->ObjectInspector}));
-    EXPECT_EQ(Form->ReportTreeForm->HostDockSite(), Form->LeftDockSite2);
-    EXPECT_FALSE(Form->ReportTreeForm->Visible());
+    EXPECT_TRUE(Form->ReportTreeForm->Floating());
+    EXPECT_TRUE(Docked(Form->LeftDockSite2).empty());
+    EXPECT_EQ(Form->ReportTreeForm->BoundsRect(), Bounds(400, 300, 180, 250));
+    EXPECT_TRUE(Form->ReportTreeForm->Visible());
     EXPECT_TRUE(Form->FrameTB->Floating());
     EXPECT_TRUE(Form->FrameTB->Visible());
     EXPECT_EQ(Form->TextTB->HostDockSite(), Form->DockBottom);

@@ -8,5 +8,5 @@ TEST(DesignerLayoutRoad, FloatMoveHideAndFindItAgain) {
     TDesignerLayoutRoad road;
     int shots = 0;
     road.Walk([&](const String&) { ++shots; }, [] { Application()->ProcessMessages(); });
-    EXPECT_EQ(shots, 3);
+    EXPECT_EQ(shots, 4);
 }

@@ -1,6 +1,7 @@
 // The inspector rows whose "..." button opens a dialog: the text of a text object, string lists,
 // pictures and bitmaps, frames and display formats.
 #include "EditDialogsFixture.h"
+#include "classes/MetaProps.h"
 #include "gui/Bitmap.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Picture.h"

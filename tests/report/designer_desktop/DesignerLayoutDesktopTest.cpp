@@ -20,5 +20,5 @@ TEST(DesignerLayoutOnScreen, FloatMoveHideAndFindItAgainWithPictures) {
             ++shots;
         },
         [] { Settle(200); });
-    EXPECT_EQ(shots, 3);
+    EXPECT_EQ(shots, 4);
 }
