@@ -628,6 +628,10 @@ class TToolBar : public TWinControl {
     void SetFlat(bool v) { FFlat = v; }
     // Places the buttons from left to right in their order.
     void ArrangeButtons();
+    // With this on, the bar's other controls (combo boxes) take their place in the row as well,
+    // in the order they were put on the bar, each keeping its width.
+    bool ArrangeControls() const { return FArrangeControls; }
+    void SetArrangeControls(bool v);
 
 protected:
     void Resize() override;
@@ -641,4 +645,5 @@ private:
     std::unique_ptr<TChangeLink> FDisabledImageLink;
     int FButtonWidth = 23, FButtonHeight = 22;
     bool FFlat = false;
+    bool FArrangeControls = false;
 };

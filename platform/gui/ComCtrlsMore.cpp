@@ -512,6 +512,12 @@ void TToolButton::Click() {
             SetDown(!FDown);
         }
     }
+    // A drop-down button with nothing else to do opens its menu below itself.
+    if (FStyle == tbsDropDown && FDropdownMenu && !OnClick && !Action()) {
+        const TPoint p = ClientToScreen(TPoint(0, Height()));
+        FDropdownMenu->Popup(p.X, p.Y);
+        return;
+    }
     TGraphicControl::Click();
 }
 
@@ -588,10 +594,22 @@ void TToolBar::SetButtonHeight(int v) {
     ArrangeButtons();
 }
 
+void TToolBar::SetArrangeControls(bool v) {
+    FArrangeControls = v;
+    ArrangeButtons();
+}
+
 void TToolBar::ArrangeButtons() {
     int x = 0;
-    for (int i = 0; i < ButtonCount(); ++i) {
-        TToolButton* b = Buttons(i);
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        auto* b = dynamic_cast<TToolButton*>(c);
+        if (!b) {
+            if (!FArrangeControls || !c->Visible()) continue;
+            c->SetBounds(x, std::max(0, 2 + (FButtonHeight - c->Height()) / 2), c->Width(), c->Height());
+            x += c->Width();
+            continue;
+        }
         if (!b->Visible()) continue;
         const bool sep = b->Style() == tbsSeparator || b->Style() == tbsDivider;
         int w = sep ? 8 : FButtonWidth;

@@ -133,7 +133,7 @@ void TvrDesignerForm::CreateFormatBars() {
     for (TToolButton* b : {TextAlignLeftB, TextAlignCenterB, TextAlignRightB, TextAlignBlockB, TextAlignTopB,
                            TextAlignMiddleB, TextAlignBottomB})
         b->SetGrouped(true);
-    TextTB->ArrangeButtons();
+    TextTB->SetArrangeControls(true);
 
     FrameTopB = AddToolButton(FrameTB, "FrameTopB", 20, 2338, 32, tbsCheck);
     FrameBottomB = AddToolButton(FrameTB, "FrameBottomB", 21, 2339, 33, tbsCheck);
@@ -155,11 +155,14 @@ void TvrDesignerForm::CreateFormatBars() {
     for (const char* s : {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"})
         FrameWidthCB->Items()->Add(s);
     FrameWidthCB->OnClick = [this](TObject* s) { ToolButtonClick(s); };
-    FrameTB->ArrangeButtons();
+    FrameTB->SetArrangeControls(true);
 
     // "Fit to Grid" stands after the grid buttons of the standard tool bar.
     SetToGridB = AddToolButton(StandardTB, "SetToGridB", 31, 2369, 57, tbsButton);
-    StandardTB->ArrangeButtons();
+    // The scale box stands last, after the buttons rather than over the first of them.
+    ScaleCB->SetParent(nullptr);
+    ScaleCB->SetParent(StandardTB);
+    StandardTB->SetArrangeControls(true);
 
     auto menuItem = [this](TPopupMenu* menu, const char* name, int tag, int captionId) {
         auto* mi = new TMenuItem(this);
@@ -183,9 +186,10 @@ void TvrDesignerForm::CreateFormatBars() {
     for (int i = 0; i < 9; ++i)
         menuItem(DMPPopup, dmpNames[i], 34 + i, 2462 + i);
 
-    // The built-in arrangement shows both formatting bars.
+    // The built-in arrangement shows both formatting bars under the standard one.
     TextTB->SetVisible(true);
     FrameTB->SetVisible(true);
+    DockTop->SetHeight(StandardTB->Height() * 3);
 }
 
 void TvrDesignerForm::FillStyleList() {
@@ -367,13 +371,11 @@ void TvrDesignerForm::ToolButtonClick(TObject* sender) {
         if (memo) memos.push_back(memo);
     }
     const bool losesStyle = (t >= 0 && t <= 5) || (t >= 20 && t <= 29) || t == 32;
-    if (losesStyle)
-        for (TvrCustomMemoView* m : memos) {
+    if (losesStyle && !memos.empty()) {
+        for (TvrCustomMemoView* m : memos)
             m->SetStyle(String());
-            FUpdating = true;
-            StyleCB->SetItemIndex(0);
-            FUpdating = false;
-        }
+        StyleCB->SetItemIndex(0);
+    }
     for (TvrCustomMemoView* m : memos)
         SampleFormat()->TakeFrom(m);
     if (!handled) return;

@@ -14,6 +14,7 @@
 #include "report/designer/vrEditPicture.h"
 #include "report/designer/vrEditStrings.h"
 #include "report/vrClassMemo.h"
+#include "report/vrClassPicture.h"
 #include "report/vrRes.h"
 
 namespace vrpropeditorsdialogs {
@@ -64,6 +65,11 @@ bool TvrPictureProperty::Edit() {
     dialog.Image1->Picture()->Assign(*picture);
     if (dialog.ShowModal() != mrOk) return false;
     picture->Assign(*dialog.Image1->Picture());
+    // A picture object's cache number stands for its picture in undo steps and on the clipboard:
+    // the new picture gets a number of its own, or the old picture would come back.
+    auto* view = dynamic_cast<TvrPictureView*>(EditedObject());
+    auto* host = dynamic_cast<TvrDesignerHost*>(Designer());
+    if (view && host && view->Picture() == picture) host->PictureCache()->AddPicture(view);
     return true;
 }
 

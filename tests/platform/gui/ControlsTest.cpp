@@ -7,6 +7,8 @@
 #include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
+#include "gui/Interaction.h"
+#include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 
 #include "rtl/StringList.h"
@@ -406,6 +408,60 @@ TEST(Controls, ToolButtonsGroupAndFollowActions) {
     b2->Click(); // the last one down stays down without AllowAllUp
     EXPECT_TRUE(b2->Down());
     EXPECT_EQ(tb->ButtonCount(), 2);
+}
+
+TEST(Controls, ADropDownButtonWithoutAHandlerOpensItsMenu) {
+    TForm form(nullptr);
+    auto* tb = new TToolBar(&form);
+    tb->SetParent(&form);
+    auto* b = new TToolButton(&form);
+    b->SetParent(tb);
+    b->SetStyle(tbsDropDown);
+    auto* menu = new TPopupMenu(&form);
+    int chosen = 0, clicks = 0;
+    for (int i = 1; i <= 2; ++i) {
+        auto* mi = new TMenuItem(&form);
+        mi->SetCaption(i == 1 ? "One" : "Two");
+        mi->OnClick = [&chosen, i](TObject*) { chosen = i; };
+        menu->Items()->Add(mi);
+    }
+    b->SetDropdownMenu(menu);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem("Two");
+    b->Click();
+    EXPECT_EQ(chosen, 2);
+    ASSERT_EQ(user.Requests().size(), 1u);
+    EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::PopupMenu);
+    // With a handler of its own the button runs that instead.
+    b->OnClick = [&clicks](TObject*) { ++clicks; };
+    b->Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(user.Requests().size(), 1u);
+}
+
+TEST(Controls, ToolBarPlacesItsComboBoxesInTheRowWhenAsked) {
+    TForm form(nullptr);
+    auto* tb = new TToolBar(&form);
+    tb->SetParent(&form);
+    auto* b1 = new TToolButton(&form);
+    b1->SetParent(tb);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(tb);
+    combo->SetBounds(0, 0, 60, 21);
+    auto* b2 = new TToolButton(&form);
+    b2->SetParent(tb);
+    tb->ArrangeButtons();
+    EXPECT_EQ(b2->Left(), 23) << "without the option only the buttons are placed";
+    EXPECT_EQ(combo->Left(), 0);
+    tb->SetArrangeControls(true);
+    EXPECT_EQ(b1->Left(), 0);
+    EXPECT_EQ(combo->Left(), 23);
+    EXPECT_EQ(combo->Width(), 60);
+    EXPECT_EQ(b2->Left(), 83);
+    combo->SetVisible(false);
+    tb->ArrangeButtons();
+    EXPECT_EQ(b2->Left(), 23);
 }
 
 TEST(Controls, FormPictureShowsItsControls) {

@@ -623,6 +623,26 @@ TEST_F(ComponentEditorsTest, AButtonGetsItsClickHandlerOnceAndThenGoesToIt) {
     EXPECT_EQ(Report->ReportScript()->Lines().Text(), script);
 }
 
+TEST_F(ComponentEditorsTest, AButtonTakesAnExistingProcedureOrGoesToLineTwoForAMissingOne) {
+    auto* dialogPage = new TvrDialogPage(Report.get());
+    auto* button = new TvrTestButtonControl(dialogPage);
+    button->SetName("Button1");
+    Report->ReportScript()->Lines().SetText(
+        "procedure Button1OnClick(Sender: TvrComponent);\r\nbegin\r\n  x := 1;\r\nend;\r\n\r\nbegin\r\n\r\nend.");
+    const String script = Report->ReportScript()->Lines().Text();
+    EXPECT_TRUE(Edit(button));
+    EXPECT_EQ(button->OnClick, "Button1OnClick");
+    EXPECT_EQ(Code->CodeLine, 3);
+    EXPECT_EQ(Code->CodeColumn, 3);
+    EXPECT_EQ(Report->ReportScript()->Lines().Text(), script);
+
+    button->OnClick = "Gone";
+    EXPECT_FALSE(Edit(button));
+    EXPECT_EQ(Code->CodeLine, 2);
+    EXPECT_EQ(Code->CodeColumn, 1);
+    EXPECT_EQ(button->OnClick, "Gone");
+}
+
 TEST_F(ComponentEditorsTest, AButtonWithoutAPlaceForItsHandlerKeepsNoName) {
     auto* dialogPage = new TvrDialogPage(Report.get());
     auto* button = new TvrTestButtonControl(dialogPage);

@@ -18,11 +18,14 @@ protected:
     // Answers the search dialog with these texts and OK.
     void Search(TScriptedResponder& user, const String& text, const String& replace = String(),
                 bool caseSensitive = false, bool fromTop = true) {
-        user.Form([=](TCustomForm* f) {
+        user.Form([=, this](TCustomForm* f) {
             auto* d = static_cast<TvrSearchDialog*>(f);
             d->TextE->SetText(text);
             d->ReplaceE->SetText(replace);
             d->CaseCB->SetChecked(caseSensitive);
+            // From the top is a choice of the code page only.
+            EXPECT_EQ(d->TopCB->Enabled(), Form->Page() == nullptr);
+            EXPECT_EQ(d->ReplacePanel->Visible(), !replace.empty());
             if (d->TopCB->Enabled()) d->TopCB->SetChecked(fromTop);
             return mrOk;
         });

@@ -2,8 +2,11 @@
 // what they show for the selection, the dot-matrix style menu and the sample format.
 #include "DesignerFormFixture.h"
 
+#include "gui/Forms.h"
 #include "gui/Input.h"
+#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
+#include "report/designer/vrDesgnCtrls.h"
 #include "report/designer/vrEditHighlight.h"
 #include "report/vrClassLine.h"
 #include "report/vrDMPClass.h"
@@ -60,6 +63,38 @@ TEST_F(DesignerFormatTest, BoldSkipsAnUnmodifiableObjectAndTheSampleTakesTheLast
     // Raising the button again takes the bold off.
     Form->BoldB->Click();
     EXPECT_FALSE(a->Font()->Style().Contains(fsBold));
+}
+
+TEST_F(DesignerFormatTest, EachButtonSetsItsAttribute) {
+    struct Case {
+        TToolButton* TvrDesignerForm::*Button;
+        std::function<bool(TvrMemoView*)> Holds;
+    } cases[] = {
+        {&TvrDesignerForm::ItalicB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsItalic); }},
+        {&TvrDesignerForm::UnderlineB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsUnderline); }},
+        {&TvrDesignerForm::TextAlignRightB, [](TvrMemoView* m) { return m->HAlign == haRight; }},
+        {&TvrDesignerForm::TextAlignBlockB, [](TvrMemoView* m) { return m->HAlign == haBlock; }},
+        {&TvrDesignerForm::TextAlignCenterB, [](TvrMemoView* m) { return m->HAlign == haCenter; }},
+        {&TvrDesignerForm::TextAlignMiddleB, [](TvrMemoView* m) { return m->VAlign == vaCenter; }},
+        {&TvrDesignerForm::TextAlignBottomB, [](TvrMemoView* m) { return m->VAlign == vaBottom; }},
+        {&TvrDesignerForm::FrameLeftB, [](TvrMemoView* m) { return m->Frame()->Typ == TvrFrameTypes{ftLeft}; }},
+        {&TvrDesignerForm::ShadowB, [](TvrMemoView* m) { return m->Frame()->DropShadow; }},
+    };
+    for (const Case& c : cases) {
+        TvrMemoView* a = Add(Data, 0, 0, 100, 20);
+        TvrMemoView* b = Add(Data, 120, 0, 100, 20);
+        Select({a, b});
+        (Form->*c.Button)->Click();
+        EXPECT_TRUE(c.Holds(a)) << (Form->*c.Button)->Name();
+        EXPECT_TRUE(c.Holds(b)) << (Form->*c.Button)->Name();
+        delete a;
+        delete b;
+    }
+    TvrMemoView* m = Add(Data, 0, 0, 100, 20);
+    Select({m});
+    Form->FontNameCB->SetText("Courier New");
+    Form->ToolButtonClick(Form->FontNameCB);
+    EXPECT_EQ(m->Font()->Name(), "Courier New");
 }
 
 TEST_F(DesignerFormatTest, ControlsShowTheOneSelectedObject) {
@@ -184,7 +219,12 @@ TEST_F(DesignerFormatTest, RotationTurnsTextObjectsOnly) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
     auto* picture = Add<TvrShapeView>(Data, 120, 0, 50, 50);
     Select({picture, m});
-    Form->RotationPopup->Items()->Items(2)->Click();
+    // The rotation button opens its menu.
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem("90度");
+    Form->RotateB->Click();
+    EXPECT_EQ(user.Pending(), 0);
     EXPECT_EQ(m->Rotation(), 90);
     EXPECT_DOUBLE_EQ(picture->Width(), 50);
     EXPECT_TRUE(Form->Modified());
@@ -228,6 +268,44 @@ TEST_F(DesignerFormatTest, ColoursPickedFromTheDropDowns) {
     EXPECT_EQ(m->Font()->Color(), clBlue);
 }
 
+// The drop-down a colour or line-style button has just opened.
+template <class T> T* OpenSelector() {
+    for (int i = Screen()->FormCount() - 1; i >= 0; --i)
+        if (Screen()->Forms(i)->Visible())
+            for (int j = 0; j < Screen()->Forms(i)->ComponentCount(); ++j)
+            if (auto* s = dynamic_cast<T*>(Screen()->Forms(i)->Components(j))) return s;
+    return nullptr;
+}
+
+TEST_F(DesignerFormatTest, DropDownsStartFromTheFirstViewAndApplyWhatIsPicked) {
+    TvrMemoView* m = Add(Data, 0, 0, 100, 20);
+    m->Color = clLime;
+    m->Frame()->SetColor(clMaroon);
+    Select({Form->Page(), m});
+    struct Case {
+        TToolButton* Button;
+        TColor Preset;
+    } cases[] = {{Form->FillColorB, clLime}, {Form->FrameColorB, clMaroon}, {Form->FontColorB, clBlack}};
+    for (const Case& c : cases) {
+        c.Button->Click();
+        auto* selector = OpenSelector<TvrColorSelector>();
+        ASSERT_TRUE(selector) << c.Button->Name();
+        EXPECT_EQ(selector->SelectedColor, c.Preset) << c.Button->Name();
+        EXPECT_EQ(selector->Tag(), c.Button->Tag());
+        // The third colour of the first row.
+        SimulateMouseUp(selector, mbLeft, 5 + 2 * 18 + 4, 9);
+    }
+    const TColor third = vrColorPalette()[2];
+    EXPECT_EQ(m->Color, third);
+    EXPECT_EQ(m->Frame()->Color(), third);
+    EXPECT_EQ(m->Font()->Color(), third);
+    Form->FrameStyleB->Click();
+    auto* lines = OpenSelector<TvrLineSelector>();
+    ASSERT_TRUE(lines);
+    SimulateMouseUp(lines, mbLeft, 20, 5 + 2 * 16 + 4);
+    EXPECT_EQ(m->Frame()->Style(), fsDot);
+}
+
 TEST_F(DesignerFormatTest, HighlightOkCopiesToTheOtherTextObjects) {
     TvrMemoView* first = Add(Data, 0, 0, 100, 20);
     TvrMemoView* other = Add(Data, 120, 0, 100, 20);
@@ -242,6 +320,37 @@ TEST_F(DesignerFormatTest, HighlightOkCopiesToTheOtherTextObjects) {
     Form->HighlightB->Click();
     EXPECT_EQ(first->Highlight()->Condition, "Value > 1");
     EXPECT_EQ(other->Highlight()->Condition, "Value > 1");
+    EXPECT_TRUE(Form->Modified());
+}
+
+TEST_F(DesignerFormatTest, TheFontDialogStartsWithTheFirstObjectsFontAndSetsAll) {
+    TvrMemoView* a = Add(Data, 0, 0, 100, 20);
+    TvrMemoView* b = Add(Data, 120, 0, 100, 20);
+    TFont f;
+    f.Assign(*a->Font());
+    f.SetSize(13);
+    a->SetFont(&f);
+    Select({a, b});
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    TInteractionAnswer chosen;
+    chosen.Result = mrOk;
+    chosen.FontName = "Courier New";
+    chosen.FontSize = 15;
+    user.Add(chosen);
+    Form->FontB->Click();
+    ASSERT_EQ(user.Requests().size(), 1u);
+    EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::Font);
+    EXPECT_EQ(user.Requests()[0].FontSize, 13);
+    for (TvrMemoView* m : {a, b}) {
+        EXPECT_EQ(m->Font()->Name(), "Courier New");
+        EXPECT_EQ(m->Font()->Size(), 15);
+    }
+    // Cancelled: no font changes, yet the objects count as handled.
+    Form->SetModified(false);
+    user.Cancel();
+    Form->FontB->Click();
+    EXPECT_EQ(a->Font()->Size(), 15);
     EXPECT_TRUE(Form->Modified());
 }
 
@@ -311,7 +420,11 @@ TEST_F(DesignerDMPFormatTest, FontButtonOpensThePrinterStyles) {
     EXPECT_EQ(Form->FontB->DropdownMenu(), Form->DMPPopup);
     EXPECT_FALSE(Form->FontB->OnClick);
     TMenuItem* wide = Form->DMPPopup->Items()->Items(6);
-    wide->Click();
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem("宽");
+    Form->FontB->Click();
+    EXPECT_EQ(user.Pending(), 0);
     EXPECT_TRUE(m->FontStyle().Contains(fsxWide));
     EXPECT_TRUE(wide->Checked());
     wide->Click();

@@ -12,6 +12,7 @@ namespace {
 struct PopupEditorLog {
     std::vector<std::pair<Integer, bool>> Commands;
     int Made = 0;
+    int Edits = 0;
 };
 PopupEditorLog& EditorLog() {
     static PopupEditorLog log;
@@ -22,6 +23,10 @@ class TPopupTestEditor : public TvrComponentEditor {
 public:
     TPopupTestEditor(TvrComponent* c, TObject* d, TPopupMenu* m) : TvrComponentEditor(c, d, m) { ++EditorLog().Made; }
     bool HasEditor() override { return true; }
+    bool Edit() override {
+        ++EditorLog().Edits;
+        return true;
+    }
     void GetMenuItems() override {
         AddMenuItem("Alpha", 7, false);
         AddMenuItem("Beta", 8, true);
@@ -87,6 +92,20 @@ TEST_F(DesignerPopupTest, TheEditorsItemsStandBetweenTheSeparators) {
     EXPECT_TRUE(Form->Modified());
     // Opening again replaces the items rather than adding to them.
     EXPECT_EQ(Popup().size(), 13u);
+}
+
+TEST_F(DesignerPopupTest, EditRunsTheEditorUnlessTheObjectForbidsIt) {
+    auto* shape = Add<TvrShapeView>(Data, 0, 0, 40, 40);
+    Select({shape});
+    ASSERT_TRUE(Form->EditCmd->Enabled());
+    Form->EditCmd->Execute();
+    EXPECT_EQ(EditorLog().Edits, 1);
+    EXPECT_TRUE(Form->Modified());
+    Form->SetModified(false);
+    shape->Restrictions.Include(rfDontEdit);
+    Form->EditCmd->Execute();
+    EXPECT_EQ(EditorLog().Edits, 1);
+    EXPECT_FALSE(Form->Modified());
 }
 
 TEST_F(DesignerPopupTest, AddingAChildBandPutsItBetweenTheBandAndItsChild) {

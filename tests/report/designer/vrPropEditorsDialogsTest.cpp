@@ -109,6 +109,19 @@ TEST_F(DialogRowsTest, PicturesShowWhetherTheyHoldOneBitmapsAlways) {
     EXPECT_FALSE(row->Edit());
     EXPECT_EQ(picture->Picture()->Height(), 7);
 
+
+    // The picture's cache number follows it, as undo steps and the clipboard restore the picture
+    // from the number.
+    Next<TvrPictureEditorForm>([](TvrPictureEditorForm* d) {
+        TBitmap bmp;
+        bmp.SetSize(3, 2);
+        d->Image1->Picture()->SetGraphic(&bmp);
+    });
+    EXPECT_TRUE(row->Edit());
+    ASSERT_GT(picture->ImageIndex, 0);
+    Designer->PictureCache()->GetPicture(picture);
+    EXPECT_EQ(picture->Picture()->Width(), 3);
+
     TvrComboEdit edit(nullptr);
     TvrPropertyEditor* glyph = Row({&edit}, "Glyph");
     ASSERT_NE(glyph, nullptr);
