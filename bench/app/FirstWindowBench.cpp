@@ -199,7 +199,10 @@ const String& ProgramFolderForRun() {
         if (error) std::filesystem::copy_file(built, made + "orvanta", error);
         CreateDefaultDatabase(made + "data/");
         std::ofstream(made + "config.ini") << "[Config]\nCurOperName=admin\n";
-        std::atexit([] { std::filesystem::remove_all(ProgramFolderForRun()); });
+        // The handler runs after this static is destroyed (it is registered before the static is
+        // complete), so it removes a copy that is never destroyed.
+        static const String* removeAtExit = new String(made);
+        std::atexit([] { std::filesystem::remove_all(*removeAtExit); });
         return made;
     }();
     return folder;
