@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TempDir.h"
+#include "../../platform/gui/CupsTestServer.h"
 
 #include "gui/Interaction.h"
 #include "gui/Buttons.h"
@@ -16,6 +17,8 @@
 #include "report/vrClassReport.h"
 #include "report/vrDMPClass.h"
 #include "report/vrPreview.h"
+#include "report/vrPrinter.h"
+#include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 
@@ -98,5 +101,37 @@ struct TDotMatrixPreviewRoad {
         w->CancelB->Click();
         WaitFor([&] { return Report->PreviewWindow() == nullptr; }, 3000);
         EXPECT_EQ(User->Pending(), 0);
+    }
+    // The whole road over the tests' CUPS server: the receipt prepared, printed into a file and to
+    // the raw queue, which must receive the same bytes, the receipt's texts among them.
+    static void Play(const std::function<void(const String&)>& shot,
+                     const std::function<bool(const std::function<bool()>&, int)>& waitFor) {
+        TCupsTestServer* server = TCupsTestServer::Shared();
+        ASSERT_NE(server, nullptr) << TCupsTestServer::Problem();
+        TvrPrinters& printers = GetPrinters();
+        printers.Fill();
+        const Integer previous = printers.ActivePrinterIndex();
+        TvrReport report(nullptr);
+        BuildReceipt(report);
+        TempDir dir;
+        report.IniFile = dir.File("report.ini");
+        TScriptedResponder user;
+        TInteractionScope scope(user);
+        TDotMatrixPreviewRoad road;
+        road.Report = &report;
+        road.User = &user;
+        road.File = dir.File("清单-dmp.prn");
+        road.Queue = TCupsTestServer::RawQueue;
+        road.Shot = shot;
+        road.WaitFor = waitFor;
+        const int first = server->LastJobId();
+        road.Run();
+        printers.SetActivePrinterIndex(previous);
+        EXPECT_NE(road.Written.find(AnsiFromUtf8("物业收费收据")), String::npos);
+        EXPECT_NE(road.Written.find(AnsiFromUtf8("物业管理费 12,345.60")), String::npos);
+        const auto jobs = server->JobsAfter(first);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].Queue, TCupsTestServer::RawQueue);
+        EXPECT_EQ(jobs[0].Output, road.Written);
     }
 };
