@@ -183,11 +183,10 @@ void TvrOptionsEditor::DoShow() {
     FreeBandsCB->SetChecked(d->Workspace->FreeBands);
     GapE->SetText(IntToStr(d->Workspace->BandsGap));
 
-    // A name the font list lacks shows as typed in no entry; the size box takes any text.
-    CodeFontCB->SetItemIndex(CodeFontCB->Items()->IndexOf(d->CodeMemo->Font()->Name()));
-    CodeSizeCB->SetText(IntToStr(d->CodeMemo->Font()->Size()));
     const TvrMemoEditorSettings& memo = vrMemoEditorSettings();
-    MemoFontCB->SetItemIndex(MemoFontCB->Items()->IndexOf(memo.MemoFontName));
+    ShowFont(CodeFontCB, d->CodeMemo->Font()->Name());
+    CodeSizeCB->SetText(IntToStr(d->CodeMemo->Font()->Size()));
+    ShowFont(MemoFontCB, memo.MemoFontName);
     MemoSizeCB->SetText(IntToStr(memo.MemoFontSize));
     UseObjectFontCB->SetChecked(memo.UseObjectFont);
 
@@ -196,6 +195,17 @@ void TvrOptionsEditor::DoShow() {
     GridLCDCB->SetChecked(d->Workspace->GridLCD);
     WorkspaceColorPB->Invalidate();
     ToolsColorPB->Invalidate();
+}
+
+void TvrOptionsEditor::ShowFont(TComboBox* List, const String& Name) {
+    // A font drawn by a substitute (a name of the programs' fonts) is not among the system's
+    // fonts: it is offered first, so that it shows and stays unless another is chosen.
+    int index = List->Items()->IndexOf(Name);
+    if (index < 0 && !Name.empty()) {
+        List->Items()->Insert(0, Name);
+        index = 0;
+    }
+    List->SetItemIndex(index);
 }
 
 void TvrOptionsEditor::PaintSwatch(TPaintBox* Box, TColor Color) {

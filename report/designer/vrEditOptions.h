@@ -66,4 +66,5 @@ private:
     bool UnitsEnabled() const;
     void ApplyToDesigner();
     void PaintSwatch(TPaintBox* Box, TColor Color);
+    void ShowFont(TComboBox* List, const String& Name);
 };

@@ -61,6 +61,7 @@ protected:
     TScriptedResponder User;
     std::unique_ptr<TvrReport> Report;
     TvrDesignerForm* Form = nullptr;
+    String ChosenFont;
 };
 
 TEST_F(DesignerOptions, ShowsTheDesignersValues) {
@@ -85,8 +86,10 @@ TEST_F(DesignerOptions, ShowsTheDesignersValues) {
                 items.push_back(sizes->Items()->Strings(i));
             EXPECT_EQ(items, (std::vector<String>{"8", "9", "10", "11", "12", "14"}));
         }
-        EXPECT_GT(f->CodeFontCB->Items()->Count(), 0);
-        EXPECT_EQ(f->CodeFontCB->Items()->Count(), f->MemoFontCB->Items()->Count());
+        // The fonts in use show, whether the system has them or draws them with a substitute.
+        EXPECT_EQ(f->CodeFontCB->Text(), "Courier New");
+        EXPECT_EQ(f->MemoFontCB->Text(), "Arial");
+        EXPECT_GT(f->CodeFontCB->Items()->Count(), 1);
         // The colour dialog offers the button face as its one custom colour.
         EXPECT_EQ(f->ColorDialog->CustomColors()->Count(), 1);
         if (f->ColorDialog->CustomColors()->Count() == 1) {
@@ -101,7 +104,9 @@ TEST_F(DesignerOptions, ShowsTheDesignersValues) {
 
 TEST_F(DesignerOptions, EveryValueReachesTheDesignerAndItsWorkspace) {
     Run(
-        [](TvrOptionsEditor* f) {
+        [this](TvrOptionsEditor* f) {
+            ChosenFont = f->MemoFontCB->Items()->Strings(f->MemoFontCB->Items()->Count() - 1);
+            f->MemoFontCB->SetItemIndex(f->MemoFontCB->Items()->Count() - 1);
             f->InchesRB->SetChecked(true);
             f->InchesE->SetText("0.25");
             f->ShowGridCB->SetChecked(false);
@@ -139,6 +144,8 @@ TEST_F(DesignerOptions, EveryValueReachesTheDesignerAndItsWorkspace) {
     EXPECT_EQ(Form->Workspace->BandsGap, 10);
     EXPECT_EQ(Form->CodeMemo->Font()->Size(), 12);
     EXPECT_EQ(vrMemoEditorSettings().MemoFontSize, 9);
+    EXPECT_EQ(vrMemoEditorSettings().MemoFontName, ChosenFont);
+    EXPECT_EQ(Form->CodeMemo->Font()->Name(), "Courier New");
     EXPECT_FALSE(vrMemoEditorSettings().UseObjectFont);
     EXPECT_TRUE(Form->Workspace->GridLCD);
     EXPECT_EQ(Form->WorkspaceColor(), clYellow);
