@@ -5,18 +5,23 @@
 #include "../../TempDir.h"
 #include "PaperPrinter.h"
 
+#include "gui/Bitmap.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/ImgList.h"
 #include "gui/Interaction.h"
+#include "gui/Picture.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrDesgnForm.h"
+#include "report/designer/vrEditOptions.h"
+#include "report/designer/vrEditPicture.h"
 #include "report/designer/vrEditReport.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
+#include "report/vrRes.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Registry.h"
@@ -313,6 +318,41 @@ TEST_F(ReportOptions, TheDescriptionIsWrittenBack) {
     EXPECT_EQ(o->VersionMajor + o->VersionMinor + o->VersionRelease + o->VersionBuild, "2345");
     EXPECT_FALSE(Report->PrintOptions()->Collate);
     EXPECT_FALSE(Report->EngineOptions()->PrintIfEmpty);
+}
+
+TEST_F(ReportOptions, BrowseShowsThePictureEditorsResultAndOkStoresIt) {
+    TBitmap large(400, 300);
+    TInteractionScope scope(User);
+    User.Form([this, &large](TCustomForm* form) {
+        auto* f = static_cast<TvrReportEditorForm*>(form);
+        User.Form([&large](TCustomForm* editor) {
+            static_cast<TvrPictureEditorForm*>(editor)->Image1->Picture()->SetGraphic(&large);
+            return mrOk;
+        });
+        f->BrowseB->Click();
+        EXPECT_EQ(f->PictureImg->Picture()->Width(), 400);
+        // Larger than its frame: stretched.
+        EXPECT_TRUE(f->PictureImg->Stretch());
+        return mrOk;
+    });
+    Form->ReportOptionsCmd->Execute();
+    EXPECT_EQ(Report->ReportOptions()->Picture()->Width(), 400);
+    EXPECT_EQ(Report->ReportOptions()->Picture()->Height(), 300);
+}
+
+TEST_F(ReportOptions, BothDialogsAnswerF1WithTheirHelpTopic) {
+    std::vector<String> topics;
+    TvrHelpViewer previous =
+        SetHelpViewer([&](const String&, const String& topic) { topics.push_back(topic); });
+    TvrReportEditorForm report(Form);
+    TvrOptionsEditor options(Form);
+    for (TForm* d : std::initializer_list<TForm*>{&report, &options}) {
+        Word key = VK_F1;
+        d->KeyDown(key, {});
+        EXPECT_EQ(key, 0) << d->ClassName();
+    }
+    SetHelpViewer(previous);
+    EXPECT_EQ(topics.size(), 2u);
 }
 
 TEST_F(ReportOptions, TheCommandFollowsTheRestrictions) {
