@@ -140,6 +140,9 @@ class TvrReportOptions : public TPersistent {
     String VersionBuild, VersionMajor, VersionMinor, VersionRelease;
     // Not published.
     String AcceptedPassword;
+    // A password that the host program gave the report; the report options dialog neither shows
+    // nor changes the report's password while it is set.
+    String HostPassword;
     TvrReport* Report() const { return FReport; }
 
     TStringList* Description() const { return FDescription.get(); }

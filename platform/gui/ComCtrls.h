@@ -461,7 +461,7 @@ class TListView : public TWinControl {
     int ItemIndex() const;
     void SetItemIndex(int v);
     TViewStyle ViewStyle() const { return FViewStyle; }
-    void SetViewStyle(TViewStyle v) { FViewStyle = v; }
+    void SetViewStyle(TViewStyle v);
     bool Checkboxes() const { return FCheckboxes; }
     void SetCheckboxes(bool v);
     bool MultiSelect() const { return FMultiSelect; }
@@ -475,6 +475,12 @@ class TListView : public TWinControl {
     // The images items show by their ImageIndex.
     TCustomImageList* SmallImages() const { return FSmallImages; }
     void SetSmallImages(TCustomImageList* v);
+    // The images of the icon view (vsIcon), at their own size; the other views show the small
+    // ones.
+    TCustomImageList* LargeImages() const { return FLargeImages; }
+    void SetLargeImages(TCustomImageList* v);
+    // The images the items show in the current view.
+    TCustomImageList* ShownImages() const;
     TListItem* GetItemAt(int X, int Y) const;
 
     TLVSelectItemEvent OnSelectItem;
@@ -497,6 +503,9 @@ private:
     bool FGridLines = false;
     TCustomImageList* FSmallImages = nullptr;
     std::unique_ptr<TChangeLink> FImageLink;
+    TCustomImageList* FLargeImages = nullptr;
+    std::unique_ptr<TChangeLink> FLargeImageLink;
+    void ImagesChanged();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -193,13 +193,30 @@ void TListView::ClearItems() {
 }
 
 void TListView::SetSmallImages(TCustomImageList* v) {
-    FollowImageList(FSmallImages, v, FImageLink, [this] {
-        if (ComponentState().Contains(csDestroying)) return;
-        QTreeWidget* t = TListViewAccess::Tree(this);
-        t->setIconSize(FSmallImages ? QSize(FSmallImages->Width(), FSmallImages->Height()) : QSize());
-        for (auto& item : FItems)
-            UpdateItem(item.get());
-    });
+    FollowImageList(FSmallImages, v, FImageLink, [this] { ImagesChanged(); });
+}
+
+void TListView::SetLargeImages(TCustomImageList* v) {
+    FollowImageList(FLargeImages, v, FLargeImageLink, [this] { ImagesChanged(); });
+}
+
+void TListView::SetViewStyle(TViewStyle v) {
+    if (FViewStyle == v) return;
+    FViewStyle = v;
+    ImagesChanged();
+}
+
+TCustomImageList* TListView::ShownImages() const {
+    return FViewStyle == vsIcon && FLargeImages ? FLargeImages : FSmallImages;
+}
+
+void TListView::ImagesChanged() {
+    if (ComponentState().Contains(csDestroying)) return;
+    QTreeWidget* t = TListViewAccess::Tree(this);
+    TCustomImageList* images = ShownImages();
+    t->setIconSize(images ? QSize(images->Width(), images->Height()) : QSize());
+    for (auto& item : FItems)
+        UpdateItem(item.get());
 }
 
 void TListView::UpdateItem(TListItem* item) {
@@ -207,7 +224,7 @@ void TListView::UpdateItem(TListItem* item) {
     if (!qi) return;
     TApplyGuard guard(this);
     qi->setText(0, ToQString(item->Caption()));
-    qi->setIcon(0, ImageListIcon(FSmallImages, item->ImageIndex()));
+    qi->setIcon(0, ImageListIcon(ShownImages(), item->ImageIndex()));
     for (int c = 1; c < std::max(1, ColumnCount()); ++c) {
         int s = c - 1;
         qi->setText(c, s < item->SubItems()->Count() ? ToQString(item->SubItems()->Strings(s)) : QString());

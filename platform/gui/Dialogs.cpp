@@ -138,6 +138,7 @@ bool TColorDialog::Execute() {
     TInteractionRequest r;
     r.Kind = TInteractionKind::Color;
     r.Color = FColor;
+    for (int i = 0; i < FCustomColors->Count(); ++i) r.Items.push_back(FCustomColors->Strings(i));
     TInteractionAnswer a = Interaction::Ask(r);
     if (a.Result == 0) return false;
     if (a.Color != clNone) FColor = a.Color;

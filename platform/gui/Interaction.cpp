@@ -363,6 +363,19 @@ TInteractionAnswer RealPrintDialog(const TInteractionRequest& r) {
     return a;
 }
 
+// The custom colours of the colour dialog, "ColorA=" to "ColorP=" with the colour value in six
+// hexadecimal digits; other lines are left out.
+void SetCustomColors(const std::vector<String>& lines) {
+    for (const String& line : lines) {
+        if (line.size() < 8 || line.compare(0, 5, "Color") != 0 || line[6] != '=') continue;
+        const int index = line[5] - 'A';
+        if (index < 0 || index >= QColorDialog::customCount()) continue;
+        bool ok = false;
+        const uint value = QString::fromStdString(line.substr(7)).toUInt(&ok, 16);
+        if (ok) QColorDialog::setCustomColor(index, ToQColor(static_cast<TColor>(value & 0xFFFFFF)));
+    }
+}
+
 TInteractionAnswer RealDialog(const TInteractionRequest& r) {
     TInteractionAnswer a;
     switch (r.Kind) {
@@ -389,6 +402,7 @@ TInteractionAnswer RealDialog(const TInteractionRequest& r) {
         return a;
     }
     case TInteractionKind::Color: {
+        SetCustomColors(r.Items);
         QColor c = QColorDialog::getColor(ToQColor(r.Color == clNone ? clBlack : r.Color), DialogParent(),
                                           ToQString(r.Caption));
         a.Result = c.isValid() ? mrOk : 0;

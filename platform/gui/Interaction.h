@@ -66,7 +66,9 @@ struct TInteractionRequest {
     TCustomForm* Form = nullptr;
     String FormClass;
     // Popup menus: the captions of the visible items (sub-items as "Parent/Child"); print and
-    // printer-setup dialogs: the printers to choose from (Value is the current one).
+    // printer-setup dialogs: the printers to choose from (Value is the current one); colour
+    // dialogs: the custom colours, "ColorA=" to "ColorP=" each with a colour as six hexadecimal
+    // digits.
     std::vector<String> Items;
     // Popup menus: the screen point the menu opens at.
     TPoint Position;

@@ -300,6 +300,7 @@ void TListView::DeclareMeta(meta::Class<TListView>& c) {
     c.Property("ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly).Default(false);
     c.Property("RowSelect", &TListView::RowSelect, &TListView::SetRowSelect).Default(false);
     c.Property("SmallImages", &TListView::SmallImages, &TListView::SetSmallImages);
+    c.Property("LargeImages", &TListView::LargeImages, &TListView::SetLargeImages);
     c.Property("ViewStyle", &TListView::ViewStyle, &TListView::SetViewStyle).Default(vsIcon);
     c.Event("OnSelectItem", &TListView::OnSelectItem, "TLVSelectItemEvent");
 }

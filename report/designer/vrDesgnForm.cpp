@@ -67,6 +67,7 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateViewCommands();
     CreateToolWindows();
     InitDesigner();
+    CreateOptionsCommands();
     Localize();
     DoCreate();
 }

@@ -73,6 +73,10 @@ class TvrDesignerForm : public TvrDesignerHost {
     void NewReport();
     void NewPage();
     void NewDialog();
+    // The designer options dialog; afterwards changed units become the units of report pages.
+    void EditDesignerOptions();
+    // The report options dialog (unless the restrictions forbid it); OK marks the report modified.
+    void EditReportOptions();
     void DeletePage();
     void Preview();
 
@@ -328,6 +332,8 @@ private:
     std::vector<TMenuItem*> FEditorItems;
     // Settings (vrDesgnFormSettings.cpp).
     void CreateViewCommands();
+    // The options commands (vrDesgnFormOptions.cpp).
+    void CreateOptionsCommands();
     void ApplySettings(TCustomIniFile* Settings);
     bool FShowGrid = true, FGridAlign = true, FShowRulers = true, FShowGuides = true;
     TColor FWorkspaceColor = clWindow, FToolsColor = clWindow;

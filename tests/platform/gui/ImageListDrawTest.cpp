@@ -183,6 +183,35 @@ TEST(ImageListDraw, ListItemsAndTabsShowTheirImages) {
     EXPECT_EQ(CountIn(pages, Red), 256);
 }
 
+TEST(ImageListDraw, TheIconViewShowsTheLargeImagesAtTheirSize) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    TImageList small(16, 16, &form);
+    AddSolid(small, {Red});
+    TImageList large(32, 32, &form);
+    TBitmap bmp(32, 32);
+    bmp.Canvas()->Brush()->SetColor(Blue);
+    bmp.Canvas()->FillRect(TRect(0, 0, 32, 32));
+    large.Add(&bmp, nullptr);
+    auto* list = new TListView(&form);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 300, 200);
+    list->SetSmallImages(&small);
+    list->SetLargeImages(&large);
+    list->AddItem()->SetImageIndex(0);
+    form.Show();
+
+    ASSERT_EQ(list->ViewStyle(), vsIcon);
+    EXPECT_EQ(list->ShownImages(), &large);
+    EXPECT_EQ(CountIn(list, Blue), 32 * 32);
+    EXPECT_EQ(CountIn(list, Red), 0);
+    // The other views show the small images.
+    list->SetViewStyle(vsList);
+    EXPECT_EQ(CountIn(list, Blue), 0);
+    EXPECT_EQ(CountIn(list, Red), 256);
+}
+
 TEST(ImageListDraw, FreeingTheListClearsEveryReferenceToIt) {
     TForm form(nullptr);
     auto* images = new TImageList(16, 16, &form);

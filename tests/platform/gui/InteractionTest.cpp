@@ -95,7 +95,10 @@ TEST(Interaction, FileDialogsTakeFilterAndAddTheDefaultExtension) {
     EXPECT_EQ(dir, "/data");
 
     TColorDialog color(nullptr);
+    color.CustomColors()->Add("ColorA=F0F0F0");
     user.PickColor(clRed);
     EXPECT_TRUE(color.Execute());
     EXPECT_EQ(color.Color(), clRed);
+    // The dialog is asked with its custom colours.
+    EXPECT_EQ(user.Requests().back().Items, std::vector<String>{"ColorA=F0F0F0"});
 }
