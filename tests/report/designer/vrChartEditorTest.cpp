@@ -105,6 +105,19 @@ const char* const HiddenChart[] = {
     "PopupMenu", "PrintProportional", "ScaleLastPage", "ScrollMouseButton", "SeriesList", "ShowHint", "TabOrder",
     "TabStop", "Tag", "Top", "UseDockManager", "Visible", "Width"};
 const char* const HiddenSeries[] = {"ColorSource", "Cursor", "DataSource", "Name", "ParentChart", "Tag", "XLabelsSource"};
+static_assert(std::size(HiddenChart) == 55);
+static_assert(std::size(HiddenSeries) == 7);
+
+// The names the registry hides for exactly this class.
+std::vector<String> HiddenFor(const meta::TClassInfo* cls) {
+    std::vector<String> names;
+    TvrPropertyEditorCollection* registry = PropertyEditorRegistry();
+    for (int i = 0; i < registry->Count(); ++i) {
+        const TvrPropertyEditorItem* item = registry->Items(i);
+        if (item->ComponentClass == cls && !item->EditorClass) names.push_back(item->PropertyName);
+    }
+    return names;
+}
 
 } // namespace
 
@@ -178,6 +191,28 @@ TEST_F(ChartEditorTest, TheInspectorShowsNoHiddenName) {
     EXPECT_TRUE(has(objectRows, "IgnoreNulls"));
     EXPECT_FALSE(has(objectRows, "SeriesData"));
     EXPECT_FALSE(has(objectRows, "BrushStyle"));
+}
+
+TEST_F(ChartEditorTest, RegisteredOnceWithEveryHiddenName) {
+    vrRegisterChartEditor(); // a second start-up registers nothing more
+    struct {
+        const meta::TClassInfo* Class;
+        std::vector<String> Names;
+    } const cases[] = {{&TChart::StaticClassInfo(), {std::begin(HiddenChart), std::end(HiddenChart)}},
+                       {&TChartSeries::StaticClassInfo(), {std::begin(HiddenSeries), std::end(HiddenSeries)}},
+                       {&TvrChartView::StaticClassInfo(), {"SeriesData", "BrushStyle"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Class->Name());
+        EXPECT_EQ(HiddenFor(c.Class), c.Names);
+    }
+    int editors = 0;
+    TvrComponentEditorCollection* registry = ComponentEditorRegistry();
+    for (int i = 0; i < registry->Count(); ++i)
+        editors += registry->Items(i)->EditorClass && registry->Items(i)->EditorClass->Name == "TvrChartEditor";
+    EXPECT_EQ(editors, 1);
+    TPopupMenu menu(nullptr);
+    std::unique_ptr<TObject> editor = registry->MakeComponentEditor(Chart, Designer.get(), &menu);
+    EXPECT_NE(dynamic_cast<TvrChartEditor*>(editor.get()), nullptr);
 }
 
 TEST_F(ChartEditorTest, OkCopiesTheWorkingCopyBackAndCancelLeavesTheObject) {
@@ -468,14 +503,27 @@ TEST_F(ChartEditorTest, ANameTheListLacksLeavesItUnselectedAndTheListsEmpty) {
     Chart->SeriesData()->Items(0)->DataType = dtBandData;
     Chart->SeriesData()->Items(0)->SetDataBand(otherBand);
     Chart->SeriesData()->Items(0)->Source[0] = "x";
+    // A data set the report's list lacks: its alias names no entry.
+    TvrDBDataset outside(&Module);
+    outside.SetName("Outside");
+    outside.SetDataSet(Houses.get());
+    Chart->SeriesData()->Items(1)->SetDataSet(&outside);
+    Chart->SeriesData()->Items(1)->Source[1] = "y";
     Edit([&](TvrChartEditorForm& f) {
         Select(f, 1);
         EXPECT_EQ(f.DatabandsCB->ItemIndex(), -1);
         for (TComboBox* box : f.ValueBoxes())
             EXPECT_TRUE(Entries(box).empty());
         EXPECT_EQ(f.Values1CB->Text(), "x");
+        Select(f, 2);
+        EXPECT_EQ(f.DatasetsCB->ItemIndex(), -1);
+        EXPECT_EQ(f.DatabandsCB->ItemIndex(), -1);
+        for (TComboBox* box : f.ValueBoxes())
+            EXPECT_TRUE(Entries(box).empty());
+        EXPECT_EQ(f.Values2CB->Text(), "y");
         return mrCancel;
     });
+    Chart->SeriesData()->Items(1)->SetDataSet(nullptr);
 }
 
 TEST_F(ChartEditorTest, SeriesMoveWithBindingAndNodeAndStopAtTheEnds) {
