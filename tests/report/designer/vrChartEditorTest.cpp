@@ -8,12 +8,14 @@
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/ImgList.h"
+#include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrChartEditor.h"
 #include "report/designer/vrInsp.h"
 #include "report/vrChart.h"
+#include "report/vrRes.h"
 #include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
 
@@ -213,6 +215,41 @@ TEST_F(ChartEditorTest, RegisteredOnceWithEveryHiddenName) {
     TPopupMenu menu(nullptr);
     std::unique_ptr<TObject> editor = registry->MakeComponentEditor(Chart, Designer.get(), &menu);
     EXPECT_NE(dynamic_cast<TvrChartEditor*>(editor.get()), nullptr);
+}
+
+TEST_F(ChartEditorTest, F1OpensTheHelpTopic) {
+    std::vector<String> topics;
+    TvrHelpViewer previous = SetHelpViewer([&](const String&, const String& topic) { topics.push_back(topic); });
+    Edit([&](TvrChartEditorForm& f) {
+        Word key = VK_F1;
+        f.KeyDown(key, {});
+        EXPECT_EQ(key, 0);
+        return mrCancel;
+    });
+    SetHelpViewer(previous);
+    EXPECT_EQ(topics.size(), 1u);
+}
+
+// The gallery's 3D box starts as the chart shows and sets the chart's 3D view.
+TEST_F(ChartEditorTest, TheGalleryChoosesThe3DView) {
+    Chart->Chart()->View3D = true;
+    bool startedChecked = false;
+    Play([&](TvrChartEditorForm& f) {
+        f.AddB->Click();
+        return mrOk;
+    });
+    User.Form([&](TCustomForm* g) {
+        auto* gallery = static_cast<TChartGalleryForm*>(g);
+        startedChecked = gallery->View3DCB->Checked();
+        gallery->KindsLB->SetItemIndex(ckArea);
+        gallery->View3DCB->SetChecked(false);
+        return mrOk;
+    });
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(startedChecked);
+    EXPECT_FALSE(Chart->Chart()->View3D);
+    ASSERT_EQ(Chart->Chart()->SeriesCount(), 1);
+    EXPECT_EQ(Chart->Chart()->Series(0)->Kind(), ckArea);
 }
 
 TEST_F(ChartEditorTest, OkCopiesTheWorkingCopyBackAndCancelLeavesTheObject) {
