@@ -7,6 +7,7 @@
 #include "report/designer/vrSynMemo.h"
 
 #include "gui/ComCtrls.h"
+#include "gui/Forms.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
 #include "report/vrClassBand.h"
@@ -503,6 +504,25 @@ TEST_F(DesignerFormTest, KeysPassedOnByTheInspector) {
     insp->OnKeyDown(insp, key, TShiftState{ssCtrl});
     EXPECT_EQ(key, 0);
     EXPECT_EQ(Form->Page(), nullptr);
+}
+
+// Shift+Del cuts the selected objects, but not while the user types in the inspector's edit.
+TEST_F(DesignerFormTest, ClipboardKeysLeaveTheInspectorsEditAlone) {
+    TvrMemoView* memo = InsertMemo(40, 40);
+    ASSERT_NE(memo, nullptr);
+    TvrObjectInspector* insp = Form->ObjectInspector;
+    insp->SelectRow(insp->RowOf("Name"));
+    insp->Edit1->SetFocus();
+    if (Screen()->ActiveControl() != insp->Edit1) GTEST_SKIP() << "the edit takes no focus here";
+    Word key = VK_DELETE;
+    Form->KeyDown(key, TShiftState{ssShift});
+    EXPECT_EQ(key, VK_DELETE);
+    EXPECT_EQ(Report->FindObject(memo->Name()), memo);
+    Form->Workspace->SetFocus();
+    key = VK_DELETE;
+    Form->KeyDown(key, TShiftState{ssShift});
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Report->GetPage(1)->Children().size(), 0u);
 }
 
 // On the data page the window hands the keys to the workspace wherever the focus is; on a report
