@@ -9,7 +9,9 @@
 #include "gui/Input.h"
 #include "report/designer/vrChartEditor.h"
 #include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrInsp.h"
 #include "report/designer/vrPropEditors.h"
+#include "report/designer/vrReportTree.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/designer/vrrcDesign.h"
 #include "report/vrClassBand.h"
@@ -48,6 +50,7 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     Font()->SetName("Tahoma");
     Font()->SetHeight(-11);
     SetKeyPreview(true);
+    OnKeyDown = [this](TObject* sender, Word& key, TShiftState shift) { ToolWindowKeyDown(sender, key, shift); };
     SetShowHint(true);
     // The template extension without its dot.
     if (DesignerComponent) {
@@ -535,6 +538,17 @@ void TvrDesignerForm::SetModified(bool Value) {
         Workspace->UpdateView();
         Workspace->AdjustBands(true);
     }
+    // The inspector shows the values the change gave (unless it made the change itself), and the
+    // report tree the names.
+    if (ObjectInspector && originator != ObjectInspector && !ObjectInspector->Locked())
+        ObjectInspector->RefreshProperties();
+    // A page renamed in the inspector: its tab takes the new name (the page stays shown and the
+    // inspector keeps the focus).
+    if (originator && originator == ObjectInspector && Page() && !DesignerSelection.empty() &&
+        DesignerSelection.front() == Page()) {
+        PageTabs->SetTabs(PageTabTexts());
+    }
+    if (ReportTreeForm) ReportTreeForm->RebuildTree();
     ModifyOriginator = nullptr;
 }
 
@@ -616,20 +630,27 @@ bool TvrDesignerForm::PageOfSubreport(TvrPage* APage, TvrComponent** Subreport) 
     return false;
 }
 
-void TvrDesignerForm::ReloadPages(Integer Index) {
+std::vector<String> TvrDesignerForm::PageTabTexts() const {
     std::vector<String> tabs{GetResources().GetString("dsCode")};
     TvrReport* r = Report();
     const int count = r->GetPagesCount();
     for (int i = 0; i < count; ++i) {
         TvrPage* p = r->GetPage(i);
-        p->InDesigner = true;
         TvrComponent* sub = nullptr;
         if (PageOfSubreport(p, &sub)) tabs.push_back(sub->Name());
         else if (dynamic_cast<TvrDataPage*>(p)) tabs.push_back(GetResources().GetString("dsData"));
         else if (!p->Name().empty()) tabs.push_back(p->Name());
         else tabs.push_back(GetResources().GetString("dsPage") + IntToStr(i + 1));
     }
-    PageTabs->SetTabs(tabs);
+    return tabs;
+}
+
+void TvrDesignerForm::ReloadPages(Integer Index) {
+    TvrReport* r = Report();
+    const int count = r->GetPagesCount();
+    for (int i = 0; i < count; ++i)
+        r->GetPage(i)->InDesigner = true;
+    PageTabs->SetTabs(PageTabTexts());
     TvrPage* show = nullptr;
     if (Index == -1) {
         show = nullptr;
@@ -681,6 +702,8 @@ void TvrDesignerForm::RebuildObjectLists() {
     Workspace->Page = p;
     Workspace->Unlock();
     Workspace->AdjustBands(true);
+    // Data sets may have come or gone with the page's objects.
+    UpdateDataTree();
     SelectionChanged(this);
 }
 

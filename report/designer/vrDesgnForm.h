@@ -45,12 +45,14 @@ class TvrDesignerForm : public TvrDesignerHost {
     void LockDesigner() override;
     void ReloadPages(Integer Index) override;
     void ReloadReport() override;
-    void UpdateDataTree() override {}
+    void UpdateDataTree() override;
     void UpdatePage() override;
     Integer Perform(Cardinal Msg, std::uintptr_t WParam, std::intptr_t LParam) override;
 
     Extended Scale() const override { return FScale; }
     TvrDesignerWorkspace* PageWorkspace() override { return Workspace; }
+    // The docked data tree: fields dragged from it land on the page.
+    TvrDataTreeSource* DataTree() override;
     void SetScale(Extended Value) override;
     void SetUnits(TvrRulerUnits Value) override;
 
@@ -117,6 +119,9 @@ class TvrDesignerForm : public TvrDesignerHost {
     void RestoreTabScroll();
     // The window's key handling (Shift+Ins, Ctrl+Ins, Shift+Del, Ctrl+E).
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // Keys the inspector and the report tree pass on (the window's OnKeyDown): F11 from the
+    // inspector toggles it; the others are handled as the window's own.
+    void ToolWindowKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
 
     // --- formatting tool bars and sample format ---
@@ -281,6 +286,10 @@ protected:
     void DoShow() override;
 
 private:
+    // The window's key handling before the focused control's: the workspace's keys on a dialog
+    // or the data page, the clipboard keys outside the inspector's edit, Ctrl+E, Enter in the
+    // font size and scale boxes.
+    void DesignerKeys(Word& Key, TShiftState Shift);
     void CreateControls();
     void CreateActions();
     void CreateMenus();
@@ -304,6 +313,8 @@ private:
     void PutScroll(int X, int Y);
     void DrawPositionPanel(const TRect& Rect);
     bool PageOfSubreport(TvrPage* Page, TvrComponent** Subreport = nullptr) const;
+    // The page tabs' captions: the code page, then one per page of the report.
+    std::vector<String> PageTabTexts() const;
     TvrReportPage* FirstReportPage() const;
     Extended BottomOfLowestBand() const;
 

@@ -29,6 +29,8 @@ void TvrDesignerForm::CreateToolWindows() {
     ObjectInspector->OnObjectChosen = [this](TObject*) { SelectionChanged(ObjectInspector); };
     DataTreeForm = new TvrDataTreeForm(this);
     DataTreeForm->CBPanel->SetVisible(true);
+    // The data tree lists the report's data sets, variables and functions.
+    DataTreeForm->SetReport(Report());
     DataTreeForm->UpdateItems();
     ReportTreeForm = new TvrReportTreeForm(this);
     ReportTreeForm->OnSelectionChanged = [this](TObject*) { SelectionChanged(ReportTreeForm); };
@@ -69,6 +71,14 @@ void TvrDesignerForm::CreateToolWindows() {
     WatchForm->ManualDock(CodeDockSite);
     for (TForm* window : std::initializer_list<TForm*>{ObjectInspector, DataTreeForm, ReportTreeForm, WatchForm})
         window->Show();
+}
+
+TvrDataTreeSource* TvrDesignerForm::DataTree() {
+    return DataTreeForm ? DataTreeForm->Source() : nullptr;
+}
+
+void TvrDesignerForm::UpdateDataTree() {
+    if (DataTreeForm) DataTreeForm->UpdateItems();
 }
 
 // The inspector shows the selection and lists the page's objects; the report tree is rebuilt when

@@ -1,10 +1,15 @@
 // TvrDesignerForm: undo, redo, the clipboard, delete, select all and the window's keys.
 #include "report/designer/vrDesgnForm.h"
 
+#include "gui/Forms.h"
 #include "gui/Input.h"
+#include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrInsp.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassBase.h"
+#include "report/vrClassDialogPage.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrDMPClass.h"
@@ -135,7 +140,32 @@ void TvrDesignerForm::SelectAll() {
 }
 
 void TvrDesignerForm::KeyDown(Word& Key, TShiftState Shift) {
-    if (Page()) {
+    DesignerKeys(Key, Shift);
+    if (Key) TvrDesignerHost::KeyDown(Key, Shift);
+}
+
+void TvrDesignerForm::ToolWindowKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+    if (Sender == this || Key == 0) return;
+    // F11 from the inspector hides it (a floating inspector is a window of its own).
+    if (Sender == ObjectInspector && ::ShortCut(Key, Shift) == InspectorTBCmd->ShortCut()) {
+        InspectorTBCmd->Execute();
+        Key = 0;
+        return;
+    }
+    DesignerKeys(Key, Shift);
+}
+
+void TvrDesignerForm::DesignerKeys(Word& Key, TShiftState Shift) {
+    TWinControl* focused = Screen()->ActiveControl();
+    const bool inInspectorEdit = ObjectInspector && focused == ObjectInspector->Edit1;
+    // On a dialog or the data page the workspace takes the keys wherever the focus is, as long as
+    // it is not in a box taking text (the workspace gets its own keys anyway).
+    if ((dynamic_cast<TvrDialogPage*>(Page()) || dynamic_cast<TvrDataPage*>(Page())) && !inInspectorEdit &&
+        focused != Workspace && !dynamic_cast<TCustomEdit*>(focused) && !dynamic_cast<TCustomComboBox*>(focused)) {
+        Workspace->KeyDown(Key, Shift);
+        if (Key == 0) return;
+    }
+    if (Page() && !inInspectorEdit) {
         const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
         if (Key == VK_INSERT && shift && !ctrl) {
             Paste();
@@ -160,5 +190,4 @@ void TvrDesignerForm::KeyDown(Word& Key, TShiftState Shift) {
         ApplyScaleBox();
         Key = 0;
     }
-    if (Key) TvrDesignerHost::KeyDown(Key, Shift);
 }

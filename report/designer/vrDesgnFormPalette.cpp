@@ -3,6 +3,7 @@
 
 #include "report/designer/vrDesgnComponent.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassBase.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
@@ -265,6 +266,9 @@ void TvrDesignerForm::ObjectInserted() {
     } else {
         SetModified(true);
         SelectionChanged(this);
+        // The user's setting opens the new object's editor at once (not for dialog controls).
+        if (EditAfterInsert && !dynamic_cast<TvrDialogControl*>(o) && !dynamic_cast<TvrDialogComponent*>(o))
+            EditSelectedObject();
     }
     Workspace->BringToFront();
 }
@@ -316,4 +320,5 @@ void TvrDesignerForm::InsertBand(int Tag) {
     SelectionChanged(this);
     SelectToolB->SetDown(true);
     SelectToolClick();
+    if (EditAfterInsert) EditSelectedObject();
 }

@@ -127,6 +127,9 @@ void TvrDesignerForm::SaveSettings() {
     s->WriteFloat(FormSection, "Grid3", GridSize3);
     s->WriteFloat(FormSection, "Grid4", GridSize4);
     s->WriteInteger(FormSection, "Units", static_cast<Integer>(PageUnits));
+    // The designer leaves measuring in the units of report pages (not those of a dialog, data or
+    // dot-matrix page it was on).
+    TvrDesignerHost::SetUnits(PageUnits);
     s->WriteString(FormSection, "ScriptFontName", CodeMemo->Font()->Name());
     s->WriteInteger(FormSection, "ScriptFontSize", CodeMemo->Font()->Size());
     const TvrMemoEditorSettings& memo = vrMemoEditorSettings();

@@ -5,6 +5,7 @@
 
 #include "classes/MetaProps.h"
 #include "gui/Input.h"
+#include "gui/StdCtrls.h"
 #include "report/designer/vrEditHighlight.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassLine.h"
@@ -18,10 +19,21 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace {
+
+// The style box: its list opens 120 pixels wide, wider than the box, as style names run long.
+class TvrStyleComboBox : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+    static constexpr int ListWidth = 120;
+
+protected:
+    void PlaceList(TListPlacement& Placement) override { Placement.Width = std::max(Placement.Width, ListWidth); }
+};
 
 // The frame of a view or of a report page (nullptr for other objects).
 TvrFrame* FormatFrameOf(TvrComponent* o) {
@@ -94,7 +106,13 @@ void TvrDesignerForm::CreateFormatBars() {
     };
     auto sep = [this](TToolBar* bar) { AddToolButton(bar, nullptr, 0, 0, -1, tbsSeparator); };
 
-    StyleCB = combo(TextTB, "StyleCB", 33, 2321, 96);
+    StyleCB = new TvrStyleComboBox(this);
+    StyleCB->SetName("StyleCB");
+    StyleCB->SetTag(33);
+    StyleCB->SetParent(TextTB);
+    StyleCB->SetWidth(96);
+    StyleCB->SetShowHint(true);
+    FLocalTexts.push_back({StyleCB, 0, 2321});
     StyleCB->SetStyle(csDropDownList);
     StyleCB->OnClick = [this](TObject* s) { ToolButtonClick(s); };
     FontNameCB = new TvrFontComboBox(this);

@@ -77,6 +77,9 @@ public:
         const Extended lefts[3] = {20, 300, 150}, tops[3] = {1, 3, 2};
         std::vector<TvrComponent*> memos;
         for (int i = 0; i < 3; ++i) {
+            // With "EditAfterInsert" on (a new user's setting) the text's editor opens at once:
+            // the user closes it and types in place.
+            if (Form->EditAfterInsert) user.Form([](TCustomForm*) { return mrCancel; });
             Form->ObjectsButtonClick(memoRow);
             ClickAt(Px(lefts[i]), Px(bandTop + tops[i] * 3.78));
             ASSERT_EQ(Form->DesignerSelection.size(), 1u);

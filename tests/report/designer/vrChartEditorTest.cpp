@@ -8,12 +8,14 @@
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/ImgList.h"
+#include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrChartEditor.h"
 #include "report/designer/vrInsp.h"
 #include "report/vrChart.h"
+#include "report/vrRes.h"
 #include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
 
@@ -105,6 +107,19 @@ const char* const HiddenChart[] = {
     "PopupMenu", "PrintProportional", "ScaleLastPage", "ScrollMouseButton", "SeriesList", "ShowHint", "TabOrder",
     "TabStop", "Tag", "Top", "UseDockManager", "Visible", "Width"};
 const char* const HiddenSeries[] = {"ColorSource", "Cursor", "DataSource", "Name", "ParentChart", "Tag", "XLabelsSource"};
+static_assert(std::size(HiddenChart) == 55);
+static_assert(std::size(HiddenSeries) == 7);
+
+// The names the registry hides for exactly this class.
+std::vector<String> HiddenFor(const meta::TClassInfo* cls) {
+    std::vector<String> names;
+    TvrPropertyEditorCollection* registry = PropertyEditorRegistry();
+    for (int i = 0; i < registry->Count(); ++i) {
+        const TvrPropertyEditorItem* item = registry->Items(i);
+        if (item->ComponentClass == cls && !item->EditorClass) names.push_back(item->PropertyName);
+    }
+    return names;
+}
 
 } // namespace
 
@@ -178,6 +193,63 @@ TEST_F(ChartEditorTest, TheInspectorShowsNoHiddenName) {
     EXPECT_TRUE(has(objectRows, "IgnoreNulls"));
     EXPECT_FALSE(has(objectRows, "SeriesData"));
     EXPECT_FALSE(has(objectRows, "BrushStyle"));
+}
+
+TEST_F(ChartEditorTest, RegisteredOnceWithEveryHiddenName) {
+    vrRegisterChartEditor(); // a second start-up registers nothing more
+    struct {
+        const meta::TClassInfo* Class;
+        std::vector<String> Names;
+    } const cases[] = {{&TChart::StaticClassInfo(), {std::begin(HiddenChart), std::end(HiddenChart)}},
+                       {&TChartSeries::StaticClassInfo(), {std::begin(HiddenSeries), std::end(HiddenSeries)}},
+                       {&TvrChartView::StaticClassInfo(), {"SeriesData", "BrushStyle"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Class->Name());
+        EXPECT_EQ(HiddenFor(c.Class), c.Names);
+    }
+    int editors = 0;
+    TvrComponentEditorCollection* registry = ComponentEditorRegistry();
+    for (int i = 0; i < registry->Count(); ++i)
+        editors += registry->Items(i)->EditorClass && registry->Items(i)->EditorClass->Name == "TvrChartEditor";
+    EXPECT_EQ(editors, 1);
+    TPopupMenu menu(nullptr);
+    std::unique_ptr<TObject> editor = registry->MakeComponentEditor(Chart, Designer.get(), &menu);
+    EXPECT_NE(dynamic_cast<TvrChartEditor*>(editor.get()), nullptr);
+}
+
+TEST_F(ChartEditorTest, F1OpensTheHelpTopic) {
+    std::vector<String> topics;
+    TvrHelpViewer previous = SetHelpViewer([&](const String&, const String& topic) { topics.push_back(topic); });
+    Edit([&](TvrChartEditorForm& f) {
+        Word key = VK_F1;
+        f.KeyDown(key, {});
+        EXPECT_EQ(key, 0);
+        return mrCancel;
+    });
+    SetHelpViewer(previous);
+    EXPECT_EQ(topics.size(), 1u);
+}
+
+// The gallery's 3D box starts as the chart shows and sets the chart's 3D view.
+TEST_F(ChartEditorTest, TheGalleryChoosesThe3DView) {
+    Chart->Chart()->View3D = true;
+    bool startedChecked = false;
+    Play([&](TvrChartEditorForm& f) {
+        f.AddB->Click();
+        return mrOk;
+    });
+    User.Form([&](TCustomForm* g) {
+        auto* gallery = static_cast<TChartGalleryForm*>(g);
+        startedChecked = gallery->View3DCB->Checked();
+        gallery->KindsLB->SetItemIndex(ckArea);
+        gallery->View3DCB->SetChecked(false);
+        return mrOk;
+    });
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(startedChecked);
+    EXPECT_FALSE(Chart->Chart()->View3D);
+    ASSERT_EQ(Chart->Chart()->SeriesCount(), 1);
+    EXPECT_EQ(Chart->Chart()->Series(0)->Kind(), ckArea);
 }
 
 TEST_F(ChartEditorTest, OkCopiesTheWorkingCopyBackAndCancelLeavesTheObject) {
@@ -468,14 +540,27 @@ TEST_F(ChartEditorTest, ANameTheListLacksLeavesItUnselectedAndTheListsEmpty) {
     Chart->SeriesData()->Items(0)->DataType = dtBandData;
     Chart->SeriesData()->Items(0)->SetDataBand(otherBand);
     Chart->SeriesData()->Items(0)->Source[0] = "x";
+    // A data set the report's list lacks: its alias names no entry.
+    TvrDBDataset outside(&Module);
+    outside.SetName("Outside");
+    outside.SetDataSet(Houses.get());
+    Chart->SeriesData()->Items(1)->SetDataSet(&outside);
+    Chart->SeriesData()->Items(1)->Source[1] = "y";
     Edit([&](TvrChartEditorForm& f) {
         Select(f, 1);
         EXPECT_EQ(f.DatabandsCB->ItemIndex(), -1);
         for (TComboBox* box : f.ValueBoxes())
             EXPECT_TRUE(Entries(box).empty());
         EXPECT_EQ(f.Values1CB->Text(), "x");
+        Select(f, 2);
+        EXPECT_EQ(f.DatasetsCB->ItemIndex(), -1);
+        EXPECT_EQ(f.DatabandsCB->ItemIndex(), -1);
+        for (TComboBox* box : f.ValueBoxes())
+            EXPECT_TRUE(Entries(box).empty());
+        EXPECT_EQ(f.Values2CB->Text(), "y");
         return mrCancel;
     });
+    Chart->SeriesData()->Items(1)->SetDataSet(nullptr);
 }
 
 TEST_F(ChartEditorTest, SeriesMoveWithBindingAndNodeAndStopAtTheEnds) {

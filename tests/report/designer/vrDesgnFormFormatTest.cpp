@@ -8,6 +8,9 @@
 #include "gui/Interaction.h"
 #include "report/designer/vrDesgnCtrls.h"
 #include "report/designer/vrEditHighlight.h"
+#include "report/designer/vrInsp.h"
+#include "report/designer/vrReportTree.h"
+#include "gui/ComCtrls.h"
 #include "report/vrClassLine.h"
 #include "report/vrDMPClass.h"
 #include "rtl/SysUtils.h"
@@ -37,6 +40,53 @@ TEST_F(DesignerFormatTest, HintsComeFromTheStringTable) {
         EXPECT_EQ(c.Control->Hint(), c.Hint) << c.Control->Name();
     EXPECT_EQ(Form->DMPPopup->Items()->Items(6)->Caption(), "宽");
     EXPECT_EQ(Form->RotationPopup->Items()->Items(2)->Caption(), "90度");
+}
+
+TEST_F(DesignerFormatTest, TheStyleListOpensWiderThanTheBox) {
+    Report->Styles()->Add()->SetName("Heading");
+    Form->FillStyleList();
+    ASSERT_GE(Form->StyleCB->Items()->Count(), 2);
+    EXPECT_EQ(Form->StyleCB->Width(), 96);
+    Form->TextTB->Show();
+    Form->StyleCB->SetDroppedDown(true);
+    EXPECT_EQ(Form->StyleCB->DroppedListRect().Width(), 120);
+    Form->StyleCB->SetDroppedDown(false);
+}
+
+// What a formatting button changes shows in the inspector at once; what the inspector changes
+// shows in the report tree and, for the page's name, on its tab.
+TEST_F(DesignerFormatTest, TheToolWindowsFollowAChange) {
+    TvrMemoView* a = Add(Data, 0, 0, 100, 20, u"a");
+    Select({a});
+    TvrObjectInspector* insp = Form->ObjectInspector;
+    ASSERT_GE(insp->RowOf("HAlign"), 0);
+    EXPECT_EQ(insp->RowValue(insp->RowOf("HAlign")), "haLeft");
+    Form->TextAlignRightB->Click();
+    ASSERT_EQ(a->HAlign, haRight);
+    EXPECT_EQ(insp->RowValue(insp->RowOf("HAlign")), "haRight");
+    Form->FrameAllB->Click();
+    ASSERT_EQ(a->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+    EXPECT_NE(insp->RowValue(insp->RowOf("Frame")), "");
+
+    auto typeInto = [insp](const String& row, const String& text) {
+        insp->SelectRow(insp->RowOf(row));
+        insp->Edit1->SelectAll();
+        SimulateTyping(insp->Edit1, text);
+        SimulateKey(insp->Edit1, VK_RETURN);
+    };
+    typeInto("Name", "Renamed");
+    ASSERT_EQ(a->Name(), "Renamed");
+    TTreeNode* node = Form->ReportTreeForm->NodeOf(a);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Text(), "Renamed");
+
+    Select({Form->Page()});
+    const int tab = Form->PageTabs->TabIndex();
+    typeInto("Name", "Listing");
+    ASSERT_EQ(Form->Page()->Name(), "Listing");
+    EXPECT_EQ(Form->PageTabs->Tab(tab), "Listing");
+    EXPECT_EQ(Form->PageTabs->TabIndex(), tab);
+    EXPECT_EQ(Form->DesignerSelection, TvrObjectList{Form->Page()});
 }
 
 TEST_F(DesignerFormatTest, BoldSkipsAnUnmodifiableObjectAndTheSampleTakesTheLast) {

@@ -15,6 +15,7 @@
 #include "gui/DeferredCall.h"
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
+#include "report/vrClassBase.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrRes.h"
@@ -241,6 +242,24 @@ TEST_F(DesignerSettingsTest, AStoredGridStepOfZeroGivesTheDefault) {
     EXPECT_DOUBLE_EQ(Form->GridSize3, 4);
     EXPECT_DOUBLE_EQ(Form->GridSize4, 4);
     EXPECT_DOUBLE_EQ(Form->Workspace->GridX, 0.1 * 37.7953);
+}
+
+// Closed on the data page (measured in pixels), the designer writes and goes back to the units of
+// report pages.
+TEST_F(DesignerSettingsTest, ClosingMakesThePageUnitsCurrent) {
+    Report->IniFile = IniPath();
+    Open();
+    Form->UnitsPanelDoubleClick();
+    ASSERT_EQ(Form->PageUnits, ruInches);
+    Form->ReloadPages(0);
+    ASSERT_TRUE(dynamic_cast<TvrDataPage*>(Form->Page()));
+    ASSERT_EQ(Form->Units(), ruPixels);
+    Form->Close();
+    EXPECT_EQ(Form->Units(), ruInches);
+    delete Form;
+    Form = nullptr;
+    TIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadInteger("Form4.TvrDesignerForm", "Units", -1), static_cast<Integer>(ruInches));
 }
 
 // Stored settings that cannot be used: the designer comes up in the built-in layout.

@@ -1,19 +1,28 @@
 // The designer window: opening, page tabs, closing, new report, open and save with the recent
 // list, pages, the palette, units and scale, and the edit commands.
+#include "report/designer/vrDataTree.h"
 #include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrDesgnForm.h"
+#include "report/designer/vrInsp.h"
 #include "report/designer/vrSynMemo.h"
 
+#include "gui/ComCtrls.h"
+#include "gui/Forms.h"
+#include "gui/Input.h"
 #include "gui/Interaction.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassBase.h"
+#include "report/vrClassDataSets.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassPicture.h"
 #include "report/vrClassReport.h"
 #include "report/vrClassSubreport.h"
 #include "report/vrDsgnIntf.h"
+#include "report/vrVariables.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +55,8 @@ protected:
     void Open() {
         Form = new TvrDesignerForm(nullptr, Report.get(), false);
         Form->Show();
+        // Inserted objects do not open their editors unless a test asks for it.
+        Form->EditAfterInsert = false;
     }
     String Path(const String& name) const { return (Dir / name).string(); }
     std::vector<String> Tabs() const {
@@ -415,6 +426,135 @@ TEST_F(DesignerFormTest, TextClickTakesTheSampleFormat) {
     EXPECT_TRUE(Form->Modified());
     EXPECT_TRUE(Form->SelectToolB->Down());
     EXPECT_EQ(Form->Workspace->Insertion.ObjectClass, nullptr);
+}
+
+// With the setting on, an inserted object or band opens in its editor at once; OK marks the change.
+TEST_F(DesignerFormTest, EditAfterInsertOpensTheNewObjectsEditor) {
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    Form->EditAfterInsert = false;
+    ASSERT_TRUE(InsertMemo(10, 10));
+    Form->InsertBand(6);
+    EXPECT_TRUE(user.Requests().empty());
+
+    Form->EditAfterInsert = true;
+    std::vector<String> opened;
+    const auto answer = [&](int result) {
+        user.Form([&opened, result](TCustomForm* f) {
+            opened.push_back(f->ClassName());
+            return result;
+        });
+    };
+    answer(mrCancel);
+    TvrMemoView* memo = InsertMemo(10, 60);
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(Form->DesignerSelection, TvrObjectList{memo});
+    answer(mrCancel);
+    Form->InsertBand(6);
+    EXPECT_EQ(opened, (std::vector<String>{"TvrMemoEditorForm", "TvrDataBandEditorForm"}));
+    EXPECT_EQ(user.Pending(), 0);
+}
+
+// The docked data tree is what the page takes drags from: a variable dropped on it becomes a text
+// object showing the variable.
+TEST_F(DesignerFormTest, AVariableDraggedFromTheDataTreeLandsOnThePage) {
+    Report->Variables()->Add()->Name = " Sums";
+    Report->Variables()->AddVariable("Sums", "Total", 1);
+    TvrDataTreeForm* tree = Form->DataTreeForm;
+    tree->UpdateItems();
+    tree->ShowTab(1);
+    TvrDataTreeSource* source = Form->DataTree();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->TreeView(), tree->VariablesTree);
+    TTreeNode* total = nullptr;
+    for (int i = 0; i < tree->VariablesTree->Items()->Count(); ++i)
+        if (tree->VariablesTree->Items()->Item(i)->Text() == "Total") total = tree->VariablesTree->Items()->Item(i);
+    ASSERT_NE(total, nullptr);
+    tree->VariablesTree->SetSelected(total);
+    ASSERT_EQ(source->InsertionText(), "<Total>");
+    ASSERT_TRUE(dynamic_cast<TvrReportPage*>(Form->Page()));
+    bool accept = false;
+    Form->Workspace->DragOver(tree->VariablesTree, 200, 200, dsDragEnter, accept);
+    ASSERT_TRUE(accept);
+    Form->Workspace->DragDrop(tree->VariablesTree, 200, 200);
+    ASSERT_EQ(Form->DesignerSelection.size(), 1u);
+    auto* memo = dynamic_cast<TvrMemoView*>(Form->DesignerSelection.front());
+    ASSERT_NE(memo, nullptr);
+    String text;
+    memo->GetLayoutText(text);
+    EXPECT_EQ(Trim(text), "[Total]");
+    EXPECT_TRUE(Form->Modified());
+}
+
+// Keys the inspector passes on: F11 hides and shows it; any other goes through the window's own
+// keys (Ctrl+E shows the code page).
+TEST_F(DesignerFormTest, KeysPassedOnByTheInspector) {
+    TvrObjectInspector* insp = Form->ObjectInspector;
+    ASSERT_TRUE(insp->Visible());
+    ASSERT_TRUE(insp->OnKeyDown);
+    for (bool shown : {false, true}) {
+        Word key = VK_F11;
+        insp->OnKeyDown(insp, key, TShiftState());
+        EXPECT_EQ(key, 0);
+        EXPECT_EQ(insp->Visible(), shown);
+        EXPECT_EQ(Form->InspectorTBCmd->Checked(), shown);
+    }
+    ASSERT_NE(Form->Page(), nullptr);
+    Word key = 'E';
+    insp->OnKeyDown(insp, key, TShiftState{ssCtrl});
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Form->Page(), nullptr);
+}
+
+// Shift+Del cuts the selected objects, but not while the user types in the inspector's edit.
+TEST_F(DesignerFormTest, ClipboardKeysLeaveTheInspectorsEditAlone) {
+    TvrMemoView* memo = InsertMemo(40, 40);
+    ASSERT_NE(memo, nullptr);
+    TvrObjectInspector* insp = Form->ObjectInspector;
+    insp->SelectRow(insp->RowOf("Name"));
+    insp->Edit1->SetFocus();
+    if (Screen()->ActiveControl() != insp->Edit1) GTEST_SKIP() << "the edit takes no focus here";
+    Word key = VK_DELETE;
+    Form->KeyDown(key, TShiftState{ssShift});
+    EXPECT_EQ(key, VK_DELETE);
+    EXPECT_EQ(Report->FindObject(memo->Name()), memo);
+    Form->Workspace->SetFocus();
+    key = VK_DELETE;
+    Form->KeyDown(key, TShiftState{ssShift});
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Report->GetPage(1)->Children().size(), 0u);
+}
+
+// On the data page the window hands the keys to the workspace wherever the focus is; on a report
+// page the workspace takes only the keys it gets itself.
+TEST_F(DesignerFormTest, OnTheDataPageTheWorkspaceTakesTheWindowsKeys) {
+    auto* data = dynamic_cast<TvrDataPage*>(Report->GetPage(0));
+    ASSERT_NE(data, nullptr);
+    auto* set = new TvrUserDataSet(data);
+    set->CreateUniqueName();
+    set->SetBounds(100, 100, 28, 28);
+    Form->ReloadPages(0);
+    ASSERT_EQ(Form->Page(), data);
+    Form->DesignerSelection = {set};
+    Form->SelectionChanged(Form);
+    Word key = VK_RIGHT;
+    Form->KeyDown(key, TShiftState{ssCtrl});
+    EXPECT_EQ(key, 0);
+    EXPECT_DOUBLE_EQ(set->Left(), 101);
+    EXPECT_DOUBLE_EQ(set->Top(), 100);
+    key = VK_DELETE;
+    Form->KeyDown(key, TShiftState());
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(data->Children().empty());
+
+    Form->ReloadPages(1);
+    TvrMemoView* memo = InsertMemo(40, 40);
+    ASSERT_NE(memo, nullptr);
+    const Extended left = memo->Left();
+    key = VK_RIGHT;
+    Form->KeyDown(key, TShiftState{ssCtrl});
+    EXPECT_EQ(key, VK_RIGHT);
+    EXPECT_DOUBLE_EQ(memo->Left(), left);
 }
 
 TEST_F(DesignerFormTest, OneClickOnTheLineButtonDrawsSeveralLines) {

@@ -73,8 +73,19 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
     for (int i = 0; i < ReportObjectRegistry()->Count() && chartRow < 0; ++i)
         if (ReportObjectRegistry()->Items(i)->ClassRef == &TvrChartView::StaticClassInfo()) chartRow = i;
     ASSERT_GE(chartRow, 0);
+    // A new user's designer opens the editor of an inserted object at once ("EditAfterInsert"):
+    // the user closes it to size the chart first.
+    bool openedOnInsert = false;
+    if (form->EditAfterInsert)
+        user.Form([&](TCustomForm* f) {
+            openedOnInsert = dynamic_cast<TvrChartEditorForm*>(f) != nullptr;
+            EXPECT_TRUE(WaitFor([&] { return f->Visible(); }));
+            ChartShot("chart_road_opened_on_insert");
+            return mrCancel;
+        });
     form->ObjectsButtonClick(chartRow);
     clickAt(px(40), px(title->Top() + 4));
+    EXPECT_EQ(openedOnInsert, form->EditAfterInsert);
     ASSERT_EQ(form->DesignerSelection.size(), 1u);
     auto* chart = dynamic_cast<TvrChartView*>(form->DesignerSelection.front());
     ASSERT_TRUE(chart);
