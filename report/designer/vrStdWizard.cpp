@@ -104,6 +104,10 @@ bool TvrDMPEmptyWizard::Execute() {
 
 void vrRegisterStdWizards() {
     TvrWizardCollection* r = WizardRegistry();
+    // Made after the registry, so it goes first when the program ends and takes the four out.
+    static const struct TUnregisterAtEnd {
+        ~TUnregisterAtEnd() { vrUnregisterStdWizards(); }
+    } unregisterAtEnd;
     r->Register(&TvrStdWizard::StaticClassInfo(), 1);
     r->Register(&TvrStdEmptyWizard::StaticClassInfo(), 0);
     r->Register(&TvrDotMatrixWizard::StaticClassInfo(), 1);
