@@ -43,7 +43,14 @@ bool RunWizardWindow(TvrCustomWizard* Wizard, bool DotMatrix) {
     form->Designer = Wizard->Designer();
     form->Report = Wizard->Report();
     form->DotMatrix = DotMatrix;
-    const bool ok = form->ShowModal() == mrOk;
+    bool ok = false;
+    try {
+        ok = form->ShowModal() == mrOk;
+    } catch (...) {
+        // A failure while the window showed (the report may be reset already) gives it back too.
+        form->RestoreReport();
+        throw;
+    }
     if (!ok) form->RestoreReport();
     return ok;
 }

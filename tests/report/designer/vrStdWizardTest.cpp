@@ -828,6 +828,32 @@ TEST_F(StdWizardTest, DesignerWindowRegistersTheScriptTemplatesSoANewReportRuns)
     EXPECT_TRUE(Report->PrepareReport(true)) << Report->ErrorList()->Text();
 }
 
+// A database data set whose fields cannot be read.
+class TBrokenDataSet : public TvrDBDataset {
+public:
+    using TvrDBDataset::TvrDBDataset;
+    void GetFieldList(TStrings&) override { throw Exception("数据库连接失败"); }
+};
+
+TEST_F(StdWizardTest, AFailureWhileTheWindowShowsBringsTheReportBack) {
+    auto* broken = new TBrokenDataSet(&Module);
+    broken->SetName("aBroken"); // chosen first
+    auto* memo = new TvrMemoView(Object("ReportTitle1"));
+    memo->SetName("Kept");
+    {
+        TvrStdWizard wizard(Designer);
+        try {
+            wizard.Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "数据库连接失败");
+        }
+    }
+    EXPECT_NE(Object("Kept"), nullptr);
+    EXPECT_NE(Object("PageFooter1"), nullptr);
+    delete broken;
+}
+
 TEST_F(StdWizardTest, RoadThroughTheWindowBuildsThreeEstatesOfTwelveHouses) {
     TvrStdWizard wizard(Designer);
     User.Form([this](TCustomForm* f) {
