@@ -4,11 +4,13 @@
 
 #include "classes/MetaBuilder.h"
 #include "gui/DeferredCall.h"
+#include "gui/FormWindowing.h"
 #include "gui/ImgList.h"
 #include "rtl/CodePage.h"
 #include "gui/Input.h"
 #include "report/designer/vrChartEditor.h"
 #include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrInsp.h"
 #include "report/designer/vrPropEditors.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/designer/vrrcDesign.h"
@@ -49,6 +51,8 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     Font()->SetHeight(-11);
     SetKeyPreview(true);
     SetShowHint(true);
+    // Minimised while shown modally, the designer takes the whole application down with it.
+    SetMinimizesApplication(this, true);
     // The template extension without its dot.
     if (DesignerComponent) {
         String ext = DesignerComponent->TemplatesExt;
@@ -411,6 +415,12 @@ void TvrDesignerForm::CreateControls() {
     Workspace->OnOriginMoved = [this](TObject*) {
         if (ScrollBox->OnResize) ScrollBox->OnResize(ScrollBox);
     };
+    // Ctrl+wheel over the page zooms, before the scroll box would scroll.
+    const auto zoomWheel = [this](TObject*, TShiftState shift, int delta, TPoint at, bool& handled) {
+        if (shift.Contains(ssCtrl)) handled = DoMouseWheel(shift, delta, at);
+    };
+    Workspace->OnMouseWheel = zoomWheel;
+    ScrollBox->OnMouseWheel = zoomWheel;
 
     CodeTB = toolBar(CodePanel, "CodeTB", 0);
     CodeDockSite = dockSite(CodePanel, "CodeDockSite", alBottom);
@@ -530,6 +540,13 @@ void TvrDesignerForm::SetModified(bool Value) {
     SaveCmd->SetEnabled(Modified() && IsAllowed(drDontSaveReport));
     TComponent* originator = ModifyOriginator;
     if (originator != this) RefreshControlStates();
+    // A page renamed in the inspector shows its new name on its tab at once.
+    if (originator && originator == ObjectInspector && Page() && !DesignerSelection.empty() &&
+        DesignerSelection.front() == Page() && !FPageReloadGuard) {
+        FPageReloadGuard = true;
+        ReloadPages(IndexOfPage(Page()));
+        FPageReloadGuard = false;
+    }
     if (originator != Workspace && Page()) {
         Workspace->UpdateView();
         Workspace->AdjustBands(true);
@@ -808,6 +825,9 @@ void TvrDesignerForm::DoClose(TCloseAction& Action) {
     TvrDesignerHost::DoClose(Action);
     SaveSettings();
     if (Report() && Modified()) Report()->DesignerModified = true;
+    // A window its report opened without waiting for it goes when closed: the report forgets it
+    // and opens a new one when asked again (hidden, it would refuse every later opening).
+    if (Report() && Report()->DesignerWindow() == this && !Modal() && Action == caHide) Action = caFree;
 }
 
 // --- texts ------------------------------------------------------------------------------------------

@@ -234,6 +234,10 @@ class TvrDesignerForm : public TvrDesignerHost {
     // objects may go away they let go of them.
     void ShowSelectionInToolWindows(TObject* Sender);
     void LockToolWindows();
+    // Keeps the report tree, the data tree, the inspector and the floating tool bars above the
+    // other windows, or lets them down, without activating, moving or resizing them; docked ones
+    // are left alone.
+    void SetToolWindowsTopmost(bool Value);
     // The tool bars the settings keep and the View menu toggles, in the order they are saved.
     std::vector<TToolBar*> LayoutToolBars() const;
     std::vector<TvrDockSite*> DockSites() const;

@@ -3,6 +3,8 @@
 // the tool bars dock only into the control bars `DockTop` and `DockBottom` and float from there.
 #include "report/designer/vrDesgnForm.h"
 
+#include "gui/FormWindowing.h"
+
 #include "report/designer/vrDataTree.h"
 #include "report/designer/vrInsp.h"
 #include "report/designer/vrReportTree.h"
@@ -93,4 +95,11 @@ void TvrDesignerForm::LockToolWindows() {
     ObjectInspector->Lock();
     ObjectInspector->FillObjectList(FToolWindowObjects);
     ObjectInspector->InspectList(&FToolWindowObjects);
+}
+
+void TvrDesignerForm::SetToolWindowsTopmost(bool Value) {
+    for (TCustomForm* window : std::initializer_list<TCustomForm*>{ReportTreeForm, DataTreeForm, ObjectInspector})
+        if (window && !window->HostDockSite()) SetKeptAbove(window, Value);
+    for (TToolBar* bar : LayoutToolBars())
+        if (bar->Floating() && bar->FloatHost()) SetKeptAbove(bar->FloatHost(), Value);
 }
