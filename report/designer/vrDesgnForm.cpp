@@ -70,12 +70,14 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateStatusBar();
     CreateViewCommands();
     CreateToolWindows();
+    FActivationListener = AddApplicationActivationListener([this](bool active) { ApplicationActiveChanged(active); });
     InitDesigner();
     Localize();
     DoCreate();
 }
 
 TvrDesignerForm::~TvrDesignerForm() {
+    RemoveApplicationActivationListener(FActivationListener);
     // Calls still waiting for the event loop would find the window gone.
     DiscardDeferredCall(this);
     DiscardDeferredCall(DockTop);

@@ -238,6 +238,9 @@ class TvrDesignerForm : public TvrDesignerHost {
     // other windows, or lets them down, without activating, moving or resizing them; docked ones
     // are left alone.
     void SetToolWindowsTopmost(bool Value);
+    // The application came into use or went out of it: the tool windows stay above only while it
+    // is in use and the report shows no preview window.
+    void ApplicationActiveChanged(bool Active);
     // The tool bars the settings keep and the View menu toggles, in the order they are saved.
     std::vector<TToolBar*> LayoutToolBars() const;
     std::vector<TvrDockSite*> DockSites() const;
@@ -336,6 +339,7 @@ private:
     bool FShowGrid = true, FGridAlign = true, FShowRulers = true, FShowGuides = true;
     TColor FWorkspaceColor = clWindow, FToolsColor = clWindow;
     TvrObjectList FToolWindowObjects;
+    int FActivationListener = 0;
 };
 
 // Registers the designer window as the report's designer class, the designer's string tables and

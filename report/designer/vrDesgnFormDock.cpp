@@ -10,6 +10,7 @@
 #include "report/designer/vrReportTree.h"
 #include "report/designer/vrWatch.h"
 #include "report/vrClassReport.h"
+#include "report/vrPreview.h"
 
 namespace {
 // The code page's dock site is never higher than this.
@@ -102,4 +103,10 @@ void TvrDesignerForm::SetToolWindowsTopmost(bool Value) {
         if (window && !window->HostDockSite()) SetKeptAbove(window, Value);
     for (TToolBar* bar : LayoutToolBars())
         if (bar->Floating() && bar->FloatHost()) SetKeptAbove(bar->FloatHost(), Value);
+}
+
+void TvrDesignerForm::ApplicationActiveChanged(bool Active) {
+    auto* preview = Report() ? dynamic_cast<TvrPreview*>(Report()->Preview()) : nullptr;
+    const bool previewShown = preview && preview->PreviewForm() && preview->PreviewForm()->Visible();
+    SetToolWindowsTopmost(Active && !previewShown);
 }

@@ -199,3 +199,4 @@ TEST(StatusBar, AnOwnerDrawnPanelIsPaintedByItsHandlerAndFoundUnderTheMouse) {
     SimulateDblClick(bar, 100, 5);
     EXPECT_EQ(clickedPanel, 1);
 }
+

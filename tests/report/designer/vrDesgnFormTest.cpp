@@ -739,6 +739,11 @@ TEST_F(DesignerFormTest, FloatingToolWindowsGoAboveAndDown) {
         EXPECT_TRUE(Form->ObjectInspector->Visible());
         EXPECT_EQ(Form->ObjectInspector->BoundsRect(), bounds);
     }
+    // They follow the application in and out of use.
+    for (bool active : {false, true}) {
+        Form->ApplicationActiveChanged(active);
+        EXPECT_EQ(KeptAbove(Form->ObjectInspector), active);
+    }
 }
 
 // A window the report opened without waiting goes when closed, so that the report opens one
@@ -760,4 +765,23 @@ TEST_F(DesignerFormTest, AWindowTheReportOpenedGoesWhenClosed) {
     Form->Close();
     Application()->ProcessMessages();
     EXPECT_FALSE(Form->Visible());
+}
+
+// While the report shows its preview window the tool windows do not stay above it.
+TEST_F(DesignerFormTest, ToolWindowsStayBelowAShownPreview) {
+    ASSERT_TRUE(Form->ObjectInspector->ManualFloat(Rect(700, 100, 900, 500)));
+    Report->OldStyleProgress = true;
+    bool aboveDuringPreview = true;
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Form([&](TCustomForm*) {
+        Form->ApplicationActiveChanged(true);
+        aboveDuringPreview = KeptAbove(Form->ObjectInspector);
+        return mrCancel;
+    });
+    Form->Preview();
+    ASSERT_EQ(user.Requests().size(), 1u);
+    EXPECT_FALSE(aboveDuringPreview);
+    Form->ApplicationActiveChanged(true);
+    EXPECT_TRUE(KeptAbove(Form->ObjectInspector));
 }
