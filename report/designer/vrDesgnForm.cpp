@@ -827,9 +827,10 @@ void TvrDesignerForm::DoClose(TCloseAction& Action) {
     TvrDesignerHost::DoClose(Action);
     SaveSettings();
     if (Report() && Modified()) Report()->DesignerModified = true;
-    // A window its report opened without waiting for it goes when closed: the report forgets it
-    // and opens a new one when asked again (hidden, it would refuse every later opening).
-    if (Report() && Report()->DesignerWindow() == this && !Modal() && Action == caHide) Action = caFree;
+    // A window its report opened without waiting for it (also as an MDI child) goes when closed:
+    // the report forgets it and opens a new one when asked again (hidden or minimised, it would
+    // refuse every later opening).
+    if (Report() && Report()->DesignerWindow() == this && !Modal() && Action != caNone) Action = caFree;
 }
 
 // --- texts ------------------------------------------------------------------------------------------
