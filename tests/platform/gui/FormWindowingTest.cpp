@@ -4,6 +4,7 @@
 #include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
 #include "gui/FormWindowing.h"
+#include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/Graphics.h"
 #include "gui/InputSimulation.h"
@@ -200,3 +201,46 @@ TEST(StatusBar, AnOwnerDrawnPanelIsPaintedByItsHandlerAndFoundUnderTheMouse) {
     EXPECT_EQ(clickedPanel, 1);
 }
 
+
+// A form attached into another window is a child of it, drawn inside it at its place and without
+// a frame of its own; detached, it is a window of its own again.
+TEST(FormAttach, AFormAttachedIntoAWindowAndDetached) {
+    TForm host(nullptr);
+    host.SetBounds(10, 10, 500, 400);
+    auto* panel = new TPanel(&host);
+    panel->SetParent(&host);
+    panel->SetAlign(alClient);
+    panel->SetColor(clWhite);
+    host.Show();
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsSizeable);
+    dialog.SetColor(clRed);
+    dialog.SetBounds(40, 30, 200, 120);
+    dialog.SetParent(panel);
+    dialog.Show();
+    Application()->ProcessMessages();
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(dialog.Parent(), panel);
+    EXPECT_EQ(dialog.BoundsRect(), Rect(40, 30, 240, 150));
+    TBitmap shot;
+    GrabControl(panel, shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(140, 90), clRed);
+    EXPECT_EQ(shot.Canvas()->Pixels(20, 20), clWhite);
+    // Moved and resized inside its host.
+    dialog.SetBounds(100, 60, 150, 100);
+    GrabControl(panel, shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(140, 90), clRed);
+    EXPECT_EQ(shot.Canvas()->Pixels(60, 40), clWhite);
+    // Detached: hidden, then a window of its own.
+    dialog.Hide();
+    dialog.SetParent(nullptr);
+    GrabControl(panel, shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(140, 90), clWhite);
+    EXPECT_EQ(dialog.Parent(), nullptr);
+    dialog.Show();
+    Application()->ProcessMessages();
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(dialog.Width(), 150);
+    SetKeptAbove(&dialog, true);
+    EXPECT_TRUE(KeptAbove(&dialog)) << "a window of its own again";
+}
