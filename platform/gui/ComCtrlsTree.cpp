@@ -10,6 +10,7 @@
 #include "rtl/ScopeGuards.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 struct TTreeAccess {
@@ -240,8 +241,18 @@ void TTreeNodes::Delete(TTreeNode* Node) {
 
 void TTreeNodes::Clear() {
     const TUpdateGuard updating(*this);
-    while (!FRoots.empty())
-        Delete(FRoots.back().get());
+    if (FRoots.empty()) return;
+    // The widget lets go of every item at once: deleted one by one, each would have the model
+    // move the rows and indexes after it, which grows with the square of a large tree.
+    const bool hadSelection = FTree->FLastSelected != nullptr;
+    FTree->FLastSelected = nullptr;
+    QTreeWidget* tree = TTreeAccess::Tree(FTree);
+    {
+        const QSignalBlocker quiet(tree);
+        tree->clear();
+    }
+    FRoots.clear();
+    if (hadSelection && FTree->OnChange) FTree->OnChange(FTree, nullptr);
 }
 
 void TTreeNodes::BeginUpdate() {

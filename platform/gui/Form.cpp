@@ -4,6 +4,7 @@
 #include "gui/Forms.h"
 
 #include "gui/ActnList.h"
+#include "gui/FormWindowing.h"
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
 #include "gui/qt/ControlImpl.h"
@@ -50,7 +51,8 @@ private:
 // then keeps that outer frame inside the screen's work area (a form as large as the work area
 // would otherwise have its title bar or its bottom edge pushed off the screen); once per show.
 // And a modal form the window manager minimises (some offer that on every frame) comes straight
-// back: nothing else could be used while it waits out of sight.
+// back: nothing else could be used while it waits out of sight; unless it is marked to minimise
+// the whole application (gui/FormWindowing.h).
 class TFrameWatch : public QObject {
 public:
     explicit TFrameWatch(TCustomForm* form) : FForm(form) {}
@@ -65,7 +67,13 @@ protected:
             }
         } else if (event->type() == QEvent::WindowStateChange) {
             auto* frame = qobject_cast<QWidget*>(watched);
-            if (frame && frame->isMinimized() && FForm->Modal()) TFormAccess::KeepModalInView(FForm, frame);
+            if (frame && frame->isMinimized() && FForm->Modal()) {
+                // A modal form marked so takes the whole application down with it.
+                if (MinimizesApplication(FForm) && FForm->FormStyle() != fsMDIChild)
+                    QTimer::singleShot(0, frame, [] { Application()->Minimize(); });
+                else
+                    TFormAccess::KeepModalInView(FForm, frame);
+            }
         }
         return false;
     }

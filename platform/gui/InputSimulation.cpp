@@ -121,6 +121,12 @@ void SimulateWindowMove(TCustomForm* Form, int Left, int Top) {
     QCoreApplication::processEvents();
 }
 
+void SimulateWindowMinimize(TCustomForm* Form) {
+    QWidget* w = TControlAccess::Widget(Form);
+    if (w && w->isWindow()) w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+}
+
 namespace {
 
 // The actions the item's drop-down shows, after it prepared itself for showing.

@@ -34,6 +34,9 @@ class TCustomForm;
 // The user drags a form's window to a new place by its title bar: the window system moves the
 // top-level window (the form learns its bounds from it, as from a real move).
 void SimulateWindowMove(TCustomForm* Form, int Left, int Top);
+// The user minimises a form's window by its title bar: the window system minimises the top-level
+// window.
+void SimulateWindowMinimize(TCustomForm* Form);
 
 // One entry of a drop-down menu as it shows: its text ("&" marks kept, no shortcut text), whether
 // it is a separator line, checked, enabled.

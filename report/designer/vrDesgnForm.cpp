@@ -4,6 +4,7 @@
 
 #include "classes/MetaBuilder.h"
 #include "gui/DeferredCall.h"
+#include "gui/FormWindowing.h"
 #include "gui/ImgList.h"
 #include "rtl/CodePage.h"
 #include "gui/Input.h"
@@ -54,6 +55,8 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     SetKeyPreview(true);
     OnKeyDown = [this](TObject* sender, Word& key, TShiftState shift) { ToolWindowKeyDown(sender, key, shift); };
     SetShowHint(true);
+    // Minimised while shown modally, the designer takes the whole application down with it.
+    SetMinimizesApplication(this, true);
     // The template extension without its dot.
     if (DesignerComponent) {
         String ext = DesignerComponent->TemplatesExt;
@@ -71,6 +74,7 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateStatusBar();
     CreateViewCommands();
     CreateToolWindows();
+    FActivationListener = AddApplicationActivationListener([this](bool active) { ApplicationActiveChanged(active); });
     InitDesigner();
     CreateOptionsCommands();
     Localize();
@@ -78,6 +82,7 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
 }
 
 TvrDesignerForm::~TvrDesignerForm() {
+    RemoveApplicationActivationListener(FActivationListener);
     // Calls still waiting for the event loop would find the window gone.
     DiscardDeferredCall(this);
     DiscardDeferredCall(DockTop);
@@ -417,6 +422,12 @@ void TvrDesignerForm::CreateControls() {
     Workspace->OnOriginMoved = [this](TObject*) {
         if (ScrollBox->OnResize) ScrollBox->OnResize(ScrollBox);
     };
+    // Ctrl+wheel over the page zooms, before the scroll box would scroll.
+    const auto zoomWheel = [this](TObject*, TShiftState shift, int delta, TPoint at, bool& handled) {
+        if (shift.Contains(ssCtrl)) handled = DoMouseWheel(shift, delta, at);
+    };
+    Workspace->OnMouseWheel = zoomWheel;
+    ScrollBox->OnMouseWheel = zoomWheel;
 
     CodeTB = toolBar(CodePanel, "CodeTB", 0);
     CodeDockSite = dockSite(CodePanel, "CodeDockSite", alBottom);
@@ -538,6 +549,13 @@ void TvrDesignerForm::SetModified(bool Value) {
     SaveCmd->SetEnabled(Modified() && IsAllowed(drDontSaveReport));
     TComponent* originator = ModifyOriginator;
     if (originator != this) RefreshControlStates();
+    // A page renamed in the inspector shows its new name on its tab at once.
+    if (originator && originator == ObjectInspector && Page() && !DesignerSelection.empty() &&
+        DesignerSelection.front() == Page() && !FPageReloadGuard) {
+        FPageReloadGuard = true;
+        ReloadPages(IndexOfPage(Page()));
+        FPageReloadGuard = false;
+    }
     if (originator != Workspace && Page()) {
         Workspace->UpdateView();
         Workspace->AdjustBands(true);
@@ -836,6 +854,10 @@ void TvrDesignerForm::DoClose(TCloseAction& Action) {
     TvrDesignerHost::DoClose(Action);
     SaveSettings();
     if (Report() && Modified()) Report()->DesignerModified = true;
+    // A window its report opened without waiting for it (also as an MDI child) goes when closed:
+    // the report forgets it and opens a new one when asked again (hidden or minimised, it would
+    // refuse every later opening).
+    if (Report() && Report()->DesignerWindow() == this && !Modal() && Action != caNone) Action = caFree;
 }
 
 // --- texts ------------------------------------------------------------------------------------------

@@ -243,6 +243,13 @@ class TvrDesignerForm : public TvrDesignerHost {
     // objects may go away they let go of them.
     void ShowSelectionInToolWindows(TObject* Sender);
     void LockToolWindows();
+    // Keeps the report tree, the data tree, the inspector and the floating tool bars above the
+    // other windows, or lets them down, without activating, moving or resizing them; docked ones
+    // are left alone.
+    void SetToolWindowsTopmost(bool Value);
+    // The application came into use or went out of it: the tool windows stay above only while it
+    // is in use and the report shows no preview window.
+    void ApplicationActiveChanged(bool Active);
     // The tool bars the settings keep and the View menu toggles, in the order they are saved.
     std::vector<TToolBar*> LayoutToolBars() const;
     std::vector<TvrDockSite*> DockSites() const;
@@ -349,6 +356,7 @@ private:
     bool FShowGrid = true, FGridAlign = true, FShowRulers = true, FShowGuides = true;
     TColor FWorkspaceColor = clWindow, FToolsColor = clWindow;
     TvrObjectList FToolWindowObjects;
+    int FActivationListener = 0;
 };
 
 // Registers the designer window as the report's designer class, the designer's string tables and

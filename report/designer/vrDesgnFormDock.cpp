@@ -3,11 +3,14 @@
 // the tool bars dock only into the control bars `DockTop` and `DockBottom` and float from there.
 #include "report/designer/vrDesgnForm.h"
 
+#include "gui/FormWindowing.h"
+
 #include "report/designer/vrDataTree.h"
 #include "report/designer/vrInsp.h"
 #include "report/designer/vrReportTree.h"
 #include "report/designer/vrWatch.h"
 #include "report/vrClassReport.h"
+#include "report/vrPreview.h"
 
 namespace {
 // The code page's dock site is never higher than this.
@@ -103,4 +106,17 @@ void TvrDesignerForm::LockToolWindows() {
     ObjectInspector->Lock();
     ObjectInspector->FillObjectList(FToolWindowObjects);
     ObjectInspector->InspectList(&FToolWindowObjects);
+}
+
+void TvrDesignerForm::SetToolWindowsTopmost(bool Value) {
+    for (TCustomForm* window : std::initializer_list<TCustomForm*>{ReportTreeForm, DataTreeForm, ObjectInspector})
+        if (window && !window->HostDockSite()) SetKeptAbove(window, Value);
+    for (TToolBar* bar : LayoutToolBars())
+        if (bar->Floating() && bar->FloatHost()) SetKeptAbove(bar->FloatHost(), Value);
+}
+
+void TvrDesignerForm::ApplicationActiveChanged(bool Active) {
+    auto* preview = Report() ? dynamic_cast<TvrPreview*>(Report()->Preview()) : nullptr;
+    const bool previewShown = preview && preview->PreviewForm() && preview->PreviewForm()->Visible();
+    SetToolWindowsTopmost(Active && !previewShown);
 }

@@ -7,8 +7,10 @@
 #include "report/designer/vrSynMemo.h"
 
 #include "gui/ComCtrls.h"
+#include "gui/FormWindowing.h"
 #include "gui/Forms.h"
 #include "gui/Input.h"
+#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassBase.h"
@@ -725,4 +727,198 @@ TEST_F(DesignerFormTest, StatusPanelNamesTheSelectedObject) {
 TEST_F(DesignerFormTest, ToolWindowsReachTheWorkspaceAndTheEditorsAreRegistered) {
     EXPECT_NE(Form->PageWorkspace(), nullptr);
     EXPECT_GE(PropertyEditorRegistry()->EventEditorIndex, 0);
+}
+
+namespace {
+// The user types a value into an inspector row and presses Enter.
+void TypeIntoRow(TvrObjectInspector* insp, int row, const String& text) {
+    insp->SelectRow(row);
+    insp->Edit1->SelectAll();
+    SimulateTyping(insp->Edit1, text);
+    SimulateKey(insp->Edit1, VK_RETURN);
+}
+} // namespace
+
+// A page renamed in the inspector shows its new name on its tab at once.
+TEST_F(DesignerFormTest, APageRenamedInTheInspectorRenamesItsTab) {
+    Form->ShowSelectionInToolWindows(Form);
+    ASSERT_EQ(Form->DesignerSelection.front(), Form->Page());
+    TvrObjectInspector* insp = Form->ObjectInspector;
+    const int row = insp->RowOf("Name");
+    ASSERT_GE(row, 0);
+    TypeIntoRow(insp, row, "Summary");
+    EXPECT_EQ(Report->GetPage(1)->Name(), "Summary");
+    EXPECT_EQ(Tabs(), (std::vector<String>{"代码", "数据", "Summary"}));
+    EXPECT_EQ(Form->PageTabs->TabIndex(), 2);
+    EXPECT_EQ(Form->Page(), Report->GetPage(1));
+    EXPECT_TRUE(Form->Modified());
+    // An object's rename leaves the tabs alone.
+    TvrMemoView* memo = InsertMemo(10, 10);
+    Form->DesignerSelection = {memo};
+    Form->ShowSelectionInToolWindows(Form);
+    TypeIntoRow(insp, insp->RowOf("Name"), "Total");
+    EXPECT_EQ(memo->Name(), "Total");
+    EXPECT_EQ(Tabs(), (std::vector<String>{"代码", "数据", "Summary"}));
+    EXPECT_EQ(Form->DesignerSelection.front(), memo);
+}
+
+// The designer of a prepared page: its tab stays, the commands that would add, delete, preview or
+// replace pages are off, and undo and redo work on the page; closing it brings back the
+// designer component that was there.
+TEST_F(DesignerFormTest, ThePreviewDesignerKeepsItsTabAndUndoesThePage) {
+    delete Form;
+    TvrDesigner component(nullptr);
+    component.Restrictions.Include(drDontEditReportData);
+    Form = new TvrDesignerForm(nullptr, Report.get(), true);
+    Form->Show();
+    ASSERT_NE(DesignerComponent, &component);
+    for (TvrDesignerRestriction r : {drDontDeletePage, drDontCreatePage, drDontCreateReport, drDontLoadReport,
+                                     drDontPreviewReport, drDontEditVariables, drDontChangeReportOptions,
+                                     drDontEditReportData})
+        EXPECT_FALSE(IsAllowed(r)) << static_cast<int>(r);
+    EXPECT_TRUE(IsAllowed(drDontSaveReport));
+    for (TAction* a : {Form->NewReportCmd, Form->NewPageCmd, Form->NewDialogCmd, Form->OpenCmd, Form->PreviewCmd,
+                       Form->DeletePageCmd})
+        EXPECT_FALSE(a->Enabled()) << a->Name();
+    EXPECT_FALSE(Form->ObjectBandB->Enabled());
+    EXPECT_EQ(Form->PageTabs->TabIndex(), 2);
+    EXPECT_FALSE(Form->PageTabs->SelectTabByUser(0));
+    EXPECT_FALSE(Form->PageTabs->SelectTabByUser(1));
+    EXPECT_EQ(Form->PageTabs->TabIndex(), 2);
+    EXPECT_EQ(Form->Page(), Report->GetPage(1));
+
+    InsertMemo(10, 10);
+    TvrMemoView* second = InsertMemo(10, 40);
+    const String secondName = second->Name();
+    ASSERT_EQ(Report->GetPage(1)->Children().size(), 2u);
+    ASSERT_TRUE(Form->UndoCmd->Enabled());
+    Form->Undo();
+    ASSERT_EQ(Report->GetPagesCount(), 2);
+    EXPECT_EQ(Report->GetPage(1)->Children().size(), 1u);
+    EXPECT_EQ(Report->GetPage(1)->FindObject(secondName), nullptr);
+    EXPECT_EQ(Form->Page(), Report->GetPage(1));
+    EXPECT_EQ(Form->PageTabs->TabIndex(), 2);
+    Form->Redo();
+    EXPECT_EQ(Report->GetPage(1)->Children().size(), 2u);
+    EXPECT_NE(Report->GetPage(1)->FindObject(secondName), nullptr);
+    delete Form;
+    Form = nullptr;
+    EXPECT_EQ(DesignerComponent, &component);
+}
+
+// The edit commands' shortcuts reach the commands through the window.
+TEST_F(DesignerFormTest, CtrlXCAndVCutCopyAndPaste) {
+    TvrMemoView* memo = InsertMemo(10, 10);
+    const String name = memo->Name();
+    const TShiftState ctrl{ssCtrl};
+    EXPECT_TRUE(Form->IsShortCut(ShortCut('C', ctrl)));
+    EXPECT_NE(Report->GetPage(1)->FindObject(name), nullptr);
+    EXPECT_TRUE(Form->PasteCmd->Enabled());
+    EXPECT_TRUE(Form->IsShortCut(ShortCut('X', ctrl)));
+    EXPECT_EQ(Report->GetPage(1)->FindObject(name), nullptr);
+    EXPECT_TRUE(Form->IsShortCut(ShortCut('V', ctrl)));
+    EXPECT_EQ(Report->GetPage(1)->Children().size(), 1u);
+    EXPECT_TRUE(Form->IsShortCut(ShortCut('V', ctrl)));
+    EXPECT_EQ(Report->GetPage(1)->Children().size(), 2u);
+}
+
+// Panel 2 names a bound view's data set and field.
+TEST_F(DesignerFormTest, StatusPanelShowsTheFieldOfABoundView) {
+    TComponent module(nullptr);
+    auto* ds = new TvrUserDataSet(&module);
+    ds->SetName("vrDM");
+    Report->Datasets()->Add(ds);
+    TvrMemoView* memo = InsertMemo(10, 10);
+    memo->SetName("Memo1");
+    memo->SetDataSet(ds);
+    memo->DataField = "F_name";
+    Form->DesignerSelection = {memo};
+    Form->SelectionChanged(Form);
+    EXPECT_EQ(Form->StatusBar->Panels(2)->Text(), "Memo1: vrDM.\"F_name\"");
+    Form->DesignerSelection = {memo, Form->Page()};
+    Form->SelectionChanged(Form);
+    EXPECT_EQ(Form->StatusBar->Panels(2)->Text(), "");
+    Form->DesignerSelection = {Form->Page()};
+    Form->SelectionChanged(Form);
+    memo->SetDataSet(nullptr);
+    Report->Datasets()->Clear();
+}
+
+// A run the user stopped says nothing; the layout is back all the same.
+TEST_F(DesignerFormTest, APreviewTheUserStoppedShowsNoBox) {
+    TvrMemoView* memo = InsertMemo(10, 10);
+    const String name = memo->Name();
+    Report->OldStyleProgress = true;
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Form([this, name](TCustomForm*) -> int {
+        Report->GetPage(1)->FindObject(name)->SetLeft(300);
+        throw EAbort("stopped");
+    });
+    Form->Preview();
+    EXPECT_EQ(user.Requests().size(), 1u);
+    EXPECT_NEAR(Report->GetPage(1)->FindObject(name)->Left(), 10, 1e-6);
+}
+
+// The floating tool windows go above the other windows and down again without being activated;
+// the docked ones are no windows of their own. Minimised while modal, the designer takes the
+// application with it.
+TEST_F(DesignerFormTest, FloatingToolWindowsGoAboveAndDown) {
+    EXPECT_TRUE(MinimizesApplication(Form));
+    ASSERT_TRUE(Form->ObjectInspector->ManualFloat(Rect(700, 100, 900, 500)));
+    ASSERT_EQ(Form->ObjectInspector->HostDockSite(), nullptr);
+    ASSERT_NE(Form->DataTreeForm->HostDockSite(), nullptr);
+    const TRect bounds = Form->ObjectInspector->BoundsRect();
+    for (bool above : {false, true}) {
+        Form->SetToolWindowsTopmost(above);
+        EXPECT_EQ(KeptAbove(Form->ObjectInspector), above);
+        EXPECT_FALSE(KeptAbove(Form->DataTreeForm));
+        EXPECT_TRUE(Form->ObjectInspector->Visible());
+        EXPECT_EQ(Form->ObjectInspector->BoundsRect(), bounds);
+    }
+    // They follow the application in and out of use.
+    for (bool active : {false, true}) {
+        Form->ApplicationActiveChanged(active);
+        EXPECT_EQ(KeptAbove(Form->ObjectInspector), active);
+    }
+}
+
+// A window the report opened without waiting goes when closed, so that the report opens one
+// again (it used to stay hidden and refuse every later opening).
+TEST_F(DesignerFormTest, AWindowTheReportOpenedGoesWhenClosed) {
+    delete Form;
+    Form = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        Report->DesignReport(false, false);
+        TvrCustomDesigner* window = Report->DesignerWindow();
+        ASSERT_NE(window, nullptr) << round;
+        EXPECT_TRUE(window->Visible());
+        window->Close();
+        Application()->ProcessMessages();
+        EXPECT_EQ(Report->DesignerWindow(), nullptr) << round;
+    }
+    // A window made by its owner stays the owner's: closing hides it.
+    Open();
+    Form->Close();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Form->Visible());
+}
+
+// While the report shows its preview window the tool windows do not stay above it.
+TEST_F(DesignerFormTest, ToolWindowsStayBelowAShownPreview) {
+    ASSERT_TRUE(Form->ObjectInspector->ManualFloat(Rect(700, 100, 900, 500)));
+    Report->OldStyleProgress = true;
+    bool aboveDuringPreview = true;
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Form([&](TCustomForm*) {
+        Form->ApplicationActiveChanged(true);
+        aboveDuringPreview = KeptAbove(Form->ObjectInspector);
+        return mrCancel;
+    });
+    Form->Preview();
+    ASSERT_EQ(user.Requests().size(), 1u);
+    EXPECT_FALSE(aboveDuringPreview);
+    Form->ApplicationActiveChanged(true);
+    EXPECT_TRUE(KeptAbove(Form->ObjectInspector));
 }

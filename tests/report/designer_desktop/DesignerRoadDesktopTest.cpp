@@ -33,3 +33,19 @@ TEST(DesignerRoadOnScreen, ToolsGuidesDropsPasteAndUndoWithPictures) {
     });
     EXPECT_EQ(shots, 9);
 }
+
+// The same road through the designer window itself, opened by its report.
+#include "../designer/DesignerWindowRoad.h"
+
+TEST_F(DesignerWindowRoad, ANewUsersRoadThroughTheWindowWithPictures) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    int shots = 0;
+    Walk(
+        [&](const String& name) {
+            Settle(100);
+            EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
+            ++shots;
+        },
+        [] { Settle(); });
+    EXPECT_EQ(shots, 5);
+}
