@@ -58,6 +58,8 @@ struct TTreeAccess {
     static void SelectionChanged(TTreeView* t) {
         TTreeNode* n = t->Selected();
         if (n == t->FLastSelected) return;
+        // Another node chosen ends the editing of the one being edited.
+        if (t->FEditing && n != t->FEditing) EndEdit(t, false);
         t->FLastSelected = n;
         if (t->OnChange) t->OnChange(t, n);
     }

@@ -45,7 +45,7 @@ class TvrDesignerForm : public TvrDesignerHost {
     void LockDesigner() override;
     void ReloadPages(Integer Index) override;
     void ReloadReport() override;
-    void UpdateDataTree() override {}
+    void UpdateDataTree() override;
     void UpdatePage() override;
     Integer Perform(Cardinal Msg, std::uintptr_t WParam, std::intptr_t LParam) override;
 

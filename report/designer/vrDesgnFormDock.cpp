@@ -22,12 +22,17 @@ std::vector<TvrDockSite*> TvrDesignerForm::DockSites() const {
     return {LeftDockSite1, LeftDockSite2, RightDockSite, CodeDockSite};
 }
 
+void TvrDesignerForm::UpdateDataTree() {
+    if (DataTreeForm) DataTreeForm->UpdateItems();
+}
+
 void TvrDesignerForm::CreateToolWindows() {
     ObjectInspector = new TvrObjectInspector(this);
     ObjectInspector->SetName("vrObjectInspector");
     ObjectInspector->OnValueChanged = [this](TObject*) { ObjectModified(ObjectInspector); };
     ObjectInspector->OnObjectChosen = [this](TObject*) { SelectionChanged(ObjectInspector); };
     DataTreeForm = new TvrDataTreeForm(this);
+    DataTreeForm->SetReport(Report());
     DataTreeForm->CBPanel->SetVisible(true);
     DataTreeForm->UpdateItems();
     ReportTreeForm = new TvrReportTreeForm(this);

@@ -272,6 +272,12 @@ TEST(Controls, TreeViewEditsANodesTextInPlace) {
     a->EndEdit(false);
     EXPECT_EQ("Header", a->Text());
     EXPECT_EQ((std::vector<String>{"Style1>Header", "Header>Style2"}), edited);
+    // Choosing another node ends the editing.
+    ASSERT_TRUE(a->EditText());
+    tv->SetEditorText("Head");
+    tv->SetSelected(b);
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("Head", a->Text());
     // Starting on another node ends the first; deleting the edited node cancels its editing.
     ASSERT_TRUE(a->EditText());
     tv->SetEditorText("Body");
@@ -287,7 +293,7 @@ TEST(Controls, TreeViewEditsANodesTextInPlace) {
     tv->SetReadOnly(true);
     EXPECT_FALSE(a->EditText());
     EXPECT_FALSE(tv->IsEditing());
-    EXPECT_EQ(3u, edited.size());
+    EXPECT_EQ(4u, edited.size());
 }
 
 TEST(Controls, StatusBarPanelsAndSimpleText) {
