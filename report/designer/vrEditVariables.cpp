@@ -54,8 +54,8 @@ TvrVarEditorForm::TvrVarEditorForm(TComponent* AOwner)
     SetBorderStyle(bsSizeable);
     SetKeyPreview(true);
     SetPosition(poScreenCenter);
-    SetClientWidth(640);
-    SetClientHeight(400);
+    SetClientWidth(720);
+    SetClientHeight(440);
     TFont font;
     font.SetName("Tahoma");
     font.SetHeight(-11);
@@ -133,6 +133,8 @@ TvrVarEditorForm::TvrVarEditorForm(TComponent* AOwner)
     Splitter1->SetName("Splitter1");
     Splitter1->SetParent(this);
     Splitter1->SetAlign(alBottom);
+    Splitter1->SetHeight(3);
+    Splitter1->SetCursor(crVSplit);
 
     VarTree = new TTreeView(this);
     VarTree->SetName("VarTree");

@@ -4,6 +4,7 @@
 
 #include "../WhiteBitmap.h"
 #include "gui/ComCtrls.h"
+#include "gui/ControlInput.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
@@ -285,4 +286,19 @@ TEST_F(StyleEditorTest, TheSampleIsCentredWithItsGaps) {
         EXPECT_GE(fb - tb, 10);
         return mrCancel;
     });
+}
+
+TEST_F(StyleEditorTest, F2RenamesAndEscCancels) {
+    AddStyle("Style1", clRed);
+    EXPECT_FALSE(Edit([](TvrStyleEditorForm& form) {
+        SendKeyMessage(form.StylesTV, VK_F2);
+        EXPECT_TRUE(form.StylesTV->IsEditing());
+        form.StylesTV->SetEditorText("Body");
+        form.StylesTV->EditingNode()->EndEdit(false);
+        form.Styles()->Items(0)->Color = clGreen;
+        SendKeyMessage(form.StylesTV, VK_ESCAPE);
+        return mrNone;
+    }));
+    EXPECT_EQ((std::vector<String>{"Style1"}), StyleNames(Report->Styles()));
+    EXPECT_EQ(clRed, Report->Styles()->Items(0)->Color);
 }

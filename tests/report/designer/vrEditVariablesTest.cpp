@@ -4,6 +4,7 @@
 #include "DataTreeFixture.h"
 
 #include "gui/ComCtrls.h"
+#include "gui/ControlInput.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
@@ -343,4 +344,31 @@ TEST_F(VarEditorTest, SplittersAndTheDataTreesTabReturnAtTheNextOpening) {
         EXPECT_EQ(1, form.DataTree()->ActiveTab());
         return mrCancel;
     });
+}
+
+TEST_F(VarEditorTest, KeysOfTheWindowAndOfTheTree) {
+    AddCategory("A", {"x"});
+    // Ctrl+Enter is OK; F2 and Enter rename, Delete deletes; Esc while a name is edited leaves the
+    // window open.
+    EXPECT_TRUE(Edit([](TvrVarEditorForm& form) {
+        form.VarTree->SetSelected(VarNode(form, "x"));
+        SendKeyMessage(form.VarTree, VK_F2);
+        EXPECT_TRUE(form.VarTree->IsEditing());
+        SendKeyMessage(form.VarTree, VK_ESCAPE);
+        EXPECT_EQ(mrNone, form.ModalResult());
+        form.VarTree->EditingNode()->EndEdit(true);
+        SendKeyMessage(form.VarTree, VK_RETURN);
+        EXPECT_TRUE(form.VarTree->IsEditing());
+        form.VarTree->EditingNode()->EndEdit(true);
+        SendKeyMessage(form.VarTree, VK_DELETE);
+        SendKeyMessage(form.VarTree, VK_RETURN, TShiftState{ssCtrl});
+        return mrNone;
+    }));
+    EXPECT_EQ((std::vector<String>{" A="}), VarItems(Report->Variables()));
+    EXPECT_FALSE(Edit([](TvrVarEditorForm& form) {
+        form.NewCategoryB->Click();
+        SendKeyMessage(form.VarTree, VK_ESCAPE);
+        return mrNone;
+    }));
+    EXPECT_EQ(1, Report->Variables()->Count());
 }
