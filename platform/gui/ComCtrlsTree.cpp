@@ -129,6 +129,10 @@ TRect TreeNodeRect(const TTreeNode* Node) {
     return TRect{at.x(), at.y(), at.x() + r.width(), at.y() + r.height()};
 }
 
+QWidget* TreeNodeEditorWidget(const TTreeView* Tree) {
+    return TTreeAccess::Editor(Tree);
+}
+
 TTreeNodes* TTreeNode::Owner() const {
     return FTree->Items();
 }

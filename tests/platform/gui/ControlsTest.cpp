@@ -286,6 +286,19 @@ TEST(Controls, TreeViewEditsANodesTextInPlace) {
     b->Delete();
     EXPECT_FALSE(tv->IsEditing());
     EXPECT_EQ("", tv->EditorText());
+    // The user's keys go to the editor: typing replaces the text, Enter ends, Esc cancels.
+    form.Show();
+    ASSERT_TRUE(a->EditText());
+    SimulateTyping(tv, "Tower");
+    EXPECT_EQ("Tower", tv->EditorText());
+    SimulateKey(tv, VK_RETURN);
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("Tower", a->Text());
+    ASSERT_TRUE(a->EditText());
+    SimulateTyping(tv, "Lost");
+    SimulateKey(tv, VK_ESCAPE);
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("Tower", a->Text());
     // Refused by OnEditing, or by a read-only tree.
     allow = false;
     EXPECT_FALSE(a->EditText());
@@ -293,7 +306,7 @@ TEST(Controls, TreeViewEditsANodesTextInPlace) {
     tv->SetReadOnly(true);
     EXPECT_FALSE(a->EditText());
     EXPECT_FALSE(tv->IsEditing());
-    EXPECT_EQ(4u, edited.size());
+    EXPECT_EQ(5u, edited.size());
 }
 
 TEST(Controls, StatusBarPanelsAndSimpleText) {

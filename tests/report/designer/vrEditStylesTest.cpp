@@ -8,6 +8,7 @@
 #include "gui/ExtCtrls.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrDesgnCtrls.h"
 #include "report/designer/vrEditFrame.h"
 #include "report/designer/vrEditStyles.h"
@@ -207,11 +208,15 @@ TEST_F(StyleEditorTest, SavedFilesTakeTheExtensionDs3AndLoadBack) {
         const char* chosen;
         const char* written;
     } cases[] = {{"a.txt", "a.ds3"}, {"b", "b.ds3"}, {"c.ds3", "c.ds3"}};
+    TvrDesigner component(nullptr);
+    component.OpenDir = Dir.Path();
+    component.SaveDir = Dir.Path() + "/out";
     Edit([&](TvrStyleEditorForm& form) {
         for (const auto& c : cases) {
             User.File(Dir.File(c.chosen));
             form.SaveB->Click();
             EXPECT_EQ("样式 (*.ds3)|*.ds3", User.Requests().back().Filter);
+            EXPECT_EQ(component.SaveDir, User.Requests().back().InitialDir);
             EXPECT_TRUE(FileExists(Dir.File(c.written))) << c.chosen;
         }
         EXPECT_FALSE(FileExists(Dir.File("a.txt")));
@@ -219,6 +224,7 @@ TEST_F(StyleEditorTest, SavedFilesTakeTheExtensionDs3AndLoadBack) {
         form.FillList(0);
         User.File(Dir.File("a.ds3"));
         form.LoadB->Click();
+        EXPECT_EQ(component.OpenDir, User.Requests().back().InitialDir);
         EXPECT_EQ((std::vector<String>{"Style1", "Style2"}), StyleNodes(form));
         EXPECT_EQ("Style1", form.StylesTV->Selected()->Text());
         EXPECT_EQ(clRed, form.Styles()->Items(0)->Color);

@@ -6,6 +6,7 @@
 #include "gui/ComCtrls.h"
 #include "gui/ControlInput.h"
 #include "gui/ExtCtrls.h"
+#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrEditStrings.h"
@@ -318,6 +319,14 @@ TEST_F(VarEditorTest, DataTreeDoubleClickInsertsIntoTheMemo) {
             if (n->Text() == "Mid") field = n;
         EXPECT_TRUE(field);
         tree->DataTree->SetSelected(field);
+        // Drags are taken from the embedded data tree's own trees only.
+        auto accepts = [&](TObject* source) {
+            bool accept = true;
+            form.ExprMemo->OnDragOver(form.ExprMemo, source, 1, 1, dsDragMove, accept);
+            return accept;
+        };
+        EXPECT_TRUE(accepts(tree->DataTree));
+        EXPECT_FALSE(accepts(form.VarTree));
         tree->OnDblClick(tree->DataTree);
         EXPECT_EQ("1<vrDD.\"Mid\">", form.ExprMemo->Text());
         form.VarTree->SetSelected(form.RootNode());
@@ -354,12 +363,16 @@ TEST_F(VarEditorTest, KeysOfTheWindowAndOfTheTree) {
         form.VarTree->SetSelected(VarNode(form, "x"));
         SendKeyMessage(form.VarTree, VK_F2);
         EXPECT_TRUE(form.VarTree->IsEditing());
-        SendKeyMessage(form.VarTree, VK_ESCAPE);
+        SimulateKey(form.VarTree, VK_ESCAPE); // the editor's
+        EXPECT_FALSE(form.VarTree->IsEditing());
         EXPECT_EQ(mrNone, form.ModalResult());
-        form.VarTree->EditingNode()->EndEdit(true);
         SendKeyMessage(form.VarTree, VK_RETURN);
         EXPECT_TRUE(form.VarTree->IsEditing());
-        form.VarTree->EditingNode()->EndEdit(true);
+        SimulateTyping(form.VarTree, "Rate");
+        SimulateKey(form.VarTree, VK_RETURN); // the editor's
+        EXPECT_FALSE(form.VarTree->IsEditing());
+        EXPECT_EQ(mrNone, form.ModalResult());
+        EXPECT_EQ("Rate", form.VarTree->Selected()->Text());
         SendKeyMessage(form.VarTree, VK_DELETE);
         SendKeyMessage(form.VarTree, VK_RETURN, TShiftState{ssCtrl});
         return mrNone;
