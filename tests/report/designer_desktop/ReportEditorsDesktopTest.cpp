@@ -9,6 +9,7 @@
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
+#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -83,18 +84,18 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
         editor.NewCategoryB->Click();
         TTreeNode* category = editor.RootNode()->Item(0);
         editor.VarTree->SetSelected(category);
-        category->EditText();
-        editor.VarTree->SetEditorText("费用");
-        category->EndEdit(false);
-        editor.NewVarB->Click();
+        SimulateKey(editor.VarTree, VK_F2);
+        SimulateTyping(editor.VarTree, "费用");
+        SimulateKey(editor.VarTree, VK_RETURN);
+        SimulateKey(editor.VarTree, VK_INSERT);
         TTreeNode* variable = category->Item(0);
         editor.VarTree->SetSelected(variable);
-        variable->EditText();
-        editor.VarTree->SetEditorText("Rate");
+        SimulateKey(editor.VarTree, VK_F2);
+        SimulateTyping(editor.VarTree, "Rate");
         shot("variables_renaming");
-        variable->EndEdit(false);
-        editor.ExprMemo->SetText("1.5");
-        editor.ExprMemo->SetModified(true);
+        SimulateKey(editor.VarTree, VK_RETURN);
+        editor.ExprMemo->SetFocus();
+        SimulateTyping(editor.ExprMemo, "1.5");
         shot("variables_editor");
         editor.OkB->Click();
         return int(mrNone);
