@@ -110,6 +110,13 @@ public:
     // Drawn in a bold face.
     bool Bold() const;
     void SetBold(bool v);
+    // In-place editing of the text: starts an editor over the node (nothing when the tree is
+    // read-only or OnEditing refuses); true when it started.
+    bool EditText();
+    // Ends the node's editing: the editor's text goes through OnEdited and becomes the node's
+    // text; with Cancel the text stays as it was. Enter in the editor ends it, Esc cancels it, and
+    // the editor losing the focus ends it.
+    void EndEdit(bool Cancel);
     // Frees the node and its children.
     void Delete();
     void DeleteChildren();
@@ -166,6 +173,10 @@ private:
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
 using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TTVEditingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+// The edited text S becomes the node's text after the handler; a handler that refuses it puts the
+// node's old text back into S.
+using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, String& S)>;
 
 class TTreeView : public TWinControl {
     ORV_META(TTreeView, TWinControl)
@@ -201,6 +212,15 @@ class TTreeView : public TWinControl {
     TTVChangingEvent OnExpanding;
     TTVExpandedEvent OnExpanded;
     TTVExpandedEvent OnCollapsed;
+    // In-place editing of a node's text (TTreeNode::EditText).
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
+
+    bool IsEditing() const { return FEditing != nullptr; }
+    TTreeNode* EditingNode() const { return FEditing; }
+    // The editor's text while a node is edited (empty otherwise); setting it types into the editor.
+    String EditorText() const;
+    void SetEditorText(const String& v);
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
 
@@ -208,6 +228,8 @@ private:
     friend struct TTreeAccess;
     friend class TTreeNodes;
     void UpdateImages();
+    TTreeNode* FEditing = nullptr;
+    void* FEditor = nullptr; // QLineEdit over the edited node
     std::unique_ptr<TTreeNodes> FItems;
     TCustomImageList* FImages = nullptr;
     std::unique_ptr<TChangeLink> FImageLink;

@@ -1,4 +1,5 @@
-// Tree view over QTreeWidget: nodes with text, images, data and children; selection events.
+// Tree view over QTreeWidget: nodes with text, images, data and children; selection events;
+// in-place editing of a node's text.
 #include "gui/ComCtrls.h"
 
 #include "gui/Forms.h"
@@ -9,9 +10,43 @@
 #include "gui/qt/QtSupport.h"
 #include "rtl/ScopeGuards.h"
 
+#include <QFocusEvent>
+#include <algorithm>
+#include <functional>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+
+namespace {
+// The in-place editor of a node's text: Enter ends the editing, Esc cancels it, losing the focus
+// ends it.
+class TTreeNodeEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void(bool Cancel)> Finish;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int k = e->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) && Finish) {
+            e->accept();
+            auto finish = Finish;
+            finish(k == Qt::Key_Escape);
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        if (e->reason() != Qt::PopupFocusReason && Finish) {
+            auto finish = Finish;
+            finish(false);
+        }
+    }
+};
+} // namespace
 
 struct TTreeAccess {
     static QTreeWidgetItem* Item(const TTreeNode* n) { return static_cast<QTreeWidgetItem*>(n->FItem); }
@@ -24,8 +59,38 @@ struct TTreeAccess {
     static void SelectionChanged(TTreeView* t) {
         TTreeNode* n = t->Selected();
         if (n == t->FLastSelected) return;
+        // Another node chosen ends the editing of the one being edited.
+        if (t->FEditing && n != t->FEditing) EndEdit(t, false);
         t->FLastSelected = n;
         if (t->OnChange) t->OnChange(t, n);
+    }
+    static TTreeNodeEditor* Editor(const TTreeView* t) { return static_cast<TTreeNodeEditor*>(t->FEditor); }
+    static void BeginEdit(TTreeView* t, TTreeNode* node, TTreeNodeEditor* editor) {
+        t->FEditor = editor;
+        t->FEditing = node;
+    }
+    // Ends the editing of the tree's node, if any.
+    static void EndEdit(TTreeView* t, bool cancel) {
+        TTreeNodeEditor* editor = Editor(t);
+        TTreeNode* node = t->FEditing;
+        if (!editor) return;
+        t->FEditor = nullptr;
+        t->FEditing = nullptr;
+        editor->Finish = nullptr;
+        String text = FromQString(editor->text());
+        const bool hadFocus = editor->hasFocus();
+        editor->hide();
+        editor->deleteLater();
+        if (hadFocus) Tree(t)->setFocus();
+        if (cancel || !node) return;
+        if (t->OnEdited) t->OnEdited(t, node, text);
+        node->SetText(text);
+    }
+    // True when the node is the edited one or holds it.
+    static bool HoldsEditing(const TTreeView* t, const TTreeNode* n) {
+        for (const TTreeNode* e = t->FEditing; e; e = e->FParent)
+            if (e == n) return true;
+        return false;
     }
     // The node's image, and its selected image while selected, from the tree's Images.
     static void ApplyIcon(TTreeNode* n) {
@@ -63,6 +128,10 @@ TRect TreeNodeRect(const TTreeNode* Node) {
     if (r.isEmpty()) return TRect{};
     const QPoint at = tree->viewport()->mapTo(tree, r.topLeft());
     return TRect{at.x(), at.y(), at.x() + r.width(), at.y() + r.height()};
+}
+
+QWidget* TreeNodeEditorWidget(const TTreeView* Tree) {
+    return TTreeAccess::Editor(Tree);
 }
 
 TTreeNodes* TTreeNode::Owner() const {
@@ -143,6 +212,37 @@ void TTreeNode::MakeVisible() {
     for (TTreeNode* p = FParent; p; p = p->FParent)
         p->SetExpanded(true);
     TTreeAccess::Tree(FTree)->scrollToItem(TTreeAccess::Item(this));
+}
+
+bool TTreeNode::EditText() {
+    TTreeView* t = FTree;
+    if (t->ReadOnly()) return false;
+    if (t->IsEditing()) TTreeAccess::EndEdit(t, false);
+    if (t->OnEditing) {
+        bool allow = true;
+        t->OnEditing(t, this, allow);
+        if (!allow) return false;
+    }
+    MakeVisible();
+    QTreeWidget* tree = TTreeAccess::Tree(t);
+    QRect r = tree->visualItemRect(TTreeAccess::Item(this));
+    const int iconWidth = TTreeAccess::Item(this)->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+    r.setLeft(r.left() + iconWidth);
+    const int textWidth = tree->fontMetrics().horizontalAdvance(ToQString(FText));
+    r.setWidth(std::max(textWidth + 24, 80));
+    auto* editor = new TTreeNodeEditor(tree->viewport());
+    editor->setText(ToQString(FText));
+    editor->setGeometry(r);
+    editor->selectAll();
+    editor->Finish = [t](bool cancel) { TTreeAccess::EndEdit(t, cancel); };
+    TTreeAccess::BeginEdit(t, this, editor);
+    editor->show();
+    if (tree->isVisible()) editor->setFocus();
+    return true;
+}
+
+void TTreeNode::EndEdit(bool Cancel) {
+    if (FTree->EditingNode() == this) TTreeAccess::EndEdit(FTree, Cancel);
 }
 
 void TTreeNode::Delete() {
@@ -226,6 +326,7 @@ TTreeNode* TTreeNodes::Insert(TTreeNode* Sibling, const String& S) {
 
 void TTreeNodes::Delete(TTreeNode* Node) {
     if (!Node) return;
+    if (TTreeAccess::HoldsEditing(FTree, Node)) TTreeAccess::EndEdit(FTree, true);
     const bool wasSelected = FTree->FLastSelected && (FTree->FLastSelected == Node);
     Node->DeleteChildren();
     auto& sib = SiblingsOf(Node->Parent());
@@ -302,6 +403,9 @@ TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) {
 
 TTreeView::~TTreeView() {
     Destroying();
+    if (TTreeNodeEditor* editor = TTreeAccess::Editor(this)) editor->Finish = nullptr;
+    FEditor = nullptr;
+    FEditing = nullptr;
     TControlAccess::Widget(this)->blockSignals(true);
     FImageLink.reset();
     FItems.reset();
@@ -368,6 +472,15 @@ void TTreeView::SetTopItem(TTreeNode* v) {
     for (TTreeNode* p = v->Parent(); p; p = p->Parent())
         p->SetExpanded(true);
     TTreeAccess::Tree(this)->scrollToItem(TTreeAccess::Item(v), QAbstractItemView::PositionAtTop);
+}
+
+String TTreeView::EditorText() const {
+    TTreeNodeEditor* editor = TTreeAccess::Editor(this);
+    return editor ? FromQString(editor->text()) : String();
+}
+
+void TTreeView::SetEditorText(const String& v) {
+    if (TTreeNodeEditor* editor = TTreeAccess::Editor(this)) editor->setText(ToQString(v));
 }
 
 bool TTreeView::WantsKey(Word Key, TShiftState) const {

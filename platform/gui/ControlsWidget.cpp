@@ -424,8 +424,8 @@ bool TControlBridge::HandleMouse(QObject* watched, QEvent* event) {
     }
 }
 
-void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool up) {
-    QWidget* w = TControlAccess::Widget(target);
+void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool up, QWidget* receiver) {
+    QWidget* w = receiver ? receiver : TControlAccess::Widget(target);
     if (!w) return;
     bool keypad = false;
     int qk = QtKeyFromVirtualKey(vk, &keypad);

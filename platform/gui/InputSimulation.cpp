@@ -1,7 +1,9 @@
 // Key and mouse events built as Qt would deliver them and sent to a control's widget.
 #include "gui/InputSimulation.h"
 
+#include "gui/ComCtrls.h"
 #include "gui/Forms.h"
+#include "gui/TreeNodeRect.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/KeyMapQt.h"
 #include "gui/qt/MenuAccess.h"
@@ -19,18 +21,27 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+namespace {
+// Where the user's keys for the control go: a tree editing a node's text has its editor focused.
+QWidget* KeyReceiver(TWinControl* Target) {
+    if (auto* tree = dynamic_cast<TTreeView*>(Target))
+        if (QWidget* editor = TreeNodeEditorWidget(tree)) return editor;
+    return TControlAccess::Widget(Target);
+}
+} // namespace
+
 void SimulateKey(TWinControl* Target, Word Key, TShiftState Shift) {
-    DeliverKey(Target, Key, Shift, true, true);
+    DeliverKey(Target, Key, Shift, true, true, KeyReceiver(Target));
 }
 void SimulateKeyDown(TWinControl* Target, Word Key, TShiftState Shift) {
-    DeliverKey(Target, Key, Shift, true, false);
+    DeliverKey(Target, Key, Shift, true, false, KeyReceiver(Target));
 }
 void SimulateKeyUp(TWinControl* Target, Word Key, TShiftState Shift) {
-    DeliverKey(Target, Key, Shift, false, true);
+    DeliverKey(Target, Key, Shift, false, true, KeyReceiver(Target));
 }
 
 void SimulateTyping(TWinControl* Target, const String& Text) {
-    QWidget* w = TControlAccess::Widget(Target);
+    QWidget* w = KeyReceiver(Target);
     if (!w) return;
     const QString text = ToQString(Text);
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -10,6 +10,8 @@
 #include "gui/Input.h"
 #include "report/designer/vrChartEditor.h"
 #include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrEditStyles.h"
+#include "report/designer/vrEditVariables.h"
 #include "report/designer/vrInsp.h"
 #include "report/designer/vrPropEditors.h"
 #include "report/designer/vrReportTree.h"
@@ -20,6 +22,7 @@
 #include "report/vrClassBand.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassMemo.h"
+#include "report/vrClassOptions.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrClassSubreport.h"
@@ -119,8 +122,18 @@ void TvrDesignerForm::CreateActions() {
     ExitCmd = NewAction("ExitCmd", 2428, -1, [this] { Close(); }, ShortCut('X', TShiftState{ssAlt}));
     DeletePageCmd = NewAction("DeletePageCmd", 2413, 12, [this] { DeletePage(); });
     ReportDataCmd = NewAction("ReportDataCmd", 2384, 53, nullptr);
-    VariablesCmd = NewAction("VariablesCmd", 2425, 52, nullptr);
-    ReportStylesCmd = NewAction("ReportStylesCmd", 2386, 87, nullptr);
+    VariablesCmd = NewAction("VariablesCmd", 2425, 52, [this] {
+        if (!vrEditVariables(this)) return;
+        SetModified(true);
+        UpdateDataTree();
+    });
+    // The text objects take the edited styles before the report's snapshot is taken.
+    ReportStylesCmd = NewAction("ReportStylesCmd", 2386, 87, [this] {
+        if (!vrEditStyles(this)) return;
+        Report()->Styles()->Apply();
+        SetModified(true);
+        FillStyleList();
+    });
     ReportOptionsCmd = NewAction("ReportOptionsCmd", 2385, -1, nullptr);
     OptionsCmd = NewAction("OptionsCmd", 2400, -1, nullptr);
     HelpContentsCmd = NewAction("HelpContentsCmd", 2402, -1, nullptr, ShortCut(VK_F1, TShiftState()));
@@ -152,7 +165,7 @@ void TvrDesignerForm::CreateActions() {
     });
     InspectorTBCmd = NewAction("InspectorTBCmd", 2394, -1, nullptr, ShortCut(VK_F11, TShiftState()));
     // The dialogs these open are not built yet.
-    for (TAction* a : {NewItemCmd, PageSettingsCmd, ReportDataCmd, VariablesCmd, ReportStylesCmd, ReportOptionsCmd,
+    for (TAction* a : {NewItemCmd, PageSettingsCmd, ReportDataCmd, ReportOptionsCmd,
                        OptionsCmd, HelpContentsCmd, AboutCmd, EditCmd, BringToFrontCmd, SendToBackCmd, FindCmd,
                        ReplaceCmd, FindNextCmd, InspectorTBCmd})
         a->SetEnabled(false);
@@ -488,6 +501,8 @@ void TvrDesignerForm::InitDesigner() {
     SaveAsCmd->SetEnabled(IsAllowed(drDontSaveReport));
     OpenCmd->SetEnabled(IsAllowed(drDontLoadReport));
     PreviewCmd->SetEnabled(IsAllowed(drDontPreviewReport));
+    VariablesCmd->SetEnabled(IsAllowed(drDontEditVariables));
+    ReportStylesCmd->SetEnabled(IsAllowed(drDontChangeReportOptions));
     for (const char* s : {"25%", "50%", "75%", "100%", "150%", "200%"})
         ScaleCB->Items()->Add(s);
     ScaleCB->Items()->Add(GetResources().GetString("zmPageWidth"));

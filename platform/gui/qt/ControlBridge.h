@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QObject>
 
+class QWidget;
+
 class QKeyEvent;
 class QInputMethodEvent;
 
@@ -25,7 +27,9 @@ private:
 
 // Delivers a key as typed on the keyboard to the control (down with the character it types, then
 // up), through the same path as a real key.
-void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool up);
+// The receiver is the control's widget unless given (a widget standing in for the control, such as
+// an in-place editor holding the focus).
+void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool up, QWidget* receiver = nullptr);
 // Delivers a mouse event at client coordinates of the control (item views take it on their
 // viewport) and handles it at once.
 void DeliverMouse(TControl* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, int x,

@@ -237,6 +237,78 @@ TEST(Controls, TreeViewNodesKeepTextDataAndOrder) {
     EXPECT_EQ(tv->Selected(), nullptr);
 }
 
+TEST(Controls, TreeViewEditsANodesTextInPlace) {
+    TForm form(nullptr);
+    auto* tv = new TTreeView(&form);
+    tv->SetParent(&form);
+    TTreeNode* a = tv->Items()->AddChild(nullptr, "Style1");
+    TTreeNode* b = tv->Items()->AddChild(nullptr, "Style2");
+    std::vector<String> edited;
+    bool allow = true;
+    tv->OnEditing = [&](TObject*, TTreeNode*, bool& ok) { ok = allow; };
+    tv->OnEdited = [&](TObject*, TTreeNode* n, String& s) {
+        edited.push_back(n->Text() + ">" + s);
+        if (s == "Style2") s = n->Text(); // refused: the old text stays
+    };
+    // Ended with the new text: the handler sees old and new, the node takes the new.
+    ASSERT_TRUE(a->EditText());
+    EXPECT_TRUE(tv->IsEditing());
+    EXPECT_EQ(a, tv->EditingNode());
+    EXPECT_EQ("Style1", tv->EditorText());
+    tv->SetEditorText("Header");
+    a->EndEdit(false);
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("Header", a->Text());
+    // Cancelled: no event, the text stays.
+    ASSERT_TRUE(a->EditText());
+    tv->SetEditorText("Other");
+    a->EndEdit(true);
+    EXPECT_EQ("Header", a->Text());
+    // Refused by the handler.
+    ASSERT_TRUE(a->EditText());
+    tv->SetEditorText("Style2");
+    b->EndEdit(false); // not the edited node: nothing
+    EXPECT_TRUE(tv->IsEditing());
+    a->EndEdit(false);
+    EXPECT_EQ("Header", a->Text());
+    EXPECT_EQ((std::vector<String>{"Style1>Header", "Header>Style2"}), edited);
+    // Choosing another node ends the editing.
+    ASSERT_TRUE(a->EditText());
+    tv->SetEditorText("Head");
+    tv->SetSelected(b);
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("Head", a->Text());
+    // Starting on another node ends the first; deleting the edited node cancels its editing.
+    ASSERT_TRUE(a->EditText());
+    tv->SetEditorText("Body");
+    ASSERT_TRUE(b->EditText());
+    EXPECT_EQ("Body", a->Text());
+    b->Delete();
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("", tv->EditorText());
+    // The user's keys go to the editor: typing replaces the text, Enter ends, Esc cancels.
+    form.Show();
+    ASSERT_TRUE(a->EditText());
+    SimulateTyping(tv, "Tower");
+    EXPECT_EQ("Tower", tv->EditorText());
+    SimulateKey(tv, VK_RETURN);
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("Tower", a->Text());
+    ASSERT_TRUE(a->EditText());
+    SimulateTyping(tv, "Lost");
+    SimulateKey(tv, VK_ESCAPE);
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ("Tower", a->Text());
+    // Refused by OnEditing, or by a read-only tree.
+    allow = false;
+    EXPECT_FALSE(a->EditText());
+    allow = true;
+    tv->SetReadOnly(true);
+    EXPECT_FALSE(a->EditText());
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ(5u, edited.size());
+}
+
 TEST(Controls, StatusBarPanelsAndSimpleText) {
     TForm form(nullptr);
     form.SetClientWidth(400);

@@ -1,0 +1,153 @@
+// The variables and style editors in the designer window on a real display (Xvfb with a window
+// manager, started by the test), over the engine tests' grouped layout: a category with the
+// variable "Rate" = 1.5 shown by a text "[Rate]", and a style with a blue bold font and a bottom
+// line for the header texts; the pictures of the steps and of the preview are kept in
+// ScreenshotFolder() to be looked at.
+#include "../../app/desktop/XServer.h"
+#include "TempDir.h"
+
+#include "gui/ActnList.h"
+#include "gui/ComCtrls.h"
+#include "gui/ExtCtrls.h"
+#include "gui/InputSimulation.h"
+#include "gui/Interaction.h"
+#include "gui/Screenshot.h"
+#include "gui/StdCtrls.h"
+#include "report/designer/vrDesgnForm.h"
+#include "report/designer/vrEditFrame.h"
+#include "report/designer/vrEditStyles.h"
+#include "report/designer/vrEditVariables.h"
+#include "report/vrClassBand.h"
+#include "report/vrClassDataSets.h"
+#include "report/vrClassMemo.h"
+#include "report/vrClassOptions.h"
+#include "report/vrClassReport.h"
+#include "report/vrPreview.h"
+#include "report/vrPreviewPages.h"
+#include "report/vrVariables.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+extern const char* const GroupedLayout;
+
+TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictures) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    vrDesignerStartUp();
+    TempDir dir;
+    const std::string file = dir.File("grouped.di3");
+    std::ofstream(file, std::ios::binary) << GroupedLayout;
+    TComponent module(nullptr);
+    TvrReport report(nullptr);
+    report.LoadFromFile(file);
+    report.IniFile = dir.File("designer.ini");
+    auto* data = new TvrUserDataSet(&module);
+    data->SetName("vrDM");
+    for (const char* f : {"F_code", "F_group", "F_money"})
+        data->Fields()->Add(f);
+    data->RangeEnd = reCount;
+    data->RangeEndCount = 6;
+    data->OnGetValue = [data](const String& name, Variant& value) {
+        const int k = data->RecNo;
+        if (name == "F_code") value = Variant(String("A10") + std::to_string(k + 1));
+        else if (name == "F_group") value = Variant(String("G") + std::to_string(k / 3 + 1));
+        else value = Variant(static_cast<double>(100 + 10 * k));
+    };
+    report.Datasets()->Add(data);
+    static_cast<TvrDataBand*>(report.FindObject("MasterData1"))->SetDataSet(data);
+    auto* rateMemo = new TvrMemoView(report.FindObject("MasterData1"));
+    rateMemo->SetName("RateMemo");
+    rateMemo->SetBounds(220, 0, 120, 20);
+    rateMemo->Memo()->SetText(u"[Rate]");
+    auto* header = static_cast<TvrMemoView*>(report.FindObject("HeaderMemo"));
+    header->SetStyle("表头");
+
+    std::unique_ptr<TvrDesignerForm> form(new TvrDesignerForm(nullptr, &report, false));
+    form->SetBounds(20, 20, 1240, 780);
+    form->Show();
+    form->SelectPage(static_cast<TvrPage*>(report.FindObject("Page1")));
+    ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
+    Settle();
+    int shots = 0;
+    auto shot = [&](const String& name) {
+        Settle(200);
+        EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
+        ++shots;
+    };
+
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Form([&](TCustomForm* f) {
+        auto& editor = *static_cast<TvrVarEditorForm*>(f);
+        editor.NewCategoryB->Click();
+        TTreeNode* category = editor.RootNode()->Item(0);
+        editor.VarTree->SetSelected(category);
+        SimulateKey(editor.VarTree, VK_F2);
+        SimulateTyping(editor.VarTree, "费用");
+        SimulateKey(editor.VarTree, VK_RETURN);
+        SimulateKey(editor.VarTree, VK_INSERT);
+        TTreeNode* variable = category->Item(0);
+        editor.VarTree->SetSelected(variable);
+        SimulateKey(editor.VarTree, VK_F2);
+        SimulateTyping(editor.VarTree, "Rate");
+        shot("variables_renaming");
+        SimulateKey(editor.VarTree, VK_RETURN);
+        editor.ExprMemo->SetFocus();
+        SimulateTyping(editor.ExprMemo, "1.5");
+        shot("variables_editor");
+        editor.OkB->Click();
+        return int(mrNone);
+    });
+    form->VariablesCmd->Execute();
+    EXPECT_EQ(0, user.Pending());
+    EXPECT_EQ("1.5", VarToStr(report.Variables()->Variables("Rate")));
+    EXPECT_EQ(0, report.Variables()->IndexOf(" 费用"));
+    EXPECT_TRUE(form->Modified());
+
+    user.Form([&](TCustomForm* f) {
+        auto& editor = *static_cast<TvrStyleEditorForm*>(f);
+        editor.AddB->Click();
+        editor.StylesTV->SetEditorText("表头");
+        editor.StylesTV->EditingNode()->EndEdit(false);
+        TInteractionAnswer font;
+        font.Result = 1;
+        font.FontName = "Arial";
+        font.FontSize = 12;
+        user.Add(font);
+        editor.FontB->Click();
+        TvrStyleItem* style = editor.Styles()->Items(0);
+        style->Font()->SetColor(clBlue);
+        style->Font()->SetStyle(TFontStyles{fsBold});
+        user.Form([&](TCustomForm* frameForm) {
+            auto* frame = static_cast<TvrFrameEditorForm*>(frameForm);
+            frame->BottomB->Click();
+            shot("styles_frame_editor");
+            return int(mrOk);
+        });
+        editor.FrameB->Click();
+        editor.PaintBox->Invalidate();
+        shot("styles_editor");
+        editor.OkB->Click();
+        return int(mrNone);
+    });
+    form->ReportStylesCmd->Execute();
+    EXPECT_EQ(0, user.Pending());
+    EXPECT_EQ(clBlue, header->Font()->Color());
+    EXPECT_TRUE(header->Font()->Style().Contains(fsBold));
+    EXPECT_TRUE(header->Frame()->Typ.Contains(ftBottom));
+    form->Workspace->Repaint();
+    shot("styles_designer");
+
+    report.PreviewOptions()->Modal = false;
+    report.PreviewOptions()->Maximized = false;
+    report.ShowReport();
+    auto* w = static_cast<TvrPreviewForm*>(report.PreviewWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }, 10000));
+    shot("variables_styles_preview");
+    w->CancelB->Click();
+    WaitFor([&] { return report.PreviewWindow() == nullptr; }, 3000);
+    EXPECT_EQ(6, shots);
+}
