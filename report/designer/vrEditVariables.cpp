@@ -17,6 +17,7 @@
 #include "report/vrVariables.h"
 #include "report/vrWindows.h"
 #include "report/vrXML.h"
+#include "rtl/Format.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"

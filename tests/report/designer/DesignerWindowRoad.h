@@ -8,6 +8,7 @@
 #pragma once
 
 #include "../vrEngineFixture.h"
+#include "PreparedObjects.h"
 
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
@@ -53,18 +54,7 @@ protected:
     TvrDesignerForm* Designer() const { return static_cast<TvrDesignerForm*>(Report->DesignerWindow()); }
     TvrComponent* Object(const char* name) const { return Report->FindObject(name); }
     // Every object of every prepared page: class, absolute bounds to 0.01 and text.
-    std::vector<String> PreparedObjects() {
-        std::vector<String> out;
-        for (int i = 0; i < Pages()->GetPageCount(); ++i)
-            if (TvrComponent* page = Pages()->GetPreparedPage(i))
-                for (TvrComponent* o : page->AllObjects()) {
-                    String line = IntToStr(i) + " " + o->ClassName() +
-                                  Format(" %.2f %.2f %.2f %.2f", {o->AbsLeft(), o->AbsTop(), o->Width(), o->Height()});
-                    if (auto* m = dynamic_cast<TvrCustomMemoView*>(o)) line += " " + WideToUtf8(m->Text());
-                    out.push_back(line);
-                }
-        return out;
-    }
+    std::vector<String> PreparedObjects() { return PreparedObjectLines(Pages(), TPreparedBounds::Absolute); }
     // The designer's preview: the pages it showed.
     std::vector<String> PreviewPages(TvrDesignerForm* f) {
         std::vector<String> shown;

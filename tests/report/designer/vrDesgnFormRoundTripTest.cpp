@@ -4,6 +4,7 @@
 // byte and prepares the pages the original did, object by object (class, absolute bounds to 0.01,
 // text).
 #include "../vrEngineFixture.h"
+#include "PreparedObjects.h"
 
 #include "gui/Interaction.h"
 #include "report/designer/vrDesgnForm.h"
@@ -23,21 +24,6 @@
 #include <sstream>
 
 namespace {
-
-std::vector<String> PreparedObjects(TvrPreviewPages* pages) {
-    std::vector<String> out;
-    for (int i = 0; i < pages->GetPageCount(); ++i) {
-        TvrComponent* page = pages->GetPreparedPage(i);
-        if (!page) continue;
-        for (TvrComponent* o : page->AllObjects()) {
-            String line = IntToStr(i) + " " + o->ClassName() +
-                          Format(" %.2f %.2f %.2f %.2f", {o->AbsLeft(), o->AbsTop(), o->Width(), o->Height()});
-            if (auto* m = dynamic_cast<TvrCustomMemoView*>(o)) line += " " + WideToUtf8(m->Text());
-            out.push_back(line);
-        }
-    }
-    return out;
-}
 
 String FileText(const String& name) {
     std::ifstream in(name, std::ios::binary);
@@ -134,7 +120,7 @@ TEST_F(DesignerFormRoundTrip, EveryKindOpensAndSavesUnchanged) {
     ASSERT_TRUE(Report->LoadFromFile(original));
     KnowTheData();
     ASSERT_TRUE(Prepare());
-    const std::vector<String> originalPages = PreparedObjects(Pages());
+    const std::vector<String> originalPages = PreparedObjectLines(Pages(), TPreparedBounds::Absolute);
     ASSERT_GT(originalPages.size(), 100u);
     for (const char* cls : {"TvrSysMemoView", "TvrLineView", "TvrShapeView", "TvrCheckBoxView", "TvrChartView"}) {
         bool found = false;
@@ -160,5 +146,5 @@ TEST_F(DesignerFormRoundTrip, EveryKindOpensAndSavesUnchanged) {
     Report->SaveToFile(again);
     EXPECT_EQ(FileText(again), savedText);
     ASSERT_TRUE(Prepare());
-    EXPECT_EQ(PreparedObjects(Pages()), originalPages);
+    EXPECT_EQ(PreparedObjectLines(Pages(), TPreparedBounds::Absolute), originalPages);
 }

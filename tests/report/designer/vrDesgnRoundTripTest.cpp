@@ -2,6 +2,7 @@
 // inverses, by keys and by the mouse: it saves to text that loads back the same and prepares the
 // same pages, object by object, as the layout it came from.
 #include "../vrEngineFixture.h"
+#include "PreparedObjects.h"
 
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
@@ -11,22 +12,6 @@
 #include "rtl/Streams.h"
 
 namespace {
-
-// Every object of every prepared page: class, name, bounds and text.
-std::vector<String> PreparedObjects(TvrPreviewPages* pages) {
-    std::vector<String> out;
-    for (int i = 0; i < pages->GetPageCount(); ++i) {
-        TvrComponent* page = pages->GetPreparedPage(i);
-        if (!page) continue;
-        for (TvrComponent* o : page->AllObjects()) {
-            String line = IntToStr(i) + " " + o->ClassName() + " " + o->Name() +
-                          Format(" %.4f %.4f %.4f %.4f", {o->Left(), o->Top(), o->Width(), o->Height()});
-            if (auto* m = dynamic_cast<TvrCustomMemoView*>(o)) line += " " + WideToUtf8(m->Text());
-            out.push_back(line);
-        }
-    }
-    return out;
-}
 
 String SavedText(TvrReport* report) {
     TStringStream stream;
@@ -42,7 +27,7 @@ TEST_F(WorkspaceRoundTrip, MovesAndTheirInversesChangeNothingThatPrints) {
     MakeTable(GroupedRows());
     LoadLayout(GroupedLayout);
     ASSERT_TRUE(Prepare());
-    const std::vector<String> original = PreparedObjects(Pages());
+    const std::vector<String> original = PreparedObjectLines(Pages(), TPreparedBounds::Named);
     ASSERT_GT(original.size(), 100u);
 
     TForm form(nullptr);
@@ -96,5 +81,5 @@ TEST_F(WorkspaceRoundTrip, MovesAndTheirInversesChangeNothingThatPrints) {
     LoadLayout(saved);
     EXPECT_EQ(SavedText(Report.get()), saved) << "it loads back the same";
     ASSERT_TRUE(Prepare());
-    EXPECT_EQ(PreparedObjects(Pages()), original);
+    EXPECT_EQ(PreparedObjectLines(Pages(), TPreparedBounds::Named), original);
 }
