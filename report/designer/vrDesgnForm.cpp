@@ -66,6 +66,7 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateStatusBar();
     CreateViewCommands();
     CreateToolWindows();
+    CreateCodeBar();
     InitDesigner();
     Localize();
     DoCreate();
@@ -654,6 +655,7 @@ void TvrDesignerForm::ReloadReport() {
     }
     if (!PreviewDesigner()) r->CheckDataPage();
     CodeMemo->SetLines(*r->ScriptText());
+    SyncScriptSyntax();
     ReloadPages(-2);
     UpdateRecentFiles(r->LayoutFileName);
     UpdateCaption();

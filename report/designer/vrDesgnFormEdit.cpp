@@ -152,6 +152,7 @@ void TvrDesignerForm::KeyDown(Word& Key, TShiftState Shift) {
         ReloadPages(-1);
         Key = 0;
     }
+    if (Key) ScriptKeyDown(Key, Shift);
     if (Key == VK_RETURN && FontSizeCB->Focused()) {
         Key = 0;
         ToolButtonClick(FontSizeCB);
