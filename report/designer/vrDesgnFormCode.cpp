@@ -135,6 +135,8 @@ void TvrDesignerForm::CreateCodeBar() {
     EvaluateB = button("EvaluateB", 2305, 92, [this] { EvaluateBClick(); });
     separator("CodeSep3");
     BreakPointB = button("BreakPointB", 2476, 94, [this] { BreakPointBClick(); });
+    // The language panel stands left of the buttons.
+    CodeTB->SetArrangeControls(true);
     CodeTB->ArrangeButtons();
 
     OpenScriptDialog = new TOpenDialog(this);

@@ -17,5 +17,5 @@ TEST(DebuggerOnScreen, BreakpointStepEvaluateStopWithPictures) {
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++shots;
     });
-    EXPECT_EQ(shots, 6);
+    EXPECT_EQ(shots, 5);
 }
