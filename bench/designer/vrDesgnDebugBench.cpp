@@ -35,25 +35,25 @@ const TFeeColumn Columns[] = {
 
 // Line 20, the last "end;" of the never-called procedure, is never reached.
 const char* const Script[] = {
-    "var Total, Count, Last, Odd, Even, Big: Integer;", // 1
+    "var Amount, Rows, LastRow, OddRows, EvenRows, BigRows: Integer;", // 1
     "procedure MasterData1OnBeforePrint(Sender: TvrComponent);",
     "begin",
-    "  Count := Count + 1;", // 4: ten statements
-    "  Last := Count * 2;",
-    "  Total := Total + Last;",
-    "  if Count mod 2 = 0 then Even := Even + 1;",
-    "  if Count mod 2 = 1 then Odd := Odd + 1;",
-    "  if Last > 100 then Big := Big + 1;",
-    "  Total := Total - Count;",
-    "  Last := Total mod 1000;",
-    "  Count := Count + 0;",
-    "  Set('Total', Total);",
+    "  Rows := Rows + 1;", // 4: ten statements
+    "  LastRow := Rows * 2;",
+    "  Amount := Amount + LastRow;",
+    "  if Rows mod 2 = 0 then EvenRows := EvenRows + 1;",
+    "  if Rows mod 2 = 1 then OddRows := OddRows + 1;",
+    "  if LastRow > 100 then BigRows := BigRows + 1;",
+    "  Amount := Amount - Rows;",
+    "  LastRow := Amount mod 1000;",
+    "  Rows := Rows + 0;",
+    "  Set('Amount', Amount);",
     "end;",
     "",
     "procedure Never;",
     "begin",
-    "  Total := 0;",
-    "  Count := 0;",
+    "  Amount := 0;",
+    "  Rows := 0;",
     "end;", // 20
     "",
     "begin",
@@ -83,6 +83,8 @@ struct TDebugFixture {
         }
         report->EngineOptions()->HeadlessMode = true;
         report->EngineOptions()->NewSilentMode = simReThrow;
+        // Both runs build the report before its preview opens (the debugger's runs always do).
+        report->OldStyleProgress = true;
         form = new TvrDesignerForm(nullptr, report.get(), false);
         form->Show();
         form->ReloadReport();
@@ -112,7 +114,15 @@ void Measure(benchmark::State& state, bool hook) {
     if (hook) f.form->CodeMemo->ToggleBreakpoint(UnreachedLine, String());
     for (auto _ : state) {
         f.Run();
-        if (f.user.Pending() != 0) state.SkipWithError("the run showed no preview");
+        if (!f.report->ErrorList()->Text().empty() || !f.form->CodeMemo->MessageText().empty()) {
+            state.SkipWithError((f.report->ErrorList()->Text() + f.form->CodeMemo->MessageText()).c_str());
+            break;
+        }
+        if (f.user.Pending() != 0) {
+            const auto& asked = f.user.Requests();
+            state.SkipWithError(asked.empty() ? "the run showed no preview" : asked.back().Text.c_str());
+            break;
+        }
     }
     state.counters["rows/s"] =
         benchmark::Counter(static_cast<double>(Rows) * state.iterations(), benchmark::Counter::kIsRate);
