@@ -249,7 +249,8 @@ void TvrDesignerForm::Preview() {
         const size_t colon = pos.find(':');
         if (colon != String::npos) {
             const int line = StrToIntDef(pos.substr(0, colon), 1), col = StrToIntDef(pos.substr(colon + 1), 1);
-            CodeMemo->MoveCaret(col - 1, line - 1);
+            // The editor's caret positions count from 1, as the script's positions do.
+            CodeMemo->MoveCaret(col, line);
         }
         CodeMemo->SetMessageText(s ? s->ErrorText : String());
         return;
