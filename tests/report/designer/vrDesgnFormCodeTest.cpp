@@ -331,6 +331,22 @@ TEST_F(DesignerCodeTest, LanguageChangeAsksAndBasicDefaultsToVbFiles) {
     }
 }
 
+// An edit marks the report modified at once; the script text goes into the report when the page
+// changes.
+TEST_F(DesignerCodeTest, EditingTheCodeMarksModifiedAndTheTabChangeTakesTheText) {
+    Form->SetModified(false);
+    ASSERT_FALSE(Form->SaveCmd->Enabled());
+    Form->CodeMemo->MoveCaret(1, 8);
+    Form->CodeMemo->ReplaceSelection("// 合计 ");
+    EXPECT_TRUE(Form->Modified());
+    EXPECT_TRUE(Form->SaveCmd->Enabled());
+    EXPECT_TRUE(Form->UndoCmd->Enabled());
+    bool allow = true;
+    Form->PageTabs->OnChanging(Form->PageTabs, allow);
+    ASSERT_TRUE(allow);
+    EXPECT_EQ(Report->ScriptText()->Strings(7), "// 合计 end.");
+}
+
 TEST_F(DesignerCodeTest, FileKindFollowsTheLanguage) {
     const struct {
         const char* Language;
