@@ -399,21 +399,25 @@ TEST_F(DesignerCodeTest, CompletionListsMembersWithTheirKinds) {
     memo->CreateUniqueName();
     TStringList list;
     Form->GetCompletionList("Report", &list);
-    ASSERT_GT(list.Count(), 0);
-    bool property = false, procedure = false;
-    for (int i = 0; i < list.Count(); ++i) {
-        const auto kind = reinterpret_cast<std::uintptr_t>(list.Objects(i));
-        property = property || kind == ckProperty;
-        procedure = procedure || kind == ckProcedure || kind == ckFunction;
-        EXPECT_EQ(list[i].rfind("property ", 0), String::npos) << list[i];
-    }
-    EXPECT_TRUE(property && procedure) << list.Text();
+    const struct {
+        const char* Text;
+        int Kind;
+    } reportMembers[] = {{"Terminated: Boolean", ckProperty},
+                         {"ScriptText: TStrings", ckProperty},
+                         {"ShowReport", ckProcedure},
+                         {"SaveToFile(const FileName: String)", ckProcedure},
+                         {"Calc(const Expr: String): Variant", ckFunction},
+                         {"FindObject(s: String): TvrComponent", ckFunction}};
+    for (const auto& m : reportMembers)
+        EXPECT_TRUE(HasEntry(list, m.Text, m.Kind)) << m.Text << "\n" << list.Text();
+    // Sorted, each once.
     for (int i = 1; i < list.Count(); ++i)
         EXPECT_LT(CompareText(list[i - 1], list[i]), 0) << list[i];
 
     Form->GetCompletionList(" " + memo->Name() + " . Font ", &list);
     EXPECT_TRUE(HasEntry(list, "Name: String", ckProperty)) << list.Text();
     EXPECT_TRUE(HasEntry(list, "Size: Integer", ckProperty)) << list.Text();
+    EXPECT_EQ(list.IndexOf("AbsLeft: Extended"), -1) << list.Text();
 
     Form->GetCompletionList(memo->Name() + ".NoSuchMember", &list);
     EXPECT_EQ(list.Count(), 0);
