@@ -270,6 +270,26 @@ TEST_F(DesignerCodeTest, EvaluateAtAStopUsesTheSelectionAndLeavesNoErrors) {
     EXPECT_EQ(Built, 1);
 }
 
+// Under another modal window (a preview's click events run script lines there) the designer takes
+// no input, so a stop could never be continued: the line runs on.
+TEST_F(DesignerCodeTest, NoStopUnderAModalWindow) {
+    // Were it to wait, the player lets it go on (the test fails rather than hangs).
+    StopPlayer player(Form);
+    player.Actions.push_back([this] { Form->ScriptPaused = false; });
+    bool waited = true;
+    User.Form([&](TCustomForm*) {
+        Form->StepMode = true;
+        Form->ScriptRunLine("4:3");
+        waited = Form->ScriptPaused || Form->CodeMemo->DebugLine() != -1;
+        Form->StepMode = false;
+        return static_cast<int>(mrCancel);
+    });
+    Form->EvaluateBClick();
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(player.Lines.empty());
+    EXPECT_EQ(User.Pending(), 0);
+}
+
 TEST_F(DesignerCodeTest, DebuggerKeysOnTheCodePage) {
     StopPlayer player(Form);
     std::vector<int> breakpoints;
