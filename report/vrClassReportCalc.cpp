@@ -171,7 +171,9 @@ bool TvrReport::PrepareScript() {
     FCache->Clear();
     FCache->ScriptLanguage = ScriptLanguage;
     if (FEngine) FEngine->NotifyList()->Clear();
-    FScript->FreeItemsOf(this);
+    // The program of an earlier compile goes with the items it used: compiling again would
+    // otherwise run both programs, the old one on freed variables.
+    FScript->ClearItems(this);
     FScript->OwnerMarker = this;
     FScript->IsMainProgram = true;
     for (TvrComponent* obj : AllObjects()) {

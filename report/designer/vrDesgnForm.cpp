@@ -78,6 +78,7 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateViewCommands();
     CreateToolWindows();
     FActivationListener = AddApplicationActivationListener([this](bool active) { ApplicationActiveChanged(active); });
+    CreateCodeBar();
     InitDesigner();
     CreateOptionsCommands();
     Localize();
@@ -713,6 +714,7 @@ void TvrDesignerForm::ReloadReport() {
     }
     if (!PreviewDesigner()) r->CheckDataPage();
     CodeMemo->SetLines(*r->ScriptText());
+    SyncScriptSyntax();
     ReloadPages(-2);
     UpdateRecentFiles(r->LayoutFileName);
     UpdateCaption();

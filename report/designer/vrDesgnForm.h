@@ -287,6 +287,41 @@ class TvrDesignerForm : public TvrDesignerHost {
     void BuildLanguageMenu();
     void LanguageItemClick(TMenuItem* Item);
 
+    // --- script page and debugger (vrDesgnFormCode.cpp) ---
+    TPanel* LangPanel = nullptr;
+    TLabel* LangL = nullptr;
+    TComboBox* LangCB = nullptr;
+    TToolButton *OpenScriptB = nullptr, *SaveScriptB = nullptr, *RunScriptB = nullptr, *RunToCursorB = nullptr,
+                *StepScriptB = nullptr, *StopScriptB = nullptr, *EvaluateB = nullptr, *BreakPointB = nullptr;
+    TOpenDialog* OpenScriptDialog = nullptr;
+    TSaveDialog* SaveScriptDialog = nullptr;
+    // The script waits at a stop; every line stops.
+    bool ScriptPaused = false;
+    bool StepMode = false;
+    // The code editor's colouring and the script dialogs' filter and extension follow the
+    // report's script language.
+    void SyncScriptSyntax();
+    void LangCBClick();
+    void OpenScriptBClick();
+    void SaveScriptBClick();
+    // Run (RunScriptB), step (StepScriptB) or run to cursor (any other sender); while paused it
+    // continues.
+    void RunScriptBClick(TObject* Sender);
+    void RunToCursorBClick();
+    void StopScriptBClick();
+    void EvaluateBClick();
+    void BreakPointBClick();
+    // The report script's line hook while debugging: stops at breakpoints and steps, and waits
+    // in the message loop until a command continues.
+    void ScriptRunLine(const String& Position);
+    void RefreshWatches();
+    // Completion entries (object value = TvrCompletionKind) for the text before the caret.
+    void GetCompletionList(const String& Text, TStrings* List);
+    // The data tree's text goes in at the caret.
+    void InsertDataTreeText();
+    // The debugger keys of the code page; Key becomes 0 when one was handled.
+    void ScriptKeyDown(Word& Key, TShiftState Shift);
+
 protected:
     bool CloseQuery() override;
     void DoClose(TCloseAction& Action) override;
@@ -305,6 +340,7 @@ private:
     void CreateFormatBars();
     void CreateAlignBar();
     void CreatePagePopup();
+    void CreateCodeBar();
     void RefreshFormatControls();
     TToolButton* AddToolButton(TToolBar* Bar, const char* Name, int Tag, int HintId, int Image,
                                TToolButtonStyle Style);
@@ -343,6 +379,8 @@ private:
     bool FPageReloadGuard = false;
     bool FShown = false;
     bool FCodeEdited = false;
+    // The executable lines are marked at the first stop of a run.
+    bool FFirstStop = false;
     int FCurrentTab = -1;
     class TvrDesigner* FSavedComponent = nullptr;
     std::unique_ptr<class TvrDesigner> FTempComponent;

@@ -182,6 +182,7 @@ void TvrDesignerForm::DesignerKeys(Word& Key, TShiftState Shift) {
         ReloadPages(-1);
         Key = 0;
     }
+    if (Key) ScriptKeyDown(Key, Shift);
     if (Key == VK_RETURN && FontSizeCB->Focused()) {
         Key = 0;
         ToolButtonClick(FontSizeCB);

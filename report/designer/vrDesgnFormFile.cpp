@@ -68,6 +68,7 @@ void TvrDesignerForm::ApplyNewReportDefaults() {
     TStringList empty;
     EmptyScript(empty, r->ScriptLanguage);
     CodeMemo->SetLines(empty);
+    SyncScriptSyntax();
     if (TvrReportPage* page = FirstReportPage()) {
         if (DesignerComponent) {
             page->LeftMargin = DesignerComponent->DefaultLeftMargin;
@@ -232,6 +233,12 @@ bool TvrDesignerForm::SaveReportFile(bool SaveAs, bool UseEvents) {
 
 void TvrDesignerForm::Preview() {
     if (!IsAllowed(drDontPreviewReport)) return;
+    // A script paused in the debugger goes on instead.
+    if (ScriptPaused) {
+        RunScriptBClick(RunScriptB);
+        return;
+    }
+    if (ScriptRunning) return;
     TvrReport* r = Report();
     SaveTabScroll();
     CodeToReport();
@@ -242,7 +249,8 @@ void TvrDesignerForm::Preview() {
         const size_t colon = pos.find(':');
         if (colon != String::npos) {
             const int line = StrToIntDef(pos.substr(0, colon), 1), col = StrToIntDef(pos.substr(colon + 1), 1);
-            CodeMemo->MoveCaret(col - 1, line - 1);
+            // The editor's caret positions count from 1, as the script's positions do.
+            CodeMemo->MoveCaret(col, line);
         }
         CodeMemo->SetMessageText(s ? s->ErrorText : String());
         return;
@@ -260,6 +268,11 @@ void TvrDesignerForm::Preview() {
     po->Modal = true;
     po->MDIChild = false;
     r->EngineOptions()->DestroyForms = false;
+    // Under the debugger the report is built before its preview opens: a script stopped in the
+    // modal preview's loop would leave the designer without input.
+    const bool oldStyleProgress = r->OldStyleProgress;
+    if (r->ReportScript() && r->ReportScript()->OnRunLine) r->OldStyleProgress = true;
+    if (WatchForm) WatchForm->SetEvaluationAllowed(true);
     ScriptRunning = true;
     String failure;
     try {
@@ -270,6 +283,8 @@ void TvrDesignerForm::Preview() {
         failure = e.Message();
     }
     ScriptRunning = false;
+    r->OldStyleProgress = oldStyleProgress;
+    if (WatchForm) WatchForm->SetEvaluationAllowed(false);
     LockDesigner();
     FUndoBuffer->Undo(r);
     if (r->ReportScript()) r->ReportScript()->ClearItems(r);
@@ -284,6 +299,7 @@ void TvrDesignerForm::Preview() {
     } else {
         ReloadPages(pageIndex);
     }
+    RefreshWatches();
     // A run that failed says why (it used to be swallowed); the layout is back either way.
     if (!failure.empty()) ShowErrorMessage(failure);
 }

@@ -6,6 +6,7 @@
 #include "report/vrClass.h"
 #include "report/vrPassw.h"
 #include "report/vrRes.h"
+#include "script/vs_iinterpreter.h"
 #include "vrClassTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,25 @@ TEST_F(Report, PageNumberNamesCompileNothing) {
         v = report.Calc(name);
         EXPECT_EQ(report.ExpressionCache()->Count(), 0) << name;
     }
+}
+
+// The designer compiles to check the script before it runs the report, which compiles again: the
+// main program runs once, on the variables of the last compile.
+TEST_F(Report, ScriptCompiledTwiceRunsItsMainProgramOnce) {
+    report.EngineOptions()->HeadlessMode = true;
+    report.ScriptText()->SetText("var n: Integer;\nbegin\n  n := n + 1;\n  n := n * 10;\nend.");
+    int statements = 0;
+    Variant last;
+    report.ReportScript()->OnRunLine = [&](TvsScript* script, const String&, const String& pos) {
+        if (pos.rfind("3:", 0) == 0) ++statements;
+        if (pos.rfind("4:", 0) == 0) script->Evaluate("n", last);
+    };
+    ASSERT_TRUE(report.PrepareScript());
+    ASSERT_TRUE(report.PrepareScript());
+    report.PrepareReport(true);
+    report.ReportScript()->OnRunLine = nullptr;
+    EXPECT_EQ(statements, 1);
+    EXPECT_EQ(last.AsInteger(), 1);
 }
 
 TEST_F(Report, ScriptFunctionsGetSetAndIIF) {

@@ -370,7 +370,8 @@ TEST_F(DesignerFormTest, CompileErrorShowsTheCodePageAtTheError) {
     EXPECT_EQ(Form->Page(), nullptr);
     EXPECT_TRUE(Form->CodePanel->Visible());
     EXPECT_EQ(Form->PageTabs->TabIndex(), 0);
-    EXPECT_EQ(Form->CodeMemo->CaretPos().Y, 1);
+    // The error is on line 2, where the caret stands.
+    EXPECT_EQ(Form->CodeMemo->CaretPos().Y, 2);
     EXPECT_FALSE(Form->CodeMemo->MessageText().empty());
 }
 

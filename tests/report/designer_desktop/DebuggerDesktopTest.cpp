@@ -1,0 +1,21 @@
+// The debugger's road on a real display (Xvfb with a window manager, started by the test): a
+// breakpoint, a run, a step, an evaluation and a stop on the designer's code page; the pictures
+// of its steps are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/XServer.h"
+#include "../designer/DesignerDebugRoad.h"
+
+#include "gui/Screenshot.h"
+
+TEST(DebuggerOnScreen, BreakpointStepEvaluateStopWithPictures) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    TDebugRoadForm road;
+    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    Settle();
+    int shots = 0;
+    road.Walk([&](const String& name) {
+        Settle(150);
+        EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
+        ++shots;
+    });
+    EXPECT_EQ(shots, 5);
+}
