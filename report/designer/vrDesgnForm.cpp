@@ -107,7 +107,7 @@ void TvrDesignerForm::CreateActions() {
     PageSettingsCmd = NewAction("PageSettingsCmd", 2426, 13, nullptr);
     ExitCmd = NewAction("ExitCmd", 2428, -1, [this] { Close(); }, ShortCut('X', TShiftState{ssAlt}));
     DeletePageCmd = NewAction("DeletePageCmd", 2413, 12, [this] { DeletePage(); });
-    ReportDataCmd = NewAction("ReportDataCmd", 2384, 53, nullptr);
+    ReportDataCmd = NewAction("ReportDataCmd", 2384, 53, [this] { EditReportData(); });
     VariablesCmd = NewAction("VariablesCmd", 2425, 52, nullptr);
     ReportStylesCmd = NewAction("ReportStylesCmd", 2386, 87, nullptr);
     ReportOptionsCmd = NewAction("ReportOptionsCmd", 2385, -1, nullptr);
@@ -141,7 +141,7 @@ void TvrDesignerForm::CreateActions() {
     });
     InspectorTBCmd = NewAction("InspectorTBCmd", 2394, -1, nullptr, ShortCut(VK_F11, TShiftState()));
     // The dialogs these open are not built yet.
-    for (TAction* a : {NewItemCmd, PageSettingsCmd, ReportDataCmd, VariablesCmd, ReportStylesCmd, ReportOptionsCmd,
+    for (TAction* a : {NewItemCmd, PageSettingsCmd, VariablesCmd, ReportStylesCmd, ReportOptionsCmd,
                        OptionsCmd, HelpContentsCmd, AboutCmd, EditCmd, BringToFrontCmd, SendToBackCmd, FindCmd,
                        ReplaceCmd, FindNextCmd, InspectorTBCmd})
         a->SetEnabled(false);
@@ -208,6 +208,7 @@ void TvrDesignerForm::CreateMenus() {
     item(ViewMenu, "N6", nullptr);
     item(ViewMenu, "OptionsMI", OptionsCmd);
     ConnectionsMI = item(ViewMenu, "ConnectionsMI", nullptr, 2474);
+    ConnectionsMI->OnClick = [this](TObject*) { EditConnections(); };
     ConnectionsMI->SetVisible(false);
     HelpMenu = item(root, "HelpMenu", nullptr, 2401);
     item(HelpMenu, "HelpContentsMI", HelpContentsCmd);
@@ -469,6 +470,7 @@ void TvrDesignerForm::InitDesigner() {
     SaveAsCmd->SetEnabled(IsAllowed(drDontSaveReport));
     OpenCmd->SetEnabled(IsAllowed(drDontLoadReport));
     PreviewCmd->SetEnabled(IsAllowed(drDontPreviewReport));
+    ReportDataCmd->SetEnabled(IsAllowed(drDontEditReportData));
     for (const char* s : {"25%", "50%", "75%", "100%", "150%", "200%"})
         ScaleCB->Items()->Add(s);
     ScaleCB->Items()->Add(GetResources().GetString("zmPageWidth"));
@@ -591,9 +593,16 @@ std::unique_ptr<TStringList> TvrDesignerForm::GetCode() {
     return list;
 }
 
-String TvrDesignerForm::InsertExpression(const String&) {
-    // The expression editor is not built yet.
-    return String();
+void TvrDesignerForm::ShowCode(const TStrings* Lines, Integer Line, Integer Column, bool Focus) {
+    // The code page's editor holds the script while the designer is open: the new lines go there,
+    // not only into the report's script, which the editor's text replaces on save and preview.
+    if (Lines) {
+        CodeMemo->SetLines(*Lines);
+        CodeMemo->SetModified(true);
+    }
+    TvrDesignerHost::ShowCode(Lines, Line, Column, Focus);
+    CodeMemo->MoveCaret(Column, Line);
+    if (Focus && CodeMemo->CanFocus() && Visible()) CodeMemo->SetFocus();
 }
 
 void TvrDesignerForm::LockDesigner() {
@@ -680,6 +689,7 @@ void TvrDesignerForm::RebuildObjectLists() {
     Workspace->Page = p;
     Workspace->Unlock();
     Workspace->AdjustBands(true);
+    UpdateDataTree();
     SelectionChanged(this);
 }
 

@@ -42,10 +42,13 @@ class TvrDesignerForm : public TvrDesignerHost {
     void SelectPage(TvrPage* Page) override;
     std::unique_ptr<TStringList> GetCode() override;
     String InsertExpression(const String& Expression) override;
+    // The code page with its lines replaced (when given) and the caret at the 1-based line and
+    // column; an event handler written by the inspector or a component editor lands here.
+    void ShowCode(const TStrings* Lines, Integer Line, Integer Column, bool Focus) override;
     void LockDesigner() override;
     void ReloadPages(Integer Index) override;
     void ReloadReport() override;
-    void UpdateDataTree() override {}
+    void UpdateDataTree() override;
     void UpdatePage() override;
     Integer Perform(Cardinal Msg, std::uintptr_t WParam, std::intptr_t LParam) override;
 
@@ -59,6 +62,18 @@ class TvrDesignerForm : public TvrDesignerHost {
     void SelectionChanged(TObject* Sender);
     void RebuildObjectLists();
     void RefreshControlStates();
+
+    // --- the report's data (vrDesgnFormData.cpp) ---
+    // The report data dialog; OK marks the report modified and refills the data tree.
+    void EditReportData();
+    // The named connections editor on the report.
+    void EditConnections();
+    // The data tree as the workspace sees it while a field is dragged from it.
+    TvrDataTreeSource* DataTree() override;
+    // The data tree's double click and its drops into the code editor.
+    void BindDataTree();
+    void DataTreeDblClick();
+    void InsertDataTreeTextInCode();
 
     // --- file, report and page commands ---
     bool OpenReportFile(const String& FileName, bool UseEvents);

@@ -28,8 +28,10 @@ void TvrDesignerForm::CreateToolWindows() {
     ObjectInspector->OnValueChanged = [this](TObject*) { ObjectModified(ObjectInspector); };
     ObjectInspector->OnObjectChosen = [this](TObject*) { SelectionChanged(ObjectInspector); };
     DataTreeForm = new TvrDataTreeForm(this);
+    DataTreeForm->SetReport(Report());
     DataTreeForm->CBPanel->SetVisible(true);
-    DataTreeForm->UpdateItems();
+    BindDataTree();
+    UpdateDataTree();
     ReportTreeForm = new TvrReportTreeForm(this);
     ReportTreeForm->OnSelectionChanged = [this](TObject*) { SelectionChanged(ReportTreeForm); };
     WatchForm = new TvrWatchForm(this);
@@ -84,6 +86,7 @@ void TvrDesignerForm::ShowSelectionInToolWindows(TObject* Sender) {
     }
     if (objectsChanged) ReportTreeForm->RebuildTree();
     else if (Sender != ReportTreeForm) ReportTreeForm->ShowSelection();
+    DataTreeForm->SelectCurrentDataSet();
 }
 
 // The objects may go away now: the tool windows let go of them.
