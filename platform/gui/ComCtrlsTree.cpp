@@ -10,6 +10,7 @@
 #include "rtl/ScopeGuards.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 struct TTreeAccess {
@@ -254,8 +255,52 @@ void TTreeNodes::EndUpdate() {
 // ---------------------------------------------------------------------------------------------
 // The view
 
+namespace {
+// While the view is dragged as a drag-and-drop source the pointer no longer selects the nodes it
+// passes: the node pressed is the one dragged.
+class TTreeViewWidget : public QTreeWidget {
+public:
+    explicit TTreeViewWidget(TTreeView* view) : FView(view) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        FDragged = false;
+        FPressed = event->position();
+        QTreeWidget::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (FView->Dragging()) {
+            FDragged = true;
+            return;
+        }
+        QTreeWidget::mouseMoveEvent(event);
+    }
+    // The release that ends a drag counts where the press was: a node pressed while selected
+    // stays selected rather than giving way to what lies under the drop.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!FDragged) {
+            QTreeWidget::mouseReleaseEvent(event);
+            return;
+        }
+        FDragged = false;
+        QMouseEvent atPress(event->type(), FPressed, viewport()->mapToGlobal(FPressed), event->button(), event->buttons(),
+                            event->modifiers());
+        QTreeWidget::mouseReleaseEvent(&atPress);
+    }
+
+private:
+    TTreeView* FView;
+    bool FDragged = false;
+    QPointF FPressed;
+};
+} // namespace
+
+bool TTreeView::AutoDragOnPress(TShiftState Shift) {
+    return !Shift.Contains(ssDouble) && TWinControl::AutoDragOnPress(Shift);
+}
+
 TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) {
-    auto* tree = new QTreeWidget();
+    auto* tree = new TTreeViewWidget(this);
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     TControlAccess::SetWidget(this, tree);
