@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 struct TTreeAccess {
@@ -240,9 +241,18 @@ void TTreeNodes::Delete(TTreeNode* Node) {
 }
 
 void TTreeNodes::Clear() {
+    if (FRoots.empty()) return;
     const TUpdateGuard updating(*this);
-    while (!FRoots.empty())
-        Delete(FRoots.back().get());
+    // The widget lets go of every item at once (a removal per item costs the model a signal each).
+    TTreeNode* const selected = FTree->FLastSelected;
+    {
+        const QSignalBlocker quiet(TTreeAccess::Tree(FTree));
+        TTreeAccess::Tree(FTree)->clear();
+    }
+    FRoots.clear();
+    // A selected node going away is a selection change to none.
+    FTree->FLastSelected = selected;
+    if (selected) TTreeAccess::SelectionChanged(FTree);
 }
 
 void TTreeNodes::BeginUpdate() {
