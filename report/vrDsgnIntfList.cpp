@@ -77,12 +77,19 @@ const meta::TPropInfo* RowProp(const TvrPropertyItem* item) {
     return item->Editor->EditedPropertyInfo();
 }
 
-TvrPropertyItem* Counterpart(const TvrPropertyList* other, TvrPropertyItem* row) {
+bool SameRow(const TvrPropertyItem* o, const TvrPropertyItem* row, const String& name) {
+    return RowProp(o)->Kind == RowProp(row)->Kind && o->Editor->GetName() == name;
+}
+
+// The other list's row of the same kind and name; Hint is where it usually stands (both lists
+// are sorted by name, so rows of objects of one class stand at the same index).
+TvrPropertyItem* Counterpart(const TvrPropertyList* other, TvrPropertyItem* row, int Hint) {
     if (!other) return nullptr;
     const String name = row->Editor->GetName();
+    if (Hint >= 0 && Hint < other->Count() && SameRow(other->Items(Hint), row, name)) return other->Items(Hint);
     for (int i = 0; i < other->Count(); ++i) {
         TvrPropertyItem* o = other->Items(i);
-        if (RowProp(o)->Kind == RowProp(row)->Kind && o->Editor->GetName() == name) return o;
+        if (SameRow(o, row, name)) return o;
     }
     return nullptr;
 }
@@ -90,7 +97,7 @@ TvrPropertyItem* Counterpart(const TvrPropertyList* other, TvrPropertyItem* row)
 void Prune(TvrPropertyList* list, const TvrPropertyList* other) {
     for (int i = list->Count() - 1; i >= 0; --i) {
         TvrPropertyItem* row = list->Items(i);
-        TvrPropertyItem* match = Counterpart(other, row);
+        TvrPropertyItem* match = Counterpart(other, row, i);
         if (!match || !(row->Editor->GetAttributes() & TvrPropertyEditor::MultiObject)) {
             list->Delete(i);
             continue;
@@ -106,6 +113,50 @@ void Merge(TvrPropertyList* first, const TvrPropertyList* other) {
         for (Integer k = 0; k < o->Editor->ObjectCount(); ++k)
             row->Editor->AddObject(o->Editor->Objects(k), RowProp(o));
         if (row->SubProperties && o->SubProperties) Merge(row->SubProperties.get(), o->SubProperties.get());
+    }
+}
+
+// A selection of objects of one class shares the first object's rows: the rows that do not allow
+// several objects go, and every other object joins the remaining editors directly, without lists
+// of its own. Each object's held objects (fonts, frames) must be there and of the first's classes.
+void KeepMultiObjectRows(TvrPropertyList* list) {
+    for (int i = list->Count() - 1; i >= 0; --i) {
+        TvrPropertyItem* row = list->Items(i);
+        if (!(row->Editor->GetAttributes() & TvrPropertyEditor::MultiObject)) {
+            list->Delete(i);
+            continue;
+        }
+        if (row->SubProperties) KeepMultiObjectRows(row->SubProperties.get());
+    }
+}
+
+// The object of a sub-list row: the object itself for a set's elements, else the object the
+// property holds.
+TPersistent* SubObject(TPersistent* obj, const meta::TPropInfo* prop) {
+    if (prop->Kind == meta::TPropKind::Set) return obj;
+    return dynamic_cast<TPersistent*>(GetObjectProp(obj, *prop));
+}
+
+bool SameShape(const TvrPropertyList* list, TPersistent* obj) {
+    for (int i = 0; i < list->Count(); ++i) {
+        const TvrPropertyItem* row = list->Items(i);
+        if (!row->SubProperties) continue;
+        const meta::TPropInfo* prop = RowProp(row);
+        if (prop->Kind == meta::TPropKind::Set) continue;
+        TPersistent* held = SubObject(obj, prop);
+        const TPersistent* first = row->SubProperties->Component();
+        if (!held || !first || &meta::ClassInfoOf(*held) != &meta::ClassInfoOf(*first)) return false;
+        if (!SameShape(row->SubProperties.get(), held)) return false;
+    }
+    return true;
+}
+
+void Join(TvrPropertyList* list, TPersistent* obj) {
+    for (int i = 0; i < list->Count(); ++i) {
+        TvrPropertyItem* row = list->Items(i);
+        const meta::TPropInfo* prop = RowProp(row);
+        row->Editor->AddObject(obj, prop);
+        if (row->SubProperties) Join(row->SubProperties.get(), SubObject(obj, prop));
     }
 }
 
@@ -158,10 +209,24 @@ void TvrPropertyList::SetComponent(TPersistent* Obj) {
 std::unique_ptr<TvrPropertyList> BuildSelectionPropertyList(const std::vector<TPersistent*>& Objects,
                                                            TObject* Designer) {
     if (Objects.empty()) return nullptr;
+    // Objects of one class with held objects of the same classes: one list for all.
+    auto shared = std::make_unique<TvrPropertyList>(Designer);
+    shared->SetComponent(Objects.front());
+    const meta::TClassInfo& cls = meta::ClassInfoOf(*Objects.front());
+    const bool oneShape = std::all_of(Objects.begin() + 1, Objects.end(), [&](TPersistent* obj) {
+        return &meta::ClassInfoOf(*obj) == &cls && proplist::SameShape(shared.get(), obj);
+    });
+    if (oneShape) {
+        if (Objects.size() > 1) proplist::KeepMultiObjectRows(shared.get());
+        for (size_t i = 1; i < Objects.size(); ++i)
+            proplist::Join(shared.get(), Objects[i]);
+        return shared;
+    }
     std::vector<std::unique_ptr<TvrPropertyList>> lists;
-    for (TPersistent* obj : Objects) {
+    lists.push_back(std::move(shared));
+    for (size_t i = 1; i < Objects.size(); ++i) {
         lists.push_back(std::make_unique<TvrPropertyList>(Designer));
-        lists.back()->SetComponent(obj);
+        lists.back()->SetComponent(Objects[i]);
     }
     TvrPropertyList* first = lists.front().get();
     for (size_t i = 1; i < lists.size(); ++i)

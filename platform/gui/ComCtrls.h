@@ -224,6 +224,10 @@ class TTreeView : public TWinControl {
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
 
+protected:
+    // A double click stays a double click: only a single press starts the automatic drag.
+    bool AutoDragOnPress(TShiftState Shift) override;
+
 private:
     friend struct TTreeAccess;
     friend class TTreeNodes;

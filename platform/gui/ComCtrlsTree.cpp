@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -341,8 +342,10 @@ void TTreeNodes::Delete(TTreeNode* Node) {
 }
 
 void TTreeNodes::Clear() {
-    const TUpdateGuard updating(*this);
     if (FRoots.empty()) return;
+    const TUpdateGuard updating(*this);
+    // An edit in progress ends with its node, taken back.
+    if (TTreeAccess::Editor(FTree)) TTreeAccess::EndEdit(FTree, true);
     // The widget lets go of every item at once: deleted one by one, each would have the model
     // move the rows and indexes after it, which grows with the square of a large tree.
     const bool hadSelection = FTree->FLastSelected != nullptr;
@@ -353,6 +356,7 @@ void TTreeNodes::Clear() {
         tree->clear();
     }
     FRoots.clear();
+    // A selected node going away is a selection change to none.
     if (hadSelection && FTree->OnChange) FTree->OnChange(FTree, nullptr);
 }
 
@@ -366,8 +370,52 @@ void TTreeNodes::EndUpdate() {
 // ---------------------------------------------------------------------------------------------
 // The view
 
+namespace {
+// While the view is dragged as a drag-and-drop source the pointer no longer selects the nodes it
+// passes: the node pressed is the one dragged.
+class TTreeViewWidget : public QTreeWidget {
+public:
+    explicit TTreeViewWidget(TTreeView* view) : FView(view) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        FDragged = false;
+        FPressed = event->position();
+        QTreeWidget::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (FView->Dragging()) {
+            FDragged = true;
+            return;
+        }
+        QTreeWidget::mouseMoveEvent(event);
+    }
+    // The release that ends a drag counts where the press was: a node pressed while selected
+    // stays selected rather than giving way to what lies under the drop.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!FDragged) {
+            QTreeWidget::mouseReleaseEvent(event);
+            return;
+        }
+        FDragged = false;
+        QMouseEvent atPress(event->type(), FPressed, viewport()->mapToGlobal(FPressed), event->button(), event->buttons(),
+                            event->modifiers());
+        QTreeWidget::mouseReleaseEvent(&atPress);
+    }
+
+private:
+    TTreeView* FView;
+    bool FDragged = false;
+    QPointF FPressed;
+};
+} // namespace
+
+bool TTreeView::AutoDragOnPress(TShiftState Shift) {
+    return !Shift.Contains(ssDouble) && TWinControl::AutoDragOnPress(Shift);
+}
+
 TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) {
-    auto* tree = new QTreeWidget();
+    auto* tree = new TTreeViewWidget(this);
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     TControlAccess::SetWidget(this, tree);

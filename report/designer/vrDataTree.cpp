@@ -149,6 +149,7 @@ TvrDataTreeForm::TvrDataTreeForm(TComponent* AOwner)
     Splitter1 = new TSplitter(this);
     Splitter1->SetParent(FunctionsPn);
     Splitter1->SetAlign(alBottom);
+    Splitter1->SetHeight(3);
     FunctionsTree = new TTreeView(this);
     FunctionsTree->SetName("FunctionsTree");
     SetUpTree(FunctionsTree, FunctionsPn);

@@ -122,7 +122,7 @@ void TvrDesignerForm::CreateActions() {
     PageSettingsCmd = NewAction("PageSettingsCmd", 2426, 13, nullptr);
     ExitCmd = NewAction("ExitCmd", 2428, -1, [this] { Close(); }, ShortCut('X', TShiftState{ssAlt}));
     DeletePageCmd = NewAction("DeletePageCmd", 2413, 12, [this] { DeletePage(); });
-    ReportDataCmd = NewAction("ReportDataCmd", 2384, 53, nullptr);
+    ReportDataCmd = NewAction("ReportDataCmd", 2384, 53, [this] { EditReportData(); });
     VariablesCmd = NewAction("VariablesCmd", 2425, 52, [this] {
         if (!vrEditVariables(this)) return;
         SetModified(true);
@@ -166,7 +166,7 @@ void TvrDesignerForm::CreateActions() {
     });
     InspectorTBCmd = NewAction("InspectorTBCmd", 2394, -1, nullptr, ShortCut(VK_F11, TShiftState()));
     // The dialogs these open are not built yet.
-    for (TAction* a : {NewItemCmd, PageSettingsCmd, ReportDataCmd, ReportOptionsCmd,
+    for (TAction* a : {NewItemCmd, PageSettingsCmd, ReportOptionsCmd,
                        OptionsCmd, HelpContentsCmd, AboutCmd, EditCmd, BringToFrontCmd, SendToBackCmd, FindCmd,
                        ReplaceCmd, FindNextCmd, InspectorTBCmd})
         a->SetEnabled(false);
@@ -233,6 +233,7 @@ void TvrDesignerForm::CreateMenus() {
     item(ViewMenu, "N6", nullptr);
     item(ViewMenu, "OptionsMI", OptionsCmd);
     ConnectionsMI = item(ViewMenu, "ConnectionsMI", nullptr, 2474);
+    ConnectionsMI->OnClick = [this](TObject*) { EditConnections(); };
     ConnectionsMI->SetVisible(false);
     HelpMenu = item(root, "HelpMenu", nullptr, 2401);
     item(HelpMenu, "HelpContentsMI", HelpContentsCmd);
@@ -502,6 +503,7 @@ void TvrDesignerForm::InitDesigner() {
     SaveAsCmd->SetEnabled(IsAllowed(drDontSaveReport));
     OpenCmd->SetEnabled(IsAllowed(drDontLoadReport));
     PreviewCmd->SetEnabled(IsAllowed(drDontPreviewReport));
+    ReportDataCmd->SetEnabled(IsAllowed(drDontEditReportData));
     VariablesCmd->SetEnabled(IsAllowed(drDontEditVariables));
     ReportStylesCmd->SetEnabled(IsAllowed(drDontChangeReportOptions));
     for (const char* s : {"25%", "50%", "75%", "100%", "150%", "200%"})
@@ -644,9 +646,16 @@ std::unique_ptr<TStringList> TvrDesignerForm::GetCode() {
     return list;
 }
 
-String TvrDesignerForm::InsertExpression(const String&) {
-    // The expression editor is not built yet.
-    return String();
+void TvrDesignerForm::ShowCode(const TStrings* Lines, Integer Line, Integer Column, bool Focus) {
+    // The code page's editor holds the script while the designer is open: the new lines go there,
+    // not only into the report's script, which the editor's text replaces on save and preview.
+    if (Lines) {
+        CodeMemo->SetLines(*Lines);
+        CodeMemo->SetModified(true);
+    }
+    TvrDesignerHost::ShowCode(Lines, Line, Column, Focus);
+    CodeMemo->MoveCaret(Column, Line);
+    if (Focus && CodeMemo->CanFocus() && Visible()) CodeMemo->SetFocus();
 }
 
 void TvrDesignerForm::LockDesigner() {

@@ -42,6 +42,9 @@ class TvrDesignerForm : public TvrDesignerHost {
     void SelectPage(TvrPage* Page) override;
     std::unique_ptr<TStringList> GetCode() override;
     String InsertExpression(const String& Expression) override;
+    // The code page with its lines replaced (when given) and the caret at the 1-based line and
+    // column; an event handler written by the inspector or a component editor lands here.
+    void ShowCode(const TStrings* Lines, Integer Line, Integer Column, bool Focus) override;
     void LockDesigner() override;
     void ReloadPages(Integer Index) override;
     void ReloadReport() override;
@@ -61,6 +64,18 @@ class TvrDesignerForm : public TvrDesignerHost {
     void SelectionChanged(TObject* Sender);
     void RebuildObjectLists();
     void RefreshControlStates();
+
+    // --- the report's data (vrDesgnFormData.cpp) ---
+    // The report data dialog; OK marks the report modified and refills the data tree.
+    void EditReportData();
+    // The named connections editor on the report.
+    void EditConnections();
+    // The data tree as the workspace sees it while a field is dragged from it.
+    TvrDataTreeSource* DataTree() override;
+    // The data tree's double click and its drops into the code editor.
+    void BindDataTree();
+    void DataTreeDblClick();
+    void InsertDataTreeTextInCode();
 
     // --- file, report and page commands ---
     bool OpenReportFile(const String& FileName, bool UseEvents);
@@ -317,8 +332,6 @@ class TvrDesignerForm : public TvrDesignerHost {
     void RefreshWatches();
     // Completion entries (object value = TvrCompletionKind) for the text before the caret.
     void GetCompletionList(const String& Text, TStrings* List);
-    // The data tree's text goes in at the caret.
-    void InsertDataTreeText();
     // The debugger keys of the code page; Key becomes 0 when one was handled.
     void ScriptKeyDown(Word& Key, TShiftState Shift);
 

@@ -157,20 +157,6 @@ void TvrDesignerForm::CreateCodeBar() {
     CodeMemo->OnCompletion = [this](TObject*, const String& prefix, TStrings* list) {
         GetCompletionList(prefix, list);
     };
-    CodeMemo->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
-        accept = DataTreeForm && source && source == DataTreeForm->Source()->TreeView() &&
-                 !DataTreeForm->InsertionText().empty();
-    };
-    CodeMemo->OnDragDrop = [this](TObject*, TObject*, int, int) { InsertDataTreeText(); };
-    DataTreeForm->OnDblClick = [this](TObject*) {
-        if (!Page()) {
-            InsertDataTreeText();
-            return;
-        }
-        TStringList dataSets;
-        if (Report()) Report()->GetDataSetList(dataSets, false);
-        if (DataTreeForm->DataTabActive() && dataSets.Count() == 0) ReportDataCmd->Execute();
-    };
 }
 
 void TvrDesignerForm::SyncScriptSyntax() {
@@ -436,12 +422,4 @@ void TvrDesignerForm::GetCompletionList(const String& Text, TStrings* List) {
     }
     for (int i = 0; i < entries.Count(); ++i)
         List->AddObject(entries[i], entries.Objects(i));
-}
-
-void TvrDesignerForm::InsertDataTreeText() {
-    if (!DataTreeForm) return;
-    const String text = DataTreeForm->InsertionText();
-    if (text.empty()) return;
-    CodeMemo->ReplaceSelection(text);
-    if (CodeMemo->CanFocus() && Visible()) CodeMemo->SetFocus();
 }

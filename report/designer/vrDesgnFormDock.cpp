@@ -33,8 +33,8 @@ void TvrDesignerForm::CreateToolWindows() {
     DataTreeForm = new TvrDataTreeForm(this);
     DataTreeForm->CBPanel->SetVisible(true);
     // The data tree lists the report's data sets, variables and functions.
-    DataTreeForm->SetReport(Report());
-    DataTreeForm->UpdateItems();
+    BindDataTree();
+    UpdateDataTree();
     ReportTreeForm = new TvrReportTreeForm(this);
     ReportTreeForm->OnSelectionChanged = [this](TObject*) { SelectionChanged(ReportTreeForm); };
     WatchForm = new TvrWatchForm(this);
@@ -80,10 +80,6 @@ TvrDataTreeSource* TvrDesignerForm::DataTree() {
     return DataTreeForm ? DataTreeForm->Source() : nullptr;
 }
 
-void TvrDesignerForm::UpdateDataTree() {
-    if (DataTreeForm) DataTreeForm->UpdateItems();
-}
-
 // The inspector shows the selection and lists the page's objects; the report tree is rebuilt when
 // the objects changed and otherwise only follows the selection.
 void TvrDesignerForm::ShowSelectionInToolWindows(TObject* Sender) {
@@ -97,6 +93,7 @@ void TvrDesignerForm::ShowSelectionInToolWindows(TObject* Sender) {
     }
     if (objectsChanged) ReportTreeForm->RebuildTree();
     else if (Sender != ReportTreeForm) ReportTreeForm->ShowSelection();
+    DataTreeForm->SelectCurrentDataSet();
 }
 
 // The objects may go away now: the tool windows let go of them.

@@ -80,6 +80,7 @@ TvrExprEditorForm::TvrExprEditorForm(TComponent* AOwner) : TForm(AOwner) {
     Splitter1 = new TSplitter(this);
     Splitter1->SetParent(this);
     Splitter1->SetAlign(alBottom);
+    Splitter1->SetHeight(3);
     Panel = new TPanel(this);
     Panel->SetName("Panel");
     Panel->SetParent(this);

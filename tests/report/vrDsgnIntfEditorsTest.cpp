@@ -1,6 +1,7 @@
 // The object inspector's property editors and lists: typed editors, sets with their element rows,
 // class rows, selections of several objects, hidden properties, the component editor's menu.
 #include "classes/MetaBuilder.h"
+#include "classes/MetaProps.h"
 #include "gui/Bitmap.h"
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
@@ -14,6 +15,8 @@
 #include "vrClassTestObjects.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // An object with a property of each type the standard editors serve.
 class TEditorSample : public TvrReportComponent {
@@ -223,6 +226,58 @@ TEST_F(PropertyEditors, ASelectionKeepsSharedPropertiesAndWritesEveryObject) {
         }
     }
     EXPECT_EQ(BuildSelectionPropertyList({}, nullptr), nullptr);
+}
+
+// Objects of one class share one list: the rows of one object that allow several, each editing
+// every object (the fonts and frames they hold for the sub-rows, the objects for set elements).
+TEST_F(PropertyEditors, ASelectionOfOneClassEditsEveryObjectOnEveryRow) {
+    TvrReport report(nullptr);
+    auto* page = new TTestReportPage(&report);
+    std::vector<TvrMemoView*> memos;
+    std::vector<TPersistent*> objects;
+    for (int i = 0; i < 3; ++i) {
+        memos.push_back(new TvrMemoView(page));
+        memos.back()->SetName("Memo" + std::to_string(i + 1));
+        objects.push_back(memos.back());
+    }
+    TvrPropertyList one;
+    one.SetComponent(memos[0]);
+    std::unique_ptr<TvrPropertyList> all = BuildSelectionPropertyList(objects, &report);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(Row(*all, "Name"), nullptr);
+    // Every row of one memo that allows several objects, in its order, down the sub-rows.
+    std::function<void(TvrPropertyList&, TvrPropertyList&, std::function<TPersistent*(int)>)> same =
+        [&](TvrPropertyList& mine, TvrPropertyList& shared, std::function<TPersistent*(int)> object) {
+            int k = 0;
+            for (int i = 0; i < mine.Count(); ++i) {
+                TvrPropertyItem* row = mine.Items(i);
+                if (!(row->Editor->GetAttributes() & TvrPropertyEditor::MultiObject)) continue;
+                ASSERT_LT(k, shared.Count()) << row->Editor->GetName();
+                TvrPropertyItem* s = shared.Items(k++);
+                const String name = row->Editor->GetName();
+                ASSERT_EQ(s->Editor->GetName(), name);
+                ASSERT_EQ(s->Editor->ObjectCount(), 3) << name;
+                for (int o = 0; o < 3; ++o)
+                    EXPECT_EQ(s->Editor->Objects(o), object(o)) << name << " " << o;
+                ASSERT_EQ(!row->SubProperties, !s->SubProperties) << name;
+                if (!row->SubProperties) continue;
+                const meta::TPropInfo* prop = row->Editor->EditedPropertyInfo();
+                same(*row->SubProperties, *s->SubProperties, [&, prop](int o) -> TPersistent* {
+                    if (prop->Kind == meta::TPropKind::Set) return object(o);
+                    return dynamic_cast<TPersistent*>(GetObjectProp(object(o), *prop));
+                });
+            }
+            EXPECT_EQ(k, shared.Count());
+        };
+    same(one, *all, [&](int o) { return objects[static_cast<size_t>(o)]; });
+    // A font sub-row writes all three fonts.
+    TvrPropertyItem* font = Row(*all, "Font");
+    ASSERT_TRUE(font && font->SubProperties);
+    TvrPropertyItem* size = Row(*font->SubProperties, "Size");
+    ASSERT_TRUE(size);
+    size->Editor->ApplyValueText("17");
+    for (TvrMemoView* m : memos)
+        EXPECT_EQ(m->Font()->Size(), 17) << m->Name();
 }
 
 TEST_F(PropertyEditors, TypedTextsOfTheStandardEditors) {

@@ -1,8 +1,10 @@
 // Dragging a control: a drag that waits for the pointer to pass the threshold, one that starts at
 // once, the automatic drag mode that starts one on every left press, and the end on release.
+#include "gui/ComCtrls.h"
 #include "gui/ControlDrag.h"
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
+#include "gui/TreeNodeRect.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,47 @@ TEST_F(ControlDragTest, TheControlUnderTheDragDecidesAndTakesTheDrop) {
             EXPECT_EQ(dropPoint, TPoint(30, 70));
         }
     }
+}
+
+// A tree view that drags its nodes: a double click reaches OnDblClick, and the node pressed stays
+// the selected one while the drag passes over other nodes.
+TEST_F(ControlDragTest, ATreeViewDraggingANodeKeepsItAndStillTakesDoubleClicks) {
+    auto* tree = new TTreeView(&form);
+    tree->SetParent(&form);
+    tree->SetBounds(0, 0, 200, 190);
+    tree->SetDragMode(dmAutomatic);
+    TTreeNode* root = tree->Items()->Add(nullptr, "root");
+    for (int i = 0; i < 8; ++i)
+        tree->Items()->AddChild(root, "node" + std::to_string(i));
+    root->Expand(false);
+    auto* target = new TPanel(&form);
+    target->SetParent(&form);
+    target->SetBounds(210, 0, 90, 190);
+    TObject* dropped = nullptr;
+    target->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accepted) { accepted = true; };
+    target->OnDragDrop = [&](TObject*, TObject* source, int, int) { dropped = source; };
+    int doubleClicks = 0;
+    tree->OnDblClick = [&](TObject*) { ++doubleClicks; };
+
+    const TRect first = TreeNodeRect(root->Item(1));
+    const TRect last = TreeNodeRect(root->Item(7));
+    ASSERT_GT(first.Height(), 0);
+    ASSERT_GT(last.Height(), 0);
+    const int x = first.Left + 20, y = (first.Top + first.Bottom) / 2;
+    SimulateDblClick(tree, x, y);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_FALSE(tree->Dragging());
+    EXPECT_EQ(tree->Selected(), root->Item(1));
+
+    // Pressed on node1, moved down over node7 and out to the panel.
+    SimulateMouseDown(tree, mbLeft, x, y);
+    SimulateMouseMove(tree, x, y + 8, TShiftState{ssLeft});
+    ASSERT_TRUE(tree->Dragging());
+    SimulateMouseMove(tree, x, (last.Top + last.Bottom) / 2, TShiftState{ssLeft});
+    EXPECT_EQ(tree->Selected(), root->Item(1));
+    SimulateMouseMove(tree, 230, (last.Top + last.Bottom) / 2, TShiftState{ssLeft});
+    SimulateMouseMove(tree, 240, (last.Top + last.Bottom) / 2, TShiftState{ssLeft});
+    SimulateMouseUp(tree, mbLeft, 240, (last.Top + last.Bottom) / 2);
+    EXPECT_EQ(dropped, tree);
+    EXPECT_EQ(tree->Selected(), root->Item(1));
 }

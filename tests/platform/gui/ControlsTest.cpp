@@ -307,6 +307,32 @@ TEST(Controls, TreeViewEditsANodesTextInPlace) {
     EXPECT_FALSE(a->EditText());
     EXPECT_FALSE(tv->IsEditing());
     EXPECT_EQ(5u, edited.size());
+
+// Clearing a tree lets go of every node at once; a selected node going away is one change to none.
+TEST(Controls, TreeViewClearReportsTheLostSelectionOnce) {
+    TForm form(nullptr);
+    auto* tv = new TTreeView(&form);
+    tv->SetParent(&form);
+    TTreeNode* root = tv->Items()->Add(nullptr, "数据");
+    for (int i = 0; i < 3; ++i)
+        tv->Items()->AddChild(tv->Items()->AddChild(root, "set" + std::to_string(i)), "field");
+    std::vector<String> changes;
+    tv->OnChange = [&](TObject*, TTreeNode* n) { changes.push_back(n ? n->Text() : String("-")); };
+    tv->Items()->Clear();
+    EXPECT_TRUE(changes.empty()) << "nothing was selected";
+    root = tv->Items()->Add(nullptr, "数据");
+    TTreeNode* field = tv->Items()->AddChild(tv->Items()->AddChild(root, "set"), "field");
+    tv->SetSelected(field);
+    tv->Items()->Clear();
+    EXPECT_EQ(changes, (std::vector<String>{"field", "-"}));
+    EXPECT_EQ(tv->Items()->Count(), 0);
+    EXPECT_EQ(tv->Selected(), nullptr);
+    EXPECT_EQ(tv->Items()->GetFirstNode(), nullptr);
+    // The tree fills again afterwards.
+    TTreeNode* again = tv->Items()->Add(nullptr, "again");
+    tv->SetSelected(again);
+    EXPECT_EQ(tv->Selected(), again);
+    EXPECT_EQ(tv->Items()->Count(), 1);
 }
 
 TEST(Controls, StatusBarPanelsAndSimpleText) {

@@ -7,6 +7,8 @@
 #include "gui/InputSimulation.h"
 #include "gui/StdCtrls.h"
 #include "report/vrRes.h"
+#include "rtl/SysUtils.h"
+#include "script/vs_iinterpreter.h"
 
 namespace {
 String Res(const String& key) {
@@ -249,4 +251,24 @@ TEST_F(DataTreeTest, PositionKeepsTabAndTopNode) {
     EXPECT_FALSE(tree->DataPn->Visible());
     tree->ShowTab(7);
     EXPECT_EQ(1, tree->ActiveTab());
+}
+
+TEST_F(DataTreeTest, FunctionsUnderTheCategoryHiddenAreLeftOutWithTheirCategory) {
+    const TvsMethodEvent none = [](TObject*, const TvsClassRef*, const String&, TvsMethodHelper*) {
+        return Variant();
+    };
+    TvsScript* script = Report->ReportScript();
+    script->AddMethod("function SecretFn(A: Integer): Integer", none, "hidden");
+    script->AddMethod("function ShownFn(A: Integer): Integer", none, "ctOther");
+    auto* tree = NewTree();
+    tree->ShowTab(2);
+    bool secret = false, shown = false, hidden = false;
+    for (TTreeNode* n = tree->FunctionsTree->Items()->GetFirstNode(); n; n = n->GetNext()) {
+        secret = secret || n->Text().starts_with("SecretFn");
+        shown = shown || n->Text().starts_with("ShownFn");
+        hidden = hidden || SameText(n->Text(), "hidden");
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(secret);
+    EXPECT_FALSE(hidden);
 }

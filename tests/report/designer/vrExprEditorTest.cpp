@@ -222,3 +222,19 @@ TEST_F(ReportDataTest, ConnectionNameHandsOnEveryStoredString) {
     EXPECT_EQ((std::vector<String>{"machine=1", "user=1"}), handed);
     EXPECT_EQ("", Report->ReportOptions()->ConnectionName);
 }
+
+TEST_F(ExprEditorTest, FunctionsTabGivesTheTreeTheRoomAboveItsHintPanel) {
+    TvrExprEditorForm form(Designer.get());
+    form.SetBounds(0, 0, 420, 480);
+    form.Show();
+    TvrDataTreeForm* tree = form.DataTree();
+    tree->ShowTab(2);
+    // The trees take what the expression and the buttons leave.
+    EXPECT_GT(form.Panel->Height(), form.ClientHeight() - 110 - 10);
+    EXPECT_EQ(60, tree->HintPanel->Height());
+    EXPECT_GT(tree->FunctionsTree->Height(), tree->FunctionsPn->Height() - 60 - 10);
+    form.SetBounds(0, 0, 420, 520);
+    EXPECT_EQ(60, tree->HintPanel->Height());
+    EXPECT_GT(tree->FunctionsTree->Height(), tree->FunctionsPn->Height() - 60 - 10);
+    form.Hide();
+}

@@ -8,6 +8,7 @@
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrInsp.h"
 #include "report/designer/vrPropEditors.h"
 #include "report/designer/vrScriptTemplates.h"
@@ -538,6 +539,58 @@ TEST_F(InspectorTest, EventHandlerThatCannotBeWrittenEmptiesTheName) {
         EXPECT_EQ(e.Message(), "找不到主过程");
     }
     EXPECT_EQ(Memo->OnBeforePrint, "");
+}
+
+TEST_F(InspectorTest, EventListHoldsOnlyFittingHandlersAndTheScriptRestrictionStopsTheDoubleClick) {
+    Report->ReportScript()->Lines().SetText("begin\r\n\r\nend.");
+    Inspect({Memo});
+    Insp->SetTabIndex(1);
+    TvrPropertyEditor* ev = Insp->RowItem(Insp->RowOf("OnBeforePrint"))->Editor.get();
+    ASSERT_TRUE(ev->Edit());
+    TStringList& lines = Report->ReportScript()->Lines();
+    const Integer at = FindEventHandler(lines, "PascalScript", "Memo1OnBeforePrint");
+    ASSERT_GE(at, 0);
+    // A twin with the same parameters, and a procedure whose parameters do not fit.
+    String twin = lines.Strings(at);
+    twin.replace(twin.find("Memo1OnBeforePrint"), 18, "Twin");
+    lines.Insert(0, "procedure Odd(A, B: Integer);");
+    lines.Insert(1, "begin");
+    lines.Insert(2, "end;");
+    lines.Insert(3, twin);
+    lines.Insert(4, "begin");
+    lines.Insert(5, "end;");
+    ev->GetValues();
+    EXPECT_GE(ev->Values().IndexOf("Memo1OnBeforePrint"), 0);
+    EXPECT_GE(ev->Values().IndexOf("Twin"), 0);
+    EXPECT_EQ(ev->Values().IndexOf("Odd"), -1);
+
+    // With the script closed to the user a double click on an empty event does nothing.
+    Memo->OnBeforePrint = "";
+    const String script = lines.Text();
+    const Integer shown = Designer->CodeShown;
+    TvrDesigner component(nullptr);
+    component.Restrictions.Include(drDontEditReportScript);
+    EXPECT_FALSE(ev->Edit());
+    EXPECT_EQ(Memo->OnBeforePrint, "");
+    EXPECT_EQ(lines.Text(), script);
+    EXPECT_EQ(Designer->CodeShown, shown);
+}
+
+TEST_F(InspectorTest, LongListIsRightAlignedToTheValueColumn) {
+    Inspect({Memo});
+    TTickOverride clock([] { return Cardinal(100000); });
+    PopupCloseTime = 0;
+    Insp->SetNameColumnWidth(200);
+    Insp->SelectRow(Insp->RowOf("Cursor"));
+    SimulateMouseDown(Insp->ComboBtn, mbLeft, 5, 5);
+    ASSERT_NE(Insp->ListForm(), nullptr);
+    const int column = Insp->PB->Width() - Insp->NameColumnWidth();
+    const int width = Insp->ListForm()->Width();
+    ASSERT_GE(width, column);
+    const TPoint edit = Insp->Edit1->ClientToScreen(Point(0, 0));
+    EXPECT_EQ(Insp->ListForm()->Left(), std::max(0, edit.X + column - width - 2));
+    EXPECT_GE(Insp->ListForm()->Left(), 0);
+    Insp->ListForm()->Close();
 }
 
 TEST_F(InspectorTest, OwnerDrawnValuesAndEntries) {

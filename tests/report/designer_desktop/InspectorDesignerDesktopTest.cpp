@@ -1,0 +1,126 @@
+// The object inspector docked in the designer window on a real display (Xvfb with a window
+// manager), over the houses data set vrDM: a new user clicks a text object on the page, sets the
+// units to centimetres, types 2,5 for Left and sees the text move, picks vrDM and F_code, toggles
+// WordWrap, opens the font's sub-rows and double-clicks OnBeforePrint, which writes the handler
+// into the code page. The pictures are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/XServer.h"
+#include "../designer/DesignerFixture.h"
+
+#include "gui/Buttons.h"
+#include "gui/ExtCtrls.h"
+#include "gui/InputSimulation.h"
+#include "gui/Interaction.h"
+#include "gui/Screenshot.h"
+#include "gui/StdCtrls.h"
+#include "report/designer/vrDesgnForm.h"
+#include "report/designer/vrInsp.h"
+#include "report/designer/vrPropEditors.h"
+#include "report/designer/vrScriptTemplates.h"
+#include "report/designer/vrSynMemo.h"
+#include "report/vrClassBand.h"
+#include "report/vrClassMemo.h"
+#include "report/vrUnicodeUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class InspectorInTheDesigner : public DesignerTest {};
+
+void InspectorShot(const String& name) {
+    Settle(300);
+    EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-designer-" + name + ".png")) << name;
+}
+
+} // namespace
+
+TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    vrDesignerStartUp();
+    RegisterScriptTemplates();
+    Houses->Open();
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
+    form->SetBounds(20, 20, 1240, 780);
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
+    Settle();
+    form->NewReport();
+    if (!Report->Datasets()->FindByDataSet(vrDM)) Report->Datasets()->Add(vrDM);
+    form->UpdateDataTree();
+    auto* master = dynamic_cast<TvrBand*>(Report->FindObject("MasterData1"));
+    ASSERT_TRUE(master);
+    auto* memo = new TvrMemoView(master);
+    memo->CreateUniqueName();
+    memo->SetBounds(20, master->Top() + 2, 120, 18.89765);
+    form->RebuildObjectLists();
+
+    // A click on the text selects it; the inspector shows it.
+    TvrDesignerWorkspace* ws = form->Workspace;
+    const auto px = [ws](Extended units) { return static_cast<int>(std::nearbyint(units * ws->Scale)); };
+    const int x = px(memo->AbsLeft() + 6), y = px(memo->AbsTop() + 6);
+    SimulateMouseMove(ws, x, y);
+    SimulateMouseDown(ws, mbLeft, x, y);
+    SimulateMouseUp(ws, mbLeft, x, y);
+    ASSERT_EQ(form->DesignerSelection.size(), 1u);
+    ASSERT_EQ(form->DesignerSelection.front(), memo);
+    TvrObjectInspector* insp = form->ObjectInspector;
+    ASSERT_GE(insp->RowOf("Left"), 0);
+    InspectorShot("1-selected");
+
+    // Centimetres, then 2,5 typed for Left: the text moves to 25 mm.
+    form->SetUnits(ruCM);
+    insp->RefreshProperties();
+    insp->SelectRow(insp->RowOf("Left"));
+    insp->Edit1->SetFocus();
+    insp->Edit1->SelectAll();
+    SimulateTyping(insp->Edit1, "2,5");
+    SimulateKey(insp->Edit1, VK_RETURN);
+    EXPECT_NEAR(static_cast<double>(memo->Left()), 2.5 * 96 / 2.54, 1e-3);
+    EXPECT_TRUE(form->Modified());
+    InspectorShot("2-left-2.5cm");
+
+    // vrDM from the drop-down, then F_code typed: the text reads the field.
+    insp->SelectRow(insp->RowOf("DataSet"));
+    SimulateMouseDown(insp->ComboBtn, mbLeft, 5, 5);
+    ASSERT_NE(insp->ListBox(), nullptr);
+    InspectorShot("3-data-set-list");
+    TListBox* list = insp->ListBox();
+    list->SetItemIndex(list->Items()->IndexOf("vrDM"));
+    ASSERT_GE(list->ItemIndex(), 0);
+    list->OnClick(list);
+    EXPECT_EQ(memo->DataSet(), vrDM);
+    insp->SelectRow(insp->RowOf("DataField"));
+    insp->Edit1->SelectAll();
+    SimulateTyping(insp->Edit1, "F_code");
+    SimulateKey(insp->Edit1, VK_RETURN);
+    EXPECT_EQ(memo->Memo()->Text(), Utf8ToWide("[vrDM.\"F_code\"]\r\n"));
+    InspectorShot("4-bound-to-F_code");
+
+    // One click right of the splitter toggles WordWrap; a press on its box opens Font.
+    const bool wrap = memo->WordWrap;
+    SimulateClick(insp->PB, insp->NameColumnWidth() + 5, insp->RowOf("WordWrap") * insp->RowHeight() + 3);
+    EXPECT_NE(memo->WordWrap, wrap);
+    const Integer font = insp->RowOf("Font");
+    SimulateMouseDown(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
+    SimulateMouseUp(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
+    EXPECT_TRUE(insp->RowItem(font)->Expanded);
+    InspectorShot("5-font-open");
+
+    // A double click on the empty OnBeforePrint writes its handler into the code page.
+    insp->SetTabIndex(1);
+    insp->SelectRow(insp->RowOf("OnBeforePrint"));
+    ASSERT_GE(insp->SelectedRow(), 0);
+    SimulateMouseDown(insp->PB, mbLeft, insp->NameColumnWidth() - 20, insp->SelectedRow() * insp->RowHeight() + 5);
+    SimulateMouseDown(insp->Edit1, mbLeft, 5, 5);
+    const String handler = memo->Name() + "OnBeforePrint";
+    EXPECT_EQ(memo->OnBeforePrint, handler);
+    EXPECT_EQ(form->Page(), nullptr);
+    EXPECT_NE(form->CodeMemo->Text().find("procedure " + handler), String::npos) << form->CodeMemo->Text();
+    InspectorShot("6-handler-written");
+    form->SetModified(false);
+    form.reset();
+}
