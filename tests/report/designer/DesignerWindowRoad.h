@@ -27,6 +27,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 class DesignerWindowRoad : public EngineTest {
 protected:
@@ -100,8 +101,17 @@ protected:
         ASSERT_NE(textButton, nullptr);
         shot("designer-window-1-opened");
 
+        // A new user's designer opens the text editor of each inserted text ("EditAfterInsert");
+        // the user closes it unchanged.
+        TScriptedResponder editors;
+        std::optional<TInteractionScope> editing(std::in_place, editors);
+        auto closeTheEditor = [&] {
+            if (f->EditAfterInsert) editors.Form([](TCustomForm*) { return static_cast<int>(mrCancel); });
+        };
+
         // A text by a click in the title, at the default size in centimetres.
         TvrComponent* title = Object("ReportTitle1");
+        closeTheEditor();
         SimulateClick(textButton, 5, 5);
         const int cx = px(450), cy = px(title->AbsTop() + 5);
         drag(cx, cy, cx, cy, none);
@@ -118,6 +128,7 @@ protected:
         TvrComponent* footer = Object("GroupFooter1");
         SimulateClick(textButton, 5, 5);
         const int dx = px(400), dy = px(footer->AbsTop() + 2);
+        closeTheEditor();
         drag(dx, dy, dx + px(150), dy + px(18), none);
         ASSERT_EQ(f->DesignerSelection.size(), 1u);
         auto* drawn = dynamic_cast<TvrMemoView*>(f->DesignerSelection.front());
@@ -137,6 +148,8 @@ protected:
         for (TvrComponent* o : Object("Page1")->Children())
             if (auto* s = dynamic_cast<TvrReportSummary*>(o)) summary = s;
         ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(editors.Pending(), 0);
+        editing.reset();
         shot("designer-window-2-inserted");
 
         // The code text moved 10 mm by the mouse and made wider by its right edge; then one grid
