@@ -6,6 +6,7 @@
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "rtl/CodePage.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
