@@ -22,3 +22,17 @@ TvrDesignerClass& vrDesignerClass() {
     static TvrDesignerClass designerClass;
     return designerClass;
 }
+
+ORV_META_IMPL(TvrCustomWizard)
+void TvrCustomWizard::DeclareMeta(meta::Class<TvrCustomWizard>&) {}
+
+TvrCustomWizard::TvrCustomWizard(TComponent* AOwner)
+    : TComponent(AOwner), FDesigner(dynamic_cast<TvrCustomDesigner*>(AOwner)),
+      FReport(FDesigner ? FDesigner->Report() : nullptr) {}
+
+String TvrCustomWizard::ClassDescription(const meta::TClassInfo& WizardClass) {
+    if (!WizardClass.InheritsFrom(StaticClassInfo()) || !WizardClass.IsComponentClass()) return String();
+    std::unique_ptr<TComponent> wizard(WizardClass.CreateComponent(nullptr));
+    auto* w = dynamic_cast<TvrCustomWizard*>(wizard.get());
+    return w ? w->GetDescription() : String();
+}

@@ -52,3 +52,26 @@ private:
 // Empty until the designer registers itself.
 using TvrDesignerClass = std::function<TvrCustomDesigner*(TComponent* Owner, TvrReport* Report, bool PreviewDesigner)>;
 TvrDesignerClass& vrDesignerClass();
+
+// The base of report wizards. A wizard is made with the designer window as owner and works on
+// the designer's report; both are nullptr when the owner is no designer (as when only the
+// description is asked for).
+class TvrCustomWizard : public TComponent {
+    ORV_META(TvrCustomWizard, TComponent)
+    explicit TvrCustomWizard(TComponent* AOwner);
+
+    TvrCustomDesigner* Designer() const { return FDesigner; }
+    TvrReport* Report() const { return FReport; }
+
+    // The text shown for the wizard (empty in the base).
+    virtual String GetDescription() const { return String(); }
+    // Runs the wizard; true when the report changed.
+    virtual bool Execute() = 0;
+
+    // The description of a wizard class, asked of a wizard made without owner for the purpose.
+    static String ClassDescription(const meta::TClassInfo& WizardClass);
+
+private:
+    TvrCustomDesigner* FDesigner;
+    TvrReport* FReport;
+};

@@ -14,7 +14,7 @@ The placeholder counts cover the indexes the preview, designer and wizards use:
     DesgnButtons    100 pairs (indexes 0 to 99), 10 pairs to a row
     PreviewButtons   25 cells (indexes 0 to 24)
     ObjectButtons    67 cells (the chart editor uses 25, the report tree 34 to 40, the palette up to 66)
-    WizardButtons     4 cells of 32 x 32
+    WizardButtons     6 cells of 32 x 32 (5 marks templates in the new-items list)
 
 Beside the strips the table holds plain BMP files (not packed), drawn here:
 
@@ -56,7 +56,7 @@ STRIPS = {
     "DesgnButtons": (16, 100, 10, True),
     "PreviewButtons": (16, 25, 25, False),
     "ObjectButtons": (16, 67, 67, False),
-    "WizardButtons": (32, 4, 4, False),
+    "WizardButtons": (32, 6, 6, False),
 }
 
 

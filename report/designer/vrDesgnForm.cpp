@@ -10,6 +10,8 @@
 #include "report/designer/vrChartEditor.h"
 #include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrPropEditors.h"
+#include "report/designer/vrScriptTemplates.h"
+#include "report/designer/vrStdWizard.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/designer/vrrcDesign.h"
 #include "report/vrClassBand.h"
@@ -444,6 +446,8 @@ void TvrDesignerForm::CreateStatusBar() {
 
 void TvrDesignerForm::InitDesigner() {
     FScale = 1;
+    // The empty script of a new report and the event handlers come from these.
+    RegisterScriptTemplates();
     FUndoBuffer = std::make_unique<TvrUndoBuffer>(PictureCache());
     FClipboard = std::make_unique<TvrClipboard>(this);
     FRecentFiles = std::make_unique<TStringList>();
@@ -863,4 +867,5 @@ void vrDesignerStartUp() {
     r->RegisterObject(&shape, nullptr, "obDiamond", "Draw", 4, 31, 0);
     vrRegisterCustomEditors();
     vrRegisterChartEditor();
+    vrRegisterStdWizards();
 }
