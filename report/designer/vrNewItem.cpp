@@ -8,7 +8,7 @@
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnForm.h"
 #include "report/vrClassReport.h"
-#include "report/vrClassWizard.h"
+#include "report/vrClassDesigner.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
@@ -110,13 +110,8 @@ void TvrNewItemForm::FillItems() {
             SplitBitmapIntoImageLists(entry->ButtonBitmap, 32, 32, images, nullptr);
             entry->ButtonImageIndex = images->Count() - 1;
         }
-        String description;
-        if (entry->ClassRef) {
-            std::unique_ptr<TComponent> made(entry->ClassRef->CreateComponent(FDesigner));
-            if (auto* wizard = dynamic_cast<TvrCustomWizard*>(made.get())) description = wizard->GetDescription();
-        }
         TListItem* item = ItemsLV->AddItem();
-        item->SetCaption(description);
+        item->SetCaption(entry->ClassRef ? TvrCustomWizard::ClassDescription(*entry->ClassRef) : String());
         item->SetData(entry);
         item->SetImageIndex(entry->ButtonImageIndex);
     }

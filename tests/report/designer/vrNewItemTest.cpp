@@ -11,7 +11,7 @@
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrNewItem.h"
-#include "report/vrClassWizard.h"
+#include "report/vrClassDesigner.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
