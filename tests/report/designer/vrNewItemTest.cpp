@@ -378,6 +378,9 @@ TEST_F(NewItemTest, InheritingSetsTheParentReport) {
     std::filesystem::create_directories(inside);
     WriteTemplate(Path("Outside.di3"), u"Outside");
     WriteTemplate((inside / "Inside.di3").string(), u"Inside");
+    // A template of the same relative name beside the report's former file is not the one meant.
+    std::filesystem::create_directories(Dir / inside.filename());
+    WriteTemplate((Dir / inside.filename() / "Inside.di3").string(), u"Beside the former file");
     TStringList list;
     list.Add(Path("Outside.di3"));
     list.Add((inside / "Inside.di3").string());
@@ -393,6 +396,7 @@ TEST_F(NewItemTest, InheritingSetsTheParentReport) {
         {"Inside.di3", inside.filename().string() + "/Inside.di3", u"Inside"},
     };
     for (const Case& c : cases) {
+        Report->LayoutFileName = Path("mine.di3");
         TScriptedResponder user;
         TInteractionScope scope(user);
         NewItem(user, [&](TvrNewItemForm* d) {
