@@ -30,6 +30,7 @@ struct NewItemWizardLog {
     int Runs = 0;
     int Alive = 0;
     bool Result = true;
+    bool Raise = false;
     TvrCustomDesigner* Designer = nullptr;
     TvrReport* Report = nullptr;
 };
@@ -47,6 +48,7 @@ public:
         ++WizardLog().Runs;
         WizardLog().Designer = Designer();
         WizardLog().Report = Report();
+        if (WizardLog().Raise) throw Exception("the wizard failed");
         if (WizardLog().Result) (new TvrReportPage(Report()))->SetName("Page" + GetDescription().substr(7));
         return WizardLog().Result;
     }
@@ -207,6 +209,22 @@ TEST_P(NewItemWizardRun, TheChosenWizardRunsOnTheDesignerAndAChangeMarksTheRepor
 
 INSTANTIATE_TEST_SUITE_P(Results, NewItemWizardRun,
                          ::testing::Values(NewItemWizardCase{true, true}, NewItemWizardCase{false, false}));
+
+TEST_F(NewItemTest, AWizardThatFailsIsToldAsAMessage) {
+    WizardLog().Raise = true;
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Form([&](TCustomForm* f) {
+        dynamic_cast<TvrNewItemForm*>(f)->ItemsLV->Items(First)->SetSelected(true);
+        return mrOk;
+    });
+    user.Answer(IDOK);
+    Form->NewItemCmd->Execute();
+    ASSERT_EQ(user.Requests().size(), 2u);
+    EXPECT_EQ(user.Requests()[1].Text, "the wizard failed");
+    EXPECT_EQ(WizardLog().Alive, 0);
+    EXPECT_FALSE(Form->Modified());
+}
 
 TEST_F(NewItemTest, ADoubleClickOnAnItemConfirms) {
     TScriptedResponder user;
