@@ -43,7 +43,14 @@ bool RunWizardWindow(TvrCustomWizard* Wizard, bool DotMatrix) {
     form->Designer = Wizard->Designer();
     form->Report = Wizard->Report();
     form->DotMatrix = DotMatrix;
-    const bool ok = form->ShowModal() == mrOk;
+    bool ok = false;
+    try {
+        ok = form->ShowModal() == mrOk;
+    } catch (...) {
+        // A failure while the window showed (the report may be reset already) gives it back too.
+        form->RestoreReport();
+        throw;
+    }
     if (!ok) form->RestoreReport();
     return ok;
 }
@@ -104,6 +111,10 @@ bool TvrDMPEmptyWizard::Execute() {
 
 void vrRegisterStdWizards() {
     TvrWizardCollection* r = WizardRegistry();
+    // Made after the registry, so it goes first when the program ends and takes the four out.
+    static const struct TUnregisterAtEnd {
+        ~TUnregisterAtEnd() { vrUnregisterStdWizards(); }
+    } unregisterAtEnd;
     r->Register(&TvrStdWizard::StaticClassInfo(), 1);
     r->Register(&TvrStdEmptyWizard::StaticClassInfo(), 0);
     r->Register(&TvrDotMatrixWizard::StaticClassInfo(), 1);
@@ -170,7 +181,7 @@ TvrStdWizardForm::TvrStdWizardForm(TComponent* AOwner)
     SetName("vrStdWizardForm");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientWidth(470);
+    SetClientWidth(560);
     SetClientHeight(380);
     TFont font;
     font.SetName("Tahoma");
@@ -197,7 +208,7 @@ TvrStdWizardForm::TvrStdWizardForm(TComponent* AOwner)
 TvrStdWizardForm::~TvrStdWizardForm() = default;
 
 void TvrStdWizardForm::CreateControls() {
-    Pages = Make<TPageControl>(this, this, 4, 4, 462, 336);
+    Pages = Make<TPageControl>(this, this, 4, 4, 552, 336);
     auto sheet = [this](const char* name) {
         auto* t = new TTabSheet(this);
         t->SetName(name);
@@ -212,7 +223,7 @@ void TvrStdWizardForm::CreateControls() {
     Pages->SetActivePage(DataTab);
     Pages->OnChange = [this](TObject*) { UpdateNavigation(); };
 
-    Step1L = Make<TLabel>(DataTab, this, 8, 8, 440, 13);
+    Step1L = Make<TLabel>(DataTab, this, 8, 8, 530, 13);
     DatasetsCB = Make<TComboBox>(DataTab, this, 8, 32, 240, 21);
     DatasetsCB->SetStyle(csDropDownList);
     DatasetsCB->SetDropDownCount(16);
@@ -222,19 +233,19 @@ void TvrStdWizardForm::CreateControls() {
     NewTableB->OnClick = [this](TObject*) { RunDataWizard("TvrDBTableWizard"); };
     NewQueryB->OnClick = [this](TObject*) { RunDataWizard("TvrDBQueryWizard"); };
 
-    Step2L = Make<TLabel>(FieldsTab, this, 8, 8, 440, 13);
-    AvailableFieldsL = Make<TLabel>(FieldsTab, this, 8, 30, 160, 13);
-    SelectedFieldsL = Make<TLabel>(FieldsTab, this, 256, 30, 160, 13);
-    FieldsLB = Make<TListBox>(FieldsTab, this, 8, 46, 160, 250);
+    Step2L = Make<TLabel>(FieldsTab, this, 8, 8, 530, 13);
+    AvailableFieldsL = Make<TLabel>(FieldsTab, this, 8, 30, 200, 13);
+    SelectedFieldsL = Make<TLabel>(FieldsTab, this, 300, 30, 200, 13);
+    FieldsLB = Make<TListBox>(FieldsTab, this, 8, 46, 200, 250);
     FieldsLB->SetMultiSelect(true);
-    SelectedFieldsLB = Make<TListBox>(FieldsTab, this, 256, 46, 160, 250);
+    SelectedFieldsLB = Make<TListBox>(FieldsTab, this, 300, 46, 200, 250);
     SelectedFieldsLB->SetMultiSelect(true);
-    AddFieldB = Make<TButton>(FieldsTab, this, 174, 60, 76, 25);
-    AddAllFieldsB = Make<TButton>(FieldsTab, this, 174, 90, 76, 25);
-    RemoveFieldB = Make<TButton>(FieldsTab, this, 174, 130, 76, 25);
-    RemoveAllFieldsB = Make<TButton>(FieldsTab, this, 174, 160, 76, 25);
-    FieldUpB = Make<TButton>(FieldsTab, this, 422, 100, 28, 25);
-    FieldDownB = Make<TButton>(FieldsTab, this, 422, 130, 28, 25);
+    AddFieldB = Make<TButton>(FieldsTab, this, 214, 60, 76, 25);
+    AddAllFieldsB = Make<TButton>(FieldsTab, this, 214, 90, 76, 25);
+    RemoveFieldB = Make<TButton>(FieldsTab, this, 214, 130, 76, 25);
+    RemoveAllFieldsB = Make<TButton>(FieldsTab, this, 214, 160, 76, 25);
+    FieldUpB = Make<TButton>(FieldsTab, this, 506, 100, 28, 25);
+    FieldDownB = Make<TButton>(FieldsTab, this, 506, 130, 28, 25);
     FieldUpB->SetCaption("^");
     FieldDownB->SetCaption("v");
     FieldsLB->OnDblClick = [this](TObject*) { AddFields(); };
@@ -246,15 +257,15 @@ void TvrStdWizardForm::CreateControls() {
     FieldUpB->OnClick = [this](TObject*) { FieldUp(); };
     FieldDownB->OnClick = [this](TObject*) { FieldDown(); };
 
-    Step3L = Make<TLabel>(GroupsTab, this, 8, 8, 440, 13);
-    AvailableFieldsL1 = Make<TLabel>(GroupsTab, this, 8, 30, 160, 13);
-    GroupsL = Make<TLabel>(GroupsTab, this, 256, 30, 160, 13);
-    AvailableFieldsLB = Make<TListBox>(GroupsTab, this, 8, 46, 160, 250);
-    GroupsLB = Make<TListBox>(GroupsTab, this, 256, 46, 160, 250);
-    AddGroupB = Make<TButton>(GroupsTab, this, 174, 60, 76, 25);
-    RemoveGroupB = Make<TButton>(GroupsTab, this, 174, 90, 76, 25);
-    GroupUpB = Make<TButton>(GroupsTab, this, 422, 100, 28, 25);
-    GroupDownB = Make<TButton>(GroupsTab, this, 422, 130, 28, 25);
+    Step3L = Make<TLabel>(GroupsTab, this, 8, 8, 530, 13);
+    AvailableFieldsL1 = Make<TLabel>(GroupsTab, this, 8, 30, 200, 13);
+    GroupsL = Make<TLabel>(GroupsTab, this, 300, 30, 200, 13);
+    AvailableFieldsLB = Make<TListBox>(GroupsTab, this, 8, 46, 200, 250);
+    GroupsLB = Make<TListBox>(GroupsTab, this, 300, 46, 200, 250);
+    AddGroupB = Make<TButton>(GroupsTab, this, 214, 60, 76, 25);
+    RemoveGroupB = Make<TButton>(GroupsTab, this, 214, 90, 76, 25);
+    GroupUpB = Make<TButton>(GroupsTab, this, 506, 100, 28, 25);
+    GroupDownB = Make<TButton>(GroupsTab, this, 506, 130, 28, 25);
     GroupUpB->SetCaption("^");
     GroupDownB->SetCaption("v");
     GroupsTab->OnShow = [this](TObject*) {
@@ -267,7 +278,7 @@ void TvrStdWizardForm::CreateControls() {
     GroupUpB->OnClick = [this](TObject*) { GroupUp(); };
     GroupDownB->OnClick = [this](TObject*) { GroupDown(); };
 
-    Step4L = Make<TLabel>(LayoutTab, this, 8, 8, 440, 13);
+    Step4L = Make<TLabel>(LayoutTab, this, 8, 8, 530, 13);
     OrientationL = Make<TGroupBox>(LayoutTab, this, 8, 28, 150, 110);
     PortraitRB = Make<TRadioButton>(OrientationL, this, 10, 20, 80, 17);
     LandscapeRB = Make<TRadioButton>(OrientationL, this, 10, 44, 80, 17);
@@ -281,7 +292,7 @@ void TvrStdWizardForm::CreateControls() {
     ColumnarRB = Make<TRadioButton>(LayoutL, this, 10, 44, 130, 17);
     FitWidthCB = Make<TCheckBox>(LayoutTab, this, 8, 222, 150, 30);
     FitWidthCB->SetWordWrap(true);
-    LayoutPB = Make<TPaintBox>(LayoutTab, this, 166, 28, 284, 270);
+    LayoutPB = Make<TPaintBox>(LayoutTab, this, 166, 28, 370, 270);
     LayoutPB->OnPaint = [this](TObject*) { PaintPreview(LayoutPB, FLayoutSample.get()); };
     PortraitRB->SetChecked(true);
     TabularRB->SetChecked(true);
@@ -291,15 +302,15 @@ void TvrStdWizardForm::CreateControls() {
     TabularRB->OnClick = [this](TObject*) { LayoutChosen(); };
     ColumnarRB->OnClick = [this](TObject*) { LayoutChosen(); };
 
-    Step5L = Make<TLabel>(StyleTab, this, 8, 8, 440, 13);
+    Step5L = Make<TLabel>(StyleTab, this, 8, 8, 530, 13);
     StyleLB = Make<TListBox>(StyleTab, this, 8, 28, 140, 270);
     StyleLB->OnClick = [this](TObject*) { StyleChosen(); };
-    StylePB = Make<TPaintBox>(StyleTab, this, 156, 28, 294, 270);
+    StylePB = Make<TPaintBox>(StyleTab, this, 156, 28, 380, 270);
     StylePB->OnPaint = [this](TObject*) { PaintPreview(StylePB, FStyleSample.get()); };
 
-    BackB = Make<TButton>(this, this, 150, 348, 100, 25);
-    NextB = Make<TButton>(this, this, 256, 348, 100, 25);
-    FinishB = Make<TButton>(this, this, 366, 348, 100, 25);
+    BackB = Make<TButton>(this, this, 240, 348, 100, 25);
+    NextB = Make<TButton>(this, this, 346, 348, 100, 25);
+    FinishB = Make<TButton>(this, this, 456, 348, 100, 25);
     BackB->SetEnabled(false);
     FinishB->SetModalResult(mrOk);
     BackB->OnClick = [this](TObject*) { PreviousPage(); };

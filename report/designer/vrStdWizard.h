@@ -60,7 +60,8 @@ class TvrDMPEmptyWizard : public TvrCustomWizard {
     bool Execute() override;
 };
 
-// Enters the four wizards in the wizard registry (again only when missing), and takes them out.
+// Enters the four wizards in the wizard registry (again only when missing; they leave it when the
+// program ends), and takes them out.
 void vrRegisterStdWizards();
 void vrUnregisterStdWizards();
 

@@ -5,6 +5,7 @@
 #include "DesignerFixture.h"
 #include "StandInDesigner.h"
 
+#include "classes/MetaBuilder.h"
 #include "gui/Bitmap.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
@@ -58,6 +59,28 @@ public:
 private:
     String FName;
 };
+
+} // namespace
+
+// A data wizard as the new-table button looks for it: it adds the data set it was given to the
+// report's list.
+class TvrDBTableWizard : public TvrCustomWizard {
+    ORV_META(TvrDBTableWizard, TvrCustomWizard)
+    explicit TvrDBTableWizard(TComponent* AOwner) : TvrCustomWizard(AOwner) {}
+    static inline TvrDataSet* Made = nullptr;
+    static inline int Runs = 0;
+    static inline bool Answer = true;
+    bool Execute() override {
+        ++Runs;
+        EXPECT_EQ(Report()->Datasets()->Count(), 0); // the list is cleared first
+        if (Answer) Report()->Datasets()->Add(Made);
+        return Answer;
+    }
+};
+ORV_META_IMPL(TvrDBTableWizard)
+void TvrDBTableWizard::DeclareMeta(meta::Class<TvrDBTableWizard>&) {}
+
+namespace {
 
 class StdWizardTest : public DesignerTest {
 protected:
@@ -375,6 +398,42 @@ TEST_F(StdWizardTest, OnlyDatabaseDataSetsAreOfferedSortedWithoutRegardToCase) {
     delete zeta;
 }
 
+TEST_F(StdWizardTest, NewTableRunsTheRegisteredDataWizardAndChoosesItsDataSet) {
+    Open();
+    // The data wizards are not part of this system: without one the buttons do not show.
+    EXPECT_FALSE(Wizard->NewTableB->Visible());
+    EXPECT_FALSE(Wizard->NewQueryB->Visible());
+    Wizard->NewTableB->Click(); // none registered: nothing happens
+    Wizard->NewQueryB->Click();
+    EXPECT_EQ(Wizard->ChosenDataSet(), vrDM);
+    auto* made = new TvrDBDataset(&Module);
+    made->SetName("Zadded");
+    made->SetDataSet(Houses.get());
+    TvrDBTableWizard::Made = made;
+    WizardRegistry()->Register(&TvrDBTableWizard::StaticClassInfo(), 0);
+    Open();
+    EXPECT_TRUE(Wizard->NewTableB->Visible());
+    EXPECT_FALSE(Wizard->NewQueryB->Visible());
+    AddFields({"F_code"});
+    TvrDBTableWizard::Answer = false;
+    Wizard->NewTableB->Click();
+    EXPECT_EQ(TvrDBTableWizard::Runs, 1);
+    EXPECT_EQ(Wizard->ChosenDataSet(), vrDM); // cancelled: the choice stays
+    EXPECT_EQ(Wizard->SelectedFieldsLB->Count(), 1);
+    TvrDBTableWizard::Answer = true;
+    Wizard->NewTableB->Click();
+    EXPECT_EQ(TvrDBTableWizard::Runs, 2);
+    EXPECT_EQ(Wizard->DatasetsCB->Text(), "Zadded");
+    EXPECT_EQ(Wizard->ChosenDataSet(), made);
+    EXPECT_EQ(Wizard->SelectedFieldsLB->Count(), 0); // the fields listed afresh
+    EXPECT_GT(Wizard->FieldsLB->Count(), 0);
+    EXPECT_EQ(Report->Datasets()->Count(), 0);
+    WizardRegistry()->Unregister(&TvrDBTableWizard::StaticClassInfo());
+    Owned.reset();
+    Wizard = nullptr;
+    delete made;
+}
+
 TEST_F(StdWizardTest, NextAndBackFollowThePagesAndDotMatrixHasNoStylePage) {
     for (bool dotMatrix : {false, true}) {
         Open(dotMatrix);
@@ -425,6 +484,14 @@ TEST_F(StdWizardTest, BuiltInStyleSheetHoldsTheFourStylesOfSixItems) {
     EXPECT_EQ(line->Frame()->Width(), 2);
     EXPECT_EQ(Wizard->StyleSheet()->Find("Standard")->Find("Group footer")->Frame()->TypBits(), 4);
     EXPECT_EQ(Wizard->StyleSheet()->Find("Corporate")->Find("Group header")->Color, 52479);
+    // The layout preview shows the chosen layout, in the first style.
+    EXPECT_NE(Wizard->LayoutSample()->FindObject("Memo3"), nullptr);
+    Wizard->ColumnarRB->SetChecked(true);
+    auto* label = dynamic_cast<TvrCustomMemoView*>(Wizard->LayoutSample()->FindObject("Memo6"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), u"Phone\r\n");
+    EXPECT_EQ(label->Color, clTransparent); // "Header" of "ZezuDerevu"
+    EXPECT_EQ(label->Font()->Color(), 128);
     // The style sample follows the chosen style.
     Wizard->StyleLB->SetItemIndex(3);
     Wizard->StyleChosen();
@@ -764,6 +831,32 @@ TEST_F(StdWizardTest, DesignerWindowRegistersTheScriptTemplatesSoANewReportRuns)
     EXPECT_EQ(Report->ScriptText()->Text(), "begin\r\n\r\nend.\r\n");
     Report->EngineOptions()->SetSilentMode(true);
     EXPECT_TRUE(Report->PrepareReport(true)) << Report->ErrorList()->Text();
+}
+
+// A database data set whose fields cannot be read.
+class TBrokenDataSet : public TvrDBDataset {
+public:
+    using TvrDBDataset::TvrDBDataset;
+    void GetFieldList(TStrings&) override { throw Exception("数据库连接失败"); }
+};
+
+TEST_F(StdWizardTest, AFailureWhileTheWindowShowsBringsTheReportBack) {
+    auto* broken = new TBrokenDataSet(&Module);
+    broken->SetName("aBroken"); // chosen first
+    auto* memo = new TvrMemoView(Object("ReportTitle1"));
+    memo->SetName("Kept");
+    {
+        TvrStdWizard wizard(Designer);
+        try {
+            wizard.Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "数据库连接失败");
+        }
+    }
+    EXPECT_NE(Object("Kept"), nullptr);
+    EXPECT_NE(Object("PageFooter1"), nullptr);
+    delete broken;
 }
 
 TEST_F(StdWizardTest, RoadThroughTheWindowBuildsThreeEstatesOfTwelveHouses) {
