@@ -13,7 +13,7 @@
 namespace {
 
 // Every object of every prepared page: class, name, bounds and text.
-std::vector<String> PreparedObjects(TvrPreviewPages* pages) {
+std::vector<String> RoundTripPageObjects(TvrPreviewPages* pages) {
     std::vector<String> out;
     for (int i = 0; i < pages->GetPageCount(); ++i) {
         TvrComponent* page = pages->GetPreparedPage(i);
@@ -42,7 +42,7 @@ TEST_F(WorkspaceRoundTrip, MovesAndTheirInversesChangeNothingThatPrints) {
     MakeTable(GroupedRows());
     LoadLayout(GroupedLayout);
     ASSERT_TRUE(Prepare());
-    const std::vector<String> original = PreparedObjects(Pages());
+    const std::vector<String> original = RoundTripPageObjects(Pages());
     ASSERT_GT(original.size(), 100u);
 
     TForm form(nullptr);
@@ -96,5 +96,5 @@ TEST_F(WorkspaceRoundTrip, MovesAndTheirInversesChangeNothingThatPrints) {
     LoadLayout(saved);
     EXPECT_EQ(SavedText(Report.get()), saved) << "it loads back the same";
     ASSERT_TRUE(Prepare());
-    EXPECT_EQ(PreparedObjects(Pages()), original);
+    EXPECT_EQ(RoundTripPageObjects(Pages()), original);
 }
