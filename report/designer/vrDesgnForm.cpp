@@ -498,6 +498,7 @@ void TvrDesignerForm::InitDesigner() {
         ObjectBandB->SetEnabled(false);
     }
     NewReportCmd->SetEnabled(IsAllowed(drDontCreateReport));
+    NewItemCmd->SetEnabled(IsAllowed(drDontCreateReport));
     NewPageCmd->SetEnabled(IsAllowed(drDontCreatePage));
     NewDialogCmd->SetEnabled(NewDialogCmd->Enabled() && IsAllowed(drDontCreatePage));
     SaveAsCmd->SetEnabled(IsAllowed(drDontSaveReport));

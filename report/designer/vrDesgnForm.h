@@ -88,6 +88,8 @@ class TvrDesignerForm : public TvrDesignerHost {
     void GetTemplateList(TStrings* List);
     void Localize();
     void NewReport();
+    // File, New...: the New Items dialog, after the save question of a modified report.
+    void NewItem();
     void NewPage();
     void NewDialog();
     // The designer options dialog; afterwards changed units become the units of report pages.
@@ -172,6 +174,9 @@ class TvrDesignerForm : public TvrDesignerHost {
     // --- page popup ---
     void PagePopupPopup();
     void AddChildBand();
+    // The tab order editor on a dialog page; the about box.
+    void EditTabOrder();
+    void ShowAbout();
 
     // --- state ---
     TvrUndoBuffer* UndoBuffer() const { return FUndoBuffer.get(); }

@@ -3,6 +3,7 @@
 
 #include "gui/Forms.h"
 #include "report/designer/vrDesgnComponent.h"
+#include "report/designer/vrNewItem.h"
 #include "report/designer/vrScriptTemplates.h"
 #include "report/designer/vrSynMemo.h"
 #include "report/vrClassBand.h"
@@ -146,6 +147,18 @@ void TvrDesignerForm::NewReport() {
     ReloadPages(-2);
     UpdateCaption();
     SetModified(false);
+}
+
+void TvrDesignerForm::NewItem() {
+    if (!IsAllowed(drDontCreateReport)) return;
+    if (!ConfirmDropChanges(this, true)) return;
+    TvrNewItemForm dialog(this);
+    if (dialog.ShowModal() != mrOk) return;
+    try {
+        dialog.CarryOut();
+    } catch (const Exception& e) {
+        ShowErrorMessage(e.Message());
+    }
 }
 
 bool TvrDesignerForm::OpenReportFile(const String& FileName, bool UseEvents) {

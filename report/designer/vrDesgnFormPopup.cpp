@@ -2,6 +2,9 @@
 // band it can add, and the find commands.
 #include "report/designer/vrDesgnForm.h"
 
+#include "report/designer/vrAbout.h"
+#include "report/designer/vrTabOrder.h"
+
 #include "report/vrClassBand.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassPage.h"
@@ -29,9 +32,8 @@ void TvrDesignerForm::CreatePagePopup() {
     items->Add(newItem("N10", nullptr, 0));
     items->Add(newItem("BringtoFrontMI1", BringToFrontCmd, 0));
     items->Add(newItem("SendtoBackMI1", SendToBackCmd, 0));
-    // The tab order dialog is not built yet.
     TabOrderMI = newItem("TabOrderMI", nullptr, 2404);
-    TabOrderMI->SetEnabled(false);
+    TabOrderMI->OnClick = [this](TObject*) { EditTabOrder(); };
     TabOrderMI->SetVisible(false);
     items->Add(TabOrderMI);
     PagePopup->OnPopup = [this](TObject*) { PagePopupPopup(); };
@@ -41,6 +43,9 @@ void TvrDesignerForm::CreatePagePopup() {
     FindNextCmd->OnExecute = [this](TObject*) { FindNext(); };
     FindCmd->SetEnabled(true);
     ReplaceCmd->SetEnabled(true);
+    NewItemCmd->OnExecute = [this](TObject*) { NewItem(); };
+    AboutCmd->OnExecute = [this](TObject*) { ShowAbout(); };
+    AboutCmd->SetEnabled(true);
 }
 
 void TvrDesignerForm::PagePopupPopup() {
@@ -98,4 +103,23 @@ void TvrDesignerForm::AddChildBand() {
     band->SetChild(child);
     child->SetChild(former);
     SetModified(true);
+}
+
+void TvrDesignerForm::EditTabOrder() {
+    if (!dynamic_cast<TvrDialogPage*>(Page())) return;
+    TvrTabOrderEditorForm editor(this);
+    if (editor.ShowModal() == mrOk) SetModified(true);
+    // The page's objects keep their places, in the child list's new order.
+    TvrComponent* first = DesignerSelection.empty() ? nullptr : DesignerSelection.front();
+    RebuildObjectLists();
+    if (first && first != Page()) {
+        DesignerSelection = {first};
+        SelectionChanged(this);
+    }
+    UpdatePage();
+}
+
+void TvrDesignerForm::ShowAbout() {
+    TvrAboutForm about(this);
+    about.ShowModal();
 }

@@ -366,6 +366,15 @@ void TvrStdWizardForm::Reset() {
         if (auto* form = dynamic_cast<TvrDesignerForm*>(Designer)) form->ApplyNewReportDefaults();
         Designer->ReloadReport();
     }
+    // The data wizards are not part of this system: their buttons show only while one is registered.
+    auto registered = [](const char* name) {
+        TvrWizardCollection* registry = WizardRegistry();
+        for (int i = 0; i < registry->Count(); ++i)
+            if (registry->Items(i)->ClassRef && registry->Items(i)->ClassRef->Name() == name) return true;
+        return false;
+    };
+    NewTableB->SetVisible(registered("TvrDBTableWizard"));
+    NewQueryB->SetVisible(registered("TvrDBQueryWizard"));
     FillDataSets();
     if (DatasetsCB->Items()->Count() > 0) DatasetsCB->SetItemIndex(0);
     RefillFields();

@@ -400,6 +400,9 @@ TEST_F(StdWizardTest, OnlyDatabaseDataSetsAreOfferedSortedWithoutRegardToCase) {
 
 TEST_F(StdWizardTest, NewTableRunsTheRegisteredDataWizardAndChoosesItsDataSet) {
     Open();
+    // The data wizards are not part of this system: without one the buttons do not show.
+    EXPECT_FALSE(Wizard->NewTableB->Visible());
+    EXPECT_FALSE(Wizard->NewQueryB->Visible());
     Wizard->NewTableB->Click(); // none registered: nothing happens
     Wizard->NewQueryB->Click();
     EXPECT_EQ(Wizard->ChosenDataSet(), vrDM);
@@ -409,6 +412,8 @@ TEST_F(StdWizardTest, NewTableRunsTheRegisteredDataWizardAndChoosesItsDataSet) {
     TvrDBTableWizard::Made = made;
     WizardRegistry()->Register(&TvrDBTableWizard::StaticClassInfo(), 0);
     Open();
+    EXPECT_TRUE(Wizard->NewTableB->Visible());
+    EXPECT_FALSE(Wizard->NewQueryB->Visible());
     AddFields({"F_code"});
     TvrDBTableWizard::Answer = false;
     Wizard->NewTableB->Click();

@@ -1,0 +1,95 @@
+// The New Items dialog, the tab order editor and the about box over the designer window on a
+// real display (Xvfb with a window manager, started by the test); each is photographed in
+// ScreenshotFolder() to be looked at.
+#include "../../app/desktop/XServer.h"
+#include "../designer/TestDialogControl.h"
+
+#include "gui/ComCtrls.h"
+#include "gui/Interaction.h"
+#include "gui/Screenshot.h"
+#include "gui/StdCtrls.h"
+#include "report/designer/vrAbout.h"
+#include "report/designer/vrDesgnForm.h"
+#include "report/designer/vrNewItem.h"
+#include "report/designer/vrTabOrder.h"
+#include "report/vrClassDialogPage.h"
+#include "report/vrClassReport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    vrDesignerStartUp();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vrnewitems-screen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"Invoice.di3", "fee list.di3", "Arrears.di3"})
+        std::ofstream((dir / name).string()) << "x";
+    auto report = std::make_unique<TvrReport>(nullptr);
+    auto* form = new TvrDesignerForm(nullptr, report.get(), false);
+    form->SetBounds(20, 20, 1100, 700);
+    form->TemplateFolder = dir.string();
+    form->Show();
+    form->NewReport();
+    ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
+    Settle(300);
+    auto shot = [](const String& name) {
+        Settle(300);
+        EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
+    };
+
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Form([&](TCustomForm* f) {
+        auto* d = dynamic_cast<TvrNewItemForm*>(f);
+        EXPECT_NE(d, nullptr);
+        if (!d) return mrCancel;
+        shot("new_items_wizards");
+        d->Pages->SetActivePage(d->TemplateTab);
+        EXPECT_EQ(d->TemplateLV->ItemCount(), 3);
+        if (d->TemplateLV->ItemCount() > 0) d->TemplateLV->Items(0)->SetSelected(true);
+        shot("new_items_templates");
+        return mrCancel;
+    });
+    form->NewItemCmd->Execute();
+
+    form->NewDialog();
+    auto* page = dynamic_cast<TvrDialogPage*>(form->Page());
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TvrTestButtonControl(page);
+        b->SetName("Button" + std::to_string(i + 1));
+        b->SetBounds(20, 20 + 40 * i, 90, 25);
+    }
+    form->ReloadPages(report->GetPagesCount() - 1);
+    user.Form([&](TCustomForm* f) {
+        auto* e = dynamic_cast<TvrTabOrderEditorForm*>(f);
+        EXPECT_NE(e, nullptr);
+        if (!e) return mrCancel;
+        e->ControlsLB->SetItemIndex(0);
+        e->DownB->Click();
+        shot("tab_order");
+        return mrOk;
+    });
+    form->PagePopupPopup();
+    form->TabOrderMI->Click();
+    EXPECT_EQ(page->Children()[1]->Name(), "Button1");
+
+    user.Form([&](TCustomForm* f) {
+        EXPECT_NE(dynamic_cast<TvrAboutForm*>(f), nullptr);
+        shot("about");
+        return mrOk;
+    });
+    form->AboutCmd->Execute();
+    EXPECT_EQ(user.Pending(), 0);
+    form->SetModified(false);
+    delete form;
+    report.reset();
+    std::filesystem::remove_all(dir);
+}
