@@ -54,8 +54,6 @@ class TvrDesignerForm : public TvrDesignerHost {
 
     Extended Scale() const override { return FScale; }
     TvrDesignerWorkspace* PageWorkspace() override { return Workspace; }
-    // The docked data tree: fields dragged from it land on the page.
-    TvrDataTreeSource* DataTree() override;
     void SetScale(Extended Value) override;
     void SetUnits(TvrRulerUnits Value) override;
 

@@ -76,10 +76,6 @@ void TvrDesignerForm::CreateToolWindows() {
         window->Show();
 }
 
-TvrDataTreeSource* TvrDesignerForm::DataTree() {
-    return DataTreeForm ? DataTreeForm->Source() : nullptr;
-}
-
 // The inspector shows the selection and lists the page's objects; the report tree is rebuilt when
 // the objects changed and otherwise only follows the selection.
 void TvrDesignerForm::ShowSelectionInToolWindows(TObject* Sender) {

@@ -6,6 +6,7 @@
 #include "report/designer/vrNewItem.h"
 #include "report/designer/vrScriptTemplates.h"
 #include "report/designer/vrSynMemo.h"
+#include "report/designer/vrWatch.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassMemo.h"

@@ -307,6 +307,7 @@ TEST(Controls, TreeViewEditsANodesTextInPlace) {
     EXPECT_FALSE(a->EditText());
     EXPECT_FALSE(tv->IsEditing());
     EXPECT_EQ(5u, edited.size());
+}
 
 // Clearing a tree lets go of every node at once; a selected node going away is one change to none.
 TEST(Controls, TreeViewClearReportsTheLostSelectionOnce) {
@@ -333,6 +334,16 @@ TEST(Controls, TreeViewClearReportsTheLostSelectionOnce) {
     tv->SetSelected(again);
     EXPECT_EQ(tv->Selected(), again);
     EXPECT_EQ(tv->Items()->Count(), 1);
+    // A node being edited goes with the others: the edit is taken back, not ended on a lost node.
+    int edits = 0;
+    tv->OnEdited = [&](TObject*, TTreeNode*, String&) { ++edits; };
+    ASSERT_TRUE(again->EditText());
+    tv->SetEditorText("renamed");
+    tv->Items()->Clear();
+    EXPECT_FALSE(tv->IsEditing());
+    EXPECT_EQ(tv->EditingNode(), nullptr);
+    Application()->ProcessMessages();
+    EXPECT_EQ(edits, 0);
 }
 
 TEST(Controls, StatusBarPanelsAndSimpleText) {

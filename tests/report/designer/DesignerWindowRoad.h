@@ -27,7 +27,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <optional>
+#include <memory>
 
 class DesignerWindowRoad : public EngineTest {
 protected:
@@ -104,7 +104,7 @@ protected:
         // A new user's designer opens the text editor of each inserted text ("EditAfterInsert");
         // the user closes it unchanged.
         TScriptedResponder editors;
-        std::optional<TInteractionScope> editing(std::in_place, editors);
+        auto editing = std::make_unique<TInteractionScope>(editors);
         auto closeTheEditor = [&] {
             if (f->EditAfterInsert) editors.Form([](TCustomForm*) { return static_cast<int>(mrCancel); });
         };

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 
 #include "gui/ActnList.h"
+#include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/InputSimulation.h"
