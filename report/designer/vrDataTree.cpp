@@ -391,6 +391,12 @@ void TvrDataTreeForm::FunctionsTreeChange() {
     }
 }
 
+bool TvrDataTreeForm::OffersInsertionFrom(const TObject* Source) const {
+    const bool ownTree = Source && (Source == DataTree || Source == VariablesTree || Source == FunctionsTree ||
+                                    Source == ClassesTree);
+    return ownTree && !InsertionText().empty();
+}
+
 String TvrDataTreeForm::InsertionText() const {
     TTreeView* tree = ActiveTree();
     TTreeNode* node = tree ? tree->Selected() : nullptr;

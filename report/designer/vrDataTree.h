@@ -59,6 +59,8 @@ class TvrDataTreeForm : public TForm {
 
     void UpdateItems();
     String InsertionText() const;
+    // A drag from one of this window's own trees that has something to insert.
+    bool OffersInsertionFrom(const TObject* Source) const;
     bool DataTabActive() const { return ActiveTab() == 0; }
     int ActiveTab() const;
     void ShowTab(int index);

@@ -2,6 +2,8 @@
 #include "report/designer/vrEditCommon.h"
 
 #include "report/designer/vrDesgnHost.h"
+
+#include "gui/ComCtrls.h"
 #include "report/vrRes.h"
 
 TvrDesignerHost* vrOwnerDesigner(const TComponent* component) {
@@ -18,6 +20,15 @@ void vrMoveOntoSheet(TWinControl* sheet, const std::vector<TControl*>& controls)
 TvrMemoEditorSettings& vrMemoEditorSettings() {
     static TvrMemoEditorSettings settings;
     return settings;
+}
+
+TToolButton* vrAddToolButton(TComponent* owner, TToolBar* bar, int image, int hintId) {
+    auto* b = new TToolButton(owner);
+    b->SetParent(bar);
+    b->SetImageIndex(image);
+    b->SetHint(GetResourceStringById(hintId));
+    b->SetShowHint(true);
+    return b;
 }
 
 void vrHelpOnF1(TForm* form) {

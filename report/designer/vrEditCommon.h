@@ -8,6 +8,8 @@
 #include <vector>
 
 class TvrDesignerHost;
+class TToolBar;
+class TToolButton;
 
 // The designer that owns the component, directly or through its owners (a dialog embedded in
 // another dialog reaches it through its host); nullptr when there is none.
@@ -22,6 +24,10 @@ T* vrPlaceEditControl(TComponent* owner, TWinControl* parent, const String& name
     c->SetBounds(x, y, w, h);
     return c;
 }
+
+// A button of the dialog's tool bar, owned by the dialog: its picture from the designer's images
+// and its hint from the string table.
+TToolButton* vrAddToolButton(TComponent* owner, TToolBar* bar, int image, int hintId);
 
 // F1 anywhere in the form opens its help page; the key goes no further.
 void vrHelpOnF1(TForm* form);

@@ -1,5 +1,6 @@
 // The style editor.
 #include "report/designer/vrEditStyles.h"
+#include "report/designer/vrEditCommon.h"
 
 #include "classes/MetaBuilder.h"
 #include "gui/ComCtrls.h"
@@ -33,15 +34,6 @@ const TColor StylePreviewFrameColor = static_cast<TColor>(8421504);
 ORV_META_IMPL(TvrStyleEditorForm)
 void TvrStyleEditorForm::DeclareMeta(meta::Class<TvrStyleEditorForm>&) {}
 
-TToolButton* TvrStyleEditorForm::AddButton(int image, int hint) {
-    auto* b = new TToolButton(this);
-    b->SetParent(ToolBar);
-    b->SetImageIndex(image);
-    b->SetHint(GetResourceStringById(hint));
-    b->SetShowHint(true);
-    return b;
-}
-
 TvrStyleEditorForm::TvrStyleEditorForm(TComponent* AOwner)
     : TForm(AOwner), FStyles(std::make_unique<TvrStyles>(nullptr)) {
     SetName("vrStyleEditorForm");
@@ -61,13 +53,13 @@ TvrStyleEditorForm::TvrStyleEditorForm(TComponent* AOwner)
     ToolBar->SetAlign(alTop);
     ToolBar->SetFlat(true);
     ToolBar->SetImages(GetResources().GetDesignerImages());
-    AddB = AddButton(66, 5104);
-    DeleteB = AddButton(51, 5105);
-    EditB = AddButton(68, 5106);
-    LoadB = AddButton(1, 5107);
-    SaveB = AddButton(2, 5108);
-    CancelB = AddButton(55, 2);
-    OkB = AddButton(56, 1);
+    AddB = vrAddToolButton(this, ToolBar, 66, 5104);
+    DeleteB = vrAddToolButton(this, ToolBar, 51, 5105);
+    EditB = vrAddToolButton(this, ToolBar, 68, 5106);
+    LoadB = vrAddToolButton(this, ToolBar, 1, 5107);
+    SaveB = vrAddToolButton(this, ToolBar, 2, 5108);
+    CancelB = vrAddToolButton(this, ToolBar, 55, 2);
+    OkB = vrAddToolButton(this, ToolBar, 56, 1);
     ToolBar->ArrangeButtons();
     AddB->OnClick = [this](TObject*) { AddStyle(); };
     DeleteB->OnClick = [this](TObject*) { DeleteStyle(); };

@@ -65,7 +65,6 @@ protected:
 private:
     void SelectionChanged();
     void NodeEdited(TTreeNode* node, String& text);
-    TToolButton* AddButton(int image, int hint);
 
     TvrReport* FReport = nullptr;
     std::unique_ptr<TvrStyles> FStyles;

@@ -1,5 +1,6 @@
 // The variables editor.
 #include "report/designer/vrEditVariables.h"
+#include "report/designer/vrEditCommon.h"
 
 #include "classes/MetaBuilder.h"
 #include "gui/ComCtrls.h"
@@ -40,15 +41,6 @@ String AfterFirst(const String& s) {
 ORV_META_IMPL(TvrVarEditorForm)
 void TvrVarEditorForm::DeclareMeta(meta::Class<TvrVarEditorForm>&) {}
 
-TToolButton* TvrVarEditorForm::AddButton(int image, int hint) {
-    auto* b = new TToolButton(this);
-    b->SetParent(ToolBar);
-    b->SetImageIndex(image);
-    b->SetHint(GetResourceStringById(hint));
-    b->SetShowHint(true);
-    return b;
-}
-
 TvrVarEditorForm::TvrVarEditorForm(TComponent* AOwner)
     : TForm(AOwner), FVariables(std::make_unique<TvrVariables>()) {
     SetName("vrVarEditorForm");
@@ -68,15 +60,15 @@ TvrVarEditorForm::TvrVarEditorForm(TComponent* AOwner)
     ToolBar->SetAlign(alTop);
     ToolBar->SetFlat(true);
     ToolBar->SetImages(GetResources().GetDesignerImages());
-    NewCategoryB = AddButton(CategoryImage, 2901);
-    NewVarB = AddButton(VariableImage, 2902);
-    EditB = AddButton(68, 2903);
-    DeleteB = AddButton(51, 2904);
-    EditListB = AddButton(52, 2905);
-    LoadB = AddButton(1, 2906);
-    SaveB = AddButton(2, 2907);
-    CancelB = AddButton(55, 2);
-    OkB = AddButton(56, 1);
+    NewCategoryB = vrAddToolButton(this, ToolBar, CategoryImage, 2901);
+    NewVarB = vrAddToolButton(this, ToolBar, VariableImage, 2902);
+    EditB = vrAddToolButton(this, ToolBar, 68, 2903);
+    DeleteB = vrAddToolButton(this, ToolBar, 51, 2904);
+    EditListB = vrAddToolButton(this, ToolBar, 52, 2905);
+    LoadB = vrAddToolButton(this, ToolBar, 1, 2906);
+    SaveB = vrAddToolButton(this, ToolBar, 2, 2907);
+    CancelB = vrAddToolButton(this, ToolBar, 55, 2);
+    OkB = vrAddToolButton(this, ToolBar, 56, 1);
     ToolBar->ArrangeButtons();
     NewCategoryB->OnClick = [this](TObject*) { NewCategory(); };
     NewVarB->OnClick = [this](TObject*) { NewVariable(); };
@@ -123,10 +115,7 @@ TvrVarEditorForm::TvrVarEditorForm(TComponent* AOwner)
     fixed.SetHeight(-13);
     ExprMemo->SetFont(&fixed);
     ExprMemo->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
-        accept = false;
-        for (TObject* tree : std::initializer_list<TObject*>{FDataTree->DataTree, FDataTree->VariablesTree,
-                                                             FDataTree->FunctionsTree, FDataTree->ClassesTree})
-            if (source == tree) accept = !FDataTree->InsertionText().empty();
+        accept = FDataTree->OffersInsertionFrom(source);
     };
     ExprMemo->OnDragDrop = [this](TObject*, TObject*, int, int) { InsertFromTree(); };
     MemoPanel->SetHeight(76 + ExprPanel->Height());

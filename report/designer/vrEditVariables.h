@@ -82,7 +82,6 @@ private:
     void NodeEdited(TTreeNode* node, String& text);
     void TreeKeyDown(Word& key);
     void UpdateRootText();
-    TToolButton* AddButton(int image, int hint);
 
     TvrReport* FReport = nullptr;
     std::unique_ptr<TvrVariables> FVariables;

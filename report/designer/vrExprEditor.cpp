@@ -57,10 +57,7 @@ TvrExprEditorForm::TvrExprEditorForm(TComponent* AOwner) : TForm(AOwner) {
     fixed.SetHeight(-13);
     ExprMemo->SetFont(&fixed);
     ExprMemo->OnDragOver = [this](TObject*, TObject* source, int, int, TDragState, bool& accept) {
-        accept = false;
-        for (TObject* tree : std::initializer_list<TObject*>{FDataTree->DataTree, FDataTree->VariablesTree,
-                                                             FDataTree->FunctionsTree, FDataTree->ClassesTree})
-            if (source == tree) accept = !FDataTree->InsertionText().empty();
+        accept = FDataTree->OffersInsertionFrom(source);
     };
     ExprMemo->OnDragDrop = [this](TObject*, TObject*, int, int) { InsertFromTree(); };
     OkB = new TButton(this);

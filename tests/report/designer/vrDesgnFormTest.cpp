@@ -772,6 +772,7 @@ TEST_F(DesignerFormTest, ThePreviewDesignerKeepsItsTabAndUndoesThePage) {
     component.Restrictions.Include(drDontEditReportData);
     Form = new TvrDesignerForm(nullptr, Report.get(), true);
     Form->Show();
+    Form->EditAfterInsert = false;
     ASSERT_NE(DesignerComponent, &component);
     for (TvrDesignerRestriction r : {drDontDeletePage, drDontCreatePage, drDontCreateReport, drDontLoadReport,
                                      drDontPreviewReport, drDontEditVariables, drDontChangeReportOptions,
