@@ -151,7 +151,7 @@ BENCHMARK(BM_SharedFeeResplitOneDigit)->Unit(benchmark::kMillisecond)->Iteration
 void BM_SharedFeeInsertSelectBare(benchmark::State& state) {
     SharedFeeSide();
     TSqliteDatabase& db = dmData->ADOcnn()->Database();
-    int record = 90000000;
+    static int record = 90000000; // ids go on rising across repetitions
     for (auto _ : state) {
         const String id = IntToStr(++record);
         db.BeginTransaction();
