@@ -568,13 +568,6 @@ void TvrDesignerForm::SetModified(bool Value) {
     SaveCmd->SetEnabled(Modified() && IsAllowed(drDontSaveReport));
     TComponent* originator = ModifyOriginator;
     if (originator != this) RefreshControlStates();
-    // A page renamed in the inspector shows its new name on its tab at once.
-    if (originator && originator == ObjectInspector && Page() && !DesignerSelection.empty() &&
-        DesignerSelection.front() == Page() && !FPageReloadGuard) {
-        FPageReloadGuard = true;
-        ReloadPages(IndexOfPage(Page()));
-        FPageReloadGuard = false;
-    }
     if (originator != Workspace && Page()) {
         Workspace->UpdateView();
         Workspace->AdjustBands(true);
@@ -589,7 +582,8 @@ void TvrDesignerForm::SetModified(bool Value) {
         DesignerSelection.front() == Page()) {
         PageTabs->SetTabs(PageTabTexts());
     }
-    if (ReportTreeForm) ReportTreeForm->RebuildTree();
+    // After a reload the tree was rebuilt with the pages just before.
+    if (ReportTreeForm && !FReportReloading) ReportTreeForm->RebuildTree();
     ModifyOriginator = nullptr;
 }
 
@@ -732,7 +726,9 @@ void TvrDesignerForm::ReloadReport() {
     PictureCache()->Clear();
     FUndoBuffer->ClearUndo();
     FUndoBuffer->ClearRedo();
+    FReportReloading = true;
     SetModified(false);
+    FReportReloading = false;
 }
 
 void TvrDesignerForm::UpdatePage() {
@@ -762,7 +758,6 @@ void TvrDesignerForm::ObjectModified(TObject* Sender) {
 }
 
 void TvrDesignerForm::SelectionChanged(TObject* Sender) {
-    if (FPageReloadGuard) return;
     if (Sender != Workspace && Page()) Workspace->UpdateView();
     RefreshControlStates();
     ShowSelectionInToolWindows(Sender);

@@ -392,7 +392,7 @@ private:
     String FDefaultExt = "di3";
     Extended FScale = 1;
     bool FUpdating = false;
-    bool FPageReloadGuard = false;
+    bool FReportReloading = false; // ReloadReport is setting the report unmodified
     bool FShown = false;
     bool FCodeEdited = false;
     // The executable lines are marked at the first stop of a run.

@@ -52,9 +52,9 @@ void TvrDesignerWorkspace::Paint() {
     clip.Right = std::min(clip.Right, Width());
     clip.Bottom = std::min(clip.Bottom, Height());
     if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
-    TBitmap buffer(clip.Width(), clip.Height());
-    TCanvas* c = buffer.Canvas();
-    c->SetWindowOrgEx(clip.Left, clip.Top);
+    // Straight onto the control's canvas: the window system buffers the paint already, so a
+    // bitmap of our own would only cost its memory and one more copy.
+    TCanvas* c = Canvas();
     DrawCanvas = c;
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(Color());
@@ -67,7 +67,6 @@ void TvrDesignerWorkspace::Paint() {
         if (Mode == wmInsert && InsertionState != 0) DrawInsertionOutline();
     }
     DrawCanvas = nullptr;
-    Canvas()->Draw(clip.Left, clip.Top, &buffer);
 }
 
 void TvrDesignerWorkspace::PaintGrid(TCanvas* c, const TRect& area) {
