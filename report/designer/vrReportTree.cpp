@@ -17,6 +17,8 @@
 #include "report/vrWindows.h"
 #include "rtl/ScopeGuards.h"
 
+#include <unordered_map>
+
 namespace {
 // The image of an object in the object button images.
 int ReportTreeImage(const TvrComponent* component) {
@@ -86,21 +88,33 @@ void TvrReportTreeForm::KeyDown(Word& Key, TShiftState Shift) {
     TForm::KeyDown(Key, Shift);
 }
 
-void TvrReportTreeForm::AddComponent(TvrComponent* component, TTreeNode* parent) {
+void TvrReportTreeForm::CollectShown(TvrComponent* component, TvrComponent* parent, TShownComponents& shown) const {
     const bool dataPage = dynamic_cast<TvrDataPage*>(component) != nullptr;
     if (dataPage && DesignerComponent && DesignerComponent->Restrictions.Contains(drDontEditInternalDatasets)) return;
-    const String text = dynamic_cast<TvrReport*>(component) ? String("Report") : component->Name();
-    TTreeNode* node = Tree->Items()->AddChildObject(parent, text, component);
-    FComponents.Add(component);
-    FNodes.Add(node);
-    const int image = ReportTreeImage(component);
-    node->SetImageIndex(image);
-    node->SetSelectedIndex(image);
+    shown.emplace_back(component, parent);
     for (TvrComponent* child : component->Children())
-        if (!dataPage || dynamic_cast<TvrDialogComponent*>(child)) AddComponent(child, node);
+        if (!dataPage || dynamic_cast<TvrDialogComponent*>(child)) CollectShown(child, component, shown);
 }
 
+// The tree follows every change of the report: when the same components stand in the same places
+// (a move, a resize, a rename) only the names are brought up to date; otherwise it is built anew.
 void TvrReportTreeForm::RebuildTree() {
+    TShownComponents shown;
+    if (FReport) CollectShown(FReport, nullptr, shown);
+    auto text = [](TvrComponent* c) { return dynamic_cast<TvrReport*>(c) ? String("Report") : c->Name(); };
+    bool same = !shown.empty() && shown == FShown;
+    // A component freed and another made at its address shows another picture: built anew.
+    for (size_t i = 0; same && i < shown.size(); ++i)
+        same = static_cast<TTreeNode*>(FNodes.Items(static_cast<int>(i)))->ImageIndex() == ReportTreeImage(shown[i].first);
+    if (same) {
+        for (size_t i = 0; i < shown.size(); ++i) {
+            auto* node = static_cast<TTreeNode*>(FNodes.Items(static_cast<int>(i)));
+            const String name = text(shown[i].first);
+            if (node->Text() != name) node->SetText(name);
+        }
+        ShowSelection();
+        return;
+    }
     TTreeNodes* items = Tree->Items();
     {
         FSelecting = true;
@@ -109,9 +123,19 @@ void TvrReportTreeForm::RebuildTree() {
         items->Clear();
         FComponents.Clear();
         FNodes.Clear();
-        if (FReport) AddComponent(FReport, nullptr);
+        std::unordered_map<const TvrComponent*, TTreeNode*> nodeOf;
+        for (const auto& [component, parent] : shown) {
+            TTreeNode* node = Tree->Items()->AddChildObject(parent ? nodeOf[parent] : nullptr, text(component), component);
+            nodeOf[component] = node;
+            FComponents.Add(component);
+            FNodes.Add(node);
+            const int image = ReportTreeImage(component);
+            node->SetImageIndex(image);
+            node->SetSelectedIndex(image);
+        }
         Tree->FullExpand();
     }
+    FShown = std::move(shown);
     ShowSelection();
 }
 

@@ -5,6 +5,9 @@
 #include "gui/Forms.h"
 #include "rtl/Lists.h"
 
+#include <utility>
+#include <vector>
+
 class TTreeView;
 class TTreeNode;
 class TvrDesignerHost;
@@ -33,11 +36,14 @@ protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
 
 private:
-    void AddComponent(TvrComponent* component, TTreeNode* parent);
+    // The components the tree shows, each with the component it hangs under, in tree order.
+    using TShownComponents = std::vector<std::pair<TvrComponent*, TvrComponent*>>;
+    void CollectShown(TvrComponent* component, TvrComponent* parent, TShownComponents& shown) const;
     void TreeChange(TTreeNode* node);
 
     TList FComponents;
     TList FNodes;
+    TShownComponents FShown; // what FComponents and FNodes were built from
     TvrDesignerHost* FDesigner = nullptr;
     TvrReport* FReport = nullptr;
     bool FSelecting = false;

@@ -126,3 +126,22 @@ TEST_F(ReportTreeTest, PickedNodeBecomesTheSelectionAndDeleteReachesTheWorkspace
     Reload();
     EXPECT_EQ(Band->Children().end(), std::find(Band->Children().begin(), Band->Children().end(), Memo));
 }
+
+// After each change the tree follows the report: a rename only renames its node (a branch the user
+// folded stays folded), an object moved to another band is found under that band.
+TEST_F(ReportTreeTest, FollowsRenamesInPlaceAndMovesByRebuilding) {
+    TTreeNode* bandNode = Node(Band);
+    bandNode->SetExpanded(false);
+    Memo->SetName("Total");
+    Tree->RebuildTree();
+    EXPECT_EQ(Node(Band), bandNode);
+    EXPECT_EQ("Total", Node(Memo)->Text());
+    EXPECT_FALSE(bandNode->Expanded());
+
+    TvrBand* other = Add<TvrBand>(Page, 0, 140, 600, 100);
+    Memo->SetParent(other);
+    Tree->RebuildTree();
+    ASSERT_TRUE(Node(Memo));
+    EXPECT_EQ(Node(other), Node(Memo)->Parent());
+    EXPECT_EQ("Total", Node(Memo)->Text());
+}
