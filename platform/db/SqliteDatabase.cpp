@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <map>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 // Finished statements by their text, to be reused.
@@ -75,8 +78,25 @@ String UriEscaped(const String& path) {
     return r;
 }
 
+// SQLite keeps a statement's page journal in memory in 1 KiB pieces, allocated while the statement
+// runs and freed when it ends. With glibc's defaults the freed top of the heap went back to the
+// kernel after each statement and the next one faulted it in again page by page: a batch of
+// inserts spent more time there than in SQLite. The heap keeps a pad of 4 MiB instead; blocks from
+// 4 MiB up are still mapped on their own and returned when freed.
+void KeepHeapPad() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_TOP_PAD, 4 << 20);
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 // Opens a handle; closes it again when the open failed.
 sqlite3* OpenHandle(const String& fileName, int flags) {
+    KeepHeapPad();
     sqlite3* db = nullptr;
     // One connection serves one thread at a time: no per-call locking.
     const int rc = sqlite3_open_v2(fileName.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
