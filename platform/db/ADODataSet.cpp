@@ -223,7 +223,9 @@ public:
             for (size_t r = 0; r < rows; ++r)
                 for (size_t i : FGiven)
                     st->Bind(p++, records[done + r]->Values[i]);
-            // The rows come back in the order they were given, and so written.
+            // SQLite hands the rows back in the order the statement wrote them, which is the order
+            // they were given (it keeps them so, though it does not promise to: the batch tests
+            // compare every row's id and read-back columns with single-row inserts).
             for (size_t r = 0; r < rows; ++r) {
                 if (!st->Step()) throw EDatabaseError("A new row was not written to the table.");
                 TRecordData& rec = *records[done + r];
