@@ -558,6 +558,11 @@ void TvrDesignerForm::SetModified(bool Value) {
     TvrDesignerHost::SetModified(Value);
     CodeToReport();
     if (FUndoBuffer) {
+        // The workspace and the inspector change the selected objects; what else announces a
+        // change may have changed any object.
+        const bool selectionOnly = ModifyOriginator && (ModifyOriginator == Workspace ||
+                                                        ModifyOriginator == ObjectInspector);
+        FUndoBuffer->Changed(DesignerSelection, !selectionOnly);
         if (PreviewDesigner()) {
             if (Page()) FUndoBuffer->AddUndo(Page());
         } else if (Report()) {
