@@ -706,6 +706,13 @@ void TSqliteStatement::Bind(int index, const Variant& value) {
     if (rc != SQLITE_OK) Fail(FImpl->Db);
 }
 
+void TSqliteStatement::BindText(int index, std::string_view text) {
+    // An empty view may have no data, which SQLite would take for NULL.
+    const char* data = text.empty() ? "" : text.data();
+    if (sqlite3_bind_text64(FImpl->Stmt, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        Fail(FImpl->Db);
+}
+
 void TSqliteStatement::ClearBindings() {
     sqlite3_clear_bindings(FImpl->Stmt);
 }
