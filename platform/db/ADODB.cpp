@@ -72,7 +72,10 @@ void BindParams(TSqliteStatement& st, const TJetStatement& jet, const TParameter
             }
         }
         if (!p && params) throw EDatabaseError("Parameter '" + jet.ParamNames[i] + "' not found");
-        st.Bind(static_cast<int>(i) + 1, p ? p->Value() : Null());
+        if (p)
+            st.Bind(static_cast<int>(i) + 1, p->Value());
+        else
+            st.Bind(static_cast<int>(i) + 1, Null());
     }
 }
 

@@ -77,6 +77,10 @@ String UriEscaped(const String& path) {
 
 // Opens a handle; closes it again when the open failed.
 sqlite3* OpenHandle(const String& fileName, int flags) {
+    // No statistics of SQLite's memory (nothing reads them): each of its allocations then goes
+    // without taking a process-wide lock. Only possible before SQLite's first use; refused after.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)noStatistics;
     sqlite3* db = nullptr;
     // One connection serves one thread at a time: no per-call locking.
     const int rc = sqlite3_open_v2(fileName.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
