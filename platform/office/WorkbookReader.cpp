@@ -134,6 +134,7 @@ bool WriteAll(int fd, const String& data) {
 // afresh, it costs the same however large this process has grown), else a fork of this process.
 // The answer, or -1 with *failure set, and the read end of its pipe in *output.
 pid_t StartReader(const String& fileName, const String& helper, int* output, String* failure) {
+    if (helper.empty()) FreeXLLibrary(); // loaded here, not in the child; raises when not installed
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         *failure = "Ecannot read the workbook (no pipe)";
@@ -146,12 +147,19 @@ pid_t StartReader(const String& fileName, const String& helper, int* output, Str
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // The helper starts with no signal blocked, whatever this thread blocks.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
         const char* argv[] = {helper.c_str(), fileName.c_str(), nullptr};
-        if (posix_spawn(&child, helper.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        if (posix_spawn(&child, helper.c_str(), &actions, &attributes, const_cast<char**>(argv), environ) != 0)
             child = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     } else {
-        FreeXLLibrary(); // loaded here, not in the child
         child = fork();
         if (child == 0) {
             close(fds[0]);

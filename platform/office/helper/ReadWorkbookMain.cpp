@@ -6,12 +6,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     std::signal(SIGPIPE, SIG_IGN);
-    const String data = ReadWorkbookCells(argv[1]);
+    String data;
+    try {
+        data = ReadWorkbookCells(argv[1]);
+    } catch (const std::exception& e) { // FreeXL not installed
+        data = String("E") + e.what();
+    }
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = write(STDOUT_FILENO, data.data() + done, data.size() - done);
