@@ -80,6 +80,9 @@ String ReadWorkbookCells(const String& fileName) {
     // 16,400 characters) with success and no workbook.
     if (!handle) return "Ethe workbook is damaged or holds a text longer than the reader takes";
     String out = "K";
+    // About as long as the file: room for it at once spares copying it over as it grows.
+    struct stat file {};
+    if (::stat(fileName.c_str(), &file) == 0) out.reserve(static_cast<size_t>(file.st_size) + 65536);
     unsigned int info = 0;
     unsigned int sheets = 0;
     if (xl.freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK)
