@@ -352,8 +352,16 @@ void TfrmExcelImport::ChooseSheet(const String& sheet) {
         ShowMess(MsgOpenFailed, 3);
         return;
     }
-    for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i)
-        DBGridGx1->Columns()->ColumnAt(i)->SetWidth(75);
+    // The sheet grid laid out once for all its widths, not once per column.
+    DBGridGx1->BeginLayout();
+    try {
+        for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i)
+            DBGridGx1->Columns()->ColumnAt(i)->SetWidth(75);
+    } catch (...) {
+        DBGridGx1->EndLayout();
+        throw;
+    }
+    DBGridGx1->EndLayout();
     TColumnGx* excel = DBGridGx2->Columns()->ColumnAt(1);
     excel->PickList()->Clear();
     for (int i = 0; i < QryTable1->FieldCount(); ++i)
