@@ -97,6 +97,10 @@ void KeepHeapPad() {
 // Opens a handle; closes it again when the open failed.
 sqlite3* OpenHandle(const String& fileName, int flags) {
     KeepHeapPad();
+    // No statistics of SQLite's memory (nothing reads them): each of its allocations then goes
+    // without taking a process-wide lock. Only possible before SQLite's first use; refused after.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)noStatistics;
     sqlite3* db = nullptr;
     // One connection serves one thread at a time: no per-call locking.
     const int rc = sqlite3_open_v2(fileName.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -724,6 +728,13 @@ void TSqliteStatement::Bind(int index, const Variant& value) {
     }
     }
     if (rc != SQLITE_OK) Fail(FImpl->Db);
+}
+
+void TSqliteStatement::BindText(int index, std::string_view text) {
+    // An empty view may have no data, which SQLite would take for NULL.
+    const char* data = text.empty() ? "" : text.data();
+    if (sqlite3_bind_text64(FImpl->Stmt, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        Fail(FImpl->Db);
 }
 
 void TSqliteStatement::ClearBindings() {
