@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 namespace {
 
 // 24 units of header and 20 of footer leave 1002.93 of the 1046.93 printable units of an A4 page
@@ -103,6 +105,9 @@ void BM_PrepareFeeList(benchmark::State& state) {
     long peakKb = 0;
     for (auto _ : state) {
         report.PreparedPages()->ClearAll();
+        // What the last run freed goes back to the system first, so that every repetition
+        // measures from the same start and not from memory left resident by the one before.
+        malloc_trim(0);
         ResetPeakMemory();
         const long before = PeakMemoryKb();
         if (!report.PrepareReport(true)) state.SkipWithError("the report failed");
