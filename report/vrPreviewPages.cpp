@@ -396,7 +396,10 @@ void TvrPreviewPages::DropPassOutput() {
 }
 
 void TvrPreviewPages::PackPages() {
-    TvrXMLItem* pages = RootChild("previewpages");
+    TvrXMLItem* root = FXMLDoc->Root();
+    const int at = root->IndexOfName("previewpages"); // looked up without adding it
+    if (at < 0) return;
+    TvrXMLItem* pages = root->GetItem(at);
     try {
         for (int i = 0; i < pages->ItemCount(); ++i)
             pages->GetItem(i)->PackItems();
