@@ -24,8 +24,6 @@
 
 #include <algorithm>
 
-#include <malloc.h>
-
 namespace {
 
 // 24 units of header and 20 of footer leave 1002.93 of the 1046.93 printable units of an A4 page
@@ -107,8 +105,7 @@ void BM_PrepareFeeList(benchmark::State& state) {
         report.PreparedPages()->ClearAll();
         // The peak is taken above where the first run started: memory an earlier repetition
         // freed but left resident is counted when it is used again, so every repetition
-        // measures the same. What can go back to the system goes back first.
-        malloc_trim(0);
+        // measures the same.
         ResetPeakMemory();
         static long firstStartKb = -1;
         if (firstStartKb < 0) firstStartKb = PeakMemoryKb();
