@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -248,6 +249,9 @@ void TvrPreviewPages::StartPreparedPage(TvrComponent* ReportPage) {
     TvrXMLItem* item = FPagesItem->Add();
     item->Name = "page" + IntToStr(index);
     if (FPagesItem->ItemCount() > 2) item->IsUnloadable = true;
+    // The page two before the new one is done with as a rule: its elements are kept packed
+    // (a page the run goes back to unpacks on its own).
+    if (FPagesItem->ItemCount() > 2) FPagesItem->GetItem(FPagesItem->ItemCount() - 3)->PackItems();
     if (TvrReport* r = Report()) r->ProgressStep(ptRunning, CurPage + 1);
     AddPageAction = apWriteOver;
     CurPage = GetPageCount() - 1;
@@ -391,8 +395,22 @@ void TvrPreviewPages::DropPassOutput() {
     FXMLSize = 0;
 }
 
+void TvrPreviewPages::PackPages() {
+    TvrXMLItem* root = FXMLDoc->Root();
+    const int at = root->IndexOfName("previewpages"); // looked up without adding it
+    if (at < 0) return;
+    TvrXMLItem* pages = root->GetItem(at);
+    try {
+        for (int i = 0; i < pages->ItemCount(); ++i)
+            pages->GetItem(i)->PackItems();
+    } catch (const std::bad_alloc&) {
+        // Packing only saves memory; pages it could not pack stay as they are.
+    }
+}
+
 void TvrPreviewPages::EndRunCleanup() {
     ClearPageCache();
+    PackPages();
     for (TvrComponent* p : FSourcePages) p->SourceObject = nullptr;
     if (TvrReport* r = Report()) r->ProgressStop(ptRunning);
 }
@@ -465,6 +483,13 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, b
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     if (!Item->IsLoaded) FXMLDoc->LoadItem(*Item);
     const String& name = Item->Name;
+    // A packed page is read from a copy of its elements and stays packed.
+    TvrXMLItem unpacked;
+    TvrXMLItem* elements = Item;
+    if (Item->IsPacked()) {
+        Item->CopyPackedItemsTo(unpacked);
+        elements = &unpacked;
+    }
     // The page is freed with what was read of it when a damaged element raises.
     std::unique_ptr<TvrComponent> page;
     if (StartsText("page", name) && name.size() > 4) {
@@ -474,12 +499,12 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         page.reset(dynamic_cast<TvrComponent*>(meta::ClassInfoOf(*source).CreateComponent(nullptr)));
         page->Assign(source);
         page->SetName(source->Name());
-        ReadPageChildren(Item, page.get(), FLegacyFormat);
+        ReadPageChildren(elements, page.get(), FLegacyFormat);
     } else {
         TvrXMLSerializer serializer;
         serializer.LegacyFormat = FLegacyFormat;
         page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-        if (page) ReadPageChildren(Item, page.get(), FLegacyFormat);
+        if (page) ReadPageChildren(elements, page.get(), FLegacyFormat);
     }
     if (page) page->AlignChildren();
     return page.release();

@@ -199,6 +199,8 @@ private:
     // Saves through Save with the file sections filled, and empties them again in any case.
     void SaveWithFileSections(const std::function<void()>& Save);
     void FreeSourcePages();
+    // Packs the elements of every page (see TvrXMLItem::PackItems).
+    void PackPages();
     Integer TwoPassRunning() const;
 
     // A picture that cannot be read or drawn: its view is left empty, and the error goes to the

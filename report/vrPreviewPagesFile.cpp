@@ -217,6 +217,8 @@ void TvrPreviewPages::ReadFile(TStream& Stream, bool AllowPartial, std::unique_p
             if (const int i = root->IndexOfName(name); i >= 0)
                 CheckItems(root->GetItem(i), pageCount, nested);
         PagesOutline()->LevelRoot();
+        // Kept packed as the prepared pages of a run are; pages left in the file stay there.
+        PackPages();
     } catch (const TvrInvalidXMLException&) {
         ClearAll();
         throw;

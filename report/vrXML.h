@@ -52,7 +52,10 @@ public:
 
     // Frees every child; an unloadable element becomes not loaded.
     void Clear();
-    int ItemCount() const { return static_cast<int>(FItems.size()); }
+    int ItemCount() const {
+        if (FPacked) Unpack();
+        return static_cast<int>(FItems.size());
+    }
     int GetCount() const { return ItemCount(); }
     // The child at index; EListError "List index out of bounds (%d)" outside the list.
     TvrXMLItem* GetItem(int index) const;
@@ -74,15 +77,30 @@ public:
     void SetProp(const String& name, const String& value);
     bool PropExists(const String& name) const;
 
+    // Keeps the children as one block of compact bytes (names, attribute texts, contents and
+    // nesting) and frees them. Any later use of the children brings them back as they were, so
+    // pointers to the old children are no longer valid once an element is packed. Does nothing
+    // and gives false when there are no children or one of them is swapped out, unloadable or
+    // carries user data or a stream offset, which the block does not keep.
+    bool PackItems();
+    bool IsPacked() const { return FPacked != nullptr; }
+    // Appends copies of the packed children to into; this element stays packed.
+    void CopyPackedItemsTo(TvrXMLItem& into) const;
+
 private:
     friend class TvrXMLDocument;
     friend class TvrXMLReader;
+    // Brings the packed children back.
+    void Unpack() const;
+    // Frees every child and nothing else.
+    void FreeItems() const;
     void DetachChild(TvrXMLItem* item);
     // Position of the name (after the search blank) in AttrText, or npos.
     size_t FindProp(const String& name) const;
 
     TvrXMLItem* FParent = nullptr;
-    std::vector<TvrXMLItem*> FItems; // owned
+    mutable std::vector<TvrXMLItem*> FItems; // owned
+    mutable std::unique_ptr<String> FPacked; // the children while packed
     bool FInSwapFile = false;        // StreamOffset refers to the swap file, not the kept input stream
 };
 

@@ -18,13 +18,18 @@ void TvrXMLItem::DetachChild(TvrXMLItem* item) {
     item->FParent = nullptr;
 }
 
-void TvrXMLItem::Clear() {
+void TvrXMLItem::FreeItems() const {
     std::vector<TvrXMLItem*> items;
     items.swap(FItems);
     for (TvrXMLItem* item : items) {
         item->FParent = nullptr;
         delete item;
     }
+}
+
+void TvrXMLItem::Clear() {
+    FPacked.reset();
+    FreeItems();
     if (IsUnloadable) IsLoaded = false;
 }
 
@@ -42,6 +47,7 @@ TvrXMLItem* TvrXMLItem::Add() {
 void TvrXMLItem::AppendItem(TvrXMLItem* item) {
     if (!item) return;
     if (item->FParent) item->FParent->DetachChild(item);
+    if (FPacked) Unpack();
     FItems.push_back(item);
     item->FParent = this;
 }
@@ -57,6 +63,7 @@ void TvrXMLItem::InsertItemAt(int index, TvrXMLItem* item) {
 }
 
 int TvrXMLItem::IndexOfName(const String& name) const {
+    if (FPacked) Unpack();
     for (size_t i = 0; i < FItems.size(); ++i)
         if (AnsiSameText(FItems[i]->Name, name)) return static_cast<int>(i);
     return -1;
@@ -71,6 +78,7 @@ TvrXMLItem* TvrXMLItem::FindItem(const String& name) {
 }
 
 int TvrXMLItem::IndexOfItem(const TvrXMLItem* item) const {
+    if (FPacked) Unpack();
     auto it = std::find(FItems.begin(), FItems.end(), item);
     return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
@@ -121,4 +129,99 @@ void TvrXMLItem::SetProp(const String& name, const String& value) {
     attr += EscapeXMLText(value);
     attr += '"';
     AttrText.insert(p, attr);
+}
+
+// --- packed children ---
+// Each child in order: the lengths of its name, attribute text and content and its number of
+// children as variable-length numbers (seven bits a byte, low bits first), then the three texts,
+// then its own children the same way.
+
+namespace {
+
+void PutLength(String& out, size_t n) {
+    while (n >= 0x80) {
+        out += static_cast<char>((n & 0x7F) | 0x80);
+        n >>= 7;
+    }
+    out += static_cast<char>(n);
+}
+
+size_t GetLength(const char*& p) {
+    size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*p++);
+        n |= static_cast<size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) return n;
+    }
+}
+
+bool Packable(const TvrXMLItem& item) {
+    if (!item.IsLoaded || item.IsUnloadable || item.UserData != 0 || item.StreamOffset != 0) return false;
+    for (int i = 0; i < item.ItemCount(); ++i)
+        if (!Packable(*item.GetItem(i))) return false;
+    return true;
+}
+
+void PackInto(String& out, const TvrXMLItem& item) {
+    PutLength(out, item.Name.size());
+    PutLength(out, item.AttrText.size());
+    PutLength(out, item.Content.size());
+    PutLength(out, static_cast<size_t>(item.ItemCount()));
+    out += item.Name;
+    out += item.AttrText;
+    out += item.Content;
+    for (int i = 0; i < item.ItemCount(); ++i)
+        PackInto(out, *item.GetItem(i));
+}
+
+// Reads count children from p into parent; p ends after them.
+void UnpackInto(const char*& p, size_t count, TvrXMLItem& parent) {
+    for (size_t i = 0; i < count; ++i) {
+        TvrXMLItem* item = parent.Add();
+        const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
+        item->Name.assign(p, name);
+        p += name;
+        item->AttrText.assign(p, attr);
+        p += attr;
+        item->Content.assign(p, content);
+        p += content;
+        UnpackInto(p, items, *item);
+    }
+}
+
+} // namespace
+
+bool TvrXMLItem::PackItems() {
+    if (FPacked || FItems.empty()) return false;
+    for (const TvrXMLItem* item : FItems)
+        if (!Packable(*item)) return false;
+    // One buffer for every packing; the block keeps only the bytes it needs.
+    thread_local String buffer;
+    buffer.clear();
+    PutLength(buffer, FItems.size());
+    for (const TvrXMLItem* item : FItems)
+        PackInto(buffer, *item);
+    auto packed = std::make_unique<String>(buffer);
+    FreeItems();
+    FPacked = std::move(packed);
+    return true;
+}
+
+void TvrXMLItem::CopyPackedItemsTo(TvrXMLItem& into) const {
+    if (!FPacked) return;
+    const char* p = FPacked->data();
+    UnpackInto(p, GetLength(p), into);
+}
+
+void TvrXMLItem::Unpack() const {
+    std::unique_ptr<String> packed = std::move(FPacked);
+    try {
+        const char* p = packed->data();
+        UnpackInto(p, GetLength(p), const_cast<TvrXMLItem&>(*this));
+    } catch (...) {
+        // Out of memory half way: the element stays packed as it was.
+        FreeItems();
+        FPacked = std::move(packed);
+        throw;
+    }
 }

@@ -57,6 +57,18 @@ void TvrXMLWriter::WriteTag(const TvrXMLItem& item, int level) {
 }
 
 void TvrXMLWriter::WriteItems(TvrXMLItem& item, int level) {
+    if (item.IsPacked()) {
+        // Written from a copy: a packed element stays packed.
+        TvrXMLItem copy;
+        copy.Name = item.Name;
+        copy.AttrText = item.AttrText;
+        copy.Content = item.Content;
+        copy.IsUnloadable = item.IsUnloadable;
+        copy.IsLoaded = item.IsLoaded;
+        item.CopyPackedItemsTo(copy);
+        WriteItems(copy, level);
+        return;
+    }
     const bool readBack = ReadBackDocument && item.IsUnloadable && !item.IsLoaded;
     if (readBack) ReadBackDocument->ReadBack(item);
     try {

@@ -103,8 +103,13 @@ void BM_PrepareFeeList(benchmark::State& state) {
     long peakKb = 0;
     for (auto _ : state) {
         report.PreparedPages()->ClearAll();
+        // The peak is taken above where the first run started: memory an earlier repetition
+        // freed but left resident is counted when it is used again, so every repetition
+        // measures the same.
         ResetPeakMemory();
-        const long before = PeakMemoryKb();
+        static long firstStartKb = -1;
+        if (firstStartKb < 0) firstStartKb = PeakMemoryKb();
+        const long before = std::min(PeakMemoryKb(), firstStartKb);
         if (!report.PrepareReport(true)) state.SkipWithError("the report failed");
         peakKb = std::max(peakKb, PeakMemoryKb() - before);
         pages = report.PreparedPages()->GetPageCount();

@@ -79,6 +79,28 @@ TEST_F(PreparedFile, PagesFromTheThirdOnAreUnloadableAndAFullLoadReadsThemAll) {
     EXPECT_EQ(static_cast<TvrMemoTestView*>(page->Children()[0]->Children()[0])->Memo, "Row 3");
 }
 
+TEST_F(PreparedFile, LoadedPagesAreKeptPackedAndSavedAsTheyWereRead) {
+    Build(4);
+    for (int i = 0; i < 4; ++i) Pages->PageItem(i)->ItemCount(); // every page unpacked
+    const String data = Save();
+    for (const bool partial : {false, true}) {
+        SCOPED_TRACE(partial);
+        Load(data, partial);
+        for (int i = 0; i < 4; ++i) {
+            // Pages left in the file are neither loaded nor packed.
+            const bool inFile = partial && i >= 2;
+            EXPECT_EQ(Pages->PageItem(i)->IsLoaded, !inFile) << i;
+            EXPECT_EQ(Pages->PageItem(i)->IsPacked(), !inFile) << i;
+        }
+        EXPECT_EQ(Save(), data);
+        for (int i = 0; i < 4; ++i) {
+            TvrComponent* page = Pages->GetPreparedPage(i);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(static_cast<TvrMemoTestView*>(page->Children()[0]->Children()[0])->Memo, "Row " + IntToStr(i));
+        }
+    }
+}
+
 TEST_F(PreparedFile, WriteToFileKeepsTheOldFileWhenTheSaveFails) {
     Build(2);
     const String name = Dir.File("report.dp3");

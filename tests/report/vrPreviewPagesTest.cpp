@@ -4,6 +4,7 @@
 
 #include "report/vrClassObjects.h"
 #include "report/vrClassOptions.h"
+#include "rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,39 @@ TEST_F(PreviewPages, InsertRemoveReplaceAndAppend) {
     single.Build(1);
     single.Pages->RemovePage(0); // the last page stays
     EXPECT_EQ(single.Pages->GetPageCount(), 1);
+}
+
+TEST_F(PreviewPages, FinishedPagesArePackedAndReadTheSame) {
+    Build(6);
+    TStringStream unpackedFile;
+    {
+        TPreparedFixture plain; // the same pages, every one unpacked
+        plain.Build(6);
+        for (int i = 0; i < 6; ++i) plain.Pages->PageItem(i)->ItemCount();
+        plain.Pages->WriteToStream(unpackedFile);
+    }
+    // Pages two and more before the newest one are packed while the run goes on.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Pages->PageItem(i)->IsPacked(), i < 4) << i;
+    Pages->EndRunCleanup();
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(Pages->PageItem(i)->IsPacked()) << i;
+
+    TStringStream packedFile;
+    Pages->WriteToStream(packedFile);
+    EXPECT_EQ(packedFile.DataString(), unpackedFile.DataString());
+    for (int i = 0; i < 6; ++i) {
+        TvrComponent* page = Pages->GetPreparedPage(i);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(static_cast<TvrMemoTestView*>(page->Children()[0]->Children()[0])->Memo, "Row " + IntToStr(i));
+        EXPECT_EQ(page->Children()[0]->Top(), 20);
+        EXPECT_TRUE(Pages->PageItem(i)->IsPacked()) << i; // rebuilding leaves the page packed
+    }
+
+    // The engine going back to a packed page writes on as before.
+    Pages->CurPage = 1;
+    EXPECT_EQ(Pages->CurrentPosition(), 1);
+    Pages->AddBandToPage(Band);
+    EXPECT_EQ(Pages->PageItem(1)->ItemCount(), 2);
+    EXPECT_EQ(Pages->PageItem(1)->GetItem(0)->Name, "b1");
 }
 
 TEST_F(PreviewPages, PageCacheKeepsTheMostRecentPages) {

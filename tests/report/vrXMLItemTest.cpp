@@ -1,6 +1,11 @@
 #include "report/vrXML.h"
+#include "rtl/Format.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 TEST(vrXMLItem, SetPropAppendsReplacesInPlaceAndEscapes) {
     TvrXMLItem item;
@@ -80,4 +85,135 @@ TEST(vrXMLItem, ClearOfAnUnloadableElementMarksItNotLoaded) {
     page.IsUnloadable = true;
     page.Clear();
     EXPECT_FALSE(page.IsLoaded);
+}
+
+namespace {
+
+String PackedTreeText(TvrXMLItem& item) {
+    TStringStream s;
+    TvrXMLWriter writer(s);
+    writer.IndentOutput = true;
+    writer.WriteTree(item);
+    return s.DataString();
+}
+
+} // namespace
+
+TEST(vrXMLItem, PackedChildrenComeBackAsTheyWere) {
+    // Each case fills a page element; packing must give back the same tree, written the same.
+    const std::vector<std::function<void(TvrXMLItem&)>> cases = {
+        [](TvrXMLItem& page) { page.Add()->Name = "b1"; },
+        [](TvrXMLItem& page) {
+            TvrXMLItem* band = page.Add();
+            band->Name = "b1";
+            band->AttrText = "t=\"20\" h=\"18.5\"";
+            TvrXMLItem* memo = band->Add();
+            memo->Name = "m1";
+            memo->AttrText = "x=\"&#60;Row 1&#62;\" u=\"\"";
+            band->Add()->Name = "m2";
+            TvrXMLItem* text = page.Add();
+            text->Name = "TvrMemoView";
+            text->Content = "content";
+        },
+        // Lengths that take two and three bytes, a text with a zero byte, many children.
+        [](TvrXMLItem& page) {
+            TvrXMLItem* a = page.Add();
+            a->Name = String(200, 'n');
+            a->AttrText = "x=\"" + String(20000, 'y') + "\"";
+            a->Content = String("a\0b", 3);
+            for (int i = 0; i < 300; ++i) a->Add()->Name = "m" + IntToStr(i);
+        },
+        // Deep nesting.
+        [](TvrXMLItem& page) {
+            TvrXMLItem* item = &page;
+            for (int i = 0; i < 50; ++i) {
+                item = item->Add();
+                item->Name = "e" + IntToStr(i);
+                item->AttrText = "d=\"" + IntToStr(i) + "\"";
+            }
+        },
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        TvrXMLItem page;
+        page.Name = "page0";
+        page.AttrText = "a=\"1\"";
+        page.IsUnloadable = true; // written with its marker; packing leaves it loaded
+        cases[i](page);
+        const String before = PackedTreeText(page);
+        ASSERT_TRUE(page.PackItems());
+        EXPECT_TRUE(page.IsPacked());
+        EXPECT_TRUE(page.IsLoaded);
+        EXPECT_FALSE(page.PackItems()); // already packed
+        EXPECT_EQ(PackedTreeText(page), before);
+        EXPECT_TRUE(page.IsPacked()); // writing leaves it packed
+
+        TvrXMLItem copy;
+        copy.Name = page.Name;
+        copy.AttrText = page.AttrText;
+        copy.IsUnloadable = true;
+        page.CopyPackedItemsTo(copy);
+        EXPECT_TRUE(page.IsPacked());
+        EXPECT_EQ(PackedTreeText(copy), before);
+
+        // Any use of the children unpacks them.
+        const int count = page.ItemCount();
+        EXPECT_FALSE(page.IsPacked());
+        EXPECT_EQ(count, copy.ItemCount());
+        EXPECT_EQ(page.GetItem(0)->Parent(), &page);
+        EXPECT_EQ(PackedTreeText(page), before);
+    }
+}
+
+TEST(vrXMLItem, ChangesToPackedChildrenUnpackThemFirst) {
+    const std::vector<std::pair<const char*, std::function<void(TvrXMLItem&)>>> cases = {
+        {"<p><a/><b/><c/></p>", [](TvrXMLItem& p) { p.Add()->Name = "c"; }},
+        {"<p><b/></p>", [](TvrXMLItem& p) { delete p.GetItem(0); }},
+        {"<p><b/><a/></p>", [](TvrXMLItem& p) { p.InsertItemAt(0, p.GetItem(1)); }},
+        {"<p><a/><b/><x/></p>", [](TvrXMLItem& p) { p.FindItem("x"); }},
+        {"<p/>", [](TvrXMLItem& p) { p.Clear(); }},
+    };
+    for (const auto& [expected, change] : cases) {
+        SCOPED_TRACE(expected);
+        TvrXMLItem p;
+        p.Name = "p";
+        p.Add()->Name = "a";
+        p.Add()->Name = "b";
+        ASSERT_TRUE(p.PackItems());
+        change(p);
+        TStringStream s;
+        TvrXMLWriter(s).WriteTree(p);
+        EXPECT_EQ(s.DataString(), expected);
+    }
+    TvrXMLItem p;
+    p.Add()->Name = "a";
+    ASSERT_TRUE(p.PackItems());
+    EXPECT_EQ(p.IndexOfName("A"), 0);
+    EXPECT_FALSE(p.IsPacked());
+}
+
+TEST(vrXMLItem, ElementsWithStateOfTheirOwnAreNotPacked) {
+    const std::vector<std::pair<const char*, std::function<void(TvrXMLItem&)>>> cases = {
+        {"no children", [](TvrXMLItem&) {}},
+        {"unloadable child", [](TvrXMLItem& p) { p.Add()->IsUnloadable = true; }},
+        {"swapped-out child", [](TvrXMLItem& p) { p.Add()->IsLoaded = false; }},
+        {"user data", [](TvrXMLItem& p) { p.Add()->UserData = 7; }},
+        {"stream offset", [](TvrXMLItem& p) { p.Add()->StreamOffset = 12; }},
+        {"grandchild with user data", [](TvrXMLItem& p) { p.Add()->Add()->UserData = 1; }},
+    };
+    for (const auto& [what, fill] : cases) {
+        SCOPED_TRACE(what);
+        TvrXMLItem p;
+        p.Add()->Name = "plain";
+        if (String(what) == "no children") p.Clear();
+        fill(p);
+        const int count = p.ItemCount();
+        TvrXMLItem* last = count ? p.GetItem(count - 1) : nullptr;
+        EXPECT_FALSE(p.PackItems());
+        EXPECT_FALSE(p.IsPacked());
+        EXPECT_EQ(p.ItemCount(), count);
+        if (last) {
+            EXPECT_EQ(p.GetItem(count - 1), last); // the children are untouched
+        }
+    }
 }
