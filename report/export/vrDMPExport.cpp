@@ -5,6 +5,7 @@
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrix.h"
 #include "report/export/vrExportTxtPrn.h"
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
@@ -183,9 +184,9 @@ std::vector<AnsiString> SplitLines(const AnsiString& text) {
 }
 
 AnsiString LineBytes(String utf8, bool oem) {
-    if (!oem) return AnsiFromUtf8(utf8);
+    if (!oem) return vrExportBytes(utf8, false);
     for (size_t p; (p = utf8.find("\xC2\xA0")) != String::npos;) utf8.replace(p, 2, " ");
-    return CharToOem(utf8);
+    return vrExportBytes(utf8, true);
 }
 
 } // namespace
@@ -328,12 +329,12 @@ void TvrDotMatrixExport::StartPage(TvrComponent* Page, Integer) {
 }
 
 void TvrDotMatrixExport::ExportObject(TvrComponent* Obj) {
-    if (auto* view = dynamic_cast<TvrView*>(Obj); view && !view->Printable) return;
-    if (auto* memo = dynamic_cast<TvrDMPMemoView*>(Obj)) {
+    if (auto* view = vrClassCast<TvrView>(Obj); view && !view->Printable) return;
+    if (auto* memo = vrClassCast<TvrDMPMemoView>(Obj)) {
         ExportMemo(memo);
-    } else if (auto* line = dynamic_cast<TvrDMPLineView*>(Obj)) {
+    } else if (auto* line = vrClassCast<TvrDMPLineView>(Obj)) {
         ExportLine(line);
-    } else if (auto* command = dynamic_cast<TvrDMPCommand*>(Obj)) {
+    } else if (auto* command = vrClassCast<TvrDMPCommand>(Obj)) {
         const std::vector<Byte> bytes = command->DecodeCommand();
         PutText(Nearest(command->AbsLeft() / fr1CharX), Nearest(command->AbsTop() / fr1CharY),
                 AnsiString(bytes.begin(), bytes.end()));
