@@ -392,7 +392,8 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             if (colSpan >= 2) cells += " colspan=\"" + IntToStr(colSpan) + "\"";
             if (rowSpan >= 2) cells += " rowspan=\"" + IntToStr(rowSpan) + "\"";
             if (ExportStyles) cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
-            if (Trim(obj->Text()).empty()) cells += " style=\"font-size:1px\"";
+            const String text = obj->Text();
+            if (Trim(text).empty()) cells += " style=\"font-size:1px\"";
             cells += ">";
             String link = obj->Hyperlink;
             if (!link.empty()) {
@@ -405,7 +406,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 cells += ">";
             }
             if (obj->HoldsText) {
-                cells += EscapeText(obj->Text(), obj->HtmlMarkup);
+                cells += EscapeText(text, obj->HtmlMarkup);
             } else if (obj->Bitmap) {
                 const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
                 cells += "<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
