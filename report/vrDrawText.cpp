@@ -27,7 +27,7 @@ TvrDrawText& SharedLayout() {
 // The wrapped lines of texts laid out before, by the settings LayoutText reads (numbered in the
 // order first met; of the layout box only its size) and the text. Forgotten all at once when full.
 struct TvrDrawText::TWrapMemory {
-    static constexpr size_t MaxTexts = 4096, MaxSettings = 256;
+    static constexpr size_t MaxTexts = 1024, MaxSettings = 256;
     struct TSettings {
         String FontName;
         std::array<std::int64_t, 15> Values{};

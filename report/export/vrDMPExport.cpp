@@ -408,8 +408,12 @@ void TvrDotMatrixExport::RenderPage() {
     const AnsiString custom = AnsiFromUtf8(CustomFrameSet);
     const char* frames = custom.size() == 15 ? custom.c_str() : GraphicFrames ? OemFrames : AsciiFrames;
     TvrDMPFontStyles current = FPageStyle;
+    // The page's lines go out together.
+    AnsiString& page = FPageBytes;
+    page.clear();
+    AnsiString line;
     for (Integer r = 0; r < std::min(FUsedRows, FHeight); ++r) {
-        AnsiString line = StyleOnCommands(current);
+        line = StyleOnCommands(current);
         for (Integer c = 0; c < FWidth; ++c) {
             const size_t i = CellIndex(c, r);
             if (FStyles[i] != current) {
@@ -418,8 +422,13 @@ void TvrDotMatrixExport::RenderPage() {
             }
             line += FFrames[i] ? frames[FFrames[i] - 1] : FChars[i];
         }
-        Write(vrStripTrailingBlanks(line) + StyleOffCommands(current) + "\r\n");
+        size_t end = line.size();
+        while (end > 0 && line[end - 1] == ' ') --end;
+        page.append(line, 0, end);
+        page += StyleOffCommands(current);
+        page += "\r\n";
     }
+    Write(page);
 }
 
 void TvrDotMatrixExport::FinishPage(TvrComponent*, Integer) {
