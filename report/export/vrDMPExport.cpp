@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 // --- the printer table ---------------------------------------------------------------------------
@@ -164,7 +165,10 @@ const char AsciiFrames[] = "  + |++ +-+++++";
 const char OemFrames[] = "\x20\x20\xC0\x20\xB3\xDA\xC3\x20\xD9\xC4\xC1\xBF\xB4\xC2\xC5";
 
 Integer Nearest(Extended value) {
-    return static_cast<Integer>(std::rint(value));
+    // lrint rounds in the mode in force (no switch of the x87 control word, as a cast makes); a
+    // value beyond Integer's range gives its lowest value, as the cast did.
+    const long r = std::lrint(value);
+    return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
 }
 
 // The lines of a text in the 8-bit code page, a no-break space a blank with oem.

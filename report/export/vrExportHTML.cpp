@@ -16,9 +16,11 @@
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 ORV_META_IMPL(TvrHTMLExport)
 void TvrHTMLExport::DeclareMeta(meta::Class<TvrHTMLExport>& c) {
@@ -366,6 +368,9 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         progress->StartProgress(FPageCount - 1, GetResources().GetString("ProgressWait"), true, true);
     }
     Integer j = 0;
+    // Each style's class attribute, made when first written.
+    std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
+    String cells;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
         bool pageEnds = false;
@@ -376,7 +381,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         }
         out.Line("<tr style=\"height:" + IntToStr(std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L))) +
                  "px\">");
-        String cells;
+        cells.clear();
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
@@ -391,9 +396,19 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             cells += "<td";
             if (colSpan >= 2) cells += " colspan=\"" + IntToStr(colSpan) + "\"";
             if (rowSpan >= 2) cells += " rowspan=\"" + IntToStr(rowSpan) + "\"";
-            if (ExportStyles) cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+            if (ExportStyles) {
+                const auto style = static_cast<size_t>(obj->StyleNo);
+                if (style < classes.size()) {
+                    if (classes[style].empty()) classes[style] = " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                    cells += classes[style];
+                } else {
+                    cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                }
+            }
             const String text = obj->Text();
-            if (Trim(text).empty()) cells += " style=\"font-size:1px\"";
+            // Nothing but blanks and control characters: the cell is kept one pixel high.
+            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+                cells += " style=\"font-size:1px\"";
             cells += ">";
             String link = obj->Hyperlink;
             if (!link.empty()) {
