@@ -96,14 +96,16 @@ int TvrHTMLExport::ShowModal() {
 // --- texts ---------------------------------------------------------------------------------------
 
 String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
-    String text = utf8;
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    // The text without a final CR LF, escaped, then trimmed in place.
+    size_t length = utf8.size();
+    if (length >= 2 && utf8.compare(length - 2, 2, "\r\n") == 0) length -= 2;
+    const char* text = utf8.data();
     String out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
+    out.reserve(length + 8);
+    for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
         if (c == '&') out += "&amp;";
-        else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        else if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
             out += "<br>";
             ++i;
         } else if (c == '"') out += "&quot;";
@@ -112,8 +114,14 @@ String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
         else if (!markup && c == '>') out += "&gt;";
         else out += c;
     }
-    out = Trim(out);
-    return out.empty() ? String("&nbsp;") : out;
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    size_t begin = 0, end = out.size();
+    while (begin < end && blank(out[begin])) ++begin;
+    while (end > begin && blank(out[end - 1])) --end;
+    if (begin == end) return String("&nbsp;");
+    if (end < out.size()) out.resize(end);
+    if (begin > 0) out.erase(0, begin);
+    return out;
 }
 
 String TvrHTMLExport::EscapeAttribute(const String& utf8) {
