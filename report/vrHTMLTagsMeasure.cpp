@@ -36,8 +36,22 @@ bool UnitsComeBack(const WideString& line, TFontCharset charset) {
     using TTable = std::array<std::atomic<unsigned char>, 0x10000>;
     static std::mutex lock;
     static std::vector<std::pair<TFontCharset, std::unique_ptr<TTable>>> tables;
+    const auto comesBack = [charset](char16_t c) {
+        const WideString one(1, c);
+        return AnsiToWideByCharset(WideToAnsiByCharset(one, charset, 0), charset, 0) == one;
+    };
     TTable* table = nullptr;
     {
+        const std::lock_guard<std::mutex> guard(lock);
+        for (auto& [known, t] : tables)
+            if (known == charset) table = t.get();
+    }
+    if (!table) {
+        if (line.empty()) return true;
+        // The first character goes through first: a character set without a code page raises
+        // here, as the whole line would, and gets no table.
+        if (line[0] >= 0xD800 && line[0] <= 0xDFFF) return false;
+        const bool first = comesBack(line[0]);
         const std::lock_guard<std::mutex> guard(lock);
         for (auto& [known, t] : tables)
             if (known == charset) table = t.get();
@@ -45,14 +59,14 @@ bool UnitsComeBack(const WideString& line, TFontCharset charset) {
             tables.emplace_back(charset, std::make_unique<TTable>());
             table = tables.back().second.get();
         }
+        (*table)[line[0]].store(first ? 1 : 2, std::memory_order_relaxed);
     }
     for (const char16_t c : line) {
         if (c >= 0xD800 && c <= 0xDFFF) return false;
         std::atomic<unsigned char>& known = (*table)[c];
         unsigned char answer = known.load(std::memory_order_relaxed);
         if (answer == 0) {
-            const WideString one(1, c);
-            answer = AnsiToWideByCharset(WideToAnsiByCharset(one, charset, 0), charset, 0) == one ? 1 : 2;
+            answer = comesBack(c) ? 1 : 2;
             known.store(answer, std::memory_order_relaxed);
         }
         if (answer != 1) return false;

@@ -6,6 +6,7 @@
 #include "gui/Bitmap.h"
 #include "report/vrUnicodeUtils.h"
 #include "rtl/CodePage.h"
+#include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -386,4 +387,9 @@ TEST(TvrHTMLTagsList, UnitsAreTheLineThroughTheCodePage) {
             ASSERT_EQ(units.Record.size(), c.text.size());
             for (size_t k = 0; k < units.Record.size(); ++k) EXPECT_EQ(units.Record[k], static_cast<Integer>(k));
         }
+    // A character set without a code page raises for a text, every time; an empty text has no units.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(MakeTextUnits(u"abc", 99, false), EOSError);
+        EXPECT_TRUE(MakeTextUnits(u"", 99, false).Text.empty());
+    }
 }
