@@ -250,8 +250,7 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped) {
     TCanvas* saved = Canvas;
     BeginDraw(saved, 1, 1, 0, 0);
     L.ApplyRects(TextArea, TextArea, 1, 1, 1);
-    L.LayoutText(*FMemo);
-    lines.Assign(L.WrappedLines);
+    L.WrappedLinesOf(*FMemo, lines);
 }
 
 void TvrCustomMemoView::InitPart() {

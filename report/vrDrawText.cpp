@@ -8,6 +8,11 @@
 #include "rtl/MathUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 std::recursive_mutex& TextLayoutLock() {
     static std::recursive_mutex lock;
@@ -19,8 +24,29 @@ TvrDrawText& SharedLayout() {
     return *layout;
 }
 
+// The wrapped lines of texts laid out before, by the settings LayoutText reads (numbered in the
+// order first met; of the layout box only its size) and the text. Forgotten all at once when full.
+struct TvrDrawText::TWrapMemory {
+    static constexpr size_t MaxTexts = 1024, MaxSettings = 256;
+    struct TSettings {
+        String FontName;
+        std::array<std::int64_t, 15> Values{};
+        Extended ParagraphGap = 0, CharSpacing = 0;
+        bool operator==(const TSettings& o) const {
+            return Values == o.Values && ParagraphGap == o.ParagraphGap && CharSpacing == o.CharSpacing &&
+                   FontName == o.FontName;
+        }
+    };
+    std::vector<TSettings> Settings;
+    size_t LastSettings = 0;
+    std::unordered_map<WideString, std::vector<std::pair<WideString, std::intptr_t>>> Lines;
+    TSettings Current;
+    WideString Key;
+};
+
 TvrDrawText::TvrDrawText()
-    : HyphenCodePage(DefaultAnsiCodePage()), FMeasureBitmap(std::make_unique<TBitmap>()) {}
+    : HyphenCodePage(DefaultAnsiCodePage()), FMeasureBitmap(std::make_unique<TBitmap>()),
+      FWrapMemory(std::make_unique<TWrapMemory>()) {}
 
 TvrDrawText::~TvrDrawText() = default;
 
@@ -105,6 +131,56 @@ void TvrDrawText::LayoutText(const TWideStrings& source) {
         }
     }
     font.SetStyle(style);
+}
+
+void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines) {
+    if (FTags.Measurer() != &DefaultTextMeasurer()) {
+        LayoutText(source);
+        lines.Assign(WrappedLines);
+        return;
+    }
+    TWrapMemory& m = *FWrapMemory;
+    const TFont& font = *MeasureCanvas().Font();
+    TWrapMemory::TSettings& now = m.Current;
+    if (now.FontName != font.Name()) now.FontName = font.Name();
+    now.Values = {font.Height(),   static_cast<std::int64_t>(font.Style().Bits()), font.Charset(),     font.Pitch(),   font.Orientation(),
+                  font.Color(),    FontSizePt,          WordWrap,           FTags.TagsAllowed, WordBreak,
+                  UseDefaultCharset, HyphenCodePage,    Rotation,           LayoutBox.Right - LayoutBox.Left,
+                  LayoutBox.Bottom - LayoutBox.Top};
+    now.ParagraphGap = ParagraphGap;
+    now.CharSpacing = CharSpacing;
+    if (m.LastSettings >= m.Settings.size() || !(m.Settings[m.LastSettings] == now)) {
+        m.LastSettings = 0;
+        while (m.LastSettings < m.Settings.size() && !(m.Settings[m.LastSettings] == now)) ++m.LastSettings;
+        if (m.LastSettings == m.Settings.size()) {
+            if (m.Settings.size() >= TWrapMemory::MaxSettings) {
+                m.Settings.clear();
+                m.Lines.clear();
+                m.LastSettings = 0;
+            }
+            m.Settings.push_back(now);
+        }
+    }
+    // The key: the settings' number, then each paragraph's length and units.
+    WideString& key = m.Key;
+    key.assign(1, static_cast<char16_t>(m.LastSettings));
+    for (Integer p = 0; p < source.Count(); ++p) {
+        const WideString line = source.Strings(p);
+        key += static_cast<char16_t>(line.size() & 0xFFFF);
+        key += static_cast<char16_t>(line.size() >> 16);
+        key += line;
+    }
+    if (const auto known = m.Lines.find(key); known != m.Lines.end()) {
+        lines.Clear();
+        for (const auto& [text, object] : known->second) lines.AddObject(text, object);
+        return;
+    }
+    LayoutText(source);
+    lines.Assign(WrappedLines);
+    if (m.Lines.size() >= TWrapMemory::MaxTexts) m.Lines.clear();
+    auto& kept = m.Lines[key];
+    kept.reserve(static_cast<size_t>(WrappedLines.Count()));
+    for (Integer k = 0; k < WrappedLines.Count(); ++k) kept.emplace_back(WrappedLines.Strings(k), WrappedLines.Objects(k));
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

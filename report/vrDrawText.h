@@ -41,6 +41,11 @@ public:
                     Extended printZoom);
     // Builds SourceText, WrappedLines and the tag list from the paragraphs.
     void LayoutText(const TWideStrings& source);
+    // The lines LayoutText makes of source under the settings applied, into lines. With the
+    // canvas measurer the lines of the texts laid out last are remembered by settings and text,
+    // and given again without laying out: the layout's other results are then those of the text
+    // laid out before, so this serves callers that want the lines alone.
+    void WrappedLinesOf(const TWideStrings& source, TWideStrings& lines);
     // A part that continues a paragraph has no first-line indent; a part whose last paragraph
     // goes on in the next part justifies its last line like an inner one.
     void ApplyPartBreaks(bool firstParaBreak, bool lastParaBreak);
@@ -100,6 +105,8 @@ private:
 
     std::unique_ptr<TBitmap> FMeasureBitmap;
     TvrHTMLTagsList FTags;
+    struct TWrapMemory;
+    std::unique_ptr<TWrapMemory> FWrapMemory;
 };
 
 // The process-wide layout object of text objects that belong to no report.

@@ -16,8 +16,46 @@ TvrHTMLTagsList::TvrHTMLTagsList() : FMeasurer(&DefaultTextMeasurer()) {}
 
 TvrHTMLTagsList::~TvrHTMLTagsList() = default;
 
+namespace {
+
+// Spares kept at most: a long text's records are not held on to for good.
+constexpr size_t MaxSpareTags = 4096, MaxSpareLines = 256;
+
+} // namespace
+
+void TvrHTMLTagsList::Recycle() {
+    for (auto& line : FLines) {
+        for (size_t k = line->FFirst; k < line->FItems.size() && FSpareTags.size() < MaxSpareTags; ++k)
+            if (line->FItems[k]) FSpareTags.push_back(std::move(line->FItems[k]));
+        if (FSpareLines.size() < MaxSpareLines) {
+            line->Clear();
+            FSpareLines.push_back(std::move(line));
+        }
+    }
+    FLines.clear();
+}
+
+std::unique_ptr<TvrHTMLTags> TvrHTMLTagsList::NewTagLine() {
+    if (FSpareLines.empty()) return std::make_unique<TvrHTMLTags>();
+    std::unique_ptr<TvrHTMLTags> line = std::move(FSpareLines.back());
+    FSpareLines.pop_back();
+    return line;
+}
+
+// A record whose every field the caller sets.
+std::unique_ptr<TvrHTMLTag> TvrHTMLTagsList::NewTag() {
+    if (FSpareTags.empty()) return std::make_unique<TvrHTMLTag>();
+    std::unique_ptr<TvrHTMLTag> tag = std::move(FSpareTags.back());
+    FSpareTags.pop_back();
+    return tag;
+}
+
+void TvrHTMLTagsList::Clear() {
+    Recycle();
+}
+
 void TvrHTMLTagsList::NewLine() {
-    if (!FLines.empty()) FLines.push_back(std::make_unique<TvrHTMLTags>());
+    if (!FLines.empty()) FLines.push_back(NewTagLine());
 }
 
 void TvrHTMLTagsList::SetDefaults(TColor color, Integer sizePt, TFontStyles style) {
@@ -27,7 +65,7 @@ void TvrHTMLTagsList::SetDefaults(TColor color, Integer sizePt, TFontStyles styl
     FLowered = 0;
     FNoBreak = false;
     NextPos = 1;
-    FLines.clear();
+    Recycle();
 }
 
 TvrHTMLTag* TvrHTMLTagsList::PreviousTag() const {
@@ -40,8 +78,8 @@ TvrHTMLTag* TvrHTMLTagsList::PreviousTag() const {
 }
 
 void TvrHTMLTagsList::AppendTag() {
-    if (FLines.empty()) FLines.push_back(std::make_unique<TvrHTMLTags>());
-    auto tag = std::make_unique<TvrHTMLTag>();
+    if (FLines.empty()) FLines.push_back(NewTagLine());
+    std::unique_ptr<TvrHTMLTag> tag = NewTag();
     tag->SourcePos = NextPos;
     tag->SizePt = FSize;
     tag->StyleSet = FStyle;

@@ -97,7 +97,7 @@ public:
 
     Integer ItemCount() const { return static_cast<Integer>(FLines.size()); }
     TvrHTMLTags* GetItem(Integer index) const { return FLines[static_cast<size_t>(index)].get(); }
-    void Clear() { FLines.clear(); }
+    void Clear();
 
     // Starts a new empty tag line when at least one exists (the first line comes with the first
     // record).
@@ -138,7 +138,15 @@ private:
     // Running extents of text from unit from on, added to the extent before it.
     void MeasureFrom(TCanvas& canvas, const WideString& text, size_t from);
 
+    // Moves the lines and their records to the spares (the layout clears its lines for every text,
+    // and records are made one per character: they are reused instead of made anew).
+    void Recycle();
+    std::unique_ptr<TvrHTMLTags> NewTagLine();
+    std::unique_ptr<TvrHTMLTag> NewTag();
+
     std::vector<std::unique_ptr<TvrHTMLTags>> FLines;
+    std::vector<std::unique_ptr<TvrHTMLTags>> FSpareLines;
+    std::vector<std::unique_ptr<TvrHTMLTag>> FSpareTags;
     Integer FLowered = 0;
     TColor FColor = clBlack;
     Integer FSize = 10;

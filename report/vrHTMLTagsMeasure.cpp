@@ -6,6 +6,12 @@
 #include "rtl/MathUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 void TvrCanvasMeasurer::RunningExtents(TCanvas& canvas, const WideString& text, std::vector<int>& extents) {
     canvas.TextExtentEx(text, extents);
@@ -22,11 +28,57 @@ bool IsHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
 }
 
+// Whether each unit of the line comes back as itself through the code page of the character set.
+// The code pages convert a character at a time, so a line of such units comes back whole; the
+// answer for each unit is asked once per character set and remembered (0 not asked yet, 1 the
+// same, 2 another).
+bool UnitsComeBack(const WideString& line, TFontCharset charset) {
+    using TTable = std::array<std::atomic<unsigned char>, 0x10000>;
+    static std::mutex lock;
+    static std::vector<std::pair<TFontCharset, std::unique_ptr<TTable>>> tables;
+    const auto comesBack = [charset](char16_t c) {
+        const WideString one(1, c);
+        return AnsiToWideByCharset(WideToAnsiByCharset(one, charset, 0), charset, 0) == one;
+    };
+    TTable* table = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        for (auto& [known, t] : tables)
+            if (known == charset) table = t.get();
+    }
+    if (!table) {
+        if (line.empty()) return true;
+        // The first character goes through first: a character set without a code page raises
+        // here, as the whole line would, and gets no table.
+        if (line[0] >= 0xD800 && line[0] <= 0xDFFF) return false;
+        const bool first = comesBack(line[0]);
+        const std::lock_guard<std::mutex> guard(lock);
+        for (auto& [known, t] : tables)
+            if (known == charset) table = t.get();
+        if (!table) {
+            tables.emplace_back(charset, std::make_unique<TTable>());
+            table = tables.back().second.get();
+        }
+        (*table)[line[0]].store(first ? 1 : 2, std::memory_order_relaxed);
+    }
+    for (const char16_t c : line) {
+        if (c >= 0xD800 && c <= 0xDFFF) return false;
+        std::atomic<unsigned char>& known = (*table)[c];
+        unsigned char answer = known.load(std::memory_order_relaxed);
+        if (answer == 0) {
+            answer = comesBack(c) ? 1 : 2;
+            known.store(answer, std::memory_order_relaxed);
+        }
+        if (answer != 1) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TvrTextUnits MakeTextUnits(const WideString& line, TFontCharset charset, bool useDefaultCharset) {
     TvrTextUnits units;
-    if (charset == DEFAULT_CHARSET || useDefaultCharset) {
+    if (charset == DEFAULT_CHARSET || useDefaultCharset || UnitsComeBack(line, charset)) {
         units.Text = line;
     } else {
         units.Text = AnsiToWideByCharset(WideToAnsiByCharset(line, charset, 0), charset, 0);

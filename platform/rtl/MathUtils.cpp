@@ -59,8 +59,12 @@ Extended RoundDecimal(Extended value, int digit, bool halfEven) {
 // rint rounds like nearbyint (halves to even in the default mode) without saving and restoring
 // the floating-point environment around the rounding, which made nearbyint the most expensive
 // step of drawing a text.
+// The whole value converts by llrint: in the rounding mode already in force, so without switching
+// the x87 control word to truncation and back as a cast does.
 Int64 Round(Extended x) {
-    return ToInt64(std::rint(x));
+    const Extended r = std::rint(x);
+    if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) InvalidOp();
+    return static_cast<Int64>(std::llrint(r));
 }
 
 Int64 RoundHalfAway(Extended x) {

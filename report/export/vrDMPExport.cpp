@@ -5,6 +5,7 @@
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrix.h"
 #include "report/export/vrExportTxtPrn.h"
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 // --- the printer table ---------------------------------------------------------------------------
@@ -163,7 +165,10 @@ const char AsciiFrames[] = "  + |++ +-+++++";
 const char OemFrames[] = "\x20\x20\xC0\x20\xB3\xDA\xC3\x20\xD9\xC4\xC1\xBF\xB4\xC2\xC5";
 
 Integer Nearest(Extended value) {
-    return static_cast<Integer>(std::rint(value));
+    // lrint rounds in the mode in force (no switch of the x87 control word, as a cast makes); a
+    // value beyond Integer's range gives its lowest value, as the cast did.
+    const long r = std::lrint(value);
+    return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
 }
 
 // The lines of a text in the 8-bit code page, a no-break space a blank with oem.
@@ -183,9 +188,9 @@ std::vector<AnsiString> SplitLines(const AnsiString& text) {
 }
 
 AnsiString LineBytes(String utf8, bool oem) {
-    if (!oem) return AnsiFromUtf8(utf8);
+    if (!oem) return vrExportBytes(utf8, false);
     for (size_t p; (p = utf8.find("\xC2\xA0")) != String::npos;) utf8.replace(p, 2, " ");
-    return CharToOem(utf8);
+    return vrExportBytes(utf8, true);
 }
 
 } // namespace
@@ -328,12 +333,12 @@ void TvrDotMatrixExport::StartPage(TvrComponent* Page, Integer) {
 }
 
 void TvrDotMatrixExport::ExportObject(TvrComponent* Obj) {
-    if (auto* view = dynamic_cast<TvrView*>(Obj); view && !view->Printable) return;
-    if (auto* memo = dynamic_cast<TvrDMPMemoView*>(Obj)) {
+    if (auto* view = vrClassCast<TvrView>(Obj); view && !view->Printable) return;
+    if (auto* memo = vrClassCast<TvrDMPMemoView>(Obj)) {
         ExportMemo(memo);
-    } else if (auto* line = dynamic_cast<TvrDMPLineView*>(Obj)) {
+    } else if (auto* line = vrClassCast<TvrDMPLineView>(Obj)) {
         ExportLine(line);
-    } else if (auto* command = dynamic_cast<TvrDMPCommand*>(Obj)) {
+    } else if (auto* command = vrClassCast<TvrDMPCommand>(Obj)) {
         const std::vector<Byte> bytes = command->DecodeCommand();
         PutText(Nearest(command->AbsLeft() / fr1CharX), Nearest(command->AbsTop() / fr1CharY),
                 AnsiString(bytes.begin(), bytes.end()));
@@ -407,8 +412,12 @@ void TvrDotMatrixExport::RenderPage() {
     const AnsiString custom = AnsiFromUtf8(CustomFrameSet);
     const char* frames = custom.size() == 15 ? custom.c_str() : GraphicFrames ? OemFrames : AsciiFrames;
     TvrDMPFontStyles current = FPageStyle;
+    // The page's lines go out together.
+    AnsiString& page = FPageBytes;
+    page.clear();
+    AnsiString line;
     for (Integer r = 0; r < std::min(FUsedRows, FHeight); ++r) {
-        AnsiString line = StyleOnCommands(current);
+        line = StyleOnCommands(current);
         for (Integer c = 0; c < FWidth; ++c) {
             const size_t i = CellIndex(c, r);
             if (FStyles[i] != current) {
@@ -417,8 +426,13 @@ void TvrDotMatrixExport::RenderPage() {
             }
             line += FFrames[i] ? frames[FFrames[i] - 1] : FChars[i];
         }
-        Write(vrStripTrailingBlanks(line) + StyleOffCommands(current) + "\r\n");
+        size_t end = line.size();
+        while (end > 0 && line[end - 1] == ' ') --end;
+        page.append(line, 0, end);
+        page += StyleOffCommands(current);
+        page += "\r\n";
     }
+    Write(page);
 }
 
 void TvrDotMatrixExport::FinishPage(TvrComponent*, Integer) {

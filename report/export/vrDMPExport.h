@@ -145,6 +145,7 @@ private:
     std::vector<TvrDMPFontStyles> FStyles;
     std::vector<Byte> FFrames;
     TvrDMPFontStyles FPageStyle;
+    AnsiString FPageBytes; // the page's output, kept for the next page's
     std::unique_ptr<TvrExportFile> FFile; // SaveToFile: the target, replaced when complete
     std::unique_ptr<TStream> FTempStream; // printing: the temporary output
     TStream* FOut = nullptr;

@@ -16,9 +16,11 @@
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 ORV_META_IMPL(TvrHTMLExport)
 void TvrHTMLExport::DeclareMeta(meta::Class<TvrHTMLExport>& c) {
@@ -94,14 +96,16 @@ int TvrHTMLExport::ShowModal() {
 // --- texts ---------------------------------------------------------------------------------------
 
 String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
-    String text = utf8;
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    // The text without a final CR LF, escaped, then trimmed in place.
+    size_t length = utf8.size();
+    if (length >= 2 && utf8.compare(length - 2, 2, "\r\n") == 0) length -= 2;
+    const char* text = utf8.data();
     String out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
+    out.reserve(length + 8);
+    for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
         if (c == '&') out += "&amp;";
-        else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        else if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
             out += "<br>";
             ++i;
         } else if (c == '"') out += "&quot;";
@@ -110,8 +114,14 @@ String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
         else if (!markup && c == '>') out += "&gt;";
         else out += c;
     }
-    out = Trim(out);
-    return out.empty() ? String("&nbsp;") : out;
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    size_t begin = 0, end = out.size();
+    while (begin < end && blank(out[begin])) ++begin;
+    while (end > begin && blank(out[end - 1])) --end;
+    if (begin == end) return String("&nbsp;");
+    if (end < out.size()) out.resize(end);
+    if (begin > 0) out.erase(0, begin);
+    return out;
 }
 
 String TvrHTMLExport::EscapeAttribute(const String& utf8) {
@@ -366,6 +376,9 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         progress->StartProgress(FPageCount - 1, GetResources().GetString("ProgressWait"), true, true);
     }
     Integer j = 0;
+    // Each style's class attribute, made when first written.
+    std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
+    String cells;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
         bool pageEnds = false;
@@ -376,7 +389,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         }
         out.Line("<tr style=\"height:" + IntToStr(std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L))) +
                  "px\">");
-        String cells;
+        cells.clear();
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
@@ -391,8 +404,19 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             cells += "<td";
             if (colSpan >= 2) cells += " colspan=\"" + IntToStr(colSpan) + "\"";
             if (rowSpan >= 2) cells += " rowspan=\"" + IntToStr(rowSpan) + "\"";
-            if (ExportStyles) cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
-            if (Trim(obj->Text()).empty()) cells += " style=\"font-size:1px\"";
+            if (ExportStyles) {
+                const auto style = static_cast<size_t>(obj->StyleNo);
+                if (style < classes.size()) {
+                    if (classes[style].empty()) classes[style] = " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                    cells += classes[style];
+                } else {
+                    cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                }
+            }
+            const String text = obj->Text();
+            // Nothing but blanks and control characters: the cell is kept one pixel high.
+            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+                cells += " style=\"font-size:1px\"";
             cells += ">";
             String link = obj->Hyperlink;
             if (!link.empty()) {
@@ -405,7 +429,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 cells += ">";
             }
             if (obj->HoldsText) {
-                cells += EscapeText(obj->Text(), obj->HtmlMarkup);
+                cells += EscapeText(text, obj->HtmlMarkup);
             } else if (obj->Bitmap) {
                 const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
                 cells += "<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +

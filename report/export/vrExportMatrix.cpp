@@ -139,6 +139,8 @@ void TvrIEMatrix::Clear() {
     FStyles.clear();
     FColumnEdges.clear();
     FRowEdges.clear();
+    FColumnNear.clear();
+    FRowNear.clear();
     FPages.clear();
     FFontCharsets.clear();
     FFillStyles.clear();
@@ -247,13 +249,23 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     return static_cast<Integer>(FStyles.size()) - 1;
 }
 
+std::vector<double>& TvrIEMatrix::NearEdges(const std::vector<Extended>& edges) {
+    std::vector<double>& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    if (near.size() != edges.size()) near.assign(edges.begin(), edges.end());
+    return near;
+}
+
 void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
-    // The last 100 edges, newest first: a repeated edge is usually among the newest.
+    // The last 100 edges, newest first: a repeated edge is usually among the newest. Equal edges
+    // have equal nearest doubles, so only an edge whose double matches is compared in full.
+    std::vector<double>& near = NearEdges(edges);
+    const double approx = static_cast<double>(value);
     const size_t n = edges.size();
     const size_t stop = n > 100 ? n - 100 : 0;
     for (size_t i = n; i > stop; --i)
-        if (edges[i - 1] == value) return;
+        if (near[i - 1] == approx && edges[i - 1] == value) return;
     edges.push_back(value);
+    near.push_back(approx);
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
@@ -459,6 +471,8 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     for (size_t i = 0; i < edges.size(); ++i)
         if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) merged.push_back(edges[i]);
     edges.swap(merged);
+    std::vector<double>& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    near.assign(edges.begin(), edges.end());
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();
@@ -471,7 +485,10 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
             added = true;
         }
     }
-    if (added) std::sort(edges.begin(), edges.end());
+    if (added) {
+        std::sort(edges.begin(), edges.end());
+        near.assign(edges.begin(), edges.end());
+    }
 }
 
 namespace {

@@ -223,6 +223,8 @@ private:
     Integer StyleWithFill(Integer styleNo, TColor fill);
     Integer StyleWithSides(Integer styleNo, TvrFrameTypes sides);
     void AddEdge(std::vector<Extended>& edges, Extended value);
+    // The edges as doubles (kept beside FColumnEdges and FRowEdges for AddEdge's search).
+    std::vector<double>& NearEdges(const std::vector<Extended>& edges);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
@@ -243,6 +245,7 @@ private:
     std::vector<std::unique_ptr<TvrIEMStyle>> FStyles;
     std::vector<Extended> FColumnEdges;
     std::vector<Extended> FRowEdges;
+    std::vector<double> FColumnNear, FRowNear;
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;

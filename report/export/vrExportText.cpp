@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -75,13 +76,19 @@ void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
         FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)] = c;
 }
 
-void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj) {
-    auto nearest = [](Extended v) { return static_cast<Integer>(std::rint(v)); };
+void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
+    // lrint rounds in the mode in force (no switch of the x87 control word, as a cast makes); a
+    // value beyond Integer's range gives its lowest value, as the cast did.
+    auto nearest = [](Extended v) {
+        const long r = std::lrint(v);
+        return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
+    };
     const Integer x0 = nearest(obj.Left / CharWidth), y0 = nearest(obj.Top / CharHeight);
     const Integer w = nearest(obj.Width / CharWidth), h = nearest(obj.Height / CharHeight);
     const TvrIEMStyle* style = obj.CellStyle;
+    const size_t first = FFirstLine[static_cast<size_t>(index)];
     for (Integer i = 0; i < obj.Lines.Count(); ++i) {
-        const AnsiString bytes = vrExportBytes(WideToUtf8(obj.Lines.Strings(i)), OEMCodepage);
+        const AnsiString bytes = vrExportBytes(FLinesUtf8[first + static_cast<size_t>(i)], OEMCodepage);
         AnsiString line;
         switch (style ? style->HAlign : haLeft) {
         case haRight: line = vrPadLeft(bytes, ' ', w - 1); break;
@@ -106,14 +113,23 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
     m.Prepare();
+    // Each object's lines as UTF-8, made once for measuring and writing.
+    FLinesUtf8.clear();
+    FFirstLine.resize(static_cast<size_t>(m.ObjectCount()));
+    for (Integer i = 0; i < m.ObjectCount(); ++i) {
+        const TvrIEMObject* obj = m.ObjectByIndex(i);
+        FFirstLine[static_cast<size_t>(i)] = FLinesUtf8.size();
+        for (Integer k = 0; k < obj->Lines.Count(); ++k) FLinesUtf8.push_back(WideToUtf8(obj->Lines.Strings(k)));
+    }
     for (Integer i = 0; i < m.ObjectCount(); ++i) {
         TvrIEMObject* obj = m.ObjectByIndex(i);
         const int size = obj->CellStyle ? obj->CellStyle->Font()->Size() : 0;
         // A style without a font size offers no character size.
         if (size <= 0) continue;
         Integer longest = 0;
+        const size_t first = FFirstLine[static_cast<size_t>(i)];
         for (Integer k = 0; k < obj->Lines.Count(); ++k)
-            longest = std::max(longest, AnsiLength(WideToUtf8(obj->Lines.Strings(k))));
+            longest = std::max(longest, AnsiLength(FLinesUtf8[first + static_cast<size_t>(k)]));
         Extended widthCandidate = longest > 0 ? obj->Width * 6 / (size * longest) : 0;
         if (widthCandidate < 1) widthCandidate = 1;
         if (widthCandidate < CharWidth) CharWidth = widthCandidate;
@@ -125,8 +141,10 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
     FGrid.assign(static_cast<size_t>(FCols) * static_cast<size_t>(FRows), ' ');
     for (Integer r = 0; r < m.RowCount - 1; ++r)
-        for (Integer c = 0; c < m.ColumnCount; ++c)
-            if (TvrIEMObject* obj = m.ObjectAt(c, r)) DrawObject(*obj);
+        for (Integer c = 0; c < m.ColumnCount; ++c) {
+            const Integer index = m.CellAt(c, r);
+            if (TvrIEMObject* obj = m.ObjectByIndex(index)) DrawObject(*obj, index);
+        }
 
     // Runs of blank columns keep two of their columns (the last column always stays). The kept
     // columns are found once, then every row is closed up in one pass.

@@ -43,13 +43,17 @@ class TvrSimpleTextExport : public TvrCustomExportFilter {
 
 private:
     void Init();
-    void DrawObject(TvrIEMObject& obj);
+    // The object of entry index.
+    void DrawObject(TvrIEMObject& obj, Integer index);
     void Put(Integer col, Integer row, char c);
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
     Integer FCols = 0, FRows = 0;
     std::vector<char> FGrid;
+    // The lines of the page's objects as UTF-8, and where each object's first line is.
+    std::vector<String> FLinesUtf8;
+    std::vector<size_t> FFirstLine;
 };
 
 class TvrSimpleTextExportDialog : public TvrExportDialog {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -354,4 +356,86 @@ TEST_F(Layout, ASurrogatePairIsNeverSplitAcrossLines) {
     EXPECT_EQ(Wrap({u"ab\U0001F600cd"}), (V{u"ab\U0001F600", u"cd"}));
     Box(16); // 100 layout units
     EXPECT_EQ(Wrap({u"a\U0001F600b"}), (V{u"a", u"\U0001F600", u"b"}));
+}
+
+// The lines of a text laid out again under the same settings come from memory: they must be the
+// lines a layout of that text makes now, whatever was laid out in between and whichever setting
+// changed (box size, font, wrapping, markup, spacing, word breaks).
+TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
+    struct TSettings {
+        const char* face;
+        int size;
+        bool bold, wrap, tags, wordBreak;
+        int width;
+        Extended charSpacing, paragraphGap;
+        Integer charset;
+    };
+    const TSettings settings[] = {
+        {"Arial", 10, false, true, true, false, 60, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, true, false, 110, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, true, true, true, false, 60, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 14, false, true, true, false, 60, 0, 0, DEFAULT_CHARSET},
+        {"宋体", 10, false, true, true, false, 60, 0, 0, GB2312_CHARSET},
+        {"Arial", 10, false, false, true, false, 60, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, false, false, 60, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, true, true, 60, 0, 0, RUSSIAN_CHARSET},
+        {"Arial", 10, false, true, true, false, 60, 2, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, true, false, 60, 0, 20, DEFAULT_CHARSET},
+    };
+    const std::vector<V> texts = {
+        {u"A-1234"},
+        {u"幸福小区3栋 物业费 2026-12"},
+        {u"a <b>bold</b> word and a longer tail of words", u"", u"second paragraph"},
+        {u"Квартплата за декабрь месяц"},
+        {u"1,234.50"},
+    };
+    const auto apply = [](TvrDrawText& layout, const TSettings& s, Integer top) {
+        TFont font;
+        font.SetName(s.face);
+        font.SetSize(s.size);
+        font.SetCharset(static_cast<TFontCharset>(s.charset));
+        if (s.bold) font.SetStyle({fsBold});
+        layout.ApplyFont(font);
+        layout.ApplyOptions(s.wrap, s.tags, false, s.wordBreak, false, true, 0);
+        layout.ApplySpacing(s.paragraphGap, s.charSpacing, 0);
+        // Boxes of one size at other places wrap alike.
+        layout.ApplyRects(TRect(top, top, top + s.width, top + 300), TRect(0, 0, s.width, 300), 1, 1, 1);
+    };
+    TvrDrawText remembering;
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(settings); ++i)
+            for (size_t t = 0; t < texts.size(); ++t) {
+                TWideStrings source;
+                Fill(source, texts[t]);
+                TvrDrawText fresh;
+                apply(fresh, settings[i], 0);
+                fresh.LayoutText(source);
+                apply(remembering, settings[i], static_cast<Integer>(10 * t + round));
+                TWideStrings got;
+                got.Add(u"left over");
+                remembering.WrappedLinesOf(source, got);
+                ASSERT_EQ(Lines(got), Lines(fresh.WrappedLines)) << "settings " << i << " text " << t;
+                for (Integer k = 0; k < got.Count(); ++k)
+                    EXPECT_EQ(got.Objects(k), fresh.WrappedLines.Objects(k)) << "settings " << i << " text " << t;
+            }
+}
+
+// With a measurer of its own the layout lays out every time: the measurer's advances decide.
+TEST_F(Layout, WrappedLinesOfFollowsTheMeasurer) {
+    struct TNarrow : TvrTextMeasurer {
+        void RunningExtents(TCanvas&, const WideString& text, std::vector<int>& extents) override {
+            extents.resize(text.size());
+            for (size_t k = 0; k < text.size(); ++k) extents[k] = 10 * static_cast<int>(k + 1);
+        }
+    };
+    Box(100);
+    TWideStrings source;
+    Fill(source, {u"aaaa bbbb"});
+    TWideStrings lines;
+    Text.WrappedLinesOf(source, lines);
+    EXPECT_EQ(Lines(lines), (V{u"aaaa", u"bbbb"}));
+    TNarrow narrow;
+    Text.SetMeasurer(&narrow);
+    Text.WrappedLinesOf(source, lines);
+    EXPECT_EQ(Lines(lines), (V{u"aaaa bbbb"}));
 }

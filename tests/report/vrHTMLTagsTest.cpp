@@ -6,6 +6,7 @@
 #include "gui/Bitmap.h"
 #include "report/vrUnicodeUtils.h"
 #include "rtl/CodePage.h"
+#include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +289,107 @@ TEST(TvrHTMLTagsList, BytePathGoesThroughTheCharsetCodePage) {
     EXPECT_EQ(list.MeasureChars(advances, text, *bitmap.Canvas(), 0, 0, false, false), 300);
     bitmap.Canvas()->Font()->SetCharset(ANSI_CHARSET);
     EXPECT_EQ(list.MeasureChars(advances, text, *bitmap.Canvas(), 0, 0, false, false), 200);
+}
+
+namespace {
+
+// The records of every line of a list, copied out.
+std::vector<std::vector<TTagView>> Records(const TvrHTMLTagsList& list) {
+    std::vector<std::vector<TTagView>> lines;
+    for (Integer l = 0; l < list.ItemCount(); ++l) {
+        lines.emplace_back();
+        for (Integer k = 0; k < list.GetItem(l)->ItemCount(); ++k) {
+            const TvrHTMLTag& t = *list.GetItem(l)->GetItem(k);
+            lines.back().push_back({t.SourcePos, t.SizePt, t.Lowered, t.StyleSet, t.TagColor, t.SameFormat,
+                                    t.Reduced, t.NoBreak});
+        }
+    }
+    return lines;
+}
+
+bool operator==(const TTagView& a, const TTagView& b) {
+    return a.SourcePos == b.SourcePos && a.SizePt == b.SizePt && a.Lowered == b.Lowered &&
+           a.StyleSet == b.StyleSet && a.TagColor == b.TagColor && a.SameFormat == b.SameFormat &&
+           a.Reduced == b.Reduced && a.NoBreak == b.NoBreak;
+}
+
+// Two paragraphs of a text, the second split after its second character (as wrapping does).
+std::vector<std::vector<TTagView>> Laid(TvrHTMLTagsList& list, const WideString& first, const WideString& second,
+                                        Integer size) {
+    list.SetDefaults(clBlack, size, {});
+    WideString a = first, b = second;
+    list.ExpandTags(a);
+    list.NewLine();
+    list.ExpandTags(b);
+    list.SplitLastLine(2, true);
+    return Records(list);
+}
+
+} // namespace
+
+// One list lays out text after text (the layout object's does): what it keeps from a text before
+// never shows in the records of the next.
+TEST(TvrHTMLTagsList, ATextLaidOutAfterOthersGetsTheRecordsOfAFreshList) {
+    struct TCase {
+        WideString first, second;
+        Integer size;
+    };
+    const TCase cases[] = {
+        {u"<b>bold</b> and <font color=\"#FF0000\">red</font>", u"x<sub>2</sub>y", 10},
+        {u"plain", u"<nobr>a b c</nobr> d", 12},
+        {u"<i><u>a</u></i>", u"\u7269\u4E1A<sup>\u8D39</sup>", 9},
+        {u"", u"ab", 10},
+        {u"a very long paragraph with many characters in it to leave many records behind", u"z", 10},
+    };
+    TvrHTMLTagsList reused;
+    for (int round = 0; round < 2; ++round)
+        for (const TCase& c : cases) {
+            TvrHTMLTagsList fresh;
+            const auto expected = Laid(fresh, c.first, c.second, c.size);
+            const auto got = Laid(reused, c.first, c.second, c.size);
+            ASSERT_EQ(got.size(), expected.size());
+            for (size_t l = 0; l < got.size(); ++l) {
+                ASSERT_EQ(got[l].size(), expected[l].size()) << "line " << l;
+                for (size_t k = 0; k < got[l].size(); ++k)
+                    EXPECT_TRUE(got[l][k] == expected[l][k]) << "line " << l << " record " << k;
+            }
+        }
+    reused.Clear();
+    EXPECT_EQ(reused.ItemCount(), 0);
+}
+
+// The units of a line are the line itself when each of its characters comes back through the
+// code page as it was; otherwise the line goes through the code page whole. Asked twice, each
+// line gets the same answer (the second time from what was remembered of its characters).
+TEST(TvrHTMLTagsList, UnitsAreTheLineThroughTheCodePage) {
+    struct TCase {
+        TFontCharset charset;
+        WideString text;
+    };
+    const TCase cases[] = {
+        {GB2312_CHARSET, u"A-1234 2026-12"},
+        {GB2312_CHARSET, u"\u5F20\u4E09 \u5E78\u798F\u5C0F\u533A3\u680B"},
+        {GB2312_CHARSET, u"\u041C\u0438\u0440 \u00E9\u20AC"},
+        {ANSI_CHARSET, u"caf\u00E9 \u20AC5"},
+        {ANSI_CHARSET, u"\u7269\u4E1A\u8D39 fee"},
+        {RUSSIAN_CHARSET, u"\u041C\u0438\u0440 \u00E9"},
+        {EASTEUROPE_CHARSET, u"\u0141\u00F3d\u017A \u00E6"},
+        {SHIFTJIS_CHARSET, u"\u65E5\u672C \u00A5 \u7269"},
+        {SYMBOL_CHARSET, u"AB\uF041"},
+        {OEM_CHARSET, u"\u00A0x\u2500"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const TCase& c : cases) {
+            const WideString whole = AnsiToWideByCharset(WideToAnsiByCharset(c.text, c.charset, 0), c.charset, 0);
+            ASSERT_EQ(whole.size(), c.text.size()) << "the cases are lines of single-unit characters";
+            const TvrTextUnits units = MakeTextUnits(c.text, c.charset, false);
+            EXPECT_EQ(units.Text, whole) << int(c.charset) << " round " << round;
+            ASSERT_EQ(units.Record.size(), c.text.size());
+            for (size_t k = 0; k < units.Record.size(); ++k) EXPECT_EQ(units.Record[k], static_cast<Integer>(k));
+        }
+    // A character set without a code page raises for a text, every time; an empty text has no units.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(MakeTextUnits(u"abc", 99, false), EOSError);
+        EXPECT_TRUE(MakeTextUnits(u"", 99, false).Text.empty());
+    }
 }

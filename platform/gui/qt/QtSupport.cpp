@@ -231,11 +231,17 @@ int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* 
     int total = 0;
     qsizetype n = drawn.size();
     if (advances) advances->assign(static_cast<size_t>(n), 0);
+    std::unique_lock<std::mutex> wide(font.WideLock, std::defer_lock);
     for (qsizetype i = 0; i < n; ++i) {
         char16_t c = drawn[i].unicode();
         int a;
         if (c < 128) {
             a = font.Ascii[c];
+        } else if (!QChar::isSurrogate(c)) {
+            if (!wide.owns_lock()) wide.lock();
+            const auto [known, fresh] = font.Wide.try_emplace(c, 0);
+            if (fresh) known->second = font.Metrics.horizontalAdvance(drawn[i]);
+            a = known->second;
         } else if (QChar::isHighSurrogate(c) && i + 1 < n) {
             a = font.Metrics.horizontalAdvance(drawn.mid(i, 2));
             if (advances) (*advances)[static_cast<size_t>(i)] = a;

@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 // Makes sure a Qt application object exists (a widgets application; the offscreen platform
@@ -65,6 +67,9 @@ struct TRealFont {
     // The faces the font draws from, in the order it falls back to them (the face named, then the
     // Chinese face), for drawing characters at given advances as one run of glyphs.
     std::vector<QRawFont> Faces;
+    // Advances of the other characters of the basic plane, asked of the metrics once each.
+    mutable std::mutex WideLock;
+    mutable std::unordered_map<char16_t, int> Wide;
 };
 
 // The advance of every UTF-16 unit of the drawn text (a surrogate pair's advance goes to its

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 // A white 24-bit bitmap to draw on.
@@ -185,6 +188,43 @@ TEST(Canvas, ChineseTextRenders) {
         for (int x = 0; x < size.cx; ++x)
             if ((ColorToRGB(b->Pixel(x, y)) & 0xFF) < 0x80) ++dark;
     EXPECT_GT(dark, 40);
+}
+
+// Running extents add each unit's own advance; a font measured again (its advances of characters
+// beyond ASCII then remembered) gives the extents it gave the first time, in any order of texts.
+TEST(Canvas, RunningExtentsAreTheSameMeasuredAgain) {
+    auto b = WhiteBitmap(10, 10);
+    TCanvas* c = b->Canvas();
+    const struct {
+        const char* face;
+        int size;
+        bool bold;
+    } fonts[] = {{"宋体", 37, false}, {"Arial", 41, true}, {"Courier New", 43, false}};
+    const WideString texts[] = {u"物业费 A-12", u"é€ Ωж", u"张三李四王五赵六", u"x"};
+    for (const auto& f : fonts) {
+        c->Font()->SetName(f.face);
+        c->Font()->SetSize(f.size);
+        c->Font()->SetStyle(f.bold ? TFontStyles{fsBold} : TFontStyles{});
+        std::vector<std::vector<int>> first;
+        for (const WideString& text : texts) {
+            std::vector<int> extents;
+            c->TextExtentEx(text, extents);
+            ASSERT_EQ(extents.size(), text.size());
+            first.push_back(extents);
+        }
+        for (size_t t = std::size(texts); t-- > 0;) {
+            std::vector<int> again;
+            const TSize size = c->TextExtentEx(texts[t], again);
+            EXPECT_EQ(again, first[t]) << f.face << " text " << t;
+            EXPECT_EQ(size.cx, first[t].back());
+            // A unit alone measures what it adds in the running extents.
+            for (size_t k = 0; k < texts[t].size(); ++k) {
+                std::vector<int> one;
+                c->TextExtentEx(texts[t].substr(k, 1), one);
+                EXPECT_EQ(one.back(), first[t][k] - (k > 0 ? first[t][k - 1] : 0)) << f.face << " unit " << k;
+            }
+        }
+    }
 }
 
 TEST(Canvas, CopyRectAppliesTheCopyMode) {

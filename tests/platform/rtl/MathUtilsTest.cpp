@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -25,6 +26,12 @@ TEST(MathUtils, RoundingToIntegers) {
     }
     EXPECT_THROW(Trunc(1e30), EInvalidOp);
     EXPECT_THROW(Round(NAN), EInvalidOp);
+    // The ends of the range.
+    EXPECT_EQ(Round(-9223372036854775808.0L), INT64_MIN);
+    EXPECT_EQ(Round(9223372036854775807.0L), INT64_MAX);
+    EXPECT_THROW(Round(9223372036854775808.0L), EInvalidOp);
+    EXPECT_THROW(Round(-9223372036854775810.0L), EInvalidOp);
+    EXPECT_THROW(Round(INFINITY), EInvalidOp);
     EXPECT_THROW(RoundHalfAway(-1e19), EInvalidOp);
     EXPECT_EQ(Int(-2.7L), -2.0L);
     EXPECT_EQ(Frac(-2.5L), -0.5L);

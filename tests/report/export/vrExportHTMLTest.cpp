@@ -125,6 +125,13 @@ TEST(vrHTMLExport, TextEscaping) {
         {"a\nb", false, "ab"},
         {"  ", false, "&nbsp;"},
         {"", false, "&nbsp;"},
+        // Blanks and control characters trimmed at both ends, inner ones kept.
+        {"\t a  b \t", false, "a  b"},
+        {" a\r\n", false, "a"},
+        {"x\r", false, "x"},
+        {"\r\n\r\n", false, "<br>"},
+        {"\r\n", false, "&nbsp;"},
+        {" &", false, "&amp;"},
     };
     for (const auto& c : cases) EXPECT_EQ(TvrHTMLExport::EscapeText(c.Text, c.Markup), c.Expected) << c.Text;
     EXPECT_EQ(TvrHTMLExport::UrlEncode("My rep-1.vrf"), "My%20rep%2D1%2Evrf");

@@ -7,8 +7,12 @@
 #include "report/export/vrExportMatrix.h"
 #include "rtl/CodePage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -306,5 +310,49 @@ TEST(vrIEMatrix, ExportBytesAreTheConvertersBytes) {
         SCOPED_TRACE(t);
         EXPECT_EQ(vrExportBytes(t, false), AnsiFromUtf8(t));
         EXPECT_EQ(vrExportBytes(t, true), CharToOem(t));
+    }
+}
+
+// An edge equal to one of the last 100 edges met is not added again; an older one is (and stays,
+// at tolerance 0, as a row of no height). Edges that differ only beyond a double's precision are
+// different edges.
+TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
+    const Extended tiny = std::ldexp(1.0L, -55);
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<Extended, Extended>> Objects; // top, height
+    };
+    std::vector<std::pair<Extended, Extended>> stacked;
+    for (int i = 0; i < 120; ++i) stacked.emplace_back(10.0L * i, 10);
+    auto revisited = stacked;
+    revisited.emplace_back(0, 10);    // both edges more than 100 edges back
+    revisited.emplace_back(1190, 10); // both among the newest
+    revisited.emplace_back(1000, 5);  // 1000 within the last 100, 1005 new
+    const TCase cases[] = {
+        {"stacked rows", stacked},
+        {"rows met again", revisited},
+        {"beyond a double's precision", {{100, 20}, {100 + tiny, 20}, {100, 20 + tiny}, {100 + tiny, 20}}},
+    };
+    TLooseObjects objects;
+    TvrIEMatrix reused;
+    reused.ProgressWindow = false;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The rule, edge by edge.
+        std::vector<Extended> expected;
+        for (const auto& [top, height] : c.Objects)
+            for (const Extended edge : {top, top + height}) {
+                bool recent = false;
+                for (size_t k = expected.size(); k > 0 && k + 100 > expected.size() && !recent; --k)
+                    recent = expected[k - 1] == edge;
+                if (!recent) expected.push_back(edge);
+            }
+        std::sort(expected.begin(), expected.end());
+        for (int round = 0; round < 2; ++round) {
+            reused.Clear();
+            for (const auto& [top, height] : c.Objects) reused.AddObject(objects.Memo(0, top, 50, height));
+            reused.Prepare();
+            EXPECT_EQ(Rows(reused), expected) << "round " << round;
+        }
     }
 }
