@@ -36,6 +36,8 @@ std::unique_ptr<TfrmSplash> NewSplash() {
 } // namespace
 
 bool StartOrvanta() {
+    // The database opens on a thread of its own while the toolkit and the splash window start.
+    TdmData::BeginConnecting();
     InstallMessageBoxes();
     // Errors no window caught reach the user in the program's own words.
     Application()->OnException = [](TObject*, const std::exception& error) { ShowAppException(error); };
