@@ -15,6 +15,9 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <exception>
+#include <memory>
+
 TdmData* dmData = nullptr;
 
 namespace {
@@ -42,14 +45,19 @@ std::unique_ptr<TADOConnection> TakeConnection() {
 
 void TdmData::BeginConnecting() {
     ConnectionStarted().reset();
-    const std::unique_ptr<TCustomIniFile> ini = OpenConfigIni();
-    const String folder = ReadDatabaseFolder(*ini);
-    // The creation handler refuses such a folder before opening anything.
-    if (DirectoryExists(folder) && !DirectoryWritable(folder)) return;
-    std::unique_ptr<TADOConnection> connection = NewConnection();
-    connection->SetConnectionString(ConnectionStringFor(folder));
-    connection->OpenAhead();
-    ConnectionStarted() = std::move(connection);
+    // Whatever goes wrong here is met again, and told, by the creation handler.
+    try {
+        const std::unique_ptr<TCustomIniFile> ini = OpenConfigIni();
+        const String folder = ReadDatabaseFolder(*ini);
+        // The creation handler refuses such a folder before opening anything.
+        if (DirectoryExists(folder) && !DirectoryWritable(folder)) return;
+        std::unique_ptr<TADOConnection> connection = NewConnection();
+        connection->SetConnectionString(ConnectionStringFor(folder));
+        connection->OpenAhead();
+        ConnectionStarted() = std::move(connection);
+    } catch (const std::exception&) {
+        ConnectionStarted().reset();
+    }
 }
 
 TdmData::TdmData(TComponent* AOwner)

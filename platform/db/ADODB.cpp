@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <future>
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -204,11 +205,15 @@ void TADOConnection::OpenAhead() {
     if (file.empty()) return;
     auto ahead = std::make_unique<TOpenAhead>();
     ahead->ConnectionString = FConnectionString;
-    ahead->Database = std::async(std::launch::async, [file, password = DatabasePassword()] {
-        auto db = std::make_unique<TSqliteDatabase>();
-        db->Open(file, password);
-        return db;
-    });
+    try {
+        ahead->Database = std::async(std::launch::async, [file, password = DatabasePassword()] {
+            auto db = std::make_unique<TSqliteDatabase>();
+            db->Open(file, password);
+            return db;
+        });
+    } catch (const std::system_error&) {
+        return; // no thread to be had: Open opens it itself
+    }
     FAhead = std::move(ahead);
 }
 
