@@ -66,8 +66,10 @@ public:
         std::vector<std::string> files;
         for (const char* folder : {"/imageformats", "/iconengines"}) {
             const QDir dir(plugins + QLatin1String(folder));
-            for (const QString& name : dir.entryList({QStringLiteral("*.so")}, QDir::Files))
-                files.push_back(QFile::encodeName(dir.filePath(name)).toStdString());
+            // Picked by their ending (a name filter would start the regular expression engine).
+            for (const QString& name : dir.entryList(QDir::Files))
+                if (name.endsWith(QLatin1String(".so")))
+                    files.push_back(QFile::encodeName(dir.filePath(name)).toStdString());
         }
         if (files.empty()) return;
         try {
