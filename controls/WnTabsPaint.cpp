@@ -797,6 +797,9 @@ void TWnCustomTabControl::PaintOffscreen() {
 void TWnCustomTabControl::Paint() {
     PaintOffscreen();
     Canvas()->Draw(0, 0, &FBitmap);
+    // The picture is drawn anew at every paint: between paints the control keeps no pixels of its
+    // own (a page control filling a window would hold megabytes).
+    FBitmap.SetSize(0, 0);
     if (FMarkerShown) DrawDropMarker(FMarkerRect);
 }
 

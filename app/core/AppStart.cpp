@@ -36,6 +36,8 @@ std::unique_ptr<TfrmSplash> NewSplash() {
 } // namespace
 
 bool StartOrvanta() {
+    // The database opens on a thread of its own while the toolkit and the splash window start.
+    TdmData::BeginConnecting();
     InstallMessageBoxes();
     // Errors no window caught reach the user in the program's own words.
     Application()->OnException = [](TObject*, const std::exception& error) { ShowAppException(error); };
@@ -77,13 +79,13 @@ bool StartOrvanta() {
     }
 
     splash->SetStatus("连接成功，正在登录 .....");
+    splash->SetStatus("连接成功，正在登录 ...");
+    // The line shows for 20 milliseconds; the main window is made and the login dialog made ready
+    // meanwhile, so the wait costs the start nothing where they take as long.
+    const auto lineShown = std::chrono::steady_clock::now();
     delete FrmMain;
     TFrmMain* main = new TFrmMain(Application());
     Application()->SetMainForm(main);
-    splash->SetStatus("连接成功，正在登录 ...");
-    // The line shows for 20 milliseconds; the login dialog is made ready meanwhile, so the wait
-    // costs the start nothing where the dialog takes as long.
-    const auto lineShown = std::chrono::steady_clock::now();
     std::unique_ptr<TfrmOperLogin> login = PrepareLoginDialog(0);
     std::this_thread::sleep_until(lineShown + std::chrono::milliseconds(20));
     splash->SetStatus("连接成功，正在登录 .....");

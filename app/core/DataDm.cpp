@@ -15,15 +15,55 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <exception>
+#include <memory>
+
 TdmData* dmData = nullptr;
 
+namespace {
+
+std::unique_ptr<TADOConnection> NewConnection() {
+    auto connection = std::make_unique<TADOConnection>();
+    connection->SetLoginPrompt(false);
+    // The pickers' work table holds what one station picked: a table of the connection's own.
+    connection->AddTemporaryTable("tempCode");
+    return connection;
+}
+
+// The connection BeginConnecting started, until a data module takes it.
+std::unique_ptr<TADOConnection>& ConnectionStarted() {
+    static std::unique_ptr<TADOConnection> connection;
+    return connection;
+}
+
+std::unique_ptr<TADOConnection> TakeConnection() {
+    std::unique_ptr<TADOConnection> connection = std::move(ConnectionStarted());
+    return connection ? std::move(connection) : NewConnection();
+}
+
+} // namespace
+
+void TdmData::BeginConnecting() {
+    ConnectionStarted().reset();
+    // Whatever goes wrong here is met again, and told, by the creation handler.
+    try {
+        const std::unique_ptr<TCustomIniFile> ini = OpenConfigIni();
+        const String folder = ReadDatabaseFolder(*ini);
+        // The creation handler refuses such a folder before opening anything.
+        if (DirectoryExists(folder) && !DirectoryWritable(folder)) return;
+        std::unique_ptr<TADOConnection> connection = NewConnection();
+        connection->SetConnectionString(ConnectionStringFor(folder));
+        connection->OpenAhead();
+        ConnectionStarted() = std::move(connection);
+    } catch (const std::exception&) {
+        ConnectionStarted().reset();
+    }
+}
+
 TdmData::TdmData(TComponent* AOwner)
-    : TComponent(AOwner), FADOcnn(std::make_unique<TADOConnection>()), FQryPub(std::make_unique<TADOQuery>()),
+    : TComponent(AOwner), FADOcnn(TakeConnection()), FQryPub(std::make_unique<TADOQuery>()),
       FQryTemp(std::make_unique<TADOQuery>()) {
     SetName("dmData");
-    FADOcnn->SetLoginPrompt(false);
-    // The pickers' work table holds what one station picked: a table of the connection's own.
-    FADOcnn->AddTemporaryTable("tempCode");
     FQryPub->SetConnection(FADOcnn.get());
     FQryTemp->SetConnection(FADOcnn.get());
     CreatePrintComponents();

@@ -69,6 +69,10 @@ public:
     std::function<String()> AskDatabaseFile;
     std::function<void(const String& text)> Status;
     bool DataModuleCreate();
+    // Starts opening the database config.ini names (TADOConnection::OpenAhead) before the data
+    // module exists, so the file is checked and its schema read while the toolkit starts; the
+    // next data module takes the connection over, and its creation handler waits for it.
+    static void BeginConnecting();
 
     bool RunSQL(const String& sql);
     bool OpenSQL(const String& sql, TADOQuery* query);

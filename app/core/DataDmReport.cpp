@@ -19,6 +19,7 @@
 #include "report/export/vrExportXML.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClass.h"
+#include "report/vrClassDesigner.h"
 #include "report/vrDBSet.h"
 #include "rtl/FileUtils.h"
 
@@ -39,6 +40,18 @@ void LoadLayoutReport(TvrReport* report, const String& file, TvrDBDataset* maste
     report->LoadFromFile(IncludeTrailingPathDelimiter(ProgramFolder()) + "Qr/" + file);
     master->SetDataSet(masterData);
     detail->SetDataSet(detailData);
+}
+
+// The designer class until the designer's start-up has run: runs it (it enters the designer
+// window's own class) and makes the designer through that.
+TvrCustomDesigner* DesignerOnFirstUse(TComponent* owner, TvrReport* report, bool previewDesigner) {
+    vrDesignerStartUp();
+    const TvrDesignerClass designer = vrDesignerClass();
+    // A start-up that had run before (and a class cleared since) enters nothing: no designer.
+    using TFunction = TvrCustomDesigner* (*)(TComponent*, TvrReport*, bool);
+    const TFunction* self = designer.target<TFunction>();
+    if (!designer || (self && *self == &DesignerOnFirstUse)) return nullptr;
+    return designer(owner, report, previewDesigner);
 }
 
 } // namespace
@@ -76,8 +89,10 @@ void TdmData::CreatePrintComponents() {
     vrSimpleTextExport1->SetName("vrSimpleTextExport1");
     vrRTFExport1 = new TvrRTFExport(this);
     vrRTFExport1->SetName("vrRTFExport1");
-    // Each print window's design entry opens the designer window registered here.
-    vrDesignerStartUp();
+    // Each print window's design entry opens the designer window. Its registrations (object
+    // classes, editors, wizards, its string tables) are made when a designer is first asked for,
+    // not at every start.
+    if (!vrDesignerClass()) vrDesignerClass() = DesignerOnFirstUse;
     vrDesigner1 = new TvrDesigner(this);
     vrDesigner1->SetName("vrDesigner1");
     TFont font;

@@ -10,7 +10,9 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -129,6 +131,12 @@ int RunStatement(TSqliteDatabase& db, const TJetStatement& jet, const TParameter
 
 // ---- TADOConnection ------------------------------------------------------------------------------
 
+// A database being opened on a thread of its own, for the connection string it was started for.
+struct TADOConnection::TOpenAhead {
+    String ConnectionString;
+    std::future<std::unique_ptr<TSqliteDatabase>> Database;
+};
+
 TADOConnection::TADOConnection(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TADOConnection::Loaded() {
@@ -145,6 +153,8 @@ TADOConnection::~TADOConnection() {
     for (TADOCommand* c : std::vector<TADOCommand*>(FCommands))
         c->SetConnection(nullptr);
     if (FDatabase) FDatabase->Close();
+    // A database still being opened ahead is waited for and closed with its result.
+    FAhead.reset();
 }
 
 void TADOConnection::SetConnectionString(const String& Value) {
@@ -177,19 +187,46 @@ void TADOConnection::Open() {
     if (extended != m.end() && !workbook) throw EDatabaseError("Could not find installable ISAM.");
     const String file = DataSourceFile();
     if (file.empty()) throw EDatabaseError("Could not find file ''.");
+    // A database opened ahead for this connection string is taken over (after its thread ends).
+    std::unique_ptr<TOpenAhead> ahead = std::move(FAhead);
+    const bool takeAhead = ahead && !workbook && !BeforeConnect && ahead->ConnectionString == FConnectionString;
     if (BeforeConnect) BeforeConnect(this);
-    auto db = std::make_unique<TSqliteDatabase>();
+    std::unique_ptr<TSqliteDatabase> db = takeAhead ? ahead->Database.get() : std::make_unique<TSqliteDatabase>();
     std::vector<String> sheets;
     if (workbook) {
         sheets = LoadWorkbook(*db, file);
     } else {
-        db->Open(file, DatabasePassword());
+        if (!takeAhead) db->Open(file, DatabasePassword());
         MakeTemporaryTables(*db);
     }
     FDatabase = std::move(db);
     FWorkbook = workbook;
     FSheetNames = std::move(sheets);
     if (AfterConnect) AfterConnect(this);
+}
+
+void TADOConnection::OpenAhead() {
+    if (Connected()) return;
+    const auto m = ParseConnectionString(FConnectionString);
+    const auto provider = m.find("provider");
+    if (provider != m.end() && !StartsText("Microsoft.Jet.OLEDB", provider->second) &&
+        !StartsText("Microsoft.ACE.OLEDB", provider->second))
+        return;
+    if (m.find("extended properties") != m.end()) return;
+    const String file = DataSourceFile();
+    if (file.empty()) return;
+    auto ahead = std::make_unique<TOpenAhead>();
+    ahead->ConnectionString = FConnectionString;
+    try {
+        ahead->Database = std::async(std::launch::async, [file, password = DatabasePassword()] {
+            auto db = std::make_unique<TSqliteDatabase>();
+            db->Open(file, password);
+            return db;
+        });
+    } catch (const std::system_error&) {
+        return; // no thread to be had: Open opens it itself
+    }
+    FAhead = std::move(ahead);
 }
 
 void TADOConnection::Close() {

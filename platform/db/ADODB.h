@@ -73,6 +73,12 @@ class TADOConnection : public TComponent {
     void SetLoginPrompt(bool Value) { FLoginPrompt = Value; }
 
     void Open();
+    // Starts opening the database the connection string names on a thread of its own, so the file
+    // is checked and its schema read while the caller goes on. The next Open with the same
+    // connection string (and no BeforeConnect) waits for it and takes it over, its failure then
+    // being Open's; otherwise it is dropped. Nothing is started for a workbook or a closed-up
+    // connection string that Open would refuse, nor while the connection is open.
+    void OpenAhead();
     // The tables of the open database (opening the connection when closed), replacing the list:
     // a workbook's sheets in workbook order; a database file's tables by name, its system tables
     // (named "MSys...") only when asked.
@@ -143,6 +149,8 @@ private:
     std::vector<String> FSheetNames;
     std::vector<TCustomADODataSet*> FDataSets;
     std::vector<TADOCommand*> FCommands;
+    struct TOpenAhead;
+    std::unique_ptr<TOpenAhead> FAhead;
 };
 
 // ---- parameters ----------------------------------------------------------------------------------

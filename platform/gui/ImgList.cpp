@@ -32,7 +32,9 @@ QImage FitToCell(const QPixmap& pixmap, int width, int height) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage((width - picture.width()) / 2, (height - picture.height()) / 2, picture);
     painter.end();
-    return cell;
+    // An image painted on keeps its paint engine (some kilobytes) for as long as it lives; the
+    // cell kept in the list is a copy of the pixels alone.
+    return cell.copy();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "gui/FontSubstitutes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,9 +16,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -48,6 +55,40 @@ void LoadToolkitTranslations(QApplication& app) {
         app.installTranslator(&translator);
 }
 
+// The picture plugins (picture formats and icon engines), which the toolkit loads the first time
+// it reads a picture file (a menu bar's own button does, the icon theme's pictures after it), are
+// opened on a thread of their own while the application object starts: the toolkit then finds
+// them loaded and relocated. The thread is waited for when the process ends.
+class TPicturePluginLoader {
+public:
+    void Start() {
+        const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        std::vector<std::string> files;
+        for (const char* folder : {"/imageformats", "/iconengines"}) {
+            const QDir dir(plugins + QLatin1String(folder));
+            // Picked by their ending (a name filter would start the regular expression engine).
+            for (const QString& name : dir.entryList(QDir::Files))
+                if (name.endsWith(QLatin1String(".so")))
+                    files.push_back(QFile::encodeName(dir.filePath(name)).toStdString());
+        }
+        if (files.empty()) return;
+        try {
+            FThread = std::thread([files = std::move(files)] {
+                for (const std::string& file : files)
+                    dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); // kept, as the toolkit keeps its plugins
+            });
+        } catch (const std::system_error&) {
+            // No thread: the toolkit loads them itself.
+        }
+    }
+    ~TPicturePluginLoader() {
+        if (FThread.joinable()) FThread.join();
+    }
+
+private:
+    std::thread FThread;
+};
+
 } // namespace
 
 void EnsureQtApp() {
@@ -57,6 +98,8 @@ void EnsureQtApp() {
         // Tools and benchmarks draw without a display; the program itself refuses to start
         // without one (DisplayAvailable) rather than run where nobody sees it.
         if (!DisplayAvailable()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static TPicturePluginLoader pluginLoader;
+        pluginLoader.Start();
         static int argc = 1;
         static char name[] = "orvanta";
         static char* argv[] = {name, nullptr};

@@ -5,6 +5,8 @@
 #include "gui/Interaction.h"
 #include "report/vrClass.h"
 #include "report/vrClassObjects.h"
+#include "report/designer/vrDesgnForm.h"
+#include "report/vrClassDesigner.h"
 #include "report/export/vrExportCSV.h"
 #include "report/export/vrExportDBF.h"
 #include "report/export/vrExportHTML.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -124,4 +127,19 @@ TEST_F(LayoutReport, TheDataModuleHoldsTheExportFiltersThePreviewLists) {
     EXPECT_EQ(Dm->vrBMPExport1->Name(), "vrBMPExport1");
     EXPECT_EQ(Dm->vrJPEGExport1->JPEGQuality, 90);
     EXPECT_EQ(Dm->vrGIFExport1->Owner(), Dm.get());
+}
+
+// The data module leaves the designer's registrations to the first designer asked for: that one is
+// the designer window itself, with the designer's object classes and categories entered.
+TEST_F(LayoutReport, TheFirstDesignerAskedForIsTheDesignerWindowWithItsRegistrations) {
+    ASSERT_TRUE(static_cast<bool>(vrDesignerClass()));
+    TvrReport report(nullptr);
+    std::unique_ptr<TvrCustomDesigner> designer(vrDesignerClass()(nullptr, &report, false));
+    ASSERT_NE(designer, nullptr);
+    EXPECT_NE(dynamic_cast<TvrDesignerForm*>(designer.get()), nullptr);
+    EXPECT_GT(ReportObjectRegistry()->Count(), 0);
+    // Later designers come straight from the designer window's class.
+    std::unique_ptr<TvrCustomDesigner> second(vrDesignerClass()(nullptr, &report, true));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->PreviewDesigner());
 }

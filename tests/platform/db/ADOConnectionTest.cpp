@@ -363,4 +363,81 @@ TEST_F(ConnectionTest, CompactionKeepsTheData) {
     EXPECT_EQ(Count(), 10);
 }
 
+// A database opened ahead is what Open would have opened: the same data, the same failure, and
+// nothing of it when the connection string changed or a workbook is named.
+TEST(ADOConnection, OpeningAheadGivesWhatOpenGives) {
+    TempDir dir;
+    const String file = dir.File("wuyegl.mdb");
+    const String other = dir.File("other.mdb");
+    MakeDatabase(file, "tomervalix", {"create table T (F_name text(10))", "insert into T values ('file')"});
+    MakeDatabase(other, "tomervalix", {"create table T (F_name text(10))", "insert into T values ('other')"});
+    const struct {
+        const char* What;
+        String Ahead;  // the connection string opened ahead
+        String Opened; // the one Open is called with
+        const char* Row;
+        const char* Failure;
+    } cases[] = {
+        {"same string", ConnectionStringFor(file, "tomervalix"), ConnectionStringFor(file, "tomervalix"), "file", ""},
+        {"changed string", ConnectionStringFor(file, "tomervalix"), ConnectionStringFor(other, "tomervalix"), "other",
+         ""},
+        {"wrong password", ConnectionStringFor(file, "wrong"), ConnectionStringFor(file, "wrong"), "",
+         "Not a valid password."},
+        {"missing file", ConnectionStringFor(dir.File("none.mdb"), "x"), ConnectionStringFor(dir.File("none.mdb"), "x"),
+         "", "Could not find file"},
+        {"failed ahead, other string", ConnectionStringFor(file, "wrong"), ConnectionStringFor(file, "tomervalix"),
+         "file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TADOConnection cnn;
+        cnn.AddTemporaryTable("T");
+        cnn.SetConnectionString(c.Ahead);
+        cnn.OpenAhead();
+        EXPECT_FALSE(cnn.Connected());
+        cnn.SetConnectionString(c.Opened);
+        if (*c.Failure) {
+            try {
+                cnn.Open();
+                ADD_FAILURE() << "opened";
+            } catch (const EDatabaseError& e) {
+                EXPECT_NE(e.Message().find(c.Failure), String::npos) << e.Message();
+            }
+            EXPECT_FALSE(cnn.Connected());
+            // The next Open opens afresh and fails alike.
+            EXPECT_THROW(cnn.Open(), EDatabaseError);
+            continue;
+        }
+        cnn.Open();
+        ASSERT_TRUE(cnn.Connected());
+        // The temporary tables are the connection's own after an opening ahead too: the file's
+        // row is not seen and a row written stays with the connection.
+        cnn.Execute("insert into T values ('mine')");
+        TADOQuery q;
+        q.SetConnection(&cnn);
+        q.SQL()->SetText("select F_name from T");
+        q.Open();
+        EXPECT_EQ(q.Fields()[0]->AsString(), "mine");
+        q.Close();
+        cnn.Close();
+        TADOConnection plain;
+        plain.SetConnectionString(c.Opened);
+        TADOQuery p;
+        p.SetConnection(&plain);
+        p.SQL()->SetText("select F_name from T");
+        p.Open();
+        EXPECT_EQ(p.Fields()[0]->AsString(), c.Row);
+    }
+    // A connection freed while its database is being opened ahead waits for it and leaves the file
+    // to the next connection.
+    {
+        TADOConnection cnn;
+        cnn.SetConnectionString(ConnectionStringFor(file, "tomervalix"));
+        cnn.OpenAhead();
+    }
+    TADOConnection after;
+    after.SetConnectionString(ConnectionStringFor(file, "tomervalix"));
+    EXPECT_EQ(after.Execute("delete from T where F_name = 'nothing'"), 0);
+}
+
 } // namespace
