@@ -8,6 +8,7 @@
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -22,6 +23,9 @@ Extended vrRound8(Extended value) {
 }
 
 namespace {
+
+std::atomic<UInt64> ChangeCounter{0};
+std::atomic<UInt64> RenameCounter{0};
 
 // With a TvrComponent owner, the owner's report owns the object (none without a report).
 TComponent* PlatformOwnerFor(TComponent* owner) {
@@ -40,10 +44,19 @@ String DefaultNamePrefix(const String& className) {
 
 } // namespace
 
+UInt64 vrRenameCount() {
+    return RenameCounter.load(std::memory_order_relaxed);
+}
+
+void TvrComponent::Touch() {
+    FChangeStamp = ChangeCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 ORV_META_IMPL(TvrComponent)
 void TvrComponent::DeclareMeta(meta::Class<TvrComponent>&) {}
 
 TvrComponent::TvrComponent(TComponent* AOwner) : TComponent(PlatformOwnerFor(AOwner)) {
+    Touch();
     Flags = TvrObjectFlags{ofPreviewCopy};
     FFont = std::make_unique<TFont>();
     FFont->SetName("Arial");
@@ -70,6 +83,7 @@ TvrComponent::~TvrComponent() {
 
 void TvrComponent::SetParent(TvrComponent* Value) {
     if (Value == FParent) return;
+    Touch();
     // A parent among the object's own descendants would cut the branch off in a ring.
     for (TvrComponent* p = Value; p; p = p->FParent)
         if (p == this) throw EComponentError("A report object cannot be its own parent or one of its objects' child");
@@ -132,21 +146,25 @@ TvrPage* TvrComponent::Page() const {
 void TvrComponent::SetLeft(Extended Value) {
     if (InDesigner && Restrictions.Contains(rfDontMove)) return;
     FLeft = Value;
+    Touch();
 }
 
 void TvrComponent::SetTop(Extended Value) {
     if (InDesigner && Restrictions.Contains(rfDontMove)) return;
     FTop = Value;
+    Touch();
 }
 
 void TvrComponent::SetWidth(Extended Value) {
     if (InDesigner && Restrictions.Contains(rfDontSize)) return;
     FWidth = Value;
+    Touch();
 }
 
 void TvrComponent::SetHeight(Extended Value) {
     if (InDesigner && Restrictions.Contains(rfDontSize)) return;
     FHeight = Value;
+    Touch();
 }
 
 void TvrComponent::SetBounds(Extended ALeft, Extended ATop, Extended AWidth, Extended AHeight) {
@@ -169,18 +187,22 @@ Extended TvrComponent::AbsTop() const {
 void TvrComponent::SetFont(const TFont* Value) {
     if (Value) FFont->Assign(*Value);
     FParentFont = false;
+    Touch();
 }
 
 void TvrComponent::SetParentFont(bool Value) {
     if (Value && FParent) FFont->Assign(*FParent->FFont);
     FParentFont = Value;
+    Touch();
 }
 
 void TvrComponent::FontChangedEvent(TObject*) {
+    Touch();
     FontChanged();
 }
 
 void TvrComponent::FontChanged() {
+    Touch();
     FParentFont = false;
     for (TvrComponent* c : FChildren)
         if (c->FParentFont) c->SetParentFont(true);
@@ -188,6 +210,7 @@ void TvrComponent::FontChanged() {
 
 void TvrComponent::SetVisible(bool Value) {
     FVisible = Value;
+    Touch();
 }
 
 void TvrComponent::SetName(const String& NewName) {
@@ -203,6 +226,8 @@ void TvrComponent::SetName(const String& NewName) {
         }
     }
     TComponent::SetName(NewName);
+    Touch();
+    RenameCounter.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TvrComponent::CreateUniqueName() {
@@ -421,6 +446,9 @@ void TvrComponent::AlignChildren() {
 }
 
 void TvrComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    // The owner tells all it owns; only an object linked to the one that goes may hold a
+    // reference to it, and clear it.
+    if (Operation == opRemove && ComponentState().Contains(csFreeNotification)) Touch();
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove) {
         if (AComponent == SourceObject) SourceObject = nullptr;

@@ -31,6 +31,10 @@ constexpr int crHand = 150;
 constexpr int crZoom = 151;
 constexpr int crFormat = 152;
 
+// How many times a report object has been renamed in this process (references to an object are
+// written by name, so a rename may change the text of other objects too).
+UInt64 vrRenameCount();
+
 // Two geometry values differ when they are more than 0.0001 apart.
 bool vrDiffers(Extended a, Extended b);
 // The value rounded to eight decimal places.
@@ -117,6 +121,14 @@ class TvrComponent : public TComponent {
     // After LoadFromStream: the texts read were in the local code page (an old file).
     bool LoadedLegacyFormat = false;
 
+    // --- changes ---
+    // A number that is new whenever the object's own layout text may have changed through the
+    // object model (geometry, font, visibility, name, parent, children, text, being read from a
+    // layout); no two objects share one. Changes made past the setters (public fields, sub-objects)
+    // are announced with Touch.
+    UInt64 ChangeStamp() const { return FChangeStamp; }
+    void Touch();
+
     // --- names ---
     void SetName(const String& NewName) override;
     void CreateUniqueName();
@@ -198,6 +210,7 @@ private:
     bool FParentFont = false;
     bool FVisible = true;
     bool FInFontChange = false;
+    UInt64 FChangeStamp = 0;
 };
 
 // What the engine prints: the print protocol, export text, absolute bounds and event names.

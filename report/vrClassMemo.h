@@ -75,7 +75,10 @@ class TvrCustomMemoView : public TvrStretcheable {
     bool LastParaBreak = false;
     Extended LineSpacing = 2;
     TWideStrings* Memo() const { return FMemo.get(); }
-    void SetMemo(TWideStrings* Value) { FMemo->Assign(Value); }
+    void SetMemo(TWideStrings* Value) {
+        FMemo->Assign(Value);
+        Touch();
+    }
     Extended ParagraphGap = 0;
     WideString PartText;
     Integer Rotation() const { return FRotation; }
@@ -97,7 +100,10 @@ class TvrCustomMemoView : public TvrStretcheable {
     Extended PrintScale = 0;
 
     WideString Text() const { return FMemo->Text(); }
-    void SetText(const WideString& Value) { FMemo->SetText(Value); }
+    void SetText(const WideString& Value) {
+        FMemo->SetText(Value);
+        Touch();
+    }
     // The text as 8-bit text in the code page of the font's character set, and back.
     AnsiString AnsiText() const;
     void SetAnsiText(const AnsiString& Value);

@@ -208,11 +208,16 @@ String TvrXMLSerializer::WritePropsText(TPersistent* Obj, const String& Prefix, 
     return s;
 }
 
+void TvrXMLSerializer::WriteElement(TvrComponent* Obj, bool KeepClassNames, bool IsRoot, String& Name,
+                                    String& AttrText) {
+    Name = Obj->IsInherited() && !KeepClassNames ? String("inherited") : Obj->ClassName();
+    const String props = WritePropsText(Obj, String(), nullptr);
+    AttrText = IsRoot ? props : Attribute("Name", Obj->Name()) + props;
+}
+
 void TvrXMLSerializer::WriteItem(TvrComponent* Obj, bool SaveChildren, bool KeepClassNames, TvrXMLItem& Item,
                                  bool IsRoot) {
-    Item.Name = Obj->IsInherited() && !KeepClassNames ? String("inherited") : Obj->ClassName();
-    const String props = WritePropsText(Obj, String(), nullptr);
-    Item.AttrText = IsRoot ? props : Attribute("Name", Obj->Name()) + props;
+    WriteElement(Obj, KeepClassNames, IsRoot, Item.Name, Item.AttrText);
     if (!SaveChildren) return;
     for (TvrComponent* child : Obj->Children())
         WriteItem(child, true, KeepClassNames, *Item.Add(), false);
@@ -377,6 +382,8 @@ void TvrXMLSerializer::IndexOwnedComponents() {
 }
 
 void TvrXMLSerializer::ReadItem(TvrComponent* Obj, TvrXMLItem& Item) {
+    // An object read over (an inherited one kept by name) is another object now.
+    Obj->Touch();
     Obj->InLoading = true;
     FReadObjects.push_back(Obj);
     ReadProps(Item.AttrText, Obj);
@@ -436,6 +443,7 @@ void TvrXMLSerializer::ReadComponentTree(TvrComponent* Root, TvrXMLItem* Item) {
     for (TvrComponent* o : FReadObjects) {
         o->InLoading = false;
         if (!dynamic_cast<TvrReport*>(o)) o->Loaded();
+        o->Touch();
     }
     FReadObjects.clear();
     FOwnedByName.clear();
@@ -473,6 +481,7 @@ TvrComponent* TvrXMLSerializer::ReadObjectText(TComponent* Owner, const String& 
     auto* obj = dynamic_cast<TvrComponent*>(cls.CreateComponent(Owner));
     if (!obj) throw EClassNotFound("Class " + className + " not found");
     obj->InLoading = true;
+    obj->Touch();
     ReadProps(blank == String::npos ? String() : text.substr(blank + 1), obj);
     TComponent* oldOwner = OwnerReport;
     if (!OwnerReport) OwnerReport = Owner;
@@ -480,6 +489,7 @@ TvrComponent* TvrXMLSerializer::ReadObjectText(TComponent* Owner, const String& 
     OwnerReport = oldOwner;
     obj->InLoading = false;
     if (!dynamic_cast<TvrReport*>(obj)) obj->Loaded();
+    obj->Touch();
     return obj;
 }
 

@@ -47,6 +47,9 @@ public:
     // Sets Obj's properties from an attribute text.
     void ReadProps(const String& Text, TPersistent* Obj);
     void WriteComponentTree(TvrComponent* Obj, bool SaveChildren, bool KeepClassNames, TvrXMLItem* Item);
+    // One element of the tree as WriteComponentTree gives it, without its children: the tag name
+    // and the attribute text (the root element has no Name attribute).
+    void WriteElement(TvrComponent* Obj, bool KeepClassNames, bool IsRoot, String& Name, String& AttrText);
     void ReadComponentTree(TvrComponent* Root, TvrXMLItem* Item);
     // "ClassName attr..." ↔ object.
     TvrComponent* ReadObjectText(TComponent* Owner, const String& Text);

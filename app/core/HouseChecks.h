@@ -5,6 +5,8 @@
 
 #include "rtl/Types.h"
 
+#include <unordered_map>
+
 inline const String MsgHouseEstateEmpty = "小区名称不能为空！";
 inline const String MsgHouseEstateUnknown = "小区名称不存在，请在楼宇信息里增加新的小区名！";
 inline const String MsgHouseCodeEmpty = "房间编号不能为空！";
@@ -30,3 +32,21 @@ THouseRefusal CheckHouseGiven(const String& estate, const String& code);
 THouseRefusal CheckHouseStored(const String& estate, const String& building, const String& code, int ownId);
 // Both, in that order.
 THouseRefusal CheckHouse(const String& estate, const String& building, const String& code, int ownId);
+
+// CheckHouse(estate, building, code, 0) for many new houses in a row, each checked house then
+// taken as written: the estates in scope and the room codes held are read once, when it is made
+// (inside the caller's transaction, which must keep others from writing meanwhile), and compared
+// as the database compares texts (ASCII letters without regard to case). A failing read raises.
+class THouseBatchCheck {
+public:
+    THouseBatchCheck();
+    // The refusal CheckHouse gives for the house; when it passes, the house holds its room code
+    // for the houses checked after it.
+    THouseRefusal CheckAndHold(const String& estate, const String& building, const String& code);
+
+private:
+    // Per estate name, and per estate, building and room code, folded into one text: whether the
+    // first stored row of it has a key above 0 (what the single checks look at).
+    std::unordered_map<String, bool> FEstates;
+    std::unordered_map<String, bool> FHeld;
+};

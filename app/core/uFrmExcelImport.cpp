@@ -24,8 +24,8 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <memory>
-#include <set>
 
 String ImportFieldFailed(const String& column) {
     return "字段“" + column + "”出错，导入失败！";
@@ -352,8 +352,16 @@ void TfrmExcelImport::ChooseSheet(const String& sheet) {
         ShowMess(MsgOpenFailed, 3);
         return;
     }
-    for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i)
-        DBGridGx1->Columns()->ColumnAt(i)->SetWidth(75);
+    // The sheet grid laid out once for all its widths, not once per column.
+    DBGridGx1->BeginLayout();
+    try {
+        for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i)
+            DBGridGx1->Columns()->ColumnAt(i)->SetWidth(75);
+    } catch (...) {
+        DBGridGx1->EndLayout();
+        throw;
+    }
+    DBGridGx1->EndLayout();
     TColumnGx* excel = DBGridGx2->Columns()->ColumnAt(1);
     excel->PickList()->Clear();
     for (int i = 0; i < QryTable1->FieldCount(); ++i)
@@ -397,6 +405,8 @@ void TfrmExcelImport::BuildPreview() {
         QryTable1->EnableControls();
         QryTable3->EnableControls();
     });
+    // The bar's fill grows a pixel at most every `stride` rows: it is moved no more often.
+    const int stride = std::max(1, ProgressBar1->Max() / std::max(1, ProgressBar1->Width()));
     int row = 0;
     for (QryTable1->First(); !QryTable1->Eof(); QryTable1->Next()) {
         ++row;
@@ -422,7 +432,7 @@ void TfrmExcelImport::BuildPreview() {
             QryTable3->Cancel();
         else
             QryTable3->Post();
-        ProgressBar1->SetPosition(row);
+        if (row % stride == 0) ProgressBar1->SetPosition(row);
     }
     QryTable3->First();
 }
@@ -535,47 +545,61 @@ bool TfrmExcelImport::ImportRows() {
     try {
         // Taken at once for writing: the checks see the table as the rows will meet it.
         cnn->BeginTrans();
-        // The keys of the rows so far, folded as the database compares texts (ASCII letters).
-        std::set<String> keys;
+        std::unique_ptr<THouseBatchCheck> check;
+        TField* estateField = nullptr;
+        TField* buildingField = nullptr;
+        TField* codeField = nullptr;
+        if (houses) {
+            check = std::make_unique<THouseBatchCheck>();
+            estateField = QryTable3->FieldByName("F_XQname");
+            buildingField = QryTable3->FieldByName("F_LDcode");
+            codeField = QryTable3->FieldByName("F_code");
+        }
+        // The values of a row as they are written, in the order of the statement's parameters.
+        std::vector<Variant> values(written.size());
+        std::vector<TParameter*> params;
+        for (size_t i = 0; i < written.size(); ++i)
+            params.push_back(insert.Parameters()->ParamByName("p" + IntToStr(static_cast<Int64>(i))));
         for (QryTable3->First(); !QryTable3->Eof(); QryTable3->Next()) {
             bool blank = true;
             for (TField* field : shown)
-                if (!Trim(field->AsString()).empty()) blank = false;
-            if (blank) continue;
-            failedRow = QryTable3->GetBookmark();
-            for (TField* field : written) {
-                if (TooLongFor(*field, TypedText(field->AsString()))) {
-                    refusal = {ImportFieldFailed(FieldTitle(field->FieldName())), 3};
+                if (!Trim(field->AsString()).empty()) {
+                    blank = false;
                     break;
                 }
-            }
-            if (refusal.Message.empty() && houses) {
-                const String estate = TypedText(QryTable3->FieldByName("F_XQname")->AsString());
-                const String building = TypedText(QryTable3->FieldByName("F_LDcode")->AsString());
-                const String code = TypedText(QryTable3->FieldByName("F_code")->AsString());
-                const THouseRefusal check = CheckHouse(estate, building, code, 0);
-                if (!check.Passed())
-                    refusal = {check.Message, check.Kind};
-                else if (!keys.insert(UpperCase(estate + "\x01" + building + "\x01" + code)).second)
-                    refusal = {MsgHouseCodeTaken, 3};
-            }
-            if (!refusal.Message.empty()) break;
+            if (blank) continue;
+            failedRow = QryTable3->GetBookmark();
             for (size_t i = 0; i < written.size(); ++i) {
                 TField* field = written[i];
-                Variant value;
-                if (IsText(field->DataType()))
-                    value = field->DataType() == ftMemo
-                                ? TypedMemo(field->AsString())
-                                : TypedText(field->AsString());
-                else if (field->IsNull() && IsNumber(field->DataType()))
-                    value = field->DataType() == ftBCD || field->DataType() == ftCurrency ? Variant(Currency())
-                                                                                         : Variant(0);
-                else if (field->IsNull() && field->DataType() == ftBoolean)
-                    value = false;
-                else
-                    value = field->Value();
-                insert.Parameters()->ParamByName("p" + IntToStr(static_cast<Int64>(i)))->SetValue(value);
+                if (IsText(field->DataType())) {
+                    if (field->DataType() == ftMemo) {
+                        values[i] = TypedMemo(field->AsString());
+                        continue;
+                    }
+                    String text = TypedText(field->AsString());
+                    if (TooLongFor(*field, text)) {
+                        refusal = {ImportFieldFailed(FieldTitle(field->FieldName())), 3};
+                        break;
+                    }
+                    values[i] = std::move(text);
+                } else if (field->IsNull() && IsNumber(field->DataType())) {
+                    values[i] = field->DataType() == ftBCD || field->DataType() == ftCurrency ? Variant(Currency())
+                                                                                             : Variant(0);
+                } else if (field->IsNull() && field->DataType() == ftBoolean) {
+                    values[i] = false;
+                } else {
+                    values[i] = field->Value();
+                }
             }
+            if (refusal.Message.empty() && check) {
+                const THouseRefusal checked = check->CheckAndHold(TypedText(estateField->AsString()),
+                                                                  TypedText(buildingField->AsString()),
+                                                                  TypedText(codeField->AsString()));
+                if (!checked.Passed()) refusal = {checked.Message, checked.Kind};
+            }
+            if (!refusal.Message.empty()) break;
+            for (size_t i = 0; i < written.size(); ++i)
+                params[i]->SetValue(values[i]);
             insert.ExecSQL();
         }
         if (!refusal.Message.empty()) {

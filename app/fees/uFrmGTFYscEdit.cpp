@@ -295,21 +295,35 @@ void TfrmGTFYscEdit::StampShareRows(const String& id) {
     PostShareRow(rows);
     const Currency price = MoneyOf(cePrice); // the price the shares were worked out from
     const String memo = edtName->Text() + ":费用公摊";
+    const TDateTime fromDate = dtpFromDate->Date(), toDate = dtpToDate->Date(), sfDate = dtpSFdate->Date(),
+                    editDate = dtpEditDate->Date();
+    const String empName = TypedText(cbbEmpName->Text()), operName = TypedText(edtOperName->Text());
+    // The same values on every row: the fields are looked up once.
+    TField* const gtId = rows->FieldByName("F_GTid");
+    TField* const priceField = rows->FieldByName("F_price");
+    TField* const dates[] = {rows->FieldByName("F_fromDate"), rows->FieldByName("F_toDate"),
+                             rows->FieldByName("F_SFdate"), rows->FieldByName("F_editDate")};
+    TField* const empField = rows->FieldByName("F_empName");
+    TField* const operField = rows->FieldByName("F_OperName");
+    TField* const gtFlag = rows->FieldByName("F_GTflag");
+    TField* const sfType = rows->FieldByName("F_SFtype");
+    TField* const sfName = rows->FieldByName("F_SFname");
+    TField* const memoField = rows->FieldByName("F_memo1");
     rows->DisableControls();
     for (rows->First(); !rows->Eof(); rows->Next()) {
         rows->Edit();
-        rows->FieldByName("F_GTid")->SetAsString(id);
-        rows->FieldByName("F_price")->SetAsCurrency(price);
-        rows->FieldByName("F_fromDate")->SetAsDateTime(dtpFromDate->Date());
-        rows->FieldByName("F_toDate")->SetAsDateTime(dtpToDate->Date());
-        rows->FieldByName("F_SFdate")->SetAsDateTime(dtpSFdate->Date());
-        rows->FieldByName("F_editDate")->SetAsDateTime(dtpEditDate->Date());
-        rows->FieldByName("F_empName")->SetAsString(TypedText(cbbEmpName->Text()));
-        rows->FieldByName("F_OperName")->SetAsString(TypedText(edtOperName->Text()));
-        rows->FieldByName("F_GTflag")->SetAsInteger(1);
-        rows->FieldByName("F_SFtype")->SetAsString(FRegister->CurSFtype);
-        rows->FieldByName("F_SFname")->SetAsString(FRegister->CurSFname);
-        rows->FieldByName("F_memo1")->SetAsString(memo);
+        gtId->SetAsString(id);
+        priceField->SetAsCurrency(price);
+        dates[0]->SetAsDateTime(fromDate);
+        dates[1]->SetAsDateTime(toDate);
+        dates[2]->SetAsDateTime(sfDate);
+        dates[3]->SetAsDateTime(editDate);
+        empField->SetAsString(empName);
+        operField->SetAsString(operName);
+        gtFlag->SetAsInteger(1);
+        sfType->SetAsString(FRegister->CurSFtype);
+        sfName->SetAsString(FRegister->CurSFname);
+        memoField->SetAsString(memo);
         rows->Post();
     }
     rows->EnableControls();

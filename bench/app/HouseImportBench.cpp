@@ -191,8 +191,10 @@ BENCHMARK(BM_FreeXLWalkAndSqliteInsert)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 
 namespace {
-// The workbook reader alone (read whole in a child process, which contains FreeXL's crashes on
-// damaged files): the part of the wizard's time that the isolation costs.
+// The workbook reader alone (read whole by the helper program orvanta-xlsread in a process of its
+// own, which contains FreeXL's crashes on damaged files): the part of the wizard's time that the
+// isolation costs. Its CPU time is this process's share only (starting the helper, reading the
+// pipe); the wall time holds the helper's work too.
 void BM_WorkbookReaderOnly(benchmark::State& state) {
     TImportSide& side = Side();
     for (auto _ : state) {

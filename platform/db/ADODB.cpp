@@ -54,16 +54,28 @@ std::map<String, String> ParseConnectionString(const String& s) {
 }
 
 void BindParams(TSqliteStatement& st, const TJetStatement& jet, const TParameters* params) {
+    // The statement's names are distinct. While each parameter so far stood at its marker's
+    // place, the one at this place, named so, is the first of that name: no search for it (a
+    // statement of many parameters, run row after row, would compare every name with every other).
+    bool inOrder = true;
     for (size_t i = 0; i < jet.ParamNames.size(); ++i) {
         const TParameter* p = nullptr;
         if (params) {
-            if (!jet.ParamNames[i].empty())
-                p = params->FindParam(jet.ParamNames[i]);
-            else if (static_cast<int>(i) < params->Count())
-                p = params->Items(static_cast<int>(i));
+            const String& name = jet.ParamNames[i];
+            const int at = static_cast<int>(i);
+            if (!name.empty()) {
+                inOrder = inOrder && at < params->Count() && SameText(params->Items(at)->Name(), name);
+                p = inOrder ? params->Items(at) : params->FindParam(name);
+            } else {
+                inOrder = false;
+                if (at < params->Count()) p = params->Items(at);
+            }
         }
         if (!p && params) throw EDatabaseError("Parameter '" + jet.ParamNames[i] + "' not found");
-        st.Bind(static_cast<int>(i) + 1, p ? p->Value() : Null());
+        if (p)
+            st.Bind(static_cast<int>(i) + 1, p->Value());
+        else
+            st.Bind(static_cast<int>(i) + 1, Null());
     }
 }
 

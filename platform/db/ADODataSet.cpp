@@ -133,6 +133,121 @@ Variant ReadValue(const TSqliteStatement& st, int col, TJetColumnKind kind) {
     return st.ColumnValue(col);
 }
 
+// The kind a field's value is read back as after it was written.
+TJetColumnKind StoredKindOf(const TFieldDef& def) {
+    switch (def.DataType) {
+    case ftString:
+        return TJetColumnKind::String;
+    case ftWideString:
+        return TJetColumnKind::WideString;
+    case ftMemo:
+        return TJetColumnKind::Memo;
+    case ftInteger:
+    case ftAutoInc:
+        return TJetColumnKind::Integer;
+    case ftSmallint:
+        return TJetColumnKind::SmallInt;
+    case ftLargeint:
+        return TJetColumnKind::LargeInt;
+    case ftFloat:
+        return TJetColumnKind::Float;
+    case ftBCD:
+        return TJetColumnKind::Bcd;
+    case ftBoolean:
+        return TJetColumnKind::Boolean;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return TJetColumnKind::DateTime;
+    case ftBlob:
+        return TJetColumnKind::Blob;
+    default:
+        return TJetColumnKind::Unknown;
+    }
+}
+
+// The columns a new record gives a value to (the others take their defaults).
+std::vector<bool> GivenColumns(const std::vector<String>& columns, const TRecordData& record) {
+    std::vector<bool> given(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        given[i] = !columns[i].empty() && !VarIsNull(record.Values[i]) && !VarIsEmpty(record.Values[i]);
+    return given;
+}
+
+// New records that give values to the same columns, written in order, many rows a statement: a
+// statement inside a transaction keeps a journal of the pages it changes, and one for many rows
+// costs little more than one for a single row. Each row hands back its rowid and, as a single
+// row's insert does, the columns given no value.
+class TRowsInsert {
+public:
+    static constexpr size_t kMaxRows = 64;
+    static constexpr size_t kMaxParameters = 999; // what every SQLite build allows
+
+    // columns: the table column of each field ("" for none); kinds: how each is read back.
+    TRowsInsert(TSqliteDatabase& db, const String& table, const std::vector<String>& columns,
+                const std::vector<bool>& given, const std::vector<TJetColumnKind>& kinds)
+        : FDb(db) {
+        FHead = "INSERT INTO " + QuoteIdent(table) + " (";
+        FRow = "(";
+        FReturning = " RETURNING rowid";
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].empty()) continue;
+            if (given[i]) {
+                FHead += (FGiven.empty() ? "" : ", ") + QuoteIdent(columns[i]);
+                FRow += FGiven.empty() ? "?" : ", ?";
+                FGiven.push_back(i);
+            } else {
+                FReturning += ", " + QuoteIdent(columns[i]);
+                FReadBack.push_back(i);
+                FKinds.push_back(kinds[i]);
+            }
+        }
+        FHead += ") VALUES ";
+        FRow += ")";
+        FLimit = FGiven.empty() ? 1 : std::min(kMaxRows, kMaxParameters / FGiven.size());
+    }
+
+    // Writes the records but (at most) the last, which is left to a single row's insert; returns
+    // how many were written. Statements of a few sizes only, each prepared once.
+    size_t Write(TRecordData* const* records, size_t count) {
+        size_t done = 0;
+        while (count - done >= 2 && FLimit >= 2) {
+            size_t rows = 2;
+            while (rows * 2 <= std::min(FLimit, count - done))
+                rows *= 2;
+            String sql = FHead;
+            for (size_t r = 0; r < rows; ++r)
+                sql += r ? ", " + FRow : FRow;
+            auto st = FDb.Prepare(sql + FReturning);
+            int p = 1;
+            for (size_t r = 0; r < rows; ++r)
+                for (size_t i : FGiven)
+                    st->Bind(p++, records[done + r]->Values[i]);
+            // SQLite hands the rows back in the order the statement wrote them, which is the order
+            // they were given (it keeps them so, though it does not promise to: the batch tests
+            // compare every row's id and read-back columns with single-row inserts).
+            for (size_t r = 0; r < rows; ++r) {
+                if (!st->Step()) throw EDatabaseError("A new row was not written to the table.");
+                TRecordData& rec = *records[done + r];
+                rec.RowId = st->ColumnInt64(0);
+                for (size_t k = 0; k < FReadBack.size(); ++k)
+                    rec.Values[FReadBack[k]] = ReadValue(*st, static_cast<int>(k) + 1, FKinds[k]);
+            }
+            while (st->Step()) {
+            }
+            done += rows;
+        }
+        return done;
+    }
+
+private:
+    TSqliteDatabase& FDb;
+    String FHead, FRow, FReturning;
+    std::vector<size_t> FGiven, FReadBack;
+    std::vector<TJetColumnKind> FKinds;
+    size_t FLimit = 1;
+};
+
 // The field type of an expression column from the values it produced; converts them to it.
 TFieldType SettleExpressionColumn(std::vector<TRecordData*>& records, size_t col, int& size) {
     bool anyInt = false, anyReal = false, anyText = false, anyBlob = false, allDates = true, bigInt = false;
@@ -548,49 +663,7 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
         if (!given[i]) readBack.push_back(i);
     for (size_t k = 0; k < readBack.size(); ++k) {
         const size_t i = readBack[k];
-        const TFieldDef& def = FieldDefs()[static_cast<int>(i)];
-        TJetColumnKind kind = TJetColumnKind::Unknown;
-        switch (def.DataType) {
-        case ftString:
-            kind = TJetColumnKind::String;
-            break;
-        case ftWideString:
-            kind = TJetColumnKind::WideString;
-            break;
-        case ftMemo:
-            kind = TJetColumnKind::Memo;
-            break;
-        case ftInteger:
-        case ftAutoInc:
-            kind = TJetColumnKind::Integer;
-            break;
-        case ftSmallint:
-            kind = TJetColumnKind::SmallInt;
-            break;
-        case ftLargeint:
-            kind = TJetColumnKind::LargeInt;
-            break;
-        case ftFloat:
-            kind = TJetColumnKind::Float;
-            break;
-        case ftBCD:
-            kind = TJetColumnKind::Bcd;
-            break;
-        case ftBoolean:
-            kind = TJetColumnKind::Boolean;
-            break;
-        case ftDate:
-        case ftTime:
-        case ftDateTime:
-            kind = TJetColumnKind::DateTime;
-            break;
-        case ftBlob:
-            kind = TJetColumnKind::Blob;
-            break;
-        default:
-            break;
-        }
-        Record.Values[i] = ReadValue(*rd, static_cast<int>(k), kind);
+        Record.Values[i] = ReadValue(*rd, static_cast<int>(k), StoredKindOf(FieldDefs()[static_cast<int>(i)]));
     }
 }
 
@@ -677,11 +750,30 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
     for (TRecordData* r : pending)
         saved.push_back({r->Values, r->RowId});
     TSqliteDatabase& db = Db();
+    std::vector<TJetColumnKind> kinds; // how each column is read back after an insert
     db.BeginTransaction();
     try {
         if (check) check();
-        for (TRecordData* r : pending)
-            WriteRecord(*r);
+        for (size_t i = 0; i < pending.size();) {
+            if (pending[i]->Status != usInserted) {
+                WriteRecord(*pending[i++]);
+                continue;
+            }
+            // A run of new records with values in the same columns goes in together.
+            const std::vector<bool> given = GivenColumns(FColumns, *pending[i]);
+            size_t end = i + 1;
+            while (end < pending.size() && pending[end]->Status == usInserted &&
+                   GivenColumns(FColumns, *pending[end]) == given)
+                ++end;
+            if (end - i > 1) {
+                if (kinds.empty())
+                    for (int f = 0; f < static_cast<int>(FColumns.size()); ++f)
+                        kinds.push_back(StoredKindOf(FieldDefs()[f]));
+                i += TRowsInsert(db, FUpdateTable, FColumns, given, kinds).Write(&pending[i], end - i);
+            }
+            for (; i < end; ++i)
+                WriteInsert(*pending[i]);
+        }
         db.CommitTransaction();
     } catch (...) {
         db.RollbackTransaction();

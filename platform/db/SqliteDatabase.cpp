@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <map>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 // Finished statements by their text, to be reused.
@@ -75,8 +78,29 @@ String UriEscaped(const String& path) {
     return r;
 }
 
+// SQLite keeps a statement's page journal in memory in 1 KiB pieces, allocated while the statement
+// runs and freed when it ends. With glibc's defaults the freed top of the heap went back to the
+// kernel after each statement and the next one faulted it in again page by page: a batch of
+// inserts spent more time there than in SQLite. The heap keeps a pad of 4 MiB instead; blocks from
+// 4 MiB up are still mapped on their own and returned when freed.
+void KeepHeapPad() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_TOP_PAD, 4 << 20);
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 // Opens a handle; closes it again when the open failed.
 sqlite3* OpenHandle(const String& fileName, int flags) {
+    KeepHeapPad();
+    // No statistics of SQLite's memory (nothing reads them): each of its allocations then goes
+    // without taking a process-wide lock. Only possible before SQLite's first use; refused after.
+    static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)noStatistics;
     sqlite3* db = nullptr;
     // One connection serves one thread at a time: no per-call locking.
     const int rc = sqlite3_open_v2(fileName.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -704,6 +728,13 @@ void TSqliteStatement::Bind(int index, const Variant& value) {
     }
     }
     if (rc != SQLITE_OK) Fail(FImpl->Db);
+}
+
+void TSqliteStatement::BindText(int index, std::string_view text) {
+    // An empty view may have no data, which SQLite would take for NULL.
+    const char* data = text.empty() ? "" : text.data();
+    if (sqlite3_bind_text64(FImpl->Stmt, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        Fail(FImpl->Db);
 }
 
 void TSqliteStatement::ClearBindings() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TSqliteStatement;
@@ -135,6 +136,8 @@ public:
     // stored form of its amount (MoneyStorage.h; an amount beyond what a money column holds
     // raises its overflow error), dates as "yyyy-mm-dd[ hh:nn:ss]" text, strings as UTF-8 text.
     void Bind(int index, const Variant& value);
+    // Binds UTF-8 text as it stands (copied: it need not outlive the call).
+    void BindText(int index, std::string_view text);
     void ClearBindings();
     void Reset();
     // Runs to the next row: true when a row is there, false when done. EDatabaseError on failure.

@@ -8,7 +8,10 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,19 +43,15 @@ void LoadSheet(TSqliteDatabase& db, TWorkbookReader& book, int index, const Stri
     book.SelectSheet(index);
     const std::vector<String> names = SheetColumnNames(book);
     const int cols = static_cast<int>(names.size());
-    // The cells first: a column's type depends on its longest text.
-    std::vector<std::vector<Variant>> rows;
-    std::vector<size_t> longest(names.size(), 0);
-    for (int r = 1; r < book.RowCount(); ++r) {
-        std::vector<Variant> row(names.size(), Null());
-        for (int c = 0; c < book.ColCount() && c < cols; ++c) {
-            if (book.CellEmpty(r, c)) continue;
-            const String text = book.CellText(r, c);
-            longest[static_cast<size_t>(c)] = std::max(longest[static_cast<size_t>(c)], static_cast<size_t>(Utf8Length(text)));
-            row[static_cast<size_t>(c)] = Variant(text);
+    // A column's type depends on its longest text (in characters, never more than its bytes).
+    const int used = std::min(book.ColCount(), cols);
+    std::vector<bool> longText(names.size(), false);
+    for (int r = 1; r < book.RowCount(); ++r)
+        for (int c = 0; c < used; ++c) {
+            const std::string_view text = book.CellView(r, c);
+            if (text.size() > 255 && !longText[static_cast<size_t>(c)])
+                longText[static_cast<size_t>(c)] = Utf8Length(String(text)) > 255;
         }
-        rows.push_back(std::move(row));
-    }
     String create = "CREATE TABLE " + SheetIdent(table) + " (";
     String insert = "INSERT INTO " + SheetIdent(table) + " VALUES (";
     for (int c = 0; c < cols; ++c) {
@@ -61,15 +60,21 @@ void LoadSheet(TSqliteDatabase& db, TWorkbookReader& book, int index, const Stri
             insert += ", ";
         }
         create += SheetIdent(names[static_cast<size_t>(c)]) +
-                  (longest[static_cast<size_t>(c)] > 255 ? " LONGTEXT" : " VARCHAR(255)") + " COLLATE NOCASE";
+                  (longText[static_cast<size_t>(c)] ? " LONGTEXT" : " VARCHAR(255)") + " COLLATE NOCASE";
         insert += "?";
     }
     db.ExecuteSql(create + ")");
     auto statement = db.Prepare(insert + ")");
-    for (const std::vector<Variant>& row : rows) {
+    // One row per later row of the sheet: its cells as text, an empty one (or one beyond the
+    // sheet's columns) Null.
+    for (int r = 1; r < book.RowCount(); ++r) {
         statement->Reset();
-        for (int c = 0; c < cols; ++c)
-            statement->Bind(c + 1, row[static_cast<size_t>(c)]);
+        for (int c = 0; c < cols; ++c) {
+            if (c >= used || book.CellEmpty(r, c))
+                statement->Bind(c + 1, Null());
+            else
+                statement->BindText(c + 1, book.CellView(r, c));
+        }
         while (statement->Step()) {
         }
     }

@@ -1,10 +1,10 @@
 #include "office/WorkbookReader.h"
 
 #include "office/OfficeLibraries.h"
+#include "office/WorkbookCells.h"
 
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
-
 
 #include <cerrno>
 #include <chrono>
@@ -14,9 +14,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -63,8 +66,9 @@ String CellTextOf(const FreeXL_CellValue& value) {
     }
 }
 
-// Reads the whole workbook through FreeXL into the form above (run in the child).
-String ReadWorkbook(const String& fileName) {
+} // namespace
+
+String ReadWorkbookCells(const String& fileName) {
     const TFreeXLLibrary& xl = FreeXLLibrary();
     const void* handle = nullptr;
     const int opened = xl.freexl_open(fileName.c_str(), &handle);
@@ -76,6 +80,9 @@ String ReadWorkbook(const String& fileName) {
     // 16,400 characters) with success and no workbook.
     if (!handle) return "Ethe workbook is damaged or holds a text longer than the reader takes";
     String out = "K";
+    // About as long as the file: room for it at once spares copying it over as it grows.
+    struct stat file {};
+    if (::stat(fileName.c_str(), &file) == 0) out.reserve(static_cast<size_t>(file.st_size) + 65536);
     unsigned int info = 0;
     unsigned int sheets = 0;
     if (xl.freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK)
@@ -113,6 +120,8 @@ String ReadWorkbook(const String& fileName) {
     return out;
 }
 
+namespace {
+
 bool WriteAll(int fd, const String& data) {
     size_t done = 0;
     while (done < data.size()) {
@@ -124,25 +133,61 @@ bool WriteAll(int fd, const String& data) {
     return true;
 }
 
-// Runs ReadWorkbook in a child and collects what it sends. A crash, a failed fork or a child
-// still at work after the timeout gives an "E" answer.
-String ReadInChild(const String& fileName) {
-    FreeXLLibrary(); // loaded here, not in the child
+// The reading process: the helper program beside the running one when it is there (started
+// afresh, it costs the same however large this process has grown), else a fork of this process.
+// The answer, or -1 with *failure set, and the read end of its pipe in *output.
+pid_t StartReader(const String& fileName, const String& helper, int* output, String* failure) {
+    if (helper.empty()) FreeXLLibrary(); // loaded here, not in the child; raises when not installed
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return "Ecannot read the workbook (no pipe)";
-    const pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return "Ecannot read the workbook (no process)";
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *failure = "Ecannot read the workbook (no pipe)";
+        return -1;
     }
-    if (child == 0) {
-        close(fds[0]);
-        signal(SIGPIPE, SIG_IGN);
-        const bool written = WriteAll(fds[1], ReadWorkbook(fileName));
-        _exit(written ? 0 : 1);
+    pid_t child = -1;
+    if (!helper.empty()) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // The helper starts with no signal blocked, whatever this thread blocks.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        const char* argv[] = {helper.c_str(), fileName.c_str(), nullptr};
+        if (posix_spawn(&child, helper.c_str(), &actions, &attributes, const_cast<char**>(argv), environ) != 0)
+            child = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    } else {
+        child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            signal(SIGPIPE, SIG_IGN);
+            const bool written = WriteAll(fds[1], ReadWorkbookCells(fileName));
+            _exit(written ? 0 : 1);
+        }
     }
     close(fds[1]);
+    if (child < 0) {
+        close(fds[0]);
+        *failure = "Ecannot read the workbook (no process)";
+        return -1;
+    }
+    *output = fds[0];
+    return child;
+}
+
+} // namespace
+
+String ReadWorkbookApart(const String& fileName, const String& helper) {
+    int output = -1;
+    String failure;
+    const pid_t child = StartReader(fileName, helper, &output, &failure);
+    if (child < 0) return failure;
     String data;
     // What the child sends is about as large as the file: room for it saves copying it over.
     struct stat info {};
@@ -156,19 +201,19 @@ String ReadInChild(const String& fileName) {
             timedOut = true;
             break;
         }
-        pollfd waitFor{fds[0], POLLIN, 0};
+        pollfd waitFor{output, POLLIN, 0};
         const int ready = poll(&waitFor, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) {
             timedOut = ready == 0;
             break;
         }
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        const ssize_t n = read(output, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         data.append(buffer, static_cast<size_t>(n));
     }
-    close(fds[0]);
+    close(output);
     if (timedOut) kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -178,7 +223,9 @@ String ReadInChild(const String& fileName) {
     return data;
 }
 
-// Reads what ReadInChild collected; false when it is cut short.
+namespace {
+
+// Reads what ReadWorkbookApart collected; false when it is cut short.
 class TWorkbookData {
 public:
     explicit TWorkbookData(const String& data) : FData(data) {}
@@ -219,6 +266,18 @@ private:
 
 } // namespace
 
+String WorkbookReaderHelper() {
+    static const String helper = [] {
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) return String();
+        self[n] = '\0';
+        const String path = IncludeTrailingPathDelimiter(ExtractFileDir(String(self))) + WorkbookReaderHelperName;
+        return ::access(path.c_str(), X_OK) == 0 ? path : String();
+    }();
+    return helper;
+}
+
 String WorkbookNumberText(double value) {
     if (!std::isfinite(value)) return String();
     // Whole numbers of up to 15 digits as integers (phone numbers, room codes).
@@ -247,7 +306,7 @@ TWorkbookReader::TWorkbookReader(const String& fileName) {
     const String cannot = "Cannot open the workbook " + fileName + ": ";
     if (fileName.empty() || !FileExists(fileName)) throw EWorkbookError(cannot + "the file does not exist");
     if (!HasWorkbookSignature(fileName)) throw EWorkbookError(cannot + "the file is not a workbook");
-    FData = ReadInChild(fileName);
+    FData = ReadWorkbookApart(fileName, WorkbookReaderHelper());
     if (FData[0] != 'K') throw EWorkbookError(cannot + FData.substr(1));
     if (FData.size() > UINT32_MAX) throw EWorkbookError(cannot + "the workbook is too large");
     TWorkbookData in(FData);
@@ -290,11 +349,15 @@ void TWorkbookReader::SelectSheet(int index) {
 }
 
 String TWorkbookReader::CellText(int row, int col) const {
-    if (CellEmpty(row, col)) return String();
+    return String(CellView(row, col));
+}
+
+std::string_view TWorkbookReader::CellView(int row, int col) const {
+    if (CellEmpty(row, col)) return {};
     const uint32_t at = FSheet->At[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)];
     uint32_t length = 0;
     std::memcpy(&length, FData.data() + at, sizeof length);
-    return FData.substr(at + sizeof length, length);
+    return std::string_view(FData).substr(at + sizeof length, length);
 }
 
 bool TWorkbookReader::CellEmpty(int row, int col) const {

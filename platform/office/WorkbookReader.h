@@ -8,9 +8,10 @@
 //           use(book.CellText(r, 0));
 //   }
 //
-// The workbook is read whole when it is opened, in a child process: FreeXL trusts the lengths a
-// file states, so a damaged workbook can make it read beyond its buffers. A child that crashes,
-// or does not finish within WorkbookReadTimeoutMs, only tells that the workbook is unreadable.
+// The workbook is read whole when it is opened, in a process of its own (the helper program
+// orvanta-xlsread beside the running one): FreeXL trusts the lengths a file states, so a damaged
+// workbook can make it read beyond its buffers. A reading process that crashes, or does not
+// finish within WorkbookReadTimeoutMs, only tells that the workbook is unreadable.
 //
 // Cells read as text: numbers with up to 15 significant digits ("101", "85.5", "13800138000"),
 // dates as "yyyy-mm-dd", dates with a time as "yyyy-mm-dd hh:nn:ss", times as "hh:nn:ss", text as
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 inline constexpr int WorkbookReadTimeoutMs = 60000;
@@ -42,6 +44,8 @@ public:
     int RowCount() const { return FRows; }
     int ColCount() const { return FCols; }
     String CellText(int row, int col) const;
+    // The same text where the reader holds it (valid while the reader lives); empty for an empty cell.
+    std::string_view CellView(int row, int col) const;
     bool CellEmpty(int row, int col) const;
 
     // True when the file starts with the signature of the binary workbook container.

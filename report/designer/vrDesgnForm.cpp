@@ -558,6 +558,13 @@ void TvrDesignerForm::SetModified(bool Value) {
     TvrDesignerHost::SetModified(Value);
     CodeToReport();
     if (FUndoBuffer) {
+        // The workspace and the inspector change the selected objects (and the page's guides);
+        // what else announces a change may have changed any object.
+        const bool selectionOnly = ModifyOriginator && (ModifyOriginator == Workspace ||
+                                                        ModifyOriginator == ObjectInspector);
+        TvrObjectList changed = DesignerSelection;
+        if (Page()) changed.push_back(Page());
+        FUndoBuffer->Changed(changed, !selectionOnly);
         if (PreviewDesigner()) {
             if (Page()) FUndoBuffer->AddUndo(Page());
         } else if (Report()) {

@@ -300,6 +300,8 @@ void TvrDesignerForm::Preview() {
     r->OldStyleProgress = oldStyleProgress;
     if (WatchForm) WatchForm->SetEvaluationAllowed(false);
     LockDesigner();
+    // The script and the engine changed the objects past their setters: the report is read whole.
+    FUndoBuffer->Changed({}, true);
     FUndoBuffer->Undo(r);
     if (r->ReportScript()) r->ReportScript()->ClearItems(r);
     r->SetPreview(previewControl);

@@ -1,6 +1,7 @@
 // Snapshots for undo and redo, and the designer clipboard's element text.
 #include "report/designer/vrDesgnUndo.h"
 
+#include "classes/ClassRegistry.h"
 #include "gui/Clipbrd.h"
 #include "gui/Graphic.h"
 #include "gui/Picture.h"
@@ -12,6 +13,7 @@
 #include "report/vrClassPage.h"
 #include "report/vrClassPicture.h"
 #include "report/vrClassReport.h"
+#include "report/vrClassView.h"
 #include "report/vrDMPClass.h"
 #include "report/vrXML.h"
 #include "report/vrXMLSerializer.h"
@@ -19,6 +21,10 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <functional>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -81,9 +87,78 @@ public:
     }
 };
 
+String StreamText(TMemoryStream& s) {
+    return String(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+}
+
 } // namespace
 
+// One object's element line without its indent and its end: "<", the tag name and the
+// attributes. The root's piece also holds the text before it (the declaration line).
+struct TvrUndoBuffer::TPiece {
+    const TvrComponent* Object = nullptr;
+    UInt64 Stamp = 0;
+    String Head;
+    size_t NameLength = 0;
+    String Prefix;
+};
+
+struct TvrUndoBuffer::TSnapshot {
+    // The whole text (a page, a report with an ancestor), or the pieces in tree order.
+    std::unique_ptr<TMemoryStream> Text;
+    std::shared_ptr<const std::vector<TEntry>> Pieces;
+
+    // The text as the layout writer writes it.
+    void WriteTo(String& out) const;
+};
+
+void TvrUndoBuffer::TSnapshot::WriteTo(String& out) const {
+    if (Text) {
+        out = StreamText(*Text);
+        return;
+    }
+    out.clear();
+    const std::vector<TEntry>& entries = *Pieces;
+    if (entries.empty()) return;
+    size_t bytes = entries.front().Piece->Prefix.size();
+    for (const TEntry& e : entries)
+        bytes += 2 * static_cast<size_t>(e.Level) + e.Piece->Head.size() + (e.HasChildren ? e.Piece->NameLength + 8 : 4);
+    out.reserve(bytes);
+    out += entries.front().Piece->Prefix;
+    std::vector<const TEntry*> open;
+    auto close = [&](const TEntry& e) {
+        out.append(static_cast<size_t>(e.Level), ' ');
+        out += "</";
+        out.append(e.Piece->Head, 1, e.Piece->NameLength);
+        out += ">\r\n";
+    };
+    for (const TEntry& e : entries) {
+        while (!open.empty() && open.back()->Level >= e.Level) {
+            close(*open.back());
+            open.pop_back();
+        }
+        out.append(static_cast<size_t>(e.Level), ' ');
+        out += e.Piece->Head;
+        out += e.HasChildren ? ">\r\n" : "/>\r\n";
+        if (e.HasChildren) open.push_back(&e);
+    }
+    while (!open.empty()) {
+        close(*open.back());
+        open.pop_back();
+    }
+}
+
 // --- undo buffer -------------------------------------------------------------------------------------
+
+namespace {
+
+// Objects whose text no other object's text shows (beyond their name): pages, bands and views.
+// A data set's user name, for one, is in the text of whatever is bound to it.
+bool MadeAgainAlone(const TvrComponent* o) {
+    return dynamic_cast<const TvrView*>(o) || dynamic_cast<const TvrBand*>(o) || dynamic_cast<const TvrPage*>(o);
+}
+
+} // namespace
 
 TvrUndoBuffer::TvrUndoBuffer(TvrPictureCache* PictureCache) : FPictureCache(PictureCache) {}
 
@@ -92,25 +167,233 @@ TvrUndoBuffer::~TvrUndoBuffer() {
     ClearRedo();
 }
 
-std::unique_ptr<TMemoryStream> TvrUndoBuffer::Snapshot(TvrComponent* component) {
+std::shared_ptr<const std::vector<TvrUndoBuffer::TEntry>> TvrUndoBuffer::WritePieces(TvrReport* report, bool reuse, bool checking) {
+    // The report's own element as the report writes it (its password and preview handled there),
+    // always anew: much of what it holds changes past any setter.
+    TMemoryStream rootStream;
+    report->SaveToStream(rootStream, false);
+    const String rootText = StreamText(rootStream);
+    const size_t lineStart = rootText.find("\r\n<");
+    if (lineStart == String::npos || rootText.size() < lineStart + 6 ||
+        rootText.compare(rootText.size() - 4, 4, "/>\r\n") != 0)
+        return nullptr;
+    auto root = std::make_shared<TPiece>();
+    root->Object = report;
+    root->Prefix = rootText.substr(0, lineStart + 2);
+    root->Head = rootText.substr(lineStart + 2, rootText.size() - 4 - (lineStart + 2));
+    if (root->Head.find('\n') != String::npos) return nullptr;
+    const size_t blank = root->Head.find(' ');
+    root->NameLength = (blank == String::npos ? root->Head.size() : blank) - 1;
+
+    const std::vector<TEntry>* last = reuse ? FLastPieces.get() : nullptr;
+    auto entries = std::make_shared<std::vector<TEntry>>();
+    entries->reserve(last ? last->size() : 64);
+    entries->push_back(TEntry{root, 0, !report->Children().empty()});
+
+    std::unordered_map<const TvrComponent*, size_t> lastIndex;
+    size_t cursor = 1, found = 0;
+    auto lookUp = [&](const TvrComponent* o) -> const TEntry* {
+        if (!last) return nullptr;
+        if (cursor < last->size() && (*last)[cursor].Piece->Object == o) return &(*last)[cursor++];
+        if (lastIndex.empty())
+            for (size_t i = 1; i < last->size(); ++i) lastIndex.emplace((*last)[i].Piece->Object, i);
+        const auto it = lastIndex.find(o);
+        if (it == lastIndex.end()) return nullptr;
+        cursor = it->second + 1;
+        return &(*last)[it->second];
+    };
+
+    TvrXMLSerializer serializer;
+    serializer.OwnerReport = report;
+    auto write = [&](TvrComponent* o) {
+        auto piece = std::make_shared<TPiece>();
+        piece->Object = o;
+        String name, attributes;
+        {
+            std::vector<TvrPictureView*> own;
+            auto* view = dynamic_cast<TvrPictureView*>(o);
+            if (view) own.push_back(view);
+            const Integer imageIndex = view ? view->ImageIndex : 0;
+            TPictureNumbers numbers(own, FPictureCache);
+            if (view && view->ImageIndex != imageIndex) o->Touch();
+            piece->Stamp = o->ChangeStamp();
+            serializer.WriteElement(o, false, false, name, attributes);
+        }
+        piece->NameLength = name.size();
+        piece->Head.reserve(1 + name.size() + 1 + attributes.size());
+        piece->Head += '<';
+        piece->Head += name;
+        if (!attributes.empty() && attributes[0] != ' ') piece->Head += ' ';
+        piece->Head += attributes;
+        return piece;
+    };
+
+    // Depth first, children in order, as the tree writer goes.
+    bool whole = true;
+    std::function<void(TvrComponent*, int)> walk = [&](TvrComponent* parent, int level) {
+        for (TvrComponent* o : parent->Children()) {
+            if (!whole) return;
+            std::shared_ptr<const TPiece> piece;
+            if (last) {
+                const TEntry* before = lookUp(o);
+                if (before) ++found;
+                if (before && before->Piece->Stamp == o->ChangeStamp())
+                    piece = before->Piece;
+                else if (!checking && !MadeAgainAlone(o)) {
+                    // Other objects' text may show what it holds (a data set's user name):
+                    // everything is written anew.
+                    whole = false;
+                    return;
+                }
+            }
+            if (!piece) piece = write(o);
+            entries->push_back(TEntry{std::move(piece), level, !o->Children().empty()});
+            walk(o, level + 2);
+        }
+    };
+    walk(report, 2);
+    // An object that went may have been named by others.
+    if (!whole || (last && !checking && found + 1 != last->size())) return nullptr;
+    return entries;
+}
+
+void TvrUndoBuffer::Remember(std::shared_ptr<const std::vector<TEntry>> pieces) {
+    FLastPieces = std::move(pieces);
+    FLastRenameCount = vrRenameCount();
+    FLastPictureCount = FPictureCache ? FPictureCache->Count() : 0;
+    FWriteAll = false;
+}
+
+std::unique_ptr<TvrUndoBuffer::TSnapshot> TvrUndoBuffer::Snapshot(TvrComponent* component) {
+    auto snapshot = std::make_unique<TSnapshot>();
+    auto* report = dynamic_cast<TvrReport*>(component);
+    if (report && !report->AncestorCopy()) {
+        const int pictures = FPictureCache ? FPictureCache->Count() : 0;
+        const bool reuse = FLastPieces && !FWriteAll && vrRenameCount() == FLastRenameCount &&
+                           pictures >= FLastPictureCount;
+        if (reuse) snapshot->Pieces = WritePieces(report, true, false);
+        if (!snapshot->Pieces) snapshot->Pieces = WritePieces(report, false, false);
+    }
+    if (snapshot->Pieces) {
+        Remember(snapshot->Pieces);
+        return snapshot;
+    }
+    FLastPieces.reset();
+    FWriteAll = true;
     auto stream = std::make_unique<TSnapshotStream>();
-    if (!FUndoList.empty()) stream->Expect(FUndoList.back()->Size());
+    if (!FUndoList.empty() && FUndoList.back()->Text) stream->Expect(FUndoList.back()->Text->Size());
     {
         TPictureNumbers numbers(PictureViews(component), FPictureCache);
         component->SaveToStream(*stream);
     }
     stream->Trim();
-    return stream;
+    snapshot->Text = std::move(stream);
+    return snapshot;
 }
 
-void TvrUndoBuffer::Load(TMemoryStream& stream, TvrComponent* component) {
-    stream.SetPosition(0);
-    if (auto* report = dynamic_cast<TvrReport*>(component)) {
+// When the report has the same tree as the snapshot and only some objects' texts differ, only
+// those objects are made again from their text, each in its place and with its children; the
+// report's text is then compared with the snapshot's once more. False when the report is to be
+// read whole (it may have been changed part of the way then).
+bool TvrUndoBuffer::LoadPieces(const TSnapshot& snapshot, TvrReport* report) {
+    // A report class with loading of its own, an inherited report and one read from an old file
+    // are always read whole.
+    if (!snapshot.Pieces || typeid(*report) != typeid(TvrReport) || report->AncestorCopy() ||
+        report->LoadedLegacyFormat)
+        return false;
+    const int pictures = FPictureCache ? FPictureCache->Count() : 0;
+    if (!FLastPieces || FWriteAll || vrRenameCount() != FLastRenameCount || pictures < FLastPictureCount) return false;
+    const std::shared_ptr<const std::vector<TEntry>> live = WritePieces(report, true, false);
+    if (!live) return false;
+    Remember(live);
+    const std::vector<TEntry>& want = *snapshot.Pieces;
+    const std::vector<TEntry>& have = *live;
+    if (want.size() != have.size() || want.empty() || want[0].Piece->Head != have[0].Piece->Head ||
+        want[0].Piece->Prefix != have[0].Piece->Prefix)
+        return false;
+    std::vector<size_t> differing;
+    for (size_t i = 1; i < want.size(); ++i) {
+        if (want[i].Level != have[i].Level || want[i].HasChildren != have[i].HasChildren) return false;
+        if (want[i].Piece != have[i].Piece && want[i].Piece->Head != have[i].Piece->Head) differing.push_back(i);
+    }
+    // When many objects differ, reading the whole text is no slower.
+    if (differing.size() > 8 && differing.size() * 4 > want.size()) return false;
+    for (size_t i : differing) {
+        const TPiece& piece = *want[i].Piece;
+        const TvrComponent* o = have[i].Piece->Object;
+        const meta::TClassInfo* cls = GetClass(piece.Head.substr(1, piece.NameLength));
+        if (!o->Parent() || o->IsInherited() || !MadeAgainAlone(o) || !cls || !cls->IsComponentClass() ||
+            !cls->InheritsFrom(TvrComponent::StaticClassInfo()))
+            return false;
+    }
+
+    report->InternalReload = true;
+    TScopeExit reloaded([report] { report->InternalReload = false; });
+    report->ErrorList()->Clear();
+    std::vector<TvrComponent*> made;
+    for (size_t i : differing) {
+        auto* old = const_cast<TvrComponent*>(have[i].Piece->Object);
+        TvrComponent* parent = old->Parent();
+        const auto& siblings = parent->Children();
+        const int index = static_cast<int>(std::find(siblings.begin(), siblings.end(), old) - siblings.begin());
+        const std::vector<TvrComponent*> children = old->Children();
+        for (TvrComponent* child : children) child->SetParent(nullptr);
+        delete old;
+        TvrXMLSerializer serializer;
+        serializer.OwnerReport = report;
+        serializer.LegacyFormat = false;
+        TvrComponent* fresh = serializer.ReadObjectText(report, want[i].Piece->Head.substr(1));
+        if (!fresh || serializer.ErrorList().Count() > 0) return false;
+        fresh->SetParent(parent);
+        parent->MoveChild(fresh, index);
+        for (TvrComponent* child : children) child->SetParent(fresh);
+        made.push_back(fresh);
+    }
+    if (FPictureCache)
+        for (TvrComponent* o : made)
+            if (auto* view = dynamic_cast<TvrPictureView*>(o)) FPictureCache->GetPicture(view);
+    // The report's text now has to be the snapshot's (an object that named one made again by
+    // its reference has lost it, and differs).
+    const std::shared_ptr<const std::vector<TEntry>> now = WritePieces(report, true, true);
+    if (!now || now->size() != want.size()) return false;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const TEntry& e = (*now)[i];
+        if (e.Level != want[i].Level || e.HasChildren != want[i].HasChildren) return false;
+        if (e.Piece != want[i].Piece && e.Piece->Head != want[i].Piece->Head) return false;
+    }
+    Remember(now);
+    return true;
+}
+
+void TvrUndoBuffer::Load(const TSnapshot& snapshot, TvrComponent* component) {
+    auto* report = dynamic_cast<TvrReport*>(component);
+    if (report) {
+        bool done = false;
+        try {
+            done = LoadPieces(snapshot, report);
+        } catch (const Exception&) {
+            done = false;
+        }
+        if (done) return;
+    }
+    // Whatever is read, the next snapshot writes every object anew.
+    FWriteAll = true;
+    FLastPieces.reset();
+    TMemoryStream text;
+    TMemoryStream* stream = snapshot.Text.get();
+    if (!stream) {
+        String s;
+        snapshot.WriteTo(s);
+        text.WriteBuffer(s.data(), static_cast<Int64>(s.size()));
+        stream = &text;
+    }
+    stream->SetPosition(0);
+    if (report) {
         report->InternalReload = true;
         TScopeExit reloaded([report] { report->InternalReload = false; });
-        report->LoadFromStream(stream);
+        report->LoadFromStream(*stream);
     } else
-        component->LoadFromStream(stream);
+        component->LoadFromStream(*stream);
     if (FPictureCache)
         for (TvrPictureView* view : PictureViews(component)) FPictureCache->GetPicture(view);
 }
@@ -133,16 +416,35 @@ void TvrUndoBuffer::ClearUndo() { FUndoList.clear(); }
 
 void TvrUndoBuffer::ClearRedo() { FRedoList.clear(); }
 
+void TvrUndoBuffer::Changed(const std::vector<TvrComponent*>& Objects, bool Everything) {
+    for (TvrComponent* o : Objects)
+        if (o) o->Touch();
+    if (Everything) FWriteAll = true;
+}
+
 Int64 TvrUndoBuffer::SnapshotBytes() const {
     Int64 bytes = 0;
-    for (const auto& s : FUndoList) bytes += s->Capacity();
-    for (const auto& s : FRedoList) bytes += s->Capacity();
+    std::unordered_set<const void*> counted;
+    auto add = [&](const TSnapshot& s) {
+        bytes += static_cast<Int64>(sizeof(TSnapshot));
+        if (s.Text) bytes += s.Text->Capacity();
+        if (!s.Pieces || !counted.insert(s.Pieces.get()).second) return;
+        bytes += static_cast<Int64>(sizeof(std::vector<TEntry>) + s.Pieces->capacity() * sizeof(TEntry));
+        for (const TEntry& e : *s.Pieces) {
+            if (!counted.insert(e.Piece.get()).second) continue;
+            // The piece and its reference count live in one block.
+            bytes += static_cast<Int64>(sizeof(TPiece) + 16 + e.Piece->Head.capacity() + e.Piece->Prefix.capacity());
+        }
+    };
+    for (const auto& s : FUndoList) add(*s);
+    for (const auto& s : FRedoList) add(*s);
     return bytes;
 }
 
 String TvrUndoBuffer::UndoText(int index) const {
-    TMemoryStream& s = *FUndoList.at(static_cast<size_t>(index));
-    return String(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+    String s;
+    FUndoList.at(static_cast<size_t>(index))->WriteTo(s);
+    return s;
 }
 
 // --- clipboard ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 class TvrComponent;
 class TvrDesignerHost;
 class TvrPictureCache;
+class TvrReport;
 
 // The clipboard text of designer content begins with this, then a line feed and a carriage
 // return.
@@ -35,17 +36,43 @@ public:
     void ClearRedo();
     int UndoCount() const { return static_cast<int>(FUndoList.size()); }
     int RedoCount() const { return static_cast<int>(FRedoList.size()); }
-    // The memory all snapshots hold, in bytes.
+    // The memory all snapshots hold, in bytes (a piece several snapshots share counts once).
     Int64 SnapshotBytes() const;
     // A snapshot's text (for tests and the round trip); index counts from the first.
     String UndoText(int index) const;
 
-private:
-    std::unique_ptr<TMemoryStream> Snapshot(TvrComponent* component);
-    void Load(TMemoryStream& stream, TvrComponent* component);
+    // Announces changes the objects' own setters do not mark (public fields, sub-objects such as
+    // fonts and frames): these objects are written again by the next snapshot; with Everything,
+    // the next snapshot writes every object again.
+    void Changed(const std::vector<TvrComponent*>& Objects, bool Everything);
 
-    std::vector<std::unique_ptr<TMemoryStream>> FRedoList, FUndoList;
+    // A report's snapshot is kept as one piece of text per object: an object whose change stamp
+    // is the one its last piece was written with shares that piece.
+    struct TPiece;
+    struct TEntry {
+        std::shared_ptr<const TPiece> Piece;
+        int Level = 0;
+        bool HasChildren = false;
+    };
+    struct TSnapshot;
+
+private:
+    std::unique_ptr<TSnapshot> Snapshot(TvrComponent* component);
+    // The pieces of the report's snapshot, sharing those of the last one with reuse; nullptr when
+    // the report is to be written whole. With checking, every object may have changed (a check
+    // after objects were made again).
+    std::shared_ptr<const std::vector<TEntry>> WritePieces(TvrReport* report, bool reuse, bool checking);
+    void Load(const TSnapshot& snapshot, TvrComponent* component);
+    bool LoadPieces(const TSnapshot& snapshot, TvrReport* report);
+    void Remember(std::shared_ptr<const std::vector<TEntry>> pieces);
+
+    std::vector<std::unique_ptr<TSnapshot>> FRedoList, FUndoList;
     TvrPictureCache* FPictureCache;
+    // The pieces of the last snapshot written, for the next one to share.
+    std::shared_ptr<const std::vector<TEntry>> FLastPieces;
+    UInt64 FLastRenameCount = 0;
+    int FLastPictureCount = 0;
+    bool FWriteAll = true;
 };
 
 class TvrClipboard : public TObject {

@@ -320,6 +320,7 @@ void TDesignerWorkspace::FieldChosen(int index) {
     if (!dataSet) return;
     FieldListMemo->SetDataSet(dataSet);
     FieldListMemo->DataField = (*FieldList->Items())[index];
+    FieldListMemo->Touch();
     // Closing frees the window a moment later, which clears FieldListOpen.
     if (FieldListForm) FieldListForm->Close();
     ModifyPending = true;

@@ -327,6 +327,8 @@ void TDesignerWorkspace::CopyFormatRelease(int X, int Y) {
         to->BrushStyle = from->BrushStyle;
         to->HAlign = from->HAlign;
         to->VAlign = from->VAlign;
+        // Not a selected object: the undo snapshot learns of it here.
+        to->Touch();
         ModifyPending = true;
         break;
     }

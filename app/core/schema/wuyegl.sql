@@ -341,9 +341,10 @@ CREATE TABLE T_YSKrec (
 );
 
 -- The fee ledger's repeated reads: a house's rows of one item, the rows of a receipt, a house's
--- prepayments.
+-- prepayments; the share rows of a shared-fee record.
 CREATE INDEX ix_wyFYrec_item ON T_wyFYrec (F_mainID, F_SFtype, F_SFname);
 CREATE INDEX ix_wyFYrec_JFcode ON T_wyFYrec (F_JFcode);
+CREATE INDEX ix_wyFYrec_GTid ON T_wyFYrec (F_GTid);
 CREATE INDEX ix_YSKrec_mainID ON T_YSKrec (F_mainID);
 
 -- ============================================================================================

@@ -494,4 +494,50 @@ TEST_F(HouseImport, TheSampleWorkbookImportsItsTwoHouses) {
     EXPECT_EQ(MessageTexts(), std::vector<String>{MsgHouseCodeTaken});
 }
 
+TEST_F(HouseImport, TheBatchCheckRefusesWhatTheSingleChecksRefuse) {
+    // Stored rows whose texts differ from the checked ones only in case, in blanks or in being Null.
+    Dm->ADOcnn()->Execute("insert into T_XQinfo (F_code, F_name) values ('009', 'Park Ä')");
+    Dm->ADOcnn()->Execute("insert into T_FCinfo (F_XQname, F_LDcode, F_code) values ('Park Ä', 'Tower A', 'r1')");
+    Dm->ADOcnn()->Execute("insert into T_FCinfo (F_XQname, F_LDcode, F_code) values ('Park Ä', null, 'n1')");
+    Dm->ADOcnn()->Execute("insert into T_FCinfo (F_XQname, F_LDcode, F_code) values ('Park Ä', 'Tower A', 'Ü1')");
+    const struct {
+        const char* Estate;
+        const char* Building;
+        const char* Code;
+    } houses[] = {
+        {"Park Ä", "Tower A", "r1"},   {"PARK Ä", "tower a", "R1"}, {"park ä", "Tower A", "r1"},
+        {"Park Ä", "Tower A", "r1 "},  {"Park Ä", "", "n1"},        {"Park Ä", "", "n1"},
+        {"Park Ä", "Tower A", "ü1"},   {"Park Ä", "Tower A", "Ü1"}, {"", "Tower A", "x"},
+        {"Park Ä", "Tower A", ""},     {"无名小区", "1号楼", "101"}, {"阳光小区", "1号楼", "101"},
+        {"阳光小区", "9号楼", "901"},  {"阳光小区", "9号楼", "901"}, {"翠湖花园", "9号楼", "901"},
+        {"Park Ä", "Tower B", "r1"},  {"park Ä", "TOWER B", "R1"},
+    };
+    for (const bool restricted : {false, true}) {
+        SCOPED_TRACE(restricted ? "restricted" : "admin");
+        if (restricted) {
+            OperName = "clerk";
+            IsAdmin = false;
+            XQScopeFlag = 1;
+            OperXQList = "'" + seed::EstateA + "','PARK Ä'";
+            XQScopeSQL = BuildXQScopeSQL(OperXQList);
+            XQNameScopeSQL = BuildXQNameScopeSQL(OperXQList);
+        }
+        Dm->ADOcnn()->BeginTrans();
+        THouseBatchCheck batch;
+        for (const auto& h : houses) {
+            SCOPED_TRACE(String(h.Estate) + "/" + h.Building + "/" + h.Code);
+            // What the single checks say with every house passed so far written.
+            const THouseRefusal single = CheckHouse(h.Estate, h.Building, h.Code, 0);
+            const THouseRefusal batched = batch.CheckAndHold(h.Estate, h.Building, h.Code);
+            EXPECT_EQ(batched.Message, single.Message);
+            EXPECT_EQ(batched.Kind, single.Kind);
+            EXPECT_EQ(static_cast<int>(batched.Field), static_cast<int>(single.Field));
+            if (single.Passed())
+                Dm->ADOcnn()->Execute("insert into T_FCinfo (F_XQname, F_LDcode, F_code) values ('" + String(h.Estate) +
+                                      "', '" + h.Building + "', '" + h.Code + "')");
+        }
+        Dm->ADOcnn()->RollbackTrans();
+    }
+}
+
 } // namespace

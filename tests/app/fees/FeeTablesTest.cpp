@@ -83,7 +83,8 @@ TEST_F(FeeTables, TheRepeatedReadsHaveTheirIndexes) {
     std::ifstream in(out);
     const String text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char* expected : {"ix_wyFYrec_item:", "(F_mainID, F_SFtype, F_SFname)", "ix_wyFYrec_JFcode:",
-                                 "(F_JFcode)", "ix_YSKrec_mainID:", "(F_mainID)", "ux_wyFKrec_code:"})
+                                 "(F_JFcode)", "ix_wyFYrec_GTid:", "(F_GTid)", "ix_YSKrec_mainID:", "(F_mainID)",
+                                 "ux_wyFKrec_code:"})
         EXPECT_NE(text.find(expected), String::npos) << expected << "\n" << text;
 }
 

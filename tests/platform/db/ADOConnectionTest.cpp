@@ -267,6 +267,38 @@ TEST_F(ConnectionTest, ParametersBindValuesThatHoldQuotes) {
     EXPECT_THROW(q->Parameters()->ParamByName("nope"), EDatabaseError);
 }
 
+TEST_F(ConnectionTest, AStatementTakesTheFirstParameterOfEachNameWhereverItStands) {
+    const struct {
+        const char* What;
+        std::vector<std::pair<String, Variant>> Params;
+        const char* Row;
+    } cases[] = {
+        {"in the statement's order", {{"c", "k1"}, {"a", 1}}, "k1,1"},
+        {"in another order", {{"A", 2}, {"C", "k2"}}, "k2,2"},
+        {"a name twice before its place", {{"a", 3}, {"a", 4}, {"c", "k3"}}, "k3,3"},
+        {"a name again after its place", {{"c", "k4"}, {"a", 5}, {"c", "k5"}}, "k4,5"},
+        {"in order, then a name twice", {{"c", "k6"}, {"c", "k7"}, {"a", 6}}, "k6,6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Run("delete from T_rec");
+        auto q = Query("insert into T_rec (F_code, F_amount) values (:c, :a)");
+        q->Parameters()->Clear();
+        for (const auto& [name, value] : c.Params)
+            q->Parameters()->CreateParameter(name, ftUnknown, pdInput, 0, value);
+        EXPECT_EQ(q->ExecSQL(), 1);
+        EXPECT_EQ(Rows("select F_code, F_amount from T_rec"), c.Row);
+    }
+    // Unnamed markers take the parameters by place.
+    Run("delete from T_rec");
+    auto q = Query("insert into T_rec (F_code, F_amount) values (?, ?)");
+    q->Parameters()->Clear();
+    q->Parameters()->CreateParameter("amount", ftUnknown, pdInput, 0, "k8");
+    q->Parameters()->CreateParameter("code", ftUnknown, pdInput, 0, 7);
+    EXPECT_EQ(q->ExecSQL(), 1);
+    EXPECT_EQ(Rows("select F_code, F_amount from T_rec"), "k8,7");
+}
+
 TEST_F(ConnectionTest, CommandRunsWithItsParameters) {
     TADOCommand cmd;
     cmd.SetConnection(Cnn.get());

@@ -1,6 +1,9 @@
 // Queries over the client cursor: writing back, batches and conflicts, sort, master/detail.
 #include "DbFixture.h"
 
+#include "rtl/DateUtils.h"
+#include "rtl/Format.h"
+
 namespace {
 
 class QueryTest : public DbTest {
@@ -217,6 +220,96 @@ TEST_F(QueryTest, ACheckInsideTheBatchsTransactionSeesItAndItsRefusalWritesNothi
     EXPECT_FALSE(q->HasPendingChanges());
     EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "True");
     EXPECT_EQ(Rows("select count(*) from T_fy where F_name = 'New'"), "1");
+}
+
+// Many new rows of a batch, some leaving columns to their defaults, against the same rows posted
+// one at a time: the same rows written, the same auto-numbers and defaults read back, each row
+// found again by a later change.
+TEST_F(QueryTest, NewRowsOfABatchAreWrittenAsRowByRowPostsWriteThem) {
+    const String table = "(F_ID counter, F_mainID long, F_name text(20), F_price currency, F_paid yesno, "
+                         "F_date datetime, F_memo1 memo, F_total double default 0)";
+    const auto fill = [](TADOQuery& q, int rows, int badRow) {
+        for (int r = 0; r < rows; ++r) {
+            q.Append();
+            q.FieldByName("F_mainID")->SetAsInteger(r);
+            q.FieldByName("F_name")->SetAsString(r == badRow ? String(21, 'x') : "Row " + IntToStr(r));
+            if (r % 7 != 3) q.FieldByName("F_price")->SetAsCurrency(Currency::FromRaw(12345 * r));
+            q.FieldByName("F_paid")->SetAsBoolean(r % 2 == 0);
+            q.FieldByName("F_date")->SetAsDateTime(EncodeDate(2026, 1, static_cast<Word>(1 + r % 28)));
+            if (r % 5 == 0) q.FieldByName("F_memo1")->SetAsString("memo " + IntToStr(r));
+            if (r % 11 == 4) q.FieldByName("F_total")->SetAsFloat(r / 4.0);
+            q.Post();
+        }
+    };
+    const auto values = [](TADOQuery& q) {
+        String out;
+        for (q.First(); !q.Eof(); q.Next())
+            for (const char* f : {"F_ID", "F_price", "F_total", "F_memo1", "F_paid"})
+                out += (q.FieldByName(f)->IsNull() ? String("null") : q.FieldByName(f)->AsString()) + ";";
+        return out;
+    };
+    for (const int rows : {2, 3, 6, 31, 32, 33, 64, 65, 130}) {
+        SCOPED_TRACE(rows);
+        Run("create table T_one " + table);
+        Run("create table T_many " + table);
+        Run("insert into T_many (F_name) values ('first')"); // the auto-numbers start apart
+        Run("delete from T_many");
+        Run("insert into T_one (F_name) values ('first')");
+        Run("delete from T_one");
+        auto one = Query("select * from T_one order by F_ID");
+        one->Open();
+        fill(*one, rows, -1);
+        auto many = Query("select * from T_many order by F_ID", ltBatchOptimistic);
+        many->Open();
+        fill(*many, rows, -1);
+        many->UpdateBatch();
+        EXPECT_EQ(values(*many), values(*one));
+        EXPECT_EQ(Rows("select * from T_many order by F_ID"), Rows("select * from T_one order by F_ID"));
+        for (many->First(); !many->Eof(); many->Next()) {
+            many->Edit();
+            many->FieldByName("F_name")->SetAsString("Id " + many->FieldByName("F_ID")->AsString());
+            many->Post();
+        }
+        many->UpdateBatch();
+        EXPECT_EQ(Rows("select count(*) from T_many where F_name = 'Id ' & F_ID"), IntToStr(rows));
+
+        // A row the table refuses, in the middle of many: the message a single row's post gives,
+        // nothing written, the batch still pending as it was.
+        auto refused = Query("select * from T_many where F_ID < 0", ltBatchOptimistic);
+        refused->Open();
+        fill(*refused, rows, rows / 2);
+        String single;
+        auto post = Query("select * from T_one order by F_ID");
+        post->Open();
+        try {
+            fill(*post, 1, 0);
+            post->Append();
+            post->FieldByName("F_name")->SetAsString(String(21, 'x'));
+            post->Post();
+        } catch (const EDatabaseError& e) {
+            single = e.Message();
+            post->Cancel();
+        }
+        ASSERT_FALSE(single.empty());
+        const String before = Rows("select count(*) from T_many");
+        try {
+            refused->UpdateBatch();
+            ADD_FAILURE() << "the batch was written";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), single);
+        }
+        EXPECT_EQ(Rows("select count(*) from T_many"), before);
+        EXPECT_TRUE(refused->HasPendingChanges());
+        refused->First();
+        EXPECT_TRUE(refused->FieldByName("F_ID")->IsNull());
+        EXPECT_TRUE(refused->FieldByName("F_total")->IsNull());
+        refused->Close();
+        one->Close();
+        many->Close();
+        post->Close();
+        Run("drop table T_one");
+        Run("drop table T_many");
+    }
 }
 
 TEST_F(QueryTest, ClientSortOrdersTheLoadedRows) {

@@ -73,6 +73,44 @@ TEST_F(WorkbookSheets, ASheetReadsAsTextColumnsNamedByItsFirstRow) {
     EXPECT_EQ(q.FieldByName("建筑面积")->DataType(), ftString);
 }
 
+TEST(WorkbookConnection, AColumnIsLongTextWhenACellHoldsMoreThan255Characters) {
+    // Counted in characters: 200 Chinese ones take 600 bytes and still fit.
+    String chinese;
+    for (int i = 0; i < 200; ++i)
+        chinese += "房";
+    const struct {
+        const char* What;
+        String Text;
+        TFieldType Type;
+    } cases[] = {{"200 characters in 600 bytes", chinese, ftString},
+                 {"255 characters", String(255, 'a'), ftString},
+                 {"256 characters", String(256, 'b'), ftMemo},
+                 {"256 characters, some of them Chinese", String(250, 'c') + "房房房房房房", ftMemo}};
+    TempDir dir;
+    TXlsSheet sheet{"S", {{}, {}, {}}};
+    for (const auto& c : cases) {
+        sheet.Rows[0].push_back(XlsText(c.What));
+        sheet.Rows[1].push_back(XlsEmpty());
+        sheet.Rows[2].push_back(XlsText(c.Text));
+    }
+    const String book = dir.File("long.xls");
+    ASSERT_TRUE(WriteXls(book, {sheet}));
+    TADOConnection cnn;
+    cnn.SetConnectionString(WorkbookConnection(book));
+    cnn.Open();
+    TADOQuery q;
+    q.SetConnection(&cnn);
+    q.SQL()->SetText("select * from [S]");
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 2);
+    q.Next();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(q.FieldByName(c.What)->DataType(), c.Type);
+        EXPECT_EQ(q.FieldByName(c.What)->AsString(), c.Text);
+    }
+}
+
 TEST_F(WorkbookSheets, TheWorkbookIsReadOnly) {
     EXPECT_THROW(Cnn.Execute("delete from [房屋]"), EDatabaseError);
     EXPECT_EQ(Rows("select count(*) as n from [房屋]"), (std::vector<String>{"n", "3"}));

@@ -1,8 +1,10 @@
 #include "TempDir.h"
 #include "XlsFixture.h"
+#include "office/WorkbookCells.h"
 #include "office/WorkbookReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,6 +114,50 @@ TEST_F(WorkbookReaderTest, WhatIsNotAReadableWorkbookIsRefused) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_FALSE(TWorkbookReader::HasWorkbookSignature(Dir.File("text.xls")));
+}
+
+TEST_F(WorkbookReaderTest, TheHelperProgramSendsWhatAForkOfTheProgramSends) {
+    // The build puts the helper beside the program and beside the tests.
+    const String helper = WorkbookReaderHelper();
+    ASSERT_FALSE(helper.empty());
+    ASSERT_TRUE(WriteXls(Book, {{"房屋", {{XlsText("小区名称"), XlsText("面积")}, {XlsText("阳光小区"), XlsNumber(85.5)}, {},
+                                         {XlsEmpty(), XlsNumber(1.0 / 3)}}},
+                                {"空表", {}}}));
+    const std::string good = TempDir::ReadAll(Book);
+    std::string longRecord = good;
+    const size_t label = longRecord.find(std::string("\xfd\x00\x0a\x00", 4));
+    ASSERT_NE(label, std::string::npos);
+    longRecord[label + 2] = '\xf5';
+    longRecord[label + 3] = '\xff';
+    const struct {
+        const char* Name;
+        std::string Data;
+        char Answer;
+        bool SameReason; // a read beyond FreeXL's buffers fails as the memory beyond them has it
+    } cases[] = {{"good.xls", good, 'K', true},
+                 {"truncated.xls", good.substr(0, good.size() / 3), 'E', true},
+                 {"long-record.xls", longRecord, 'E', false},
+                 {"text.xls", "小区名称,房间编号\n", 'E', true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = Dir.File(c.Name);
+        TempDir::WriteAll(file, c.Data);
+        const String apart = ReadWorkbookApart(file, helper);
+        const String forked = ReadWorkbookApart(file, "");
+        ASSERT_FALSE(apart.empty());
+        ASSERT_FALSE(forked.empty());
+        EXPECT_EQ(apart[0], c.Answer);
+        EXPECT_EQ(forked[0], c.Answer);
+        if (c.SameReason) {
+            EXPECT_EQ(apart, forked);
+        }
+    }
+    // A helper that is not there, or that dies, makes the workbook unreadable.
+    EXPECT_EQ(ReadWorkbookApart(Book, Dir.File("no-such-helper"))[0], 'E');
+    const std::string dying = Dir.File("dying-helper");
+    TempDir::WriteAll(dying, "#!/bin/sh\nkill -SEGV $$\n");
+    ASSERT_EQ(chmod(dying.c_str(), 0755), 0);
+    EXPECT_EQ(ReadWorkbookApart(Book, dying), "Ethe workbook is damaged");
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Undo and redo by snapshots, and the designer clipboard.
 #include "DesignerHostFixture.h"
 
+#include "classes/ClassRegistry.h"
 #include "gui/Bitmap.h"
 #include "gui/Clipbrd.h"
 #include "gui/Picture.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassDataSets.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassPicture.h"
@@ -12,6 +14,8 @@
 #include "report/designer/vrDesgnComponent.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
+
+#include <functional>
 
 namespace {
 
@@ -133,6 +137,184 @@ TEST_F(Undo, ThirtyEditsUndoneAndRedoneGiveBackBothTexts) {
         buffer.AddUndo(Report.get());
     }
     EXPECT_EQ(SnapshotText(Report.get()), edited);
+}
+
+namespace {
+
+TvrComponent* Named(TvrReport& r, const String& name) {
+    TvrComponent* o = r.FindObject(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o;
+}
+
+TvrMemoView* MemoNamed(TvrReport& r, const String& name) { return dynamic_cast<TvrMemoView*>(Named(r, name)); }
+
+// A data set the report reads back (the data components register their classes likewise).
+TvrUserDataSet* AddDataSet(TvrReport& r, const String& name);
+
+TvrDataPage* DataPageOf(TvrReport& r) {
+    for (TvrComponent* o : r.Children())
+        if (auto* p = dynamic_cast<TvrDataPage*>(o)) return p;
+    return nullptr;
+}
+
+TvrUserDataSet* AddDataSet(TvrReport& r, const String& name) {
+    RegisterClass(TvrUserDataSet::StaticClassInfo());
+    auto* data = new TvrUserDataSet(DataPageOf(r));
+    data->SetName(name);
+    return data;
+}
+
+struct TChangeCase {
+    const char* Name;
+    std::function<void(TvrReport&, TvrUndoBuffer&)> Change;
+};
+
+} // namespace
+
+// Snapshots share the text of the objects that did not change; each must still be the report's
+// whole text, whatever the change, and undo and redo must give back the texts before and after.
+TEST_F(Undo, EverySnapshotIsTheWholeTextAndUndoAndRedoGiveItBack) {
+    TvrUndoBuffer buffer(Designer->PictureCache());
+    auto* band = Add<TvrMasterData>(Page, 0, 100, 700, 40);
+    band->SetName("Band1");
+    auto* band2 = Add<TvrMasterData>(Page, 0, 200, 700, 40);
+    band2->SetName("Band2");
+    for (int i = 0; i < 4; ++i) Add<TvrMemoView>(band, 10 + 100 * i, 5, 80, 20)->SetName("Memo" + std::to_string(i + 1));
+    Add<TvrMemoView>(band2, 10, 5, 80, 20)->SetName("Memo5");
+    AddDataSet(*Report, "Orders");
+    const TChangeCase cases[] = {
+        {"move", [](TvrReport& r, TvrUndoBuffer&) { MemoNamed(r, "Memo1")->SetLeft(15); }},
+        {"bounds", [](TvrReport& r, TvrUndoBuffer&) { MemoNamed(r, "Memo2")->SetBounds(120, 8, 90, 24); }},
+        {"text", [](TvrReport& r, TvrUndoBuffer&) { MemoNamed(r, "Memo3")->SetText(u"合计 [Total]"); }},
+        {"lines, announced",
+         [](TvrReport& r, TvrUndoBuffer& b) {
+             TvrMemoView* m = MemoNamed(r, "Memo3");
+             m->Memo()->Add(u"第二行");
+             b.Changed({m}, false);
+         }},
+        {"font", [](TvrReport& r, TvrUndoBuffer&) { MemoNamed(r, "Memo1")->Font()->SetSize(14); }},
+        {"band font taken by its texts", [](TvrReport& r, TvrUndoBuffer&) { Named(r, "Band1")->Font()->SetName("Courier New"); }},
+        {"visible", [](TvrReport& r, TvrUndoBuffer&) { MemoNamed(r, "Memo2")->SetVisible(false); }},
+        {"public fields, announced",
+         [](TvrReport& r, TvrUndoBuffer& b) {
+             TvrMemoView* m = MemoNamed(r, "Memo1");
+             m->Color = clRed;
+             m->Frame()->SetWidth(2);
+             m->GroupIndex = 4;
+             b.Changed({m}, false);
+         }},
+        {"anything, announced",
+         [](TvrReport& r, TvrUndoBuffer& b) {
+             dynamic_cast<TvrBand*>(Named(r, "Band2"))->OutlineText = "second";
+             MemoNamed(r, "Memo5")->TagStr = "five";
+             b.Changed({}, true);
+         }},
+        {"rename", [](TvrReport& r, TvrUndoBuffer&) { MemoNamed(r, "Memo4")->SetName("Total"); }},
+        {"to the other band", [](TvrReport& r, TvrUndoBuffer&) { Named(r, "Total")->SetParent(Named(r, "Band2")); }},
+        {"order", [](TvrReport& r, TvrUndoBuffer&) { Named(r, "Band1")->MoveChild(Named(r, "Memo3"), 0); }},
+        {"insert",
+         [](TvrReport& r, TvrUndoBuffer&) {
+             auto* m = new TvrMemoView(Named(r, "Band2"));
+             m->SetBounds(300, 5, 60, 18);
+             m->CreateUniqueName();
+         }},
+        {"script", [](TvrReport& r, TvrUndoBuffer&) { r.ScriptText()->Add("begin end."); }},
+        {"band bound to a data set, announced",
+         [](TvrReport& r, TvrUndoBuffer& b) {
+             auto* d = dynamic_cast<TvrDataBand*>(Named(r, "Band1"));
+             d->SetDataSet(dynamic_cast<TvrDataSet*>(Named(r, "Orders")));
+             b.Changed({d}, false);
+         }},
+        {"data set named anew", [](TvrReport& r, TvrUndoBuffer&) { Named(r, "Orders")->SetName("Customers"); }},
+        {"data set's user name, announced",
+         [](TvrReport& r, TvrUndoBuffer& b) {
+             auto* d = dynamic_cast<TvrDataSet*>(Named(r, "Customers"));
+             d->SetUserName("Buyers");
+             b.Changed({d}, false);
+         }},
+        {"delete", [](TvrReport& r, TvrUndoBuffer&) { delete Named(r, "Memo2"); }},
+        {"data set deleted", [](TvrReport& r, TvrUndoBuffer&) { delete Named(r, "Customers"); }},
+        {"page, announced",
+         [](TvrReport& r, TvrUndoBuffer& b) {
+             auto* p = dynamic_cast<TvrReportPage*>(r.GetPage(1));
+             p->LeftMargin = 25;
+             b.Changed({p}, false);
+         }},
+    };
+    Report->EngineOptions()->SetSilentMode(true);
+    Page->SetName("Page1");
+    buffer.AddUndo(Report.get());
+    for (const TChangeCase& c : cases) {
+        const String before = SnapshotText(Report.get());
+        c.Change(*Report, buffer);
+        buffer.AddUndo(Report.get());
+        buffer.ClearRedo();
+        const String after = SnapshotText(Report.get());
+        ASSERT_EQ(buffer.UndoText(buffer.UndoCount() - 1), after) << c.Name;
+        ASSERT_NE(after, before) << c.Name << ": the change shows";
+        buffer.AddRedo(Report.get());
+        buffer.Undo(Report.get());
+        EXPECT_EQ(Report->ErrorList()->Text(), "") << c.Name << " undone";
+        ASSERT_EQ(SnapshotText(Report.get()), before) << c.Name << " undone";
+        buffer.Redo(Report.get());
+        buffer.AddUndo(Report.get());
+        ASSERT_EQ(SnapshotText(Report.get()), after) << c.Name << " redone";
+        ASSERT_EQ(buffer.UndoText(buffer.UndoCount() - 1), after) << c.Name << " redone";
+    }
+    // All the way back, and forward again.
+    const String last = SnapshotText(Report.get());
+    std::vector<String> texts;
+    for (int i = 0; i < buffer.UndoCount(); ++i) texts.push_back(buffer.UndoText(i));
+    while (buffer.UndoCount() > 1) {
+        buffer.AddRedo(Report.get());
+        buffer.Undo(Report.get());
+        ASSERT_EQ(SnapshotText(Report.get()), texts[static_cast<size_t>(buffer.UndoCount() - 1)]);
+    }
+    while (buffer.RedoCount() > 0) {
+        buffer.Redo(Report.get());
+        buffer.AddUndo(Report.get());
+    }
+    EXPECT_EQ(SnapshotText(Report.get()), last);
+}
+
+// Undoing a change of one object makes only that object again; a band keeps its data set.
+TEST_F(Undo, UndoMakesOnlyTheChangedObjectsAgain) {
+    TvrUndoBuffer buffer(Designer->PictureCache());
+    auto* band = Add<TvrMasterData>(Page, 0, 100, 700, 40);
+    auto* moved = Add<TvrMemoView>(band, 10, 5, 80, 20);
+    auto* kept = Add<TvrMemoView>(band, 110, 5, 80, 20);
+    TvrUserDataSet* data = AddDataSet(*Report, "Orders");
+    band->SetDataSet(data);
+    const String movedName = moved->Name(), bandName = band->Name();
+    buffer.AddUndo(Report.get());
+    const String before = SnapshotText(Report.get());
+    moved->SetLeft(50);
+    band->SetHeight(60);
+    buffer.AddUndo(Report.get());
+    buffer.AddRedo(Report.get());
+    buffer.Undo(Report.get());
+    EXPECT_EQ(SnapshotText(Report.get()), before);
+    EXPECT_EQ(Report->FindObject(kept->Name()), kept) << "an object that did not change stays";
+    auto* back = dynamic_cast<TvrMasterData*>(Report->FindObject(bandName));
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(back->Height(), 40, Eps);
+    EXPECT_EQ(back->DataSet(), data);
+    EXPECT_EQ(kept->Parent(), back);
+    EXPECT_NEAR(dynamic_cast<TvrMemoView*>(Report->FindObject(movedName))->Left(), 10, Eps);
+    // The data set changed and undone: the band that names it is bound to the data set read back.
+    buffer.ClearRedo();
+    const String bound = SnapshotText(Report.get());
+    data->SetUserName("Buyers");
+    buffer.Changed({data}, false);
+    buffer.AddUndo(Report.get());
+    buffer.AddRedo(Report.get());
+    buffer.Undo(Report.get());
+    EXPECT_EQ(SnapshotText(Report.get()), bound);
+    auto* again = dynamic_cast<TvrMasterData*>(Report->FindObject(bandName));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->DataSet(), nullptr);
+    EXPECT_EQ(again->DataSet(), Report->FindObject("Orders"));
 }
 
 using Clip = HostDesignerTest;
