@@ -39,7 +39,14 @@ String ListText(TStrings* list) {
 }
 
 String Attribute(const String& name, const String& value) {
-    return " " + name + "=\"" + value + "\"";
+    String r;
+    r.reserve(name.size() + value.size() + 4);
+    r += ' ';
+    r += name;
+    r += "=\"";
+    r += value;
+    r += '"';
+    return r;
 }
 
 // A picture's data in our own form: the extra property "Data", a block holding the graphic's
@@ -107,7 +114,9 @@ String TvrXMLSerializer::DecodeText(const String& Unescaped) const {
 
 String TvrXMLSerializer::ValueText(TPersistent* Obj, const meta::TPropInfo& Prop, const String& Prefix,
                                    TPersistent* Ancestor) {
-    const String name = Prefix + Prop.Name;
+    // Most properties hold their defaults and write nothing: the attribute's name is made only
+    // for those that write.
+    const auto name = [&Prefix, &Prop] { return Prefix + Prop.Name; };
     switch (Prop.Kind) {
     case TPropKind::Integer:
     case TPropKind::Char:
@@ -119,25 +128,25 @@ String TvrXMLSerializer::ValueText(TPersistent* Obj, const meta::TPropInfo& Prop
                                                       : (!Prop.HasDefault || v != Prop.Default));
         if (!write) return String();
         const bool named = Prop.Kind == TPropKind::Enumeration || Prop.Kind == TPropKind::Boolean;
-        return Attribute(name, named ? Prop.EnumInfo->NameOf(v) : IntToStr(v));
+        return Attribute(name(), named ? Prop.EnumInfo->NameOf(v) : IntToStr(v));
     }
     case TPropKind::Float: {
         const Extended v = GetFloatProp(Obj, Prop);
         const bool write = WriteDefaults || !Ancestor ||
                            std::fabs(static_cast<double>(v - GetFloatProp(Ancestor, Prop))) >= 0.000001;
-        return write ? Attribute(name, FloatToStr(v)) : String();
+        return write ? Attribute(name(), FloatToStr(v)) : String();
     }
     case TPropKind::String:
     case TPropKind::WideString: {
         const String v = GetStrProp(Obj, Prop);
         const bool write = WriteDefaults || (Ancestor ? v != GetStrProp(Ancestor, Prop) : !v.empty());
-        return write && !v.empty() ? Attribute(name, EscapeXMLText(v)) : String();
+        return write && !v.empty() ? Attribute(name(), EscapeXMLText(v)) : String();
     }
     case TPropKind::Variant: {
         const Variant v = GetVariantProp(Obj, Prop);
         const String text = VariantToXMLText(v);
         const bool write = WriteDefaults || !Ancestor || text != VariantToXMLText(GetVariantProp(Ancestor, Prop));
-        return write && !text.empty() ? Attribute(name, text) : String();
+        return write && !text.empty() ? Attribute(name(), text) : String();
     }
     case TPropKind::Component: {
         auto* ref = dynamic_cast<TComponent*>(GetObjectProp(Obj, Prop));
@@ -153,7 +162,7 @@ String TvrXMLSerializer::ValueText(TPersistent* Obj, const meta::TPropInfo& Prop
             else
                 text = ComponentPathName(OwnerReport, ref);
         }
-        return text.empty() ? String() : Attribute(name, text);
+        return text.empty() ? String() : Attribute(name(), text);
     }
     case TPropKind::Strings: {
         auto* list = dynamic_cast<TStrings*>(GetObjectProp(Obj, Prop));
@@ -161,12 +170,12 @@ String TvrXMLSerializer::ValueText(TPersistent* Obj, const meta::TPropInfo& Prop
         if (Ancestor && !WriteDefaults &&
             text == ListText(dynamic_cast<TStrings*>(GetObjectProp(Ancestor, Prop))))
             return String();
-        return Attribute(name + ".Text", EscapeXMLText(text));
+        return Attribute(name() + ".Text", EscapeXMLText(text));
     }
     case TPropKind::Object: {
         auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(Obj, Prop));
         auto* subAncestor = Ancestor ? dynamic_cast<TPersistent*>(GetObjectProp(Ancestor, Prop)) : nullptr;
-        return sub ? WritePropsText(sub, name + ".", subAncestor) : String();
+        return sub ? WritePropsText(sub, name() + ".", subAncestor) : String();
     }
     default:
         return String();

@@ -26,7 +26,12 @@ namespace {
 
 // The object the accessors of prop may be called on.
 TObject& Target(const TObject* obj, const TPropInfo& prop) {
-    if (!obj || (prop.Accepts && !prop.Accepts(*obj))) UnknownProperty(prop.Name);
+    if (!obj) UnknownProperty(prop.Name);
+    // The class records follow the classes' inheritance: an object whose record descends from the
+    // declaring class's is of that class, known without asking the type system (which costs far
+    // more, and properties are read by the thousand when a layout is saved).
+    if (prop.Accepts && !(prop.Declarer && meta::ClassInfoOf(*obj).InheritsFrom(*prop.Declarer)) && !prop.Accepts(*obj))
+        UnknownProperty(prop.Name);
     return const_cast<TObject&>(*obj);
 }
 

@@ -156,6 +156,19 @@ public:
     TTreeNode* AddChildFirst(TTreeNode* Parent, const String& S);
     // Before Sibling.
     TTreeNode* Insert(TTreeNode* Sibling, const String& S);
+    // A node to add with AddChildObjects: Parent is the index of an earlier entry of the same
+    // call, or -1 for a child of the node the call adds under.
+    struct TNewNode {
+        int Parent = -1;
+        String Text;
+        void* Data = nullptr;
+        int ImageIndex = -1;
+        int SelectedIndex = -1;
+    };
+    // Adds the nodes in order, each as the last child of its parent, with their images; the same
+    // tree as AddChildObject, SetImageIndex and SetSelectedIndex for each in turn, made in one
+    // step (Under nullptr: top nodes). Returns the nodes in the order given.
+    std::vector<TTreeNode*> AddChildObjects(TTreeNode* Under, const std::vector<TNewNode>& Nodes);
     void Delete(TTreeNode* Node);
     void Clear();
     void BeginUpdate();

@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -299,6 +300,43 @@ TTreeNode* TTreeNodes::InsertNode(TTreeNode* parent, int index, const String& s,
     sib.insert(sib.begin() + index, std::move(node));
     TTreeAccess::ApplyIcon(raw);
     return raw;
+}
+
+std::vector<TTreeNode*> TTreeNodes::AddChildObjects(TTreeNode* Under, const std::vector<TNewNode>& Nodes) {
+    for (size_t i = 0; i < Nodes.size(); ++i)
+        if (Nodes[i].Parent >= static_cast<int>(i)) throw std::out_of_range("AddChildObjects: a parent after its child");
+    std::vector<TTreeNode*> made;
+    made.reserve(Nodes.size());
+    // The items are put together away from the widget, which then takes those under Under in
+    // one insertion: one by one, each would have the model and the view follow it.
+    QList<QTreeWidgetItem*> outer;
+    for (const TNewNode& spec : Nodes) {
+        TTreeNode* parent = spec.Parent >= 0 ? made[static_cast<size_t>(spec.Parent)] : Under;
+        std::unique_ptr<TTreeNode> node(new TTreeNode(FTree, parent));
+        node->FText = spec.Text;
+        node->FData = spec.Data;
+        node->FImageIndex = spec.ImageIndex;
+        node->FSelectedIndex = spec.SelectedIndex;
+        auto* item = new QTreeWidgetItem(QStringList(ToQString(spec.Text))); // owned by the tree widget
+        item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node.get())));
+        node->FItem = item;
+        TTreeNode* raw = node.get();
+        TTreeAccess::ApplyIcon(raw);
+        if (spec.Parent >= 0)
+            TTreeAccess::Item(parent)->addChild(item);
+        else
+            outer.append(item);
+        SiblingsOf(parent).push_back(std::move(node));
+        made.push_back(raw);
+    }
+    if (!outer.isEmpty()) {
+        TApplyGuard guard(FTree);
+        if (Under)
+            TTreeAccess::Item(Under)->addChildren(outer);
+        else
+            TTreeAccess::Tree(FTree)->addTopLevelItems(outer);
+    }
+    return made;
 }
 
 TTreeNode* TTreeNodes::Add(TTreeNode* Sibling, const String& S) {

@@ -2,10 +2,14 @@
 #include "gui/qt/ItemStrings.h"
 
 #include "gui/qt/QtSupport.h"
+#include "rtl/ScopeGuards.h"
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QTextBlock>
 
 namespace {
@@ -40,6 +44,29 @@ Integer TWidgetItemStrings::AddObject(const String& s, TObject* obj) {
     return index;
 }
 
+void TWidgetItemStrings::AddStrings(const TStrings& strings) {
+    const Integer n = strings.Count();
+    if (n < 2 || Count() != 0) {
+        TStrings::AddStrings(strings);
+        return;
+    }
+    TEntries entries;
+    entries.reserve(static_cast<size_t>(n));
+    for (Integer i = 0; i < n; ++i)
+        entries.emplace_back(strings.Strings(i), strings.Objects(i));
+    // One by one, a sorted list puts each entry after those that sort equal to it.
+    if (IsSorted && IsSorted())
+        std::stable_sort(entries.begin(), entries.end(),
+                         [this](const auto& a, const auto& b) { return CompareStrings(a.first, b.first) < 0; });
+    const TUpdateGuard updating(*this);
+    DoInsertMany(0, entries);
+}
+
+void TWidgetItemStrings::DoInsertMany(Integer index, const TEntries& entries) {
+    for (const auto& [s, obj] : entries)
+        DoInsert(index++, s, obj);
+}
+
 void TWidgetItemStrings::InsertObject(Integer index, const String& s, TObject* obj) {
     if (index < 0 || index > Count()) StringListIndexError(index);
     DoInsert(index, s, obj);
@@ -68,6 +95,27 @@ void TComboItemStrings::DoInsert(Integer index, const String& s, TObject* obj) {
     const bool wasEmpty = FBox->count() == 0;
     const QString text = FBox->currentText();
     FBox->insertItem(index, ToQString(s), ObjectData(obj));
+    if (!wasEmpty) return;
+    FBox->setCurrentIndex(-1);
+    if (FBox->isEditable()) FBox->setEditText(text);
+}
+// The box's own model takes all the rows in one insertion (as many single ones would leave it).
+void TComboItemStrings::DoInsertMany(Integer index, const TEntries& entries) {
+    auto* model = qobject_cast<QStandardItemModel*>(FBox->model());
+    if (!model || entries.empty() || FBox->count() + static_cast<qsizetype>(entries.size()) > FBox->maxCount()) {
+        TWidgetItemStrings::DoInsertMany(index, entries);
+        return;
+    }
+    const bool wasEmpty = FBox->count() == 0;
+    const QString text = FBox->currentText();
+    QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(entries.size()));
+    for (const auto& [s, obj] : entries) {
+        auto* item = new QStandardItem(ToQString(s)); // the model owns it
+        item->setData(ObjectData(obj), Qt::UserRole);
+        rows.append(item);
+    }
+    model->invisibleRootItem()->insertRows(index, rows);
     if (!wasEmpty) return;
     FBox->setCurrentIndex(-1);
     if (FBox->isEditable()) FBox->setEditText(text);

@@ -577,7 +577,8 @@ void TvrDesignerForm::SetModified(bool Value) {
     if (originator != this) RefreshControlStates();
     if (originator != Workspace && Page()) {
         Workspace->UpdateView();
-        Workspace->AdjustBands(true);
+        // A reload arranged the bands when it selected the page, just before.
+        if (!FReportReloading) Workspace->AdjustBands(true);
     }
     // The inspector shows the values the change gave (unless it made the change itself), and the
     // report tree the names.

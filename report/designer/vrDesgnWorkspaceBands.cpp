@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,10 @@ void TvrDesignerWorkspace::AdjustBands(bool stick) {
     }
     // 5. Views into the bands that hold them; dialog controls into their containers.
     const TvrObjectList objects = *Objects;
+    std::vector<TvrView*> views;
+    views.reserve(objects.size());
+    for (TvrComponent* o : objects)
+        if (auto* v = dynamic_cast<TvrView*>(o)) views.push_back(v);
     for (size_t i = 0; i < objects.size(); ++i) {
         TvrComponent* o = objects[i];
         if (auto* band = dynamic_cast<TvrBand*>(o)) {
@@ -132,8 +137,7 @@ void TvrDesignerWorkspace::AdjustBands(bool stick) {
             }
             if (!stick) continue;
             const Extended top = band->Top(), bottom = band->Top() + band->Height();
-            for (TvrComponent* v : objects) {
-                if (!dynamic_cast<TvrView*>(v)) continue;
+            for (TvrView* v : views) {
                 const Extended abs = v->AbsTop();
                 if (abs >= top - 0.0001 && abs < bottom + 0.0001) {
                     SetTopUnrestricted(v, abs - top);

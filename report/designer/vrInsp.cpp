@@ -16,6 +16,7 @@
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
 #include "rtl/ScopeGuards.h"
+#include "rtl/StringList.h"
 
 ORV_META_IMPL(TvrObjectInspector)
 void TvrObjectInspector::DeclareMeta(meta::Class<TvrObjectInspector>&) {}
@@ -257,8 +258,10 @@ void TvrObjectInspector::FillObjectList(const std::vector<TPersistent*>& List) {
     const TScopeExit restore([this, was = FUpdating] { FUpdating = was; });
     FUpdating = true;
     ObjectsCB->Clear();
+    TStringList entries;
     for (TPersistent* obj : List)
-        ObjectsCB->Items()->AddObject(vrinsp::EntryText(obj), obj);
+        entries.AddObject(vrinsp::EntryText(obj), obj);
+    ObjectsCB->Items()->AddStrings(entries);
 }
 
 void TvrObjectInspector::FillObjectList(const TvrObjectList& List) {

@@ -102,10 +102,17 @@ void TvrReportTreeForm::RebuildTree() {
     TShownComponents shown;
     if (FReport) CollectShown(FReport, nullptr, shown);
     auto text = [](TvrComponent* c) { return dynamic_cast<TvrReport*>(c) ? String("Report") : c->Name(); };
+    // The picture goes with the class: looked up once per class.
+    std::unordered_map<const meta::TClassInfo*, int> imageOfClass;
+    auto image = [&imageOfClass](const TvrComponent* c) {
+        const auto [at, added] = imageOfClass.try_emplace(c->ClassInfo(), 0);
+        if (added) at->second = ReportTreeImage(c);
+        return at->second;
+    };
     bool same = !shown.empty() && shown == FShown;
     // A component freed and another made at its address shows another picture: built anew.
     for (size_t i = 0; same && i < shown.size(); ++i)
-        same = static_cast<TTreeNode*>(FNodes.Items(static_cast<int>(i)))->ImageIndex() == ReportTreeImage(shown[i].first);
+        same = static_cast<TTreeNode*>(FNodes.Items(static_cast<int>(i)))->ImageIndex() == image(shown[i].first);
     if (same) {
         for (size_t i = 0; i < shown.size(); ++i) {
             auto* node = static_cast<TTreeNode*>(FNodes.Items(static_cast<int>(i)));
@@ -123,16 +130,18 @@ void TvrReportTreeForm::RebuildTree() {
         items->Clear();
         FComponents.Clear();
         FNodes.Clear();
-        std::unordered_map<const TvrComponent*, TTreeNode*> nodeOf;
+        std::unordered_map<const TvrComponent*, int> indexOf;
+        std::vector<TTreeNodes::TNewNode> nodes;
+        nodes.reserve(shown.size());
         for (const auto& [component, parent] : shown) {
-            TTreeNode* node = Tree->Items()->AddChildObject(parent ? nodeOf[parent] : nullptr, text(component), component);
-            nodeOf[component] = node;
+            const auto at = parent ? indexOf.find(parent) : indexOf.end();
+            const int picture = image(component);
+            indexOf[component] = static_cast<int>(nodes.size());
+            nodes.push_back({at != indexOf.end() ? at->second : -1, text(component), component, picture, picture});
             FComponents.Add(component);
-            FNodes.Add(node);
-            const int image = ReportTreeImage(component);
-            node->SetImageIndex(image);
-            node->SetSelectedIndex(image);
         }
+        for (TTreeNode* node : items->AddChildObjects(nullptr, nodes))
+            FNodes.Add(node);
         Tree->FullExpand();
     }
     FShown = std::move(shown);

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QListWidget;
@@ -22,9 +24,15 @@ public:
     Integer AddObject(const String& s, TObject* obj) override;
     void Insert(Integer index, const String& s) override { InsertObject(index, s, nullptr); }
     void InsertObject(Integer index, const String& s, TObject* obj) override;
+    // Into an empty list the entries go in at once, in the order (and with the objects) adding
+    // them one by one would give them.
+    void AddStrings(const TStrings& strings) override;
 
 protected:
+    using TEntries = std::vector<std::pair<String, TObject*>>;
     virtual void DoInsert(Integer index, const String& s, TObject* obj) = 0;
+    // Inserts the entries in turn from index on; a widget that can takes them in one step.
+    virtual void DoInsertMany(Integer index, const TEntries& entries);
     void CheckIndex(Integer index) const;
     void NotifyChanged() {
         if (Changed && UpdateCount() == 0) Changed();
@@ -43,6 +51,7 @@ public:
 
 protected:
     void DoInsert(Integer index, const String& s, TObject* obj) override;
+    void DoInsertMany(Integer index, const TEntries& entries) override;
     String Get(Integer index) const override;
     void Put(Integer index, const String& s) override;
     TObject* GetObject(Integer index) const override;

@@ -328,6 +328,59 @@ TEST(Meta, AccessErrors) {
     EXPECT_EQ(GetPropValue(&t, "Count").AsInteger(), 7);
 }
 
+namespace {
+// A class without a record of its own: its objects show TTestDerived's.
+class TTestUnrecorded : public TTestDerived {
+public:
+    using TTestDerived::TTestDerived;
+};
+} // namespace
+
+// A property record reads the objects of its class and of classes below it, and no others.
+TEST(Meta, PropertyRecordsReadObjectsOfTheirClassAndBelow) {
+    TTestThing thing(nullptr);
+    TTestDerived derived(nullptr);
+    TTestUnrecorded unrecorded(nullptr);
+    TTestFont font;
+    TComponent plain(nullptr);
+    const meta::TPropInfo* thingLeft = GetPropInfo(&thing, "Left");
+    const meta::TPropInfo* derivedLeft = GetPropInfo(&derived, "Left"); // published again
+    const meta::TPropInfo* extra = GetPropInfo(&derived, "Extra");
+    const meta::TPropInfo* fontSize = GetPropInfo(&font, "Size");
+    const meta::TPropInfo* tag = GetPropInfo(&plain, "Tag");
+    ASSERT_TRUE(thingLeft && derivedLeft && extra && fontSize && tag);
+    struct Case {
+        const char* what;
+        const TObject* object;
+        const meta::TPropInfo* prop;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"own class", &thing, thingLeft, true},
+        {"class below", &derived, thingLeft, true},
+        {"two classes below", &unrecorded, thingLeft, true},
+        {"class without a record", &unrecorded, extra, true},
+        {"published again, own class", &derived, derivedLeft, true},
+        {"published again, on the class above", &thing, derivedLeft, true},
+        {"class above", &thing, extra, false},
+        {"base component property", &derived, tag, true},
+        {"other class", &font, thingLeft, false},
+        {"other class the other way", &thing, fontSize, false},
+        {"component property on a persistent", &font, tag, false},
+    };
+    for (const Case& c : cases) {
+        if (c.reads)
+            EXPECT_NO_THROW(GetOrdProp(const_cast<TObject*>(c.object), *c.prop)) << c.what;
+        else
+            EXPECT_THROW(GetOrdProp(const_cast<TObject*>(c.object), *c.prop), EPropertyError) << c.what;
+    }
+    derived.Extra = 3;
+    unrecorded.Extra = 4;
+    EXPECT_EQ(GetOrdProp(&derived, *extra), 3);
+    EXPECT_EQ(GetOrdProp(&unrecorded, *extra), 4);
+    EXPECT_EQ(GetOrdProp(&derived, *thingLeft), 5);
+}
+
 TEST(Meta, TypedAccessors) {
     TTestThing t(nullptr);
     SetStrProp(&t, "Caption", "abc");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +97,56 @@ TEST_F(RegistryTest, TypeAndAccessErrors) {
     EXPECT_THROW(reg.WriteInteger("Number", 1), ERegistryException);
     EXPECT_FALSE(reg.DeleteValue("Number"));
     EXPECT_EQ(reg.ReadInteger("Number"), 12);
+}
+
+// A value written again as it stands does not replace the file; any other write does, and a file
+// that may not be written still refuses the write.
+TEST_F(RegistryTest, WritingTheStoredValueAgainLeavesTheFile) {
+    const String file = TRegistry::StorageFile();
+    auto inode = [&file] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Test", true));
+    reg.WriteString("Font0", "");
+    reg.WriteInteger("FontType0", 0);
+    reg.WriteString("Name", "Arial");
+    reg.WriteInteger("Size", 12);
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"same empty text", [&] { reg.WriteString("Font0", ""); }, false},
+        {"same zero", [&] { reg.WriteInteger("FontType0", 0); }, false},
+        {"same text", [&] { reg.WriteString("Name", "Arial"); }, false},
+        {"same text, name in other case", [&] { reg.WriteString("NAME", "Arial"); }, false},
+        {"same number", [&] { reg.WriteInteger("Size", 12); }, false},
+        {"same number as a bool", [&] { reg.WriteBool("FontType0", false); }, false},
+        {"other text", [&] { reg.WriteString("Name", "Tahoma"); }, true},
+        {"text in other case", [&] { reg.WriteString("Name", "TAHOMA"); }, true},
+        {"number as text", [&] { reg.WriteString("Size", "12"); }, true},
+        {"text as number", [&] { reg.WriteInteger("Font0", 0); }, true},
+        {"new value", [&] { reg.WriteString("Other", ""); }, true},
+    };
+    for (const Case& c : cases) {
+        const ino_t before = inode();
+        c.write();
+        EXPECT_EQ(inode() != before, c.replaced) << c.what;
+    }
+    EXPECT_EQ(reg.ReadString("Name"), "TAHOMA");
+    EXPECT_EQ(reg.ReadString("Size"), "12");
+    EXPECT_EQ(reg.ReadInteger("Font0"), 0);
+    EXPECT_EQ(reg.ReadString("Other"), "");
+
+    // A file marked read-only refuses even a value it already holds.
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_THROW(reg.WriteString("Name", "TAHOMA"), ERegistryException);
+    EXPECT_THROW(reg.WriteString("Name", "Arial"), ERegistryException);
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(reg.ReadString("Name"), "TAHOMA");
 }
 
 TEST_F(RegistryTest, KeysRelativePathsAndDeletion) {
