@@ -162,21 +162,38 @@ void TCustomDBGridGx::ApplyDataSetScroll(int Distance) {
     AdjustVertScrollBar();
     SyncCurrentRow();
     const TRect r2 = RowRect(CurrentCell().Y);
-    InvalidateGridRect(r1);
-    InvalidateGridRect(r2);
+    const bool scrolls = Distance != 0 && std::abs(Distance) <= RowsCount() - FTitleOffset;
+    if (!scrolls) {
+        InvalidateGridRect(r1);
+        InvalidateGridRect(r2);
+    }
     if (Distance != 0) {
         HideEditorWindow();
-        const int dataRows = RowsCount() - FTitleOffset;
-        if (std::abs(Distance) > dataRows) {
+        if (!scrolls) {
             InvalidateWholeGrid();
         } else {
-            if ((FOptions & dgIndicator) && FSelectedIndicatorRow >= 0)
-                InvalidateOneCell(0, FSelectedIndicatorRow);
+            const TRect oldIndicator = (FOptions & dgIndicator) && FSelectedIndicatorRow >= 0
+                                           ? RangeScreenRect(GridCellRange{0, FSelectedIndicatorRow, 0,
+                                                                           FSelectedIndicatorRow},
+                                                             true)
+                                           : TRect{};
             // The rows already drawn move by Distance rows in one window scroll (what is already
             // marked for repainting moves with them); the rows uncovered at the edge repaint.
             const int pitch = RowPitch();
+            const int dy = -Distance * pitch;
             const TRect first = RowRect(FTitleOffset), last = RowRect(RowsCount() - 1);
-            ScrollControlRect(this, 0, -Distance * pitch, TRect{0, first.Top, ClientWidth(), last.Bottom});
+            const TRect moved{0, first.Top, ClientWidth(), last.Bottom};
+            // The old current row and indicator lose their marks: marked now, the marks move with
+            // the scroll, so only the part that stays in view is marked (the rest would land on
+            // the titles or footers, whose look does not change). The new current row is marked
+            // after the scroll, where it is then.
+            const TRect stays{0, std::max(moved.Top, moved.Top - dy), moved.Right,
+                              std::min(moved.Bottom, moved.Bottom - dy)};
+            for (const TRect& old : {r1, oldIndicator}) {
+                TRect shown;
+                if (!IsRectEmpty(old) && IntersectRect(shown, old, stays)) InvalidateGridRect(shown);
+            }
+            ScrollControlRect(this, 0, dy, moved);
             TRect exposed{0, 0, ClientWidth(), 0};
             if (Distance > 0) {
                 exposed.Top = last.Bottom - Distance * pitch;
@@ -186,7 +203,7 @@ void TCustomDBGridGx::ApplyDataSetScroll(int Distance) {
                 exposed.Bottom = first.Top - Distance * pitch;
             }
             InvalidateGridRect(exposed);
-            if (FOptions & dgIndicator) InvalidateGridRect(r2);
+            InvalidateGridRect(r2);
             // A column that hides duplicates shows the first row's value, which the row above decided.
             for (int i = 0; i < FColumns->Count(); ++i)
                 if (FColumns->ColumnAt(i)->HideDuplicates()) {

@@ -114,15 +114,48 @@ void TCustomGridGx::SetGridOrientation(bool RightToLeft) {
 
 void TCustomGridGx::PolyLinesMirrored(const TPoint* Points, const int* Strokes, int PointCount) {
     if (PointCount < 2) return;
-    if (!FMirrored) {
-        Canvas()->PolyPolyline(Points, Strokes, PointCount / 2);
+    // While painting, strokes are cut to the area being painted (with a margin wider than the
+    // pen): a one-row repaint then draws a few short strokes, not every line of the grid across
+    // the whole window for the clip to throw away. Only the straight two-point strokes the grid
+    // draws are cut; the pixels inside the area stay the same.
+    const int strokes = PointCount / 2;
+    bool cut = FInPaint;
+    for (int i = 0; cut && i < strokes; ++i)
+        cut = Strokes[i] == 2;
+    if (!FMirrored && !cut) {
+        Canvas()->PolyPolyline(Points, Strokes, strokes);
         return;
     }
     const int w = ClientWidth();
-    std::vector<TPoint> p(Points, Points + PointCount);
-    for (TPoint& pt : p)
-        pt.X = w - 1 - pt.X;
-    Canvas()->PolyPolyline(p.data(), Strokes, PointCount / 2);
+    const int margin = 2 * std::max(FLineWidth, 1) + 2;
+    const TRect area = Rect(FPaintArea.Left - margin, FPaintArea.Top - margin, FPaintArea.Right + margin,
+                            FPaintArea.Bottom + margin);
+    std::vector<TPoint> p;
+    p.reserve(static_cast<size_t>(2 * strokes));
+    for (int i = 0; i < strokes; ++i) {
+        TPoint a = Points[2 * i], b = Points[2 * i + 1];
+        if (FMirrored) {
+            a.X = w - 1 - a.X;
+            b.X = w - 1 - b.X;
+        }
+        if (cut && a.Y == b.Y) {
+            if (a.Y < area.Top || a.Y >= area.Bottom || std::max(a.X, b.X) < area.Left ||
+                std::min(a.X, b.X) >= area.Right)
+                continue;
+            a.X = std::clamp(a.X, area.Left, area.Right);
+            b.X = std::clamp(b.X, area.Left, area.Right);
+        } else if (cut && a.X == b.X) {
+            if (a.X < area.Left || a.X >= area.Right || std::max(a.Y, b.Y) < area.Top ||
+                std::min(a.Y, b.Y) >= area.Bottom)
+                continue;
+            a.Y = std::clamp(a.Y, area.Top, area.Bottom);
+            b.Y = std::clamp(b.Y, area.Top, area.Bottom);
+        }
+        p.push_back(a);
+        p.push_back(b);
+    }
+    if (p.empty()) return;
+    Canvas()->PolyPolyline(p.data(), Strokes, static_cast<int>(p.size()) / 2);
 }
 
 void TCustomGridGx::PolylineMirrored(const TPoint* Points, int Count) {

@@ -12,11 +12,11 @@
 #include <QPixmap>
 
 namespace {
-QImage Grab(TControl* Control) {
+QImage Grab(TControl* Control, const QRect& Area = QRect(QPoint(0, 0), QSize(-1, -1))) {
     QWidget* w = TControlAccess::Widget(Control);
     if (!w) return {};
     if (!w->testAttribute(Qt::WA_WState_Polished)) w->ensurePolished();
-    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return w->grab(Area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void ToBitmap(const QImage& img, TBitmap& Bitmap) {
@@ -28,6 +28,10 @@ void ToBitmap(const QImage& img, TBitmap& Bitmap) {
 
 void GrabControl(TControl* Control, TBitmap& Bitmap) {
     ToBitmap(Grab(Control), Bitmap);
+}
+
+void GrabControlArea(TControl* Control, const TRect& Area, TBitmap& Bitmap) {
+    ToBitmap(Grab(Control, QRect(Area.Left, Area.Top, Area.Width(), Area.Height())), Bitmap);
 }
 
 void GrabMenu(TMenuItem* Item, TBitmap& Bitmap) {

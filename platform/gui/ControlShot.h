@@ -8,6 +8,9 @@ class TMenuItem;
 
 // The control as it shows now (a form with its client area and menu), into a 24-bit bitmap.
 void GrabControl(TControl* Control, TBitmap& Bitmap);
+// Only Area (client coordinates) of the control, painted by itself as a repaint of that area would
+// paint it, into a bitmap of the area's size.
+void GrabControlArea(TControl* Control, const TRect& Area, TBitmap& Bitmap);
 // The control as a PNG file; false when it cannot be written.
 bool SaveControlAsPng(TControl* Control, const String& FileName);
 // The drop-down of a menu item's sub-items as it shows (captions, images, checks, shortcuts);

@@ -427,3 +427,59 @@ TEST_F(GridPaintProbe, CheckBoxCellsShowTheirStateInABoxCentredInTheCell) {
         EXPECT_EQ(dark > 0, k.Mark) << k.Record;
     }
 }
+
+// A repaint of part of the grid draws only the grid lines that cross it, cut to it: what it shows
+// must match the same pixels of a paint of the whole grid, for thin and wide lines, left to right
+// and mirrored, whatever the part holds (one cell, a lines' crossing, a strip on one line, a
+// title, the area beyond the last column). The strips across the whole grid are left out of the
+// mirrored grid: there a part repainted alone differs on its own from the whole paint (the
+// current cell's focus dots, a pixel of a wide line), with or without lines cut to the part.
+TEST_F(GridPaintProbe, APartRepaintedShowsWhatTheWholeGridShowsThere) {
+    Open(8);
+    const struct {
+        int LineWidth;
+        bool Mirrored;
+    } looks[] = {{1, false}, {1, true}, {3, false}, {3, true}};
+    for (const auto& look : looks) {
+        Grid->SetLineWidth(look.LineWidth);
+        Grid->SetRightToLeft(look.Mirrored);
+        GrabControl(Grid, Shot);
+        const TRect cell = Grid->CellScreenRect(2, DataRow(3));
+        const TRect title = Grid->CellScreenRect(1, 0);
+        const TRect lastCol = Grid->CellScreenRect(Grid->ColsCount() - 1, DataRow(1));
+        const int beyond = look.Mirrored ? lastCol.Left - 20 : lastCol.Right + 5;
+        const struct {
+            const char* what;
+            TRect area;
+            bool mirroredToo;
+        } parts[] = {
+            {"one cell", cell, true},
+            {"inside a cell", TRect(cell.Left + 3, cell.Top + 2, cell.Right - 3, cell.Bottom - 2), true},
+            {"a crossing of lines", TRect(cell.Right - 4, cell.Bottom - 4, cell.Right + 5, cell.Bottom + 5),
+             true},
+            {"a strip on a row line", TRect(0, cell.Bottom - 1, Grid->ClientWidth(), cell.Bottom + 2), false},
+            {"a strip on a column line", TRect(cell.Right - 1, 0, cell.Right + 2, Grid->ClientHeight()), false},
+            {"just after two lines", TRect(cell.Right + 2, cell.Bottom + 2, cell.Right + 12, cell.Bottom + 12),
+             true},
+            {"just before two lines", TRect(cell.Left - 12, cell.Top - 12, cell.Left - 2, cell.Top - 2), true},
+            {"a title", title, true},
+            {"beyond the last column", TRect(beyond, 0, beyond + 15, Grid->ClientHeight()), true},
+        };
+        for (const auto& part : parts) {
+            if (look.Mirrored && !part.mirroredToo) continue;
+            TRect area;
+            ASSERT_TRUE(IntersectRect(area, part.area, TRect(0, 0, Shot.Width(), Shot.Height()))) << part.what;
+            TBitmap piece;
+            GrabControlArea(Grid, area, piece);
+            ASSERT_EQ(piece.Width(), area.Width()) << part.what;
+            ASSERT_EQ(piece.Height(), area.Height()) << part.what;
+            int differing = 0;
+            for (int y = 0; y < area.Height(); ++y)
+                for (int x = 0; x < area.Width(); ++x)
+                    if (piece.Canvas()->Pixels(x, y) != Shot.Canvas()->Pixels(area.Left + x, area.Top + y))
+                        ++differing;
+            EXPECT_EQ(differing, 0) << part.what << ", lines " << look.LineWidth
+                                    << (look.Mirrored ? ", mirrored" : "");
+        }
+    }
+}
