@@ -96,7 +96,6 @@ void KeepHeapPad() {
 
 // Opens a handle; closes it again when the open failed.
 sqlite3* OpenHandle(const String& fileName, int flags) {
-    KeepHeapPad();
     // No statistics of SQLite's memory (nothing reads them): each of its allocations then goes
     // without taking a process-wide lock. Only possible before SQLite's first use; refused after.
     static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -634,6 +633,8 @@ Int64 TSqliteDatabase::TotalChanges() const {
 }
 
 int TSqliteDatabase::BeginTransaction() {
+    // Writes of many rows come in transactions: from the first one on, the heap keeps its pad.
+    KeepHeapPad();
     if (FTransactionLevel == 0)
         ExecuteSql("BEGIN IMMEDIATE");
     else
