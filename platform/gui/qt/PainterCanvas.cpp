@@ -143,6 +143,19 @@ QRect Q(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
+// Whether a text drawn at (x, y) with the given width leaves nothing outside the rectangle: its
+// glyphs' ink (with a pixel more for the hinted outlines' rounding), its opaque background and no underline
+// or strike-out line.
+bool TextInside(const TRealFont& font, const QString& text, const int* dx, int x, int y, int width, bool bkOpaque,
+                const TRect& rect) {
+    if (font.Font.underline() || font.Font.strikeOut()) return false;
+    const QRect box = Q(rect);
+    if (bkOpaque && width > 0 && !box.contains(QRect(x, y, width, font.TM.tmHeight))) return false;
+    QRect ink;
+    if (!TextInkBounds(font, text, dx, x, y + font.TM.tmAscent, ink)) return false;
+    return ink.isEmpty() || box.contains(ink.adjusted(-1, -1, 1, 1));
+}
+
 double AngleOf(const TRect& r, const TPoint& p) {
     double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
     return std::atan2(-(p.Y - cy), p.X - cx) * 180.0 / M_PI;
@@ -488,11 +501,6 @@ void TPainterCanvas::DevTextOut(int x, int y, Cardinal options, const TRect* rec
     // The font is set before any save, so that it outlives the restore below: a painter given a
     // new font looks its glyph engine up again, which cost more than drawing a short text.
     if (!(p->font() == rf->Font)) p->setFont(rf->Font);
-    bool clipped = rect && (options & ETO_CLIPPED);
-    if (clipped) {
-        p->save();
-        p->setClipRect(Q(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    }
     int width = 0;
     if (dx)
         for (qsizetype i = 0; i < qs.size(); ++i)
@@ -501,6 +509,13 @@ void TPainterCanvas::DevTextOut(int x, int y, Cardinal options, const TRect* rec
         width = rf->Metrics.horizontalAdvance(qs);
     const TTextMetric& tm = rf->TM;
     bool rotated = rf->Escapement % 3600 != 0;
+    bool clipped = rect && (options & ETO_CLIPPED);
+    if (clipped && !rotated && SkipsClipsOfTextsInside() && TextInside(*rf, qs, dx, x, y, width, bkOpaque, *rect))
+        clipped = false;
+    if (clipped) {
+        p->save();
+        p->setClipRect(Q(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
     if (rotated) {
         if (!clipped) p->save();
         p->translate(x, y);

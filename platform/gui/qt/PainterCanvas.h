@@ -29,6 +29,10 @@ protected:
     virtual QImage* RasterImage() { return nullptr; }
     // Dots per inch of the device.
     virtual int Resolution() { return 96; }
+    // True for a device where every clip is written out (a PDF page): a clipped text whose
+    // glyphs lie wholly inside its rectangle is drawn there without the clip, which leaves the
+    // same pixels.
+    virtual bool SkipsClipsOfTextsInside() const { return false; }
 
     void DevPolyline(const TPoint* p, int n) override;
     void DevPolygon(const TPoint* p, int n, int fillMode) override;

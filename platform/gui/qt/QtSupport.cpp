@@ -169,8 +169,10 @@ std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
         if (raw.isValid()) rf->Faces.push_back(raw);
     }
     FillMetrics(*rf, em, f);
-    for (int c = 0; c < 128; ++c)
+    for (int c = 0; c < 128; ++c) {
         rf->Ascii[c] = rf->Metrics.horizontalAdvance(QChar(c));
+        if (c >= 32) rf->AsciiInk[c] = rf->Metrics.boundingRect(QChar(c));
+    }
     std::lock_guard<std::mutex> guard(CacheLock);
     if (Cache().size() > 512) Cache().clear();
     return Cache().emplace(key, std::move(rf)).first->second;
@@ -225,6 +227,29 @@ QString DrawnText(const TRealFont& font, const QString& text) {
         ch = QChar(WingdingsChar(c));
     }
     return r;
+}
+
+bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline, QRect& ink) {
+    ink = QRect();
+    if (font.Symbol) return false;
+    int pen = x;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const char16_t c = drawn[i].unicode();
+        if (QChar::isSurrogate(c)) return false;
+        QRect glyph;
+        int advance;
+        if (c < 128) {
+            if (c < 32) return false; // tabs and control characters are placed their own way
+            glyph = font.AsciiInk[c];
+            advance = font.Ascii[c];
+        } else {
+            glyph = font.Metrics.boundingRect(drawn[i]);
+            advance = dx ? 0 : font.Metrics.horizontalAdvance(drawn[i]);
+        }
+        if (!glyph.isEmpty()) ink |= glyph.translated(pen, baseline);
+        pen += dx ? dx[i] : advance;
+    }
+    return true;
 }
 
 int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* advances) {

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRawFont>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -62,6 +63,9 @@ struct TRealFont {
     bool Symbol = false; // 8-bit symbol codes are translated (Wingdings)
     int Escapement = 0;  // tenths of a degree
     int Ascii[128] = {}; // advances of the ASCII characters
+    // The pixels each ASCII character may cover drawn with its origin at (0, 0) on the baseline
+    // (empty for blanks).
+    QRect AsciiInk[128];
     // The faces the font draws from, in the order it falls back to them (the face named, then the
     // Chinese face), for drawing characters at given advances as one run of glyphs.
     std::vector<QRawFont> Faces;
@@ -73,6 +77,11 @@ int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* 
 
 // The realised font for f at device height h (negative: em height, positive: cell height).
 std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight);
+
+// The pixels the text may cover drawn from (x, baseline), its characters at the given advances
+// (the font's own when dx is null): each character's ink at its pen position. Empty for a blank
+// text; false when some character's ink is not known (a surrogate pair, a symbol face).
+bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline, QRect& ink);
 
 // The text as drawn with the font: symbol faces get their 8-bit codes mapped to Unicode.
 QString DrawnText(const TRealFont& font, const QString& text);
