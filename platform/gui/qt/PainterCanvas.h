@@ -60,6 +60,7 @@ private:
     QBrush MakeBrush();
     bool RasterOps(QPainter* p) const;
     bool ClipContains(int x, int y);
+    void SetTextPen(QPainter* p, const QColor& color);
 
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter = nullptr;
