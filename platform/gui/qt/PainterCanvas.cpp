@@ -576,10 +576,20 @@ void TPainterCanvas::DevTextOut(int x, int y, Cardinal options, const TRect* rec
                 cx += dx[i + k];
             i += len - 1;
         }
-    } else {
+    } else if (!DrawOwnAdvances(p, *rf, qs, x, baseline)) {
         p->drawText(QPoint(x, baseline), qs);
     }
     if (rotated || clipped) p->restore();
+}
+
+// On a device where every text item is written out the text goes as runs of glyphs at the font's
+// own advances (whole pixels, no kerning: where the toolkit would place them), without being laid
+// out again. False, with nothing drawn, elsewhere and for underlined or struck-out text.
+bool TPainterCanvas::DrawOwnAdvances(QPainter* p, const TRealFont& font, const QString& text, int x, int baseline) {
+    if (!SkipsClipsOfTextsInside() || font.Font.underline() || font.Font.strikeOut()) return false;
+    std::vector<int> advances;
+    TextAdvances(font, text, &advances);
+    return DrawGlyphRuns(p, font, text, advances.data(), x, baseline);
 }
 
 // Glyphs take only the pen's colour: a solid pen of the text's colour stays as it is, so a page

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+struct TRealFont;
+
 class TPainterCanvas : public TCanvas {
 public:
     TPainterCanvas();
@@ -61,6 +63,7 @@ private:
     bool RasterOps(QPainter* p) const;
     bool ClipContains(int x, int y);
     void SetTextPen(QPainter* p, const QColor& color);
+    bool DrawOwnAdvances(QPainter* p, const TRealFont& font, const QString& text, int x, int baseline);
 
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter = nullptr;

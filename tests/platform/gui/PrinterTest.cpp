@@ -297,3 +297,61 @@ TEST(Printer, ClippedTextsKeepToTheirRectanglesOnThePage) {
     ASSERT_TRUE(ok) << out;
     EXPECT_EQ(out, std::to_string(overrunning));
 }
+
+TEST(Printer, TextsPrintAsTheToolkitLaysThemOut) {
+    // A text the font's faces draw goes onto the page as runs of glyphs at the font's advances;
+    // one with a character no face has (U+E000) is laid out by the toolkit. Rendered at 150 dpi,
+    // the part before that character must ink exactly the same pixels in both.
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils are not installed";
+    const struct {
+        const char* Font;
+        TFontStyles Style;
+        WideString Text;
+    } cases[] = {
+        {"Arial", {}, u"R1234C2 fee 12.50 gjq"},
+        {"Arial", {fsBold}, u"Column 10 (bold)"},
+        {"Times New Roman", {fsItalic}, u"Wf italic AVA"},
+        {"宋体", {}, u"物业管理费 A-12 ￥3.00"},
+        {"宋体", {fsBold}, u"第 1 页，共 3 页"},
+        {"Courier New", {}, u"[Line# #n%2.2f]"},
+    };
+    TTempDir dir;
+    TPrinter* p = PdfPrinter();
+    const String file = dir.File("layout.pdf");
+    p->SetOutputFile(file);
+    p->BeginDoc();
+    TCanvas* c = p->Canvas();
+    c->SetBkMode(TRANSPARENT);
+    std::vector<int> widths;
+    int top = 400;
+    for (const auto& k : cases) {
+        c->Font()->SetName(k.Font);
+        c->Font()->SetSize(10);
+        c->Font()->SetStyle(k.Style);
+        c->TextOut(400, top, k.Text);
+        c->TextOut(400, top + 4000, k.Text + u"\uE000");
+        widths.push_back(c->TextExtent(k.Text).cx);
+        top += 400;
+    }
+    p->EndDoc();
+    p->SetOutputFile("");
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -f 1 -l 1 -gray -singlefile '" + file + "' '" + dir.File("layout") + "'")
+                              .c_str()),
+              0);
+    const TGreyPage page = ReadGreyPage(dir.File("layout.pgm"));
+    ASSERT_GT(page.Width, 0);
+    top = 400;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const String name = WideToUtf8(cases[i].Text);
+        const int right = (400 + widths[i]) / 4 - 2; // short of where U+E000 begins
+        int ink = 0, differing = 0;
+        for (int y = top / 4 - 20; y < top / 4 + 60; ++y)
+            for (int x = 90; x < right; ++x) {
+                ink += page.At(x, y) < 200;
+                differing += page.At(x, y) != page.At(x, y + 1000);
+            }
+        EXPECT_GT(ink, 100) << name;
+        EXPECT_EQ(differing, 0) << name;
+        top += 400;
+    }
+}
