@@ -229,6 +229,17 @@ QString DrawnText(const TRealFont& font, const QString& text) {
     return r;
 }
 
+TRealFont::TCharMetrics TRealFont::Other(QChar c) const {
+    std::lock_guard<std::mutex> guard(OtherLock);
+    auto it = OtherMetrics.find(c.unicode());
+    if (it == OtherMetrics.end()) {
+        if (OtherMetrics.size() > 4096) OtherMetrics.clear();
+        it = OtherMetrics.emplace(c.unicode(), TCharMetrics{Metrics.horizontalAdvance(c), Metrics.boundingRect(c)})
+                 .first;
+    }
+    return it->second;
+}
+
 bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline, QRect& ink) {
     ink = QRect();
     if (font.Symbol) return false;
@@ -243,8 +254,8 @@ bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, i
             glyph = font.AsciiInk[c];
             advance = font.Ascii[c];
         } else {
-            glyph = font.Metrics.boundingRect(drawn[i]);
-            advance = dx ? 0 : font.Metrics.horizontalAdvance(drawn[i]);
+            glyph = font.OtherInk(drawn[i]);
+            advance = dx ? 0 : font.OtherAdvance(drawn[i]);
         }
         if (!glyph.isEmpty()) ink |= glyph.translated(pen, baseline);
         pen += dx ? dx[i] : advance;
@@ -267,8 +278,10 @@ int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* 
             total += a;
             ++i;
             continue;
-        } else {
+        } else if (QChar::isSurrogate(c)) {
             a = font.Metrics.horizontalAdvance(drawn[i]);
+        } else {
+            a = font.OtherAdvance(drawn[i]);
         }
         if (advances) (*advances)[static_cast<size_t>(i)] = a;
         total += a;

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 // Makes sure a Qt application object exists (a widgets application; the offscreen platform
@@ -66,9 +68,21 @@ struct TRealFont {
     // The pixels each ASCII character may cover drawn with its origin at (0, 0) on the baseline
     // (empty for blanks).
     QRect AsciiInk[128];
+    // The advance and ink of a character beyond ASCII (not a surrogate), measured once.
+    int OtherAdvance(QChar c) const { return Other(c).Advance; }
+    QRect OtherInk(QChar c) const { return Other(c).Ink; }
     // The faces the font draws from, in the order it falls back to them (the face named, then the
     // Chinese face), for drawing characters at given advances as one run of glyphs.
     std::vector<QRawFont> Faces;
+
+private:
+    struct TCharMetrics {
+        int Advance;
+        QRect Ink;
+    };
+    TCharMetrics Other(QChar c) const;
+    mutable std::mutex OtherLock;
+    mutable std::unordered_map<char16_t, TCharMetrics> OtherMetrics;
 };
 
 // The advance of every UTF-16 unit of the drawn text (a surrogate pair's advance goes to its
