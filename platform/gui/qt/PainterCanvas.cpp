@@ -176,7 +176,7 @@ QRect Q(const TRect& r) {
 }
 
 // Whether a text drawn at (x, y) with the given width leaves nothing outside the rectangle: its
-// glyphs' ink (with a pixel more for the hinted outlines' rounding), its opaque background and no underline
+// glyphs' ink (their unhinted outlines, as the document draws them, rounded outwards), its opaque background and no underline
 // or strike-out line.
 bool TextInside(const TRealFont& font, const QString& text, const int* dx, int x, int y, int width, bool bkOpaque,
                 const TRect& rect) {
@@ -185,7 +185,7 @@ bool TextInside(const TRealFont& font, const QString& text, const int* dx, int x
     if (bkOpaque && width > 0 && !box.contains(QRect(x, y, width, font.TM.tmHeight))) return false;
     QRect ink;
     if (!TextInkBounds(font, text, dx, x, y + font.TM.tmAscent, ink)) return false;
-    return ink.isEmpty() || box.contains(ink.adjusted(-1, -1, 1, 1));
+    return ink.isEmpty() || box.contains(ink);
 }
 
 double AngleOf(const TRect& r, const TPoint& p) {

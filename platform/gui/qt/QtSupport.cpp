@@ -166,12 +166,16 @@ std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
         QFont single = font;
         single.setFamilies({face});
         QRawFont raw = QRawFont::fromFont(single);
-        if (raw.isValid()) rf->Faces.push_back(raw);
+        if (!raw.isValid()) continue;
+        single.setHintingPreference(QFont::PreferNoHinting);
+        QRawFont outline = QRawFont::fromFont(single);
+        rf->Faces.push_back(raw);
+        rf->OutlineFaces.push_back(outline.isValid() ? outline : raw);
     }
     FillMetrics(*rf, em, f);
     for (int c = 0; c < 128; ++c) {
         rf->Ascii[c] = rf->Metrics.horizontalAdvance(QChar(c));
-        if (c >= 32) rf->AsciiInk[c] = rf->Metrics.boundingRect(QChar(c));
+        if (c >= 32) rf->AsciiInkKnown[c] = rf->OutlineInk(QChar(c), rf->AsciiInk[c]);
     }
     std::lock_guard<std::mutex> guard(CacheLock);
     if (Cache().size() > 512) Cache().clear();
@@ -229,13 +233,28 @@ QString DrawnText(const TRealFont& font, const QString& text) {
     return r;
 }
 
+bool TRealFont::OutlineInk(QChar c, QRect& ink) const {
+    ink = QRect();
+    for (size_t f = 0; f < Faces.size() && f < OutlineFaces.size(); ++f) {
+        quint32 glyph = 0;
+        int count = 1;
+        if (!Faces[f].glyphIndexesForChars(&c, 1, &glyph, &count) || count != 1 || glyph == 0) continue;
+        const QRectF bounds = OutlineFaces[f].boundingRect(glyph);
+        if (!bounds.isEmpty()) ink = bounds.toAlignedRect();
+        return true;
+    }
+    // A blank or control character that no face draws takes only its room.
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
 TRealFont::TCharMetrics TRealFont::Other(QChar c) const {
     std::lock_guard<std::mutex> guard(OtherLock);
     auto it = OtherMetrics.find(c.unicode());
     if (it == OtherMetrics.end()) {
         if (OtherMetrics.size() > 4096) OtherMetrics.clear();
-        it = OtherMetrics.emplace(c.unicode(), TCharMetrics{Metrics.horizontalAdvance(c), Metrics.boundingRect(c)})
-                 .first;
+        TCharMetrics m{Metrics.horizontalAdvance(c), QRect(), false};
+        m.InkKnown = OutlineInk(c, m.Ink);
+        it = OtherMetrics.emplace(c.unicode(), m).first;
     }
     return it->second;
 }
@@ -250,11 +269,11 @@ bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, i
         QRect glyph;
         int advance;
         if (c < 128) {
-            if (c < 32) return false; // tabs and control characters are placed their own way
+            if (c < 32 || !font.AsciiInkKnown[c]) return false; // tabs and controls are placed their own way
             glyph = font.AsciiInk[c];
             advance = font.Ascii[c];
         } else {
-            glyph = font.OtherInk(drawn[i]);
+            if (!font.OtherInk(drawn[i], glyph)) return false;
             advance = dx ? 0 : font.OtherAdvance(drawn[i]);
         }
         if (!glyph.isEmpty()) ink |= glyph.translated(pen, baseline);

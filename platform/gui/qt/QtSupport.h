@@ -65,20 +65,30 @@ struct TRealFont {
     bool Symbol = false; // 8-bit symbol codes are translated (Wingdings)
     int Escapement = 0;  // tenths of a degree
     int Ascii[128] = {}; // advances of the ASCII characters
-    // The pixels each ASCII character may cover drawn with its origin at (0, 0) on the baseline
-    // (empty for blanks).
+    // The pixels each ASCII character's outline may cover drawn with its origin at (0, 0) on the
+    // baseline, as a document draws it (unhinted, from the first face that has it; empty for
+    // blanks); AsciiInkKnown false where no face has the character.
     QRect AsciiInk[128];
-    // The advance and ink of a character beyond ASCII (not a surrogate), measured once.
+    bool AsciiInkKnown[128] = {};
+    // The advance and outline ink of a character beyond ASCII (not a surrogate), measured once.
     int OtherAdvance(QChar c) const { return Other(c).Advance; }
-    QRect OtherInk(QChar c) const { return Other(c).Ink; }
+    bool OtherInk(QChar c, QRect& ink) const {
+        const TCharMetrics m = Other(c);
+        ink = m.Ink;
+        return m.InkKnown;
+    }
     // The faces the font draws from, in the order it falls back to them (the face named, then the
     // Chinese face), for drawing characters at given advances as one run of glyphs.
     std::vector<QRawFont> Faces;
+    std::vector<QRawFont> OutlineFaces; // the same faces unhinted, for the outlines' bounds
+    // The outline ink of the character from the first face that has it; false when none has it.
+    bool OutlineInk(QChar c, QRect& ink) const;
 
 private:
     struct TCharMetrics {
         int Advance;
         QRect Ink;
+        bool InkKnown;
     };
     TCharMetrics Other(QChar c) const;
     mutable std::mutex OtherLock;

@@ -220,7 +220,7 @@ TEST(Printer, ClippedTextsKeepToTheirRectanglesOnThePage) {
     // outside its rectangle and, inside it, exactly what the unclipped one inks there. Only the
     // overrunning texts need a clip in the page's content.
     if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils are not installed";
-    const struct {
+    struct {
         const char* Font;
         bool Italic;
         WideString Text;
@@ -238,6 +238,9 @@ TEST(Printer, ClippedTextsKeepToTheirRectanglesOnThePage) {
         {"Times New Roman", true, u"Wf overhang", {3000, 400, 3300, 520}, true},
         {"Times New Roman", false, u"Tall ÅÊ", {3000, 700, 4000, 820}, false},
         {"Times New Roman", false, u"Tall ÅÊ cut", {3000, 1000, 4000, 1024}, true},
+        // Right edges at the end of the texts' advances (set below): the ink ends inside.
+        {"Arial", false, u"R9999C10", {3000, 1300, 0, 1420}, false},
+        {"宋体", false, u"第 9 页", {3000, 1600, 0, 1720}, false},
     };
     TTempDir dir;
     TPrinter* p = PdfPrinter();
@@ -246,10 +249,11 @@ TEST(Printer, ClippedTextsKeepToTheirRectanglesOnThePage) {
     p->BeginDoc();
     TCanvas* c = p->Canvas();
     int overrunning = 0;
-    for (const auto& k : cases) {
+    for (auto& k : cases) {
         c->Font()->SetName(k.Font);
         c->Font()->SetSize(10);
         c->Font()->SetStyle(k.Italic ? TFontStyles{fsItalic} : TFontStyles{});
+        if (k.Box.Right == 0) k.Box.Right = k.Box.Left + c->TextExtent(k.Text).cx;
         c->ExtTextOut(k.Box.Left, k.Box.Top, ETO_CLIPPED, &k.Box, k.Text);
         c->ExtTextOut(k.Box.Left, k.Box.Top + 4000, 0, nullptr, k.Text);
         overrunning += k.Overruns;
@@ -267,7 +271,7 @@ TEST(Printer, ClippedTextsKeepToTheirRectanglesOnThePage) {
         const int left = k.Box.Left / 4, top = k.Box.Top / 4, right = k.Box.Right / 4, bottom = k.Box.Bottom / 4;
         int inkInside = 0, inkOutside = 0, differing = 0;
         for (int y = top - 30; y < bottom + 30; ++y)
-            for (int x = left - 30; x < left + 500; ++x) {
+            for (int x = left - 30; x < std::min(left + 500, page.Width); ++x) {
                 const unsigned char clipped = page.At(x, y), free = page.At(x, y + 1000);
                 if (x >= left && x < right && y >= top && y < bottom) {
                     inkInside += clipped < 200;
