@@ -7,6 +7,7 @@
 
 #include <QGlyphRun>
 #include <QPaintEngine>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -357,25 +358,26 @@ void TPainterCanvas::DevPolyline(const TPoint* pts, int n) {
         if (pts[0] == pts[n - 1] && n == 2) return;
         // Thin polylines: every segment without its last point, so joints are not drawn twice
         // (which matters for the exclusive-or modes) and the final point is left out.
-        QVector<QLine> lines;
+        // (Short lists of points stay on the stack: a frame draws its sides one by one.)
+        QVarLengthArray<QLine, 8> lines;
         for (int i = 0; i + 1 < n; ++i) {
             if (pts[i] == pts[i + 1]) continue;
             lines.append(ThinLine(pts[i], pts[i + 1]));
         }
         if (pen.style() == Qt::SolidLine) {
-            p->drawLines(lines);
+            p->drawLines(lines.constData(), static_cast<int>(lines.size()));
         } else {
-            QPolygon poly;
+            QVarLengthArray<QPoint, 8> poly;
             for (int i = 0; i < n; ++i)
-                poly << QPoint(pts[i].X, pts[i].Y);
-            p->drawPolyline(poly);
+                poly.append(QPoint(pts[i].X, pts[i].Y));
+            p->drawPolyline(poly.constData(), n);
         }
         return;
     }
-    QPolygon poly;
+    QVarLengthArray<QPoint, 8> poly;
     for (int i = 0; i < n; ++i)
-        poly << QPoint(pts[i].X, pts[i].Y);
-    p->drawPolyline(poly);
+        poly.append(QPoint(pts[i].X, pts[i].Y));
+    p->drawPolyline(poly.constData(), n);
 }
 
 void TPainterCanvas::DevPolygon(const TPoint* pts, int n, int fillMode) {
