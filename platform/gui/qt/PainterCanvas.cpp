@@ -7,39 +7,63 @@
 
 #include <QGlyphRun>
 #include <QPaintEngine>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-// Characters at the given advances drawn as one run of glyphs for each stretch that one face of
-// the font draws, instead of one text item per character: a printed or PDF page then holds a
-// text item per stretch. False, with nothing drawn, when a character is in none of the faces (the
-// toolkit's own fallback then draws it character by character).
-bool DrawGlyphRuns(QPainter* p, const TRealFont& font, const QString& text, const int* dx, int x, int baseline) {
+struct TGlyph {
+    quint32 Index;
+    size_t Face;
+    int X;
+};
+
+// The glyphs of characters at the given advances, each from the first face of the font that has
+// it, at its offset from the text's origin. False when a character is in none of the faces (the
+// toolkit's own fallback then draws it).
+bool GlyphsOf(const TRealFont& font, const QString& text, const int* dx, std::vector<TGlyph>& glyphs) {
+    glyphs.clear();
     if (font.Faces.empty() || font.Symbol) return false;
-    struct TGlyph {
-        quint32 Index;
-        size_t Face;
-        int X;
-    };
-    std::vector<TGlyph> glyphs;
     glyphs.reserve(static_cast<size_t>(text.size()));
+    // Without surrogate pairs every unit is one character: each face maps the whole text at once
+    // (when a character first needs it), instead of one lookup per character and face.
+    bool pairs = false;
+    for (QChar c : text)
+        pairs = pairs || c.isSurrogate();
+    std::vector<std::vector<quint32>> faceIndexes(pairs ? 0 : font.Faces.size());
+    auto glyphOf = [&](size_t f, qsizetype i, qsizetype len) -> quint32 {
+        if (pairs) {
+            const QList<quint32> index = font.Faces[f].glyphIndexesForString(text.mid(i, len));
+            return index.size() == 1 ? index[0] : 0;
+        }
+        std::vector<quint32>& indexes = faceIndexes[f];
+        if (indexes.empty()) {
+            int count = static_cast<int>(text.size());
+            indexes.assign(static_cast<size_t>(count), 0);
+            if (!font.Faces[f].glyphIndexesForChars(text.constData(), count, indexes.data(), &count) ||
+                count != text.size())
+                std::fill(indexes.begin(), indexes.end(), 0);
+        }
+        return indexes[static_cast<size_t>(i)];
+    };
     int cx = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString ch = text.mid(i, len);
+        const QChar ch = text[i];
         bool found = false;
         for (size_t f = 0; f < font.Faces.size() && !found; ++f) {
-            const QList<quint32> index = font.Faces[f].glyphIndexesForString(ch);
-            if (index.size() == 1 && index[0] != 0) {
-                glyphs.push_back({index[0], f, cx});
+            const quint32 index = glyphOf(f, i, len);
+            if (index != 0) {
+                glyphs.push_back({index, f, cx});
                 found = true;
             }
         }
         if (!found) {
             // A blank or control character that no face draws takes only its room.
-            if (ch.size() == 1 && (ch[0].isSpace() || ch[0].category() == QChar::Other_Control)) {
+            if (len == 1 && (ch.isSpace() || ch.category() == QChar::Other_Control)) {
             } else
                 return false;
         }
@@ -47,6 +71,15 @@ bool DrawGlyphRuns(QPainter* p, const TRealFont& font, const QString& text, cons
             cx += dx[i + k];
         i += len - 1;
     }
+    return true;
+}
+
+// Characters at the given advances drawn as one run of glyphs for each stretch that one face of
+// the font draws, instead of one text item per character: a printed or PDF page then holds a
+// text item per stretch. False, with nothing drawn, when a character is in none of the faces.
+bool DrawGlyphRuns(QPainter* p, const TRealFont& font, const QString& text, const int* dx, int x, int baseline) {
+    std::vector<TGlyph> glyphs;
+    if (!GlyphsOf(font, text, dx, glyphs)) return false;
     const QFont& qf = font.Font;
     for (size_t start = 0; start < glyphs.size();) {
         size_t end = start;
@@ -141,6 +174,19 @@ bool BltComposition(TCopyMode rop, QPainter::CompositionMode& mode) {
 
 QRect Q(const TRect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+// Whether a text drawn at (x, y) with the given width leaves nothing outside the rectangle: its
+// glyphs' ink (their unhinted outlines, as the document draws them, rounded outwards), its opaque background and no underline
+// or strike-out line.
+bool TextInside(const TRealFont& font, const QString& text, const int* dx, int x, int y, int width, bool bkOpaque,
+                const TRect& rect) {
+    if (font.Font.underline() || font.Font.strikeOut()) return false;
+    const QRect box = Q(rect);
+    if (bkOpaque && width > 0 && !box.contains(QRect(x, y, width, font.TM.tmHeight))) return false;
+    QRect ink;
+    if (!TextInkBounds(font, text, dx, x, y + font.TM.tmAscent, ink)) return false;
+    return ink.isEmpty() || box.contains(ink);
 }
 
 double AngleOf(const TRect& r, const TPoint& p) {
@@ -285,7 +331,11 @@ namespace {
 void SetBackground(QPainter* p, TCanvas* canvas) {
     bool opaque = canvas->GetBkMode() == OPAQUE;
     p->setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    p->setBackground(QBrush(ToQColor(canvas->GetBkColor())));
+    // Set only when it changes: a painter takes every new background as a change of its state.
+    const QColor color = ToQColor(canvas->GetBkColor());
+    const QBrush& current = p->background();
+    if (current.style() != Qt::SolidPattern || current.color() != color || !current.transform().isIdentity())
+        p->setBackground(QBrush(color));
 }
 
 // A thin line as the platform draws it: Qt's flat-capped one-pixel lines already leave the last
@@ -308,25 +358,26 @@ void TPainterCanvas::DevPolyline(const TPoint* pts, int n) {
         if (pts[0] == pts[n - 1] && n == 2) return;
         // Thin polylines: every segment without its last point, so joints are not drawn twice
         // (which matters for the exclusive-or modes) and the final point is left out.
-        QVector<QLine> lines;
+        // (Short lists of points stay on the stack: a frame draws its sides one by one.)
+        QVarLengthArray<QLine, 8> lines;
         for (int i = 0; i + 1 < n; ++i) {
             if (pts[i] == pts[i + 1]) continue;
             lines.append(ThinLine(pts[i], pts[i + 1]));
         }
         if (pen.style() == Qt::SolidLine) {
-            p->drawLines(lines);
+            p->drawLines(lines.constData(), static_cast<int>(lines.size()));
         } else {
-            QPolygon poly;
+            QVarLengthArray<QPoint, 8> poly;
             for (int i = 0; i < n; ++i)
-                poly << QPoint(pts[i].X, pts[i].Y);
-            p->drawPolyline(poly);
+                poly.append(QPoint(pts[i].X, pts[i].Y));
+            p->drawPolyline(poly.constData(), n);
         }
         return;
     }
-    QPolygon poly;
+    QVarLengthArray<QPoint, 8> poly;
     for (int i = 0; i < n; ++i)
-        poly << QPoint(pts[i].X, pts[i].Y);
-    p->drawPolyline(poly);
+        poly.append(QPoint(pts[i].X, pts[i].Y));
+    p->drawPolyline(poly.constData(), n);
 }
 
 void TPainterCanvas::DevPolygon(const TPoint* pts, int n, int fillMode) {
@@ -488,19 +539,23 @@ void TPainterCanvas::DevTextOut(int x, int y, Cardinal options, const TRect* rec
     // The font is set before any save, so that it outlives the restore below: a painter given a
     // new font looks its glyph engine up again, which cost more than drawing a short text.
     if (!(p->font() == rf->Font)) p->setFont(rf->Font);
-    bool clipped = rect && (options & ETO_CLIPPED);
-    if (clipped) {
-        p->save();
-        p->setClipRect(Q(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    }
+    // The width sizes only the opaque background.
     int width = 0;
-    if (dx)
+    if (!bkOpaque) {
+    } else if (dx)
         for (qsizetype i = 0; i < qs.size(); ++i)
             width += dx[i];
     else
         width = rf->Metrics.horizontalAdvance(qs);
     const TTextMetric& tm = rf->TM;
     bool rotated = rf->Escapement % 3600 != 0;
+    bool clipped = rect && (options & ETO_CLIPPED);
+    if (clipped && !rotated && SkipsClipsOfTextsInside() && TextInside(*rf, qs, dx, x, y, width, bkOpaque, *rect))
+        clipped = false;
+    if (clipped) {
+        p->save();
+        p->setClipRect(Q(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
     if (rotated) {
         if (!clipped) p->save();
         p->translate(x, y);
@@ -509,7 +564,7 @@ void TPainterCanvas::DevTextOut(int x, int y, Cardinal options, const TRect* rec
         y = 0;
     }
     if (bkOpaque && width > 0) p->fillRect(QRect(x, y, width, tm.tmHeight), bk);
-    p->setPen(ToQColor(Font()->Color()));
+    SetTextPen(p, ToQColor(Font()->Color()));
     p->setBackgroundMode(Qt::TransparentMode);
     int baseline = y + tm.tmAscent;
     if (dx && DrawGlyphRuns(p, *rf, qs, dx, x, baseline)) {
@@ -523,10 +578,28 @@ void TPainterCanvas::DevTextOut(int x, int y, Cardinal options, const TRect* rec
                 cx += dx[i + k];
             i += len - 1;
         }
-    } else {
+    } else if (!DrawOwnAdvances(p, *rf, qs, x, baseline)) {
         p->drawText(QPoint(x, baseline), qs);
     }
     if (rotated || clipped) p->restore();
+}
+
+// On a device where every text item is written out the text goes as runs of glyphs at the font's
+// own advances (whole pixels, no kerning: where the toolkit would place them), without being laid
+// out again. False, with nothing drawn, elsewhere and for underlined or struck-out text.
+bool TPainterCanvas::DrawOwnAdvances(QPainter* p, const TRealFont& font, const QString& text, int x, int baseline) {
+    if (!SkipsClipsOfTextsInside() || font.Font.underline() || font.Font.strikeOut()) return false;
+    std::vector<int> advances;
+    TextAdvances(font, text, &advances);
+    return DrawGlyphRuns(p, font, text, advances.data(), x, baseline);
+}
+
+// Glyphs take only the pen's colour: a solid pen of the text's colour stays as it is, so a page
+// does not switch pens between every text and the lines drawn around it.
+void TPainterCanvas::SetTextPen(QPainter* p, const QColor& color) {
+    const QPen& pen = p->pen();
+    if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern || pen.color() != color)
+        p->setPen(color);
 }
 
 void TPainterCanvas::DevStretchBlt(const TRect& dest, const TBitmap& bitmap, const TRect& src, TCopyMode rop,

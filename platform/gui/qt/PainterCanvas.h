@@ -10,6 +10,8 @@
 
 #include <memory>
 
+struct TRealFont;
+
 class TPainterCanvas : public TCanvas {
 public:
     TPainterCanvas();
@@ -29,6 +31,10 @@ protected:
     virtual QImage* RasterImage() { return nullptr; }
     // Dots per inch of the device.
     virtual int Resolution() { return 96; }
+    // True for a device where every clip is written out (a PDF page): a clipped text whose
+    // glyphs lie wholly inside its rectangle is drawn there without the clip, which leaves the
+    // same pixels.
+    virtual bool SkipsClipsOfTextsInside() const { return false; }
 
     void DevPolyline(const TPoint* p, int n) override;
     void DevPolygon(const TPoint* p, int n, int fillMode) override;
@@ -56,6 +62,8 @@ private:
     QBrush MakeBrush();
     bool RasterOps(QPainter* p) const;
     bool ClipContains(int x, int y);
+    void SetTextPen(QPainter* p, const QColor& color);
+    bool DrawOwnAdvances(QPainter* p, const TRealFont& font, const QString& text, int x, int baseline);
 
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter = nullptr;

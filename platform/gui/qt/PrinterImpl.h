@@ -25,6 +25,7 @@ protected:
     int Resolution() override { return FOwner->Resolution(); }
     int DevCaps(int index) override;
     TSize DevSize() override { return {FOwner->PageWidth(), FOwner->PageHeight()}; }
+    bool SkipsClipsOfTextsInside() const override { return true; }
 
 private:
     TPrinter* FOwner;

@@ -209,11 +209,17 @@ std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
         QFont single = font;
         single.setFamilies({face});
         QRawFont raw = QRawFont::fromFont(single);
-        if (raw.isValid()) rf->Faces.push_back(raw);
+        if (!raw.isValid()) continue;
+        single.setHintingPreference(QFont::PreferNoHinting);
+        QRawFont outline = QRawFont::fromFont(single);
+        rf->Faces.push_back(raw);
+        rf->OutlineFaces.push_back(outline.isValid() ? outline : raw);
     }
     FillMetrics(*rf, em, f);
-    for (int c = 0; c < 128; ++c)
+    for (int c = 0; c < 128; ++c) {
         rf->Ascii[c] = rf->Metrics.horizontalAdvance(QChar(c));
+        if (c >= 32) rf->AsciiInkKnown[c] = rf->OutlineInk(QChar(c), rf->AsciiInk[c]);
+    }
     std::lock_guard<std::mutex> guard(CacheLock);
     if (Cache().size() > 512) Cache().clear();
     return Cache().emplace(key, std::move(rf)).first->second;
@@ -270,29 +276,74 @@ QString DrawnText(const TRealFont& font, const QString& text) {
     return r;
 }
 
+bool TRealFont::OutlineInk(QChar c, QRect& ink) const {
+    ink = QRect();
+    for (size_t f = 0; f < Faces.size() && f < OutlineFaces.size(); ++f) {
+        quint32 glyph = 0;
+        int count = 1;
+        if (!Faces[f].glyphIndexesForChars(&c, 1, &glyph, &count) || count != 1 || glyph == 0) continue;
+        const QRectF bounds = OutlineFaces[f].boundingRect(glyph);
+        if (!bounds.isEmpty()) ink = bounds.toAlignedRect();
+        return true;
+    }
+    // A blank or control character that no face draws takes only its room.
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+TRealFont::TCharMetrics TRealFont::Other(QChar c) const {
+    std::lock_guard<std::mutex> guard(OtherLock);
+    auto it = OtherMetrics.find(c.unicode());
+    if (it == OtherMetrics.end()) {
+        if (OtherMetrics.size() > 4096) OtherMetrics.clear();
+        TCharMetrics m{Metrics.horizontalAdvance(c), QRect(), false};
+        m.InkKnown = OutlineInk(c, m.Ink);
+        it = OtherMetrics.emplace(c.unicode(), m).first;
+    }
+    return it->second;
+}
+
+bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline, QRect& ink) {
+    ink = QRect();
+    if (font.Symbol) return false;
+    int pen = x;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const char16_t c = drawn[i].unicode();
+        if (QChar::isSurrogate(c)) return false;
+        QRect glyph;
+        int advance;
+        if (c < 128) {
+            if (c < 32 || !font.AsciiInkKnown[c]) return false; // tabs and controls are placed their own way
+            glyph = font.AsciiInk[c];
+            advance = font.Ascii[c];
+        } else {
+            if (!font.OtherInk(drawn[i], glyph)) return false;
+            advance = dx ? 0 : font.OtherAdvance(drawn[i]);
+        }
+        if (!glyph.isEmpty()) ink |= glyph.translated(pen, baseline);
+        pen += dx ? dx[i] : advance;
+    }
+    return true;
+}
+
 int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* advances) {
     int total = 0;
     qsizetype n = drawn.size();
     if (advances) advances->assign(static_cast<size_t>(n), 0);
-    std::unique_lock<std::mutex> wide(font.WideLock, std::defer_lock);
     for (qsizetype i = 0; i < n; ++i) {
         char16_t c = drawn[i].unicode();
         int a;
         if (c < 128) {
             a = font.Ascii[c];
-        } else if (!QChar::isSurrogate(c)) {
-            if (!wide.owns_lock()) wide.lock();
-            const auto [known, fresh] = font.Wide.try_emplace(c, 0);
-            if (fresh) known->second = font.Metrics.horizontalAdvance(drawn[i]);
-            a = known->second;
         } else if (QChar::isHighSurrogate(c) && i + 1 < n) {
             a = font.Metrics.horizontalAdvance(drawn.mid(i, 2));
             if (advances) (*advances)[static_cast<size_t>(i)] = a;
             total += a;
             ++i;
             continue;
-        } else {
+        } else if (QChar::isSurrogate(c)) {
             a = font.Metrics.horizontalAdvance(drawn[i]);
+        } else {
+            a = font.OtherAdvance(drawn[i]);
         }
         if (advances) (*advances)[static_cast<size_t>(i)] = a;
         total += a;

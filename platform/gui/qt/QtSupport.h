@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRawFont>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -64,12 +65,34 @@ struct TRealFont {
     bool Symbol = false; // 8-bit symbol codes are translated (Wingdings)
     int Escapement = 0;  // tenths of a degree
     int Ascii[128] = {}; // advances of the ASCII characters
+    // The pixels each ASCII character's outline may cover drawn with its origin at (0, 0) on the
+    // baseline, as a document draws it (unhinted, from the first face that has it; empty for
+    // blanks); AsciiInkKnown false where no face has the character.
+    QRect AsciiInk[128];
+    bool AsciiInkKnown[128] = {};
+    // The advance and outline ink of a character beyond ASCII (not a surrogate), measured once.
+    int OtherAdvance(QChar c) const { return Other(c).Advance; }
+    bool OtherInk(QChar c, QRect& ink) const {
+        const TCharMetrics m = Other(c);
+        ink = m.Ink;
+        return m.InkKnown;
+    }
     // The faces the font draws from, in the order it falls back to them (the face named, then the
     // Chinese face), for drawing characters at given advances as one run of glyphs.
     std::vector<QRawFont> Faces;
-    // Advances of the other characters of the basic plane, asked of the metrics once each.
-    mutable std::mutex WideLock;
-    mutable std::unordered_map<char16_t, int> Wide;
+    std::vector<QRawFont> OutlineFaces; // the same faces unhinted, for the outlines' bounds
+    // The outline ink of the character from the first face that has it; false when none has it.
+    bool OutlineInk(QChar c, QRect& ink) const;
+
+private:
+    struct TCharMetrics {
+        int Advance;
+        QRect Ink;
+        bool InkKnown;
+    };
+    TCharMetrics Other(QChar c) const;
+    mutable std::mutex OtherLock;
+    mutable std::unordered_map<char16_t, TCharMetrics> OtherMetrics;
 };
 
 // The advance of every UTF-16 unit of the drawn text (a surrogate pair's advance goes to its
@@ -78,6 +101,11 @@ int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* 
 
 // The realised font for f at device height h (negative: em height, positive: cell height).
 std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight);
+
+// The pixels the text may cover drawn from (x, baseline), its characters at the given advances
+// (the font's own when dx is null): each character's ink at its pen position. Empty for a blank
+// text; false when some character's ink is not known (a surrogate pair, a symbol face).
+bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline, QRect& ink);
 
 // The text as drawn with the font: symbol faces get their 8-bit codes mapped to Unicode.
 QString DrawnText(const TRealFont& font, const QString& text);

@@ -331,3 +331,43 @@ TEST(Canvas, TextAtGivenAdvancesDrawsAsEachCharacterAlone) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+TEST(Canvas, TextAfterALineOfItsColourLooksAsTextAlone) {
+    // The painter keeps a pen of the text's colour from the lines drawn before (wide, dashed,
+    // square-capped): the text must look as it does drawn with nothing before it.
+    const struct {
+        TColor Color;
+        int Width;
+        TPenStyle Style;
+        bool Underline;
+    } cases[] = {{clBlack, 5, psSolid, false}, {clBlue, 1, psDash, false}, {clBlue, 7, psSolid, true},
+                 {clRed, 1, psDot, true}};
+    for (const auto& k : cases) {
+        auto after = WhiteBitmap(300, 60), alone = WhiteBitmap(300, 60);
+        for (TBitmap* b : {after.get(), alone.get()}) {
+            TCanvas* c = b->Canvas();
+            c->Font()->SetName("Arial");
+            c->Font()->SetSize(14);
+            c->Font()->SetColor(k.Color);
+            c->Font()->SetStyle(k.Underline ? TFontStyles{fsUnderline} : TFontStyles{});
+            c->Brush()->SetStyle(bsClear);
+        }
+        TCanvas* c = after->Canvas();
+        c->Pen()->SetColor(k.Color);
+        c->Pen()->SetWidth(k.Width);
+        c->Pen()->SetStyle(k.Style);
+        c->Pen()->SetEndCap(pecSquare);
+        c->MoveTo(5, 55);
+        c->LineTo(290, 55);
+        c->TextOut(5, 5, "Fee 12.50 gjq");
+        alone->Canvas()->TextOut(5, 5, "Fee 12.50 gjq");
+        int differing = 0, dark = 0;
+        for (int py = 0; py < 45; ++py)
+            for (int px = 0; px < 300; ++px) {
+                differing += after->Pixel(px, py) != alone->Pixel(px, py);
+                dark += alone->Pixel(px, py) != clWhite;
+            }
+        EXPECT_GT(dark, 50) << k.Width;
+        EXPECT_EQ(differing, 0) << k.Width << " " << k.Underline;
+    }
+}

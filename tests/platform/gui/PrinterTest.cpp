@@ -1,11 +1,13 @@
 #include "GuiTestSupport.h"
 
 #include "gui/Printers.h"
+#include "rtl/CodePage.h"
 #include "rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -177,4 +179,183 @@ TEST(Printer, RawOutputToAFileHoldsExactlyTheBytesSent) {
     EXPECT_EQ(p->LastOutputFile(), file);
     EXPECT_THROW(p->WriteRaw(first), EPrinter);
     p->SetOutputFile("");
+}
+
+namespace {
+
+// A grey picture read from a binary PGM file ("P5"); empty when the file is not one.
+struct TGreyPage {
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Pixels;
+    unsigned char At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+    // Pixels darker than paper in [left, right) x [top, bottom), clamped to the page.
+    int Ink(int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = std::max(0, top); y < std::min(Height, bottom); ++y)
+            for (int x = std::max(0, left); x < std::min(Width, right); ++x)
+                n += At(x, y) < 200;
+        return n;
+    }
+};
+
+TGreyPage ReadGreyPage(const String& file) {
+    TGreyPage page;
+    std::ifstream f(file, std::ios::binary);
+    String magic;
+    int maxValue = 0;
+    f >> magic >> page.Width >> page.Height >> maxValue;
+    f.get();
+    if (magic != "P5" || maxValue != 255 || page.Width <= 0 || page.Height <= 0) return {};
+    page.Pixels.resize(static_cast<size_t>(page.Width) * page.Height);
+    f.read(reinterpret_cast<char*>(page.Pixels.data()), static_cast<std::streamsize>(page.Pixels.size()));
+    return f ? page : TGreyPage{};
+}
+
+} // namespace
+
+TEST(Printer, ClippedTextsKeepToTheirRectanglesOnThePage) {
+    // Texts written with ETO_CLIPPED into rectangles they fit and rectangles they overrun, each
+    // once more without a clip 4000 dots lower. Rendered at 150 dpi (4 dots a pixel): a text
+    // inside its rectangle prints exactly as the unclipped one; an overrunning one inks nothing
+    // outside its rectangle and, inside it, exactly what the unclipped one inks there. Only the
+    // overrunning texts need a clip in the page's content.
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils are not installed";
+    struct {
+        const char* Font;
+        bool Italic;
+        WideString Text;
+        TRect Box; // in printer dots; the text starts at its top left
+        bool Overruns;
+    } cases[] = {
+        {"Arial", false, u"R1234C2 inside", {400, 400, 2400, 520}, false},
+        {"Arial", false, u"Cut at the right edge", {400, 700, 900, 820}, true},
+        {"Arial", false, u"Cut at the bottom", {400, 1000, 2400, 1040}, true},
+        {"Arial", false, u"gjpqy descenders", {400, 1300, 2400, 1420}, false},
+        {"Arial", true, u"ffff italic", {400, 1600, 690, 1720}, false},
+        {"Arial", true, u"ffff italic cut", {400, 2500, 640, 2620}, true},
+        {"宋体", false, u"物业管理费 inside", {400, 1900, 2400, 2020}, false},
+        {"宋体", false, u"物业管理费合计金额", {400, 2200, 700, 2320}, true},
+        {"Times New Roman", true, u"Wf overhang", {3000, 400, 3300, 520}, true},
+        {"Times New Roman", false, u"Tall ÅÊ", {3000, 700, 4000, 820}, false},
+        {"Times New Roman", false, u"Tall ÅÊ cut", {3000, 1000, 4000, 1024}, true},
+        // Right edges at the end of the texts' advances (set below): the ink ends inside.
+        {"Arial", false, u"R9999C10", {3000, 1300, 0, 1420}, false},
+        {"宋体", false, u"第 9 页", {3000, 1600, 0, 1720}, false},
+    };
+    TTempDir dir;
+    TPrinter* p = PdfPrinter();
+    const String file = dir.File("clips.pdf");
+    p->SetOutputFile(file);
+    p->BeginDoc();
+    TCanvas* c = p->Canvas();
+    int overrunning = 0;
+    for (auto& k : cases) {
+        c->Font()->SetName(k.Font);
+        c->Font()->SetSize(10);
+        c->Font()->SetStyle(k.Italic ? TFontStyles{fsItalic} : TFontStyles{});
+        if (k.Box.Right == 0) k.Box.Right = k.Box.Left + c->TextExtent(k.Text).cx;
+        c->ExtTextOut(k.Box.Left, k.Box.Top, ETO_CLIPPED, &k.Box, k.Text);
+        c->ExtTextOut(k.Box.Left, k.Box.Top + 4000, 0, nullptr, k.Text);
+        overrunning += k.Overruns;
+    }
+    p->EndDoc();
+    p->SetOutputFile("");
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -f 1 -l 1 -gray -singlefile '" + file + "' '" + dir.File("clips") + "'")
+                              .c_str()),
+              0);
+    const TGreyPage page = ReadGreyPage(dir.File("clips.pgm"));
+    ASSERT_GT(page.Width, 0);
+    for (const auto& k : cases) {
+        const String name = WideToUtf8(k.Text);
+        // In page pixels: the rectangle, and around it the area the text could reach.
+        const int left = k.Box.Left / 4, top = k.Box.Top / 4, right = k.Box.Right / 4, bottom = k.Box.Bottom / 4;
+        int inkInside = 0, inkOutside = 0, differing = 0;
+        for (int y = top - 30; y < bottom + 30; ++y)
+            for (int x = left - 30; x < std::min(left + 500, page.Width); ++x) {
+                const unsigned char clipped = page.At(x, y), free = page.At(x, y + 1000);
+                if (x >= left && x < right && y >= top && y < bottom) {
+                    inkInside += clipped < 200;
+                    differing += clipped != free;
+                } else if (x < left - 1 || x > right || y < top - 1 || y > bottom) {
+                    // (the pixels along the rectangle may take a shade of an edge cut through)
+                    inkOutside += clipped != 255;
+                }
+            }
+        EXPECT_GT(inkInside, 30) << name;
+        EXPECT_EQ(inkOutside, 0) << name;
+        EXPECT_EQ(differing, 0) << name;
+    }
+    // The clips the page's content holds.
+    bool ok = false;
+    const String out = RunPython("import re, zlib\n"
+                                 "d = open('" + file + "', 'rb').read()\n"
+                                 "n = 0\n"
+                                 "for m in re.finditer(rb'stream\\r?\\n', d):\n"
+                                 "    e = d.find(b'endstream', m.end())\n"
+                                 "    try:\n"
+                                 "        n += len(re.findall(rb'\\bW\\*? n\\b', zlib.decompress(d[m.end():e])))\n"
+                                 "    except zlib.error:\n"
+                                 "        pass\n"
+                                 "print(n)\n",
+                                 ok);
+    ASSERT_TRUE(ok) << out;
+    EXPECT_EQ(out, std::to_string(overrunning));
+}
+
+TEST(Printer, TextsPrintAsTheToolkitLaysThemOut) {
+    // A text the font's faces draw goes onto the page as runs of glyphs at the font's advances;
+    // one with a character no face has (U+E000) is laid out by the toolkit. Rendered at 150 dpi,
+    // the part before that character must ink exactly the same pixels in both.
+    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils are not installed";
+    const struct {
+        const char* Font;
+        TFontStyles Style;
+        WideString Text;
+    } cases[] = {
+        {"Arial", {}, u"R1234C2 fee 12.50 gjq"},
+        {"Arial", {fsBold}, u"Column 10 (bold)"},
+        {"Times New Roman", {fsItalic}, u"Wf italic AVA"},
+        {"宋体", {}, u"物业管理费 A-12 ￥3.00"},
+        {"宋体", {fsBold}, u"第 1 页，共 3 页"},
+        {"Courier New", {}, u"[Line# #n%2.2f]"},
+    };
+    TTempDir dir;
+    TPrinter* p = PdfPrinter();
+    const String file = dir.File("layout.pdf");
+    p->SetOutputFile(file);
+    p->BeginDoc();
+    TCanvas* c = p->Canvas();
+    c->SetBkMode(TRANSPARENT);
+    std::vector<int> widths;
+    int top = 400;
+    for (const auto& k : cases) {
+        c->Font()->SetName(k.Font);
+        c->Font()->SetSize(10);
+        c->Font()->SetStyle(k.Style);
+        c->TextOut(400, top, k.Text);
+        c->TextOut(400, top + 4000, k.Text + u"\uE000");
+        widths.push_back(c->TextExtent(k.Text).cx);
+        top += 400;
+    }
+    p->EndDoc();
+    p->SetOutputFile("");
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -f 1 -l 1 -gray -singlefile '" + file + "' '" + dir.File("layout") + "'")
+                              .c_str()),
+              0);
+    const TGreyPage page = ReadGreyPage(dir.File("layout.pgm"));
+    ASSERT_GT(page.Width, 0);
+    top = 400;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const String name = WideToUtf8(cases[i].Text);
+        const int right = (400 + widths[i]) / 4 - 2; // short of where U+E000 begins
+        int ink = 0, differing = 0;
+        for (int y = top / 4 - 20; y < top / 4 + 60; ++y)
+            for (int x = 90; x < right; ++x) {
+                ink += page.At(x, y) < 200;
+                differing += page.At(x, y) != page.At(x, y + 1000);
+            }
+        EXPECT_GT(ink, 100) << name;
+        EXPECT_EQ(differing, 0) << name;
+        top += 400;
+    }
 }
