@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -158,7 +159,19 @@ pid_t StartReader(const String& fileName, const String& helper, int* output, Str
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
         const char* argv[] = {helper.c_str(), fileName.c_str(), nullptr};
-        if (posix_spawn(&child, helper.c_str(), &actions, &attributes, const_cast<char**>(argv), environ) != 0)
+        // The helper's heap grows in large steps backed by huge pages where the system offers
+        // them: a fresh process otherwise spends most of its time faulting in FreeXL's many small
+        // blocks page by page. Settings the user gave the C library stand.
+        std::vector<char*> environment;
+        bool tunablesGiven = false;
+        for (char** e = environ; *e; ++e) {
+            tunablesGiven = tunablesGiven || std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0;
+            environment.push_back(*e);
+        }
+        static char heapTunables[] = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=16777216";
+        if (!tunablesGiven) environment.push_back(heapTunables);
+        environment.push_back(nullptr);
+        if (posix_spawn(&child, helper.c_str(), &actions, &attributes, const_cast<char**>(argv), environment.data()) != 0)
             child = -1;
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
