@@ -81,13 +81,17 @@ String UriEscaped(const String& path) {
 // SQLite keeps a statement's page journal in memory in 1 KiB pieces, allocated while the statement
 // runs and freed when it ends. With glibc's defaults the freed top of the heap went back to the
 // kernel after each statement and the next one faulted it in again page by page: a batch of
-// inserts spent more time there than in SQLite. The heap keeps a pad of 4 MiB instead; blocks from
-// 4 MiB up are still mapped on their own and returned when freed.
+// inserts spent more time there than in SQLite. The heap keeps a pad of 4 MiB instead. Setting the
+// pad ends glibc's own raising of its thresholds after large frees, so they are set where it would
+// raise them to: blocks below 32 MiB (an import's cell table) come from the heap, not from fresh
+// mappings faulted in page by page on every use; blocks from 32 MiB up are mapped on their own and
+// returned when freed.
 void KeepHeapPad() {
 #ifdef __GLIBC__
     static const bool kept = [] {
         mallopt(M_TOP_PAD, 4 << 20);
-        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
         return true;
     }();
     (void)kept;
