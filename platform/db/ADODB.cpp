@@ -55,6 +55,13 @@ std::map<String, String> ParseConnectionString(const String& s) {
     return out;
 }
 
+// The connection string names no provider, or one of the database providers this layer stands in for.
+bool NamesOurProvider(const std::map<String, String>& m) {
+    const auto provider = m.find("provider");
+    return provider == m.end() || StartsText("Microsoft.Jet.OLEDB", provider->second) ||
+           StartsText("Microsoft.ACE.OLEDB", provider->second);
+}
+
 void BindParams(TSqliteStatement& st, const TJetStatement& jet, const TParameters* params) {
     // The statement's names are distinct. While each parameter so far stood at its marker's
     // place, the one at this place, named so, is the first of that name: no search for it (a
@@ -178,10 +185,7 @@ String TADOConnection::DatabasePassword() const {
 void TADOConnection::Open() {
     if (Connected()) return;
     const auto m = ParseConnectionString(FConnectionString);
-    const auto provider = m.find("provider");
-    if (provider != m.end() && !StartsText("Microsoft.Jet.OLEDB", provider->second) &&
-        !StartsText("Microsoft.ACE.OLEDB", provider->second))
-        throw EDatabaseError("Provider cannot be found. It may not be properly installed.");
+    if (!NamesOurProvider(m)) throw EDatabaseError("Provider cannot be found. It may not be properly installed.");
     const auto extended = m.find("extended properties");
     const bool workbook = extended != m.end() && StartsText("Excel 8.0", Trim(extended->second));
     if (extended != m.end() && !workbook) throw EDatabaseError("Could not find installable ISAM.");
@@ -208,10 +212,7 @@ void TADOConnection::Open() {
 void TADOConnection::OpenAhead() {
     if (Connected()) return;
     const auto m = ParseConnectionString(FConnectionString);
-    const auto provider = m.find("provider");
-    if (provider != m.end() && !StartsText("Microsoft.Jet.OLEDB", provider->second) &&
-        !StartsText("Microsoft.ACE.OLEDB", provider->second))
-        return;
+    if (!NamesOurProvider(m)) return;
     if (m.find("extended properties") != m.end()) return;
     const String file = DataSourceFile();
     if (file.empty()) return;

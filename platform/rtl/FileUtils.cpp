@@ -443,10 +443,13 @@ bool LoadFileBytes(const String& fileName, std::string& bytes) {
     return true;
 }
 
-bool SaveFileAtomic(const String& fileName, const std::string& bytes) {
-    String target = NormalizePath(fileName);
-    struct stat st {};
-    bool exists = false;
+namespace {
+
+// The file SaveFileAtomic replaces (a link followed to what it names), whether it exists (then its
+// status in st); false when the file itself may not be replaced.
+bool AtomicSaveTarget(const String& fileName, String& target, struct stat& st, bool& exists) {
+    target = NormalizePath(fileName);
+    exists = false;
     if (::lstat(target.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
             char resolved[PATH_MAX];
@@ -457,6 +460,25 @@ bool SaveFileAtomic(const String& fileName, const std::string& bytes) {
         // The rename would only need the folder's permission: the file's own is honoured here.
         if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool CanSaveFileAtomic(const String& fileName) {
+    String target;
+    struct stat st {};
+    bool exists = false;
+    if (!AtomicSaveTarget(fileName, target, st, exists)) return false;
+    const String dir = ExtractFilePath(target);
+    return ::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool SaveFileAtomic(const String& fileName, const std::string& bytes) {
+    String target;
+    struct stat st {};
+    bool exists = false;
+    if (!AtomicSaveTarget(fileName, target, st, exists)) return false;
     const String dir = ExtractFilePath(target);
     String temp = (dir.empty() ? String("./") : dir) + "." + ExtractFileName(target) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());

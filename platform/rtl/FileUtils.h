@@ -89,6 +89,8 @@ bool LoadFileBytes(const String& fileName, std::string& bytes);
 // not be written in place is not replaced either: one marked read-only (no write permission for
 // anyone, which also holds for the administrator) or one this user may not write.
 bool SaveFileAtomic(const String& fileName, const std::string& bytes);
+// Whether SaveFileAtomic would be let to replace (or make) the file: the same checks, nothing written.
+bool CanSaveFileAtomic(const String& fileName);
 
 // Holds an exclusive advisory lock on a folder while it lives, so processes that change files in
 // it one read-modify-write at a time do not lose each other's changes.

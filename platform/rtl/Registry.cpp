@@ -5,12 +5,9 @@
 #include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -142,24 +139,6 @@ TIniDocument LoadDocument(const String& file) {
     std::string bytes;
     if (LoadFileBytes(file, bytes)) doc.LoadBytes(bytes);
     return doc;
-}
-
-// Whether SaveFileAtomic would be let to replace the file (the same checks, nothing written): a
-// file it may write, or none, in a folder that takes new files.
-bool StorageWritable(const String& file) {
-    String target = NormalizePath(file);
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char resolved[PATH_MAX];
-            if (::realpath(target.c_str(), resolved)) target = resolved;
-        }
-        if (::stat(target.c_str(), &st) == 0 &&
-            (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-            return false;
-    }
-    const String dir = ExtractFilePath(target);
-    return ::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0;
 }
 
 // Runs one read-modify-write of the storage file under the folder's lock; change returns whether
@@ -369,7 +348,7 @@ void TRegistry::WriteRaw(const String& name, const String& raw) {
         return !same;
     });
     // Unwritten, it fails where writing it would have.
-    if (written && same) written = StorageWritable(StorageFile());
+    if (written && same) written = CanSaveFileAtomic(StorageFile());
     if (!written) throw ERegistryException("Failed to set data for '" + name + "'");
 }
 

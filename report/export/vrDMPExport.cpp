@@ -164,13 +164,6 @@ namespace {
 const char AsciiFrames[] = "  + |++ +-+++++";
 const char OemFrames[] = "\x20\x20\xC0\x20\xB3\xDA\xC3\x20\xD9\xC4\xC1\xBF\xB4\xC2\xC5";
 
-Integer Nearest(Extended value) {
-    // lrint rounds in the mode in force (no switch of the x87 control word, as a cast makes); a
-    // value beyond Integer's range gives its lowest value, as the cast did.
-    const long r = std::lrint(value);
-    return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
-}
-
 // The lines of a text in the 8-bit code page, a no-break space a blank with oem.
 std::vector<AnsiString> SplitLines(const AnsiString& text) {
     std::vector<AnsiString> lines;
@@ -319,8 +312,8 @@ void TvrDotMatrixExport::StartPage(TvrComponent* Page, Integer) {
     FUsedRows = 0;
     auto* dmpPage = dynamic_cast<TvrDMPPage*>(Page);
     FPageStyle = dmpPage ? dmpPage->FontStyle() : TvrDMPFontStyles();
-    FWidth = std::max<Integer>(0, Nearest(Page->Width() / fr1CharX) + 1);
-    FHeight = std::max<Integer>(0, Nearest(Page->Height() / fr1CharY) + 1);
+    FWidth = std::max<Integer>(0, vrNearestInteger(Page->Width() / fr1CharX) + 1);
+    FHeight = std::max<Integer>(0, vrNearestInteger(Page->Height() / fr1CharY) + 1);
     const size_t cells = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight);
     FChars.assign(cells, ' ');
     FStyles.assign(cells, FPageStyle);
@@ -340,15 +333,15 @@ void TvrDotMatrixExport::ExportObject(TvrComponent* Obj) {
         ExportLine(line);
     } else if (auto* command = vrClassCast<TvrDMPCommand>(Obj)) {
         const std::vector<Byte> bytes = command->DecodeCommand();
-        PutText(Nearest(command->AbsLeft() / fr1CharX), Nearest(command->AbsTop() / fr1CharY),
+        PutText(vrNearestInteger(command->AbsLeft() / fr1CharX), vrNearestInteger(command->AbsTop() / fr1CharY),
                 AnsiString(bytes.begin(), bytes.end()));
     }
 }
 
 void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     const Extended x = memo->AbsLeft() / fr1CharX, y = memo->AbsTop() / fr1CharY;
-    const Integer col = Nearest(x), row = Nearest(y);
-    const Integer cols = Nearest(memo->Width() / fr1CharX), rows = Nearest(memo->Height() / fr1CharY);
+    const Integer col = vrNearestInteger(x), row = vrNearestInteger(y);
+    const Integer cols = vrNearestInteger(memo->Width() / fr1CharX), rows = vrNearestInteger(memo->Height() / fr1CharY);
     const TvrDMPFontStyles style = memo->FontStyle();
 
     std::vector<AnsiString> lines;
@@ -385,10 +378,10 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     const TvrFrameTypes& sides = memo->Frame()->Typ;
     if (sides.Contains(ftLeft)) DrawFrameLine(col - 1, row - 1, style, rows + 2, 1);
     if (sides.Contains(ftRight))
-        DrawFrameLine(Nearest((memo->AbsLeft() + memo->Width()) / fr1CharX), row - 1, style, rows + 2, 1);
+        DrawFrameLine(vrNearestInteger((memo->AbsLeft() + memo->Width()) / fr1CharX), row - 1, style, rows + 2, 1);
     if (sides.Contains(ftTop)) DrawFrameLine(col - 1, row - 1, style, 1, cols + 2);
     if (sides.Contains(ftBottom))
-        DrawFrameLine(col - 1, Nearest((memo->AbsTop() + memo->Height()) / fr1CharY), style, 1, cols + 2);
+        DrawFrameLine(col - 1, vrNearestInteger((memo->AbsTop() + memo->Height()) / fr1CharY), style, 1, cols + 2);
 }
 
 void TvrDotMatrixExport::ExportLine(TvrDMPLineView* line) {
@@ -396,9 +389,9 @@ void TvrDotMatrixExport::ExportLine(TvrDMPLineView* line) {
     const auto row = static_cast<Integer>(std::trunc(line->AbsTop() / fr1CharY));
     const TvrDMPFontStyles style = line->FontStyle();
     if (line->Width() == 0) {
-        DrawFrameLine(col, row, style, Nearest(line->Height() / fr1CharY) + 1, 1);
+        DrawFrameLine(col, row, style, vrNearestInteger(line->Height() / fr1CharY) + 1, 1);
     } else if (line->Height() == 0) {
-        const Integer w = Nearest(line->Width() / fr1CharX);
+        const Integer w = vrNearestInteger(line->Width() / fr1CharX);
         switch (line->Align) {
         case baWidth: DrawFrameLine(col - 1, row, style, 1, w + 3); break;
         case baLeft: DrawFrameLine(col - 1, row, style, 1, w + 1); break;

@@ -5,6 +5,9 @@
 #include "report/vrClassCollaborators.h"
 #include "report/vrUtils.h"
 
+#include <cmath>
+#include <cstdint>
+
 class TvrReport;
 
 // An export's output file: the report library's replacing file (written under a temporary name
@@ -29,3 +32,11 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 // The texts of an exported cell as the 8-bit exports write them: the program's code page (GBK),
 // or with oem the OEM code page (the same length).
 AnsiString vrExportBytes(const String& utf8, bool oem);
+
+// A position in device units or characters rounded to the nearest whole one (halves to even). lrint
+// rounds in the mode in force, without switching the x87 control word as a cast does; a value beyond
+// Integer's range gives its lowest value, as the cast gave.
+inline Integer vrNearestInteger(Extended value) {
+    const long r = std::lrint(value);
+    return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
+}

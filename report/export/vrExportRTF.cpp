@@ -25,10 +25,6 @@
 
 namespace {
 
-Integer RtfRound(Extended value) {
-    return static_cast<Integer>(std::rint(value));
-}
-
 const char HexDigits[] = "0123456789ABCDEF";
 
 // Bytes as hexadecimal text, upper-case, perLine bytes a line ended by CR LF.
@@ -210,12 +206,12 @@ Integer TvrRTFExport::FontIndex(const String& name, Integer charset) {
 
 String TvrRTFExport::SectionProperties(Integer page) const {
     const TvrIEMatrix& m = *FMatrix;
-    String s = "\\pgwsxn" + IntToStr(RtfRound(m.PageWidth(page) * 15.02)) + "\\pghsxn" +
-               IntToStr(RtfRound(m.PageHeight(page) * 15.02)) + "\\marglsxn" +
-               IntToStr(RtfRound(m.PageLeftMargin(page) * 56.48)) + "\\margrsxn" +
-               IntToStr(RtfRound(m.PageRightMargin(page) * 56.48)) + "\\margtsxn" +
-               IntToStr(RtfRound(m.PageTopMargin(page) * 56.48)) + "\\margbsxn" +
-               IntToStr(RtfRound(m.PageBottomMargin(page) * 56.48)) + "\r\n";
+    String s = "\\pgwsxn" + IntToStr(vrNearestInteger(m.PageWidth(page) * 15.02)) + "\\pghsxn" +
+               IntToStr(vrNearestInteger(m.PageHeight(page) * 15.02)) + "\\marglsxn" +
+               IntToStr(vrNearestInteger(m.PageLeftMargin(page) * 56.48)) + "\\margrsxn" +
+               IntToStr(vrNearestInteger(m.PageRightMargin(page) * 56.48)) + "\\margtsxn" +
+               IntToStr(vrNearestInteger(m.PageTopMargin(page) * 56.48)) + "\\margbsxn" +
+               IntToStr(vrNearestInteger(m.PageBottomMargin(page) * 56.48)) + "\r\n";
     if (m.PageOrientation(page) == poLandscape) s += "\\lndscpsxn\r\n";
     return s;
 }
@@ -224,7 +220,7 @@ String TvrRTFExport::Borders(const TvrIEMStyle& style) {
     const auto known = FBorders.find(&style);
     if (known != FBorders.end()) return known->second;
     const TvrIEMFrame& f = style.Frame;
-    const String w = "\\brdrs\\brdrw" + IntToStr(RtfRound(f.Width * 20));
+    const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(f.Width * 20));
     const String k = "\\brdrcf" + IntToStr(ColorIndex(f.Color));
     const String s = f.Style == fsDouble ? "\\brdrdb" : f.Style == fsSolid ? "" : "\\brdrdashsm";
     String out;
@@ -248,12 +244,12 @@ String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
 
 String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
     TFont& font = *style.Font();
-    const Integer sb = RtfRound((style.GapY + style.LineSpacing - 1) * FFactor);
-    const Integer e = RtfRound(style.CharSpacing * 15);
-    String paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(RtfRound(style.GapX / 2 * 15.05)) +
-                       "\\fi" + IntToStr(RtfRound(style.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
+    const Integer sb = vrNearestInteger((style.GapY + style.LineSpacing - 1) * FFactor);
+    const Integer e = vrNearestInteger(style.CharSpacing * 15);
+    String paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(vrNearestInteger(style.GapX / 2 * 15.05)) +
+                       "\\fi" + IntToStr(vrNearestInteger(style.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
                        "\\expndtw" + IntToStr(e) + "\\sl-" +
-                       IntToStr(RtfRound((style.LineSpacing - font.Height()) * FFactor * 0.98)) + "\\slmult0";
+                       IntToStr(vrNearestInteger((style.LineSpacing - font.Height()) * FFactor * 0.98)) + "\\slmult0";
     if (style.WordBreak) paragraph += "\\hyphauto1\\hyphcaps1";
     return paragraph;
 }
@@ -275,7 +271,7 @@ String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
             head->Paragraph = ParagraphPart(style);
         }
     }
-    const String fontPart = head ? head->Font : FontPart(style, std::min<Integer>(RtfRound(rowHeight) / 15, 20));
+    const String fontPart = head ? head->Font : FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
 
     String textPart;
     if (obj.HtmlMarkup) {
@@ -325,8 +321,8 @@ String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
     if (ExportEMF) {
         if (!obj.MetaPicture) return String();
         const std::string emf = EnhancedMetafileBytes(*obj.MetaPicture);
-        return "{\\sb0\\li0\\sl0\\slmult0 {\\pict\\picw" + IntToStr(RtfRound(obj.MetaPicture->Width() * 25.3)) +
-               "\\pich" + IntToStr(RtfRound(obj.MetaPicture->Height() * 25.3)) +
+        return "{\\sb0\\li0\\sl0\\slmult0 {\\pict\\picw" + IntToStr(vrNearestInteger(obj.MetaPicture->Width() * 25.3)) +
+               "\\pich" + IntToStr(vrNearestInteger(obj.MetaPicture->Height() * 25.3)) +
                "\\picscalex98\\picscaley98\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\emfblip\r\n" +
                HexLines(emf, 64) + "}\\cell}\r\n";
     }
@@ -336,8 +332,8 @@ String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
     const std::string& file = bmp.DataString();
     const auto w = static_cast<Cardinal>(obj.Bitmap->Width()), h = static_cast<Cardinal>(obj.Bitmap->Height());
     const auto s = static_cast<Cardinal>(file.size() / 2 + 7);
-    String out = "{\\sb0\\li0\\sl0\\slmult0 {\\pict\\wmetafile8\\picw" + IntToStr(RtfRound(RtfRound(obj.Width) * 25.3)) +
-                 "\\pich" + IntToStr(RtfRound(RtfRound(obj.Height) * 25.3)) + "\\picbmp\\picbpp4\r\n";
+    String out = "{\\sb0\\li0\\sl0\\slmult0 {\\pict\\wmetafile8\\picw" + IntToStr(vrNearestInteger(vrNearestInteger(obj.Width) * 25.3)) +
+                 "\\pich" + IntToStr(vrNearestInteger(vrNearestInteger(obj.Height) * 25.3)) + "\\picbmp\\picbpp4\r\n";
     out += "010009000003" + HexLE(s + 36, 4) + "0000" + HexLE(s, 4) + "0000";
     out += "050000000b0200000000";
     out += "050000000c02" + HexLE(h, 2) + HexLE(w, 2);
@@ -445,17 +441,17 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
-            const String rowDef = (AutoSize ? "\\trrh" : "\\trrh-") + IntToStr(RtfRound(rowHeight)) + "\\trgaph15";
+            const String rowDef = (AutoSize ? "\\trrh" : "\\trrh-") + IntToStr(vrNearestInteger(rowHeight)) + "\\trgaph15";
             const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
-            const Integer x0 = RtfRound(m.ColumnPos(0)) +
-                               (m.PageCount() > 0 ? RtfRound(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
+            const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
+                               (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
             String cells, buffer;
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 TvrIEMObject* obj = m.ObjectAt(c, r);
                 if (!obj || !obj->CellStyle || !PassTakes(pass, *obj)) continue;
                 Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                 m.ObjectPlacement(m.CellAt(c, r), col, row, colSpan, rowSpan);
-                const String cellx = "\\cellx" + IntToStr(RtfRound((obj->Left + obj->Width - x0) * 15.05));
+                const String cellx = "\\cellx" + IntToStr(vrNearestInteger((obj->Left + obj->Width - x0) * 15.05));
                 if (obj->Written == -1) {
                     const TvrIEMStyle& style = *obj->CellStyle;
                     if (rowSpan > 1) cells += "\\clvmgf";
@@ -468,7 +464,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     obj->Written = r + 1;
                 } else if (obj->Written != r + 1 && rowSpan > 1) {
                     cells += "\\clvmrg" + Borders(*obj->CellStyle) + "\\cltxlrtb" + cellx;
-                    buffer += "{\\fs" + IntToStr(std::min<Integer>(RtfRound(rowHeight) / 15, 20)) + "\\cell}";
+                    buffer += "{\\fs" + IntToStr(std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20)) + "\\cell}";
                     obj->Written = r + 1;
                 }
             }

@@ -26,10 +26,6 @@ const char TxtOemFrames[] = "\xB3\xC4\xDA\xBF\xC0\xD9\xC1\xC3\xC2\xB4\xC5";
 // Positions (0-based) in a frame set.
 enum { fV, fH, fTL, fTR, fBL, fBR, fBottomTee, fLeftTee, fTopTee, fRightTee, fCross };
 
-Integer NearestInt(Extended value) {
-    return static_cast<Integer>(std::rint(value));
-}
-
 // The number of bytes of text[0, n) that end on a character boundary of the 8-bit code page.
 size_t WholeChars(const AnsiString& text, size_t n) {
     size_t i = 0;
@@ -192,8 +188,8 @@ void TvrTXTExport::SetCell(Integer col, Integer row, char c) {
 }
 
 void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
-    Integer x = NearestInt(ScaleWidth * obj.Left / 7), y = NearestInt(ScaleHeight * obj.Top / 8);
-    Integer w = NearestInt(ScaleWidth * obj.Width / 7), h = NearestInt(ScaleHeight * obj.Height / 8);
+    Integer x = vrNearestInteger(ScaleWidth * obj.Left / 7), y = vrNearestInteger(ScaleHeight * obj.Top / 8);
+    Integer w = vrNearestInteger(ScaleWidth * obj.Width / 7), h = vrNearestInteger(ScaleHeight * obj.Height / 8);
     if (Borders && !obj.Sides.Empty()) {
         auto startsFrame = [&](char c) { return c == f[fV] || c == f[fTL] || c == f[fTR]; };
         if (startsFrame(Cell(x + 1, y))) {
@@ -313,8 +309,8 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     // Pages usually come in reading order already; moving the records is the costly part.
     if (!std::is_sorted(FObjects.begin(), FObjects.end(), before))
         std::stable_sort(FObjects.begin(), FObjects.end(), before);
-    FWidth = std::max<Integer>(0, NearestInt(ScaleWidth * FRight / 7) + 10);
-    FHeight = std::max<Integer>(0, NearestInt(ScaleHeight * FBottom / 8) + 2);
+    FWidth = std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10);
+    FHeight = std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2);
     FGrid.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), ' ');
     const AnsiString frames = FrameSet();
     for (const TPlaced& obj : FObjects) DrawObject(obj, frames);

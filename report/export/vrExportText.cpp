@@ -77,14 +77,8 @@ void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
 }
 
 void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
-    // lrint rounds in the mode in force (no switch of the x87 control word, as a cast makes); a
-    // value beyond Integer's range gives its lowest value, as the cast did.
-    auto nearest = [](Extended v) {
-        const long r = std::lrint(v);
-        return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
-    };
-    const Integer x0 = nearest(obj.Left / CharWidth), y0 = nearest(obj.Top / CharHeight);
-    const Integer w = nearest(obj.Width / CharWidth), h = nearest(obj.Height / CharHeight);
+    const Integer x0 = vrNearestInteger(obj.Left / CharWidth), y0 = vrNearestInteger(obj.Top / CharHeight);
+    const Integer w = vrNearestInteger(obj.Width / CharWidth), h = vrNearestInteger(obj.Height / CharHeight);
     const TvrIEMStyle* style = obj.CellStyle;
     const size_t first = FFirstLine[static_cast<size_t>(index)];
     for (Integer i = 0; i < obj.Lines.Count(); ++i) {
