@@ -34,6 +34,8 @@ class TWideStrings : public TPersistent {
 
     // Empty out of range.
     WideString Strings(Integer index) const;
+    // The string at index without copying it; an empty one out of range.
+    const WideString& StringRef(Integer index) const;
     void SetStrings(Integer index, const WideString& s) { Insert(index, s); }
     // 0 out of range; writing out of range is ignored.
     std::intptr_t Objects(Integer index) const;

@@ -157,6 +157,28 @@ AnsiString vrStripTrailingBlanks(const AnsiString& text) {
     return text.substr(0, end);
 }
 
+Integer TvrLineBytes::Convert(const WideString& line, AnsiString& out) {
+    bool ascii = true;
+    for (const char16_t c : line) ascii &= c < 0x80;
+    if (ascii) {
+        out.assign(line.begin(), line.end());
+        return static_cast<Integer>(line.size());
+    }
+    if (const auto known = FKnown.find(line); known != FKnown.end()) {
+        out = known->second.Bytes;
+        return known->second.Length;
+    }
+    String utf8 = WideToUtf8(line);
+    if (FBlankNoBreak)
+        for (size_t p; (p = utf8.find("\xC2\xA0")) != String::npos;) utf8.replace(p, 2, " ");
+    if (FKnown.size() >= 4096) FKnown.clear();
+    TEntry& entry = FKnown[line];
+    entry.Bytes = vrExportBytes(utf8, FOem);
+    entry.Length = AnsiLength(utf8);
+    out = entry.Bytes;
+    return entry.Length;
+}
+
 // --- the export ----------------------------------------------------------------------------------
 
 namespace {
@@ -344,32 +366,61 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     const Integer cols = vrNearestInteger(memo->Width() / fr1CharX), rows = vrNearestInteger(memo->Height() / fr1CharY);
     const TvrDMPFontStyles style = memo->FontStyle();
 
-    std::vector<AnsiString> lines;
+    std::vector<AnsiString>& lines = FLines;
+    size_t count = 0;
     if (!memo->WordWrap && memo->TruncOutboundText) {
         const AnsiString text = memo->GetTruncatedText();
-        lines = SplitLines(OEMConvert ? LineBytes(Utf8FromAnsi(text), true) : text);
+        std::vector<AnsiString> split = SplitLines(OEMConvert ? LineBytes(Utf8FromAnsi(text), true) : text);
+        count = split.size();
+        if (lines.size() < count) lines.resize(count);
+        std::move(split.begin(), split.end(), lines.begin());
     } else {
-        TWideStrings wrapped;
-        memo->GetWrappedText(wrapped, true);
-        for (Integer i = 0; i < wrapped.Count(); ++i) lines.push_back(LineBytes(WideToUtf8(wrapped.Strings(i)), OEMConvert));
-    }
-    const auto count = static_cast<Integer>(lines.size());
-    Integer first = row;
-    if (count < rows) {
-        if (memo->VAlign == vaBottom)
-            first = row + rows - count;
-        else if (memo->VAlign == vaCenter)
-            first = row + (rows - count) / 2;
-    }
-    for (Integer i = 0; i < std::min(count, rows); ++i) {
-        const AnsiString& line = lines[static_cast<size_t>(i)];
-        AnsiString aligned;
-        switch (memo->HAlign) {
-        case haRight: aligned = vrPadLeft(line, ' ', cols); break;
-        case haCenter: aligned = vrCentre(line, cols); break;
-        default: aligned = vrPadRight(line, ' ', cols); break;
+        memo->GetWrappedText(FWrapped, true);
+        if (!FLineBytes || FLineBytesOem != OEMConvert) {
+            FLineBytes = std::make_unique<TvrLineBytes>(OEMConvert, OEMConvert);
+            FLineBytesOem = OEMConvert;
         }
-        PutText(col, first + i, aligned);
+        count = static_cast<size_t>(FWrapped.Count());
+        if (lines.size() < count) lines.resize(count);
+        for (size_t i = 0; i < count; ++i) FLineBytes->Convert(FWrapped.StringRef(static_cast<Integer>(i)), lines[i]);
+    }
+    const auto n = static_cast<Integer>(count);
+    Integer first = row;
+    if (n < rows) {
+        if (memo->VAlign == vaBottom)
+            first = row + rows - n;
+        else if (memo->VAlign == vaCenter)
+            first = row + (rows - n) / 2;
+    }
+    for (Integer i = 0; i < std::min(n, rows); ++i) {
+        const AnsiString& line = lines[static_cast<size_t>(i)];
+        const Integer at = first + i;
+        if (OnTranslate) {
+            AnsiString aligned;
+            switch (memo->HAlign) {
+            case haRight: aligned = vrPadLeft(line, ' ', cols); break;
+            case haCenter: aligned = vrCentre(line, cols); break;
+            default: aligned = vrPadRight(line, ' ', cols); break;
+            }
+            PutText(col, at, aligned);
+            continue;
+        }
+        // As PutText puts the line padded by vrPadLeft, vrCentre or vrPadRight: lead blanks, the
+        // bytes, blanks to the width, cut at the page's right edge.
+        if (col < 0 || at < 0 || at >= FHeight) continue;
+        const auto length = static_cast<Integer>(line.size());
+        Integer lead = 0;
+        if (memo->HAlign == haRight)
+            lead = std::max<Integer>(0, cols - length);
+        else if (memo->HAlign == haCenter && length < cols)
+            lead = cols / 2 - length / 2;
+        const Integer total = memo->HAlign == haRight ? lead + length : std::max(lead + length, cols);
+        const Integer end = std::min<Integer>(total, FWidth - col);
+        char* cells = FChars.data() + CellIndex(col, at);
+        for (Integer k = 0; k < end; ++k) {
+            const Integer from = k - lead;
+            cells[k] = from >= 0 && from < length ? line[static_cast<size_t>(from)] : ' ';
+        }
     }
     for (Integer r = row; r < row + rows; ++r)
         for (Integer c = col; c < col + cols; ++c) SetCellStyle(c, r, style);

@@ -10,9 +10,11 @@
 #include "report/export/vrExportDialog.h"
 #include "report/vrClassCollaborators.h"
 #include "report/vrDMPClass.h"
+#include "report/vrUnicodeUtils.h"
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TvrXMLDocument;
@@ -85,6 +87,26 @@ AnsiString vrPadRight(const AnsiString& text, char c, Integer length);
 AnsiString vrCentre(const AnsiString& text, Integer width);
 AnsiString vrStripTrailingBlanks(const AnsiString& text);
 
+// The bytes a text line is written as: vrExportBytes of its UTF-8 form in the program's code page
+// or the OEM one, a no-break space first made a blank where asked (the dot-matrix rule for OEM
+// output). ASCII lines are copied as they are; other lines are converted once and then given
+// again from memory (a few thousand, forgotten all at once when full).
+class TvrLineBytes {
+public:
+    TvrLineBytes(bool oem, bool blankNoBreak) : FOem(oem), FBlankNoBreak(blankNoBreak) {}
+    // The bytes into out; returns AnsiLength of the line's UTF-8 form (no-break spaces made
+    // blanks first where asked).
+    Integer Convert(const WideString& line, AnsiString& out);
+
+private:
+    struct TEntry {
+        AnsiString Bytes;
+        Integer Length = 0;
+    };
+    bool FOem, FBlankNoBreak;
+    std::unordered_map<WideString, TEntry> FKnown;
+};
+
 // (Sender, var text): may change each text line and command before it enters the grid.
 using TvrTranslateEvent = std::function<void(TObject* sender, AnsiString& text)>;
 
@@ -146,6 +168,11 @@ private:
     std::vector<Byte> FFrames;
     TvrDMPFontStyles FPageStyle;
     AnsiString FPageBytes; // the page's output, kept for the next page's
+    // A memo's wrapped lines and their bytes, kept for the next memo's.
+    TWideStrings FWrapped;
+    std::vector<AnsiString> FLines;
+    std::unique_ptr<TvrLineBytes> FLineBytes;
+    bool FLineBytesOem = false;
     std::unique_ptr<TvrExportFile> FFile; // SaveToFile: the target, replaced when complete
     std::unique_ptr<TStream> FTempStream; // printing: the temporary output
     TStream* FOut = nullptr;

@@ -81,15 +81,27 @@ void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
     const Integer w = vrNearestInteger(obj.Width / CharWidth), h = vrNearestInteger(obj.Height / CharHeight);
     const TvrIEMStyle* style = obj.CellStyle;
     const size_t first = FFirstLine[static_cast<size_t>(index)];
+    const TvrHAlign align = style ? style->HAlign : haLeft;
+    // Each line is padded to w - 1 characters as vrPadRight, vrPadLeft and vrCentre pad it:
+    // lead blanks, the bytes, then blanks to the width; the whole run is written, blanks too.
+    const Integer width = w - 1;
     for (Integer i = 0; i < obj.Lines.Count(); ++i) {
-        const AnsiString bytes = vrExportBytes(FLinesUtf8[first + static_cast<size_t>(i)], OEMCodepage);
-        AnsiString line;
-        switch (style ? style->HAlign : haLeft) {
-        case haRight: line = vrPadLeft(bytes, ' ', w - 1); break;
-        case haCenter: line = vrCentre(bytes, w - 1); break;
-        default: line = vrPadRight(bytes, ' ', w - 1); break;
+        const Integer row = y0 + i;
+        if (row < 0 || row >= FRows) continue;
+        const AnsiString& bytes = FLineBytes[first + static_cast<size_t>(i)];
+        const auto length = static_cast<Integer>(bytes.size());
+        Integer lead = 0;
+        if (align == haRight)
+            lead = std::max<Integer>(0, width - length);
+        else if (align == haCenter && length < width)
+            lead = width / 2 - length / 2;
+        const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
+        const Integer from = std::max<Integer>(0, -x0), to = std::min<Integer>(total, FCols - x0);
+        char* line = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
+        for (Integer k = from; k < to; ++k) {
+            const Integer at = k - lead;
+            line[x0 + k] = at >= 0 && at < length ? bytes[static_cast<size_t>(at)] : ' ';
         }
-        for (size_t k = 0; k < line.size(); ++k) Put(x0 + static_cast<Integer>(k), y0 + i, line[k]);
     }
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Frame.Typ;
@@ -107,13 +119,23 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
     m.Prepare();
-    // Each object's lines as UTF-8, made once for measuring and writing.
-    FLinesUtf8.clear();
+    if (!FBytes || FBytesOem != OEMCodepage) {
+        FBytes = std::make_unique<TvrLineBytes>(OEMCodepage, false);
+        FBytesOem = OEMCodepage;
+    }
+    // Each object's lines as written, with their lengths, made once for measuring and writing.
+    size_t count = 0;
     FFirstLine.resize(static_cast<size_t>(m.ObjectCount()));
     for (Integer i = 0; i < m.ObjectCount(); ++i) {
         const TvrIEMObject* obj = m.ObjectByIndex(i);
-        FFirstLine[static_cast<size_t>(i)] = FLinesUtf8.size();
-        for (Integer k = 0; k < obj->Lines.Count(); ++k) FLinesUtf8.push_back(WideToUtf8(obj->Lines.Strings(k)));
+        FFirstLine[static_cast<size_t>(i)] = count;
+        for (Integer k = 0; k < obj->Lines.Count(); ++k, ++count) {
+            if (count == FLineBytes.size()) {
+                FLineBytes.emplace_back();
+                FLineLengths.push_back(0);
+            }
+            FLineLengths[count] = FBytes->Convert(obj->Lines.StringRef(k), FLineBytes[count]);
+        }
     }
     for (Integer i = 0; i < m.ObjectCount(); ++i) {
         TvrIEMObject* obj = m.ObjectByIndex(i);
@@ -123,7 +145,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         Integer longest = 0;
         const size_t first = FFirstLine[static_cast<size_t>(i)];
         for (Integer k = 0; k < obj->Lines.Count(); ++k)
-            longest = std::max(longest, AnsiLength(FLinesUtf8[first + static_cast<size_t>(k)]));
+            longest = std::max(longest, FLineLengths[first + static_cast<size_t>(k)]);
         Extended widthCandidate = longest > 0 ? obj->Width * 6 / (size * longest) : 0;
         if (widthCandidate < 1) widthCandidate = 1;
         if (widthCandidate < CharWidth) CharWidth = widthCandidate;
@@ -140,32 +162,35 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             if (TvrIEMObject* obj = m.ObjectByIndex(index)) DrawObject(*obj, index);
         }
 
-    // Runs of blank columns keep two of their columns (the last column always stays). The kept
-    // columns are found once, then every row is closed up in one pass.
-    auto cell = [this](Integer col, Integer row) -> char& {
-        return FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)];
-    };
-    std::vector<Integer> kept;
-    kept.reserve(static_cast<size_t>(FCols));
+    // Runs of blank columns keep two of their columns (the last column always stays). The columns
+    // in use are found row by row, the kept columns once, then every row is closed up in one pass.
+    const auto cols = static_cast<size_t>(FCols);
+    FUsedColumns.assign(cols, 0);
+    for (Integer row = 0; row < FRows; ++row) {
+        const char* line = FGrid.data() + static_cast<size_t>(row) * cols;
+        for (size_t col = 0; col < cols; ++col) FUsedColumns[col] |= static_cast<char>(line[col] != ' ');
+    }
+    std::vector<Integer>& kept = FKeptColumns;
+    kept.clear();
     Integer run = 0;
     for (Integer col = 0; col < FCols; ++col) {
-        bool blank = col < FCols - 1;
-        for (Integer row = 0; row < FRows && blank; ++row) blank = cell(col, row) == ' ';
+        const bool blank = col < FCols - 1 && !FUsedColumns[static_cast<size_t>(col)];
         run = blank ? run + 1 : 0;
         if (run <= 2) kept.push_back(col);
     }
     if (static_cast<Integer>(kept.size()) < FCols)
         for (Integer row = 0; row < FRows; ++row) {
-            char* begin = &cell(0, row);
+            char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
             size_t to = 0;
             for (const Integer col : kept) begin[to++] = begin[col];
             std::fill(begin + to, begin + FCols, ' ');
         }
 
-    AnsiString out;
+    AnsiString& out = FPageText;
+    out.clear();
     for (Integer row = 0; row < FRows; ++row) {
-        const char* begin = &cell(0, row);
-        size_t length = static_cast<size_t>(FCols);
+        const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
+        size_t length = cols;
         while (length > 0 && static_cast<unsigned char>(begin[length - 1]) <= 32) --length;
         if (length > 0 || EmptyLines) {
             out.append(begin, length);

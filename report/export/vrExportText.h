@@ -15,6 +15,7 @@
 #include <vector>
 
 class TvrExportFile;
+class TvrLineBytes;
 
 class TvrSimpleTextExport : public TvrCustomExportFilter {
     ORV_META(TvrSimpleTextExport, TvrCustomExportFilter)
@@ -51,9 +52,16 @@ private:
     String FTarget;
     Integer FCols = 0, FRows = 0;
     std::vector<char> FGrid;
-    // The lines of the page's objects as UTF-8, and where each object's first line is.
-    std::vector<String> FLinesUtf8;
+    // The lines of the page's objects as written (with the AnsiLength of each line's UTF-8 form),
+    // and where each object's first line is; kept across pages for their room.
+    std::vector<AnsiString> FLineBytes;
+    std::vector<Integer> FLineLengths;
     std::vector<size_t> FFirstLine;
+    std::vector<char> FUsedColumns;
+    std::vector<Integer> FKeptColumns;
+    AnsiString FPageText;
+    std::unique_ptr<TvrLineBytes> FBytes;
+    bool FBytesOem = false;
 };
 
 class TvrSimpleTextExportDialog : public TvrExportDialog {

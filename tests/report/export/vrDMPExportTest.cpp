@@ -398,3 +398,59 @@ TEST(vrDotMatrixExport, PrintsRawThroughACupsQueue) {
         EXPECT_EQ(Hex(job.Output), Hex("\x1B" "x" + file));
     }
 }
+
+// Each memo line padded to the memo's width as its alignment asks, written over the cells below
+// and cut at the page's right edge; a memo left of the page writes nothing; texts met again give
+// the same bytes; under OEM a no-break space is a blank; the translate event gets the padded line.
+TEST(vrDotMatrixExport, AlignedLines) {
+    struct TLine {
+        int Col, Row, Cols;
+        const char16_t* Text;
+        TvrHAlign Align;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TLine> Lines;
+        bool Oem, Translate, Wrap;
+        String Expected;
+    } cases[] = {
+        {"left, right, centred odd and even",
+         {{0, 0, 6, u"ab", haLeft}, {6, 0, 6, u"ab", haRight}, {12, 0, 6, u"abc", haCenter}, {18, 0, 5, u"ab", haCenter}},
+         false, false, true, "ab        ab  abc  ab\r\n\x0C"},
+        {"longer than the memo, at the page's edge, left of the page",
+         {{0, 0, 3, u"abcdef", haRight}, {27, 0, 3, u"uvwxyz", haCenter}, {-1, 1, 4, u"gone", haLeft},
+          {2, 0, 2, u"Z", haLeft}},
+         false, false, false, "abZ ef                     uvwx\r\n\r\n\x0C"},
+        {"Chinese and a no-break space, ANSI",
+         {{0, 0, 8, u"张三", haRight}, {0, 1, 9, u"幸福\u00A0小区", haCenter}, {0, 2, 8, u"张三", haLeft}},
+         false, false, true, "    \xD5\xC5\xC8\xFD\r\n\xD0\xD2\xB8\xA3\x81\x30\x84\x32\xD0\xA1\xC7\xF8\r\n\xD5\xC5\xC8\xFD\r\n\x0C"},
+        {"Chinese and a no-break space, OEM",
+         {{0, 0, 8, u"张三", haRight}, {0, 1, 9, u"幸福\u00A0小区", haCenter}, {0, 2, 8, u"张三", haLeft}},
+         true, false, true, "    \xD5\xC5\xC8\xFD\r\n\xD0\xD2\xB8\xA3 \xD0\xA1\xC7\xF8\r\n\xD5\xC5\xC8\xFD\r\n\x0C"},
+        {"the translate event",
+         {{0, 0, 6, u"ab", haCenter}, {6, 0, 4, u"cd", haRight}},
+         false, true, true, "[  ab [  cd]\r\n\x0C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Receipt r;
+        r.Objects.clear();
+        for (const TLine& line : c.Lines) {
+            TvrDMPMemoView* memo = r.Memo(line.Col, line.Row, line.Cols, 1, line.Text);
+            memo->HAlign = line.Align;
+            memo->WordWrap = c.Wrap;
+        }
+        auto filter = NewDmp(0);
+        filter->OEMConvert = c.Oem;
+        std::vector<AnsiString> seen;
+        if (c.Translate)
+            filter->OnTranslate = [&seen](TObject*, AnsiString& text) {
+                seen.push_back(text);
+                text = "[" + text + "]";
+            };
+        EXPECT_EQ(Hex(r.Run(*filter, 2)), Hex(c.Expected + c.Expected));
+        if (c.Translate) {
+            EXPECT_EQ(seen, (std::vector<AnsiString>{"  ab  ", "  cd", "  ab  ", "  cd"}));
+        }
+    }
+}

@@ -105,3 +105,54 @@ TEST(vrSimpleTextExport, OutputDecodesWithIconv) {
         EXPECT_NE(decoded.find("张三 1,234.50\r\n"), String::npos) << decoded;
     }
 }
+
+// Each line padded to its object's width as the alignment asks (blanks on the right, on the left,
+// or around it, a text not shorter than the width as it is), written over what lies below and cut
+// at the page's right edge; Chinese texts two columns a character, the same texts again on a
+// second page, in the ANSI and the OEM code page.
+TEST(vrSimpleTextExport, AlignedLines) {
+    struct TLine {
+        TTextSpec Spec;
+        TvrHAlign Align;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TLine> Lines;
+        bool Oem, Wrap;
+        String Expected;
+    } cases[] = {
+        {"left, right, centred odd and even",
+         {{{0, 0, 100, 20, "ABCD"}, haLeft},
+          {{150, 0, 100, 20, "AB"}, haRight},
+          {{0, 20, 100, 20, "ABC"}, haCenter},
+          {{150, 20, 100, 20, "AB"}, haCenter}},
+         false, true, "ABCD     AB\r\n  ABC  AB\r\n\x0C"},
+        {"Chinese, right and centred",
+         {{{0, 0, 100, 20, "张三"}, haRight}, {{150, 0, 100, 20, "幸福小区"}, haCenter}, {{0, 20, 100, 20, "物业费 A"}, haLeft}},
+         false, true, "        \xD5\xC5\xC8\xFD  \xD0\xD2\xB8\xA3\xD0\xA1\xC7\xF8\r\n\xCE\xEF\xD2\xB5\xB7\xD1 A\r\n\x0C"},
+        {"Chinese in the OEM code page",
+         {{{0, 0, 100, 20, "张三"}, haCenter}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, haRight}},
+         true, true, "  \xD5\xC5\xC8\xFD  a?b\r\n\x0C"},
+        {"a long text at the page's right edge",
+         {{{0, 0, 100, 20, "AB"}, haLeft}, {{780, 0, 2, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, haRight},
+          {{600, 20, 2, 20, "XYZ"}, haCenter}},
+         false, false, "AB       ABCDEFGHIJKLMN\r\n    XYZ\r\n\x0C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THandPages pages;
+        std::vector<TTextSpec> specs;
+        for (const TLine& line : c.Lines) specs.push_back(line.Spec);
+        for (int page = 0; page < 2; ++page) {
+            pages.AddPage("P", specs);
+            SizeTen(pages);
+            for (size_t i = 0; i < c.Lines.size(); ++i) {
+                pages.Texts[i]->HAlign = c.Lines[i].Align;
+                pages.Texts[i]->WordWrap = c.Wrap;
+            }
+        }
+        auto text = NewText();
+        text->OEMCodepage = c.Oem;
+        EXPECT_EQ(Written(pages, *text), c.Expected + c.Expected);
+    }
+}
