@@ -7,6 +7,7 @@
 #include "report/vrClassDiffText.h"
 #include "report/vrClassOptions.h"
 #include "report/vrClassReport.h"
+#include "report/vrRounding.h"
 #include "report/vrXML.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -18,7 +19,7 @@
 
 namespace {
 int Rnd(Extended v) {
-    return static_cast<int>(std::lround(v));
+    return vrRoundHalfAway(v);
 }
 // Holds the layout lock for a scope.
 struct TLayoutUse {

@@ -6,6 +6,7 @@
 #include "gui/Graphics.h"
 #include "report/vrClassDiffText.h"
 #include "report/vrClassReport.h"
+#include "report/vrRounding.h"
 #include "report/vrXML.h"
 #include "rtl/Format.h"
 #include "rtl/SysUtils.h"
@@ -16,7 +17,7 @@
 
 namespace {
 int Rnd(Extended v) {
-    return static_cast<int>(std::lround(v));
+    return vrRoundHalfAway(v);
 }
 } // namespace
 

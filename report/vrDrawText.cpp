@@ -39,7 +39,7 @@ struct TvrDrawText::TWrapMemory {
     };
     std::vector<TSettings> Settings;
     size_t LastSettings = 0;
-    std::unordered_map<WideString, std::vector<std::pair<WideString, std::intptr_t>>> Lines;
+    std::unordered_map<WideString, TWideStrings> Lines;
     TSettings Current;
     WideString Key;
 };
@@ -165,22 +165,19 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     WideString& key = m.Key;
     key.assign(1, static_cast<char16_t>(m.LastSettings));
     for (Integer p = 0; p < source.Count(); ++p) {
-        const WideString line = source.Strings(p);
+        const WideString& line = source.StringRef(p);
         key += static_cast<char16_t>(line.size() & 0xFFFF);
         key += static_cast<char16_t>(line.size() >> 16);
         key += line;
     }
     if (const auto known = m.Lines.find(key); known != m.Lines.end()) {
-        lines.Clear();
-        for (const auto& [text, object] : known->second) lines.AddObject(text, object);
+        lines.Assign(known->second);
         return;
     }
     LayoutText(source);
     lines.Assign(WrappedLines);
     if (m.Lines.size() >= TWrapMemory::MaxTexts) m.Lines.clear();
-    auto& kept = m.Lines[key];
-    kept.reserve(static_cast<size_t>(WrappedLines.Count()));
-    for (Integer k = 0; k < WrappedLines.Count(); ++k) kept.emplace_back(WrappedLines.Strings(k), WrappedLines.Objects(k));
+    m.Lines[key].Assign(WrappedLines);
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

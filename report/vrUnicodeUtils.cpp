@@ -77,18 +77,23 @@ WideString TWideStrings::Text() const {
 }
 
 void TWideStrings::SetText(const WideString& text) {
-    Clear();
+    // The lines go into the entries already here (keeping their room), then the rest is dropped.
+    size_t count = 0;
     const char16_t* p = text.c_str();
     const char16_t* end = p + text.size();
     while (p < end && *p != 0) {
         const char16_t* start = p;
         while (p < end && *p != 0 && *p != u'\r' && *p != u'\n' && *p != u'\u2028')
             ++p;
-        Add(WideString(start, static_cast<size_t>(p - start)));
+        if (count == FItems.size()) FItems.emplace_back();
+        TItem& item = FItems[count++];
+        item.s.assign(start, static_cast<size_t>(p - start));
+        item.object = 0;
         if (p < end && *p == u'\r') ++p;
         if (p < end && *p == u'\n') ++p;
         if (p < end && *p == u'\u2028') ++p;
     }
+    FItems.resize(count);
 }
 
 void TWideStrings::SetText(const char16_t* text) {
@@ -151,9 +156,8 @@ void TWideStrings::Assign(const TPersistent* source) {
         return;
     }
     if (list == this) return;
-    Clear();
-    for (const TItem& item : list->FItems)
-        AddObject(item.s, item.object);
+    // Element by element: the strings already here keep their room.
+    FItems = list->FItems;
 }
 
 void TWideStrings::AssignTo(TPersistent* dest) const {

@@ -459,20 +459,21 @@ void TvrDotMatrixExport::RenderPage() {
     // The page's lines go out together.
     AnsiString& page = FPageBytes;
     page.clear();
-    AnsiString line;
     for (Integer r = 0; r < std::min(FUsedRows, FHeight); ++r) {
-        line = StyleOnCommands(current);
+        // The line is built at the page's end; its trailing blanks go before the style's Off.
+        const size_t start = page.size();
+        page += StyleOnCommands(current);
         for (Integer c = 0; c < FWidth; ++c) {
             const size_t i = CellIndex(c, r);
             if (FStyles[i] != current) {
-                line += StyleChangeCommands(current, FStyles[i]);
+                page += StyleChangeCommands(current, FStyles[i]);
                 current = FStyles[i];
             }
-            line += FFrames[i] ? frames[FFrames[i] - 1] : FChars[i];
+            page += FFrames[i] ? frames[FFrames[i] - 1] : FChars[i];
         }
-        size_t end = line.size();
-        while (end > 0 && line[end - 1] == ' ') --end;
-        page.append(line, 0, end);
+        size_t end = page.size();
+        while (end > start && page[end - 1] == ' ') --end;
+        page.resize(end);
         page += StyleOffCommands(current);
         page += "\r\n";
     }

@@ -1,9 +1,12 @@
 #include "report/vrUtils.h"
 
 #include "TempDir.h"
+#include "report/vrRounding.h"
 #include "rtl/Format.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -224,4 +227,18 @@ TEST(vrUtils, TemporaryFilesAndSafeReplacement) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
         ++files;
     EXPECT_EQ(files, 2u); // out.txt and the fr*.tmp made above, no leftover
+}
+
+// Positions round as std::lround does, halves away from zero, around every kind of value.
+TEST(vrUtils, RoundHalfAwayAsTheLibraryRounds) {
+    const Extended tiny = std::numeric_limits<Extended>::epsilon();
+    const Extended values[] = {0.0L, -0.0L, 0.5L, -0.5L, 1.5L, -1.5L, 2.5L, -2.5L, 0.49999999999999999L,
+                               0.5L - tiny / 4, 0.5L + tiny / 2, -0.5L - tiny / 2, 2.5L - tiny, 2.5L + tiny * 2,
+                               123.4L, -123.6L, 1e9L + 0.5L, -1e9L - 0.5L, 4503599627370496.5L, 9.3e18L,
+                               -9.3e18L, 1e30L, -1e30L, std::numeric_limits<Extended>::infinity(),
+                               std::numeric_limits<Extended>::quiet_NaN(), 1.0L / 3, -2.0L / 3, 0.1L * 5};
+    for (const Extended v : values) {
+        SCOPED_TRACE(static_cast<double>(v));
+        EXPECT_EQ(vrRoundHalfAway(v), static_cast<int>(std::lround(v)));
+    }
 }
