@@ -116,7 +116,8 @@ void TvrDrawText::LayoutText(const TWideStrings& source) {
     for (Integer p = 0; p < source.Count(); ++p) {
         WideString line = source.Strings(p);
         if (line.empty()) line.assign(1, u' ');
-        SourceText += line + u"\r\n";
+        SourceText += line;
+        SourceText += u"\r\n";
         const Integer before = WrappedLines.Count();
         WrapParagraph(line, static_cast<Integer>(Round(width * 6.25L)),
                       static_cast<Integer>(Round((width - ParagraphGap) * 6.25L)),

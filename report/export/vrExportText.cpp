@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -163,26 +164,52 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
 
     // Runs of blank columns keep two of their columns (the last column always stays). The columns
-    // in use are found row by row, the kept columns once, then every row is closed up in one pass.
+    // in use are found row by row, eight at a time; the kept columns once, as runs; then every row
+    // is closed up run by run.
     const auto cols = static_cast<size_t>(FCols);
-    FUsedColumns.assign(cols, 0);
+    constexpr std::uint64_t Blanks = 0x2020202020202020u, Low7 = 0x7F7F7F7F7F7F7F7Fu, High = 0x8080808080808080u;
+    const size_t words = (cols + 7) / 8;
+    FUsedColumns.assign(words * 8, 0);
+    char* used = FUsedColumns.data();
     for (Integer row = 0; row < FRows; ++row) {
         const char* line = FGrid.data() + static_cast<size_t>(row) * cols;
-        for (size_t col = 0; col < cols; ++col) FUsedColumns[col] |= static_cast<char>(line[col] != ' ');
+        size_t col = 0;
+        for (; col + 8 <= cols; col += 8) {
+            std::uint64_t x, u;
+            std::memcpy(&x, line + col, 8);
+            x ^= Blanks; // a blank byte becomes 0
+            const std::uint64_t nonBlank = (((x & Low7) + Low7) | x) & High;
+            std::memcpy(&u, used + col, 8);
+            u |= nonBlank;
+            std::memcpy(used + col, &u, 8);
+        }
+        for (; col < cols; ++col) used[col] = static_cast<char>(used[col] | (line[col] != ' '));
     }
-    std::vector<Integer>& kept = FKeptColumns;
-    kept.clear();
+    std::vector<Integer>& runs = FKeptColumns; // pairs: first column, count
+    runs.clear();
+    size_t keptCount = 0;
     Integer run = 0;
     for (Integer col = 0; col < FCols; ++col) {
-        const bool blank = col < FCols - 1 && !FUsedColumns[static_cast<size_t>(col)];
+        const bool blank = col < FCols - 1 && !used[col];
         run = blank ? run + 1 : 0;
-        if (run <= 2) kept.push_back(col);
+        if (run > 2) continue;
+        if (!runs.empty() && runs[runs.size() - 2] + runs.back() == col)
+            ++runs.back();
+        else {
+            runs.push_back(col);
+            runs.push_back(1);
+        }
+        ++keptCount;
     }
-    if (static_cast<Integer>(kept.size()) < FCols)
+    if (keptCount < cols)
         for (Integer row = 0; row < FRows; ++row) {
             char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
             size_t to = 0;
-            for (const Integer col : kept) begin[to++] = begin[col];
+            for (size_t k = 0; k < runs.size(); k += 2) {
+                const auto count = static_cast<size_t>(runs[k + 1]);
+                std::memmove(begin + to, begin + runs[k], count);
+                to += count;
+            }
             std::fill(begin + to, begin + FCols, ' ');
         }
 
@@ -191,6 +218,11 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
         size_t length = cols;
+        // Eight trailing bytes at a time while all are control characters or blanks.
+        for (std::uint64_t x; length >= 8; length -= 8) {
+            std::memcpy(&x, begin + length - 8, 8);
+            if ((x & High) != 0 || ((x + 0x5F5F5F5F5F5F5F5Fu) & High) != 0) break;
+        }
         while (length > 0 && static_cast<unsigned char>(begin[length - 1]) <= 32) --length;
         if (length > 0 || EmptyLines) {
             out.append(begin, length);

@@ -58,7 +58,7 @@ private:
     std::vector<Integer> FLineLengths;
     std::vector<size_t> FFirstLine;
     std::vector<char> FUsedColumns;
-    std::vector<Integer> FKeptColumns;
+    std::vector<Integer> FKeptColumns; // the kept columns as runs: first column, count
     AnsiString FPageText;
     std::unique_ptr<TvrLineBytes> FBytes;
     bool FBytesOem = false;
