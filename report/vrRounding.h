@@ -10,7 +10,13 @@
 // rounds a half to the even neighbour (the program never leaves the default rounding mode), and
 // only a value exactly halfway between two integers is then moved away from zero.
 inline int vrRoundHalfAway(Extended v) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    // What llrintl does on this processor, without the call.
+    long long r;
+    __asm__("fistpll %0" : "=m"(r) : "t"(v) : "st");
+#else
     long long r = std::llrint(v);
+#endif
     const Extended d = v - static_cast<Extended>(r);
     if (d == 0.5L && v > 0)
         ++r;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -422,8 +423,11 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
             cells[k] = from >= 0 && from < length ? line[static_cast<size_t>(from)] : ' ';
         }
     }
-    for (Integer r = row; r < row + rows; ++r)
-        for (Integer c = col; c < col + cols; ++c) SetCellStyle(c, r, style);
+    // SetCellStyle over the memo's cells, those on the page.
+    for (Integer r = std::max<Integer>(row, 0); r < std::min(row + rows, FHeight); ++r)
+        if (const Integer from = std::max<Integer>(col, 0), to = std::min(col + cols, FWidth); from < to)
+            std::fill(FStyles.begin() + static_cast<std::ptrdiff_t>(CellIndex(from, r)),
+                      FStyles.begin() + static_cast<std::ptrdiff_t>(CellIndex(to - 1, r)) + 1, style);
     FUsedRows = std::max(FUsedRows, row + rows);
 
     const TvrFrameTypes& sides = memo->Frame()->Typ;
@@ -469,7 +473,17 @@ void TvrDotMatrixExport::RenderPage() {
                 page += StyleChangeCommands(current, FStyles[i]);
                 current = FStyles[i];
             }
-            page += FFrames[i] ? frames[FFrames[i] - 1] : FChars[i];
+            if (FFrames[i]) {
+                page += frames[FFrames[i] - 1];
+                continue;
+            }
+            // A run of plain characters in the current style goes in at once.
+            Integer e = c + 1;
+            while (e < FWidth && FFrames[i + static_cast<size_t>(e - c)] == 0 &&
+                   FStyles[i + static_cast<size_t>(e - c)] == current)
+                ++e;
+            page.append(&FChars[i], static_cast<size_t>(e - c));
+            c = e - 1;
         }
         size_t end = page.size();
         while (end > start && page[end - 1] == ' ') --end;
