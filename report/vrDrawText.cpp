@@ -4,6 +4,7 @@
 
 #include "gui/Bitmap.h"
 #include "report/vrDrawTextLock.h"
+#include "report/vrRounding.h"
 #include "rtl/CodePage.h"
 #include "rtl/MathUtils.h"
 
@@ -67,7 +68,8 @@ void TvrDrawText::ApplyFont(const TFont& font) {
     FontSizePt = font.Size();
     TFont& f = *MeasureCanvas().Font();
     f.SetName(font.Name());
-    f.SetHeight(-static_cast<int>(Round(FontSizePt * static_cast<Extended>(LayoutDpi) / 72)));
+    // A whole number of points always lies within Round's range: rounded as Round rounds it.
+    f.SetHeight(-static_cast<int>(vrRoundHalfEven(FontSizePt * static_cast<Extended>(LayoutDpi) / 72)));
     f.SetStyle(font.Style());
     f.SetCharset(font.Charset());
     f.SetColor(font.Color());

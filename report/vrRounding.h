@@ -5,18 +5,25 @@
 
 #include <cmath>
 
-// The nearest integer, a half away from zero, as static_cast<int>(std::lround(v)) gives it for
-// every value (NaN and values beyond the range included), without the library call: lrint
-// rounds a half to the even neighbour (the program never leaves the default rounding mode), and
-// only a value exactly halfway between two integers is then moved away from zero.
-inline int vrRoundHalfAway(Extended v) {
+// The nearest integer, a half to the even neighbour, as std::llrint gives it in the default
+// rounding mode the program keeps (the platform's Round for values within its range), without the
+// library call.
+inline long long vrRoundHalfEven(Extended v) {
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-    // What llrintl does on this processor, without the call.
     long long r;
     __asm__("fistpll %0" : "=m"(r) : "t"(v) : "st");
+    return r;
 #else
-    long long r = std::llrint(v);
+    return std::llrint(v);
 #endif
+}
+
+// The nearest integer, a half away from zero, as static_cast<int>(std::lround(v)) gives it for
+// every value (NaN and values beyond the range included), without the library call: a half is
+// first rounded to the even neighbour, and only a value exactly halfway between two integers is
+// then moved away from zero.
+inline int vrRoundHalfAway(Extended v) {
+    long long r = vrRoundHalfEven(v);
     const Extended d = v - static_cast<Extended>(r);
     if (d == 0.5L && v > 0)
         ++r;

@@ -240,5 +240,8 @@ TEST(vrUtils, RoundHalfAwayAsTheLibraryRounds) {
     for (const Extended v : values) {
         SCOPED_TRACE(static_cast<double>(v));
         EXPECT_EQ(vrRoundHalfAway(v), static_cast<int>(std::lround(v)));
+        if (std::fabs(v) < 9e18L) {
+            EXPECT_EQ(vrRoundHalfEven(v), std::llrint(v));
+        }
     }
 }
