@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 
 // --- the printer table ---------------------------------------------------------------------------
@@ -418,10 +419,11 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
         const Integer total = memo->HAlign == haRight ? lead + length : std::max(lead + length, cols);
         const Integer end = std::min<Integer>(total, FWidth - col);
         char* cells = FChars.data() + CellIndex(col, at);
-        for (Integer k = 0; k < end; ++k) {
-            const Integer from = k - lead;
-            cells[k] = from >= 0 && from < length ? line[static_cast<size_t>(from)] : ' ';
-        }
+        const Integer blanks = std::min(lead, end), textEnd = std::min(lead + length, end);
+        if (blanks > 0) std::memset(cells, ' ', static_cast<size_t>(blanks));
+        if (lead < textEnd) std::memcpy(cells + lead, line.data(), static_cast<size_t>(textEnd - lead));
+        if (const Integer rest = std::max(lead + length, Integer{0}); rest < end)
+            std::memset(cells + rest, ' ', static_cast<size_t>(end - rest));
     }
     // SetCellStyle over the memo's cells, those on the page.
     for (Integer r = std::max<Integer>(row, 0); r < std::min(row + rows, FHeight); ++r)

@@ -99,10 +99,15 @@ void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
         const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
         const Integer from = std::max<Integer>(0, -x0), to = std::min<Integer>(total, FCols - x0);
         char* line = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
-        for (Integer k = from; k < to; ++k) {
-            const Integer at = k - lead;
-            line[x0 + k] = at >= 0 && at < length ? bytes[static_cast<size_t>(at)] : ' ';
-        }
+        // Characters from..to of the padded line: blanks before lead, the bytes, blanks after.
+        const auto fill = [&](Integer a, Integer b) {
+            if (a < b) std::memset(line + x0 + a, ' ', static_cast<size_t>(b - a));
+        };
+        const Integer textFrom = std::max(from, lead), textTo = std::min(to, lead + length);
+        fill(from, std::min(to, lead));
+        if (textFrom < textTo)
+            std::memcpy(line + x0 + textFrom, bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+        fill(std::max(from, lead + length), to);
     }
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Frame.Typ;
