@@ -4,6 +4,7 @@
 
 #include "gui/Bitmap.h"
 #include "gui/FontFamilies.h"
+#include "gui/Geometry.h"
 #include "gui/Metafile.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassLine.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <new>
 
 // --- TvrIEMStyle ---------------------------------------------------------------------------------
@@ -61,11 +64,20 @@ bool TvrIEMStyle::SameAs(const TvrIEMStyle& s) const {
 
 // --- TvrIEMObject --------------------------------------------------------------------------------
 
-TvrIEMObject::TvrIEMObject() = default;
+// The coordinates are cleared as bytes (all-zero bits are +0): storing zeros through the x87 unit
+// reloads each stored value, which waits for the store to reach memory, and a matrix makes its
+// objects in fresh memory that is not yet in the cache.
+TvrIEMObject::TvrIEMObject() {
+    for (Extended* c : {&Left, &Top, &Width, &Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
+}
 
 TvrIEMObject::~TvrIEMObject() = default;
 
+// A report holds hundreds of thousands of records: keep them at three cache lines.
+static_assert(sizeof(TvrIEMObject) <= 192);
+
 String TvrIEMObject::Text() const {
+    if (Lines.Count() == 1) return WideToUtf8(Lines.Strings(0));
     String text;
     for (Integer i = 0; i < Lines.Count(); ++i) {
         if (i > 0) text += "\r\n";
@@ -139,8 +151,8 @@ void TvrIEMatrix::Clear() {
     FStyles.clear();
     FColumnEdges.clear();
     FRowEdges.clear();
-    FColumnNear.clear();
-    FRowNear.clear();
+    FColumnNear.Assign(FColumnEdges);
+    FRowNear.Assign(FRowEdges);
     FPages.clear();
     FFontCharsets.clear();
     FFillStyles.clear();
@@ -200,13 +212,52 @@ const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
     return FKinds.back().second;
 }
 
+// Whether the style built below from a framed text object would be the same as `s` (SameAs), read
+// straight from the object: nothing is copied for a look the matrix has already. Every value is
+// taken as the building takes it, so the answer is SameAs's answer for the built style.
+bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& memo, const TvrFrame& frame,
+                                Integer charset) const {
+    const bool lit = memo.Highlight()->Active;
+    const TFont& font = lit ? *memo.Highlight()->Font() : *memo.Font();
+    const TFont& sf = *s.Font();
+    const TvrFormat& fmt = *memo.DisplayFormat();
+    const TvrFormat& sfmt = *s.DisplayFormat();
+    return s.Color == (lit ? memo.Highlight()->Color : memo.Color) && s.HAlign == memo.HAlign &&
+           s.VAlign == memo.VAlign && s.Frame.Typ == frame.Typ &&
+           s.Frame.Width == static_cast<float>(frame.Width()) && s.Frame.Color == frame.Color() &&
+           s.Frame.Style == frame.Style() && sf.Color() == font.Color() && sf.Style() == font.Style() &&
+           sf.Size() == BuiltFontSize(font) && s.LineSpacing == memo.LineSpacing && s.GapX == memo.GapX &&
+           s.GapY == memo.GapY && s.ParagraphGap == memo.ParagraphGap && s.CharSpacing == memo.CharSpacing &&
+           s.Charset == charset && s.WordBreak == memo.WordBreak && s.Rotation == memo.Rotation() &&
+           s.WordWrap == memo.WordWrap && s.BrushStyle == memo.BrushStyle && sfmt.Kind == fmt.Kind &&
+           sf.Name() == font.Name() && sfmt.DecimalSeparator == fmt.DecimalSeparator &&
+           sfmt.FormatStr == fmt.FormatStr;
+}
+
+// The point size a style's font gets from `font`: Assign keeps the height at the same resolution
+// and goes through the point size at another; DotMatrixFonts then sets 9 points.
+int TvrIEMatrix::BuiltFontSize(const TFont& font) const {
+    static const TFont fresh;
+    const int ppi = fresh.PixelsPerInch();
+    if (DotMatrixFonts) return -MulDiv(-MulDiv(9, ppi, 72), 72, ppi);
+    const int height = font.PixelsPerInch() == ppi ? font.Height() : -MulDiv(font.Size(), ppi, 72);
+    return -MulDiv(height, 72, ppi);
+}
+
 Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
                                 TvrCustomLineView* line) {
+    const TvrFrame* frame = v ? v->Frame() : nullptr;
+    if (memo && frame) {
+        // A look met before is found without building it (styles are searched in the same order).
+        const bool lit = memo->Highlight()->Active;
+        const Integer charset = RealCharset(lit ? *memo->Highlight()->Font() : *memo->Font());
+        for (size_t i = 0; i < FStyles.size(); ++i)
+            if (MemoLooksLike(*FStyles[i], *memo, *frame, charset)) return static_cast<Integer>(i);
+    }
     // Built in a scratch style that is reset first; only a new look is kept (and replaced).
     if (!FScratchStyle) FScratchStyle = std::make_unique<TvrIEMStyle>();
     static const TvrIEMStyle blank;
     TvrIEMStyle* style = FScratchStyle.get();
-    const TvrFrame* frame = v ? v->Frame() : nullptr;
     // A framed text object sets every value below; anything else starts from the blank look.
     if (!(memo && frame)) style->Assign(blank);
     if (frame) {
@@ -249,23 +300,35 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     return static_cast<Integer>(FStyles.size()) - 1;
 }
 
-std::vector<double>& TvrIEMatrix::NearEdges(const std::vector<Extended>& edges) {
-    std::vector<double>& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    if (near.size() != edges.size()) near.assign(edges.begin(), edges.end());
+void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
+    Near.assign(edges.begin(), edges.end());
+    Highest = -std::numeric_limits<Extended>::infinity();
+    for (const Extended e : edges)
+        if (e > Highest) Highest = e;
+}
+
+TvrIEMatrix::TNearEdges& TvrIEMatrix::NearEdges(const std::vector<Extended>& edges) {
+    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    if (near.Near.size() != edges.size()) near.Assign(edges);
     return near;
 }
 
 void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
-    // The last 100 edges, newest first: a repeated edge is usually among the newest. Equal edges
-    // have equal nearest doubles, so only an edge whose double matches is compared in full.
-    std::vector<double>& near = NearEdges(edges);
+    TNearEdges& near = NearEdges(edges);
     const double approx = static_cast<double>(value);
-    const size_t n = edges.size();
-    const size_t stop = n > 100 ? n - 100 : 0;
-    for (size_t i = n; i > stop; --i)
-        if (near[i - 1] == approx && edges[i - 1] == value) return;
+    // Above every edge (a new row of a page below the others): none can be equal.
+    if (value > near.Highest) {
+        near.Highest = value;
+    } else {
+        // The last 100 edges, newest first: a repeated edge is usually among the newest. Equal edges
+        // have equal nearest doubles, so only an edge whose double matches is compared in full.
+        const size_t n = edges.size();
+        const size_t stop = n > 100 ? n - 100 : 0;
+        for (size_t i = n; i > stop; --i)
+            if (near.Near[i - 1] == approx && edges[i - 1] == value) return;
+    }
     edges.push_back(value);
-    near.push_back(approx);
+    near.Near.push_back(approx);
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
@@ -471,8 +534,8 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     for (size_t i = 0; i < edges.size(); ++i)
         if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) merged.push_back(edges[i]);
     edges.swap(merged);
-    std::vector<double>& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    near.assign(edges.begin(), edges.end());
+    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    near.Assign(edges);
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();
@@ -487,7 +550,7 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     }
     if (added) {
         std::sort(edges.begin(), edges.end());
-        near.assign(edges.begin(), edges.end());
+        near.Assign(edges);
     }
 }
 

@@ -95,16 +95,17 @@ public:
     TWideStrings Lines;       // the text, one string per line
     String Hyperlink;         // the object's URL; "#anchor" becomes "@" + the anchor's page
     Integer StyleNo = -1;     // index into the matrix's styles, -1 for none
+    // Left to the exports: 0 when made; they set it when they write the object.
+    Integer Written = 0;
     TvrIEMStyle* CellStyle = nullptr;
+    // (The flags fill the room the coordinates' alignment leaves: a record is three cache lines.)
     bool HoldsText = true;    // false for pictures
-    Extended Left = 0, Top = 0, Width = 0, Height = 0;
+    bool InFooter = false, InHeader = false;
+    bool HtmlMarkup = false; // the source text allows markup tags
+    Extended Left, Top, Width, Height; // 0 when made
     std::unique_ptr<TBitmap> Bitmap;        // the picture of a picture cell
     // The picture of a picture cell with MetafilePictures; made only then (nullptr otherwise).
     std::unique_ptr<TMetafile> MetaPicture;
-    // Left to the exports: 0 when made; they set it when they write the object.
-    Integer Written = 0;
-    bool InFooter = false, InHeader = false;
-    bool HtmlMarkup = false; // the source text allows markup tags
 
     // The lines joined by CR LF (no final line break).
     String Text() const;
@@ -218,13 +219,22 @@ private:
     };
     const TKind& KindOf(TvrReportComponent* view);
     Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
+    bool MemoLooksLike(const TvrIEMStyle& style, const TvrCustomMemoView& memo, const TvrFrame& frame,
+                       Integer charset) const;
+    int BuiltFontSize(const TFont& font) const;
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
     Integer StyleWithSides(Integer styleNo, TvrFrameTypes sides);
     void AddEdge(std::vector<Extended>& edges, Extended value);
-    // The edges as doubles (kept beside FColumnEdges and FRowEdges for AddEdge's search).
-    std::vector<double>& NearEdges(const std::vector<Extended>& edges);
+    // The edges as doubles and the highest edge (kept beside FColumnEdges and FRowEdges for
+    // AddEdge's search): a value above the highest edge equals none of them.
+    struct TNearEdges {
+        std::vector<double> Near;
+        Extended Highest = 0; // of the edges that are numbers; -infinity when none
+        void Assign(const std::vector<Extended>& edges);
+    };
+    TNearEdges& NearEdges(const std::vector<Extended>& edges);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
@@ -245,7 +255,7 @@ private:
     std::vector<std::unique_ptr<TvrIEMStyle>> FStyles;
     std::vector<Extended> FColumnEdges;
     std::vector<Extended> FRowEdges;
-    std::vector<double> FColumnNear, FRowNear;
+    TNearEdges FColumnNear, FRowNear;
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;

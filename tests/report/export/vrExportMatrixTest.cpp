@@ -286,6 +286,114 @@ TEST(vrIEMatrix, StylesFollowTheLookOfEachPlacing) {
     EXPECT_FALSE(rule->Frame.Typ.Contains(ftLeft));
 }
 
+// A text object shares a style only when every compared value of its look is equal, whether the
+// look is met first or again (an equal look is found without building it): each case changes one
+// value of a framed text object placed between two plain ones. Values the styles do not compare
+// (a format's thousands separator, a font's pitch) and a font at another resolution with the same
+// point size share the plain style; with DotMatrixFonts every font size does.
+TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TvrMemoView&)> Change;
+        bool OwnStyle;
+        bool DotMatrix = false;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TvrMemoView&) {}, false},
+        {"font size", [](TvrMemoView& v) { v.Font()->SetSize(v.Font()->Size() + 1); }, true},
+        {"font name", [](TvrMemoView& v) { v.Font()->SetName("Courier New"); }, true},
+        {"font style", [](TvrMemoView& v) { v.Font()->SetStyle(TFontStyles{fsItalic}); }, true},
+        {"font colour", [](TvrMemoView& v) { v.Font()->SetColor(clRed); }, true},
+        {"font charset", [](TvrMemoView& v) { v.Font()->SetCharset(GB2312_CHARSET); }, true},
+        {"font pitch", [](TvrMemoView& v) { v.Font()->SetPitch(fpFixed); }, false},
+        {"font at 600 dpi, same size",
+         [](TvrMemoView& v) {
+             const int size = v.Font()->Size();
+             v.Font()->SetPixelsPerInch(600);
+             v.Font()->SetSize(size);
+         },
+         false},
+        {"font at 600 dpi, one point more",
+         [](TvrMemoView& v) {
+             const int size = v.Font()->Size();
+             v.Font()->SetPixelsPerInch(600);
+             v.Font()->SetSize(size + 1);
+         },
+         true},
+        {"font at 600 dpi, a height between points",
+         [](TvrMemoView& v) {
+             const int height = v.Font()->Height() * 600 / 96 - 2;
+             v.Font()->SetPixelsPerInch(600);
+             v.Font()->SetHeight(height);
+         },
+         false},
+        {"fill", [](TvrMemoView& v) { v.Color = clYellow; }, true},
+        {"brush", [](TvrMemoView& v) { v.BrushStyle = bsClear; }, true},
+        {"horizontal alignment", [](TvrMemoView& v) { v.HAlign = haRight; }, true},
+        {"vertical alignment", [](TvrMemoView& v) { v.VAlign = vaCenter; }, true},
+        {"frame sides", [](TvrMemoView& v) { v.Frame()->Typ = TvrFrameTypes{ftLeft}; }, true},
+        {"frame width", [](TvrMemoView& v) { v.Frame()->SetWidth(2); }, true},
+        {"frame width beyond a float's precision",
+         [](TvrMemoView& v) { v.Frame()->SetWidth(v.Frame()->Width() + std::ldexp(1.0L, -40)); }, false},
+        {"frame colour", [](TvrMemoView& v) { v.Frame()->SetColor(clBlue); }, true},
+        {"frame line", [](TvrMemoView& v) { v.Frame()->SetStyle(fsDash); }, true},
+        {"format kind", [](TvrMemoView& v) { v.DisplayFormat()->Kind = fkNumeric; }, true},
+        {"decimal separator", [](TvrMemoView& v) { v.DisplayFormat()->DecimalSeparator = ","; }, true},
+        {"format", [](TvrMemoView& v) { v.DisplayFormat()->FormatStr = "#,##0.00"; }, true},
+        {"thousands separator", [](TvrMemoView& v) { v.DisplayFormat()->ThousandSeparator = "'"; }, false},
+        {"line spacing", [](TvrMemoView& v) { v.LineSpacing += 1; }, true},
+        {"gap x", [](TvrMemoView& v) { v.GapX += 0.5L; }, true},
+        {"gap y beyond a double's precision", [](TvrMemoView& v) { v.GapY += std::ldexp(1.0L, -60); }, true},
+        {"paragraph gap", [](TvrMemoView& v) { v.ParagraphGap = 3; }, true},
+        {"character spacing", [](TvrMemoView& v) { v.CharSpacing = 1; }, true},
+        {"word break", [](TvrMemoView& v) { v.WordBreak = !v.WordBreak; }, true},
+        {"word wrap", [](TvrMemoView& v) { v.WordWrap = !v.WordWrap; }, true},
+        {"rotation", [](TvrMemoView& v) { v.SetRotation(90); }, true},
+        {"highlight with its own look",
+         [](TvrMemoView& v) {
+             v.Highlight()->Active = true;
+             v.Highlight()->Font()->SetStyle(TFontStyles{fsBold});
+             v.Highlight()->Color = clLime;
+         },
+         true},
+        {"highlight not active", [](TvrMemoView& v) { v.Highlight()->Color = clLime; }, false},
+        {"dot-matrix fonts: font size", [](TvrMemoView& v) { v.Font()->SetSize(v.Font()->Size() + 3); }, false, true},
+        {"dot-matrix fonts: font name", [](TvrMemoView& v) { v.Font()->SetName("Courier New"); }, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        m.DotMatrixFonts = c.DotMatrix;
+        const auto plain = [&](Extended top) {
+            TvrMemoView* v = objects.Memo(0, top, 50, 20);
+            v->Frame()->Typ = AllSides();
+            return v;
+        };
+        m.AddObject(plain(0));
+        TvrMemoView* changed = plain(20);
+        c.Change(*changed);
+        m.AddObject(changed);
+        m.AddObject(changed); // the same look met again
+        m.AddObject(plain(40));
+        ASSERT_EQ(m.ObjectCount(), 4);
+        EXPECT_EQ(m.StyleCount(), c.OwnStyle ? 2 : 1);
+        EXPECT_EQ(m.ObjectByIndex(1)->StyleNo, c.OwnStyle ? 1 : 0);
+        EXPECT_EQ(m.ObjectByIndex(2)->StyleNo, m.ObjectByIndex(1)->StyleNo);
+        EXPECT_EQ(m.ObjectByIndex(3)->StyleNo, 0);
+        // The style holds the changed object's look.
+        const TvrIEMStyle& s = *m.ObjectByIndex(1)->CellStyle;
+        const TvrHighlight& lit = *changed->Highlight();
+        const TFont& font = lit.Active ? *lit.Font() : *changed->Font();
+        EXPECT_EQ(s.Font()->Name(), font.Name());
+        EXPECT_EQ(s.Font()->Size(), c.DotMatrix ? 9 : font.Size());
+        EXPECT_EQ(s.Color, lit.Active ? lit.Color : changed->Color);
+        EXPECT_EQ(s.Frame.Typ, changed->Frame()->Typ);
+        EXPECT_EQ(s.DisplayFormat()->Kind, changed->DisplayFormat()->Kind);
+    }
+}
+
 // The remembered cast answers as dynamic_cast does, for every class met and met again.
 TEST(vrIEMatrix, ClassCastAnswersAsDynamicCast) {
     TLooseObjects objects;
@@ -328,10 +436,16 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
     revisited.emplace_back(0, 10);    // both edges more than 100 edges back
     revisited.emplace_back(1190, 10); // both among the newest
     revisited.emplace_back(1000, 5);  // 1000 within the last 100, 1005 new
+    std::vector<std::pair<Extended, Extended>> highestAgain{{1000, 10}};
+    for (int i = 0; i < 110; ++i) highestAgain.emplace_back(5.0L * i, 5);
+    highestAgain.emplace_back(1000, 10); // 1000 and 1010, the highest, both more than 100 edges back
+    highestAgain.emplace_back(1005, 5);  // 1010 among the newest now
     const TCase cases[] = {
         {"stacked rows", stacked},
         {"rows met again", revisited},
         {"beyond a double's precision", {{100, 20}, {100 + tiny, 20}, {100, 20 + tiny}, {100 + tiny, 20}}},
+        {"the highest edge met again more than 100 edges later", highestAgain},
+        {"falling edges", {{50, 2.5L}, {40, 5}, {42.5L, 2.5L}, {10, 40}, {9.5L, 0.5L}, {60, 0}}},
     };
     TLooseObjects objects;
     TvrIEMatrix reused;
