@@ -73,8 +73,9 @@ TvrIEMObject::TvrIEMObject() {
 
 TvrIEMObject::~TvrIEMObject() = default;
 
-// A report holds hundreds of thousands of records: keep them at three cache lines.
-static_assert(sizeof(TvrIEMObject) <= 192);
+// A report holds hundreds of thousands of records: keep them at three cache lines, the coordinates
+// in one of them.
+static_assert(sizeof(TvrIEMObject) == 192);
 
 String TvrIEMObject::Text() const {
     if (Lines.Count() == 1) return WideToUtf8(Lines.Strings(0));
@@ -118,8 +119,9 @@ struct TvrIEMatrix::TPools {
         }
 
     private:
+        // Records of whole cache lines start on one (the pool's blocks are aligned alike).
         struct TSlot {
-            alignas(T) std::byte Bytes[sizeof(T)];
+            alignas(sizeof(T) % 64 == 0 ? 64 : alignof(T)) std::byte Bytes[sizeof(T)];
         };
         static constexpr size_t BlockSize = 1024;
         std::vector<std::unique_ptr<TSlot[]>> FBlocks;
@@ -556,33 +558,45 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
 
 namespace {
 
+// Where the last search began and ended: objects come row by row, so the next object usually
+// begins at the same edge as the last or at the edge where the last one ended.
+struct TSpanHint {
+    size_t Start = 0, End = 0;
+};
+
 // Index of the first edge not below value and the number of edges after it up to and including
-// the first edge at or beyond value + size; false when no edge lies at or beyond value. `hint` is
-// where the last search ended: objects come row by row, so the edge is usually there.
+// the first edge at or beyond value + size; false when no edge lies at or beyond value. The edges
+// the hint names are tried first: each is taken only when it is the first not below value.
 bool FindSpan(const std::vector<Extended>& edges, Extended value, Extended size, Integer& index, Integer& span,
-              size_t& hint) {
+              TSpanHint& hint) {
+    const size_t n = edges.size();
+    const auto first = [&](size_t h) { return h < n && edges[h] >= value && (h == 0 || edges[h - 1] < value); };
     size_t at;
-    if (hint < edges.size() && edges[hint] >= value && (hint == 0 || edges[hint - 1] < value))
-        at = hint;
+    if (first(hint.Start))
+        at = hint.Start;
+    else if (first(hint.End))
+        at = hint.End;
     else
         at = static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), value) - edges.begin());
-    if (at == edges.size()) return false;
-    hint = at;
+    if (at == n) return false;
     index = static_cast<Integer>(at);
     span = 0;
-    if (size <= 0) return true;
-    const Extended end = value + size;
-    for (size_t k = at + 1; k < edges.size(); ++k) {
-        ++span;
-        if (edges[k] >= end) break;
+    if (size > 0) {
+        const Extended end = value + size;
+        for (size_t k = at + 1; k < n; ++k) {
+            ++span;
+            if (edges[k] >= end) break;
+        }
     }
+    hint.Start = at;
+    hint.End = at + static_cast<size_t>(span);
     return true;
 }
 
 } // namespace
 
 void TvrIEMatrix::Spans() {
-    size_t colHint = 0, rowHint = 0;
+    TSpanHint colHint, rowHint;
     for (auto& e : FEntries) {
         const TvrIEMObject& o = *e->Item;
         Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;

@@ -98,14 +98,15 @@ public:
     // Left to the exports: 0 when made; they set it when they write the object.
     Integer Written = 0;
     TvrIEMStyle* CellStyle = nullptr;
-    // (The flags fill the room the coordinates' alignment leaves: a record is three cache lines.)
-    bool HoldsText = true;    // false for pictures
-    bool InFooter = false, InHeader = false;
-    bool HtmlMarkup = false; // the source text allows markup tags
-    Extended Left, Top, Width, Height; // 0 when made
     std::unique_ptr<TBitmap> Bitmap;        // the picture of a picture cell
     // The picture of a picture cell with MetafilePictures; made only then (nullptr otherwise).
     std::unique_ptr<TMetafile> MetaPicture;
+    bool HoldsText = true;    // false for pictures
+    bool InFooter = false, InHeader = false;
+    bool HtmlMarkup = false; // the source text allows markup tags
+    // (Ordered so that the record is three cache lines and the coordinates fill the last one,
+    // which is all that finding the object's cells reads.)
+    Extended Left, Top, Width, Height; // 0 when made
 
     // The lines joined by CR LF (no final line break).
     String Text() const;

@@ -394,6 +394,45 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
     }
 }
 
+// Each object's cells are the edges from the first not left of (above) it up to the first at or
+// beyond its far side, whatever order the objects come in: side by side, spanning, going back,
+// stacked, overlapping.
+TEST(vrIEMatrix, ObjectsTakeTheCellsTheirEdgesName) {
+    struct TBox {
+        Extended L, T, W, H;
+    };
+    const std::vector<std::vector<TBox>> cases = {
+        {{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 30, 10}, {0, 10, 20, 10}, {20, 10, 10, 10}, {30, 10, 20, 10}},
+        {{40, 0, 10, 20}, {0, 0, 40, 10}, {0, 10, 20, 10}, {20, 10, 20, 10}, {0, 20, 50, 5}, {10, 20, 5, 5}},
+        {{0, 0, 50, 50}, {5, 5, 10, 10}, {15, 15, 10, 10}, {5, 25, 40, 10}, {45, 0, 5, 50}, {0, 45, 5, 5}},
+    };
+    for (size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(n);
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        for (const TBox& b : cases[n]) m.AddObject(objects.Memo(b.L, b.T, b.W, b.H));
+        m.Prepare();
+        std::vector<Extended> cols, rows;
+        for (Integer i = 0; i < m.ColumnCount; ++i) cols.push_back(m.ColumnPos(i));
+        for (Integer i = 0; i < m.RowCount; ++i) rows.push_back(m.RowPos(i));
+        const auto cells = [](const std::vector<Extended>& edges, Extended at, Extended size) {
+            const auto first = static_cast<Integer>(std::lower_bound(edges.begin(), edges.end(), at) - edges.begin());
+            const auto last = static_cast<Integer>(
+                std::lower_bound(edges.begin() + first + 1, edges.end(), at + size) - edges.begin());
+            return std::pair{first, std::min<Integer>(last, static_cast<Integer>(edges.size()) - 1) - first};
+        };
+        for (size_t k = 0; k < cases[n].size(); ++k) {
+            SCOPED_TRACE(k);
+            const TBox& b = cases[n][k];
+            Integer col, row, colSpan, rowSpan;
+            m.ObjectPlacement(static_cast<Integer>(k), col, row, colSpan, rowSpan);
+            EXPECT_EQ(std::pair(col, colSpan), cells(cols, b.L, b.W));
+            EXPECT_EQ(std::pair(row, rowSpan), cells(rows, b.T, b.H));
+        }
+    }
+}
+
 // The remembered cast answers as dynamic_cast does, for every class met and met again.
 TEST(vrIEMatrix, ClassCastAnswersAsDynamicCast) {
     TLooseObjects objects;
