@@ -89,31 +89,72 @@ String TvrIEMObject::Text() const {
 
 // --- TvrIEMatrix ---------------------------------------------------------------------------------
 
+namespace {
+
+// A record handed out again after Clear is set to the values of a new one; Clear first lets go of
+// what it holds (texts, pictures), keeping the room of its lists and strings for the next page.
+void ReleaseRecord(TvrIEMObject& o) {
+    o.Lines.Clear();
+    o.Hyperlink.clear();
+    o.Bitmap.reset();
+    o.MetaPicture.reset();
+}
+
+void RenewRecord(TvrIEMObject& o) {
+    ReleaseRecord(o);
+    o.StyleNo = -1;
+    o.Written = 0;
+    o.CellStyle = nullptr;
+    o.HoldsText = true;
+    o.InFooter = o.InHeader = o.HtmlMarkup = false;
+    for (Extended* c : {&o.Left, &o.Top, &o.Width, &o.Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
+}
+
+void ReleaseRecord(TvrIEMObjectList&) {}
+
+void RenewRecord(TvrIEMObjectList& e) {
+    e.Item = nullptr;
+    e.Col = e.Row = 0;
+    e.ColSpan = e.RowSpan = 1;
+    e.Settled = false;
+}
+
+} // namespace
+
 struct TvrIEMatrix::TPools {
-    // Objects made in blocks of room for 1024, each built when it is handed out, and destroyed
-    // together. Clearing keeps the blocks for the next objects: an export that clears its matrix
-    // each page reuses the same memory instead of mapping fresh blocks (page faults) every page.
+    // Records made in blocks of room for 1024, each built when it is first handed out. Clearing
+    // keeps the blocks and the records: an export that clears its matrix each page reuses the same
+    // memory and the records' lists instead of mapping fresh blocks (page faults) and allocating
+    // every record's lines again every page. The records are destroyed with the pool.
     template <class T> class TBlockPool {
     public:
         TBlockPool() = default;
         TBlockPool(const TBlockPool&) = delete;
         TBlockPool& operator=(const TBlockPool&) = delete;
-        ~TBlockPool() { Clear(); }
+        ~TBlockPool() {
+            for (size_t k = 0; k < FMade; ++k) At(k)->~T();
+        }
         T* New() {
             if (FInUse == 0 || FUsed == BlockSize) {
                 if (FInUse == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(BlockSize));
                 ++FInUse;
                 FUsed = 0;
             }
-            T* item = ::new (static_cast<void*>(FBlocks[FInUse - 1][FUsed].Bytes)) T();
+            const size_t k = (FInUse - 1) * BlockSize + FUsed;
+            T* item;
+            if (k < FMade) {
+                item = At(k);
+                RenewRecord(*item);
+            } else {
+                item = ::new (static_cast<void*>(FBlocks[FInUse - 1][FUsed].Bytes)) T();
+                ++FMade;
+            }
             ++FUsed;
             return item;
         }
         void Clear() {
-            for (size_t b = 0; b < FInUse; ++b) {
-                const size_t built = b + 1 == FInUse ? FUsed : BlockSize;
-                for (size_t i = 0; i < built; ++i) std::launder(reinterpret_cast<T*>(FBlocks[b][i].Bytes))->~T();
-            }
+            const size_t used = FInUse == 0 ? 0 : (FInUse - 1) * BlockSize + FUsed;
+            for (size_t k = 0; k < used; ++k) ReleaseRecord(*At(k));
             FInUse = 0;
             FUsed = BlockSize;
         }
@@ -124,9 +165,11 @@ struct TvrIEMatrix::TPools {
             alignas(sizeof(T) % 64 == 0 ? 64 : alignof(T)) std::byte Bytes[sizeof(T)];
         };
         static constexpr size_t BlockSize = 1024;
+        T* At(size_t k) { return std::launder(reinterpret_cast<T*>(FBlocks[k / BlockSize][k % BlockSize].Bytes)); }
         std::vector<std::unique_ptr<TSlot[]>> FBlocks;
-        size_t FInUse = 0; // blocks holding objects, from the first
+        size_t FInUse = 0; // blocks holding records handed out, from the first
         size_t FUsed = BlockSize;
+        size_t FMade = 0; // records built, from the first (handed out or kept by Clear)
     };
     TBlockPool<TvrIEMObject> Objects;
     TBlockPool<TvrIEMObjectList> Entries;
@@ -595,27 +638,23 @@ bool FindSpan(const std::vector<Extended>& edges, Extended value, Extended size,
 
 } // namespace
 
-void TvrIEMatrix::Spans() {
-    TSpanHint colHint, rowHint;
-    for (auto& e : FEntries) {
-        const TvrIEMObject& o = *e->Item;
-        Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
-        if (FindSpan(FColumnEdges, o.Left, o.Width, col, colSpan, colHint)) {
-            e->Col = col;
-            e->ColSpan = colSpan;
-        }
-        if (FindSpan(FRowEdges, o.Top, o.Height, row, rowSpan, rowHint)) {
-            e->Row = row;
-            e->RowSpan = rowSpan;
-        }
-    }
-}
-
-void TvrIEMatrix::PaintCells() {
+void TvrIEMatrix::SpansAndCells() {
+    // One pass finds each entry's cells and paints them: an entry's cells depend on its object
+    // alone, and painting reads only the entries before it, so the records are read once.
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
+    TSpanHint colHint, rowHint;
     for (size_t i = 0; i < FEntries.size(); ++i) {
         TvrIEMObjectList& e = *FEntries[i];
         TvrIEMObject& o = *e.Item;
+        Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
+        if (FindSpan(FColumnEdges, o.Left, o.Width, col, colSpan, colHint)) {
+            e.Col = col;
+            e.ColSpan = colSpan;
+        }
+        if (FindSpan(FRowEdges, o.Top, o.Height, row, rowSpan, rowHint)) {
+            e.Row = row;
+            e.RowSpan = rowSpan;
+        }
         if (o.CellStyle && o.CellStyle->Color == clTransparent) {
             const Integer under = CellAt(e.Col, e.Row);
             if (under >= 0) {
@@ -778,11 +817,10 @@ void TvrIEMatrix::Prepare() {
     Step();
     MergeEdges(FRowEdges, MaxRowHeight);
     Step();
-    Spans();
-    Step();
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
-    PaintCells();
+    SpansAndCells();
+    Step();
     Step();
     Fragments();
     Step();

@@ -85,7 +85,9 @@ private:
     std::unique_ptr<TvrFormat> FDisplayFormat;
 };
 
-// One placed object: its text or picture, its style and its place in matrix coordinates.
+// One placed object: its text or picture, its style and its place in matrix coordinates. (The
+// matrix hands its records out again after Clear: a new member also needs its first value set in
+// RenewRecord, vrExportMatrix.cpp, where the record's size is checked.)
 class TvrIEMObject : public TObject {
 public:
     TvrIEMObject();
@@ -240,8 +242,8 @@ private:
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
     void MergeEdges(std::vector<Extended>& edges, Extended limit);
-    void Spans();
-    void PaintCells();
+    // Each entry's cells, and the cells painted with the entries (a later entry over an earlier).
+    void SpansAndCells();
     void Fragments();
     void MergeFrameLines();
     void RemoveEmptyRows();

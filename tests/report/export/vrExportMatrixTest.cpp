@@ -253,6 +253,73 @@ TEST(vrIEMatrix, ClearEmptiesButKeepsTheSwitches) {
     EXPECT_EQ(m.MergeTolerance, 5);
 }
 
+// A matrix filled again after Clear holds the same as a new matrix filled alike: nothing of the
+// records handed out before (texts, links, pictures, markup and written flags, places) stays,
+// whether the second filling has more records than the first or fewer.
+TEST(vrIEMatrix, AMatrixFilledAgainAfterClearIsAsNew) {
+    TLooseObjects objects;
+    std::vector<TvrComponent*> rich, plain;
+    for (int i = 0; i < 3; ++i) {
+        TvrMemoView* memo = objects.Memo(0, 30.0L * i, 60, 25, "first\nsecond <b>line</b>");
+        memo->URL = "http://example.org/" + IntToStr(i);
+        memo->AllowHTMLTags = true;
+        memo->Frame()->Typ = AllSides();
+        rich.push_back(memo);
+    }
+    rich.push_back(objects.Add<TvrShapeView>(70, 0, 40, 40)); // drawn into a picture
+    rich.push_back(objects.Add<TvrLineView>(0, 100, 120, 0));
+    rich.push_back(objects.Memo(20, 10, 80, 50, "over the others")); // fragments
+    for (int i = 0; i < 1100; ++i) plain.push_back(objects.Memo(7.5L * (i % 4), 2.5L * i, 7.5L, 2.5L, IntToStr(i)));
+    static_cast<TvrShapeView*>(rich[3])->Shape = skEllipse;
+
+    const auto fill = [](TvrIEMatrix& m, const std::vector<TvrComponent*>& views) {
+        for (TvrComponent* v : views) m.AddObject(static_cast<TvrReportComponent*>(v));
+        m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
+        m.Prepare();
+    };
+    const std::pair<const std::vector<TvrComponent*>*, const std::vector<TvrComponent*>*> cases[] = {
+        {&rich, &plain}, {&plain, &rich}, {&rich, &rich}};
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(first == &rich ? (second == &rich ? "rich, rich" : "rich, plain") : "plain, rich");
+        TvrIEMatrix reused, fresh;
+        for (TvrIEMatrix* m : {&reused, &fresh}) {
+            m->ProgressWindow = false;
+            m->MergeFrames = true;
+        }
+        fill(reused, *first);
+        for (Integer i = 0; i < reused.ObjectCount(); ++i) reused.ObjectByIndex(i)->Written = 1;
+        reused.Clear();
+        fill(reused, *second);
+        fill(fresh, *second);
+        ASSERT_EQ(reused.ObjectCount(), fresh.ObjectCount());
+        ASSERT_EQ(reused.StyleCount(), fresh.StyleCount());
+        for (Integer i = 0; i < fresh.ObjectCount(); ++i) {
+            SCOPED_TRACE(i);
+            const TvrIEMObject &a = *reused.ObjectByIndex(i), &b = *fresh.ObjectByIndex(i);
+            EXPECT_EQ(a.Text(), b.Text());
+            EXPECT_EQ(a.Lines.Count(), b.Lines.Count());
+            EXPECT_EQ(a.Hyperlink, b.Hyperlink);
+            EXPECT_EQ(a.StyleNo, b.StyleNo);
+            EXPECT_EQ(a.CellStyle, reused.StyleByIndex(b.StyleNo));
+            EXPECT_EQ(a.HoldsText, b.HoldsText);
+            EXPECT_EQ(a.Written, 0);
+            EXPECT_EQ(a.InHeader, b.InHeader);
+            EXPECT_EQ(a.InFooter, b.InFooter);
+            EXPECT_EQ(a.HtmlMarkup, b.HtmlMarkup);
+            EXPECT_EQ(a.Left, b.Left);
+            EXPECT_EQ(a.Top, b.Top);
+            EXPECT_EQ(a.Width, b.Width);
+            EXPECT_EQ(a.Height, b.Height);
+            EXPECT_EQ(a.Bitmap != nullptr, b.Bitmap != nullptr);
+            EXPECT_EQ(a.MetaPicture != nullptr, b.MetaPicture != nullptr);
+            Integer p[4], q[4];
+            reused.ObjectPlacement(i, p[0], p[1], p[2], p[3]);
+            fresh.ObjectPlacement(i, q[0], q[1], q[2], q[3]);
+            EXPECT_TRUE(std::equal(p, p + 4, q));
+        }
+    }
+}
+
 // One object placed again with another look gets a style of its own each time, and a line after
 // a text object keeps nothing of the text's look (the style built for an object is reused only
 // when every compared value is equal).
