@@ -91,17 +91,13 @@ String TvrIEMObject::Text() const {
 
 namespace {
 
-// A record handed out again after Clear is set to the values of a new one; Clear first lets go of
-// what it holds (texts, pictures), keeping the room of its lists and strings for the next page.
-void ReleaseRecord(TvrIEMObject& o) {
+// A record handed out again after Clear is set to the values of a new one: it lets go of what it
+// held (texts, pictures), keeping the room of its lists and strings for the next page.
+void RenewRecord(TvrIEMObject& o) {
     o.Lines.Clear();
     o.Hyperlink.clear();
     o.Bitmap.reset();
     o.MetaPicture.reset();
-}
-
-void RenewRecord(TvrIEMObject& o) {
-    ReleaseRecord(o);
     o.StyleNo = -1;
     o.Written = 0;
     o.CellStyle = nullptr;
@@ -109,8 +105,6 @@ void RenewRecord(TvrIEMObject& o) {
     o.InFooter = o.InHeader = o.HtmlMarkup = false;
     for (Extended* c : {&o.Left, &o.Top, &o.Width, &o.Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
 }
-
-void ReleaseRecord(TvrIEMObjectList&) {}
 
 void RenewRecord(TvrIEMObjectList& e) {
     e.Item = nullptr;
@@ -125,7 +119,9 @@ struct TvrIEMatrix::TPools {
     // Records made in blocks of room for 1024, each built when it is first handed out. Clearing
     // keeps the blocks and the records: an export that clears its matrix each page reuses the same
     // memory and the records' lists instead of mapping fresh blocks (page faults) and allocating
-    // every record's lines again every page. The records are destroyed with the pool.
+    // every record's lines again every page. What a record holds goes when it is handed out again
+    // or with the pool, which destroys the records (clearing reads none of them: a matrix cleared
+    // before it is destroyed goes through its records once).
     template <class T> class TBlockPool {
     public:
         TBlockPool() = default;
@@ -153,8 +149,6 @@ struct TvrIEMatrix::TPools {
             return item;
         }
         void Clear() {
-            const size_t used = FInUse == 0 ? 0 : (FInUse - 1) * BlockSize + FUsed;
-            for (size_t k = 0; k < used; ++k) ReleaseRecord(*At(k));
             FInUse = 0;
             FUsed = BlockSize;
         }
@@ -261,21 +255,20 @@ const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
 // straight from the object: nothing is copied for a look the matrix has already. Every value is
 // taken as the building takes it, so the answer is SameAs's answer for the built style.
 bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& memo, const TvrFrame& frame,
-                                Integer charset) const {
+                                int fontSize, Integer charset) const {
     const bool lit = memo.Highlight()->Active;
     const TFont& font = lit ? *memo.Highlight()->Font() : *memo.Font();
     const TFont& sf = *s.Font();
     const TvrFormat& fmt = *memo.DisplayFormat();
     const TvrFormat& sfmt = *s.DisplayFormat();
-    return s.Color == (lit ? memo.Highlight()->Color : memo.Color) && s.HAlign == memo.HAlign &&
-           s.VAlign == memo.VAlign && s.Frame.Typ == frame.Typ &&
+    return s.Color == (lit ? memo.Highlight()->Color : memo.Color) && sfmt.Kind == fmt.Kind &&
+           s.HAlign == memo.HAlign && s.VAlign == memo.VAlign && s.Frame.Typ == frame.Typ &&
            s.Frame.Width == static_cast<float>(frame.Width()) && s.Frame.Color == frame.Color() &&
            s.Frame.Style == frame.Style() && sf.Color() == font.Color() && sf.Style() == font.Style() &&
-           sf.Size() == BuiltFontSize(font) && s.LineSpacing == memo.LineSpacing && s.GapX == memo.GapX &&
+           sf.Size() == fontSize && s.LineSpacing == memo.LineSpacing && s.GapX == memo.GapX &&
            s.GapY == memo.GapY && s.ParagraphGap == memo.ParagraphGap && s.CharSpacing == memo.CharSpacing &&
            s.Charset == charset && s.WordBreak == memo.WordBreak && s.Rotation == memo.Rotation() &&
-           s.WordWrap == memo.WordWrap && s.BrushStyle == memo.BrushStyle && sfmt.Kind == fmt.Kind &&
-           sf.Name() == font.Name() && sfmt.DecimalSeparator == fmt.DecimalSeparator &&
+           s.WordWrap == memo.WordWrap && s.BrushStyle == memo.BrushStyle && sf.Name() == font.Name() && sfmt.DecimalSeparator == fmt.DecimalSeparator &&
            sfmt.FormatStr == fmt.FormatStr;
 }
 
@@ -294,10 +287,11 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     const TvrFrame* frame = v ? v->Frame() : nullptr;
     if (memo && frame) {
         // A look met before is found without building it (styles are searched in the same order).
-        const bool lit = memo->Highlight()->Active;
-        const Integer charset = RealCharset(lit ? *memo->Highlight()->Font() : *memo->Font());
+        const TFont& font = memo->Highlight()->Active ? *memo->Highlight()->Font() : *memo->Font();
+        const int size = BuiltFontSize(font);
+        const Integer charset = RealCharset(font);
         for (size_t i = 0; i < FStyles.size(); ++i)
-            if (MemoLooksLike(*FStyles[i], *memo, *frame, charset)) return static_cast<Integer>(i);
+            if (MemoLooksLike(*FStyles[i], *memo, *frame, size, charset)) return static_cast<Integer>(i);
     }
     // Built in a scratch style that is reset first; only a new look is kept (and replaced).
     if (!FScratchStyle) FScratchStyle = std::make_unique<TvrIEMStyle>();

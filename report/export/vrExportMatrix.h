@@ -223,7 +223,7 @@ private:
     const TKind& KindOf(TvrReportComponent* view);
     Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
     bool MemoLooksLike(const TvrIEMStyle& style, const TvrCustomMemoView& memo, const TvrFrame& frame,
-                       Integer charset) const;
+                       int fontSize, Integer charset) const;
     int BuiltFontSize(const TFont& font) const;
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
