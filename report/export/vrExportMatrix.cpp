@@ -341,6 +341,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
 
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     Near.assign(edges.begin(), edges.end());
+    LastMet = 0;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
         if (e > Highest) Highest = e;
@@ -356,16 +357,28 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
     TNearEdges& near = NearEdges(edges);
     const double approx = static_cast<double>(value);
     // Above every edge (a new row of a page below the others): none can be equal.
+    const size_t n = edges.size();
     if (value > near.Highest) {
         near.Highest = value;
     } else {
-        // The last 100 edges, newest first: a repeated edge is usually among the newest. Equal edges
-        // have equal nearest doubles, so only an edge whose double matches is compared in full.
-        const size_t n = edges.size();
+        // The last 100 edges: first the edge met last and the one after it (an object usually
+        // begins where the last one began or ended), then newest first: a repeated edge is usually
+        // among the newest. Equal edges have equal nearest doubles, so only an edge whose double
+        // matches is compared in full.
         const size_t stop = n > 100 ? n - 100 : 0;
+        const auto equal = [&](size_t i) { return near.Near[i] == approx && edges[i] == value; };
+        for (const size_t i : {near.LastMet, near.LastMet + 1})
+            if (i >= stop && i < n && equal(i)) {
+                near.LastMet = i;
+                return;
+            }
         for (size_t i = n; i > stop; --i)
-            if (near.Near[i - 1] == approx && edges[i - 1] == value) return;
+            if (equal(i - 1)) {
+                near.LastMet = i - 1;
+                return;
+            }
     }
+    near.LastMet = n;
     edges.push_back(value);
     near.Near.push_back(approx);
 }

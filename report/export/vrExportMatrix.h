@@ -235,6 +235,7 @@ private:
     struct TNearEdges {
         std::vector<double> Near;
         Extended Highest = 0; // of the edges that are numbers; -infinity when none
+        size_t LastMet = 0;   // the index of the edge last met or added
         void Assign(const std::vector<Extended>& edges);
     };
     TNearEdges& NearEdges(const std::vector<Extended>& edges);
