@@ -8,6 +8,8 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/Streams.h"
 
+#include <typeinfo>
+
 ORV_META_IMPL(TWideStrings)
 
 void TWideStrings::DeclareMeta(meta::Class<TWideStrings>&) {}
@@ -150,7 +152,10 @@ void TWideStrings::SaveToFile(const String& fileName) const {
 }
 
 void TWideStrings::Assign(const TPersistent* source) {
-    const auto* list = dynamic_cast<const TWideStrings*>(source);
+    // The usual source, a list of this very class, is known by its type without a cast (an export
+    // copies the lines of every text object it meets).
+    const auto* list = source && typeid(*source) == typeid(TWideStrings) ? static_cast<const TWideStrings*>(source)
+                                                                         : dynamic_cast<const TWideStrings*>(source);
     if (!list) {
         TPersistent::Assign(source);
         return;

@@ -4,7 +4,7 @@
 //   the CSV export against Python's csv module writing the same fields in GBK (goal: within 3×;
 //   the interpreter's start, about 20 ms, included);
 //   the dBASE export against a hand loop writing the same records (goal: within 5×);
-//   the cell matrix alone (placing and preparing the same pages) beside them;
+//   the cell matrix alone (placing and preparing the same pages, and the placing alone) beside them;
 //   the HTML export (one file) against a hand loop writing the same table markup (goal: within 5×);
 //   one page drawn at 192 dpi (1588 × 2246) saved as BMP and as JPEG against Pillow saving the same
 //   picture (goal: within 1.5×), and as GIF against giflib (goal: within 2×);
@@ -87,7 +87,7 @@ struct TBenchPages {
         FillMatrix(warm);
     }
     // All pages placed in the matrix and prepared.
-    void FillMatrix(TvrIEMatrix& m) {
+    void FillMatrix(TvrIEMatrix& m, bool prepare = true) {
         m.ProgressWindow = false;
         m.MergeTolerance = 0.5;
         for (int p = 0; p < Pages; ++p) {
@@ -98,7 +98,7 @@ struct TBenchPages {
                     m.AddObject(static_cast<TvrReportComponent*>(obj));
             m.AddPage(poPortrait, false, p, 10, 10, 10, 10, 1123, 794);
         }
-        m.Prepare();
+        if (prepare) m.Prepare();
     }
     ~TBenchPages() {
         std::error_code ec;
@@ -150,6 +150,18 @@ void BM_Matrix(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Pages * Rows * Cols);
 }
 BENCHMARK(BM_Matrix)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The placing alone (no Prepare), the part of BM_Matrix that grows with the pages' objects.
+void BM_MatrixPlace(benchmark::State& state) {
+    TBenchPages& d = Data();
+    for (auto _ : state) {
+        TvrIEMatrix m;
+        d.FillMatrix(m, false);
+        benchmark::DoNotOptimize(m.ObjectCount());
+    }
+    state.SetItemsProcessed(state.iterations() * Pages * Rows * Cols);
+}
+BENCHMARK(BM_MatrixPlace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_XmlExport(benchmark::State& state) {
     TBenchPages& d = Data();

@@ -4,6 +4,7 @@
 
 #include "gui/Bitmap.h"
 #include "gui/FontFamilies.h"
+#include "gui/Geometry.h"
 #include "gui/Metafile.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassLine.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <new>
 
 // --- TvrIEMStyle ---------------------------------------------------------------------------------
@@ -61,11 +64,21 @@ bool TvrIEMStyle::SameAs(const TvrIEMStyle& s) const {
 
 // --- TvrIEMObject --------------------------------------------------------------------------------
 
-TvrIEMObject::TvrIEMObject() = default;
+// The coordinates are cleared as bytes (all-zero bits are +0): storing zeros through the x87 unit
+// reloads each stored value, which waits for the store to reach memory, and a matrix makes its
+// objects in fresh memory that is not yet in the cache.
+TvrIEMObject::TvrIEMObject() {
+    for (Extended* c : {&Left, &Top, &Width, &Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
+}
 
 TvrIEMObject::~TvrIEMObject() = default;
 
+// A report holds hundreds of thousands of records: keep them at three cache lines, the coordinates
+// in one of them.
+static_assert(sizeof(TvrIEMObject) == 192);
+
 String TvrIEMObject::Text() const {
+    if (Lines.Count() == 1) return WideToUtf8(Lines.Strings(0));
     String text;
     for (Integer i = 0; i < Lines.Count(); ++i) {
         if (i > 0) text += "\r\n";
@@ -76,43 +89,81 @@ String TvrIEMObject::Text() const {
 
 // --- TvrIEMatrix ---------------------------------------------------------------------------------
 
+namespace {
+
+// A record handed out again after Clear is set to the values of a new one: it lets go of what it
+// held (texts, pictures), keeping the room of its lists and strings for the next page.
+void RenewRecord(TvrIEMObject& o) {
+    o.Lines.Clear();
+    o.Hyperlink.clear();
+    o.Bitmap.reset();
+    o.MetaPicture.reset();
+    o.StyleNo = -1;
+    o.Written = 0;
+    o.CellStyle = nullptr;
+    o.HoldsText = true;
+    o.InFooter = o.InHeader = o.HtmlMarkup = false;
+    for (Extended* c : {&o.Left, &o.Top, &o.Width, &o.Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
+}
+
+void RenewRecord(TvrIEMObjectList& e) {
+    e.Item = nullptr;
+    e.Col = e.Row = 0;
+    e.ColSpan = e.RowSpan = 1;
+    e.Settled = false;
+}
+
+} // namespace
+
 struct TvrIEMatrix::TPools {
-    // Objects made in blocks of room for 1024, each built when it is handed out, and destroyed
-    // together. Clearing keeps the blocks for the next objects: an export that clears its matrix
-    // each page reuses the same memory instead of mapping fresh blocks (page faults) every page.
+    // Records made in blocks of room for 1024, each built when it is first handed out. Clearing
+    // keeps the blocks and the records: an export that clears its matrix each page reuses the same
+    // memory and the records' lists instead of mapping fresh blocks (page faults) and allocating
+    // every record's lines again every page. What a record holds goes when it is handed out again
+    // or with the pool, which destroys the records (clearing reads none of them: a matrix cleared
+    // before it is destroyed goes through its records once).
     template <class T> class TBlockPool {
     public:
         TBlockPool() = default;
         TBlockPool(const TBlockPool&) = delete;
         TBlockPool& operator=(const TBlockPool&) = delete;
-        ~TBlockPool() { Clear(); }
+        ~TBlockPool() {
+            for (size_t k = 0; k < FMade; ++k) At(k)->~T();
+        }
         T* New() {
             if (FInUse == 0 || FUsed == BlockSize) {
                 if (FInUse == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(BlockSize));
                 ++FInUse;
                 FUsed = 0;
             }
-            T* item = ::new (static_cast<void*>(FBlocks[FInUse - 1][FUsed].Bytes)) T();
+            const size_t k = (FInUse - 1) * BlockSize + FUsed;
+            T* item;
+            if (k < FMade) {
+                item = At(k);
+                RenewRecord(*item);
+            } else {
+                item = ::new (static_cast<void*>(FBlocks[FInUse - 1][FUsed].Bytes)) T();
+                ++FMade;
+            }
             ++FUsed;
             return item;
         }
         void Clear() {
-            for (size_t b = 0; b < FInUse; ++b) {
-                const size_t built = b + 1 == FInUse ? FUsed : BlockSize;
-                for (size_t i = 0; i < built; ++i) std::launder(reinterpret_cast<T*>(FBlocks[b][i].Bytes))->~T();
-            }
             FInUse = 0;
             FUsed = BlockSize;
         }
 
     private:
+        // Records of whole cache lines start on one (the pool's blocks are aligned alike).
         struct TSlot {
-            alignas(T) std::byte Bytes[sizeof(T)];
+            alignas(sizeof(T) % 64 == 0 ? 64 : alignof(T)) std::byte Bytes[sizeof(T)];
         };
         static constexpr size_t BlockSize = 1024;
+        T* At(size_t k) { return std::launder(reinterpret_cast<T*>(FBlocks[k / BlockSize][k % BlockSize].Bytes)); }
         std::vector<std::unique_ptr<TSlot[]>> FBlocks;
-        size_t FInUse = 0; // blocks holding objects, from the first
+        size_t FInUse = 0; // blocks holding records handed out, from the first
         size_t FUsed = BlockSize;
+        size_t FMade = 0; // records built, from the first (handed out or kept by Clear)
     };
     TBlockPool<TvrIEMObject> Objects;
     TBlockPool<TvrIEMObjectList> Entries;
@@ -139,8 +190,8 @@ void TvrIEMatrix::Clear() {
     FStyles.clear();
     FColumnEdges.clear();
     FRowEdges.clear();
-    FColumnNear.clear();
-    FRowNear.clear();
+    FColumnNear.Assign(FColumnEdges);
+    FRowNear.Assign(FRowEdges);
     FPages.clear();
     FFontCharsets.clear();
     FFillStyles.clear();
@@ -200,13 +251,52 @@ const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
     return FKinds.back().second;
 }
 
+// Whether the style built below from a framed text object would be the same as `s` (SameAs), read
+// straight from the object: nothing is copied for a look the matrix has already. Every value is
+// taken as the building takes it, so the answer is SameAs's answer for the built style.
+bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& memo, const TvrFrame& frame,
+                                int fontSize, Integer charset) const {
+    const bool lit = memo.Highlight()->Active;
+    const TFont& font = lit ? *memo.Highlight()->Font() : *memo.Font();
+    const TFont& sf = *s.Font();
+    const TvrFormat& fmt = *memo.DisplayFormat();
+    const TvrFormat& sfmt = *s.DisplayFormat();
+    return s.Color == (lit ? memo.Highlight()->Color : memo.Color) && sfmt.Kind == fmt.Kind &&
+           s.HAlign == memo.HAlign && s.VAlign == memo.VAlign && s.Frame.Typ == frame.Typ &&
+           s.Frame.Width == static_cast<float>(frame.Width()) && s.Frame.Color == frame.Color() &&
+           s.Frame.Style == frame.Style() && sf.Color() == font.Color() && sf.Style() == font.Style() &&
+           sf.Size() == fontSize && s.LineSpacing == memo.LineSpacing && s.GapX == memo.GapX &&
+           s.GapY == memo.GapY && s.ParagraphGap == memo.ParagraphGap && s.CharSpacing == memo.CharSpacing &&
+           s.Charset == charset && s.WordBreak == memo.WordBreak && s.Rotation == memo.Rotation() &&
+           s.WordWrap == memo.WordWrap && s.BrushStyle == memo.BrushStyle && sf.Name() == font.Name() && sfmt.DecimalSeparator == fmt.DecimalSeparator &&
+           sfmt.FormatStr == fmt.FormatStr;
+}
+
+// The point size a style's font gets from `font`: Assign keeps the height at the same resolution
+// and goes through the point size at another; DotMatrixFonts then sets 9 points.
+int TvrIEMatrix::BuiltFontSize(const TFont& font) const {
+    static const TFont fresh;
+    const int ppi = fresh.PixelsPerInch();
+    if (DotMatrixFonts) return -MulDiv(-MulDiv(9, ppi, 72), 72, ppi);
+    const int height = font.PixelsPerInch() == ppi ? font.Height() : -MulDiv(font.Size(), ppi, 72);
+    return -MulDiv(height, 72, ppi);
+}
+
 Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
                                 TvrCustomLineView* line) {
+    const TvrFrame* frame = v ? v->Frame() : nullptr;
+    if (memo && frame) {
+        // A look met before is found without building it (styles are searched in the same order).
+        const TFont& font = memo->Highlight()->Active ? *memo->Highlight()->Font() : *memo->Font();
+        const int size = BuiltFontSize(font);
+        const Integer charset = RealCharset(font);
+        for (size_t i = 0; i < FStyles.size(); ++i)
+            if (MemoLooksLike(*FStyles[i], *memo, *frame, size, charset)) return static_cast<Integer>(i);
+    }
     // Built in a scratch style that is reset first; only a new look is kept (and replaced).
     if (!FScratchStyle) FScratchStyle = std::make_unique<TvrIEMStyle>();
     static const TvrIEMStyle blank;
     TvrIEMStyle* style = FScratchStyle.get();
-    const TvrFrame* frame = v ? v->Frame() : nullptr;
     // A framed text object sets every value below; anything else starts from the blank look.
     if (!(memo && frame)) style->Assign(blank);
     if (frame) {
@@ -249,23 +339,48 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     return static_cast<Integer>(FStyles.size()) - 1;
 }
 
-std::vector<double>& TvrIEMatrix::NearEdges(const std::vector<Extended>& edges) {
-    std::vector<double>& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    if (near.size() != edges.size()) near.assign(edges.begin(), edges.end());
+void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
+    Near.assign(edges.begin(), edges.end());
+    LastMet = 0;
+    Highest = -std::numeric_limits<Extended>::infinity();
+    for (const Extended e : edges)
+        if (e > Highest) Highest = e;
+}
+
+TvrIEMatrix::TNearEdges& TvrIEMatrix::NearEdges(const std::vector<Extended>& edges) {
+    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    if (near.Near.size() != edges.size()) near.Assign(edges);
     return near;
 }
 
 void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
-    // The last 100 edges, newest first: a repeated edge is usually among the newest. Equal edges
-    // have equal nearest doubles, so only an edge whose double matches is compared in full.
-    std::vector<double>& near = NearEdges(edges);
+    TNearEdges& near = NearEdges(edges);
     const double approx = static_cast<double>(value);
+    // Above every edge (a new row of a page below the others): none can be equal.
     const size_t n = edges.size();
-    const size_t stop = n > 100 ? n - 100 : 0;
-    for (size_t i = n; i > stop; --i)
-        if (near[i - 1] == approx && edges[i - 1] == value) return;
+    if (value > near.Highest) {
+        near.Highest = value;
+    } else {
+        // The last 100 edges: first the edge met last and the one after it (an object usually
+        // begins where the last one began or ended), then newest first: a repeated edge is usually
+        // among the newest. Equal edges have equal nearest doubles, so only an edge whose double
+        // matches is compared in full.
+        const size_t stop = n > 100 ? n - 100 : 0;
+        const auto equal = [&](size_t i) { return near.Near[i] == approx && edges[i] == value; };
+        for (const size_t i : {near.LastMet, near.LastMet + 1})
+            if (i >= stop && i < n && equal(i)) {
+                near.LastMet = i;
+                return;
+            }
+        for (size_t i = n; i > stop; --i)
+            if (equal(i - 1)) {
+                near.LastMet = i - 1;
+                return;
+            }
+    }
+    near.LastMet = n;
     edges.push_back(value);
-    near.push_back(approx);
+    near.Near.push_back(approx);
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
@@ -471,8 +586,8 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     for (size_t i = 0; i < edges.size(); ++i)
         if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) merged.push_back(edges[i]);
     edges.swap(merged);
-    std::vector<double>& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    near.assign(edges.begin(), edges.end());
+    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    near.Assign(edges);
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();
@@ -487,58 +602,66 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     }
     if (added) {
         std::sort(edges.begin(), edges.end());
-        near.assign(edges.begin(), edges.end());
+        near.Assign(edges);
     }
 }
 
 namespace {
 
+// Where the last search began and ended: objects come row by row, so the next object usually
+// begins at the same edge as the last or at the edge where the last one ended.
+struct TSpanHint {
+    size_t Start = 0, End = 0;
+};
+
 // Index of the first edge not below value and the number of edges after it up to and including
-// the first edge at or beyond value + size; false when no edge lies at or beyond value. `hint` is
-// where the last search ended: objects come row by row, so the edge is usually there.
+// the first edge at or beyond value + size; false when no edge lies at or beyond value. The edges
+// the hint names are tried first: each is taken only when it is the first not below value.
 bool FindSpan(const std::vector<Extended>& edges, Extended value, Extended size, Integer& index, Integer& span,
-              size_t& hint) {
+              TSpanHint& hint) {
+    const size_t n = edges.size();
+    const auto first = [&](size_t h) { return h < n && edges[h] >= value && (h == 0 || edges[h - 1] < value); };
     size_t at;
-    if (hint < edges.size() && edges[hint] >= value && (hint == 0 || edges[hint - 1] < value))
-        at = hint;
+    if (first(hint.Start))
+        at = hint.Start;
+    else if (first(hint.End))
+        at = hint.End;
     else
         at = static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), value) - edges.begin());
-    if (at == edges.size()) return false;
-    hint = at;
+    if (at == n) return false;
     index = static_cast<Integer>(at);
     span = 0;
-    if (size <= 0) return true;
-    const Extended end = value + size;
-    for (size_t k = at + 1; k < edges.size(); ++k) {
-        ++span;
-        if (edges[k] >= end) break;
+    if (size > 0) {
+        const Extended end = value + size;
+        for (size_t k = at + 1; k < n; ++k) {
+            ++span;
+            if (edges[k] >= end) break;
+        }
     }
+    hint.Start = at;
+    hint.End = at + static_cast<size_t>(span);
     return true;
 }
 
 } // namespace
 
-void TvrIEMatrix::Spans() {
-    size_t colHint = 0, rowHint = 0;
-    for (auto& e : FEntries) {
-        const TvrIEMObject& o = *e->Item;
-        Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
-        if (FindSpan(FColumnEdges, o.Left, o.Width, col, colSpan, colHint)) {
-            e->Col = col;
-            e->ColSpan = colSpan;
-        }
-        if (FindSpan(FRowEdges, o.Top, o.Height, row, rowSpan, rowHint)) {
-            e->Row = row;
-            e->RowSpan = rowSpan;
-        }
-    }
-}
-
-void TvrIEMatrix::PaintCells() {
+void TvrIEMatrix::SpansAndCells() {
+    // One pass finds each entry's cells and paints them: an entry's cells depend on its object
+    // alone, and painting reads only the entries before it, so the records are read once.
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
+    TSpanHint colHint, rowHint;
     for (size_t i = 0; i < FEntries.size(); ++i) {
         TvrIEMObjectList& e = *FEntries[i];
         TvrIEMObject& o = *e.Item;
+        Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
+        if (FindSpan(FColumnEdges, o.Left, o.Width, col, colSpan, colHint)) {
+            e.Col = col;
+            e.ColSpan = colSpan;
+        }
+        if (FindSpan(FRowEdges, o.Top, o.Height, row, rowSpan, rowHint)) {
+            e.Row = row;
+            e.RowSpan = rowSpan;
+        }
         if (o.CellStyle && o.CellStyle->Color == clTransparent) {
             const Integer under = CellAt(e.Col, e.Row);
             if (under >= 0) {
@@ -701,11 +824,10 @@ void TvrIEMatrix::Prepare() {
     Step();
     MergeEdges(FRowEdges, MaxRowHeight);
     Step();
-    Spans();
-    Step();
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
-    PaintCells();
+    SpansAndCells();
+    Step();
     Step();
     Fragments();
     Step();

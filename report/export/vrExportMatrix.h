@@ -85,7 +85,9 @@ private:
     std::unique_ptr<TvrFormat> FDisplayFormat;
 };
 
-// One placed object: its text or picture, its style and its place in matrix coordinates.
+// One placed object: its text or picture, its style and its place in matrix coordinates. (The
+// matrix hands its records out again after Clear: a new member also needs its first value set in
+// RenewRecord, vrExportMatrix.cpp, where the record's size is checked.)
 class TvrIEMObject : public TObject {
 public:
     TvrIEMObject();
@@ -95,16 +97,18 @@ public:
     TWideStrings Lines;       // the text, one string per line
     String Hyperlink;         // the object's URL; "#anchor" becomes "@" + the anchor's page
     Integer StyleNo = -1;     // index into the matrix's styles, -1 for none
+    // Left to the exports: 0 when made; they set it when they write the object.
+    Integer Written = 0;
     TvrIEMStyle* CellStyle = nullptr;
-    bool HoldsText = true;    // false for pictures
-    Extended Left = 0, Top = 0, Width = 0, Height = 0;
     std::unique_ptr<TBitmap> Bitmap;        // the picture of a picture cell
     // The picture of a picture cell with MetafilePictures; made only then (nullptr otherwise).
     std::unique_ptr<TMetafile> MetaPicture;
-    // Left to the exports: 0 when made; they set it when they write the object.
-    Integer Written = 0;
+    bool HoldsText = true;    // false for pictures
     bool InFooter = false, InHeader = false;
     bool HtmlMarkup = false; // the source text allows markup tags
+    // (Ordered so that the record is three cache lines and the coordinates fill the last one,
+    // which is all that finding the object's cells reads.)
+    Extended Left, Top, Width, Height; // 0 when made
 
     // The lines joined by CR LF (no final line break).
     String Text() const;
@@ -218,19 +222,29 @@ private:
     };
     const TKind& KindOf(TvrReportComponent* view);
     Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
+    bool MemoLooksLike(const TvrIEMStyle& style, const TvrCustomMemoView& memo, const TvrFrame& frame,
+                       int fontSize, Integer charset) const;
+    int BuiltFontSize(const TFont& font) const;
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
     Integer StyleWithSides(Integer styleNo, TvrFrameTypes sides);
     void AddEdge(std::vector<Extended>& edges, Extended value);
-    // The edges as doubles (kept beside FColumnEdges and FRowEdges for AddEdge's search).
-    std::vector<double>& NearEdges(const std::vector<Extended>& edges);
+    // The edges as doubles and the highest edge (kept beside FColumnEdges and FRowEdges for
+    // AddEdge's search): a value above the highest edge equals none of them.
+    struct TNearEdges {
+        std::vector<double> Near;
+        Extended Highest = 0; // of the edges that are numbers; -infinity when none
+        size_t LastMet = 0;   // the index of the edge last met or added
+        void Assign(const std::vector<Extended>& edges);
+    };
+    TNearEdges& NearEdges(const std::vector<Extended>& edges);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
     void MergeEdges(std::vector<Extended>& edges, Extended limit);
-    void Spans();
-    void PaintCells();
+    // Each entry's cells, and the cells painted with the entries (a later entry over an earlier).
+    void SpansAndCells();
     void Fragments();
     void MergeFrameLines();
     void RemoveEmptyRows();
@@ -245,7 +259,7 @@ private:
     std::vector<std::unique_ptr<TvrIEMStyle>> FStyles;
     std::vector<Extended> FColumnEdges;
     std::vector<Extended> FRowEdges;
-    std::vector<double> FColumnNear, FRowNear;
+    TNearEdges FColumnNear, FRowNear;
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;

@@ -163,6 +163,15 @@ TEST(TWideStrings, AssignCopiesStringsAndObjectsBothWays) {
     copy.Assign(list);
     EXPECT_EQ(Entries(copy), Entries(list));
     EXPECT_EQ(copy.Objects(0), list.Objects(0));
+    // Into a longer list, through the base class, and onto itself.
+    TWideStrings longer;
+    for (const char16_t* s : {u"1", u"2", u"3"}) longer.AddObject(s, 7);
+    longer.Assign(static_cast<const TPersistent*>(&list));
+    EXPECT_EQ(Entries(longer), Entries(list));
+    EXPECT_EQ(longer.Objects(0), list.Objects(0));
+    EXPECT_EQ(longer.Objects(1), 0);
+    longer.Assign(longer);
+    EXPECT_EQ(Entries(longer), Entries(list));
 
     TStringList dest;
     dest.Add("old");

@@ -253,6 +253,73 @@ TEST(vrIEMatrix, ClearEmptiesButKeepsTheSwitches) {
     EXPECT_EQ(m.MergeTolerance, 5);
 }
 
+// A matrix filled again after Clear holds the same as a new matrix filled alike: nothing of the
+// records handed out before (texts, links, pictures, markup and written flags, places) stays,
+// whether the second filling has more records than the first or fewer.
+TEST(vrIEMatrix, AMatrixFilledAgainAfterClearIsAsNew) {
+    TLooseObjects objects;
+    std::vector<TvrComponent*> rich, plain;
+    for (int i = 0; i < 3; ++i) {
+        TvrMemoView* memo = objects.Memo(0, 30.0L * i, 60, 25, "first\nsecond <b>line</b>");
+        memo->URL = "http://example.org/" + IntToStr(i);
+        memo->AllowHTMLTags = true;
+        memo->Frame()->Typ = AllSides();
+        rich.push_back(memo);
+    }
+    rich.push_back(objects.Add<TvrShapeView>(70, 0, 40, 40)); // drawn into a picture
+    rich.push_back(objects.Add<TvrLineView>(0, 100, 120, 0));
+    rich.push_back(objects.Memo(20, 10, 80, 50, "over the others")); // fragments
+    for (int i = 0; i < 1100; ++i) plain.push_back(objects.Memo(7.5L * (i % 4), 2.5L * i, 7.5L, 2.5L, IntToStr(i)));
+    static_cast<TvrShapeView*>(rich[3])->Shape = skEllipse;
+
+    const auto fill = [](TvrIEMatrix& m, const std::vector<TvrComponent*>& views) {
+        for (TvrComponent* v : views) m.AddObject(static_cast<TvrReportComponent*>(v));
+        m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
+        m.Prepare();
+    };
+    const std::pair<const std::vector<TvrComponent*>*, const std::vector<TvrComponent*>*> cases[] = {
+        {&rich, &plain}, {&plain, &rich}, {&rich, &rich}};
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(first == &rich ? (second == &rich ? "rich, rich" : "rich, plain") : "plain, rich");
+        TvrIEMatrix reused, fresh;
+        for (TvrIEMatrix* m : {&reused, &fresh}) {
+            m->ProgressWindow = false;
+            m->MergeFrames = true;
+        }
+        fill(reused, *first);
+        for (Integer i = 0; i < reused.ObjectCount(); ++i) reused.ObjectByIndex(i)->Written = 1;
+        reused.Clear();
+        fill(reused, *second);
+        fill(fresh, *second);
+        ASSERT_EQ(reused.ObjectCount(), fresh.ObjectCount());
+        ASSERT_EQ(reused.StyleCount(), fresh.StyleCount());
+        for (Integer i = 0; i < fresh.ObjectCount(); ++i) {
+            SCOPED_TRACE(i);
+            const TvrIEMObject &a = *reused.ObjectByIndex(i), &b = *fresh.ObjectByIndex(i);
+            EXPECT_EQ(a.Text(), b.Text());
+            EXPECT_EQ(a.Lines.Count(), b.Lines.Count());
+            EXPECT_EQ(a.Hyperlink, b.Hyperlink);
+            EXPECT_EQ(a.StyleNo, b.StyleNo);
+            EXPECT_EQ(a.CellStyle, reused.StyleByIndex(b.StyleNo));
+            EXPECT_EQ(a.HoldsText, b.HoldsText);
+            EXPECT_EQ(a.Written, 0);
+            EXPECT_EQ(a.InHeader, b.InHeader);
+            EXPECT_EQ(a.InFooter, b.InFooter);
+            EXPECT_EQ(a.HtmlMarkup, b.HtmlMarkup);
+            EXPECT_EQ(a.Left, b.Left);
+            EXPECT_EQ(a.Top, b.Top);
+            EXPECT_EQ(a.Width, b.Width);
+            EXPECT_EQ(a.Height, b.Height);
+            EXPECT_EQ(a.Bitmap != nullptr, b.Bitmap != nullptr);
+            EXPECT_EQ(a.MetaPicture != nullptr, b.MetaPicture != nullptr);
+            Integer p[4], q[4];
+            reused.ObjectPlacement(i, p[0], p[1], p[2], p[3]);
+            fresh.ObjectPlacement(i, q[0], q[1], q[2], q[3]);
+            EXPECT_TRUE(std::equal(p, p + 4, q));
+        }
+    }
+}
+
 // One object placed again with another look gets a style of its own each time, and a line after
 // a text object keeps nothing of the text's look (the style built for an object is reused only
 // when every compared value is equal).
@@ -284,6 +351,153 @@ TEST(vrIEMatrix, StylesFollowTheLookOfEachPlacing) {
     EXPECT_FALSE(rule->Font()->Style().Contains(fsBold));
     EXPECT_TRUE(rule->Frame.Typ.Contains(ftTop));
     EXPECT_FALSE(rule->Frame.Typ.Contains(ftLeft));
+}
+
+// A text object shares a style only when every compared value of its look is equal, whether the
+// look is met first or again (an equal look is found without building it): each case changes one
+// value of a framed text object placed between two plain ones. Values the styles do not compare
+// (a format's thousands separator, a font's pitch) and a font at another resolution with the same
+// point size share the plain style; with DotMatrixFonts every font size does.
+TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TvrMemoView&)> Change;
+        bool OwnStyle;
+        bool DotMatrix = false;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TvrMemoView&) {}, false},
+        {"font size", [](TvrMemoView& v) { v.Font()->SetSize(v.Font()->Size() + 1); }, true},
+        {"font name", [](TvrMemoView& v) { v.Font()->SetName("Courier New"); }, true},
+        {"font style", [](TvrMemoView& v) { v.Font()->SetStyle(TFontStyles{fsItalic}); }, true},
+        {"font colour", [](TvrMemoView& v) { v.Font()->SetColor(clRed); }, true},
+        {"font charset", [](TvrMemoView& v) { v.Font()->SetCharset(GB2312_CHARSET); }, true},
+        {"font pitch", [](TvrMemoView& v) { v.Font()->SetPitch(fpFixed); }, false},
+        {"font at 600 dpi, same size",
+         [](TvrMemoView& v) {
+             const int size = v.Font()->Size();
+             v.Font()->SetPixelsPerInch(600);
+             v.Font()->SetSize(size);
+         },
+         false},
+        {"font at 600 dpi, one point more",
+         [](TvrMemoView& v) {
+             const int size = v.Font()->Size();
+             v.Font()->SetPixelsPerInch(600);
+             v.Font()->SetSize(size + 1);
+         },
+         true},
+        {"font at 600 dpi, a height between points",
+         [](TvrMemoView& v) {
+             const int height = v.Font()->Height() * 600 / 96 - 2;
+             v.Font()->SetPixelsPerInch(600);
+             v.Font()->SetHeight(height);
+         },
+         false},
+        {"fill", [](TvrMemoView& v) { v.Color = clYellow; }, true},
+        {"brush", [](TvrMemoView& v) { v.BrushStyle = bsClear; }, true},
+        {"horizontal alignment", [](TvrMemoView& v) { v.HAlign = haRight; }, true},
+        {"vertical alignment", [](TvrMemoView& v) { v.VAlign = vaCenter; }, true},
+        {"frame sides", [](TvrMemoView& v) { v.Frame()->Typ = TvrFrameTypes{ftLeft}; }, true},
+        {"frame width", [](TvrMemoView& v) { v.Frame()->SetWidth(2); }, true},
+        {"frame width beyond a float's precision",
+         [](TvrMemoView& v) { v.Frame()->SetWidth(v.Frame()->Width() + std::ldexp(1.0L, -40)); }, false},
+        {"frame colour", [](TvrMemoView& v) { v.Frame()->SetColor(clBlue); }, true},
+        {"frame line", [](TvrMemoView& v) { v.Frame()->SetStyle(fsDash); }, true},
+        {"format kind", [](TvrMemoView& v) { v.DisplayFormat()->Kind = fkNumeric; }, true},
+        {"decimal separator", [](TvrMemoView& v) { v.DisplayFormat()->DecimalSeparator = ","; }, true},
+        {"format", [](TvrMemoView& v) { v.DisplayFormat()->FormatStr = "#,##0.00"; }, true},
+        {"thousands separator", [](TvrMemoView& v) { v.DisplayFormat()->ThousandSeparator = "'"; }, false},
+        {"line spacing", [](TvrMemoView& v) { v.LineSpacing += 1; }, true},
+        {"gap x", [](TvrMemoView& v) { v.GapX += 0.5L; }, true},
+        {"gap y beyond a double's precision", [](TvrMemoView& v) { v.GapY += std::ldexp(1.0L, -60); }, true},
+        {"paragraph gap", [](TvrMemoView& v) { v.ParagraphGap = 3; }, true},
+        {"character spacing", [](TvrMemoView& v) { v.CharSpacing = 1; }, true},
+        {"word break", [](TvrMemoView& v) { v.WordBreak = !v.WordBreak; }, true},
+        {"word wrap", [](TvrMemoView& v) { v.WordWrap = !v.WordWrap; }, true},
+        {"rotation", [](TvrMemoView& v) { v.SetRotation(90); }, true},
+        {"highlight with its own look",
+         [](TvrMemoView& v) {
+             v.Highlight()->Active = true;
+             v.Highlight()->Font()->SetStyle(TFontStyles{fsBold});
+             v.Highlight()->Color = clLime;
+         },
+         true},
+        {"highlight not active", [](TvrMemoView& v) { v.Highlight()->Color = clLime; }, false},
+        {"dot-matrix fonts: font size", [](TvrMemoView& v) { v.Font()->SetSize(v.Font()->Size() + 3); }, false, true},
+        {"dot-matrix fonts: font name", [](TvrMemoView& v) { v.Font()->SetName("Courier New"); }, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        m.DotMatrixFonts = c.DotMatrix;
+        const auto plain = [&](Extended top) {
+            TvrMemoView* v = objects.Memo(0, top, 50, 20);
+            v->Frame()->Typ = AllSides();
+            return v;
+        };
+        m.AddObject(plain(0));
+        TvrMemoView* changed = plain(20);
+        c.Change(*changed);
+        m.AddObject(changed);
+        m.AddObject(changed); // the same look met again
+        m.AddObject(plain(40));
+        ASSERT_EQ(m.ObjectCount(), 4);
+        EXPECT_EQ(m.StyleCount(), c.OwnStyle ? 2 : 1);
+        EXPECT_EQ(m.ObjectByIndex(1)->StyleNo, c.OwnStyle ? 1 : 0);
+        EXPECT_EQ(m.ObjectByIndex(2)->StyleNo, m.ObjectByIndex(1)->StyleNo);
+        EXPECT_EQ(m.ObjectByIndex(3)->StyleNo, 0);
+        // The style holds the changed object's look.
+        const TvrIEMStyle& s = *m.ObjectByIndex(1)->CellStyle;
+        const TvrHighlight& lit = *changed->Highlight();
+        const TFont& font = lit.Active ? *lit.Font() : *changed->Font();
+        EXPECT_EQ(s.Font()->Name(), font.Name());
+        EXPECT_EQ(s.Font()->Size(), c.DotMatrix ? 9 : font.Size());
+        EXPECT_EQ(s.Color, lit.Active ? lit.Color : changed->Color);
+        EXPECT_EQ(s.Frame.Typ, changed->Frame()->Typ);
+        EXPECT_EQ(s.DisplayFormat()->Kind, changed->DisplayFormat()->Kind);
+    }
+}
+
+// Each object's cells are the edges from the first not left of (above) it up to the first at or
+// beyond its far side, whatever order the objects come in: side by side, spanning, going back,
+// stacked, overlapping.
+TEST(vrIEMatrix, ObjectsTakeTheCellsTheirEdgesName) {
+    struct TBox {
+        Extended L, T, W, H;
+    };
+    const std::vector<std::vector<TBox>> cases = {
+        {{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 30, 10}, {0, 10, 20, 10}, {20, 10, 10, 10}, {30, 10, 20, 10}},
+        {{40, 0, 10, 20}, {0, 0, 40, 10}, {0, 10, 20, 10}, {20, 10, 20, 10}, {0, 20, 50, 5}, {10, 20, 5, 5}},
+        {{0, 0, 50, 50}, {5, 5, 10, 10}, {15, 15, 10, 10}, {5, 25, 40, 10}, {45, 0, 5, 50}, {0, 45, 5, 5}},
+    };
+    for (size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE(n);
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        for (const TBox& b : cases[n]) m.AddObject(objects.Memo(b.L, b.T, b.W, b.H));
+        m.Prepare();
+        std::vector<Extended> cols, rows;
+        for (Integer i = 0; i < m.ColumnCount; ++i) cols.push_back(m.ColumnPos(i));
+        for (Integer i = 0; i < m.RowCount; ++i) rows.push_back(m.RowPos(i));
+        const auto cells = [](const std::vector<Extended>& edges, Extended at, Extended size) {
+            const auto first = static_cast<Integer>(std::lower_bound(edges.begin(), edges.end(), at) - edges.begin());
+            const auto last = static_cast<Integer>(
+                std::lower_bound(edges.begin() + first + 1, edges.end(), at + size) - edges.begin());
+            return std::pair{first, std::min<Integer>(last, static_cast<Integer>(edges.size()) - 1) - first};
+        };
+        for (size_t k = 0; k < cases[n].size(); ++k) {
+            SCOPED_TRACE(k);
+            const TBox& b = cases[n][k];
+            Integer col, row, colSpan, rowSpan;
+            m.ObjectPlacement(static_cast<Integer>(k), col, row, colSpan, rowSpan);
+            EXPECT_EQ(std::pair(col, colSpan), cells(cols, b.L, b.W));
+            EXPECT_EQ(std::pair(row, rowSpan), cells(rows, b.T, b.H));
+        }
+    }
 }
 
 // The remembered cast answers as dynamic_cast does, for every class met and met again.
@@ -328,10 +542,16 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
     revisited.emplace_back(0, 10);    // both edges more than 100 edges back
     revisited.emplace_back(1190, 10); // both among the newest
     revisited.emplace_back(1000, 5);  // 1000 within the last 100, 1005 new
+    std::vector<std::pair<Extended, Extended>> highestAgain{{1000, 10}};
+    for (int i = 0; i < 110; ++i) highestAgain.emplace_back(5.0L * i, 5);
+    highestAgain.emplace_back(1000, 10); // 1000 and 1010, the highest, both more than 100 edges back
+    highestAgain.emplace_back(1005, 5);  // 1010 among the newest now
     const TCase cases[] = {
         {"stacked rows", stacked},
         {"rows met again", revisited},
         {"beyond a double's precision", {{100, 20}, {100 + tiny, 20}, {100, 20 + tiny}, {100 + tiny, 20}}},
+        {"the highest edge met again more than 100 edges later", highestAgain},
+        {"falling edges", {{50, 2.5L}, {40, 5}, {42.5L, 2.5L}, {10, 40}, {9.5L, 0.5L}, {60, 0}}},
     };
     TLooseObjects objects;
     TvrIEMatrix reused;
