@@ -17,6 +17,8 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -96,32 +98,64 @@ int TvrHTMLExport::ShowModal() {
 // --- texts ---------------------------------------------------------------------------------------
 
 String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
-    // The text without a final CR LF, escaped, then trimmed in place.
-    size_t length = utf8.size();
-    if (length >= 2 && utf8.compare(length - 2, 2, "\r\n") == 0) length -= 2;
-    const char* text = utf8.data();
     String out;
-    out.reserve(length + 8);
+    out.reserve(utf8.size() + 8);
+    AppendEscapedText(out, utf8.data(), utf8.size(), markup);
+    return out;
+}
+
+void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t length, bool markup) {
+    // The text without a final CR LF, escaped, then trimmed in place. Runs of bytes that need no
+    // escape are copied whole.
+    if (length >= 2 && text[length - 2] == '\r' && text[length - 1] == '\n') length -= 2;
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : {'&', '"', '\r', '\n', '<', '>'}) table[c] = true;
+        return table;
+    }();
+    const size_t start = out.size();
+    size_t run = 0;
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
-        if (c == '&') out += "&amp;";
-        else if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
-            out += "<br>";
-            ++i;
-        } else if (c == '"') out += "&quot;";
-        else if (c == '\n') continue;
-        else if (!markup && c == '<') out += "&lt;";
-        else if (!markup && c == '>') out += "&gt;";
-        else out += c;
+        if (!special[static_cast<unsigned char>(c)]) continue;
+        const char* piece;
+        switch (c) {
+        case '&': piece = "&amp;"; break;
+        case '"': piece = "&quot;"; break;
+        case '\r':
+            if (i + 1 < length && text[i + 1] == '\n') {
+                piece = "<br>";
+                break;
+            }
+            continue;
+        case '\n': piece = ""; break;
+        case '<':
+            if (markup) continue;
+            piece = "&lt;";
+            break;
+        case '>':
+            if (markup) continue;
+            piece = "&gt;";
+            break;
+        default: continue;
+        }
+        out.append(text + run, i - run);
+        out += piece;
+        if (c == '\r') ++i; // the LF of CR LF
+        run = i + 1;
     }
+    out.append(text + run, length - run);
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t begin = 0, end = out.size();
+    size_t begin = start, end = out.size();
     while (begin < end && blank(out[begin])) ++begin;
     while (end > begin && blank(out[end - 1])) --end;
-    if (begin == end) return String("&nbsp;");
-    if (end < out.size()) out.resize(end);
-    if (begin > 0) out.erase(0, begin);
-    return out;
+    if (begin == end) {
+        out.resize(start);
+        out += "&nbsp;";
+        return;
+    }
+    out.resize(end);
+    if (begin > start) out.erase(start, begin - start);
 }
 
 String TvrHTMLExport::EscapeAttribute(const String& utf8) {
@@ -166,17 +200,23 @@ Integer Round(Extended v) {
     return static_cast<Integer>(std::lround(v));
 }
 
+// The page text, written to the stream in pieces of about 64 KiB. Lines may be added whole or
+// made in place (Text, then EndLine).
 class THtmlOut {
 public:
-    explicit THtmlOut(TStream& stream) : FStream(stream) {}
+    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.reserve(FlushAt + 4096); }
     ~THtmlOut() = default;
     void Line(const String& s) {
         FBuffer += s;
-        FBuffer += "\r\n";
-        if (FBuffer.size() > 65536) Flush();
+        EndLine();
     }
     void Lines(const TStrings& lines) {
         for (Integer i = 0; i < lines.Count(); ++i) Line(lines.Strings(i));
+    }
+    String& Text() { return FBuffer; }
+    void EndLine() {
+        FBuffer += "\r\n";
+        if (FBuffer.size() > FlushAt) Flush();
     }
     void Flush() {
         if (!FBuffer.empty()) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FBuffer.size()));
@@ -184,9 +224,64 @@ public:
     }
 
 private:
+    static constexpr size_t FlushAt = 65536;
     TStream& FStream;
     String FBuffer;
 };
+
+void AppendInt(String& out, Integer value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+}
+
+// UTF-16 as UTF-8, as WideToUtf8 converts it (a lone surrogate becomes U+FFFD), written in place:
+// a code unit takes three bytes at most (a surrogate pair four).
+void AppendUtf8(String& out, const WideString& wide) {
+    const size_t n = wide.size();
+    const size_t at = out.size();
+    out.resize(at + n * 3);
+    char* const first = out.data() + at;
+    char* p = first;
+    for (size_t i = 0; i < n; ++i) {
+        char32_t cp = wide[i];
+        if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    out.resize(at + static_cast<size_t>(p - first));
+}
+
+// An object's text as TvrIEMObject::Text gives it (its lines joined by CR LF) into text, whose
+// room is kept from cell to cell.
+void CellText(const TvrIEMObject& obj, String& text) {
+    text.clear();
+    const Integer count = obj.Lines.Count();
+    for (Integer i = 0; i < count; ++i) {
+        if (i > 0) text += "\r\n";
+        AppendUtf8(text, obj.Lines.Strings(i));
+    }
+}
 
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
 const char* const VAligns[] = {"Top", "Bottom", "Middle"};
@@ -378,18 +473,24 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     Integer j = 0;
     // Each style's class attribute, made when first written.
     std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
-    String cells;
+    String text;
+    // The row's cells are made in place at the end of the page text.
+    String& cells = out.Text();
+    // The current page's bottom, rounded once per page.
+    Integer pageBottom = j < m.PageCount() ? Round(m.PageBottom(j)) : 0;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
         bool pageEnds = false;
-        if (j < m.PageCount() && Round(m.RowPos(r + 1)) >= Round(m.PageBottom(j))) {
+        if (j < m.PageCount() && Round(m.RowPos(r + 1)) >= pageBottom) {
             ++j;
+            if (j < m.PageCount()) pageBottom = Round(m.PageBottom(j));
             if (progress) progress->StepProgress();
             pageEnds = true;
         }
-        out.Line("<tr style=\"height:" + IntToStr(std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L))) +
-                 "px\">");
-        cells.clear();
+        cells += "<tr style=\"height:";
+        AppendInt(cells, std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
+        cells += "px\">";
+        out.EndLine();
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
@@ -402,8 +503,16 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
             cells += "<td";
-            if (colSpan >= 2) cells += " colspan=\"" + IntToStr(colSpan) + "\"";
-            if (rowSpan >= 2) cells += " rowspan=\"" + IntToStr(rowSpan) + "\"";
+            if (colSpan >= 2) {
+                cells += " colspan=\"";
+                AppendInt(cells, colSpan);
+                cells += '"';
+            }
+            if (rowSpan >= 2) {
+                cells += " rowspan=\"";
+                AppendInt(cells, rowSpan);
+                cells += '"';
+            }
             if (ExportStyles) {
                 const auto style = static_cast<size_t>(obj->StyleNo);
                 if (style < classes.size()) {
@@ -413,7 +522,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                     cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
                 }
             }
-            const String text = obj->Text();
+            CellText(*obj, text);
             // Nothing but blanks and control characters: the cell is kept one pixel high.
             if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
                 cells += " style=\"font-size:1px\"";
@@ -429,7 +538,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 cells += ">";
             }
             if (obj->HoldsText) {
-                cells += EscapeText(text, obj->HtmlMarkup);
+                AppendEscapedText(cells, text.data(), text.size(), obj->HtmlMarkup);
             } else if (obj->Bitmap) {
                 const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
                 cells += "<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
@@ -440,7 +549,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             if (!link.empty()) cells += "</a>";
             cells += "</td>";
         }
-        out.Line(cells);
+        out.EndLine();
         out.Line("</tr>");
         if (pageEnds) {
             out.Line("</table>");
