@@ -138,6 +138,31 @@ TEST(vrHTMLExport, TextEscaping) {
     EXPECT_EQ(TvrHTMLExport::UrlEncode("My rep-1.vrf"), "My%20rep%2D1%2Evrf");
 }
 
+// Appended after text already written, the escaped text is trimmed on its own: what stands before
+// it (blanks included) stays as it was.
+TEST(vrHTMLExport, EscapedTextAppendsAfterWhatIsWritten) {
+    const struct {
+        const char* Text;
+        bool Markup;
+        const char* Expected;
+    } cases[] = {
+        {"  x  ", false, "x"},
+        {" \t ", false, "&nbsp;"},
+        {"", true, "&nbsp;"},
+        {"a\rb\r", false, "a\rb"},
+        {"\n\r\n a", false, "<br> a"},
+        {"a\r\r\nb", false, "a\r<br>b"},
+        {"<a href=\"x\">&</a>", true, "<a href=&quot;x&quot;>&amp;</a>"},
+        {"\xE5\xBC\xA0 & \xE4\xB8\x89\r\n", false, "\xE5\xBC\xA0 &amp; \xE4\xB8\x89"},
+    };
+    for (const auto& c : cases) {
+        String out = "<td> ";
+        TvrHTMLExport::AppendEscapedText(out, c.Text, std::strlen(c.Text), c.Markup);
+        EXPECT_EQ(out, "<td> " + String(c.Expected)) << c.Text;
+        EXPECT_EQ(TvrHTMLExport::EscapeText(c.Text, c.Markup), c.Expected) << c.Text;
+    }
+}
+
 TEST(vrHTMLExport, MarkupPassesOnlyWhereAllowed) {
     THandPages pages;
     pages.AddPage("P1", {{0, 0, 100, 20, "<b>x</b>"}, {100, 0, 100, 20, "<b>y</b> & z"}});
