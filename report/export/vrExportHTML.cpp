@@ -113,6 +113,13 @@ void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t leng
         for (const unsigned char c : {'&', '"', '\r', '\n', '<', '>'}) table[c] = true;
         return table;
     }();
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    // Mostly there is nothing to escape or trim: the text goes as it is.
+    if (length > 0 && !blank(text[0]) && !blank(text[length - 1]) &&
+        std::none_of(text, text + length, [](char c) { return special[static_cast<unsigned char>(c)]; })) {
+        out.append(text, length);
+        return;
+    }
     const size_t start = out.size();
     size_t run = 0;
     for (size_t i = 0; i < length; ++i) {
@@ -145,7 +152,6 @@ void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t leng
         run = i + 1;
     }
     out.append(text + run, length - run);
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     size_t begin = start, end = out.size();
     while (begin < end && blank(out[begin])) ++begin;
     while (end > begin && blank(out[end - 1])) --end;
@@ -228,6 +234,11 @@ private:
     TStream& FStream;
     String FBuffer;
 };
+
+// A literal appended without measuring it.
+template <size_t N> void Put(String& out, const char (&literal)[N]) {
+    out.append(literal, N - 1);
+}
 
 void AppendInt(String& out, Integer value) {
     char digits[16];
@@ -487,29 +498,29 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             if (progress) progress->StepProgress();
             pageEnds = true;
         }
-        cells += "<tr style=\"height:";
+        Put(cells, "<tr style=\"height:");
         AppendInt(cells, std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
-        cells += "px\">";
+        Put(cells, "px\">");
         out.EndLine();
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
             if (!obj) {
-                cells += "<td/>";
+                Put(cells, "<td/>");
                 continue;
             }
             if (obj->Written) continue;
             obj->Written = 1;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            cells += "<td";
+            Put(cells, "<td");
             if (colSpan >= 2) {
-                cells += " colspan=\"";
+                Put(cells, " colspan=\"");
                 AppendInt(cells, colSpan);
                 cells += '"';
             }
             if (rowSpan >= 2) {
-                cells += " rowspan=\"";
+                Put(cells, " rowspan=\"");
                 AppendInt(cells, rowSpan);
                 cells += '"';
             }
@@ -525,17 +536,18 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             CellText(*obj, text);
             // Nothing but blanks and control characters: the cell is kept one pixel high.
             if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-                cells += " style=\"font-size:1px\"";
-            cells += ">";
-            String link = obj->Hyperlink;
-            if (!link.empty()) {
+                Put(cells, " style=\"font-size:1px\"");
+            Put(cells, ">");
+            const bool linked = !obj->Hyperlink.empty();
+            if (linked) {
+                String link = obj->Hyperlink;
                 if (link[0] == '@') {
                     const String page = Trim(link.substr(1));
                     link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
                 }
                 cells += "<a href=\"" + EscapeAttribute(link) + "\"";
                 if (!URLTarget.empty()) cells += " target=\"" + EscapeAttribute(URLTarget) + "\"";
-                cells += ">";
+                Put(cells, ">");
             }
             if (obj->HoldsText) {
                 AppendEscapedText(cells, text.data(), text.size(), obj->HtmlMarkup);
@@ -546,11 +558,12 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                          "\" alt=\"\">";
                 ++FPicCount;
             }
-            if (!link.empty()) cells += "</a>";
-            cells += "</td>";
+            if (linked) Put(cells, "</a>");
+            Put(cells, "</td>");
         }
         out.EndLine();
-        out.Line("</tr>");
+        Put(cells, "</tr>");
+        out.EndLine();
         if (pageEnds) {
             out.Line("</table>");
             if (r + 2 < m.RowCount) {
