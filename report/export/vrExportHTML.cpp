@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -104,9 +105,12 @@ String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
     return out;
 }
 
-void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t length, bool markup) {
-    // The text without a final CR LF, escaped, then trimmed in place. Runs of bytes that need no
-    // escape are copied whole.
+namespace {
+
+// The escaped text (see EscapeText) written at out, which has room for 6 × length + 6 bytes;
+// returns its end. The text without a final CR LF is escaped, then trimmed in place; runs of
+// bytes that need no escape are copied whole.
+char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
     if (length >= 2 && text[length - 2] == '\r' && text[length - 1] == '\n') length -= 2;
     static constexpr auto special = [] {
         std::array<bool, 256> table{};
@@ -117,51 +121,57 @@ void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t leng
     // Mostly there is nothing to escape or trim: the text goes as it is.
     if (length > 0 && !blank(text[0]) && !blank(text[length - 1]) &&
         std::none_of(text, text + length, [](char c) { return special[static_cast<unsigned char>(c)]; })) {
-        out.append(text, length);
-        return;
+        std::memcpy(out, text, length);
+        return out + length;
     }
-    const size_t start = out.size();
+    char* const start = out;
+    char* p = out;
+    const auto put = [&p](const char* bytes, size_t n) {
+        std::memcpy(p, bytes, n);
+        p += n;
+    };
     size_t run = 0;
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
         if (!special[static_cast<unsigned char>(c)]) continue;
-        const char* piece;
+        put(text + run, i - run);
         switch (c) {
-        case '&': piece = "&amp;"; break;
-        case '"': piece = "&quot;"; break;
+        case '&': put("&amp;", 5); break;
+        case '"': put("&quot;", 6); break;
         case '\r':
             if (i + 1 < length && text[i + 1] == '\n') {
-                piece = "<br>";
-                break;
+                put("<br>", 4);
+                ++i; // the LF of CR LF
+            } else {
+                put("\r", 1);
             }
-            continue;
-        case '\n': piece = ""; break;
-        case '<':
-            if (markup) continue;
-            piece = "&lt;";
             break;
-        case '>':
-            if (markup) continue;
-            piece = "&gt;";
-            break;
-        default: continue;
+        case '\n': break;
+        case '<': markup ? put("<", 1) : put("&lt;", 4); break;
+        default: markup ? put(">", 1) : put("&gt;", 4); break;
         }
-        out.append(text + run, i - run);
-        out += piece;
-        if (c == '\r') ++i; // the LF of CR LF
         run = i + 1;
     }
-    out.append(text + run, length - run);
-    size_t begin = start, end = out.size();
-    while (begin < end && blank(out[begin])) ++begin;
-    while (end > begin && blank(out[end - 1])) --end;
+    put(text + run, length - run);
+    char* begin = start;
+    char* end = p;
+    while (begin < end && blank(*begin)) ++begin;
+    while (end > begin && blank(end[-1])) --end;
     if (begin == end) {
-        out.resize(start);
-        out += "&nbsp;";
-        return;
+        std::memcpy(start, "&nbsp;", 6);
+        return start + 6;
     }
-    out.resize(end);
-    if (begin > start) out.erase(start, begin - start);
+    if (begin > start) std::memmove(start, begin, static_cast<size_t>(end - begin));
+    return start + (end - begin);
+}
+
+} // namespace
+
+void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t length, bool markup) {
+    const size_t at = out.size();
+    out.resize(at + 6 * length + 6);
+    char* const end = EscapeTextInto(out.data() + at, text, length, markup);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 String TvrHTMLExport::EscapeAttribute(const String& utf8) {
@@ -206,45 +216,51 @@ Integer Round(Extended v) {
     return static_cast<Integer>(std::lround(v));
 }
 
-// The page text, written to the stream in pieces of about 64 KiB. Lines may be added whole or
-// made in place (Text, then EndLine).
+// The page text, written to the stream in pieces of about 64 KiB. The buffer's bytes past Used
+// are room to write in (Room, then Advance), so that short pieces cost a copy each.
 class THtmlOut {
 public:
-    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.reserve(FlushAt + 4096); }
+    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(2 * FlushAt); }
     ~THtmlOut() = default;
+    // Room for n more bytes; Advance to the end of what was written there.
+    char* Room(size_t n) {
+        if (FUsed + n > FBuffer.size()) FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n));
+        return FBuffer.data() + FUsed;
+    }
+    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
+    void Put(const char* bytes, size_t n) {
+        std::memcpy(Room(n), bytes, n);
+        FUsed += n;
+    }
+    void Put(const String& s) { Put(s.data(), s.size()); }
+    // A literal, without measuring it.
+    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
+    void Put(Integer value) {
+        char* p = Room(16);
+        Advance(std::to_chars(p, p + 16, value).ptr);
+    }
     void Line(const String& s) {
-        FBuffer += s;
+        Put(s);
         EndLine();
     }
     void Lines(const TStrings& lines) {
         for (Integer i = 0; i < lines.Count(); ++i) Line(lines.Strings(i));
     }
-    String& Text() { return FBuffer; }
     void EndLine() {
-        FBuffer += "\r\n";
-        if (FBuffer.size() > FlushAt) Flush();
+        Put("\r\n");
+        if (FUsed > FlushAt) Flush();
     }
     void Flush() {
-        if (!FBuffer.empty()) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FBuffer.size()));
-        FBuffer.clear();
+        if (FUsed > 0) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FUsed));
+        FUsed = 0;
     }
 
 private:
     static constexpr size_t FlushAt = 65536;
     TStream& FStream;
     String FBuffer;
+    size_t FUsed = 0;
 };
-
-// A literal appended without measuring it.
-template <size_t N> void Put(String& out, const char (&literal)[N]) {
-    out.append(literal, N - 1);
-}
-
-void AppendInt(String& out, Integer value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<size_t>(end - digits));
-}
 
 // UTF-16 as UTF-8, as WideToUtf8 converts it (a lone surrogate becomes U+FFFD), written in place:
 // a code unit takes three bytes at most (a surrogate pair four).
@@ -485,8 +501,6 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     // Each style's class attribute, made when first written.
     std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
     String text;
-    // The row's cells are made in place at the end of the page text.
-    String& cells = out.Text();
     // The current page's bottom, rounded once per page.
     Integer pageBottom = j < m.PageCount() ? Round(m.PageBottom(j)) : 0;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
@@ -498,46 +512,46 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             if (progress) progress->StepProgress();
             pageEnds = true;
         }
-        Put(cells, "<tr style=\"height:");
-        AppendInt(cells, std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
-        Put(cells, "px\">");
+        out.Put("<tr style=\"height:");
+        out.Put(std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
+        out.Put("px\">");
         out.EndLine();
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
             if (!obj) {
-                Put(cells, "<td/>");
+                out.Put("<td/>");
                 continue;
             }
             if (obj->Written) continue;
             obj->Written = 1;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            Put(cells, "<td");
+            out.Put("<td");
             if (colSpan >= 2) {
-                Put(cells, " colspan=\"");
-                AppendInt(cells, colSpan);
-                cells += '"';
+                out.Put(" colspan=\"");
+                out.Put(colSpan);
+                out.Put("\"");
             }
             if (rowSpan >= 2) {
-                Put(cells, " rowspan=\"");
-                AppendInt(cells, rowSpan);
-                cells += '"';
+                out.Put(" rowspan=\"");
+                out.Put(rowSpan);
+                out.Put("\"");
             }
             if (ExportStyles) {
                 const auto style = static_cast<size_t>(obj->StyleNo);
                 if (style < classes.size()) {
                     if (classes[style].empty()) classes[style] = " class=\"s" + IntToStr(obj->StyleNo) + "\"";
-                    cells += classes[style];
+                    out.Put(classes[style]);
                 } else {
-                    cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                    out.Put(" class=\"s" + IntToStr(obj->StyleNo) + "\"");
                 }
             }
             CellText(*obj, text);
             // Nothing but blanks and control characters: the cell is kept one pixel high.
             if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-                Put(cells, " style=\"font-size:1px\"");
-            Put(cells, ">");
+                out.Put(" style=\"font-size:1px\"");
+            out.Put(">");
             const bool linked = !obj->Hyperlink.empty();
             if (linked) {
                 String link = obj->Hyperlink;
@@ -545,24 +559,24 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                     const String page = Trim(link.substr(1));
                     link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
                 }
-                cells += "<a href=\"" + EscapeAttribute(link) + "\"";
-                if (!URLTarget.empty()) cells += " target=\"" + EscapeAttribute(URLTarget) + "\"";
-                Put(cells, ">");
+                out.Put("<a href=\"" + EscapeAttribute(link) + "\"");
+                if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
+                out.Put(">");
             }
             if (obj->HoldsText) {
-                AppendEscapedText(cells, text.data(), text.size(), obj->HtmlMarkup);
+                out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
             } else if (obj->Bitmap) {
                 const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
-                cells += "<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
-                         IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) +
-                         "\" alt=\"\">";
+                out.Put("<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
+                        IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) +
+                        "\" alt=\"\">");
                 ++FPicCount;
             }
-            if (linked) Put(cells, "</a>");
-            Put(cells, "</td>");
+            if (linked) out.Put("</a>");
+            out.Put("</td>");
         }
         out.EndLine();
-        Put(cells, "</tr>");
+        out.Put("</tr>");
         out.EndLine();
         if (pageEnds) {
             out.Line("</table>");
