@@ -220,7 +220,7 @@ Integer Round(Extended v) {
 // are room to write in (Room, then Advance), so that short pieces cost a copy each.
 class THtmlOut {
 public:
-    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(2 * FlushAt); }
+    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(FlushAt + 8192); }
     ~THtmlOut() = default;
     // Room for n more bytes; Advance to the end of what was written there.
     char* Room(size_t n) {
