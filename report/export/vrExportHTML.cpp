@@ -17,8 +17,11 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -96,32 +99,79 @@ int TvrHTMLExport::ShowModal() {
 // --- texts ---------------------------------------------------------------------------------------
 
 String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
-    // The text without a final CR LF, escaped, then trimmed in place.
-    size_t length = utf8.size();
-    if (length >= 2 && utf8.compare(length - 2, 2, "\r\n") == 0) length -= 2;
-    const char* text = utf8.data();
     String out;
-    out.reserve(length + 8);
+    out.reserve(utf8.size() + 8);
+    AppendEscapedText(out, utf8.data(), utf8.size(), markup);
+    return out;
+}
+
+namespace {
+
+// The escaped text (see EscapeText) written at out, which has room for 6 × length + 6 bytes;
+// returns its end. The text without a final CR LF is escaped, then trimmed in place; runs of
+// bytes that need no escape are copied whole.
+char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
+    if (length >= 2 && text[length - 2] == '\r' && text[length - 1] == '\n') length -= 2;
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : {'&', '"', '\r', '\n', '<', '>'}) table[c] = true;
+        return table;
+    }();
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    // Mostly there is nothing to escape or trim: the text goes as it is.
+    if (length > 0 && !blank(text[0]) && !blank(text[length - 1]) &&
+        std::none_of(text, text + length, [](char c) { return special[static_cast<unsigned char>(c)]; })) {
+        std::memcpy(out, text, length);
+        return out + length;
+    }
+    char* const start = out;
+    char* p = out;
+    const auto put = [&p](const char* bytes, size_t n) {
+        std::memcpy(p, bytes, n);
+        p += n;
+    };
+    size_t run = 0;
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
-        if (c == '&') out += "&amp;";
-        else if (c == '\r' && i + 1 < length && text[i + 1] == '\n') {
-            out += "<br>";
-            ++i;
-        } else if (c == '"') out += "&quot;";
-        else if (c == '\n') continue;
-        else if (!markup && c == '<') out += "&lt;";
-        else if (!markup && c == '>') out += "&gt;";
-        else out += c;
+        if (!special[static_cast<unsigned char>(c)]) continue;
+        put(text + run, i - run);
+        switch (c) {
+        case '&': put("&amp;", 5); break;
+        case '"': put("&quot;", 6); break;
+        case '\r':
+            if (i + 1 < length && text[i + 1] == '\n') {
+                put("<br>", 4);
+                ++i; // the LF of CR LF
+            } else {
+                put("\r", 1);
+            }
+            break;
+        case '\n': break;
+        case '<': markup ? put("<", 1) : put("&lt;", 4); break;
+        default: markup ? put(">", 1) : put("&gt;", 4); break;
+        }
+        run = i + 1;
     }
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t begin = 0, end = out.size();
-    while (begin < end && blank(out[begin])) ++begin;
-    while (end > begin && blank(out[end - 1])) --end;
-    if (begin == end) return String("&nbsp;");
-    if (end < out.size()) out.resize(end);
-    if (begin > 0) out.erase(0, begin);
-    return out;
+    put(text + run, length - run);
+    char* begin = start;
+    char* end = p;
+    while (begin < end && blank(*begin)) ++begin;
+    while (end > begin && blank(end[-1])) --end;
+    if (begin == end) {
+        std::memcpy(start, "&nbsp;", 6);
+        return start + 6;
+    }
+    if (begin > start) std::memmove(start, begin, static_cast<size_t>(end - begin));
+    return start + (end - begin);
+}
+
+} // namespace
+
+void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t length, bool markup) {
+    const size_t at = out.size();
+    out.resize(at + 6 * length + 6);
+    char* const end = EscapeTextInto(out.data() + at, text, length, markup);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 String TvrHTMLExport::EscapeAttribute(const String& utf8) {
@@ -166,27 +216,99 @@ Integer Round(Extended v) {
     return static_cast<Integer>(std::lround(v));
 }
 
+// The page text, written to the stream in pieces of about 64 KiB. The buffer's bytes past Used
+// are room to write in (Room, then Advance), so that short pieces cost a copy each.
 class THtmlOut {
 public:
-    explicit THtmlOut(TStream& stream) : FStream(stream) {}
+    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(FlushAt + 8192); }
     ~THtmlOut() = default;
+    // Room for n more bytes; Advance to the end of what was written there.
+    char* Room(size_t n) {
+        if (FUsed + n > FBuffer.size()) FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n));
+        return FBuffer.data() + FUsed;
+    }
+    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
+    void Put(const char* bytes, size_t n) {
+        std::memcpy(Room(n), bytes, n);
+        FUsed += n;
+    }
+    void Put(const String& s) { Put(s.data(), s.size()); }
+    // A literal, without measuring it.
+    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
+    void Put(Integer value) {
+        char* p = Room(16);
+        Advance(std::to_chars(p, p + 16, value).ptr);
+    }
     void Line(const String& s) {
-        FBuffer += s;
-        FBuffer += "\r\n";
-        if (FBuffer.size() > 65536) Flush();
+        Put(s);
+        EndLine();
     }
     void Lines(const TStrings& lines) {
         for (Integer i = 0; i < lines.Count(); ++i) Line(lines.Strings(i));
     }
+    void EndLine() {
+        Put("\r\n");
+        if (FUsed > FlushAt) Flush();
+    }
     void Flush() {
-        if (!FBuffer.empty()) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FBuffer.size()));
-        FBuffer.clear();
+        if (FUsed > 0) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FUsed));
+        FUsed = 0;
     }
 
 private:
+    static constexpr size_t FlushAt = 65536;
     TStream& FStream;
     String FBuffer;
+    size_t FUsed = 0;
 };
+
+// UTF-16 as UTF-8, as WideToUtf8 converts it (a lone surrogate becomes U+FFFD), written in place:
+// a code unit takes three bytes at most (a surrogate pair four).
+void AppendUtf8(String& out, const WideString& wide) {
+    const size_t n = wide.size();
+    const size_t at = out.size();
+    out.resize(at + n * 3);
+    char* const first = out.data() + at;
+    char* p = first;
+    for (size_t i = 0; i < n; ++i) {
+        char32_t cp = wide[i];
+        if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    out.resize(at + static_cast<size_t>(p - first));
+}
+
+// An object's text as TvrIEMObject::Text gives it (its lines joined by CR LF) into text, whose
+// room is kept from cell to cell.
+void CellText(const TvrIEMObject& obj, String& text) {
+    text.clear();
+    const Integer count = obj.Lines.Count();
+    for (Integer i = 0; i < count; ++i) {
+        if (i > 0) text += "\r\n";
+        AppendUtf8(text, obj.Lines.Strings(i));
+    }
+}
 
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
 const char* const VAligns[] = {"Top", "Bottom", "Middle"};
@@ -378,70 +500,84 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     Integer j = 0;
     // Each style's class attribute, made when first written.
     std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
-    String cells;
+    String text;
+    // The current page's bottom, rounded once per page.
+    Integer pageBottom = j < m.PageCount() ? Round(m.PageBottom(j)) : 0;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
         bool pageEnds = false;
-        if (j < m.PageCount() && Round(m.RowPos(r + 1)) >= Round(m.PageBottom(j))) {
+        if (j < m.PageCount() && Round(m.RowPos(r + 1)) >= pageBottom) {
             ++j;
+            if (j < m.PageCount()) pageBottom = Round(m.PageBottom(j));
             if (progress) progress->StepProgress();
             pageEnds = true;
         }
-        out.Line("<tr style=\"height:" + IntToStr(std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L))) +
-                 "px\">");
-        cells.clear();
+        out.Put("<tr style=\"height:");
+        out.Put(std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
+        out.Put("px\">");
+        out.EndLine();
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
             if (!obj) {
-                cells += "<td/>";
+                out.Put("<td/>");
                 continue;
             }
             if (obj->Written) continue;
             obj->Written = 1;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            cells += "<td";
-            if (colSpan >= 2) cells += " colspan=\"" + IntToStr(colSpan) + "\"";
-            if (rowSpan >= 2) cells += " rowspan=\"" + IntToStr(rowSpan) + "\"";
+            out.Put("<td");
+            if (colSpan >= 2) {
+                out.Put(" colspan=\"");
+                out.Put(colSpan);
+                out.Put("\"");
+            }
+            if (rowSpan >= 2) {
+                out.Put(" rowspan=\"");
+                out.Put(rowSpan);
+                out.Put("\"");
+            }
             if (ExportStyles) {
                 const auto style = static_cast<size_t>(obj->StyleNo);
                 if (style < classes.size()) {
                     if (classes[style].empty()) classes[style] = " class=\"s" + IntToStr(obj->StyleNo) + "\"";
-                    cells += classes[style];
+                    out.Put(classes[style]);
                 } else {
-                    cells += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                    out.Put(" class=\"s" + IntToStr(obj->StyleNo) + "\"");
                 }
             }
-            const String text = obj->Text();
+            CellText(*obj, text);
             // Nothing but blanks and control characters: the cell is kept one pixel high.
             if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-                cells += " style=\"font-size:1px\"";
-            cells += ">";
-            String link = obj->Hyperlink;
-            if (!link.empty()) {
+                out.Put(" style=\"font-size:1px\"");
+            out.Put(">");
+            const bool linked = !obj->Hyperlink.empty();
+            if (linked) {
+                String link = obj->Hyperlink;
                 if (link[0] == '@') {
                     const String page = Trim(link.substr(1));
                     link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
                 }
-                cells += "<a href=\"" + EscapeAttribute(link) + "\"";
-                if (!URLTarget.empty()) cells += " target=\"" + EscapeAttribute(URLTarget) + "\"";
-                cells += ">";
+                out.Put("<a href=\"" + EscapeAttribute(link) + "\"");
+                if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
+                out.Put(">");
             }
             if (obj->HoldsText) {
-                cells += EscapeText(text, obj->HtmlMarkup);
+                out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
             } else if (obj->Bitmap) {
                 const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
-                cells += "<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
-                         IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) +
-                         "\" alt=\"\">";
+                out.Put("<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
+                        IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) +
+                        "\" alt=\"\">");
                 ++FPicCount;
             }
-            if (!link.empty()) cells += "</a>";
-            cells += "</td>";
+            if (linked) out.Put("</a>");
+            out.Put("</td>");
         }
-        out.Line(cells);
-        out.Line("</tr>");
+        out.EndLine();
+        out.Put("</tr>");
+        out.EndLine();
         if (pageEnds) {
             out.Line("</table>");
             if (r + 2 < m.RowCount) {

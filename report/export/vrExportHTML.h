@@ -10,6 +10,7 @@
 #include "report/vrClassCollaborators.h"
 #include "rtl/StringList.h"
 
+#include <cstddef>
 #include <memory>
 
 class TBitmap;
@@ -58,6 +59,8 @@ class TvrHTMLExport : public TvrCustomExportFilter {
     // A cell text as written: "&" as "&amp;", a quotation mark as "&quot;", CR LF as "<br>", lone
     // LF dropped, trimmed, "&nbsp;" when empty. With markup not allowed "<" and ">" are escaped too.
     static String EscapeText(const String& utf8, bool markup);
+    // The same escaped text appended to out.
+    static void AppendEscapedText(String& out, const char* utf8, size_t length, bool markup);
     // An attribute value: "&", "<", ">" and the quotation mark escaped.
     static String EscapeAttribute(const String& utf8);
     // Letters and digits kept, every other byte as "%" and two upper-case hexadecimal digits.

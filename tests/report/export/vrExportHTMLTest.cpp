@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -135,6 +136,31 @@ TEST(vrHTMLExport, TextEscaping) {
     };
     for (const auto& c : cases) EXPECT_EQ(TvrHTMLExport::EscapeText(c.Text, c.Markup), c.Expected) << c.Text;
     EXPECT_EQ(TvrHTMLExport::UrlEncode("My rep-1.vrf"), "My%20rep%2D1%2Evrf");
+}
+
+// Appended after text already written, the escaped text is trimmed on its own: what stands before
+// it (blanks included) stays as it was.
+TEST(vrHTMLExport, EscapedTextAppendsAfterWhatIsWritten) {
+    const struct {
+        const char* Text;
+        bool Markup;
+        const char* Expected;
+    } cases[] = {
+        {"  x  ", false, "x"},
+        {" \t ", false, "&nbsp;"},
+        {"", true, "&nbsp;"},
+        {"a\rb\r", false, "a\rb"},
+        {"\n\r\n a", false, "<br> a"},
+        {"a\r\r\nb", false, "a\r<br>b"},
+        {"<a href=\"x\">&</a>", true, "<a href=&quot;x&quot;>&amp;</a>"},
+        {"\xE5\xBC\xA0 & \xE4\xB8\x89\r\n", false, "\xE5\xBC\xA0 &amp; \xE4\xB8\x89"},
+    };
+    for (const auto& c : cases) {
+        String out = "<td> ";
+        TvrHTMLExport::AppendEscapedText(out, c.Text, std::strlen(c.Text), c.Markup);
+        EXPECT_EQ(out, "<td> " + String(c.Expected)) << c.Text;
+        EXPECT_EQ(TvrHTMLExport::EscapeText(c.Text, c.Markup), c.Expected) << c.Text;
+    }
 }
 
 TEST(vrHTMLExport, MarkupPassesOnlyWhereAllowed) {
@@ -285,4 +311,113 @@ for f in files:
         String out;
         EXPECT_EQ(RunProgram(SystemPython() + " " + scriptFile + " " + dir.Path(), &out), 0) << multipage << out;
     }
+}
+
+// The whole page as written, byte for byte, for cells of every kind the writer tells apart:
+// escapes with and without markup, line breaks and trimmed blanks, blank and empty cells,
+// characters beyond the basic plane and a lone surrogate, links inside the report and out,
+// cells over two columns and over two rows, and a second page after a page break.
+TEST(vrHTMLExport, PageWrittenByteForByte) {
+    THandPages pages;
+    pages.AddPage("P1", {{0, 0, 100, 20, "a & b \"q\" <i>x</i>"},
+                         {100, 0, 100, 20, "<b>m</b> & n"},
+                         {200, 0, 100, 20, "  "},
+                         {0, 20, 100, 20, "one\r\ntwo\r\n\r\n"},
+                         {100, 20, 100, 20, "\t lead and trail \t"},
+                         {200, 20, 100, 20, ""},
+                         {0, 40, 100, 20, "\xF0\x9D\x84\x9E clef"},
+                         {100, 40, 100, 20, "x"},
+                         {200, 40, 100, 20, "张三\r\n李四"},
+                         {0, 60, 100, 20, "go"},
+                         {100, 60, 200, 20, "site"},
+                         {0, 80, 100, 40, "tall"},
+                         {100, 80, 100, 20, "\r\n\r\nend"},
+                         {200, 100, 100, 20, "1,234.50"}});
+    pages.Texts[1]->AllowHTMLTags = true;
+    pages.Texts[7]->SetText(WideString(u"\xD800x\xDC00"));
+    pages.Texts[9]->URL = "@2";
+    pages.Texts[10]->URL = "http://example.org/?a=1&b=\"2\"";
+    pages.Texts[11]->Font()->SetStyle(TFontStyles{fsBold});
+    pages.AddGridPage("P2", 1, 2);
+    auto html = NewHtml();
+    html->URLTarget = "_blank";
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+    String text = TempDir::ReadAll(dir.File("r.html"));
+    // Every line ends with CR LF; compared with LF alone.
+    EXPECT_EQ(Count(text, "\n"), Count(text, "\r\n"));
+    EXPECT_EQ(Count(text, "\r"), Count(text, "\r\n"));
+    String lf;
+    for (const char c : text)
+        if (c != '\r') lf += c;
+    const char* const expected = R"HTML(
+<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN">
+<html><head>
+<meta http-equiv="Content-Type" content="text/html; charset=utf-8">
+<meta name="Generator" content="Orvanta report library 4.0">
+<title></title>
+<style type="text/css"><!-- 
+.page_break {page-break-before: always;}
+.s0 {
+ font-family: Arial;
+ font-size: 13px;
+ color: #000000; font-style: normal;
+ background-color: transparent;
+ text-align: Left; vertical-align: Top;
+}
+.s1 {
+ font-family: Arial;
+ font-size: 13px;
+ color: #000000; font-weight: bold; font-style: normal;
+ background-color: transparent;
+ text-align: Left; vertical-align: Top;
+}
+--></style>
+</head>
+<body
+ bgcolor="#FFFFFF" text="#000000">
+<a name="PageN1"></a>
+<table width="200" border="0" cellspacing="0" cellpadding="0">
+<tr style="height: 1px"><td width="100"/><td width="100"/><td width="100"/></tr>
+<tr style="height:19px">
+<td class="s0">a &amp; b &quot;q&quot; &lt;i&gt;x&lt;/i&gt;</td><td class="s0"><b>m</b> &amp; n</td><td class="s0" style="font-size:1px">&nbsp;</td>
+</tr>
+<tr style="height:19px">
+<td class="s0">one<br>two</td><td class="s0">lead and trail</td><td class="s0" style="font-size:1px">&nbsp;</td>
+</tr>
+<tr style="height:19px">
+<td class="s0">𝄞 clef</td><td class="s0">�x�</td><td class="s0">张三<br>李四</td>
+</tr>
+<tr style="height:19px">
+<td class="s0"><a href="#PageN2" target="_blank">go</a></td><td colspan="2" class="s0"><a href="http://example.org/?a=1&amp;b=&quot;2&quot;" target="_blank">site</a></td>
+</tr>
+<tr style="height:19px">
+<td rowspan="2" class="s1">tall</td><td class="s0"><br><br>end</td><td/>
+</tr>
+<tr style="height:19px">
+<td/><td class="s0">1,234.50</td>
+</tr>
+</table>
+<a name="PageN2"></a>
+<table width="200" border="0" cellspacing="0" cellpadding="0" class="page_break">
+<tr style="height: 1px"><td width="100"/><td width="100"/><td width="100"/></tr>
+<tr style="height:19px">
+<td class="s0">r0c0</td><td class="s0">r0c1</td><td/>
+</tr>
+</table>
+</body></html>
+)HTML";
+    EXPECT_EQ(lf, String(expected + 1));
+    // Without styles: no style sheet, and the same body without the class attributes.
+    auto plain = NewHtml();
+    plain->URLTarget = "_blank";
+    plain->ExportStyles = false;
+    ASSERT_TRUE(pages.Drive(*plain, dir.File("plain.html")));
+    const String unstyled = TempDir::ReadAll(dir.File("plain.html"));
+    EXPECT_EQ(unstyled.find("<style"), String::npos);
+    String body = text.substr(text.find("<a name=\"PageN1\">"));
+    for (const char* cls : {" class=\"s0\"", " class=\"s1\""})
+        for (size_t p = body.find(cls); p != String::npos; p = body.find(cls)) body.erase(p, std::strlen(cls));
+    ASSERT_NE(unstyled.find("<a name=\"PageN1\">"), String::npos);
+    EXPECT_EQ(unstyled.substr(unstyled.find("<a name=\"PageN1\">")), body);
 }
