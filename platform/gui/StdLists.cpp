@@ -106,7 +106,9 @@ void TCustomComboBox::SetItems(TStrings* v) {
 void TCustomComboBox::SetItemHeight(int v) {
     FItemHeight = std::max(1, v);
     if (TComboAccess::OwnerDrawnStyle(this)) SetHeight(FItemHeight + 6);
-    if (QAbstractItemView* view = TControlAccess::As<QComboBox>(this)->view()) view->doItemsLayout();
+    // A list not made yet lays its entries out when it is.
+    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
+    if (box->HasListView()) box->ListView()->doItemsLayout();
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
@@ -170,7 +172,8 @@ void TCustomComboBox::SetMaxLength(int v) {
 }
 
 bool TCustomComboBox::DroppedDown() const {
-    return TControlAccess::As<QComboBox>(this)->view()->isVisible();
+    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
+    return box->HasListView() && box->ListView()->isVisible();
 }
 
 void TCustomComboBox::SetDroppedDown(bool v) {

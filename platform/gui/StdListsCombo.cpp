@@ -59,8 +59,14 @@ private:
 
 } // namespace
 
-TOrvComboBox::TOrvComboBox(TCustomComboBox* owner) : FOwner(owner) {
-    setItemDelegate(new TComboItemDelegate(owner, this));
+TOrvComboBox::TOrvComboBox(TCustomComboBox* owner) : FOwner(owner) {}
+
+QAbstractItemView* TOrvComboBox::ListView() {
+    if (!FListReady) {
+        FListReady = true;
+        setItemDelegate(new TComboItemDelegate(FOwner, this));
+    }
+    return view();
 }
 
 void TOrvComboBox::showPopup() {
@@ -68,11 +74,12 @@ void TOrvComboBox::showPopup() {
     if (FOwner->Style() == csSimple) return;
     TComboAccess::DropDown(FOwner);
     ChosenRow = -1;
+    ListView();
     QComboBox::showPopup();
     if (!FWatchingList) {
         // Ahead of the list's own handling: the entry a click or Enter chooses.
-        view()->installEventFilter(this);
-        view()->viewport()->installEventFilter(this);
+        ListView()->installEventFilter(this);
+        ListView()->viewport()->installEventFilter(this);
         FWatchingList = true;
     }
     PlacePopup();
@@ -97,6 +104,8 @@ bool TOrvComboBox::eventFilter(QObject* watched, QEvent* event) {
         PlaceEdit();
         return QComboBox::eventFilter(watched, event);
     }
+    // Only the list's own view and viewport are watched beside the edit.
+    if (!FWatchingList) return QComboBox::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonRelease && watched == view()->viewport()) {
         const QModelIndex i = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (i.isValid()) ChosenRow = i.row();
@@ -110,7 +119,7 @@ bool TOrvComboBox::eventFilter(QObject* watched, QEvent* event) {
 
 // The list's window takes the width, height and side the control gives it.
 void TOrvComboBox::PlacePopup() {
-    QWidget* popup = view()->window();
+    QWidget* popup = ListView()->window();
     if (!popup || popup == window()) return;
     TCustomComboBox::TListPlacement p;
     p.Width = popup->width();
@@ -186,17 +195,18 @@ void TCustomComboBox::FontChanged() {
 }
 
 TRect TCustomComboBox::DroppedListRect() const {
-    auto* box = TControlAccess::As<QComboBox>(this);
-    QWidget* popup = box->view()->window();
+    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
+    if (!box->HasListView()) return TRect();
+    QWidget* popup = box->ListView()->window();
     if (!popup || popup == box->window() || !popup->isVisible()) return TRect();
     const QRect g = popup->geometry();
     return Bounds(g.x(), g.y(), g.width(), g.height());
 }
 
 int TCustomComboBox::ListSelection() const {
-    auto* box = TControlAccess::As<QComboBox>(this);
+    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
     if (!DroppedDown()) return -1;
-    const QModelIndex i = box->view()->currentIndex();
+    const QModelIndex i = box->ListView()->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
@@ -209,7 +219,7 @@ void TCustomComboBox::ChooseListEntry(int Index) {
     auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
     if (Index < 0 || Index >= box->count()) ListIndexError(Index);
     if (!DroppedDown()) SetDroppedDown(true);
-    QAbstractItemView* view = box->view();
+    QAbstractItemView* view = box->ListView();
     const QModelIndex i = box->model()->index(Index, box->modelColumn(), box->rootModelIndex());
     view->setCurrentIndex(i);
     view->scrollTo(i);
@@ -244,7 +254,9 @@ void TCustomComboBox::SetEditReadOnly(bool v) {
 
 void TCustomComboBox::SetOwnerDrawnItems(bool v) {
     FOwnerDrawnItems = v;
-    TControlAccess::As<QComboBox>(this)->view()->doItemsLayout();
+    // A list not made yet lays its entries out when it is.
+    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
+    if (box->HasListView()) box->ListView()->doItemsLayout();
 }
 
 void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {

@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
     auto* w = new TOrvWidget(this);
@@ -469,8 +470,19 @@ void TCustomControl::PaintWithBackground(bool v) {
     }
 }
 
+namespace {
+thread_local bool GraphicControlOwnWidget = false;
+} // namespace
+
+TComponent* TControlAccess::OwnWidgetFollows(TComponent* owner) {
+    GraphicControlOwnWidget = true;
+    return owner;
+}
+
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+    const bool ownWidget = std::exchange(GraphicControlOwnWidget, false);
     FCanvas = std::make_unique<TControlCanvas>(this);
+    if (ownWidget) return;
     auto* w = new TOrvWidget(this);
     w->FillBackground = false;
     TControlAccess::SetWidget(this, w);

@@ -78,6 +78,9 @@ private:
 };
 
 struct TControlAccess {
+    // For the base initialiser of a graphic control that sets a widget of its own at once: the
+    // graphic control made next on this thread makes no painting widget first.
+    static TComponent* OwnWidgetFollows(TComponent* owner);
     static TControl::Impl& I(const TControl* c) { return *c->FImpl; }
     static QWidget* Widget(const TControl* c) { return c ? c->FImpl->Widget.data() : nullptr; }
     static QWidget* Client(const TControl* c) {
