@@ -130,6 +130,9 @@ struct TControlAccess {
 
 // Qt colours and fonts of a control's font.
 QFont QFontOf(const TFont& font);
+// A new widget takes its control's font and colour in one palette (ApplyFont and then ApplyColor
+// would resolve the whole palette twice, to the same result).
+void ApplyFontAndColorToNewWidget(TControl* c, QWidget* w);
 
 // Applying a state to a widget: widget signals fired meanwhile do not echo back as events.
 class TApplyGuard {
