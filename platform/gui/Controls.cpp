@@ -335,6 +335,10 @@ void TControl::ApplyFont() {
     w->setFont(QFontOf(FFont));
     QPalette pal = w->palette();
     SetTextRoles(pal, FFont);
+    // Text colours the widget already holds as its own (a new font of the same colour, as a
+    // parent's font taken over) leave the palette as it is: setting it again would resolve the
+    // whole palette to the same result.
+    if (pal.isCopyOf(w->palette()) && w->testAttribute(Qt::WA_SetPalette)) return;
     w->setPalette(pal);
 }
 

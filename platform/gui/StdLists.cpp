@@ -106,9 +106,7 @@ void TCustomComboBox::SetItems(TStrings* v) {
 void TCustomComboBox::SetItemHeight(int v) {
     FItemHeight = std::max(1, v);
     if (TComboAccess::OwnerDrawnStyle(this)) SetHeight(FItemHeight + 6);
-    // A list not made yet lays its entries out when it is.
-    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
-    if (box->HasListView()) box->ListView()->doItemsLayout();
+    if (QAbstractItemView* view = TControlAccess::As<QComboBox>(this)->view()) view->doItemsLayout();
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
@@ -172,8 +170,7 @@ void TCustomComboBox::SetMaxLength(int v) {
 }
 
 bool TCustomComboBox::DroppedDown() const {
-    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
-    return box->HasListView() && box->ListView()->isVisible();
+    return TControlAccess::As<QComboBox>(this)->view()->isVisible();
 }
 
 void TCustomComboBox::SetDroppedDown(bool v) {

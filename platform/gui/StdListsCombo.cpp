@@ -59,14 +59,8 @@ private:
 
 } // namespace
 
-TOrvComboBox::TOrvComboBox(TCustomComboBox* owner) : FOwner(owner) {}
-
-QAbstractItemView* TOrvComboBox::ListView() {
-    if (!FListReady) {
-        FListReady = true;
-        setItemDelegate(new TComboItemDelegate(FOwner, this));
-    }
-    return view();
+TOrvComboBox::TOrvComboBox(TCustomComboBox* owner) : FOwner(owner) {
+    setItemDelegate(new TComboItemDelegate(owner, this));
 }
 
 void TOrvComboBox::showPopup() {
@@ -74,12 +68,11 @@ void TOrvComboBox::showPopup() {
     if (FOwner->Style() == csSimple) return;
     TComboAccess::DropDown(FOwner);
     ChosenRow = -1;
-    ListView();
     QComboBox::showPopup();
     if (!FWatchingList) {
         // Ahead of the list's own handling: the entry a click or Enter chooses.
-        ListView()->installEventFilter(this);
-        ListView()->viewport()->installEventFilter(this);
+        view()->installEventFilter(this);
+        view()->viewport()->installEventFilter(this);
         FWatchingList = true;
     }
     PlacePopup();
@@ -104,8 +97,6 @@ bool TOrvComboBox::eventFilter(QObject* watched, QEvent* event) {
         PlaceEdit();
         return QComboBox::eventFilter(watched, event);
     }
-    // Only the list's own view and viewport are watched beside the edit.
-    if (!FWatchingList) return QComboBox::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonRelease && watched == view()->viewport()) {
         const QModelIndex i = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (i.isValid()) ChosenRow = i.row();
@@ -119,7 +110,7 @@ bool TOrvComboBox::eventFilter(QObject* watched, QEvent* event) {
 
 // The list's window takes the width, height and side the control gives it.
 void TOrvComboBox::PlacePopup() {
-    QWidget* popup = ListView()->window();
+    QWidget* popup = view()->window();
     if (!popup || popup == window()) return;
     TCustomComboBox::TListPlacement p;
     p.Width = popup->width();
@@ -195,18 +186,17 @@ void TCustomComboBox::FontChanged() {
 }
 
 TRect TCustomComboBox::DroppedListRect() const {
-    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
-    if (!box->HasListView()) return TRect();
-    QWidget* popup = box->ListView()->window();
+    auto* box = TControlAccess::As<QComboBox>(this);
+    QWidget* popup = box->view()->window();
     if (!popup || popup == box->window() || !popup->isVisible()) return TRect();
     const QRect g = popup->geometry();
     return Bounds(g.x(), g.y(), g.width(), g.height());
 }
 
 int TCustomComboBox::ListSelection() const {
-    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
+    auto* box = TControlAccess::As<QComboBox>(this);
     if (!DroppedDown()) return -1;
-    const QModelIndex i = box->ListView()->currentIndex();
+    const QModelIndex i = box->view()->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
@@ -219,7 +209,7 @@ void TCustomComboBox::ChooseListEntry(int Index) {
     auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
     if (Index < 0 || Index >= box->count()) ListIndexError(Index);
     if (!DroppedDown()) SetDroppedDown(true);
-    QAbstractItemView* view = box->ListView();
+    QAbstractItemView* view = box->view();
     const QModelIndex i = box->model()->index(Index, box->modelColumn(), box->rootModelIndex());
     view->setCurrentIndex(i);
     view->scrollTo(i);
@@ -254,9 +244,7 @@ void TCustomComboBox::SetEditReadOnly(bool v) {
 
 void TCustomComboBox::SetOwnerDrawnItems(bool v) {
     FOwnerDrawnItems = v;
-    // A list not made yet lays its entries out when it is.
-    auto* box = static_cast<TOrvComboBox*>(TControlAccess::As<QComboBox>(this));
-    if (box->HasListView()) box->ListView()->doItemsLayout();
+    TControlAccess::As<QComboBox>(this)->view()->doItemsLayout();
 }
 
 void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {

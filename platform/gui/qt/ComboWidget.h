@@ -32,11 +32,6 @@ struct TComboAccess {
 class TOrvComboBox : public QComboBox {
 public:
     explicit TOrvComboBox(TCustomComboBox* owner);
-    // The open list's view, made (with the delegate that draws owner-drawn entries) when first
-    // asked for: most combo boxes of a window are never opened.
-    QAbstractItemView* ListView();
-    // Whether the list was made yet (a list never made is not open).
-    bool HasListView() const { return FListReady; }
     void showPopup() override;
     void hidePopup() override;
     // Puts the edit where a control with its own frame wants it.
@@ -54,6 +49,5 @@ private:
     void PlacePopup();
     TCustomComboBox* FOwner;
     bool FWatchingList = false;
-    bool FListReady = false;
     QWidget* FWatchedEdit = nullptr;
 };
