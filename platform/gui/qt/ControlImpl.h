@@ -78,7 +78,7 @@ private:
 };
 
 struct TControlAccess {
-    // For the base initialiser of a graphic control that sets a widget of its own at once: the
+    // For the base initialiser of a control that sets a widget of its own at once: the window or
     // graphic control made next on this thread makes no painting widget first.
     static TComponent* OwnWidgetFollows(TComponent* owner);
     static TControl::Impl& I(const TControl* c) { return *c->FImpl; }
