@@ -171,8 +171,12 @@ void TvrFontComboBox::Populate() {
                                       TypeObject(ReadRegistryInteger(registry, "FontType" + IntToStr(n))));
                 ++FLastMRUIndex;
             } else {
-                registry.WriteString("Font" + IntToStr(n), String());
-                registry.WriteInteger("FontType" + IntToStr(n), 0);
+                // A slot already empty stays as it is: every write saves the settings file again.
+                const String fontKey = "Font" + IntToStr(n), typeKey = "FontType" + IntToStr(n);
+                if (registry.GetDataType(fontKey) != TRegDataType::rdString || !name.empty())
+                    registry.WriteString(fontKey, String());
+                if (registry.GetDataType(typeKey) != TRegDataType::rdInteger || registry.ReadInteger(typeKey) != 0)
+                    registry.WriteInteger(typeKey, 0);
             }
         }
     }

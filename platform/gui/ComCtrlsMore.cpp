@@ -413,7 +413,7 @@ struct TToolAccess {
     static QToolButton* Button(const TToolButton* b) { return TControlAccess::As<QToolButton>(b); }
 };
 
-TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(TControlAccess::OwnWidgetFollows(AOwner)) {
     auto* b = new QToolButton();
     TControlAccess::SetWidget(this, b);
     TControlAccess::I(this).ClickEvents = false;

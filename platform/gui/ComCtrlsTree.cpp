@@ -452,7 +452,7 @@ bool TTreeView::AutoDragOnPress(TShiftState Shift) {
     return !Shift.Contains(ssDouble) && TWinControl::AutoDragOnPress(Shift);
 }
 
-TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) {
+TTreeView::TTreeView(TComponent* AOwner) : TWinControl(TControlAccess::OwnWidgetFollows(AOwner)) {
     auto* tree = new TTreeViewWidget(this);
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);

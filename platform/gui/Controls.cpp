@@ -305,23 +305,53 @@ void TControl::FontChanged() {
     Invalidate();
 }
 
-void TControl::ApplyFont() {
-    QWidget* w = FImpl->Widget.data();
-    if (!w) return;
-    TApplyGuard guard(this);
-    w->setFont(QFontOf(FFont));
-    // The font colour is the text colour of an enabled control (active or inactive window); a
-    // disabled control shows its text in the system's grey whatever its font colour, as the
-    // platform draws it.
-    QPalette pal = w->palette();
-    const QColor c = ToQColor(FFont.Color());
+namespace {
+
+// The font colour is the text colour of an enabled control (active or inactive window); a
+// disabled control shows its text in the system's grey whatever its font colour, as the
+// platform draws it.
+void SetTextRoles(QPalette& pal, const TFont& font) {
+    const QColor c = ToQColor(font.Color());
     const QColor grey = ToQColor(clGrayText);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         pal.setColor(QPalette::Active, role, c);
         pal.setColor(QPalette::Inactive, role, c);
         pal.setColor(QPalette::Disabled, role, grey);
     }
+}
+
+void SetBackgroundRoles(QPalette& pal, TColor color) {
+    const QColor c = ToQColor(color);
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Window, c);
+}
+
+} // namespace
+
+void TControl::ApplyFont() {
+    QWidget* w = FImpl->Widget.data();
+    if (!w) return;
+    TApplyGuard guard(this);
+    w->setFont(QFontOf(FFont));
+    QPalette pal = w->palette();
+    SetTextRoles(pal, FFont);
+    // Text colours the widget already holds as its own (a new font of the same colour, as a
+    // parent's font taken over) leave the palette as it is: setting it again would resolve the
+    // whole palette to the same result.
+    if (pal.isCopyOf(w->palette()) && w->testAttribute(Qt::WA_SetPalette)) return;
     w->setPalette(pal);
+}
+
+void ApplyFontAndColorToNewWidget(TControl* c, QWidget* w) {
+    TApplyGuard guard(c);
+    w->setFont(QFontOf(*c->Font()));
+    QPalette pal = w->palette();
+    SetTextRoles(pal, *c->Font());
+    // A widget the control paints itself takes its colour when painted.
+    const bool painted = dynamic_cast<TOrvWidget*>(w) != nullptr;
+    if (!painted) SetBackgroundRoles(pal, c->Color());
+    w->setPalette(pal);
+    if (painted) c->Invalidate();
 }
 
 void TControl::SetColor(TColor v) {
@@ -344,9 +374,7 @@ void TControl::ApplyColor() {
     }
     TApplyGuard guard(this);
     QPalette pal = w->palette();
-    QColor c = ToQColor(FColor);
-    pal.setColor(QPalette::Base, c);
-    pal.setColor(QPalette::Window, c);
+    SetBackgroundRoles(pal, FColor);
     w->setPalette(pal);
 }
 

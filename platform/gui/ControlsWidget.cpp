@@ -113,8 +113,7 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     c->ApplyBounds();
     w->setEnabled(c->FEnabled);
     if (!w->isWindow()) w->setVisible(c->FVisible && c->FParent);
-    c->ApplyFont();
-    c->ApplyColor();
+    ApplyFontAndColorToNewWidget(c, w);
     c->ApplyHint();
     if (c->FCursor != crDefault) w->setCursor(QtCursorOf(c->FCursor));
 }

@@ -238,9 +238,12 @@ void TMenuItem::Insert(int Index, TMenuItem* Item) {
     // A drop-down that already shows entries takes the new one in its place; the menus above it
     // show the same entries as before. (Rebuilding every menu up to the bar for each item made
     // building a menu of n items take n * n steps.)
-    if (FParent && FImpl->SubMenu && Count() > 1) {
+    if (FImpl->SubMenu && Count() > 1) {
         TMenuItem* next = Index + 1 < Count() ? FItems[Index + 1] : nullptr;
         FImpl->SubMenu->insertAction(next ? next->FImpl->Display(next) : nullptr, Item->FImpl->Display(Item));
+        // A menu's top level: the menu bar takes the new entry.
+        if (!FParent)
+            if (TMenu* menu = GetParentMenu()) menu->MenuChanged();
         return;
     }
     Rebuild();
@@ -373,11 +376,16 @@ void TMainMenu::SetWindowMenuBar(void* bar) {
 void TMainMenu::MenuChanged() {
     auto* bar = static_cast<QMenuBar*>(FBar);
     if (!bar) return;
+    QList<QAction*> entries;
+    entries.reserve(Items()->Count());
+    for (int i = 0; i < Items()->Count(); ++i)
+        entries.push_back(TMenuAccess::Display(Items()->Items(i)));
+    // A change within the menus leaves the bar's entries as they are (the bar shows a changed
+    // caption by itself): it is filled again only when they differ.
+    if (bar->actions() == entries) return;
     bar->clear();
-    for (int i = 0; i < Items()->Count(); ++i) {
-        TMenuItem* c = Items()->Items(i);
-        bar->addAction(TMenuAccess::Display(c));
-    }
+    for (QAction* a : entries)
+        bar->addAction(a);
 }
 
 QAction* TMenuAccess::Display(TMenuItem* item) {

@@ -74,7 +74,7 @@ void ReinsertSorted(TStrings& items) {
 
 } // namespace
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(TControlAccess::OwnWidgetFollows(AOwner)) {
     auto* box = new TOrvComboBox(this);
     box->setInsertPolicy(QComboBox::NoInsert);
     TControlAccess::SetWidget(this, box);

@@ -12,11 +12,23 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+// Set for the base initialiser of a control that sets a widget of its own at once.
+thread_local bool OwnWidgetFollows = false;
+} // namespace
+
+TComponent* TControlAccess::OwnWidgetFollows(TComponent* owner) {
+    ::OwnWidgetFollows = true;
+    return owner;
+}
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    TControlAccess::I(this).ClickEvents = false;
+    if (std::exchange(::OwnWidgetFollows, false)) return;
     auto* w = new TOrvWidget(this);
     TControlAccess::SetWidget(this, w);
-    TControlAccess::I(this).ClickEvents = false;
 }
 
 TWinControl::~TWinControl() {
@@ -470,7 +482,9 @@ void TCustomControl::PaintWithBackground(bool v) {
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+    const bool ownWidget = std::exchange(::OwnWidgetFollows, false);
     FCanvas = std::make_unique<TControlCanvas>(this);
+    if (ownWidget) return;
     auto* w = new TOrvWidget(this);
     w->FillBackground = false;
     TControlAccess::SetWidget(this, w);

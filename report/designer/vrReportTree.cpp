@@ -89,7 +89,8 @@ void TvrReportTreeForm::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TvrReportTreeForm::CollectShown(TvrComponent* component, TvrComponent* parent, TShownComponents& shown) const {
-    const bool dataPage = dynamic_cast<TvrDataPage*>(component) != nullptr;
+    // The class's ancestry answers as a cast would, without the cast's cost on every object.
+    const bool dataPage = component->ClassInfo()->InheritsFrom(TvrDataPage::StaticClassInfo());
     if (dataPage && DesignerComponent && DesignerComponent->Restrictions.Contains(drDontEditInternalDatasets)) return;
     shown.emplace_back(component, parent);
     for (TvrComponent* child : component->Children())
@@ -101,7 +102,9 @@ void TvrReportTreeForm::CollectShown(TvrComponent* component, TvrComponent* pare
 void TvrReportTreeForm::RebuildTree() {
     TShownComponents shown;
     if (FReport) CollectShown(FReport, nullptr, shown);
-    auto text = [](TvrComponent* c) { return dynamic_cast<TvrReport*>(c) ? String("Report") : c->Name(); };
+    auto text = [](TvrComponent* c) {
+        return c->ClassInfo()->InheritsFrom(TvrReport::StaticClassInfo()) ? String("Report") : c->Name();
+    };
     // The picture goes with the class: looked up once per class.
     std::unordered_map<const meta::TClassInfo*, int> imageOfClass;
     auto image = [&imageOfClass](const TvrComponent* c) {

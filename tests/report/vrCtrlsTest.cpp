@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // --- the scrolling window -------------------------------------------------------------------
@@ -320,6 +322,41 @@ TEST_F(FontCombo, RecentFontsComeBackAndUninstalledOnesLeaveTheSettings) {
     EXPECT_EQ(clicks, 0);
     Choose(Families()[2]);
     EXPECT_EQ(clicks, 1);
+}
+
+// A slot without a recent font ends as an empty text and an integer 0, whatever it held before.
+TEST_F(FontCombo, UnusedRecentSlotsAreStoredEmpty) {
+    struct Case {
+        const char* Name;
+        std::function<void(TRegistry&)> Before;
+    } cases[] = {
+        {"absent", [](TRegistry&) {}},
+        {"already empty", [](TRegistry& r) { r.WriteString("Font2", ""); r.WriteInteger("FontType2", 0); }},
+        {"uninstalled font", [](TRegistry& r) { r.WriteString("Font2", "No Such Font 9"); r.WriteInteger("FontType2", 4); }},
+        {"type as text", [](TRegistry& r) { r.WriteString("Font2", ""); r.WriteString("FontType2", "0"); }},
+        {"name as integer", [](TRegistry& r) { r.WriteInteger("Font2", 0); r.WriteInteger("FontType2", 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            TRegistry r;
+            r.DeleteKey("\\Software\\Test\\MRUFont");
+            r.OpenKey("\\Software\\Test\\MRUFont", true);
+            c.Before(r);
+        }
+        delete combo;
+        combo = nullptr;
+        Make();
+        EXPECT_EQ(combo->LastMRUIndex(), -1);
+        TRegistry r;
+        ASSERT_TRUE(r.OpenKey("\\Software\\Test\\MRUFont", false));
+        for (int n = 0; n < 5; ++n) {
+            EXPECT_EQ(r.GetDataType("Font" + IntToStr(n)), TRegDataType::rdString) << n;
+            EXPECT_EQ(r.ReadString("Font" + IntToStr(n)), "") << n;
+            EXPECT_EQ(r.GetDataType("FontType" + IntToStr(n)), TRegDataType::rdInteger) << n;
+            EXPECT_EQ(r.ReadInteger("FontType" + IntToStr(n)), 0) << n;
+        }
+    }
 }
 
 TEST_F(FontCombo, PreviewShowsBesideTheList) {

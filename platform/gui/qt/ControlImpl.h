@@ -78,6 +78,9 @@ private:
 };
 
 struct TControlAccess {
+    // For the base initialiser of a control that sets a widget of its own at once: the window or
+    // graphic control made next on this thread makes no painting widget first.
+    static TComponent* OwnWidgetFollows(TComponent* owner);
     static TControl::Impl& I(const TControl* c) { return *c->FImpl; }
     static QWidget* Widget(const TControl* c) { return c ? c->FImpl->Widget.data() : nullptr; }
     static QWidget* Client(const TControl* c) {
@@ -127,6 +130,9 @@ struct TControlAccess {
 
 // Qt colours and fonts of a control's font.
 QFont QFontOf(const TFont& font);
+// A new widget takes its control's font and colour in one palette (ApplyFont and then ApplyColor
+// would resolve the whole palette twice, to the same result).
+void ApplyFontAndColorToNewWidget(TControl* c, QWidget* w);
 
 // Applying a state to a widget: widget signals fired meanwhile do not echo back as events.
 class TApplyGuard {

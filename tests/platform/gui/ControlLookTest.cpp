@@ -192,3 +192,46 @@ TEST(ControlLook, ALabelPaintsItsParentsColourOrNothingWhenTransparent) {
     EXPECT_EQ(CountIn(panel, White), 0);
     EXPECT_GT(CountIn(panel, Dark), 10);
 }
+
+// Controls that take their parent's font show its colour, through changes of the font that keep
+// the colour and through changes of the colour; one with a font of its own keeps its colour.
+TEST(ControlLook, ControlsShowTheFontColourTheyTakeFromTheirParent) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 160);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 200, 160);
+    panel->Font()->SetColor(clRed);
+    auto* inherits = new TCheckBox(&form);
+    inherits->SetParent(panel);
+    inherits->SetBounds(8, 8, 160, 40);
+    inherits->SetCaption("田田田田");
+    auto* own = new TCheckBox(&form);
+    own->SetParent(panel);
+    own->SetBounds(8, 60, 160, 40);
+    own->SetCaption("田田田田");
+    own->Font()->SetColor(clBlack);
+    form.Show();
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+        bool InheritedRed;
+    } steps[] = {
+        {"as made", [] {}, true},
+        {"a new name, the same colour", [panel] { panel->Font()->SetName("Courier New"); }, true},
+        {"a new size, the same colour", [panel] { panel->Font()->SetSize(12); }, true},
+        {"black", [panel] { panel->Font()->SetColor(clBlack); }, false},
+        {"red again", [panel] { panel->Font()->SetColor(clRed); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        EXPECT_EQ(inherits->Font()->Color(), step.InheritedRed ? clRed : clBlack);
+        if (step.InheritedRed)
+            EXPECT_GT(CountIn(inherits, Reddish), 20);
+        else
+            EXPECT_EQ(CountIn(inherits, Reddish), 0);
+        EXPECT_EQ(CountIn(own, Reddish), 0);
+        EXPECT_GT(CountIn(own, Dark), 20);
+    }
+}

@@ -128,3 +128,48 @@ TEST_F(WindowMenu, AFreedWindowMenuIsForgotten) {
     delete Window;
     EXPECT_EQ(Frame->WindowMenu(), nullptr);
 }
+
+// Items added to a menu's top level, at the end or in between, show in their places: in a
+// pop-up menu's list and in the window's menu bar (which drops down each of them).
+TEST(Menus, TopLevelItemsShowInTheirPlacesAsTheyAreInsertedAndRemoved) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    TPopupMenu popup(&form);
+    TMenuItem* root = popup.Items();
+    root->Add(NewItem(&form, "b", scNone, false, true, nullptr));
+    root->Add(NewItem(&form, "d", scNone, false, true, nullptr));
+    root->Insert(0, NewItem(&form, "a", scNone, false, true, nullptr));
+    root->Insert(2, NewItem(&form, "c", scNone, false, true, nullptr));
+    EXPECT_EQ(Captions(SimulateMenuOpen(root)), (std::vector<String>{"a", "b", "c", "d"}));
+    root->Delete(1);
+    EXPECT_EQ(Captions(SimulateMenuOpen(root)), (std::vector<String>{"a", "c", "d"}));
+
+    TMainMenu menu(&form);
+    auto dropDown = [&form](const char* caption) {
+        TMenuItem* item = NewItem(&form, caption, scNone, false, true, nullptr);
+        item->Add(NewItem(&form, String(caption) + " entry", scNone, false, true, nullptr));
+        return item;
+    };
+    TMenuItem* file = dropDown("File");
+    menu.Items()->Add(file);
+    form.SetMenu(&menu);
+    form.Show();
+    TMenuItem* help = dropDown("Help");
+    menu.Items()->Add(help);
+    TMenuItem* edit = dropDown("Edit");
+    menu.Items()->Insert(1, edit);
+    for (TMenuItem* item : {file, edit, help}) {
+        EXPECT_TRUE(SimulateMenuDropDown(item)) << item->Caption();
+        SimulateMenuClose(item);
+    }
+    // A caption changed within a drop-down leaves the bar's entries in place.
+    file->Items(0)->SetCaption("Open");
+    EXPECT_EQ(Captions(SimulateMenuOpen(file)), std::vector<String>{"Open"});
+    EXPECT_TRUE(SimulateMenuDropDown(help));
+    SimulateMenuClose(help);
+    menu.Items()->Remove(edit);
+    EXPECT_FALSE(SimulateMenuDropDown(edit));
+    EXPECT_TRUE(SimulateMenuDropDown(help));
+    SimulateMenuClose(help);
+    delete edit;
+}

@@ -86,3 +86,36 @@ TEST(ComboBoxOwnerDrawn, TheHandlerDrawsTheBoxAndTheEntries) {
     EXPECT_EQ(drawn.back(), std::make_pair(1, true));
     EXPECT_EQ(shot.Canvas()->Pixels(20, 20), clRed);
 }
+
+// The list is made when it first opens: entry heights and owner drawing set before then still
+// hold in it.
+TEST(ComboBoxOwnerDrawn, TheListOpenedFirstTimeTakesTheEntryHeightAndTheHandler) {
+    for (const bool styleFirst : {true, false}) {
+        SCOPED_TRACE(styleFirst ? "style, then height" : "height, then style");
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 300, 400);
+        auto* box = new TComboBox(&form);
+        box->SetParent(&form);
+        box->SetBounds(10, 10, 200, 21);
+        for (const char* s : {"first", "second", "third"})
+            box->Items()->Add(s);
+        std::vector<int> drawnInList;
+        box->OnDrawItem = [&](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
+            if (!state.Contains(odComboBoxEdit)) drawnInList.push_back(index);
+            box->Canvas()->FillRect(rect);
+        };
+        if (styleFirst) box->SetStyle(csOwnerDrawFixed);
+        box->SetItemHeight(34);
+        if (!styleFirst) box->SetStyle(csOwnerDrawFixed);
+        form.Show();
+        EXPECT_FALSE(box->DroppedDown());
+        EXPECT_EQ(box->DroppedListRect(), TRect());
+        box->SetDroppedDown(true);
+        ASSERT_TRUE(box->DroppedDown());
+        EXPECT_GE(box->DroppedListRect().Height(), 3 * 34);
+        Application()->ProcessMessages();
+        EXPECT_FALSE(drawnInList.empty());
+        box->SetDroppedDown(false);
+        EXPECT_FALSE(box->DroppedDown());
+    }
+}
