@@ -60,7 +60,8 @@ void PutAttribute(String& out, const String& prefix, const String& name, const S
 // thousands of objects of a handful of types, and the type system answers each by walking the
 // class's bases and comparing type names. The answer (the base's place in the whole object, or
 // none) is kept per type, for objects whose TObject part begins the whole object; any other object
-// is asked the type system.
+// is asked the type system. Types stay for the program's life (no module is ever unloaded), so a
+// type's record never stands for another.
 enum TCastTarget { ctComponent, ctVrComponent, ctPersistent, ctPicture, ctStrings, ctTargets };
 
 template <class T> constexpr TCastTarget CastTargetOf() {
