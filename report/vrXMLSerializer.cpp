@@ -13,7 +13,14 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 using meta::TPropKind;
 
@@ -38,15 +45,108 @@ String ListText(TStrings* list) {
     return WithoutFinalBreak(list ? list->Text() : String());
 }
 
-String Attribute(const String& name, const String& value) {
-    String r;
-    r.reserve(name.size() + value.size() + 4);
-    r += ' ';
-    r += name;
-    r += "=\"";
-    r += value;
-    r += '"';
-    return r;
+// Appends ` <prefix><name>="<value>"`.
+void PutAttribute(String& out, const String& prefix, const String& name, const String& value) {
+    out.reserve(out.size() + prefix.size() + name.size() + value.size() + 4);
+    out += ' ';
+    out += prefix;
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
+}
+
+// dynamic_cast answered from the object's type: writing a layout asks the same few questions of
+// thousands of objects of a handful of types, and the type system answers each by walking the
+// class's bases and comparing type names. The answer (the base's place in the whole object, or
+// none) is kept per type, for objects whose TObject part begins the whole object; any other object
+// is asked the type system. Types stay for the program's life (no module is ever unloaded), so a
+// type's record never stands for another.
+enum TCastTarget { ctComponent, ctVrComponent, ctPersistent, ctPicture, ctStrings, ctTargets };
+
+template <class T> constexpr TCastTarget CastTargetOf() {
+    if constexpr (std::is_same_v<T, TComponent>) return ctComponent;
+    else if constexpr (std::is_same_v<T, TvrComponent>) return ctVrComponent;
+    else if constexpr (std::is_same_v<T, TPersistent>) return ctPersistent;
+    else if constexpr (std::is_same_v<T, TPicture>) return ctPicture;
+    else {
+        static_assert(std::is_same_v<T, TStrings>);
+        return ctStrings;
+    }
+}
+
+constexpr std::ptrdiff_t NoBase = std::numeric_limits<std::ptrdiff_t>::min();
+
+struct TTypeCasts {
+    const std::type_info* Type;
+    std::array<std::ptrdiff_t, ctTargets> Offset;
+};
+
+// The answers for o's type; nullptr when o is to be asked the type system (its TObject part is
+// not where the whole object begins, or the table is full).
+const TTypeCasts* CastsOf(const TObject* o) {
+    constexpr size_t Slots = 256, MostTypes = Slots * 3 / 4;
+    thread_local std::array<TTypeCasts, Slots> known{};
+    thread_local size_t count = 0;
+    if (dynamic_cast<const void*>(o) != static_cast<const void*>(o)) return nullptr;
+    const std::type_info* type = &typeid(*o);
+    size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots;
+    for (; known[slot].Type; slot = (slot + 1) % Slots)
+        if (known[slot].Type == type) return &known[slot];
+    if (count >= MostTypes) return nullptr;
+    const char* start = reinterpret_cast<const char*>(o);
+    auto offset = [start](const void* base) {
+        return base ? static_cast<const char*>(base) - start : NoBase;
+    };
+    TTypeCasts& casts = known[slot];
+    casts.Offset[ctComponent] = offset(dynamic_cast<const TComponent*>(o));
+    casts.Offset[ctVrComponent] = offset(dynamic_cast<const TvrComponent*>(o));
+    casts.Offset[ctPersistent] = offset(dynamic_cast<const TPersistent*>(o));
+    casts.Offset[ctPicture] = offset(dynamic_cast<const TPicture*>(o));
+    casts.Offset[ctStrings] = offset(dynamic_cast<const TStrings*>(o));
+    casts.Type = type;
+    ++count;
+    return &casts;
+}
+
+template <class T> T* Cast(const TTypeCasts* casts, TObject* o) {
+    if (!o) return nullptr;
+    if (!casts) return dynamic_cast<T*>(o);
+    const std::ptrdiff_t offset = casts->Offset[CastTargetOf<T>()];
+    return offset == NoBase ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(o) + offset);
+}
+
+template <class T> T* Cast(TObject* o) {
+    return o ? Cast<T>(CastsOf(o), o) : nullptr;
+}
+
+// The accessors of a property from the object's own property list, called without asking again
+// whether the object has it (the checked accessors ask the class records each time). A property
+// without a declaring class record goes through the checked accessors.
+bool Listed(const meta::TPropInfo& prop) {
+    return prop.Declarer != nullptr;
+}
+
+bool StoredOf(TObject* obj, const meta::TPropInfo& prop) {
+    if (!Listed(prop)) return IsStoredProp(obj, prop);
+    return prop.StoredFunc ? prop.StoredFunc(*obj) : prop.StoredConst;
+}
+
+Int64 OrdOf(TObject* obj, const meta::TPropInfo& prop) {
+    return Listed(prop) ? prop.GetOrd(*obj) : GetOrdProp(obj, prop);
+}
+
+Extended FloatOf(TObject* obj, const meta::TPropInfo& prop) {
+    return Listed(prop) ? prop.GetFloat(*obj) : GetFloatProp(obj, prop);
+}
+
+String StrOf(TObject* obj, const meta::TPropInfo& prop) {
+    if (!Listed(prop)) return GetStrProp(obj, prop);
+    return prop.Kind == TPropKind::String ? prop.GetStr(*obj) : WideToUtf8(prop.GetWideStr(*obj));
+}
+
+TObject* ObjectOf(TObject* obj, const meta::TPropInfo& prop) {
+    return Listed(prop) ? prop.GetObject(*obj) : GetObjectProp(obj, prop);
 }
 
 // A picture's data in our own form: the extra property "Data", a block holding the graphic's
@@ -75,11 +175,12 @@ void ReadPictureData(TPicture& picture, TReader& r) {
     picture.LoadFromStream(data);
 }
 
-String PropDataBytes(TPersistent* obj, TComponent* root) {
+// picture: obj when it is a picture.
+String PropDataBytes(TPersistent* obj, TPicture* picture, TComponent* root) {
     TMemoryStream m;
     TWriter w(m);
     w.Root = root;
-    if (auto* picture = dynamic_cast<TPicture*>(obj))
+    if (picture)
         WritePictureData(*picture, w);
     else
         w.WriteProperties(*obj);
@@ -89,7 +190,8 @@ String PropDataBytes(TPersistent* obj, TComponent* root) {
 struct TWritingFlag {
     TvrComponent* Obj;
     bool Old;
-    explicit TWritingFlag(TPersistent* o) : Obj(dynamic_cast<TvrComponent*>(o)), Old(Obj && Obj->InWriting) {
+    explicit TWritingFlag(TPersistent* o) : TWritingFlag(Cast<TvrComponent>(o)) {}
+    explicit TWritingFlag(TvrComponent* o) : Obj(o), Old(Obj && Obj->InWriting) {
         if (Obj) Obj->InWriting = true;
     }
     ~TWritingFlag() {
@@ -112,49 +214,52 @@ String TvrXMLSerializer::DecodeText(const String& Unescaped) const {
 
 // --- writing --------------------------------------------------------------------------------------
 
-String TvrXMLSerializer::ValueText(TPersistent* Obj, const meta::TPropInfo& Prop, const String& Prefix,
-                                   TPersistent* Ancestor) {
-    // Most properties hold their defaults and write nothing: the attribute's name is made only
-    // for those that write.
-    const auto name = [&Prefix, &Prop] { return Prefix + Prop.Name; };
+void TvrXMLSerializer::PutValue(String& Out, TPersistent* Obj, const meta::TPropInfo& Prop, const String& Prefix,
+                                TPersistent* Ancestor) {
+    // Obj and Ancestor (when given) have the class record whose property list Prop is from.
+    // Most properties hold their defaults and write nothing.
     switch (Prop.Kind) {
     case TPropKind::Integer:
     case TPropKind::Char:
     case TPropKind::Set:
     case TPropKind::Enumeration:
     case TPropKind::Boolean: {
-        const Int64 v = GetOrdProp(Obj, Prop);
-        const bool write = WriteDefaults || (Ancestor ? v != GetOrdProp(Ancestor, Prop)
+        const Int64 v = OrdOf(Obj, Prop);
+        const bool write = WriteDefaults || (Ancestor ? v != OrdOf(Ancestor, Prop)
                                                       : (!Prop.HasDefault || v != Prop.Default));
-        if (!write) return String();
+        if (!write) return;
         const bool named = Prop.Kind == TPropKind::Enumeration || Prop.Kind == TPropKind::Boolean;
-        return Attribute(name(), named ? Prop.EnumInfo->NameOf(v) : IntToStr(v));
+        PutAttribute(Out, Prefix, Prop.Name, named ? Prop.EnumInfo->NameOf(v) : IntToStr(v));
+        return;
     }
     case TPropKind::Float: {
-        const Extended v = GetFloatProp(Obj, Prop);
+        const Extended v = FloatOf(Obj, Prop);
         const bool write = WriteDefaults || !Ancestor ||
-                           std::fabs(static_cast<double>(v - GetFloatProp(Ancestor, Prop))) >= 0.000001;
-        return write ? Attribute(name(), FloatToStr(v)) : String();
+                           std::fabs(static_cast<double>(v - FloatOf(Ancestor, Prop))) >= 0.000001;
+        if (write) PutAttribute(Out, Prefix, Prop.Name, FloatToStr(v));
+        return;
     }
     case TPropKind::String:
     case TPropKind::WideString: {
-        const String v = GetStrProp(Obj, Prop);
-        const bool write = WriteDefaults || (Ancestor ? v != GetStrProp(Ancestor, Prop) : !v.empty());
-        return write && !v.empty() ? Attribute(name(), EscapeXMLText(v)) : String();
+        const String v = StrOf(Obj, Prop);
+        const bool write = WriteDefaults || (Ancestor ? v != StrOf(Ancestor, Prop) : !v.empty());
+        if (write && !v.empty()) PutAttribute(Out, Prefix, Prop.Name, EscapeXMLText(v));
+        return;
     }
     case TPropKind::Variant: {
         const Variant v = GetVariantProp(Obj, Prop);
         const String text = VariantToXMLText(v);
         const bool write = WriteDefaults || !Ancestor || text != VariantToXMLText(GetVariantProp(Ancestor, Prop));
-        return write && !text.empty() ? Attribute(name(), text) : String();
+        if (write && !text.empty()) PutAttribute(Out, Prefix, Prop.Name, text);
+        return;
     }
     case TPropKind::Component: {
-        auto* ref = dynamic_cast<TComponent*>(GetObjectProp(Obj, Prop));
+        auto* ref = Cast<TComponent>(ObjectOf(Obj, Prop));
         String text;
         if (!Ancestor) {
             if (ref) text = ComponentPathName(OwnerReport, ref);
         } else {
-            auto* anc = dynamic_cast<TComponent*>(GetObjectProp(Ancestor, Prop));
+            auto* anc = Cast<TComponent>(ObjectOf(Ancestor, Prop));
             if ((ref && anc && SameText(ref->Name(), anc->Name())) || (!ref && !anc))
                 text.clear();
             else if (!ref)
@@ -162,57 +267,65 @@ String TvrXMLSerializer::ValueText(TPersistent* Obj, const meta::TPropInfo& Prop
             else
                 text = ComponentPathName(OwnerReport, ref);
         }
-        return text.empty() ? String() : Attribute(name(), text);
+        if (!text.empty()) PutAttribute(Out, Prefix, Prop.Name, text);
+        return;
     }
     case TPropKind::Strings: {
-        auto* list = dynamic_cast<TStrings*>(GetObjectProp(Obj, Prop));
+        auto* list = Cast<TStrings>(ObjectOf(Obj, Prop));
         const String text = ListText(list);
-        if (Ancestor && !WriteDefaults &&
-            text == ListText(dynamic_cast<TStrings*>(GetObjectProp(Ancestor, Prop))))
-            return String();
-        return Attribute(name() + ".Text", EscapeXMLText(text));
+        if (Ancestor && !WriteDefaults && text == ListText(Cast<TStrings>(ObjectOf(Ancestor, Prop)))) return;
+        PutAttribute(Out, Prefix, Prop.Name + ".Text", EscapeXMLText(text));
+        return;
     }
     case TPropKind::Object: {
-        auto* sub = dynamic_cast<TPersistent*>(GetObjectProp(Obj, Prop));
-        auto* subAncestor = Ancestor ? dynamic_cast<TPersistent*>(GetObjectProp(Ancestor, Prop)) : nullptr;
-        return sub ? WritePropsText(sub, name() + ".", subAncestor) : String();
+        auto* sub = Cast<TPersistent>(ObjectOf(Obj, Prop));
+        auto* subAncestor = Ancestor ? Cast<TPersistent>(ObjectOf(Ancestor, Prop)) : nullptr;
+        if (sub) PutProps(Out, sub, Prefix + Prop.Name + ".", subAncestor);
+        return;
     }
     default:
-        return String();
+        return;
     }
 }
 
 String TvrXMLSerializer::WritePropsText(TPersistent* Obj, const String& Prefix, TPersistent* Ancestor) {
-    if (!Obj) return String();
-    TWritingFlag writing(Obj);
+    String s;
+    PutProps(s, Obj, Prefix, Ancestor);
+    return s;
+}
+
+void TvrXMLSerializer::PutProps(String& Out, TPersistent* Obj, const String& Prefix, TPersistent* Ancestor) {
+    if (!Obj) return;
+    const TTypeCasts* casts = CastsOf(Obj);
+    auto* comp = Cast<TvrComponent>(casts, Obj);
+    TWritingFlag writing(comp);
     TWritingFlag ancestorWriting(Ancestor);
-    auto* comp = dynamic_cast<TvrComponent*>(Obj);
     if (!Ancestor && AncestorLookup && comp && Prefix.empty()) Ancestor = AncestorLookup(comp->Name());
     if (Ancestor && &meta::ClassInfoOf(*Ancestor) != &meta::ClassInfoOf(*Obj)) Ancestor = nullptr;
-    String s;
     for (const meta::TPropInfo* prop : GetPropList(Obj)) {
-        if (!IsStoredProp(Obj, *prop)) continue;
-        s += ValueText(Obj, *prop, Prefix, Ancestor);
+        if (!StoredOf(Obj, *prop)) continue;
+        PutValue(Out, Obj, *prop, Prefix, Ancestor);
     }
     String text;
     if (comp && comp->GetLayoutText(text)) {
-        text = WithoutFinalBreak(text);
+        text = WithoutFinalBreak(std::move(text));
         String ancestorText;
-        auto* ancComp = dynamic_cast<TvrComponent*>(Ancestor);
+        auto* ancComp = Cast<TvrComponent>(Ancestor);
         if (!(ancComp && ancComp->GetLayoutText(ancestorText) && WithoutFinalBreak(ancestorText) == text))
-            s += Attribute(Prefix + "Text", EscapeXMLText(text));
+            PutAttribute(Out, Prefix, "Text", EscapeXMLText(text));
     }
-    const String data = PropDataBytes(Obj, OwnerReport);
-    if (!data.empty() && !(Ancestor && PropDataBytes(Ancestor, OwnerReport) == data))
-        s += Attribute(Prefix + "PropData", data);
-    return s;
+    const String data = PropDataBytes(Obj, Cast<TPicture>(casts, Obj), OwnerReport);
+    if (!data.empty() && !(Ancestor && PropDataBytes(Ancestor, Cast<TPicture>(Ancestor), OwnerReport) == data))
+        PutAttribute(Out, Prefix, "PropData", data);
 }
 
 void TvrXMLSerializer::WriteElement(TvrComponent* Obj, bool KeepClassNames, bool IsRoot, String& Name,
                                     String& AttrText) {
     Name = Obj->IsInherited() && !KeepClassNames ? String("inherited") : Obj->ClassName();
-    const String props = WritePropsText(Obj, String(), nullptr);
-    AttrText = IsRoot ? props : Attribute("Name", Obj->Name()) + props;
+    // Written into AttrText as it stands, so that a caller writing many elements reuses its room.
+    AttrText.clear();
+    if (!IsRoot) PutAttribute(AttrText, String(), "Name", Obj->Name());
+    PutProps(AttrText, Obj, String(), nullptr);
 }
 
 void TvrXMLSerializer::WriteItem(TvrComponent* Obj, bool SaveChildren, bool KeepClassNames, TvrXMLItem& Item,

@@ -6,12 +6,14 @@
 #include "gui/ControlShot.h"
 #include "gui/Forms.h"
 #include "report/designer/vrDesgnForm.h"
+#include "report/designer/vrDesgnUndo.h"
 #include "report/designer/vrDesgnWorkspace.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassLine.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
+#include "report/vrPictureCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,5 +137,20 @@ void BM_LoadFromFilePlusOneRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadFromFilePlusOneRepaint)->Unit(benchmark::kMillisecond);
+
+// The designer's part of the open that writes the layout: the first undo snapshot of the loaded
+// report, which writes every object's element.
+void BM_FirstSnapshotAfterOpen(benchmark::State& state) {
+    const String& file = LayoutFile();
+    TvrReport report(nullptr);
+    report.LoadFromFile(file);
+    TvrPictureCache cache;
+    for (auto _ : state) {
+        TvrUndoBuffer undo(&cache);
+        undo.AddUndo(&report);
+        benchmark::DoNotOptimize(undo.UndoCount());
+    }
+}
+BENCHMARK(BM_FirstSnapshotAfterOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace

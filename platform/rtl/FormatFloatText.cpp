@@ -2,6 +2,8 @@
 #include "rtl/FormatDecimal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -141,6 +143,12 @@ String FloatToStr(Extended value) {
 }
 
 String FloatToStr(Extended value, const TFormatSettings& fs) {
+    // A whole number of at most 15 digits is written as its digits (with the sign; -0 as 0):
+    // no rounding and no separator can come into it. Layouts hold such numbers by the thousand.
+    if (std::fabs(value) < 1e15L) {
+        const long long whole = static_cast<long long>(value);
+        if (static_cast<Extended>(whole) == value) return std::to_string(whole);
+    }
     return FloatToText(TNumberSource{false, value, {}}, TFloatFormat::ffGeneral, 15, 0, fs);
 }
 

@@ -205,17 +205,28 @@ std::shared_ptr<const std::vector<TvrUndoBuffer::TEntry>> TvrUndoBuffer::WritePi
 
     TvrXMLSerializer serializer;
     serializer.OwnerReport = report;
+    // Whether objects of a type are picture views, asked of the type system once per type.
+    std::vector<std::pair<const std::type_info*, bool>> viewTypes;
+    auto pictureView = [&viewTypes](TvrComponent* o) -> TvrPictureView* {
+        const std::type_info* type = &typeid(*o);
+        for (const auto& [known, isView] : viewTypes)
+            if (known == type) return isView ? dynamic_cast<TvrPictureView*>(o) : nullptr;
+        auto* view = dynamic_cast<TvrPictureView*>(o);
+        viewTypes.emplace_back(type, view != nullptr);
+        return view;
+    };
+    // The element's name and attributes are written into the same room object after object.
+    String name, attributes;
     auto write = [&](TvrComponent* o) {
         auto piece = std::make_shared<TPiece>();
         piece->Object = o;
-        String name, attributes;
-        {
-            std::vector<TvrPictureView*> own;
-            auto* view = dynamic_cast<TvrPictureView*>(o);
-            if (view) own.push_back(view);
-            const Integer imageIndex = view ? view->ImageIndex : 0;
-            TPictureNumbers numbers(own, FPictureCache);
-            if (view && view->ImageIndex != imageIndex) o->Touch();
+        if (auto* view = pictureView(o)) {
+            const Integer imageIndex = view->ImageIndex;
+            TPictureNumbers numbers({view}, FPictureCache);
+            if (view->ImageIndex != imageIndex) o->Touch();
+            piece->Stamp = o->ChangeStamp();
+            serializer.WriteElement(o, false, false, name, attributes);
+        } else {
             piece->Stamp = o->ChangeStamp();
             serializer.WriteElement(o, false, false, name, attributes);
         }

@@ -2,6 +2,7 @@
 #include "report/vrXMLSerializer.h"
 #include "ReportTextTools.h"
 #include "TempDir.h"
+#include "classes/MetaBuilder.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
@@ -216,6 +217,63 @@ TEST_F(Serializer, ItemTextsAndObjectTexts) {
     EXPECT_DOUBLE_EQ(static_cast<double>(v->Left()), 1.5);
     EXPECT_EQ(v->Memo, "$x");
     EXPECT_EQ(s.WriteObjectText(v).rfind("TTestView Left=\"1.5\"", 0), 0u);
+}
+
+// A view with another base before its own line: its TObject part does not begin the object.
+struct TSideBase {
+    virtual ~TSideBase() = default;
+    Int64 Side[3] = {1, 2, 3};
+};
+
+class TOffsetView : public TSideBase, public TTestView {
+    ORV_META(TOffsetView, TTestView)
+    explicit TOffsetView(TComponent* AOwner) : TTestView(AOwner) {}
+};
+
+ORV_META_IMPL(TOffsetView)
+void TOffsetView::DeclareMeta(meta::Class<TOffsetView>&) {}
+
+// An object's attributes are the same whatever its layout in memory, and the same the first time
+// its type is written and after.
+TEST_F(Serializer, AttributesDoNotDependOnTheObjectsLayoutInMemory) {
+    auto* page = new TTestReportPage(&report);
+    page->SetName("Page1");
+    auto* target = new TTestView(page);
+    target->SetName("Target");
+    auto fill = [&](TTestView* v) {
+        v->SetBounds(1.25, 2, 30, 40);
+        v->Number = -7;
+        v->Kind = tkThree;
+        v->Caption = "a <b>";
+        v->Link = target;
+        v->Lines()->SetText("one\r\ntwo\r\n");
+        v->Memo = "x";
+        v->Blob = "blob";
+        TFont f;
+        f.SetName("Tahoma");
+        v->SetFont(&f);
+    };
+    auto* plain = new TTestView(page);
+    plain->SetName("Plain");
+    fill(plain);
+    auto* offset = new TOffsetView(page);
+    offset->SetName("Offset");
+    fill(offset);
+    TObject* offsetObject = offset;
+    ASSERT_NE(dynamic_cast<void*>(offsetObject), static_cast<void*>(offsetObject));
+
+    TvrXMLSerializer s;
+    s.OwnerReport = &report;
+    const String expected = s.WritePropsText(plain, String(), nullptr);
+    for (const char* part : {" Left=\"1.25\"", " Number=\"-7\"", " Kind=\"tkThree\"", " Font.Name=\"Tahoma\"",
+                             " Link=\"Target\"", " Lines.Text=\"one&#13;&#10;two\"", " Text=\"x\"", " PropData=\""})
+        EXPECT_NE(expected.find(part), String::npos) << part << " in " << expected;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(s.WritePropsText(offset, String(), nullptr), expected);
+        EXPECT_EQ(s.WritePropsText(plain, String(), nullptr), expected);
+        EXPECT_EQ(s.WriteObjectText(offset), "TOffsetView" + expected);
+    }
+    EXPECT_FALSE(offset->InWriting);
 }
 
 TEST_F(Serializer, MissingParentLayoutLeavesOnlyTheChildsOwnObjects) {

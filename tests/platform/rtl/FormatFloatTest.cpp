@@ -213,6 +213,23 @@ TEST(FloatToStr, FifteenSignificantDigitsInGeneralForm) {
         EXPECT_EQ(FloatToStr(c.value), c.expected) << (double)c.value;
 }
 
+// Whole numbers take a shorter way: the text is the general form's all the same, up to the
+// largest 15-digit number and beyond it, in any settings.
+TEST(FloatToStr, WholeNumbersAsTheGeneralForm) {
+    TFormatSettings fs;
+    fs.DecimalSeparator = ',';
+    fs.ThousandSeparator = '.';
+    const Extended cases[] = {0, -0.0, 1, -1, 7, 1047, -1047, 65536, 4294967296.0L, 1125899906842624.0L,
+                              99999999999999, 999999999999999, -999999999999999, 1e15, -1e15,
+                              1e15L + 2, 123456789012345678.0L, 1e19L, -1e20L, 0.5, -2.5, 1e-20L};
+    for (const Extended v : cases) {
+        EXPECT_EQ(FloatToStr(v), FloatToStrF(v, TFloatFormat::ffGeneral, 15, 0)) << (double)v;
+        EXPECT_EQ(FloatToStr(v, fs), FloatToStrF(v, TFloatFormat::ffGeneral, 15, 0, fs)) << (double)v;
+    }
+    EXPECT_EQ(FloatToStr(999999999999999), "999999999999999");
+    EXPECT_EQ(FloatToStr(-1047), "-1047");
+}
+
 TEST(FloatToStr, UsesTheDecimalSeparator) {
     TFormatSettings fs;
     fs.DecimalSeparator = ',';
