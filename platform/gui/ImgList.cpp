@@ -7,6 +7,10 @@
 
 #include "classes/MetaBuilder.h"
 
+#include <QCoreApplication>
+#include <QPixmapCache>
+#include <QTimer>
+
 #include <algorithm>
 #include <map>
 
@@ -35,6 +39,20 @@ QImage FitToCell(const QPixmap& pixmap, int width, int height) {
     // An image painted on keeps its paint engine (some kilobytes) for as long as it lives; the
     // cell kept in the list is a copy of the pixels alone.
     return cell.copy();
+}
+
+// The toolkit keeps each picture of the theme it renders (normal and disabled) in its picture
+// cache, where the list never asks for it again: it keeps its own copies. The cache is emptied when
+// the turn of the event loop that made them ends, once for any number of pictures made in it (the
+// toolkit offers no way to drop single renders; what else it held is made again when next drawn).
+void ReleaseThemeRenders() {
+    static bool pending = false;
+    if (pending || !QCoreApplication::instance()) return;
+    pending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pending = false;
+        QPixmapCache::clear();
+    });
 }
 
 } // namespace
@@ -180,6 +198,7 @@ TCustomImageList::Image& TCustomImageList::Entry(int index) const {
     if (normal.isNull()) return image;
     image.Pixels = FitToCell(normal, FWidth, FHeight);
     image.Disabled = FitToCell(icon.pixmap(size, 1.0, QIcon::Disabled), FWidth, FHeight);
+    ReleaseThemeRenders();
     return image;
 }
 

@@ -22,6 +22,8 @@ struct TMenuItem::Impl {
     std::unique_ptr<QAction> Action;
     std::unique_ptr<QMenu> SubMenu;
     std::function<void(QMenu*)> ShowHook;
+    // Set once the item is about to show: from then on it carries its image.
+    bool ImageRevealed = false;
     QAction* Display(const TMenuItem* item) const {
         return item->Count() > 0 && SubMenu ? SubMenu->menuAction() : Action.get();
     }
@@ -88,12 +90,15 @@ void TMenuItem::UpdateAction() {
     QFont f = a->font();
     f.setBold(FDefault);
     a->setFont(f);
-    // The image from the menu's list; items on a menu bar show their caption only.
+    // The image from the menu's list; items on a menu bar show their caption only. It is made
+    // when the item is first about to show, not for every item of a menu that may never open.
     QIcon icon;
-    TMenu* menu = GetParentMenu();
-    const bool onBar = dynamic_cast<TMainMenu*>(menu) && FParent && !FParent->FParent;
-    if (menu && menu->Images() && FImageIndex >= 0 && !onBar && !IsLine())
-        icon = ImageListIcon(menu->Images(), FImageIndex);
+    if (FImpl->ImageRevealed) {
+        TMenu* menu = GetParentMenu();
+        const bool onBar = dynamic_cast<TMainMenu*>(menu) && FParent && !FParent->FParent;
+        if (menu && menu->Images() && FImageIndex >= 0 && !onBar && !IsLine())
+            icon = ImageListIcon(menu->Images(), FImageIndex);
+    }
     a->setIcon(icon);
     if (QMenu* m = FImpl->SubMenu.get()) {
         m->setIcon(icon);
@@ -114,6 +119,12 @@ void TMenuItem::UpdateImages() {
         c->UpdateImages();
 }
 
+void TMenuItem::RevealImage() {
+    if (FImpl->ImageRevealed) return;
+    FImpl->ImageRevealed = true;
+    if (FImageIndex >= 0) UpdateAction();
+}
+
 void TMenuItem::SetImageIndex(int v) {
     if (v == FImageIndex) return;
     FImageIndex = v;
@@ -125,8 +136,10 @@ void TMenuItem::Rebuild() {
         if (!FImpl->SubMenu) {
             FImpl->SubMenu = std::make_unique<QMenu>();
             QObject::connect(FImpl->SubMenu.get(), &QMenu::aboutToShow, FImpl->SubMenu.get(), [this] {
-                for (TMenuItem* c : FItems)
+                for (TMenuItem* c : FItems) {
+                    c->RevealImage();
                     c->InitiateAction();
+                }
                 if (FParent && OnClick) OnClick(this);
                 if (FImpl->ShowHook) FImpl->ShowHook(FImpl->SubMenu.get());
             });
@@ -389,6 +402,7 @@ void TMainMenu::MenuChanged() {
 }
 
 QAction* TMenuAccess::Display(TMenuItem* item) {
+    item->RevealImage();
     return item->FImpl->Display(item);
 }
 
@@ -432,7 +446,11 @@ TMenuItem* NewLine(TComponent* AOwner) {
 }
 
 QMenu* TMenuAccess::SubMenu(TMenuItem* item) {
-    return item->Count() > 0 ? item->FImpl->SubMenu.get() : nullptr;
+    if (item->Count() == 0) return nullptr;
+    // Whoever asks for the drop-down shows or draws it: its items carry their images.
+    for (TMenuItem* c : item->FItems)
+        c->RevealImage();
+    return item->FImpl->SubMenu.get();
 }
 
 void TMenuAccess::SetShowHook(TMenuItem* item, std::function<void(QMenu*)> hook) {

@@ -92,6 +92,9 @@ private:
     void UpdateAction();
     // The item and its sub-items show their images anew.
     void UpdateImages();
+    // The item is about to show on a menu: its image is made from now on (until then a menu of
+    // many items costs no pictures).
+    void RevealImage();
 
     String FCaption;
     TShortCut FShortCut = scNone;

@@ -3,12 +3,14 @@
 // the name or the themes are hidden from the search. Needs the icon theme of scripts/packages.txt.
 #include "gui/IconTheme.h"
 #include "gui/Bitmap.h"
+#include "gui/Forms.h"
 #include "gui/ImgList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -101,6 +103,27 @@ TEST(IconTheme, DisabledThemePicturesAreTheThemesRenderingNotAGreySquare) {
     EXPECT_GT(Covered(disabled), Covered(normal) / 2);
     EXPECT_EQ(colourful, 0);
     EXPECT_FALSE(SamePixels(normal, disabled));
+}
+
+TEST(IconTheme, PicturesDrawTheSameAfterTheToolkitLetsGoOfItsRenders) {
+    // The toolkit's renders of theme pictures are let go once the event loop turns: the lists keep
+    // their own copies, and a list that asks again afterwards gets the same picture made anew.
+    for (const char* name : {"document-print", "folder"})
+        for (int size : {16, 32}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(size));
+            TImageList first(size, size);
+            first.AddIconName(name);
+            const auto normal = Drawn(first, 0, true);
+            const auto disabled = Drawn(first, 0, false);
+            ASSERT_GT(Covered(normal), size);
+            Application()->ProcessMessages();
+            EXPECT_TRUE(SamePixels(Drawn(first, 0, true), normal));
+            EXPECT_TRUE(SamePixels(Drawn(first, 0, false), disabled));
+            TImageList again(size, size);
+            again.AddIconName(name);
+            EXPECT_TRUE(SamePixels(Drawn(again, 0, true), normal));
+            EXPECT_TRUE(SamePixels(Drawn(again, 0, false), disabled));
+        }
 }
 
 TEST(IconTheme, WithoutThePictureTheEntryKeepsItsOwnImage) {

@@ -82,6 +82,67 @@ TEST(ImageListDraw, MenuItemsShowTheirImagesGreyedWhenDisabled) {
     EXPECT_EQ(CountColour(shot, Red), 256);
 }
 
+TEST(ImageListDraw, MenuItemsShowTheirImagesHoweverLateTheirMenuFirstShows) {
+    // Items take their pictures when their menu first shows; whatever happened before (a sub-menu
+    // never opened, an item added or a list given after the menu showed) they show the same.
+    struct Case {
+        const char* name;
+        std::function<void(TMainMenu&, TImageList&, TMenuItem* file, TMenuItem* sub)> before;
+        bool grabSub; // the sub-menu's drop-down rather than the file menu's
+    };
+    const Case cases[] = {
+        {"a sub-menu opened for the first time", [](TMainMenu&, TImageList&, TMenuItem* file, TMenuItem*) {
+             TBitmap shot;
+             GrabMenu(file, shot); // the file menu shows; its sub-menu's items have not yet
+         },
+         true},
+        {"an item added after the menu showed", [](TMainMenu&, TImageList&, TMenuItem* file, TMenuItem* sub) {
+             TBitmap shot;
+             GrabMenu(file, shot);
+             GrabMenu(sub, shot);
+             TMenuItem* late = NewItem(file, "Late", scNone, false, true, nullptr);
+             late->SetImageIndex(0);
+             sub->Add(late);
+         },
+         true},
+        {"the list given after the menu showed", [](TMainMenu& menu, TImageList& images, TMenuItem* file, TMenuItem* sub) {
+             menu.SetImages(nullptr);
+             TBitmap shot;
+             GrabMenu(file, shot);
+             GrabMenu(sub, shot);
+             menu.SetImages(&images);
+         },
+         true},
+        {"the image changed before the menu ever showed", [](TMainMenu&, TImageList&, TMenuItem* file, TMenuItem*) {
+             file->Items(0)->SetImageIndex(0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        TImageList images(16, 16, &form);
+        AddSolid(images, {Red, Green});
+        TMainMenu menu(&form);
+        TMenuItem* file = NewItem(&form, "&File", scNone, false, true, nullptr);
+        TMenuItem* open = NewItem(&form, "&Open", scNone, false, true, nullptr);
+        open->SetImageIndex(1);
+        TMenuItem* sub = NewItem(&form, "Sub", scNone, false, true, nullptr);
+        TMenuItem* leaf = NewItem(&form, "Leaf", scNone, false, true, nullptr);
+        leaf->SetImageIndex(0);
+        sub->Add(leaf);
+        file->Add(open);
+        file->Add(sub);
+        menu.Items()->Add(file);
+        menu.SetImages(&images);
+        c.before(menu, images, file, sub);
+        TBitmap shot;
+        GrabMenu(c.grabSub ? sub : file, shot);
+        const int redItems = c.grabSub ? sub->Count() : 1;
+        EXPECT_EQ(CountColour(shot, Red), 256 * redItems);
+    }
+}
+
 TEST(ImageListDraw, ToolButtonsShowImagesAndDisabledImages) {
     TForm form(nullptr);
     TImageList images(16, 16, &form);
