@@ -192,7 +192,7 @@ Word QuornaIconFormat() {
 
 void RegisterGIFImage() {
     static const bool registered = [] {
-        RegisterClass<TGIFImage>();
+        RegisterClassOnFirstUse(&TGIFImage::StaticClassInfo);
         auto factory = [] { return std::unique_ptr<TGraphic>(std::make_unique<TGIFImage>()); };
         auto signature = [](const Byte* data, size_t size) {
             return size >= 6 && UpCase(static_cast<char>(data[0])) == 'G' &&

@@ -13,17 +13,13 @@ struct TInterceptorRegistry {
     std::vector<const meta::TClassInfo*> Interceptors;
 };
 
+// Forms are read through their interceptor from the start: the registry begins with them (their
+// class records are made when the registry is first used, not when the program starts).
 TInterceptorRegistry& Registry() {
-    static TInterceptorRegistry registry;
+    static TInterceptorRegistry registry{{&TCustomForm::StaticClassInfo()},
+                                         {&TFormStoragePropertyInterceptor::StaticClassInfo()}};
     return registry;
 }
-
-// Forms are read through their interceptor from the start.
-const bool FormsRegistered = [] {
-    RegisterInterceptorClass(&TCustomForm::StaticClassInfo(),
-                             &TFormStoragePropertyInterceptor::StaticClassInfo());
-    return true;
-}();
 
 } // namespace
 
@@ -48,7 +44,6 @@ void UnregisterInterceptorClass(const meta::TClassInfo* Target, const meta::TCla
 }
 
 const meta::TClassInfo* InterceptorClassFor(const meta::TClassInfo* Target) {
-    (void)FormsRegistered;
     const TInterceptorRegistry& r = Registry();
     for (size_t i = 0; i < r.Targets.size(); ++i)
         if (r.Targets[i] == Target) return r.Interceptors[i];

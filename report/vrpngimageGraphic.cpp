@@ -213,7 +213,7 @@ void TPNGObject::LoadFromClipboardFormat(Word format, const std::vector<Byte>& d
 
 void RegisterPNGObject() {
     static const bool registered = [] {
-        RegisterClass<TPNGObject>();
+        RegisterClassOnFirstUse(&TPNGObject::StaticClassInfo);
         for (const auto& f : TPicture::FileFormats())
             if (f.Extension == "png") return true;
         TPicture::RegisterFileFormat(

@@ -56,7 +56,7 @@ bool StartOrvanta() {
     // The data module lives as long as the application; a former one (a second start in the
     // same process) goes first.
     delete dmData;
-    dmData = new TdmData(Application());
+    dmData = new TdmData(Application(), TdmData::TPrintComponentsLater{});
     dmData->Status = [&splash](const String& text) {
         if (splash) splash->SetStatus(text);
     };
@@ -80,12 +80,14 @@ bool StartOrvanta() {
 
     splash->SetStatus("连接成功，正在登录 .....");
     splash->SetStatus("连接成功，正在登录 ...");
-    // The line shows for 20 milliseconds; the main window is made and the login dialog made ready
-    // meanwhile, so the wait costs the start nothing where they take as long.
+    // The line shows for 20 milliseconds; the main window, the data module's print components and
+    // the login dialog are made meanwhile, so the wait costs the start nothing where they take as
+    // long.
     const auto lineShown = std::chrono::steady_clock::now();
     delete FrmMain;
     TFrmMain* main = new TFrmMain(Application());
     Application()->SetMainForm(main);
+    dmData->MakePrintComponents();
     std::unique_ptr<TfrmOperLogin> login = PrepareLoginDialog(0);
     std::this_thread::sleep_until(lineShown + std::chrono::milliseconds(20));
     splash->SetStatus("连接成功，正在登录 .....");

@@ -60,13 +60,20 @@ void TdmData::BeginConnecting() {
     }
 }
 
-TdmData::TdmData(TComponent* AOwner)
+TdmData::TdmData(TComponent* AOwner) : TdmData(AOwner, TPrintComponentsLater{}) {
+    MakePrintComponents();
+}
+
+TdmData::TdmData(TComponent* AOwner, TPrintComponentsLater)
     : TComponent(AOwner), FADOcnn(TakeConnection()), FQryPub(std::make_unique<TADOQuery>()),
       FQryTemp(std::make_unique<TADOQuery>()) {
     SetName("dmData");
     FQryPub->SetConnection(FADOcnn.get());
     FQryTemp->SetConnection(FADOcnn.get());
-    CreatePrintComponents();
+}
+
+void TdmData::MakePrintComponents() {
+    if (!pDBGgrid) CreatePrintComponents();
 }
 
 TdmData::~TdmData() {

@@ -47,7 +47,13 @@ inline const String MsgExcelMissing = "系统中的MS Excel软件没有安装或
 class TdmData : public TComponent {
 public:
     explicit TdmData(TComponent* AOwner);
+    // The program's start makes the print components later (MakePrintComponents), while the
+    // splash window's last line shows: nothing uses them before the login.
+    struct TPrintComponentsLater {};
+    TdmData(TComponent* AOwner, TPrintComponentsLater);
     ~TdmData() override;
+    // Makes the print components of a data module made without them (once).
+    void MakePrintComponents();
     String ClassName() const override { return "TdmData"; }
 
     TADOConnection* ADOcnn() const { return FADOcnn.get(); }

@@ -4,6 +4,7 @@
 #include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
 #include "app/core/AppStart.h"
+#include "app/core/DataDm.h"
 #include "app/core/Rights.h"
 #include "app/core/uFrmBtnImage.h"
 #include "app/core/uFrmMain.h"
@@ -48,6 +49,33 @@ TEST_F(Startup, PickingTheDatabaseInTheRecoveryDialogConnectsAndWritesDs) {
     EXPECT_TRUE(StartOrvanta());
     EXPECT_EQ(TIniFile(ConfigFilePath()).ReadString("config", "ds", ""), Prog() + "db/");
     EXPECT_EQ(OperName, "admin");
+}
+
+// The print components are made while the splash window's last line shows, before the login:
+// when the login shows, the data module has the same components, in the same order, as a data
+// module made on its own.
+TEST_F(Startup, TheDataModuleHasItsPrintComponentsWhenTheLoginShows) {
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    std::vector<String> atLogin;
+    bool printerAtLogin = false, designerAtLogin = false;
+    User.Form([&](TCustomForm* form) {
+        for (int i = 0; i < dmData->ComponentCount(); ++i)
+            atLogin.push_back(dmData->Components(i)->Name());
+        printerAtLogin = dmData->pDBGgrid != nullptr;
+        designerAtLogin = dmData->vrDesigner1 != nullptr;
+        return Login("admin", {""})(form);
+    });
+    ASSERT_TRUE(StartOrvanta());
+    EXPECT_TRUE(printerAtLogin);
+    EXPECT_TRUE(designerAtLogin);
+    std::vector<String> alone;
+    {
+        TdmData made(nullptr);
+        for (int i = 0; i < made.ComponentCount(); ++i)
+            alone.push_back(made.Components(i)->Name());
+    }
+    EXPECT_GT(alone.size(), 10u);
+    EXPECT_EQ(atLogin, alone);
 }
 
 TEST_F(Startup, GifAndPngPicturesLoadOnceTheProgramHasStarted) {

@@ -15,6 +15,78 @@ class TTESTTHING2 : public TComponent {
 ORV_META_IMPL(TTESTTHING2)
 void TTESTTHING2::DeclareMeta(meta::Class<TTESTTHING2>&) {}
 
+namespace {
+// Classes registered to be made on first use, each counting how often its record is asked for.
+class TLazyOne : public TComponent {
+    ORV_META(TLazyOne, TComponent)
+    using TComponent::TComponent;
+};
+class TLazyTwo : public TComponent {
+    ORV_META(TLazyTwo, TComponent)
+    using TComponent::TComponent;
+};
+class TLazyThree : public TComponent {
+    ORV_META(TLazyThree, TComponent)
+    using TComponent::TComponent;
+};
+int LazyMade = 0;
+const meta::TClassInfo& CountedLazyOne() {
+    ++LazyMade;
+    return TLazyOne::StaticClassInfo();
+}
+const meta::TClassInfo& CountedLazyTwo() {
+    ++LazyMade;
+    return TLazyTwo::StaticClassInfo();
+}
+// A record under TLazyThree's name that is not TLazyThree's.
+const meta::TClassInfo& ClashingLazyThree() {
+    static const meta::TClassInfo clash("TLAZYTHREE", &TComponent::StaticClassInfo(), meta::TFactory{}, nullptr);
+    return clash;
+}
+} // namespace
+ORV_META_IMPL(TLazyOne)
+void TLazyOne::DeclareMeta(meta::Class<TLazyOne>&) {}
+ORV_META_IMPL(TLazyTwo)
+void TLazyTwo::DeclareMeta(meta::Class<TLazyTwo>&) {}
+ORV_META_IMPL(TLazyThree)
+void TLazyThree::DeclareMeta(meta::Class<TLazyThree>&) {}
+
+// A class registered for first use is made only when the registry is used, once, and then found
+// like any other; each use of the registry (lookup, registration, removal) takes the waiting ones
+// first, in their order.
+TEST(ClassRegistry, ClassesRegisteredForFirstUseAreMadeWhenTheRegistryIsUsed) {
+    LazyMade = 0;
+    RegisterClassOnFirstUse(&CountedLazyOne);
+    RegisterClassOnFirstUse(&CountedLazyTwo);
+    EXPECT_EQ(LazyMade, 0);
+    EXPECT_EQ(GetClass("tlazyone"), &TLazyOne::StaticClassInfo());
+    EXPECT_EQ(LazyMade, 2);
+    EXPECT_EQ(&FindClass("TLazyTwo"), &TLazyTwo::StaticClassInfo());
+    EXPECT_EQ(LazyMade, 2);
+
+    // Removed before anything looked it up: the removal takes it first, so it is gone.
+    RegisterClassOnFirstUse(&CountedLazyOne);
+    UnRegisterClass(TLazyOne::StaticClassInfo());
+    EXPECT_EQ(GetClass("TLazyOne"), nullptr);
+    UnRegisterClass(TLazyTwo::StaticClassInfo());
+
+    // A waiting record whose name another class has: the use that meets it says so, and the one
+    // registered after it is still taken by the next use.
+    RegisterClass<TLazyThree>();
+    RegisterClassOnFirstUse(&ClashingLazyThree);
+    RegisterClassOnFirstUse(&CountedLazyTwo);
+    try {
+        GetClass("TLazyTwo");
+        FAIL();
+    } catch (const EFilerError& e) {
+        EXPECT_EQ(e.Message(), "A class named TLAZYTHREE already exists");
+    }
+    EXPECT_EQ(GetClass("TLazyTwo"), &TLazyTwo::StaticClassInfo());
+    EXPECT_EQ(GetClass("TLazyThree"), &TLazyThree::StaticClassInfo());
+    UnRegisterClass(TLazyTwo::StaticClassInfo());
+    UnRegisterClass(TLazyThree::StaticClassInfo());
+}
+
 TEST(ClassRegistry, FindsRegisteredClassesWithoutRegardToCase) {
     RegisterClass<TTestThing>();
     RegisterClasses({&TTestFont::StaticClassInfo(), &TTestItem::StaticClassInfo()});
