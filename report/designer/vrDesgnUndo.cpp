@@ -7,6 +7,7 @@
 #include "gui/Picture.h"
 #include "report/designer/vrDesgnHost.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassCast.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassLine.h"
 #include "report/vrClassMemo.h"
@@ -205,22 +206,12 @@ std::shared_ptr<const std::vector<TvrUndoBuffer::TEntry>> TvrUndoBuffer::WritePi
 
     TvrXMLSerializer serializer;
     serializer.OwnerReport = report;
-    // Whether objects of a type are picture views, asked of the type system once per type.
-    std::vector<std::pair<const std::type_info*, bool>> viewTypes;
-    auto pictureView = [&viewTypes](TvrComponent* o) -> TvrPictureView* {
-        const std::type_info* type = &typeid(*o);
-        for (const auto& [known, isView] : viewTypes)
-            if (known == type) return isView ? dynamic_cast<TvrPictureView*>(o) : nullptr;
-        auto* view = dynamic_cast<TvrPictureView*>(o);
-        viewTypes.emplace_back(type, view != nullptr);
-        return view;
-    };
     // The element's name and attributes are written into the same room object after object.
     String name, attributes;
     auto write = [&](TvrComponent* o) {
         auto piece = std::make_shared<TPiece>();
         piece->Object = o;
-        if (auto* view = pictureView(o)) {
+        if (auto* view = vrClassCast<TvrPictureView>(o)) {
             const Integer imageIndex = view->ImageIndex;
             TPictureNumbers numbers({view}, FPictureCache);
             if (view->ImageIndex != imageIndex) o->Touch();

@@ -27,6 +27,7 @@
 
 #include "gui/Graphics.h"
 #include "gui/Printers.h"
+#include "report/vrClassCast.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassView.h"
 #include "report/vrUnicodeUtils.h"
@@ -280,15 +281,3 @@ private:
 // is how close edges merge; `plainText` strips markup tags and wraps lines as the objects show them.
 std::unique_ptr<TvrIEMatrix> vrNewTextMatrix(Extended mergeTolerance, bool plainText);
 
-// obj as a T, or nullptr: dynamic_cast's answer, asked once per class of obj (per thread) and
-// remembered, for the exports' per-object paths where the casts cost more than the rest.
-template <class T, class U> T* vrClassCast(U* obj) {
-    if (!obj) return nullptr;
-    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-    const std::type_info* type = &typeid(*obj);
-    for (const auto& [t, is] : known)
-        if (t == type) return is ? static_cast<T*>(obj) : nullptr;
-    T* cast = dynamic_cast<T*>(obj);
-    known.emplace_back(type, cast != nullptr);
-    return cast;
-}
