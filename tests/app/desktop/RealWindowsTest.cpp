@@ -127,6 +127,9 @@ protected:
         ASSERT_TRUE(WaitFor([] {
             return XProp(WindowSystemId(FrmMain), "_NET_WM_STATE").find("MAXIMIZED_VERT") != String::npos;
         }));
+        // On a busy machine the window manager may announce the state before the frame has its
+        // new size: wait for the frame to fit the screen (the test below still says if it never does).
+        WaitFor([] { return Inside(ShownFrameRect(FrmMain), Screen()->WorkAreaRect()); });
         Settle(300);
     }
 };
