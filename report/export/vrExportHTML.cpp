@@ -306,7 +306,7 @@ void CellText(const TvrIEMObject& obj, String& text) {
     const Integer count = obj.Lines.Count();
     for (Integer i = 0; i < count; ++i) {
         if (i > 0) text += "\r\n";
-        AppendUtf8(text, obj.Lines.Strings(i));
+        AppendUtf8(text, obj.Lines.StringRef(i));
     }
 }
 

@@ -78,11 +78,11 @@ TvrIEMObject::~TvrIEMObject() = default;
 static_assert(sizeof(TvrIEMObject) == 192);
 
 String TvrIEMObject::Text() const {
-    if (Lines.Count() == 1) return WideToUtf8(Lines.Strings(0));
+    if (Lines.Count() == 1) return WideToUtf8(Lines.StringRef(0));
     String text;
     for (Integer i = 0; i < Lines.Count(); ++i) {
         if (i > 0) text += "\r\n";
-        text += WideToUtf8(Lines.Strings(i));
+        text += WideToUtf8(Lines.StringRef(i));
     }
     return text;
 }
@@ -188,6 +188,7 @@ void TvrIEMatrix::Clear() {
     FPools->Entries.Clear();
     FPools->Objects.Clear();
     FStyles.clear();
+    FLastMemoStyle = 0;
     FColumnEdges.clear();
     FRowEdges.clear();
     FColumnNear.Assign(FColumnEdges);
@@ -290,8 +291,15 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
         const TFont& font = memo->Highlight()->Active ? *memo->Highlight()->Font() : *memo->Font();
         const int size = BuiltFontSize(font);
         const Integer charset = RealCharset(font);
+        // No two styles are equal (a style is added only when none equals it), so at most one
+        // looks like the object: the one the last object took may be tried first.
+        if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, size, charset))
+            return static_cast<Integer>(FLastMemoStyle);
         for (size_t i = 0; i < FStyles.size(); ++i)
-            if (MemoLooksLike(*FStyles[i], *memo, *frame, size, charset)) return static_cast<Integer>(i);
+            if (MemoLooksLike(*FStyles[i], *memo, *frame, size, charset)) {
+                FLastMemoStyle = i;
+                return static_cast<Integer>(i);
+            }
     }
     // Built in a scratch style that is reset first; only a new look is kept (and replaced).
     if (!FScratchStyle) FScratchStyle = std::make_unique<TvrIEMStyle>();
@@ -335,6 +343,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     if (DotMatrixFonts) style->Font()->SetSize(9);
     for (size_t i = 0; i < FStyles.size(); ++i)
         if (FStyles[i]->SameAs(*style)) return static_cast<Integer>(i);
+    if (memo && frame) FLastMemoStyle = FStyles.size();
     FStyles.push_back(std::move(FScratchStyle));
     return static_cast<Integer>(FStyles.size()) - 1;
 }
@@ -749,6 +758,8 @@ void TvrIEMatrix::Fragments() {
 }
 
 void TvrIEMatrix::MergeFrameLines() {
+    // Without a framed style no cell has a side to drop.
+    if (std::none_of(FStyles.begin(), FStyles.end(), [](const auto& s) { return !s->Frame.Typ.Empty(); })) return;
     for (Integer row = 0; row < RowCount; ++row)
         for (Integer col = 0; col < ColumnCount; ++col) {
             const Integer index = Cell(col, row);

@@ -271,6 +271,8 @@ private:
     std::map<std::pair<Integer, int>, Integer> FSideStyles;
     // The style being built for the next object, kept when an equal one exists already.
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
+    // The style the last framed text object took: neighbours mostly share their look.
+    size_t FLastMemoStyle = 0;
     TvrBand* FHeaderBand = nullptr;
     TvrBand* FFooterBand = nullptr;
     TvrProgress* FProgress = nullptr;
