@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <cstring>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,10 @@ TvrDrawText& SharedLayout() {
 
 // The wrapped lines of texts laid out before, by the settings LayoutText reads (numbered in the
 // order first met; of the layout box only its size) and the text. Forgotten all at once when full.
+// The texts are found through an open-addressed table of their hash codes: a lookup reads the
+// paragraphs where they are, without building a key or allocating.
 struct TvrDrawText::TWrapMemory {
-    static constexpr size_t MaxTexts = 1024, MaxSettings = 256;
+    static constexpr size_t MaxTexts = 1024, MaxSettings = 256, SlotCount = 4 * MaxTexts;
     struct TSettings {
         String FontName;
         std::array<std::int64_t, 15> Values{};
@@ -38,11 +41,70 @@ struct TvrDrawText::TWrapMemory {
                    FontName == o.FontName;
         }
     };
+    // A text remembered: its settings' number, hash code, each paragraph's length (low and high
+    // unit) and units one after the other, and its lines.
+    struct TText {
+        size_t Settings = 0;
+        std::uint64_t Hash = 0;
+        WideString Units;
+        TWideStrings Lines;
+    };
     std::vector<TSettings> Settings;
     size_t LastSettings = 0;
-    std::unordered_map<WideString, TWideStrings> Lines;
+    std::deque<TText> Texts; // never moved: their lines keep their room
+    std::vector<std::int32_t> Slots = std::vector<std::int32_t>(SlotCount, -1); // indexes into Texts
     TSettings Current;
-    WideString Key;
+
+    void ForgetTexts() {
+        Texts.clear();
+        std::fill(Slots.begin(), Slots.end(), -1);
+    }
+    static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+        h ^= v;
+        h *= 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
+    static std::uint64_t HashOf(size_t settings, const TWideStrings& source) {
+        std::uint64_t h = Mix(0x243F6A8885A308D3ull, settings);
+        for (Integer p = 0; p < source.Count(); ++p) {
+            const WideString& line = source.StringRef(p);
+            const size_t n = line.size();
+            h = Mix(h, n);
+            const char16_t* u = line.data();
+            size_t k = 0;
+            for (; k + 4 <= n; k += 4) {
+                std::uint64_t v;
+                std::memcpy(&v, u + k, sizeof v);
+                h = Mix(h, v);
+            }
+            std::uint64_t rest = 0;
+            for (; k < n; ++k) rest = (rest << 16) | u[k];
+            h = Mix(h, rest);
+        }
+        return Mix(h, static_cast<std::uint64_t>(source.Count()));
+    }
+    static bool SameText(const WideString& units, const TWideStrings& source) {
+        size_t at = 0;
+        for (Integer p = 0; p < source.Count(); ++p) {
+            const WideString& line = source.StringRef(p);
+            const size_t n = line.size();
+            if (units.size() - at < n + 2 || units[at] != static_cast<char16_t>(n & 0xFFFF) ||
+                units[at + 1] != static_cast<char16_t>(n >> 16) || units.compare(at + 2, n, line) != 0)
+                return false;
+            at += n + 2;
+        }
+        return at == units.size();
+    }
+    // The slot of the text: the one holding it, or the empty one where it goes.
+    size_t SlotOf(std::uint64_t hash, size_t settings, const TWideStrings& source) const {
+        size_t slot = static_cast<size_t>(hash) & (SlotCount - 1);
+        for (;; slot = (slot + 1) & (SlotCount - 1)) {
+            const std::int32_t index = Slots[slot];
+            if (index < 0) return slot;
+            const TText& t = Texts[static_cast<size_t>(index)];
+            if (t.Hash == hash && t.Settings == settings && SameText(t.Units, source)) return slot;
+        }
+    }
 };
 
 TvrDrawText::TvrDrawText()
@@ -158,29 +220,35 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
         if (m.LastSettings == m.Settings.size()) {
             if (m.Settings.size() >= TWrapMemory::MaxSettings) {
                 m.Settings.clear();
-                m.Lines.clear();
+                m.ForgetTexts();
                 m.LastSettings = 0;
             }
             m.Settings.push_back(now);
         }
     }
-    // The key: the settings' number, then each paragraph's length and units.
-    WideString& key = m.Key;
-    key.assign(1, static_cast<char16_t>(m.LastSettings));
-    for (Integer p = 0; p < source.Count(); ++p) {
-        const WideString& line = source.StringRef(p);
-        key += static_cast<char16_t>(line.size() & 0xFFFF);
-        key += static_cast<char16_t>(line.size() >> 16);
-        key += line;
-    }
-    if (const auto known = m.Lines.find(key); known != m.Lines.end()) {
-        lines.Assign(known->second);
+    const std::uint64_t hash = TWrapMemory::HashOf(m.LastSettings, source);
+    size_t slot = m.SlotOf(hash, m.LastSettings, source);
+    if (const std::int32_t index = m.Slots[slot]; index >= 0) {
+        lines.Assign(m.Texts[static_cast<size_t>(index)].Lines);
         return;
     }
     LayoutText(source);
     lines.Assign(WrappedLines);
-    if (m.Lines.size() >= TWrapMemory::MaxTexts) m.Lines.clear();
-    m.Lines[key].Assign(WrappedLines);
+    if (m.Texts.size() >= TWrapMemory::MaxTexts) {
+        m.ForgetTexts();
+        slot = m.SlotOf(hash, m.LastSettings, source);
+    }
+    TWrapMemory::TText& text = m.Texts.emplace_back();
+    text.Settings = m.LastSettings;
+    text.Hash = hash;
+    for (Integer p = 0; p < source.Count(); ++p) {
+        const WideString& line = source.StringRef(p);
+        text.Units += static_cast<char16_t>(line.size() & 0xFFFF);
+        text.Units += static_cast<char16_t>(line.size() >> 16);
+        text.Units += line;
+    }
+    text.Lines.Assign(WrappedLines);
+    m.Slots[slot] = static_cast<std::int32_t>(m.Texts.size() - 1);
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -388,6 +389,11 @@ TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
         {u"a <b>bold</b> word and a longer tail of words", u"", u"second paragraph"},
         {u"Квартплата за декабрь месяц"},
         {u"1,234.50"},
+        // Paragraphs whose units run alike are other texts.
+        {u"ab cd", u"e"},
+        {u"ab", u"cd e"},
+        {u"ab cde"},
+        {},
     };
     const auto apply = [](TvrDrawText& layout, const TSettings& s, Integer top) {
         TFont font;
@@ -418,6 +424,29 @@ TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
                 for (Integer k = 0; k < got.Count(); ++k)
                     EXPECT_EQ(got.Objects(k), fresh.WrappedLines.Objects(k)) << "settings " << i << " text " << t;
             }
+}
+
+// More texts than the memory keeps: it forgets them and goes on giving the lines of a fresh layout.
+TEST(WrappedLinesOf, GoesOnPastAFullMemory) {
+    TvrDrawText remembering, fresh;
+    for (TvrDrawText* layout : {&remembering, &fresh}) {
+        TFont font;
+        font.SetName("Arial");
+        font.SetSize(10);
+        layout->ApplyFont(font);
+        layout->ApplyOptions(true, true, false, false, false, true, 0);
+        layout->ApplySpacing(0, 0, 0);
+        layout->ApplyRects(TRect(0, 0, 40, 300), TRect(0, 0, 40, 300), 1, 1, 1);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 2500; i += 2) {
+            TWideStrings source;
+            Fill(source, {Utf8ToWide("word " + std::to_string(i) + " and more " + std::to_string(i * 31))});
+            TWideStrings got;
+            remembering.WrappedLinesOf(source, got);
+            fresh.LayoutText(source);
+            ASSERT_EQ(Lines(got), Lines(fresh.WrappedLines)) << i;
+        }
 }
 
 // With a measurer of its own the layout lays out every time: the measurer's advances decide.
