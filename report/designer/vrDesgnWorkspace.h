@@ -156,6 +156,9 @@ class TvrDesignerWorkspace : public TPanel {
 
     // --- band layout ---
     void AdjustBands(bool stick);
+    // Arranges views by moving each out of its band and back, as for pages of any kind (for tests
+    // that compare the two ways).
+    static inline bool ArrangeByMoving = false;
     void FitBandToChildren(TvrBand* band);
 
     // --- the five operations a descendant may change ---

@@ -3,8 +3,11 @@
 // container control under their corner; bands first in the object list.
 #include "report/designer/vrDesgnWorkspace.h"
 
+#include "report/vrDMPClass.h"
+
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -51,6 +54,111 @@ void SetTopUnrestricted(TvrComponent* o, Extended top) {
     o->Restrictions = TvrRestrictions();
     o->SetTop(top);
     o->Restrictions = saved;
+}
+
+// Views into the bands that hold them for a page of horizontal bands and plain views lying straight
+// on the page or in a band: the parents, positions (to the last bit), child order, font and touched
+// objects come out as when every band in turn takes its views out onto the page and then gathers
+// every view it holds, but without the moves. False, with nothing changed, for any other page.
+bool ArrangeViewsDirectly(TvrComponent* page, const TvrObjectList& objects, bool stick) {
+    struct TBandInfo {
+        TvrBand* Band;
+        Extended Top, Bottom, Abs;
+        bool Adds;
+        std::vector<TvrComponent*> Children;
+    };
+    struct TViewState {
+        TvrView* View;
+        std::ptrdiff_t Parent; // a band's index, -1 for the page
+        Extended Top;
+        bool Touched;
+    };
+    std::vector<TBandInfo> bands;
+    std::unordered_map<TvrComponent*, std::ptrdiff_t> bandIndex;
+    for (TvrComponent* o : objects) {
+        if (dynamic_cast<TvrDialogControl*>(o)) return false;
+        auto* band = dynamic_cast<TvrBand*>(o);
+        if (!band) continue;
+        if (band->Vertical || band->Parent() != page || bandIndex.count(band)) return false;
+        bandIndex.emplace(band, static_cast<std::ptrdiff_t>(bands.size()));
+        const bool adds = band->AddsPositionToChildren();
+        bands.push_back({band, band->Top(), band->Top() + band->Height(), adds ? band->AbsTop() : 0, adds,
+                         band->Children()});
+    }
+    std::vector<TViewState> views;
+    std::unordered_map<TvrComponent*, size_t> viewIndex;
+    for (TvrComponent* o : objects) {
+        auto* v = dynamic_cast<TvrView*>(o);
+        if (!v) continue;
+        if (dynamic_cast<TvrDMPMemoView*>(v) || dynamic_cast<TvrDMPLineView*>(v) || dynamic_cast<TvrDMPCommand*>(v) ||
+            !v->Children().empty() || viewIndex.count(v))
+            return false;
+        std::ptrdiff_t parent = -1;
+        if (v->Parent() != page) {
+            auto it = bandIndex.find(v->Parent());
+            if (it == bandIndex.end()) return false;
+            parent = it->second;
+        }
+        viewIndex.emplace(v, views.size());
+        views.push_back({v, parent, v->Top(), false});
+    }
+    for (const TBandInfo& b : bands)
+        for (TvrComponent* c : b.Children)
+            if (!viewIndex.count(c)) return false;
+    const bool pageAdds = page->AddsPositionToChildren();
+    const Extended pageAbs = pageAdds ? page->AbsTop() : 0;
+    auto absOf = [&](const TViewState& s) -> Extended {
+        if (s.Parent < 0) return pageAdds ? s.Top + pageAbs : s.Top;
+        const TBandInfo& b = bands[static_cast<size_t>(s.Parent)];
+        return b.Adds ? s.Top + b.Abs : s.Top;
+    };
+    // Each band in turn: its views out onto the page, then every view it holds in.
+    std::vector<size_t> leftOnPage; // views a band put out, in the order they went onto the page
+    for (size_t k = 0; k < bands.size(); ++k) {
+        const TBandInfo& b = bands[k];
+        const auto self = static_cast<std::ptrdiff_t>(k);
+        for (TvrComponent* c : b.Children) {
+            TViewState& s = views[viewIndex[c]];
+            if (s.Parent != self) continue;
+            s.Top = absOf(s);
+            s.Parent = -1;
+            s.Touched = true;
+            leftOnPage.push_back(viewIndex[c]);
+        }
+        if (!stick) continue;
+        for (TViewState& s : views) {
+            const Extended abs = absOf(s);
+            if (abs >= b.Top - 0.0001 && abs < b.Bottom + 0.0001) {
+                s.Top = abs - b.Top;
+                s.Parent = self;
+                s.Touched = true;
+            }
+        }
+    }
+    // The outcome: positions, then the views into their bands, then the ones put out onto the page
+    // in the order they went there.
+    for (TViewState& s : views) {
+        if (!s.Touched) continue;
+        SetTopUnrestricted(s.View, s.Top);
+        if (s.Parent < 0) continue;
+        TvrBand* band = bands[static_cast<size_t>(s.Parent)].Band;
+        if (s.View->Parent() != band)
+            s.View->SetParent(band);
+        else if (s.View->ParentFont() && !s.View->Font()->SameAs(*band->Font()))
+            s.View->SetParentFont(true);
+    }
+    for (size_t i : leftOnPage)
+        if (views[i].Parent < 0) views[i].View->SetParent(page);
+    // A band lists its views in the order of the object list.
+    std::vector<std::vector<TvrComponent*>> wanted(bands.size());
+    for (const TViewState& s : views)
+        if (s.Parent >= 0) wanted[static_cast<size_t>(s.Parent)].push_back(s.View);
+    for (size_t k = 0; k < bands.size(); ++k) {
+        TvrBand* band = bands[k].Band;
+        if (band->Children() == wanted[k]) continue;
+        for (size_t j = 0; j < wanted[k].size(); ++j) band->MoveChild(wanted[k][j], static_cast<int>(j));
+    }
+    return true;
 }
 
 } // namespace
@@ -122,6 +230,11 @@ void TvrDesignerWorkspace::AdjustBands(bool stick) {
     }
     // 5. Views into the bands that hold them; dialog controls into their containers.
     const TvrObjectList objects = *Objects;
+    if (!ArrangeByMoving && ArrangeViewsDirectly(Page, objects, stick)) {
+        std::stable_partition(Objects->begin(), Objects->end(),
+                              [](TvrComponent* o) { return dynamic_cast<TvrBand*>(o) != nullptr; });
+        return;
+    }
     std::vector<TvrView*> views;
     views.reserve(objects.size());
     for (TvrComponent* o : objects)

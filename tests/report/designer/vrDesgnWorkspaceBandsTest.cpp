@@ -4,6 +4,9 @@
 
 #include "report/vrClassDialogPage.h"
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 // The bands' names from the top of the page down.
@@ -163,5 +166,92 @@ TEST_F(WorkspaceTest, DialogControlsGoIntoTheContainerUnderTheirCorner) {
         EXPECT_EQ(button->Parent(), c.Inside ? static_cast<TvrComponent*>(box) : Page) << c.X << "," << c.Y;
         EXPECT_NEAR(button->AbsLeft(), c.X, Eps) << c.X << "," << c.Y;
         EXPECT_NEAR(button->AbsTop(), c.Y, Eps) << c.X << "," << c.Y;
+    }
+}
+
+// Views are arranged directly for plain report pages; the outcome must be that of moving every
+// view out of its band and back, band by band: the same parents, child order, positions to the
+// last bit, fonts and touched objects.
+TEST_F(WorkspaceTest, DirectViewArrangementMatchesMovingEveryView) {
+    struct BandSpec {
+        Extended Top, Height;
+        int FontSize; // 0: the page's
+    };
+    struct ViewSpec {
+        int Parent; // a band's index, -1 for the page
+        Extended Top;
+        bool OwnFont;
+    };
+    struct Case {
+        const char* Name;
+        bool FreeBands, Stick;
+        std::vector<BandSpec> Bands;
+        std::vector<ViewSpec> Views;
+    } cases[] = {
+        {"stacked, views in their bands and on the page", false, true,
+         {{300, 40, 0}, {10, 30.3, 14}, {700, 20, 0}},
+         {{0, 0.1, false}, {0, 12.7, true}, {1, 0.3, false}, {-1, 5, false}, {2, 3.3, false}, {1, 29.9, false}}},
+        {"free overlapping bands", true, true,
+         {{100.1, 60, 0}, {130.2, 50, 12}, {400, 30, 0}},
+         {{0, 40.3, false}, {1, 1.1, false}, {-1, 135.7, true}, {0, 0.2, false}, {2, 45, false}, {-1, 1000, false}}},
+        {"views straddling and below the bands", true, true,
+         {{50, 20, 0}, {70, 20, 16}},
+         {{0, 19.99995, false}, {0, 20.00011, false}, {1, -0.00005, false}, {-1, 89.99, false}, {-1, 90.0002, true},
+          {1, 60, false}}},
+        {"bands let go of their views", true, false,
+         {{50.3, 20, 11}, {120.7, 40, 0}},
+         {{1, 3.3, false}, {0, 0.7, true}, {-1, 55, false}, {1, 10.1, false}}},
+        {"stacked bands, views out of every band", false, true,
+         {{0, 10, 0}, {500, 10, 0}},
+         {{0, 30, false}, {1, 200, false}, {-1, 2, false}}},
+    };
+    struct Outcome {
+        std::vector<String> Lines;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto run = [&](const Case& c, bool moving) {
+        delete Page;
+        UsePage(new TvrReportPage(Report.get()));
+        Ws->FreeBands = c.FreeBands;
+        std::vector<TvrBand*> bands;
+        for (size_t i = 0; i < c.Bands.size(); ++i) {
+            auto* b = Add<TvrMasterData>(Page, 0, c.Bands[i].Top, 700, c.Bands[i].Height);
+            b->SetName("Band" + IntToStr(static_cast<int>(i)));
+            if (c.Bands[i].FontSize) b->Font()->SetSize(c.Bands[i].FontSize);
+            bands.push_back(b);
+        }
+        for (size_t i = 0; i < c.Views.size(); ++i) {
+            TvrComponent* parent = c.Views[i].Parent < 0 ? static_cast<TvrComponent*>(Page) : bands[c.Views[i].Parent];
+            auto* v = Add<TvrMemoView>(parent, 10, c.Views[i].Top, 40, 5);
+            v->SetName("View" + IntToStr(static_cast<int>(i)));
+            if (c.Views[i].OwnFont) v->Font()->SetSize(9);
+        }
+        Reload();
+        std::vector<UInt64> stamps;
+        for (TvrComponent* o : Objects) stamps.push_back(o->ChangeStamp());
+        TvrDesignerWorkspace::ArrangeByMoving = moving;
+        Ws->AdjustBands(c.Stick);
+        TvrDesignerWorkspace::ArrangeByMoving = false;
+        Outcome out;
+        String pageChildren = "page:";
+        for (TvrComponent* ch : Page->Children()) pageChildren += " " + ch->Name();
+        out.Lines.push_back(pageChildren);
+        for (size_t i = 0; i < Objects.size(); ++i) {
+            TvrComponent* o = Objects[i];
+            String line = o->Name() + " in " + (o->Parent() ? o->Parent()->Name() : String("-"));
+            char top[48];
+            std::snprintf(top, sizeof top, " top %La", o->Top());
+            line += top;
+            line += " font " + IntToStr(o->Font()->Size()) + (o->ParentFont() ? " parent" : " own");
+            line += o->ChangeStamp() != stamps[i] ? " touched" : " untouched";
+            line += " children:";
+            for (TvrComponent* ch : o->Children()) line += " " + ch->Name();
+            out.Lines.push_back(line);
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        const Outcome moved = run(c, true), direct = run(c, false);
+        EXPECT_EQ(direct.Lines, moved.Lines) << c.Name;
     }
 }
