@@ -10,6 +10,7 @@
 
 #include <QMenu>
 #include <QPixmap>
+#include <QWindow>
 
 namespace {
 QImage Grab(TControl* Control, const QRect& Area = QRect(QPoint(0, 0), QSize(-1, -1))) {
@@ -72,7 +73,11 @@ TRect ShownFrameRect(TCustomForm* Form) {
     QWidget* w = Form ? TFormAccess::FrameWindow(Form) : nullptr;
     if (!w) return TRect();
     w = w->window();
-    const QRect r = w->frameGeometry();
+    // The top-level window's own frame reads the window manager's current frame extents; the
+    // widget's frame geometry keeps the margins of its last move or resize, which are stale when
+    // the window manager changes its frame after the resize (as on maximising).
+    const QWindow* window = w->windowHandle();
+    const QRect r = window && window->handle() ? window->frameGeometry() : w->frameGeometry();
     return Bounds(r.x(), r.y(), r.width(), r.height());
 }
 

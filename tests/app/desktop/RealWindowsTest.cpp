@@ -140,7 +140,9 @@ TEST_F(RealWindows, TheMainWindowIsMaximisedWithItsStatusBarOnTheScreen) {
     EXPECT_EQ(screen, Rect(0, 0, 1366, 768));
     const TRect frame = ShownFrameRect(FrmMain);
     EXPECT_TRUE(Inside(frame, screen))
-        << frame.Left << "," << frame.Top << "," << frame.Right << "," << frame.Bottom;
+        << frame.Left << "," << frame.Top << "," << frame.Right << "," << frame.Bottom << "\n"
+        << XProp(WindowSystemId(FrmMain), "WM_NORMAL_HINTS") << XProp(WindowSystemId(FrmMain), "_NET_WM_STATE")
+        << XProp(WindowSystemId(FrmMain), "_NET_FRAME_EXTENTS") << "client " << FrmMain->Width() << "x" << FrmMain->Height();
     EXPECT_GT(frame.Width() * frame.Height(), 1300 * 700);
     EXPECT_EQ(FrmMain->WindowState(), wsMaximized);
     TStatusBar* bar = FrmMain->StatusBar1;
