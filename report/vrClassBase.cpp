@@ -184,6 +184,17 @@ Extended TvrComponent::AbsTop() const {
     return FTop + FParent->AbsTop();
 }
 
+void TvrComponent::AbsPosition(Extended& left, Extended& top) const {
+    if (!FParent || !FParent->AddsPositionToChildren()) {
+        left = FLeft;
+        top = FTop;
+        return;
+    }
+    FParent->AbsPosition(left, top);
+    left = FLeft + left;
+    top = FTop + top;
+}
+
 void TvrComponent::SetFont(const TFont* Value) {
     if (Value) FFont->Assign(*Value);
     FParentFont = false;

@@ -173,9 +173,9 @@ String TvrCustomMemoView::GetDescription() const {
 
 // --- geometry -----------------------------------------------------------------------------------
 
-void TvrCustomMemoView::BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
-                                  Extended AOffsetY) {
-    TvrStretcheable::BeginDraw(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY);
+void TvrCustomMemoView::BeginDrawAt(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
+                                    Extended AOffsetY, Extended absLeft, Extended absTop) {
+    TvrStretcheable::BeginDrawAt(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY, absLeft, absTop);
     const TvrFrame& f = *Frame();
     const Extended w = f.Width();
     int l = X, t = Y, r = X1, b = Y1;
@@ -245,11 +245,21 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped) {
         lines.Assign(*FMemo);
         return;
     }
+    Extended l, t;
+    AbsPosition(l, t);
+    GetWrappedText(lines, true, l, t);
+}
+
+void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, Extended absLeft, Extended absTop) {
+    if (!wrapped) {
+        lines.Assign(*FMemo);
+        return;
+    }
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     TCanvas* saved = Canvas;
-    BeginDraw(saved, 1, 1, 0, 0);
+    BeginDrawAt(saved, 1, 1, 0, 0, absLeft, absTop);
     L.ApplyRects(TextArea, TextArea, 1, 1, 1);
     L.WrappedLinesOf(*FMemo, lines);
 }

@@ -209,12 +209,18 @@ void TvrView::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TvrView::BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
                         Extended AOffsetY) {
+    Extended l, t;
+    AbsPosition(l, t);
+    BeginDrawAt(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY, l, t);
+}
+
+void TvrView::BeginDrawAt(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
+                          Extended AOffsetY, Extended l, Extended t) {
     Canvas = ACanvas;
     ScaleX = AScaleX;
     ScaleY = AScaleY;
     OffsetX = AOffsetX;
     OffsetY = AOffsetY;
-    const Extended l = AbsLeft(), t = AbsTop();
     X = Rnd(AOffsetX + AScaleX * l);
     Y = Rnd(AOffsetY + AScaleY * t);
     X1 = Rnd(AOffsetX + AScaleX * (l + Width()));

@@ -21,6 +21,29 @@ std::recursive_mutex& TextLayoutLock() {
     return lock;
 }
 
+namespace {
+// How many times the running thread holds the layout lock through LockLayout.
+thread_local int tLayoutDepth = 0;
+
+// The measuring canvas's own lock for a scope, skipped while the running thread holds the layout
+// lock: every layout object's canvas is used under that lock only, so it already keeps the canvas
+// to one thread (a text object takes it around each layout, twice per text otherwise).
+class TMeasureLock {
+public:
+    explicit TMeasureLock(TCanvas& canvas) : FCanvas(tLayoutDepth > 0 ? nullptr : &canvas) {
+        if (FCanvas) FCanvas->Lock();
+    }
+    ~TMeasureLock() {
+        if (FCanvas) FCanvas->Unlock();
+    }
+    TMeasureLock(const TMeasureLock&) = delete;
+    TMeasureLock& operator=(const TMeasureLock&) = delete;
+
+private:
+    TCanvas* FCanvas;
+};
+} // namespace
+
 TvrDrawText& SharedLayout() {
     static std::unique_ptr<TvrDrawText> layout = std::make_unique<TvrDrawText>();
     return *layout;
@@ -51,25 +74,35 @@ struct TvrDrawText::TWrapMemory {
     };
     std::vector<TSettings> Settings;
     size_t LastSettings = 0;
-    std::deque<TText> Texts; // never moved: their lines keep their room
+    // The texts remembered are the first Used; those past them are entries forgotten, kept for
+    // their room (never moved: their lines and units keep their room).
+    std::deque<TText> Texts;
+    size_t Used = 0;
     std::vector<std::int32_t> Slots = std::vector<std::int32_t>(SlotCount, -1); // indexes into Texts
     TSettings Current;
 
     void ForgetTexts() {
-        Texts.clear();
+        Used = 0;
         std::fill(Slots.begin(), Slots.end(), -1);
+    }
+    // A new entry, reusing a forgotten one's room when there is one.
+    TText& NewText() {
+        if (Used == Texts.size()) Texts.emplace_back();
+        TText& text = Texts[Used++];
+        text.Units.clear();
+        return text;
     }
     static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
         h ^= v;
         h *= 0x9E3779B97F4A7C15ull;
         return h ^ (h >> 29);
     }
+    // Each paragraph's last word holds its length above its last (up to three) units.
     static std::uint64_t HashOf(size_t settings, const TWideStrings& source) {
-        std::uint64_t h = Mix(0x243F6A8885A308D3ull, settings);
+        std::uint64_t h = Mix(0x243F6A8885A308D3ull ^ settings, static_cast<std::uint64_t>(source.Count()));
         for (Integer p = 0; p < source.Count(); ++p) {
             const WideString& line = source.StringRef(p);
             const size_t n = line.size();
-            h = Mix(h, n);
             const char16_t* u = line.data();
             size_t k = 0;
             for (; k + 4 <= n; k += 4) {
@@ -77,11 +110,11 @@ struct TvrDrawText::TWrapMemory {
                 std::memcpy(&v, u + k, sizeof v);
                 h = Mix(h, v);
             }
-            std::uint64_t rest = 0;
-            for (; k < n; ++k) rest = (rest << 16) | u[k];
+            std::uint64_t rest = static_cast<std::uint64_t>(n) << 48;
+            for (int shift = 0; k < n; ++k, shift += 16) rest |= static_cast<std::uint64_t>(u[k]) << shift;
             h = Mix(h, rest);
         }
-        return Mix(h, static_cast<std::uint64_t>(source.Count()));
+        return h;
     }
     static bool SameText(const WideString& units, const TWideStrings& source) {
         size_t at = 0;
@@ -119,19 +152,30 @@ TCanvas& TvrDrawText::MeasureCanvas() const {
 
 void TvrDrawText::LockLayout() {
     TextLayoutLock().lock();
+    ++tLayoutDepth;
 }
 
 void TvrDrawText::UnlockLayout() {
+    --tLayoutDepth;
     TextLayoutLock().unlock();
 }
 
 void TvrDrawText::ApplyFont(const TFont& font) {
-    TCanvasLock lock(MeasureCanvas());
-    FontSizePt = font.Size();
+    TMeasureLock lock(MeasureCanvas());
+    // Most texts in a row share their font's size: the size and measuring height of the last one
+    // are kept and reused while its height and resolution stay.
+    if (font.Height() != FSizeOf.Height || font.PixelsPerInch() != FSizeOf.PixelsPerInch) {
+        FSizeOf.Height = font.Height();
+        FSizeOf.PixelsPerInch = font.PixelsPerInch();
+        FSizeOf.SizePt = font.Size();
+        // A whole number of points always lies within Round's range: rounded as Round rounds it.
+        FSizeOf.MeasureHeight =
+            -static_cast<int>(vrRoundHalfEven(FSizeOf.SizePt * static_cast<Extended>(LayoutDpi) / 72));
+    }
+    FontSizePt = FSizeOf.SizePt;
     TFont& f = *MeasureCanvas().Font();
     f.SetName(font.Name());
-    // A whole number of points always lies within Round's range: rounded as Round rounds it.
-    f.SetHeight(-static_cast<int>(vrRoundHalfEven(FontSizePt * static_cast<Extended>(LayoutDpi) / 72)));
+    f.SetHeight(FSizeOf.MeasureHeight);
     f.SetStyle(font.Style());
     f.SetCharset(font.Charset());
     f.SetColor(font.Color());
@@ -168,7 +212,7 @@ bool TvrDrawText::IsPrinterCanvas(TCanvas& canvas) {
 }
 
 void TvrDrawText::LayoutText(const TWideStrings& source) {
-    TCanvasLock lock(MeasureCanvas());
+    TMeasureLock lock(MeasureCanvas());
     SourceText.clear();
     WrappedLines.Clear();
     if (source.Count() == 0) return;
@@ -177,15 +221,16 @@ void TvrDrawText::LayoutText(const TWideStrings& source) {
     const TFontStyles style = font.Style();
     const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
     const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
+    const auto fullWidth = static_cast<Integer>(Round(width * 6.25L));
+    const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
+    const auto spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
     for (Integer p = 0; p < source.Count(); ++p) {
         WideString line = source.Strings(p);
         if (line.empty()) line.assign(1, u' ');
         SourceText += line;
         SourceText += u"\r\n";
         const Integer before = WrappedLines.Count();
-        WrapParagraph(line, static_cast<Integer>(Round(width * 6.25L)),
-                      static_cast<Integer>(Round((width - ParagraphGap) * 6.25L)),
-                      static_cast<Integer>(Round(CharSpacing * 6.25L)));
+        WrapParagraph(std::move(line), fullWidth, firstWidth, spacing);
         const Integer added = WrappedLines.Count() - before;
         if (added > 0) {
             WrappedLines.SetObjects(before, 1);
@@ -234,21 +279,24 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     }
     LayoutText(source);
     lines.Assign(WrappedLines);
-    if (m.Texts.size() >= TWrapMemory::MaxTexts) {
+    if (m.Used >= TWrapMemory::MaxTexts) {
         m.ForgetTexts();
         slot = m.SlotOf(hash, m.LastSettings, source);
     }
-    TWrapMemory::TText& text = m.Texts.emplace_back();
+    TWrapMemory::TText& text = m.NewText();
     text.Settings = m.LastSettings;
     text.Hash = hash;
+    size_t units = 0;
+    for (Integer p = 0; p < source.Count(); ++p) units += 2 + source.StringRef(p).size();
+    text.Units.reserve(units);
     for (Integer p = 0; p < source.Count(); ++p) {
         const WideString& line = source.StringRef(p);
-        text.Units += static_cast<char16_t>(line.size() & 0xFFFF);
-        text.Units += static_cast<char16_t>(line.size() >> 16);
+        const char16_t length[2] = {static_cast<char16_t>(line.size() & 0xFFFF), static_cast<char16_t>(line.size() >> 16)};
+        text.Units.append(length, 2);
         text.Units += line;
     }
     text.Lines.Assign(WrappedLines);
-    m.Slots[slot] = static_cast<std::int32_t>(m.Texts.size() - 1);
+    m.Slots[slot] = static_cast<std::int32_t>(m.Used - 1);
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

@@ -103,6 +103,13 @@ private:
     // Height of a record's size on the output canvas.
     Integer DeviceFontHeight(TCanvas& canvas, Integer sizePt, bool horizontal);
 
+    // The font size ApplyFont worked out last: the font's height and resolution it came from, the
+    // size in points and the measuring font's height.
+    struct {
+        int Height = 0, PixelsPerInch = 0;
+        Integer SizePt = 0;
+        int MeasureHeight = 0;
+    } FSizeOf;
     std::unique_ptr<TBitmap> FMeasureBitmap;
     TvrHTMLTagsList FTags;
     struct TWrapMemory;

@@ -23,8 +23,16 @@ inline long long vrRoundHalfEven(Extended v) {
 // first rounded to the even neighbour, and only a value exactly halfway between two integers is
 // then moved away from zero.
 inline int vrRoundHalfAway(Extended v) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    // The integer is stored and read back as a number in one go, from the same place.
+    long long r;
+    Extended even;
+    __asm__("fistpll %1\n\tfildll %1" : "=t"(even), "=m"(r) : "0"(v));
+#else
     long long r = vrRoundHalfEven(v);
-    const Extended d = v - static_cast<Extended>(r);
+    const Extended even = static_cast<Extended>(r);
+#endif
+    const Extended d = v - even;
     if (d == 0.5L && v > 0)
         ++r;
     else if (d == -0.5L && v < 0)

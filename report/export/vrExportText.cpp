@@ -6,6 +6,7 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrRes.h"
+#include "report/vrRounding.h"
 #include "rtl/CodePage.h"
 
 #include <algorithm>
@@ -77,9 +78,21 @@ void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
         FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)] = c;
 }
 
+Integer TvrSimpleTextExport::TChars::Of(Extended length, Extended size) {
+    if (Known && length == Length && size == Size) return Count;
+    // vrNearestInteger without the library call: halves to even, a value beyond Integer's range
+    // its lowest value (as lrint gives it).
+    const long long r = vrRoundHalfEven(length / size);
+    Length = length;
+    Size = size;
+    Count = r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
+    Known = true;
+    return Count;
+}
+
 void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
-    const Integer x0 = vrNearestInteger(obj.Left / CharWidth), y0 = vrNearestInteger(obj.Top / CharHeight);
-    const Integer w = vrNearestInteger(obj.Width / CharWidth), h = vrNearestInteger(obj.Height / CharHeight);
+    const Integer x0 = FLeftChars.Of(obj.Left, CharWidth), y0 = FTopChars.Of(obj.Top, CharHeight);
+    const Integer w = FWidthChars.Of(obj.Width, CharWidth), h = FHeightChars.Of(obj.Height, CharHeight);
     const TvrIEMStyle* style = obj.CellStyle;
     const size_t first = FFirstLine[static_cast<size_t>(index)];
     const TvrHAlign align = style ? style->HAlign : haLeft;
@@ -143,20 +156,44 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             FLineLengths[count] = FBytes->Convert(obj->Lines.StringRef(k), FLineBytes[count]);
         }
     }
+    // The objects of a page mostly share their font, height and widths: the font's size and the
+    // last candidates are kept.
+    struct {
+        const TFont* Font = nullptr;
+        int Height = 0, PixelsPerInch = 0, Size = 0;
+    } sizeOf;
+    struct TCandidate {
+        Extended Extent = -1;
+        Integer Units = 0;
+        Extended Value = 0;
+    } widthOf, heightOf;
     for (Integer i = 0; i < m.ObjectCount(); ++i) {
         TvrIEMObject* obj = m.ObjectByIndex(i);
-        const int size = obj->CellStyle ? obj->CellStyle->Font()->Size() : 0;
+        const TFont* font = obj->CellStyle ? obj->CellStyle->Font() : nullptr;
+        if (font && (font != sizeOf.Font || font->Height() != sizeOf.Height ||
+                     font->PixelsPerInch() != sizeOf.PixelsPerInch))
+            sizeOf = {font, font->Height(), font->PixelsPerInch(), font->Size()};
+        const int size = font ? sizeOf.Size : 0;
         // A style without a font size offers no character size.
         if (size <= 0) continue;
         Integer longest = 0;
         const size_t first = FFirstLine[static_cast<size_t>(i)];
         for (Integer k = 0; k < obj->Lines.Count(); ++k)
             longest = std::max(longest, FLineLengths[first + static_cast<size_t>(k)]);
-        Extended widthCandidate = longest > 0 ? obj->Width * 6 / (size * longest) : 0;
-        if (widthCandidate < 1) widthCandidate = 1;
-        if (widthCandidate < CharWidth) CharWidth = widthCandidate;
+        // With the width of an object taken before (a positive one) and no more units, the
+        // candidate is no smaller than that object's (a quotient rounds monotonically), so it
+        // cannot lower the character width.
+        const Integer units = size * longest;
+        if (longest <= 0 || !(obj->Width > 0 && obj->Width == widthOf.Extent && units <= widthOf.Units)) {
+            if (longest > 0) widthOf = {obj->Width, units, obj->Width * 6 / units};
+            Extended widthCandidate = longest > 0 ? widthOf.Value : 0;
+            if (widthCandidate < 1) widthCandidate = 1;
+            if (widthCandidate < CharWidth) CharWidth = widthCandidate;
+        }
         const Integer lines = obj->Lines.Count();
-        const Extended heightCandidate = lines > 0 ? obj->Height * 5 / (lines * size) : 0;
+        if (lines > 0 && (obj->Height != heightOf.Extent || lines * size != heightOf.Units))
+            heightOf = {obj->Height, lines * size, obj->Height * 5 / (lines * size)};
+        const Extended heightCandidate = lines > 0 ? heightOf.Value : 0;
         if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
     }
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));

@@ -47,6 +47,15 @@ private:
     // The object of entry index.
     void DrawObject(TvrIEMObject& obj, Integer index);
     void Put(Integer col, Integer row, char c);
+    // A length in whole characters of a size, as vrNearestInteger(length / size) gives it; the
+    // last one is kept, as neighbouring objects mostly share their top, width and height.
+    struct TChars {
+        Extended Length = 0, Size = 0;
+        Integer Count = 0;
+        bool Known = false;
+        Integer Of(Extended length, Extended size);
+    };
+    TChars FLeftChars, FTopChars, FWidthChars, FHeightChars;
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
