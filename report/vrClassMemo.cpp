@@ -21,6 +21,8 @@ namespace {
 int Rnd(Extended v) {
     return vrRoundHalfAway(v);
 }
+// The scale and offset of placing and laying out at the report's own size, given by reference.
+constexpr Extended UnitScale = 1, NoOffset = 0;
 // Holds the layout lock for a scope.
 struct TLayoutUse {
     TvrDrawText& Layout;
@@ -173,8 +175,9 @@ String TvrCustomMemoView::GetDescription() const {
 
 // --- geometry -----------------------------------------------------------------------------------
 
-void TvrCustomMemoView::BeginDrawAt(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
-                                    Extended AOffsetY, Extended absLeft, Extended absTop) {
+void TvrCustomMemoView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Extended& AScaleY,
+                                    const Extended& AOffsetX, const Extended& AOffsetY, const Extended& absLeft,
+                                    const Extended& absTop) {
     TvrStretcheable::BeginDrawAt(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY, absLeft, absTop);
     const TvrFrame& f = *Frame();
     const Extended w = f.Width();
@@ -250,7 +253,8 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped) {
     GetWrappedText(lines, true, l, t);
 }
 
-void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, Extended absLeft, Extended absTop) {
+void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const Extended& absLeft,
+                                       const Extended& absTop) {
     if (!wrapped) {
         lines.Assign(*FMemo);
         return;
@@ -259,8 +263,8 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, Extend
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     TCanvas* saved = Canvas;
-    BeginDrawAt(saved, 1, 1, 0, 0, absLeft, absTop);
-    L.ApplyRects(TextArea, TextArea, 1, 1, 1);
+    BeginDrawAt(saved, UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop);
+    L.ApplyRects(TextArea, TextArea, UnitScale, UnitScale, UnitScale);
     L.WrappedLinesOf(*FMemo, lines);
 }
 

@@ -140,9 +140,11 @@ class TvrView : public TvrReportComponent {
     // BeginDrawAt at the object's AbsLeft and AbsTop.
     void BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX, Extended AOffsetY);
     // The pixel rectangle (and what depends on it) of the object drawn at absLeft, absTop: its
-    // AbsLeft and AbsTop, for a caller that has them at hand.
-    virtual void BeginDrawAt(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
-                             Extended AOffsetY, Extended absLeft, Extended absTop);
+    // AbsLeft and AbsTop, for a caller that has them at hand. A scale or offset given may be the
+    // object's own field of that name.
+    virtual void BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Extended& AScaleY,
+                             const Extended& AOffsetX, const Extended& AOffsetY, const Extended& absLeft,
+                             const Extended& absTop);
     virtual void DrawBackground();
     virtual void DrawFrame();
     void Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,

@@ -59,16 +59,22 @@ struct TvrDrawText::TWrapMemory {
         String FontName;
         std::array<std::int64_t, 15> Values{};
         Extended ParagraphGap = 0, CharSpacing = 0;
-        bool operator==(const TSettings& o) const {
-            return Values == o.Values && ParagraphGap == o.ParagraphGap && CharSpacing == o.CharSpacing &&
-                   FontName == o.FontName;
+        // Compared where the values are, without copying them first (most texts in a row share
+        // their settings).
+        bool Holds(const std::array<std::int64_t, 15>& values, const Extended& paragraphGap,
+                   const Extended& charSpacing, const String& fontName) const {
+            std::uint64_t differ = 0;
+            for (size_t k = 0; k < values.size(); ++k) differ |= static_cast<std::uint64_t>(Values[k] ^ values[k]);
+            return differ == 0 && ParagraphGap == paragraphGap && CharSpacing == charSpacing && FontName == fontName;
         }
     };
-    // A text remembered: its settings' number, hash code, each paragraph's length (low and high
-    // unit) and units one after the other, and its lines.
+    // A text remembered: its settings' number, hash code, paragraph count, the units of its one
+    // paragraph or else each paragraph's length (low and high unit) and units one after the
+    // other, and its lines.
     struct TText {
         size_t Settings = 0;
         std::uint64_t Hash = 0;
+        Integer Paragraphs = 0;
         WideString Units;
         TWideStrings Lines;
     };
@@ -79,7 +85,6 @@ struct TvrDrawText::TWrapMemory {
     std::deque<TText> Texts;
     size_t Used = 0;
     std::vector<std::int32_t> Slots = std::vector<std::int32_t>(SlotCount, -1); // indexes into Texts
-    TSettings Current;
 
     void ForgetTexts() {
         Used = 0;
@@ -116,7 +121,10 @@ struct TvrDrawText::TWrapMemory {
         }
         return h;
     }
-    static bool SameText(const WideString& units, const TWideStrings& source) {
+    static bool SameText(const TText& text, const TWideStrings& source) {
+        if (text.Paragraphs != source.Count()) return false;
+        const WideString& units = text.Units;
+        if (text.Paragraphs == 1) return units == source.StringRef(0);
         size_t at = 0;
         for (Integer p = 0; p < source.Count(); ++p) {
             const WideString& line = source.StringRef(p);
@@ -135,7 +143,7 @@ struct TvrDrawText::TWrapMemory {
             const std::int32_t index = Slots[slot];
             if (index < 0) return slot;
             const TText& t = Texts[static_cast<size_t>(index)];
-            if (t.Hash == hash && t.Settings == settings && SameText(t.Units, source)) return slot;
+            if (t.Hash == hash && t.Settings == settings && SameText(t, source)) return slot;
         }
     }
 };
@@ -192,19 +200,20 @@ void TvrDrawText::ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading,
     TextOutFlags = (rtlReading ? ETO_RTLREADING : 0u) | (clipped ? ETO_CLIPPED : 0u);
 }
 
-void TvrDrawText::ApplySpacing(Extended paragraphGap, Extended charSpacing, Extended lineSpacing) {
-    ParagraphGap = paragraphGap;
-    CharSpacing = charSpacing;
-    LineSpacing = lineSpacing;
+void TvrDrawText::ApplySpacing(const Extended& paragraphGap, const Extended& charSpacing,
+                               const Extended& lineSpacing) {
+    vrCopyExtended(ParagraphGap, paragraphGap);
+    vrCopyExtended(CharSpacing, charSpacing);
+    vrCopyExtended(LineSpacing, lineSpacing);
 }
 
-void TvrDrawText::ApplyRects(const TRect& layoutBox, const TRect& deviceBox, Extended horzScale,
-                             Extended vertScale, Extended printZoom) {
+void TvrDrawText::ApplyRects(const TRect& layoutBox, const TRect& deviceBox, const Extended& horzScale,
+                             const Extended& vertScale, const Extended& printZoom) {
     LayoutBox = layoutBox;
     DeviceBox = deviceBox;
-    HorzScale = horzScale;
-    VertScale = vertScale;
-    PrintZoom = printZoom;
+    vrCopyExtended(HorzScale, horzScale);
+    vrCopyExtended(VertScale, vertScale);
+    vrCopyExtended(PrintZoom, printZoom);
 }
 
 bool TvrDrawText::IsPrinterCanvas(TCanvas& canvas) {
@@ -251,24 +260,25 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     }
     TWrapMemory& m = *FWrapMemory;
     const TFont& font = *MeasureCanvas().Font();
-    TWrapMemory::TSettings& now = m.Current;
-    if (now.FontName != font.Name()) now.FontName = font.Name();
-    now.Values = {font.Height(),   static_cast<std::int64_t>(font.Style().Bits()), font.Charset(),     font.Pitch(),   font.Orientation(),
-                  font.Color(),    FontSizePt,          WordWrap,           FTags.TagsAllowed, WordBreak,
-                  UseDefaultCharset, HyphenCodePage,    Rotation,           LayoutBox.Right - LayoutBox.Left,
-                  LayoutBox.Bottom - LayoutBox.Top};
-    now.ParagraphGap = ParagraphGap;
-    now.CharSpacing = CharSpacing;
-    if (m.LastSettings >= m.Settings.size() || !(m.Settings[m.LastSettings] == now)) {
+    const std::array<std::int64_t, 15> values = {
+        font.Height(),     static_cast<std::int64_t>(font.Style().Bits()), font.Charset(),
+        font.Pitch(),      font.Orientation(),                            font.Color(),
+        FontSizePt,        WordWrap,                                      FTags.TagsAllowed,
+        WordBreak,         UseDefaultCharset,                             HyphenCodePage,
+        Rotation,          LayoutBox.Right - LayoutBox.Left,              LayoutBox.Bottom - LayoutBox.Top};
+    const auto holds = [&](const TWrapMemory::TSettings& s) {
+        return s.Holds(values, ParagraphGap, CharSpacing, font.Name());
+    };
+    if (m.LastSettings >= m.Settings.size() || !holds(m.Settings[m.LastSettings])) {
         m.LastSettings = 0;
-        while (m.LastSettings < m.Settings.size() && !(m.Settings[m.LastSettings] == now)) ++m.LastSettings;
+        while (m.LastSettings < m.Settings.size() && !holds(m.Settings[m.LastSettings])) ++m.LastSettings;
         if (m.LastSettings == m.Settings.size()) {
             if (m.Settings.size() >= TWrapMemory::MaxSettings) {
                 m.Settings.clear();
                 m.ForgetTexts();
                 m.LastSettings = 0;
             }
-            m.Settings.push_back(now);
+            m.Settings.push_back({font.Name(), values, ParagraphGap, CharSpacing});
         }
     }
     const std::uint64_t hash = TWrapMemory::HashOf(m.LastSettings, source);
@@ -286,14 +296,20 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     TWrapMemory::TText& text = m.NewText();
     text.Settings = m.LastSettings;
     text.Hash = hash;
-    size_t units = 0;
-    for (Integer p = 0; p < source.Count(); ++p) units += 2 + source.StringRef(p).size();
-    text.Units.reserve(units);
-    for (Integer p = 0; p < source.Count(); ++p) {
-        const WideString& line = source.StringRef(p);
-        const char16_t length[2] = {static_cast<char16_t>(line.size() & 0xFFFF), static_cast<char16_t>(line.size() >> 16)};
-        text.Units.append(length, 2);
-        text.Units += line;
+    text.Paragraphs = source.Count();
+    if (source.Count() == 1) {
+        text.Units = source.StringRef(0);
+    } else {
+        size_t units = 0;
+        for (Integer p = 0; p < source.Count(); ++p) units += 2 + source.StringRef(p).size();
+        text.Units.reserve(units);
+        for (Integer p = 0; p < source.Count(); ++p) {
+            const WideString& line = source.StringRef(p);
+            const char16_t length[2] = {static_cast<char16_t>(line.size() & 0xFFFF),
+                                        static_cast<char16_t>(line.size() >> 16)};
+            text.Units.append(length, 2);
+            text.Units += line;
+        }
     }
     text.Lines.Assign(WrappedLines);
     m.Slots[slot] = static_cast<std::int32_t>(m.Used - 1);

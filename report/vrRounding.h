@@ -1,9 +1,16 @@
-// Rounding of positions to whole device units.
+// Rounding of positions to whole device units, and copying of positions and scales.
 #pragma once
 
 #include "rtl/Types.h"
 
 #include <cmath>
+#include <cstring>
+
+// to := from, copied as bytes: an Extended loaded and stored through the floating-point unit
+// costs several times an integer copy of its bytes on the processors the program runs on.
+inline void vrCopyExtended(Extended& to, const Extended& from) {
+    std::memmove(&to, &from, sizeof(Extended));
+}
 
 // The nearest integer, a half to the even neighbour, as std::llrint gives it in the default
 // rounding mode the program keeps (the platform's Round for values within its range), without the
