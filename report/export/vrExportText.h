@@ -47,13 +47,15 @@ private:
     // The object of entry index.
     void DrawObject(TvrIEMObject& obj, Integer index);
     void Put(Integer col, Integer row, char c);
-    // A length in whole characters of a size, as vrNearestInteger(length / size) gives it; the
-    // last one is kept, as neighbouring objects mostly share their top, width and height.
+    // Lengths in whole characters of the page's character width or height, as
+    // vrNearestInteger(length / size) gives them; the last one is kept, as neighbouring objects
+    // mostly share their top, width and height.
     struct TChars {
-        Extended Length = 0, Size = 0;
+        Extended Size = 1, Length = 0;
         Integer Count = 0;
         bool Known = false;
-        Integer Of(Extended length, Extended size);
+        void Start(const Extended& size);
+        Integer Of(const Extended& length);
     };
     TChars FLeftChars, FTopChars, FWidthChars, FHeightChars;
     std::unique_ptr<TvrIEMatrix> FMatrix;
@@ -61,8 +63,10 @@ private:
     String FTarget;
     Integer FCols = 0, FRows = 0;
     std::vector<char> FGrid;
-    // The lines of the page's objects as written (with the AnsiLength of each line's UTF-8 form),
-    // and where each object's first line is; kept across pages for their room.
+    // The lines of the page's objects (as found and as written, with the AnsiLength of each line's
+    // UTF-8 form), and where each object's first line is; kept across pages for their room and
+    // for the lines the next page repeats.
+    std::vector<WideString> FLineSources;
     std::vector<AnsiString> FLineBytes;
     std::vector<Integer> FLineLengths;
     std::vector<size_t> FFirstLine;
