@@ -92,6 +92,8 @@ class TvrComponent : public TComponent {
     // Left (Top) plus the parents' positions, up to a parent that adds none (a dialog page).
     Extended AbsLeft() const;
     Extended AbsTop() const;
+    // AbsLeft and AbsTop in one walk up the parents.
+    void AbsPosition(Extended& left, Extended& top) const;
 
     // --- font ---
     TFont* Font() const { return FFont.get(); }

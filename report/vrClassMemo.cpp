@@ -21,6 +21,8 @@ namespace {
 int Rnd(Extended v) {
     return vrRoundHalfAway(v);
 }
+// The scale and offset of placing and laying out at the report's own size, given by reference.
+constexpr Extended UnitScale = 1, NoOffset = 0;
 // Holds the layout lock for a scope.
 struct TLayoutUse {
     TvrDrawText& Layout;
@@ -173,9 +175,10 @@ String TvrCustomMemoView::GetDescription() const {
 
 // --- geometry -----------------------------------------------------------------------------------
 
-void TvrCustomMemoView::BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
-                                  Extended AOffsetY) {
-    TvrStretcheable::BeginDraw(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY);
+void TvrCustomMemoView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Extended& AScaleY,
+                                    const Extended& AOffsetX, const Extended& AOffsetY, const Extended& absLeft,
+                                    const Extended& absTop) {
+    TvrStretcheable::BeginDrawAt(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY, absLeft, absTop);
     const TvrFrame& f = *Frame();
     const Extended w = f.Width();
     int l = X, t = Y, r = X1, b = Y1;
@@ -245,12 +248,23 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped) {
         lines.Assign(*FMemo);
         return;
     }
+    Extended l, t;
+    AbsPosition(l, t);
+    GetWrappedText(lines, true, l, t);
+}
+
+void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const Extended& absLeft,
+                                       const Extended& absTop) {
+    if (!wrapped) {
+        lines.Assign(*FMemo);
+        return;
+    }
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     TCanvas* saved = Canvas;
-    BeginDraw(saved, 1, 1, 0, 0);
-    L.ApplyRects(TextArea, TextArea, 1, 1, 1);
+    BeginDrawAt(saved, UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop);
+    L.ApplyRects(TextArea, TextArea, UnitScale, UnitScale, UnitScale);
     L.WrappedLinesOf(*FMemo, lines);
 }
 

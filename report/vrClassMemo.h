@@ -119,8 +119,8 @@ class TvrCustomMemoView : public TvrStretcheable {
     void ClearLastValue() { PreviousValue = Variant(String()); }
     String GetComponentText() override;
 
-    void BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
-                   Extended AOffsetY) override;
+    void BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Extended& AScaleY, const Extended& AOffsetX,
+                     const Extended& AOffsetY, const Extended& absLeft, const Extended& absTop) override;
     void Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
               Extended AOffsetY) override;
     void BeforePrint() override;
@@ -133,6 +133,8 @@ class TvrCustomMemoView : public TvrStretcheable {
     // The text as the exports take it: with wrapped, the lines the layout breaks it into at the
     // object's size (markup removed); else a copy of Memo.
     void GetWrappedText(TWideStrings& lines, bool wrapped);
+    // The same for a caller that has the object's AbsLeft and AbsTop at hand.
+    void GetWrappedText(TWideStrings& lines, bool wrapped, const Extended& absLeft, const Extended& absTop);
     Extended DrawPart() override;
     void InitPart() override;
 

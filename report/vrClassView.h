@@ -137,8 +137,14 @@ class TvrView : public TvrReportComponent {
     Extended ScaleX = 1, ScaleY = 1, OffsetX = 0, OffsetY = 0;
     TCanvas* Canvas = nullptr;
 
-    virtual void BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
-                           Extended AOffsetY);
+    // BeginDrawAt at the object's AbsLeft and AbsTop.
+    void BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX, Extended AOffsetY);
+    // The pixel rectangle (and what depends on it) of the object drawn at absLeft, absTop: its
+    // AbsLeft and AbsTop, for a caller that has them at hand. A scale or offset given may be the
+    // object's own field of that name.
+    virtual void BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Extended& AScaleY,
+                             const Extended& AOffsetX, const Extended& AOffsetY, const Extended& absLeft,
+                             const Extended& absTop);
     virtual void DrawBackground();
     virtual void DrawFrame();
     void Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,

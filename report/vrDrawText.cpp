@@ -21,6 +21,29 @@ std::recursive_mutex& TextLayoutLock() {
     return lock;
 }
 
+namespace {
+// How many times the running thread holds the layout lock through LockLayout.
+thread_local int tLayoutDepth = 0;
+
+// The measuring canvas's own lock for a scope, skipped while the running thread holds the layout
+// lock: every layout object's canvas is used under that lock only, so it already keeps the canvas
+// to one thread (a text object takes it around each layout, twice per text otherwise).
+class TMeasureLock {
+public:
+    explicit TMeasureLock(TCanvas& canvas) : FCanvas(tLayoutDepth > 0 ? nullptr : &canvas) {
+        if (FCanvas) FCanvas->Lock();
+    }
+    ~TMeasureLock() {
+        if (FCanvas) FCanvas->Unlock();
+    }
+    TMeasureLock(const TMeasureLock&) = delete;
+    TMeasureLock& operator=(const TMeasureLock&) = delete;
+
+private:
+    TCanvas* FCanvas;
+};
+} // namespace
+
 TvrDrawText& SharedLayout() {
     static std::unique_ptr<TvrDrawText> layout = std::make_unique<TvrDrawText>();
     return *layout;
@@ -36,40 +59,55 @@ struct TvrDrawText::TWrapMemory {
         String FontName;
         std::array<std::int64_t, 15> Values{};
         Extended ParagraphGap = 0, CharSpacing = 0;
-        bool operator==(const TSettings& o) const {
-            return Values == o.Values && ParagraphGap == o.ParagraphGap && CharSpacing == o.CharSpacing &&
-                   FontName == o.FontName;
+        // Compared where the values are, without copying them first (most texts in a row share
+        // their settings).
+        bool Holds(const std::array<std::int64_t, 15>& values, const Extended& paragraphGap,
+                   const Extended& charSpacing, const String& fontName) const {
+            std::uint64_t differ = 0;
+            for (size_t k = 0; k < values.size(); ++k) differ |= static_cast<std::uint64_t>(Values[k] ^ values[k]);
+            return differ == 0 && ParagraphGap == paragraphGap && CharSpacing == charSpacing && FontName == fontName;
         }
     };
-    // A text remembered: its settings' number, hash code, each paragraph's length (low and high
-    // unit) and units one after the other, and its lines.
+    // A text remembered: its settings' number, hash code, paragraph count, the units of its one
+    // paragraph or else each paragraph's length (low and high unit) and units one after the
+    // other, and its lines.
     struct TText {
         size_t Settings = 0;
         std::uint64_t Hash = 0;
+        Integer Paragraphs = 0;
         WideString Units;
         TWideStrings Lines;
     };
     std::vector<TSettings> Settings;
     size_t LastSettings = 0;
-    std::deque<TText> Texts; // never moved: their lines keep their room
+    // The texts remembered are the first Used; those past them are entries forgotten, kept for
+    // their room (never moved: their lines and units keep their room).
+    std::deque<TText> Texts;
+    size_t Used = 0;
     std::vector<std::int32_t> Slots = std::vector<std::int32_t>(SlotCount, -1); // indexes into Texts
-    TSettings Current;
 
     void ForgetTexts() {
-        Texts.clear();
+        Used = 0;
         std::fill(Slots.begin(), Slots.end(), -1);
+    }
+    // A new entry, reusing a forgotten one's room when there is one.
+    TText& NewText() {
+        if (Used == Texts.size()) Texts.emplace_back();
+        TText& text = Texts[Used++];
+        text.Units.clear();
+        return text;
     }
     static std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
         h ^= v;
         h *= 0x9E3779B97F4A7C15ull;
         return h ^ (h >> 29);
     }
+    // Each paragraph's last word holds its length above its last (up to three) units.
     static std::uint64_t HashOf(size_t settings, const TWideStrings& source) {
-        std::uint64_t h = Mix(0x243F6A8885A308D3ull, settings);
+        std::uint64_t h = Mix(0x243F6A8885A308D3ull ^ settings, static_cast<std::uint64_t>(source.Count()));
         for (Integer p = 0; p < source.Count(); ++p) {
             const WideString& line = source.StringRef(p);
             const size_t n = line.size();
-            h = Mix(h, n);
             const char16_t* u = line.data();
             size_t k = 0;
             for (; k + 4 <= n; k += 4) {
@@ -77,13 +115,16 @@ struct TvrDrawText::TWrapMemory {
                 std::memcpy(&v, u + k, sizeof v);
                 h = Mix(h, v);
             }
-            std::uint64_t rest = 0;
-            for (; k < n; ++k) rest = (rest << 16) | u[k];
+            std::uint64_t rest = static_cast<std::uint64_t>(n) << 48;
+            for (int shift = 0; k < n; ++k, shift += 16) rest |= static_cast<std::uint64_t>(u[k]) << shift;
             h = Mix(h, rest);
         }
-        return Mix(h, static_cast<std::uint64_t>(source.Count()));
+        return h;
     }
-    static bool SameText(const WideString& units, const TWideStrings& source) {
+    static bool SameText(const TText& text, const TWideStrings& source) {
+        if (text.Paragraphs != source.Count()) return false;
+        const WideString& units = text.Units;
+        if (text.Paragraphs == 1) return units == source.StringRef(0);
         size_t at = 0;
         for (Integer p = 0; p < source.Count(); ++p) {
             const WideString& line = source.StringRef(p);
@@ -102,7 +143,7 @@ struct TvrDrawText::TWrapMemory {
             const std::int32_t index = Slots[slot];
             if (index < 0) return slot;
             const TText& t = Texts[static_cast<size_t>(index)];
-            if (t.Hash == hash && t.Settings == settings && SameText(t.Units, source)) return slot;
+            if (t.Hash == hash && t.Settings == settings && SameText(t, source)) return slot;
         }
     }
 };
@@ -119,19 +160,30 @@ TCanvas& TvrDrawText::MeasureCanvas() const {
 
 void TvrDrawText::LockLayout() {
     TextLayoutLock().lock();
+    ++tLayoutDepth;
 }
 
 void TvrDrawText::UnlockLayout() {
+    --tLayoutDepth;
     TextLayoutLock().unlock();
 }
 
 void TvrDrawText::ApplyFont(const TFont& font) {
-    TCanvasLock lock(MeasureCanvas());
-    FontSizePt = font.Size();
+    TMeasureLock lock(MeasureCanvas());
+    // Most texts in a row share their font's size: the size and measuring height of the last one
+    // are kept and reused while its height and resolution stay.
+    if (font.Height() != FSizeOf.Height || font.PixelsPerInch() != FSizeOf.PixelsPerInch) {
+        FSizeOf.Height = font.Height();
+        FSizeOf.PixelsPerInch = font.PixelsPerInch();
+        FSizeOf.SizePt = font.Size();
+        // A whole number of points always lies within Round's range: rounded as Round rounds it.
+        FSizeOf.MeasureHeight =
+            -static_cast<int>(vrRoundHalfEven(FSizeOf.SizePt * static_cast<Extended>(LayoutDpi) / 72));
+    }
+    FontSizePt = FSizeOf.SizePt;
     TFont& f = *MeasureCanvas().Font();
     f.SetName(font.Name());
-    // A whole number of points always lies within Round's range: rounded as Round rounds it.
-    f.SetHeight(-static_cast<int>(vrRoundHalfEven(FontSizePt * static_cast<Extended>(LayoutDpi) / 72)));
+    f.SetHeight(FSizeOf.MeasureHeight);
     f.SetStyle(font.Style());
     f.SetCharset(font.Charset());
     f.SetColor(font.Color());
@@ -148,19 +200,20 @@ void TvrDrawText::ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading,
     TextOutFlags = (rtlReading ? ETO_RTLREADING : 0u) | (clipped ? ETO_CLIPPED : 0u);
 }
 
-void TvrDrawText::ApplySpacing(Extended paragraphGap, Extended charSpacing, Extended lineSpacing) {
-    ParagraphGap = paragraphGap;
-    CharSpacing = charSpacing;
-    LineSpacing = lineSpacing;
+void TvrDrawText::ApplySpacing(const Extended& paragraphGap, const Extended& charSpacing,
+                               const Extended& lineSpacing) {
+    vrCopyExtended(ParagraphGap, paragraphGap);
+    vrCopyExtended(CharSpacing, charSpacing);
+    vrCopyExtended(LineSpacing, lineSpacing);
 }
 
-void TvrDrawText::ApplyRects(const TRect& layoutBox, const TRect& deviceBox, Extended horzScale,
-                             Extended vertScale, Extended printZoom) {
+void TvrDrawText::ApplyRects(const TRect& layoutBox, const TRect& deviceBox, const Extended& horzScale,
+                             const Extended& vertScale, const Extended& printZoom) {
     LayoutBox = layoutBox;
     DeviceBox = deviceBox;
-    HorzScale = horzScale;
-    VertScale = vertScale;
-    PrintZoom = printZoom;
+    vrCopyExtended(HorzScale, horzScale);
+    vrCopyExtended(VertScale, vertScale);
+    vrCopyExtended(PrintZoom, printZoom);
 }
 
 bool TvrDrawText::IsPrinterCanvas(TCanvas& canvas) {
@@ -168,7 +221,7 @@ bool TvrDrawText::IsPrinterCanvas(TCanvas& canvas) {
 }
 
 void TvrDrawText::LayoutText(const TWideStrings& source) {
-    TCanvasLock lock(MeasureCanvas());
+    TMeasureLock lock(MeasureCanvas());
     SourceText.clear();
     WrappedLines.Clear();
     if (source.Count() == 0) return;
@@ -177,15 +230,16 @@ void TvrDrawText::LayoutText(const TWideStrings& source) {
     const TFontStyles style = font.Style();
     const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
     const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
+    const auto fullWidth = static_cast<Integer>(Round(width * 6.25L));
+    const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
+    const auto spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
     for (Integer p = 0; p < source.Count(); ++p) {
         WideString line = source.Strings(p);
         if (line.empty()) line.assign(1, u' ');
         SourceText += line;
         SourceText += u"\r\n";
         const Integer before = WrappedLines.Count();
-        WrapParagraph(line, static_cast<Integer>(Round(width * 6.25L)),
-                      static_cast<Integer>(Round((width - ParagraphGap) * 6.25L)),
-                      static_cast<Integer>(Round(CharSpacing * 6.25L)));
+        WrapParagraph(std::move(line), fullWidth, firstWidth, spacing);
         const Integer added = WrappedLines.Count() - before;
         if (added > 0) {
             WrappedLines.SetObjects(before, 1);
@@ -206,24 +260,25 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     }
     TWrapMemory& m = *FWrapMemory;
     const TFont& font = *MeasureCanvas().Font();
-    TWrapMemory::TSettings& now = m.Current;
-    if (now.FontName != font.Name()) now.FontName = font.Name();
-    now.Values = {font.Height(),   static_cast<std::int64_t>(font.Style().Bits()), font.Charset(),     font.Pitch(),   font.Orientation(),
-                  font.Color(),    FontSizePt,          WordWrap,           FTags.TagsAllowed, WordBreak,
-                  UseDefaultCharset, HyphenCodePage,    Rotation,           LayoutBox.Right - LayoutBox.Left,
-                  LayoutBox.Bottom - LayoutBox.Top};
-    now.ParagraphGap = ParagraphGap;
-    now.CharSpacing = CharSpacing;
-    if (m.LastSettings >= m.Settings.size() || !(m.Settings[m.LastSettings] == now)) {
+    const std::array<std::int64_t, 15> values = {
+        font.Height(),     static_cast<std::int64_t>(font.Style().Bits()), font.Charset(),
+        font.Pitch(),      font.Orientation(),                            font.Color(),
+        FontSizePt,        WordWrap,                                      FTags.TagsAllowed,
+        WordBreak,         UseDefaultCharset,                             HyphenCodePage,
+        Rotation,          LayoutBox.Right - LayoutBox.Left,              LayoutBox.Bottom - LayoutBox.Top};
+    const auto holds = [&](const TWrapMemory::TSettings& s) {
+        return s.Holds(values, ParagraphGap, CharSpacing, font.Name());
+    };
+    if (m.LastSettings >= m.Settings.size() || !holds(m.Settings[m.LastSettings])) {
         m.LastSettings = 0;
-        while (m.LastSettings < m.Settings.size() && !(m.Settings[m.LastSettings] == now)) ++m.LastSettings;
+        while (m.LastSettings < m.Settings.size() && !holds(m.Settings[m.LastSettings])) ++m.LastSettings;
         if (m.LastSettings == m.Settings.size()) {
             if (m.Settings.size() >= TWrapMemory::MaxSettings) {
                 m.Settings.clear();
                 m.ForgetTexts();
                 m.LastSettings = 0;
             }
-            m.Settings.push_back(now);
+            m.Settings.push_back({font.Name(), values, ParagraphGap, CharSpacing});
         }
     }
     const std::uint64_t hash = TWrapMemory::HashOf(m.LastSettings, source);
@@ -234,21 +289,30 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     }
     LayoutText(source);
     lines.Assign(WrappedLines);
-    if (m.Texts.size() >= TWrapMemory::MaxTexts) {
+    if (m.Used >= TWrapMemory::MaxTexts) {
         m.ForgetTexts();
         slot = m.SlotOf(hash, m.LastSettings, source);
     }
-    TWrapMemory::TText& text = m.Texts.emplace_back();
+    TWrapMemory::TText& text = m.NewText();
     text.Settings = m.LastSettings;
     text.Hash = hash;
-    for (Integer p = 0; p < source.Count(); ++p) {
-        const WideString& line = source.StringRef(p);
-        text.Units += static_cast<char16_t>(line.size() & 0xFFFF);
-        text.Units += static_cast<char16_t>(line.size() >> 16);
-        text.Units += line;
+    text.Paragraphs = source.Count();
+    if (source.Count() == 1) {
+        text.Units = source.StringRef(0);
+    } else {
+        size_t units = 0;
+        for (Integer p = 0; p < source.Count(); ++p) units += 2 + source.StringRef(p).size();
+        text.Units.reserve(units);
+        for (Integer p = 0; p < source.Count(); ++p) {
+            const WideString& line = source.StringRef(p);
+            const char16_t length[2] = {static_cast<char16_t>(line.size() & 0xFFFF),
+                                        static_cast<char16_t>(line.size() >> 16)};
+            text.Units.append(length, 2);
+            text.Units += line;
+        }
     }
     text.Lines.Assign(WrappedLines);
-    m.Slots[slot] = static_cast<std::int32_t>(m.Texts.size() - 1);
+    m.Slots[slot] = static_cast<std::int32_t>(m.Used - 1);
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

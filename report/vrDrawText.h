@@ -36,9 +36,9 @@ public:
     void ApplyFont(const TFont& font);
     void ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading, bool wordBreak, bool clipped,
                       bool wysiwyg, Integer rotation);
-    void ApplySpacing(Extended paragraphGap, Extended charSpacing, Extended lineSpacing);
-    void ApplyRects(const TRect& layoutBox, const TRect& deviceBox, Extended horzScale, Extended vertScale,
-                    Extended printZoom);
+    void ApplySpacing(const Extended& paragraphGap, const Extended& charSpacing, const Extended& lineSpacing);
+    void ApplyRects(const TRect& layoutBox, const TRect& deviceBox, const Extended& horzScale,
+                    const Extended& vertScale, const Extended& printZoom);
     // Builds SourceText, WrappedLines and the tag list from the paragraphs.
     void LayoutText(const TWideStrings& source);
     // The lines LayoutText makes of source under the settings applied, into lines. With the
@@ -103,6 +103,13 @@ private:
     // Height of a record's size on the output canvas.
     Integer DeviceFontHeight(TCanvas& canvas, Integer sizePt, bool horizontal);
 
+    // The font size ApplyFont worked out last: the font's height and resolution it came from, the
+    // size in points and the measuring font's height.
+    struct {
+        int Height = 0, PixelsPerInch = 0;
+        Integer SizePt = 0;
+        int MeasureHeight = 0;
+    } FSizeOf;
     std::unique_ptr<TBitmap> FMeasureBitmap;
     TvrHTMLTagsList FTags;
     struct TWrapMemory;

@@ -513,7 +513,8 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;
         obj->Hyperlink = "@" + IntToStr(page);
     }
-    const Extended absLeft = view->AbsLeft(), absTop = view->AbsTop();
+    Extended absLeft, absTop;
+    view->AbsPosition(absLeft, absTop);
     obj->Left = absLeft < 0 ? 0 : absLeft;
     obj->Top = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;
     obj->Width = view->Width();
@@ -522,7 +523,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const bool textObject = memo && !(PatternAsPicture && memo->BrushStyle > bsClear) &&
                             !(RotatedAsPicture && memo->Rotation() != 0);
     if (textObject) {
-        memo->GetWrappedText(obj->Lines, WrapLines || (StripHtmlTags && memo->AllowHTMLTags));
+        memo->GetWrappedText(obj->Lines, WrapLines || (StripHtmlTags && memo->AllowHTMLTags), absLeft, absTop);
         if (!StripHtmlTags) obj->HtmlMarkup = memo->AllowHTMLTags;
         if (memo->Font()->Charset() == OEM_CHARSET) {
             for (Integer i = 0; i < obj->Lines.Count(); ++i) {

@@ -6,6 +6,7 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrRes.h"
+#include "report/vrRounding.h"
 #include "rtl/CodePage.h"
 
 #include <algorithm>
@@ -77,9 +78,25 @@ void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
         FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)] = c;
 }
 
+void TvrSimpleTextExport::TChars::Start(const Extended& size) {
+    vrCopyExtended(Size, size);
+    Known = false;
+}
+
+Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
+    if (Known && length == Length) return Count;
+    // vrNearestInteger without the library call: halves to even, a value beyond Integer's range
+    // its lowest value (as lrint gives it).
+    const long long r = vrRoundHalfEven(length / Size);
+    vrCopyExtended(Length, length);
+    Count = r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
+    Known = true;
+    return Count;
+}
+
 void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
-    const Integer x0 = vrNearestInteger(obj.Left / CharWidth), y0 = vrNearestInteger(obj.Top / CharHeight);
-    const Integer w = vrNearestInteger(obj.Width / CharWidth), h = vrNearestInteger(obj.Height / CharHeight);
+    const Integer x0 = FLeftChars.Of(obj.Left), y0 = FTopChars.Of(obj.Top);
+    const Integer w = FWidthChars.Of(obj.Width), h = FHeightChars.Of(obj.Height);
     const TvrIEMStyle* style = obj.CellStyle;
     const size_t first = FFirstLine[static_cast<size_t>(index)];
     const TvrHAlign align = style ? style->HAlign : haLeft;
@@ -128,40 +145,77 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FBytes || FBytesOem != OEMCodepage) {
         FBytes = std::make_unique<TvrLineBytes>(OEMCodepage, false);
         FBytesOem = OEMCodepage;
+        FLineSources.clear();
     }
-    // Each object's lines as written, with their lengths, made once for measuring and writing.
+    // Each object's lines as written, with their lengths, made once for measuring and writing. A
+    // line found at the same place on the page before (pages of one layout repeat many texts) keeps
+    // the bytes made of it then.
     size_t count = 0;
     FFirstLine.resize(static_cast<size_t>(m.ObjectCount()));
     for (Integer i = 0; i < m.ObjectCount(); ++i) {
         const TvrIEMObject* obj = m.ObjectByIndex(i);
         FFirstLine[static_cast<size_t>(i)] = count;
         for (Integer k = 0; k < obj->Lines.Count(); ++k, ++count) {
-            if (count == FLineBytes.size()) {
-                FLineBytes.emplace_back();
-                FLineLengths.push_back(0);
+            const WideString& line = obj->Lines.StringRef(k);
+            if (count == FLineSources.size()) {
+                FLineSources.push_back(line);
+                FLineBytes.resize(count + 1);
+                FLineLengths.resize(count + 1);
+            } else if (FLineSources[count] == line) {
+                continue;
+            } else {
+                FLineSources[count] = line;
             }
-            FLineLengths[count] = FBytes->Convert(obj->Lines.StringRef(k), FLineBytes[count]);
+            FLineLengths[count] = FBytes->Convert(line, FLineBytes[count]);
         }
     }
+    // The objects of a page mostly share their font, height and widths: the font's size and the
+    // last candidates are kept.
+    struct {
+        bool Known = false;
+        int Height = 0, PixelsPerInch = 0, Size = 0;
+    } sizeOf;
+    struct TCandidate {
+        Extended Extent = -1;
+        Integer Units = 0;
+        Extended Value = 0;
+    } widthOf, heightOf;
     for (Integer i = 0; i < m.ObjectCount(); ++i) {
         TvrIEMObject* obj = m.ObjectByIndex(i);
-        const int size = obj->CellStyle ? obj->CellStyle->Font()->Size() : 0;
+        const TFont* font = obj->CellStyle ? obj->CellStyle->Font() : nullptr;
+        if (font && (!sizeOf.Known || font->Height() != sizeOf.Height ||
+                     font->PixelsPerInch() != sizeOf.PixelsPerInch))
+            sizeOf = {true, font->Height(), font->PixelsPerInch(), font->Size()};
+        const int size = font ? sizeOf.Size : 0;
         // A style without a font size offers no character size.
         if (size <= 0) continue;
         Integer longest = 0;
         const size_t first = FFirstLine[static_cast<size_t>(i)];
         for (Integer k = 0; k < obj->Lines.Count(); ++k)
             longest = std::max(longest, FLineLengths[first + static_cast<size_t>(k)]);
-        Extended widthCandidate = longest > 0 ? obj->Width * 6 / (size * longest) : 0;
-        if (widthCandidate < 1) widthCandidate = 1;
-        if (widthCandidate < CharWidth) CharWidth = widthCandidate;
+        // With the width of an object taken before (a positive one) and no more units, the
+        // candidate is no smaller than that object's (a quotient rounds monotonically), so it
+        // cannot lower the character width.
+        const Integer units = size * longest;
+        if (longest <= 0 || !(obj->Width > 0 && obj->Width == widthOf.Extent && units <= widthOf.Units)) {
+            if (longest > 0) widthOf = {obj->Width, units, obj->Width * 6 / units};
+            Extended widthCandidate = longest > 0 ? widthOf.Value : 0;
+            if (widthCandidate < 1) widthCandidate = 1;
+            if (widthCandidate < CharWidth) CharWidth = widthCandidate;
+        }
         const Integer lines = obj->Lines.Count();
-        const Extended heightCandidate = lines > 0 ? obj->Height * 5 / (lines * size) : 0;
+        if (lines > 0 && (obj->Height != heightOf.Extent || lines * size != heightOf.Units))
+            heightOf = {obj->Height, lines * size, obj->Height * 5 / (lines * size)};
+        const Extended heightCandidate = lines > 0 ? heightOf.Value : 0;
         if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
     }
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
     FGrid.assign(static_cast<size_t>(FCols) * static_cast<size_t>(FRows), ' ');
+    FLeftChars.Start(CharWidth);
+    FWidthChars.Start(CharWidth);
+    FTopChars.Start(CharHeight);
+    FHeightChars.Start(CharHeight);
     for (Integer r = 0; r < m.RowCount - 1; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);

@@ -47,13 +47,26 @@ private:
     // The object of entry index.
     void DrawObject(TvrIEMObject& obj, Integer index);
     void Put(Integer col, Integer row, char c);
+    // Lengths in whole characters of the page's character width or height, as
+    // vrNearestInteger(length / size) gives them; the last one is kept, as neighbouring objects
+    // mostly share their top, width and height.
+    struct TChars {
+        Extended Size = 1, Length = 0;
+        Integer Count = 0;
+        bool Known = false;
+        void Start(const Extended& size);
+        Integer Of(const Extended& length);
+    };
+    TChars FLeftChars, FTopChars, FWidthChars, FHeightChars;
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
     Integer FCols = 0, FRows = 0;
     std::vector<char> FGrid;
-    // The lines of the page's objects as written (with the AnsiLength of each line's UTF-8 form),
-    // and where each object's first line is; kept across pages for their room.
+    // The lines of the page's objects (as found and as written, with the AnsiLength of each line's
+    // UTF-8 form), and where each object's first line is; kept across pages for their room and
+    // for the lines the next page repeats.
+    std::vector<WideString> FLineSources;
     std::vector<AnsiString> FLineBytes;
     std::vector<Integer> FLineLengths;
     std::vector<size_t> FFirstLine;

@@ -58,6 +58,29 @@ TEST_F(Tree, RenameToAnotherObjectsNameFailsWithPrDupl) {
     }
 }
 
+// AbsPosition gives AbsLeft and AbsTop to the last bit, however deep the object lies: positions of
+// far apart sizes, whose sum depends on the order they are added in, down chains shorter and longer
+// than the one walk holds, on a report page and on a dialog page.
+TEST_F(Tree, AbsPositionAddsAsAbsLeftAndAbsTop) {
+    TvrPage* pages[] = {NewPage(), new TTestDialogPage(&report)};
+    for (TvrPage* page : pages) {
+        page->SetLeft(0.1L);
+        page->SetTop(-1e19L);
+        TvrComponent* parent = page;
+        for (int depth = 1; depth <= 20; ++depth) {
+            auto* view = new TTestView(parent);
+            view->SetLeft(depth % 2 ? 1e18L / depth : 0.3L * depth);
+            view->SetTop(depth % 3 ? 1e19L / depth : -0.7L * depth);
+            Extended left = 0, top = 0;
+            view->AbsPosition(left, top);
+            SCOPED_TRACE(depth);
+            EXPECT_EQ(left, view->AbsLeft());
+            EXPECT_EQ(top, view->AbsTop());
+            parent = view;
+        }
+    }
+}
+
 TEST_F(Tree, AbsLeftAddsParentsButNotADialogPage) {
     auto* page = NewPage();
     page->SetLeft(5);
@@ -74,6 +97,10 @@ TEST_F(Tree, AbsLeftAddsParentsButNotADialogPage) {
     auto* control = new TTestView(dialog);
     control->SetLeft(11);
     EXPECT_DOUBLE_EQ(static_cast<double>(control->AbsLeft()), 11);
+    Extended left = -1, top = -1;
+    control->AbsPosition(left, top);
+    EXPECT_EQ(left, 11);
+    EXPECT_EQ(top, 0);
     EXPECT_EQ(memo->GetReport(), &report);
     EXPECT_EQ(memo->Page(), page);
     std::vector<TvrComponent*> all = report.AllObjects();

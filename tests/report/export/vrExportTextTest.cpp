@@ -156,3 +156,35 @@ TEST(vrSimpleTextExport, AlignedLines) {
         EXPECT_EQ(Written(pages, *text), c.Expected + c.Expected);
     }
 }
+
+// Pages of one layout repeat many texts at the same places: a run over pages whose texts change,
+// keep their place, grow more lines or become fewer writes what each page written alone gives, in
+// the ANSI code page and then, by the same filter, in the OEM one.
+TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
+    const std::vector<std::vector<TTextSpec>> pageTexts = {
+        {{0, 0, 100, 20, "张三"}, {150, 0, 100, 20, "ABCD"}, {300, 0, 100, 20, "a\xC2\xA0" "b"}},
+        {{0, 0, 100, 20, "李四"}, {150, 0, 100, 20, "ABCD"}, {300, 0, 100, 40, "X\r\nYZ"}},
+        {{0, 0, 100, 20, "张三"}},
+        {{0, 0, 100, 20, "张三"}, {150, 0, 100, 20, "ABCDEFGH"}, {300, 0, 100, 20, "a\xC2\xA0" "b"}},
+    };
+    THandPages all;
+    for (const auto& texts : pageTexts) {
+        all.AddPage("P", texts);
+        SizeTen(all);
+    }
+    auto text = NewText();
+    for (const bool oem : {false, true}) {
+        SCOPED_TRACE(oem ? "OEM" : "ANSI");
+        String expected;
+        for (const auto& texts : pageTexts) {
+            THandPages one;
+            one.AddPage("P", texts);
+            SizeTen(one);
+            auto alone = NewText();
+            alone->OEMCodepage = oem;
+            expected += Written(one, *alone);
+        }
+        text->OEMCodepage = oem;
+        EXPECT_EQ(Written(all, *text), expected);
+    }
+}
