@@ -15,7 +15,6 @@ work="$(mktemp -d)"
 trap 'kill "${xvfb:-}" 2>/dev/null || true; if [ -n "${ORV_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi' EXIT
 
 cc -O1 -o "$work/LoginDriver" "$root/scripts/start-functions/LoginDriver.c" -lxcb
-# (Processes the program starts write profiles of their own, under their ids.)
 # The program's own folder: the program, the default database and config.ini remembering admin.
 cp "$program" "$work/orvanta"
 "$build/app/orvanta-newdb" "$work/" > /dev/null
@@ -24,6 +23,7 @@ printf '[Config]\nCurOperName=admin\n' > "$work/config.ini"
 exec 3< <(Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp 2>/dev/null)
 xvfb=$!
 read -r display <&3
+# Processes the program starts write profiles of their own, under their ids.
 DISPLAY=":$display" QT_QPA_PLATFORM=xcb ORVANTA_CONFIG_HOME="$work/home" \
   valgrind --tool=callgrind --demangle=no --compress-strings=no --dump-instr=no \
   --callgrind-out-file="$work/callgrind.out.%p" "$work/orvanta" > "$work/valgrind.log" 2>&1 &
