@@ -87,6 +87,9 @@ function(orv_library target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${ORV_INCLUDE_DIRS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # Each function in a section of its own, so the program's link can lay the functions its start
+  # runs side by side (see app/CMakeLists.txt) instead of spread over the whole code.
+  target_compile_options(${target} PRIVATE -ffunction-sections)
   if(ARG_PCH)
     orv_precompile(${target} OWN ${ARG_PCH})
   elseif(NOT ARG_NO_PCH)

@@ -21,6 +21,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -347,6 +348,56 @@ void BM_ResidentAtMainWindowAgainstPlainDialog(benchmark::State& state) {
     state.counters["ratio"] = Median(program) / Median(plain);
 }
 BENCHMARK(BM_ResidentAtMainWindowAgainstPlainDialog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The resident part of the program's own code (its executable mapping) once the main window is
+// painted, in kilobytes: what laying the start's functions side by side (app/StartFunctions.txt)
+// keeps small; it grows again as the start runs functions the list lacks.
+int ResidentCodeKilobytes(pid_t pid) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    bool code = false;
+    int kilobytes = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        // A mapping's first line begins with its address in lower-case hex ("start-end perms
+        // offset device inode path"); the lines of its figures begin with a capitalised name.
+        if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || (line[0] >= 'a' && line[0] <= 'f'))) {
+            code = line.find(" r-xp ") != std::string::npos && line.size() > 8 &&
+                   line.compare(line.size() - 8, 8, "/orvanta") == 0;
+        } else if (code && line.rfind("Rss:", 0) == 0) {
+            kilobytes += std::stoi(line.substr(4));
+        }
+    }
+    return kilobytes;
+}
+
+void BM_ProgramCodeResidentAtMainWindow(benchmark::State& state) {
+    if (!Display().Running()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    std::vector<double> code;
+    for (auto _ : state) {
+        const TStarted login = Start(ProgramPath(), LoginTitle);
+        bool shown = false;
+        if (login.Window) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Display().PressEnter(login.Window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Display().PressEnter(login.Window);
+            shown = Display().WaitForWindow(ProductName) != 0;
+        }
+        if (shown) {
+            SettledResidentMegabytes(login.Pid);
+            code.push_back(ResidentCodeKilobytes(login.Pid));
+        }
+        Stop(login.Pid);
+        if (!shown) {
+            state.SkipWithError("the main window did not show");
+            return;
+        }
+    }
+    state.counters["program_code_KB"] = Median(code);
+}
+BENCHMARK(BM_ProgramCodeResidentAtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
