@@ -351,6 +351,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     Near.assign(edges.begin(), edges.end());
     LastMet = 0;
+    Placed = false;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
         if (e > Highest) Highest = e;
@@ -374,7 +375,7 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
         // begins where the last one began or ended), then newest first: a repeated edge is usually
         // among the newest. Equal edges have equal nearest doubles, so only an edge whose double
         // matches is compared in full.
-        const size_t stop = n > 100 ? n - 100 : 0;
+        const size_t stop = SearchedFrom(n);
         const auto equal = [&](size_t i) { return near.Near[i] == approx && edges[i] == value; };
         for (const size_t i : {near.LastMet, near.LastMet + 1})
             if (i >= stop && i < n && equal(i)) {
@@ -390,6 +391,29 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
     near.LastMet = n;
     edges.push_back(value);
     near.Near.push_back(approx);
+}
+
+inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, Extended first,
+                                        Extended second) {
+    // An edge of the object placed last that AddEdge still searches answers without the call:
+    // AddEdge adds a value only when no searched edge equals it.
+    const auto add = [&](Extended value) {
+        const size_t stop = SearchedFrom(edges.size());
+        for (int k = 0; k < 2; ++k)
+            if (near.Placed && near.RecentAt[k] >= stop && value == near.Recent[k]) {
+                near.LastMet = near.RecentAt[k];
+                return;
+            }
+        AddEdge(edges, value);
+    };
+    add(first);
+    const size_t firstAt = near.LastMet;
+    add(second);
+    near.RecentAt[0] = firstAt;
+    near.RecentAt[1] = near.LastMet;
+    near.Recent[0] = first;
+    near.Recent[1] = second;
+    near.Placed = true;
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
@@ -513,53 +537,70 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;
         obj->Hyperlink = "@" + IntToStr(page);
     }
+    // The place is worked out in locals and stored once at the end: an x87 value read back right
+    // after it was stored waits for the store to reach memory.
     const Extended absLeft = view->AbsLeft(), absTop = view->AbsTop();
-    obj->Left = absLeft < 0 ? 0 : absLeft;
-    obj->Top = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;
-    obj->Width = view->Width();
-    obj->Height = view->Height();
+    Extended l = absLeft < 0 ? 0 : absLeft;
+    Extended t = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;
+    Extended w = view->Width();
+    Extended h = view->Height();
 
     const bool textObject = memo && !(PatternAsPicture && memo->BrushStyle > bsClear) &&
                             !(RotatedAsPicture && memo->Rotation() != 0);
     if (textObject) {
-        memo->GetWrappedText(obj->Lines, WrapLines || (StripHtmlTags && memo->AllowHTMLTags));
+        if (WrapLines || (StripHtmlTags && memo->AllowHTMLTags)) {
+            memo->GetWrappedText(FWrappedLines, true);
+            obj->Lines.Assign(FWrappedLines);
+        } else {
+            obj->Lines.Assign(*memo->Memo()); // the text as it is (GetWrappedText unwrapped)
+        }
         if (!StripHtmlTags) obj->HtmlMarkup = memo->AllowHTMLTags;
         if (memo->Font()->Charset() == OEM_CHARSET) {
             for (Integer i = 0; i < obj->Lines.Count(); ++i) {
-                const AnsiString oem = WideToAnsiByCharset(obj->Lines.Strings(i), OEM_CHARSET, 0);
+                const AnsiString oem = WideToAnsiByCharset(obj->Lines.StringRef(i), OEM_CHARSET, 0);
                 obj->Lines.SetStrings(i, AnsiToWideByCharset(OemToAnsiText(oem), DEFAULT_CHARSET, 0));
             }
         }
         obj->HoldsText = true;
     } else if (line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0)) {
-        if (obj->Width < 0) {
-            obj->Left += obj->Width;
-            obj->Width = -obj->Width;
+        if (w < 0) {
+            l += w;
+            w = -w;
         }
-        if (obj->Height < 0) {
-            obj->Top += obj->Height;
-            obj->Height = -obj->Height;
+        if (h < 0) {
+            t += h;
+            h = -h;
         }
-        if (obj->Width == 0) obj->Width = 1;
-        if (obj->Height == 0) obj->Height = 1;
+        if (w == 0) w = 1;
+        if (h == 0) h = 1;
     } else if (TakePictures && (!background || PageBackgroundPicture)) {
+        obj->Left = l;
+        obj->Top = t;
+        obj->Width = w;
+        obj->Height = h;
         DrawPicture(view, *obj);
+        l = obj->Left;
+        t = obj->Top;
+        w = obj->Width;
+        h = obj->Height;
     }
+    obj->Left = l;
+    obj->Top = t;
+    obj->Width = w;
+    obj->Height = h;
 
     if ((FHeaderBand || FFooterBand) && view->Parent()) {
         obj->InHeader = view->Parent() == reinterpret_cast<TvrComponent*>(FHeaderBand);
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
-    const Extended l = obj->Left, t = obj->Top, w = obj->Width, h = obj->Height;
-    MaxBottom = std::max(MaxBottom, t + h);
-    MaxRight = std::max(MaxRight, l + w);
+    const Extended r = l + w, b = t + h;
+    if (MaxBottom < b) MaxBottom = b; // as std::max: a NaN keeps the old value
+    if (MaxRight < r) MaxRight = r;
     if (l < LeastLeft) LeastLeft = l;
     if (t < LeastTop) LeastTop = t;
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    AddEdge(FColumnEdges, l);
-    AddEdge(FColumnEdges, l + w);
-    AddEdge(FRowEdges, t);
-    AddEdge(FRowEdges, t + h);
+    AddObjectEdges(FColumnNear, FColumnEdges, l, r);
+    AddObjectEdges(FRowNear, FRowEdges, t, b);
     FEntries.push_back(NewEntry(obj));
 }
 
@@ -849,35 +890,6 @@ void TvrIEMatrix::Prepare() {
 }
 
 // --- reading -------------------------------------------------------------------------------------
-
-Integer TvrIEMatrix::CellAt(Integer col, Integer row) const {
-    if (col < 0 || row < 0 || col >= ColumnCount || row >= RowCount) return -1;
-    const size_t i = static_cast<size_t>(col + row * ColumnCount);
-    return i < FCells.size() ? FCells[i] : -1;
-}
-
-TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {
-    return ObjectByIndex(CellAt(col, row));
-}
-
-TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
-    if (index < 0 || index >= ObjectCount()) return nullptr;
-    return FEntries[static_cast<size_t>(index)]->Item;
-}
-
-void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
-                                  Integer& rowSpan) const {
-    if (index < 0 || index >= ObjectCount()) {
-        col = row = 0;
-        colSpan = rowSpan = 0;
-        return;
-    }
-    const TvrIEMObjectList& e = *FEntries[static_cast<size_t>(index)];
-    col = e.Col;
-    row = e.Row;
-    colSpan = e.ColSpan;
-    rowSpan = e.RowSpan;
-}
 
 TvrIEMStyle* TvrIEMatrix::StyleByIndex(Integer index) const {
     if (index < 0 || index >= StyleCount()) return nullptr;
