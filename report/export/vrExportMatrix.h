@@ -226,13 +226,15 @@ private:
     const TKind& KindOf(TvrReportComponent* view);
     Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
     bool MemoLooksLike(const TvrIEMStyle& style, const TvrCustomMemoView& memo, const TvrFrame& frame,
-                       int fontSize, Integer charset) const;
+                       Integer charset) const;
     int BuiltFontSize(const TFont& font) const;
+    bool HasBuiltSize(const TFont& styleFont, const TFont& font) const;
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
     Integer StyleWithSides(Integer styleNo, TvrFrameTypes sides);
-    void AddEdge(std::vector<Extended>& edges, Extended value);
+    // (Values by reference: one passed by value is stored right before the call and read back.)
+    void AddEdge(std::vector<Extended>& edges, const Extended& value);
     // The edges as doubles and the highest edge (kept beside FColumnEdges and FRowEdges for
     // AddEdge's search): a value above the highest edge equals none of them.
     struct TNearEdges {
@@ -250,7 +252,7 @@ private:
     static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
     // them: neighbours share edges, so one that the object placed last has too is not looked for.
-    void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, Extended first, Extended second);
+    void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);

@@ -412,6 +412,7 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         {"gap x", [](TvrMemoView& v) { v.GapX += 0.5L; }, true},
         {"gap y beyond a double's precision", [](TvrMemoView& v) { v.GapY += std::ldexp(1.0L, -60); }, true},
         {"paragraph gap", [](TvrMemoView& v) { v.ParagraphGap = 3; }, true},
+        {"paragraph gap a zero of the other sign", [](TvrMemoView& v) { v.ParagraphGap = -v.ParagraphGap; }, false},
         {"character spacing", [](TvrMemoView& v) { v.CharSpacing = 1; }, true},
         {"word break", [](TvrMemoView& v) { v.WordBreak = !v.WordBreak; }, true},
         {"word wrap", [](TvrMemoView& v) { v.WordWrap = !v.WordWrap; }, true},
