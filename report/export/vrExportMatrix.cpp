@@ -92,24 +92,32 @@ String TvrIEMObject::Text() const {
 
 namespace {
 
+// The bytes of an x87 value: the significand, and the sign and exponent (the rest of the 16
+// bytes is padding and is dropped).
+struct TValueBits {
+    std::uint64_t Significand;
+    std::uint64_t SignExponent;
+    explicit TValueBits(const Extended& v) {
+        static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) == 16, "the x87 80-bit format");
+        std::memcpy(static_cast<void*>(this), &v, sizeof(Extended));
+        SignExponent &= 0xFFFF;
+    }
+    // The exponent neither all zeros nor all ones, the significand's leading bit set.
+    bool Normal() const { return (SignExponent & 0x7FFF) - 1 < 0x7FFE && (Significand >> 63) != 0; }
+};
+
 // a == b for x87 values, mostly without loading them into the unit (which is slow for 80-bit
-// values): two normal numbers are equal when their sign, exponent and significand bytes are.
-// Anything else (zeros, infinities, NaNs, denormals) is left to the unit.
-inline bool SameValue(const Extended& a, const Extended& b) {
-    static_assert(std::numeric_limits<Extended>::digits == 64, "the x87 80-bit format");
-    std::uint64_t significandA, significandB;
-    std::uint16_t signExponentA, signExponentB;
-    std::memcpy(&significandA, &a, 8);
-    std::memcpy(&significandB, &b, 8);
-    std::memcpy(&signExponentA, reinterpret_cast<const std::byte*>(&a) + 8, 2);
-    std::memcpy(&signExponentB, reinterpret_cast<const std::byte*>(&b) + 8, 2);
-    // Normal: the exponent neither all zeros nor all ones, the significand's leading bit set.
-    const auto normal = [](std::uint64_t significand, std::uint16_t signExponent) {
-        return static_cast<unsigned>((signExponent & 0x7FFF) - 1) < 0x7FFEu && (significand >> 63) != 0;
-    };
-    if (normal(significandA, signExponentA) && normal(significandB, signExponentB))
-        return significandA == significandB && signExponentA == signExponentB;
+// values): two normal numbers are equal when their bytes are. Anything else (zeros, infinities,
+// NaNs, denormals) is left to the unit.
+inline bool SameValue(const TValueBits& bitsA, const Extended& a, const Extended& b) {
+    const TValueBits bitsB(b);
+    if (bitsA.Normal() && bitsB.Normal())
+        return bitsA.Significand == bitsB.Significand && bitsA.SignExponent == bitsB.SignExponent;
     return a == b;
+}
+
+inline bool SameValue(const Extended& a, const Extended& b) {
+    return SameValue(TValueBits(a), a, b);
 }
 
 // Copies an x87 value as bytes, without the unit.
@@ -408,8 +416,9 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     // The last 100 edges: first the edge met last and the one after it (an object usually begins
     // where the last one began or ended).
     const size_t n = edges.size(), stop = SearchedFrom(n);
+    const TValueBits bits(value);
     for (const size_t i : {near.LastMet, near.LastMet + 1})
-        if (i >= stop && i < n && SameValue(edges[i], value)) {
+        if (i >= stop && i < n && SameValue(bits, value, edges[i])) {
             near.LastMet = i;
             return;
         }
@@ -421,7 +430,7 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
         // Then newest first: a repeated edge is usually among the newest. Equal edges have equal
         // nearest doubles, so only an edge whose double matches is compared in full.
         for (size_t i = n; i > stop; --i)
-            if (near.Near[i - 1] == approx && SameValue(edges[i - 1], value)) {
+            if (near.Near[i - 1] == approx && SameValue(bits, value, edges[i - 1])) {
                 near.LastMet = i - 1;
                 return;
             }
@@ -437,8 +446,9 @@ inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>&
     // AddEdge adds a value only when no searched edge equals it.
     const auto add = [&](const Extended& value) {
         const size_t stop = SearchedFrom(edges.size());
+        const TValueBits bits(value);
         for (int k = 0; k < 2; ++k)
-            if (near.Placed && near.RecentAt[k] >= stop && SameValue(value, near.Recent[k])) {
+            if (near.Placed && near.RecentAt[k] >= stop && SameValue(bits, value, near.Recent[k])) {
                 near.LastMet = near.RecentAt[k];
                 return;
             }
@@ -764,10 +774,10 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
     return true;
 }
 
-} // namespace
-
-// How many entries ahead the passes over all objects fetch the next records.
+// How many entries ahead the pass over all objects fetches their records.
 constexpr size_t PrefetchAhead = 8;
+
+} // namespace
 
 void TvrIEMatrix::SpansAndCells() {
     // One pass finds each entry's cells and paints them: an entry's cells depend on its object
@@ -777,8 +787,8 @@ void TvrIEMatrix::SpansAndCells() {
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
     for (size_t i = 0; i < FEntries.size(); ++i) {
-        // The place of an object some entries ahead is fetched while this one is worked out: the
-        // records lie far apart in memory, each read once here.
+        // The place of an object some entries ahead is fetched while this one is worked out: each
+        // record is read once here, long after it was written, so none is in the cache.
         if (i + PrefetchAhead < FEntries.size()) __builtin_prefetch(&FEntries[i + PrefetchAhead]->Item->Left);
         TvrIEMObjectList& e = *FEntries[i];
         TvrIEMObject& o = *e.Item;
