@@ -533,7 +533,10 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             TvrIEMObject* obj = m.ObjectByIndex(index);
             // The objects mostly come in the order of their cells: the record of one some entries
             // ahead is fetched while this one is written.
-            if (const TvrIEMObject* ahead = m.ObjectByIndex(index + 8)) __builtin_prefetch(&ahead->Written);
+            if (const TvrIEMObject* ahead = m.ObjectByIndex(index + 12)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->Written);
+            }
             if (!obj) {
                 out.Put("<td/>");
                 continue;

@@ -775,7 +775,7 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
 }
 
 // How many entries ahead the pass over all objects fetches their records.
-constexpr size_t PrefetchAhead = 8;
+constexpr size_t PrefetchAhead = 12;
 
 } // namespace
 
@@ -789,7 +789,11 @@ void TvrIEMatrix::SpansAndCells() {
     for (size_t i = 0; i < FEntries.size(); ++i) {
         // The place of an object some entries ahead is fetched while this one is worked out: each
         // record is read once here, long after it was written, so none is in the cache.
-        if (i + PrefetchAhead < FEntries.size()) __builtin_prefetch(&FEntries[i + PrefetchAhead]->Item->Left);
+        if (i + PrefetchAhead < FEntries.size()) {
+            const TvrIEMObject* ahead = FEntries[i + PrefetchAhead]->Item;
+            __builtin_prefetch(&ahead->Left);
+            __builtin_prefetch(&ahead->CellStyle);
+        }
         TvrIEMObjectList& e = *FEntries[i];
         TvrIEMObject& o = *e.Item;
         Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
