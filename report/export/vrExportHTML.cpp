@@ -262,14 +262,10 @@ private:
     size_t FUsed = 0;
 };
 
-// UTF-16 as UTF-8, as WideToUtf8 converts it (a lone surrogate becomes U+FFFD), written in place:
-// a code unit takes three bytes at most (a surrogate pair four).
-void AppendUtf8(String& out, const WideString& wide) {
+// UTF-16 as UTF-8, as WideToUtf8 converts it (a lone surrogate becomes U+FFFD), written at p, which
+// has room for three bytes a code unit (a surrogate pair takes four); returns the end.
+char* Utf8Into(char* p, const WideString& wide) {
     const size_t n = wide.size();
-    const size_t at = out.size();
-    out.resize(at + n * 3);
-    char* const first = out.data() + at;
-    char* p = first;
     for (size_t i = 0; i < n; ++i) {
         char32_t cp = wide[i];
         if (cp < 0x80) {
@@ -296,7 +292,23 @@ void AppendUtf8(String& out, const WideString& wide) {
             *p++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
-    out.resize(at + static_cast<size_t>(p - first));
+    return p;
+}
+
+void AppendUtf8(String& out, const WideString& wide) {
+    const size_t at = out.size();
+    out.resize(at + wide.size() * 3);
+    out.resize(static_cast<size_t>(Utf8Into(out.data() + at, wide) - out.data()));
+}
+
+// Whether a line is written as it is: it begins and ends above the blank and holds none of the
+// characters EscapeTextInto changes. Its UTF-8 would answer the same (a code unit above U+007F
+// gives only bytes above 0x7F), so such a line goes from UTF-16 straight into the page.
+bool PlainLine(const WideString& line) {
+    if (line.empty() || line.front() <= u' ' || line.back() <= u' ') return false;
+    for (const char16_t c : line)
+        if (c < 0x80 && (c == u'&' || c == u'"' || c == u'\r' || c == u'\n' || c == u'<' || c == u'>')) return false;
+    return true;
 }
 
 // An object's text as TvrIEMObject::Text gives it (its lines joined by CR LF) into text, whose
@@ -519,6 +531,12 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
+            // The objects mostly come in the order of their cells: the record of one some entries
+            // ahead is fetched while this one is written.
+            if (const TvrIEMObject* ahead = m.ObjectByIndex(index + 12)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->Written);
+            }
             if (!obj) {
                 out.Put("<td/>");
                 continue;
@@ -547,10 +565,16 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                     out.Put(" class=\"s" + IntToStr(obj->StyleNo) + "\"");
                 }
             }
-            CellText(*obj, text);
-            // Nothing but blanks and control characters: the cell is kept one pixel high.
-            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-                out.Put(" style=\"font-size:1px\"");
+            // A text of one plain line (most cells) is written without the escaping below.
+            const WideString* plain =
+                obj->HoldsText && obj->Lines.Count() == 1 && PlainLine(obj->Lines.StringRef(0)) ? &obj->Lines.StringRef(0)
+                                                                                               : nullptr;
+            if (!plain) {
+                CellText(*obj, text);
+                // Nothing but blanks and control characters: the cell is kept one pixel high.
+                if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+                    out.Put(" style=\"font-size:1px\"");
+            }
             out.Put(">");
             const bool linked = !obj->Hyperlink.empty();
             if (linked) {
@@ -563,7 +587,9 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
                 out.Put(">");
             }
-            if (obj->HoldsText) {
+            if (plain) {
+                out.Advance(Utf8Into(out.Room(3 * plain->size()), *plain));
+            } else if (obj->HoldsText) {
                 out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
             } else if (obj->Bitmap) {
                 const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -90,6 +91,39 @@ String TvrIEMObject::Text() const {
 // --- TvrIEMatrix ---------------------------------------------------------------------------------
 
 namespace {
+
+// The bytes of an x87 value: the significand, and the sign and exponent (the rest of the 16
+// bytes is padding and is dropped).
+struct TValueBits {
+    std::uint64_t Significand;
+    std::uint64_t SignExponent;
+    explicit TValueBits(const Extended& v) {
+        static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) == 16, "the x87 80-bit format");
+        std::memcpy(static_cast<void*>(this), &v, sizeof(Extended));
+        SignExponent &= 0xFFFF;
+    }
+    // The exponent neither all zeros nor all ones, the significand's leading bit set.
+    bool Normal() const { return (SignExponent & 0x7FFF) - 1 < 0x7FFE && (Significand >> 63) != 0; }
+};
+
+// a == b for x87 values, mostly without loading them into the unit (which is slow for 80-bit
+// values): two normal numbers are equal when their bytes are. Anything else (zeros, infinities,
+// NaNs, denormals) is left to the unit.
+inline bool SameValue(const TValueBits& bitsA, const Extended& a, const Extended& b) {
+    const TValueBits bitsB(b);
+    if (bitsA.Normal() && bitsB.Normal())
+        return bitsA.Significand == bitsB.Significand && bitsA.SignExponent == bitsB.SignExponent;
+    return a == b;
+}
+
+inline bool SameValue(const Extended& a, const Extended& b) {
+    return SameValue(TValueBits(a), a, b);
+}
+
+// Copies an x87 value as bytes, without the unit.
+void CopyValue(Extended& to, const Extended& from) {
+    std::memcpy(static_cast<void*>(&to), &from, sizeof(Extended));
+}
 
 // A record handed out again after Clear is set to the values of a new one: it lets go of what it
 // held (texts, pictures), keeping the room of its lists and strings for the next page.
@@ -256,7 +290,7 @@ const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
 // straight from the object: nothing is copied for a look the matrix has already. Every value is
 // taken as the building takes it, so the answer is SameAs's answer for the built style.
 bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& memo, const TvrFrame& frame,
-                                int fontSize, Integer charset) const {
+                                Integer charset) const {
     const bool lit = memo.Highlight()->Active;
     const TFont& font = lit ? *memo.Highlight()->Font() : *memo.Font();
     const TFont& sf = *s.Font();
@@ -266,21 +300,36 @@ bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& m
            s.HAlign == memo.HAlign && s.VAlign == memo.VAlign && s.Frame.Typ == frame.Typ &&
            s.Frame.Width == static_cast<float>(frame.Width()) && s.Frame.Color == frame.Color() &&
            s.Frame.Style == frame.Style() && sf.Color() == font.Color() && sf.Style() == font.Style() &&
-           sf.Size() == fontSize && s.LineSpacing == memo.LineSpacing && s.GapX == memo.GapX &&
-           s.GapY == memo.GapY && s.ParagraphGap == memo.ParagraphGap && s.CharSpacing == memo.CharSpacing &&
+           HasBuiltSize(sf, font) && SameValue(s.LineSpacing, memo.LineSpacing) && SameValue(s.GapX, memo.GapX) &&
+           SameValue(s.GapY, memo.GapY) && SameValue(s.ParagraphGap, memo.ParagraphGap) &&
+           SameValue(s.CharSpacing, memo.CharSpacing) &&
            s.Charset == charset && s.WordBreak == memo.WordBreak && s.Rotation == memo.Rotation() &&
            s.WordWrap == memo.WordWrap && s.BrushStyle == memo.BrushStyle && sf.Name() == font.Name() && sfmt.DecimalSeparator == fmt.DecimalSeparator &&
            sfmt.FormatStr == fmt.FormatStr;
 }
 
+// The resolution a style's font is made with.
+static int StyleFontPpi() {
+    static const TFont fresh;
+    return fresh.PixelsPerInch();
+}
+
 // The point size a style's font gets from `font`: Assign keeps the height at the same resolution
 // and goes through the point size at another; DotMatrixFonts then sets 9 points.
 int TvrIEMatrix::BuiltFontSize(const TFont& font) const {
-    static const TFont fresh;
-    const int ppi = fresh.PixelsPerInch();
+    const int ppi = StyleFontPpi();
     if (DotMatrixFonts) return -MulDiv(-MulDiv(9, ppi, 72), 72, ppi);
     const int height = font.PixelsPerInch() == ppi ? font.Height() : -MulDiv(font.Size(), ppi, 72);
     return -MulDiv(height, 72, ppi);
+}
+
+// Whether style font `sf` has the size BuiltFontSize gives `font`. A point size is worked out from
+// the height, so at the style fonts' resolution equal heights answer without working it out.
+bool TvrIEMatrix::HasBuiltSize(const TFont& sf, const TFont& font) const {
+    const int ppi = StyleFontPpi();
+    if (!DotMatrixFonts && font.Height() == sf.Height() && font.PixelsPerInch() == ppi && sf.PixelsPerInch() == ppi)
+        return true;
+    return sf.Size() == BuiltFontSize(font);
 }
 
 Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
@@ -289,14 +338,13 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     if (memo && frame) {
         // A look met before is found without building it (styles are searched in the same order).
         const TFont& font = memo->Highlight()->Active ? *memo->Highlight()->Font() : *memo->Font();
-        const int size = BuiltFontSize(font);
         const Integer charset = RealCharset(font);
         // No two styles are equal (a style is added only when none equals it), so at most one
         // looks like the object: the one the last object took may be tried first.
-        if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, size, charset))
+        if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset))
             return static_cast<Integer>(FLastMemoStyle);
         for (size_t i = 0; i < FStyles.size(); ++i)
-            if (MemoLooksLike(*FStyles[i], *memo, *frame, size, charset)) {
+            if (MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
                 FLastMemoStyle = i;
                 return static_cast<Integer>(i);
             }
@@ -351,6 +399,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     Near.assign(edges.begin(), edges.end());
     LastMet = 0;
+    Placed = false;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
         if (e > Highest) Highest = e;
@@ -362,27 +411,26 @@ TvrIEMatrix::TNearEdges& TvrIEMatrix::NearEdges(const std::vector<Extended>& edg
     return near;
 }
 
-void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
+void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     TNearEdges& near = NearEdges(edges);
+    // The last 100 edges: first the edge met last and the one after it (an object usually begins
+    // where the last one began or ended).
+    const size_t n = edges.size(), stop = SearchedFrom(n);
+    const TValueBits bits(value);
+    for (const size_t i : {near.LastMet, near.LastMet + 1})
+        if (i >= stop && i < n && SameValue(bits, value, edges[i])) {
+            near.LastMet = i;
+            return;
+        }
     const double approx = static_cast<double>(value);
     // Above every edge (a new row of a page below the others): none can be equal.
-    const size_t n = edges.size();
     if (value > near.Highest) {
         near.Highest = value;
     } else {
-        // The last 100 edges: first the edge met last and the one after it (an object usually
-        // begins where the last one began or ended), then newest first: a repeated edge is usually
-        // among the newest. Equal edges have equal nearest doubles, so only an edge whose double
-        // matches is compared in full.
-        const size_t stop = n > 100 ? n - 100 : 0;
-        const auto equal = [&](size_t i) { return near.Near[i] == approx && edges[i] == value; };
-        for (const size_t i : {near.LastMet, near.LastMet + 1})
-            if (i >= stop && i < n && equal(i)) {
-                near.LastMet = i;
-                return;
-            }
+        // Then newest first: a repeated edge is usually among the newest. Equal edges have equal
+        // nearest doubles, so only an edge whose double matches is compared in full.
         for (size_t i = n; i > stop; --i)
-            if (equal(i - 1)) {
+            if (near.Near[i - 1] == approx && SameValue(bits, value, edges[i - 1])) {
                 near.LastMet = i - 1;
                 return;
             }
@@ -390,6 +438,30 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, Extended value) {
     near.LastMet = n;
     edges.push_back(value);
     near.Near.push_back(approx);
+}
+
+inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
+                                        const Extended& second) {
+    // An edge of the object placed last that AddEdge still searches answers without the call:
+    // AddEdge adds a value only when no searched edge equals it.
+    const auto add = [&](const Extended& value) {
+        const size_t stop = SearchedFrom(edges.size());
+        const TValueBits bits(value);
+        for (int k = 0; k < 2; ++k)
+            if (near.Placed && near.RecentAt[k] >= stop && SameValue(bits, value, near.Recent[k])) {
+                near.LastMet = near.RecentAt[k];
+                return;
+            }
+        AddEdge(edges, value);
+    };
+    add(first);
+    const size_t firstAt = near.LastMet;
+    add(second);
+    near.RecentAt[0] = firstAt;
+    near.RecentAt[1] = near.LastMet;
+    CopyValue(near.Recent[0], first);
+    CopyValue(near.Recent[1], second);
+    near.Placed = true;
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
@@ -505,6 +577,37 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     auto* v = kind.View ? static_cast<TvrView*>(view) : nullptr;
     auto* line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
     TvrIEMObject* obj = FPools->Objects.New();
+    // The place comes first and goes into the record (the far edges into `ends`) at once, to be
+    // read back only after the style and the text: an x87 value read right after it was stored
+    // waits for the store to reach memory, and calls in between keep no x87 value in a register.
+    const bool straightLine = line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0);
+    Extended ends[2]; // right, bottom
+    Extended absLeft, absTop; // kept for the text's wrapping
+    view->AbsPosition(absLeft, absTop);
+    {
+        Extended l = absLeft < 0 ? 0 : absLeft;
+        Extended t = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;
+        Extended w = view->Width();
+        Extended h = view->Height();
+        if (straightLine) {
+            if (w < 0) {
+                l += w;
+                w = -w;
+            }
+            if (h < 0) {
+                t += h;
+                h = -h;
+            }
+            if (w == 0) w = 1;
+            if (h == 0) h = 1;
+        }
+        obj->Left = l;
+        obj->Top = t;
+        obj->Width = w;
+        obj->Height = h;
+        ends[0] = l + w;
+        ends[1] = t + h;
+    }
     obj->StyleNo = BuildStyle(view, v, memo, line);
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
     if (v) obj->Hyperlink = v->URL;
@@ -513,54 +616,42 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;
         obj->Hyperlink = "@" + IntToStr(page);
     }
-    Extended absLeft, absTop;
-    view->AbsPosition(absLeft, absTop);
-    obj->Left = absLeft < 0 ? 0 : absLeft;
-    obj->Top = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;
-    obj->Width = view->Width();
-    obj->Height = view->Height();
 
     const bool textObject = memo && !(PatternAsPicture && memo->BrushStyle > bsClear) &&
                             !(RotatedAsPicture && memo->Rotation() != 0);
     if (textObject) {
-        memo->GetWrappedText(obj->Lines, WrapLines || (StripHtmlTags && memo->AllowHTMLTags), absLeft, absTop);
+        if (WrapLines || (StripHtmlTags && memo->AllowHTMLTags)) {
+            memo->GetWrappedText(FWrappedLines, true, absLeft, absTop);
+            obj->Lines.Assign(FWrappedLines);
+        } else {
+            obj->Lines.Assign(*memo->Memo()); // the text as it is (GetWrappedText unwrapped)
+        }
         if (!StripHtmlTags) obj->HtmlMarkup = memo->AllowHTMLTags;
         if (memo->Font()->Charset() == OEM_CHARSET) {
             for (Integer i = 0; i < obj->Lines.Count(); ++i) {
-                const AnsiString oem = WideToAnsiByCharset(obj->Lines.Strings(i), OEM_CHARSET, 0);
+                const AnsiString oem = WideToAnsiByCharset(obj->Lines.StringRef(i), OEM_CHARSET, 0);
                 obj->Lines.SetStrings(i, AnsiToWideByCharset(OemToAnsiText(oem), DEFAULT_CHARSET, 0));
             }
         }
         obj->HoldsText = true;
-    } else if (line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0)) {
-        if (obj->Width < 0) {
-            obj->Left += obj->Width;
-            obj->Width = -obj->Width;
-        }
-        if (obj->Height < 0) {
-            obj->Top += obj->Height;
-            obj->Height = -obj->Height;
-        }
-        if (obj->Width == 0) obj->Width = 1;
-        if (obj->Height == 0) obj->Height = 1;
-    } else if (TakePictures && (!background || PageBackgroundPicture)) {
+    } else if (!straightLine && TakePictures && (!background || PageBackgroundPicture)) {
         DrawPicture(view, *obj);
+        ends[0] = obj->Left + obj->Width;
+        ends[1] = obj->Top + obj->Height;
     }
 
     if ((FHeaderBand || FFooterBand) && view->Parent()) {
         obj->InHeader = view->Parent() == reinterpret_cast<TvrComponent*>(FHeaderBand);
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
-    const Extended l = obj->Left, t = obj->Top, w = obj->Width, h = obj->Height;
-    MaxBottom = std::max(MaxBottom, t + h);
-    MaxRight = std::max(MaxRight, l + w);
+    const Extended l = obj->Left, t = obj->Top;
+    if (MaxBottom < ends[1]) MaxBottom = ends[1]; // as std::max: a NaN keeps the old value
+    if (MaxRight < ends[0]) MaxRight = ends[0];
     if (l < LeastLeft) LeastLeft = l;
     if (t < LeastTop) LeastTop = t;
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    AddEdge(FColumnEdges, l);
-    AddEdge(FColumnEdges, l + w);
-    AddEdge(FRowEdges, t);
-    AddEdge(FRowEdges, t + h);
+    AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0]);
+    AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1]);
     FEntries.push_back(NewEntry(obj));
 }
 
@@ -624,34 +715,68 @@ struct TSpanHint {
     size_t Start = 0, End = 0;
 };
 
+// The comparisons of an edge with a value, made on the edges' nearest doubles where those decide:
+// rounding to the nearest double keeps order, so differing doubles order their values alike and
+// only equal doubles need the full values (whose loads cost far more).
+class TEdgeOrder {
+public:
+    TEdgeOrder(const std::vector<Extended>& edges, const std::vector<double>& near) : FEdges(edges), FNear(near) {}
+    size_t Count() const { return FEdges.size(); }
+    // edges[k] >= value and edges[k] < value, `approx` being value's double.
+    bool NotBelow(size_t k, Extended value, double approx) const {
+        if (FNear[k] > approx) return true;
+        if (FNear[k] < approx) return false;
+        return FEdges[k] >= value;
+    }
+    bool Below(size_t k, Extended value, double approx) const {
+        if (FNear[k] < approx) return true;
+        if (FNear[k] > approx) return false;
+        return FEdges[k] < value;
+    }
+    size_t LowerBound(Extended value) const {
+        return static_cast<size_t>(std::lower_bound(FEdges.begin(), FEdges.end(), value) - FEdges.begin());
+    }
+
+private:
+    const std::vector<Extended>& FEdges;
+    const std::vector<double>& FNear;
+};
+
 // Index of the first edge not below value and the number of edges after it up to and including
 // the first edge at or beyond value + size; false when no edge lies at or beyond value. The edges
 // the hint names are tried first: each is taken only when it is the first not below value.
-bool FindSpan(const std::vector<Extended>& edges, Extended value, Extended size, Integer& index, Integer& span,
+bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index, Integer& span,
               TSpanHint& hint) {
-    const size_t n = edges.size();
-    const auto first = [&](size_t h) { return h < n && edges[h] >= value && (h == 0 || edges[h - 1] < value); };
+    const size_t n = edges.Count();
+    const double approx = static_cast<double>(value);
+    const auto first = [&](size_t h) {
+        return h < n && edges.NotBelow(h, value, approx) && (h == 0 || edges.Below(h - 1, value, approx));
+    };
     size_t at;
     if (first(hint.Start))
         at = hint.Start;
     else if (first(hint.End))
         at = hint.End;
     else
-        at = static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), value) - edges.begin());
+        at = edges.LowerBound(value);
     if (at == n) return false;
     index = static_cast<Integer>(at);
     span = 0;
     if (size > 0) {
         const Extended end = value + size;
+        const double approxEnd = static_cast<double>(end);
         for (size_t k = at + 1; k < n; ++k) {
             ++span;
-            if (edges[k] >= end) break;
+            if (edges.NotBelow(k, end, approxEnd)) break;
         }
     }
     hint.Start = at;
     hint.End = at + static_cast<size_t>(span);
     return true;
 }
+
+// How many entries ahead the pass over all objects fetches their records.
+constexpr size_t PrefetchAhead = 12;
 
 } // namespace
 
@@ -660,15 +785,24 @@ void TvrIEMatrix::SpansAndCells() {
     // alone, and painting reads only the entries before it, so the records are read once.
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
     TSpanHint colHint, rowHint;
+    // The edges' doubles, kept beside them for AddEdge.
+    const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
     for (size_t i = 0; i < FEntries.size(); ++i) {
+        // The place of an object some entries ahead is fetched while this one is worked out: each
+        // record is read once here, long after it was written, so none is in the cache.
+        if (i + PrefetchAhead < FEntries.size()) {
+            const TvrIEMObject* ahead = FEntries[i + PrefetchAhead]->Item;
+            __builtin_prefetch(&ahead->Left);
+            __builtin_prefetch(&ahead->CellStyle);
+        }
         TvrIEMObjectList& e = *FEntries[i];
         TvrIEMObject& o = *e.Item;
         Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
-        if (FindSpan(FColumnEdges, o.Left, o.Width, col, colSpan, colHint)) {
+        if (FindSpan(columns, o.Left, o.Width, col, colSpan, colHint)) {
             e.Col = col;
             e.ColSpan = colSpan;
         }
-        if (FindSpan(FRowEdges, o.Top, o.Height, row, rowSpan, rowHint)) {
+        if (FindSpan(rows, o.Top, o.Height, row, rowSpan, rowHint)) {
             e.Row = row;
             e.RowSpan = rowSpan;
         }
@@ -850,35 +984,6 @@ void TvrIEMatrix::Prepare() {
 }
 
 // --- reading -------------------------------------------------------------------------------------
-
-Integer TvrIEMatrix::CellAt(Integer col, Integer row) const {
-    if (col < 0 || row < 0 || col >= ColumnCount || row >= RowCount) return -1;
-    const size_t i = static_cast<size_t>(col + row * ColumnCount);
-    return i < FCells.size() ? FCells[i] : -1;
-}
-
-TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {
-    return ObjectByIndex(CellAt(col, row));
-}
-
-TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
-    if (index < 0 || index >= ObjectCount()) return nullptr;
-    return FEntries[static_cast<size_t>(index)]->Item;
-}
-
-void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
-                                  Integer& rowSpan) const {
-    if (index < 0 || index >= ObjectCount()) {
-        col = row = 0;
-        colSpan = rowSpan = 0;
-        return;
-    }
-    const TvrIEMObjectList& e = *FEntries[static_cast<size_t>(index)];
-    col = e.Col;
-    row = e.Row;
-    colSpan = e.ColSpan;
-    rowSpan = e.RowSpan;
-}
 
 TvrIEMStyle* TvrIEMatrix::StyleByIndex(Integer index) const {
     if (index < 0 || index >= StyleCount()) return nullptr;

@@ -27,6 +27,7 @@
 
 #include "gui/Graphics.h"
 #include "gui/Printers.h"
+#include "report/export/vrExportMatrixLines.h"
 #include "report/vrClassCast.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassView.h"
@@ -89,21 +90,22 @@ private:
 // One placed object: its text or picture, its style and its place in matrix coordinates. (The
 // matrix hands its records out again after Clear: a new member also needs its first value set in
 // RenewRecord, vrExportMatrix.cpp, where the record's size is checked.)
-class TvrIEMObject : public TObject {
+class TvrIEMObject final : public TObject {
 public:
     TvrIEMObject();
     ~TvrIEMObject() override;
     String ClassName() const override { return "TvrIEMObject"; }
 
-    TWideStrings Lines;       // the text, one string per line
-    String Hyperlink;         // the object's URL; "#anchor" becomes "@" + the anchor's page
+    // (First: it fills the room the base class leaves after its last member.)
     Integer StyleNo = -1;     // index into the matrix's styles, -1 for none
-    // Left to the exports: 0 when made; they set it when they write the object.
-    Integer Written = 0;
+    TvrIEMLines Lines;        // the text, one string per line
+    String Hyperlink;         // the object's URL; "#anchor" becomes "@" + the anchor's page
     TvrIEMStyle* CellStyle = nullptr;
     std::unique_ptr<TBitmap> Bitmap;        // the picture of a picture cell
     // The picture of a picture cell with MetafilePictures; made only then (nullptr otherwise).
     std::unique_ptr<TMetafile> MetaPicture;
+    // Left to the exports: 0 when made; they set it when they write the object.
+    Integer Written = 0;
     bool HoldsText = true;    // false for pictures
     bool InFooter = false, InHeader = false;
     bool HtmlMarkup = false; // the source text allows markup tags
@@ -116,7 +118,7 @@ public:
 };
 
 // One entry of the matrix: the object and the cells it covers.
-class TvrIEMObjectList : public TObject {
+class TvrIEMObjectList final : public TObject {
 public:
     String ClassName() const override { return "TvrIEMObjectList"; }
     TvrIEMObject* Item = nullptr; // owned by the matrix, freed by Clear
@@ -224,22 +226,33 @@ private:
     const TKind& KindOf(TvrReportComponent* view);
     Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
     bool MemoLooksLike(const TvrIEMStyle& style, const TvrCustomMemoView& memo, const TvrFrame& frame,
-                       int fontSize, Integer charset) const;
+                       Integer charset) const;
     int BuiltFontSize(const TFont& font) const;
+    bool HasBuiltSize(const TFont& styleFont, const TFont& font) const;
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
     Integer StyleWithSides(Integer styleNo, TvrFrameTypes sides);
-    void AddEdge(std::vector<Extended>& edges, Extended value);
+    // (Values by reference: one passed by value is stored right before the call and read back.)
+    void AddEdge(std::vector<Extended>& edges, const Extended& value);
     // The edges as doubles and the highest edge (kept beside FColumnEdges and FRowEdges for
     // AddEdge's search): a value above the highest edge equals none of them.
     struct TNearEdges {
         std::vector<double> Near;
         Extended Highest = 0; // of the edges that are numbers; -infinity when none
         size_t LastMet = 0;   // the index of the edge last met or added
+        // The two edges of the object placed last and their indexes (when Placed).
+        Extended Recent[2] = {0, 0};
+        size_t RecentAt[2] = {0, 0};
+        bool Placed = false;
         void Assign(const std::vector<Extended>& edges);
     };
     TNearEdges& NearEdges(const std::vector<Extended>& edges);
+    // AddEdge searches only the last 100 of `count` edges: from this index on.
+    static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
+    // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
+    // them: neighbours share edges, so one that the object placed last has too is not looked for.
+    void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
@@ -269,6 +282,8 @@ private:
     // only added, so the first equal style found stays the answer until Clear.
     std::map<std::pair<Integer, TColor>, Integer> FFillStyles;
     std::map<std::pair<Integer, int>, Integer> FSideStyles;
+    // The wrapped lines of the last text that is placed as laid out (room kept for the next).
+    TWideStrings FWrappedLines;
     // The style being built for the next object, kept when an equal one exists already.
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
     // The style the last framed text object took: neighbours mostly share their look.
@@ -277,6 +292,37 @@ private:
     TvrBand* FFooterBand = nullptr;
     TvrProgress* FProgress = nullptr;
 };
+
+// The cell readers are inline: the exports call them once or more for every cell.
+
+inline Integer TvrIEMatrix::CellAt(Integer col, Integer row) const {
+    if (col < 0 || row < 0 || col >= ColumnCount || row >= RowCount) return -1;
+    const size_t i = static_cast<size_t>(col + row * ColumnCount);
+    return i < FCells.size() ? FCells[i] : -1;
+}
+
+inline TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {
+    return ObjectByIndex(CellAt(col, row));
+}
+
+inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
+    if (index < 0 || index >= ObjectCount()) return nullptr;
+    return FEntries[static_cast<size_t>(index)]->Item;
+}
+
+inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
+                                         Integer& rowSpan) const {
+    if (index < 0 || index >= ObjectCount()) {
+        col = row = 0;
+        colSpan = rowSpan = 0;
+        return;
+    }
+    const TvrIEMObjectList& e = *FEntries[static_cast<size_t>(index)];
+    col = e.Col;
+    row = e.Row;
+    colSpan = e.ColSpan;
+    rowSpan = e.RowSpan;
+}
 
 // A matrix for the exports that write text only (separated values, tables, plain text): no page
 // background, backdrop or pictures, frames merged, no progress window of its own. `mergeTolerance`

@@ -412,6 +412,7 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         {"gap x", [](TvrMemoView& v) { v.GapX += 0.5L; }, true},
         {"gap y beyond a double's precision", [](TvrMemoView& v) { v.GapY += std::ldexp(1.0L, -60); }, true},
         {"paragraph gap", [](TvrMemoView& v) { v.ParagraphGap = 3; }, true},
+        {"paragraph gap a zero of the other sign", [](TvrMemoView& v) { v.ParagraphGap = -v.ParagraphGap; }, false},
         {"character spacing", [](TvrMemoView& v) { v.CharSpacing = 1; }, true},
         {"word break", [](TvrMemoView& v) { v.WordBreak = !v.WordBreak; }, true},
         {"word wrap", [](TvrMemoView& v) { v.WordWrap = !v.WordWrap; }, true},
@@ -546,8 +547,12 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
     for (int i = 0; i < 110; ++i) highestAgain.emplace_back(5.0L * i, 5);
     highestAgain.emplace_back(1000, 10); // 1000 and 1010, the highest, both more than 100 edges back
     highestAgain.emplace_back(1005, 5);  // 1010 among the newest now
+    auto leaving = stacked;             // edges 0 .. 1200, 210 the oldest of the last 100
+    leaving.emplace_back(210, 1000);    // 1210 new: 210 leaves the last 100
+    leaving.emplace_back(210, 5);       // 210 as the object before began, yet added again
     const TCase cases[] = {
         {"stacked rows", stacked},
+        {"an edge of the object placed last, no longer among the last 100", leaving},
         {"rows met again", revisited},
         {"beyond a double's precision", {{100, 20}, {100 + tiny, 20}, {100, 20 + tiny}, {100 + tiny, 20}}},
         {"the highest edge met again more than 100 edges later", highestAgain},
@@ -575,4 +580,30 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
             EXPECT_EQ(Rows(reused), expected) << "round " << round;
         }
     }
+}
+
+TEST(vrIEMatrix, ARecordsLinesAreTheTextsLinesWhateverItHeldBefore) {
+    // One record's lines assigned in turn, as a reused record gets them: each time exactly the
+    // source's lines, none left over from before.
+    const std::vector<std::vector<WideString>> texts = {
+        {u"one line"}, {u"first", u"", u"third, after an empty one"}, {}, {u""}, {u"a", u"b"}, {u"only"}};
+    TvrIEMLines lines, copy;
+    for (const auto& text : texts) {
+        TWideStrings source;
+        for (const WideString& line : text) source.Add(line);
+        lines.Assign(source);
+        copy.Assign(lines);
+        for (const TvrIEMLines* l : {&lines, &copy}) {
+            ASSERT_EQ(l->Count(), static_cast<Integer>(text.size()));
+            for (size_t i = 0; i < text.size(); ++i) EXPECT_EQ(l->StringRef(static_cast<Integer>(i)), text[i]);
+            EXPECT_EQ(l->StringRef(l->Count()), u"");
+            EXPECT_EQ(l->StringRef(-1), u"");
+        }
+    }
+    lines.SetStrings(1, u"replaced");
+    lines.SetStrings(5, u"beyond");
+    EXPECT_EQ(lines.Count(), 1);
+    EXPECT_EQ(lines.StringRef(0), u"only");
+    copy.Clear();
+    EXPECT_EQ(copy.Count(), 0);
 }
