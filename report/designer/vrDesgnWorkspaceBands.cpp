@@ -76,6 +76,7 @@ bool ArrangeViewsDirectly(TvrComponent* page, const TvrObjectList& objects, bool
     };
     std::vector<TBandInfo> bands;
     std::unordered_map<TvrComponent*, std::ptrdiff_t> bandIndex;
+    bandIndex.reserve(64);
     for (TvrComponent* o : objects) {
         if (vrClassCast<TvrDialogControl>(o)) return false;
         auto* band = vrClassCast<TvrBand>(o);
@@ -87,7 +88,9 @@ bool ArrangeViewsDirectly(TvrComponent* page, const TvrObjectList& objects, bool
                          band->Children()});
     }
     std::vector<TViewState> views;
+    views.reserve(objects.size());
     std::unordered_map<TvrComponent*, size_t> viewIndex;
+    viewIndex.reserve(objects.size());
     for (TvrComponent* o : objects) {
         auto* v = vrClassCast<TvrView>(o);
         if (!v) continue;

@@ -134,6 +134,7 @@ void TvrReportTreeForm::RebuildTree() {
         FComponents.Clear();
         FNodes.Clear();
         std::unordered_map<const TvrComponent*, int> indexOf;
+        indexOf.reserve(shown.size());
         std::vector<TTreeNodes::TNewNode> nodes;
         nodes.reserve(shown.size());
         for (const auto& [component, parent] : shown) {
