@@ -10,6 +10,7 @@
 #include "rtl/Variant.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // Raised by the reader for text that is not a document of this dialect.
@@ -23,6 +24,8 @@ public:
 // references ("a<b" gives "a&#60;b", "&" gives "&#38;"). Every ampersand is escaped, so any text
 // reads back through UnescapeXMLText exactly as it was written.
 String EscapeXMLText(const String& text);
+// Appends EscapeXMLText(text) to out.
+void AppendEscapedXMLText(String& out, std::string_view text);
 // Decodes decimal character references ("&#65;") and "&quot;", "&amp;", "&lt;", "&gt;" in one
 // forward pass; a decoded character is not looked at again. An ampersand that begins none of
 // these (a lone "&", "&apos;", "&#x41;", "&#;", "&#65" without ";") stays as it is.

@@ -4,6 +4,7 @@
 #include "rtl/CodePage.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -40,23 +41,45 @@ bool StartsWithAt(const String& text, size_t i, const char* word, size_t len) {
 
 } // namespace
 
-String EscapeXMLText(const String& text) {
-    size_t first = 0;
-    while (first < text.size() && !IsSpecial(static_cast<unsigned char>(text[first])))
-        ++first;
-    if (first == text.size()) return text;
+namespace {
 
-    String result;
-    result.reserve(text.size() + 16);
-    result.append(text, 0, first);
+// Appends text from index first on, escaped; text before first holds nothing to escape.
+void AppendEscapedFrom(String& out, std::string_view text, size_t first) {
+    out.append(text.data(), first);
     for (size_t i = first; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (IsSpecial(c))
-            AppendReference(result, c);
+            AppendReference(out, c);
         else
-            result += static_cast<char>(c);
+            out += static_cast<char>(c);
     }
+}
+
+size_t FirstSpecial(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && !IsSpecial(static_cast<unsigned char>(text[first])))
+        ++first;
+    return first;
+}
+
+} // namespace
+
+String EscapeXMLText(const String& text) {
+    const size_t first = FirstSpecial(text);
+    if (first == text.size()) return text;
+    String result;
+    result.reserve(text.size() + 16);
+    AppendEscapedFrom(result, text, first);
     return result;
+}
+
+void AppendEscapedXMLText(String& out, std::string_view text) {
+    const size_t first = FirstSpecial(text);
+    if (first == text.size()) {
+        out.append(text);
+        return;
+    }
+    AppendEscapedFrom(out, text, first);
 }
 
 String UnescapeXMLText(const String& text) {

@@ -14,10 +14,12 @@
 #include "rtl/StrUtils.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -45,14 +47,25 @@ String ListText(TStrings* list) {
     return WithoutFinalBreak(list ? list->Text() : String());
 }
 
-// Appends ` <prefix><name>="<value>"`.
-void PutAttribute(String& out, const String& prefix, const String& name, const String& value) {
-    out.reserve(out.size() + prefix.size() + name.size() + value.size() + 4);
+// Appends ` <prefix><name>="`; the value and the closing quote follow.
+void OpenAttribute(String& out, const String& prefix, std::string_view name) {
     out += ' ';
     out += prefix;
     out += name;
     out += "=\"";
+}
+
+// Appends ` <prefix><name>="<value>"`.
+void PutAttribute(String& out, const String& prefix, std::string_view name, std::string_view value) {
+    OpenAttribute(out, prefix, name);
     out += value;
+    out += '"';
+}
+
+// Appends ` <prefix><name>="<value escaped>"`.
+void PutEscapedAttribute(String& out, const String& prefix, std::string_view name, std::string_view value) {
+    OpenAttribute(out, prefix, name);
+    AppendEscapedXMLText(out, value);
     out += '"';
 }
 
@@ -214,97 +227,54 @@ String TvrXMLSerializer::DecodeText(const String& Unescaped) const {
 
 // --- writing --------------------------------------------------------------------------------------
 
-void TvrXMLSerializer::PutValue(String& Out, TPersistent* Obj, const meta::TPropInfo& Prop, const String& Prefix,
-                                TPersistent* Ancestor) {
-    // Obj and Ancestor (when given) have the class record whose property list Prop is from.
-    // Most properties hold their defaults and write nothing.
-    switch (Prop.Kind) {
-    case TPropKind::Integer:
-    case TPropKind::Char:
-    case TPropKind::Set:
-    case TPropKind::Enumeration:
-    case TPropKind::Boolean: {
-        const Int64 v = OrdOf(Obj, Prop);
-        const bool write = WriteDefaults || (Ancestor ? v != OrdOf(Ancestor, Prop)
-                                                      : (!Prop.HasDefault || v != Prop.Default));
-        if (!write) return;
-        const bool named = Prop.Kind == TPropKind::Enumeration || Prop.Kind == TPropKind::Boolean;
-        PutAttribute(Out, Prefix, Prop.Name, named ? Prop.EnumInfo->NameOf(v) : IntToStr(v));
-        return;
-    }
-    case TPropKind::Float: {
-        const Extended v = FloatOf(Obj, Prop);
-        const bool write = WriteDefaults || !Ancestor ||
-                           std::fabs(static_cast<double>(v - FloatOf(Ancestor, Prop))) >= 0.000001;
-        if (write) PutAttribute(Out, Prefix, Prop.Name, FloatToStr(v));
-        return;
-    }
-    case TPropKind::String:
-    case TPropKind::WideString: {
-        const String v = StrOf(Obj, Prop);
-        const bool write = WriteDefaults || (Ancestor ? v != StrOf(Ancestor, Prop) : !v.empty());
-        if (write && !v.empty()) PutAttribute(Out, Prefix, Prop.Name, EscapeXMLText(v));
-        return;
-    }
-    case TPropKind::Variant: {
-        const Variant v = GetVariantProp(Obj, Prop);
-        const String text = VariantToXMLText(v);
-        const bool write = WriteDefaults || !Ancestor || text != VariantToXMLText(GetVariantProp(Ancestor, Prop));
-        if (write && !text.empty()) PutAttribute(Out, Prefix, Prop.Name, text);
-        return;
-    }
-    case TPropKind::Component: {
-        auto* ref = Cast<TComponent>(ObjectOf(Obj, Prop));
-        String text;
-        if (!Ancestor) {
-            if (ref) text = ComponentPathName(OwnerReport, ref);
-        } else {
-            auto* anc = Cast<TComponent>(ObjectOf(Ancestor, Prop));
-            if ((ref && anc && SameText(ref->Name(), anc->Name())) || (!ref && !anc))
-                text.clear();
-            else if (!ref)
-                text = "nil";
-            else
-                text = ComponentPathName(OwnerReport, ref);
-        }
-        if (!text.empty()) PutAttribute(Out, Prefix, Prop.Name, text);
-        return;
-    }
-    case TPropKind::Strings: {
-        auto* list = Cast<TStrings>(ObjectOf(Obj, Prop));
-        const String text = ListText(list);
-        if (Ancestor && !WriteDefaults && text == ListText(Cast<TStrings>(ObjectOf(Ancestor, Prop)))) return;
-        PutAttribute(Out, Prefix, Prop.Name + ".Text", EscapeXMLText(text));
-        return;
-    }
-    case TPropKind::Object: {
-        auto* sub = Cast<TPersistent>(ObjectOf(Obj, Prop));
-        auto* subAncestor = Ancestor ? Cast<TPersistent>(ObjectOf(Ancestor, Prop)) : nullptr;
-        if (sub) PutProps(Out, sub, Prefix + Prop.Name + ".", subAncestor);
-        return;
-    }
-    default:
-        return;
-    }
+namespace {
+
+// Writes the attributes of an object and of the objects it holds into one text. The name prefix
+// of a held object ("Frame.", "Frame.Left.") is kept in one buffer that grows on the way down and
+// shrinks on the way back, and every value goes straight into the text.
+class TAttributeWriter {
+public:
+    TAttributeWriter(const TvrXMLSerializer& Serializer, String& Out, const String& Prefix)
+        : FSerializer(Serializer), FOut(Out), FPrefix(Prefix) {}
+
+    // Casts: CastsOf(Obj).
+    void Props(TPersistent* Obj, const TTypeCasts* Casts, TPersistent* Ancestor);
+
+private:
+    // Ordinal kinds are asked in the loop over the properties, where most end as defaults; the
+    // attributes that are written, and all other kinds, are written out of it.
+    void PutOrdinal(const meta::TPropInfo& Prop, Int64 Value);
+    void PutOther(TPersistent* Obj, const meta::TPropInfo& Prop, TPersistent* Ancestor);
+
+    const TvrXMLSerializer& FSerializer;
+    String& FOut;
+    String FPrefix;
+};
+
+bool IsOrdinal(TPropKind kind) {
+    return kind == TPropKind::Integer || kind == TPropKind::Char || kind == TPropKind::Set ||
+           kind == TPropKind::Enumeration || kind == TPropKind::Boolean;
 }
 
-String TvrXMLSerializer::WritePropsText(TPersistent* Obj, const String& Prefix, TPersistent* Ancestor) {
-    String s;
-    PutProps(s, Obj, Prefix, Ancestor);
-    return s;
-}
-
-void TvrXMLSerializer::PutProps(String& Out, TPersistent* Obj, const String& Prefix, TPersistent* Ancestor) {
-    if (!Obj) return;
-    const TTypeCasts* casts = CastsOf(Obj);
-    auto* comp = Cast<TvrComponent>(casts, Obj);
+void TAttributeWriter::Props(TPersistent* Obj, const TTypeCasts* Casts, TPersistent* Ancestor) {
+    auto* comp = Cast<TvrComponent>(Casts, Obj);
     TWritingFlag writing(comp);
     TWritingFlag ancestorWriting(Ancestor);
-    if (!Ancestor && AncestorLookup && comp && Prefix.empty()) Ancestor = AncestorLookup(comp->Name());
+    if (!Ancestor && FSerializer.AncestorLookup && comp && FPrefix.empty())
+        Ancestor = FSerializer.AncestorLookup(comp->Name());
     if (Ancestor && &meta::ClassInfoOf(*Ancestor) != &meta::ClassInfoOf(*Obj)) Ancestor = nullptr;
+    // Obj and Ancestor (when given) have the class record whose property list this is.
+    const bool writeDefaults = FSerializer.WriteDefaults;
     for (const meta::TPropInfo* prop : GetPropList(Obj)) {
         if (!StoredOf(Obj, *prop)) continue;
-        PutValue(Out, Obj, *prop, Prefix, Ancestor);
+        if (IsOrdinal(prop->Kind)) {
+            // Most properties hold their defaults and write nothing.
+            const Int64 v = OrdOf(Obj, *prop);
+            if (writeDefaults || (Ancestor ? v != OrdOf(Ancestor, *prop) : (!prop->HasDefault || v != prop->Default)))
+                PutOrdinal(*prop, v);
+        } else {
+            PutOther(Obj, *prop, Ancestor);
+        }
     }
     String text;
     if (comp && comp->GetLayoutText(text)) {
@@ -312,11 +282,107 @@ void TvrXMLSerializer::PutProps(String& Out, TPersistent* Obj, const String& Pre
         String ancestorText;
         auto* ancComp = Cast<TvrComponent>(Ancestor);
         if (!(ancComp && ancComp->GetLayoutText(ancestorText) && WithoutFinalBreak(ancestorText) == text))
-            PutAttribute(Out, Prefix, "Text", EscapeXMLText(text));
+            PutEscapedAttribute(FOut, FPrefix, "Text", text);
     }
-    const String data = PropDataBytes(Obj, Cast<TPicture>(casts, Obj), OwnerReport);
-    if (!data.empty() && !(Ancestor && PropDataBytes(Ancestor, Cast<TPicture>(Ancestor), OwnerReport) == data))
-        PutAttribute(Out, Prefix, "PropData", data);
+    TComponent* owner = FSerializer.OwnerReport;
+    const String data = PropDataBytes(Obj, Cast<TPicture>(Casts, Obj), owner);
+    if (!data.empty() && !(Ancestor && PropDataBytes(Ancestor, Cast<TPicture>(Ancestor), owner) == data))
+        PutAttribute(FOut, FPrefix, "PropData", data);
+}
+
+void TAttributeWriter::PutOrdinal(const meta::TPropInfo& Prop, Int64 Value) {
+    OpenAttribute(FOut, FPrefix, Prop.Name);
+    if (Prop.Kind == TPropKind::Enumeration || Prop.Kind == TPropKind::Boolean) {
+        FOut += Prop.EnumInfo->NameOf(Value);
+    } else {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+        FOut.append(digits, static_cast<size_t>(end - digits));
+    }
+    FOut += '"';
+}
+
+void TAttributeWriter::PutOther(TPersistent* Obj, const meta::TPropInfo& Prop, TPersistent* Ancestor) {
+    const bool writeDefaults = FSerializer.WriteDefaults;
+    switch (Prop.Kind) {
+    case TPropKind::Float: {
+        const Extended v = FloatOf(Obj, Prop);
+        const bool write = writeDefaults || !Ancestor ||
+                           std::fabs(static_cast<double>(v - FloatOf(Ancestor, Prop))) >= 0.000001;
+        if (!write) return;
+        OpenAttribute(FOut, FPrefix, Prop.Name);
+        AppendFloatToStr(FOut, v);
+        FOut += '"';
+        return;
+    }
+    case TPropKind::String:
+    case TPropKind::WideString: {
+        const String v = StrOf(Obj, Prop);
+        const bool write = writeDefaults || (Ancestor ? v != StrOf(Ancestor, Prop) : !v.empty());
+        if (write && !v.empty()) PutEscapedAttribute(FOut, FPrefix, Prop.Name, v);
+        return;
+    }
+    case TPropKind::Variant: {
+        const Variant v = GetVariantProp(Obj, Prop);
+        const String text = VariantToXMLText(v);
+        const bool write = writeDefaults || !Ancestor || text != VariantToXMLText(GetVariantProp(Ancestor, Prop));
+        if (write && !text.empty()) PutAttribute(FOut, FPrefix, Prop.Name, text);
+        return;
+    }
+    case TPropKind::Component: {
+        auto* ref = Cast<TComponent>(ObjectOf(Obj, Prop));
+        String text;
+        TComponent* owner = FSerializer.OwnerReport;
+        if (!Ancestor) {
+            if (ref) text = ComponentPathName(owner, ref);
+        } else {
+            auto* anc = Cast<TComponent>(ObjectOf(Ancestor, Prop));
+            if ((ref && anc && SameText(ref->Name(), anc->Name())) || (!ref && !anc))
+                text.clear();
+            else if (!ref)
+                text = "nil";
+            else
+                text = ComponentPathName(owner, ref);
+        }
+        if (!text.empty()) PutAttribute(FOut, FPrefix, Prop.Name, text);
+        return;
+    }
+    case TPropKind::Strings: {
+        auto* list = Cast<TStrings>(ObjectOf(Obj, Prop));
+        const String text = ListText(list);
+        if (Ancestor && !writeDefaults && text == ListText(Cast<TStrings>(ObjectOf(Ancestor, Prop)))) return;
+        FOut += ' ';
+        FOut += FPrefix;
+        FOut += Prop.Name;
+        FOut += ".Text=\"";
+        AppendEscapedXMLText(FOut, text);
+        FOut += '"';
+        return;
+    }
+    case TPropKind::Object: {
+        TObject* held = ObjectOf(Obj, Prop);
+        const TTypeCasts* heldCasts = held ? CastsOf(held) : nullptr;
+        auto* sub = Cast<TPersistent>(heldCasts, held);
+        auto* subAncestor = Ancestor ? Cast<TPersistent>(ObjectOf(Ancestor, Prop)) : nullptr;
+        if (!sub) return;
+        const size_t prefixLength = FPrefix.size();
+        FPrefix += Prop.Name;
+        FPrefix += '.';
+        Props(sub, heldCasts, subAncestor);
+        FPrefix.resize(prefixLength);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+String TvrXMLSerializer::WritePropsText(TPersistent* Obj, const String& Prefix, TPersistent* Ancestor) {
+    String s;
+    if (Obj) TAttributeWriter(*this, s, Prefix).Props(Obj, CastsOf(Obj), Ancestor);
+    return s;
 }
 
 void TvrXMLSerializer::WriteElement(TvrComponent* Obj, bool KeepClassNames, bool IsRoot, String& Name,
@@ -325,7 +391,7 @@ void TvrXMLSerializer::WriteElement(TvrComponent* Obj, bool KeepClassNames, bool
     // Written into AttrText as it stands, so that a caller writing many elements reuses its room.
     AttrText.clear();
     if (!IsRoot) PutAttribute(AttrText, String(), "Name", Obj->Name());
-    PutProps(AttrText, Obj, String(), nullptr);
+    TAttributeWriter(*this, AttrText, String()).Props(Obj, CastsOf(Obj), nullptr);
 }
 
 void TvrXMLSerializer::WriteItem(TvrComponent* Obj, bool SaveChildren, bool KeepClassNames, TvrXMLItem& Item,

@@ -59,9 +59,6 @@ public:
     void CopyPendingReferences(std::vector<TvrFixupItem>& List) const;
 
 private:
-    // Append the attributes of Obj / of one of its properties to Out.
-    void PutProps(String& Out, TPersistent* Obj, const String& Prefix, TPersistent* Ancestor);
-    void PutValue(String& Out, TPersistent* Obj, const meta::TPropInfo& Prop, const String& Prefix, TPersistent* Ancestor);
     void WriteItem(TvrComponent* Obj, bool SaveChildren, bool KeepClassNames, TvrXMLItem& Item, bool IsRoot);
     void ReadItem(TvrComponent* Obj, TvrXMLItem& Item);
     void SetProp(TPersistent* Obj, const String& Name, const String& RawValue);

@@ -309,21 +309,22 @@ namespace {
 
 // The font colour is the text colour of an enabled control (active or inactive window); a
 // disabled control shows its text in the system's grey whatever its font colour, as the
-// platform draws it.
+// platform draws it. Each colour is one brush that its roles share (a colour set is a brush of
+// that colour set), so that a new widget does not make nine.
 void SetTextRoles(QPalette& pal, const TFont& font) {
-    const QColor c = ToQColor(font.Color());
-    const QColor grey = ToQColor(clGrayText);
+    const QBrush c(ToQColor(font.Color()));
+    const QBrush grey(ToQColor(clGrayText));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        pal.setColor(QPalette::Active, role, c);
-        pal.setColor(QPalette::Inactive, role, c);
-        pal.setColor(QPalette::Disabled, role, grey);
+        pal.setBrush(QPalette::Active, role, c);
+        pal.setBrush(QPalette::Inactive, role, c);
+        pal.setBrush(QPalette::Disabled, role, grey);
     }
 }
 
 void SetBackgroundRoles(QPalette& pal, TColor color) {
-    const QColor c = ToQColor(color);
-    pal.setColor(QPalette::Base, c);
-    pal.setColor(QPalette::Window, c);
+    const QBrush c(ToQColor(color));
+    pal.setBrush(QPalette::Base, c);
+    pal.setBrush(QPalette::Window, c);
 }
 
 } // namespace

@@ -91,6 +91,9 @@ Int64 StrToInt64Def(const String& s, Int64 def);
 
 String FloatToStr(Extended value); // 15 significant digits, general format
 String FloatToStr(Extended value, const TFormatSettings& fs);
+// out += FloatToStr(value); a whole number goes into out without a text of its own (writers of
+// many numbers, as the layout writer, append them this way).
+void AppendFloatToStr(String& out, Extended value);
 enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // Precision is kept within 2..18 significant digits. ffFixed, ffNumber and ffCurrency fall back
 // to ffGeneral when the value has more integer digits than the precision.

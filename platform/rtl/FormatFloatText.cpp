@@ -2,6 +2,7 @@
 #include "rtl/FormatDecimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -114,6 +115,19 @@ String CurrencyText(const TFloatRec& rec, int decimals, const TFormatSettings& f
     return out;
 }
 
+// A whole number of at most 15 digits is written as its digits (with the sign; -0 as 0): no
+// rounding and no separator can come into it. Layouts hold such numbers by the thousand. False,
+// with out as it was, for any other value.
+bool AppendWholeNumber(String& out, Extended value) {
+    if (!(std::fabs(value) < 1e15L)) return false;
+    const long long whole = static_cast<long long>(value);
+    if (static_cast<Extended>(whole) != value) return false;
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+    return true;
+}
+
 } // namespace
 
 String FloatToText(const TNumberSource& value, TFloatFormat format, int precision, int digits,
@@ -143,13 +157,13 @@ String FloatToStr(Extended value) {
 }
 
 String FloatToStr(Extended value, const TFormatSettings& fs) {
-    // A whole number of at most 15 digits is written as its digits (with the sign; -0 as 0):
-    // no rounding and no separator can come into it. Layouts hold such numbers by the thousand.
-    if (std::fabs(value) < 1e15L) {
-        const long long whole = static_cast<long long>(value);
-        if (static_cast<Extended>(whole) == value) return std::to_string(whole);
-    }
+    String out;
+    if (AppendWholeNumber(out, value)) return out;
     return FloatToText(TNumberSource{false, value, {}}, TFloatFormat::ffGeneral, 15, 0, fs);
+}
+
+void AppendFloatToStr(String& out, Extended value) {
+    if (!AppendWholeNumber(out, value)) out += FloatToStr(value);
 }
 
 String FloatToStrF(Extended value, TFloatFormat format, int precision, int digits) {

@@ -20,6 +20,7 @@
 #include "report/designer/vrSynMemo.h"
 #include "report/designer/vrrcDesign.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassCast.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassOptions.h"
@@ -34,6 +35,7 @@
 #include "rtl/SysUtils.h"
 
 #include <cmath>
+#include <unordered_map>
 
 ORV_META_IMPL(TvrDesignerForm)
 namespace {
@@ -581,8 +583,10 @@ void TvrDesignerForm::SetModified(bool Value) {
         if (!FReportReloading) Workspace->AdjustBands(true);
     }
     // The inspector shows the values the change gave (unless it made the change itself), and the
-    // report tree the names.
-    if (ObjectInspector && originator != ObjectInspector && !ObjectInspector->Locked())
+    // report tree the names. A reload showed the page's values when it selected the page, just
+    // before.
+    if (ObjectInspector && originator != ObjectInspector && !ObjectInspector->Locked() &&
+        !(FReportReloading && Page()))
         ObjectInspector->RefreshProperties();
     // A page renamed in the inspector: its tab takes the new name (the page stays shown and the
     // inspector keeps the focus).
@@ -683,11 +687,15 @@ bool TvrDesignerForm::PageOfSubreport(TvrPage* APage, TvrComponent** Subreport) 
 std::vector<String> TvrDesignerForm::PageTabTexts() const {
     std::vector<String> tabs{GetResources().GetString("dsCode")};
     TvrReport* r = Report();
+    // A subreport's page is named after the first subreport showing it: one pass over the
+    // objects finds them for every page.
+    std::unordered_map<const TvrPage*, TvrComponent*> subreportOf;
+    for (TvrComponent* o : r->AllObjects())
+        if (auto* s = vrClassCast<TvrSubreport>(o)) subreportOf.try_emplace(s->Page(), s);
     const int count = r->GetPagesCount();
     for (int i = 0; i < count; ++i) {
         TvrPage* p = r->GetPage(i);
-        TvrComponent* sub = nullptr;
-        if (PageOfSubreport(p, &sub)) tabs.push_back(sub->Name());
+        if (const auto sub = subreportOf.find(p); sub != subreportOf.end()) tabs.push_back(sub->second->Name());
         else if (dynamic_cast<TvrDataPage*>(p)) tabs.push_back(GetResources().GetString("dsData"));
         else if (!p->Name().empty()) tabs.push_back(p->Name());
         else tabs.push_back(GetResources().GetString("dsPage") + IntToStr(i + 1));

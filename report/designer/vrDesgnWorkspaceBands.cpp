@@ -3,6 +3,7 @@
 // container control under their corner; bands first in the object list.
 #include "report/designer/vrDesgnWorkspace.h"
 
+#include "report/vrClassCast.h"
 #include "report/vrDMPClass.h"
 
 #include <algorithm>
@@ -75,9 +76,10 @@ bool ArrangeViewsDirectly(TvrComponent* page, const TvrObjectList& objects, bool
     };
     std::vector<TBandInfo> bands;
     std::unordered_map<TvrComponent*, std::ptrdiff_t> bandIndex;
+    bandIndex.reserve(64);
     for (TvrComponent* o : objects) {
-        if (dynamic_cast<TvrDialogControl*>(o)) return false;
-        auto* band = dynamic_cast<TvrBand*>(o);
+        if (vrClassCast<TvrDialogControl>(o)) return false;
+        auto* band = vrClassCast<TvrBand>(o);
         if (!band) continue;
         if (band->Vertical || band->Parent() != page || bandIndex.count(band)) return false;
         bandIndex.emplace(band, static_cast<std::ptrdiff_t>(bands.size()));
@@ -86,11 +88,13 @@ bool ArrangeViewsDirectly(TvrComponent* page, const TvrObjectList& objects, bool
                          band->Children()});
     }
     std::vector<TViewState> views;
+    views.reserve(objects.size());
     std::unordered_map<TvrComponent*, size_t> viewIndex;
+    viewIndex.reserve(objects.size());
     for (TvrComponent* o : objects) {
-        auto* v = dynamic_cast<TvrView*>(o);
+        auto* v = vrClassCast<TvrView>(o);
         if (!v) continue;
-        if (dynamic_cast<TvrDMPMemoView*>(v) || dynamic_cast<TvrDMPLineView*>(v) || dynamic_cast<TvrDMPCommand*>(v) ||
+        if (vrClassCast<TvrDMPMemoView>(v) || vrClassCast<TvrDMPLineView>(v) || vrClassCast<TvrDMPCommand>(v) ||
             !v->Children().empty() || viewIndex.count(v))
             return false;
         std::ptrdiff_t parent = -1;
@@ -169,7 +173,7 @@ void TvrDesignerWorkspace::AdjustBands(bool stick) {
     // 1. The horizontal bands with their keys, in key order (equal keys in list order).
     std::vector<TStackEntry> list;
     for (TvrComponent* o : *Objects)
-        if (auto* band = dynamic_cast<TvrBand*>(o); band && !band->Vertical)
+        if (auto* band = vrClassCast<TvrBand>(o); band && !band->Vertical)
             list.push_back({band, SortKey(band, reportPage && reportPage->TitleBeforeHeader), String()});
     std::stable_sort(list.begin(), list.end(),
                      [](const TStackEntry& a, const TStackEntry& b) { return a.Key < b.Key; });
@@ -232,16 +236,16 @@ void TvrDesignerWorkspace::AdjustBands(bool stick) {
     const TvrObjectList objects = *Objects;
     if (!ArrangeByMoving && ArrangeViewsDirectly(Page, objects, stick)) {
         std::stable_partition(Objects->begin(), Objects->end(),
-                              [](TvrComponent* o) { return dynamic_cast<TvrBand*>(o) != nullptr; });
+                              [](TvrComponent* o) { return vrClassCast<TvrBand>(o) != nullptr; });
         return;
     }
     std::vector<TvrView*> views;
     views.reserve(objects.size());
     for (TvrComponent* o : objects)
-        if (auto* v = dynamic_cast<TvrView*>(o)) views.push_back(v);
+        if (auto* v = vrClassCast<TvrView>(o)) views.push_back(v);
     for (size_t i = 0; i < objects.size(); ++i) {
         TvrComponent* o = objects[i];
-        if (auto* band = dynamic_cast<TvrBand*>(o)) {
+        if (auto* band = vrClassCast<TvrBand>(o)) {
             if (band->Vertical) continue;
             const std::vector<TvrComponent*> children = band->Children();
             for (TvrComponent* child : children) {
@@ -257,11 +261,11 @@ void TvrDesignerWorkspace::AdjustBands(bool stick) {
                     v->SetParent(band);
                 }
             }
-        } else if (auto* control = dynamic_cast<TvrDialogControl*>(o)) {
+        } else if (auto* control = vrClassCast<TvrDialogControl>(o)) {
             const Extended x = control->AbsLeft(), y = control->AbsTop();
             TvrComponent* container = nullptr;
             for (size_t j = i; j-- > 0;) {
-                auto* c = dynamic_cast<TvrDialogControl*>(objects[j]);
+                auto* c = vrClassCast<TvrDialogControl>(objects[j]);
                 if (!c || c == control || !c->AcceptChild(control)) continue;
                 const Extended l = c->AbsLeft(), t = c->AbsTop();
                 if (x >= l && x < l + c->Width() && y >= t && y < t + c->Height()) {
@@ -285,7 +289,7 @@ void TvrDesignerWorkspace::AdjustBands(bool stick) {
     }
     // 6. Bands first.
     std::stable_partition(Objects->begin(), Objects->end(),
-                          [](TvrComponent* o) { return dynamic_cast<TvrBand*>(o) != nullptr; });
+                          [](TvrComponent* o) { return vrClassCast<TvrBand>(o) != nullptr; });
 }
 
 void TvrDesignerWorkspace::FitBandToChildren(TvrBand* band) {

@@ -134,6 +134,7 @@ void TvrReportTreeForm::RebuildTree() {
         FComponents.Clear();
         FNodes.Clear();
         std::unordered_map<const TvrComponent*, int> indexOf;
+        indexOf.reserve(shown.size());
         std::vector<TTreeNodes::TNewNode> nodes;
         nodes.reserve(shown.size());
         for (const auto& [component, parent] : shown) {
@@ -143,9 +144,12 @@ void TvrReportTreeForm::RebuildTree() {
             nodes.push_back({at != indexOf.end() ? at->second : -1, text(component), component, picture, picture});
             FComponents.Add(component);
         }
-        for (TTreeNode* node : items->AddChildObjects(nullptr, nodes))
+        // Every node that holds others shows them (a leaf has nothing to open: expanding each
+        // one would only have the view remember thousands of expanded rows).
+        for (TTreeNode* node : items->AddChildObjects(nullptr, nodes)) {
             FNodes.Add(node);
-        Tree->FullExpand();
+            if (node->HasChildren()) node->Expand(false);
+        }
     }
     FShown = std::move(shown);
     ShowSelection();

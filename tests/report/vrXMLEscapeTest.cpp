@@ -33,8 +33,13 @@ TEST(vrXMLEscape, EscapesTheSixSpecialCharactersAsDecimalReferences) {
         {"&#65;", "&#38;#65;"},
         {"\xE4\xB8\xAD\xE6\x96\x87<", "\xE4\xB8\xAD\xE6\x96\x87&#60;"}, // 中文<
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
         EXPECT_EQ(EscapeXMLText(c.in), c.out) << c.in;
+        // Appended after what a text holds (the layout writer's way), the same characters.
+        String appended = "Memo=\"";
+        AppendEscapedXMLText(appended, c.in);
+        EXPECT_EQ(appended, String("Memo=\"") + c.out) << c.in;
+    }
 }
 
 TEST(vrXMLEscape, LongTextsFollowTheSameRules) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -228,6 +229,20 @@ TEST(FloatToStr, WholeNumbersAsTheGeneralForm) {
     }
     EXPECT_EQ(FloatToStr(999999999999999), "999999999999999");
     EXPECT_EQ(FloatToStr(-1047), "-1047");
+}
+
+// Appending leaves what the text held and adds FloatToStr's text: whole numbers (written there
+// without a text of their own), fractions, the largest and smallest, and the special values.
+TEST(FloatToStr, AppendingAddsTheSameText) {
+    std::vector<Extended> values = {0, -0.0, 1, -1, 1047, -1047, 999999999999999, -999999999999999, 1e15,
+                                    -1e15, 1e15L + 2, 1e19L, 0.5, -2.5, 1e-20L, 718.1107, 49.6646019924099};
+    for (const FloatCase& c : FloatToStrCases)
+        values.push_back(c.value);
+    for (const Extended v : values) {
+        String out = "Left=\"";
+        AppendFloatToStr(out, v);
+        EXPECT_EQ(out, "Left=\"" + FloatToStr(v)) << (double)v;
+    }
 }
 
 TEST(FloatToStr, UsesTheDecimalSeparator) {
