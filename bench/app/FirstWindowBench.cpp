@@ -316,6 +316,17 @@ void BM_StartToLoginAgainstPlainDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToLoginAgainstPlainDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Logs in at the program's login window and waits for the main window: Enter in the operator's
+// name (admin, remembered), Enter in the empty password.
+bool LogInToMainWindow(const TStarted& login) {
+    if (!login.Window) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Display().PressEnter(login.Window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Display().PressEnter(login.Window);
+    return Display().WaitForWindow(ProductName) != 0;
+}
+
 void BM_ResidentAtMainWindowAgainstPlainDialog(benchmark::State& state) {
     if (!Display().Running()) {
         state.SkipWithError("Xvfb did not start");
@@ -324,15 +335,7 @@ void BM_ResidentAtMainWindowAgainstPlainDialog(benchmark::State& state) {
     std::vector<double> program, plain;
     for (auto _ : state) {
         const TStarted login = Start(ProgramPath(), LoginTitle);
-        bool shown = false;
-        if (login.Window) {
-            // Enter in the operator's name (admin, remembered), Enter in the empty password.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            Display().PressEnter(login.Window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            Display().PressEnter(login.Window);
-            shown = Display().WaitForWindow(ProductName) != 0;
-        }
+        const bool shown = LogInToMainWindow(login);
         if (shown) program.push_back(SettledResidentMegabytes(login.Pid));
         Stop(login.Pid);
         const TStarted dialog = Start(ORV_PLAIN_DIALOG, LoginTitle);
@@ -377,14 +380,7 @@ void BM_ProgramCodeResidentAtMainWindow(benchmark::State& state) {
     std::vector<double> code;
     for (auto _ : state) {
         const TStarted login = Start(ProgramPath(), LoginTitle);
-        bool shown = false;
-        if (login.Window) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            Display().PressEnter(login.Window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            Display().PressEnter(login.Window);
-            shown = Display().WaitForWindow(ProductName) != 0;
-        }
+        const bool shown = LogInToMainWindow(login);
         if (shown) {
             SettledResidentMegabytes(login.Pid);
             code.push_back(ResidentCodeKilobytes(login.Pid));
