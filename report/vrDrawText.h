@@ -106,7 +106,7 @@ private:
     // The font size ApplyFont worked out last: the font's height and resolution it came from, the
     // size in points and the measuring font's height.
     struct {
-        int Height = 0, PixelsPerInch = 0;
+        int Height = 0, PixelsPerInch = -1; // -1: none worked out yet
         Integer SizePt = 0;
         int MeasureHeight = 0;
     } FSizeOf;

@@ -2,13 +2,12 @@
 #include "report/vrUnicodeUtils.h"
 
 #include "classes/MetaBuilder.h"
+#include "report/vrClassCast.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/Streams.h"
-
-#include <typeinfo>
 
 ORV_META_IMPL(TWideStrings)
 
@@ -152,10 +151,8 @@ void TWideStrings::SaveToFile(const String& fileName) const {
 }
 
 void TWideStrings::Assign(const TPersistent* source) {
-    // The usual source, a list of this very class, is known by its type without a cast (an export
-    // copies the lines of every text object it meets).
-    const auto* list = source && typeid(*source) == typeid(TWideStrings) ? static_cast<const TWideStrings*>(source)
-                                                                         : dynamic_cast<const TWideStrings*>(source);
+    // The cast remembered per class: an export copies the lines of every text object it meets.
+    const auto* list = vrClassCast<const TWideStrings>(source);
     if (!list) {
         TPersistent::Assign(source);
         return;

@@ -424,20 +424,46 @@ WideString Utf8ToWide(const String& utf8) {
     return out;
 }
 
-String WideToUtf8(const WideString& wide) {
-    String out;
-    out.reserve(wide.size() * 3);
-    for (size_t i = 0; i < wide.size(); ++i) {
+char* WideToUtf8Into(char* p, const WideString& wide) {
+    const size_t n = wide.size();
+    for (size_t i = 0; i < n; ++i) {
         char32_t cp = wide[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] <= 0xDFFF) {
+        if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = kReplacement;
         }
-        Utf8Append(out, cp);
+        if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
     }
+    return p;
+}
+
+void AppendWideToUtf8(String& out, const WideString& wide) {
+    const size_t at = out.size();
+    out.resize(at + wide.size() * 3);
+    out.resize(static_cast<size_t>(WideToUtf8Into(out.data() + at, wide) - out.data()));
+}
+
+String WideToUtf8(const WideString& wide) {
+    String out;
+    AppendWideToUtf8(out, wide);
     return out;
 }
 

@@ -58,6 +58,11 @@ void Utf8Append(String& out, char32_t cp);
 // UTF-8 and UTF-16. Ill-formed input becomes U+FFFD; never raises.
 WideString Utf8ToWide(const String& utf8);
 String WideToUtf8(const WideString& wide);
+// The same UTF-8 written at out, which has room for three bytes a code unit (a surrogate pair takes
+// four); returns the end. For writers that convert many texts into one buffer.
+char* WideToUtf8Into(char* out, const WideString& wide);
+// out += WideToUtf8(wide), without a text of its own.
+void AppendWideToUtf8(String& out, const WideString& wide);
 
 // Number of characters (code points) of UTF-8 text; each ill-formed byte counts as one.
 Integer Utf8Length(const String& utf8);

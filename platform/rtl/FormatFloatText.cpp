@@ -163,7 +163,8 @@ String FloatToStr(Extended value, const TFormatSettings& fs) {
 }
 
 void AppendFloatToStr(String& out, Extended value) {
-    if (!AppendWholeNumber(out, value)) out += FloatToStr(value);
+    if (!AppendWholeNumber(out, value))
+        out += FloatToText(TNumberSource{false, value, {}}, TFloatFormat::ffGeneral, 15, 0, FormatSettings());
 }
 
 String FloatToStrF(Extended value, TFloatFormat format, int precision, int digits) {

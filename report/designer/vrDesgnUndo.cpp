@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -211,16 +212,15 @@ std::shared_ptr<const std::vector<TvrUndoBuffer::TEntry>> TvrUndoBuffer::WritePi
     auto write = [&](TvrComponent* o) {
         auto piece = std::make_shared<TPiece>();
         piece->Object = o;
+        // A picture view is written with its picture's number in the cache (restored afterwards).
+        std::optional<TPictureNumbers> numbers;
         if (auto* view = vrClassCast<TvrPictureView>(o)) {
             const Integer imageIndex = view->ImageIndex;
-            TPictureNumbers numbers({view}, FPictureCache);
+            numbers.emplace(std::vector<TvrPictureView*>{view}, FPictureCache);
             if (view->ImageIndex != imageIndex) o->Touch();
-            piece->Stamp = o->ChangeStamp();
-            serializer.WriteElement(o, false, false, name, attributes);
-        } else {
-            piece->Stamp = o->ChangeStamp();
-            serializer.WriteElement(o, false, false, name, attributes);
         }
+        piece->Stamp = o->ChangeStamp();
+        serializer.WriteElement(o, false, false, name, attributes);
         piece->NameLength = name.size();
         piece->Head.reserve(1 + name.size() + 1 + attributes.size());
         piece->Head += '<';

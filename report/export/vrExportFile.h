@@ -3,6 +3,7 @@
 #pragma once
 
 #include "report/vrClassCollaborators.h"
+#include "report/vrRounding.h"
 #include "report/vrUtils.h"
 
 #include <cmath>
@@ -33,10 +34,10 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 // or with oem the OEM code page (the same length).
 AnsiString vrExportBytes(const String& utf8, bool oem);
 
-// A position in device units or characters rounded to the nearest whole one (halves to even). lrint
-// rounds in the mode in force, without switching the x87 control word as a cast does; a value beyond
+// A position in device units or characters rounded to the nearest whole one (halves to even), in the
+// rounding mode in force, without switching the x87 control word as a cast does; a value beyond
 // Integer's range gives its lowest value, as the cast gave.
 inline Integer vrNearestInteger(Extended value) {
-    const long r = std::lrint(value);
+    const long long r = vrRoundHalfEven(value);
     return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
 }

@@ -13,6 +13,7 @@
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
+#include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -262,45 +263,6 @@ private:
     size_t FUsed = 0;
 };
 
-// UTF-16 as UTF-8, as WideToUtf8 converts it (a lone surrogate becomes U+FFFD), written at p, which
-// has room for three bytes a code unit (a surrogate pair takes four); returns the end.
-char* Utf8Into(char* p, const WideString& wide) {
-    const size_t n = wide.size();
-    for (size_t i = 0; i < n; ++i) {
-        char32_t cp = wide[i];
-        if (cp < 0x80) {
-            *p++ = static_cast<char>(cp);
-            continue;
-        }
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (cp >> 6));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            *p++ = static_cast<char>(0xE0 | (cp >> 12));
-            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xF0 | (cp >> 18));
-            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return p;
-}
-
-void AppendUtf8(String& out, const WideString& wide) {
-    const size_t at = out.size();
-    out.resize(at + wide.size() * 3);
-    out.resize(static_cast<size_t>(Utf8Into(out.data() + at, wide) - out.data()));
-}
-
 // Whether a line is written as it is: it begins and ends above the blank and holds none of the
 // characters EscapeTextInto changes. Its UTF-8 would answer the same (a code unit above U+007F
 // gives only bytes above 0x7F), so such a line goes from UTF-16 straight into the page.
@@ -309,17 +271,6 @@ bool PlainLine(const WideString& line) {
     for (const char16_t c : line)
         if (c < 0x80 && (c == u'&' || c == u'"' || c == u'\r' || c == u'\n' || c == u'<' || c == u'>')) return false;
     return true;
-}
-
-// An object's text as TvrIEMObject::Text gives it (its lines joined by CR LF) into text, whose
-// room is kept from cell to cell.
-void CellText(const TvrIEMObject& obj, String& text) {
-    text.clear();
-    const Integer count = obj.Lines.Count();
-    for (Integer i = 0; i < count; ++i) {
-        if (i > 0) text += "\r\n";
-        AppendUtf8(text, obj.Lines.StringRef(i));
-    }
 }
 
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
@@ -570,7 +521,9 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 obj->HoldsText && obj->Lines.Count() == 1 && PlainLine(obj->Lines.StringRef(0)) ? &obj->Lines.StringRef(0)
                                                                                                : nullptr;
             if (!plain) {
-                CellText(*obj, text);
+                // The text's room is kept from cell to cell.
+                text.clear();
+                obj->AppendText(text);
                 // Nothing but blanks and control characters: the cell is kept one pixel high.
                 if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
                     out.Put(" style=\"font-size:1px\"");
@@ -588,7 +541,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 out.Put(">");
             }
             if (plain) {
-                out.Advance(Utf8Into(out.Room(3 * plain->size()), *plain));
+                out.Advance(WideToUtf8Into(out.Room(3 * plain->size()), *plain));
             } else if (obj->HoldsText) {
                 out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
             } else if (obj->Bitmap) {

@@ -14,6 +14,7 @@
 #include "report/vrPreviewPages.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
+#include "report/vrRounding.h"
 #include "rtl/CodePage.h"
 #include "rtl/ScopeGuards.h"
 
@@ -79,13 +80,16 @@ TvrIEMObject::~TvrIEMObject() = default;
 static_assert(sizeof(TvrIEMObject) == 192);
 
 String TvrIEMObject::Text() const {
-    if (Lines.Count() == 1) return WideToUtf8(Lines.StringRef(0));
     String text;
-    for (Integer i = 0; i < Lines.Count(); ++i) {
-        if (i > 0) text += "\r\n";
-        text += WideToUtf8(Lines.StringRef(i));
-    }
+    AppendText(text);
     return text;
+}
+
+void TvrIEMObject::AppendText(String& out) const {
+    for (Integer i = 0; i < Lines.Count(); ++i) {
+        if (i > 0) out += "\r\n";
+        AppendWideToUtf8(out, Lines.StringRef(i));
+    }
 }
 
 // --- TvrIEMatrix ---------------------------------------------------------------------------------
@@ -118,11 +122,6 @@ inline bool SameValue(const TValueBits& bitsA, const Extended& a, const Extended
 
 inline bool SameValue(const Extended& a, const Extended& b) {
     return SameValue(TValueBits(a), a, b);
-}
-
-// Copies an x87 value as bytes, without the unit.
-void CopyValue(Extended& to, const Extended& from) {
-    std::memcpy(static_cast<void*>(&to), &from, sizeof(Extended));
 }
 
 // A record handed out again after Clear is set to the values of a new one: it lets go of what it
@@ -459,8 +458,8 @@ inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>&
     add(second);
     near.RecentAt[0] = firstAt;
     near.RecentAt[1] = near.LastMet;
-    CopyValue(near.Recent[0], first);
-    CopyValue(near.Recent[1], second);
+    vrCopyExtended(near.Recent[0], first);
+    vrCopyExtended(near.Recent[1], second);
     near.Placed = true;
 }
 

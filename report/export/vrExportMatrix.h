@@ -115,6 +115,8 @@ public:
 
     // The lines joined by CR LF (no final line break).
     String Text() const;
+    // out += Text(), without a text of its own.
+    void AppendText(String& out) const;
 };
 
 // One entry of the matrix: the object and the cells it covers.

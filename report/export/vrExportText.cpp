@@ -85,11 +85,8 @@ void TvrSimpleTextExport::TChars::Start(const Extended& size) {
 
 Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
     if (Known && length == Length) return Count;
-    // vrNearestInteger without the library call: halves to even, a value beyond Integer's range
-    // its lowest value (as lrint gives it).
-    const long long r = vrRoundHalfEven(length / Size);
     vrCopyExtended(Length, length);
-    Count = r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
+    Count = vrNearestInteger(length / Size);
     Known = true;
     return Count;
 }
@@ -97,6 +94,8 @@ Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
 void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
     const Integer x0 = FLeftChars.Of(obj.Left), y0 = FTopChars.Of(obj.Top);
     const Integer w = FWidthChars.Of(obj.Width), h = FHeightChars.Of(obj.Height);
+    // A place or size beyond any grid (a NaN among them) draws nothing.
+    if (x0 == INT32_MIN || y0 == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
     const TvrIEMStyle* style = obj.CellStyle;
     const size_t first = FFirstLine[static_cast<size_t>(index)];
     const TvrHAlign align = style ? style->HAlign : haLeft;
@@ -114,17 +113,21 @@ void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
         else if (align == haCenter && length < width)
             lead = width / 2 - length / 2;
         const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
-        const Integer from = std::max<Integer>(0, -x0), to = std::min<Integer>(total, FCols - x0);
+        // Offsets in 64 bits: a position beyond the grid's reach (INT32_MIN for a NaN) cannot
+        // overflow, and x + a stays within the row for every a in from..to.
+        const long long x = x0;
+        const long long from = std::max<long long>(0, -x), to = std::min<long long>(total, FCols - x);
+        if (from >= to) continue;
         char* line = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
         // Characters from..to of the padded line: blanks before lead, the bytes, blanks after.
-        const auto fill = [&](Integer a, Integer b) {
-            if (a < b) std::memset(line + x0 + a, ' ', static_cast<size_t>(b - a));
+        const auto fill = [&](long long a, long long b) {
+            if (a < b) std::memset(line + (x + a), ' ', static_cast<size_t>(b - a));
         };
-        const Integer textFrom = std::max(from, lead), textTo = std::min(to, lead + length);
-        fill(from, std::min(to, lead));
+        const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, lead + length);
+        fill(from, std::min<long long>(to, lead));
         if (textFrom < textTo)
-            std::memcpy(line + x0 + textFrom, bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
-        fill(std::max(from, lead + length), to);
+            std::memcpy(line + (x + textFrom), bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+        fill(std::max<long long>(from, lead + length), to);
     }
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Frame.Typ;

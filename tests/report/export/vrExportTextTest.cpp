@@ -70,6 +70,21 @@ TEST(vrSimpleTextExport, FramesAndPageBreaks) {
     EXPECT_EQ(Written(pages, *text), "  ABCD\r\n  ABCD\r\n");
 }
 
+TEST(vrSimpleTextExport, AnObjectBeyondAnyColumnDrawsNothing) {
+    THandPages pages;
+    // The second object lies further right than any column number reaches (its place in
+    // characters is beyond the integers), framed: it is left out, the first is written.
+    pages.AddPage("P", {{150, 20, 100, 20, "ABCD"}, {1e12, 20, 100, 20, "FAR"}});
+    SizeTen(pages);
+    pages.Texts[1]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    auto text = NewText();
+    text->Frames = true;
+    const String written = Written(pages, *text);
+    EXPECT_NE(written.find("ABCD"), String::npos) << written;
+    EXPECT_EQ(written.find("FAR"), String::npos) << written;
+    EXPECT_EQ(written.find('|'), String::npos) << written;
+}
+
 TEST(vrSimpleTextExport, FontSizeZeroOffersNoCandidate) {
     THandPages pages;
     pages.AddPage("P", {{150, 0, 100, 20, "ABCD"}, {300, 0, 100, 20, "XY"}});
