@@ -123,7 +123,7 @@ public:
 class TvrIEMObjectList final : public TObject {
 public:
     String ClassName() const override { return "TvrIEMObjectList"; }
-    TvrIEMObject* Item = nullptr; // owned by the matrix, freed by Clear
+    TvrIEMObject* Item = nullptr; // owned by the matrix; after Clear the record is reused
     Integer Col = 0, Row = 0, ColSpan = 1, RowSpan = 1;
     bool Settled = false;
 };
