@@ -141,6 +141,8 @@ int RunStatement(TSqliteDatabase& db, const TJetStatement& jet, const TParameter
 // A database being opened on a thread of its own, for the connection string it was started for.
 struct TADOConnection::TOpenAhead {
     String ConnectionString;
+    // The temporary tables asked for when it began, which it makes too.
+    std::vector<String> TemporaryTables;
     std::future<std::unique_ptr<TSqliteDatabase>> Database;
 };
 
@@ -201,7 +203,11 @@ void TADOConnection::Open() {
         sheets = LoadWorkbook(*db, file);
     } else {
         if (!takeAhead) db->Open(file, DatabasePassword());
-        MakeTemporaryTables(*db);
+        // Tables asked for after the opening began are made now.
+        for (const String& table : FTemporaryTables)
+            if (!takeAhead || std::find(ahead->TemporaryTables.begin(), ahead->TemporaryTables.end(), table) ==
+                                  ahead->TemporaryTables.end())
+                db->CreateTemporaryTable(table);
     }
     FDatabase = std::move(db);
     FWorkbook = workbook;
@@ -218,10 +224,14 @@ void TADOConnection::OpenAhead() {
     if (file.empty()) return;
     auto ahead = std::make_unique<TOpenAhead>();
     ahead->ConnectionString = FConnectionString;
+    ahead->TemporaryTables = FTemporaryTables;
     try {
-        ahead->Database = std::async(std::launch::async, [file, password = DatabasePassword()] {
+        ahead->Database = std::async(std::launch::async, [file, password = DatabasePassword(),
+                                                          tables = FTemporaryTables] {
             auto db = std::make_unique<TSqliteDatabase>();
             db->Open(file, password);
+            for (const String& table : tables)
+                db->CreateTemporaryTable(table);
             return db;
         });
     } catch (const std::system_error&) {

@@ -138,7 +138,6 @@ private:
     friend class TADOCommand;
     void Attach(TObject* Client);
     void Detach(TObject* Client);
-    void MakeTemporaryTables(TSqliteDatabase& database) const;
 
     String FConnectionString;
     std::vector<String> FTemporaryTables;

@@ -3,6 +3,8 @@
 // it makes its own copy in SQLite's temporary schema, where an unqualified name looks first, so
 // the statements that name the table run unchanged and two stations never see each other's rows.
 // The copy lives as long as the connection: TADOConnection makes it again after every opening.
+// A file that lacks one of the tables opens all the same: its statements on the table fail as
+// they would have.
 #include "db/ADODB.h"
 #include "db/SqliteDatabase.h"
 
@@ -50,11 +52,4 @@ void TADOConnection::AddTemporaryTable(const String& table) {
                              "'.  Make sure it exists and that its name is spelled correctly.");
     const auto same = [&table](const String& known) { return SameText(known, table); };
     if (std::none_of(FTemporaryTables.begin(), FTemporaryTables.end(), same)) FTemporaryTables.push_back(table);
-}
-
-// A file that lacks one of the tables opens all the same: its statements on the table fail as
-// they would have.
-void TADOConnection::MakeTemporaryTables(TSqliteDatabase& database) const {
-    for (const String& table : FTemporaryTables)
-        database.CreateTemporaryTable(table);
 }

@@ -26,24 +26,25 @@ struct TGlyph {
 // toolkit's own fallback then draws it).
 bool GlyphsOf(const TRealFont& font, const QString& text, const int* dx, std::vector<TGlyph>& glyphs) {
     glyphs.clear();
-    if (font.Faces.empty() || font.Symbol) return false;
+    const std::vector<QRawFont>& faces = font.Faces();
+    if (faces.empty() || font.Symbol) return false;
     glyphs.reserve(static_cast<size_t>(text.size()));
     // Without surrogate pairs every unit is one character: each face maps the whole text at once
     // (when a character first needs it), instead of one lookup per character and face.
     bool pairs = false;
     for (QChar c : text)
         pairs = pairs || c.isSurrogate();
-    std::vector<std::vector<quint32>> faceIndexes(pairs ? 0 : font.Faces.size());
+    std::vector<std::vector<quint32>> faceIndexes(pairs ? 0 : faces.size());
     auto glyphOf = [&](size_t f, qsizetype i, qsizetype len) -> quint32 {
         if (pairs) {
-            const QList<quint32> index = font.Faces[f].glyphIndexesForString(text.mid(i, len));
+            const QList<quint32> index = faces[f].glyphIndexesForString(text.mid(i, len));
             return index.size() == 1 ? index[0] : 0;
         }
         std::vector<quint32>& indexes = faceIndexes[f];
         if (indexes.empty()) {
             int count = static_cast<int>(text.size());
             indexes.assign(static_cast<size_t>(count), 0);
-            if (!font.Faces[f].glyphIndexesForChars(text.constData(), count, indexes.data(), &count) ||
+            if (!faces[f].glyphIndexesForChars(text.constData(), count, indexes.data(), &count) ||
                 count != text.size())
                 std::fill(indexes.begin(), indexes.end(), 0);
         }
@@ -54,7 +55,7 @@ bool GlyphsOf(const TRealFont& font, const QString& text, const int* dx, std::ve
         const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         const QChar ch = text[i];
         bool found = false;
-        for (size_t f = 0; f < font.Faces.size() && !found; ++f) {
+        for (size_t f = 0; f < faces.size() && !found; ++f) {
             const quint32 index = glyphOf(f, i, len);
             if (index != 0) {
                 glyphs.push_back({index, f, cx});
@@ -91,7 +92,7 @@ bool DrawGlyphRuns(QPainter* p, const TRealFont& font, const QString& text, cons
             ++end;
         }
         QGlyphRun run;
-        run.setRawFont(font.Faces[glyphs[start].Face]);
+        run.setRawFont(font.Faces()[glyphs[start].Face]);
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
         run.setUnderline(qf.underline());

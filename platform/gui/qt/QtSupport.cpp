@@ -89,6 +89,30 @@ private:
     std::thread FThread;
 };
 
+// The font configuration (some dozens of files of settings, parsed, and the font caches) is read
+// on a thread of its own while the application object connects to the display; the toolkit's
+// font database, made on the first font, then finds it read. The library is the one the toolkit
+// reads fonts through; it is looked up at run time, so nothing more is linked.
+class TFontConfigLoader {
+public:
+    void Start() {
+        void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
+        auto init = library ? reinterpret_cast<int (*)()>(dlsym(library, "FcInit")) : nullptr;
+        if (!init) return;
+        try {
+            FThread = std::thread(init);
+        } catch (const std::system_error&) {
+            // No thread: the toolkit reads it on the first font.
+        }
+    }
+    void Wait() {
+        if (FThread.joinable()) FThread.join();
+    }
+
+private:
+    std::thread FThread;
+};
+
 } // namespace
 
 void EnsureQtApp() {
@@ -104,7 +128,10 @@ void EnsureQtApp() {
         static char name[] = "orvanta";
         static char* argv[] = {name, nullptr};
         // Lives until the process ends; the application object of the program takes it over.
+        TFontConfigLoader fontConfig;
+        fontConfig.Start();
         static QApplication* app = new QApplication(argc, argv);
+        fontConfig.Wait();
         app->setWindowIcon(ProgramIcon());
         LoadToolkitTranslations(*app);
     });
@@ -205,21 +232,7 @@ std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
     }
     rf->Font = font;
     rf->Metrics = QFontMetrics(font);
-    for (const QString& face : font.families()) {
-        QFont single = font;
-        single.setFamilies({face});
-        QRawFont raw = QRawFont::fromFont(single);
-        if (!raw.isValid()) continue;
-        single.setHintingPreference(QFont::PreferNoHinting);
-        QRawFont outline = QRawFont::fromFont(single);
-        rf->Faces.push_back(raw);
-        rf->OutlineFaces.push_back(outline.isValid() ? outline : raw);
-    }
     FillMetrics(*rf, em, f);
-    for (int c = 0; c < 128; ++c) {
-        rf->Ascii[c] = rf->Metrics.horizontalAdvance(QChar(c));
-        if (c >= 32) rf->AsciiInkKnown[c] = rf->OutlineInk(QChar(c), rf->AsciiInk[c]);
-    }
     std::lock_guard<std::mutex> guard(CacheLock);
     if (Cache().size() > 512) Cache().clear();
     return Cache().emplace(key, std::move(rf)).first->second;
@@ -276,13 +289,53 @@ QString DrawnText(const TRealFont& font, const QString& text) {
     return r;
 }
 
+TRealFont::TRealFont() {
+    for (std::atomic<int>& advance : FAsciiAdvance)
+        advance.store(-1, std::memory_order_relaxed);
+    for (std::atomic<TInk>& ink : FAsciiInk)
+        ink.store(TInk::Unknown, std::memory_order_relaxed);
+}
+
+QRawFont TRealFont::LoadFace(const QString& family, QFont::HintingPreference hinting) const {
+    QFont single = Font;
+    single.setFamilies({family});
+    single.setHintingPreference(hinting);
+    return QRawFont::fromFont(single);
+}
+
+const std::vector<QRawFont>& TRealFont::Faces() const {
+    std::call_once(FFacesOnce, [this] {
+        for (const QString& family : Font.families()) {
+            QRawFont face = LoadFace(family, Font.hintingPreference());
+            if (!face.isValid()) continue;
+            FFaces.push_back(face);
+            FFaceFamilies.push_back(family);
+        }
+    });
+    return FFaces;
+}
+
+// A face that cannot be had unhinted gives its hinted outlines.
+const std::vector<QRawFont>& TRealFont::OutlineFaces() const {
+    std::call_once(FOutlineFacesOnce, [this] {
+        const std::vector<QRawFont>& hinted = Faces();
+        for (size_t f = 0; f < hinted.size(); ++f) {
+            QRawFont outline = LoadFace(FFaceFamilies[f], QFont::PreferNoHinting);
+            FOutlineFaces.push_back(outline.isValid() ? outline : hinted[f]);
+        }
+    });
+    return FOutlineFaces;
+}
+
 bool TRealFont::OutlineInk(QChar c, QRect& ink) const {
     ink = QRect();
-    for (size_t f = 0; f < Faces.size() && f < OutlineFaces.size(); ++f) {
+    const std::vector<QRawFont>& faces = Faces();
+    const std::vector<QRawFont>& outlines = OutlineFaces();
+    for (size_t f = 0; f < faces.size() && f < outlines.size(); ++f) {
         quint32 glyph = 0;
         int count = 1;
-        if (!Faces[f].glyphIndexesForChars(&c, 1, &glyph, &count) || count != 1 || glyph == 0) continue;
-        const QRectF bounds = OutlineFaces[f].boundingRect(glyph);
+        if (!faces[f].glyphIndexesForChars(&c, 1, &glyph, &count) || count != 1 || glyph == 0) continue;
+        const QRectF bounds = outlines[f].boundingRect(glyph);
         if (!bounds.isEmpty()) ink = bounds.toAlignedRect();
         return true;
     }
@@ -290,16 +343,47 @@ bool TRealFont::OutlineInk(QChar c, QRect& ink) const {
     return c.isSpace() || c.category() == QChar::Other_Control;
 }
 
-TRealFont::TCharMetrics TRealFont::Other(QChar c) const {
-    std::lock_guard<std::mutex> guard(OtherLock);
-    auto it = OtherMetrics.find(c.unicode());
-    if (it == OtherMetrics.end()) {
-        if (OtherMetrics.size() > 4096) OtherMetrics.clear();
-        TCharMetrics m{Metrics.horizontalAdvance(c), QRect(), false};
-        m.InkKnown = OutlineInk(c, m.Ink);
-        it = OtherMetrics.emplace(c.unicode(), m).first;
+int TRealFont::MeasureAsciiAdvance(char16_t c) const {
+    std::lock_guard<std::mutex> guard(FMeasureLock);
+    TCharMetrics& m = FAscii[c];
+    if (m.Advance < 0) {
+        m.Advance = Metrics.horizontalAdvance(QChar(c));
+        FAsciiAdvance[c].store(m.Advance, std::memory_order_relaxed);
     }
-    return it->second;
+    return m.Advance;
+}
+
+// Under FMeasureLock.
+bool TRealFont::InkOf(QChar c, TCharMetrics& m, QRect& ink) const {
+    if (m.InkState == TInk::Unknown) m.InkState = OutlineInk(c, m.Ink) ? TInk::Known : TInk::None;
+    ink = m.Ink;
+    return m.InkState == TInk::Known;
+}
+
+bool TRealFont::AsciiInk(char16_t c, QRect& ink) const {
+    TInk state = FAsciiInk[c].load(std::memory_order_acquire);
+    if (state == TInk::Unknown) {
+        std::lock_guard<std::mutex> guard(FMeasureLock);
+        InkOf(QChar(c), FAscii[c], ink);
+        state = FAscii[c].InkState;
+        FAsciiInk[c].store(state, std::memory_order_release);
+    }
+    ink = FAscii[c].Ink;
+    return state == TInk::Known;
+}
+
+int TRealFont::OtherAdvance(QChar c) const {
+    std::lock_guard<std::mutex> guard(FMeasureLock);
+    if (FOther.size() > 4096) FOther.clear();
+    TCharMetrics& m = FOther[c.unicode()];
+    if (m.Advance < 0) m.Advance = Metrics.horizontalAdvance(c);
+    return m.Advance;
+}
+
+bool TRealFont::OtherInk(QChar c, QRect& ink) const {
+    std::lock_guard<std::mutex> guard(FMeasureLock);
+    if (FOther.size() > 4096) FOther.clear();
+    return InkOf(c, FOther[c.unicode()], ink);
 }
 
 bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline, QRect& ink) {
@@ -312,9 +396,8 @@ bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, i
         QRect glyph;
         int advance;
         if (c < 128) {
-            if (c < 32 || !font.AsciiInkKnown[c]) return false; // tabs and controls are placed their own way
-            glyph = font.AsciiInk[c];
-            advance = font.Ascii[c];
+            if (c < 32 || !font.AsciiInk(c, glyph)) return false; // tabs and controls are placed their own way
+            advance = font.AsciiAdvance(c);
         } else {
             if (!font.OtherInk(drawn[i], glyph)) return false;
             advance = dx ? 0 : font.OtherAdvance(drawn[i]);
@@ -333,7 +416,7 @@ int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* 
         char16_t c = drawn[i].unicode();
         int a;
         if (c < 128) {
-            a = font.Ascii[c];
+            a = font.AsciiAdvance(c);
         } else if (QChar::isHighSurrogate(c) && i + 1 < n) {
             a = font.Metrics.horizontalAdvance(drawn.mid(i, 2));
             if (advances) (*advances)[static_cast<size_t>(i)] = a;

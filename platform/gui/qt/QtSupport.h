@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -57,42 +58,59 @@ inline WideString WideFromQString(const QString& s) {
 }
 
 // A font realised at a device pixel height, with its metrics. Shared by every canvas that asks
-// for the same font, so measuring on a bitmap, a metafile and a printer agrees.
+// for the same font, so measuring on a bitmap, a metafile and a printer agrees. What a character
+// measures and the faces glyphs are drawn from are worked out when first asked: a font that only
+// dresses a control (most of them) never loads its faces nor measures its characters.
 struct TRealFont {
     QFont Font;
     QFontMetrics Metrics{QFont()};
     TTextMetric TM;
     bool Symbol = false; // 8-bit symbol codes are translated (Wingdings)
     int Escapement = 0;  // tenths of a degree
-    int Ascii[128] = {}; // advances of the ASCII characters
-    // The pixels each ASCII character's outline may cover drawn with its origin at (0, 0) on the
-    // baseline, as a document draws it (unhinted, from the first face that has it; empty for
-    // blanks); AsciiInkKnown false where no face has the character.
-    QRect AsciiInk[128];
-    bool AsciiInkKnown[128] = {};
-    // The advance and outline ink of a character beyond ASCII (not a surrogate), measured once.
-    int OtherAdvance(QChar c) const { return Other(c).Advance; }
-    bool OtherInk(QChar c, QRect& ink) const {
-        const TCharMetrics m = Other(c);
-        ink = m.Ink;
-        return m.InkKnown;
+
+    TRealFont();
+    // The advance of an ASCII character (c < 128).
+    int AsciiAdvance(char16_t c) const {
+        const int advance = FAsciiAdvance[c].load(std::memory_order_relaxed);
+        return advance >= 0 ? advance : MeasureAsciiAdvance(c);
     }
+    // The pixels an ASCII character's outline may cover drawn with its origin at (0, 0) on the
+    // baseline, as a document draws it (unhinted, from the first face that has it; empty for
+    // blanks); false where no face has the character.
+    bool AsciiInk(char16_t c, QRect& ink) const;
+    // The advance and outline ink of a character beyond ASCII (not a surrogate), measured once.
+    int OtherAdvance(QChar c) const;
+    bool OtherInk(QChar c, QRect& ink) const;
     // The faces the font draws from, in the order it falls back to them (the face named, then the
     // Chinese face), for drawing characters at given advances as one run of glyphs.
-    std::vector<QRawFont> Faces;
-    std::vector<QRawFont> OutlineFaces; // the same faces unhinted, for the outlines' bounds
+    const std::vector<QRawFont>& Faces() const;
     // The outline ink of the character from the first face that has it; false when none has it.
     bool OutlineInk(QChar c, QRect& ink) const;
 
 private:
+    // A character's ink as far as it is known.
+    enum class TInk : signed char { Unknown, None, Known };
     struct TCharMetrics {
-        int Advance;
+        int Advance = -1;
+        TInk InkState = TInk::Unknown;
         QRect Ink;
-        bool InkKnown;
     };
-    TCharMetrics Other(QChar c) const;
-    mutable std::mutex OtherLock;
-    mutable std::unordered_map<char16_t, TCharMetrics> OtherMetrics;
+    int MeasureAsciiAdvance(char16_t c) const;
+    bool InkOf(QChar c, TCharMetrics& m, QRect& ink) const;
+    // The same faces unhinted, for the outlines' bounds.
+    const std::vector<QRawFont>& OutlineFaces() const;
+    QRawFont LoadFace(const QString& family, QFont::HintingPreference hinting) const;
+
+    // What is known of each ASCII character, read without the lock once measured.
+    mutable std::atomic<int> FAsciiAdvance[128];
+    mutable std::atomic<TInk> FAsciiInk[128];
+    mutable std::once_flag FFacesOnce, FOutlineFacesOnce;
+    mutable std::vector<QRawFont> FFaces, FOutlineFaces;
+    mutable std::vector<QString> FFaceFamilies; // the family of each face
+    // Guards the measuring and what it finds beyond the advances of ASCII characters.
+    mutable std::mutex FMeasureLock;
+    mutable TCharMetrics FAscii[128];
+    mutable std::unordered_map<char16_t, TCharMetrics> FOther;
 };
 
 // The advance of every UTF-16 unit of the drawn text (a surrogate pair's advance goes to its

@@ -440,4 +440,30 @@ TEST(ADOConnection, OpeningAheadGivesWhatOpenGives) {
     EXPECT_EQ(after.Execute("delete from T where F_name = 'nothing'"), 0);
 }
 
+// The temporary tables are made with a database opened ahead, and a table asked for after the
+// opening began is made by Open: each is the connection's own.
+TEST(ADOConnection, OpeningAheadMakesTheTemporaryTablesAskedForBeforeAndAfter) {
+    TempDir dir;
+    const String file = dir.File("wuyegl.mdb");
+    MakeDatabase(file, "tomervalix",
+                 {"create table T (F_name text(10))", "insert into T values ('file')",
+                  "create table U (F_name text(10))", "insert into U values ('file')"});
+    TADOConnection cnn;
+    cnn.AddTemporaryTable("T");
+    cnn.SetConnectionString(ConnectionStringFor(file, "tomervalix"));
+    cnn.OpenAhead();
+    cnn.AddTemporaryTable("U");
+    cnn.Open();
+    for (const char* table : {"T", "U"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(cnn.Execute(String("insert into ") + table + " values ('mine')"), 1);
+        TADOQuery q;
+        q.SetConnection(&cnn);
+        q.SQL()->SetText(String("select F_name from ") + table);
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.Fields()[0]->AsString(), "mine");
+    }
+}
+
 } // namespace
