@@ -5,9 +5,9 @@
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
+#include "app/core/uFrmDataBack.h"
 #include "app/core/uFrmMain.h"
 #include "app/core/uFrmOperLogin.h"
-#include "app/core/uFrmDataBack.h"
 #include "app/core/uFrmSplash.h"
 #include "app/core/uFrmSysInfoGl.h"
 
@@ -21,26 +21,26 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace {
 
-std::unique_ptr<TfrmSplash> NewSplash() {
-    auto splash = std::make_unique<TfrmSplash>(nullptr);
-    splash->Show();
-    splash->Repaint();
-    Application()->ProcessMessages();
-    return splash;
+// The application object (and the toolkit under it) ready for the program's windows: errors no
+// window caught reach the user in the program's own words, and its title names it in its own
+// boxes.
+void PrepareApplication() {
+    Application()->OnException = [](TObject*, const std::exception& error) { ShowAppException(error); };
+    Application()->SetTitle(ApplicationTitle);
 }
 
 } // namespace
 
 bool StartOrvanta() {
-    // The database opens on a thread of its own while the toolkit and the splash window start.
+    // The database opens on a thread of its own while the splash shows and the toolkit starts.
     TdmData::BeginConnecting();
+    // Drawn without the toolkit where it can be, the splash shows while the toolkit starts.
+    std::unique_ptr<TStartSplash> splash = TStartSplash::Show();
+    PrepareApplication();
     InstallMessageBoxes();
-    // Errors no window caught reach the user in the program's own words.
-    Application()->OnException = [](TObject*, const std::exception& error) { ShowAppException(error); };
     // GIF and PNG pictures load like any other picture, by extension and by signature.
     RegisterGIFImage();
     RegisterPNGObject();
@@ -50,8 +50,6 @@ bool StartOrvanta() {
     RegisterSysInfoWindow();
     RegisterAdminWindows();
     RegisterDataBackWindow();
-    std::unique_ptr<TfrmSplash> splash = NewSplash();
-    Application()->SetTitle(ApplicationTitle);
 
     // The data module lives as long as the application; a former one (a second start in the
     // same process) goes first.
@@ -67,7 +65,7 @@ bool StartOrvanta() {
         dialog.SetFilter("Access数据库|*.MDB");
         dialog.SetInitialDir(ProgramFolder());
         if (!dialog.Execute()) return String();
-        splash = NewSplash();
+        splash = TStartSplash::Show();
         return dialog.FileName();
     };
     const bool connected = dmData->DataModuleCreate();
@@ -80,16 +78,15 @@ bool StartOrvanta() {
 
     splash->SetStatus("连接成功，正在登录 .....");
     splash->SetStatus("连接成功，正在登录 ...");
-    // The line shows for 20 milliseconds; the main window, the data module's print components and
-    // the login dialog are made meanwhile, so the wait costs the start nothing where they take as
-    // long.
-    const auto lineShown = std::chrono::steady_clock::now();
+    // The line shows for 20 milliseconds at least; the main window, the data module's print
+    // components and the login dialog are made meanwhile, so the wait costs the start nothing
+    // where they take as long.
     delete FrmMain;
     TFrmMain* main = new TFrmMain(Application());
     Application()->SetMainForm(main);
     dmData->MakePrintComponents();
     std::unique_ptr<TfrmOperLogin> login = PrepareLoginDialog(0);
-    std::this_thread::sleep_until(lineShown + std::chrono::milliseconds(20));
+    splash->WaitShownFor(std::chrono::milliseconds(20));
     splash->SetStatus("连接成功，正在登录 .....");
     splash.reset();
 

@@ -4,8 +4,11 @@
 
 #include "gui/Forms.h"
 
+#include <chrono>
+#include <memory>
+
 class TLabel;
-class TPanel;
+class TNativeSplash;
 
 class TfrmSplash : public TForm {
 public:
@@ -17,4 +20,27 @@ public:
 
     // Sets the status line and paints it at once.
     void SetStatus(const String& text);
+};
+
+// The splash as the start shows it. Where the toolkit draws on an X display it is drawn there
+// straight away, before the toolkit has started, which then starts while the splash shows;
+// elsewhere it is the toolkit's window TfrmSplash. Both look alike.
+class TStartSplash {
+public:
+    // Shows the splash and paints it at once.
+    static std::unique_ptr<TStartSplash> Show();
+    ~TStartSplash();
+
+    // Sets the status line and paints it at once.
+    void SetStatus(const String& text);
+    // Returns once the status line set last has been on the screen for the time given.
+    void WaitShownFor(std::chrono::milliseconds time);
+    // True when the splash needs no toolkit: the toolkit has not been started for it.
+    bool DrawnWithoutToolkit() const { return FNative != nullptr; }
+
+private:
+    TStartSplash() = default;
+    std::unique_ptr<TNativeSplash> FNative;
+    std::unique_ptr<TfrmSplash> FForm;
+    std::chrono::steady_clock::time_point FStatusShown;
 };

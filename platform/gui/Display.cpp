@@ -82,20 +82,25 @@ bool DisplayAvailable() {
            !Environment("WAYLAND_DISPLAY").empty();
 }
 
+// The platforms the toolkit tries in turn: those chosen in QT_QPA_PLATFORM, else Wayland where a
+// Wayland display is named, then X.
+std::vector<String> ToolkitPlatforms() {
+    const String chosen = Environment("QT_QPA_PLATFORM");
+    if (!chosen.empty()) return SplitString(chosen, ";");
+    if (!Environment("WAYLAND_DISPLAY").empty()) return {"wayland", "xcb"};
+    return {"xcb"};
+}
+
+bool ToolkitDrawsOnX() {
+    const std::vector<String> platforms = ToolkitPlatforms();
+    return !Environment("DISPLAY").empty() && !platforms.empty() && PlatformName(platforms.front()) == "xcb";
+}
+
 String DisplayProblem() {
     if (!DisplayAvailable()) return NoDisplayMessage;
-    // The platforms the toolkit tries in turn: those chosen in QT_QPA_PLATFORM, else Wayland
-    // where a Wayland display is named, then X.
-    const String chosen = Environment("QT_QPA_PLATFORM");
     const String display = Environment("DISPLAY");
     const String wayland = Environment("WAYLAND_DISPLAY");
-    std::vector<String> platforms;
-    if (!chosen.empty())
-        platforms = SplitString(chosen, ";");
-    else if (!wayland.empty())
-        platforms = {"wayland", "xcb"};
-    else
-        platforms = {"xcb"};
+    const std::vector<String> platforms = ToolkitPlatforms();
     bool triedX = false, triedWayland = false;
     for (const String& entry : platforms) {
         const String name = PlatformName(entry);

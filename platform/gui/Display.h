@@ -19,3 +19,7 @@ bool DisplayAvailable();
 // the X display of DISPLAY) are opened once to see that one answers and lets this user in; a
 // Wayland display counts only where the toolkit has its Wayland platform.
 String DisplayProblem();
+
+// True when the toolkit will draw on the X display named in DISPLAY first of all: its platform
+// chosen as xcb, or none chosen and no Wayland display named.
+bool ToolkitDrawsOnX();

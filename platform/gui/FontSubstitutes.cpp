@@ -62,6 +62,10 @@ const std::vector<std::pair<String, String>>& FontSubstitutionTable() {
     return table;
 }
 
+String ChineseFallbackFace() {
+    return ChineseFace;
+}
+
 bool IsSymbolFontName(const String& name) {
     return LowerCase(name) == "wingdings";
 }

@@ -16,5 +16,8 @@ String SubstituteFontName(const String& name);
 // The table's rows (requested name, installed family), in table order.
 const std::vector<std::pair<String, String>>& FontSubstitutionTable();
 
+// The face every font falls back to for the characters its own face lacks (Chinese above all).
+String ChineseFallbackFace();
+
 // True for symbol faces whose 8-bit codes are translated to Unicode symbols when drawn ("Wingdings").
 bool IsSymbolFontName(const String& name);

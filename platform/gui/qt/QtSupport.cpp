@@ -1,6 +1,7 @@
 #include "gui/qt/QtSupport.h"
 
 #include "gui/Display.h"
+#include "gui/FontConfig.h"
 #include "gui/FontSubstitutes.h"
 
 #include <QApplication>
@@ -89,20 +90,16 @@ private:
     std::thread FThread;
 };
 
-// The font configuration (some dozens of files of settings, parsed, and the font caches) is read
-// on a thread of its own while the application object connects to the display; the toolkit's
-// font database, made on the first font, then finds it read. The library is the one the toolkit
-// reads fonts through; it is looked up at run time, so nothing more is linked.
+// The font configuration is read on a thread of its own while the application object connects
+// to the display (unless the splash drawn without the toolkit reads it already); the toolkit's
+// font database, made on the first font, then finds it read.
 class TFontConfigLoader {
 public:
     void Start() {
-        void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
-        auto init = library ? reinterpret_cast<int (*)()>(dlsym(library, "FcInit")) : nullptr;
-        if (!init) return;
         try {
-            FThread = std::thread(init);
+            FThread = std::thread(ReadFontConfig);
         } catch (const std::system_error&) {
-            // No thread: the toolkit reads it on the first font.
+            // No thread: the first font reads it.
         }
     }
     void Wait() {
@@ -203,7 +200,7 @@ std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
     QFont font;
     QString family = ToQString(SubstituteFontName(f.Name()));
     // Chinese text falls back to the Chinese face whatever the Latin face is.
-    font.setFamilies({family, QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies({family, ToQString(ChineseFallbackFace())});
     font.setBold(f.Style().Contains(fsBold));
     font.setItalic(f.Style().Contains(fsItalic));
     font.setUnderline(f.Style().Contains(fsUnderline));
