@@ -20,6 +20,18 @@ namespace {
 
 constexpr uint32_t SplashBlue = 0x13458B; // the splash's colour as the display's pixels have it
 
+const TSplashLine TitleLine{TRect(0, 60, 420, 110),       "MS Sans Serif", -27, false, clWhite, taCenter,
+                            "Orvanta物业管理软件(企业版)"};
+const TSplashLine StatusLine{TRect(20, 180, 400, 200),    "MS Sans Serif", -11, false, clWhite, taLeftJustify,
+                             "系统正在启动，请稍候 ....."};
+
+// A splash of the start's size and colour with the lines, shown and drawn.
+std::unique_ptr<TNativeSplash> ShownSplash(std::vector<TSplashLine> lines) {
+    auto splash = TNativeSplash::Show(420, 220, TColor(0x8B4513), std::move(lines));
+    if (splash) splash->WaitShownFor(std::chrono::milliseconds(0));
+    return splash;
+}
+
 // The window's pixels (0x00RRGGBB, rows from the top) as the display shows them.
 class TWindowPixels {
 public:
@@ -136,13 +148,8 @@ TEST_F(StartSplash, IsDrawnWithoutTheToolkitCentredAndBorderless) {
     start.reset();
     ASSERT_TRUE(NoSplashLeft());
 
-    auto splash = TNativeSplash::Show(420, 220, TColor(0x8B4513),
-                                      {{TRect(0, 60, 420, 110), "MS Sans Serif", -27, false, clWhite,
-                                        taCenter, "Orvanta物业管理软件(企业版)"},
-                                       {TRect(20, 180, 400, 200), "MS Sans Serif", -11, false, clWhite,
-                                        taLeftJustify, "系统正在启动，请稍候 ....."}});
+    auto splash = ShownSplash({TitleLine, StatusLine});
     ASSERT_NE(splash, nullptr);
-    splash->WaitShownFor(std::chrono::milliseconds(0));
     const unsigned id = splash->WindowId();
     ASSERT_NE(id, 0u);
     const String info = WindowInfo(id);
@@ -167,11 +174,8 @@ TEST_F(StartSplash, IsDrawnWithoutTheToolkitCentredAndBorderless) {
 }
 
 TEST_F(StartSplash, ANewStatusLineIsDrawnAndShownForTheTimeAsked) {
-    auto splash = TNativeSplash::Show(420, 220, TColor(0x8B4513),
-                                      {{TRect(20, 180, 400, 200), "MS Sans Serif", -11, false, clWhite,
-                                        taLeftJustify, "正在连接数据库 ....."}});
+    auto splash = ShownSplash({StatusLine});
     ASSERT_NE(splash, nullptr);
-    splash->WaitShownFor(std::chrono::milliseconds(0));
     const unsigned id = splash->WindowId();
     const std::vector<uint32_t> before = TWindowPixels(id).Row(20, 180, 400, 200);
     const auto set = std::chrono::steady_clock::now();
@@ -188,11 +192,8 @@ TEST_F(StartSplash, ANewStatusLineIsDrawnAndShownForTheTimeAsked) {
 
 // Drawn again when the display asks: a window laid over it and taken away leaves it whole.
 TEST_F(StartSplash, IsDrawnAgainWhenUncovered) {
-    auto splash = TNativeSplash::Show(420, 220, TColor(0x8B4513),
-                                      {{TRect(0, 60, 420, 110), "MS Sans Serif", -27, false, clWhite,
-                                        taCenter, "Orvanta物业管理软件(企业版)"}});
+    auto splash = ShownSplash({TitleLine});
     ASSERT_NE(splash, nullptr);
-    splash->WaitShownFor(std::chrono::milliseconds(0));
     const unsigned id = splash->WindowId();
     const TWindowPixels first(id);
     ASSERT_TRUE(first.Read());
