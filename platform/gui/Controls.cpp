@@ -631,7 +631,7 @@ void TControl::BoundsChanged() {}
 QFont QFontOf(const TFont& font) {
     int h = font.Height();
     if (h == 0) h = -11;
-    return RealizeFont(font, h)->Font;
+    return ToolkitFont(font, h);
 }
 
 Qt::CursorShape QtCursorShape(TCursor cursor) {

@@ -94,7 +94,7 @@ struct TNativeSplash::TImpl {
     }
     void Run();
     void CreateWindow();
-    void PutPicture();
+    void PutPicture(const TRect& part);
     void MarkDrawn(unsigned version, bool failed);
     // Wakes the thread to look at what changed.
     void Ring() {
@@ -244,59 +244,74 @@ void TNativeSplash::TImpl::CreateWindow() {
     Window = window;
 }
 
-// The picture into the window, in strips as long as a request may be.
-void TNativeSplash::TImpl::PutPicture() {
+// A part of the picture into the window, in strips as large as a request may be.
+void TNativeSplash::TImpl::PutPicture(const TRect& part) {
     const std::vector<uint32_t>& pixels = Painter.Pixels();
-    const int width = Painter.Width(), height = Painter.Height();
+    const int width = part.Width();
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     const size_t requestBytes = static_cast<size_t>(xcb_get_maximum_request_length(Connection)) * 4;
     const int rowsPerRequest = static_cast<int>(std::max<size_t>(1, (requestBytes - 64) / rowBytes));
     const bool swap = xcb_get_setup(Connection)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-    std::vector<uint32_t> swapped;
-    for (int top = 0; top < height; top += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, height - top);
-        const uint32_t* strip = pixels.data() + static_cast<size_t>(top) * static_cast<size_t>(width);
-        const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(width);
-        if (swap) {
-            swapped.assign(strip, strip + count);
-            for (uint32_t& p : swapped)
-                p = __builtin_bswap32(p);
-            strip = swapped.data();
+    std::vector<uint32_t> strip;
+    for (int top = part.Top; top < part.Bottom; top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, part.Bottom - top);
+        strip.clear();
+        for (int y = top; y < top + rows; ++y) {
+            const auto row = pixels.begin() + static_cast<ptrdiff_t>(y) * Painter.Width() + part.Left;
+            strip.insert(strip.end(), row, row + width);
         }
+        if (swap)
+            for (uint32_t& p : strip)
+                p = __builtin_bswap32(p);
         xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Graphics, static_cast<uint16_t>(width),
-                      static_cast<uint16_t>(rows), 0, static_cast<int16_t>(top), 0, 24,
-                      static_cast<uint32_t>(count * 4), reinterpret_cast<const uint8_t*>(strip));
+                      static_cast<uint16_t>(rows), static_cast<int16_t>(part.Left), static_cast<int16_t>(top),
+                      0, 24, static_cast<uint32_t>(strip.size() * 4),
+                      reinterpret_cast<const uint8_t*>(strip.data()));
     }
 }
 
 void TNativeSplash::TImpl::Run() {
     CreateWindow();
+    const TRect whole(0, 0, Painter.Width(), Painter.Height());
     unsigned painted = ~0u;
-    // The picture goes to the window once the display shows it (a window manager maps it in its
-    // own time) and again whenever the display asks.
-    bool mapped = false, put = false;
+    // What of the picture goes to the window: all of it once the display shows the window (a
+    // window manager maps it in its own time), what the display asks for again, and what was
+    // drawn anew.
+    bool mapped = false;
+    TRect toPut;
+    const auto add = [&toPut](const TRect& part) {
+        if (IsRectEmpty(toPut))
+            toPut = part;
+        else if (!IsRectEmpty(part))
+            UnionRect(toPut, toPut, part);
+    };
     while (true) {
         unsigned version;
+        bool closing;
         {
             std::lock_guard<std::mutex> guard(Lock);
-            if (Closing) break;
+            closing = Closing;
             version = Version;
             if (version != painted)
                 for (size_t i = 0; i < Texts.size(); ++i)
                     Painter.SetText(i, Texts[i]);
         }
         if (version != painted) {
-            Painter.Paint();
+            add(Painter.Paint());
             painted = version;
-            put = true;
         }
         // Events the last round trip left in the library's queue come first.
         while (xcb_generic_event_t* event = xcb_poll_for_event(Connection)) {
             switch (event->response_type & 0x7F) {
-            case XCB_EXPOSE:
-            case XCB_MAP_NOTIFY:
+            case XCB_EXPOSE: {
+                const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+                add(TRect(expose->x, expose->y, expose->x + expose->width, expose->y + expose->height));
                 mapped = true;
-                put = true;
+                break;
+            }
+            case XCB_MAP_NOTIFY:
+                add(whole);
+                mapped = true;
                 break;
             case XCB_UNMAP_NOTIFY:
                 mapped = false;
@@ -305,14 +320,17 @@ void TNativeSplash::TImpl::Run() {
             std::free(event);
         }
         if (xcb_connection_has_error(Connection)) break;
-        if (put && mapped) {
-            PutPicture();
+        if (mapped && !IsRectEmpty(toPut)) {
+            TRect part;
+            if (IntersectRect(part, toPut, whole)) PutPicture(part);
+            toPut = TRect();
             // A round trip: the display has drawn the picture when the answer comes.
             std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
             MarkDrawn(painted, false);
-            put = false;
             continue;
         }
+        // The last text set is drawn before the window goes.
+        if (closing) break;
         pollfd waits[2] = {{xcb_get_file_descriptor(Connection), POLLIN, 0}, {Wake, POLLIN, 0}};
         if (poll(waits, 2, -1) > 0 && (waits[1].revents & POLLIN)) {
             uint64_t count;

@@ -110,7 +110,9 @@ TSplashPainter::~TSplashPainter() {
 }
 
 void TSplashPainter::SetText(size_t line, const String& text) {
-    if (line < FLines.size()) FLines[line].Text = text;
+    if (line >= FLines.size() || FLines[line].Text == text) return;
+    FLines[line].Text = text;
+    if (!FPixels.empty()) FChanged[line] = true;
 }
 
 void TSplashPainter::LoadFonts() {
@@ -142,16 +144,43 @@ void TSplashPainter::LoadFonts() {
     }
 }
 
-void TSplashPainter::Paint() {
+TRect TSplashPainter::Paint() {
     LoadFonts();
-    FPixels.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), FBackground);
-    for (size_t i = 0; i < FLines.size(); ++i)
-        if (!FFaces[i]->Faces.empty()) DrawLine(FLines[i], *FFaces[i]);
+    const TRect whole(0, 0, FWidth, FHeight);
+    if (FPixels.empty()) {
+        FPixels.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), FBackground);
+        FChanged.assign(FLines.size(), false);
+        for (size_t i = 0; i < FLines.size(); ++i)
+            if (!FFaces[i]->Faces.empty()) DrawLine(FLines[i], *FFaces[i], whole);
+        return whole;
+    }
+    // A changed line's rectangle is cleared, and every line over it drawn there again.
+    TRect drawn;
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (!FChanged[i]) continue;
+        FChanged[i] = false;
+        TRect area;
+        if (!IntersectRect(area, FLines[i].Bounds, whole)) continue;
+        for (int y = area.Top; y < area.Bottom; ++y)
+            std::fill_n(FPixels.begin() + static_cast<ptrdiff_t>(y) * FWidth + area.Left, area.Width(),
+                        FBackground);
+        if (IsRectEmpty(drawn))
+            drawn = area;
+        else
+            UnionRect(drawn, drawn, area);
+    }
+    if (!IsRectEmpty(drawn))
+        for (size_t i = 0; i < FLines.size(); ++i) {
+            TRect meets;
+            if (IntersectRect(meets, FLines[i].Bounds, drawn) && !FFaces[i]->Faces.empty())
+                DrawLine(FLines[i], *FFaces[i], drawn);
+        }
+    return drawn;
 }
 
 // One line as a label draws it: a single line at the top of its rectangle, aligned across it and
 // cut at its edges. A character no face has takes no room.
-void TSplashPainter::DrawLine(const TSplashLine& line, const TFaces& faces) {
+void TSplashPainter::DrawLine(const TSplashLine& line, const TFaces& faces, const TRect& within) {
     struct TGlyph {
         FT_Face Face;
         FT_UInt Index;
@@ -168,8 +197,8 @@ void TSplashPainter::DrawLine(const TSplashLine& line, const TFaces& faces) {
             break;
         }
     }
-    const TRect clip(std::max(0, line.Bounds.Left), std::max(0, line.Bounds.Top),
-                     std::min(FWidth, line.Bounds.Right), std::min(FHeight, line.Bounds.Bottom));
+    TRect clip;
+    if (!IntersectRect(clip, line.Bounds, within)) return;
     int pen = line.Bounds.Left;
     if (line.Alignment == taCenter)
         pen += (line.Bounds.Width() - width) / 2;

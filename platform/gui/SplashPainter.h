@@ -42,13 +42,15 @@ public:
     // Finds and opens the faces of the lines (reading the font configuration the first time);
     // a line whose face cannot be had is left out. Paint calls it when it has not run.
     void LoadFonts();
-    // Draws the picture anew: rows from the top, each pixel 0x00RRGGBB.
-    void Paint();
+    // Draws what changed since the last time (the whole picture the first time): rows from the
+    // top, each pixel 0x00RRGGBB. Returns the part drawn anew (empty when nothing changed).
+    TRect Paint();
     const std::vector<uint32_t>& Pixels() const { return FPixels; }
 
 private:
     struct TFaces;
-    void DrawLine(const TSplashLine& line, const TFaces& faces);
+    // The line, cut at its rectangle and at the part of the picture being drawn.
+    void DrawLine(const TSplashLine& line, const TFaces& faces, const TRect& within);
 
     int FWidth, FHeight;
     uint32_t FBackground;
@@ -58,4 +60,5 @@ private:
     std::unique_ptr<TLibrary> FLibrary;
     std::vector<std::unique_ptr<TFaces>> FFaces; // one per line, once loaded
     bool FFontsLoaded = false;
+    std::vector<bool> FChanged; // the lines whose text changed since they were drawn
 };

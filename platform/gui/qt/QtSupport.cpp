@@ -58,8 +58,9 @@ void LoadToolkitTranslations(QApplication& app) {
 
 // The picture plugins (picture formats and icon engines), which the toolkit loads the first time
 // it reads a picture file (a menu bar's own button does, the icon theme's pictures after it), are
-// opened on a thread of their own while the application object starts: the toolkit then finds
-// them loaded and relocated. The thread is waited for when the process ends.
+// opened on a thread of their own once the application object has started (while it starts, the
+// two would wait for each other's libraries to load): the toolkit then finds them loaded and
+// relocated. The thread is waited for when the process ends.
 class TPicturePluginLoader {
 public:
     void Start() {
@@ -119,8 +120,6 @@ void EnsureQtApp() {
         // Tools and benchmarks draw without a display; the program itself refuses to start
         // without one (DisplayAvailable) rather than run where nobody sees it.
         if (!DisplayAvailable()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static TPicturePluginLoader pluginLoader;
-        pluginLoader.Start();
         static int argc = 1;
         static char name[] = "orvanta";
         static char* argv[] = {name, nullptr};
@@ -128,6 +127,8 @@ void EnsureQtApp() {
         TFontConfigLoader fontConfig;
         fontConfig.Start();
         static QApplication* app = new QApplication(argc, argv);
+        static TPicturePluginLoader pluginLoader;
+        pluginLoader.Start();
         fontConfig.Wait();
         app->setWindowIcon(ProgramIcon());
         LoadToolkitTranslations(*app);
@@ -183,6 +184,39 @@ void FillMetrics(TRealFont& rf, int emPixels, const TFont& f) {
 
 } // namespace
 
+namespace {
+
+// The toolkit's font for f, its size still to be set.
+QFont UnsizedFont(const TFont& f) {
+    QFont font;
+    QString family = ToQString(SubstituteFontName(f.Name()));
+    // Chinese text falls back to the Chinese face whatever the Latin face is.
+    font.setFamilies({family, ToQString(ChineseFallbackFace())});
+    font.setBold(f.Style().Contains(fsBold));
+    font.setItalic(f.Style().Contains(fsItalic));
+    font.setUnderline(f.Style().Contains(fsUnderline));
+    font.setStrikeOut(f.Style().Contains(fsStrikeOut));
+    // Glyph advances add up as the platform's do: no kerning, whole-pixel advances.
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    if (f.Pitch() == fpFixed) font.setFixedPitch(true);
+    return font;
+}
+
+} // namespace
+
+QFont ToolkitFont(const TFont& f, int deviceHeight) {
+    if (deviceHeight == 0) deviceHeight = -1;
+    // An em height needs nothing measured: the font is what realising it would give, without
+    // loading a face.
+    if (deviceHeight > 0) return RealizeFont(f, deviceHeight)->Font;
+    EnsureQtApp();
+    QFont font = UnsizedFont(f);
+    font.setPixelSize(-deviceHeight);
+    return font;
+}
+
 std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
     if (deviceHeight == 0) deviceHeight = -1;
     FontKey key{
@@ -197,19 +231,7 @@ std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
     auto rf = std::make_shared<TRealFont>();
     rf->Symbol = IsSymbolFontName(f.Name());
     rf->Escapement = f.Orientation();
-    QFont font;
-    QString family = ToQString(SubstituteFontName(f.Name()));
-    // Chinese text falls back to the Chinese face whatever the Latin face is.
-    font.setFamilies({family, ToQString(ChineseFallbackFace())});
-    font.setBold(f.Style().Contains(fsBold));
-    font.setItalic(f.Style().Contains(fsItalic));
-    font.setUnderline(f.Style().Contains(fsUnderline));
-    font.setStrikeOut(f.Style().Contains(fsStrikeOut));
-    // Glyph advances add up as the platform's do: no kerning, whole-pixel advances.
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    if (f.Pitch() == fpFixed) font.setFixedPitch(true);
+    QFont font = UnsizedFont(f);
     int em = deviceHeight < 0 ? -deviceHeight : deviceHeight;
     font.setPixelSize(std::max(1, em));
     if (deviceHeight > 0) {

@@ -119,6 +119,9 @@ int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* 
 
 // The realised font for f at device height h (negative: em height, positive: cell height).
 std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight);
+// The toolkit's font of RealizeFont(f, h)->Font, realised only where a cell height makes it
+// measure: for a control, which the toolkit draws itself.
+QFont ToolkitFont(const TFont& f, int deviceHeight);
 
 // The pixels the text may cover drawn from (x, baseline), its characters at the given advances
 // (the font's own when dx is null): each character's ink at its pen position. Empty for a blank

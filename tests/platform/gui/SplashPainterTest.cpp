@@ -75,9 +75,22 @@ TEST(SplashPainter, ANewTextIsDrawnAnewAndAnEmptyOneLeavesTheBackground) {
     painter.Paint();
     const std::vector<uint32_t> before = painter.Pixels();
     const TRect titleBefore = Ink(painter, TitleBounds);
+    // Only the changed line is drawn again, and only its rectangle is said to be new.
+    EXPECT_TRUE(IsRectEmpty(painter.Paint()));
     painter.SetText(1, "连接成功，正在登录 ...");
-    painter.Paint();
+    const TRect drawn = painter.Paint();
+    EXPECT_EQ(drawn.Left, StatusBounds.Left);
+    EXPECT_EQ(drawn.Top, StatusBounds.Top);
+    EXPECT_EQ(drawn.Right, StatusBounds.Right);
+    EXPECT_EQ(drawn.Bottom, StatusBounds.Bottom);
     EXPECT_NE(painter.Pixels(), before);
+    for (int y = 0; y < 220; ++y)
+        for (int x = 0; x < 420; ++x)
+            if (y < StatusBounds.Top || y >= StatusBounds.Bottom || x < StatusBounds.Left ||
+                x >= StatusBounds.Right) {
+                ASSERT_EQ(painter.Pixels()[static_cast<size_t>(y * 420 + x)],
+                          before[static_cast<size_t>(y * 420 + x)]);
+            }
     EXPECT_EQ(Ink(painter, TitleBounds).Left, titleBefore.Left);
     EXPECT_EQ(Ink(painter, TitleBounds).Right, titleBefore.Right);
     painter.SetText(1, "");
