@@ -15,10 +15,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-} // namespace
-
-size_t Utf8Decode(const std::string& s, size_t i, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
+// Utf8Decode on the `left` bytes at s (left > 0), inline for the converters below.
+inline size_t DecodeUtf8(const char* s, size_t left, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
     if (b0 < 0x80) {
         cp = b0;
         return 1;
@@ -34,14 +33,20 @@ size_t Utf8Decode(const std::string& s, size_t i, char32_t& cp) {
     } else {
         return 0;
     }
-    if (i + len > s.size()) return 0;
+    if (len > left) return 0;
     for (size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
+        const auto b = static_cast<unsigned char>(s[k]);
         if ((b & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return len;
+}
+
+} // namespace
+
+size_t Utf8Decode(const std::string& s, size_t i, char32_t& cp) {
+    return DecodeUtf8(s.data() + i, s.size() - i, cp);
 }
 
 void Utf8Append(String& out, char32_t cp) {
@@ -403,24 +408,35 @@ String SanitizeUtf8(const std::string& bytes) {
 }
 
 WideString Utf8ToWide(const String& utf8) {
-    WideString out;
-    out.reserve(utf8.size());
-    char32_t cp;
-    for (size_t i = 0; i < utf8.size();) {
-        size_t len = Utf8Decode(utf8, i, cp);
+    // A character never takes more code units than bytes (four bytes give a surrogate pair, fewer
+    // one unit), so the units are written in place and the string is cut to them at the end.
+    WideString out(utf8.size(), u'\0');
+    char16_t* p = out.data();
+    const char* s = utf8.data();
+    const char* const end = s + utf8.size();
+    while (s < end) {
+        const auto b0 = static_cast<unsigned char>(*s);
+        if (b0 < 0x80) {
+            *p++ = b0;
+            ++s;
+            continue;
+        }
+        char32_t cp;
+        size_t len = DecodeUtf8(s, static_cast<size_t>(end - s), cp);
         if (len == 0) {
             cp = kReplacement;
             len = 1;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            *p++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *p++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out += static_cast<char16_t>(cp);
+            *p++ = static_cast<char16_t>(cp);
         }
-        i += len;
+        s += len;
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 
