@@ -82,9 +82,13 @@ void TWideStrings::SetText(const WideString& text) {
     size_t count = 0;
     const char16_t* p = text.c_str();
     const char16_t* end = p + text.size();
+    // A unit above CR other than U+2028 (nearly every one) is told apart with one comparison.
+    const auto endsLine = [](char16_t c) {
+        return c <= u'\r' ? c == 0 || c == u'\r' || c == u'\n' : c == u'\u2028';
+    };
     while (p < end && *p != 0) {
         const char16_t* start = p;
-        while (p < end && *p != 0 && *p != u'\r' && *p != u'\n' && *p != u'\u2028')
+        while (p < end && !endsLine(*p))
             ++p;
         if (count == FItems.size()) FItems.emplace_back();
         TItem& item = FItems[count++];
