@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <mutex>
 #include <set>
 
@@ -113,13 +112,13 @@ void TvrComponent::MoveChild(TvrComponent* Child, int Index) {
 std::vector<TvrComponent*> TvrComponent::AllObjects() const {
     std::vector<TvrComponent*> result;
     // Depth-first pre-order: each child, then its children.
-    std::function<void(const TvrComponent*)> walk = [&](const TvrComponent* o) {
+    const auto walk = [&result](const auto& self, const TvrComponent* o) -> void {
         for (TvrComponent* c : o->FChildren) {
             result.push_back(c);
-            walk(c);
+            self(self, c);
         }
     };
-    walk(this);
+    walk(walk, this);
     return result;
 }
 
