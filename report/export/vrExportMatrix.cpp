@@ -679,7 +679,11 @@ void TvrIEMatrix::Step() {
 }
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    std::sort(edges.begin(), edges.end());
+    // Pages placed from the top down mostly add their rows' edges in ascending order: edges each
+    // below the next (no two equal, no NaN) are already what sorting gives.
+    if (std::adjacent_find(edges.begin(), edges.end(),
+                           [](const Extended& a, const Extended& b) { return !(a < b); }) != edges.end())
+        std::sort(edges.begin(), edges.end());
     // Of two edges closer than the tolerance the later one survives.
     std::vector<Extended> merged;
     merged.reserve(edges.size());
