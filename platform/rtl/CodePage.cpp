@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -407,13 +408,13 @@ String SanitizeUtf8(const std::string& bytes) {
     return out;
 }
 
-WideString Utf8ToWide(const String& utf8) {
-    // A character never takes more code units than bytes (four bytes give a surrogate pair, fewer
-    // one unit), so the units are written in place and the string is cut to them at the end.
-    WideString out(utf8.size(), u'\0');
-    char16_t* p = out.data();
-    const char* s = utf8.data();
-    const char* const end = s + utf8.size();
+namespace {
+
+// The UTF-16 of `length` bytes of UTF-8 written at p, which has room for one unit a byte (a
+// character never takes more units than bytes: four bytes give a surrogate pair, fewer one unit);
+// returns the end.
+char16_t* Utf8ToWideInto(char16_t* p, const char* s, size_t length) {
+    const char* const end = s + length;
     while (s < end) {
         const auto b0 = static_cast<unsigned char>(*s);
         if (b0 < 0x80) {
@@ -436,7 +437,20 @@ WideString Utf8ToWide(const String& utf8) {
         }
         s += len;
     }
-    out.resize(static_cast<size_t>(p - out.data()));
+    return p;
+}
+
+} // namespace
+
+WideString Utf8ToWide(const String& utf8) {
+    // A short text is converted on the stack, so that a result short enough to be kept in the
+    // string itself (most Chinese words: three bytes a character, one unit) allocates nothing.
+    char16_t units[64];
+    if (utf8.size() <= std::size(units))
+        return WideString(units,
+                          static_cast<size_t>(Utf8ToWideInto(units, utf8.data(), utf8.size()) - units));
+    WideString out(utf8.size(), u'\0');
+    out.resize(static_cast<size_t>(Utf8ToWideInto(out.data(), utf8.data(), utf8.size()) - out.data()));
     return out;
 }
 

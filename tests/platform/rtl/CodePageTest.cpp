@@ -98,12 +98,17 @@ TEST(CodePage, WideConversions) {
                                                                       "b");
     EXPECT_EQ(WideToUtf8(WideString(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
     EXPECT_EQ(WideToUtf8(Utf8ToWide("")), "");
-    // The units are written into room for one a byte: pairs, replacements and runs of ASCII
-    // around them each take what they should.
+    // The units are written into room for one a byte (on the stack for a short text): pairs,
+    // replacements and runs of ASCII around them each take what they should.
+    const String longAscii(70, 'a');
+    const WideString longWide(70, u'a');
     const struct {
-        const char* Utf8;
+        String Utf8;
         WideString Wide;
     } cases[] = {
+        {longAscii + "\xF0\x9F\x98\x80\xE4", longWide + u"\U0001F600\uFFFD"},
+        {"\xE4\xB8\xAD" + longAscii, u"\u4E2D" + longWide},
+        {longAscii.substr(0, 64), longWide.substr(0, 64)},
         {"ab\xF0\x9F\x98\x80"
          "cd",
          u"ab\U0001F600cd"},
