@@ -783,10 +783,11 @@ constexpr size_t PrefetchAhead = 12;
 
 } // namespace
 
-void TvrIEMatrix::SpansAndCells() {
+bool TvrIEMatrix::SpansAndCells() {
     // One pass finds each entry's cells and paints them: an entry's cells depend on its object
     // alone, and painting reads only the entries before it, so the records are read once.
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
+    bool overlaps = false;
     TSpanHint colHint, rowHint;
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
@@ -821,8 +822,13 @@ void TvrIEMatrix::SpansAndCells() {
         }
         for (Integer r = e.Row; r < e.Row + e.RowSpan && r < RowCount; ++r)
             for (Integer c = e.Col; c < e.Col + e.ColSpan && c < ColumnCount; ++c)
-                if (r >= 0 && c >= 0) Cell(c, r) = static_cast<Integer>(i);
+                if (r >= 0 && c >= 0) {
+                    Integer& cell = Cell(c, r);
+                    if (cell >= 0) overlaps = true;
+                    cell = static_cast<Integer>(i);
+                }
     }
+    return overlaps;
 }
 
 void TvrIEMatrix::Fragments() {
@@ -975,10 +981,12 @@ void TvrIEMatrix::Prepare() {
     Step();
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
-    SpansAndCells();
+    const bool overlaps = SpansAndCells();
     Step();
     Step();
-    Fragments();
+    // Where no entry was painted over another, each entry's cells are its rectangle whole (its
+    // span ends before the last edge): no entry is cut into fragments.
+    if (overlaps) Fragments();
     Step();
     if (MergeFrames) MergeFrameLines();
     Step();
