@@ -111,12 +111,16 @@ struct TValueBits {
 };
 
 // a == b for x87 values, mostly without loading them into the unit (which is slow for 80-bit
-// values): two normal numbers are equal when their bytes are. Anything else (zeros, infinities,
-// NaNs, denormals) is left to the unit.
+// values): a normal number equals a value of the same bytes and no value whose exponent bits are
+// not all zeros (another normal number, an infinity, a NaN or an encoding the unit rejects); it
+// may equal one whose exponent bits are all zeros only as a pseudo-denormal, which is left to the
+// unit, as is anything else.
 inline bool SameValue(const TValueBits& bitsA, const Extended& a, const Extended& b) {
-    const TValueBits bitsB(b);
-    if (bitsA.Normal() && bitsB.Normal())
-        return bitsA.Significand == bitsB.Significand && bitsA.SignExponent == bitsB.SignExponent;
+    if (bitsA.Normal()) {
+        const TValueBits bitsB(b);
+        if (bitsB.Significand == bitsA.Significand && bitsB.SignExponent == bitsA.SignExponent) return true;
+        if ((bitsB.SignExponent & 0x7FFF) != 0) return false;
+    }
     return a == b;
 }
 
