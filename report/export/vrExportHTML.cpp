@@ -514,9 +514,11 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 }
             }
             // A text of one plain line (most cells) is written without the escaping below.
-            const WideString* plain =
-                obj->HoldsText && obj->Lines.Count() == 1 && PlainLine(obj->Lines.StringRef(0)) ? &obj->Lines.StringRef(0)
-                                                                                               : nullptr;
+            const WideString* plain = nullptr;
+            if (obj->HoldsText && obj->Lines.Count() == 1) {
+                const WideString& line = obj->Lines.StringRef(0);
+                if (PlainLine(line)) plain = &line;
+            }
             if (!plain) {
                 // The text's room is kept from cell to cell.
                 text.clear();
