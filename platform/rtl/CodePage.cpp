@@ -422,6 +422,18 @@ char16_t* Utf8ToWideInto(char16_t* p, const char* s, size_t length) {
             ++s;
             continue;
         }
+        // Three bytes (a Chinese character) are decoded here when well-formed; anything else goes
+        // through DecodeUtf8.
+        if ((b0 & 0xF0) == 0xE0 && end - s >= 3) {
+            const auto b1 = static_cast<unsigned char>(s[1]), b2 = static_cast<unsigned char>(s[2]);
+            const char32_t unit = (b0 & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && unit >= 0x800 &&
+                (unit < 0xD800 || unit > 0xDFFF)) {
+                *p++ = static_cast<char16_t>(unit);
+                s += 3;
+                continue;
+            }
+        }
         char32_t cp;
         size_t len = DecodeUtf8(s, static_cast<size_t>(end - s), cp);
         if (len == 0) {

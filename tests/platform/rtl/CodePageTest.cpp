@@ -118,6 +118,8 @@ TEST(CodePage, WideConversions) {
          "a",
          u"\uFFFD\uFFFDa"},
         {"\xC0\xAF\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xED\xA0\x80\xED\x9F\xBF\xEE\x80\x80", u"\uFFFD\uFFFD\uFFFD\uD7FF\uE000"},
+        {"\xE4\xB8\x41\xE4\x41\xAD", u"\uFFFD\uFFFDA\uFFFDA\uFFFD"},
         {"\xC3\xA9\xE4\xB8\xAD"
          "z",
          u"\u00E9\u4E2Dz"},
