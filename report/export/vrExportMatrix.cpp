@@ -347,7 +347,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
         if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset))
             return static_cast<Integer>(FLastMemoStyle);
         for (size_t i = 0; i < FStyles.size(); ++i)
-            if (MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
+            if (i != FLastMemoStyle && MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
                 FLastMemoStyle = i;
                 return static_cast<Integer>(i);
             }
