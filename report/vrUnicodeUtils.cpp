@@ -48,12 +48,6 @@ WideString TWideStrings::Strings(Integer index) const {
     return FItems[static_cast<size_t>(index)].s;
 }
 
-const WideString& TWideStrings::StringRef(Integer index) const {
-    static const WideString empty;
-    if (index < 0 || index >= Count()) return empty;
-    return FItems[static_cast<size_t>(index)].s;
-}
-
 std::intptr_t TWideStrings::Objects(Integer index) const {
     if (index < 0 || index >= Count()) return 0;
     return FItems[static_cast<size_t>(index)].object;
