@@ -86,7 +86,13 @@ void TWideStrings::SetText(const WideString& text) {
             ++p;
         if (count == FItems.size()) FItems.emplace_back();
         TItem& item = FItems[count++];
-        item.s.assign(start, static_cast<size_t>(p - start));
+        // A line as long as the one it replaces (an export fills the same objects page after
+        // page) is copied over it, without the string's general assignment.
+        const auto length = static_cast<size_t>(p - start);
+        if (item.s.size() == length)
+            std::char_traits<char16_t>::move(item.s.data(), start, length);
+        else
+            item.s.assign(start, length);
         item.object = 0;
         if (p < end && *p == u'\r') ++p;
         if (p < end && *p == u'\n') ++p;
