@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <mutex>
 #include <set>
 
@@ -49,7 +48,15 @@ UInt64 vrRenameCount() {
 }
 
 void TvrComponent::Touch() {
-    FChangeStamp = ChangeCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Each thread takes its numbers from the shared counter a block at a time: none is given twice,
+    // and a change costs no locked instruction (which waits for every store before it) each time.
+    constexpr UInt64 Block = 4096;
+    thread_local UInt64 last = 0, end = 0;
+    if (last == end) {
+        last = ChangeCounter.fetch_add(Block, std::memory_order_relaxed);
+        end = last + Block;
+    }
+    FChangeStamp = ++last;
 }
 
 ORV_META_IMPL(TvrComponent)
@@ -113,13 +120,13 @@ void TvrComponent::MoveChild(TvrComponent* Child, int Index) {
 std::vector<TvrComponent*> TvrComponent::AllObjects() const {
     std::vector<TvrComponent*> result;
     // Depth-first pre-order: each child, then its children.
-    std::function<void(const TvrComponent*)> walk = [&](const TvrComponent* o) {
+    const auto walk = [&result](const auto& self, const TvrComponent* o) -> void {
         for (TvrComponent* c : o->FChildren) {
             result.push_back(c);
-            walk(c);
+            self(self, c);
         }
     };
-    walk(this);
+    walk(walk, this);
     return result;
 }
 

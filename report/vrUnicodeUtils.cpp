@@ -48,12 +48,6 @@ WideString TWideStrings::Strings(Integer index) const {
     return FItems[static_cast<size_t>(index)].s;
 }
 
-const WideString& TWideStrings::StringRef(Integer index) const {
-    static const WideString empty;
-    if (index < 0 || index >= Count()) return empty;
-    return FItems[static_cast<size_t>(index)].s;
-}
-
 std::intptr_t TWideStrings::Objects(Integer index) const {
     if (index < 0 || index >= Count()) return 0;
     return FItems[static_cast<size_t>(index)].object;
@@ -82,13 +76,23 @@ void TWideStrings::SetText(const WideString& text) {
     size_t count = 0;
     const char16_t* p = text.c_str();
     const char16_t* end = p + text.size();
+    // A unit above CR other than U+2028 (nearly every one) is told apart with one comparison.
+    const auto endsLine = [](char16_t c) {
+        return c <= u'\r' ? c == 0 || c == u'\r' || c == u'\n' : c == u'\u2028';
+    };
     while (p < end && *p != 0) {
         const char16_t* start = p;
-        while (p < end && *p != 0 && *p != u'\r' && *p != u'\n' && *p != u'\u2028')
+        while (p < end && !endsLine(*p))
             ++p;
         if (count == FItems.size()) FItems.emplace_back();
         TItem& item = FItems[count++];
-        item.s.assign(start, static_cast<size_t>(p - start));
+        // A line as long as the one it replaces (an export fills the same objects page after
+        // page) is copied over it, without the string's general assignment.
+        const auto length = static_cast<size_t>(p - start);
+        if (item.s.size() == length)
+            std::char_traits<char16_t>::move(item.s.data(), start, length);
+        else
+            item.s.assign(start, length);
         item.object = 0;
         if (p < end && *p == u'\r') ++p;
         if (p < end && *p == u'\n') ++p;

@@ -75,6 +75,13 @@ private:
     std::vector<TItem> FItems;
 };
 
+// Inline: the exports read the lines of every text object.
+inline const WideString& TWideStrings::StringRef(Integer index) const {
+    static const WideString empty;
+    if (index < 0 || index >= Count()) return empty;
+    return FItems[static_cast<size_t>(index)].s;
+}
+
 // Font character sets of the platform beyond those the windowing layer names (ANSI_CHARSET,
 // DEFAULT_CHARSET, SYMBOL_CHARSET, SHIFTJIS_CHARSET, HANGEUL_CHARSET, GB2312_CHARSET,
 // CHINESEBIG5_CHARSET, OEM_CHARSET in gui/Graphics.h).

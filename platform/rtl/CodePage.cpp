@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -15,10 +16,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-} // namespace
-
-size_t Utf8Decode(const std::string& s, size_t i, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
+// Utf8Decode on the `left` bytes at s (left > 0), inline for the converters below.
+inline size_t DecodeUtf8(const char* s, size_t left, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
     if (b0 < 0x80) {
         cp = b0;
         return 1;
@@ -34,14 +34,20 @@ size_t Utf8Decode(const std::string& s, size_t i, char32_t& cp) {
     } else {
         return 0;
     }
-    if (i + len > s.size()) return 0;
+    if (len > left) return 0;
     for (size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
+        const auto b = static_cast<unsigned char>(s[k]);
         if ((b & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return len;
+}
+
+} // namespace
+
+size_t Utf8Decode(const std::string& s, size_t i, char32_t& cp) {
+    return DecodeUtf8(s.data() + i, s.size() - i, cp);
 }
 
 void Utf8Append(String& out, char32_t cp) {
@@ -402,25 +408,61 @@ String SanitizeUtf8(const std::string& bytes) {
     return out;
 }
 
-WideString Utf8ToWide(const String& utf8) {
-    WideString out;
-    out.reserve(utf8.size());
-    char32_t cp;
-    for (size_t i = 0; i < utf8.size();) {
-        size_t len = Utf8Decode(utf8, i, cp);
+namespace {
+
+// The UTF-16 of `length` bytes of UTF-8 written at p, which has room for one unit a byte (a
+// character never takes more units than bytes: four bytes give a surrogate pair, fewer one unit);
+// returns the end.
+char16_t* Utf8ToWideInto(char16_t* p, const char* s, size_t length) {
+    const char* const end = s + length;
+    while (s < end) {
+        const auto b0 = static_cast<unsigned char>(*s);
+        if (b0 < 0x80) {
+            *p++ = b0;
+            ++s;
+            continue;
+        }
+        // Three bytes (a Chinese character) are decoded here when well-formed; anything else goes
+        // through DecodeUtf8.
+        if ((b0 & 0xF0) == 0xE0 && end - s >= 3) {
+            const auto b1 = static_cast<unsigned char>(s[1]), b2 = static_cast<unsigned char>(s[2]);
+            const char32_t unit = (b0 & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && unit >= 0x800 &&
+                (unit < 0xD800 || unit > 0xDFFF)) {
+                *p++ = static_cast<char16_t>(unit);
+                s += 3;
+                continue;
+            }
+        }
+        char32_t cp;
+        size_t len = DecodeUtf8(s, static_cast<size_t>(end - s), cp);
         if (len == 0) {
             cp = kReplacement;
             len = 1;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            *p++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *p++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out += static_cast<char16_t>(cp);
+            *p++ = static_cast<char16_t>(cp);
         }
-        i += len;
+        s += len;
     }
+    return p;
+}
+
+} // namespace
+
+WideString Utf8ToWide(const String& utf8) {
+    // A short text is converted on the stack, so that a result short enough to be kept in the
+    // string itself (most Chinese words: three bytes a character, one unit) allocates nothing.
+    char16_t units[64];
+    if (utf8.size() <= std::size(units))
+        return WideString(units,
+                          static_cast<size_t>(Utf8ToWideInto(units, utf8.data(), utf8.size()) - units));
+    WideString out(utf8.size(), u'\0');
+    out.resize(static_cast<size_t>(Utf8ToWideInto(out.data(), utf8.data(), utf8.size()) - out.data()));
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
+#include "report/vrRounding.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -213,10 +213,6 @@ String Slashes(String s) {
     return s;
 }
 
-Integer Round(Extended v) {
-    return static_cast<Integer>(std::lround(v));
-}
-
 // The page text, written to the stream in pieces of about 64 KiB. The buffer's bytes past Used
 // are room to write in (Room, then Advance), so that short pieces cost a copy each.
 class THtmlOut {
@@ -341,7 +337,7 @@ void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
     if (!view->Printable && !ExportNotPrintable) return;
     if (view->Name() == "_pagebackground" && ExportPictures && Background) {
         FHasBackground = true;
-        const int w = Round(view->Width()), h = Round(view->Height());
+        const int w = vrRoundHalfAway(view->Width()), h = vrRoundHalfAway(view->Height());
         FBackground->SetSize(std::max(w, 0), std::max(h, 0));
         if (w > 0 && h > 0) view->Draw(FBackground->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
     }
@@ -407,9 +403,9 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             const TFont& f = *s->Font();
             out.Line(".s" + IntToStr(n) + " {");
             const TFontStyles fs = f.Style();
-            String font = " font-family: " + f.Name() + ";\r\n font-size: " +
-                          IntToStr(Round(f.Size() * 96.0L / 72.0L)) + "px;\r\n color: " + ColorToHTMLColor(f.Color()) +
-                          ";";
+            String font = " font-family: " + f.Name() +
+                          ";\r\n font-size: " + IntToStr(vrRoundHalfAway(f.Size() * 96.0L / 72.0L)) +
+                          "px;\r\n color: " + ColorToHTMLColor(f.Color()) + ";";
             if (fs.Contains(fsBold)) font += " font-weight: bold;";
             font += fs.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
             const bool under = fs.Contains(fsUnderline), strike = fs.Contains(fsStrikeOut);
@@ -427,7 +423,8 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 } sides[] = {{ftLeft, "left"}, {ftRight, "right"}, {ftTop, "top"}, {ftBottom, "bottom"}};
                 for (const auto& side : sides)
                     out.Line(String(" border-") + side.Name + "-width: " +
-                             (s->Frame.Typ.Contains(side.Side) ? IntToStr(Round(s->Frame.Width)) : String("0px")) +
+                             (s->Frame.Typ.Contains(side.Side) ? IntToStr(vrRoundHalfAway(s->Frame.Width))
+                                                               : String("0px")) +
                              ";");
             }
             out.Line(String(" text-align: ") + HAligns[static_cast<int>(s->HAlign) & 3] +
@@ -444,14 +441,14 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     out.Lines(*FBody);
     out.Line("<a name=\"PageN1\"></a>");
     String table = "<table";
-    if (FixedWidth) table += " width=\"" + IntToStr(Round(m.MaxRight - m.ContentLeft)) + "\"";
+    if (FixedWidth) table += " width=\"" + IntToStr(vrRoundHalfAway(m.MaxRight - m.ContentLeft)) + "\"";
     if (Centered) table += " align=\"center\"";
     table += " border=\"0\" cellspacing=\"0\" cellpadding=\"0\"";
     out.Line(table + ">");
     String widths = "<tr style=\"height: 1px\">";
     if (m.ColumnCount < 2) widths += "<td/>";
     for (Integer k = 0; k + 1 < m.ColumnCount; ++k)
-        widths += "<td width=\"" + IntToStr(Round(m.ColumnPos(k + 1) - m.ColumnPos(k))) + "\"/>";
+        widths += "<td width=\"" + IntToStr(vrRoundHalfAway(m.ColumnPos(k + 1) - m.ColumnPos(k))) + "\"/>";
     widths += "</tr>";
     out.Line(widths);
 
@@ -465,18 +462,18 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
     String text;
     // The current page's bottom, rounded once per page.
-    Integer pageBottom = j < m.PageCount() ? Round(m.PageBottom(j)) : 0;
+    Integer pageBottom = j < m.PageCount() ? vrRoundHalfAway(m.PageBottom(j)) : 0;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
         bool pageEnds = false;
-        if (j < m.PageCount() && Round(m.RowPos(r + 1)) >= pageBottom) {
+        if (j < m.PageCount() && vrRoundHalfAway(m.RowPos(r + 1)) >= pageBottom) {
             ++j;
-            if (j < m.PageCount()) pageBottom = Round(m.PageBottom(j));
+            if (j < m.PageCount()) pageBottom = vrRoundHalfAway(m.PageBottom(j));
             if (progress) progress->StepProgress();
             pageEnds = true;
         }
         out.Put("<tr style=\"height:");
-        out.Put(std::max<Integer>(1, Round((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
+        out.Put(std::max<Integer>(1, vrRoundHalfAway((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
         out.Put("px\">");
         out.EndLine();
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
@@ -517,9 +514,11 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 }
             }
             // A text of one plain line (most cells) is written without the escaping below.
-            const WideString* plain =
-                obj->HoldsText && obj->Lines.Count() == 1 && PlainLine(obj->Lines.StringRef(0)) ? &obj->Lines.StringRef(0)
-                                                                                               : nullptr;
+            const WideString* plain = nullptr;
+            if (obj->HoldsText && obj->Lines.Count() == 1) {
+                const WideString& line = obj->Lines.StringRef(0);
+                if (PlainLine(line)) plain = &line;
+            }
             if (!plain) {
                 // The text's room is kept from cell to cell.
                 text.clear();

@@ -111,12 +111,16 @@ struct TValueBits {
 };
 
 // a == b for x87 values, mostly without loading them into the unit (which is slow for 80-bit
-// values): two normal numbers are equal when their bytes are. Anything else (zeros, infinities,
-// NaNs, denormals) is left to the unit.
+// values): a normal number equals a value of the same bytes and no value whose exponent bits are
+// not all zeros (another normal number, an infinity, a NaN or an encoding the unit rejects); it
+// may equal one whose exponent bits are all zeros only as a pseudo-denormal, which is left to the
+// unit, as is anything else.
 inline bool SameValue(const TValueBits& bitsA, const Extended& a, const Extended& b) {
-    const TValueBits bitsB(b);
-    if (bitsA.Normal() && bitsB.Normal())
-        return bitsA.Significand == bitsB.Significand && bitsA.SignExponent == bitsB.SignExponent;
+    if (bitsA.Normal()) {
+        const TValueBits bitsB(b);
+        if (bitsB.Significand == bitsA.Significand && bitsB.SignExponent == bitsA.SignExponent) return true;
+        if ((bitsB.SignExponent & 0x7FFF) != 0) return false;
+    }
     return a == b;
 }
 
@@ -343,7 +347,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
         if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset))
             return static_cast<Integer>(FLastMemoStyle);
         for (size_t i = 0; i < FStyles.size(); ++i)
-            if (MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
+            if (i != FLastMemoStyle && MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
                 FLastMemoStyle = i;
                 return static_cast<Integer>(i);
             }
@@ -679,7 +683,11 @@ void TvrIEMatrix::Step() {
 }
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    std::sort(edges.begin(), edges.end());
+    // Pages placed from the top down mostly add their rows' edges in ascending order: edges each
+    // below the next (no two equal, no NaN) are already what sorting gives.
+    if (std::adjacent_find(edges.begin(), edges.end(),
+                           [](const Extended& a, const Extended& b) { return !(a < b); }) != edges.end())
+        std::sort(edges.begin(), edges.end());
     // Of two edges closer than the tolerance the later one survives.
     std::vector<Extended> merged;
     merged.reserve(edges.size());
@@ -779,10 +787,11 @@ constexpr size_t PrefetchAhead = 12;
 
 } // namespace
 
-void TvrIEMatrix::SpansAndCells() {
+bool TvrIEMatrix::SpansAndCells() {
     // One pass finds each entry's cells and paints them: an entry's cells depend on its object
     // alone, and painting reads only the entries before it, so the records are read once.
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
+    bool overlaps = false;
     TSpanHint colHint, rowHint;
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
@@ -817,8 +826,13 @@ void TvrIEMatrix::SpansAndCells() {
         }
         for (Integer r = e.Row; r < e.Row + e.RowSpan && r < RowCount; ++r)
             for (Integer c = e.Col; c < e.Col + e.ColSpan && c < ColumnCount; ++c)
-                if (r >= 0 && c >= 0) Cell(c, r) = static_cast<Integer>(i);
+                if (r >= 0 && c >= 0) {
+                    Integer& cell = Cell(c, r);
+                    if (cell >= 0) overlaps = true;
+                    cell = static_cast<Integer>(i);
+                }
     }
+    return overlaps;
 }
 
 void TvrIEMatrix::Fragments() {
@@ -971,10 +985,12 @@ void TvrIEMatrix::Prepare() {
     Step();
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
-    SpansAndCells();
+    const bool overlaps = SpansAndCells();
     Step();
     Step();
-    Fragments();
+    // Where no entry was painted over another, each entry's cells are its rectangle whole (its
+    // span ends before the last edge): no entry is cut into fragments.
+    if (overlaps) Fragments();
     Step();
     if (MergeFrames) MergeFrameLines();
     Step();

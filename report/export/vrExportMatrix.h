@@ -259,8 +259,9 @@ private:
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
     void MergeEdges(std::vector<Extended>& edges, Extended limit);
-    // Each entry's cells, and the cells painted with the entries (a later entry over an earlier).
-    void SpansAndCells();
+    // Each entry's cells, and the cells painted with the entries (a later entry over an earlier);
+    // true when an entry was painted over a cell of another.
+    bool SpansAndCells();
     void Fragments();
     void MergeFrameLines();
     void RemoveEmptyRows();

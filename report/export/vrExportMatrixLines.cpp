@@ -1,12 +1,6 @@
 // TvrIEMLines: the text lines of a cell matrix record.
 #include "report/export/vrExportMatrixLines.h"
 
-const WideString& TvrIEMLines::StringRef(Integer index) const {
-    static const WideString empty;
-    if (index < 0 || index >= FCount) return empty;
-    return index == 0 ? FFirst : (*FMore)[static_cast<size_t>(index) - 1];
-}
-
 void TvrIEMLines::SetStrings(Integer index, const WideString& line) {
     if (index >= 0 && index < FCount) Line(index) = line;
 }

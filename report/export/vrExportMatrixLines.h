@@ -37,3 +37,10 @@ private:
     std::unique_ptr<std::vector<WideString>> FMore;
     Integer FCount = 0;
 };
+
+// Inline: the exports read every cell's lines.
+inline const WideString& TvrIEMLines::StringRef(Integer index) const {
+    static const WideString empty;
+    if (index < 0 || index >= FCount) return empty;
+    return index == 0 ? FFirst : (*FMore)[static_cast<size_t>(index) - 1];
+}

@@ -39,6 +39,8 @@ TEST(TWideStrings, TextSplitsAtLineBreaksAndStopsAtNul) {
         {u"a\u2028b", {u"a", u"b"}},
         {u"a\u2028\r\nb", {u"a", u"", u"b"}},
         {u"\u4E2D\u6587\r\n\u62A5\u8868", {u"\u4E2D\u6587", u"\u62A5\u8868"}},
+        {u"\u623F\u5C4B\r\nxy", {u"\u623F\u5C4B", u"xy"}}, // lines as long as those before
+        {u"ab\r\nxyz", {u"ab", u"xyz"}},
     };
     TWideStrings list;
     for (const TCase& c : cases) {
@@ -47,6 +49,8 @@ TEST(TWideStrings, TextSplitsAtLineBreaksAndStopsAtNul) {
     }
     list.SetText(u"a\r\n\r\nb");
     EXPECT_EQ(list.Text(), u"a\r\n\r\nb\r\n");
+    list.SetText(list.StringRef(2)); // its own line, as long as the first
+    EXPECT_EQ(Entries(list), std::vector<WideString>{u"b"});
     list.SetText(static_cast<const char16_t*>(nullptr));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Text(), u"");

@@ -98,6 +98,34 @@ TEST(CodePage, WideConversions) {
                                                                       "b");
     EXPECT_EQ(WideToUtf8(WideString(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
     EXPECT_EQ(WideToUtf8(Utf8ToWide("")), "");
+    // The units are written into room for one a byte (on the stack for a short text): pairs,
+    // replacements and runs of ASCII around them each take what they should.
+    const String longAscii(70, 'a');
+    const WideString longWide(70, u'a');
+    const struct {
+        String Utf8;
+        WideString Wide;
+    } cases[] = {
+        {longAscii + "\xF0\x9F\x98\x80\xE4", longWide + u"\U0001F600\uFFFD"},
+        {"\xE4\xB8\xAD" + longAscii, u"\u4E2D" + longWide},
+        {longAscii.substr(0, 64), longWide.substr(0, 64)},
+        {"ab\xF0\x9F\x98\x80"
+         "cd",
+         u"ab\U0001F600cd"},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x81", u"\U0001F600\U0001F601"},
+        {"x\xF0\x9F\x98", u"x\uFFFD\uFFFD\uFFFD"},
+        {"\x80\xBF"
+         "a",
+         u"\uFFFD\uFFFDa"},
+        {"\xC0\xAF\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xED\xA0\x80\xED\x9F\xBF\xEE\x80\x80", u"\uFFFD\uFFFD\uFFFD\uD7FF\uE000"},
+        {"\xE4\xB8\x41\xE4\x41\xAD", u"\uFFFD\uFFFDA\uFFFDA\uFFFD"},
+        {"\xC3\xA9\xE4\xB8\xAD"
+         "z",
+         u"\u00E9\u4E2Dz"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToWide(c.Utf8), c.Wide) << c.Utf8;
 }
 
 TEST(CodePage, Utf8Counting) {
