@@ -4,5 +4,7 @@
 // of its own.
 #pragma once
 
+// Starts reading the font configuration on a thread of its own (the first time only).
+void BeginReadingFontConfig();
 // Reads the font configuration unless it has been read; false when it cannot be read.
 bool ReadFontConfig();

@@ -91,26 +91,6 @@ private:
     std::thread FThread;
 };
 
-// The font configuration is read on a thread of its own while the application object connects
-// to the display (unless the splash drawn without the toolkit reads it already); the toolkit's
-// font database, made on the first font, then finds it read.
-class TFontConfigLoader {
-public:
-    void Start() {
-        try {
-            FThread = std::thread(ReadFontConfig);
-        } catch (const std::system_error&) {
-            // No thread: the first font reads it.
-        }
-    }
-    void Wait() {
-        if (FThread.joinable()) FThread.join();
-    }
-
-private:
-    std::thread FThread;
-};
-
 } // namespace
 
 void EnsureQtApp() {
@@ -124,12 +104,14 @@ void EnsureQtApp() {
         static char name[] = "orvanta";
         static char* argv[] = {name, nullptr};
         // Lives until the process ends; the application object of the program takes it over.
-        TFontConfigLoader fontConfig;
-        fontConfig.Start();
+        // The font configuration is read meanwhile (unless the splash reads it already) and waited
+        // for after: the toolkit's font database, made on the first font, would otherwise read it
+        // a second time.
+        BeginReadingFontConfig();
         static QApplication* app = new QApplication(argc, argv);
         static TPicturePluginLoader pluginLoader;
         pluginLoader.Start();
-        fontConfig.Wait();
+        ReadFontConfig();
         app->setWindowIcon(ProgramIcon());
         LoadToolkitTranslations(*app);
     });
@@ -405,7 +387,8 @@ bool TRealFont::OtherInk(QChar c, QRect& ink) const {
     return InkOf(c, FOther[c.unicode()], ink);
 }
 
-bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline, QRect& ink) {
+bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline,
+                   QRect& ink) {
     ink = QRect();
     if (font.Symbol) return false;
     int pen = x;
@@ -415,7 +398,8 @@ bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, i
         QRect glyph;
         int advance;
         if (c < 128) {
-            if (c < 32 || !font.AsciiInk(c, glyph)) return false; // tabs and controls are placed their own way
+            if (c < 32 || !font.AsciiInk(c, glyph))
+                return false; // tabs and controls are placed their own way
             advance = font.AsciiAdvance(c);
         } else {
             if (!font.OtherInk(drawn[i], glyph)) return false;
