@@ -103,11 +103,11 @@ void EnsureQtApp() {
         static int argc = 1;
         static char name[] = "orvanta";
         static char* argv[] = {name, nullptr};
-        // Lives until the process ends; the application object of the program takes it over.
         // The font configuration is read meanwhile (unless the splash reads it already) and waited
         // for after: the toolkit's font database, made on the first font, would otherwise read it
         // a second time.
         BeginReadingFontConfig();
+        // Lives until the process ends; the application object of the program takes it over.
         static QApplication* app = new QApplication(argc, argv);
         static TPicturePluginLoader pluginLoader;
         pluginLoader.Start();
