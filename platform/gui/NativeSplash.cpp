@@ -69,7 +69,6 @@ bool DrawableVisual(const xcb_setup_t* setup, const xcb_screen_t& screen) {
 struct TNativeSplash::TImpl {
     xcb_connection_t* Connection = nullptr;
     const xcb_screen_t* Screen = nullptr;
-    int X = 0, Y = 0;
     TSplashPainter Painter;
     xcb_gcontext_t Graphics = 0;
     int Wake = -1; // an event counter the caller's thread rings
@@ -118,10 +117,6 @@ std::unique_ptr<TNativeSplash> TNativeSplash::Show(int width, int height, TColor
         xcb_screen_next(&screens);
     if (!screens.rem || !DrawableVisual(setup, *screens.data)) return nullptr;
     impl->Screen = screens.data;
-    int left, top, monitorWidth, monitorHeight;
-    PrimaryMonitor(impl->Connection, *impl->Screen, left, top, monitorWidth, monitorHeight);
-    impl->X = left + (monitorWidth - width) / 2;
-    impl->Y = top + (monitorHeight - height) / 2;
     impl->Wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (impl->Wake < 0) return nullptr;
     TImpl* running = impl.get();
@@ -200,15 +195,19 @@ std::vector<xcb_atom_t> Atoms(xcb_connection_t* connection, std::initializer_lis
 } // namespace
 
 // The window: the splash's colour from the moment it maps, no frame, a splash to the window
-// manager, at its place and size.
+// manager, centred on the primary monitor.
 void TNativeSplash::TImpl::CreateWindow() {
+    int left, top, monitorWidth, monitorHeight;
+    PrimaryMonitor(Connection, *Screen, left, top, monitorWidth, monitorHeight);
+    const int x = left + (monitorWidth - Painter.Width()) / 2,
+              y = top + (monitorHeight - Painter.Height()) / 2;
     const xcb_window_t window = xcb_generate_id(Connection);
     const uint32_t attributes[] = {Painter.Background(),
                                    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     const uint16_t width = static_cast<uint16_t>(Painter.Width()),
                    height = static_cast<uint16_t>(Painter.Height());
-    xcb_create_window(Connection, XCB_COPY_FROM_PARENT, window, Screen->root, static_cast<int16_t>(X),
-                      static_cast<int16_t>(Y), width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+    xcb_create_window(Connection, XCB_COPY_FROM_PARENT, window, Screen->root, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       Screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, attributes);
     const std::vector<xcb_atom_t> atoms =
         Atoms(Connection, {"_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH",
@@ -232,8 +231,8 @@ void TNativeSplash::TImpl::CreateWindow() {
     // Size hints: the position and size are the program's own, and the size is fixed.
     uint32_t hints[18] = {};
     hints[0] = 1 | 2 | 4 | 8 | 16 | 32; // user and program position and size, minimum, maximum
-    hints[1] = static_cast<uint32_t>(X);
-    hints[2] = static_cast<uint32_t>(Y);
+    hints[1] = static_cast<uint32_t>(x);
+    hints[2] = static_cast<uint32_t>(y);
     hints[3] = hints[5] = hints[7] = width;
     hints[4] = hints[6] = hints[8] = height;
     property(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
