@@ -226,6 +226,7 @@ void TvrIEMatrix::Clear() {
     FPools->Objects.Clear();
     FStyles.clear();
     FLastMemoStyle = 0;
+    FMemoLooks.clear();
     FColumnEdges.clear();
     FRowEdges.clear();
     FColumnNear.Assign(FColumnEdges);
@@ -311,6 +312,108 @@ bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& m
            sfmt.FormatStr == fmt.FormatStr;
 }
 
+// The values of a framed text object that BuildStyle and MemoLooksLike read, as the object holds
+// them (80-bit values as their bytes). MemoLooksLike's answer for a style depends on nothing else
+// (the charset comes from the font's charset and name, and a name's real charset is kept until
+// Clear), so an object holding the same values as one that looked like a style looks like that
+// style too; and only one style can (no two styles are equal).
+struct TvrIEMatrix::TMemoLook {
+    bool Known = false;
+    bool Lit = false, WordBreak = false, WordWrap = false, DotMatrixFonts = false;
+    TColor Color = 0, FontColor = 0, FrameColor = 0;
+    TvrFormatKind Kind = fkText;
+    TvrHAlign HAlign = haLeft;
+    TvrVAlign VAlign = vaTop;
+    TvrFrameStyle FrameStyle = fsSolid;
+    TvrFrameTypes Typ;
+    TFontStyles FontStyle;
+    float FrameWidth = 0; // as the style keeps it
+    int FontHeight = 0, FontPpi = 0;
+    TFontCharset FontCharset = 0;
+    Integer Rotation = 0;
+    TBrushStyle BrushStyle = bsSolid;
+    // LineSpacing, GapX, GapY, ParagraphGap, CharSpacing: significand and sign and exponent.
+    std::uint64_t Spacings[5][2] = {};
+    String FontName, DecimalSeparator, FormatStr;
+
+    static const Extended* SpacingsOf(const TvrCustomMemoView& memo, size_t k) {
+        const Extended* const values[] = {&memo.LineSpacing, &memo.GapX, &memo.GapY, &memo.ParagraphGap,
+                                          &memo.CharSpacing};
+        return values[k];
+    }
+    // The bytes that make an x87 value (the rest of its 16 bytes is padding).
+    static void BitsOf(const Extended& value, std::uint64_t (&bits)[2]) {
+        std::memcpy(bits, &value, sizeof bits);
+        bits[1] &= 0xFFFF;
+    }
+    bool Holds(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) const {
+        const TvrHighlight& highlight = *memo.Highlight();
+        const bool lit = highlight.Active;
+        const TFont& font = lit ? *highlight.Font() : *memo.Font();
+        const TvrFormat& fmt = *memo.DisplayFormat();
+        if (!(Known && Lit == lit && Color == (lit ? highlight.Color : memo.Color) && Kind == fmt.Kind &&
+              HAlign == memo.HAlign && VAlign == memo.VAlign && Typ == frame.Typ && FrameColor == frame.Color() &&
+              FrameStyle == frame.Style() && FontColor == font.Color() && FontStyle == font.Style() &&
+              FontHeight == font.Height() && FontPpi == font.PixelsPerInch() && FontCharset == font.Charset() &&
+              WordBreak == memo.WordBreak && WordWrap == memo.WordWrap && Rotation == memo.Rotation() &&
+              BrushStyle == memo.BrushStyle && DotMatrixFonts == dotMatrixFonts))
+            return false;
+        for (size_t k = 0; k < 5; ++k) {
+            std::uint64_t bits[2];
+            BitsOf(*SpacingsOf(memo, k), bits);
+            if (bits[0] != Spacings[k][0] || bits[1] != Spacings[k][1]) return false;
+        }
+        // A float equal to the kept one compares with the style's as the kept one did.
+        return FrameWidth == static_cast<float>(frame.Width()) && FontName == font.Name() &&
+               DecimalSeparator == fmt.DecimalSeparator && FormatStr == fmt.FormatStr;
+    }
+    void Take(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) {
+        const TvrHighlight& highlight = *memo.Highlight();
+        Lit = highlight.Active;
+        const TFont& font = Lit ? *highlight.Font() : *memo.Font();
+        const TvrFormat& fmt = *memo.DisplayFormat();
+        Known = true;
+        Color = Lit ? highlight.Color : memo.Color;
+        Kind = fmt.Kind;
+        HAlign = memo.HAlign;
+        VAlign = memo.VAlign;
+        Typ = frame.Typ;
+        FrameColor = frame.Color();
+        FrameStyle = frame.Style();
+        FontColor = font.Color();
+        FontStyle = font.Style();
+        FontHeight = font.Height();
+        FontPpi = font.PixelsPerInch();
+        FontCharset = font.Charset();
+        WordBreak = memo.WordBreak;
+        WordWrap = memo.WordWrap;
+        Rotation = memo.Rotation();
+        BrushStyle = memo.BrushStyle;
+        DotMatrixFonts = dotMatrixFonts;
+        for (size_t k = 0; k < 5; ++k) BitsOf(*SpacingsOf(memo, k), Spacings[k]);
+        FrameWidth = static_cast<float>(frame.Width());
+        FontName = font.Name();
+        DecimalSeparator = fmt.DecimalSeparator;
+        FormatStr = fmt.FormatStr;
+    }
+};
+
+Integer TvrIEMatrix::KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame) {
+    if (FLastMemoStyle < FMemoLooks.size() && FMemoLooks[FLastMemoStyle].Holds(memo, frame, DotMatrixFonts))
+        return static_cast<Integer>(FLastMemoStyle);
+    for (size_t i = 0; i < FMemoLooks.size(); ++i)
+        if (i != FLastMemoStyle && FMemoLooks[i].Holds(memo, frame, DotMatrixFonts)) {
+            FLastMemoStyle = i;
+            return static_cast<Integer>(i);
+        }
+    return -1;
+}
+
+void TvrIEMatrix::KeepMemoLook(size_t styleNo, const TvrCustomMemoView& memo, const TvrFrame& frame) {
+    if (FMemoLooks.size() <= styleNo) FMemoLooks.resize(styleNo + 1);
+    FMemoLooks[styleNo].Take(memo, frame, DotMatrixFonts);
+}
+
 // The resolution a style's font is made with.
 static int StyleFontPpi() {
     static const TFont fresh;
@@ -339,16 +442,21 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
                                 TvrCustomLineView* line) {
     const TvrFrame* frame = v ? v->Frame() : nullptr;
     if (memo && frame) {
+        // Mostly the object holds the same values as one placed before.
+        if (const Integer known = KnownMemoLook(*memo, *frame); known >= 0) return known;
         // A look met before is found without building it (styles are searched in the same order).
         const TFont& font = memo->Highlight()->Active ? *memo->Highlight()->Font() : *memo->Font();
         const Integer charset = RealCharset(font);
         // No two styles are equal (a style is added only when none equals it), so at most one
         // looks like the object: the one the last object took may be tried first.
-        if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset))
+        if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset)) {
+            KeepMemoLook(FLastMemoStyle, *memo, *frame);
             return static_cast<Integer>(FLastMemoStyle);
+        }
         for (size_t i = 0; i < FStyles.size(); ++i)
             if (i != FLastMemoStyle && MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
                 FLastMemoStyle = i;
+                KeepMemoLook(i, *memo, *frame);
                 return static_cast<Integer>(i);
             }
     }

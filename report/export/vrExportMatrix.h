@@ -291,6 +291,13 @@ private:
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
     // The style the last framed text object took: neighbours mostly share their look.
     size_t FLastMemoStyle = 0;
+    // By style number, the values of the last framed text object found to look like the style
+    // (see TMemoLook in vrExportMatrix.cpp); until Clear.
+    struct TMemoLook;
+    std::vector<TMemoLook> FMemoLooks;
+    // The style whose kept values the object holds too; -1 when none.
+    Integer KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame);
+    void KeepMemoLook(size_t styleNo, const TvrCustomMemoView& memo, const TvrFrame& frame);
     TvrBand* FHeaderBand = nullptr;
     TvrBand* FFooterBand = nullptr;
     TvrProgress* FProgress = nullptr;

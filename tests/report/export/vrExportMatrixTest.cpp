@@ -459,6 +459,19 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         EXPECT_EQ(s.Color, lit.Active ? lit.Color : changed->Color);
         EXPECT_EQ(s.Frame.Typ, changed->Frame()->Typ);
         EXPECT_EQ(s.DisplayFormat()->Kind, changed->DisplayFormat()->Kind);
+        // An object whose values were met before takes its style without comparing them with the
+        // styles': the same object changed afterwards takes the style its new look calls for.
+        TvrMemoView* again = plain(60);
+        m.AddObject(again);
+        m.AddObject(again);
+        c.Change(*again);
+        m.AddObject(again);
+        m.AddObject(again);
+        ASSERT_EQ(m.ObjectCount(), 8);
+        EXPECT_EQ(m.StyleCount(), c.OwnStyle ? 2 : 1);
+        EXPECT_EQ(m.ObjectByIndex(5)->StyleNo, 0);
+        EXPECT_EQ(m.ObjectByIndex(6)->StyleNo, m.ObjectByIndex(1)->StyleNo);
+        EXPECT_EQ(m.ObjectByIndex(7)->StyleNo, m.ObjectByIndex(1)->StyleNo);
     }
 }
 
