@@ -25,6 +25,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 // --- TvrIEMStyle ---------------------------------------------------------------------------------
 
@@ -76,8 +77,9 @@ TvrIEMObject::TvrIEMObject() {
 TvrIEMObject::~TvrIEMObject() = default;
 
 // A report holds hundreds of thousands of records: keep them at three cache lines, the coordinates
-// in one of them.
+// in one of them, and the entries at half a line.
 static_assert(sizeof(TvrIEMObject) == 192);
+static_assert(sizeof(TvrIEMObjectList) == 32 && std::is_trivially_destructible_v<TvrIEMObjectList>);
 
 String TvrIEMObject::Text() const {
     String text;
@@ -165,7 +167,8 @@ struct TvrIEMatrix::TPools {
         TBlockPool(const TBlockPool&) = delete;
         TBlockPool& operator=(const TBlockPool&) = delete;
         ~TBlockPool() {
-            for (size_t k = 0; k < FMade; ++k) At(k)->~T();
+            if constexpr (!std::is_trivially_destructible_v<T>)
+                for (size_t k = 0; k < FMade; ++k) At(k)->~T();
         }
         T* New() {
             if (FInUse == 0 || FUsed == BlockSize) {
@@ -191,9 +194,11 @@ struct TvrIEMatrix::TPools {
         }
 
     private:
-        // Records of whole cache lines start on one (the pool's blocks are aligned alike).
+        // Records of whole cache lines start on one, and records of a half or a quarter line lie
+        // within one (the pool's blocks are aligned alike).
+        static constexpr size_t SlotAlign = sizeof(T) % 64 == 0 ? 64 : 64 % sizeof(T) == 0 ? sizeof(T) : alignof(T);
         struct TSlot {
-            alignas(sizeof(T) % 64 == 0 ? 64 : alignof(T)) std::byte Bytes[sizeof(T)];
+            alignas(SlotAlign) std::byte Bytes[sizeof(T)];
         };
         static constexpr size_t BlockSize = 1024;
         T* At(size_t k) { return std::launder(reinterpret_cast<T*>(FBlocks[k / BlockSize][k % BlockSize].Bytes)); }

@@ -119,10 +119,9 @@ public:
     void AppendText(String& out) const;
 };
 
-// One entry of the matrix: the object and the cells it covers.
-class TvrIEMObjectList final : public TObject {
-public:
-    String ClassName() const override { return "TvrIEMObjectList"; }
+// One entry of the matrix: the object and the cells it covers. (Plain values, half a cache line:
+// the passes over all entries read two to a line, and the matrix frees them without reading them.)
+struct TvrIEMObjectList {
     TvrIEMObject* Item = nullptr; // owned by the matrix; after Clear the record is reused
     Integer Col = 0, Row = 0, ColSpan = 1, RowSpan = 1;
     bool Settled = false;
