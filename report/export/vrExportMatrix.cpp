@@ -676,6 +676,36 @@ void TvrIEMatrix::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
     view->Draw(canvas, 1, 1, -r.Left, -r.Top);
 }
 
+inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Extended& top) {
+    TParentPlace& kept = FParentPlace;
+    const TvrComponent* const parent = view.Parent();
+    const TvrComponent* p = parent;
+    int k = 0;
+    while (k < kept.Count && p == kept.Chain[k] && p->ChangeStamp() == kept.Stamps[k]) {
+        p = p->Parent();
+        ++k;
+    }
+    if (kept.Count < 0 || k < kept.Count || p) {
+        // AbsPosition sums the places from the topmost parent down: the parent's sum is the same
+        // part of the object's.
+        int n = 0;
+        for (p = parent; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
+            kept.Chain[n] = p;
+            kept.Stamps[n] = p->ChangeStamp();
+        }
+        kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
+        kept.Adds = parent && parent->AddsPositionToChildren();
+        if (kept.Adds) parent->AbsPosition(kept.Left, kept.Top);
+    }
+    if (kept.Adds) {
+        left = view.Left() + kept.Left;
+        top = view.Top() + kept.Top;
+    } else {
+        left = view.Left();
+        top = view.Top();
+    }
+}
+
 void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (!view) return;
     const bool background = view->Name() == "_pagebackground";
@@ -699,7 +729,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const bool straightLine = line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0);
     Extended ends[2]; // right, bottom
     Extended absLeft, absTop; // kept for the text's wrapping
-    view->AbsPosition(absLeft, absTop);
+    AbsPlace(*view, absLeft, absTop);
     {
         Extended l = absLeft < 0 ? 0 : absLeft;
         Extended t = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;

@@ -288,6 +288,21 @@ private:
     TWideStrings FWrappedLines;
     // The style being built for the next object, kept when an equal one exists already.
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
+    // The absolute position the parent of the object placed last gives its objects (none when it
+    // adds none), kept with the parent and its parents and their change stamps when it was worked
+    // out: a position changes only through a setter, which takes a new stamp, as does an object
+    // given another parent. Objects of one band thus add their own place to it.
+    struct TParentPlace {
+        static constexpr int Depth = 8;
+        const TvrComponent* Chain[Depth] = {};
+        UInt64 Stamps[Depth] = {};
+        int Count = -1; // the parent and its parents kept, to the topmost; -1: none kept
+        bool Adds = false;
+        Extended Left = 0, Top = 0;
+    };
+    TParentPlace FParentPlace;
+    // view.AbsPosition(left, top), through the parent's kept position.
+    void AbsPlace(const TvrComponent& view, Extended& left, Extended& top);
     // The style the last framed text object took: neighbours mostly share their look.
     size_t FLastMemoStyle = 0;
     // By style number, the values of the last framed text object found to look like the style
