@@ -928,6 +928,32 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
 // How many entries ahead the pass over all objects fetches their records.
 constexpr size_t PrefetchAhead = 12;
 
+// FindSpan's answer for the last value and size along one axis, kept with their bytes: the same
+// bytes give the same answer (the objects of one row share their top and height).
+class TKeptSpan {
+public:
+    bool Find(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index, Integer& span,
+              TSpanHint& hint) {
+        const TValueBits v(value), s(size);
+        const std::uint64_t key[4] = {v.Significand, v.SignExponent, s.Significand, s.SignExponent};
+        if (!FKept || std::memcmp(key, FKey, sizeof key) != 0) {
+            FFound = FindSpan(edges, value, size, FIndex, FSpan, hint);
+            std::memcpy(FKey, key, sizeof key);
+            FKept = true;
+        }
+        if (FFound) {
+            index = FIndex;
+            span = FSpan;
+        }
+        return FFound;
+    }
+
+private:
+    std::uint64_t FKey[4] = {};
+    bool FKept = false, FFound = false;
+    Integer FIndex = 0, FSpan = 0;
+};
+
 } // namespace
 
 bool TvrIEMatrix::SpansAndCells() {
@@ -936,6 +962,7 @@ bool TvrIEMatrix::SpansAndCells() {
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
     bool overlaps = false;
     TSpanHint colHint, rowHint;
+    TKeptSpan keptRow;
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
     for (size_t i = 0; i < FEntries.size(); ++i) {
@@ -953,7 +980,7 @@ bool TvrIEMatrix::SpansAndCells() {
             e.Col = col;
             e.ColSpan = colSpan;
         }
-        if (FindSpan(rows, o.Top, o.Height, row, rowSpan, rowHint)) {
+        if (keptRow.Find(rows, o.Top, o.Height, row, rowSpan, rowHint)) {
             e.Row = row;
             e.RowSpan = rowSpan;
         }
