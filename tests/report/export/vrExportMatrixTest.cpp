@@ -133,6 +133,22 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_EQ(m.PageBottom(0), 40);
          EXPECT_EQ(m.PageBottom(1), 60);
      }},
+    {"the extents are the outer edges of the placed objects of every page, a line of negative width "
+     "counted from its far end",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.AddObject(o.Memo(10, 5, 50, 20));
+         m.AddObject(o.Add<TvrLineView>(100, 30, -40, 0));
+         m.AddPage(poPortrait, false, 0, 10, 10, 10, 10, 1123, 794);
+         m.AddObject(o.Memo(5, 0, 20, 10));
+     },
+     [](TvrIEMatrix& m) {
+         EXPECT_EQ(m.PageBottom(0), 31);
+         EXPECT_EQ(m.MaxRight, 100);
+         EXPECT_EQ(m.MaxBottom, 41);
+         EXPECT_EQ(m.LeastLeft, 5);
+         EXPECT_EQ(m.LeastTop, 5);
+         EXPECT_EQ(m.ContentLeft, 5);
+     }},
     {"an empty matrix has no edges and no cells",
      [](TvrIEMatrix&, TLooseObjects&) {},
      [](TvrIEMatrix& m) {
