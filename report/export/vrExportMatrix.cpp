@@ -341,15 +341,15 @@ struct TvrIEMatrix::TMemoLook {
     std::uint64_t Spacings[5][2] = {};
     String FontName, DecimalSeparator, FormatStr;
 
-    static const Extended* SpacingsOf(const TvrCustomMemoView& memo, size_t k) {
-        const Extended* const values[] = {&memo.LineSpacing, &memo.GapX, &memo.GapY, &memo.ParagraphGap,
-                                          &memo.CharSpacing};
-        return values[k];
-    }
     // The bytes that make an x87 value (the rest of its 16 bytes is padding).
     static void BitsOf(const Extended& value, std::uint64_t (&bits)[2]) {
         std::memcpy(bits, &value, sizeof bits);
         bits[1] &= 0xFFFF;
+    }
+    static bool SameBits(const Extended& value, const std::uint64_t (&bits)[2]) {
+        std::uint64_t v[2];
+        std::memcpy(v, &value, sizeof v);
+        return v[0] == bits[0] && ((v[1] ^ bits[1]) & 0xFFFF) == 0;
     }
     bool Holds(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) const {
         const TvrHighlight& highlight = *memo.Highlight();
@@ -363,13 +363,11 @@ struct TvrIEMatrix::TMemoLook {
               WordBreak == memo.WordBreak && WordWrap == memo.WordWrap && Rotation == memo.Rotation() &&
               BrushStyle == memo.BrushStyle && DotMatrixFonts == dotMatrixFonts))
             return false;
-        for (size_t k = 0; k < 5; ++k) {
-            std::uint64_t bits[2];
-            BitsOf(*SpacingsOf(memo, k), bits);
-            if (bits[0] != Spacings[k][0] || bits[1] != Spacings[k][1]) return false;
-        }
         // A float equal to the kept one compares with the style's as the kept one did.
-        return FrameWidth == static_cast<float>(frame.Width()) && FontName == font.Name() &&
+        return SameBits(memo.LineSpacing, Spacings[0]) && SameBits(memo.GapX, Spacings[1]) &&
+               SameBits(memo.GapY, Spacings[2]) && SameBits(memo.ParagraphGap, Spacings[3]) &&
+               SameBits(memo.CharSpacing, Spacings[4]) && FrameWidth == static_cast<float>(frame.Width()) &&
+               FontName == font.Name() &&
                DecimalSeparator == fmt.DecimalSeparator && FormatStr == fmt.FormatStr;
     }
     void Take(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) {
@@ -395,7 +393,11 @@ struct TvrIEMatrix::TMemoLook {
         Rotation = memo.Rotation();
         BrushStyle = memo.BrushStyle;
         DotMatrixFonts = dotMatrixFonts;
-        for (size_t k = 0; k < 5; ++k) BitsOf(*SpacingsOf(memo, k), Spacings[k]);
+        BitsOf(memo.LineSpacing, Spacings[0]);
+        BitsOf(memo.GapX, Spacings[1]);
+        BitsOf(memo.GapY, Spacings[2]);
+        BitsOf(memo.ParagraphGap, Spacings[3]);
+        BitsOf(memo.CharSpacing, Spacings[4]);
         FrameWidth = static_cast<float>(frame.Width());
         FontName = font.Name();
         DecimalSeparator = fmt.DecimalSeparator;
