@@ -168,7 +168,15 @@ struct TvrIEMatrix::TPools {
         TBlockPool& operator=(const TBlockPool&) = delete;
         ~TBlockPool() {
             if constexpr (!std::is_trivially_destructible_v<T>)
-                for (size_t k = 0; k < FMade; ++k) At(k)->~T();
+                for (size_t k = 0; k < FMade; ++k) {
+                    // The first two lines of a record further on (what destroying a text record
+                    // reads) are fetched while this one goes.
+                    if (k + 16 < FMade) {
+                        __builtin_prefetch(At(k + 16));
+                        __builtin_prefetch(reinterpret_cast<const std::byte*>(At(k + 16)) + 64);
+                    }
+                    At(k)->~T();
+                }
         }
         T* New() {
             if (FInUse == 0 || FUsed == BlockSize) {
