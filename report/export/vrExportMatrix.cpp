@@ -204,7 +204,9 @@ struct TvrIEMatrix::TPools {
     private:
         // Records of whole cache lines start on one, and records of a half or a quarter line lie
         // within one (the pool's blocks are aligned alike).
-        static constexpr size_t SlotAlign = sizeof(T) % 64 == 0 ? 64 : 64 % sizeof(T) == 0 ? sizeof(T) : alignof(T);
+        static constexpr size_t SlotAlign = sizeof(T) % 64 == 0   ? 64
+                                            : 64 % sizeof(T) == 0 ? sizeof(T)
+                                                                  : alignof(T);
         struct TSlot {
             alignas(SlotAlign) std::byte Bytes[sizeof(T)];
         };
@@ -365,18 +367,20 @@ struct TvrIEMatrix::TMemoLook {
         const TFont& font = lit ? *highlight.Font() : *memo.Font();
         const TvrFormat& fmt = *memo.DisplayFormat();
         if (!(Known && Lit == lit && Color == (lit ? highlight.Color : memo.Color) && Kind == fmt.Kind &&
-              HAlign == memo.HAlign && VAlign == memo.VAlign && Typ == frame.Typ && FrameColor == frame.Color() &&
-              FrameStyle == frame.Style() && FontColor == font.Color() && FontStyle == font.Style() &&
-              FontHeight == font.Height() && FontPpi == font.PixelsPerInch() && FontCharset == font.Charset() &&
-              WordBreak == memo.WordBreak && WordWrap == memo.WordWrap && Rotation == memo.Rotation() &&
-              BrushStyle == memo.BrushStyle && DotMatrixFonts == dotMatrixFonts))
+              HAlign == memo.HAlign && VAlign == memo.VAlign && Typ == frame.Typ &&
+              FrameColor == frame.Color() && FrameStyle == frame.Style() && FontColor == font.Color() &&
+              FontStyle == font.Style() && FontHeight == font.Height() && FontPpi == font.PixelsPerInch() &&
+              FontCharset == font.Charset() && WordBreak == memo.WordBreak && WordWrap == memo.WordWrap &&
+              Rotation == memo.Rotation() && BrushStyle == memo.BrushStyle &&
+              DotMatrixFonts == dotMatrixFonts))
             return false;
-        // A float equal to the kept one compares with the style's as the kept one did.
+        // Equal bytes compare with the style's values as the kept ones did; so does a float equal to
+        // the kept one.
         return SameBits(memo.LineSpacing, Spacings[0]) && SameBits(memo.GapX, Spacings[1]) &&
                SameBits(memo.GapY, Spacings[2]) && SameBits(memo.ParagraphGap, Spacings[3]) &&
                SameBits(memo.CharSpacing, Spacings[4]) && FrameWidth == static_cast<float>(frame.Width()) &&
-               FontName == font.Name() &&
-               DecimalSeparator == fmt.DecimalSeparator && FormatStr == fmt.FormatStr;
+               FontName == font.Name() && DecimalSeparator == fmt.DecimalSeparator &&
+               FormatStr == fmt.FormatStr;
     }
     void Take(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) {
         const TvrHighlight& highlight = *memo.Highlight();
@@ -464,7 +468,8 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
         const Integer charset = RealCharset(font);
         // No two styles are equal (a style is added only when none equals it), so at most one
         // looks like the object: the one the last object took may be tried first.
-        if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset)) {
+        if (FLastMemoStyle < FStyles.size() &&
+            MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset)) {
             KeepMemoLook(FLastMemoStyle, *memo, *frame);
             return static_cast<Integer>(FLastMemoStyle);
         }
@@ -942,8 +947,8 @@ constexpr size_t PrefetchAhead = 12;
 // bytes give the same answer (the objects of one row share their top and height).
 class TKeptSpan {
 public:
-    bool Find(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index, Integer& span,
-              TSpanHint& hint) {
+    bool Find(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index,
+              Integer& span, TSpanHint& hint) {
         const TValueBits v(value), s(size);
         const std::uint64_t key[4] = {v.Significand, v.SignExponent, s.Significand, s.SignExponent};
         if (!FKept || std::memcmp(key, FKey, sizeof key) != 0) {

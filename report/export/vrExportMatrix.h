@@ -291,7 +291,8 @@ private:
     // The absolute position the parent of the object placed last gives its objects (none when it
     // adds none), kept with the parent and its parents and their change stamps when it was worked
     // out: a position changes only through a setter, which takes a new stamp, as does an object
-    // given another parent. Objects of one band thus add their own place to it.
+    // given another parent (and whether a parent adds its position is a matter of its class).
+    // Objects of one band thus add their own place to it.
     struct TParentPlace {
         static constexpr int Depth = 8;
         const TvrComponent* Chain[Depth] = {};

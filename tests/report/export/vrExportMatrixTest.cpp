@@ -517,7 +517,8 @@ TEST(vrIEMatrix, AnObjectIsPlacedAtItsAbsolutePositionWhateverMovedAboveIt) {
         {"band onto another page", [](TPages& p) { p.Band->SetParent(p.OtherPage.get()); }},
         {"object onto the other band", [](TPages& p) { p.First->SetParent(p.OtherBand); }},
         {"object moved", [](TPages& p) { p.First->SetLeft(p.First->Left() + 3); }},
-        {"object onto a dialog page (which adds no position)", [](TPages& p) { p.First->SetParent(p.Dialog.get()); }},
+        {"object onto a dialog page (which adds no position)",
+         [](TPages& p) { p.First->SetParent(p.Dialog.get()); }},
         {"band onto a dialog page", [](TPages& p) { p.Band->SetParent(p.Dialog.get()); }},
     };
     for (const TCase& c : cases) {
