@@ -213,11 +213,13 @@ String Slashes(String s) {
     return s;
 }
 
-// The page text, written to the stream in pieces of about 64 KiB. The buffer's bytes past Used
-// are room to write in (Room, then Advance), so that short pieces cost a copy each.
+// The page text, written to the stream in pieces of about 1 MiB (a write to the file costs far
+// more than copying its bytes; the buffer grows to that size only for a text that long). The
+// buffer's bytes past Used are room to write in (Room, then Advance), so that short pieces cost a
+// copy each.
 class THtmlOut {
 public:
-    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(FlushAt + 8192); }
+    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(65536 + 8192); }
     ~THtmlOut() = default;
     // Room for n more bytes; Advance to the end of what was written there.
     char* Room(size_t n) {
@@ -253,7 +255,7 @@ public:
     }
 
 private:
-    static constexpr size_t FlushAt = 65536;
+    static constexpr size_t FlushAt = 1 << 20;
     TStream& FStream;
     String FBuffer;
     size_t FUsed = 0;

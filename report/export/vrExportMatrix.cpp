@@ -25,6 +25,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 // --- TvrIEMStyle ---------------------------------------------------------------------------------
 
@@ -76,8 +77,9 @@ TvrIEMObject::TvrIEMObject() {
 TvrIEMObject::~TvrIEMObject() = default;
 
 // A report holds hundreds of thousands of records: keep them at three cache lines, the coordinates
-// in one of them.
+// in one of them, and the entries at half a line.
 static_assert(sizeof(TvrIEMObject) == 192);
+static_assert(sizeof(TvrIEMObjectList) == 32 && std::is_trivially_destructible_v<TvrIEMObjectList>);
 
 String TvrIEMObject::Text() const {
     String text;
@@ -165,7 +167,16 @@ struct TvrIEMatrix::TPools {
         TBlockPool(const TBlockPool&) = delete;
         TBlockPool& operator=(const TBlockPool&) = delete;
         ~TBlockPool() {
-            for (size_t k = 0; k < FMade; ++k) At(k)->~T();
+            if constexpr (!std::is_trivially_destructible_v<T>)
+                for (size_t k = 0; k < FMade; ++k) {
+                    // The first two lines of a record further on (what destroying a text record
+                    // reads) are fetched while this one goes.
+                    if (k + 16 < FMade) {
+                        __builtin_prefetch(At(k + 16));
+                        __builtin_prefetch(reinterpret_cast<const std::byte*>(At(k + 16)) + 64);
+                    }
+                    At(k)->~T();
+                }
         }
         T* New() {
             if (FInUse == 0 || FUsed == BlockSize) {
@@ -191,9 +202,13 @@ struct TvrIEMatrix::TPools {
         }
 
     private:
-        // Records of whole cache lines start on one (the pool's blocks are aligned alike).
+        // Records of whole cache lines start on one, and records of a half or a quarter line lie
+        // within one (the pool's blocks are aligned alike).
+        static constexpr size_t SlotAlign = sizeof(T) % 64 == 0   ? 64
+                                            : 64 % sizeof(T) == 0 ? sizeof(T)
+                                                                  : alignof(T);
         struct TSlot {
-            alignas(sizeof(T) % 64 == 0 ? 64 : alignof(T)) std::byte Bytes[sizeof(T)];
+            alignas(SlotAlign) std::byte Bytes[sizeof(T)];
         };
         static constexpr size_t BlockSize = 1024;
         T* At(size_t k) { return std::launder(reinterpret_cast<T*>(FBlocks[k / BlockSize][k % BlockSize].Bytes)); }
@@ -226,6 +241,7 @@ void TvrIEMatrix::Clear() {
     FPools->Objects.Clear();
     FStyles.clear();
     FLastMemoStyle = 0;
+    FMemoLooks.clear();
     FColumnEdges.clear();
     FRowEdges.clear();
     FColumnNear.Assign(FColumnEdges);
@@ -311,6 +327,112 @@ bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& m
            sfmt.FormatStr == fmt.FormatStr;
 }
 
+// The values of a framed text object that BuildStyle and MemoLooksLike read, as the object holds
+// them (80-bit values as their bytes). MemoLooksLike's answer for a style depends on nothing else
+// (the charset comes from the font's charset and name, and a name's real charset is kept until
+// Clear), so an object holding the same values as one that looked like a style looks like that
+// style too; and only one style can (no two styles are equal).
+struct TvrIEMatrix::TMemoLook {
+    bool Known = false;
+    bool Lit = false, WordBreak = false, WordWrap = false, DotMatrixFonts = false;
+    TColor Color = 0, FontColor = 0, FrameColor = 0;
+    TvrFormatKind Kind = fkText;
+    TvrHAlign HAlign = haLeft;
+    TvrVAlign VAlign = vaTop;
+    TvrFrameStyle FrameStyle = fsSolid;
+    TvrFrameTypes Typ;
+    TFontStyles FontStyle;
+    float FrameWidth = 0; // as the style keeps it
+    int FontHeight = 0, FontPpi = 0;
+    TFontCharset FontCharset = 0;
+    Integer Rotation = 0;
+    TBrushStyle BrushStyle = bsSolid;
+    // LineSpacing, GapX, GapY, ParagraphGap, CharSpacing: significand and sign and exponent.
+    std::uint64_t Spacings[5][2] = {};
+    String FontName, DecimalSeparator, FormatStr;
+
+    // The bytes that make an x87 value (the rest of its 16 bytes is padding).
+    static void BitsOf(const Extended& value, std::uint64_t (&bits)[2]) {
+        std::memcpy(bits, &value, sizeof bits);
+        bits[1] &= 0xFFFF;
+    }
+    static bool SameBits(const Extended& value, const std::uint64_t (&bits)[2]) {
+        std::uint64_t v[2];
+        std::memcpy(v, &value, sizeof v);
+        return v[0] == bits[0] && ((v[1] ^ bits[1]) & 0xFFFF) == 0;
+    }
+    bool Holds(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) const {
+        const TvrHighlight& highlight = *memo.Highlight();
+        const bool lit = highlight.Active;
+        const TFont& font = lit ? *highlight.Font() : *memo.Font();
+        const TvrFormat& fmt = *memo.DisplayFormat();
+        if (!(Known && Lit == lit && Color == (lit ? highlight.Color : memo.Color) && Kind == fmt.Kind &&
+              HAlign == memo.HAlign && VAlign == memo.VAlign && Typ == frame.Typ &&
+              FrameColor == frame.Color() && FrameStyle == frame.Style() && FontColor == font.Color() &&
+              FontStyle == font.Style() && FontHeight == font.Height() && FontPpi == font.PixelsPerInch() &&
+              FontCharset == font.Charset() && WordBreak == memo.WordBreak && WordWrap == memo.WordWrap &&
+              Rotation == memo.Rotation() && BrushStyle == memo.BrushStyle &&
+              DotMatrixFonts == dotMatrixFonts))
+            return false;
+        // Equal bytes compare with the style's values as the kept ones did; so does a float equal to
+        // the kept one.
+        return SameBits(memo.LineSpacing, Spacings[0]) && SameBits(memo.GapX, Spacings[1]) &&
+               SameBits(memo.GapY, Spacings[2]) && SameBits(memo.ParagraphGap, Spacings[3]) &&
+               SameBits(memo.CharSpacing, Spacings[4]) && FrameWidth == static_cast<float>(frame.Width()) &&
+               FontName == font.Name() && DecimalSeparator == fmt.DecimalSeparator &&
+               FormatStr == fmt.FormatStr;
+    }
+    void Take(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) {
+        const TvrHighlight& highlight = *memo.Highlight();
+        Lit = highlight.Active;
+        const TFont& font = Lit ? *highlight.Font() : *memo.Font();
+        const TvrFormat& fmt = *memo.DisplayFormat();
+        Known = true;
+        Color = Lit ? highlight.Color : memo.Color;
+        Kind = fmt.Kind;
+        HAlign = memo.HAlign;
+        VAlign = memo.VAlign;
+        Typ = frame.Typ;
+        FrameColor = frame.Color();
+        FrameStyle = frame.Style();
+        FontColor = font.Color();
+        FontStyle = font.Style();
+        FontHeight = font.Height();
+        FontPpi = font.PixelsPerInch();
+        FontCharset = font.Charset();
+        WordBreak = memo.WordBreak;
+        WordWrap = memo.WordWrap;
+        Rotation = memo.Rotation();
+        BrushStyle = memo.BrushStyle;
+        DotMatrixFonts = dotMatrixFonts;
+        BitsOf(memo.LineSpacing, Spacings[0]);
+        BitsOf(memo.GapX, Spacings[1]);
+        BitsOf(memo.GapY, Spacings[2]);
+        BitsOf(memo.ParagraphGap, Spacings[3]);
+        BitsOf(memo.CharSpacing, Spacings[4]);
+        FrameWidth = static_cast<float>(frame.Width());
+        FontName = font.Name();
+        DecimalSeparator = fmt.DecimalSeparator;
+        FormatStr = fmt.FormatStr;
+    }
+};
+
+Integer TvrIEMatrix::KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame) {
+    if (FLastMemoStyle < FMemoLooks.size() && FMemoLooks[FLastMemoStyle].Holds(memo, frame, DotMatrixFonts))
+        return static_cast<Integer>(FLastMemoStyle);
+    for (size_t i = 0; i < FMemoLooks.size(); ++i)
+        if (i != FLastMemoStyle && FMemoLooks[i].Holds(memo, frame, DotMatrixFonts)) {
+            FLastMemoStyle = i;
+            return static_cast<Integer>(i);
+        }
+    return -1;
+}
+
+void TvrIEMatrix::KeepMemoLook(size_t styleNo, const TvrCustomMemoView& memo, const TvrFrame& frame) {
+    if (FMemoLooks.size() <= styleNo) FMemoLooks.resize(styleNo + 1);
+    FMemoLooks[styleNo].Take(memo, frame, DotMatrixFonts);
+}
+
 // The resolution a style's font is made with.
 static int StyleFontPpi() {
     static const TFont fresh;
@@ -339,16 +461,22 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
                                 TvrCustomLineView* line) {
     const TvrFrame* frame = v ? v->Frame() : nullptr;
     if (memo && frame) {
+        // Mostly the object holds the same values as one placed before.
+        if (const Integer known = KnownMemoLook(*memo, *frame); known >= 0) return known;
         // A look met before is found without building it (styles are searched in the same order).
         const TFont& font = memo->Highlight()->Active ? *memo->Highlight()->Font() : *memo->Font();
         const Integer charset = RealCharset(font);
         // No two styles are equal (a style is added only when none equals it), so at most one
         // looks like the object: the one the last object took may be tried first.
-        if (FLastMemoStyle < FStyles.size() && MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset))
+        if (FLastMemoStyle < FStyles.size() &&
+            MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset)) {
+            KeepMemoLook(FLastMemoStyle, *memo, *frame);
             return static_cast<Integer>(FLastMemoStyle);
+        }
         for (size_t i = 0; i < FStyles.size(); ++i)
             if (i != FLastMemoStyle && MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
                 FLastMemoStyle = i;
+                KeepMemoLook(i, *memo, *frame);
                 return static_cast<Integer>(i);
             }
     }
@@ -563,6 +691,36 @@ void TvrIEMatrix::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
     view->Draw(canvas, 1, 1, -r.Left, -r.Top);
 }
 
+inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Extended& top) {
+    TParentPlace& kept = FParentPlace;
+    const TvrComponent* const parent = view.Parent();
+    const TvrComponent* p = parent;
+    int k = 0;
+    while (k < kept.Count && p == kept.Chain[k] && p->ChangeStamp() == kept.Stamps[k]) {
+        p = p->Parent();
+        ++k;
+    }
+    if (kept.Count < 0 || k < kept.Count || p) {
+        // AbsPosition sums the places from the topmost parent down: the parent's sum is the same
+        // part of the object's.
+        int n = 0;
+        for (p = parent; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
+            kept.Chain[n] = p;
+            kept.Stamps[n] = p->ChangeStamp();
+        }
+        kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
+        kept.Adds = parent && parent->AddsPositionToChildren();
+        if (kept.Adds) parent->AbsPosition(kept.Left, kept.Top);
+    }
+    if (kept.Adds) {
+        left = view.Left() + kept.Left;
+        top = view.Top() + kept.Top;
+    } else {
+        left = view.Left();
+        top = view.Top();
+    }
+}
+
 void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (!view) return;
     const bool background = view->Name() == "_pagebackground";
@@ -586,7 +744,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const bool straightLine = line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0);
     Extended ends[2]; // right, bottom
     Extended absLeft, absTop; // kept for the text's wrapping
-    view->AbsPosition(absLeft, absTop);
+    AbsPlace(*view, absLeft, absTop);
     {
         Extended l = absLeft < 0 ? 0 : absLeft;
         Extended t = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;
@@ -785,6 +943,32 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
 // How many entries ahead the pass over all objects fetches their records.
 constexpr size_t PrefetchAhead = 12;
 
+// FindSpan's answer for the last value and size along one axis, kept with their bytes: the same
+// bytes give the same answer (the objects of one row share their top and height).
+class TKeptSpan {
+public:
+    bool Find(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index,
+              Integer& span, TSpanHint& hint) {
+        const TValueBits v(value), s(size);
+        const std::uint64_t key[4] = {v.Significand, v.SignExponent, s.Significand, s.SignExponent};
+        if (!FKept || std::memcmp(key, FKey, sizeof key) != 0) {
+            FFound = FindSpan(edges, value, size, FIndex, FSpan, hint);
+            std::memcpy(FKey, key, sizeof key);
+            FKept = true;
+        }
+        if (FFound) {
+            index = FIndex;
+            span = FSpan;
+        }
+        return FFound;
+    }
+
+private:
+    std::uint64_t FKey[4] = {};
+    bool FKept = false, FFound = false;
+    Integer FIndex = 0, FSpan = 0;
+};
+
 } // namespace
 
 bool TvrIEMatrix::SpansAndCells() {
@@ -793,6 +977,7 @@ bool TvrIEMatrix::SpansAndCells() {
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
     bool overlaps = false;
     TSpanHint colHint, rowHint;
+    TKeptSpan keptRow;
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
     for (size_t i = 0; i < FEntries.size(); ++i) {
@@ -810,7 +995,7 @@ bool TvrIEMatrix::SpansAndCells() {
             e.Col = col;
             e.ColSpan = colSpan;
         }
-        if (FindSpan(rows, o.Top, o.Height, row, rowSpan, rowHint)) {
+        if (keptRow.Find(rows, o.Top, o.Height, row, rowSpan, rowHint)) {
             e.Row = row;
             e.RowSpan = rowSpan;
         }

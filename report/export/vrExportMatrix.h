@@ -119,10 +119,9 @@ public:
     void AppendText(String& out) const;
 };
 
-// One entry of the matrix: the object and the cells it covers.
-class TvrIEMObjectList final : public TObject {
-public:
-    String ClassName() const override { return "TvrIEMObjectList"; }
+// One entry of the matrix: the object and the cells it covers. (Plain values, half a cache line:
+// the passes over all entries read two to a line, and the matrix frees them without reading them.)
+struct TvrIEMObjectList {
     TvrIEMObject* Item = nullptr; // owned by the matrix; after Clear the record is reused
     Integer Col = 0, Row = 0, ColSpan = 1, RowSpan = 1;
     bool Settled = false;
@@ -289,8 +288,31 @@ private:
     TWideStrings FWrappedLines;
     // The style being built for the next object, kept when an equal one exists already.
     std::unique_ptr<TvrIEMStyle> FScratchStyle;
+    // The absolute position the parent of the object placed last gives its objects (none when it
+    // adds none), kept with the parent and its parents and their change stamps when it was worked
+    // out: a position changes only through a setter, which takes a new stamp, as does an object
+    // given another parent (and whether a parent adds its position is a matter of its class).
+    // Objects of one band thus add their own place to it.
+    struct TParentPlace {
+        static constexpr int Depth = 8;
+        const TvrComponent* Chain[Depth] = {};
+        UInt64 Stamps[Depth] = {};
+        int Count = -1; // the parent and its parents kept, to the topmost; -1: none kept
+        bool Adds = false;
+        Extended Left = 0, Top = 0;
+    };
+    TParentPlace FParentPlace;
+    // view.AbsPosition(left, top), through the parent's kept position.
+    void AbsPlace(const TvrComponent& view, Extended& left, Extended& top);
     // The style the last framed text object took: neighbours mostly share their look.
     size_t FLastMemoStyle = 0;
+    // By style number, the values of the last framed text object found to look like the style
+    // (see TMemoLook in vrExportMatrix.cpp); until Clear.
+    struct TMemoLook;
+    std::vector<TMemoLook> FMemoLooks;
+    // The style whose kept values the object holds too; -1 when none.
+    Integer KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame);
+    void KeepMemoLook(size_t styleNo, const TvrCustomMemoView& memo, const TvrFrame& frame);
     TvrBand* FHeaderBand = nullptr;
     TvrBand* FFooterBand = nullptr;
     TvrProgress* FProgress = nullptr;

@@ -5,6 +5,7 @@
 #include "gui/Metafile.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/vrClassDialogPage.h"
 #include "rtl/CodePage.h"
 
 #include <algorithm>
@@ -131,6 +132,22 @@ const TMatrixCase MatrixCases[] = {
          // The second page still begins where its first row does.
          EXPECT_EQ(m.PageBottom(0), 40);
          EXPECT_EQ(m.PageBottom(1), 60);
+     }},
+    {"the extents are the outer edges of the placed objects of every page, a line of negative width "
+     "counted from its far end",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.AddObject(o.Memo(10, 5, 50, 20));
+         m.AddObject(o.Add<TvrLineView>(100, 30, -40, 0));
+         m.AddPage(poPortrait, false, 0, 10, 10, 10, 10, 1123, 794);
+         m.AddObject(o.Memo(5, 0, 20, 10));
+     },
+     [](TvrIEMatrix& m) {
+         EXPECT_EQ(m.PageBottom(0), 31);
+         EXPECT_EQ(m.MaxRight, 100);
+         EXPECT_EQ(m.MaxBottom, 41);
+         EXPECT_EQ(m.LeastLeft, 5);
+         EXPECT_EQ(m.LeastTop, 5);
+         EXPECT_EQ(m.ContentLeft, 5);
      }},
     {"an empty matrix has no edges and no cells",
      [](TvrIEMatrix&, TLooseObjects&) {},
@@ -459,6 +476,78 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         EXPECT_EQ(s.Color, lit.Active ? lit.Color : changed->Color);
         EXPECT_EQ(s.Frame.Typ, changed->Frame()->Typ);
         EXPECT_EQ(s.DisplayFormat()->Kind, changed->DisplayFormat()->Kind);
+        // An object whose values were met before takes its style without comparing them with the
+        // styles': the same object changed afterwards takes the style its new look calls for.
+        TvrMemoView* again = plain(60);
+        m.AddObject(again);
+        m.AddObject(again);
+        c.Change(*again);
+        m.AddObject(again);
+        m.AddObject(again);
+        ASSERT_EQ(m.ObjectCount(), 8);
+        EXPECT_EQ(m.StyleCount(), c.OwnStyle ? 2 : 1);
+        EXPECT_EQ(m.ObjectByIndex(5)->StyleNo, 0);
+        EXPECT_EQ(m.ObjectByIndex(6)->StyleNo, m.ObjectByIndex(1)->StyleNo);
+        EXPECT_EQ(m.ObjectByIndex(7)->StyleNo, m.ObjectByIndex(1)->StyleNo);
+    }
+}
+
+// An object is placed at its absolute position however its band, its page or the object itself
+// moved since an object of the same band was placed (the band's position is kept between them):
+// two objects are placed, one thing changes, and they are placed again.
+TEST(vrIEMatrix, AnObjectIsPlacedAtItsAbsolutePositionWhateverMovedAboveIt) {
+    struct TPages {
+        std::unique_ptr<TvrReportPage> Page = std::make_unique<TvrReportPage>(nullptr);
+        std::unique_ptr<TvrReportPage> OtherPage = std::make_unique<TvrReportPage>(nullptr);
+        std::unique_ptr<TvrDialogPage> Dialog = std::make_unique<TvrDialogPage>(nullptr);
+        TvrBand* Band = new TvrReportTitle(Page.get());
+        TvrBand* OtherBand = new TvrReportTitle(Page.get());
+        TvrMemoView* First = new TvrMemoView(Band);
+        TvrMemoView* Second = new TvrMemoView(Band);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void(TPages&)> Change;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TPages&) {}},
+        {"band moved down", [](TPages& p) { p.Band->SetTop(p.Band->Top() + 7.25L); }},
+        {"band moved right", [](TPages& p) { p.Band->SetLeft(p.Band->Left() + 0.1L); }},
+        {"page moved", [](TPages& p) { p.Page->SetTop(p.Page->Top() + 0.5L); }},
+        {"band onto another page", [](TPages& p) { p.Band->SetParent(p.OtherPage.get()); }},
+        {"object onto the other band", [](TPages& p) { p.First->SetParent(p.OtherBand); }},
+        {"object moved", [](TPages& p) { p.First->SetLeft(p.First->Left() + 3); }},
+        {"object onto a dialog page (which adds no position)",
+         [](TPages& p) { p.First->SetParent(p.Dialog.get()); }},
+        {"band onto a dialog page", [](TPages& p) { p.Band->SetParent(p.Dialog.get()); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPages p;
+        p.Page->SetBounds(1.5L, 2.25L, 700, 1000);
+        p.OtherPage->SetBounds(4, 8, 700, 1000);
+        p.Dialog->SetBounds(30, 40, 300, 200);
+        p.Band->SetBounds(0.75L, 100.5L, 600, 200);
+        p.OtherBand->SetBounds(0, 300, 600, 200);
+        p.First->SetBounds(10, 20.125L, 50, 20);
+        p.Second->SetBounds(60, 20.125L, 50, 20);
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        std::vector<std::pair<Extended, Extended>> expected;
+        const auto place = [&](TvrMemoView* memo) {
+            m.AddObject(memo);
+            expected.emplace_back(memo->AbsLeft(), memo->AbsTop());
+        };
+        place(p.First);
+        place(p.Second);
+        c.Change(p);
+        place(p.First);
+        place(p.Second);
+        ASSERT_EQ(m.ObjectCount(), 4);
+        for (Integer i = 0; i < 4; ++i) {
+            EXPECT_EQ(m.ObjectByIndex(i)->Left, expected[static_cast<size_t>(i)].first) << i;
+            EXPECT_EQ(m.ObjectByIndex(i)->Top, expected[static_cast<size_t>(i)].second) << i;
+        }
     }
 }
 
