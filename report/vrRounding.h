@@ -1,16 +1,38 @@
-// Rounding of positions to whole device units, and copying of positions and scales.
+// Rounding of positions to whole device units, and copying and comparing positions and scales
+// by their bytes.
 #pragma once
 
 #include "rtl/Types.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 // to := from, copied as bytes: an Extended loaded and stored through the floating-point unit
 // costs several times an integer copy of its bytes on the processors the program runs on.
 inline void vrCopyExtended(Extended& to, const Extended& from) {
     std::memmove(&to, &from, sizeof(Extended));
 }
+
+// The bytes of an x87 value: the significand, and the sign and exponent (the rest of the 16
+// bytes is padding and is dropped).
+struct TvrExtendedBits {
+    std::uint64_t Significand = 0;
+    std::uint64_t SignExponent = 0;
+    TvrExtendedBits() = default;
+    explicit TvrExtendedBits(const Extended& v) {
+        static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) == 16, "the x87 80-bit format");
+        std::memcpy(static_cast<void*>(this), &v, sizeof(Extended));
+        SignExponent &= 0xFFFF;
+    }
+    // The exponent neither all zeros nor all ones, the significand's leading bit set.
+    bool Normal() const { return (SignExponent & 0x7FFF) - 1 < 0x7FFE && (Significand >> 63) != 0; }
+    // The same bytes: the same value (equal values need not have the same bytes).
+    bool operator==(const TvrExtendedBits& o) const {
+        return Significand == o.Significand && SignExponent == o.SignExponent;
+    }
+};
 
 // The nearest integer, a half to the even neighbour, as std::llrint gives it in the default
 // rounding mode the program keeps (the platform's Round for values within its range), without the

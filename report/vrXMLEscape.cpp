@@ -74,12 +74,7 @@ String EscapeXMLText(const String& text) {
 }
 
 void AppendEscapedXMLText(String& out, std::string_view text) {
-    const size_t first = FirstSpecial(text);
-    if (first == text.size()) {
-        out.append(text);
-        return;
-    }
-    AppendEscapedFrom(out, text, first);
+    AppendEscapedFrom(out, text, FirstSpecial(text));
 }
 
 String UnescapeXMLText(const String& text) {

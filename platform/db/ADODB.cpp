@@ -227,7 +227,7 @@ void TADOConnection::OpenAhead() {
     ahead->TemporaryTables = FTemporaryTables;
     try {
         ahead->Database = std::async(std::launch::async, [file, password = DatabasePassword(),
-                                                          tables = FTemporaryTables] {
+                                                          tables = ahead->TemporaryTables] {
             auto db = std::make_unique<TSqliteDatabase>();
             db->Open(file, password);
             for (const String& table : tables)

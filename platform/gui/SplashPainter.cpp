@@ -86,15 +86,14 @@ uint32_t Blend(uint32_t back, uint32_t fore, unsigned coverage) {
     return out;
 }
 
-// The characters of a UTF-8 text as code points.
+// The characters of a UTF-8 text as code points (an ill-formed byte as U+FFFD).
 std::vector<char32_t> CodePoints(const String& text) {
-    const WideString wide = Utf8ToWide(text);
     std::vector<char32_t> points;
-    for (size_t i = 0; i < wide.size(); ++i) {
-        char32_t c = wide[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
-        points.push_back(c);
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        const size_t length = Utf8Decode(text, i, c);
+        points.push_back(length ? c : 0xFFFD);
+        i += length ? length : 1;
     }
     return points;
 }

@@ -98,36 +98,22 @@ void TvrIEMObject::AppendText(String& out) const {
 
 namespace {
 
-// The bytes of an x87 value: the significand, and the sign and exponent (the rest of the 16
-// bytes is padding and is dropped).
-struct TValueBits {
-    std::uint64_t Significand;
-    std::uint64_t SignExponent;
-    explicit TValueBits(const Extended& v) {
-        static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) == 16, "the x87 80-bit format");
-        std::memcpy(static_cast<void*>(this), &v, sizeof(Extended));
-        SignExponent &= 0xFFFF;
-    }
-    // The exponent neither all zeros nor all ones, the significand's leading bit set.
-    bool Normal() const { return (SignExponent & 0x7FFF) - 1 < 0x7FFE && (Significand >> 63) != 0; }
-};
-
 // a == b for x87 values, mostly without loading them into the unit (which is slow for 80-bit
 // values): a normal number equals a value of the same bytes and no value whose exponent bits are
 // not all zeros (another normal number, an infinity, a NaN or an encoding the unit rejects); it
 // may equal one whose exponent bits are all zeros only as a pseudo-denormal, which is left to the
 // unit, as is anything else.
-inline bool SameValue(const TValueBits& bitsA, const Extended& a, const Extended& b) {
+inline bool SameValue(const TvrExtendedBits& bitsA, const Extended& a, const Extended& b) {
     if (bitsA.Normal()) {
-        const TValueBits bitsB(b);
-        if (bitsB.Significand == bitsA.Significand && bitsB.SignExponent == bitsA.SignExponent) return true;
+        const TvrExtendedBits bitsB(b);
+        if (bitsB == bitsA) return true;
         if ((bitsB.SignExponent & 0x7FFF) != 0) return false;
     }
     return a == b;
 }
 
 inline bool SameValue(const Extended& a, const Extended& b) {
-    return SameValue(TValueBits(a), a, b);
+    return SameValue(TvrExtendedBits(a), a, b);
 }
 
 // A record handed out again after Clear is set to the values of a new one: it lets go of what it
@@ -347,20 +333,10 @@ struct TvrIEMatrix::TMemoLook {
     TFontCharset FontCharset = 0;
     Integer Rotation = 0;
     TBrushStyle BrushStyle = bsSolid;
-    // LineSpacing, GapX, GapY, ParagraphGap, CharSpacing: significand and sign and exponent.
-    std::uint64_t Spacings[5][2] = {};
+    // LineSpacing, GapX, GapY, ParagraphGap, CharSpacing, as their bytes.
+    TvrExtendedBits Spacings[5];
     String FontName, DecimalSeparator, FormatStr;
 
-    // The bytes that make an x87 value (the rest of its 16 bytes is padding).
-    static void BitsOf(const Extended& value, std::uint64_t (&bits)[2]) {
-        std::memcpy(bits, &value, sizeof bits);
-        bits[1] &= 0xFFFF;
-    }
-    static bool SameBits(const Extended& value, const std::uint64_t (&bits)[2]) {
-        std::uint64_t v[2];
-        std::memcpy(v, &value, sizeof v);
-        return v[0] == bits[0] && ((v[1] ^ bits[1]) & 0xFFFF) == 0;
-    }
     bool Holds(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) const {
         const TvrHighlight& highlight = *memo.Highlight();
         const bool lit = highlight.Active;
@@ -376,9 +352,9 @@ struct TvrIEMatrix::TMemoLook {
             return false;
         // Equal bytes compare with the style's values as the kept ones did; so does a float equal to
         // the kept one.
-        return SameBits(memo.LineSpacing, Spacings[0]) && SameBits(memo.GapX, Spacings[1]) &&
-               SameBits(memo.GapY, Spacings[2]) && SameBits(memo.ParagraphGap, Spacings[3]) &&
-               SameBits(memo.CharSpacing, Spacings[4]) && FrameWidth == static_cast<float>(frame.Width()) &&
+        return TvrExtendedBits(memo.LineSpacing) == Spacings[0] && TvrExtendedBits(memo.GapX) == Spacings[1] &&
+               TvrExtendedBits(memo.GapY) == Spacings[2] && TvrExtendedBits(memo.ParagraphGap) == Spacings[3] &&
+               TvrExtendedBits(memo.CharSpacing) == Spacings[4] && FrameWidth == static_cast<float>(frame.Width()) &&
                FontName == font.Name() && DecimalSeparator == fmt.DecimalSeparator &&
                FormatStr == fmt.FormatStr;
     }
@@ -405,11 +381,11 @@ struct TvrIEMatrix::TMemoLook {
         Rotation = memo.Rotation();
         BrushStyle = memo.BrushStyle;
         DotMatrixFonts = dotMatrixFonts;
-        BitsOf(memo.LineSpacing, Spacings[0]);
-        BitsOf(memo.GapX, Spacings[1]);
-        BitsOf(memo.GapY, Spacings[2]);
-        BitsOf(memo.ParagraphGap, Spacings[3]);
-        BitsOf(memo.CharSpacing, Spacings[4]);
+        Spacings[0] = TvrExtendedBits(memo.LineSpacing);
+        Spacings[1] = TvrExtendedBits(memo.GapX);
+        Spacings[2] = TvrExtendedBits(memo.GapY);
+        Spacings[3] = TvrExtendedBits(memo.ParagraphGap);
+        Spacings[4] = TvrExtendedBits(memo.CharSpacing);
         FrameWidth = static_cast<float>(frame.Width());
         FontName = font.Name();
         DecimalSeparator = fmt.DecimalSeparator;
@@ -547,7 +523,7 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     // The last 100 edges: first the edge met last and the one after it (an object usually begins
     // where the last one began or ended).
     const size_t n = edges.size(), stop = SearchedFrom(n);
-    const TValueBits bits(value);
+    const TvrExtendedBits bits(value);
     for (const size_t i : {near.LastMet, near.LastMet + 1})
         if (i >= stop && i < n && SameValue(bits, value, edges[i])) {
             near.LastMet = i;
@@ -577,7 +553,7 @@ inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>&
     // AddEdge adds a value only when no searched edge equals it.
     const auto add = [&](const Extended& value) {
         const size_t stop = SearchedFrom(edges.size());
-        const TValueBits bits(value);
+        const TvrExtendedBits bits(value);
         for (int k = 0; k < 2; ++k)
             if (near.Placed && near.RecentAt[k] >= stop && SameValue(bits, value, near.Recent[k])) {
                 near.LastMet = near.RecentAt[k];
@@ -949,11 +925,11 @@ class TKeptSpan {
 public:
     bool Find(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index,
               Integer& span, TSpanHint& hint) {
-        const TValueBits v(value), s(size);
-        const std::uint64_t key[4] = {v.Significand, v.SignExponent, s.Significand, s.SignExponent};
-        if (!FKept || std::memcmp(key, FKey, sizeof key) != 0) {
+        const TvrExtendedBits v(value), s(size);
+        if (!FKept || !(v == FValue && s == FSize)) {
             FFound = FindSpan(edges, value, size, FIndex, FSpan, hint);
-            std::memcpy(FKey, key, sizeof key);
+            FValue = v;
+            FSize = s;
             FKept = true;
         }
         if (FFound) {
@@ -964,7 +940,7 @@ public:
     }
 
 private:
-    std::uint64_t FKey[4] = {};
+    TvrExtendedBits FValue, FSize;
     bool FKept = false, FFound = false;
     Integer FIndex = 0, FSpan = 0;
 };

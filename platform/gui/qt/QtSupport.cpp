@@ -164,10 +164,6 @@ void FillMetrics(TRealFont& rf, int emPixels, const TFont& f) {
     tm.tmPitchAndFamily = static_cast<Byte>(fixed ? 0x30 : 0x21);
 }
 
-} // namespace
-
-namespace {
-
 // The toolkit's font for f, its size still to be set.
 QFont UnsizedFont(const TFont& f) {
     QFont font;
@@ -346,31 +342,29 @@ bool TRealFont::OutlineInk(QChar c, QRect& ink) const {
 
 int TRealFont::MeasureAsciiAdvance(char16_t c) const {
     std::lock_guard<std::mutex> guard(FMeasureLock);
-    TCharMetrics& m = FAscii[c];
-    if (m.Advance < 0) {
-        m.Advance = Metrics.horizontalAdvance(QChar(c));
-        FAsciiAdvance[c].store(m.Advance, std::memory_order_relaxed);
+    int advance = FAsciiAdvance[c].load(std::memory_order_relaxed);
+    if (advance < 0) {
+        advance = Metrics.horizontalAdvance(QChar(c));
+        FAsciiAdvance[c].store(advance, std::memory_order_relaxed);
     }
-    return m.Advance;
+    return advance;
 }
 
 // Under FMeasureLock.
-bool TRealFont::InkOf(QChar c, TCharMetrics& m, QRect& ink) const {
-    if (m.InkState == TInk::Unknown) m.InkState = OutlineInk(c, m.Ink) ? TInk::Known : TInk::None;
-    ink = m.Ink;
-    return m.InkState == TInk::Known;
+bool TRealFont::InkOf(QChar c, TCharInk& known, QRect& ink) const {
+    if (known.State == TInk::Unknown) known.State = OutlineInk(c, known.Rect) ? TInk::Known : TInk::None;
+    ink = known.Rect;
+    return known.State == TInk::Known;
 }
 
 bool TRealFont::AsciiInk(char16_t c, QRect& ink) const {
-    TInk state = FAsciiInk[c].load(std::memory_order_acquire);
-    if (state == TInk::Unknown) {
+    if (FAsciiInk[c].load(std::memory_order_acquire) == TInk::Unknown) {
         std::lock_guard<std::mutex> guard(FMeasureLock);
-        InkOf(QChar(c), FAscii[c], ink);
-        state = FAscii[c].InkState;
-        FAsciiInk[c].store(state, std::memory_order_release);
+        InkOf(QChar(c), FAsciiInkRect[c], ink);
+        FAsciiInk[c].store(FAsciiInkRect[c].State, std::memory_order_release);
     }
-    ink = FAscii[c].Ink;
-    return state == TInk::Known;
+    ink = FAsciiInkRect[c].Rect;
+    return FAsciiInkRect[c].State == TInk::Known;
 }
 
 int TRealFont::OtherAdvance(QChar c) const {
@@ -384,7 +378,7 @@ int TRealFont::OtherAdvance(QChar c) const {
 bool TRealFont::OtherInk(QChar c, QRect& ink) const {
     std::lock_guard<std::mutex> guard(FMeasureLock);
     if (FOther.size() > 4096) FOther.clear();
-    return InkOf(c, FOther[c.unicode()], ink);
+    return InkOf(c, FOther[c.unicode()].Ink, ink);
 }
 
 bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, int x, int baseline,

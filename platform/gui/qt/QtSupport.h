@@ -90,18 +90,22 @@ struct TRealFont {
 private:
     // A character's ink as far as it is known.
     enum class TInk : signed char { Unknown, None, Known };
+    struct TCharInk {
+        TInk State = TInk::Unknown;
+        QRect Rect;
+    };
     struct TCharMetrics {
         int Advance = -1;
-        TInk InkState = TInk::Unknown;
-        QRect Ink;
+        TCharInk Ink;
     };
     int MeasureAsciiAdvance(char16_t c) const;
-    bool InkOf(QChar c, TCharMetrics& m, QRect& ink) const;
+    bool InkOf(QChar c, TCharInk& known, QRect& ink) const;
     // The same faces unhinted, for the outlines' bounds.
     const std::vector<QRawFont>& OutlineFaces() const;
     QRawFont LoadFace(const QString& family, QFont::HintingPreference hinting) const;
 
-    // What is known of each ASCII character, read without the lock once measured.
+    // What is known of each ASCII character, read without the lock once measured: its advance
+    // (-1 until measured) and how far its ink is known (the ink itself in FAsciiInkRect).
     mutable std::atomic<int> FAsciiAdvance[128];
     mutable std::atomic<TInk> FAsciiInk[128];
     mutable std::once_flag FFacesOnce, FOutlineFacesOnce;
@@ -109,7 +113,7 @@ private:
     mutable std::vector<QString> FFaceFamilies; // the family of each face
     // Guards the measuring and what it finds beyond the advances of ASCII characters.
     mutable std::mutex FMeasureLock;
-    mutable TCharMetrics FAscii[128];
+    mutable TCharInk FAsciiInkRect[128];
     mutable std::unordered_map<char16_t, TCharMetrics> FOther;
 };
 
