@@ -20,23 +20,41 @@ String Environment(const char* name) {
     return value ? String(value) : String();
 }
 
-// Opens the X display and closes it again. The X client library is the one the toolkit itself
-// loads for X; it is looked up at run time, so nothing more is linked. Where it is missing the
-// toolkit could not use X either, and is left to say so.
+// The connection the check below opened, kept for whoever draws on X first, and its screen.
+struct TCheckedXDisplay {
+    xcb_connection_t* Connection = nullptr;
+    int Screen = 0;
+};
+TCheckedXDisplay& CheckedXDisplay() {
+    static TCheckedXDisplay checked;
+    return checked;
+}
+
+// Opens the X display and keeps the connection for TakeCheckedXDisplay (a former one is closed).
+// The X client library is the one the toolkit itself loads for X; it is looked up at run time, so
+// nothing more is linked. Where it is missing the toolkit could not use X either, and is left to
+// say so.
 bool XDisplayAnswers(const String& display) {
     void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (!library) return true;
-    using TConnect = void* (*)(const char* name, int* screen);
-    using THasError = int (*)(void* connection);
-    using TDisconnect = void (*)(void* connection);
+    using TConnect = xcb_connection_t* (*)(const char* name, int* screen);
+    using THasError = int (*)(xcb_connection_t* connection);
+    using TDisconnect = void (*)(xcb_connection_t* connection);
     auto connect = reinterpret_cast<TConnect>(dlsym(library, "xcb_connect"));
     auto hasError = reinterpret_cast<THasError>(dlsym(library, "xcb_connection_has_error"));
     auto disconnect = reinterpret_cast<TDisconnect>(dlsym(library, "xcb_disconnect"));
     if (!connect || !hasError || !disconnect) return true;
-    void* connection = connect(display.c_str(), nullptr);
+    TCheckedXDisplay& checked = CheckedXDisplay();
+    if (checked.Connection) disconnect(checked.Connection);
+    checked = TCheckedXDisplay();
+    int screen = 0;
+    xcb_connection_t* connection = connect(display.c_str(), &screen);
     // A failed connection is an error object of the library, which disconnect also frees.
     const bool answers = connection && hasError(connection) == 0;
-    if (connection) disconnect(connection);
+    if (answers)
+        checked = {connection, screen};
+    else if (connection)
+        disconnect(connection);
     return answers;
 }
 
@@ -89,6 +107,14 @@ std::vector<String> ToolkitPlatforms() {
     if (!chosen.empty()) return SplitString(chosen, ";");
     if (!Environment("WAYLAND_DISPLAY").empty()) return {"wayland", "xcb"};
     return {"xcb"};
+}
+
+xcb_connection_t* TakeCheckedXDisplay(int& screen) {
+    TCheckedXDisplay& checked = CheckedXDisplay();
+    xcb_connection_t* connection = checked.Connection;
+    screen = checked.Screen;
+    checked = TCheckedXDisplay();
+    return connection;
 }
 
 bool ToolkitDrawsOnX() {

@@ -17,8 +17,18 @@ bool DisplayAvailable();
 // when windows can be shown. Beyond DisplayAvailable, the displays the toolkit would try in turn
 // (the platforms of QT_QPA_PLATFORM, else the Wayland display named in WAYLAND_DISPLAY and then
 // the X display of DISPLAY) are opened once to see that one answers and lets this user in; a
-// Wayland display counts only where the toolkit has its Wayland platform.
+// Wayland display counts only where the toolkit has its Wayland platform. An X display that answers
+// stays connected for TakeCheckedXDisplay.
 String DisplayProblem();
+
+// The X client library's connection (xcb.h names it so).
+struct xcb_connection_t;
+
+// The connection DisplayProblem opened to the X display to see that it answers, handed to whoever
+// draws there first (the start's splash), so the start does not connect to the display twice;
+// null when none is kept (not checked, not X, or taken already). The taker owns it; screen is the
+// display's default screen.
+xcb_connection_t* TakeCheckedXDisplay(int& screen);
 
 // True when the toolkit will draw on the X display named in DISPLAY first of all: its platform
 // chosen as xcb, or none chosen and no Wayland display named.

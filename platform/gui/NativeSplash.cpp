@@ -109,7 +109,9 @@ std::unique_ptr<TNativeSplash> TNativeSplash::Show(int width, int height, TColor
     if (!ToolkitDrawsOnX()) return nullptr;
     auto impl = std::make_unique<TImpl>(width, height, background, std::move(lines));
     int screenNumber = 0;
-    impl->Connection = xcb_connect(nullptr, &screenNumber);
+    // The connection that saw the display answer, where the start checked it; else a new one.
+    impl->Connection = TakeCheckedXDisplay(screenNumber);
+    if (!impl->Connection) impl->Connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(impl->Connection)) return nullptr;
     const xcb_setup_t* setup = xcb_get_setup(impl->Connection);
     auto screens = xcb_setup_roots_iterator(setup);
@@ -323,12 +325,14 @@ void TNativeSplash::TImpl::Run() {
             TRect part;
             if (IntersectRect(part, toPut, whole)) PutPicture(part);
             toPut = TRect();
+            // The last text set is drawn before the window goes: the display takes the requests
+            // of one connection in order, so nobody needs to wait for it.
+            if (closing) break;
             // A round trip: the display has drawn the picture when the answer comes.
             std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
             MarkDrawn(painted, false);
             continue;
         }
-        // The last text set is drawn before the window goes.
         if (closing) break;
         pollfd waits[2] = {{xcb_get_file_descriptor(Connection), POLLIN, 0}, {Wake, POLLIN, 0}};
         if (poll(waits, 2, -1) > 0 && (waits[1].revents & POLLIN)) {
@@ -338,10 +342,12 @@ void TNativeSplash::TImpl::Run() {
             }
         }
     }
+    // Sent, not waited for: the window goes once the display reads the requests, before the
+    // connection's end (which would take the window with it anyway).
     if (!xcb_connection_has_error(Connection)) {
         xcb_destroy_window(Connection, Window.load());
         xcb_free_gc(Connection, Graphics);
-        std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+        xcb_flush(Connection);
     }
     // Nothing is drawn any more: whoever waits for a picture stops waiting.
     MarkDrawn(painted, true);

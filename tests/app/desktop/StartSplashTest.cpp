@@ -6,6 +6,7 @@
 
 #include "app/core/uFrmSplash.h"
 
+#include "gui/Display.h"
 #include "gui/NativeSplash.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,30 @@ TEST_F(StartSplash, IsDrawnAgainWhenUncovered) {
         again = TWindowPixels(id).Row(0, 0, 420, 220);
     }
     EXPECT_EQ(again, first.Row(0, 0, 420, 220));
+}
+
+// The connection that found the display answering is handed over once, alive; the splash shown
+// after the check takes it, and its window is gone when the splash is, though the splash's end
+// waits for no answer from the display.
+TEST_F(StartSplash, TakesTheConnectionTheDisplayCheckOpened) {
+    ASSERT_EQ(DisplayProblem(), String());
+    int screen = -1;
+    xcb_connection_t* checked = TakeCheckedXDisplay(screen);
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(xcb_connection_has_error(checked), 0);
+    EXPECT_EQ(screen, 0);
+    int again = -1;
+    EXPECT_EQ(TakeCheckedXDisplay(again), nullptr);
+    xcb_disconnect(checked);
+
+    ASSERT_EQ(DisplayProblem(), String());
+    auto splash = ShownSplash({StatusLine});
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(TakeCheckedXDisplay(again), nullptr); // the splash took it
+    const unsigned id = splash->WindowId();
+    splash->SetText(0, "连接成功，正在登录 .....");
+    splash.reset();
+    EXPECT_EQ(WindowInfo(id).find("IsViewable"), String::npos);
 }
 
 } // namespace
