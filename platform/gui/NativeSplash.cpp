@@ -253,21 +253,26 @@ void TNativeSplash::TImpl::PutPicture(const TRect& part) {
     const size_t requestBytes = static_cast<size_t>(xcb_get_maximum_request_length(Connection)) * 4;
     const int rowsPerRequest = static_cast<int>(std::max<size_t>(1, (requestBytes - 64) / rowBytes));
     const bool swap = xcb_get_setup(Connection)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    // Whole rows lie side by side in the picture and go as they are; a narrower part (a status
+    // line) is gathered row by row.
+    const bool wholeRows = width == Painter.Width() && !swap;
     std::vector<uint32_t> strip;
     for (int top = part.Top; top < part.Bottom; top += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, part.Bottom - top);
-        strip.clear();
-        for (int y = top; y < top + rows; ++y) {
-            const auto row = pixels.begin() + static_cast<ptrdiff_t>(y) * Painter.Width() + part.Left;
-            strip.insert(strip.end(), row, row + width);
+        const uint32_t* data = pixels.data() + static_cast<ptrdiff_t>(top) * Painter.Width() + part.Left;
+        if (!wholeRows) {
+            strip.clear();
+            for (int y = 0; y < rows; ++y, data += Painter.Width())
+                strip.insert(strip.end(), data, data + width);
+            if (swap)
+                for (uint32_t& p : strip)
+                    p = __builtin_bswap32(p);
+            data = strip.data();
         }
-        if (swap)
-            for (uint32_t& p : strip)
-                p = __builtin_bswap32(p);
         xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Graphics, static_cast<uint16_t>(width),
                       static_cast<uint16_t>(rows), static_cast<int16_t>(part.Left), static_cast<int16_t>(top),
-                      0, 24, static_cast<uint32_t>(strip.size() * 4),
-                      reinterpret_cast<const uint8_t*>(strip.data()));
+                      0, 24, static_cast<uint32_t>(static_cast<size_t>(rows) * rowBytes),
+                      reinterpret_cast<const uint8_t*>(data));
     }
 }
 
