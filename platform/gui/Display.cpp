@@ -30,7 +30,8 @@ TCheckedXDisplay& CheckedXDisplay() {
     return checked;
 }
 
-// Opens the X display and keeps the connection for TakeCheckedXDisplay (a former one is closed).
+// Opens the X display and keeps the connection for TakeCheckedXDisplay where the toolkit draws on
+// X first (a former one is closed).
 // The X client library is the one the toolkit itself loads for X; it is looked up at run time, so
 // nothing more is linked. Where it is missing the toolkit could not use X either, and is left to
 // say so.
@@ -51,7 +52,9 @@ bool XDisplayAnswers(const String& display) {
     xcb_connection_t* connection = connect(display.c_str(), &screen);
     // A failed connection is an error object of the library, which disconnect also frees.
     const bool answers = connection && hasError(connection) == 0;
-    if (answers)
+    // Kept only where the splash will take it: on another platform first it would stay open
+    // unused for the whole run.
+    if (answers && ToolkitDrawsOnX())
         checked = {connection, screen};
     else if (connection)
         disconnect(connection);

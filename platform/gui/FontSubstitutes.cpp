@@ -70,10 +70,15 @@ bool IsSymbolFontName(const String& name) {
     return LowerCase(name) == "wingdings";
 }
 
-String SubstituteFontName(const String& name) {
-    String key = LowerCase(name);
+String TableFontName(const String& name) {
+    const String key = LowerCase(name);
     for (const auto& [from, to] : FontSubstitutionTable())
         if (LowerCase(from) == key) return to;
+    return String();
+}
+
+String SubstituteFontName(const String& name) {
+    if (String family = TableFontName(name); !family.empty()) return family;
     if (!name.empty()) {
         EnsureQtApp();
         if (QFontDatabase::hasFamily(QString::fromStdString(name))) return name;

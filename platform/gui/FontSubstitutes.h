@@ -13,6 +13,10 @@
 // the default sans-serif substitute.
 String SubstituteFontName(const String& name);
 
+// The installed family the table gives for a face name (the case of its letters aside); empty
+// for a name the table does not hold. Asks nothing of the toolkit.
+String TableFontName(const String& name);
+
 // The table's rows (requested name, installed family), in table order.
 const std::vector<std::pair<String, String>>& FontSubstitutionTable();
 

@@ -3,7 +3,6 @@
 #include "gui/FontConfig.h"
 #include "gui/FontSubstitutes.h"
 #include "rtl/CodePage.h"
-#include "rtl/StrUtils.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -38,9 +37,8 @@ namespace {
 // the table's last resort asks, has not started. An unknown name is left to the font
 // configuration's own matching.
 String SplashFamily(const String& name) {
-    for (const auto& [from, to] : FontSubstitutionTable())
-        if (SameText(from, name)) return to;
-    return name;
+    const String family = TableFontName(name);
+    return family.empty() ? name : family;
 }
 
 // The font file the font configuration picks for the family, or an empty name.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -233,6 +234,18 @@ TEST_F(StartSplash, TakesTheConnectionTheDisplayCheckOpened) {
     int again = -1;
     EXPECT_EQ(TakeCheckedXDisplay(again), nullptr);
     xcb_disconnect(checked);
+
+    // Where the toolkit tries another platform first, the splash is not drawn on X: nothing is kept.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string platformBefore = platform ? platform : "";
+    setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+    ASSERT_FALSE(ToolkitDrawsOnX());
+    EXPECT_EQ(DisplayProblem(), String()); // X answers after Wayland
+    EXPECT_EQ(TakeCheckedXDisplay(again), nullptr);
+    if (platform)
+        setenv("QT_QPA_PLATFORM", platformBefore.c_str(), 1);
+    else
+        unsetenv("QT_QPA_PLATFORM");
 
     ASSERT_EQ(DisplayProblem(), String());
     auto splash = ShownSplash({StatusLine});
