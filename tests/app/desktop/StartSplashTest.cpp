@@ -116,9 +116,8 @@ int InfoNumber(const String& info, const String& label) {
     return at == String::npos ? -1 : std::atoi(info.c_str() + at + label.size());
 }
 
-// True once no splash window is left on the display. A new connection may be given the ids of one
-// that just ended: a window made before the window manager has let go of the last one of that id
-// may be left unmanaged, so each test waits for the last test's splash to be gone.
+// True once no splash window is left on the display: each test starts on a display without the
+// last test's splash.
 bool NoSplashLeft() {
     for (int turn = 0; turn < 100; ++turn) {
         FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
@@ -190,6 +189,20 @@ TEST_F(StartSplash, ANewStatusLineIsDrawnAndShownForTheTimeAsked) {
     // The window goes with the splash.
     splash.reset();
     EXPECT_EQ(WindowInfo(id).find("IsViewable"), String::npos);
+}
+
+// A splash after another one in the same process has a window of its own, though its connection
+// is given the last one's id range, and the window manager shows it.
+TEST_F(StartSplash, ASecondSplashHasAWindowOfItsOwn) {
+    auto first = ShownSplash({StatusLine});
+    ASSERT_NE(first, nullptr);
+    const unsigned firstId = first->WindowId();
+    first.reset();
+    ASSERT_TRUE(NoSplashLeft());
+    auto second = ShownSplash({StatusLine});
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->WindowId(), firstId);
+    EXPECT_NE(WindowInfo(second->WindowId()).find("IsViewable"), String::npos);
 }
 
 // Drawn again when the display asks: a window laid over it and taken away leaves it whole.
