@@ -1,33 +1,15 @@
 #include "gui/FontConfig.h"
 
+#include "rtl/ProcessThreads.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
-#include <system_error>
-#include <thread>
-
-namespace {
-
-// The reading thread, waited for when the process ends.
-struct TReader {
-    std::thread Thread;
-    ~TReader() {
-        if (Thread.joinable()) Thread.join();
-    }
-};
-
-} // namespace
 
 void BeginReadingFontConfig() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        static TReader reader;
-        try {
-            reader.Thread = std::thread(ReadFontConfig);
-        } catch (const std::system_error&) {
-            // No thread: whoever needs it first reads it.
-        }
-    });
+    // Without a thread, whoever needs the configuration first reads it.
+    std::call_once(once, [] { StartProcessThread([] { ReadFontConfig(); }); });
 }
 
 bool ReadFontConfig() {

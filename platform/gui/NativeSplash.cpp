@@ -203,12 +203,13 @@ void TNativeSplash::TImpl::CreateWindow() {
     PrimaryMonitor(Connection, *Screen, left, top, monitorWidth, monitorHeight);
     const int x = left + (monitorWidth - Painter.Width()) / 2,
               y = top + (monitorHeight - Painter.Height()) / 2;
-    // Each splash of the process takes window ids of its own. A new connection is often given the
-    // id range of one that just ended, so a second splash would have the first one's window id;
-    // a window manager that has not let go of that window yet takes the new one for it, and
-    // never shows it.
+    // Each splash of the process takes ids of its own: it passes over the two (its window and its
+    // graphics context) each earlier splash took. A new connection is often given the id range of
+    // one that just ended, so a second splash would have the first one's window id; a window
+    // manager that has not let go of that window yet takes the new one for it, and never shows it.
+    constexpr unsigned IdsPerSplash = 2;
     static std::atomic<unsigned> splashesBefore{0};
-    for (unsigned skip = splashesBefore.fetch_add(1) * 2; skip > 0; --skip)
+    for (unsigned skip = splashesBefore.fetch_add(1) * IdsPerSplash; skip > 0; --skip)
         xcb_generate_id(Connection);
     const xcb_window_t window = xcb_generate_id(Connection);
     const uint32_t attributes[] = {Painter.Background(),

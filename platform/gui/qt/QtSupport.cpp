@@ -3,6 +3,7 @@
 #include "gui/Display.h"
 #include "gui/FontConfig.h"
 #include "gui/FontSubstitutes.h"
+#include "rtl/ProcessThreads.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,8 +22,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -60,36 +59,23 @@ void LoadToolkitTranslations(QApplication& app) {
 // it reads a picture file (a menu bar's own button does, the icon theme's pictures after it), are
 // opened on a thread of their own once the application object has started (while it starts, the
 // two would wait for each other's libraries to load): the toolkit then finds them loaded and
-// relocated. The thread is waited for when the process ends.
-class TPicturePluginLoader {
-public:
-    void Start() {
-        const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
-        std::vector<std::string> files;
-        for (const char* folder : {"/imageformats", "/iconengines"}) {
-            const QDir dir(plugins + QLatin1String(folder));
-            // Picked by their ending (a name filter would start the regular expression engine).
-            for (const QString& name : dir.entryList(QDir::Files))
-                if (name.endsWith(QLatin1String(".so")))
-                    files.push_back(QFile::encodeName(dir.filePath(name)).toStdString());
-        }
-        if (files.empty()) return;
-        try {
-            FThread = std::thread([files = std::move(files)] {
-                for (const std::string& file : files)
-                    dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); // kept, as the toolkit keeps its plugins
-            });
-        } catch (const std::system_error&) {
-            // No thread: the toolkit loads them itself.
-        }
+// relocated. Without a thread the toolkit loads them itself.
+void StartLoadingPicturePlugins() {
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    std::vector<std::string> files;
+    for (const char* folder : {"/imageformats", "/iconengines"}) {
+        const QDir dir(plugins + QLatin1String(folder));
+        // Picked by their ending (a name filter would start the regular expression engine).
+        for (const QString& name : dir.entryList(QDir::Files))
+            if (name.endsWith(QLatin1String(".so")))
+                files.push_back(QFile::encodeName(dir.filePath(name)).toStdString());
     }
-    ~TPicturePluginLoader() {
-        if (FThread.joinable()) FThread.join();
-    }
-
-private:
-    std::thread FThread;
-};
+    if (files.empty()) return;
+    StartProcessThread([files = std::move(files)] {
+        for (const std::string& file : files)
+            dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); // kept, as the toolkit keeps its plugins
+    });
+}
 
 } // namespace
 
@@ -109,8 +95,7 @@ void EnsureQtApp() {
         BeginReadingFontConfig();
         // Lives until the process ends; the application object of the program takes it over.
         static QApplication* app = new QApplication(argc, argv);
-        static TPicturePluginLoader pluginLoader;
-        pluginLoader.Start();
+        StartLoadingPicturePlugins();
         ReadFontConfig();
         app->setWindowIcon(ProgramIcon());
         LoadToolkitTranslations(*app);
