@@ -31,7 +31,7 @@
 
 namespace {
 
-void ShowPageOf(TControl* control) {
+void ShowPageOfPicker(TControl* control) {
     for (TWinControl* p = control->Parent(); p; p = p->Parent())
         if (auto* sheet = dynamic_cast<TTabSheet*>(p))
             if (sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
@@ -54,7 +54,7 @@ void ClickBox(TDateTimePicker* picker) {
 String TickByClickAndSpace(TCustomForm* form, const String& name) {
     TDateTimePicker* picker = PickerOf(form, name);
     if (!picker) return String();
-    ShowPageOf(picker);
+    ShowPageOfPicker(picker);
     Settle(20);
     EXPECT_TRUE(picker->ShowCheckbox()) << name;
     EXPECT_FALSE(picker->Checked()) << name << " opens unticked";
@@ -94,7 +94,9 @@ protected:
                                    "'2026-03-31', '2026-04-30', False, '')",
                                    "(5, '阳光小区', '3号楼', 'A103', '业主5', '按用量', '水费', 1, 19, 19, "
                                    "'2026-03-05', '2026-02-01', "
-                                   "'2026-02-28', '2026-03-12', False, '')"})
+                                   "'2026-02-28', '2026-03-12', False, '')",
+              "(3, '阳光小区', '2号楼', 'A102', '业主3', '按面积', '卫生费', 1, 50, 50, '2026-03-04', '2026-02-01', "
+              "'2026-02-28', '2026-03-10', True, '20260320001')"})
             dmData->RunSQL(
                 "insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFtype, "
                 "F_SFname, F_amount, F_price, F_totalPrice, F_editDate, F_fromDate, F_toDate, "
@@ -108,7 +110,8 @@ protected:
                 "F_FZname, F_SKtype, F_XDnum) values (" +
                 String(values) + ", '阳光小区', '2号楼', 'A102', '业主3', '现    金', 1)");
         for (const char* values : {"'001', '2026-02-05', '2026-02-06'", "'002', '2026-03-05', '2026-03-06'",
-                                   "'003', '2026-03-08', '2026-03-25'", "'004', '2026-03-09', '1900-08-14'"})
+                                   "'003', '2026-03-08', '2026-03-25'", "'004', '2026-03-09', '1900-08-14'",
+                                   "'005', '2026-03-20', '1900-08-14'"})
             dmData->RunSQL(
                 "insert into T_ZHBX (F_code, F_bxDate, F_xfDate, F_XQname, F_FZcode, F_FZname, F_JDemp, "
                 "F_WXemp, F_memo1, F_MYtype, F_fwPrice, F_wlPrice, F_totalprice) values (" +
@@ -163,6 +166,11 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
     Run(301, [&](TCustomForm* form) {
         auto* houses = dynamic_cast<TfrmFCinfoGL*>(form);
         ASSERT_NE(houses, nullptr);
+        for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
+            if (houses->tvTree->Items()->Item(i)->Text() == seed::EstateA)
+                houses->tvTree->SetSelected(houses->tvTree->Items()->Item(i));
+        houses->RadioGroup1->SetItemIndex(3);
+        houses->RefreshList();
         Dialog<TfrmFCinfoEdit>(
             [&](TfrmFCinfoEdit* d) {
                 d->cbbXQname->SetFocus();
@@ -206,7 +214,10 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
                 WalkShot("date_pickers_parking");
                 d->Button1->Click();
             },
-            [&] { spaces->SellSpace(); });
+            [&] {
+                EXPECT_TRUE(spaces->QryTable->Locate("F_CQstatus", String("空闲")));
+                spaces->SellSpace();
+            });
         house = spaces->QryTable->FieldByName("F_ID")->AsInteger();
         spaces->ExitClick();
     });
@@ -228,7 +239,7 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
             [&] { repairs->NewClick(); });
         repairs->ExitClick();
     });
-    EXPECT_EQ(Read("select F_xfDate from t_ZHBX where F_FZname = '张三' and F_code > '004'"), repaired);
+    EXPECT_EQ(Read("select F_xfDate from t_ZHBX where F_FZname = '张三' and F_code > '005'"), repaired);
 
     Run(101, [&](TCustomForm* form) {
         auto* company = dynamic_cast<TFrmUserInfo*>(form);

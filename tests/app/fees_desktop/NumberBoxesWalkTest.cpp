@@ -36,8 +36,10 @@ struct TTyped {
     const char* Text;
     long double Value;
 };
-const std::vector<TTyped> DecimalInputs = {{"150.5", 150.5L}, {"0.05", 0.05L}, {"1234567.89", 1234567.89L}};
-const std::vector<TTyped> WholeInputs = {{"150", 150}, {"5", 5}, {"1234567", 1234567}};
+// The large number first: a box left at a small one keeps the totals worked out from it within
+// what money holds when the next box is typed into.
+const std::vector<TTyped> DecimalInputs = {{"1234567.89", 1234567.89L}, {"150.5", 150.5L}, {"0.05", 0.05L}};
+const std::vector<TTyped> WholeInputs = {{"1234567", 1234567}, {"150", 150}, {"5", 5}};
 
 // What the windows' display formats show for those numbers once the box is left.
 const std::map<String, std::map<String, String>> ShownTexts = {
@@ -65,7 +67,7 @@ const std::map<String, std::map<String, String>> ShownTexts = {
 };
 
 // The tab sheet a box is on is brought to the front, as the user clicks its tab.
-void ShowPageOf(TControl* box) {
+void ShowPageOfBox(TControl* box) {
     for (TWinControl* p = box->Parent(); p; p = p->Parent())
         if (auto* sheet = dynamic_cast<TTabSheet*>(p))
             if (sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
@@ -119,7 +121,7 @@ protected:
     void TypeInto(TCustomNumEdit* box, const std::vector<TTyped>& inputs, const String& where) {
         for (const TTyped& input : inputs) {
             const String name = where + "." + box->Name() + " <- " + input.Text;
-            ShowPageOf(box);
+            ShowPageOfBox(box);
             box->SetFocus();
             Settle(20);
             EXPECT_TRUE(box->Focused()) << name;
