@@ -9,6 +9,7 @@
 #include "gui/Colors.h"
 #include "gui/Forms.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 
 #include <cmath>
@@ -124,8 +125,25 @@ void TCustomNumEdit::ParseEditText() {
 
 void TCustomNumEdit::SetValue(Extended v) {
     FValue = ConstrainValue(v, false);
-    UpdateEditText();
+    KeepOrUpdateEditText();
     Invalidate();
+}
+
+// The change handlers that run while the user types often write the edit's own value back (a
+// total worked out from it, shown again): rebuilding the text then would take away what is being
+// typed ("150." becomes "150", and the next "5" makes 1505). So while this edit's change event
+// runs, a value the text already reads as, to the edit's decimal places, leaves the text as typed.
+void TCustomNumEdit::KeepOrUpdateEditText() {
+    if (FChangeDepth > 0 && EditTextReads(FValue)) return;
+    UpdateEditText();
+}
+
+bool TCustomNumEdit::EditTextReads(Extended v) {
+    Extended typed = 0;
+    if (!TryStrToFloat(StripFormatting(TCustomEdit::GetText()), typed)) return false;
+    typed = ConstrainValue(typed, false);
+    const Extended scale = std::pow(10.0L, static_cast<Extended>(FDecimalPlaces));
+    return std::round(typed * scale) == std::round(v * scale);
 }
 
 void TCustomNumEdit::SetMinValue(Extended v) {
@@ -264,7 +282,7 @@ void TCustomNumEdit::SetTextValue(const String& v) {
     // An unparsable text raises here, before anything changes.
     const Extended parsed = StrToFloat(StripFormatting(v));
     FValue = ConstrainValue(parsed, false);
-    UpdateEditText();
+    KeepOrUpdateEditText();
     Invalidate();
 }
 
@@ -292,19 +310,35 @@ void TCustomNumEdit::FormatWhileEditing() {
 void TCustomNumEdit::Change() {
     if (FFormatting) return;
     if (FFormatOnEditing && FFocused) FormatWhileEditing();
+    ++FChangeDepth;
+    const TScopeExit done([this] { --FChangeDepth; });
     TCustomComboEdit::Change();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Keys and paste
 
-bool TCustomNumEdit::CharIsAcceptable(char16_t Key) {
-    if (Key > 0xFF) return false;
+String TCustomNumEdit::TextWithKey(char16_t Key) {
     const String text = TCustomEdit::GetText();
     const size_t start = std::min(text.size(), static_cast<size_t>(std::max(0, SelStart())));
     const size_t length = std::min(text.size() - start, static_cast<size_t>(std::max(0, SelLength())));
-    String t = text.substr(0, start) + static_cast<char>(Key) + text.substr(start + length);
-    t = StripFormatting(t);
+    return StripFormatting(text.substr(0, start) + static_cast<char>(Key) + text.substr(start + length));
+}
+
+bool TCustomNumEdit::BeyondLimit(const String& Text) const {
+    if (FValueLimit <= 0) return false;
+    Extended v = 0;
+    return TryStrToFloat(Text.substr(0, 63), v) && std::fabs(v) > FValueLimit;
+}
+
+void TCustomNumEdit::RefuseBeyondLimit() {
+    if (FBeepOnError) KxBeep();
+    if (OnValueTooLarge) OnValueTooLarge(this);
+}
+
+bool TCustomNumEdit::CharIsAcceptable(char16_t Key) {
+    if (Key > 0xFF) return false;
+    const String t = TextWithKey(Key);
     const char sep = Sep();
     const size_t p = t.find(sep);
     if (p != String::npos) {
@@ -345,6 +379,9 @@ void TCustomNumEdit::KeyPress(char16_t& Key) {
     if (Key >= 32 && !CharIsAcceptable(Key)) {
         if (FBeepOnError) KxBeep();
         Key = 0;
+    } else if (Key >= 32 && BeyondLimit(TextWithKey(Key))) {
+        Key = 0;
+        RefuseBeyondLimit();
     } else if (Key == 27) {
         Reset();
         Key = 0;
@@ -355,6 +392,11 @@ void TCustomNumEdit::DoPaste() {
     const String old = TCustomEdit::GetText();
     TCustomComboEdit::DoPaste();
     try {
+        if (BeyondLimit(StripFormatting(TCustomEdit::GetText()))) {
+            SetEditText(old);
+            RefuseBeyondLimit();
+            return;
+        }
         ParseEditText();
     } catch (const Exception&) {
         SetEditText(old);

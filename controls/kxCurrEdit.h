@@ -39,6 +39,13 @@ class TCustomNumEdit : public TCustomComboEdit {
     void SetCheckOnExit(bool v) { FCheckOnExit = v; }
     bool FormatOnEditing() const { return FFormatOnEditing; }
     void SetFormatOnEditing(bool v);
+    // The largest magnitude the user may type or paste (0, the default: any number): a key or a
+    // paste that would go beyond it is refused with a beep (BeepOnError) and OnValueTooLarge, so
+    // the window can say in its own words what the field holds. Values written by code are not
+    // limited.
+    Extended ValueLimit() const { return FValueLimit; }
+    void SetValueLimit(Extended v) { FValueLimit = v; }
+    TNotifyEvent OnValueTooLarge;
     // Where the display text is painted (default right).
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment v);
@@ -81,6 +88,14 @@ protected:
     void ParseEditText();
     void FormatWhileEditing();
     void SetEditText(const String& v);
+    // The edit text rebuilt from the value, unless this edit's change event is running and the
+    // text already reads as the value (see SetValue).
+    void KeepOrUpdateEditText();
+    bool EditTextReads(Extended v);
+    // The edit text with the selection replaced by Key, stripped of formatting.
+    String TextWithKey(char16_t Key);
+    bool BeyondLimit(const String& Text) const;
+    void RefuseBeyondLimit();
 
 private:
     TAlignment FAlignment = taRightJustify;
@@ -93,6 +108,8 @@ private:
     bool FZeroEmpty = true;
     bool FFormatOnEditing = false;
     bool FFormatting = false;
+    Extended FValueLimit = 0;
+    int FChangeDepth = 0; // this edit's change event is running (nested writes count)
     String FDisplayFormat;
     bool FRoundToPlaces = false;
 };

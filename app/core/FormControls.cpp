@@ -3,14 +3,17 @@
 #include "app/core/DataDm.h"
 #include "app/core/NotSetDate.h"
 #include "app/core/PubUnit.h"
+#include "app/core/Vardessa.h"
 
 #include "controls/kxCurrEdit.h"
 #include "db/Field.h"
+#include "db/MoneyStorage.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -98,13 +101,37 @@ TCheckBox* AddCheck(TComponent* owner, TWinControl* parent, const String& name, 
 TKxCalcEdit* AddCalcEdit(TComponent* owner, TWinControl* parent, const String& name, const String& caption,
                          int left, int top, int width) {
     AddLabel(owner, parent, caption, left, top);
-    return Place(new TKxCalcEdit(owner), parent, name, left, top, width, 22);
+    TKxCalcEdit* edit = Place(new TKxCalcEdit(owner), parent, name, left, top, width, 22);
+    LimitNumberEdit(edit);
+    return edit;
 }
 
 TCurrencyEdit* AddCurrencyEdit(TComponent* owner, TWinControl* parent, const String& name,
                                const String& caption, int left, int top, int width) {
     AddLabel(owner, parent, caption, left, top);
-    return Place(new TCurrencyEdit(owner), parent, name, left, top, width, 22);
+    TCurrencyEdit* edit = Place(new TCurrencyEdit(owner), parent, name, left, top, width, 22);
+    LimitNumberEdit(edit);
+    return edit;
+}
+
+void LimitNumberEdit(TCustomNumEdit* edit) {
+    edit->SetValueLimit(NumberEditLimit);
+    edit->OnValueTooLarge = [](TObject*) { ShowMess(MsgNumberTooLarge, 2); };
+}
+
+void ShowWorkedOutMoney(TCustomNumEdit* edit, const std::function<Currency()>& figure) {
+    Currency value;
+    try {
+        value = figure();
+    } catch (const EOverflow&) {
+        ShowMess(MsgNumberTooLarge, 2);
+        return;
+    }
+    if (!MoneyStorable(value)) {
+        ShowMess(MsgNumberTooLarge, 2);
+        return;
+    }
+    edit->SetValue(value.ToDouble());
 }
 
 TDateTimePicker* AddDatePicker(TComponent* owner, TWinControl* parent, const String& name,

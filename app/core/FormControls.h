@@ -6,6 +6,8 @@
 #include "rtl/Currency.h"
 #include "rtl/Types.h"
 
+#include <functional>
+
 class TComponent;
 class TWinControl;
 class TLabel;
@@ -57,3 +59,14 @@ String PickerDateText(const TDateTimePicker& picker);
 
 // The edit's value as money (rounded to the ten-thousandth).
 Currency MoneyOf(TCustomNumEdit* edit);
+
+// What a number box takes from the keyboard or a paste: at most what a money column holds
+// (99,999,999,999.9999 either way), which the number columns, fifteen significant digits, also
+// keep exactly. Beyond it the key is refused and the user reads MsgNumberTooLarge.
+inline constexpr long double NumberEditLimit = 99999999999.9999L;
+inline const String MsgNumberTooLarge = "输入的数值超出范围，最大为 99,999,999,999.9999！";
+// Gives a number box that limit and message (AddCalcEdit and AddCurrencyEdit do it for theirs).
+void LimitNumberEdit(TCustomNumEdit* edit);
+// Shows a figure worked out from other boxes (a total of a price and a quantity) in a money box;
+// one beyond what money holds leaves the box as it was and tells the user (MsgNumberTooLarge).
+void ShowWorkedOutMoney(TCustomNumEdit* edit, const std::function<Currency()>& figure);

@@ -99,8 +99,8 @@ TWinControl* TFeeRecordEditor::FirstField() const {
 }
 
 void TFeeRecordEditor::ProposeTotal() {
-    const Currency total = MulQuantity(MoneyOf(cePrice), static_cast<double>(rceAmount->Value()));
-    ceTotalPrice->SetValue(total.ToDouble());
+    ShowWorkedOutMoney(ceTotalPrice,
+                       [this] { return MulQuantity(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
 }
 
 void TFeeRecordEditor::LockPaidFigures(bool paid) {

@@ -264,7 +264,8 @@ void TfrmGTFYscEdit::AmountsChanged() {
 
 void TfrmGTFYscEdit::UsageChanged() {
     if (FSettled) return;
-    ceTotalPrice->SetValue(MulQuantity(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())).ToDouble());
+    ShowWorkedOutMoney(ceTotalPrice,
+                       [this] { return MulQuantity(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
     SplitEvenly(1);
 }
 

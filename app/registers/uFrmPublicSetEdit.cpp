@@ -80,8 +80,8 @@ TWinControl* TfrmPublicSetEdit::FirstField() const {
 }
 
 void TfrmPublicSetEdit::ProposeTotal() {
-    const Currency total = MoneyOf(ceprice) * Currency::FromDouble(rceAmount->Value());
-    ceTotalprice->SetValue(total.ToDouble());
+    ShowWorkedOutMoney(ceTotalprice,
+                       [this] { return MoneyOf(ceprice) * Currency::FromDouble(rceAmount->Value()); });
 }
 
 void TfrmPublicSetEdit::LoadEditorFields(bool fromList) {

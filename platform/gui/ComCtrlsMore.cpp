@@ -1,4 +1,4 @@
-// List view (report style) over QTreeWidget, the date and time picker, and the tool bar.
+// List view (report style) over QTreeWidget, and the tool bar.
 #include "gui/ComCtrls.h"
 
 #include "gui/ActnList.h"
@@ -11,12 +11,11 @@
 
 #include "rtl/StringList.h"
 
-#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <cmath>
+#include <algorithm>
 
 // ---------------------------------------------------------------------------------------------
 // List view
@@ -290,119 +289,6 @@ TListItem* TListView::GetItemAt(int X, int Y) const {
 }
 
 bool TListView::WantsKey(Word Key, TShiftState) const {
-    return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Date and time picker
-
-namespace {
-
-// The platform's format letters to Qt's ("yyyy-MM-dd", "hh:nn:ss" with n for minutes).
-QString QtFormat(const String& f) {
-    QString s = ToQString(f);
-    s.replace("nn", "mm");
-    s.replace("ampm", "AP");
-    return s;
-}
-
-} // namespace
-
-struct TPickerAccess {
-    static void Edited(TDateTimePicker* p, const QDateTime& dt) {
-        if (IsApplying(p)) return;
-        TDateTime v = FromQtDateTime(dt);
-        if (p->FKind == dtkDate)
-            v = std::floor(v) + std::fabs(p->FDateTime - std::floor(p->FDateTime));
-        else
-            v = std::floor(p->FDateTime) + (v - std::floor(v));
-        p->FDateTime = v;
-        if (p->OnChange) p->OnChange(p);
-    }
-};
-
-TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
-    auto* e = new QDateTimeEdit();
-    e->setCalendarPopup(true);
-    TControlAccess::SetWidget(this, e);
-    SetTabStop(true);
-    SetColor(clWindow);
-    SetBounds(0, 0, 186, 21);
-    FDateTime = FromQtDateTime(QDateTime::currentDateTime());
-    Apply();
-    QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [this](const QDateTime& dt) {
-        try {
-            TPickerAccess::Edited(this, dt);
-        } catch (...) {
-            Application()->HandleException(this);
-        }
-    });
-}
-
-void TDateTimePicker::Apply() {
-    auto* e = TControlAccess::As<QDateTimeEdit>(this);
-    TApplyGuard guard(this);
-    QString fmt = !FFormat.empty()        ? QtFormat(FFormat)
-                  : FKind == dtkTime      ? QStringLiteral("HH:mm:ss")
-                  : FDateFormat == dfLong ? QStringLiteral("yyyy'年'M'月'd'日'")
-                                          : QStringLiteral("yyyy-MM-dd");
-    e->setDisplayFormat(fmt);
-    e->setCalendarPopup(FKind == dtkDate && FDateMode == dmComboBox);
-    if (FMinDate != 0) e->setMinimumDateTime(QtDateTime(FMinDate));
-    if (FMaxDate != 0) e->setMaximumDateTime(QtDateTime(FMaxDate));
-    e->setDateTime(QtDateTime(FDateTime));
-    e->setEnabled(Enabled() && (!FShowCheckbox || FChecked));
-}
-
-void TDateTimePicker::SetKind(TDateTimeKind v) {
-    FKind = v;
-    Apply();
-}
-void TDateTimePicker::SetDateTime(TDateTime v) {
-    FDateTime = v;
-    Apply();
-}
-TDateTime TDateTimePicker::Date() const {
-    return std::floor(FDateTime);
-}
-void TDateTimePicker::SetDate(TDateTime v) {
-    SetDateTime(std::floor(v) + std::fabs(FDateTime - std::floor(FDateTime)));
-}
-TDateTime TDateTimePicker::Time() const {
-    return FDateTime - std::floor(FDateTime);
-}
-void TDateTimePicker::SetTime(TDateTime v) {
-    SetDateTime(std::floor(FDateTime) + std::fabs(v - std::floor(v)));
-}
-void TDateTimePicker::SetShowCheckbox(bool v) {
-    FShowCheckbox = v;
-    Apply();
-}
-void TDateTimePicker::SetChecked(bool v) {
-    FChecked = v;
-    Apply();
-}
-void TDateTimePicker::SetFormat(const String& v) {
-    FFormat = v;
-    Apply();
-}
-void TDateTimePicker::SetDateFormat(TDTDateFormat v) {
-    FDateFormat = v;
-    Apply();
-}
-void TDateTimePicker::SetDateMode(TDTDateMode v) {
-    FDateMode = v;
-    Apply();
-}
-void TDateTimePicker::SetMinDate(TDateTime v) {
-    FMinDate = v;
-    Apply();
-}
-void TDateTimePicker::SetMaxDate(TDateTime v) {
-    FMaxDate = v;
-    Apply();
-}
-bool TDateTimePicker::WantsKey(Word Key, TShiftState) const {
     return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
 }
 

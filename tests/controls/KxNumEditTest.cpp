@@ -579,3 +579,90 @@ TEST(NumEdit, BeepOnErrorReachesTheCalculator) {
     }
     SetKxPressPause(nullptr);
 }
+
+// A change handler that writes the edit's own value back (a total shown again) leaves the text
+// being typed alone: the decimal point, a trailing zero and a lone minus stay as typed. A handler
+// that writes another value still shows it.
+TEST(NumEdit, OwnChangeHandlerDoesNotRewriteTheTypedText) {
+    struct Case {
+        int Places;
+        const char* Typed;
+        const char* Text;
+        Extended Value;
+    };
+    const Case cases[] = {
+        {2, "150.5", "150.5", 150.5L}, {4, "150.5", "150.5", 150.5L},
+        {2, "0.05", "0.05", 0.05L},    {2, "1234567.89", "1234567.89", 1234567.89L},
+        {2, "10.0", "10.0", 10},       {2, "-3.2", "-3.2", -3.2L},
+        {0, "1505", "1505", 1505},
+    };
+    for (const Case& k : cases) {
+        TEditForm f;
+        TKxCalcEdit* e = f.Edit;
+        e->SetDecimalPlaces(k.Places);
+        std::vector<String> seen;
+        e->OnChange = [&](TObject*) {
+            seen.push_back(e->Text());
+            e->SetValue(static_cast<double>(e->Value())); // as a window shows its figures again
+        };
+        e->SetFocus();
+        SimulateTyping(e, k.Typed);
+        EXPECT_EQ(e->Text(), k.Text) << k.Typed;
+        EXPECT_EQ(seen.size(), String(k.Typed).size()) << k.Typed << ": one change a keystroke";
+        SimulateKey(e, VK_TAB);
+        EXPECT_EQ(e->Value(), k.Value) << k.Typed;
+    }
+    // Another value written back is shown.
+    TEditForm f;
+    TKxCalcEdit* e = f.Edit;
+    e->OnChange = [&](TObject*) {
+        if (e->Value() > 100) e->SetValue(100);
+    };
+    e->SetFocus();
+    SimulateTyping(e, "1234");
+    EXPECT_EQ(e->Text(), "100");
+}
+
+// A limit on what may be typed: a key or a paste beyond it is refused with a beep and the
+// window's notice; within it everything is typed as before. No limit: any number.
+TEST(NumEdit, ValueLimitRefusesKeysAndPastesBeyondIt) {
+    TBeepCounter beeps;
+    TEditForm f;
+    TKxCalcEdit* e = f.Edit;
+    int told = 0;
+    e->OnValueTooLarge = [&](TObject*) { ++told; };
+    e->SetDecimalPlaces(4);
+    e->SetValueLimit(99999999999.9999L);
+    e->SetFocus();
+    SimulateTyping(e, "1234567890123456");
+    EXPECT_EQ(e->Text(), "12345678901");
+    EXPECT_EQ(told, 5);
+    EXPECT_EQ(beeps.Count, 5);
+    SimulateTyping(e, ".9999");
+    EXPECT_EQ(e->Text(), "12345678901.9999");
+    e->SetText("-9999999999");
+    e->SetSelStart(static_cast<int>(e->Text().size()));
+    SimulateTyping(e, "9E5");
+    EXPECT_EQ(e->Text(), "-99999999999");
+    EXPECT_EQ(told, 6) << "the E is no number (a plain refusal), the 5 is beyond the limit";
+    e->SetText("15");
+    e->SetSelStart(1);
+    SimulateTyping(e, "E");
+    e->SetSelStart(3);
+    SimulateTyping(e, "0");
+    EXPECT_EQ(e->Text(), "1E5") << "an exponent cannot pass the limit either";
+    EXPECT_EQ(told, 7);
+    e->SetText("12");
+    e->SetSelStart(2);
+    Clipboard()->SetAsText("3456789012345678");
+    e->PasteText();
+    EXPECT_EQ(e->Text(), "12");
+    EXPECT_EQ(told, 8);
+    SimulateKey(e, VK_TAB);
+    EXPECT_EQ(e->Value(), 12);
+    // Without a limit the sixteen digits are typed.
+    TEditForm g;
+    g.Edit->SetFocus();
+    SimulateTyping(g.Edit, "1234567890123456");
+    EXPECT_EQ(g.Edit->Text(), "1234567890123456");
+}

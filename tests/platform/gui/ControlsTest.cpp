@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -494,6 +496,83 @@ TEST(Controls, DateTimePickerKeepsDateAndTimeParts) {
     EXPECT_DOUBLE_EQ(dtp->DateTime(), 45010.75);
     dtp->SetShowCheckbox(true);
     dtp->SetChecked(false);
+    EXPECT_FALSE(dtp->Checked());
+}
+
+namespace {
+// Where a picker's check box shows: at its left edge, the height of a check box, in the middle.
+TRect PickerBox(TDateTimePicker* dtp) {
+    return TRect(3, dtp->Height() / 2 - 6, 17, dtp->Height() / 2 + 6);
+}
+// The picker's check box area as drawn.
+std::vector<TColor> BoxPixels(TDateTimePicker* dtp) {
+    TBitmap bmp;
+    GrabControl(dtp, bmp);
+    const TRect r = PickerBox(dtp);
+    std::vector<TColor> pixels;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            pixels.push_back(bmp.Pixel(x, y));
+    return pixels;
+}
+} // namespace
+
+// A picker with a check box shows it; a click on it or Space toggles it and raises OnChange; an
+// unticked date takes no input, a ticked one does.
+TEST(Controls, DateTimePickerCheckboxTogglesByClickAndSpace) {
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 100);
+    auto* dtp = new TDateTimePicker(&form);
+    dtp->SetParent(&form);
+    dtp->SetBounds(10, 10, 130, 22);
+    dtp->SetFormat("yyyy-MM-dd");
+    auto* other = new TEdit(&form);
+    other->SetParent(&form);
+    other->SetBounds(10, 50, 100, 21);
+    form.Show();
+    dtp->SetDate(46096); // 2026-03-15
+    const std::vector<TColor> without = BoxPixels(dtp);
+    dtp->SetShowCheckbox(true);
+    dtp->SetChecked(false);
+    const TRect box = PickerBox(dtp);
+    const std::vector<TColor> unticked = BoxPixels(dtp);
+    EXPECT_NE(unticked, without) << "the box shows at the left edge";
+    EXPECT_NE(std::count(unticked.begin(), unticked.end(), unticked.front()),
+              static_cast<std::ptrdiff_t>(unticked.size()))
+        << "the box is drawn";
+    int changes = 0;
+    dtp->OnChange = [&](TObject*) { ++changes; };
+
+    // Unticked: the date takes neither arrows nor digits.
+    dtp->SetFocus();
+    SimulateKey(dtp, VK_UP);
+    SimulateTyping(dtp, "2027");
+    EXPECT_EQ(dtp->Date(), 46096);
+    EXPECT_EQ(changes, 0);
+
+    SimulateClick(dtp, (box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    EXPECT_TRUE(dtp->Checked());
+    EXPECT_TRUE(dtp->Enabled());
+    EXPECT_EQ(changes, 1);
+    EXPECT_NE(BoxPixels(dtp), unticked) << "the tick is drawn";
+    EXPECT_EQ(dtp->Date(), 46096);
+    // Ticked: the date takes the arrows.
+    SimulateKey(dtp, VK_UP);
+    EXPECT_NE(dtp->Date(), 46096);
+    EXPECT_EQ(changes, 2);
+
+    SimulateKey(dtp, VK_SPACE);
+    EXPECT_FALSE(dtp->Checked());
+    EXPECT_EQ(changes, 3);
+    SimulateKey(dtp, VK_SPACE);
+    EXPECT_TRUE(dtp->Checked());
+    EXPECT_EQ(changes, 4);
+    // Set by the program: no change event, as with the platform's picker.
+    dtp->SetChecked(false);
+    EXPECT_EQ(changes, 4);
+    // A disabled picker does not toggle.
+    dtp->SetEnabled(false);
+    SimulateClick(dtp, (box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
     EXPECT_FALSE(dtp->Checked());
 }
 

@@ -1,0 +1,233 @@
+// The date and time picker over QDateTimeEdit. With ShowCheckbox the picker shows a check box at
+// its left edge, inside its frame: a click on the box or Space toggles it and raises OnChange; while
+// it is unticked the date is shown greyed and takes no input, but the picker keeps its focus and its
+// place in the tab order, so the box can be ticked by keyboard as by mouse.
+#include "gui/ComCtrls.h"
+
+#include "gui/Forms.h"
+#include "gui/qt/ControlImpl.h"
+#include "gui/qt/QtSupport.h"
+
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
+
+namespace {
+
+// The platform's format letters to Qt's ("yyyy-MM-dd", "hh:nn:ss" with n for minutes).
+QString QtPickerFormat(const String& f) {
+    QString s = ToQString(f);
+    s.replace("nn", "mm");
+    s.replace("ampm", "AP");
+    return s;
+}
+
+// The picker's widget: the toolkit's date edit with room for the check box at its left.
+class TPickerWidget : public QDateTimeEdit {
+public:
+    explicit TPickerWidget(TDateTimePicker* picker) : FPicker(picker) {}
+
+    // Shows or hides the box, ticked or not; the date part takes input only where it is ticked.
+    void ShowBox(bool show, bool ticked) {
+        FShowBox = show;
+        FTicked = ticked;
+        const bool takesInput = !show || ticked;
+        setReadOnly(!takesInput);
+        lineEdit()->setEnabled(takesInput);
+        PlaceEditField();
+        update();
+    }
+
+    QRect BoxRect() const {
+        if (!FShowBox) return QRect();
+        const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+        const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        return QRect(frame + 2, (height() - h) / 2, w, h);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        const bool result = QDateTimeEdit::event(e);
+        // The date edit lays out its text field again on these; the box keeps its room.
+        switch (e->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutRequest:
+        case QEvent::Polish:
+            PlaceEditField();
+            break;
+        default:
+            break;
+        }
+        return result;
+    }
+
+    void paintEvent(QPaintEvent* e) override {
+        QDateTimeEdit::paintEvent(e);
+        if (!FShowBox) return;
+        QPainter p(this);
+        QStyleOptionButton box;
+        box.initFrom(this);
+        box.rect = BoxRect();
+        box.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        box.state |= FTicked ? QStyle::State_On : QStyle::State_Off;
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, this);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        if (FShowBox && e->button() == Qt::LeftButton && e->position().x() < EditFieldLeft()) {
+            if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+            e->accept();
+            Toggle();
+            return;
+        }
+        QDateTimeEdit::mousePressEvent(e);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        if (FShowBox && e->key() == Qt::Key_Space && mods == Qt::NoModifier) {
+            e->accept();
+            Toggle();
+            return;
+        }
+        QDateTimeEdit::keyPressEvent(e);
+    }
+
+private:
+    int EditFieldLeft() const { return FShowBox ? BoxRect().right() + 4 : 0; }
+
+    // The text field starts after the box, so the box shows and takes the clicks on it.
+    void PlaceEditField() {
+        QLineEdit* edit = lineEdit();
+        if (!edit || !FShowBox) return;
+        QRect r = edit->geometry();
+        const int left = EditFieldLeft();
+        if (r.left() >= left) return;
+        r.setLeft(left);
+        edit->setGeometry(r);
+    }
+
+    void Toggle() {
+        try {
+            FPicker->SetChecked(!FPicker->Checked());
+            if (FPicker->OnChange) FPicker->OnChange(FPicker);
+        } catch (...) {
+            Application()->HandleException(FPicker);
+        }
+    }
+
+    TDateTimePicker* FPicker;
+    bool FShowBox = false;
+    bool FTicked = true;
+};
+
+} // namespace
+
+struct TPickerAccess {
+    static void Edited(TDateTimePicker* p, const QDateTime& dt) {
+        if (IsApplying(p)) return;
+        TDateTime v = FromQtDateTime(dt);
+        if (p->FKind == dtkDate)
+            v = std::floor(v) + std::fabs(p->FDateTime - std::floor(p->FDateTime));
+        else
+            v = std::floor(p->FDateTime) + (v - std::floor(v));
+        p->FDateTime = v;
+        if (p->OnChange) p->OnChange(p);
+    }
+};
+
+TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
+    auto* e = new TPickerWidget(this);
+    e->setCalendarPopup(true);
+    TControlAccess::SetWidget(this, e);
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 186, 21);
+    FDateTime = FromQtDateTime(QDateTime::currentDateTime());
+    Apply();
+    QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [this](const QDateTime& dt) {
+        try {
+            TPickerAccess::Edited(this, dt);
+        } catch (...) {
+            Application()->HandleException(this);
+        }
+    });
+}
+
+void TDateTimePicker::Apply() {
+    auto* e = TControlAccess::As<TPickerWidget>(this);
+    TApplyGuard guard(this);
+    QString fmt = !FFormat.empty()        ? QtPickerFormat(FFormat)
+                  : FKind == dtkTime      ? QStringLiteral("HH:mm:ss")
+                  : FDateFormat == dfLong ? QStringLiteral("yyyy'年'M'月'd'日'")
+                                          : QStringLiteral("yyyy-MM-dd");
+    e->setDisplayFormat(fmt);
+    e->setCalendarPopup(FKind == dtkDate && FDateMode == dmComboBox);
+    if (FMinDate != 0) e->setMinimumDateTime(QtDateTime(FMinDate));
+    if (FMaxDate != 0) e->setMaximumDateTime(QtDateTime(FMaxDate));
+    e->setDateTime(QtDateTime(FDateTime));
+    e->setEnabled(Enabled());
+    e->ShowBox(FShowCheckbox, FChecked);
+}
+
+void TDateTimePicker::SetKind(TDateTimeKind v) {
+    FKind = v;
+    Apply();
+}
+void TDateTimePicker::SetDateTime(TDateTime v) {
+    FDateTime = v;
+    Apply();
+}
+TDateTime TDateTimePicker::Date() const {
+    return std::floor(FDateTime);
+}
+void TDateTimePicker::SetDate(TDateTime v) {
+    SetDateTime(std::floor(v) + std::fabs(FDateTime - std::floor(FDateTime)));
+}
+TDateTime TDateTimePicker::Time() const {
+    return FDateTime - std::floor(FDateTime);
+}
+void TDateTimePicker::SetTime(TDateTime v) {
+    SetDateTime(std::floor(FDateTime) + std::fabs(v - std::floor(v)));
+}
+void TDateTimePicker::SetShowCheckbox(bool v) {
+    FShowCheckbox = v;
+    Apply();
+}
+void TDateTimePicker::SetChecked(bool v) {
+    FChecked = v;
+    Apply();
+}
+void TDateTimePicker::SetFormat(const String& v) {
+    FFormat = v;
+    Apply();
+}
+void TDateTimePicker::SetDateFormat(TDTDateFormat v) {
+    FDateFormat = v;
+    Apply();
+}
+void TDateTimePicker::SetDateMode(TDTDateMode v) {
+    FDateMode = v;
+    Apply();
+}
+void TDateTimePicker::SetMinDate(TDateTime v) {
+    FMinDate = v;
+    Apply();
+}
+void TDateTimePicker::SetMaxDate(TDateTime v) {
+    FMaxDate = v;
+    Apply();
+}
+bool TDateTimePicker::WantsKey(Word Key, TShiftState) const {
+    return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+}

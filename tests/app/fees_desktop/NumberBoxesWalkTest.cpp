@@ -1,0 +1,332 @@
+// Every number box of the program's windows typed into as a user types, on a real display with a
+// window manager (Xvfb and openbox, started by the test): each window opened from its action (its
+// dialog from the list's own command), each box that takes input focused, "150.5", "0.05" and
+// "1234567.89" typed key by key (whole numbers in the boxes without decimals), then Tab. The text
+// stays as typed while the box has the focus, even where the window's change handler shows its
+// figures again; the value is the number typed and the box then shows it in its display format. A
+// sixteen-digit amount is refused with the program's message, never an exception's text.
+#include "FeesWalkFixture.h"
+#include "app/RegisterSeed.h"
+
+#include "app/core/FormControls.h"
+#include "app/fees/uFrmWYFYscgl.h"
+#include "app/fees/uFrmWuyeFYjsgl.h"
+#include "app/fees/uFrmYJFYdetailTJ.h"
+#include "app/registers/ListWindow.h"
+#include "app/registers/uFrmCarPosGL.h"
+#include "app/registers/uFrmPJdepotGL.h"
+
+#include "controls/kxCurrEdit.h"
+#include "grid/DBGridGx.h"
+#include "gui/ActnList.h"
+#include "gui/ComCtrls.h"
+#include "gui/ExtCtrls.h"
+#include "gui/Input.h"
+#include "gui/InputSimulation.h"
+#include "gui/StdCtrls.h"
+#include "rtl/DateUtils.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+struct TTyped {
+    const char* Text;
+    long double Value;
+};
+// The large number first: a box left at a small one keeps the totals worked out from it within
+// what money holds when the next box is typed into.
+const std::vector<TTyped> DecimalInputs = {{"1234567.89", 1234567.89L}, {"150.5", 150.5L}, {"0.05", 0.05L}};
+const std::vector<TTyped> WholeInputs = {{"1234567", 1234567}, {"150", 150}, {"5", 5}};
+
+// What the windows' display formats show for those numbers once the box is left.
+const std::map<String, std::map<String, String>> ShownTexts = {
+    {"￥,0.00", {{"150.5", "￥150.50"}, {"0.05", "￥0.05"}, {"1234567.89", "￥1,234,567.89"}}},
+    {"￥,0.00;-￥,0.00", {{"150.5", "￥150.50"}, {"0.05", "￥0.05"}, {"1234567.89", "￥1,234,567.89"}}},
+    {"￥,0.00##;-￥,0.00##", {{"150.5", "￥150.50"}, {"0.05", "￥0.05"}, {"1234567.89", "￥1,234,567.89"}}},
+    {"0.##",
+     {{"150.5", "150.5"},
+      {"0.05", "0.05"},
+      {"1234567.89", "1234567.89"},
+      {"150", "150"},
+      {"5", "5"},
+      {"1234567", "1234567"}}},
+    {"0.####", {{"150.5", "150.5"}, {"0.05", "0.05"}, {"1234567.89", "1234567.89"}}},
+    {",0.##",
+     {{"150.5", "150.5"},
+      {"0.05", "0.05"},
+      {"1234567.89", "1,234,567.89"},
+      {"150", "150"},
+      {"5", "5"},
+      {"1234567", "1,234,567"},
+      {"2", "2"},
+      {"4", "4"},
+      {"0", "0"}}},
+};
+
+// The tab sheet a box is on is brought to the front, as the user clicks its tab.
+void ShowPageOfBox(TControl* box) {
+    for (TWinControl* p = box->Parent(); p; p = p->Parent())
+        if (auto* sheet = dynamic_cast<TTabSheet*>(p))
+            if (sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
+}
+
+bool TakesInput(TCustomNumEdit* box) {
+    if (box->ReadOnly() || !box->Visible() || !box->Enabled()) return false;
+    for (TWinControl* p = box->Parent(); p; p = p->Parent())
+        if (!dynamic_cast<TTabSheet*>(p) && (!p->Visible() || !p->Enabled())) return false;
+    return true;
+}
+
+// The number boxes of the form that take input, in the order the window made them.
+std::vector<TCustomNumEdit*> InputBoxes(TCustomForm* form) {
+    std::vector<TCustomNumEdit*> boxes;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* box = dynamic_cast<TCustomNumEdit*>(form->Components(i)))
+            if (TakesInput(box)) boxes.push_back(box);
+    return boxes;
+}
+
+// One window of the table: how it is reached, and the boxes it offers for input.
+struct TNumberWindow {
+    const char* Name;
+    int Action;
+    // Run on the action's window: opens the dialog (Modal) or readies the window's own boxes.
+    std::function<void(TCustomForm*)> Open;
+    bool Modal;
+    std::vector<String> Boxes;
+    std::vector<TTyped> Inputs; // empty: by the box's decimals
+};
+
+class NumberBoxesWalk : public FeesWalk {
+protected:
+    void StartWithFees() {
+        StartSeeded();
+        if (HasFatalFailure()) return;
+        for (const auto& [house, room, item, total] :
+             {std::tuple{1, seed::RoomCode(0), "物业管理费", "100.5"},
+              std::tuple{1, seed::RoomCode(0), "卫生费", "20.25"}})
+            dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_SFtype, "
+                           "F_SFname, F_amount, "
+                           "F_price, F_totalPrice) values (" +
+                           IntToStr(house) + ", '" + seed::EstateA + "', '" + room +
+                           "', '2026-03-31', '按自定义', '" + item + "', 1, " + total + ", " + total + ")");
+        Settle(300);
+    }
+
+    // Each input typed into the box key by key, then Tab: the text while typing, the value and the
+    // shown text after.
+    void TypeInto(TCustomNumEdit* box, const std::vector<TTyped>& inputs, const String& where) {
+        for (const TTyped& input : inputs) {
+            const String name = where + "." + box->Name() + " <- " + input.Text;
+            ShowPageOfBox(box);
+            box->SetFocus();
+            Settle(20);
+            EXPECT_TRUE(box->Focused()) << name;
+            box->SelectAll();
+            SimulateTyping(box, input.Text);
+            EXPECT_EQ(box->Text(), input.Text) << name << ": the text as typed";
+            SimulateKey(box, VK_TAB);
+            Settle(20);
+            EXPECT_FALSE(box->Focused()) << name;
+            EXPECT_NEAR(static_cast<double>(box->Value()), static_cast<double>(input.Value), 1e-9) << name;
+            const auto format = ShownTexts.find(box->DisplayFormat());
+            if (format == ShownTexts.end()) {
+                ADD_FAILURE() << name << ": no shown texts for the format " << box->DisplayFormat();
+                continue;
+            }
+            const auto shown = format->second.find(input.Text);
+            ASSERT_NE(shown, format->second.end()) << name;
+            EXPECT_EQ(box->PaintedText(), shown->second) << name;
+        }
+    }
+
+    void TypeIntoEveryBox(TCustomForm* form, const TNumberWindow& window) {
+        EXPECT_TRUE(WalkManaged(form)) << window.Name;
+        std::vector<String> names;
+        const std::vector<TCustomNumEdit*> boxes = InputBoxes(form);
+        for (TCustomNumEdit* box : boxes)
+            names.push_back(box->Name());
+        EXPECT_EQ(names, window.Boxes) << window.Name << ": the boxes that take input";
+        for (TCustomNumEdit* box : boxes)
+            TypeInto(box,
+                     !window.Inputs.empty()      ? window.Inputs
+                     : box->DecimalPlaces() == 0 ? WholeInputs
+                                                 : DecimalInputs,
+                     window.Name);
+        WalkShot(String("number_boxes_") + window.Name);
+    }
+
+    void Walk(const TNumberWindow& window) {
+        User.Form([&](TCustomForm* outer) {
+            if (window.Modal) {
+                User.Form([&](TCustomForm* dialog) {
+                    TypeIntoEveryBox(dialog, window);
+                    return static_cast<int>(mrCancel);
+                });
+                window.Open(outer);
+            } else {
+                if (window.Open) window.Open(outer);
+                TypeIntoEveryBox(outer, window);
+            }
+            return static_cast<int>(mrCancel);
+        });
+        ASSERT_TRUE(FrmMain->ActionOf(window.Action)->Enabled()) << window.Name;
+        FrmMain->ActionOf(window.Action)->Execute();
+        EXPECT_EQ(User.Pending(), 0) << window.Name;
+    }
+
+    TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
+};
+
+void NewRecord(TCustomForm* list) {
+    dynamic_cast<TListWindow&>(*list).NewClick();
+}
+
+// The collection window with house 1 found and its rows ticked (全选).
+void FindHouseOne(TCustomForm* form) {
+    auto& w = dynamic_cast<TfrmWuyeFYjsgl&>(*form);
+    w.cbbXQname->SetFocus();
+    w.cbbXQname->SelectAll();
+    SimulateTyping(w.cbbXQname, seed::EstateA);
+    w.edtQRYcode->SetFocus();
+    w.edtQRYcode->SelectAll();
+    SimulateTyping(w.edtQRYcode, seed::RoomCode(0));
+    w.SpeedButton1->Click();
+    Application()->ProcessMessages();
+    w.Button1->Click();
+}
+
+TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
+    StartWithFees();
+    const std::vector<TNumberWindow> windows = {
+        {"estates", 201, NewRecord, false, {"rceLDamount", "rceDYamount", "rceFJamount"}, {}},
+        {"facility", 203, NewRecord, true, {"rceAmount", "ceprice", "ceTotalprice"}, {}},
+        {"house", 301, NewRecord, true, {"rcebuildarea", "rceusearea", "ceHTprice", "rceZHnum"}, {}},
+        {"fee_item", 207, NewRecord, true, {"ceSFprice"}, {}},
+        {"parking_space", 306, NewRecord, true, {"ceYSprice", "ceYZprice"}, {}},
+        {"parking_sale",
+         306,
+         [](TCustomForm* f) { dynamic_cast<TfrmCarPosGL&>(*f).SellSpace(); },
+         true,
+         {"ceSJprice"},
+         {}},
+        {"spare_part", 206, NewRecord, true, {"ceprice1", "cePrice2", "rceAmount"}, {}},
+        {"stock_in",
+         206,
+         [](TCustomForm* f) {
+             auto& parts = dynamic_cast<TfrmPJdepotGL&>(*f);
+             parts.DBGridGx1->SetFocus();
+             SimulateKey(parts.DBGridGx1, VK_F5);
+         },
+         true,
+         {"rceAddAmount"},
+         {}},
+        {"company", 101, nullptr, false, {"ceEnrolprice", "rceEmpNumber"}, {}},
+        {"decimal_places",
+         108,
+         nullptr,
+         false,
+         {"rceAmount", "rcePrice", "rceTotal"},
+         {{"2", 2}, {"4", 4}, {"0", 0}}},
+        {"collection", 304, FindHouseOne, false, {"ceSKprice"}, {}},
+        {"discount",
+         304,
+         [](TCustomForm* f) {
+             FindHouseOne(f);
+             dynamic_cast<TfrmWuyeFYjsgl&>(*f).bYH->Click();
+         },
+         true,
+         {"ceYHprice"},
+         {}},
+        {"prepayment", 305, NewRecord, true, {"cePrice"}, {}},
+        {"repair", 307, NewRecord, true, {"ceFWprice"}, {}},
+        {"meter_reading", 208, NewRecord, true, {"rceAmount"}, {}},
+        {"shared_fee",
+         309,
+         NewRecord,
+         true,
+         {"rceBamount", "rceEamount", "rceAmount", "cePrice", "ceTotalPrice"},
+         {}},
+        {"metered_fee",
+         303,
+         NewRecord,
+         true,
+         {"rceBamount", "rceEamount", "rceAmount", "cePrice", "ceTotalPrice"},
+         {}},
+        {"custom_fee",
+         303,
+         [](TCustomForm* f) {
+             auto& ledger = dynamic_cast<TfrmWYFYscgl&>(*f);
+             ledger.cbbListType->SetItemIndex(3);
+             ledger.SelectFeeType();
+             ledger.NewClick();
+         },
+         true,
+         {"rceAmount", "cePrice", "ceTotalPrice"},
+         {}},
+        {"receivable_over",
+         501,
+         [](TCustomForm* f) {
+             auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(*f);
+             detail.RadioGroup1->SetItemIndex(1);
+             detail.RadioGroup1->OnClick(detail.RadioGroup1);
+         },
+         false,
+         {"ceS"},
+         {}},
+        {"receivable_due",
+         501,
+         [](TCustomForm* f) {
+             auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(*f);
+             detail.RadioGroup1->SetItemIndex(2);
+             detail.RadioGroup1->OnClick(detail.RadioGroup1);
+         },
+         false,
+         {"rceT"},
+         {}},
+    };
+    for (const TNumberWindow& window : windows)
+        Walk(window);
+}
+
+// 收取物业费: 150.5 received on a bill of 120.75 gives 29.75 change; a sixteen-digit amount is
+// refused as it is typed, with the program's message.
+TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
+    StartWithFees();
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(WalkManaged(w));
+        FindHouseOne(w);
+        EXPECT_EQ(w->YSprice(), StrToCurr("120.75"));
+        w->ceSKprice->SetFocus();
+        w->ceSKprice->SelectAll();
+        SimulateTyping(w->ceSKprice, "150.5");
+        EXPECT_EQ(w->ceSKprice->Text(), "150.5");
+        SimulateKey(w->ceSKprice, VK_TAB);
+        EXPECT_EQ(w->ceSKprice->PaintedText(), "￥150.50");
+        EXPECT_EQ(w->ZLprice(), StrToCurr("29.75"));
+        EXPECT_EQ(w->ceZLprice->PaintedText(), "￥29.75");
+        WalkShot("number_boxes_collection_change");
+
+        for (int i = 0; i < 5; ++i)
+            User.Answer(IDOK); // one message for each digit beyond what money holds
+        w->ceSKprice->SetFocus();
+        w->ceSKprice->SelectAll();
+        SimulateTyping(w->ceSKprice, "1234567890123456");
+        EXPECT_EQ(w->ceSKprice->Text(), "12345678901");
+        SimulateKey(w->ceSKprice, VK_TAB);
+        EXPECT_EQ(w->ZLprice(), StrToCurr("12345678780.25"));
+        w->Button6->Click();
+        return static_cast<int>(mrCancel);
+    });
+    FrmMain->ActionOf(304)->Execute();
+    EXPECT_EQ(MessageTexts(), std::vector<String>(5, MsgNumberTooLarge));
+    EXPECT_EQ(User.Pending(), 0);
+}
+
+} // namespace
