@@ -2,6 +2,7 @@
 // font cascade, copying and streaming through the layout serializer.
 #include "classes/MetaBuilder.h"
 #include "report/vrClass.h"
+#include "report/vrClassCast.h"
 #include "report/vrRes.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/Format.h"
@@ -28,7 +29,7 @@ std::atomic<UInt64> RenameCounter{0};
 
 // With a TvrComponent owner, the owner's report owns the object (none without a report).
 TComponent* PlatformOwnerFor(TComponent* owner) {
-    if (auto* c = dynamic_cast<TvrComponent*>(owner)) return c->GetReport();
+    if (auto* c = vrClassCast<TvrComponent>(owner)) return c->GetReport();
     return owner;
 }
 
@@ -73,7 +74,7 @@ TvrComponent::TvrComponent(TComponent* AOwner) : TComponent(PlatformOwnerFor(AOw
     FFont->OnChange = [this](TObject* sender) { FontChangedEvent(sender); };
     FVisible = true;
     SetParentFont(true);
-    if (auto* c = dynamic_cast<TvrComponent*>(AOwner)) SetParent(c);
+    if (auto* c = vrClassCast<TvrComponent>(AOwner)) SetParent(c);
 }
 
 TvrComponent::~TvrComponent() {
@@ -140,13 +141,13 @@ TvrComponent* TvrComponent::FindObject(const String& AName) const {
 
 TvrReport* TvrComponent::GetReport() const {
     for (const TvrComponent* c = this; c; c = c->FParent)
-        if (auto* r = dynamic_cast<const TvrReport*>(c)) return const_cast<TvrReport*>(r);
+        if (auto* r = vrClassCast<const TvrReport>(c)) return const_cast<TvrReport*>(r);
     return nullptr;
 }
 
 TvrPage* TvrComponent::Page() const {
     for (const TvrComponent* c = this; c; c = c->FParent)
-        if (auto* p = dynamic_cast<const TvrPage*>(c)) return const_cast<TvrPage*>(p);
+        if (auto* p = vrClassCast<const TvrPage>(c)) return const_cast<TvrPage*>(p);
     return nullptr;
 }
 
