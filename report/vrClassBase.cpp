@@ -9,6 +9,8 @@
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -31,6 +33,32 @@ std::atomic<UInt64> RenameCounter{0};
 TComponent* PlatformOwnerFor(TComponent* owner) {
     if (auto* c = vrClassCast<TvrComponent>(owner)) return c->GetReport();
     return owner;
+}
+
+// The text children are ordered by in AlignChildren: their left edge, sign first, then to two
+// decimals. Pages rebuilt by the thousand ask for the same few edges over and over, so the texts
+// are kept (per thread, for the decimal separator they were formatted with).
+const String& AlignmentKey(double left) {
+    struct TKey {
+        double Left;
+        char Separator;
+        bool operator==(const TKey& o) const {
+            return std::memcmp(&Left, &o.Left, sizeof Left) == 0 && Separator == o.Separator;
+        }
+    };
+    struct THash {
+        size_t operator()(const TKey& k) const {
+            UInt64 bits;
+            std::memcpy(&bits, &k.Left, sizeof bits);
+            return std::hash<UInt64>()(bits) ^ static_cast<unsigned char>(k.Separator);
+        }
+    };
+    thread_local std::unordered_map<TKey, String, THash> keys;
+    const TKey k{left, FormatSettings().DecimalSeparator};
+    if (auto it = keys.find(k); it != keys.end()) return it->second;
+    if (keys.size() > 4096) keys.clear();
+    return keys.emplace(k, left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left}))
+        .first->second;
 }
 
 String DefaultNamePrefix(const String& className) {
@@ -416,9 +444,7 @@ void TvrComponent::AlignChildren() {
     std::vector<TEntry> sorted;
     for (TvrComponent* c : FChildren) {
         if (!c->TakesPartInAlignment()) continue;
-        const Extended l = c->Left();
-        const String key = l >= 0 ? "1" + Format("%9.2f", {static_cast<double>(l)})
-                                  : "0" + Format("%9.2f", {static_cast<double>(-l)});
+        const String& key = AlignmentKey(static_cast<double>(c->Left()));
         // Among equal keys a later child goes before the earlier ones.
         auto pos = sorted.begin();
         while (pos != sorted.end() && CompareStr(pos->Key, key) < 0)
