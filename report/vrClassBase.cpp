@@ -2,12 +2,15 @@
 // font cascade, copying and streaming through the layout serializer.
 #include "classes/MetaBuilder.h"
 #include "report/vrClass.h"
+#include "report/vrClassCast.h"
 #include "report/vrRes.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -28,8 +31,34 @@ std::atomic<UInt64> RenameCounter{0};
 
 // With a TvrComponent owner, the owner's report owns the object (none without a report).
 TComponent* PlatformOwnerFor(TComponent* owner) {
-    if (auto* c = dynamic_cast<TvrComponent*>(owner)) return c->GetReport();
+    if (auto* c = vrClassCast<TvrComponent>(owner)) return c->GetReport();
     return owner;
+}
+
+// The text children are ordered by in AlignChildren: their left edge, sign first, then to two
+// decimals. Pages rebuilt by the thousand ask for the same few edges over and over, so the texts
+// are kept (per thread, for the decimal separator they were formatted with).
+const String& AlignmentKey(double left) {
+    struct TKey {
+        double Left;
+        char Separator;
+        bool operator==(const TKey& o) const {
+            return std::memcmp(&Left, &o.Left, sizeof Left) == 0 && Separator == o.Separator;
+        }
+    };
+    struct THash {
+        size_t operator()(const TKey& k) const {
+            UInt64 bits;
+            std::memcpy(&bits, &k.Left, sizeof bits);
+            return std::hash<UInt64>()(bits) ^ static_cast<unsigned char>(k.Separator);
+        }
+    };
+    thread_local std::unordered_map<TKey, String, THash> keys;
+    const TKey k{left, FormatSettings().DecimalSeparator};
+    if (auto it = keys.find(k); it != keys.end()) return it->second;
+    if (keys.size() > 4096) keys.clear();
+    return keys.emplace(k, left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left}))
+        .first->second;
 }
 
 String DefaultNamePrefix(const String& className) {
@@ -73,7 +102,7 @@ TvrComponent::TvrComponent(TComponent* AOwner) : TComponent(PlatformOwnerFor(AOw
     FFont->OnChange = [this](TObject* sender) { FontChangedEvent(sender); };
     FVisible = true;
     SetParentFont(true);
-    if (auto* c = dynamic_cast<TvrComponent*>(AOwner)) SetParent(c);
+    if (auto* c = vrClassCast<TvrComponent>(AOwner)) SetParent(c);
 }
 
 TvrComponent::~TvrComponent() {
@@ -140,13 +169,13 @@ TvrComponent* TvrComponent::FindObject(const String& AName) const {
 
 TvrReport* TvrComponent::GetReport() const {
     for (const TvrComponent* c = this; c; c = c->FParent)
-        if (auto* r = dynamic_cast<const TvrReport*>(c)) return const_cast<TvrReport*>(r);
+        if (auto* r = vrClassCast<const TvrReport>(c)) return const_cast<TvrReport*>(r);
     return nullptr;
 }
 
 TvrPage* TvrComponent::Page() const {
     for (const TvrComponent* c = this; c; c = c->FParent)
-        if (auto* p = dynamic_cast<const TvrPage*>(c)) return const_cast<TvrPage*>(p);
+        if (auto* p = vrClassCast<const TvrPage>(c)) return const_cast<TvrPage*>(p);
     return nullptr;
 }
 
@@ -415,9 +444,7 @@ void TvrComponent::AlignChildren() {
     std::vector<TEntry> sorted;
     for (TvrComponent* c : FChildren) {
         if (!c->TakesPartInAlignment()) continue;
-        const Extended l = c->Left();
-        const String key = l >= 0 ? "1" + Format("%9.2f", {static_cast<double>(l)})
-                                  : "0" + Format("%9.2f", {static_cast<double>(-l)});
+        const String& key = AlignmentKey(static_cast<double>(c->Left()));
         // Among equal keys a later child goes before the earlier ones.
         auto pos = sorted.begin();
         while (pos != sorted.end() && CompareStr(pos->Key, key) < 0)

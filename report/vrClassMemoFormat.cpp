@@ -222,6 +222,8 @@ bool ReplaceFirstNoCase(WideString& Text, const WideString& Macro, const WideStr
 bool TvrCustomMemoView::PrintMacroText(WideString& filled) const {
     if (!AllowExpressions) return false;
     WideString s = Text();
+    // Both macros are bracketed: a text without a bracket has neither.
+    if (s.find(u'[') == WideString::npos) return false;
     bool changed = ReplaceFirstNoCase(s, u"[TOTALPAGES#]", Utf8ToWide(IntToStr(TotalPages)));
     const Variant copyName = vrGlobalVariables()->Variables("CopyName" + IntToStr(CopyNo));
     changed |= ReplaceFirstNoCase(s, u"[COPYNAME#]", Utf8ToWide(VarToStr(copyName)));

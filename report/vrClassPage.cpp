@@ -4,6 +4,7 @@
 
 #include "classes/MetaBuilder.h"
 #include "gui/Picture.h"
+#include "report/vrClassCast.h"
 #include "report/vrPrinter.h"
 #include "report/vrUtils.h"
 #include "rtl/Format.h"
@@ -222,11 +223,11 @@ void TvrReportPage::AlignChildren() {
     SetHeight(printableHeight);
     TvrPage::AlignChildren();
     for (TvrComponent* c : Children()) {
-        auto* band = dynamic_cast<TvrBand*>(c);
+        auto* band = vrClassCast<TvrBand>(c);
         if (!band) continue;
-        const bool pageWide = dynamic_cast<TvrNullBand*>(band) || dynamic_cast<TvrReportSummary*>(band) ||
-                              dynamic_cast<TvrPageHeader*>(band) || dynamic_cast<TvrPageFooter*>(band) ||
-                              dynamic_cast<TvrReportTitle*>(band) || dynamic_cast<TvrOverlay*>(band);
+        const bool pageWide = vrClassCast<TvrNullBand>(band) || vrClassCast<TvrReportSummary>(band) ||
+                              vrClassCast<TvrPageHeader>(band) || vrClassCast<TvrPageFooter>(band) ||
+                              vrClassCast<TvrReportTitle>(band) || vrClassCast<TvrOverlay>(band);
         if (band->Vertical)
             band->SetHeight(printableHeight - band->Top());
         else if (FColumns > 1 && !pageWide)

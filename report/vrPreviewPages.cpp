@@ -6,6 +6,7 @@
 #include "report/vrClassOptions.h"
 #include "report/vrClassPicture.h"
 #include "report/vrXMLSerializer.h"
+#include "classes/ClassRegistry.h"
 #include "classes/MetaProps.h"
 #include "gui/Picture.h"
 #include "rtl/ScopeGuards.h"
@@ -109,6 +110,7 @@ void TvrPreviewPages::FreeSourcePages() {
     for (TvrComponent* p : FSourcePages) delete p;
     FSourcePages.clear();
     FBaseTexts.clear();
+    FBaseObjects.clear();
 }
 
 void TvrPreviewPages::ClearPageCache() {
@@ -160,6 +162,7 @@ String TvrPreviewPages::BaseText(TvrComponent* Copy) const {
 }
 
 void TvrPreviewPages::SetBaseText(TvrComponent* Copy) {
+    FBaseObjects.erase(Copy);
     if (Copy->Flags.Contains(ofAttributeDiff)) {
         FBaseTexts[Copy] = Copy->ClassName();
         return;
@@ -451,6 +454,24 @@ Integer TvrPreviewPages::LogicalPageTotal() {
 
 // --- rebuilding pages ---
 
+const TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
+    auto [it, added] = FBaseObjects.try_emplace(Copy);
+    if (!added) return it->second;
+    TBaseObject& base = it->second;
+    const String text = BaseText(Copy);
+    if (text.empty() || static_cast<unsigned char>(text[0]) <= ' ') return base;
+    const size_t blank = text.find(' ');
+    const meta::TClassInfo* cls = GetClass(text.substr(0, blank));
+    if (!cls) return base;
+    const bool whole = blank == String::npos ||
+                       vrParseAttributes(std::string_view(text).substr(blank + 1), [&](String&& name, String&& value) {
+                           base.Attributes.push_back(TvrAttribute{std::move(name), std::move(value)});
+                       });
+    if (whole) base.Class = cls;
+    else base.Attributes.clear();
+    return base;
+}
+
 void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, bool Legacy) {
     TvrXMLSerializer serializer;
     serializer.LegacyFormat = Legacy;
@@ -459,14 +480,23 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, b
         TvrComponent* copy = FDictionary->GetObject(child->Name);
         TvrComponent* obj;
         if (copy) {
-            obj = serializer.ReadObjectText(Parent, BaseText(copy) + " " + child->AttrText);
+            // The copy's base text and the element's attributes, read as one text; the base text
+            // is parsed once.
+            const TBaseObject& base = BaseObject(copy);
+            if (base.Class)
+                obj = serializer.ReadObject(Parent, *base.Class, base.Attributes, child->AttrText);
+            else
+                obj = serializer.ReadObjectText(Parent, BaseText(copy) + " " + child->AttrText);
             if (obj) obj->SetName(copy->Name());
         } else {
             obj = serializer.ReadObjectText(Parent, child->Name + " " + child->AttrText);
         }
         if (!obj) continue;
         // A picture view keeps only the number of its graphic in the picture cache.
-        if (GetPropInfo(obj, "ImageIndex") && GetPropInfo(obj, "Picture")) {
+        const meta::TClassInfo& cls = meta::ClassInfoOf(*obj);
+        auto [known, added] = FCachedPictureClasses.try_emplace(&cls, false);
+        if (added) known->second = GetPropInfo(cls, "ImageIndex") && GetPropInfo(cls, "Picture");
+        if (known->second) {
             auto* picture = dynamic_cast<TPicture*>(GetObjectProp(obj, "Picture"));
             if (picture && !picture->Graphic()) {
                 try {
@@ -652,4 +682,5 @@ void TvrPreviewPages::SetSourcePageSize(TvrComponent* ReportPage, Extended Heigh
     text = SetTextProp(text, "PaperWidth", SizeText(w));
     text = SetTextProp(text, "PaperHeight", SizeText(h));
     FBaseTexts[copy] = text;
+    FBaseObjects.erase(copy);
 }

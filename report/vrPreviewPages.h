@@ -6,6 +6,7 @@
 #include "report/vrClassCollaborators.h"
 #include "report/vrPictureCache.h"
 #include "report/vrXML.h"
+#include "report/vrXMLSerializer.h"
 #include "gui/Input.h"
 #include "rtl/Format.h"
 #include "rtl/StringList.h"
@@ -218,6 +219,17 @@ private:
     std::unique_ptr<TvrPictureCache> FPictureCache;
     std::vector<TvrComponent*> FSourcePages; // owned
     std::unordered_map<const TvrComponent*, String> FBaseTexts;
+    // A source copy's base text read once for rebuilding pages: its class and its attributes.
+    // Without a class (a base text that does not read to its end) the page reads the text joined
+    // with the element's attributes, as it stands.
+    struct TBaseObject {
+        const meta::TClassInfo* Class = nullptr;
+        std::vector<TvrAttribute> Attributes;
+    };
+    std::unordered_map<const TvrComponent*, TBaseObject> FBaseObjects;
+    const TBaseObject& BaseObject(TvrComponent* Copy);
+    // Whether objects of a class take their picture from the picture cache (ImageIndex and Picture).
+    std::unordered_map<const meta::TClassInfo*, bool> FCachedPictureClasses;
     TStringList FPageCache; // "index" -> rebuilt page, most recently used first (owned)
     TvrXMLItem* FPagesItem = nullptr;
     Integer FFirstPageIndex = -1, FFirstObjectIndex = 0, FFirstOutlineIndex = 0;

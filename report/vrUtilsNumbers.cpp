@@ -6,7 +6,45 @@
 
 #include <cmath>
 
+namespace {
+
+// The value of a plain decimal text ("-12.5", "3,25", "40"), which layouts and prepared pages
+// mostly hold, read without the general conversion: at most 19 digits divided once by a power of
+// ten, both exact in Extended, give the correctly rounded value the conversion gives. False for
+// any other text.
+bool PlainDecimal(const String& text, Extended& value) {
+    constexpr int MaxDigits = 19;
+    size_t i = 0;
+    const size_t n = text.size();
+    const bool negative = i < n && text[i] == '-';
+    if (negative) ++i;
+    UInt64 mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > MaxDigits) return false;
+            mantissa = mantissa * 10 + static_cast<UInt64>(c - '0');
+            if (point) ++decimals;
+        } else if ((c == '.' || c == ',') && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || (point && decimals == 0)) return false;
+    Extended scale = 1;
+    for (int d = 0; d < decimals; ++d) scale *= 10;
+    value = static_cast<Extended>(mantissa) / scale;
+    if (negative) value = -value;
+    return true;
+}
+
+} // namespace
+
 Extended StrToFloatLoose(const String& text) {
+    if (Extended value; PlainDecimal(text, value)) return value;
     const char sep = FormatSettings().DecimalSeparator;
     String s;
     s.reserve(text.size());

@@ -8,6 +8,7 @@
 #include "gui/Graphic.h"
 #include "gui/Picture.h"
 #include "report/vrClass.h"
+#include "report/vrClassCast.h"
 #include "report/vrRes.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -450,7 +451,7 @@ void TvrXMLSerializer::SetProp(TPersistent* Obj, const String& Name, const Strin
         cur = sub;
         name.erase(0, dot + 1);
     }
-    auto* comp = dynamic_cast<TvrComponent*>(cur);
+    auto* comp = vrClassCast<TvrComponent>(cur);
     if (name.size() == 1 && comp) {
         switch (name[0]) {
         case 'h':
@@ -476,17 +477,17 @@ void TvrXMLSerializer::SetProp(TPersistent* Obj, const String& Name, const Strin
         }
     }
     if (name == "Text") {
-        if (auto* list = dynamic_cast<TStrings*>(cur)) {
+        if (auto* list = vrClassCast<TStrings>(cur)) {
             list->SetText(DecodeText(UnescapeXMLText(RawValue)));
             return;
         }
         if (comp && comp->SetLayoutText(UnescapeXMLText(RawValue))) return;
     }
     if (name == "PropData") {
-        if (auto* persistent = dynamic_cast<TPersistent*>(cur)) ReadPropData(persistent, RawValue);
+        if (auto* persistent = vrClassCast<TPersistent>(cur)) ReadPropData(persistent, RawValue);
         return;
     }
-    if (name == "Name" && dynamic_cast<TvrReport*>(cur)) return;
+    if (name == "Name" && vrClassCast<TvrReport>(cur)) return;
     const meta::TPropInfo* prop = GetPropInfo(cur, name);
     if (!prop || !prop->IsWritable()) return;
     switch (prop->Kind) {
@@ -526,28 +527,37 @@ void TvrXMLSerializer::SetProp(TPersistent* Obj, const String& Name, const Strin
     }
 }
 
-void TvrXMLSerializer::ReadProps(const String& Text, TPersistent* Obj) {
+bool vrParseAttributes(std::string_view Text, const std::function<void(String&& Name, String&& Value)>& Attribute) {
     size_t i = 0;
     const size_t n = Text.size();
     while (true) {
         while (i < n && Text[i] == ' ')
             ++i;
         const size_t eq = Text.find('=', i);
-        if (eq == String::npos) break;
-        const String name = Trim(Text.substr(i, eq - i));
-        if (name.empty()) break;
+        // Only blanks after the last attribute: the text was read to its end.
+        if (eq == std::string_view::npos) return Text.find_first_not_of(' ', i) == std::string_view::npos;
+        String name = Trim(String(Text.substr(i, eq - i)));
+        if (name.empty()) return false;
         const size_t q1 = Text.find('"', eq + 1);
-        if (q1 == String::npos) break;
+        if (q1 == std::string_view::npos) return false;
         size_t q2 = Text.find('"', q1 + 1);
-        if (q2 == String::npos) q2 = n;
-        const String value = Text.substr(q1 + 1, q2 - q1 - 1);
+        const bool closed = q2 != std::string_view::npos;
+        if (!closed) q2 = n;
+        Attribute(std::move(name), String(Text.substr(q1 + 1, q2 - q1 - 1)));
         i = q2 + 1;
-        try {
-            SetProp(Obj, name, value);
-        } catch (const Exception& e) {
-            FErrorList.Add(e.Message());
-        }
-        if (i >= n) break;
+        if (i >= n) return closed;
+    }
+}
+
+void TvrXMLSerializer::ReadProps(const String& Text, TPersistent* Obj) {
+    vrParseAttributes(Text, [&](String&& name, String&& value) { SetAttribute(Obj, name, value); });
+}
+
+void TvrXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const String& Value) {
+    try {
+        SetProp(Obj, Name, Value);
+    } catch (const Exception& e) {
+        FErrorList.Add(e.Message());
     }
 }
 
@@ -657,17 +667,32 @@ TvrComponent* TvrXMLSerializer::ReadObjectText(TComponent* Owner, const String& 
     const size_t blank = text.find(' ');
     const String className = text.substr(0, blank);
     const meta::TClassInfo& cls = FindClass(className);
-    auto* obj = dynamic_cast<TvrComponent*>(cls.CreateComponent(Owner));
-    if (!obj) throw EClassNotFound("Class " + className + " not found");
+    return ReadObject(Owner, cls, className, [&](TvrComponent* obj) {
+        ReadProps(blank == String::npos ? String() : text.substr(blank + 1), obj);
+    });
+}
+
+TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClassInfo& Cls,
+                                           const std::vector<TvrAttribute>& Base, const String& AttrText) {
+    return ReadObject(Owner, Cls, Cls.Name(), [&](TvrComponent* obj) {
+        for (const TvrAttribute& a : Base) SetAttribute(obj, a.Name, a.Value);
+        ReadProps(AttrText, obj);
+    });
+}
+
+TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, const String& ClassName,
+                                           const std::function<void(TvrComponent* Obj)>& ReadAttributes) {
+    auto* obj = vrClassCast<TvrComponent>(Cls.CreateComponent(Owner));
+    if (!obj) throw EClassNotFound("Class " + ClassName + " not found");
     obj->InLoading = true;
     obj->Touch();
-    ReadProps(blank == String::npos ? String() : text.substr(blank + 1), obj);
+    ReadAttributes(obj);
     TComponent* oldOwner = OwnerReport;
     if (!OwnerReport) OwnerReport = Owner;
     ResolveReferences();
     OwnerReport = oldOwner;
     obj->InLoading = false;
-    if (!dynamic_cast<TvrReport*>(obj)) obj->Loaded();
+    if (!vrClassCast<TvrReport>(obj)) obj->Loaded();
     obj->Touch();
     return obj;
 }

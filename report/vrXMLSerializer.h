@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,16 @@ struct TvrFixupItem {
 };
 
 using TvrAncestorLookup = std::function<TvrComponent*(const String& Name)>;
+
+// One attribute of an attribute text, as the serializer reads it.
+struct TvrAttribute {
+    String Name, Value;
+};
+
+// Hands each name="value" of an attribute text to Attribute in order, as ReadProps reads them.
+// True when the text was read to its end (so that reading another text after it is the same as
+// reading both joined by a blank); false when it stopped at a damaged attribute.
+bool vrParseAttributes(std::string_view Text, const std::function<void(String&& Name, String&& Value)>& Attribute);
 
 class TvrXMLSerializer : public TObject {
 public:
@@ -53,6 +64,11 @@ public:
     void ReadComponentTree(TvrComponent* Root, TvrXMLItem* Item);
     // "ClassName attr..." ↔ object.
     TvrComponent* ReadObjectText(TComponent* Owner, const String& Text);
+    // The object ReadObjectText reads from "ClassName " + the base attributes + " " + AttrText,
+    // when the base attributes were read to their end (vrParseAttributes): an object of class Cls
+    // given the base attributes in order, then those of AttrText.
+    TvrComponent* ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, const std::vector<TvrAttribute>& Base,
+                             const String& AttrText);
     String WriteObjectText(TvrComponent* Obj);
     void ReadItemText(TComponent* Owner, TCollectionItem* Item, const String& Text);
     void ResolveReferences();
@@ -62,6 +78,10 @@ private:
     void WriteItem(TvrComponent* Obj, bool SaveChildren, bool KeepClassNames, TvrXMLItem& Item, bool IsRoot);
     void ReadItem(TvrComponent* Obj, TvrXMLItem& Item);
     void SetProp(TPersistent* Obj, const String& Name, const String& RawValue);
+    // SetProp, an error it raises going to the error list.
+    void SetAttribute(TPersistent* Obj, const String& Name, const String& Value);
+    TvrComponent* ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, const String& ClassName,
+                             const std::function<void(TvrComponent* Obj)>& ReadAttributes);
     void ReadPropData(TPersistent* Obj, const String& Hex);
     String DecodeText(const String& Unescaped) const;
     void IndexOwnedComponents();

@@ -171,8 +171,15 @@ bool TClassInfo::InheritsFrom(const String& className) const {
 }
 
 const TPropInfo* TClassInfo::FindProperty(const String& name) const {
+    if (name.empty()) {
+        for (const TPropInfo* p : FAll)
+            if (p->Name.empty()) return p;
+        return nullptr;
+    }
+    // Length and first letter first: most names of a class differ there already.
+    const char first = UpCase(name[0]);
     for (const TPropInfo* p : FAll)
-        if (SameText(p->Name, name)) return p;
+        if (p->Name.size() == name.size() && UpCase(p->Name[0]) == first && SameText(p->Name, name)) return p;
     return nullptr;
 }
 

@@ -1,0 +1,426 @@
+// The engine benchmark's 1,000-page list report, prepared once, exported through each filter
+// from the prepared-pages store as the preview's export does (every page rebuilt from the store,
+// laid out and written), each against a plain writer producing the same file in the same run:
+//   plain text, text grid, CSV and HTML (goal: within 3×);
+//   dBASE, RTF and spreadsheet XML (goal: within 2×);
+//   the first page as BMP and JPEG at 192 dpi against Pillow saving the same picture (goal:
+//   within 1.2×).
+// Each export reports "peak_MB", the resident memory it took above the prepared report (goal: at
+// most 10 MB). The plain writers write the same rows and cells in each format's markup (each
+// row's three texts: the line number, the fee item, the amount), in the same encoding, and report
+// their file's size beside the filter's ("bytes").
+// ORV_KEEP_EXPORTS=<folder> keeps the files there (the clock stands still, so that the files of
+// two builds can be compared byte for byte).
+#include "../report/ListReport.h"
+
+#include "../CodecBenchPillow.h"
+#include "report/export/vrExportCSV.h"
+#include "report/export/vrExportDBF.h"
+#include "report/export/vrExportHTML.h"
+#include "report/export/vrExportImage.h"
+#include "report/export/vrExportRTF.h"
+#include "report/export/vrExportTXT.h"
+#include "report/export/vrExportText.h"
+#include "report/export/vrExportXML.h"
+#include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
+#include "rtl/DateUtils.h"
+#include "gui/Bitmap.h"
+#include "gui/Jpeg.h"
+#include "rtl/Streams.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// The resident set and its peak, in kB, from /proc/self/status.
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) return std::atol(line.c_str() + prefix.size());
+    return 0;
+}
+
+// Measures the peak resident memory a piece of work adds: the peak is reset (Linux's clear_refs
+// "5") before it, and read after it.
+class TPeakMemory {
+public:
+    TPeakMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        FStart = StatusKb("VmRSS");
+    }
+    double AboveStartMB() const { return static_cast<double>(StatusKb("VmHWM") - FStart) / 1024.0; }
+
+private:
+    long FStart;
+};
+
+struct TPrepared {
+    TClockOverride Clock{EncodeDate(2026, 12, 1) + EncodeTime(12, 0, 0, 0)};
+    TvrReport Report{nullptr};
+    String Folder;
+    bool Keep = false;
+    TPrepared() {
+        if (const char* keep = std::getenv("ORV_KEEP_EXPORTS")) {
+            Folder = keep;
+            Keep = true;
+        } else {
+            Folder = (std::filesystem::temp_directory_path() / "orv_prepared_export_bench").string();
+        }
+        std::filesystem::create_directories(Folder);
+        BuildListReport(Report);
+        Report.PrepareReport(true);
+    }
+    ~TPrepared() {
+        std::error_code ec;
+        if (!Keep) std::filesystem::remove_all(Folder, ec);
+    }
+    String File(const String& name) const { return Folder + "/" + name; }
+    // The whole report through the filter, as the preview's export runs it.
+    void Export(TvrCustomExportFilter& filter, const String& file, const String& pages = String()) {
+        filter.ShowDialog = false;
+        filter.ShowProgress = false;
+        filter.FileName = file;
+        filter.PageRange = pages;
+        Report.PreparedPages()->SendToExportFilter(&filter);
+    }
+};
+
+TPrepared& Prepared() {
+    static TPrepared prepared;
+    return prepared;
+}
+
+template <class TFilter>
+void ExportBench(benchmark::State& state, const char* name, const std::function<void(TFilter&)>& setup = {}) {
+    TPrepared& p = Prepared();
+    double peak = 0;
+    for (auto _ : state) {
+        auto filter = TvrCustomExportFilter::CreateNoRegister<TFilter>();
+        if (setup) setup(*filter);
+        TPeakMemory memory;
+        p.Export(*filter, p.File(name));
+        peak = std::max(peak, memory.AboveStartMB());
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.File(name)));
+    state.counters["pages/s"] =
+        benchmark::Counter(static_cast<double>(PageCount) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_PreparedPlainTextExport(benchmark::State& state) {
+    ExportBench<TvrSimpleTextExport>(state, "plain.txt");
+}
+BENCHMARK(BM_PreparedPlainTextExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PreparedTextGridExport(benchmark::State& state) {
+    ExportBench<TvrTXTExport>(state, "grid.prn");
+}
+BENCHMARK(BM_PreparedTextGridExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PreparedCsvExport(benchmark::State& state) {
+    ExportBench<TvrCSVExport>(state, "list.csv");
+}
+BENCHMARK(BM_PreparedCsvExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PreparedHtmlExport(benchmark::State& state) {
+    ExportBench<TvrHTMLExport>(state, "list.html", [](TvrHTMLExport& f) { f.ExportPictures = false; });
+}
+BENCHMARK(BM_PreparedHtmlExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PreparedDbfExport(benchmark::State& state) {
+    ExportBench<TvrDBFExport>(state, "list.dbf");
+}
+BENCHMARK(BM_PreparedDbfExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PreparedRtfExport(benchmark::State& state) {
+    ExportBench<TvrRTFExport>(state, "list.rtf");
+}
+BENCHMARK(BM_PreparedRtfExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PreparedXmlExport(benchmark::State& state) {
+    ExportBench<TvrXMLExport>(state, "list.xls");
+}
+BENCHMARK(BM_PreparedXmlExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- The plain writers ----
+
+// The three texts of a row, as the report prints them.
+struct TRowTexts {
+    String Number, Item, Amount;
+};
+const String FeeItem = "收费项目 物业管理费";
+TRowTexts Row(int row) {
+    return {IntToStr(row), FeeItem, IntToStr(row) + ".00"};
+}
+
+// A file written in blocks of about a megabyte.
+class TPlainFile {
+public:
+    explicit TPlainFile(const String& name) : FFile(std::fopen(name.c_str(), "wb")) {}
+    ~TPlainFile() {
+        Flush();
+        std::fclose(FFile);
+    }
+    std::string Out;
+    void Block() {
+        if (Out.size() > (1u << 20)) Flush();
+    }
+
+private:
+    void Flush() {
+        std::fwrite(Out.data(), 1, Out.size(), FFile);
+        Out.clear();
+    }
+    std::FILE* FFile;
+};
+
+template <class TWrite> void PlainBench(benchmark::State& state, const char* name, TWrite write) {
+    TPrepared& p = Prepared();
+    double peak = 0;
+    for (auto _ : state) {
+        TPeakMemory memory;
+        {
+            TPlainFile f(p.File(name));
+            write(f);
+        }
+        peak = std::max(peak, memory.AboveStartMB());
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.File(name)));
+}
+
+// Each text padded to its column in GBK, lines ended by CR LF, a form feed after each page.
+void WriteColumns(TPlainFile& f, const int (&columns)[3], bool formFeeds) {
+    for (int r = 1; r <= RowCount; ++r) {
+        const TRowTexts t = Row(r);
+        std::string line;
+        const String* texts[] = {&t.Number, &t.Item, &t.Amount};
+        for (int c = 0; c < 3; ++c) {
+            line.append(static_cast<size_t>(columns[c]) > line.size() ? columns[c] - line.size() : 0, ' ');
+            line += AnsiFromUtf8(*texts[c]);
+        }
+        f.Out += line;
+        f.Out += "\r\n";
+        if (formFeeds && r % RowsPerPage == 0) f.Out += '\x0C';
+        f.Block();
+    }
+}
+
+void BM_PlainTextWriter(benchmark::State& state) {
+    PlainBench(state, "hand.txt", [](TPlainFile& f) { WriteColumns(f, {2, 6, 30}, false); });
+}
+BENCHMARK(BM_PlainTextWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TextGridWriter(benchmark::State& state) {
+    PlainBench(state, "hand.prn", [](TPlainFile& f) { WriteColumns(f, {0, 29, 60}, true); });
+}
+BENCHMARK(BM_TextGridWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CsvWriter(benchmark::State& state) {
+    PlainBench(state, "hand.csv", [](TPlainFile& f) {
+        for (int r = 1; r <= RowCount; ++r) {
+            const TRowTexts t = Row(r);
+            f.Out += AnsiFromUtf8(t.Number) + ";" + AnsiFromUtf8(t.Item) + ";" + AnsiFromUtf8(t.Amount) + "\r\n";
+            f.Block();
+        }
+    });
+}
+BENCHMARK(BM_CsvWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void EscapeHtml(const String& text, std::string& out) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void BM_HtmlWriter(benchmark::State& state) {
+    PlainBench(state, "hand.html", [](TPlainFile& f) {
+        f.Out = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html><head>\n<meta "
+                "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n<style type=\"text/css\"><!-- \n"
+                ".page_break {page-break-before: always;}\n.s0 {\n font-family: Arial;\n font-size: 13px;\n}\n"
+                "--></style>\n</head>\n<body>\n";
+        for (int r = 1; r <= RowCount; ++r) {
+            if ((r - 1) % RowsPerPage == 0) {
+                const int page = (r - 1) / RowsPerPage + 1;
+                f.Out += "<a name=\"PageN" + std::to_string(page) +
+                         "\"></a>\n<table width=\"590\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"" +
+                         (page > 1 ? " class=\"page_break\"" : "") +
+                         ">\n<tr style=\"height: 1px\"><td width=\"190\"/><td width=\"10\"/><td width=\"190\"/><td "
+                         "width=\"10\"/><td width=\"190\"/></tr>\n";
+            }
+            const TRowTexts t = Row(r);
+            f.Out += "<tr style=\"height:19px\">\n<td class=\"s0\">";
+            EscapeHtml(t.Number, f.Out);
+            f.Out += "</td><td/><td class=\"s0\">";
+            EscapeHtml(t.Item, f.Out);
+            f.Out += "</td><td/><td class=\"s0\">";
+            EscapeHtml(t.Amount, f.Out);
+            f.Out += "</td>\n</tr>\n";
+            if (r % RowsPerPage == 0) f.Out += "</table>\n";
+            f.Block();
+        }
+        f.Out += "</body></html>\n";
+    });
+}
+BENCHMARK(BM_HtmlWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The header, three character fields of 255 bytes in GBK, a record per row.
+void BM_DbfWriter(benchmark::State& state) {
+    PlainBench(state, "hand.dbf", [](TPlainFile& f) {
+        constexpr int Fields = 3;
+        std::string header(32 + 32 * Fields + 1, '\0');
+        header[0] = 3;
+        const unsigned length = 1 + 255 * Fields;
+        header[4] = static_cast<char>(RowCount & 0xFF);
+        header[5] = static_cast<char>(RowCount >> 8 & 0xFF);
+        header[6] = static_cast<char>(RowCount >> 16 & 0xFF);
+        header[8] = static_cast<char>((32 + 32 * Fields + 1) & 0xFF);
+        header[10] = static_cast<char>(length & 0xFF);
+        header[11] = static_cast<char>(length >> 8);
+        for (int c = 0; c < Fields; ++c) {
+            const std::string name = std::to_string(c + 1);
+            header.replace(32 + 32 * static_cast<size_t>(c), name.size(), name);
+            header[32 + 32 * static_cast<size_t>(c) + 11] = 'C';
+            header[32 + 32 * static_cast<size_t>(c) + 16] = static_cast<char>(255);
+        }
+        header.back() = 0x0D;
+        f.Out = header;
+        for (int r = 1; r <= RowCount; ++r) {
+            const TRowTexts t = Row(r);
+            std::string record(length, ' ');
+            const String* texts[] = {&t.Number, &t.Item, &t.Amount};
+            for (int c = 0; c < Fields; ++c) {
+                const std::string text = AnsiFromUtf8(*texts[c]);
+                record.replace(1 + 255 * static_cast<size_t>(c), text.size(), text);
+            }
+            f.Out += record;
+            f.Block();
+        }
+        f.Out += '\x1A';
+    });
+}
+BENCHMARK(BM_DbfWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A table row a line: the row's definition, each text RTF-encoded in its cell, a section a page.
+void BM_RtfWriter(benchmark::State& state) {
+    PlainBench(state, "hand.rtf", [](TPlainFile& f) {
+        const std::string def = "\\trowd\\trrh-300\\trgaph15\\clvertalt\\cltxlrtb\\cellx2856\\clvmrg\\cltxlrtb\\cellx3007"
+                                "\\clvertalt\\cltxlrtb\\cellx5866\\clvmrg\\cltxlrtb\\cellx6017\\clvertalt\\cltxlrtb\\cellx8876"
+                                "\\clvmrg\\cltxlrtb\\cellx9445";
+        const std::string cell = "\\ql{\\f0\\fs20\\cf2\\sb30\\li15\\fi0\\expnd0\\expndtw0\\sl-220\\slmult0 ";
+        f.Out = "{\\rtf1\\ansi\r\n{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset0 MS Sans Serif;}}\r\n"
+                "{\\colortbl;\\red255\\green255\\blue255;\\red0\\green0\\blue0;}\r\n";
+        for (int r = 1; r <= RowCount; ++r) {
+            const TRowTexts t = Row(r);
+            f.Out += def + "\\pard\\intbl\r\n";
+            for (const String* text : {&t.Number, &t.Item, &t.Amount})
+                f.Out += cell + vrRTFEncode(Utf8ToWide(*text)) + "\\cell}{\\fs20\\cell}";
+            f.Out += "\\pard\\intbl{" + def + "\\row}\r\n";
+            if (r % RowsPerPage == 0) f.Out += "\\pard\\sect\r\n";
+            f.Block();
+        }
+        f.Out += "}\r\n";
+    });
+}
+BENCHMARK(BM_RtfWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The workbook's header and style, a row element a line with its cells, the page breaks.
+void BM_XmlWriter(benchmark::State& state) {
+    PlainBench(state, "hand.xls", [](TPlainFile& f) {
+        f.Out = "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n<Workbook "
+                "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n "
+                "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n<Styles>\n<Style ss:ID=\"s0\">\n<Font "
+                "ss:FontName=\"Arial\" ss:Size=\"10\" ss:Color=\"#000000\"/>\n</Style>\n</Styles>\n<Worksheet "
+                "ss:Name=\"Page1\">\n<Table ss:ExpandedColumnCount=\"6\" ss:ExpandedRowCount=\"53000\">\n";
+        for (int r = 1; r <= RowCount; ++r) {
+            const TRowTexts t = Row(r);
+            f.Out += "<Row ss:Height=\"14.53\">\n";
+            int index = 1;
+            for (const String* text : {&t.Number, &t.Item, &t.Amount}) {
+                f.Out += "<Cell ss:Index=\"" + std::to_string(index) + "\" ss:StyleID=\"s0\" ><Data ss:Type=\"String\">";
+                EscapeHtml(*text, f.Out);
+                f.Out += "</Data></Cell>\n<Cell ss:Index=\"" + std::to_string(index + 1) + "\" />\n";
+                index += 2;
+            }
+            f.Out += "</Row>\n";
+            f.Block();
+        }
+        f.Out += "</Table>\n<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">\n<PageBreaks>\n<RowBreaks>\n";
+        for (int page = 1; page < PageCount; ++page)
+            f.Out += "<RowBreak>\n<Row>" + std::to_string(page * (RowsPerPage + 1)) + "</Row>\n</RowBreak>\n";
+        f.Out += "</RowBreaks>\n</PageBreaks>\n</WorksheetOptions>\n</Worksheet>\n</Workbook>\n";
+    });
+}
+BENCHMARK(BM_XmlWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- The first page as a picture ----
+
+constexpr int PictureDpi = 192;
+
+void PictureExport(benchmark::State& state, TvrCustomImageExport& filter, const char* name) {
+    TPrepared& p = Prepared();
+    filter.ImageDpi = PictureDpi;
+    filter.JPEGQuality = 90;
+    TPeakMemory memory;
+    p.Export(filter, p.File(name), "1");
+    state.counters["peak_MB"] = memory.AboveStartMB();
+}
+
+void BM_PreparedBmpExportPage(benchmark::State& state) {
+    for (auto _ : state) {
+        auto bmp = TvrCustomExportFilter::CreateNoRegister<TvrBMPExport>();
+        PictureExport(state, *bmp, "page.bmp");
+    }
+}
+BENCHMARK(BM_PreparedBmpExportPage)->Unit(benchmark::kMillisecond);
+
+void BM_PreparedJpegExportPage(benchmark::State& state) {
+    for (auto _ : state) {
+        auto jpeg = TvrCustomExportFilter::CreateNoRegister<TvrJPEGExport>();
+        PictureExport(state, *jpeg, "page.jpg");
+    }
+}
+BENCHMARK(BM_PreparedJpegExportPage)->Unit(benchmark::kMillisecond);
+
+// Pillow saving the picture the BMP export drew (its file, read before timing).
+std::string PillowSave(const char* format) {
+    TPrepared& p = Prepared();
+    const String drawn = p.File("pillow_source.bmp");
+    if (!std::filesystem::exists(drawn.substr(0, drawn.size() - 4) + ".1.bmp")) {
+        auto bmp = TvrCustomExportFilter::CreateNoRegister<TvrBMPExport>();
+        bmp->ImageDpi = PictureDpi;
+        p.Export(*bmp, drawn, "1");
+    }
+    return "import io, time\nfrom PIL import Image\nim = Image.open('" + drawn.substr(0, drawn.size() - 4) +
+           ".1.bmp').convert('RGB')\nim.load()\nn = 10\nt = time.perf_counter()\nfor i in range(n):\n"
+           "    with open('" + p.File("pillow.out") + "', 'wb') as f: im.save(f, '" + format + "'" +
+           (std::string(format) == "JPEG" ? ", quality=90" : "") + ")\nprint((time.perf_counter() - t) / n)\n";
+}
+
+void BM_PillowBmpPage(benchmark::State& state) {
+    codecbench::ReportPillow(state, PillowSave("BMP"));
+}
+BENCHMARK(BM_PillowBmpPage)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PillowJpegPage(benchmark::State& state) {
+    codecbench::ReportPillow(state, PillowSave("JPEG"));
+}
+BENCHMARK(BM_PillowJpegPage)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,149 @@
+// Rebuilding prepared pages: every object read from its source copy's base text followed by its
+// element's attributes. The store reads each base text once; the pages it rebuilds must be the
+// ones read from the joined texts, object for object and attribute for attribute.
+#include "vrEngineFixture.h"
+
+#include "report/vrUtils.h"
+#include "report/vrXMLSerializer.h"
+#include "rtl/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// A layout with objects of several kinds and attributes: fonts of their own, frames, a
+// highlight, a display format, a line, a shape and a picture view, beside the grouped list.
+String MixedLayout() {
+    String layout = GroupedLayout;
+    const String extra =
+        R"(<TvrMemoView Name="BoldMemo" Left="200" Top="0" Width="150" Height="20" ParentFont="False" Font.Name="SimSun" Font.Size="12" Font.Style="1" Frame.Typ="15" Frame.Width="2" HAlign="haRight" Text="[vrDM.&#34;F_money&#34;]" DisplayFormat.Kind="fkNumeric" DisplayFormat.FormatStr="%2.2n" Highlight.Condition="Value &#62; 60" Highlight.Font.Color="255" Color="16777088"/>)"
+        R"(<TvrLineView Name="Line1" Left="360" Top="0" Width="200" Height="0" Frame.Typ="4" Frame.Width="0.5"/>)"
+        R"(<TvrShapeView Name="Shape1" Left="570" Top="2" Width="16" Height="16" Shape="skEllipse"/>)"
+        R"(<TvrPictureView Name="Picture1" Left="600" Top="0" Width="20" Height="20"/>)";
+    return StringReplace(layout, R"(Text="[vrDM.&#34;F_money&#34;]"/>)", R"(Text="[vrDM.&#34;F_money&#34;]"/>)" + extra,
+                         TReplaceFlags{});
+}
+
+// The page element's objects read the way the store reads them from joined texts.
+void ReadJoined(TvrPreviewPages& pages, TvrXMLItem& item, TvrComponent* parent) {
+    TvrXMLSerializer serializer;
+    serializer.LegacyFormat = false;
+    for (int i = 0; i < item.ItemCount(); ++i) {
+        TvrXMLItem* child = item.GetItem(i);
+        TvrComponent* copy = pages.Dictionary()->GetObject(child->Name);
+        TvrComponent* obj = copy ? serializer.ReadObjectText(parent, pages.BaseText(copy) + " " + child->AttrText)
+                                 : serializer.ReadObjectText(parent, child->Name + " " + child->AttrText);
+        ASSERT_NE(obj, nullptr);
+        if (copy) obj->SetName(copy->Name());
+        ReadJoined(pages, *child, obj);
+    }
+}
+
+// Every object of a page tree with all its attributes, defaults included.
+String TreeText(TvrComponent* page) {
+    TvrXMLSerializer serializer;
+    serializer.WriteDefaults = true;
+    TvrXMLItem item;
+    serializer.WriteComponentTree(page, true, true, &item);
+    TvrXMLDocument doc;
+    std::function<String(TvrXMLItem&, int)> text = [&](TvrXMLItem& i, int depth) {
+        String s = String(static_cast<size_t>(depth) * 2, ' ') + i.Name + " " + i.AttrText + "\n";
+        for (int c = 0; c < i.ItemCount(); ++c) s += text(*i.GetItem(c), depth + 1);
+        return s;
+    };
+    return text(item, 0);
+}
+
+TEST_F(EngineTest, RebuiltPagesAreThePagesReadFromTheJoinedTexts) {
+    MakeTable(GroupedRows());
+    LoadLayout(MixedLayout());
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    ASSERT_GE(pages.GetPageCount(), 3);
+    // The objects' base texts carry their attributes (read once by the store).
+    int full = 0;
+    pages.Dictionary()->ForEach([&](const String& alias, const String&) {
+        if (pages.BaseText(pages.Dictionary()->GetObject(alias)).find(' ') != String::npos) ++full;
+    });
+    EXPECT_GT(full, 10);
+    for (int p = 0; p < pages.GetPageCount(); ++p) {
+        pages.ClearPageCache();
+        TvrComponent* rebuilt = pages.GetPreparedPage(p);
+        ASSERT_NE(rebuilt, nullptr);
+        TvrXMLItem* item = pages.PageItem(p);
+        TvrXMLItem unpacked;
+        TvrXMLItem* elements = item;
+        if (item->IsPacked()) {
+            item->CopyPackedItemsTo(unpacked);
+            elements = &unpacked;
+        }
+        const int source = StrToInt(item->Name.substr(4));
+        std::unique_ptr<TvrComponent> joined(
+            dynamic_cast<TvrComponent*>(meta::ClassInfoOf(*pages.SourcePages()[source]).CreateComponent(nullptr)));
+        joined->Assign(pages.SourcePages()[source]);
+        joined->SetName(pages.SourcePages()[source]->Name());
+        ReadJoined(pages, *elements, joined.get());
+        joined->AlignChildren();
+        const String expected = TreeText(joined.get());
+        EXPECT_EQ(TreeText(rebuilt), expected) << "page " << p;
+        EXPECT_NE(expected.find("SimSun"), String::npos);
+        EXPECT_NE(expected.find("TvrShapeView"), String::npos);
+    }
+}
+
+// Attribute texts read one after the other give what the joined text gives, and a text that
+// stops at a damaged attribute says so (the store then reads the joined text as it stands).
+TEST(AttributeTexts, ReadInTurnOrJoined) {
+    struct TCase {
+        const char* Base;
+        bool Whole;
+    };
+    const TCase cases[] = {
+        {R"()", true},
+        {R"(   )", true},
+        {R"(Left="1" Top="2")", true},
+        {R"(Left="1"   Font.Name="Arial" )", true},
+        {R"( Text="a=b &#34;c&#34;")", true},
+        {R"(Left="1" junk)", false},
+        {R"(Left="1" ="2")", false},
+        {R"(Left="1" Top=2)", false},
+        {R"(Left="1" Top="2)", false},
+    };
+    const String element = R"(l="5" Tag="7")";
+    for (const TCase& c : cases) {
+        std::vector<std::pair<String, String>> inTurn, joined;
+        const bool whole = vrParseAttributes(c.Base, [&](String&& n, String&& v) { inTurn.emplace_back(n, v); });
+        EXPECT_EQ(whole, c.Whole) << c.Base;
+        if (!whole) continue;
+        vrParseAttributes(element, [&](String&& n, String&& v) { inTurn.emplace_back(n, v); });
+        vrParseAttributes(String(c.Base) + " " + element,
+                          [&](String&& n, String&& v) { joined.emplace_back(n, v); });
+        EXPECT_EQ(inTurn, joined) << c.Base;
+    }
+}
+
+// The plain decimal texts of layouts are read to the same Extended, bit for bit, as the general
+// conversion reads them; other texts still go through it.
+TEST(StrToFloatLoose, PlainDecimalsReadAsTheGeneralConversion) {
+    const char* texts[] = {"0",        "-0",         "1",     "20",        "0.1",     "0,1",   "-12.345",
+                           "718",      "1046.92981", "3.77953", "0.0000001", "123456789012345678",
+                           "9999999999999999999", "1.7976931348623157", "99999999999999999999", "2.5e3",
+                           "+4",       " 5",          "12.",   ".5",        "-.5",     "1,234.5", "7 000,25"};
+    for (const char* text : texts) {
+        String normalized;
+        for (const char* c = text; *c; ++c)
+            if (*c != ' ') normalized += (*c == ',' || *c == '.') ? FormatSettings().DecimalSeparator : *c;
+        Extended expected = 0;
+        const bool valid = TryStrToFloat(normalized, expected);
+        if (!valid) {
+            EXPECT_ANY_THROW(StrToFloatLoose(text)) << text;
+            continue;
+        }
+        const Extended got = StrToFloatLoose(text);
+        EXPECT_EQ(std::memcmp(&got, &expected, 10), 0) << text;
+    }
+}
+
+} // namespace
