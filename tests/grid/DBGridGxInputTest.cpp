@@ -8,6 +8,7 @@
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
+#include "gui/StdCtrls.h"
 
 #include <functional>
 
@@ -561,4 +562,23 @@ TEST_F(DBGridInputTest, ARecordStartsByTypingIntoAnEmptyGridAndByInsert) {
     SimulateKey(Grid, VK_UP); // posted
     EXPECT_EQ(Q->State(), dsBrowse);
     EXPECT_EQ(Q->RecordCount(), 2);
+}
+
+// Tab in a grid of whole rows moves the focus on to the next control, as in a list; a grid of
+// cells keeps it and steps to the next cell.
+TEST_F(DBGridInputTest, TabLeavesAGridOfWholeRowsAndStepsThroughCells) {
+    OpenColumns(3);
+    auto* next = new TEdit(&form);
+    next->SetParent(&form);
+    next->SetBounds(0, 320, 100, 24);
+    Grid->SetOptions(Grid->Options() | dgTabs | dgRowSelect);
+    Grid->SetFocus();
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_EQ(form.ActiveControl(), next);
+    Grid->SetOptions((Grid->Options() | dgTabs) & ~dgRowSelect);
+    Grid->SetFocus();
+    Grid->SetFocusCol(Grid->IndicatorOffset());
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_EQ(form.ActiveControl(), Grid);
+    EXPECT_EQ(Grid->SelectedField()->FieldName(), "F_text");
 }
