@@ -262,7 +262,9 @@ class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx {
     String EditTextMask(int ACol);
     String EditTextOf(int ACol, int ARow);
     void StoreEditText(int ACol, int ARow, const String& Text);
-    // Writes the kept edit text to the field of the current cell (the data link asks for it).
+    // Writes the kept edit text to the field of the current cell (the data link asks for it). A
+    // text a date or number field cannot take raises EConvertError in the grid's words
+    // (SInvalidDateGx, SInvalidNumberGx).
     void WriteEditedValue();
     bool ColumnEditable(int DataCol);
     static bool FieldCanModify(TField* Field);
@@ -664,6 +666,8 @@ protected:
     void ReplaceColumns(std::unique_ptr<TDBGridColumnsGx> Columns, std::unique_ptr<TColumnDefValuesGx> DefValues);
 
 private:
+    // WriteEditedValue's work, in the field's own words when it fails.
+    void WriteEditedText();
     // What fitting a column needs: its title, its cell in the current record, its footers.
     int OptimizedTitleWidth(TColumnGx* Column);
     int OptimizedCellWidth(TColumnGx* Column);

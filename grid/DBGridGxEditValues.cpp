@@ -3,6 +3,8 @@
 // write of the edited text into the field, through pick lists, key lists and lookup fields.
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxInplaceEdit.h"
+#include "grid/GxLibConsts.h"
+#include "rtl/Format.h"
 
 #include "grid/ToolCtrlsGxData.h"
 #include "rtl/StrUtils.h"
@@ -207,7 +209,48 @@ bool TCustomDBGridGx::LookupKeyInList(TColumnGx* Column) {
 
 // ---- writing the edited text --------------------------------------------------------------------
 
+namespace {
+
+// The grid's own words for a typed text its field cannot take, by the field's kind; empty for a
+// kind the grid has no words for (the field's own message stands then).
+String CellConvertMessage(const TField* Field, const String& Text) {
+    switch (Field->DataType()) {
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        return Format(GxLibText(SInvalidDateGx), {Text});
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        return Format(GxLibText(SInvalidNumberGx), {Text});
+    default:
+        return String();
+    }
+}
+
+} // namespace
+
 void TCustomDBGridGx::WriteEditedValue() {
+    try {
+        WriteEditedText();
+    } catch (const EConvertError&) {
+        // Every grid answers a text that is not a date or a number in the program's words, not
+        // in the field's.
+        TField* f = SelectedField();
+        const String message = f ? CellConvertMessage(f, FEditText) : String();
+        if (message.empty()) throw;
+        throw EConvertError(message);
+    }
+}
+
+void TCustomDBGridGx::WriteEditedText() {
     int i = FocusedColumnIndex();
     if (i < 0 || i >= FColumns->Count()) return;
     TColumnGx* c = FColumns->ColumnAt(i);

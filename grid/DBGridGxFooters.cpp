@@ -168,7 +168,9 @@ void TColumnFooterGx::SetValueType(TFooterValueType Value) {
 
 Variant TColumnFooterGx::AggregateValue() const {
     if (!FAggregate) return Null();
-    return Variant(FAggregate->SumAmount);
+    // As the footer shows it: a record being changed counts with what it holds.
+    TCustomDBGridGx* g = FColumn ? FColumn->Grid() : nullptr;
+    return Variant(g ? g->SumList()->ShownAmount(FAggregate) : FAggregate->SumAmount);
 }
 
 void TColumnFooterGx::SyncAggregate() {
@@ -332,13 +334,13 @@ String TCustomDBGridGx::FooterValueText(int FooterRow, TColumnGx* Column) {
         if (!field) return "0";
         // An aggregate that is not registered (yet) shows a plain 0 rather than reading nothing.
         TDBSum* s = FSumList->SumCollection()->FindSum(f->ValueType() == fvtSum ? goSum : goAvg, field->FieldName());
-        return s ? FooterAggregateText(field, f->DisplayFormat(), s->SumAmount) : String("0");
+        return s ? FooterAggregateText(field, f->DisplayFormat(), FSumList->ShownAmount(s)) : String("0");
     }
     case fvtCount: {
         TDBSum* s = FSumList->SumCollection()->FindSum(goCount, String());
         if (!s) return "0";
         // The record count, an amount like a sum.
-        return FooterCountText(f->DisplayFormat(), s->SumAmount);
+        return FooterCountText(f->DisplayFormat(), FSumList->ShownAmount(s));
     }
     case fvtFieldValue: {
         if (!ds || !ds->Active() || f->FieldName().empty()) return String();

@@ -32,7 +32,8 @@ bool TCustomDBGridGx::WantsKey(Word Key, TShiftState Shift) const {
     case VK_END:
         return true;
     case VK_TAB:
-        return (FOptions & dgTabs) && !Shift.Contains(ssAlt);
+        // A grid of whole rows has no cells to step through: Tab moves the focus on.
+        return (FOptions & dgTabs) && !(FOptions & dgRowSelect) && !Shift.Contains(ssAlt);
     case VK_RETURN:
         return (FOptions & dgEditing) || (FOptionsGx & dghEnterAsTab) || FIncSearchActive;
     case VK_ESCAPE:

@@ -4,6 +4,7 @@
 
 #include "grid/DBGridGxFilterEdit.h"
 #include "grid/DBGridGxIndicatorTitle.h"
+#include "gui/Forms.h"
 
 #include "rtl/Format.h"
 
@@ -166,7 +167,11 @@ void TCustomDBGridGx::DoEnter() {
 }
 
 void TCustomDBGridGx::DoExit() {
-    if (FDataLink->Active()) {
+    // The focus going into the grid's own cell editor does not leave the grid: an inserted record
+    // that holds nothing yet stays (the editor is about to write into it).
+    TCustomForm* form = GetParentForm();
+    const bool intoEditor = CellEditor() && form && form->ActiveControl() == CellEditor();
+    if (FDataLink->Active() && !intoEditor) {
         TDataSet* ds = FDataLink->DataSet();
         try {
             if ((FOptions & dgCancelOnExit) && ds->State() == dsInsert && !ds->Modified() &&

@@ -248,6 +248,8 @@ void TCustomDBGridGx::ApplyRecordChange(TField* Field) {
     if (Field) {
         for (int i = 0; i < FColumns->Count(); ++i)
             if (FColumns->ColumnAt(i)->BoundField() == Field) InvalidateOneRow(CurrentCell().Y);
+        // The footers count the changed record already (TDBSumListProducer::ShownAmount).
+        if (FooterRowCount() > 0 && FSumList->Active()) RepaintFooterRows();
     } else {
         InvalidateWholeGrid();
     }

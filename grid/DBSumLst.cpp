@@ -449,6 +449,37 @@ void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
 void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) {
     Call(FSavedAfterCancel, DataSet);
     FPendingInsert = false;
+    // The values shown counted the cancelled record's fields.
+    if (FActive) DoSumListChanged();
+}
+
+Currency TDBSumListProducer::ShownAmount(const TDBSum* Sum) const {
+    TDataSet* d = FDataSet;
+    if (!FActive || !FEventsHooked || FRecalcInProgress || !d || !d->Active() || !Sum->TakesPart() ||
+        (d->State() != dsEdit && d->State() != dsInsert))
+        return Sum->SumAmount;
+    const TField* f = Sum->FieldName().empty() ? nullptr : d->FindField(Sum->FieldName());
+    if (!Sum->FieldName().empty() && !f) return Sum->SumAmount;
+    const bool null = f && f->IsNull();
+    switch (Sum->GroupOperation()) {
+    case goSum: {
+        Currency shown = Sum->SumAmount;
+        Adjust(shown, static_cast<long double>(AmountOf(f)) - Sum->OldValue.Value);
+        return shown;
+    }
+    case goAvg: {
+        int count = Sum->NotNullCount;
+        if (null && !VarIsNull(Sum->OldVariant)) --count;
+        if (!null && VarIsNull(Sum->OldVariant)) ++count;
+        Currency running = Sum->AvgRunningSum;
+        Adjust(running, static_cast<long double>(AmountOf(f)) - Sum->OldValue.Value);
+        return count == 0 ? Currency()
+                          : Raw(static_cast<long double>(running.Value) / static_cast<long double>(count));
+    }
+    case goCount:
+        return Sum->SumAmount + (null ? Currency() : OneRecord) - Sum->OldValue;
+    }
+    return Sum->SumAmount;
 }
 
 void TDBSumListProducer::HandleAfterClose(TDataSet* DataSet) {

@@ -2,7 +2,9 @@
 // producer takes over the data set's event handlers (keeping the ones it replaces, calling them and
 // putting them back when it lets go), recalculates by a scan when the data set opens, its filter
 // changes or the master record moves, and between scans adjusts each aggregate by what one edited,
-// inserted or deleted record changes, so a footer follows data entry without a rescan.
+// inserted or deleted record changes, so a footer follows data entry without a rescan. While a
+// record is being edited or inserted the values shown (ShownAmount) already count what its fields
+// hold, so a footer follows every value written into the record, not only its post.
 //
 // Amounts are the runtime's Currency (ten-thousandths): a value v enters as v x 10000 rounded to
 // the nearest integer, and each adjustment is computed in extended precision from the stored
@@ -90,6 +92,9 @@ class TDBSumListProducer : public TPersistent {
     TDBSum* FindSum(TGroupOperation Operation, const String& FieldName) const {
         return FSumCollection->FindSum(Operation, FieldName);
     }
+    // The item's value as if the record being edited or inserted were posted now; the item's
+    // SumAmount when no record is being changed.
+    Currency ShownAmount(const TDBSum* Sum) const;
 
     // Record-position service: the data set's own numbering (the platform's data sets number
     // their records, so no bookmark list is needed).

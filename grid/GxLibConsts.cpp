@@ -43,6 +43,8 @@ constexpr TGxText Texts[] = {
     {SPreviewGx, "预览"},
     {SFieldNameNotFoundGx, "Field name '%s' not found"},
     {SVisibleColumnsGx, "Visible columns"},
+    {SInvalidDateGx, "\"%s\" 不是有效的日期，请检查输入！"},
+    {SInvalidNumberGx, "\"%s\" 不是有效的数字，请检查输入！"},
 };
 
 } // namespace

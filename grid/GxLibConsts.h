@@ -39,6 +39,8 @@ enum : int {
     SPreviewGx = 64957,
     SFieldNameNotFoundGx = 64958,
     SVisibleColumnsGx = 64959,
+    SInvalidDateGx = 64960,
+    SInvalidNumberGx = 64961,
 };
 
 // The text of a resource identifier above; empty for any other number.

@@ -6,6 +6,7 @@
 #include "app/fees/uFrmCltBXGL.h"
 
 #include "app/registers/DialogControls.h"
+#include "app/registers/EnterAsTab.h"
 #include "app/registers/TypedText.h"
 #include "app/registers/uDLGfcinfoCX.h"
 
@@ -257,12 +258,17 @@ void TfrmCltBXedit::FindHouse() {
 void TfrmCltBXedit::KeyDown(Word& Key, TShiftState Shift) {
     const bool ctrl = Shift.Contains(ssCtrl);
     if (Key == VK_RETURN && !ctrl) {
-        // Enter in the material grid: the typed part code looked up (adding only).
+        // Enter in the material grid: on the part code of a new record the typed code is looked
+        // up first, and a code that found no single part keeps the cell (to be corrected);
+        // otherwise Enter commits the cell and moves to the next one, as Tab does.
         TWinControl* focused = ActiveControl();
         if (focused && (focused == DBGridGx1 || DBGridGx1->ContainsControl(focused))) {
             Key = 0;
             TField* field = DBGridGx1->SelectedField();
-            if (!EditMode() && field && SameText(field->FieldName(), "F_PJcode")) LookUpMaterialCode();
+            if (!EditMode() && field && SameText(field->FieldName(), "F_PJcode") && !LookUpMaterialCode() &&
+                !Trim(field->AsString()).empty())
+                return;
+            PressTabForEnter(this, Shift);
             return;
         }
     }

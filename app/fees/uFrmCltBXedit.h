@@ -30,6 +30,9 @@ class TSpeedButton;
 inline const String RepairDialogTitle = "住户报修记录";
 inline const String MsgOwnerNameEmpty = "当前业主姓名不能为空！";
 inline const String MsgRepairSaveFailed = "保存失败，请检测数据库连接！";
+// A repair consumes its parts and is paid for: quantities above 0, a service fee not below 0.
+inline const String MsgRepairQuantity = "配件数量必须大于0，请检查！";
+inline const String MsgServiceFeeNegative = "服务费用不能小于零！";
 // `配件编号 "code" 不存在，请检查输入？`
 String UnknownPartMessage(const String& code);
 
@@ -102,6 +105,9 @@ private:
     void CommitPartLines(const String& code);
     // The lines that do not yet name their part row are looked up; false stops the save.
     bool ResolvePartRows();
+    // A line of a new record whose quantity is not above 0 is told and becomes the grid's current
+    // cell; false stops the save.
+    bool CheckLineQuantities();
     void WriteRepairRecord(const String& code, int id);
     TfrmCltBXGL* FRegister;
     int FHouseId = -1;

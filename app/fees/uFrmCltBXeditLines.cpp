@@ -15,6 +15,7 @@
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
+#include "grid/DBGridGx.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
@@ -118,6 +119,23 @@ bool TfrmCltBXedit::ResolvePartRows() {
     return true;
 }
 
+bool TfrmCltBXedit::CheckLineQuantities() {
+    TADOQuery* lines = FRegister->QryDetail;
+    if (!lines->Active()) return true;
+    PostPending(lines);
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+        // A line without a part code is dropped at saving: its quantity does not matter.
+        if (Trim(lines->FieldByName("F_PJcode")->AsString()).empty()) continue;
+        if (lines->FieldByName("F_amount")->AsFloat() > 0) continue;
+        ShowMess(MsgRepairQuantity, 2);
+        if (TColumnGx* quantity = DBGridGx1->ColumnByFieldName("F_amount"))
+            DBGridGx1->SetFocusCol(DBGridGx1->IndicatorOffset() + quantity->Index());
+        if (DBGridGx1->CanFocus()) DBGridGx1->SetFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmCltBXedit::CommitPartLines(const String& code) {
     TADOQuery* lines = FRegister->QryDetail;
     PostPending(lines);
@@ -180,9 +198,15 @@ bool TfrmCltBXedit::SaveRepair() {
         if (edtFZname->CanFocus()) edtFZname->SetFocus();
         return false;
     }
+    if (MoneyOf(ceFWprice) < Currency()) {
+        ShowMess(MsgServiceFeeNegative, 0);
+        if (ceFWprice->CanFocus()) ceFWprice->SetFocus();
+        return false;
+    }
     TADOQuery* lines = FRegister->QryDetail;
-    // Every line of a new record names its part row before anything is written.
-    if (!EditMode() && !ResolvePartRows()) return false;
+    // Every line of a new record names its part row and takes a quantity before anything is
+    // written.
+    if (!EditMode() && (!ResolvePartRows() || !CheckLineQuantities())) return false;
     TADOConnection* cnn = dmData->ADOcnn();
     String code = TypedText(edtCode->Text());
     int savedId = id;

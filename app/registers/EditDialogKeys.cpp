@@ -1,7 +1,10 @@
 // The keys of an edit dialog, which it sees before the focused control: Enter (unless the focused
-// control is a memo) moves the focus to the next control as a Tab does; Ctrl+S clicks 确定 and
-// Esc 取消, each only while the button is visible and enabled.
+// control is a memo) presses Tab on the focused control (EnterAsTab.h), so the focus moves to the
+// next control, or an editable grid to its next cell; Ctrl+S clicks 确定 and Esc 取消, each only
+// while the button is visible and enabled.
 #include "app/registers/EditDialog.h"
+
+#include "app/registers/EnterAsTab.h"
 
 #include "gui/Input.h"
 #include "gui/StdCtrls.h"
@@ -20,7 +23,7 @@ void TEditDialog::KeyDown(Word& Key, TShiftState Shift) {
     const bool ctrl = Shift.Contains(ssCtrl);
     if (Key == VK_RETURN && !ctrl && !dynamic_cast<TCustomMemo*>(ActiveControl())) {
         Key = 0;
-        SelectNext(ActiveControl(), true, true);
+        PressTabForEnter(this, Shift);
         return;
     }
     if (Key == 'S' && ctrl) {

@@ -2,9 +2,11 @@
 // still reaches that control: Ctrl+A 新增, Ctrl+E 修改, Ctrl+Q the hidden 查询 (pressed down and
 // clicked), PgUp 前项, PgDn 后项, End 末项, Home 首项, Del 删除, each only while its button is
 // enabled; Esc 退出 in any state. Del, Home and End typed in a text box edit that box and leave
-// the list alone. Enter (not in a memo) moves the focus to the next control.
+// the list alone. Enter (not in a memo) presses Tab on the focused control (EnterAsTab.h): an
+// editable grid moves to its next cell, other controls give the focus to the next control.
 #include "app/registers/ListWindow.h"
 
+#include "app/registers/EnterAsTab.h"
 #include "app/registers/ListSearchPanel.h"
 
 #include "gui/Buttons.h"
@@ -61,7 +63,7 @@ void TListWindow::KeyDown(Word& Key, TShiftState Shift) {
             SpeedButton1->Click();
             return;
         }
-        SelectNext(focused, true, true);
+        PressTabForEnter(this, Shift);
         return;
     }
     HandleListKey(Key, Shift);

@@ -423,6 +423,10 @@ bool TControlBridge::HandleMouse(QObject* watched, QEvent* event) {
     }
 }
 
+void StartKeyDelivery() {
+    GHandledKey = nullptr;
+}
+
 void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool up, QWidget* receiver) {
     QWidget* w = receiver ? receiver : TControlAccess::Widget(target);
     if (!w) return;
@@ -434,10 +438,12 @@ void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool
     const QString text = TypedTextOfKey(vk, shift);
     if (down) {
         QKeyEvent press(QEvent::KeyPress, qk, mods, text);
+        StartKeyDelivery();
         QCoreApplication::sendEvent(w, &press);
     }
     if (up) {
         QKeyEvent release(QEvent::KeyRelease, qk, mods, text);
+        StartKeyDelivery();
         QCoreApplication::sendEvent(w, &release);
     }
 }

@@ -54,8 +54,10 @@ void SimulateTyping(TWinControl* Target, const String& Text) {
         int key = typed.size() == 1 ? ch.toUpper().unicode() : 0;
         Qt::KeyboardModifiers mods = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
         QKeyEvent press(QEvent::KeyPress, key, mods, typed);
+        StartKeyDelivery();
         QCoreApplication::sendEvent(w, &press);
         QKeyEvent release(QEvent::KeyRelease, key, mods, typed);
+        StartKeyDelivery();
         QCoreApplication::sendEvent(w, &release);
     }
 }

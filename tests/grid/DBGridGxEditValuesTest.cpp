@@ -2,6 +2,10 @@
 // may show or modify) and how the edited text goes back into the fields.
 #include "DBGridGxFixture.h"
 #include "db/Field.h"
+#include "gui/Forms.h"
+#include "gui/Input.h"
+#include "gui/InputSimulation.h"
+#include "gui/Interaction.h"
 
 namespace {
 
@@ -231,4 +235,38 @@ TEST_F(DBGridEditTest, LookupColumnShowsTheSpecialRow) {
     Source.SetDataSet(nullptr);
     Q->Close();
     Q.reset();
+}
+
+// A typed text its date or number field cannot take is answered in the grid's words when the cell
+// is left, and the record keeps its value.
+TEST_F(DBGridEditTest, ATextItsFieldCannotTakeIsAnsweredInTheGridsWords) {
+    Run("create table T_typed (F_ID counter, F_date datetime, F_num double, F_int long, F_text text(20))");
+    Run("insert into T_typed (F_date, F_num, F_int, F_text) values (#2026-02-01#, 1.5, 2, 'a')");
+    OpenGrid("select F_date, F_num, F_int, F_text from T_typed");
+    struct Case {
+        int DataCol;
+        String Typed;
+        String Message;
+    } cases[] = {
+        {0, "2026-02-30", "\"2026-02-30\" 不是有效的日期，请检查输入！"},
+        {1, "1.2.3", "\"1.2.3\" 不是有效的数字，请检查输入！"},
+        {2, "1-2", "\"1-2\" 不是有效的数字，请检查输入！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TScriptedResponder user;
+        user.Answer(IDOK);
+        TInteractionScope scope(user);
+        Grid->SetFocus();
+        Focus(c.DataCol);
+        SimulateTyping(Grid, c.Typed);
+        Application()->ProcessMessages(); // the editor takes the posted characters
+        SimulateKey(Grid, VK_TAB);
+        ASSERT_EQ(user.Requests().size(), 1u);
+        EXPECT_EQ(user.Requests()[0].Text.substr(0, c.Message.size()), c.Message);
+        SimulateKey(Grid, VK_ESCAPE);
+        SimulateKey(Grid, VK_ESCAPE);
+    }
+    EXPECT_EQ(Q->FieldByName("F_date")->AsString(), "2026-02-01");
+    EXPECT_EQ(Q->FieldByName("F_num")->AsFloat(), 1.5);
 }

@@ -2,6 +2,9 @@
 #include "DBGridGxFixture.h"
 #include "gui/Bitmap.h"
 #include "gui/ControlShot.h"
+#include "gui/Forms.h"
+#include "gui/Input.h"
+#include "gui/InputSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -217,4 +220,50 @@ TEST_F(FooterTest, ReplacedSumListItemsAreRegisteredAgain) {
     EXPECT_EQ(Text(2), "2");
     Grid->Columns()->Clear(); // every footer frees its own item
     EXPECT_EQ(SumItems(), 1);
+}
+
+// The footers of an editable grid follow each value typed into a record, before the record is
+// posted: a cell left by Tab counts at once, Escape gives the sums back, an appended record counts.
+TEST_F(FooterTest, FootersFollowEachCommittedCellBeforeThePost) {
+    Rows({1, 2});
+    Open();
+    Grid->SetOptions(Grid->Options() | dgEditing | dgTabs);
+    Footer(0)->SetValueType(fvtSum);
+    Footer(1)->SetValueType(fvtCount);
+    Footer(2)->SetValueType(fvtAvg);
+    ASSERT_EQ(Text(0), "3");
+    Grid->SetFocus();
+    Grid->SetFocusCol(Grid->IndicatorOffset());
+    SimulateTyping(Grid, "10");
+    Application()->ProcessMessages(); // the editor takes the posted characters
+    SimulateKey(Grid, VK_TAB);
+    ASSERT_EQ(Q->State(), dsEdit) << "the record is not posted yet";
+    EXPECT_EQ(Text(0), "12");
+    EXPECT_EQ(Footer(0)->AggregateValue().AsCurrency(), Currency::FromInt(12));
+    EXPECT_EQ(Text(1), "2");
+    SimulateKey(Grid, VK_TAB); // past F_text to F_float
+    Grid->Invalidated.clear();
+    SimulateTyping(Grid, "30");
+    Application()->ProcessMessages();                // the editor takes the posted characters
+    SimulateKey(Grid, VK_TAB, TShiftState{ssShift}); // back, in the same record
+    ASSERT_EQ(Q->State(), dsEdit);
+    EXPECT_EQ(Text(0), "12");
+    EXPECT_EQ(Text(2), "16.125") << "(30 + 2.25) / 2";
+    EXPECT_FALSE(Grid->Invalidated.empty());
+    SimulateKey(Grid, VK_ESCAPE);
+    EXPECT_EQ(Q->State(), dsBrowse);
+    EXPECT_EQ(Text(0), "3");
+    EXPECT_EQ(Text(2), "1.75");
+    // A new record (Insert) counts as soon as it holds a value.
+    SimulateKey(Grid, VK_HOME);
+    SimulateKey(Grid, VK_INSERT);
+    ASSERT_EQ(Q->State(), dsInsert);
+    SimulateTyping(Grid, "4");
+    Application()->ProcessMessages(); // the editor takes the posted characters
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_EQ(Text(0), "7");
+    EXPECT_EQ(Text(1), "3");
+    Q->Post();
+    EXPECT_EQ(Text(0), "7");
+    EXPECT_EQ(Text(1), "3");
 }

@@ -3,10 +3,12 @@
 #include "DBGridGxFixture.h"
 #include "grid/ToolCtrlsGxButtons.h"
 #include "gui/Dialogs.h"
+#include "gui/Forms.h"
 #include "gui/ImgList.h"
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
+#include "gui/StdCtrls.h"
 
 #include <functional>
 
@@ -535,4 +537,48 @@ TEST_F(DBGridInputTest, SpaceAndClicksStepListCellsByOneEntry) {
         EXPECT_EQ(Current(), c.WantValue) << c.Name;
     }
     column->SetImageList(nullptr);
+}
+
+// A user starts a record by typing into an empty editable grid and by Insert: the focus going
+// into the cell editor keeps the new record, and what is typed lands in it.
+TEST_F(DBGridInputTest, ARecordStartsByTypingIntoAnEmptyGridAndByInsert) {
+    OpenColumns(0);
+    Grid->SetFocus();
+    SimulateTyping(Grid, "7");
+    Application()->ProcessMessages(); // the editor takes the posted character
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_EQ(Q->State(), dsInsert);
+    EXPECT_EQ(Current(), 7);
+    SimulateKey(Grid, VK_UP); // posted
+    EXPECT_EQ(Q->State(), dsBrowse);
+    EXPECT_EQ(Q->RecordCount(), 1);
+    SimulateKey(Grid, VK_HOME);
+    SimulateKey(Grid, VK_INSERT);
+    EXPECT_EQ(Q->State(), dsInsert);
+    SimulateTyping(Grid, "8");
+    Application()->ProcessMessages();
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_EQ(Current(), 8);
+    SimulateKey(Grid, VK_UP); // posted
+    EXPECT_EQ(Q->State(), dsBrowse);
+    EXPECT_EQ(Q->RecordCount(), 2);
+}
+
+// Tab in a grid of whole rows moves the focus on to the next control, as in a list; a grid of
+// cells keeps it and steps to the next cell.
+TEST_F(DBGridInputTest, TabLeavesAGridOfWholeRowsAndStepsThroughCells) {
+    OpenColumns(3);
+    auto* next = new TEdit(&form);
+    next->SetParent(&form);
+    next->SetBounds(0, 320, 100, 24);
+    Grid->SetOptions(Grid->Options() | dgTabs | dgRowSelect);
+    Grid->SetFocus();
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_EQ(form.ActiveControl(), next);
+    Grid->SetOptions((Grid->Options() | dgTabs) & ~dgRowSelect);
+    Grid->SetFocus();
+    Grid->SetFocusCol(Grid->IndicatorOffset());
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_EQ(form.ActiveControl(), Grid);
+    EXPECT_EQ(Grid->SelectedField()->FieldName(), "F_text");
 }

@@ -30,6 +30,9 @@ private:
 // The receiver is the control's widget unless given (a widget standing in for the control, such as
 // an in-place editor holding the focus).
 void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool up, QWidget* receiver = nullptr);
+// A key event built by the program is about to be sent: it is a delivery of its own, even when it
+// lies where the last one lay (which would pass for that key going on to a parent).
+void StartKeyDelivery();
 // Delivers a mouse event at client coordinates of the control (item views take it on their
 // viewport) and handles it at once.
 void DeliverMouse(TControl* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, int x,

@@ -2,6 +2,7 @@
 // insert guard, saving all pending rows in one transaction (a failure keeps them pending),
 // cancelling, a paid row's kept amounts, and closing with rows pending.
 #include "FeesFixture.h"
+#include "Typing.h"
 
 #include "app/fees/FeeRules.h"
 
@@ -300,3 +301,46 @@ TEST_F(FeeGridEdit, TheSwitchSkipsAKeyColumnASavedLayoutLacks) {
 }
 
 } // namespace
+
+// Readings typed in grid edit with Enter between them: each Enter commits the cell, the row's
+// usage and amount due follow at once, and the grid keeps the focus on the next cell.
+TEST_F(FeeGridEdit, EnterAfterATypedReadingUpdatesTheRowAtOnceAndMovesToTheNextCell) {
+    TFeeRow row;
+    row.Previous = "1200.25";
+    row.Current = "1200.25";
+    row.Price = "0.5";
+    AddFee(row);
+    row.House = 2;
+    row.Previous = "80";
+    row.Current = "80";
+    AddFee(row);
+    auto ledger = OpenLedger();
+    TDBGridGx* grid = ledger->DBGridGx1;
+    ledger->Action3->Execute(); // 网格编辑记录
+    ledger->QryTable->First();
+    grid->SetFocus();
+    for (int i = 0; i < 12 && !SameText(grid->SelectedField()->FieldName(), "F_Eamount"); ++i)
+        SimulateKey(grid, VK_RIGHT);
+    ASSERT_EQ(grid->SelectedField()->FieldName(), "F_Eamount");
+    TypeIntoFocus(*ledger, "1234.5");
+    SimulateKey(ledger->ActiveControl(), VK_RETURN);
+    EXPECT_TRUE(ledger->ActiveControl() == grid || grid->ContainsControl(ledger->ActiveControl()))
+        << "the focus went to " << ledger->ActiveControl()->Name();
+    EXPECT_EQ(grid->SelectedField()->FieldName(), "F_amount");
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_amount")->AsFloat(), 34.25);
+    EXPECT_EQ(Column(grid, "F_amount")->CurrentCellText(), "34.25");
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(171250));
+    EXPECT_EQ(grid->FooterValueText(0, Column(grid, "F_totalPrice")), "￥17.13");
+    // The second house's reading, one row down.
+    SimulateKey(grid, VK_DOWN);
+    SimulateKey(grid, VK_LEFT);
+    ASSERT_EQ(grid->SelectedField()->FieldName(), "F_Eamount");
+    TypeIntoFocus(*ledger, "95.5");
+    SimulateKey(ledger->ActiveControl(), VK_RETURN);
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_amount")->AsFloat(), 15.5);
+    EXPECT_EQ(grid->FooterValueText(0, Column(grid, "F_totalPrice")), "￥24.88");
+    ASSERT_TRUE(ledger->SaveEditClick());
+    EXPECT_EQ(Rows("select F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_SFname = '水费' order by "
+                   "F_mainID"),
+              (std::vector<String>{"1234.5|34.25|17.125", "95.5|15.5|7.75"}));
+}

@@ -2,6 +2,7 @@
 // line was taken from), the save's and the delete's messages, one transaction for record, lines
 // and stock, and a saved record's lines kept as they are.
 #include "RepairsFixture.h"
+#include "Typing.h"
 
 #include "app/registers/uDLGfcinfoCX.h"
 
@@ -9,8 +10,11 @@
 #include "db/SqliteDatabase.h"
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
+#include "gui/Input.h"
+#include "gui/InputSimulation.h"
 #include "gui/StdCtrls.h"
 #include "grid/DBGridGx.h"
+#include "rtl/StrUtils.h"
 
 namespace {
 
@@ -417,6 +421,88 @@ TEST_F(RepairRecords, ContinuousAddSavesOneRecordAfterAnother) {
     EXPECT_EQ(StoredLines("002"), (std::vector<String>{"P10|1"}));
     EXPECT_EQ(Stock(Pipe), "9");
     EXPECT_EQ(Stock(Wire), "99");
+}
+
+// Moves the grid's current cell to the field's column by arrow keys.
+void ToColumn(TDBGridGx* grid, const String& field) {
+    SimulateKey(grid, VK_HOME);
+    for (int i = 0; i < 12 && !SameText(grid->SelectedField()->FieldName(), field); ++i)
+        SimulateKey(grid, VK_RIGHT);
+    ASSERT_EQ(grid->SelectedField()->FieldName(), field);
+}
+
+// The material grid as a user fills it: a part code typed into the empty grid and Enter start the
+// first line, Insert the second; the footers equal the lines after each committed cell.
+TEST_F(RepairRecords, LinesStartByTypingAPartCodeAndByInsertAndTheFootersFollowEachCell) {
+    auto reg = OpenRegister();
+    ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
+        Owner(d, "张三");
+        TDBGridGx* grid = d->DBGridGx1;
+        TColumnGx* quantity = grid->ColumnByFieldName("F_amount");
+        TColumnGx* amount = grid->ColumnByFieldName("F_totalprice");
+        const auto footers = [&] {
+            return grid->FooterValueText(0, quantity) + " / " + grid->FooterValueText(0, amount);
+        };
+        grid->SetFocus();
+        ToColumn(grid, "F_PJcode");
+        TypeIntoFocus(*d, "P03");
+        SimulateKey(d->ActiveControl(), VK_RETURN);
+        TADOQuery* lines = d->Register()->QryDetail;
+        EXPECT_EQ(lines->FieldByName("F_PJname")->AsString(), "水管");
+        EXPECT_EQ(grid->SelectedField()->FieldName(), "F_pinpai") << "past the part's own cells";
+        EXPECT_EQ(footers(), "1 / ￥12.50");
+        ToColumn(grid, "F_amount");
+        TypeIntoFocus(*d, "3");
+        SimulateKey(d->ActiveControl(), VK_RETURN);
+        EXPECT_EQ(amount->CurrentCellText(), "￥37.50");
+        EXPECT_EQ(footers(), "3 / ￥37.50");
+        SimulateKey(grid, VK_INSERT);
+        EXPECT_EQ(lines->State(), dsInsert);
+        ToColumn(grid, "F_PJcode");
+        TypeIntoFocus(*d, "P10");
+        SimulateKey(d->ActiveControl(), VK_RETURN);
+        EXPECT_EQ(lines->FieldByName("F_PJname")->AsString(), "电线");
+        EXPECT_EQ(lines->RecordCount(), 2);
+        EXPECT_EQ(footers(), "4 / ￥39.50");
+        ToColumn(grid, "F_amount");
+        TypeIntoFocus(*d, "5");
+        SimulateKey(d->ActiveControl(), VK_RETURN);
+        EXPECT_EQ(footers(), "8 / ￥47.50");
+    }));
+    EXPECT_EQ(Stock(Pipe), "7");
+    EXPECT_EQ(Stock(Wire), "95");
+    EXPECT_EQ(Rows("select F_PJcode, F_amount, F_totalprice from t_ZHBXdetail order by F_PJcode"),
+              (std::vector<String>{"P03|3|37.5", "P10|5|10"}));
+    EXPECT_EQ(One("select F_wlPrice, F_totalprice from t_ZHBX"), "47.5|47.5");
+}
+
+// A repair consumes its parts: a quantity not above 0 and a negative service fee are refused
+// with the program's words, and nothing is written nor any stock moved.
+TEST_F(RepairRecords, AQuantityNotAbove0OrANegativeServiceFeeIsRefused) {
+    struct Case {
+        double Quantity;
+        double Fee;
+        std::pair<String, int> Message;
+    } cases[] = {
+        {-2, 0, {"配件数量必须大于0，请检查！", 2}},
+        {0, 0, {"配件数量必须大于0，请检查！", 2}},
+        {1, -5, {"服务费用不能小于零！", 0}},
+    };
+    auto reg = OpenRegister();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message.first);
+        Messages.clear();
+        EXPECT_FALSE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
+            Owner(d, "张三");
+            Pick(d, {Pipe});
+            SetQuantity(d, c.Quantity);
+            d->ceFWprice->SetValue(c.Fee);
+        }));
+        EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{c.Message}));
+    }
+    EXPECT_EQ(Stock(Pipe), "10");
+    EXPECT_EQ(One("select count(*) from t_ZHBX"), "0");
+    EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "0");
 }
 
 } // namespace

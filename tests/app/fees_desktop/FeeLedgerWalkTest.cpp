@@ -6,6 +6,7 @@
 #include "FeesWalkFixture.h"
 
 #include "app/fees/FeeWindows.h"
+#include "app/fees/uDLGwyfySCedit.h"
 #include "app/fees/uFrmWYFYscgl.h"
 #include "app/registers/RegisterWindows.h"
 
@@ -22,9 +23,11 @@
 #include "gui/InputSimulation.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
+#include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
@@ -66,6 +69,32 @@ protected:
             for (int i = 0; i < q.FieldCount(); ++i)
                 rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
         return rows;
+    }
+    // Types the text one key at a time into whatever holds the focus, as the user's keyboard does.
+    static void TypeIntoFocus(TCustomForm* form, const String& text) {
+        for (Integer i = 1; i <= Utf8Length(text); ++i) {
+            SimulateTyping(form->ActiveControl(), Utf8Copy(text, i, 1));
+            Settle(20);
+        }
+    }
+    // A key pressed where the focus is.
+    static void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState()) {
+        SimulateKey(form->ActiveControl(), key, shift);
+        Settle(20);
+    }
+    // A click in the middle of the grid's cell of the field in the given data row (0 the first).
+    static void ClickCell(TDBGridGx* grid, const String& field, int row) {
+        const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
+                                             grid->TitleOffset() + row);
+        SimulateClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Settle(50);
+    }
+    static void ClickButton(TCustomForm* form, const String& name) {
+        auto* button = dynamic_cast<TButton*>(form->FindComponent(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->Enabled()) << name;
+        SimulateClick(button, button->Width() / 2, button->Height() / 2);
+        Settle(50);
     }
     // Moves the grid's focus to the field's column of the current row, by arrow keys.
     static void FocusColumn(TDBGridGx* grid, const String& field) {
@@ -165,6 +194,89 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(FileExists(desktop.OpenedRecord()));
     EXPECT_TRUE(FileExists(ScreenshotFolder() + "fee_ledger_list.pdf"));
+}
+
+// An estate's metered fees generated with 批量增加记录, saved, and the new readings typed in grid edit
+// key by key with Enter between them: usage and amount due change in the row at once, the grid
+// keeps the focus, and the saved rows read back from the database.
+TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem) {
+    StartAsNewUser();
+    // The first house's reading of last month: its new row starts from it.
+    dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFtype, F_SFname, "
+                   "F_Bamount, F_Eamount, F_amount, F_price, F_totalPrice, F_editDate, F_fromDate, F_toDate, "
+                   "F_SFdate) values (1, '阳光小区', '1号楼', '101', '业主1', '按用量', '水费', 1100, 1200.25, "
+                   "100.25, 3.2, 320.8, '2027-04-30', '2027-03-31', '2027-04-30', '2027-05-31')");
+    const String estateHouses = Read("select count(*) from T_FCinfo where F_XQname = '阳光小区'");
+    User.Form([&](TCustomForm* form) {
+        auto* ledger = dynamic_cast<TfrmWYFYscgl*>(form);
+        EXPECT_NE(ledger, nullptr);
+        if (!ledger) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(WalkManaged(ledger));
+        EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->水费");
+        EXPECT_EQ(ledger->QryTable->RecordCount(), 1); // A103 of the start
+        // 批量增加记录 for 阳光小区: the dialog typed into and confirmed.
+        User.Form([&](TCustomForm* inner) {
+            auto* dialog = dynamic_cast<TDLGwyfySCedit*>(inner);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(dialog));
+            dialog->cbbXQname->SetFocus();
+            TypeIntoFocus(dialog, "阳光小区");
+            WalkShot("fee_ledger_generate");
+            SimulateClick(dialog->btnOk, dialog->btnOk->Width() / 2, dialog->btnOk->Height() / 2);
+            return static_cast<int>(dialog->ModalResult());
+        });
+        ClickButton(ledger, "btnAction1");
+        EXPECT_EQ(ledger->QryTable->RecordCount(), 1 + StrToInt(estateHouses));
+        EXPECT_TRUE(ledger->Pending());
+        EXPECT_TRUE(ledger->DBGridGx1->ReadOnly()) << "generated rows are reviewed, then saved";
+        WalkShot("fee_ledger_generated");
+        ClickButton(ledger, "btnAction4"); // 保存当前编辑
+        EXPECT_FALSE(ledger->Pending());
+        EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_SFname = '水费' and F_editDate = #2027-05-31#"),
+                  estateHouses);
+
+        // 网格编辑记录, the first new row's 本次读数 clicked, three readings typed with Enter.
+        ClickButton(ledger, "btnAction3");
+        TDBGridGx* grid = ledger->DBGridGx1;
+        EXPECT_TRUE(ledger->QryTable->Locate("F_mainID", 1));
+        ClickCell(grid, "F_Eamount", grid->DataLink()->ActiveRecord());
+        EXPECT_EQ(grid->SelectedField()->FieldName(), "F_Eamount");
+        const struct {
+            const char* Reading;
+            const char* Usage;
+            const char* Due;
+        } readings[] = {{"1234.5", "34.25", "￥109.60"}, {"18.5", "18.5", "￥59.20"}, {"1210", "9.75", "￥31.20"}};
+        for (const auto& r : readings) {
+            SCOPED_TRACE(r.Reading);
+            TypeIntoFocus(ledger, r.Reading);
+            if (String(r.Reading) == "1234.5") WalkShot("fee_ledger_reading_typed");
+            PressKey(ledger, VK_RETURN);
+            EXPECT_TRUE(ledger->ActiveControl() == grid || grid->ContainsControl(ledger->ActiveControl()));
+            EXPECT_EQ(grid->SelectedField()->FieldName(), "F_amount") << "Enter moved to the next cell";
+            EXPECT_EQ(grid->ColumnByFieldName("F_amount")->CurrentCellText(), r.Usage);
+            EXPECT_EQ(grid->ColumnByFieldName("F_totalPrice")->CurrentCellText(), r.Due);
+            if (String(r.Reading) == "1234.5") WalkShot("fee_ledger_reading_entered");
+            // The next row's reading: one row down, one cell back (Left would move the caret in
+            // the cell editor that followed to the next cell).
+            PressKey(ledger, VK_DOWN);
+            PressKey(ledger, VK_TAB, TShiftState{ssShift});
+        }
+        WalkShot("fee_ledger_readings");
+        ClickButton(ledger, "btnAction4");
+        EXPECT_FALSE(ledger->Pending());
+        WalkShot("fee_ledger_readings_saved");
+        ledger->tbExit->Click();
+        return static_cast<int>(mrCancel);
+    });
+    FrmMain->ActionOf(303)->Execute();
+    EXPECT_EQ(User.Pending(), 0);
+    // The rows read back: houses 1 and 5 from their last readings, house 3 from 0.
+    EXPECT_EQ(Read("select F_Bamount, F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_SFname = '水费' and "
+                   "F_editDate = #2027-05-31# and F_Eamount <> F_Bamount order by F_ID"),
+              "1200.25|1234.5|34.25|109.6|0|18.5|18.5|59.2|1200.25|1210|9.75|31.2");
+    EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_SFname = '水费' and F_editDate = #2027-05-31#"),
+              estateHouses);
 }
 
 } // namespace

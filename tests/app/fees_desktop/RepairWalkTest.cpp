@@ -19,6 +19,7 @@
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
 #include "gui/Buttons.h"
+#include "gui/Forms.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
@@ -27,6 +28,7 @@
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 
@@ -64,6 +66,29 @@ protected:
             SimulateKey(grid, VK_RIGHT);
         }
         ADD_FAILURE() << "no column " << field;
+    }
+    // Types the text one key at a time into whatever holds the focus, as the user's keyboard does.
+    static void TypeIntoFocus(TCustomForm* form, const String& text) {
+        for (Integer i = 1; i <= Utf8Length(text); ++i) {
+            SimulateTyping(form->ActiveControl(), Utf8Copy(text, i, 1));
+            Settle(20);
+        }
+    }
+    static void PressKey(TCustomForm* form, Word key) {
+        SimulateKey(form->ActiveControl(), key);
+        Settle(20);
+    }
+    // A click in the middle of the grid's cell of the field in the given data row (0 the first).
+    static void ClickCell(TDBGridGx* grid, const String& field, int row) {
+        const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
+                                             grid->TitleOffset() + row);
+        SimulateClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Settle(50);
+    }
+    // The footers of 数量 and 金额 as the grid shows them.
+    static String Footers(TDBGridGx* grid) {
+        return grid->FooterValueText(0, grid->ColumnByFieldName("F_amount")) + " / " +
+               grid->FooterValueText(0, grid->ColumnByFieldName("F_totalprice"));
     }
     // The spare-part list opened from the main window: the stock of the parts as it lists them.
     String ListedStock(const String& shot) {
@@ -176,6 +201,86 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
     EXPECT_EQ(ListedStock("repair_parts_after_delete"), "50|10");
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(FileExists(ScreenshotFolder() + "repair_list.pdf"));
+}
+
+// The material lines as a user types them: a part code typed into the empty grid and Enter start
+// the first line, Insert the second; the footers equal the lines after every committed cell; a
+// negative quantity is refused at 确定 and, once mended, the save lowers the stock.
+TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefused) {
+    StartAsNewUser();
+    ASSERT_EQ(ListedStock("repair_typed_parts_before"), "50|10");
+    User.Form([&](TCustomForm* form) {
+        auto* reg = dynamic_cast<TfrmCltBXGL*>(form);
+        EXPECT_NE(reg, nullptr);
+        if (!reg) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(WalkManaged(reg));
+        User.Form([&](TCustomForm* inner) {
+            auto* d = dynamic_cast<TfrmCltBXedit*>(inner);
+            EXPECT_NE(d, nullptr);
+            if (!d) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(d));
+            SimulateClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
+            d->edtFZname->SetFocus(); // (a simulated click gives a text box no focus)
+            TypeIntoFocus(d, "张三");
+            EXPECT_EQ(d->edtFZname->Text(), "张三");
+            TDBGridGx* grid = d->DBGridGx1;
+            TADOQuery* lines = d->Register()->QryDetail;
+            EXPECT_TRUE(lines->IsEmpty());
+            ClickCell(grid, "F_PJcode", 0);
+            TypeIntoFocus(d, "P03");
+            WalkShot("repair_typed_code");
+            PressKey(d, VK_RETURN);
+            EXPECT_EQ(grid->ColumnByFieldName("F_PJname")->CurrentCellText(), "水管");
+            EXPECT_EQ(Footers(grid), "1 / ￥12.50");
+            PressKey(d, VK_RETURN); // past 品牌 to 数量
+            EXPECT_EQ(grid->SelectedField()->FieldName(), "F_amount");
+            TypeIntoFocus(d, "3");
+            PressKey(d, VK_RETURN);
+            EXPECT_EQ(grid->ColumnByFieldName("F_totalprice")->CurrentCellText(), "￥37.50");
+            EXPECT_EQ(Footers(grid), "3 / ￥37.50");
+            // A second line by Insert, its code clicked and typed.
+            PressKey(d, VK_INSERT);
+            EXPECT_EQ(lines->State(), dsInsert);
+            ClickCell(grid, "F_PJcode", grid->DataLink()->ActiveRecord());
+            TypeIntoFocus(d, "P01");
+            PressKey(d, VK_RETURN);
+            EXPECT_EQ(grid->ColumnByFieldName("F_PJname")->CurrentCellText(), "水龙头");
+            EXPECT_EQ(lines->RecordCount(), 2);
+            EXPECT_EQ(Footers(grid), "4 / ￥72.50");
+            PressKey(d, VK_RETURN);
+            TypeIntoFocus(d, "-2");
+            PressKey(d, VK_RETURN);
+            EXPECT_EQ(Footers(grid), "1 / -￥32.50");
+            WalkShot("repair_negative_quantity");
+            // 确定 refuses it and puts the cell of the quantity in front of the user.
+            User.Answer(IDOK);
+            SimulateClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
+            Settle(50);
+            EXPECT_EQ(User.Requests().back().Text, "配件数量必须大于0，请检查！");
+            EXPECT_EQ(d->ModalResult(), mrNone);
+            EXPECT_EQ(grid->SelectedField()->FieldName(), "F_amount");
+            EXPECT_EQ(lines->FieldByName("F_PJcode")->AsString(), "P01");
+            TypeIntoFocus(d, "2");
+            PressKey(d, VK_RETURN);
+            EXPECT_EQ(Footers(grid), "5 / ￥107.50");
+            WalkShot("repair_typed_lines");
+            SimulateClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
+            Settle(50);
+            return static_cast<int>(d->ModalResult());
+        });
+        SimulateClick(reg->tbNew, reg->tbNew->Width() / 2, reg->tbNew->Height() / 2);
+        EXPECT_EQ(reg->QryTable->RecordCount(), 1);
+        EXPECT_EQ(reg->QryDetail->RecordCount(), 2);
+        WalkShot("repair_typed_saved");
+        reg->tbExit->Click();
+        return static_cast<int>(mrCancel);
+    });
+    FrmMain->ActionOf(307)->Execute();
+    EXPECT_EQ(User.Pending(), 0);
+    EXPECT_EQ(Read("select F_PJcode, F_amount, F_totalprice from t_ZHBXdetail order by F_PJcode"),
+              "P01|2|70|P03|3|37.5");
+    EXPECT_EQ(Read("select F_FZname, F_wlPrice, F_totalprice from t_ZHBX"), "张三|107.5|107.5");
+    EXPECT_EQ(ListedStock("repair_typed_parts_after"), "48|7");
 }
 
 } // namespace

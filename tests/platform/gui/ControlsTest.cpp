@@ -6,6 +6,7 @@
 #include "gui/ControlShot.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
+#include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
@@ -672,4 +673,25 @@ TEST(Controls, FormPictureShowsItsControls) {
     EXPECT_TRUE(SaveControlAsPng(&form, file.string()));
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     std::filesystem::remove(file);
+}
+
+// Keys sent one after the other, the first to a control inside a panel and the next to the panel
+// itself, are two keys: the second is not taken for the first going on to the parent.
+TEST(Controls, AKeyForAParentAfterAKeyForItsChildReachesTheParent) {
+    TForm form(nullptr);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(panel);
+    std::vector<Word> panelKeys;
+    panel->OnKeyDown = [&](TObject*, Word& key, TShiftState) { panelKeys.push_back(key); };
+    form.Show();
+    edit->SetFocus();
+    for (Word key : {Word(VK_DOWN), Word(VK_UP)}) {
+        SimulateKey(edit, VK_END);
+        SimulateKey(panel, key);
+    }
+    SimulateTyping(edit, "a");
+    SimulateKey(panel, VK_DOWN);
+    EXPECT_EQ(panelKeys, (std::vector<Word>{VK_DOWN, VK_UP, VK_DOWN}));
 }
