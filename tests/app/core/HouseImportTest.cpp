@@ -425,7 +425,7 @@ TEST_F(HouseImport, BadCellsAreKeptAsTypedOrRefusedByTheirField) {
     Wizard->NextClick();
     ASSERT_EQ(MessageTexts(), std::vector<String>{MsgImportDone});
     EXPECT_EQ(Rows("select F_code, F_LouCeng, F_FZname, len(F_mem1) from T_FCinfo where F_LDcode = '9号楼' order by F_ID"),
-              (std::vector<String>{"O'Neil \"1\"|100%|50% 'a'|16000", "9\x01" "05|2|a|0"}));
+              (std::vector<String>{"O'Neil \"1\"|100%|50% 'a'|16000", "9\x01" "05|2|ab|0"})); // NULs dropped
     // A 30,000-character cell: the workbook is refused on the first page.
     Messages.clear();
     TXlsRow tooLong = House("906", seed::EstateA, "9号楼", 1, "1", "x");
