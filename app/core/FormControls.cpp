@@ -3,6 +3,7 @@
 #include "app/core/DataDm.h"
 #include "app/core/NotSetDate.h"
 #include "app/core/PubUnit.h"
+#include "app/core/Vardessa.h"
 
 #include "controls/kxCurrEdit.h"
 #include "db/Field.h"
@@ -82,6 +83,8 @@ TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const
     TMemo* memo = Place(new TMemo(owner), parent, name, left, top, width, height);
     memo->SetScrollBars(ssVertical);
     memo->SetText("");
+    memo->SetMaxLength(MemoFieldChars);
+    memo->OnTextLimited = [](TObject*) { ShowMess(MsgMemoTooLong, 2); };
     return memo;
 }
 
