@@ -7,6 +7,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -133,8 +135,27 @@ String ReadWorkbookCells(const String& fileName) {
     // A sheet that states rows but no columns cannot come from a spreadsheet program.
     for (const TWorkbookScanSheet& sheet : scan.Ok ? scan.Sheets : std::vector<TWorkbookScanSheet>())
         if (sheet.StatedRows > 0 && sheet.StatedCols == 0) return NoColumns(sheet.Name, sheet.StatedRows);
+    // FreeXL cuts or misreads a text that runs over several records, or gives up on the
+    // workbook: it reads a copy whose shared texts are all a blank instead, and the cells that
+    // take a shared text get the scan's.
+    String readFrom = fileName;
+    String copy;
+    if (scan.Ok && scan.HasContinuedText()) {
+        const char* folder = std::getenv("TMPDIR");
+        copy = String(folder && *folder ? folder : "/tmp") + "/orvanta-xlsread-XXXXXX";
+        const int fd = ::mkstemp(copy.data());
+        if (fd >= 0) {
+            ::close(fd);
+            if (WriteWithoutSharedTexts(fileName, scan, copy)) readFrom = copy;
+        } else {
+            copy.clear();
+        }
+    }
+    const TScopeExit removeCopy([&copy] {
+        if (!copy.empty()) ::unlink(copy.c_str());
+    });
     const void* handle = nullptr;
-    const int opened = xl.freexl_open(fileName.c_str(), &handle);
+    const int opened = xl.freexl_open(readFrom.c_str(), &handle);
     if (opened != FREEXL_OK) {
         if (handle) xl.freexl_close(handle);
         return "E" + Reason(opened);

@@ -4,6 +4,7 @@
 #include "rtl/FileUtils.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -60,7 +61,13 @@ public:
                       },
                       64);
             } else {
-                Chain(FFat, start, out, [this](uint32_t s) { return SectorAt(s); }, FSector);
+                Chain(FFat, start, out,
+                      [this](uint32_t s) {
+                          const auto sector = SectorAt(s);
+                          if (sector.first) FStreamSectors.push_back(size_t(sector.first - Bytes(0)));
+                          return sector;
+                      },
+                      FSector);
             }
             if (out.size() < size) return false;
             out.resize(size);
@@ -68,6 +75,10 @@ public:
         }
         return false;
     }
+
+    // The file offsets of the sectors of the stream Stream found, when it lies in sectors.
+    const std::vector<size_t>& StreamSectors() const { return FStreamSectors; }
+    size_t SectorSize() const { return FSector; }
 
 private:
     const unsigned char* Bytes(size_t at) const { return reinterpret_cast<const unsigned char*>(FBytes.data()) + at; }
@@ -127,6 +138,7 @@ private:
     size_t FSector = 512;
     std::vector<uint32_t> FFat;
     std::vector<uint32_t> FMiniFat;
+    std::vector<size_t> FStreamSectors;
 };
 
 // The workbook stream's records: type and data.
@@ -162,6 +174,8 @@ public:
 
     // A record ran past the stream.
     bool Broken() const { return FBroken; }
+    // Where the next record starts.
+    size_t Position() const { return FAt; }
 
 private:
     const std::string& FStream;
@@ -338,7 +352,12 @@ TWorkbookScan ScanWorkbook(const String& fileName) {
     TWorkbookScan scan;
     std::string bytes, stream;
     if (!LoadFileBytes(fileName, bytes)) return scan;
-    if (!TCompoundFile(bytes).Stream("Workbook", stream)) return scan;
+    {
+        TCompoundFile file(bytes);
+        if (!file.Stream("Workbook", stream)) return scan;
+        scan.SectorSize = file.SectorSize();
+        scan.StreamSectors = file.StreamSectors();
+    }
     bytes.clear();
     bytes.shrink_to_fit();
     TRecords records(stream, 0);
@@ -347,6 +366,7 @@ TWorkbookScan ScanWorkbook(const String& fileName) {
     std::vector<uint32_t> starts;
     TSharedTexts texts;
     bool hasTexts = false;
+    size_t at = records.Position();
     while (records.Next(record) && record.Type != kEof) {
         if (record.Type == kFilePass) return scan;
         if (record.Type == kBoundSheet && record.Size >= 8) {
@@ -354,12 +374,16 @@ TWorkbookScan ScanWorkbook(const String& fileName) {
             sheet.Name = SheetName(record);
             scan.Sheets.push_back(std::move(sheet));
             starts.push_back(U32(record.Data));
-        } else if (record.Type == kSst) {
+        } else if (record.Type == kSst && !hasTexts) {
+            scan.SharedTextsAt = at;
+            if (record.Size >= 8) scan.SharedTextsCount = U32(record.Data + 4);
             texts.Add(record);
             while (records.NextIs(kContinue, record))
                 texts.Add(record);
+            scan.SharedTextsEnd = records.Position();
             hasTexts = true;
         }
+        at = records.Position();
     }
     scan.Damaged = records.Broken();
     if (hasTexts && !texts.Read(scan)) return scan;
@@ -367,4 +391,69 @@ TWorkbookScan ScanWorkbook(const String& fileName) {
         if (!ScanSheet(stream, starts[s], scan.Sheets[s])) scan.Damaged = true;
     scan.Ok = true;
     return scan;
+}
+
+bool TWorkbookScan::HasContinuedText() const {
+    return std::find(Continued.begin(), Continued.end(), true) != Continued.end();
+}
+
+namespace {
+
+void PutRecord(std::string& out, uint16_t type, const std::string& data) {
+    const char head[4] = {char(type & 0xff), char(type >> 8), char(data.size() & 0xff), char(data.size() >> 8)};
+    out.append(head, 4);
+    out += data;
+}
+
+std::string Le32(uint32_t v) {
+    return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
+}
+
+// Records of no kind a reader knows, which it passes over.
+constexpr uint16_t kFiller = 0x1FFF;
+constexpr size_t kRecordData = 8224;
+
+} // namespace
+
+bool WriteWithoutSharedTexts(const String& fileName, const TWorkbookScan& scan, const String& copy) {
+    if (!scan.Ok || scan.StreamSectors.empty() || scan.SectorSize == 0 || scan.SharedTextsEnd <= scan.SharedTextsAt)
+        return false;
+    const size_t room = scan.SharedTextsEnd - scan.SharedTextsAt;
+    // The table: its counts, then a text of one blank per text (FreeXL refuses an empty one),
+    // over as many records as it takes; then records to be passed over, to the table's old end.
+    static const std::string blank("\x01\x00\x00 ", 4);
+    std::string table, data = Le32(scan.SharedTextsCount) + Le32(scan.SharedTextsCount);
+    uint16_t type = kSst;
+    for (uint32_t i = 0; i < scan.SharedTextsCount; ++i) {
+        if (data.size() + blank.size() > kRecordData) {
+            PutRecord(table, type, data);
+            data.clear();
+            type = kContinue;
+        }
+        data += blank;
+        if (table.size() + data.size() > room) return false;
+    }
+    PutRecord(table, type, data);
+    if (table.size() > room) return false;
+    for (size_t rest = room - table.size(); rest > 0;) {
+        if (rest < 4) return false;
+        size_t take = std::min(rest, kRecordData + 4);
+        if (rest - take > 0 && rest - take < 4) take -= 4;
+        PutRecord(table, kFiller, std::string(take - 4, '\0'));
+        rest -= take;
+    }
+    std::string bytes;
+    if (!LoadFileBytes(fileName, bytes)) return false;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const size_t at = scan.SharedTextsAt + i;
+        const size_t sector = at / scan.SectorSize;
+        if (sector >= scan.StreamSectors.size()) return false;
+        const size_t offset = scan.StreamSectors[sector] + at % scan.SectorSize;
+        if (offset >= bytes.size()) return false;
+        bytes[offset] = table[i];
+    }
+    FILE* out = std::fopen(copy.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
 }

@@ -35,11 +35,26 @@ struct TWorkbookScan {
     // Per text, whether it ran over more than one record (where FreeXL goes wrong).
     std::vector<bool> Continued;
     std::vector<TWorkbookScanSheet> Sheets; // the workbook's sheets in its order
+    // Where the shared-text table (its records) lies in the workbook stream, and the file offsets
+    // of the stream's sectors, in order (none when the stream lies in the area of small streams).
+    size_t SharedTextsAt = 0;
+    size_t SharedTextsEnd = 0;
+    uint32_t SharedTextsCount = 0;
+    size_t SectorSize = 0;
+    std::vector<size_t> StreamSectors;
 
     const TWorkbookScanSheet* Sheet(const String& name) const;
+    // Whether a shared text runs over more than one record.
+    bool HasContinuedText() const;
 };
 
 TWorkbookScan ScanWorkbook(const String& fileName);
+
+// Writes a copy of the workbook whose shared-text table holds as many texts as before, each a
+// blank, in the same bytes (every other record stays where it was): a file FreeXL reads without
+// meeting a long text, its shared-text cells then taken from the scan. False when the table cannot
+// be laid out so (the copy is then not written).
+bool WriteWithoutSharedTexts(const String& fileName, const TWorkbookScan& scan, const String& copy);
 
 // An ".xls" sheet holds at most this many rows and columns.
 inline constexpr uint32_t WorkbookMaxRows = 65536;

@@ -165,9 +165,9 @@ TEST_F(WorkbookReaderTest, TheHelperProgramSendsWhatAForkOfTheProgramSends) {
     EXPECT_EQ(ReadWorkbookApart(Book, dying), "Ethe workbook is damaged");
 }
 
-// A long text is read whole, or the workbook is refused naming the sheet, row and column of the
-// text; never cut short. The texts after a long one read as they are.
-TEST_F(WorkbookReaderTest, LongTextsAreReadWholeOrRefusedNamingTheirCell) {
+// A long text is read whole, never cut short, and the texts after it read as they are (FreeXL
+// cut any text at some 8,200 characters, misread the texts after it, or gave up on the workbook).
+TEST_F(WorkbookReaderTest, LongTextsAreReadWhole) {
     String chinese;
     for (int i = 0; i < 20000; ++i)
         chinese += i % 2 ? "房" : "屋";
@@ -181,22 +181,21 @@ TEST_F(WorkbookReaderTest, LongTextsAreReadWholeOrRefusedNamingTheirCell) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(WriteXls(Book, {{"长表", {{XlsText("标题"), XlsText(c.Text), XlsText("后")},
-                                              {XlsText("x"), XlsNumber(7), XlsText("尾")}}}}));
-        try {
-            TWorkbookReader book(Book);
-            book.SelectSheet(0);
-            ASSERT_EQ(book.RowCount(), 2);
-            EXPECT_EQ(Utf8Length(book.CellText(0, 1)), Utf8Length(c.Text));
-            EXPECT_EQ(book.CellText(0, 1), c.Text);
-            EXPECT_EQ(book.CellText(0, 0), "标题");
-            EXPECT_EQ(book.CellText(0, 2), "后");
-            EXPECT_EQ(book.CellText(1, 0), "x");
-            EXPECT_EQ(book.CellText(1, 1), "7");
-            EXPECT_EQ(book.CellText(1, 2), "尾");
-        } catch (const EWorkbookError& e) {
-            const String message = e.Message();
-            EXPECT_NE(message.find("sheet \"长表\", row 1, column 2"), String::npos) << message;
-        }
+                                              {XlsText("x"), XlsNumber(7), XlsText("尾")}}},
+                                    {"二", {{XlsText(c.Text.substr(0, 300)), XlsDate("2021-05-01")}}}}));
+        TWorkbookReader book(Book);
+        book.SelectSheet(0);
+        ASSERT_EQ(book.RowCount(), 2);
+        EXPECT_EQ(Utf8Length(book.CellText(0, 1)), Utf8Length(c.Text));
+        EXPECT_EQ(book.CellText(0, 1), c.Text);
+        EXPECT_EQ(book.CellText(0, 0), "标题");
+        EXPECT_EQ(book.CellText(0, 2), "后");
+        EXPECT_EQ(book.CellText(1, 0), "x");
+        EXPECT_EQ(book.CellText(1, 1), "7");
+        EXPECT_EQ(book.CellText(1, 2), "尾");
+        book.SelectSheet(1);
+        EXPECT_EQ(book.CellText(0, 0), c.Text.substr(0, 300));
+        EXPECT_EQ(book.CellText(0, 1), "2021-05-01");
     }
 }
 
