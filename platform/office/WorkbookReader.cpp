@@ -86,15 +86,13 @@ String CellPlace(const String& sheet, uint32_t row, uint32_t col) {
            IntToStr(static_cast<int>(col) + 1);
 }
 
-// Why FreeXL gave up on a workbook the scan read: the first cell whose text runs over several
-// records (FreeXL cannot take such a text), or "" when there is none.
+// Why FreeXL gave up on a workbook the scan read: the first cell whose text runs over three
+// records or more (FreeXL cannot take such a text), or "" when there is none.
 String LongTextPlace(const TWorkbookScan& scan) {
     for (const TWorkbookScanSheet& sheet : scan.Sheets)
-        for (const auto& [at, index] : sheet.SharedTexts)
-            if (index < scan.Texts.size() && scan.Continued[index])
-                return "the text of " + CellPlace(sheet.Name, at.first, at.second) + " (" +
-                       IntToStr(static_cast<int>(Utf8Length(scan.Texts[index]))) +
-                       " characters) is longer than the reader takes";
+        for (const TWorkbookScanSheet::TSharedCell& cell : sheet.SharedTexts)
+            if (cell.Text < scan.Long.size() && scan.Long[cell.Text])
+                return "the text of " + CellPlace(sheet.Name, cell.Row, cell.Col) + " is longer than the reader takes";
     return String();
 }
 
@@ -115,13 +113,11 @@ String NoColumns(const String& sheet, uint32_t rows) {
     return "Ethe sheet \"" + sheet + "\" states " + std::to_string(rows) + " rows but no columns";
 }
 
-// The scan's shared text of a cell; false when the cell takes none.
-bool SharedText(const TWorkbookScan& scan, const TWorkbookScanSheet* sheet, uint32_t row, uint32_t col, String& text) {
-    if (!sheet) return false;
-    const auto it = sheet->SharedTexts.find({row, col});
-    if (it == sheet->SharedTexts.end() || it->second >= scan.Texts.size()) return false;
-    text = scan.Texts[it->second];
-    return true;
+// The scan's shared text of a cell; nullptr when the cell takes none.
+const String* SharedText(const TWorkbookScan& scan, const TWorkbookScanSheet* sheet, uint32_t row, uint32_t col) {
+    uint32_t index = 0;
+    if (!sheet || !sheet->SharedText(row, col, index) || index >= scan.Texts.size()) return nullptr;
+    return &scan.Texts[index];
 }
 
 } // namespace
@@ -140,7 +136,7 @@ String ReadWorkbookCells(const String& fileName) {
     // take a shared text get the scan's.
     String readFrom = fileName;
     String copy;
-    if (scan.Ok && scan.HasContinuedText()) {
+    if (scan.Ok && scan.HasLongText()) {
         const char* folder = std::getenv("TMPDIR");
         copy = String(folder && *folder ? folder : "/tmp") + "/orvanta-xlsread-XXXXXX";
         const int fd = ::mkstemp(copy.data());
@@ -203,16 +199,18 @@ String ReadWorkbookCells(const String& fileName) {
         PutNumber(out, cols);
         for (unsigned int r = 0; r < rows && out[0] == 'K'; ++r)
             for (unsigned short c = 0; c < cols; ++c) {
-                String text;
                 // FreeXL cuts or misreads long shared texts: the scan's own are whole.
-                if (!SharedText(scan, own, r, c, text)) {
-                    FreeXL_CellValue value{};
-                    if (xl.freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) {
-                        out = "Ethe cell " + IntToStr(r + 1) + "," + IntToStr(c + 1) + " is damaged";
-                        break;
-                    }
-                    text = CellTextOf(value);
+                if (const String* shared = scan.Texts.empty() ? nullptr : SharedText(scan, own, r, c)) {
+                    out += shared->empty() ? '\0' : '\1';
+                    if (!shared->empty()) PutText(out, *shared);
+                    continue;
                 }
+                FreeXL_CellValue value{};
+                if (xl.freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) {
+                    out = "Ethe cell " + IntToStr(r + 1) + "," + IntToStr(c + 1) + " is damaged";
+                    break;
+                }
+                const String text = CellTextOf(value);
                 out += text.empty() ? '\0' : '\1';
                 if (!text.empty()) PutText(out, text);
             }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,7 @@ public:
                 continue;
             }
             if (type != 2 || Name(entry) != wanted) continue;
+            out.reserve(std::min<size_t>(size, FBytes.size()));
             if (size < cutoff) {
                 const std::string& mini = ministream;
                 Chain(FMiniFat, start, out,
@@ -192,8 +194,11 @@ class TSharedTexts {
 public:
     void Add(const TRecord& record) { FParts.push_back({record.Data, record.Size}); }
 
-    bool Read(TWorkbookScan& scan) {
+    // Reads the table's texts: with keepTexts into scan.Texts, else only whether each runs over
+    // three records or more (into scan.Long).
+    bool Read(TWorkbookScan& scan, bool keepTexts) {
         if (FParts.empty() || FParts[0].second < 8) return false;
+        FPart = 0;
         FAt = 8;
         const uint32_t unique = U32(FParts[0].first + 4);
         for (uint32_t i = 0; i < unique; ++i) {
@@ -214,10 +219,12 @@ public:
                 extra = U32(field);
             }
             String text;
-            if (!Characters(chars, flags & 0x01, text)) return false;
+            if (!Characters(chars, flags & 0x01, keepTexts ? &text : nullptr)) return false;
             if (!Skip(size_t(runs) * 4 + extra)) return false;
-            scan.Texts.push_back(std::move(text));
-            scan.Continued.push_back(FPart != partBefore);
+            if (keepTexts)
+                scan.Texts.push_back(std::move(text));
+            else
+                scan.Long.push_back(FPart >= partBefore + 2);
         }
         return true;
     }
@@ -255,10 +262,15 @@ private:
         }
         return true;
     }
-    bool Characters(size_t count, bool wide, String& text) {
+    // The characters of a text (passed over when text is nullptr).
+    bool Characters(size_t count, bool wide, String* text) {
+        // ASCII characters go into the text as they are; the first other one turns the text so
+        // far into UTF-16, which is turned into UTF-8 at the end.
+        String narrow;
         WideString chars;
-        chars.reserve(count);
-        while (chars.size() < count) {
+        bool asWide = false;
+        size_t got = 0;
+        while (got < count) {
             if (FPart >= FParts.size()) return false;
             if (FAt >= FParts[FPart].second) {
                 // The characters go on in the next record, which tells their width first.
@@ -270,18 +282,41 @@ private:
             const unsigned char* p = FParts[FPart].first + FAt;
             const size_t room = (FParts[FPart].second - FAt) / (wide ? 2 : 1);
             if (room == 0) return false; // half a wide character
-            const size_t k = std::min(count - chars.size(), room);
-            for (size_t i = 0; i < k; ++i)
-                chars += wide ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(p[i]);
+            const size_t k = std::min(count - got, room);
+            if (!text) {
+                // Passed over, noting a NUL character.
+                if (wide) {
+                    for (size_t i = 0; i < k && !FNul; ++i)
+                        FNul = U16(p + 2 * i) == 0;
+                } else {
+                    FNul = FNul || std::memchr(p, 0, k) != nullptr;
+                }
+            } else if (!asWide && !wide && std::all_of(p, p + k, [](unsigned char c) { return c < 0x80; })) {
+                narrow.append(reinterpret_cast<const char*>(p), k);
+            } else {
+                if (!asWide) {
+                    chars.assign(narrow.begin(), narrow.end());
+                    asWide = true;
+                }
+                for (size_t i = 0; i < k; ++i)
+                    chars += wide ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(p[i]);
+            }
+            got += k;
             FAt += k * (wide ? 2 : 1);
         }
-        text = WideToUtf8(chars);
+        if (text) *text = asWide ? WideToUtf8(chars) : std::move(narrow);
         return true;
     }
 
+public:
+    // A text passed over held a NUL character.
+    bool FoundNul() const { return FNul; }
+
+private:
     std::vector<std::pair<const unsigned char*, size_t>> FParts;
     size_t FPart = 0;
     size_t FAt = 0;
+    bool FNul = false;
 };
 
 // The cell records that start with their row and column; a record of several cells (0x00BD,
@@ -322,8 +357,18 @@ bool ScanSheet(const std::string& stream, size_t at, TWorkbookScanSheet& sheet) 
         sheet.Rows = std::max(sheet.Rows, row + 1);
         sheet.Cols = std::max(sheet.Cols, lastCol + 1);
         if (record.Type == kLabelSst && record.Size >= 10)
-            sheet.SharedTexts[{row, U16(record.Data + 2)}] = U32(record.Data + 6);
+            sheet.SharedTexts.push_back({row, U16(record.Data + 2), U32(record.Data + 6)});
     }
+    // Cells come row by row; a cell written twice takes its last record.
+    const auto before = [](const TWorkbookScanSheet::TSharedCell& a, const TWorkbookScanSheet::TSharedCell& b) {
+        return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col;
+    };
+    auto& cells = sheet.SharedTexts;
+    if (!std::is_sorted(cells.begin(), cells.end(), before)) std::stable_sort(cells.begin(), cells.end(), before);
+    std::vector<TWorkbookScanSheet::TSharedCell> unique;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (i + 1 == cells.size() || before(cells[i], cells[i + 1])) unique.push_back(cells[i]);
+    if (unique.size() != cells.size()) cells.swap(unique);
     return !records.Broken();
 }
 
@@ -341,6 +386,16 @@ String SheetName(const TRecord& record) {
 }
 
 } // namespace
+
+bool TWorkbookScanSheet::SharedText(uint32_t row, uint32_t col, uint32_t& text) const {
+    const auto it = std::lower_bound(SharedTexts.begin(), SharedTexts.end(), std::pair(row, col),
+                                     [](const TSharedCell& cell, const std::pair<uint32_t, uint32_t>& at) {
+                                         return cell.Row != at.first ? cell.Row < at.first : cell.Col < at.second;
+                                     });
+    if (it == SharedTexts.end() || it->Row != row || it->Col != col) return false;
+    text = it->Text;
+    return true;
+}
 
 const TWorkbookScanSheet* TWorkbookScan::Sheet(const String& name) const {
     for (const TWorkbookScanSheet& sheet : Sheets)
@@ -386,15 +441,18 @@ TWorkbookScan ScanWorkbook(const String& fileName) {
         at = records.Position();
     }
     scan.Damaged = records.Broken();
-    if (hasTexts && !texts.Read(scan)) return scan;
+    // The texts themselves only where FreeXL cannot read one of them whole.
+    if (hasTexts && !texts.Read(scan, false)) return scan;
+    scan.NulInText = texts.FoundNul();
+    if ((scan.HasLongText() || scan.NulInText) && !texts.Read(scan, true)) return scan;
     for (size_t s = 0; s < scan.Sheets.size(); ++s)
         if (!ScanSheet(stream, starts[s], scan.Sheets[s])) scan.Damaged = true;
     scan.Ok = true;
     return scan;
 }
 
-bool TWorkbookScan::HasContinuedText() const {
-    return std::find(Continued.begin(), Continued.end(), true) != Continued.end();
+bool TWorkbookScan::HasLongText() const {
+    return std::find(Long.begin(), Long.end(), true) != Long.end();
 }
 
 namespace {

@@ -1,16 +1,14 @@
 // Internal to platform/office: what the reader takes from a workbook's records itself, beside
-// FreeXL. FreeXL cuts a shared text that runs over more than one record (any text beyond some
+// FreeXL. FreeXL cuts a shared text that runs over three records or more (any text beyond some
 // 8,200 characters), reads the texts after it wrongly, or gives up on the whole workbook; and it
 // believes the rows a sheet's dimension record states. The scan reads the container and the
-// records of the ".xls" workbook on its own: every shared text whole, where each sheet's cells
-// take shared texts, and the rows and columns that really hold a cell.
+// records of the ".xls" workbook on its own: the shared texts whole when FreeXL would cut one,
+// where each sheet's cells take shared texts, and the rows and columns that really hold a cell.
 #pragma once
 
 #include "rtl/Types.h"
 
 #include <cstdint>
-#include <map>
-#include <utility>
 #include <vector>
 
 struct TWorkbookScanSheet {
@@ -21,8 +19,15 @@ struct TWorkbookScanSheet {
     // What its dimension record states (0 when it has none).
     uint32_t StatedRows = 0;
     uint32_t StatedCols = 0;
-    // (row, column) -> index into TWorkbookScan::Texts, for the cells that take a shared text.
-    std::map<std::pair<uint32_t, uint32_t>, uint32_t> SharedTexts;
+    // The cells that take a shared text, by row and column: the index into TWorkbookScan::Texts.
+    struct TSharedCell {
+        uint32_t Row;
+        uint32_t Col;
+        uint32_t Text;
+    };
+    std::vector<TSharedCell> SharedTexts; // ordered by row, then column; one a cell
+    // The shared text a cell takes; false when it takes none.
+    bool SharedText(uint32_t row, uint32_t col, uint32_t& text) const;
 };
 
 struct TWorkbookScan {
@@ -31,9 +36,13 @@ struct TWorkbookScan {
     bool Ok = false;
     // A record whose length runs past the workbook's stream: the file is damaged.
     bool Damaged = false;
-    std::vector<String> Texts; // the shared texts in UTF-8, whole
-    // Per text, whether it ran over more than one record (where FreeXL goes wrong).
-    std::vector<bool> Continued;
+    // Per shared text, whether it runs over three records or more (where FreeXL goes wrong).
+    std::vector<bool> Long;
+    // A shared text holds a NUL character (FreeXL's texts end at the first).
+    bool NulInText = false;
+    // The shared texts in UTF-8, whole; read only when FreeXL would cut one of them (long, or
+    // holding a NUL).
+    std::vector<String> Texts;
     std::vector<TWorkbookScanSheet> Sheets; // the workbook's sheets in its order
     // Where the shared-text table (its records) lies in the workbook stream, and the file offsets
     // of the stream's sectors, in order (none when the stream lies in the area of small streams).
@@ -44,8 +53,8 @@ struct TWorkbookScan {
     std::vector<size_t> StreamSectors;
 
     const TWorkbookScanSheet* Sheet(const String& name) const;
-    // Whether a shared text runs over more than one record.
-    bool HasContinuedText() const;
+    // Whether a shared text runs over three records or more.
+    bool HasLongText() const;
 };
 
 TWorkbookScan ScanWorkbook(const String& fileName);

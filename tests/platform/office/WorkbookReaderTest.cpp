@@ -166,7 +166,8 @@ TEST_F(WorkbookReaderTest, TheHelperProgramSendsWhatAForkOfTheProgramSends) {
 }
 
 // A long text is read whole, never cut short, and the texts after it read as they are (FreeXL
-// cut any text at some 8,200 characters, misread the texts after it, or gave up on the workbook).
+// cut any text at some 8,200 characters, misread the texts after it, or gave up on the workbook;
+// and it ended a text at a NUL character).
 TEST_F(WorkbookReaderTest, LongTextsAreReadWhole) {
     String chinese;
     for (int i = 0; i < 20000; ++i)
@@ -177,6 +178,8 @@ TEST_F(WorkbookReaderTest, LongTextsAreReadWhole) {
     } cases[] = {{"20,000 Chinese characters", chinese},
                  {"20,000 ASCII characters", String(20000, 'a')},
                  {"9,000 ASCII characters", String(9000, 'b')},
+                 {"8,300 Chinese characters", chinese.substr(0, 3 * 8300)},
+                 {"a NUL inside", String("前\0后", 7)},
                  {"mixed", String(5000, 'c') + chinese.substr(0, 3 * 9000) + String(3000, 'd')}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
