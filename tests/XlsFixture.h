@@ -91,3 +91,27 @@ inline bool WriteXls(const std::string& file, const std::vector<TXlsSheet>& shee
     std::remove(spec.c_str());
     return status == 0;
 }
+
+// Makes the dimension record of the first sheet of a written workbook state the rows and columns
+// given (past the last of each), whatever its cells are: a workbook whose records say more than
+// it holds. False when the file has no such record.
+inline bool SetXlsDimensions(const std::string& file, unsigned rows, unsigned cols) {
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        bytes = all.str();
+    }
+    // DIMENSIONS: type 0x0200, 14 bytes: first row, row past the last (32 bits each), first
+    // column, column past the last (16 bits each), reserved.
+    const size_t at = bytes.find(std::string("\x00\x02\x0e\x00", 4));
+    if (at == std::string::npos) return false;
+    for (int i = 0; i < 4; ++i)
+        bytes[at + 8 + i] = static_cast<char>((rows >> (8 * i)) & 0xff);
+    bytes[at + 14] = static_cast<char>(cols & 0xff);
+    bytes[at + 15] = static_cast<char>((cols >> 8) & 0xff);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}

@@ -1,10 +1,13 @@
 #include "app/core/DataBackup.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
+#include "app/core/DefaultDatabase.h"
 #include "app/core/Vardessa.h"
 #include "app/core/uFrmMain.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
@@ -35,6 +38,33 @@ String ShownFolder(const String& folder) {
 
 String OverwriteQuestion(const String& file) {
     return "备份文件 \"" + file + "\" 已经存在，\n真的要复盖当前备份吗？";
+}
+
+// "dp" + yyyymmdd + ".back".
+bool IsBackupFileName(const String& name) {
+    if (name.size() != 15 || name.compare(0, 2, "dp") != 0 || name.compare(10, 5, ".back") != 0) return false;
+    for (size_t i = 2; i < 10; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+// Writes the day's backup into the folder: the copy replaces the day's file only when the check a
+// restore makes accepts it. Whatever backups stopped midway left in the folder goes first.
+void WriteBackup(const String& folder, const String& file) {
+    TADOConnection::RemoveUnfinishedBackups(folder, IsBackupFileName);
+    TADOConnection* connection = dmData->ADOcnn();
+    const String password = connection->DatabasePassword();
+    connection->BackupTo(file, [&password](const String& copy) {
+        TADOConnection::CheckDatabaseFile(copy, password, DefaultDatabaseTables());
+    });
+}
+
+// MsgBackupFailed and why: a copy the check refused (whether the day's earlier file stayed), or
+// the cause the database tells.
+String BackupFailedText(const std::exception& error, bool earlierKept) {
+    if (dynamic_cast<const EDatabaseDamaged*>(&error))
+        return MsgBackupFailed + "\n" + (earlierKept ? MsgBackupCheckFailedKept : MsgBackupCheckFailed);
+    return WithCause(MsgBackupFailed, error);
 }
 
 } // namespace
@@ -69,12 +99,15 @@ TBackupFolderState PrepareBackupFolder(const String& typed, bool blankBeforeFail
 
 bool BackupDatabase(const String& typedFolder) {
     if (PrepareBackupFolder(typedFolder) != TBackupFolderState::Exists) return false;
-    const String file = BackupFileName(BackupFolderPath(typedFolder), Date());
+    const String folder = BackupFolderPath(typedFolder);
+    const String file = BackupFileName(folder, Date());
+    bool earlier = false;
     try {
-        if (FileExists(file) && ShowMess(OverwriteQuestion(file), 1) != 1) return false;
-        dmData->ADOcnn()->BackupTo(file);
-    } catch (const Exception&) {
-        ShowMess(MsgBackupFailed, 3);
+        earlier = FileExists(file);
+        if (earlier && ShowMess(OverwriteQuestion(file), 1) != 1) return false;
+        WriteBackup(folder, file);
+    } catch (const Exception& error) {
+        ShowMess(BackupFailedText(error, earlier && FileExists(file)), 3);
         return false;
     }
     if (ShowMess(MsgCompactQuestion, 1) == 1) {
@@ -96,9 +129,15 @@ void DailyBackup() {
             return;
         }
         if (PrepareBackupFolder(typed) != TBackupFolderState::Exists) return;
-        const String file = BackupFileName(BackupFolderPath(typed), Date());
+        const String folder = BackupFolderPath(typed);
+        const String file = BackupFileName(folder, Date());
         if (FileExists(file)) return; // one automatic backup a day
-        dmData->ADOcnn()->BackupTo(file);
+        WriteBackup(folder, file);
+    } catch (const std::exception& error) {
+        try {
+            ShowMess(BackupFailedText(error, false), 3);
+        } catch (...) {
+        }
     } catch (...) {
         // The start goes on whatever happened; not even the message may stop it.
         try {

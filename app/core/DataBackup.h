@@ -2,15 +2,22 @@
 //
 // A backup is "dp" + the day as yyyymmdd + ".back" in the backup folder: one file a day, written
 // through the database's online backup (a consistent snapshot also while other workstations
-// write) into a temporary file that replaces the day's file only when complete. The backup folder
-// is stored as typed (SysInfo.F_BakPath); "\" counts as "/", and a relative folder lies under the
-// program's folder.
+// write) into a hidden temporary file that replaces the day's file only when complete and accepted
+// by the check a restore makes (a database with a damaged page gives a copy that would not be
+// taken back: the day's earlier file then stays). Hidden copies that a backup stopped midway left
+// in the folder are removed by the next backup. The backup takes the database file's permissions.
+// The backup folder is stored as typed (SysInfo.F_BakPath); "\" counts as "/", and a relative
+// folder lies under the program's folder.
 #pragma once
 
 #include "rtl/Types.h"
 
 inline const String MsgBackupDone = "数据备份成功！";
 inline const String MsgBackupFailed = "数据备份失败！";
+// Said after MsgBackupFailed when the new copy did not pass the check a restore makes.
+inline const String MsgBackupCheckFailed = "数据库文件已损坏，新的备份未通过检查，请联系技术人员处理...";
+inline const String MsgBackupCheckFailedKept =
+    "数据库文件已损坏，新的备份未通过检查，原有的备份文件已保留，请联系技术人员处理...";
 inline const String MsgCompactQuestion = "是否需要压缩当前数据库！";
 inline const String MsgCompactDone = "压缩数据库成功！";
 inline const String MsgCompactFailed = "压缩数据库失败！";
@@ -35,8 +42,9 @@ TBackupFolderState PrepareBackupFolder(const String& typed, bool blankBeforeFail
 // The backup button: the folder prepared, the day's file written (an existing one replaced only
 // when the "复盖" question is answered 1), then the compaction question; on 1 the connection is
 // closed and the database compacted (a failure says MsgCompactFailed). MsgBackupDone when the
-// file was written, MsgBackupFailed when it was not (the day's earlier file then stays). True
-// when the backup was written.
+// file was written, MsgBackupFailed when it was not (the day's earlier file then stays), followed
+// by MsgBackupCheckFailedKept or MsgBackupCheckFailed when the copy did not pass the check, or by
+// the cause the database tells (a full disk). True when the backup was written.
 bool BackupDatabase(const String& typedFolder);
 
 // The automatic backup at start: into the folder of SysInfo, once a day (a day that has its file

@@ -1,6 +1,7 @@
 #include "app/core/DataDm.h"
 
 #include "app/core/AppConfig.h"
+#include "app/core/AppErrors.h"
 #include "app/core/CodeNumbering.h"
 #include "app/core/ConfigIni.h"
 #include "app/core/LoginCheck.h"
@@ -9,6 +10,7 @@
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -107,13 +109,21 @@ bool TdmData::DataModuleCreate() {
                 FADOcnn->SetConnectionString(ConnectionStringFor(folder));
                 FADOcnn->Open();
                 FConnected = true;
+                WarnOfDamage(file);
                 ShowStatus("连接成功，正在登录 ...");
                 return true;
             } catch (const Exception& error) {
                 FConnected = false;
+                // A file another program holds, or one on a full disk, is the right file: the
+                // user is told so and may try again; another file is not asked for.
+                if (dynamic_cast<const EDatabaseLocked*>(&error) || dynamic_cast<const EDatabaseDiskFull*>(&error)) {
+                    if (ShowMess(WithCause(MsgDatabaseNotOpened + "\n" + file, error) + "\n\n" + MsgRetryQuestion, 1) == 1)
+                        continue;
+                    return false;
+                }
                 // The user learns why the file was refused before choosing again.
                 if (FileExists(file))
-                    ShowMess(MsgNotValidDatabase + "\n" + file + "\n\n" + error.Message(), 2);
+                    ShowMess(WithCause(MsgNotValidDatabase + "\n" + file, error) + "\n\n" + error.Message(), 2);
                 else if (picked)
                     ShowMess(MsgNoDatabaseInFolder + "\n" + ExcludeTrailingPathDelimiter(folder), 2);
             }
@@ -123,6 +133,16 @@ bool TdmData::DataModuleCreate() {
         picked = true;
         WriteDatabaseFolder(*IniFile, DsForPickedFile(answer));
     }
+}
+
+void TdmData::WarnOfDamage(const String& file) {
+    String damage;
+    try {
+        damage = FADOcnn->DamageFound();
+    } catch (const Exception& error) {
+        damage = error.Message();
+    }
+    if (!damage.empty()) ShowMess(MsgDatabaseDamaged + "\n" + file + "\n\n" + damage, 2);
 }
 
 void TdmData::EnsureConnected() {
@@ -136,8 +156,8 @@ bool TdmData::RunSQL(const String& sql) {
         FQryPub->SQL()->SetText(sql);
         FQryPub->ExecSQL();
         return true;
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(WithCause(MsgOperationFailed, error), 3);
         return false;
     }
 }
@@ -149,9 +169,9 @@ bool TdmData::OpenSQL(const String& sql, TADOQuery* query) {
         query->SQL()->SetText(sql);
         query->Open();
         return true;
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
         query->Close();
-        ShowMess(MsgOpenFailed, 3);
+        ShowMess(WithCause(MsgOpenFailed, error), 3);
         return false;
     }
 }
@@ -163,8 +183,8 @@ bool TdmData::DeleteByID(const String& table, int id) {
         FQryPub->SQL()->SetText("delete from " + table + " where F_ID = " + IntToStr(id));
         FQryPub->ExecSQL();
         return true;
-    } catch (const Exception&) {
-        ShowMess(MsgDeleteFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(WithCause(MsgDeleteFailed, error), 3);
         return false;
     }
 }
@@ -187,8 +207,8 @@ bool TdmData::TryGetString(const String& sql, String& value) {
     try {
         value = OpenTemp(sql) ? FQryTemp->Fields()[0]->AsString() : String();
         return true;
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(WithCause(MsgOperationFailed, error), 3);
         value.clear();
         return false;
     }
@@ -197,8 +217,8 @@ bool TdmData::TryGetString(const String& sql, String& value) {
 double TdmData::GetFloat(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsFloat() : 0.0;
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(WithCause(MsgOperationFailed, error), 3);
         return 0.0;
     }
 }
@@ -206,8 +226,8 @@ double TdmData::GetFloat(const String& sql) {
 int TdmData::GetInteger(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsInteger() : 0;
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(WithCause(MsgOperationFailed, error), 3);
         return 0;
     }
 }
@@ -224,8 +244,8 @@ void TdmData::FillCombo(const String& sql, TStrings& items) {
             const String value = FQryTemp->Fields()[0]->AsString();
             if (!Trim(value).empty()) items.Add(value);
         }
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(WithCause(MsgOperationFailed, error), 3);
     }
 }
 
@@ -308,10 +328,10 @@ bool TdmData::ReadOperatorScope(const String& name, int& flag, String& list) {
         flag = FQryPub->FieldByName("F_XQflag")->AsInteger();
         list = FQryPub->FieldByName("F_XQname")->AsString();
         return true;
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
         flag = 0;
         list.clear();
-        ShowMess(MsgOperationFailed, 3);
+        ShowMess(WithCause(MsgOperationFailed, error), 3);
         return false;
     }
 }

@@ -41,6 +41,9 @@ inline const String MsgDeleteFailed = "删除操作失败，请检查数据连�
 inline const String MsgOpenFailed = "打开操作失败，请检查数据连接... ";
 inline const String MsgFolderNotWritable = "数据库文件夹不可写";
 inline const String MsgNotValidDatabase = "不是有效的数据库文件";
+inline const String MsgDatabaseNotOpened = "数据库文件暂时不能打开";
+inline const String MsgRetryQuestion = "是否重试？";
+inline const String MsgDatabaseDamaged = "数据库文件已损坏，部分数据可能不能读取或保存，请尽快用备份恢复或联系技术人员处理...";
 inline const String MsgNoDatabaseInFolder = "文件夹中没有数据库文件 wuyegl.mdb";
 inline const String MsgExcelMissing = "系统中的MS Excel软件没有安装或安装不正确！";
 
@@ -68,9 +71,13 @@ public:
     // file: the folder of the answer is written to ds and everything is tried again; an empty
     // answer (the dialog cancelled) gives up. Before the dialog the user is told why (a warning):
     // a database folder that cannot be written (MsgFolderNotWritable and the folder), a database
-    // file that does not open (MsgNotValidDatabase, the file, the error's own text), and, once a
-    // file was picked, a folder without the database file (MsgNoDatabaseInFolder, the folder). A
-    // database that is simply not there at the first try goes straight to the dialog. Status
+    // file that does not open (MsgNotValidDatabase, the file, the cause, the error's own text),
+    // and, once a file was picked, a folder without the database file (MsgNoDatabaseInFolder, the
+    // folder). A database that is simply not there at the first try goes straight to the dialog.
+    // A database that another program holds locked, or that lies on a full disk, is the right
+    // file: MsgDatabaseNotOpened, the file and the cause, asking MsgRetryQuestion; 1 tries again,
+    // anything else gives up without the dialog. A database that opens but whose check finds a
+    // damaged page is told (MsgDatabaseDamaged, the file, what the check found) and used. Status
     // receives the splash window's progress texts.
     std::function<String()> AskDatabaseFile;
     std::function<void(const String& text)> Status;
@@ -184,6 +191,8 @@ private:
     void CreatePrintComponents();
     void ShowStatus(const String& text);
     void EnsureConnected();
+    // Tells the user when the opened database's check finds it damaged.
+    void WarnOfDamage(const String& file);
     // Opens a statement on QryTemp; true when it gave a row.
     bool OpenTemp(const String& sql);
     String HighestCode(const String& sql);

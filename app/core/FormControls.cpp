@@ -85,6 +85,8 @@ TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const
     TMemo* memo = Place(new TMemo(owner), parent, name, left, top, width, height);
     memo->SetScrollBars(ssVertical);
     memo->SetText("");
+    memo->SetMaxLength(MemoFieldChars);
+    memo->OnTextLimited = [](TObject*) { ShowMess(MsgMemoTooLong, 2); };
     return memo;
 }
 

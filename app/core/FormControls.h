@@ -41,6 +41,11 @@ TComboBox* AddCombo(TComponent* owner, TWinControl* parent, const String& name, 
 // scope ("select f_name from T_XQinfo where f_name <> '' " + XQNameScopeSQL), keeping its text.
 TComboBox* AddEstateCombo(TComponent* owner, TWinControl* parent, const String& name, const String& caption,
                           int left, int top, int width);
+// A memo takes what a memo column holds when typed or pasted: MemoFieldChars characters. A paste
+// that does not fit is cut to the room left, a character typed beyond it refused, and either way
+// the user is told (MsgMemoTooLong).
+inline constexpr int MemoFieldChars = 65535;
+inline const String MsgMemoTooLong = "输入的内容太长，最多只能输入65535个字符，超出的部分未被接受！";
 TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                int top, int width, int height);
 TCheckBox* AddCheck(TComponent* owner, TWinControl* parent, const String& name, const String& caption,

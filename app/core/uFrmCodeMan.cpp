@@ -232,9 +232,9 @@ bool TFrmCodeMan::SaveClick() {
     } catch (const EDatabaseRowChanged&) {
         ShowMess(MsgRecordChanged, 3);
         return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // An option longer than its column, or a lost connection.
-        ShowMess(MsgSaveFailed, 3);
+        ShowMess(WithCause(MsgSaveFailed, error), 3);
         return false;
     }
     SetEditMode(true);

@@ -285,9 +285,9 @@ bool TFrmLimitGl::btnSaveClick() {
         ShowMess(MsgOperatorNameTaken, 0);
         if (cbbName->CanFocus()) cbbName->SetFocus();
         return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         rollBack();
-        ShowMess(MsgSaveFailed, 3);
+        ShowMess(WithCause(MsgSaveFailed, error), 3);
         return false;
     }
     FList->RefreshOperList();

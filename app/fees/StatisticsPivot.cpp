@@ -151,12 +151,12 @@ TSqlStatement TStatisticsPivot::ReceivableItemStatement(int position, const Stri
                   ",F_flag) select F_MainID,F_XQname,F_LDcode,F_FZcode,F_FZname,F_SFdate,F_fromDate,F_totalPrice,0 "
                   "from T_wyFYrec where (F_SFname = :" +
                   statement.NewParam(name) + ") " + XQScopeSQL);
-    AddContains(statement, "And F_XQname Like", filters.Estate->Text());
-    AddPrefix(statement, "And F_LDcode Like", filters.Building->Text());
-    AddPrefix(statement, "and F_FZcode Like", filters.Room->Text());
-    AddContains(statement, "and F_FZname Like", filters.Owner->Text());
-    AddContains(statement, "and F_empName Like", filters.Handler->Text());
-    AddContains(statement, "and F_memo1 Like", filters.Memo->Text());
+    AddContains(statement, "F_XQname", filters.Estate->Text());
+    AddPrefix(statement, "F_LDcode", filters.Building->Text());
+    AddPrefix(statement, "F_FZcode", filters.Room->Text());
+    AddContains(statement, "F_FZname", filters.Owner->Text());
+    AddContains(statement, "F_empName", filters.Handler->Text());
+    AddContains(statement, "F_memo1", filters.Memo->Text());
     statement.Add(extra);
     AddDateBound(statement, "and F_SFdate >=", filters.From);
     AddDateBound(statement, "and F_SFdate <=", filters.To);

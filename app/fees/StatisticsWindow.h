@@ -193,10 +193,10 @@ protected:
     TMenuItem* AddSetEntry(const String& name, const String& caption, std::function<void()> click);
 
     // ---- conditions --------------------------------------------------------------------------------
-    // "<head> :pN " with the control's trimmed text as the value, "%" after it (prefix) or around
-    // it (contains); nothing for an empty text. head is like "And F_XQname Like".
-    static void AddPrefix(TSqlStatement& statement, const String& head, const String& text);
-    static void AddContains(TSqlStatement& statement, const String& head, const String& text);
+    // "and <field starts with / contains the text> " with the control's trimmed text taken as
+    // typed (AddTextCondition); nothing for an empty text. field is like "F_XQname" or "FY.F_XQname".
+    static void AddPrefix(TSqlStatement& statement, const String& field, const String& text);
+    static void AddContains(TSqlStatement& statement, const String& field, const String& text);
     // "<head> #yyyy-mm-dd# " while the picker is ticked.
     static void AddDateBound(TSqlStatement& statement, const String& head, const TDateTimePicker* picker);
     // The operator's estate scope on a qualified field, for statements that join.

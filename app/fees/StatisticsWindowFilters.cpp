@@ -1,13 +1,14 @@
 // The filter panel of a statistics window: labelled edits, combo boxes filled on entry, date
-// pickers with a check box; and the conditions a filled filter adds. Typed texts go into the
-// statement as parameters with the wildcards of their rule around them, so a quote typed into a
-// filter is a character like any other.
+// pickers with a check box; and the conditions a filled filter adds. Typed texts match as typed
+// (app/registers/SearchCondition.h): a quote, "%" or "*" typed into a filter is a character like
+// any other.
 #include "app/fees/StatisticsWindow.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/EstateScope.h"
 #include "app/core/PubUnit.h"
 #include "app/core/TypedInput.h"
+#include "app/registers/SearchCondition.h"
 
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
@@ -76,16 +77,12 @@ TDateTimePicker* TStatisticsWindow::AddDatePicker(const String& name, const Stri
     return picker;
 }
 
-void TStatisticsWindow::AddPrefix(TSqlStatement& statement, const String& head, const String& text) {
-    const String value = TypedText(text);
-    if (value.empty()) return;
-    statement.Add(head + " :" + statement.NewParam(value + "%") + " ");
+void TStatisticsWindow::AddPrefix(TSqlStatement& statement, const String& field, const String& text) {
+    AddTextCondition(statement, field, text, tmStartsWith);
 }
 
-void TStatisticsWindow::AddContains(TSqlStatement& statement, const String& head, const String& text) {
-    const String value = TypedText(text);
-    if (value.empty()) return;
-    statement.Add(head + " :" + statement.NewParam("%" + value + "%") + " ");
+void TStatisticsWindow::AddContains(TSqlStatement& statement, const String& field, const String& text) {
+    AddTextCondition(statement, field, text, tmContains);
 }
 
 void TStatisticsWindow::AddDateBound(TSqlStatement& statement, const String& head, const TDateTimePicker* picker) {

@@ -3,6 +3,7 @@
 #include "app/core/FormControls.h"
 #include "app/registers/ListSearchPanel.h"
 #include "app/registers/RegisterStatement.h"
+#include "app/registers/SearchCondition.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
@@ -125,10 +126,8 @@ TDLGgtbXZ::TDLGgtbXZ(TComponent* AOwner) : TForm(AOwner) {
         statement.Add("select * from t_GTdetail where F_code = :" +
                       statement.NewParam(QryMeters->IsEmpty() ? String() : QryMeters->FieldByName("F_code")->AsString()) +
                       " ");
-        if (!cbbXQname->Text().empty())
-            statement.Add("and F_XQname like :" + statement.NewParam("%" + cbbXQname->Text() + "%") + " ");
-        if (!edtLDcode->Text().empty())
-            statement.Add("and F_LDcode like :" + statement.NewParam("%" + edtLDcode->Text() + "%") + " ");
+        AddTextCondition(statement, "F_XQname", cbbXQname->Text(), tmContains);
+        AddTextCondition(statement, "F_LDcode", edtLDcode->Text(), tmContains);
         statement.Add(" order by F_XQname,F_LDcode");
         OpenStatement(QryHouseholds, statement);
     };

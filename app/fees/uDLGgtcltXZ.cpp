@@ -6,6 +6,7 @@
 
 #include "app/registers/ListSearchPanel.h"
 #include "app/registers/RegisterStatement.h"
+#include "app/registers/SearchCondition.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
@@ -115,10 +116,8 @@ void TDLGgtcltXZ::QueryMeterHouses() {
                   "where (F_code in (select F_code from tempCode)) " +
                   XQScopeSQL);
     if (CheckBox1->Checked()) statement.Add("and F_curStatus <> '未销售' ");
-    const String estate = cbbXQname->Text();
-    if (!estate.empty()) statement.Add("and F_XQname like :" + statement.NewParam("%" + estate + "%") + " ");
-    const String building = edtLDcode->Text();
-    if (!building.empty()) statement.Add("and F_LDcode like :" + statement.NewParam("%" + building + "%") + " ");
+    AddTextCondition(statement, "F_XQname", cbbXQname->Text(), tmContains);
+    AddTextCondition(statement, "F_LDcode", edtLDcode->Text(), tmContains);
     statement.Add(" order by F_code");
     OpenStatement(QryTable, statement);
 }

@@ -63,14 +63,14 @@ TSqlStatement TfrmBXdetailTj::ResultStatement() {
     if (dtpFromDate1->Checked() || dtptoDate1->Checked()) statement.Add("and F_xfDate >= #1901-08-14# ");
     AddDateBound(statement, "and F_xfDate >=", dtpFromDate1);
     AddDateBound(statement, "and F_xfDate <=", dtptoDate1);
-    AddContains(statement, "And F_XQname Like", cbbXQname->Text());
-    AddContains(statement, "And F_FZname Like", edtFZname->Text());
-    AddPrefix(statement, "And F_FZcode Like", edtFZcode->Text());
-    AddPrefix(statement, "And F_JDemp Like", cbbJDemp->Text());
-    AddPrefix(statement, "and F_WXemp Like", cbbWXemp->Text());
-    AddContains(statement, "and F_memo1 Like", edtMemo1->Text());
-    AddContains(statement, "and F_memo2 Like", edtMemo2->Text());
-    AddPrefix(statement, "and F_MYtype Like", cbbMYtype->Text());
+    AddContains(statement, "F_XQname", cbbXQname->Text());
+    AddContains(statement, "F_FZname", edtFZname->Text());
+    AddPrefix(statement, "F_FZcode", edtFZcode->Text());
+    AddPrefix(statement, "F_JDemp", cbbJDemp->Text());
+    AddPrefix(statement, "F_WXemp", cbbWXemp->Text());
+    AddContains(statement, "F_memo1", edtMemo1->Text());
+    AddContains(statement, "F_memo2", edtMemo2->Text());
+    AddPrefix(statement, "F_MYtype", cbbMYtype->Text());
     statement.Add("Order By F_code");
     return statement;
 }

@@ -8,6 +8,7 @@
 #include "app/registers/RegisterCodes.h"
 #include "app/registers/TypedText.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/FormControls.h"
 #include "app/core/NotSetDate.h"
@@ -222,12 +223,12 @@ bool TfrmCltBXedit::SaveRepair() {
         // the commit.
         if (lines->Active()) lines->UpdateBatch(arAll);
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(MsgRepairSaveFailed, 3);
+        ShowMess(WithCause(MsgRepairSaveFailed, error), 3);
         return false;
     }
     edtCode->SetText(code);

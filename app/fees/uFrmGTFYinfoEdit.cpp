@@ -6,6 +6,7 @@
 #include "app/registers/DialogControls.h"
 #include "app/registers/TypedText.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
@@ -221,8 +222,8 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
             if (edtName->CanFocus()) edtName->SetFocus();
             return false;
         }
-    } catch (const std::exception&) {
-        ShowMess(MsgMeterSaveFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(WithCause(MsgMeterSaveFailed, error), 3);
         return false;
     }
     TADOQuery* households = FRegister->QryDetail;
@@ -262,13 +263,13 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
             households->UpdateBatch(arAll);
         }
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
         if (households->Active() && households->ControlsDisabled()) households->EnableControls();
-        ShowMess(MsgMeterSaveFailed, 3);
+        ShowMess(WithCause(MsgMeterSaveFailed, error), 3);
         return false;
     }
     FRegister->ReopenAt(savedId);

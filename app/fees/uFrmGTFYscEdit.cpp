@@ -7,6 +7,7 @@
 #include "app/registers/DialogControls.h"
 #include "app/registers/TypedText.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
@@ -460,13 +461,13 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
         StampShareRows(id);
         if (rows->Active()) rows->UpdateBatch(arAll);
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
         if (rows->Active() && rows->ControlsDisabled()) rows->EnableControls();
-        ShowMess(MsgSharedFeeSaveFailed, 3);
+        ShowMess(WithCause(MsgSharedFeeSaveFailed, error), 3);
         return false;
     }
     FLoading = true;

@@ -116,12 +116,12 @@ TSqlStatement TfrmJFSKbillTJ::ResultStatement() {
     statement.Add("select * from T_wyFKrec Where (F_code <> '') " + XQScopeSQL);
     AddDateBound(statement, "and F_JFdate >=", dtpFromDate);
     AddDateBound(statement, "and F_JFdate <=", dtptoDate);
-    AddContains(statement, "And F_XQname Like", cbbXQname->Text());
-    AddPrefix(statement, "And F_LDcode Like", edtLDcode->Text());
-    AddContains(statement, "and F_FZcode Like", edtFZcode->Text());
-    AddContains(statement, "and F_FZname Like", edtFZname->Text());
-    AddContains(statement, "and F_OperName Like", cbbOperName->Text());
-    AddContains(statement, "and F_SKtype Like", cbbSKtype->Text());
+    AddContains(statement, "F_XQname", cbbXQname->Text());
+    AddPrefix(statement, "F_LDcode", edtLDcode->Text());
+    AddContains(statement, "F_FZcode", edtFZcode->Text());
+    AddContains(statement, "F_FZname", edtFZname->Text());
+    AddContains(statement, "F_OperName", cbbOperName->Text());
+    AddContains(statement, "F_SKtype", cbbSKtype->Text());
     statement.Add("Order By F_XQname,F_LDcode,F_FZcode ");
     return statement;
 }

@@ -85,13 +85,13 @@ TSqlStatement TfrmJFTZbillTJ::ResultStatement() {
     }
     AddDateBound(statement, "and F_SFdate >=", dtpFromDate);
     AddDateBound(statement, "and F_SFdate <=", dtptoDate);
-    AddContains(statement, "And F_XQname Like", cbbXQname->Text());
-    AddPrefix(statement, "And F_LDcode Like", edtLDcode->Text());
-    AddPrefix(statement, "and F_FZcode Like", edtFZcode->Text());
-    AddContains(statement, "and F_FZname Like", edtFZname->Text());
-    AddContains(statement, "and F_empName Like", cbbEmpName->Text());
-    AddContains(statement, "and F_SFname Like", cbbSFname->Text());
-    AddContains(statement, "and F_memo1 Like", edtMemo1->Text());
+    AddContains(statement, "F_XQname", cbbXQname->Text());
+    AddPrefix(statement, "F_LDcode", edtLDcode->Text());
+    AddPrefix(statement, "F_FZcode", edtFZcode->Text());
+    AddContains(statement, "F_FZname", edtFZname->Text());
+    AddContains(statement, "F_empName", cbbEmpName->Text());
+    AddContains(statement, "F_SFname", cbbSFname->Text());
+    AddContains(statement, "F_memo1", edtMemo1->Text());
     statement.Add("Order By F_XQname,F_LDcode,F_FZcode");
     return statement;
 }

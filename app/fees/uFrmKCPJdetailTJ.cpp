@@ -118,10 +118,10 @@ TSqlStatement TfrmKCPJdetailTJ::ResultStatement() {
                   "td.F_sale, td.F_salePrice,td.F_rate from T_PJinfo as g Left join tempDepot as td on g.F_ID = "
                   "td.F_PJid Where (1=1) ");
     statement.Add(QualifiedScope("g."));
-    AddContains(statement, "and g.F_code Like", edtPJcode->Text());
-    AddContains(statement, "and g.F_Name Like", edtPJname->Text());
-    AddContains(statement, "and g.F_type Like", cbbPJtype->Text());
-    AddContains(statement, "and g.F_XQname Like", cbbXQname->Text());
+    AddContains(statement, "g.F_code", edtPJcode->Text());
+    AddContains(statement, "g.F_Name", edtPJname->Text());
+    AddContains(statement, "g.F_type", cbbPJtype->Text());
+    AddContains(statement, "g.F_XQname", cbbXQname->Text());
     statement.Add(" ");
     return statement;
 }

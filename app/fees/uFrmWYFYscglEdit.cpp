@@ -111,8 +111,8 @@ bool TfrmWYFYscgl::SaveEditClick() {
         } catch (const ESaveRefused& refused) {
             ShowMess(refused.Message(), refused.Kind);
             return false;
-        } catch (const std::exception&) {
-            ShowMess(MsgSaveFailed, 3);
+        } catch (const std::exception& error) {
+            ShowMess(WithCause(MsgSaveFailed, error), 3);
             return false;
         }
     }

@@ -65,11 +65,11 @@ void TfrmWYJYtotalTJ::Opened() {
 }
 
 void TfrmWYJYtotalTJ::AddFilters(TSqlStatement& statement) const {
-    AddContains(statement, "And FY.F_XQname Like", cbbXQname->Text());
-    AddPrefix(statement, "And FY.F_LDcode Like", edtLDcode->Text());
-    AddPrefix(statement, "and FY.F_FZcode Like", edtFZcode->Text());
-    AddContains(statement, "and FY.F_FZname Like", edtFZname->Text());
-    AddContains(statement, "and FY.F_empName Like", cbbEmpName->Text());
+    AddContains(statement, "FY.F_XQname", cbbXQname->Text());
+    AddPrefix(statement, "FY.F_LDcode", edtLDcode->Text());
+    AddPrefix(statement, "FY.F_FZcode", edtFZcode->Text());
+    AddContains(statement, "FY.F_FZname", edtFZname->Text());
+    AddContains(statement, "FY.F_empName", cbbEmpName->Text());
     statement.Add(QualifiedScope("FY."));
 }
 

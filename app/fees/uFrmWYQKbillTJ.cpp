@@ -88,12 +88,12 @@ void TfrmWYQKbillTJ::Opened() {
 
 TSqlStatement TfrmWYQKbillTJ::Filters() {
     TSqlStatement filters;
-    AddContains(filters, "And F_XQname Like", cbbXQname->Text());
-    AddPrefix(filters, "And F_LDcode Like", edtLDcode->Text());
-    AddContains(filters, "and F_FZcode Like", edtFZcode->Text());
-    AddContains(filters, "and F_FZname Like", edtFZname->Text());
-    AddContains(filters, "and F_OperName Like", cbbOperName->Text());
-    AddContains(filters, "and F_SFname Like", cbbSFname->Text());
+    AddContains(filters, "F_XQname", cbbXQname->Text());
+    AddPrefix(filters, "F_LDcode", edtLDcode->Text());
+    AddContains(filters, "F_FZcode", edtFZcode->Text());
+    AddContains(filters, "F_FZname", edtFZname->Text());
+    AddContains(filters, "F_OperName", cbbOperName->Text());
+    AddContains(filters, "F_SFname", cbbSFname->Text());
     AddDateBound(filters, "and F_SFdate >=", dtpFromDate);
     AddDateBound(filters, "and F_SFdate <=", dtptoDate);
     return filters;

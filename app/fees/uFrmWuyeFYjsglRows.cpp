@@ -7,6 +7,7 @@
 
 #include "app/registers/ListWindow.h"
 #include "app/registers/RegisterStatement.h"
+#include "app/registers/SearchCondition.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
@@ -33,13 +34,10 @@ void TfrmWuyeFYjsgl::QueryHouses() {
     }
     TSqlStatement statement;
     statement.Add("select F_ID,F_XQname,F_code,F_FZname,F_DYcode,F_LDcode from t_FCinfo where (1=1) " + XQScopeSQL +
-                  " and F_XQname Like :estate ")
-        .Param("estate", "%" + estate + "%");
-    const String text = Trim(edtQRYcode->Text());
-    if (!text.empty())
-        statement.Add("and (F_code Like :code Or F_FZname Like :name) ")
-            .Param("code", "%" + text + "%")
-            .Param("name", "%" + text + "%");
+                  " ");
+    // The typed texts match as typed: "%" or "_" finds the rows that hold it, not every row.
+    AddTextCondition(statement, "F_XQname", estate, tmContains);
+    AddAnyTextCondition(statement, {"F_code", "F_FZname"}, edtQRYcode->Text(), tmContains);
     statement.Add("order by F_XQname,F_LDcode,F_code ");
     // A house found scrolls to it (its rows and totals follow); none found clears what the last
     // house showed.
@@ -91,7 +89,7 @@ void TfrmWuyeFYjsgl::LoadUnpaidFees() {
         break;
     }
     case 2:
-        statement.Add("and F_SFname Like :item ").Param("item", "%" + Trim(cbbSX->Text()) + "%");
+        AddTextCondition(statement, "F_SFname", cbbSX->Text(), tmContains);
         break;
     default:
         break;

@@ -29,10 +29,10 @@ TSqlStatement TfrmZHJFtotalTJ::ItemStatement(int position, const String& name) {
                   "from T_wyFYrec as FY inner join T_wyFKrec as FK on FY.F_JFcode = FK.F_code "
                   "where (FY.F_SFname = :" +
                   statement.NewParam(name) + ") and (FY.F_JFflag = true) ");
-    AddContains(statement, "And FK.F_XQname Like", cbbXQname->Text());
-    AddPrefix(statement, "And FK.F_LDcode Like", edtLDcode->Text());
-    AddPrefix(statement, "and FK.F_FZcode Like", edtFZcode->Text());
-    AddContains(statement, "and FK.F_FZname Like", edtFZname->Text());
+    AddContains(statement, "FK.F_XQname", cbbXQname->Text());
+    AddPrefix(statement, "FK.F_LDcode", edtLDcode->Text());
+    AddPrefix(statement, "FK.F_FZcode", edtFZcode->Text());
+    AddContains(statement, "FK.F_FZname", edtFZname->Text());
     statement.Add(QualifiedScope("FY."));
     AddDateBound(statement, "and FK.F_JFdate >=", dtpFromDate);
     AddDateBound(statement, "and FK.F_JFdate <=", dtptoDate);

@@ -1,5 +1,6 @@
 #include "app/registers/RegisterStatement.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/Vardessa.h"
 
@@ -30,9 +31,9 @@ bool OpenStatement(TADOQuery* query, const TSqlStatement& statement) {
         SetStatement(query, statement);
         query->Open();
         return true;
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
         query->Close();
-        ShowMess(MsgOpenFailed, 3);
+        ShowMess(WithCause(MsgOpenFailed, error), 3);
         return false;
     }
 }

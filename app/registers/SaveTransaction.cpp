@@ -59,8 +59,8 @@ bool RunSaveTransaction(const std::function<void()>& work, const String& failure
     try {
         if (!connection->Connected()) connection->Open();
         connection->BeginTrans();
-    } catch (const Exception&) {
-        ShowMess(failureMessage, 3);
+    } catch (const Exception& error) {
+        ShowMess(WithCause(failureMessage, error), 3);
         return false;
     }
     try {
@@ -74,9 +74,9 @@ bool RunSaveTransaction(const std::function<void()>& work, const String& failure
     } catch (const EStaleRecord&) {
         RollBack(connection);
         ShowMess(MsgRecordChanged, 3);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         RollBack(connection);
-        ShowMess(failureMessage, 3);
+        ShowMess(WithCause(failureMessage, error), 3);
     }
     return false;
 }

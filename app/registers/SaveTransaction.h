@@ -6,7 +6,8 @@
 //     shown with its kind, the focus on its control;
 //   - a row another station changed or deleted since it was loaded raises EStaleRecord: rolled
 //     back, MsgRecordChanged;
-//   - any other failure: rolled back, "保存失败，请检测数据库连接！".
+//   - any other failure: rolled back, "保存失败，请检测数据库连接！" and, on a line of its own,
+//     the cause when the database tells one (AppErrors.h: WithCause).
 // The dialog that saves stays open with what was typed in every one of these cases.
 #pragma once
 

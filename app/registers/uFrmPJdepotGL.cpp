@@ -160,12 +160,7 @@ TfrmPJdepotGL::TfrmPJdepotGL(TComponent* AOwner) : TListWindow(AOwner, PJdepotSp
 bool TfrmPJdepotGL::BuildListStatement(TSqlStatement& statement) {
     statement.Add("select * from T_pjInfo where (1=1) " + XQScopeSQL);
     AddTextCondition(statement, "F_type", cbbPJtype->Text(), tmStartsWith);
-    const String text = TypedText(edtQryCode->Text());
-    if (!text.empty()) {
-        statement.Add("and (InStr(F_code, :" + statement.NewParam(text) + ") > 0 or InStr(F_name, :" +
-                      statement.NewParam(text) + ") > 0 or InStr(F_address, :" + statement.NewParam(text) +
-                      ") > 0) ");
-    }
+    AddAnyTextCondition(statement, {"F_code", "F_name", "F_address"}, edtQryCode->Text(), tmContains);
     statement.Add("order by F_code");
     return true;
 }

@@ -232,6 +232,12 @@ void TADOConnection::OpenAhead() {
             db->Open(file, password);
             for (const String& table : tables)
                 db->CreateTemporaryTable(table);
+            // The file's check is read here too, off the caller's thread; should it fail, the
+            // caller's DamageFound reads it again.
+            try {
+                db->Damage();
+            } catch (const EDatabaseError&) {
+            }
             return db;
         });
     } catch (const std::system_error&) {
@@ -332,8 +338,17 @@ void TADOConnection::CheckDatabaseFile(const String& fileName, const String& pas
     TSqliteDatabase::CheckDatabaseFile(fileName, password, tables);
 }
 
-void TADOConnection::BackupTo(const String& fileName) {
-    Database().BackupTo(fileName);
+String TADOConnection::DamageFound() {
+    if (FWorkbook) return String();
+    return Database().Damage();
+}
+
+void TADOConnection::BackupTo(const String& fileName, const TBackupCheck& check) {
+    Database().BackupTo(fileName, check);
+}
+
+void TADOConnection::RemoveUnfinishedBackups(const String& folder, const std::function<bool(const String&)>& ours) {
+    TSqliteDatabase::RemoveUnfinishedBackups(folder, ours);
 }
 
 void TADOConnection::RestoreFrom(const String& fileName) {

@@ -32,6 +32,7 @@
 #include "db/DataSource.h"
 #include "rtl/StringList.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,9 +112,19 @@ class TADOConnection : public TComponent {
     static void CheckDatabaseFile(const String& fileName, const String& password,
                                   const std::vector<String>& tables);
 
+    // What a quick check of the open database (opening the connection when closed) finds
+    // damaged, "" when the file is sound (TSqliteDatabase::Damage); read once an opening, on
+    // the opening's own thread when it was opened ahead. "" for a workbook.
+    String DamageFound();
+
     // Writes the database (opening the connection when closed) into a file: one consistent
-    // snapshot of what was committed, the file replaced only when the copy is complete.
-    void BackupTo(const String& fileName);
+    // snapshot of what was committed, the file replaced only when the copy is complete and
+    // check, when given, accepted the finished copy (TSqliteDatabase::BackupTo).
+    using TBackupCheck = std::function<void(const String& copy)>;
+    void BackupTo(const String& fileName, const TBackupCheck& check = {});
+    // Removes what backups into the folder that were stopped midway left there: a hidden copy of
+    // a backup whose name ours accepts, and the files beside it (TSqliteDatabase).
+    static void RemoveUnfinishedBackups(const String& folder, const std::function<bool(const String& name)>& ours);
     // Replaces the database with a checked database file in one step, after closing the data
     // sets open on the connection (opening the connection when closed). EDatabaseInUse when
     // another connection has the file open; the database is then unchanged.

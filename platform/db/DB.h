@@ -19,6 +19,20 @@ ORV_DECLARE_EXCEPTION(EDatabaseKeyViolation, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseRowChanged, EDatabaseError)
 // Another connection has the database file open, so a step that needs it alone cannot run.
 ORV_DECLARE_EXCEPTION(EDatabaseInUse, EDatabaseError)
+// Why a statement, an opening or a backup failed, where the database can tell; the message stays
+// the database's own:
+//   another program holds a lock on the file beyond the busy timeout
+ORV_DECLARE_EXCEPTION(EDatabaseLocked, EDatabaseError)
+//   the file cannot be written (a read-only file, folder or disk)
+ORV_DECLARE_EXCEPTION(EDatabaseReadOnly, EDatabaseError)
+//   the disk (or the user's share of it) is full
+ORV_DECLARE_EXCEPTION(EDatabaseDiskFull, EDatabaseError)
+//   the file is damaged (a page that does not read as what it should hold)
+ORV_DECLARE_EXCEPTION(EDatabaseDamaged, EDatabaseError)
+//   a text longer than its text(n) column holds
+ORV_DECLARE_EXCEPTION(EDatabaseTextTooLong, EDatabaseError)
+//   an amount beyond what a money column holds (db/MoneyStorage.h)
+ORV_DECLARE_EXCEPTION(EDatabaseAmountTooLarge, EDatabaseError)
 
 [[noreturn]] void DatabaseError(const String& message);
 

@@ -21,8 +21,12 @@ String MoneyOverflowMessage(const String& amount) {
            CurrToStr(Currency::FromRaw(kMoneyLimit - 1)) + " at most, either way).";
 }
 
+bool IsMoneyOverflowMessage(const String& message) {
+    return message.rfind("Overflow: the amount ", 0) == 0;
+}
+
 void CheckMoneyStorable(Currency value) {
-    if (!MoneyStorable(value)) throw EDatabaseError(MoneyOverflowMessage(CurrToStr(value)));
+    if (!MoneyStorable(value)) throw EDatabaseAmountTooLarge(MoneyOverflowMessage(CurrToStr(value)));
 }
 
 double MoneyToStorage(Currency value) {

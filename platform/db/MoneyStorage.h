@@ -12,7 +12,9 @@
 bool MoneyStorable(Currency value);
 // "Overflow: the amount ... is beyond what a money column holds (...)."
 String MoneyOverflowMessage(const String& amount);
-// Raises EDatabaseError with that message when the amount is not storable.
+// Whether a database error's message is that overflow (a statement's function raised it).
+bool IsMoneyOverflowMessage(const String& message);
+// Raises EDatabaseAmountTooLarge with that message when the amount is not storable.
 void CheckMoneyStorable(Currency value);
 
 // The stored number of an amount: its count of ten-thousandths divided by 10000, correctly

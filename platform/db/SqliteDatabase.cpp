@@ -10,12 +10,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -51,10 +54,47 @@ constexpr const char* kKeyViolation =
     "contain duplicate data, remove the index, or redefine the index to permit duplicate entries and "
     "try again.";
 
+const char* const kFieldTooSmall =
+    "The field is too small to accept the amount of data you attempted to add. "
+    "Try inserting or pasting less data.";
+
+// Raises the error of a failed SQLite call (rc, extended) with its message as the kind of
+// EDatabaseError that says why, where SQLite tells: a lock, a file that cannot be written, a full
+// disk, a damaged file, a text too long for its column, an amount beyond a money column.
+[[noreturn]] void RaiseSqliteError(sqlite3* db, int rc, const String& msg) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw EDatabaseLocked(msg);
+    case SQLITE_READONLY:
+        throw EDatabaseReadOnly(msg);
+    case SQLITE_FULL:
+        throw EDatabaseDiskFull(msg);
+    case SQLITE_CORRUPT:
+        throw EDatabaseDamaged(msg);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: {
+        const int error = db ? sqlite3_system_errno(db) : 0;
+        if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(msg);
+        if (error == EROFS) throw EDatabaseReadOnly(msg);
+        break;
+    }
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+            throw EDatabaseKeyViolation(kKeyViolation);
+        if (msg == kFieldTooSmall) throw EDatabaseTextTooLong(msg);
+        break;
+    default:
+        break;
+    }
+    if (IsMoneyOverflowMessage(msg)) throw EDatabaseAmountTooLarge(msg);
+    throw EDatabaseError(msg);
+}
+
 [[noreturn]] void Fail(sqlite3* db, const String& context = String()) {
     String msg = db ? sqlite3_errmsg(db) : "out of memory";
     if (!context.empty()) msg += " (" + context + ")";
-    throw EDatabaseError(msg);
+    RaiseSqliteError(db, db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM, msg);
 }
 
 String NotFound(const String& fileName) {
@@ -109,8 +149,12 @@ sqlite3* OpenHandle(const String& fileName, int flags) {
     const int rc = sqlite3_open_v2(fileName.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const String msg = db ? sqlite3_errmsg(db) : "out of memory";
+        const int error = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close(db);
-        throw EDatabaseError("Cannot open database '" + fileName + "': " + msg);
+        const String text = "Cannot open database '" + fileName + "': " + msg;
+        if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(text);
+        if (error == EROFS || (rc & 0xff) == SQLITE_READONLY) throw EDatabaseReadOnly(text);
+        throw EDatabaseError(text);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -129,8 +173,8 @@ bool ReadPasswordRecord(sqlite3* db, const String& fileName, String& salt, Strin
         // No such table: the file records no password. Any other failure means it is not usable.
         const String msg = sqlite3_errmsg(db);
         if (msg.find("no such table") != String::npos) return false;
-        if (base == SQLITE_CORRUPT) throw EDatabaseError(BadFormat(fileName));
-        throw EDatabaseError("Cannot open database '" + fileName + "': " + msg);
+        if (base == SQLITE_CORRUPT) throw EDatabaseDamaged(BadFormat(fileName));
+        RaiseSqliteError(db, rc, "Cannot open database '" + fileName + "': " + msg);
     }
     rc = sqlite3_step(st);
     bool found = false;
@@ -154,7 +198,7 @@ void Exec(sqlite3* db, const String& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         const String msg = err ? err : sqlite3_errmsg(db);
         sqlite3_free(err);
-        throw EDatabaseError(msg);
+        RaiseSqliteError(db, sqlite3_extended_errcode(db), msg);
     }
 }
 
@@ -177,6 +221,7 @@ struct TSqliteDatabase::TImpl {
     // The declared kinds of the columns of the tables asked about (lower-case names).
     std::map<String, std::map<String, TJetColumnKind>> Columns;
     TJetTranslationCache Translations;
+    std::optional<String> Damage; // the quick check's verdict, once read
 };
 
 TSqliteDatabase::TSqliteDatabase() : FImpl(std::make_unique<TImpl>()) {}
@@ -262,7 +307,7 @@ void CopyPages(sqlite3* from, sqlite3* into) {
     const int base = rc & 0xff;
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw EDatabaseInUse("The database is in use by another connection.");
-    throw EDatabaseError(String(sqlite3_errstr(rc)));
+    RaiseSqliteError(into, rc, String(sqlite3_errstr(rc)));
 }
 
 } // namespace
@@ -280,31 +325,65 @@ void TSqliteDatabase::CheckDatabaseFile(const String& fileName, const String& pa
         if (recorded ? HashPassword(salt, password) != hash : !password.empty())
             throw EDatabaseError("Not a valid password.");
         const String verdict = FirstValue(db, "PRAGMA integrity_check");
-        if (verdict != "ok") throw EDatabaseError("The database file is damaged: " + verdict);
+        if (verdict != "ok") throw EDatabaseDamaged("The database file is damaged: " + verdict);
         for (const String& table : tables)
             if (!HasTable(db, table)) throw EDatabaseError("The database has no table '" + table + "'.");
     } catch (const EDatabaseError& e) {
         sqlite3_close(db);
         const String msg = e.Message();
-        if (msg.find("not a database") != String::npos || msg.find("malformed") != String::npos)
-            throw EDatabaseError(BadFormat(fileName));
+        if (msg.find("not a database") != String::npos) throw EDatabaseError(BadFormat(fileName));
+        if (msg.find("malformed") != String::npos) throw EDatabaseDamaged(BadFormat(fileName));
         throw;
     }
     sqlite3_close(db);
 }
 
-void TSqliteDatabase::BackupTo(const String& fileName) {
+namespace {
+
+// The hidden copy a backup into target is written to: "." + its name + "." + six characters.
+String UnfinishedCopyPattern(const String& target) {
+    const String folder = ExtractFilePath(target);
+    return (folder.empty() ? String("./") : folder) + "." + ExtractFileName(target) + ".XXXXXX";
+}
+
+// The name of the backup a hidden copy was for ("" when the name is not one of a copy), and the
+// copy's own name without what SQLite puts beside it.
+String BackupOfCopy(const String& name, String& copy) {
+    copy = name;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (EndsStr(suffix, copy)) {
+            copy.resize(copy.size() - std::strlen(suffix));
+            break;
+        }
+    if (copy.size() < 9 || copy[0] != '.' || copy[copy.size() - 7] != '.') return String();
+    for (size_t i = copy.size() - 6; i < copy.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(copy[i]))) return String();
+    return copy.substr(1, copy.size() - 8);
+}
+
+} // namespace
+
+void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     if (FTransactionLevel > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
     const String target = NormalizePath(fileName);
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         throw EDatabaseError("Cannot write the backup '" + fileName + "': it is a folder.");
-    const String folder = ExtractFilePath(target);
-    String temp = (folder.empty() ? String("./") : folder) + "." + ExtractFileName(target) + ".XXXXXX";
+    String temp = UnfinishedCopyPattern(target);
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw EDatabaseError("Cannot write the backup '" + fileName + "': " + std::strerror(errno));
-    ::close(fd);
+    if (fd < 0) {
+        const int error = errno;
+        const String msg = "Cannot write the backup '" + fileName + "': " + std::strerror(error);
+        if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(msg);
+        if (error == EROFS) throw EDatabaseReadOnly(msg);
+        throw EDatabaseError(msg);
+    }
+    // Held while the copy is written, so that RemoveUnfinishedBackups (of any program) leaves it.
+    ::flock(fd, LOCK_EX);
+    // The copy holds what the database holds: it may be read by whoever may read the database.
+    struct stat source {};
+    if (::stat(NormalizePath(FFileName).c_str(), &source) == 0) ::fchmod(fd, source.st_mode & 07777);
     sqlite3* copy = nullptr;
     try {
         copy = OpenHandle(temp, SQLITE_OPEN_READWRITE);
@@ -316,12 +395,43 @@ void TSqliteDatabase::BackupTo(const String& fileName) {
         Exec(copy, "PRAGMA journal_mode=DELETE");
         if (sqlite3_close(copy) != SQLITE_OK) Fail(copy);
         copy = nullptr;
-        if (!SyncFile(temp) || !RenameFileReplacing(temp, target))
-            throw EDatabaseError("Cannot write the backup '" + fileName + "': " + std::strerror(errno));
+        // A copy that would not be taken back (a damaged page came with it) replaces nothing.
+        if (check) check(temp);
+        if (!SyncFile(temp) || !RenameFileReplacing(temp, target)) {
+            const int error = errno;
+            const String msg = "Cannot write the backup '" + fileName + "': " + std::strerror(error);
+            if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(msg);
+            throw EDatabaseError(msg);
+        }
     } catch (...) {
         if (copy) sqlite3_close(copy);
         RemoveDatabaseFile(temp);
+        ::close(fd);
         throw;
+    }
+    ::close(fd);
+}
+
+void TSqliteDatabase::RemoveUnfinishedBackups(const String& folder,
+                                              const std::function<bool(const String& name)>& ours) {
+    const String base = IncludeTrailingPathDelimiter(NormalizePath(folder));
+    std::vector<String> copies;
+    for (const String& name : FindFiles(folder)) {
+        String copy;
+        const String backup = BackupOfCopy(name, copy);
+        if (!backup.empty() && ours(backup) && std::find(copies.begin(), copies.end(), copy) == copies.end())
+            copies.push_back(copy);
+    }
+    for (const String& copy : copies) {
+        const String path = base + copy;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // A copy another backup still writes is held by it.
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        RemoveDatabaseFile(path);
+        if (fd >= 0) ::close(fd);
     }
 }
 
@@ -359,6 +469,7 @@ void TSqliteDatabase::RestoreFrom(const String& fileName) {
     }
     sqlite3_close(source);
     ForgetSchema();
+    FImpl->Damage.reset();
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Back to WAL mode; should another connection be quicker, its own opening does the same.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -400,6 +511,7 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
     }
     FImpl->Db = db;
     FImpl->Cache = std::make_shared<TStatementCache>();
+    FImpl->Damage.reset();
     FFileName = fileName;
     FTransactionLevel = 0;
 }
@@ -416,6 +528,7 @@ void TSqliteDatabase::OpenMemory(const String& name) {
 
 void TSqliteDatabase::Close() {
     ForgetSchema();
+    FImpl->Damage.reset();
     if (!FImpl->Db) return;
     if (FImpl->Cache) FImpl->Cache->Clear();
     FImpl->Cache.reset();
@@ -427,6 +540,29 @@ void TSqliteDatabase::Close() {
 
 bool TSqliteDatabase::Connected() const {
     return FImpl->Db != nullptr;
+}
+
+const String& TSqliteDatabase::Damage() {
+    if (FImpl->Damage) return *FImpl->Damage;
+    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+    String found;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(FImpl->Db, "PRAGMA quick_check(5)", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const String text = line ? line : "";
+        if (text != "ok") found += (found.empty() ? "" : "\n") + text;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    // A check that cannot read a page of the file fails itself: that is damage too.
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        const int base = rc & 0xff;
+        if (base != SQLITE_CORRUPT && base != SQLITE_NOTADB && base != SQLITE_IOERR) Fail(FImpl->Db);
+        found += (found.empty() ? "" : "\n") + String(sqlite3_errmsg(FImpl->Db));
+    }
+    FImpl->Damage = found;
+    return *FImpl->Damage;
 }
 
 void TSqliteDatabase::SetBusyTimeout(int milliseconds) {
@@ -525,10 +661,6 @@ String Quoted(const String& name) {
 }
 
 const String kRulesPrefix = "orv_rules_";
-
-const char* const kFieldTooSmall =
-    "The field is too small to accept the amount of data you attempted to add. "
-    "Try inserting or pasting less data.";
 
 } // namespace
 
@@ -756,9 +888,7 @@ bool TSqliteStatement::Step() {
     if (rc == SQLITE_DONE) return false;
     const String msg = sqlite3_errmsg(FImpl->Db);
     sqlite3_reset(FImpl->Stmt);
-    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-        throw EDatabaseKeyViolation(kKeyViolation);
-    throw EDatabaseError(msg);
+    RaiseSqliteError(FImpl->Db, rc, msg);
 }
 
 int TSqliteStatement::ColumnCount() const {

@@ -45,14 +45,23 @@ public:
     void Close();
     bool Connected() const;
     const String& FileName() const { return FFileName; }
+    // What SQLite's quick check of the open database finds wrong (its first findings, one a
+    // line), "" when the file is sound; read once an opening (the first call reads the whole file).
+    const String& Damage();
 
     // Writes the open database into a file through SQLite's online backup: one consistent
     // snapshot of what was committed, also while other connections write. The copy is written to
-    // a temporary file beside the target, made a file of its own (no journal beside it, its
-    // password record with it) and renamed onto the target only when complete, so a failure
-    // leaves an earlier file of that name as it was. Refused inside a transaction of this
-    // connection (its changes are not committed).
-    void BackupTo(const String& fileName);
+    // a hidden file beside the target ("." + its name + "." + six characters, held locked while
+    // written, with the database file's permissions), made a file of its own (no journal beside
+    // it, its password record with it), given to check when there is one (which raises to refuse
+    // it) and renamed onto the target only when complete and accepted, so a failure leaves an
+    // earlier file of that name as it was. Refused inside a transaction of this connection (its
+    // changes are not committed).
+    void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {});
+    // Removes the hidden copies that backups into the folder stopped midway (a killed program, a
+    // lost power) left, with the files SQLite left beside them: those of a backup whose name ours
+    // accepts and that no backup is writing now.
+    static void RemoveUnfinishedBackups(const String& folder, const std::function<bool(const String& name)>& ours);
     // Replaces the whole open database with a database file (checked by the caller) in one step:
     // the database leaves WAL mode, which SQLite refuses while another connection has the file
     // open (EDatabaseInUse, nothing changed), takes the file's pages through the online backup,

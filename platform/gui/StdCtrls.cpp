@@ -8,13 +8,19 @@
 #include "gui/qt/QtSupport.h"
 
 #include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <functional>
 
 // ---------------------------------------------------------------------------------------------
 // Label
@@ -324,8 +330,90 @@ void TCustomEdit::DoEnter() {
 // ---------------------------------------------------------------------------------------------
 // Memo
 
+namespace {
+
+// Characters as the memo's Text counts them: a line break as two (CR LF).
+int PlatformLength(const QString& text) {
+    return static_cast<int>(text.size() + text.count(QChar('\n')));
+}
+
+// The memo's text box: what typing, pasting, dropping and input methods insert is held to the
+// room MaxLength leaves (the selection it replaces counted free), before the text box lays out a
+// single character of it, so a paste of megabytes costs no more than one that fits.
+class TMemoTextEdit : public QPlainTextEdit {
+public:
+    std::function<int()> MaxLength;
+    std::function<void()> Limited;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        const int room = Room();
+        if (room < 0 || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+        QString text = source->text();
+        text.replace("\r\n", "\n");
+        text.replace('\r', '\n');
+        if (PlatformLength(text) <= room) return QPlainTextEdit::insertFromMimeData(source);
+        text = Fitting(text, room);
+        if (!text.isEmpty()) textCursor().insertText(text);
+        ensureCursorVisible();
+        if (Limited) Limited();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        const bool inserts = !typed.isEmpty() && (typed.at(0).isPrint() || typed == "\r" || typed == "\t") &&
+                             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const int room = Room();
+        if (inserts && room >= 0 && PlatformLength(typed == "\r" ? QString("\n") : typed) > room) {
+            event->accept();
+            if (Limited) Limited();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const int room = Room();
+        if (room < 0 || PlatformLength(event->commitString()) <= room) return QPlainTextEdit::inputMethodEvent(event);
+        QInputMethodEvent fitting(event->preeditString(), event->attributes());
+        fitting.setCommitString(Fitting(event->commitString(), room), event->replacementStart(),
+                                event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&fitting);
+        if (Limited) Limited();
+    }
+
+private:
+    // What still fits, -1 without a limit.
+    int Room() const {
+        const int limit = MaxLength ? MaxLength() : 0;
+        if (limit <= 0) return -1;
+        const QTextDocument* doc = document();
+        const int length = doc->characterCount() - 1 + doc->blockCount() - 1;
+        QString selected = textCursor().selectedText();
+        selected.replace(QChar::ParagraphSeparator, QChar('\n'));
+        return std::max(0, limit - length + PlatformLength(selected));
+    }
+    // The longest head of the text that fits the room, never splitting a surrogate pair.
+    static QString Fitting(const QString& text, int room) {
+        qsizetype n = 0;
+        int used = 0;
+        while (n < text.size()) {
+            const qsizetype step = text.at(n).isHighSurrogate() && n + 1 < text.size() ? 2 : 1;
+            const int cost = text.at(n) == QChar('\n') ? 2 : static_cast<int>(step);
+            if (used + cost > room) break;
+            used += cost;
+            n += step;
+        }
+        return text.left(n);
+    }
+};
+
+} // namespace
+
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
-    auto* e = new QPlainTextEdit();
+    auto* e = new TMemoTextEdit();
+    e->MaxLength = [this] { return FMaxLength; };
+    e->Limited = [this] {
+        if (OnTextLimited) OnTextLimited(this);
+    };
     e->setTabChangesFocus(true);
     TControlAccess::SetWidget(this, e);
     TControlAccess::I(this).ClickEvents = true;

@@ -153,7 +153,12 @@ class TCustomMemo : public TCustomEdit {
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment v);
     void SetReadOnly(bool v) override;
+    // The most characters typing and pasting may bring the text to (a line break counts two, as
+    // in Text); 0: no limit. A paste that does not fit is cut to the room left and a typed
+    // character that does not fit is refused; either raises OnTextLimited. Text the program sets
+    // is taken whole.
     void SetMaxLength(int v) override;
+    TNotifyEvent OnTextLimited;
     // The caret position as column (X) and line (Y).
     TPoint CaretPos() const;
     void SetCaretPos(const TPoint& p);

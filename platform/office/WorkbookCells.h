@@ -10,6 +10,14 @@ inline constexpr const char* WorkbookReaderHelperName = "orvanta-xlsread";
 
 String ReadWorkbookCells(const String& fileName);
 
+// Bounds the address space of the reading process to what it has now plus what a workbook of
+// that size can ask for (WorkbookReadBaseMemory and WorkbookReadMemoryPerByte for each byte of
+// the file): a file whose records state far more cells than it holds makes FreeXL's allocation
+// fail (the workbook is then refused) instead of taking the machine's memory.
+inline constexpr size_t WorkbookReadBaseMemory = size_t(128) << 20;
+inline constexpr size_t WorkbookReadMemoryPerByte = 32;
+void BoundReaderMemory(const String& fileName);
+
 // The helper program beside the running executable; "" when it is not there.
 String WorkbookReaderHelper();
 

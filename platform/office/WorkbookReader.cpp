@@ -2,19 +2,28 @@
 
 #include "office/OfficeLibraries.h"
 #include "office/WorkbookCells.h"
+#include "office/WorkbookScan.h"
 
+#include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,17 +78,90 @@ String CellTextOf(const FreeXL_CellValue& value) {
 
 } // namespace
 
+namespace {
+
+// Where a cell stands, as a message names it: the sheet, then the row and column counted from 1.
+String CellPlace(const String& sheet, uint32_t row, uint32_t col) {
+    return "sheet \"" + sheet + "\", row " + IntToStr(static_cast<int>(row) + 1) + ", column " +
+           IntToStr(static_cast<int>(col) + 1);
+}
+
+// Why FreeXL gave up on a workbook the scan read: the first cell whose text runs over three
+// records or more (FreeXL cannot take such a text), or "" when there is none.
+String LongTextPlace(const TWorkbookScan& scan) {
+    for (const TWorkbookScanSheet& sheet : scan.Sheets)
+        for (const TWorkbookScanSheet::TSharedCell& cell : sheet.SharedTexts)
+            if (cell.Text < scan.Long.size() && scan.Long[cell.Text])
+                return "the text of " + CellPlace(sheet.Name, cell.Row, cell.Col) + " is longer than the reader takes";
+    return String();
+}
+
+// Why FreeXL gave up on a workbook the scan read: a text it cannot take, or a sheet that states
+// far more cells than it holds (FreeXL's table for them is beyond the reading process's bound).
+String WhyUnread(const TWorkbookScan& scan) {
+    const String place = LongTextPlace(scan);
+    if (!place.empty()) return place;
+    for (const TWorkbookScanSheet& sheet : scan.Sheets)
+        if (uint64_t(sheet.StatedRows) * sheet.StatedCols > 4 * (uint64_t(sheet.Rows) * sheet.Cols + 65536))
+            return "the sheet \"" + sheet.Name + "\" states " + std::to_string(sheet.StatedRows) + " rows and " +
+                   std::to_string(sheet.StatedCols) + " columns but holds " + std::to_string(sheet.Rows) +
+                   " rows and " + std::to_string(sheet.Cols) + " columns";
+    return String();
+}
+
+String NoColumns(const String& sheet, uint32_t rows) {
+    return "Ethe sheet \"" + sheet + "\" states " + std::to_string(rows) + " rows but no columns";
+}
+
+// The scan's shared text of a cell; nullptr when the cell takes none.
+const String* SharedText(const TWorkbookScan& scan, const TWorkbookScanSheet* sheet, uint32_t row, uint32_t col) {
+    uint32_t index = 0;
+    if (!sheet || !sheet->SharedText(row, col, index) || index >= scan.Texts.size()) return nullptr;
+    return &scan.Texts[index];
+}
+
+} // namespace
+
 String ReadWorkbookCells(const String& fileName) {
     const TFreeXLLibrary& xl = FreeXLLibrary();
+    // The workbook's own records, read beside FreeXL: shared texts whole and the rows that hold
+    // cells (WorkbookScan.h).
+    const TWorkbookScan scan = ScanWorkbook(fileName);
+    if (scan.Damaged) return "Ethe workbook is damaged";
+    // A sheet that states rows but no columns cannot come from a spreadsheet program.
+    for (const TWorkbookScanSheet& sheet : scan.Ok ? scan.Sheets : std::vector<TWorkbookScanSheet>())
+        if (sheet.StatedRows > 0 && sheet.StatedCols == 0) return NoColumns(sheet.Name, sheet.StatedRows);
+    // FreeXL cuts or misreads a text that runs over several records, or gives up on the
+    // workbook: it reads a copy whose shared texts are all a blank instead, and the cells that
+    // take a shared text get the scan's.
+    String readFrom = fileName;
+    String copy;
+    if (scan.Ok && scan.HasLongText()) {
+        const char* folder = std::getenv("TMPDIR");
+        copy = String(folder && *folder ? folder : "/tmp") + "/orvanta-xlsread-XXXXXX";
+        const int fd = ::mkstemp(copy.data());
+        if (fd >= 0) {
+            ::close(fd);
+            if (WriteWithoutSharedTexts(fileName, scan, copy)) readFrom = copy;
+        } else {
+            copy.clear();
+        }
+    }
+    const TScopeExit removeCopy([&copy] {
+        if (!copy.empty()) ::unlink(copy.c_str());
+    });
     const void* handle = nullptr;
-    const int opened = xl.freexl_open(fileName.c_str(), &handle);
+    const int opened = xl.freexl_open(readFrom.c_str(), &handle);
     if (opened != FREEXL_OK) {
         if (handle) xl.freexl_close(handle);
         return "E" + Reason(opened);
     }
     // FreeXL answers a string record of more than two continuations (a cell text beyond some
     // 16,400 characters) with success and no workbook.
-    if (!handle) return "Ethe workbook is damaged or holds a text longer than the reader takes";
+    if (!handle) {
+        const String why = scan.Ok ? WhyUnread(scan) : String();
+        return "E" + (why.empty() ? String("the workbook is damaged or larger than the reader takes") : why);
+    }
     String out = "K";
     // About as long as the file: room for it at once spares copying it over as it grows.
     struct stat file {};
@@ -102,11 +184,27 @@ String ReadWorkbookCells(const String& fileName) {
             out = "Ethe workbook is damaged";
             break;
         }
-        PutText(out, name ? name : "");
+        const String sheetName = name ? name : "";
+        if (rows > 0 && cols == 0) {
+            out = NoColumns(sheetName, rows);
+            break;
+        }
+        // The rows the file really holds bound the work, whatever its dimension record states: no
+        // more than a sheet holds, and no more than its cell records reach.
+        const TWorkbookScanSheet* own = scan.Ok ? scan.Sheet(sheetName) : nullptr;
+        rows = std::min<unsigned>(rows, own ? own->Rows : WorkbookMaxRows);
+        cols = static_cast<unsigned short>(std::min<unsigned>(cols, own ? own->Cols : WorkbookMaxCols));
+        PutText(out, sheetName);
         PutNumber(out, rows);
         PutNumber(out, cols);
         for (unsigned int r = 0; r < rows && out[0] == 'K'; ++r)
             for (unsigned short c = 0; c < cols; ++c) {
+                // FreeXL cuts or misreads long shared texts: the scan's own are whole.
+                if (const String* shared = scan.Texts.empty() ? nullptr : SharedText(scan, own, r, c)) {
+                    out += shared->empty() ? '\0' : '\1';
+                    if (!shared->empty()) PutText(out, *shared);
+                    continue;
+                }
                 FreeXL_CellValue value{};
                 if (xl.freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) {
                     out = "Ethe cell " + IntToStr(r + 1) + "," + IntToStr(c + 1) + " is damaged";
@@ -119,6 +217,25 @@ String ReadWorkbookCells(const String& fileName) {
     }
     xl.freexl_close(handle);
     return out;
+}
+
+void BoundReaderMemory(const String& fileName) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer reserves terabytes of address space for itself.
+    (void)fileName;
+#else
+    struct stat info {};
+    const size_t size = ::stat(fileName.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    size_t now = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long pages = 0;
+        if (std::fscanf(statm, "%lu", &pages) == 1) now = pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        std::fclose(statm);
+    }
+    const size_t perByte = std::min(size, SIZE_MAX / 64) * WorkbookReadMemoryPerByte;
+    const rlimit limit{now + WorkbookReadBaseMemory + perByte, now + WorkbookReadBaseMemory + perByte};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
 }
 
 namespace {
@@ -180,6 +297,7 @@ pid_t StartReader(const String& fileName, const String& helper, int* output, Str
         if (child == 0) {
             close(fds[0]);
             signal(SIGPIPE, SIG_IGN);
+            BoundReaderMemory(fileName);
             const bool written = WriteAll(fds[1], ReadWorkbookCells(fileName));
             _exit(written ? 0 : 1);
         }
@@ -328,6 +446,8 @@ TWorkbookReader::TWorkbookReader(const String& fileName) {
         size_t rows = 0, cols = 0;
         if (!in.Text(sheet.Name) || !in.Number(rows) || !in.Number(cols))
             throw EWorkbookError(cannot + "the workbook is damaged");
+        // What the reading process sends is bounded by what a sheet holds.
+        if (rows > WorkbookMaxRows || cols > WorkbookMaxCols) throw EWorkbookError(cannot + "the workbook is damaged");
         sheet.Rows = static_cast<int>(rows);
         sheet.Cols = static_cast<int>(cols);
         const size_t cells = rows * cols;

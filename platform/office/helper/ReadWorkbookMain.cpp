@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <exception>
+#include <new>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     String data;
     try {
+        BoundReaderMemory(argv[1]);
         data = ReadWorkbookCells(argv[1]);
+    } catch (const std::bad_alloc&) { // beyond the memory bound
+        data = "Enot enough memory";
     } catch (const std::exception& e) { // FreeXL not installed
         data = String("E") + e.what();
     }

@@ -2,6 +2,7 @@
 // played through the Interaction responder: the backup window (action 104), the folder chooser,
 // the start's automatic backup and the compaction of action 106.
 #include "AppFixture.h"
+#include "DamagedDatabase.h"
 #include "app/RegisterSeed.h"
 #include "StartupFixture.h"
 #include "app/core/AppConfig.h"
@@ -28,6 +29,10 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -239,6 +244,60 @@ TEST_F(DataBack, CompactionAfterTheBackupClosesTheConnectionAndItsFailureIsToldA
     other.CommitTrans();
     EXPECT_EQ(Count(Prog() + "bak/" + Today()), kHouses);
     EXPECT_EQ(Dm->GetString("select F_mem1 from T_FCinfo where F_ID = 1"), "busy");
+}
+
+// A database with a damaged page gives a copy the restore would refuse: it replaces nothing, the
+// day's good backup stays, and the message says so.
+TEST_F(DataBack, ADamagedDatabaseNeverReplacesTheDaysGoodBackup) {
+    ForceDirectories(Prog() + "bak");
+    const String file = Prog() + "bak/" + Today();
+    User.Questions = {2};
+    ASSERT_TRUE(BackupDatabase("bak"));
+    const std::string good = TempDir::ReadAll(file);
+    Dm->ADOcnn()->Close();
+    ASSERT_TRUE(DamageTablePage(Database(), DatabasePassword, "T_FCinfo"));
+    User.Texts.clear();
+    User.Questions = {1, 2}; // cover the day's file: yes
+    EXPECT_FALSE(BackupDatabase("bak"));
+    EXPECT_EQ(User.Texts, (std::vector<String>{"备份文件 \"" + file + "\" 已经存在，\n真的要复盖当前备份吗？",
+                                               MsgBackupFailed + "\n" + MsgBackupCheckFailedKept}));
+    EXPECT_EQ(TempDir::ReadAll(file), good);
+    EXPECT_EQ(FindFiles(Prog() + "bak"), std::vector<String>{Today()});
+    EXPECT_EQ(Count(file), kHouses);
+    // The next day has no file yet: none is written, and the automatic backup says so too.
+    TClockOverride tuesday(kTuesday);
+    User.Texts.clear();
+    EXPECT_FALSE(BackupDatabase("bak"));
+    EXPECT_EQ(User.Texts, std::vector<String>{MsgBackupFailed + "\n" + MsgBackupCheckFailed});
+    SetBakPath("bak");
+    User.Texts.clear();
+    DailyBackup();
+    EXPECT_EQ(User.Texts, std::vector<String>{MsgBackupFailed + "\n" + MsgBackupCheckFailed});
+    EXPECT_EQ(FindFiles(Prog() + "bak"), std::vector<String>{Today()});
+}
+
+// What a backup stopped midway left (its hidden copy with the files beside it) is removed by the
+// next backup into the folder, manual or automatic; a backup takes the database's permissions.
+TEST_F(DataBack, WhatABackupStoppedMidwayLeftIsRemovedAndTheBackupTakesTheDatabasesPermissions) {
+    ForceDirectories(Prog() + "bak");
+    const std::vector<String> left = {".dp20261211.back.Kx81Qa", ".dp20261211.back.Kx81Qa-wal",
+                                      ".dp20261211.back.Kx81Qa-shm", ".dp20261214.back.a1B2c3"};
+    for (const String& name : left)
+        TempDir::WriteAll(Prog() + "bak/" + name, std::string(64 * 1024, 'x'));
+    TempDir::WriteAll(Prog() + "bak/notes.txt", "the user's own file");
+    ASSERT_EQ(chmod(Database().c_str(), 0640), 0);
+    User.Questions = {2};
+    ASSERT_TRUE(BackupDatabase("bak"));
+    EXPECT_EQ(FindFiles(Prog() + "bak"), (std::vector<String>{Today(), "notes.txt"}));
+    struct stat info {};
+    ASSERT_EQ(stat((Prog() + "bak/" + Today()).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // The automatic backup of the next day cleans up as well.
+    TempDir::WriteAll(Prog() + "bak/.dp20261214.back.Zz99zz", std::string(1024, 'x'));
+    SetBakPath("bak");
+    TClockOverride tuesday(kTuesday);
+    DailyBackup();
+    EXPECT_EQ(FindFiles(Prog() + "bak"), (std::vector<String>{Today(), "dp20261215.back", "notes.txt"}));
 }
 
 // The connection's file is backed up, not a file of the program's data folder.

@@ -414,8 +414,7 @@ TEST_F(HouseImport, ARowAnotherStationAddsMeanwhileStopsTheImport) {
 }
 
 TEST_F(HouseImport, BadCellsAreKeptAsTypedOrRefusedByTheirField) {
-    // A long memo (the reader takes texts of up to some 16,400 characters; a longer one makes the
-    // workbook unreadable, below).
+    // A long memo, read whole.
     const String longText(16000, 'x');
     TXlsRow quoted = House("O'Neil \"1\"", seed::EstateA, "9号楼", 1, "100%", "50% 'a'");
     quoted[static_cast<size_t>(TitleIndex("房屋备注"))] = XlsText(longText);
@@ -425,14 +424,25 @@ TEST_F(HouseImport, BadCellsAreKeptAsTypedOrRefusedByTheirField) {
     Wizard->NextClick();
     ASSERT_EQ(MessageTexts(), std::vector<String>{MsgImportDone});
     EXPECT_EQ(Rows("select F_code, F_LouCeng, F_FZname, len(F_mem1) from T_FCinfo where F_LDcode = '9号楼' order by F_ID"),
-              (std::vector<String>{"O'Neil \"1\"|100%|50% 'a'|16000", "9\x01" "05|2|a|0"}));
-    // A 30,000-character cell: the workbook is refused on the first page.
+              (std::vector<String>{"O'Neil \"1\"|100%|50% 'a'|16000", "9\x01" "05|2|ab|0"})); // NULs dropped
+    // Cells of 30,000 characters and of 20,000 Chinese ones, read and imported whole (the reader
+    // cut such texts at some 8,200 characters, or refused the workbook).
     Messages.clear();
-    TXlsRow tooLong = House("906", seed::EstateA, "9号楼", 1, "1", "x");
-    tooLong[static_cast<size_t>(TitleIndex("房屋备注"))] = XlsText(String(30000, 'y'));
-    OpenWizard(Book({tooLong}), 1);
-    EXPECT_EQ(Wizard->Step(), 0);
-    EXPECT_EQ(MessageTexts(), std::vector<String>{MsgImportNoWorkbook});
+    String chinese;
+    for (int i = 0; i < 20000; ++i)
+        chinese += "屋";
+    TXlsRow ascii = House("906", seed::EstateA, "9号楼", 1, "1", "x");
+    ascii[static_cast<size_t>(TitleIndex("房屋备注"))] = XlsText(String(30000, 'y'));
+    TXlsRow wide = House("907", seed::EstateA, "9号楼", 1, "1", "z");
+    wide[static_cast<size_t>(TitleIndex("房屋备注"))] = XlsText(chinese);
+    OpenWizard(Book({ascii, wide}), 3);
+    ASSERT_EQ(Wizard->Step(), 3);
+    Wizard->NextClick();
+    ASSERT_EQ(MessageTexts(), std::vector<String>{MsgImportDone});
+    EXPECT_EQ(Rows("select F_code, len(F_mem1) from T_FCinfo where F_code in ('906', '907') order by F_code"),
+              (std::vector<String>{"906|30000", "907|20000"}));
+    EXPECT_EQ(Rows("select count(*) from T_FCinfo where F_code = '907' and F_mem1 = '" + chinese + "'"),
+              std::vector<String>{"1"});
 }
 
 TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPage) {
@@ -445,13 +455,18 @@ TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPage) {
     ASSERT_TRUE(WriteXls(protectedBook, {{"房屋", {Titles}}}, true));
     const String newer = Dir.File("newer.xls");
     TempDir::WriteAll(newer, std::string("PK\x03\x04", 4) + std::string(300, '\0'));
+    // A small workbook whose dimension record states 50,000,000 rows and no column (it took the
+    // program a minute and gigabytes of memory).
+    const String noColumns = Dir.File("nocolumns.xls");
+    ASSERT_TRUE(WriteXls(noColumns, {{"房屋", {Titles}}}));
+    ASSERT_TRUE(SetXlsDimensions(noColumns, 50000000, 0));
     const struct {
         const char* What;
         String File;
     } cases[] = {{"truncated", Dir.File("truncated.xls")}, {"bytes flipped", Dir.File("flipped.xls")},
                  {"password", protectedBook},              {"text named .xls", Dir.File("text.xls")},
                  {"newer workbook", newer},                {"empty name", "   "},
-                 {"missing", Dir.File("none.xls")}};
+                 {"missing", Dir.File("none.xls")},        {"50,000,000 rows and no column", noColumns}};
     TempDir::WriteAll(Dir.File("truncated.xls"), bytes.substr(0, bytes.size() / 2));
     TempDir::WriteAll(Dir.File("flipped.xls"), flipped);
     TempDir::WriteAll(Dir.File("text.xls"), "房间编号,小区名称\n901,阳光小区\n");

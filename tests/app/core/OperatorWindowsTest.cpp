@@ -364,7 +364,7 @@ TEST_F(OperatorWindows, ASaveFailingAtItsLastInsertRollsBackAndKeepsTheInput) {
         });
         list->btnNewClick();
     });
-    EXPECT_EQ(Messages, (OperatorMessages{{MsgSaveFailed, 3}}));
+    EXPECT_EQ(Messages, (OperatorMessages{{MsgSaveFailed + "\n" + MsgCauseTextTooLong, 3}}));
     EXPECT_EQ(Operators(), std::vector<String>{"admin"});
 }
 

@@ -1,10 +1,13 @@
 // The recovery of the start-up when the database does not open: the user is told why a file was
 // refused before the file dialog asks again.
+#include "DamagedDatabase.h"
 #include "StartupFixture.h"
 #include "app/core/AppConfig.h"
+#include "app/core/AppErrors.h"
 #include "app/core/AppStart.h"
 
 #include "db/ADODB.h"
+#include "db/SqliteDatabase.h"
 #include "rtl/FileUtils.h"
 
 namespace {
@@ -65,6 +68,64 @@ TEST_F(Recovery, AConfiguredDatabaseThatDoesNotOpenIsToldAtTheFirstTry) {
         << User.Requests()[0].Text;
     EXPECT_EQ(User.Requests()[1].Kind, TInteractionKind::OpenFile);
     EXPECT_EQ(OperName, "admin");
+}
+
+// A database another program holds locked is the right file: the user is told it is locked (not
+// that it is no database) and may try again; no other file is asked for.
+TEST_F(Recovery, ADatabaseAnotherProgramHoldsIsSaidToBeLockedAndTriedAgain) {
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    const String file = Prog() + "data/wuyegl.mdb";
+    for (int answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        auto holder = std::make_unique<TSqliteDatabase>();
+        holder->Open(file, DatabasePassword);
+        holder->ExecuteSql("PRAGMA locking_mode=EXCLUSIVE");
+        holder->ExecuteSql("UPDATE SysInfo SET F_Mem = F_Mem"); // the lock stays after the write
+        std::vector<std::pair<String, int>> told;
+        SetShowMessHandler([&](const String& text, int kind) {
+            told.emplace_back(text, kind);
+            if (kind == 1 && answer == 1) holder.reset(); // the other program ends
+            return kind == 1 ? answer : 1;
+        });
+        int asked = 0;
+        TdmData dm(nullptr);
+        dm.AskDatabaseFile = [&] {
+            ++asked;
+            return String();
+        };
+        EXPECT_EQ(dm.DataModuleCreate(), answer == 1);
+        EXPECT_EQ(asked, 0);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, MsgDatabaseNotOpened + "\n" + file + "\n" + MsgCauseLocked + "\n\n" + MsgRetryQuestion);
+        EXPECT_EQ(told[0].second, 1);
+        EXPECT_EQ(told[0].first.find(MsgNotValidDatabase), String::npos);
+    }
+}
+
+// A database with a damaged page opens, and the user is told at once.
+TEST_F(Recovery, ADatabaseWithADamagedPageIsToldWhenItOpens) {
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    const String file = Prog() + "data/wuyegl.mdb";
+    ASSERT_TRUE(DamageTablePage(file, DatabasePassword, "T_FCinfo"));
+    std::vector<std::pair<String, int>> told;
+    SetShowMessHandler([&](const String& text, int kind) {
+        told.emplace_back(text, kind);
+        return 1;
+    });
+    TdmData dm(nullptr);
+    dm.AskDatabaseFile = [] { return String(); };
+    EXPECT_TRUE(dm.DataModuleCreate());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first.rfind(MsgDatabaseDamaged + "\n" + file + "\n\n", 0), 0u) << told[0].first;
+    EXPECT_GT(told[0].first.size(), (MsgDatabaseDamaged + "\n" + file + "\n\n").size());
+    EXPECT_EQ(told[0].second, 2);
+    // A sound database opens without a word.
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "sound/"));
+    TIniFile(ConfigFilePath()).WriteString("config", "ds", Prog() + "sound/");
+    told.clear();
+    TdmData sound(nullptr);
+    EXPECT_TRUE(sound.DataModuleCreate());
+    EXPECT_TRUE(told.empty());
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The backup window on a real display with a window manager, as a new user on the default
 // database: opened from the menu, the folder chooser, a backup into a new folder and a restore of
 // it. Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "DamagedDatabase.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
 
+#include "app/core/AppConfig.h"
 #include "app/core/AppStart.h"
+#include "app/core/DataDm.h"
 #include "app/core/DataBackup.h"
 #include "app/core/uDlgSelectPath.h"
 #include "app/core/uFrmDataBack.h"
@@ -12,6 +15,7 @@
 #include "db/ADODB.h"
 #include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
+#include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
 #include "rtl/DateUtils.h"
@@ -97,6 +101,57 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
                                                    MsgRestoreRestart}));
     EXPECT_TRUE(dmData->ADOcnn()->Connected());
     EXPECT_EQ(dmData->GetString("select F_name from T_XQinfo"), "阳光小区");
+}
+
+// The day's good backup was made in the morning; since then a page of the database was damaged.
+// The program says so when it starts; a backup from 数据备份恢复 fails, says why, and the good
+// backup stays as it was.
+TEST_F(DataBackWindows, ABackupOfADamagedDatabaseKeepsTheDaysGoodBackup) {
+    TClockOverride clock(EncodeDate(2026, 12, 14) + EncodeTime(17, 0, 0, 0));
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    const String folder = Prog() + "backups";
+    const String backup = folder + "/dp20261214.back";
+    ForceDirectories(folder);
+    {
+        TADOConnection morning;
+        morning.SetConnectionString(ConnectionStringFor(Prog() + "data/"));
+        morning.Execute("insert into T_FCinfo (F_XQname, F_code, F_FZname) values ('阳光小区', '101', '张伟')");
+        morning.BackupTo(backup);
+    }
+    const std::string good = TempDir::ReadAll(backup);
+    ASSERT_TRUE(DamageTablePage(Prog() + "data/wuyegl.mdb", DatabasePassword, "T_FCinfo"));
+
+    User.Answer(IDOK).Form(Login("admin", {""}));
+    ASSERT_TRUE(StartOrvanta());
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind(MsgDatabaseDamaged + "\n", 0), 0u) << MessageTexts()[0];
+    FrmMain->Show();
+    ASSERT_TRUE(Framed(FrmMain));
+    TMenuItem* item = FrmMain->mnuTop[0]->Find("数据备份恢复");
+    ASSERT_NE(item, nullptr);
+    User.Clear();
+    User.Form([&](TCustomForm* form) {
+        auto* window = dynamic_cast<TFrmDataBack*>(form);
+        EXPECT_NE(window, nullptr);
+        if (!window) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(Framed(window));
+        window->edtBackPath->SetFocus();
+        window->edtBackPath->SelectAll();
+        SimulateTyping(window->edtBackPath, folder);
+        Settle();
+        SaveScreenAsPng(ScreenshotFolder() + "databack_damaged.png");
+        SimulateClick(window->btnBackup, 10, 10);
+        Application()->ProcessMessages();
+        window->btnClose->Click();
+        return static_cast<int>(mrNone);
+    });
+    User.Answer(IDYES).Answer(IDOK); // cover the day's backup: yes; the failure: OK
+    item->Click();
+    EXPECT_EQ(User.Pending(), 0);
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"备份文件 \"" + backup + "\" 已经存在，\n真的要复盖当前备份吗？",
+                                                   MsgBackupFailed + "\n" + MsgBackupCheckFailedKept}));
+    EXPECT_EQ(TempDir::ReadAll(backup), good);
+    EXPECT_EQ(FindFiles(folder), std::vector<String>{"dp20261214.back"});
 }
 
 } // namespace

@@ -202,6 +202,40 @@ TEST_F(CollectionRows, MonthAndItemNarrowTheRows) {
     EXPECT_EQ(Window->QFnum(), 3);
 }
 
+// The house search takes what is typed as typed: "%", "_", "*" and "?" find the houses whose room
+// or owner holds them, not every house; so does the item filter.
+TEST_F(CollectionRows, TheSearchesTakeWildcardsAsTyped) {
+    AddHouse("绿园", "9", "9-50%", "何_某*", 50, 1, "已入住");
+    std::vector<String> found;
+    const auto search = [&](const String& text) {
+        found.clear();
+        FindHouse(*Window, text);
+        for (TADOQuery* q = Window->QryTable; q->Active() && !q->Eof(); q->Next())
+            found.push_back(q->FieldByName("F_code")->AsString());
+        return found;
+    };
+    for (const char* text : {"%", "_", "*", "50%", "_某*"})
+        EXPECT_EQ(search(text), std::vector<String>{"9-50%"}) << text;
+    for (const char* text : {"?", "[1]", "1-010?", "1-010%", "1-010*", "王?"})
+        EXPECT_TRUE(search(text).empty()) << text;
+    EXPECT_EQ(search("1-010"), (std::vector<String>{"1-0101", "1-0102", "1-0101"})); // and 绿园二期's
+    EXPECT_EQ(search("王"), (std::vector<String>{"1-0101", "1-0102", "2-0301"}));
+    // The estate is taken as typed too.
+    Window->edtQRYcode->SetText("");
+    Window->cbbXQname->SetText("%");
+    Window->QueryHouses();
+    EXPECT_TRUE(!Window->QryTable->Active() || Window->QryTable->IsEmpty());
+    // The item filter.
+    FindHouse(*Window, "1-0102");
+    Window->RadioGroup1->SetItemIndex(2);
+    Window->ChoiceChanged();
+    for (const char* text : {"%", "_", "*", "?"}) {
+        Window->cbbSX->SetText(text);
+        Window->cbbSX->OnChange(Window->cbbSX);
+        EXPECT_EQ(Window->QFnum(), 0) << text;
+    }
+}
+
 TEST_F(CollectionRows, TheFirstTitleClickSortsDescending) {
     EXPECT_EQ(Listed("F_SFdate"), (std::vector<String>{"2032-02-01", "2032-02-29", "2032-03-01"}));
     TDBGridGx* grid = Window->DBGridGx2;

@@ -3,6 +3,7 @@
 // refund of a "预收款" receipt, rows back in collection and arrears, a failure changing nothing).
 #include "CollectionFixture.h"
 
+#include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
 #include "app/fees/FeeTables.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
@@ -11,6 +12,8 @@
 #include "db/SqliteDatabase.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
+
+#include <functional>
 
 namespace {
 
@@ -117,6 +120,34 @@ TEST_F(ReceiptQuery, EachFilterKeepsToItsRule) {
     }
 }
 
+// What is typed into the query's filters is taken as typed: "%", "_", "*" and "?" list no receipt
+// (none holds them), instead of every receipt.
+TEST_F(ReceiptQuery, WildcardsTypedIntoTheFiltersListNoReceipt) {
+    const std::vector<std::function<TCustomEdit*(TfrmJFSKbillTJ&)>> edits = {
+        [](TfrmJFSKbillTJ& w) { return static_cast<TCustomEdit*>(w.edtFZname); },
+        [](TfrmJFSKbillTJ& w) { return static_cast<TCustomEdit*>(w.edtFZcode); },
+        [](TfrmJFSKbillTJ& w) { return static_cast<TCustomEdit*>(w.edtLDcode); },
+    };
+    for (const auto& edit : edits)
+        for (const char* text : {"%", "_", "*", "?", "王%", "%三"}) {
+            auto window = OpenQuery();
+            edit(*window)->SetText(text);
+            window->QueryClick();
+            EXPECT_TRUE(Codes(*window).empty()) << edit(*window)->Name() << " " << text;
+        }
+    for (const char* text : {"%", "_", "*"}) {
+        auto window = OpenQuery();
+        window->cbbXQname->SetText(text);
+        window->cbbSKtype->SetText("");
+        window->QueryClick();
+        EXPECT_TRUE(Codes(*window).empty()) << text;
+        auto byType = OpenQuery();
+        byType->cbbSKtype->SetText(text);
+        byType->QueryClick();
+        EXPECT_TRUE(Codes(*byType).empty()) << text;
+    }
+}
+
 TEST_F(ReceiptQuery, TheSettledRowsFollowTheReceiptAtTheCursor) {
     auto window = OpenQuery();
     window->QueryClick();
@@ -199,6 +230,115 @@ TEST_F(ReceiptQuery, AFailingVoidShowsTheSaveMessageAndChangesNothing) {
     EXPECT_EQ(Codes(*window), (std::vector<String>{Cash, Prepaid}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_JFcode = '" + Prepaid + "'"), "4");
     EXPECT_EQ(Balance(House301), "6.975");
+}
+
+// A collection that cannot be saved says "保存失败，请检测数据库连接！" and, on a line of its own,
+// why in the program's words: a pay type longer than its 50 characters, an amount a money column
+// does not hold, a lock of another program, a read-only file, a full disk. Nothing is written.
+class SaveFailureCauses : public Collection {
+protected:
+    // Collects every unpaid row of 1-0101 with that pay type and amount received; true when saved.
+    bool CollectHouse101(const String& payType, Currency received) {
+        TADOQuery rows;
+        rows.SetConnection(Dm->ADOcnn());
+        rows.SetLockType(ltBatchOptimistic);
+        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " + IntToStr(House101));
+        rows.Open();
+        TFeeReceipt receipt;
+        receipt.HouseId = House101;
+        receipt.XQname = "绿园";
+        receipt.LDcode = "1";
+        receipt.FZcode = "1-0101";
+        receipt.FZname = "王一";
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            rows.Edit();
+            rows.FieldByName("F_JFflag")->SetAsBoolean(true);
+            rows.Post();
+            ++receipt.XDnum;
+            receipt.FKprice += rows.FieldByName("F_totalPrice")->AsCurrency();
+        }
+        receipt.QFnum = receipt.XDnum;
+        receipt.QFprice = receipt.FKprice;
+        receipt.SKtype = payType;
+        receipt.SKprice = received;
+        receipt.JFdate = EncodeDate(2027, 4, 5);
+        String code;
+        return CollectFees(&rows, receipt, code);
+    }
+    String Written() {
+        return One("select count(*) from T_wyFKrec where F_FZcode <> 'filler'") + "|" +
+               One("select count(*) from T_wyFYrec where F_JFflag = true");
+    }
+};
+
+TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
+    const Currency due = Money("254.35");
+    struct TCase {
+        const char* Name;
+        String PayType;
+        Currency Received;
+        std::function<void()> Before, After;
+        String Cause;
+    };
+    std::unique_ptr<TSqliteDatabase> other;
+    const TCase cases[] = {
+        {"a pay type of 51 characters", String(51, 'x'), due, {}, {}, MsgCauseTextTooLong},
+        {"a Chinese pay type of 51 characters", [] { String t; for (int i = 0; i < 51; ++i) t += "现"; return t; }(), due, {}, {},
+         MsgCauseTextTooLong},
+        {"an amount of 1e11", "现金", StrToCurr("100000000000"), {}, {}, MsgCauseAmountTooLarge},
+        {"another program writing",
+         "现金",
+         due,
+         [&] {
+             other = std::make_unique<TSqliteDatabase>();
+             other->Open(Prog() + "data/wuyegl.mdb", DatabasePassword);
+             other->ExecuteSql("BEGIN IMMEDIATE");
+             other->ExecuteSql("UPDATE SysInfo SET F_Mem = F_Mem");
+             Dm->ADOcnn()->Database().SetBusyTimeout(50);
+         },
+         [&] {
+             other.reset();
+             Dm->ADOcnn()->Database().SetBusyTimeout(8000);
+         },
+         MsgCauseLocked},
+        {"a read-only file", "现金", due, [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=1"); },
+         [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=0"); }, MsgCauseReadOnly},
+        {"a full disk",
+         "现金",
+         due,
+         [&] {
+             // The file may grow no more, and its pages are filled up to the last few bytes.
+             auto count = Dm->ADOcnn()->Database().Prepare("PRAGMA page_count");
+             count->Step();
+             const Int64 pages = count->ColumnInt64(0);
+             count.reset();
+             Dm->ADOcnn()->Database().ExecuteSql("PRAGMA max_page_count=" + std::to_string(pages));
+             for (int size : {4000, 1000, 200, 40, 1})
+                 try {
+                     for (;;)
+                         Dm->ADOcnn()->Execute("insert into T_wyFKrec (F_FZcode, F_memo1) values ('filler', '" +
+                                               String(static_cast<size_t>(size), 'f') + "')");
+                 } catch (const EDatabaseError&) {
+                 }
+         },
+         [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA max_page_count=1073741823"); }, MsgCauseDiskFull},
+    };
+    const String before = Written();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        if (c.Before) c.Before();
+        EXPECT_FALSE(CollectHouse101(c.PayType, c.Received));
+        if (c.After) c.After();
+        ASSERT_FALSE(Messages.empty());
+        EXPECT_EQ(Messages.back().first, MsgSaveFailed + "\n" + c.Cause);
+        EXPECT_EQ(Messages.back().second, 3);
+        EXPECT_EQ(Written(), before);
+    }
+    // What fits is saved.
+    Messages.clear();
+    EXPECT_TRUE(CollectHouse101(String(50, 'x'), StrToCurr("99999999999.9999")));
+    EXPECT_TRUE(Messages.empty());
 }
 
 } // namespace

@@ -149,4 +149,30 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
     EXPECT_TRUE(FileExists(ScreenshotFolder() + "collection_receipt.pdf"));
 }
 
+// A cashier types "%" (or "_", "*", "?") into 房间编号或业主姓名 and searches: no house holds it,
+// so the house list stays empty instead of listing every house.
+TEST_F(CollectionWalk, TypingAWildcardIntoTheSearchListsNoHouse) {
+    StartAsNewCashier();
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(WalkManaged(w));
+        Find(w, seed::RoomCode(0));
+        EXPECT_FALSE(w->QryTable->IsEmpty());
+        for (const char* typed : {"%", "_", "*", "?"}) {
+            SCOPED_TRACE(typed);
+            Find(w, typed);
+            EXPECT_TRUE(w->QryTable->IsEmpty());
+            EXPECT_EQ(w->edtQRYcode->Text(), typed);
+            EXPECT_EQ(w->QFnum(), 0);
+            if (String(typed) == "%") WalkShot("collection_search_percent");
+        }
+        w->Button6->Click();
+        return static_cast<int>(mrCancel);
+    });
+    FrmMain->ActionOf(304)->Execute();
+    EXPECT_EQ(User.Pending(), 0);
+}
+
 } // namespace

@@ -28,7 +28,11 @@
 #include "controls/kxCurrEdit.h"
 #include "gui/ActnList.h"
 
+#include "app/core/FormControls.h"
+
+#include "gui/Clipbrd.h"
 #include "gui/ComCtrls.h"
+#include "gui/InputSimulation.h"
 #include "gui/StdCtrls.h"
 
 namespace {
@@ -105,6 +109,30 @@ TEST_F(BadInput, FacilitiesAndTheirSearch) {
         list->Edit1->SetText("");
     }
     EXPECT_TRUE(Messages.empty());
+}
+
+// Ten megabytes pasted into a memo: it takes what a memo column holds (65,535 characters), says
+// that the rest was not taken, and the dialog saves what it shows.
+TEST_F(BadInput, APasteBeyondWhatAMemoHoldsIsCutAndSaid) {
+    auto list = Open<TfrmPublicSetGL>();
+    Play<TfrmPublicSetEdit>([&](TfrmPublicSetEdit* dialog) {
+        dialog->edtName->SetText("备注测试设施");
+        dialog->Memo1->SetFocus();
+        Clipboard()->SetAsText(String(10 * 1024 * 1024, 'm'));
+        SimulateKey(dialog->Memo1, 'V', TShiftState{ssCtrl});
+        EXPECT_EQ(dialog->Memo1->Text().size(), static_cast<size_t>(MemoFieldChars));
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0], std::make_pair(MsgMemoTooLong, 2));
+        // A full memo takes no typed character either, and says so again.
+        SimulateTyping(dialog->Memo1, "x");
+        EXPECT_EQ(dialog->Memo1->Text().size(), static_cast<size_t>(MemoFieldChars));
+        EXPECT_EQ(Messages.size(), 2u);
+        Messages.clear();
+        dialog->Button1->Click();
+        dialog->Button2->Click();
+    });
+    list->NewClick();
+    EXPECT_EQ(One("select F_memo1 from T_publicSet where F_name = '备注测试设施'"), String(MemoFieldChars, 'm'));
 }
 
 TEST_F(BadInput, EstatesAndHouses) {

@@ -1,11 +1,16 @@
 // Backing a database up through the online backup, checking a file before it takes the place of
 // the database, restoring it, and compacting, also while a second connection uses the file.
+#include "DamagedDatabase.h"
 #include "DbFixture.h"
 
 #include "db/DB.h"
 #include "rtl/FileUtils.h"
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -246,6 +251,59 @@ TEST_F(BackupRestore, CompactionLetsAReaderReadAndFailsUnderAnotherStationsWrite
     EXPECT_THROW(TADOConnection::CompactDatabase(FileName, kPassword), EDatabaseError);
     reader.CommitTrans();
     EXPECT_EQ(CountIn(FileName), 11);
+}
+
+// A copy the check refuses replaces nothing: a database with a damaged page gives a copy the
+// restore's check would refuse, and the day's earlier backup stays.
+TEST_F(BackupRestore, ACopyTheCheckRefusesLeavesTheEarlierBackup) {
+    const String file = Backup();
+    const std::string earlier = TempDir::ReadAll(file);
+    Cnn->Close();
+    ASSERT_TRUE(DamageTablePage(FileName, kPassword, "T_rec"));
+    Cnn->Open();
+    const auto check = [this](const String& copy) { TADOConnection::CheckDatabaseFile(copy, kPassword, Tables); };
+    EXPECT_THROW(Cnn->BackupTo(file, check), EDatabaseDamaged);
+    EXPECT_EQ(TempDir::ReadAll(file), earlier);
+    EXPECT_EQ(OtherFiles(), std::vector<String>{"dp20261211.back"});
+    // Without an earlier file nothing is left either.
+    EXPECT_THROW(Cnn->BackupTo(Dir.File("dp20261212.back"), check), EDatabaseDamaged);
+    EXPECT_EQ(OtherFiles(), std::vector<String>{"dp20261211.back"});
+}
+
+// What backups stopped midway left (a hidden copy with the files beside it) goes; a copy another
+// backup is writing, and files that are no copy of a backup, stay.
+TEST_F(BackupRestore, UnfinishedCopiesAreRemovedUnlessABackupWritesThem) {
+    const std::vector<String> left = {".dp20261209.back.Ab3xY9", ".dp20261209.back.Ab3xY9-wal",
+                                      ".dp20261209.back.Ab3xY9-shm", ".dp20261210.back.q1W2e3-journal"};
+    const std::vector<String> kept = {".dp20261211.back.HELD00", ".notes.back.abcdef", ".dp20261211.back.short",
+                                      "dp20261208.back", ".dp20261211.back.x-y-z1"};
+    for (const String& name : left)
+        TempDir::WriteAll(Dir.File(name), std::string(4096, 'b'));
+    for (const String& name : kept)
+        TempDir::WriteAll(Dir.File(name), "kept");
+    // Another program's backup writes the held copy now.
+    const int held = open(Dir.File(".dp20261211.back.HELD00").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    TADOConnection::RemoveUnfinishedBackups(Dir.Path(), [](const String& name) {
+        return name.size() == 15 && name.rfind("dp", 0) == 0 && name.substr(10) == ".back";
+    });
+    close(held);
+    std::vector<String> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(OtherFiles(), expected);
+}
+
+// A backup may be read by whoever may read the database, and by no one else.
+TEST_F(BackupRestore, ABackupTakesTheDatabaseFilesPermissions) {
+    for (mode_t mode : {mode_t(0640), mode_t(0604), mode_t(0600)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(FileName.c_str(), mode), 0);
+        const String file = Backup();
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
 }
 
 } // namespace

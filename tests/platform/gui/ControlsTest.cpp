@@ -97,6 +97,67 @@ TEST(Controls, MemoClipboardCommandsUndoAndTypingBeyondTheBasicPlane) {
     EXPECT_EQ(memo->Text(), "a😀b");
 }
 
+// A memo's MaxLength holds what typing and pasting bring (a line break counting two, a character
+// beyond the basic plane never split), tells each time something was cut or refused, and leaves
+// what the program sets whole.
+TEST(Controls, MemoMaxLengthCutsPastesRefusesTypingAndSaysSo) {
+    TForm form(nullptr);
+    auto* memo = new TMemo(&form);
+    memo->SetParent(&form);
+    form.Show();
+    memo->SetFocus();
+    int limited = 0;
+    memo->OnTextLimited = [&](TObject*) { ++limited; };
+    memo->SetMaxLength(10);
+    const struct {
+        const char* Name;
+        String Before;
+        bool SelectAll;
+        String Pasted;
+        String After;
+        int Limited;
+    } pastes[] = {
+        {"ten megabytes", "", false, String(10 * 1024 * 1024, 'x'), String(10, 'x'), 1},
+        {"fits", "abc", false, "defg", "abcdefg", 0},
+        {"line breaks count two", "", false, "a\r\nb\r\nc\r\nde", "a\r\nb\r\nc\r\nd", 1},
+        {"beyond the basic plane", "abcdefgh", false, "😀😀", "abcdefgh😀", 1},
+        {"the selection counts free", "0123456789", true, "abcdefghijkl", "abcdefghij", 1},
+        {"no room", "0123456789", false, "z", "0123456789", 1},
+    };
+    for (const auto& c : pastes) {
+        SCOPED_TRACE(c.Name);
+        limited = 0;
+        memo->SetText(c.Before);
+        if (c.SelectAll)
+            memo->SelectAll();
+        else
+            memo->SetSelStart(static_cast<int>(c.Before.size()));
+        Clipboard()->SetAsText(c.Pasted);
+        memo->PasteFromClipboard();
+        EXPECT_EQ(memo->Text(), c.After);
+        EXPECT_EQ(limited, c.Limited);
+    }
+    // Typing: what does not fit is refused, each time said.
+    memo->SetText("12345678");
+    memo->SetSelStart(8);
+    limited = 0;
+    SimulateTyping(memo, "abc");
+    EXPECT_EQ(memo->Text(), "12345678ab");
+    EXPECT_EQ(limited, 1);
+    SimulateKey(memo, VK_RETURN);
+    EXPECT_EQ(memo->Text(), "12345678ab");
+    EXPECT_EQ(limited, 2);
+    // The program's own text is not cut; no limit takes everything.
+    memo->SetText(String(20, 'p'));
+    EXPECT_EQ(memo->Text(), String(20, 'p'));
+    memo->SetMaxLength(0);
+    memo->Clear();
+    Clipboard()->SetAsText(String(100000, 'y'));
+    memo->PasteFromClipboard();
+    EXPECT_EQ(memo->Text().size(), 100000u);
+    EXPECT_EQ(limited, 2);
+}
+
 TEST(Controls, ComboBoxItemsCarryObjectsAndEventsFollowThePlatform) {
     TForm form(nullptr);
     auto* cbb = new TComboBox(&form);

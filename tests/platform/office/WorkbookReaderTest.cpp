@@ -3,8 +3,13 @@
 #include "office/WorkbookCells.h"
 #include "office/WorkbookReader.h"
 
+#include "rtl/CodePage.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +163,113 @@ TEST_F(WorkbookReaderTest, TheHelperProgramSendsWhatAForkOfTheProgramSends) {
     TempDir::WriteAll(dying, "#!/bin/sh\nkill -SEGV $$\n");
     ASSERT_EQ(chmod(dying.c_str(), 0755), 0);
     EXPECT_EQ(ReadWorkbookApart(Book, dying), "Ethe workbook is damaged");
+}
+
+// A long text is read whole, never cut short, and the texts after it read as they are (FreeXL
+// cut any text at some 8,200 characters, misread the texts after it, or gave up on the workbook;
+// and it ended a text at a NUL character).
+TEST_F(WorkbookReaderTest, LongTextsAreReadWhole) {
+    String chinese;
+    for (int i = 0; i < 20000; ++i)
+        chinese += i % 2 ? "房" : "屋";
+    const struct {
+        const char* Name;
+        String Text;
+    } cases[] = {{"20,000 Chinese characters", chinese},
+                 {"20,000 ASCII characters", String(20000, 'a')},
+                 {"9,000 ASCII characters", String(9000, 'b')},
+                 {"8,300 Chinese characters", chinese.substr(0, 3 * 8300)},
+                 {"a NUL inside", String("前\0后", 7)},
+                 {"mixed", String(5000, 'c') + chinese.substr(0, 3 * 9000) + String(3000, 'd')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteXls(Book, {{"长表", {{XlsText("标题"), XlsText(c.Text), XlsText("后")},
+                                              {XlsText("x"), XlsNumber(7), XlsText("尾")}}},
+                                    {"二", {{XlsText(c.Text.substr(0, 300)), XlsDate("2021-05-01")}}}}));
+        TWorkbookReader book(Book);
+        book.SelectSheet(0);
+        ASSERT_EQ(book.RowCount(), 2);
+        EXPECT_EQ(Utf8Length(book.CellText(0, 1)), Utf8Length(c.Text));
+        EXPECT_EQ(book.CellText(0, 1), c.Text);
+        EXPECT_EQ(book.CellText(0, 0), "标题");
+        EXPECT_EQ(book.CellText(0, 2), "后");
+        EXPECT_EQ(book.CellText(1, 0), "x");
+        EXPECT_EQ(book.CellText(1, 1), "7");
+        EXPECT_EQ(book.CellText(1, 2), "尾");
+        book.SelectSheet(1);
+        EXPECT_EQ(book.CellText(0, 0), c.Text.substr(0, 300));
+        EXPECT_EQ(book.CellText(0, 1), "2021-05-01");
+    }
+}
+
+// A sheet's dimension record may state rows the file does not hold: the rows that hold cells bound
+// the work, and a sheet that states rows but no columns is refused, named.
+TEST_F(WorkbookReaderTest, TheRowsTheFileHoldsBoundTheWorkWhateverItsRecordsState) {
+    const std::vector<TXlsSheet> sheets = {
+        {"房屋", {{XlsText("小区名称"), XlsText("面积")}, {XlsText("阳光小区"), XlsNumber(85.5)}, {XlsEmpty(), XlsNumber(3)}}}};
+    ASSERT_TRUE(WriteXls(Book, sheets));
+    ASSERT_TRUE(SetXlsDimensions(Book, 70000, 2));
+    {
+        TWorkbookReader book(Book);
+        book.SelectSheet(0);
+        EXPECT_EQ(book.RowCount(), 3);
+        EXPECT_EQ(book.ColCount(), 2);
+        EXPECT_EQ(book.CellText(2, 1), "3");
+    }
+    ASSERT_TRUE(WriteXls(Book, sheets));
+    ASSERT_TRUE(SetXlsDimensions(Book, 50000000, 0));
+    try {
+        TWorkbookReader book(Book);
+        ADD_FAILURE() << "a sheet of 50,000,000 rows and no columns was read";
+    } catch (const EWorkbookError& e) {
+        EXPECT_NE(e.Message().find("sheet \"房屋\" states 50000000 rows but no columns"), String::npos)
+            << e.Message();
+    }
+}
+
+// A small file whose records state the largest sheet there is: its reading process stays within
+// its bound (and the workbook is read or refused).
+TEST_F(WorkbookReaderTest, TheReadingProcessStaysWithinItsMemoryBound) {
+    ASSERT_TRUE(WriteXls(Book, {{"S", {{XlsText("a"), XlsText("b")}, {XlsNumber(1), XlsText("x")}}}}));
+    ASSERT_TRUE(SetXlsDimensions(Book, 65536, 256));
+    struct stat info {};
+    ASSERT_EQ(stat(Book.c_str(), &info), 0);
+    ASSERT_LT(info.st_size, 16 * 1024);
+    const String helper = WorkbookReaderHelper();
+    ASSERT_FALSE(helper.empty());
+    // Read from a process of the test's own, which then knows the peak of its one reading process.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        close(pipeFds[0]);
+        const String read = ReadWorkbookApart(Book, helper);
+        rusage children {};
+        getrusage(RUSAGE_CHILDREN, &children);
+        const String answer = std::to_string(children.ru_maxrss) + " " + read.substr(0, 200);
+        const bool written = write(pipeFds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        _exit(written ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    String answer;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(reader, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const size_t blank = answer.find(' ');
+    ASSERT_NE(blank, String::npos);
+    const long peakKb = std::stol(answer.substr(0, blank));
+    const String data = answer.substr(blank + 1);
+    ASSERT_FALSE(data.empty());
+    EXPECT_LT(peakKb, 128 * 1024);
+    if (data[0] == 'E') {
+        EXPECT_NE(data.find("sheet \"S\" states 65536 rows and 256 columns but holds 2 rows and 2 columns"), String::npos)
+            << data;
+    }
 }
 
 } // namespace
