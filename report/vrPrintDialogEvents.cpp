@@ -104,7 +104,7 @@ int TvrPrintDialog::Finish(int result) {
             // report's bytes as they are; its name says which.
             const bool raw = EditedReport && EditedReport->DotMatrixReport;
             const String ext = raw ? ".prn" : ".pdf";
-            if (!raw) FileDlg->SetFilter("PDF 文件 (*.pdf)|*.pdf");
+            if (!raw) FileDlg->SetFilter("PDF 文件|*.pdf");
             FileDlg->SetDefaultExt(ext.substr(1));
             if (EditedReport && FileDlg->FileName().empty())
                 FileDlg->SetFileName(vrDocumentName(EditedReport) + ext);

@@ -266,7 +266,7 @@ String AskPdfFileName(const String& documentName) {
     }
     TSaveDialog dialog(nullptr);
     dialog.SetTitle("保存 PDF 文件");
-    dialog.SetFilter("PDF 文件 (*.pdf)|*.pdf");
+    dialog.SetFilter("PDF 文件|*.pdf");
     dialog.SetDefaultExt("pdf");
     dialog.SetInitialDir(LastPdfFolder());
     dialog.SetFileName(PdfBaseName(documentName) + ".pdf");

@@ -171,7 +171,7 @@ TEST_F(PrintDialogTest, PrintingToAFileAsksForTheFile) {
     EXPECT_EQ(User.Requests()[1].Kind, TInteractionKind::SaveFile);
     EXPECT_EQ(User.Requests()[1].Caption, "打印至文件");
     // A drawn report goes to the file as PDF, and its name says so.
-    EXPECT_EQ(User.Requests()[1].Filter, "PDF 文件 (*.pdf)|*.pdf");
+    EXPECT_EQ(User.Requests()[1].Filter, "PDF 文件|*.pdf");
     EXPECT_EQ(pdf->FileName, "/tmp/orvanta out/notice.pdf");
 
     // Cancelling the file cancels the print; the printer chosen stays current.

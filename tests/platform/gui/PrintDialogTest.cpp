@@ -191,7 +191,7 @@ TEST_F(TPrintDialogFixture, ThePdfPrinterAsksWhereItsFileGoes) {
     EXPECT_EQ(save.Kind, TInteractionKind::SaveFile);
     EXPECT_EQ(save.Caption, "保存 PDF 文件");
     EXPECT_EQ(save.Value, "缴费通知单_三月.pdf");
-    EXPECT_EQ(save.Filter, "PDF 文件 (*.pdf)|*.pdf");
+    EXPECT_EQ(save.Filter, "PDF 文件|*.pdf");
     EXPECT_EQ(Printer()->OutputFile(), "/tmp/orv print dir/通知单.pdf");
     // The next one opens where the last went.
     user.Add(pdf).Cancel();
