@@ -1,10 +1,13 @@
 #include "gridprint/PrViewGxBox.h"
 
 #include "classes/MetaBuilder.h"
+#include "grid/DBGridGx.h"
 #include "gridprint/PrnDbggx.h"
 #include "gui/Dialogs.h"
+#include "gui/Forms.h"
 #include "gui/Input.h"
 #include "gui/SystemMetrics.h"
+#include "rtl/StrUtils.h"
 
 namespace {
 
@@ -310,9 +313,25 @@ bool TPreviewBox::DoMouseWheel(TShiftState, int WheelDelta, TPoint) {
     return true;
 }
 
+namespace {
+
+// What the printed grid is called, for the PDF file offered to save it in: the grid printer's
+// first title line, else the caption of the grid's window.
+String GridDocumentName(TPrintDBGridGx* gridPrinter) {
+    if (!gridPrinter) return String();
+    for (int i = 0; i < gridPrinter->Title()->Count(); ++i)
+        if (!Trim(gridPrinter->Title()->Strings(i)).empty()) return Trim(gridPrinter->Title()->Strings(i));
+    if (TDBGridGx* grid = gridPrinter->DBGridGx())
+        if (TCustomForm* form = grid->GetParentForm()) return Trim(form->Caption());
+    return String();
+}
+
+} // namespace
+
 void TPreviewBox::PrintPages() {
     TLentPrinter lent(FRecorder->OwnPrinter());
     TPrintDialog dialog(nullptr);
+    dialog.SetDocumentName(GridDocumentName(FGridPrinter));
     dialog.SetOptions(TPrintDialogOptions{poPageNums});
     dialog.SetMinPage(1);
     dialog.SetMaxPage(std::max(1, FPageCount));

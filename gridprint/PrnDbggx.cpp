@@ -174,8 +174,9 @@ TPrintFooterCell TPrintDBGridGx::FooterCell(TColumnGx* Column, int Row) {
     cell.Color = footer->Color();
     cell.Font = footer->Font();
     cell.EndEllipsis = footer->EndEllipsis();
-    if (cell.ValueType == fvtStaticText || cell.ValueType == fvtFieldValue)
-        cell.ShownText = FDBGridGx->FooterValueText(Row, Column);
+    // What the grid shows in the cell: static text, field value, or its own aggregate formatted
+    // (averages print it; the optimal widths measure every kind by it).
+    if (cell.ValueType != fvtNon) cell.ShownText = FDBGridGx->FooterValueText(Row, Column);
     return cell;
 }
 

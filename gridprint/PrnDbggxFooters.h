@@ -1,7 +1,7 @@
 // What the grid printer needs of one footer cell of the grid: the kind of value, the field it
-// sums or counts, its format, alignment, colour and font, and the text the grid shows for the
-// other kinds. The grid printer reads footers through TPrintDBGridGx::FooterCell, the one place
-// that knows where the grid keeps them.
+// sums or counts, its format, alignment, colour and font, and the text the grid shows in it. The
+// grid printer reads footers through TPrintDBGridGx::FooterCell, the one place that knows where
+// the grid keeps them.
 #pragma once
 
 #include "classes/Alignment.h"
@@ -16,5 +16,5 @@ struct TPrintFooterCell {
     TColor Color = clWindow;
     const TFont* Font = nullptr; // nullptr: the grid's footer font
     bool EndEllipsis = false;
-    String ShownText; // kinds other than sums and counts: the text the grid shows in the cell
+    String ShownText; // the text the grid shows in the cell (its own aggregate for sums and averages)
 };

@@ -13,12 +13,13 @@
 #include "report/vrPreviewPages.h"
 #include "report/vrUnicodeUtils.h"
 #include "report/vrpngimage.h"
-#include "rtl/DateUtils.h"
 #include "rtl/CodePage.h"
+#include "rtl/DateUtils.h"
 #include "rtl/Lists.h"
 #include "rtl/MathUtils.h"
 #include "rtl/Streams.h"
 #include "rtl/StringList.h"
+#include "script/gui/vs_iguimodules.h"
 #include "script/vs_iclassesrtti.h"
 #include "script/vs_iinterpreter_items.h"
 
@@ -788,6 +789,8 @@ const TvsRTTIModuleClass ReportModules[] = {&vsModuleClass<TvrClassFunctions>, &
 void vrRegisterScriptModules() {
     std::vector<TvsRTTIModuleClass>* list = RTTIModuleClassList();
     if (!list) return;
+    // The report classes derive from the graphics and form classes of those bindings.
+    vsRegisterGuiModules();
     for (TvsRTTIModuleClass m : ReportModules)
         if (std::find(list->begin(), list->end(), m) == list->end()) RegisterRTTIModule(m);
 }

@@ -51,7 +51,8 @@ public:
     String ClassName() const override { return "TvrCheckBoxFunctions"; }
 };
 
-// Enters the report's binding modules (report classes, chart and check box) in the module list;
-// the report library's start-up calls it before the first report makes its script.
+// Enters the report's binding modules (report classes, chart and check box) in the module list,
+// after the graphics, forms and dialogs bindings they build on; each report calls it before its
+// script takes the list, so the order windows and layouts come in does not matter.
 void vrRegisterScriptModules();
 void vrUnregisterScriptModules();

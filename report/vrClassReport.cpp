@@ -3,8 +3,9 @@
 #include "classes/Filer.h"
 #include "classes/MetaBuilder.h"
 #include "gui/ExtCtrls.h"
-#include "report/vrClassDesigner.h"
 #include "report/vrClass.h"
+#include "report/vrClassDesigner.h"
+#include "report/vrClassRTTI.h"
 #include "report/vrEngine.h"
 #include "report/vrPassw.h"
 #include "report/vrProgress.h"
@@ -93,6 +94,9 @@ TvrReport::TvrReport(TComponent* AOwner)
       FErrorList(std::make_unique<TStringList>()), FSystemVariables(std::make_unique<TStringList>()),
       FDrillDownNames(std::make_unique<TStringList>()) {
     FScript->ExtendedIdentifiers = true;
+    // The script takes the registration modules now, so the report classes' bindings must be among
+    // them whatever the process did first: a window makes its report before any layout loads.
+    vrRegisterScriptModules();
     FScript->AddRTTI();
     FCache = std::make_unique<TvrExpressionCache>(FScript.get());
     FErrorList->SetSorted(true);

@@ -270,6 +270,11 @@ private:
     TvsCustomVariable* FSelfVariable = nullptr;
 };
 
+// What a printed report is called (its print job, the PDF file offered to save it in): the report's
+// name, else the caption of the window that owns it, else its layout file's name without the
+// folder and extension; "" when it has none of these.
+String vrDocumentName(TvrReport* Report);
+
 // The maximum depth of report variables evaluating other report variables; deeper means a
 // variable names itself, directly or through others.
 constexpr int vrMaxVariableDepth = 64;

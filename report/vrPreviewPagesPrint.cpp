@@ -3,11 +3,14 @@
 // odd or even pages, order and duplex.
 #include "report/vrPreviewPagesPrint.h"
 
+#include "gui/Dialogs.h"
 #include "gui/Forms.h"
+#include "gui/Printers.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrPrintDialog.h"
 #include "report/vrRes.h"
+#include "rtl/FileUtils.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
@@ -16,17 +19,20 @@
 
 namespace {
 
-// The document title: the report's name, else its file name.
-String DocumentTitle(TvrReport* report) {
-    const String& name = report->ReportOptions()->Name;
-    return name.empty() ? report->LayoutFileName : name;
-}
-
 Integer RoundMillimetres(Extended mm) {
     return static_cast<Integer>(std::nearbyint(mm));
 }
 
 } // namespace
+
+String vrDocumentName(TvrReport* Report) {
+    if (!Report) return String();
+    const String name = Trim(Report->ReportOptions()->Name);
+    if (!name.empty()) return name;
+    if (auto* form = dynamic_cast<TCustomForm*>(Report->Owner()))
+        if (!Trim(form->Caption()).empty()) return Trim(form->Caption());
+    return ChangeFileExt(ExtractFileName(Report->LayoutFileName), "");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Page lists
@@ -90,6 +96,11 @@ bool TvrPreviewPages::SendToPrinter() {
     // name the file.
     TvrCustomPrinter* printer = printers.CurrentPrinter();
     if (!dialogRan) printer->FileName = options->OutputFileName;
+    // The PDF printer writes a file: the user says where, unless it is named already.
+    if (printer->FileName.empty() && printer->PrinterName() == TPrinter::PdfPrinterName) {
+        printer->FileName = AskPdfFileName(vrDocumentName(report));
+        if (printer->FileName.empty()) return false;
+    }
 
     if (report->OnPrintReport) report->OnPrintReport(report);
     const TScopeExit afterPrint([report] {
@@ -179,7 +190,7 @@ void TvrPrintJob::Run() {
         if (std::uncaught_exceptions() && FPrinter.Printing()) FPrinter.AbortDocument();
         FReport->ProgressStop(ptPrinting);
     });
-    FPrinter.Title = DocumentTitle(FReport);
+    FPrinter.Title = vrDocumentName(FReport);
     if (FOptions.PrintMode == pmJoin) {
         // The join mode puts the copies in cells of their own.
         RunJoin();

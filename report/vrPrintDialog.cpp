@@ -53,6 +53,8 @@ TvrPrintDialog::TvrPrintDialog(TComponent* AOwner) : TForm(AOwner) {
     CopiesE->SetNumbersOnly(true);
     if (Screen()->PixelsPerInch() > 96) PrintersCB->SetItemHeight(19);
     TvrPrinters& printers = GetPrinters();
+    // A queue added since the list was last read is offered too.
+    printers.Refresh();
     PrintersCB->Items()->Assign(printers.PrinterNames());
     PrintersCB->SetItemIndex(printers.ActivePrinterIndex());
     PrintersCBClick();

@@ -100,8 +100,16 @@ int TvrPrintDialog::Finish(int result) {
     if (result == mrOk) {
         if (p) p->FileName.clear();
         if (FileCB->Checked()) {
+            // The file holds what the printer would take: a drawn report as PDF, a dot-matrix
+            // report's bytes as they are; its name says which.
+            const bool raw = EditedReport && EditedReport->DotMatrixReport;
+            const String ext = raw ? ".prn" : ".pdf";
+            if (!raw) FileDlg->SetFilter("PDF 文件|*.pdf");
+            FileDlg->SetDefaultExt(ext.substr(1));
+            if (EditedReport && FileDlg->FileName().empty())
+                FileDlg->SetFileName(vrDocumentName(EditedReport) + ext);
             if (FileDlg->Execute()) {
-                if (p) p->FileName = ChangeFileExt(FileDlg->FileName(), ".prn");
+                if (p) p->FileName = ChangeFileExt(FileDlg->FileName(), ext);
             } else {
                 result = mrCancel; // the printer chosen stays current
             }

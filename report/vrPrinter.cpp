@@ -5,6 +5,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -132,6 +133,38 @@ void TvrPrinters::Fill() {
     FPrinters.push_back(std::make_unique<TvrVirtualPrinter>(GetResources().GetString("prVirtual"), String()));
     FNames->Add(FPrinters.back()->PrinterName());
     SetActivePrinterIndex(0);
+}
+
+void TvrPrinters::Refresh() {
+    const TvrPrinterNames names = NamesReader() ? NamesReader()() : PlatformPrinterNames();
+    if (!FPhysicalPrintersFound || names.Names.empty()) {
+        Fill();
+        return;
+    }
+    const TvrCustomPrinter* current = CurrentPrinter();
+    std::vector<std::unique_ptr<TvrCustomPrinter>> printers;
+    FNames->Clear();
+    Integer active = -1;
+    for (const String& name : names.Names) {
+        auto same = std::find_if(FPrinters.begin(), FPrinters.end(),
+                                 [&](const auto& p) { return p && p->PrinterName() == name; });
+        if (same != FPrinters.end()) {
+            if (same->get() == current) active = static_cast<Integer>(printers.size());
+            printers.push_back(std::move(*same));
+        } else {
+            const String port = name == TPrinter::PdfPrinterName ? GetTempDir() : String();
+            printers.push_back(PrinterMaker() ? PrinterMaker()(name, port)
+                                              : std::make_unique<TvrPrinter>(name, port));
+        }
+        FNames->Add(name);
+    }
+    FPrinters = std::move(printers);
+    FDefaultName = names.DefaultName;
+    FActiveIndex = active;
+    if (active < 0) {
+        SetActivePrinterIndex(-1);
+        if (FActiveIndex < 0) SetActivePrinterIndex(0);
+    }
 }
 
 TvrCustomPrinter* TvrPrinters::Items(Integer index) const {

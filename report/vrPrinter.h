@@ -214,6 +214,10 @@ public:
     // Frees the printers and makes the list anew: one printer per name, the default current (the
     // first when the default is not listed); with no name a virtual printer "虚拟".
     void Fill();
+    // Reads the names again: printers still listed stay as they are (the current one stays
+    // current), new names get a printer, names gone lose theirs; the default becomes current when
+    // the current one is gone.
+    void Refresh();
     void Clear();
 
     const TStringList& PrinterNames() const { return *FNames; }

@@ -157,12 +157,13 @@ public:
     // ---- report printing (DataDmReport.cpp) -----------------------------------------------------
     // Loads the layout Qr/ + file beside the program into the report (a missing file gives an
     // empty report and no message), points vrDM at master and vrDD at detail (either may be
-    // nullptr) and prepares the report's pages. True when the pages were prepared without errors.
-    bool ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master,
+    // nullptr) and shows the report in its preview, modal: the pages are built inside the
+    // preview, the user prints, saves or exports from it, and the call returns when it closes.
+    void ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master,
                           TDataSet* detail = nullptr);
-    // The same with a step between loading and preparing, where the window fills the layout's
+    // The same with a step between loading and showing, where the window fills the layout's
     // objects (a period caption); an error of that step is the caller's to catch.
-    bool ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail,
+    void ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail,
                           const std::function<void(TvrReport* report)>& beforePreparing);
     // Loads the layout and binds the data sets as ShowLayoutReport does, for the report designer.
     void DesignLayoutReport(TvrReport* report, const String& file, TDataSet* master,

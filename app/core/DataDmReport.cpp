@@ -1,8 +1,9 @@
 // Report printing through layout files in Qr beside the program, with the data module's report
 // data sets "vrDM" (master) and "vrDD" (detail), and the components the data module owns for it.
 //
-// ShowLayoutReport prepares the pages (TvrReport::PrepareReport); DesignLayoutReport opens the
-// layout in the report designer (TvrReport::DesignReport).
+// ShowLayoutReport shows the report in its preview (TvrReport::ShowReport: modal, the pages built
+// inside the preview's loop), from which the user prints, saves or exports; DesignLayoutReport
+// opens the layout in the report designer (TvrReport::DesignReport).
 #include "app/core/DataDm.h"
 
 #include "gridprint/PrnDbggx.h"
@@ -101,15 +102,15 @@ void TdmData::CreatePrintComponents() {
     vrDesigner1->SetDefaultFont(&font);
 }
 
-bool TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail) {
-    return ShowLayoutReport(report, file, master, detail, nullptr);
+void TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail) {
+    ShowLayoutReport(report, file, master, detail, nullptr);
 }
 
-bool TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail,
+void TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail,
                                const std::function<void(TvrReport* report)>& beforePreparing) {
     LoadLayoutReport(report, file, vrDBDataSet1, master, vrDBDataset2, detail);
     if (beforePreparing) beforePreparing(report);
-    return report->PrepareReport(true);
+    report->ShowReport(true);
 }
 
 void TdmData::DesignLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail) {

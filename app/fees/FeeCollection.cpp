@@ -21,7 +21,8 @@ String DayText(TDateTime day) {
     return FormatDateTime("yyyy-mm-dd", day);
 }
 
-// The house's balance on the connection, inside the caller's transaction; errors reach the caller.
+// The house's balance on the connection (inside the caller's transaction, where there is one);
+// errors reach the caller.
 Currency BalanceInside(int houseId) {
     TADOQuery query;
     query.SetConnection(dmData->ADOcnn());
@@ -118,6 +119,26 @@ void CheckSettledRows(const TFeeReceipt& receipt, const String& code) {
 
 bool TFeeReceipt::FromPrepayment() const {
     return Trim(SKtype) == PrepaymentPayType;
+}
+
+bool CheckPrepaymentCollection(const TFeeReceipt& receipt) {
+    if (!receipt.FromPrepayment()) return true;
+    if (receipt.SKprice != receipt.YSprice()) {
+        ShowMess(MsgPrepaymentAmount, 3);
+        return false;
+    }
+    Currency balance;
+    try {
+        balance = BalanceInside(receipt.HouseId);
+    } catch (const Exception&) {
+        // The collection reads the balance again and reports a failure there.
+        return true;
+    }
+    if (receipt.YSprice() > balance) {
+        ShowMess(MsgPrepaymentShort, 3);
+        return false;
+    }
+    return true;
 }
 
 String TodaysReceiptsSql() {

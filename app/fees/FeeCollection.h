@@ -53,6 +53,13 @@ String TodaysReceiptsSql();
 // raises when today's counter is full.
 String NextReceiptNumber();
 
+// The refusals a "预收款" collection meets, checked before the window offers to print its receipt
+// so no receipt is printed for a collection that will not happen: an amount received other than
+// the amount due (MsgPrepaymentAmount), an amount due above the house's balance as it stands now
+// (MsgPrepaymentShort). Shows the refusal (kind 3) and answers false; true for any other pay type.
+// CollectFees checks both again, the balance inside its transaction.
+bool CheckPrepaymentCollection(const TFeeReceipt& receipt);
+
 // Stores the ticked rows (F_JFflag true) of rows, a client batch of T_wyFYrec rows of the house
 // loaded unpaid, as paid under a new receipt, writes the receipt and, paid from prepayment, the
 // withdrawal. Refusals and failures are shown (ShowMess) and answer false with nothing written:

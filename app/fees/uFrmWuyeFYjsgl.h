@@ -22,6 +22,7 @@
 
 #include "rtl/Currency.h"
 
+#include <functional>
 #include <set>
 
 class TADOQuery;
@@ -156,6 +157,9 @@ private:
     std::set<int> TickedIds();
     // The ticked rows copied into QryTemp (fresh from the database), the amounts kept.
     void PrepareReceiptRows();
+    // Runs use (the receipt's preview or designer) on the house and its ticked rows in QryTemp;
+    // the house list's moves meanwhile load nothing, and the window is back on its house after.
+    void WithReceiptData(const std::function<void()>& use);
 
     int FQFnum = 0, FXDnum = 0;
     Currency FQFprice, FFKprice, FBankPrice, FYHprice, FYSprice, FSKprice, FZLprice;

@@ -20,6 +20,7 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <functional>
 #include <memory>
 
 void TfrmWuyeFYjsgl::ShowDiscount() {
@@ -54,6 +55,8 @@ void TfrmWuyeFYjsgl::CollectClick() {
     if (FSKprice < FYSprice &&
         ShowMess("实际收款比实际应收金额少 “" + CurrToStr(FYSprice - FSKprice) + "”，真的确认收费吗？", 1) == 2)
         return;
+    // A collection that will be refused offers no receipt to print.
+    if (!CheckPrepaymentCollection(Receipt())) return;
     if (ShowMess(MsgPrintReceipt, 1) == 1) PrintClick();
     const std::set<int> ticked = TickedIds();
     String code;
@@ -100,36 +103,29 @@ void TfrmWuyeFYjsgl::PrepareReceiptRows() {
     QryTemp->First();
 }
 
-void TfrmWuyeFYjsgl::PrintClick() {
-    if (!QryTable->Active() || QryTable->IsEmpty()) return;
+void TfrmWuyeFYjsgl::WithReceiptData(const std::function<void()>& use) {
     PrepareReceiptRows();
-    // The report walks the house list: its moves load no rows, and it ends on the house again.
+    // A report walking the house list (the designer's preview, a layout the user changed) loads
+    // no rows on its moves and leaves the window on its house with its ticks.
     const int houseId = QryTable->FieldByName("F_ID")->AsInteger();
     FPrinting = true;
     const TScopeExit back([this, houseId] {
         if (QryTable->Active()) QryTable->Locate("F_ID", houseId);
         FPrinting = false;
     });
-    // The receipt is the current house's alone, not every house the search listed.
-    TvrDBDataset* house = dmData->vrDBDataSet1;
-    house->RangeBegin = rbCurrent;
-    house->RangeEnd = reCurrent;
-    const TScopeExit whole([house] {
-        house->RangeBegin = rbFirst;
-        house->RangeEnd = reLast;
-    });
-    try {
-        dmData->ShowLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp);
-    } catch (const std::exception&) {
-        // A layout that does not load prints nothing.
-    }
+    use();
+}
+
+void TfrmWuyeFYjsgl::PrintClick() {
+    if (!QryTable->Active() || QryTable->IsEmpty()) return;
+    WithReceiptData([this] { dmData->ShowLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp); });
 }
 
 void TfrmWuyeFYjsgl::DesignClick() {
-    try {
-        dmData->DesignLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp);
-    } catch (const std::exception&) {
-    }
+    if (!QryTable->Active() || QryTable->IsEmpty()) return;
+    // The designer's preview shows the receipt as 打印单据 would.
+    WithReceiptData(
+        [this] { dmData->DesignLayoutReport(vrReport1, FeeCollectionLayout, QryTable, QryTemp); });
 }
 
 bool TfrmWuyeFYjsgl::vrReport1GetValue(const String& name, Variant& value) {

@@ -630,8 +630,14 @@ class TToolButton : public TGraphicControl {
     void SetGrouped(bool v) { FGrouped = v; }
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool v) { FAllowAllUp = v; }
+    // A drop-down button's menu: shown by a click on the button's arrow (or Alt+Down and F4 while
+    // the button has the keyboard), and by a click on the button itself when it has no OnClick
+    // and no action.
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* v);
+    // Shows the drop-down menu below the button; false when it is no enabled drop-down button
+    // with a menu.
+    bool CheckMenuDropdown();
     TToolBar* ToolBar() const;
     int Index() const;
     void Click() override;

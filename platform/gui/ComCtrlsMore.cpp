@@ -12,10 +12,17 @@
 #include "rtl/StringList.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 // ---------------------------------------------------------------------------------------------
 // List view
@@ -299,8 +306,60 @@ struct TToolAccess {
     static QToolButton* Button(const TToolButton* b) { return TControlAccess::As<QToolButton>(b); }
 };
 
+namespace {
+
+// The tool button's widget: a drop-down button hands a press on its arrow, and Alt+Down or F4
+// while it has the keyboard, to the button, which shows its menu (the widget has no menu of its
+// own: the button's drop-down menu is shown through the platform's popup road).
+class TToolButtonWidget : public QToolButton {
+public:
+    std::function<bool()> OnDropDown;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && popupMode() == QToolButton::MenuButtonPopup && OnDropDown) {
+            QStyleOptionToolButton option;
+            initStyleOption(&option);
+            const QRect arrow =
+                style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
+            if (arrow.isValid() && arrow.contains(e->position().toPoint())) {
+                e->accept();
+                DropDown();
+                return;
+            }
+        }
+        QToolButton::mousePressEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool altDown = e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier);
+        if ((altDown || e->key() == Qt::Key_F4) && popupMode() == QToolButton::MenuButtonPopup &&
+            OnDropDown) {
+            e->accept();
+            DropDown();
+            return;
+        }
+        QToolButton::keyPressEvent(e);
+    }
+
+private:
+    void DropDown() {
+        // The arrow looks pressed while the menu is open.
+        setDown(true);
+        QPointer<QToolButton> self(this);
+        try {
+            OnDropDown();
+        } catch (...) {
+            Application()->HandleException(nullptr);
+        }
+        if (self) setDown(false);
+    }
+};
+
+} // namespace
+
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(TControlAccess::OwnWidgetFollows(AOwner)) {
-    auto* b = new QToolButton();
+    auto* b = new TToolButtonWidget();
+    b->OnDropDown = [this] { return CheckMenuDropdown(); };
     TControlAccess::SetWidget(this, b);
     TControlAccess::I(this).ClickEvents = false;
     SetBounds(0, 0, 23, 22);
@@ -417,11 +476,17 @@ void TToolButton::Click() {
     }
     // A drop-down button with nothing else to do opens its menu below itself.
     if (FStyle == tbsDropDown && FDropdownMenu && !OnClick && !Action()) {
-        const TPoint p = ClientToScreen(TPoint(0, Height()));
-        FDropdownMenu->Popup(p.X, p.Y);
+        CheckMenuDropdown();
         return;
     }
     TGraphicControl::Click();
+}
+
+bool TToolButton::CheckMenuDropdown() {
+    if (FStyle != tbsDropDown || !FDropdownMenu || !Enabled()) return false;
+    const TPoint p = ClientToScreen(TPoint(0, Height()));
+    FDropdownMenu->Popup(p.X, p.Y);
+    return true;
 }
 
 void TToolButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {

@@ -7,9 +7,11 @@
 #include "gui/Printers.h"
 
 #include "rtl/FileUtils.h"
+#include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -164,6 +166,8 @@ namespace {
 
 void AskPrinter(TInteractionRequest& r) {
     TPrinter* p = Printer();
+    // A queue added since the list was last read is offered too.
+    if (!p->Printing()) p->Refresh();
     r.Items = p->Printers();
     r.Value = p->PrinterName();
     r.Copies = p->Copies();
@@ -171,7 +175,9 @@ void AskPrinter(TInteractionRequest& r) {
     r.Paper = p->Paper();
 }
 
-// Selects the printer chosen and takes over its settings; returns the printer's name.
+// Selects the printer chosen and takes over its settings; returns the printer's name. Each print
+// goes where its own dialog said: to the file the dialog named, else to the printer itself (a file
+// named by an earlier dialog is not kept).
 String ApplyPrinter(const TInteractionAnswer& a) {
     TPrinter* p = Printer();
     if (!a.Text.empty() && a.Text != p->PrinterName()) {
@@ -188,8 +194,7 @@ String ApplyPrinter(const TInteractionAnswer& a) {
         if (index < 0) throw EPrinter("Printer selected is not valid");
         p->SetPrinterIndex(index);
     }
-    // The PDF printer writes where the dialog said.
-    if (p->IsPdfPrinter() && !a.Files.empty() && !a.Files.front().empty()) p->SetOutputFile(a.Files.front());
+    p->SetOutputFile(!a.Files.empty() ? a.Files.front() : String());
     if (a.Orientation >= 0) p->SetOrientation(a.Orientation == poLandscape ? poLandscape : poPortrait);
     if (a.Paper > 0) p->SetPaper(a.Paper);
     if (a.Copies > 0) p->SetCopies(a.Copies);
@@ -219,6 +224,12 @@ bool TPrintDialog::Execute() {
     TInteractionAnswer chosen = a;
     if (chosen.Copies <= 0) chosen.Copies = r.Copies;
     FPrinterName = ApplyPrinter(chosen);
+    // The PDF printer writes a file: the user says where, unless the dialog named one.
+    if (Printer()->IsPdfPrinter() && Printer()->OutputFile().empty()) {
+        const String file = AskPdfFileName(FDocumentName);
+        if (file.empty()) return false;
+        Printer()->SetOutputFile(file);
+    }
     FCopies = Printer()->Copies();
     if (a.Collate >= 0) FCollate = a.Collate != 0;
     if (a.PrintRange >= prAllPages && a.PrintRange <= prPageNums)
@@ -227,6 +238,44 @@ bool TPrintDialog::Execute() {
     if (a.ToPage >= 0) FToPage = a.ToPage;
     if (a.PrintToFile >= 0) FPrintToFile = a.PrintToFile != 0;
     return true;
+}
+
+namespace {
+
+String& LastPdfFolder() {
+    static String folder;
+    return folder;
+}
+
+// The name as a file name: characters no file name may hold become "_".
+String PdfBaseName(const String& name) {
+    String s = Trim(name);
+    for (char& c : s)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|' || c == '\r' || c == '\n' || c == '\t')
+            c = '_';
+    return s.empty() ? String("document") : s;
+}
+
+} // namespace
+
+String AskPdfFileName(const String& documentName) {
+    if (LastPdfFolder().empty()) {
+        const char* home = std::getenv("HOME");
+        LastPdfFolder() = home && *home ? String(home) : GetCurrentDir();
+    }
+    TSaveDialog dialog(nullptr);
+    dialog.SetTitle("保存 PDF 文件");
+    dialog.SetFilter("PDF 文件|*.pdf");
+    dialog.SetDefaultExt("pdf");
+    dialog.SetInitialDir(LastPdfFolder());
+    dialog.SetFileName(PdfBaseName(documentName) + ".pdf");
+    dialog.SetOptions(TOpenOptions{ofOverwritePrompt});
+    if (!dialog.Execute()) return String();
+    String file = dialog.FileName();
+    if (ExtractFilePath(file).empty()) file = IncludeTrailingPathDelimiter(LastPdfFolder()) + file;
+    LastPdfFolder() = ExcludeTrailingPathDelimiter(ExtractFilePath(file));
+    return file;
 }
 
 bool TPrinterSetupDialog::Execute() {

@@ -239,6 +239,9 @@ class TPrintDialog : public TCommonDialog {
     bool PrintToFile() const { return FPrintToFile; }
     void SetPrintToFile(bool v) { FPrintToFile = v; }
     const String& PrinterName() const { return FPrinterName; }
+    // What is printed, for the name the PDF printer's save dialog offers.
+    const String& DocumentName() const { return FDocumentName; }
+    void SetDocumentName(const String& v) { FDocumentName = v; }
 
 private:
     int FCopies = 1;
@@ -248,6 +251,7 @@ private:
     TPrintDialogOptions FOptions;
     bool FPrintToFile = false;
     String FPrinterName;
+    String FDocumentName;
 };
 
 class TPrinterSetupDialog : public TCommonDialog {
@@ -259,3 +263,9 @@ class TPrinterSetupDialog : public TCommonDialog {
 private:
     String FPrinterName;
 };
+
+// Where a document printed to the PDF printer goes, asked as the user's file: a save dialog
+// titled "保存 PDF 文件" offering documentName (made fit for a file name) + ".pdf" in the folder
+// the last PDF went to (the home folder at first). The chosen file, ".pdf" added when typed
+// without an extension; "" when the user cancels. The file's folder is remembered for the next.
+String AskPdfFileName(const String& documentName);

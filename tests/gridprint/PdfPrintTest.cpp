@@ -34,7 +34,7 @@ bool HavePoppler() {
 class PdfPrintTest : public GridPrintTest {
 protected:
     // Composes into a preview box measuring on the PDF printer (A4, 600 dpi) and prints the
-    // pages from..to with the print dialog.
+    // pages from..to with the print dialog, into the file named in the save dialog that follows.
     String PrintToPdf(int from, int to) {
         TPrinter* own = Box.Recorder()->OwnPrinter();
         const std::vector<String>& names = own->Printers();
@@ -42,7 +42,6 @@ protected:
             std::find(names.begin(), names.end(), TPrinter::PdfPrinterName) - names.begin()));
         own->SetPaper(DMPAPER_A4);
         String file = Dir.File("grid.pdf");
-        own->SetOutputFile(file);
         Printer.PrintToPrinter(Box.Recorder());
         TScriptedResponder user;
         TInteractionScope scope(user);
@@ -52,9 +51,10 @@ protected:
         answer.PrintRange = from > 0 ? 2 : 0; // page numbers or all pages
         answer.FromPage = from;
         answer.ToPage = to;
-        user.Add(answer);
+        user.Add(answer).File(file); // the PDF printer asks where its file goes
         Box.PrintPages();
         EXPECT_EQ(user.Requests().at(0).MaxPage, Box.PageCount());
+        EXPECT_EQ(user.Requests().at(1).Kind, TInteractionKind::SaveFile);
         return file;
     }
     TPreviewBox Box{nullptr};

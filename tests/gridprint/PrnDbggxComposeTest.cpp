@@ -334,3 +334,35 @@ TEST_F(GridPrintTest, FooterTotalsPrintAsTheGridShowsThem) {
     const String texts = Joined(1);
     EXPECT_EQ(texts.substr(texts.rfind('|') + 1), shown);
 }
+
+namespace {
+
+// Optimal widths take the footers as the grid shows them: a sum wider than every cell and title
+// of its column prints whole, not as '#'; an average footer prints the grid's average.
+TEST_F(GridPrintTest, OptimalWidthsMeasureSumFootersAndAveragesPrint) {
+    Cnn->BeginTrans();
+    for (int i = 1; i <= 9; ++i)
+        Run("insert into T_print (F_int, F_text, F_float) values (1, 't', " + FloatToStr(i / 2.0) + ")");
+    Cnn->CommitTrans();
+    Open();
+    Grid->SetFooterRowCount(1);
+    Grid->SumList()->SetActive(true);
+    Grid->Columns()->ColumnAt(0)->Footer()->SetValueType(fvtSum);
+    Grid->Columns()->ColumnAt(0)->Footer()->SetDisplayFormat("共 ,0 户");
+    Grid->Columns()->ColumnAt(1)->Footer()->SetValueType(fvtStaticText);
+    Grid->Columns()->ColumnAt(1)->Footer()->SetValue("合  计");
+    Grid->Columns()->ColumnAt(2)->Footer()->SetValueType(fvtAvg);
+    Grid->SumList()->RecalcAll();
+    EXPECT_EQ(Grid->FooterValueText(0, Grid->Columns()->ColumnAt(2)), "2.5");
+    Printer.SetOptions(pghOptimalColWidths);
+    Print();
+    const String texts = Joined(1);
+    EXPECT_EQ(texts.substr(texts.rfind("1|t|4.5|") + 8), "共 9 户|合  计|2.5") << texts;
+    EXPECT_EQ(texts.find('#'), String::npos) << texts;
+    // The first column is as wide as its sum plus the padding (12) on both sides.
+    const auto sum = Find(1, "共 9 户");
+    ASSERT_TRUE(sum.has_value());
+    EXPECT_NEAR(Find(1, "Ttext")->X - Find(1, "Tint")->X, sum->Bounds.Width() + 24, 2);
+}
+
+} // namespace

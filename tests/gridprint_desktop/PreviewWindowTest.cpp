@@ -94,7 +94,6 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     ASSERT_TRUE(WaitFor([form] { return form->Visible(); }));
     TPrinter* own = form->PreviewGx1->Recorder()->OwnPrinter();
     String file = Dir.File("preview.pdf");
-    own->SetOutputFile(file);
     TScriptedResponder user;
     TInteractionScope scope(user);
     TInteractionAnswer answer;
@@ -103,10 +102,11 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     answer.PrintRange = 2;
     answer.FromPage = 2;
     answer.ToPage = 3;
-    user.Add(answer);
+    user.Add(answer).File(file); // the PDF printer asks where its file goes
     form->tbtPrint->Click();
-    ASSERT_EQ(user.Requests().size(), 1u);
+    ASSERT_EQ(user.Requests().size(), 2u);
     EXPECT_EQ(user.Requests()[0].MaxPage, 3);
+    EXPECT_EQ(user.Requests()[1].Kind, TInteractionKind::SaveFile);
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(own->LastOutputFile(), file);
 }

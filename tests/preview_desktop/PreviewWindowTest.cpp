@@ -40,7 +40,7 @@ TEST_F(PreviewWindowDesktop, ANewUserWalksThroughThePreviewWindow) {
     road.WaitFor = [](const std::function<bool()>& condition, int ms) { return WaitFor(condition, ms); };
     road.Run();
     // The PDF holds the three pages, the second in landscape.
-    EXPECT_EQ(PdfPageSizes(Dir.File("收费清单打印.prn"), 3),
+    EXPECT_EQ(PdfPageSizes(Dir.File("收费清单打印.pdf"), 3),
               (std::vector<std::string>{"595x842", "842x595", "595x842"}));
 }
 

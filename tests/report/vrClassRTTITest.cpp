@@ -2,12 +2,17 @@
 // functions, objects, data sets, variables, memo texts and the engine's calls, run inside a
 // report over a real SQLite table; and the refusals of nil objects, cycles and rebuilding while
 // the report is prepared.
+#include "../TempDir.h"
 #include "../script/ScriptTestSupport.h"
 #include "vrEngineFixture.h"
 
 #include "chart/Chart.h"
 #include "report/vrChart.h"
 #include "report/vrClassRTTI.h"
+#include "report/vrPreviewPages.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -491,3 +496,41 @@ TEST_P(ReportSummaryEvent, ScriptSumMatchesTheEngineAndOutlineTopsRoundHalfToEve
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, ReportSummaryEvent, ::testing::ValuesIn(SummaryScripts), ProgramName);
+
+namespace {
+
+// A window makes its report when it opens, before the process has loaded any layout; the first
+// layout load starts the report library. The report's script still knows the report classes: a
+// memo's Text and an event handler typed with TvrComponent. Run in a process of its own, where
+// nothing has started the library before.
+TEST(ReportScriptClasses, AReportMadeBeforeTheLibraryStartedKnowsTheReportClasses) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        TempDir dir;
+        TvrReport report(nullptr);
+        vrStartUp();
+        const String layout = dir.File("script.di3");
+        TempDir::WriteAll(layout, LayoutText(BandXml("TvrReportTitle", "ReportTitle1", 0, 40, "T",
+                                                     "OnBeforePrint=\"TitleBefore\"")));
+        if (!report.LoadFromFile(layout)) std::exit(2);
+        report.EngineOptions()->NewSilentMode = simSilent;
+        report.ScriptText()->SetText(
+            Src({"procedure TitleBefore(Sender: TvrComponent);", "begin",
+                 "  ReportTitle1Memo.Text := 'x' + Sender.Name;", "end;", "begin", "end."}));
+        const bool prepared = report.PrepareReport(true);
+        for (int i = 0; i < report.ErrorList()->Count(); ++i)
+            std::fprintf(stderr, "%s\n", report.ErrorList()->Strings(i).c_str());
+        auto* pages = static_cast<TvrPreviewPages*>(report.PreparedPages());
+        String text;
+        if (prepared && pages->GetPageCount() > 0)
+            for (TvrComponent* band : pages->GetPreparedPage(0)->Children())
+                for (TvrComponent* object : band->Children())
+                    if (auto* memo = dynamic_cast<TvrCustomMemoView*>(object))
+                        text += Trim(WideToUtf8(memo->Text()));
+        std::fprintf(stderr, "title: %s\n", text.c_str());
+        std::exit(prepared && text == "xReportTitle1" ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "title: xReportTitle1");
+}
+
+} // namespace

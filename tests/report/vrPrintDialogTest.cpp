@@ -170,8 +170,9 @@ TEST_F(PrintDialogTest, PrintingToAFileAsksForTheFile) {
     ASSERT_EQ(User.Requests().size(), 2u);
     EXPECT_EQ(User.Requests()[1].Kind, TInteractionKind::SaveFile);
     EXPECT_EQ(User.Requests()[1].Caption, "打印至文件");
-    EXPECT_EQ(User.Requests()[1].Filter, "打印机文件 (*.prn)|*.prn");
-    EXPECT_EQ(pdf->FileName, "/tmp/orvanta out/notice.prn");
+    // A drawn report goes to the file as PDF, and its name says so.
+    EXPECT_EQ(User.Requests()[1].Filter, "PDF 文件|*.pdf");
+    EXPECT_EQ(pdf->FileName, "/tmp/orvanta out/notice.pdf");
 
     // Cancelling the file cancels the print; the printer chosen stays current.
     Report.PrintOptions()->Copies = 5;
@@ -249,4 +250,42 @@ TEST_F(PrintDialogTest, TheOptionsAreShownAndWrittenBackOnOk) {
               mrOk);
     EXPECT_EQ(o.PageNumbers, "");
     EXPECT_EQ(o.PrintOnSheet, 256);
+}
+
+// A dot-matrix report printed to a file holds the printer's bytes: a ".prn" file.
+TEST_F(PrintDialogTest, ADotMatrixReportPrintedToAFileIsAPrinterFile) {
+    Report.DotMatrixReport = true;
+    TvrCustomPrinter* raw = GetPrinters().Items(GetPrinters().IndexOf(TCupsTestServer::RawQueue));
+    EXPECT_EQ(Run(
+                  [this](TvrPrintDialog* d) {
+                      Choose(TCupsTestServer::RawQueue);
+                      d->FileCB->SetChecked(true);
+                      return mrOk;
+                  },
+                  [this] { User.File("/tmp/orvanta out/notice.pdf"); }),
+              mrOk);
+    ASSERT_EQ(User.Requests().size(), 2u);
+    EXPECT_EQ(User.Requests()[1].Filter, "打印机文件 (*.prn)|*.prn");
+    EXPECT_EQ(raw->FileName, "/tmp/orvanta out/notice.prn");
+}
+
+// A queue added while the program runs is offered the next time the dialog opens; the printer
+// chosen before stays current, the same printer object.
+TEST_F(PrintDialogTest, AQueueAddedMeanwhileIsOfferedWhenTheDialogOpens) {
+    TCupsTestServer* server = TCupsTestServer::Shared();
+    Choose(TCupsTestServer::PaperQueue);
+    TvrCustomPrinter* paper = GetPrinters().CurrentPrinter();
+    ASSERT_TRUE(server->AddQueue("Orvanta-Added"));
+    struct TRemove {
+        TCupsTestServer* Server;
+        ~TRemove() {
+            Server->RemoveQueue("Orvanta-Added");
+            GetPrinters().Refresh();
+        }
+    } remove{server};
+    EXPECT_EQ(Dialog->PrintersCB->Items()->IndexOf("Orvanta-Added"), -1);
+    TvrPrintDialog again(nullptr);
+    EXPECT_GE(again.PrintersCB->Items()->IndexOf("Orvanta-Added"), 0);
+    EXPECT_EQ(GetPrinters().CurrentPrinter(), paper);
+    EXPECT_EQ(again.PrintersCB->ItemIndex(), GetPrinters().IndexOf(TCupsTestServer::PaperQueue));
 }

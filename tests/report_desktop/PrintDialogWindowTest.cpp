@@ -79,7 +79,7 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
     // The chosen printer writes the pages into the file named.
     TvrCustomPrinter* p = GetPrinters().CurrentPrinter();
     EXPECT_EQ(p->PrinterName(), TCupsTestServer::PaperQueue);
-    EXPECT_EQ(p->FileName, dir.File("notice.prn"));
+    EXPECT_EQ(p->FileName, dir.File("notice.pdf"));
     EXPECT_EQ(p->ChosenBin, DMBIN_UPPER);
     p->StartDocument();
     p->SetPaperForPrint(DMPAPER_A3, poPortrait, o.Copies, dialog.DuplexChoice, 7, 0, 0);
@@ -88,5 +88,5 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
     p->EndPage();
     p->EndDocument();
     p->FileName.clear();
-    EXPECT_EQ(ReadAll(dir.File("notice.prn")).substr(0, 5), "%PDF-");
+    EXPECT_EQ(ReadAll(dir.File("notice.pdf")).substr(0, 5), "%PDF-");
 }

@@ -59,7 +59,7 @@ TEST_F(PrintReportWindow, ANewUserPrintsTheListThroughTheDialog) {
     EXPECT_EQ(Report->PrintOptions()->PrintMode, pmDefault);
 
     // The file holds pages 2 and 3 twice, each on an A5 sheet.
-    const String file = Dir.File("收费清单.prn");
+    const String file = Dir.File("收费清单.pdf");
     EXPECT_EQ(PdfPageSizes(file, 9), (std::vector<std::string>(4, "420x595")));
     const char* totals[] = {"2420.00", "4020.00", "2420.00", "4020.00"};
     for (int page = 1; page <= 4; ++page) {

@@ -241,13 +241,12 @@ TEST_F(CodeTables, PrintsTheGridTitledByItsCategory) {
         static_cast<int>(std::find(names.begin(), names.end(), TPrinter::PdfPrinterName) - names.begin()));
     own->SetPaper(DMPAPER_A4);
     const String file = Prog() + "codes.pdf";
-    own->SetOutputFile(file);
     Open([&](TFrmCodeMan* w) { w->PrintClick(); });
     TInteractionAnswer answer;
     answer.Result = 1;
     answer.Text = TPrinter::PdfPrinterName;
     answer.PrintRange = 0;
-    User.Add(answer);
+    User.Add(answer).File(file); // the PDF printer asks where its file goes
     SharedPreviewForm()->PreviewGx1->PrintPages();
     std::string text;
     codectest::Run("pdftotext -layout '" + file + "' -", &text);

@@ -96,7 +96,6 @@ TEST_F(GridPrinting, PrintedFromTheGridPreviewToThePdfPrinter) {
         static_cast<int>(std::find(names.begin(), names.end(), TPrinter::PdfPrinterName) - names.begin()));
     own->SetPaper(DMPAPER_A4);
     const String file = Prog() + "grid.pdf";
-    own->SetOutputFile(file);
     Dm->PrintGrid(Grid, "小区类别设置", "", "date", 1);
     TScriptedResponder user;
     TInteractionScope scope(user);
@@ -104,8 +103,9 @@ TEST_F(GridPrinting, PrintedFromTheGridPreviewToThePdfPrinter) {
     answer.Result = 1;
     answer.Text = TPrinter::PdfPrinterName;
     answer.PrintRange = 0;
-    user.Add(answer);
+    user.Add(answer).File(file); // the PDF printer asks where its file goes: the grid's title offered
     SharedPreviewForm()->PreviewGx1->PrintPages();
+    EXPECT_EQ(user.Requests().at(1).Value, "小区类别设置.pdf");
     const String text = Capture("pdftotext -layout '" + file + "' -");
     for (const char* expected : {"小区类别设置", "编号", "名称", "001", "类别3", "打印日期：2024-03-05"})
         EXPECT_NE(text.find(expected), String::npos) << expected << "\n" << text;

@@ -1,19 +1,21 @@
 // Report printing through layout files in Qr beside the program: a list layout written by the
 // layout generator, prepared over the rows of vrDM, and a layout file that is missing.
 #include "GridServicesFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "gui/Interaction.h"
-#include "report/vrClass.h"
-#include "report/vrClassObjects.h"
 #include "report/designer/vrDesgnForm.h"
-#include "report/vrClassDesigner.h"
 #include "report/export/vrExportCSV.h"
 #include "report/export/vrExportDBF.h"
 #include "report/export/vrExportHTML.h"
 #include "report/export/vrExportImage.h"
 #include "report/export/vrExportXML.h"
+#include "report/vrClass.h"
+#include "report/vrClassDesigner.h"
+#include "report/vrClassObjects.h"
 #include "report/vrDBSet.h"
 #include "report/vrDsgnIntf.h"
+#include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -71,7 +73,12 @@ protected:
 TEST_F(LayoutReport, AGeneratedListLayoutPreparesEveryRowInOrderWithPageNumbers) {
     ASSERT_EQ(Generate("frTestGL.di3", "测试列表 F_code:编号:80 F_name:名称:160 F_price:金额:100:money"), 0);
     TvrReport report(nullptr);
-    EXPECT_TRUE(Dm->ShowLayoutReport(&report, "frTestGL.di3", Query.get()));
+    bool shown = false;
+    User.Form(BuildAndClosePreview([&](TvrPreviewForm* preview) { shown = preview->Visible(); }));
+    Dm->ShowLayoutReport(&report, "frTestGL.di3", Query.get());
+    // The report's preview was shown, modal: the call returned when it closed.
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(report.PreviewWindow(), nullptr);
     EXPECT_EQ(Dm->vrDBDataSet1->DataSet(), Query.get());
     EXPECT_EQ(Dm->vrDBDataSet1->UserName(), "vrDM");
     EXPECT_EQ(Dm->vrDBDataset2->UserName(), "vrDD");
@@ -93,16 +100,20 @@ TEST_F(LayoutReport, AGeneratedListLayoutPreparesEveryRowInOrderWithPageNumbers)
         EXPECT_EQ(lines[static_cast<size_t>(i - 1)],
                   Format("C%.3d|名称%d|%s", {i, i, FormatFloat("￥,0.00", i * 10 + 0.5).c_str()}));
     EXPECT_EQ(lines[99], "C100|名称100|￥1,000.50");
-    EXPECT_TRUE(User.Requests().empty());
+    ASSERT_EQ(User.Requests().size(), 1u);
+    EXPECT_EQ(User.Requests()[0].FormClass, "TvrPreviewForm");
 }
 
 TEST_F(LayoutReport, AMissingLayoutIsAnEmptyReportWithoutAMessage) {
     TvrReport report(nullptr);
+    User.Form(BuildAndClosePreview());
     Dm->ShowLayoutReport(&report, "frNoSuchList.di3", Query.get());
     EXPECT_EQ(report.LayoutFileName, "");
     EXPECT_EQ(report.FindObject("MasterData1"), nullptr);
     EXPECT_EQ(static_cast<TvrPreviewPages*>(report.PreparedPages())->GetPageCount(), 0);
-    EXPECT_TRUE(User.Requests().empty());
+    // The empty report's preview, and no message.
+    ASSERT_EQ(User.Requests().size(), 1u);
+    EXPECT_EQ(User.Requests()[0].FormClass, "TvrPreviewForm");
     EXPECT_TRUE(Messages.empty());
 }
 

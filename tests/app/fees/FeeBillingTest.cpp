@@ -2,6 +2,7 @@
 // generated and saved, a reading typed in grid edit, another in the metered editor, a row added
 // through the picker, re-dated, printed; every figure exact, shown rounded.
 #include "FeeScenario.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 
@@ -102,6 +103,7 @@ TEST_F(FeeBilling, TheEstatesPeriodAsTabled) {
     EXPECT_FALSE(ledger->Pending());
 
     // Printed: the list shows the rounded figures.
+    User.Form(BuildAndClosePreview());
     ledger->PrintListClick();
     TvrReport* report = ledger->vrReport1;
     report->PrintOptions()->Printer = TPrinter::PdfPrinterName;

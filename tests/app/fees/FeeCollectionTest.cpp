@@ -91,13 +91,14 @@ TEST_F(Collection, TheScenarioCollectedAtTheCounter) {
     window->SelectAllClick();
     EXPECT_EQ(window->FKprice(), Money("103.025"));
     window->cbbSKtype->SetText("预收款");
-    AnswerInOrder({1, 2});
+    AnswerInOrder({1}); // confirmed; refused before the receipt is offered
     window->CollectClick();
     EXPECT_EQ(LastMessage(), MsgPrepaymentShort);
     EXPECT_EQ(One("select count(*) from T_wyFKrec"), "1");
     EXPECT_EQ(window->XDnum(), 4) << "the ticks come back after a refused collection";
     // After a deposit of 10.00 it is paid.
     Deposit(House301, "10");
+    AnswerInOrder({1, 2});
     window->CollectClick();
     EXPECT_EQ(window->LastReceipt(), "20270405002");
     EXPECT_EQ(Balance(House301), "6.975");
@@ -166,6 +167,7 @@ TEST_F(Collection, AnotherStationsChangeRollsTheCollectionBack) {
         EXPECT_EQ(window->XDnum(), c.TickedAfter);
         EXPECT_EQ(window->FKprice(), Money(c.TotalAfter));
         // Collecting again settles what is listed now.
+        AnswerInOrder({1, 2});
         window->CollectClick();
         EXPECT_EQ(window->LastReceipt(), "20270405001");
         EXPECT_EQ(One("select F_XDnum, F_FKprice from T_wyFKrec"), String(IntToStr(c.TickedAfter)) + "|" + c.TotalAfter);

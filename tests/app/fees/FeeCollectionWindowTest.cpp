@@ -2,6 +2,7 @@
 // 全选 and 重选 with the five amounts, the buttons at a zero total, the three questions, the
 // receipt's number and variables, the month and item filters and the title sort.
 #include "CollectionFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 
@@ -118,12 +119,46 @@ TEST_F(CollectionRows, TheThreeQuestions) {
     Window->ceSKprice->SetValue(120);
     Messages.clear();
     AnswerInOrder({1, 1});
+    User.Form(BuildAndClosePreview());
     Window->CollectClick();
     EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“120”，真的确认收费吗？", MsgPrintReceipt}));
+    EXPECT_EQ(User.Pending(), 0) << "the receipt was previewed";
     EXPECT_EQ(Window->LastReceipt(), "20270405001");
     EXPECT_EQ(One("select F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_ZLprice from T_wyFKrec"),
               "137.2|36.9|100.3|120|19.7");
     EXPECT_EQ(Window->QFnum(), 0);
+}
+
+// A collection from the prepayment account that will be refused is refused before the print
+// question: no receipt is printed for a collection that never happens.
+TEST_F(CollectionRows, APrepaymentRefusalComesBeforeThePrintQuestion) {
+    InstallLayouts();
+    Window->SelectAllClick();
+    Window->cbbSKtype->SetText(PrepaymentPayType);
+    // The balance is 0: the amount due is above it.
+    AnswerInOrder({1});
+    Window->CollectClick();
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<String>{"实际收款金额为“137.2”，真的确认收费吗？", MsgPrepaymentShort}));
+    // An amount received other than the amount due.
+    Dm->RunSQL("insert into T_YSKrec (F_mainID, F_price, F_OperFlag) values (" + IntToStr(House102) +
+               ", 500, 1)");
+    Window->ceSKprice->SetValue(140);
+    Messages.clear();
+    AnswerInOrder({1});
+    Window->CollectClick();
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<String>{"实际收款金额为“140”，真的确认收费吗？", MsgPrepaymentAmount}));
+    EXPECT_TRUE(User.Requests().empty()) << "no receipt previewed";
+    EXPECT_EQ(One("select count(*) from T_wyFKrec"), "0");
+    // Within the balance and exact: asked to print, collected.
+    Window->ceSKprice->SetValue(137.2);
+    Messages.clear();
+    AnswerInOrder({1, 2});
+    Window->CollectClick();
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<String>{"实际收款金额为“137.2”，真的确认收费吗？", MsgPrintReceipt}));
+    EXPECT_EQ(One("select count(*) from T_wyFKrec"), "1");
 }
 
 TEST_F(CollectionRows, TheReceiptShowsTheNumberThenTaken) {
@@ -131,6 +166,7 @@ TEST_F(CollectionRows, TheReceiptShowsTheNumberThenTaken) {
     TickWhere(*Window, "F_SFname", "物业管理费");
     TickWhere(*Window, "F_SFname", "水费");
     Window->Memo1->SetText("  月结 ");
+    User.Form(BuildAndClosePreview());
     Window->PrintClick();
     // The receipt prints the ticked rows only.
     std::vector<String> printed;
@@ -165,6 +201,7 @@ TEST_F(CollectionRows, TheReceiptPrintsToPaper) {
     TickWhere(*Window, "F_SFname", "物业管理费");
     TickWhere(*Window, "F_SFname", "水费");
     Window->ApplyDiscount(Money("0.45"));
+    User.Form(BuildAndClosePreview());
     Window->PrintClick();
     TvrReport* report = Window->vrReport1;
     report->PrintOptions()->Printer = TPrinter::PdfPrinterName;

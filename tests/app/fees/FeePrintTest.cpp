@@ -2,6 +2,7 @@
 // Excel export read back with openpyxl: the exact amount due shown rounded, the sums and the
 // period of the rows.
 #include "FeesFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 #include "WorkbookReader.h"
@@ -61,6 +62,7 @@ protected:
 TEST_F(FeePrint, TheListPrintsTheRowsTheSumsAndThePeriod) {
     auto ledger = OpenLedger();
     ChooseMethod(*ledger, "按面积");
+    User.Form(BuildAndClosePreview());
     ledger->PrintListClick();
     const String text = PrintedText(*ledger, "list.pdf");
     ExpectAll(text, {"A101", "A102", "98.03", "15.00", "113.03", "合 计",
@@ -74,6 +76,7 @@ TEST_F(FeePrint, ALayoutWithoutThePeriodStillPrints) {
         std::system(("cp '" + Prog() + "Qr/frWYFYscgl2.di3' '" + Prog() + "Qr/frWYFYscgl.di3'").c_str()), 0);
     auto ledger = OpenLedger();
     ChooseMethod(*ledger, "按面积");
+    User.Form(BuildAndClosePreview());
     ledger->PrintListClick();
     const String text = PrintedText(*ledger, "plain.pdf");
     ExpectAll(text, {"A101", "A102", "113.03"});
@@ -84,10 +87,12 @@ TEST_F(FeePrint, ALayoutWithoutThePeriodStillPrints) {
 TEST_F(FeePrint, TheTableFormatFollowsThePage) {
     auto ledger = OpenLedger(); // 按用量: the readings
     EXPECT_EQ(ledger->TableLayoutFile(), "frWYFYscgl1.di3");
+    User.Form(BuildAndClosePreview());
     ledger->PrintTableClick();
     ExpectAll(PrintedText(*ledger, "meter.pdf"), {"B303", "1200.25", "1234.5", "34.25", "17.13", "上次读数"});
     ChooseMethod(*ledger, "按面积");
     EXPECT_EQ(ledger->TableLayoutFile(), "frWYFYscgl2.di3");
+    User.Form(BuildAndClosePreview());
     ledger->PrintTableClick();
     const String text = PrintedText(*ledger, "area.pdf");
     ExpectAll(text, {"A101", "65.35", "98.03", "113.03", "计费单位"});

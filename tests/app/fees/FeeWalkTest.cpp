@@ -1,6 +1,7 @@
 // The desktop walk's road played offscreen: method and item, a typed search, a quantity typed
 // into the grid in grid edit, saved, printed, exported and a row deleted.
 #include "FeesFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 #include "app/core/DesktopStandIns.h"
@@ -61,6 +62,7 @@ TEST_F(FeeWalk, TheDesktopRoadHeadless) {
     ASSERT_TRUE(ledger->SaveEditClick());
     EXPECT_EQ(One("select F_amount, F_totalPrice from T_wyFYrec where F_FZcode = 'A101'"), "65.35|98.025");
 
+    User.Form(BuildAndClosePreview());
     ledger->PrintListClick();
     TvrReport* report = ledger->vrReport1;
     report->PrintOptions()->Printer = TPrinter::PdfPrinterName;

@@ -2,6 +2,7 @@
 // back with pdftotext (rows, footer sums, "memDate", each receipt with its settled rows), and their
 // Excel exports read back with openpyxl.
 #include "CollectionFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 #include "WorkbookReader.h"
@@ -76,6 +77,7 @@ TEST_F(PrepaymentPrint, TheRegisterPrintsItsMovementsAndTheBalance) {
     frmWYyskGL = list.get();
     list->Show();
     ASSERT_EQ(list->QryTable->RecordCount(), 2);
+    User.Form(BuildAndClosePreview());
     list->PrintClick();
     ExpectAll(Printed(list->vrReport1, "prepayments"),
               {"预收款统计列表", "2-0301", "王三", "Z007", "退款", "100.00", "-￥30.00", "70.00", "合 计",
@@ -107,10 +109,12 @@ TEST_F(PrepaymentPrint, TheReceiptsPrintAsAListAndWithTheirRows) {
     window->dtpFromDate->SetChecked(true);
     window->QueryClick();
     ASSERT_EQ(window->QryTable->RecordCount(), 2);
+    User.Form(BuildAndClosePreview());
     window->tbprint1Click();
     ExpectAll(Printed(window->vrReport1, "receipts"),
               {"交费收款单查询统计列表", "统计日期：自 2027-04-01 至 记帐最后一天", "20270405001", "20270405002",
                "254.35", "508.70", "合 计"});
+    User.Form(BuildAndClosePreview());
     window->tbprint2Click();
     const String table = Printed(window->vrReport1, "receipt-rows");
     ExpectAll(table, {"20270405001", "20270405002", "物业管理费", "卫生费", "水费", "129.75", "180.00", "57.60"});
@@ -118,6 +122,7 @@ TEST_F(PrepaymentPrint, TheReceiptsPrintAsAListAndWithTheirRows) {
     EXPECT_LT(table.find("129.75"), table.find("20270405002"));
     EXPECT_GT(table.find("180.00"), table.find("20270405002"));
     // "打印" prints the list.
+    User.Form(BuildAndClosePreview());
     window->PrintClick();
     ExpectAll(Printed(window->vrReport1, "receipts-button"), {"交费收款单查询统计列表", "508.70"});
 }

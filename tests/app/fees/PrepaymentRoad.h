@@ -4,6 +4,7 @@
 // then the day's receipts found, their rows seen, one voided and both lists printed.
 #pragma once
 
+#include "app/PreviewAnswer.h"
 #include "app/PrintToPdf.h"
 #include "app/core/DataDm.h"
 #include "app/fees/FeeCollection.h"
@@ -93,6 +94,7 @@ struct TPrepaymentRoad {
         EXPECT_EQ(list->QryTable->RecordCount(), 2);
         EXPECT_EQ(list->DBGridGx1->FooterValueText(0, list->DBGridGx1->ColumnByFieldName("F_price")), "￥220.00");
         if (Shot) Shot("prepayment_list");
+        User->Form(BuildAndClosePreview());
         list->PrintClick();
         PrintToPdf(list->vrReport1, "road_prepayments");
         SimulateKey(list->DBGridGx1, VK_ESCAPE);
@@ -114,6 +116,7 @@ struct TPrepaymentRoad {
         const String second = w->QryDetail->FieldByName("F_SFname")->AsString();
         EXPECT_NE(first, second) << "the rows follow the receipt";
         if (Shot) Shot("receipts_rows");
+        User->Form(BuildAndClosePreview());
         w->tbprint2Click();
         PrintToPdf(w->vrReport1, "road_receipt_rows");
         const String voided = w->QryTable->FieldByName("F_code")->AsString();
@@ -125,6 +128,7 @@ struct TPrepaymentRoad {
                   "1");
         EXPECT_EQ(dmData->GetString("select count(*) from T_wyFKrec where F_code = '" + voided + "'"), "0");
         if (Shot) Shot("receipts_voided");
+        User->Form(BuildAndClosePreview());
         w->PrintClick();
         PrintToPdf(w->vrReport1, "road_receipts");
         SimulateKey(w->DBGridGx1, VK_ESCAPE);

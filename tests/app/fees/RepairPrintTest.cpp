@@ -1,6 +1,7 @@
 // The repair register's two layouts printed to the PDF printer and read back with pdftotext: the
 // records on vrDM with their lines on vrDD.
 #include "RepairsFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 #include "app/core/DesktopStandIns.h"
@@ -57,12 +58,14 @@ TEST_F(RepairPrint, BothLayoutsPrintTheRecordsWithTheirLines) {
         Pick(d, {Bulb});
     }));
     reg->QryTable->First();
+    User.Form(BuildAndClosePreview());
     reg->PrintFormat(0);
     const String list = PrintedText(*reg, "repairs.pdf");
     ExpectAll(list, {"用户报修统计列表", "001", "张三", "厨房漏水", "水龙头", "水管", "25.00", "002", "李四", "灯泡",
                      "8.00", "30.00", "68.00", "98.00", "合 计", "第 1 页，共 1 页"});
     EXPECT_LT(list.find("水管"), list.find("李四")) << "a record's lines follow it";
     reg->QryTable->First();
+    User.Form(BuildAndClosePreview());
     reg->PrintFormat(1);
     const String sheets = PrintedText(*reg, "repair-sheets.pdf");
     ExpectAll(sheets, {"住户报修申报表", "张三", "厨房漏水", "水龙头", "水管", "李四", "灯泡", "第 2 页，共 2 页"});

@@ -4,6 +4,7 @@
 // lists printed; the shares found as unpaid fees of a household at the collection counter.
 #pragma once
 
+#include "app/PreviewAnswer.h"
 #include "app/PrintToPdf.h"
 #include "app/core/DataDm.h"
 #include "app/core/FormControls.h"
@@ -89,6 +90,7 @@ struct TSharedFeeRoad {
         reg->NewClick();
         EXPECT_EQ(dmData->GetString("select count(*) from t_GTdetail where F_code = 'M9'"), "3");
         if (Shot) Shot("shared_meters");
+        User->Form(BuildAndClosePreview());
         reg->PrintClick();
         PrintToPdf(reg->vrReport1, "road_shared_meters");
         SimulateKey(reg->DBGridGx1, VK_ESCAPE);
@@ -124,8 +126,10 @@ struct TSharedFeeRoad {
         reg->NewClick();
         EXPECT_EQ(reg->QryDetail->RecordCount(), 3);
         if (Shot) Shot("shared_fees");
+        User->Form(BuildAndClosePreview());
         reg->PrintFormat(0);
         PrintToPdf(reg->vrReport1, "road_shared_fees");
+        User->Form(BuildAndClosePreview());
         reg->PrintFormat(1);
         PrintToPdf(reg->vrReport1, "road_shared_shares");
         SimulateKey(reg->DBGridGx1, VK_ESCAPE);

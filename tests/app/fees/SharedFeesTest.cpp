@@ -2,6 +2,7 @@
 // households and the picker's pool, the shared-fee register with its exact shares, the stamped
 // fee rows, and the refusals of a record with a paid share.
 #include "../registers/RegistersFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "app/fees/SharedShares.h"
 #include "app/fees/uDLGgtbXZ.h"
@@ -447,12 +448,15 @@ protected:
 TEST_F(SharedFeePrint, EveryEntryPrintsItsRows) {
     MeterM1();
     auto meters = Open<TfrmGTFYinfoGL>();
+    User.Form(BuildAndClosePreview());
     meters->PrintClick();
     ExpectAll(Printed(meters->vrReport1, "meters.pdf"), {"公摊费用项目列表", "M1", "一号楼水表", "102", "103", "104"});
     auto reg = Open<TfrmGTFYscgl>();
     ASSERT_TRUE(RecordReading(*reg, 131.25, [](TfrmGTFYscEdit* d) { d->cePrice->SetValue(3.2); }));
+    User.Form(BuildAndClosePreview());
     reg->PrintFormat(0);
     ExpectAll(Printed(reg->vrReport1, "records.pdf"), {"公摊费用记录列表", "统计日期", "00000001", "M1", "100.00"});
+    User.Form(BuildAndClosePreview());
     reg->PrintFormat(1);
     ExpectAll(Printed(reg->vrReport1, "shares.pdf"), {"公摊费用分布表格", "00000001", "33.34", "33.33", "102", "104"});
 }

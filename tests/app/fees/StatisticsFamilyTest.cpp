@@ -1,6 +1,7 @@
 // What the statistics members share: the member table, navigation, title sorting, keys, the row
 // count, the period line, failures of the result and of the work-table statements, printing.
 #include "StatisticsFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "app/fees/FeeWindows.h"
 #include "app/fees/uFrmBXdetailTj.h"
@@ -231,9 +232,11 @@ TEST_F(StatisticsFamily, PrintingNeedsRowsAndToleratesAMissingLayout) {
     EXPECT_EQ(window->vrReport1->PreparedPages()->GetPageCount(), 0) << "an empty result prints nothing";
     window->dtpFromDate->SetChecked(false);
     window->QueryClick();
-    window->PrintClick(); // no layouts installed: an empty report, no message
+    User.Form(BuildAndClosePreview());
+    window->PrintClick(); // no layouts installed: an empty report's preview, no message
     EXPECT_TRUE(Messages.empty());
-    EXPECT_TRUE(User.Requests().empty());
+    ASSERT_EQ(User.Requests().size(), 1u);
+    EXPECT_EQ(User.Requests()[0].FormClass, "TvrPreviewForm");
 }
 
 TEST_F(StatisticsFamily, TheSecondFormatPrintsTheGridWithCaptionAndPeriod) {

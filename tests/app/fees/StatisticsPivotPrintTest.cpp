@@ -2,6 +2,7 @@
 // and the business analysis) printed to the PDF printer and read back with pdftotext; with
 // ORV_STATISTICS_PAGES set, page 1 of each is kept there as a picture to be looked at.
 #include "StatisticsFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 
@@ -65,12 +66,14 @@ protected:
 TEST_F(PivotPrint, PaidDetailAndAnalysis) {
     auto paid = Open<TfrmZHJFdetailTJ>();
     paid->QueryClick();
+    User.Form(BuildAndClosePreview());
     paid->PrintClick();
     ExpectAll(Printed(*paid, "paid-detail"), {"住户交费明细统计", "统计日期", "A101", "407.78", "20270520001"});
 
     auto analysis = Open<TfrmWYJYtotalTJ>();
     analysis->QueryClick();
     EXPECT_EQ(Footer(*analysis, "F_enterSS"), "407.78") << "four decimals summed exactly, shown in two";
+    User.Form(BuildAndClosePreview());
     analysis->PrintClick();
     ExpectAll(Printed(*analysis, "analysis"), {"物业收费经营分析统计", "统计日期", "物业费", "水费", "407.78", "422.78"});
 
@@ -79,6 +82,7 @@ TEST_F(PivotPrint, PaidDetailAndAnalysis) {
 TEST_F(PivotPrint, ReceivableAndPaidPivotsOnEachPage) {
     auto detail = Open<TfrmYJFYdetailTJ>();
     detail->QueryClick();
+    User.Form(BuildAndClosePreview());
     detail->PrintClick();
     ExpectAll(Printed(*detail, "receivable-detail"),
               {"应交费用明细统计", "统计日期：自 启用系统", "物业费", "水费", "卫生费", "101", "407.78", "15.00", "422.78"});
@@ -102,6 +106,7 @@ TEST_F(PivotPrint, ReceivableAndPaidPivotsOnEachPage) {
             SCOPED_TRACE(String(pivot.Name) + " " + pages[page]);
             window->PageControl1->SetActivePageIndex(page);
             window->QueryClick();
+            User.Form(BuildAndClosePreview());
             window->PrintClick();
             const String text = Printed(*window, String(pivot.Name) + "-totals-" + IntToStr(page));
             ExpectAll(text, {String(pivot.Title) + "(" + pages[page] + ")", "统计日期", "物业费", "水费", "卫生费",
@@ -124,6 +129,7 @@ TEST_F(PivotPrint, UnlistedAmountColumnsPrintEmpty) {
     ASSERT_GT(listed, 0u);
     ASSERT_LT(listed, 15u);
     detail->QueryClick();
+    User.Form(BuildAndClosePreview());
     detail->PrintClick();
     const size_t detailRows = static_cast<size_t>(detail->ActiveQuery()->RecordCount());
     EXPECT_EQ(figures(Printed(*detail, "receivable-detail-blank")), (detailRows + 1) * (listed + 1));
@@ -136,6 +142,7 @@ TEST_F(PivotPrint, UnlistedAmountColumnsPrintEmpty) {
             SCOPED_TRACE(window->Caption() + " " + IntToStr(page));
             window->PageControl1->SetActivePageIndex(page);
             window->QueryClick();
+            User.Form(BuildAndClosePreview());
             window->PrintClick();
             const size_t rows = static_cast<size_t>(window->ActiveQuery()->RecordCount());
             ASSERT_GT(rows, 0u);

@@ -1,6 +1,7 @@
 // The statistics layouts printed to the PDF printer and read back with pdftotext: caption, the
 // period line, rows and footer sums; the arrears table lists each household's unpaid rows.
 #include "StatisticsFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 
@@ -65,14 +66,17 @@ TEST_F(StatisticsPrint, NoticeListAndNotices) {
     auto window = Open<TfrmJFTZbillTJ>();
     Tick(window->dtpFromDate, 2027, 5, 1);
     window->QueryClick();
+    User.Form(BuildAndClosePreview());
     window->tbprint1Click();
     ExpectAll(Printed(*window, "notices"), {"缴费通知单查询统计列表", "统计日期：自 2027-05-01 至 记帐最后一天",
                                            "A101", "B202", "98.03", "120.53", "20270520001", "合 计",
                                            "第 1 页，共 1 页"});
     // "打印": the same layout, the period through the report's variable.
+    User.Form(BuildAndClosePreview());
     window->PrintClick();
     ExpectAll(Printed(*window, "notices-button"), {"统计日期：自 2027-05-01 至 记帐最后一天", "120.53"});
     // A notice per fee row.
+    User.Form(BuildAndClosePreview());
     window->tbprint2Click();
     EXPECT_EQ(window->vrReport1->PreparedPages()->GetPageCount(), 3);
     ExpectAll(Printed(*window, "notice-sheets"), {"物业费用缴费通知单", "业主1", "物业费", "98.03", "20270520001"});
@@ -83,6 +87,7 @@ TEST_F(StatisticsPrint, ANoticeListWithoutTheMemDateObjectPrintsAnyway) {
               0);
     auto window = Open<TfrmJFTZbillTJ>();
     window->QueryClick();
+    User.Form(BuildAndClosePreview());
     window->tbprint1Click();
     ExpectAll(Printed(*window, "no-memdate"), {"库存配件查询汇总统计"});
     EXPECT_TRUE(Messages.empty());
@@ -91,9 +96,11 @@ TEST_F(StatisticsPrint, ANoticeListWithoutTheMemDateObjectPrintsAnyway) {
 TEST_F(StatisticsPrint, ArrearsListAndTable) {
     auto window = Open<TfrmWYQKbillTJ>();
     window->QueryClick();
+    User.Form(BuildAndClosePreview());
     window->tbprint1Click();
     ExpectAll(Printed(*window, "arrears"),
               {"个人欠费查询统计列表", "统计日期：自 启用系统 至 记帐最后一天", "A101", "113.03", "合 计"});
+    User.Form(BuildAndClosePreview());
     window->tbprint2Click();
     const String table = Printed(*window, "arrears-table");
     ExpectAll(table, {"住户欠费明细表", "A101", "物业费", "水费", "98.03", "15.00", "113.03"});
@@ -103,6 +110,7 @@ TEST_F(StatisticsPrint, ArrearsListAndTable) {
 TEST_F(StatisticsPrint, StockSummaryAndRepairs) {
     auto stock = Open<TfrmKCPJdetailTJ>();
     stock->QueryClick();
+    User.Form(BuildAndClosePreview());
     stock->PrintClick();
     ExpectAll(Printed(*stock, "stock"), {"库存配件查询汇总统计", "P01", "P02", "￥2,000.00", "合 计"});
 
@@ -112,6 +120,7 @@ TEST_F(StatisticsPrint, StockSummaryAndRepairs) {
     Tick(repairs->dtpFromDate, 2027, 5, 1);
     Tick(repairs->dtpToDate, 2027, 5, 31);
     repairs->QueryClick();
+    User.Form(BuildAndClosePreview());
     repairs->PrintClick();
     ExpectAll(Printed(*repairs, "repairs"), {"住户报修统计列表", "统计日期：自 2027-05-01 至 2027-05-31", "王一",
                                              "赵二", "30.00", "5.50", "35.50"});

@@ -3,6 +3,7 @@
 // the fee-item statistics opened modally as their actions open them, played through the
 // Interaction responder on each of their pages.
 #include "StatisticsFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "PdfInfo.h"
 #include "app/core/DesktopStandIns.h"
@@ -43,6 +44,7 @@ protected:
         EXPECT_EQ(window.QryTable->RecordCount(), rows) << window.Caption();
         window.TitleClick(window.DBGridGx1->Columns()->ColumnAt(0));
         SimulateKey(window.DBGridGx1, VK_NEXT);
+        User.Form(BuildAndClosePreview());
         window.PrintClick();
         TvrReport* report = window.vrReport1;
         report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
@@ -72,6 +74,7 @@ protected:
                 SimulateKey(window->ActiveGrid(), 'Q', TShiftState{ssCtrl});
                 EXPECT_EQ(window->ActiveQuery()->RecordCount(), rows[page]);
                 SimulateKey(window->ActiveGrid(), VK_END);
+                User.Form(BuildAndClosePreview());
                 window->PrintClick();
                 TvrReport* report = window->vrReport1;
                 report->PrintOptions()->Printer = TPrinter::PdfPrinterName;

@@ -1,10 +1,11 @@
 // Fee collection walked through on a real display with a window manager (Xvfb and openbox,
 // started by the test), as a new cashier on the seeded database: open 收取物业费 from the main
 // window, find a house, tick its rows, grant a discount, take cash with change, print the receipt
-// to the PDF printer and collect; then pay another house from its prepayment account. Screenshots
-// are kept in ScreenshotFolder() to be looked at.
-#include "app/RegisterSeed.h"
+// from its preview to the PDF printer and collect; then pay another house from its prepayment
+// account. Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "FeesWalkFixture.h"
+#include "app/PreviewAnswer.h"
+#include "app/RegisterSeed.h"
 
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uDLGFKman.h"
@@ -21,7 +22,9 @@
 #include "gui/Printers.h"
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
+#include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
+#include "report/vrPrintDialog.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 
@@ -105,13 +108,23 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
         SimulateKey(w->ceSKprice, VK_TAB);
         EXPECT_EQ(w->ZLprice(), StrToCurr("184.25"));
         WalkShot("collection_cash");
+        // The receipt's preview, printed from it to the PDF printer into the file named.
+        User.Form(BuildAndClosePreview([&](TvrPreviewForm* preview) {
+            EXPECT_GT(PreparedPageCount(preview->Report()), 0);
+            User.Form([](TCustomForm* form) {
+                auto* dialog = dynamic_cast<TvrPrintDialog*>(form);
+                EXPECT_NE(dialog, nullptr);
+                if (!dialog) return static_cast<int>(mrCancel);
+                dialog->PrintersCB->SetItemIndex(
+                    dialog->PrintersCB->Items()->IndexOf(TPrinter::PdfPrinterName));
+                dialog->PrintersCBClick();
+                dialog->OkB->Click();
+                return static_cast<int>(mrNone);
+            });
+            User.File(ScreenshotFolder() + "collection_receipt.pdf");
+            preview->PrintB->Click();
+        }));
         w->bPrint->Click();
-        TvrReport* report = w->vrReport1;
-        report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
-        report->PrintOptions()->ShowDialog = false;
-        report->PrintOptions()->OutputFileName = ScreenshotFolder() + "collection_receipt.pdf";
-        EXPECT_GT(static_cast<TvrPreviewPages*>(report->PreparedPages())->GetPageCount(), 0);
-        EXPECT_TRUE(report->PreparedPages()->SendToPrinter());
         User.Answer(IDYES); // 实际收款金额为“300”，真的确认收费吗？
         User.Answer(IDNO);  // 打印此收款单据吗？ (printed above)
         w->bSK->Click();

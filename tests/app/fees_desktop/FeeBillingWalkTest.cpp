@@ -2,8 +2,9 @@
 // by the test), as a new user: 生成物业费 from the main window, 批量增加记录 for 绿园, a reading typed
 // into the grid in grid edit, saved, a row added through the house picker, re-dated, printed to
 // the PDF printer. Screenshots are kept in ScreenshotFolder() to be looked at.
-#include "app/RegisterSeed.h"
 #include "FeesWalkFixture.h"
+#include "app/PreviewAnswer.h"
+#include "app/RegisterSeed.h"
 
 #include "app/fees/FeeWindows.h"
 #include "app/fees/uDLGggDateEdit.h"
@@ -180,6 +181,7 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
         WalkShot("fee_billing_redated");
 
         // Printed to the PDF printer.
+        User.Form(BuildAndClosePreview());
         ledger->PrintListClick();
         TvrReport* report = ledger->vrReport1;
         EXPECT_TRUE(PrintReportToPdf(report, ScreenshotFolder() + "fee_billing_list.pdf"));

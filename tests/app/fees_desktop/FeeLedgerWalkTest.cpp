@@ -2,8 +2,9 @@
 // started by the test), as a new user on the seeded database: open 生成物业费 from the main
 // window, pick a method and an item, search, type a quantity in grid edit, save, delete, print to
 // the PDF printer and export. Screenshots are kept in ScreenshotFolder() to be looked at.
-#include "app/RegisterSeed.h"
 #include "FeesWalkFixture.h"
+#include "app/PreviewAnswer.h"
+#include "app/RegisterSeed.h"
 
 #include "app/fees/FeeWindows.h"
 #include "app/fees/uDLGwyfySCedit.h"
@@ -162,14 +163,17 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
             EXPECT_GT(static_cast<TvrPreviewPages*>(report->PreparedPages())->GetPageCount(), 0) << name;
             EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
         };
+        User.Form(BuildAndClosePreview());
         ledger->PrintListClick();
         printTo("fee_ledger_list.pdf");
+        User.Form(BuildAndClosePreview());
         ledger->PrintTableClick();
         printTo("fee_ledger_table2.pdf");
         ledger->ExportClick();
 
         ledger->cbbListType->SetItemIndex(0); // the meter page
         ledger->SelectFeeType();
+        User.Form(BuildAndClosePreview());
         ledger->PrintTableClick();
         printTo("fee_ledger_table1.pdf");
         ledger->cbbListType->SetItemIndex(1);

@@ -4,6 +4,7 @@
 // spare-part list, delete the repair and see the stock back, print both layouts to the PDF printer.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "app/RegisterSeed.h"
+#include "app/PreviewAnswer.h"
 #include "FeesWalkFixture.h"
 
 #include "app/fees/FeeWindows.h"
@@ -186,8 +187,10 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             EXPECT_GT(static_cast<TvrPreviewPages*>(report->PreparedPages())->GetPageCount(), 0) << name;
             EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
         };
+        User.Form(BuildAndClosePreview());
         reg->nPrint1->Click();
         printTo("repair_list.pdf");
+        User.Form(BuildAndClosePreview());
         reg->nPrint2->Click();
         printTo("repair_form.pdf");
         User.Answer(IDYES); // 真的要删除当前报修单号为001报修记录吗？

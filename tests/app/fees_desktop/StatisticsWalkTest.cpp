@@ -3,6 +3,7 @@
 // entry of 信息查询 or 报表中心, a filter filled, queried with Ctrl+Q on each of its pages, sorted by
 // a title, paged, printed to the PDF printer (the grid print too, where the window has it) and
 // exported. Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
 #include "app/desktop/XServer.h"
@@ -126,6 +127,7 @@ protected:
         window.SortByTitle(grid, window.ActiveQuery(), grid->Columns()->ColumnAt(0));
         SimulateKey(grid, VK_NEXT);
         StatisticsShot("statistics_" + name + "_queried");
+        User.Form(BuildAndClosePreview());
         window.PrintClick();
         TvrReport* report = window.vrReport1;
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;

@@ -2,6 +2,7 @@
 // state filters, the five modes, sale, move-in and vacate, room codes per building, the dates
 // that are not set, the operator's estates, and the guarded deletion.
 #include "RegistersFixture.h"
+#include "app/PreviewAnswer.h"
 
 #include "app/registers/ListSearchPanel.h"
 #include "app/registers/uFrmFCinfoEdit.h"
@@ -303,8 +304,10 @@ TEST_F(Houses, TheDetailSheetPrintsOneHousePerPage) {
         std::filesystem::copy_file(String(ORV_SOURCE_DIR) + "/app/Qr/" + file, Prog() + "Qr/" + file);
     auto list = OpenList();
     Choose(*list, seed::EstateB, "2号楼"); // 7 unsold houses
+    User.Form(BuildAndClosePreview());
     list->PrintDetailClick();
     EXPECT_EQ(static_cast<TvrPreviewPages*>(list->vrReport1->PreparedPages())->GetPageCount(), 7);
+    User.Form(BuildAndClosePreview());
     list->PrintClick();
     EXPECT_EQ(static_cast<TvrPreviewPages*>(list->vrReport1->PreparedPages())->GetPageCount(), 1);
     EXPECT_TRUE(Messages.empty());

@@ -4,6 +4,7 @@
 // print the list; then the site registers, fee items, parking (a space sold to a house from the
 // picker) and spare parts (stock in and a return by function keys). Screenshots are kept in
 // ScreenshotFolder() to be looked at.
+#include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
 #include "app/desktop/XServer.h"
@@ -148,7 +149,7 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
         estates->edtName->SetText("新星家园");
         EXPECT_TRUE(estates->SaveEstate());
         Shot("estates");
-        EXPECT_TRUE(dmData->ShowLayoutReport(estates->vrReport1, "frXQinfoGL.di3", estates->QryTable));
+        User.Form(BuildAndClosePreview());
         estates->PrintClick();
         estates->ExitClick();
     });
@@ -216,6 +217,7 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
         User.Answer(IDYES);
         houses->VacateClick();
         Shot("houses_after");
+        User.Form(BuildAndClosePreview());
         houses->miPrint2->Click();
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         houses->ExportClick();
@@ -239,6 +241,7 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
             SimulateTyping(list->Edit1, text);
         EXPECT_EQ(list->QryTable->RecordCount(), 1) << name;
         Shot(name);
+        User.Form(BuildAndClosePreview());
         list->PrintClick();
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         list->ExportClick();
@@ -370,6 +373,7 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
         SimulateKey(list->DBGridGx1, VK_F5);
         SimulateTyping(list->edtQryCode, "水");
         Shot("parts");
+        User.Form(BuildAndClosePreview());
         list->PrintClick();
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         list->ExportClick();

@@ -690,6 +690,52 @@ TEST(Controls, ADropDownButtonWithoutAHandlerOpensItsMenu) {
     EXPECT_EQ(user.Requests().size(), 1u);
 }
 
+// A drop-down button with a handler of its own (打印 with its second formats): a click on its
+// arrow shows the menu, a click on the button runs the handler.
+TEST(Controls, TheArrowOfADropDownButtonOpensItsMenu) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    auto* tb = new TToolBar(&form);
+    tb->SetParent(&form);
+    tb->SetBounds(0, 0, 300, 40);
+    auto* b = new TToolButton(&form);
+    b->SetParent(tb);
+    b->SetCaption("打印");
+    b->SetStyle(tbsDropDown);
+    b->SetBounds(0, 0, 70, 36);
+    auto* menu = new TPopupMenu(&form);
+    String chosen;
+    int clicks = 0;
+    for (const char* caption : {"打印格式一", "打印格式二"}) {
+        auto* mi = new TMenuItem(&form);
+        mi->SetCaption(caption);
+        mi->OnClick = [&chosen, caption](TObject*) { chosen = caption; };
+        menu->Items()->Add(mi);
+    }
+    b->SetDropdownMenu(menu);
+    b->OnClick = [&clicks](TObject*) { ++clicks; };
+    form.Show();
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem("打印格式二");
+    SimulateClick(b, b->Width() - 4, b->Height() / 2);
+    EXPECT_EQ(chosen, "打印格式二");
+    EXPECT_EQ(clicks, 0);
+    ASSERT_EQ(user.Requests().size(), 1u);
+    EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::PopupMenu);
+    EXPECT_EQ(user.Requests()[0].Items, (std::vector<String>{"打印格式一", "打印格式二"}));
+    // Below the button.
+    EXPECT_EQ(user.Requests()[0].Position, b->ClientToScreen(TPoint(0, b->Height())));
+    // The button's own part runs its handler.
+    SimulateClick(b, 10, b->Height() / 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(user.Requests().size(), 1u);
+    // A disabled button shows nothing.
+    b->SetEnabled(false);
+    SimulateClick(b, b->Width() - 4, b->Height() / 2);
+    EXPECT_EQ(user.Requests().size(), 1u);
+}
+
 TEST(Controls, ToolBarPlacesItsComboBoxesInTheRowWhenAsked) {
     TForm form(nullptr);
     auto* tb = new TToolBar(&form);

@@ -47,6 +47,10 @@ public:
     std::vector<TJob> JobsAfter(int id);
     // Lets a queue accept or reject new jobs.
     void SetAccepting(const String& queue, bool accepting);
+    // Adds a queue while the server runs (as lpadmin does), its device a file per job like the
+    // others'; RemoveQueue takes it away again. True when the server did it.
+    bool AddQueue(const String& queue);
+    bool RemoveQueue(const String& queue);
 
 private:
     bool Start();

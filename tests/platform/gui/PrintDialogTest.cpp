@@ -5,6 +5,10 @@
 #include "gui/Interaction.h"
 #include "gui/Printers.h"
 
+#include "CupsTestServer.h"
+
+#include "rtl/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,8 +77,9 @@ TEST_F(TPrintDialogFixture, ShowsThePrinterAndTheDialogsRange) {
     // Cancelled: nothing changed.
     EXPECT_EQ(Printer()->Copies(), 2);
     EXPECT_EQ(dlg.FromPage(), 2);
-    // Confirmed as shown: the printer prints the copies the dialog showed.
-    user.Answer(mrOk);
+    // Confirmed as shown: the printer prints the copies the dialog showed (into a file named in
+    // the save dialog when it is the PDF printer).
+    user.Answer(mrOk).File("/tmp/orv_print_range.pdf");
     EXPECT_TRUE(dlg.Execute());
     EXPECT_EQ(Printer()->Copies(), 1);
     EXPECT_EQ(Printer()->Orientation(), poLandscape);
@@ -95,7 +100,7 @@ TEST_F(TPrintDialogFixture, TheChoiceGoesToThePrinterAndTheDialog) {
     a.Paper = DMPAPER_A5;
     TScriptedResponder user;
     TInteractionScope scope(user);
-    user.Add(a);
+    user.Add(a).File("/tmp/orv_print_choice.pdf"); // the PDF printer asks where its file goes
     ASSERT_TRUE(dlg.Execute());
     EXPECT_EQ(Printer()->PrinterIndex(), PdfIndex());
     EXPECT_EQ(dlg.PrinterName(), TPrinter::PdfPrinterName);
@@ -113,12 +118,12 @@ TEST_F(TPrintDialogFixture, TheChoiceGoesToThePrinterAndTheDialog) {
     // An answer that leaves the settings keeps what is there.
     TInteractionAnswer keep;
     keep.Result = mrOk;
-    user.Add(keep);
+    user.Add(keep).File("/tmp/orv_print_choice.pdf");
     ASSERT_TRUE(dlg.Execute());
     EXPECT_EQ(Printer()->Copies(), 3);
     EXPECT_EQ(dlg.FromPage(), 5);
     EXPECT_EQ(dlg.PrintRange(), prPageNums);
-    EXPECT_EQ(user.Requests().back().Copies, 3);
+    EXPECT_EQ(user.Requests()[user.Requests().size() - 2].Copies, 3);
 }
 
 TEST_F(TPrintDialogFixture, AnUnknownPrinterIsRefused) {
@@ -166,4 +171,75 @@ TEST_F(TPrintDialogFixture, PrinterSetupSelectsPrinterPaperAndOrientation) {
     EXPECT_EQ(dlg.PrinterName(), TPrinter::PdfPrinterName);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(closed, 1);
+}
+
+// Printing to the PDF printer asks where the file goes: a save dialog offering the document's
+// name, first in the home folder, then in the folder the last PDF went to. Cancelling it cancels
+// the print.
+TEST_F(TPrintDialogFixture, ThePdfPrinterAsksWhereItsFileGoes) {
+    TPrintDialog dlg(nullptr);
+    dlg.SetDocumentName("缴费通知单/三月");
+    TInteractionAnswer pdf;
+    pdf.Result = mrOk;
+    pdf.Text = TPrinter::PdfPrinterName;
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Add(pdf).File("/tmp/orv print dir/通知单");
+    ASSERT_TRUE(dlg.Execute());
+    ASSERT_EQ(user.Requests().size(), 2u);
+    const TInteractionRequest& save = user.Requests()[1];
+    EXPECT_EQ(save.Kind, TInteractionKind::SaveFile);
+    EXPECT_EQ(save.Caption, "保存 PDF 文件");
+    EXPECT_EQ(save.Value, "缴费通知单_三月.pdf");
+    EXPECT_EQ(save.Filter, "PDF 文件|*.pdf");
+    EXPECT_EQ(Printer()->OutputFile(), "/tmp/orv print dir/通知单.pdf");
+    // The next one opens where the last went.
+    user.Add(pdf).Cancel();
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(user.Requests()[3].InitialDir, "/tmp/orv print dir");
+}
+
+// A file named for one print is not where the next print goes: after a print to the PDF printer
+// into a file, a print to a queue goes to the queue.
+TEST_F(TPrintDialogFixture, TheNextPrintGoesWhereItsOwnDialogSaid) {
+    ASSERT_NE(TCupsTestServer::Shared(), nullptr) << TCupsTestServer::Problem();
+    TPrintDialog dlg(nullptr);
+    TInteractionAnswer pdf;
+    pdf.Result = mrOk;
+    pdf.Text = TPrinter::PdfPrinterName;
+    pdf.Files = {"/tmp/orv_first_print.pdf"};
+    TInteractionAnswer queue;
+    queue.Result = mrOk;
+    queue.Text = TCupsTestServer::PaperQueue;
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Add(pdf).Add(queue);
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(Printer()->OutputFile(), "/tmp/orv_first_print.pdf");
+    ASSERT_TRUE(dlg.Execute());
+    EXPECT_EQ(Printer()->PrinterName(), TCupsTestServer::PaperQueue);
+    EXPECT_EQ(Printer()->OutputFile(), "");
+}
+
+// A queue added while the program runs is offered when the next print dialog opens.
+TEST_F(TPrintDialogFixture, AQueueAddedMeanwhileIsOfferedWhenTheDialogOpens) {
+    TCupsTestServer* server = TCupsTestServer::Shared();
+    ASSERT_NE(server, nullptr) << TCupsTestServer::Problem();
+    const std::vector<String> before = Printer()->Printers();
+    ASSERT_TRUE(server->AddQueue("Orvanta-Added"));
+    struct TRemove {
+        TCupsTestServer* Server;
+        ~TRemove() {
+            Server->RemoveQueue("Orvanta-Added");
+            Printer()->Refresh();
+        }
+    } remove{server};
+    EXPECT_EQ(std::find(before.begin(), before.end(), "Orvanta-Added"), before.end());
+    TPrintDialog dlg(nullptr);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Cancel();
+    EXPECT_FALSE(dlg.Execute());
+    const std::vector<String>& offered = user.Requests()[0].Items;
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Orvanta-Added"), offered.end());
 }

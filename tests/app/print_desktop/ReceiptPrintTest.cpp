@@ -1,0 +1,210 @@
+// The receipt of 收取物业费 walked as a cashier on a real display with a window manager (Xvfb and
+// openbox, started by the test): house 7 found, two of its three rows ticked, 打印单据 pressed; the
+// preview shows that house and those rows only, and its print command prints to the PDF printer
+// into the file the cashier names in the save dialog (read back with pdftotext), or to a queue of
+// the tests' own CUPS server, one copy and two collated copies.
+#include "PrintWalkFixture.h"
+
+#include "../../platform/gui/CupsTestServer.h"
+#include "PdfInfo.h"
+
+#include "app/RegisterSeed.h"
+
+#include "app/core/uFrmMain.h"
+#include "app/fees/FeeCollection.h"
+#include "app/fees/uFrmWuyeFYjsgl.h"
+#include "db/ADODB.h"
+#include "grid/DBGridGx.h"
+#include "gui/ActnList.h"
+#include "gui/Buttons.h"
+#include "gui/ComCtrls.h"
+#include "gui/InputSimulation.h"
+#include "gui/Printers.h"
+#include "gui/StdCtrls.h"
+#include "report/vrPreview.h"
+#include "report/vrPrintDialog.h"
+#include "report/vrPrinter.h"
+#include "rtl/FileUtils.h"
+
+#include <regex>
+
+using namespace printwalk;
+
+namespace {
+
+int PdfPages(const String& pdf) {
+    static const std::regex page("/Type\\s*/Page(?![a-zA-Z])");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+class ReceiptPrint : public PrintWalk {
+protected:
+    // 收取物业费 on house 7 with 物业费 and 卫生费 ticked (水费 not), 打印单据 pressed; print is
+    // played on the preview.
+    void PrintTheReceipt(TSeenPreview& seen, const String& shot, std::function<void(TvrPreviewForm*)> print) {
+        User.Form([&seen, shot, print, this](TCustomForm* form) {
+            auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
+            EXPECT_NE(w, nullptr);
+            if (!w) return static_cast<int>(mrCancel);
+            TickTwoRowsOfHouse7(w);
+            ExpectPreview(seen, shot, print);
+            SimulateClick(w->bPrint, 4, 4);
+            ExpectTheWindowAsItWas(w);
+            return static_cast<int>(mrCancel);
+        });
+        FrmMain->ActionOf(304)->Execute();
+    }
+    // The houses of room 102 listed, 业主7's chosen, 物业费 and 卫生费 ticked.
+    void TickTwoRowsOfHouse7(TfrmWuyeFYjsgl* w) {
+        EXPECT_TRUE(WalkManaged(w));
+        w->cbbXQname->SetFocus();
+        SimulateTyping(w->cbbXQname, seed::EstateA);
+        w->edtQRYcode->SetFocus();
+        SimulateTyping(w->edtQRYcode, "102");
+        SimulateClick(w->SpeedButton1, 4, 4);
+        Settle(100);
+        EXPECT_EQ(w->QryTable->RecordCount(), 3); // room 102 of each building
+        EXPECT_TRUE(w->QryTable->Locate("F_FZname", "业主7"));
+        Settle(100);
+        EXPECT_EQ(w->QFnum(), 3);
+        for (const char* item : {"物业费", "卫生费"})
+            ClickTick(w->DBGridGx2, w->QryTable1, item);
+        EXPECT_EQ(w->FKprice(), StrToCurr("120.75"));
+        WalkShot("receipt_ticked");
+    }
+    // The window is as it was: the house, its ticks.
+    static void ExpectTheWindowAsItWas(TfrmWuyeFYjsgl* w) {
+        EXPECT_EQ(w->QryTable->FieldByName("F_FZname")->AsString(), "业主7");
+        EXPECT_EQ(w->XDnum(), 2);
+        EXPECT_EQ(w->FKprice(), StrToCurr("120.75"));
+    }
+    // Clicks the 交费 check box of the row of that fee item.
+    static void ClickTick(TDBGridGx* grid, TADOQuery* rows, const String& item) {
+        int row = 0;
+        for (rows->First(); !rows->Eof() && rows->FieldByName("F_SFname")->AsString() != item; rows->Next())
+            ++row;
+        rows->First();
+        const TRect cell = grid->CellScreenRect(grid->IndicatorOffset(), grid->TitleOffset() + row);
+        SimulateClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+        Settle(50);
+    }
+    // The preview's print command, the print dialog played: the printer chosen, copies and
+    // collation set, OK; the file named in the save dialog that follows, when one is given.
+    void PrintThrough(TvrPreviewForm* preview, const String& printer, int copies, bool collate,
+                      const String& file = String()) {
+        User.Form([printer, copies, collate](TCustomForm* form) {
+            auto* d = dynamic_cast<TvrPrintDialog*>(form);
+            EXPECT_NE(d, nullptr);
+            if (!d) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(d));
+            const int index = d->PrintersCB->Items()->IndexOf(printer);
+            EXPECT_GE(index, 0) << printer << " is not offered";
+            d->PrintersCB->SetItemIndex(index);
+            d->PrintersCBClick();
+            d->CopiesE->SetFocus();
+            d->CopiesE->SelectAll();
+            SimulateTyping(d->CopiesE, IntToStr(copies));
+            if (d->CollateCB->Checked() != collate) SimulateClick(d->CollateCB, 4, 4);
+            WalkShot("receipt_print_dialog_" + IntToStr(copies));
+            SimulateClick(d->OkB, 4, 4);
+            return static_cast<int>(mrNone);
+        });
+        if (!file.empty()) User.File(file);
+        SimulateClick(preview->PrintB, 8, 8);
+    }
+    static void ExpectTheReceipt(const String& text, const String& where) {
+        for (const String& shown :
+             {String("20260315001"), seed::RoomCode(DebtorHouse - 1), String("业主7"), String("物业费"),
+              String("100.50"), String("卫生费"), String("20.25"), String("120.75")})
+            EXPECT_NE(text.find(shown), String::npos) << where << ": no " << shown << "\n" << text;
+        for (const String& other : {String("水费"), String("33.30"), String("业主9"), String("88.80")})
+            EXPECT_EQ(text.find(other), String::npos) << where << ": " << other << "\n" << text;
+    }
+};
+
+TEST_F(ReceiptPrint, OneHouseTwoTickedRowsPrintedToAPdfFileTheCashierNames) {
+    StartWithRows();
+    if (HasFatalFailure()) return;
+    const String file = Prog() + "收据/一号楼102.pdf";
+    ForceDirectories(Prog() + "收据");
+    TSeenPreview seen;
+    PrintTheReceipt(seen, "receipt", [&](TvrPreviewForm* preview) {
+        PrintThrough(preview, TPrinter::PdfPrinterName, 1, false, file);
+    });
+    EXPECT_EQ(User.Pending(), 0);
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Pages, 1);
+    ExpectTheReceipt(seen.Text, "preview");
+    // The save dialog asked where the PDF goes, offering the receipt's name.
+    const TInteractionRequest* save = nullptr;
+    for (const TInteractionRequest& r : User.Requests())
+        if (r.Kind == TInteractionKind::SaveFile) save = &r;
+    ASSERT_NE(save, nullptr) << "no file dialog";
+    EXPECT_EQ(save->Caption, "保存 PDF 文件");
+    EXPECT_EQ(ExtractFileExt(save->Value), ".pdf");
+    ASSERT_TRUE(FileExists(file));
+    ExpectTheReceipt(CommandOutput("pdftotext -layout '" + file + "' -"), "pdftotext");
+    // Nothing was collected.
+    EXPECT_EQ(Read("select count(*) from T_wyFKrec"), "1");
+}
+
+TEST_F(ReceiptPrint, TheReceiptGoesToAQueueOnceAndTwiceCollated) {
+    TCupsTestServer* server = TCupsTestServer::Shared();
+    ASSERT_NE(server, nullptr) << TCupsTestServer::Problem();
+    StartWithRows();
+    if (HasFatalFailure()) return;
+    const int firstJob = server->LastJobId();
+    TSeenPreview seen;
+    PrintTheReceipt(seen, "receipt_queue", [&](TvrPreviewForm* preview) {
+        PrintThrough(preview, TCupsTestServer::PaperQueue, 1, false);
+        PrintThrough(preview, TCupsTestServer::PaperQueue, 2, true);
+    });
+    EXPECT_EQ(User.Pending(), 0);
+    ExpectTheReceipt(seen.Text, "preview");
+    const std::vector<TCupsTestServer::TJob> jobs = server->JobsAfter(firstJob);
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const TCupsTestServer::TJob& job : jobs)
+        EXPECT_EQ(job.Queue, TCupsTestServer::PaperQueue);
+    // One receipt page, then the two copies as two pages of one job.
+    EXPECT_EQ(PdfPages(jobs[0].Output), 1);
+    EXPECT_EQ(PdfPages(jobs[1].Output), 2);
+    EXPECT_EQ(jobs[0].Title, jobs[1].Title);
+    EXPECT_EQ(jobs[0].Title, "物业交费管理");
+}
+
+// 设置单据 before any 打印单据: the designer's 预览 shows the receipt of the house and its ticked
+// rows, with no error; after the designer closes the window is on its house with its ticks.
+TEST_F(ReceiptPrint, TheDesignersPreviewShowsTheReceiptAndLeavesTheWindowAsItWas) {
+    StartWithRows();
+    if (HasFatalFailure()) return;
+    TSeenPreview seen;
+    bool designed = false;
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        TickTwoRowsOfHouse7(w);
+        User.Form([&](TCustomForm* designer) {
+            designed = true;
+            EXPECT_TRUE(WalkManaged(designer));
+            WalkShot("receipt_designer");
+            auto* preview = dynamic_cast<TControl*>(designer->FindComponent("PreviewB"));
+            EXPECT_NE(preview, nullptr);
+            ExpectPreview(seen, "receipt_designer_preview");
+            if (preview) SimulateClick(preview, 8, 8);
+            return static_cast<int>(mrCancel);
+        });
+        SimulateClick(w->bSet, 4, 4);
+        ExpectTheWindowAsItWas(w);
+        return static_cast<int>(mrCancel);
+    });
+    FrmMain->ActionOf(304)->Execute();
+    EXPECT_TRUE(designed);
+    EXPECT_EQ(User.Pending(), 0);
+    for (const TInteractionRequest& r : User.Requests())
+        EXPECT_NE(r.Kind, TInteractionKind::MessageBox) << r.Text;
+    ExpectTheReceipt(seen.Text, "designer's preview");
+}
+
+} // namespace
