@@ -632,6 +632,9 @@ class TToolButton : public TGraphicControl {
     void SetAllowAllUp(bool v) { FAllowAllUp = v; }
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* v);
+    // The tool bar's next button starts a new row (a vertical bar wraps after each button).
+    bool Wrap() const { return FWrap; }
+    void SetWrap(bool v);
     TToolBar* ToolBar() const;
     int Index() const;
     void Click() override;
@@ -652,6 +655,7 @@ private:
     bool FDown = false;
     bool FGrouped = false;
     bool FAllowAllUp = false;
+    bool FWrap = false;
     TPopupMenu* FDropdownMenu = nullptr;
 };
 
@@ -674,7 +678,7 @@ class TToolBar : public TWinControl {
     void SetButtonHeight(int v);
     bool Flat() const { return FFlat; }
     void SetFlat(bool v) { FFlat = v; }
-    // Places the buttons from left to right in their order.
+    // Places the buttons from left to right in their order, a new row after a button with Wrap.
     void ArrangeButtons();
     // With this on, the bar's other controls (combo boxes) take their place in the row as well,
     // in the order they were put on the bar, each keeping its width.
