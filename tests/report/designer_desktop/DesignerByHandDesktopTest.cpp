@@ -499,3 +499,29 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
     Shot("docks-7-floating-after-a-restart");
     form->SetModified(false);
 }
+
+// Objects copied in another designer window can be pasted here: the paste command follows the
+// clipboard by itself.
+TEST_F(DesignerByHandOnScreen, ThePasteCommandFollowsObjectsCopiedInAnotherDesigner) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    TvrReport other(nullptr);
+    auto source = std::make_unique<TvrDesignerForm>(nullptr, &other, false);
+    auto target = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
+    target->Show();
+    source->Show();
+    ASSERT_TRUE(WaitFor([&] { return source->Active(); }));
+    source->NewReportCmd->Execute();
+    target->NewReportCmd->Execute();
+    Settle();
+    EXPECT_FALSE(target->PasteCmd->Enabled());
+    auto* memo = dynamic_cast<TvrMemoView*>(other.FindObject("Memo1"));
+    ASSERT_NE(memo, nullptr);
+    ClickPage(source->Workspace, memo->AbsLeft() + 5, memo->AbsTop() + 5);
+    ASSERT_EQ(source->DesignerSelection, TvrObjectList{memo});
+    Press('C', TShiftState{ssCtrl});
+    EXPECT_TRUE(WaitFor([&] { return target->PasteCmd->Enabled(); }, 2500));
+    source->SetModified(false);
+    target->SetModified(false);
+}
