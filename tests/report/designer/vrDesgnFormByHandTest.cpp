@@ -1,7 +1,8 @@
 // The designer window worked by hand on a new report: the object palette shows every button in
 // its column with the hints of the string tables, the band menu and the object buttons insert,
-// the arrow keys move and size what was clicked, the inspector's rows scroll and a value typed
-// into it is kept by save, preview and close, and the page settings, help and Ctrl+E commands.
+// the arrow keys move and size what was clicked, the inspector's rows scroll, its events are
+// described and a value typed into it is kept by save and close, the page settings, help and
+// Ctrl+E commands, and the wizards' buttons on the extra tools' bar.
 #include "../../TempDir.h"
 #include "DesignerFormFixture.h"
 
@@ -315,4 +316,21 @@ TEST_F(DesignerByHand, AToolsWizardGetsItsButtonOnTheExtraToolsBar) {
     SimulateClick(button, 5, 5);
     EXPECT_EQ(ToolsWizardRuns, 1);
     EXPECT_TRUE(Form->Modified());
+}
+
+// The events tab describes each event below the rows, not with its bare key.
+TEST_F(DesignerByHand, EventRowsShowTheirHintsNotTheirKeys) {
+    TvrMemoView* memo = Add(Band("MasterData1"), 40, 2, 80, 18);
+    Select({memo});
+    TvrObjectInspector* insp = Inspector();
+    insp->SetTabIndex(1);
+    for (const char* event : {"OnBeforePrint", "OnAfterPrint", "OnAfterData", "OnPreviewClick"}) {
+        SCOPED_TRACE(event);
+        insp->SelectRow(insp->RowOf(event));
+        ASSERT_EQ(insp->PropL->Caption(), event);
+        EXPECT_FALSE(insp->DescrL->Caption().empty());
+        EXPECT_EQ(insp->DescrL->Caption().find("prop"), String::npos) << insp->DescrL->Caption();
+    }
+    insp->SelectRow(insp->RowOf("OnBeforePrint"));
+    EXPECT_EQ(insp->DescrL->Caption(), "Before an object or band is printed.");
 }
