@@ -14,6 +14,7 @@
 #include "chart/ChartGallery.h"
 #include "gui/Bitmap.h"
 #include "gui/Buttons.h"
+#include "gui/Clipbrd.h"
 #include "gui/ControlShot.h"
 #include "gui/Docking.h"
 #include "gui/FormInput.h"
@@ -506,6 +507,7 @@ TEST_F(DesignerByHandOnScreen, ThePasteCommandFollowsObjectsCopiedInAnotherDesig
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
+    Clipboard()->SetAsText("no report objects"); // whatever earlier tests copied is gone
     TvrReport other(nullptr);
     auto source = std::make_unique<TvrDesignerForm>(nullptr, &other, false);
     auto target = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
