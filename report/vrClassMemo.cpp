@@ -170,7 +170,7 @@ bool TvrCustomMemoView::SetLayoutText(const String& Utf8) {
 }
 
 String TvrCustomMemoView::GetDescription() const {
-    return ClassName() + ": " + Name();
+    return "obText";
 }
 
 // --- geometry -----------------------------------------------------------------------------------

@@ -171,4 +171,5 @@ class TvrMemoView : public TvrCustomMemoView {
 class TvrSysMemoView : public TvrCustomMemoView {
     ORV_META(TvrSysMemoView, TvrCustomMemoView)
     explicit TvrSysMemoView(TComponent* AOwner) : TvrCustomMemoView(AOwner) {}
+    String GetDescription() const override { return "obSysText"; }
 };

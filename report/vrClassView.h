@@ -194,6 +194,7 @@ class TvrShapeView : public TvrView {
     void Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
               Extended AOffsetY) override;
     String Diff(TvrComponent* Template) override;
+    String GetDescription() const override { return "obShape"; }
 
 private:
     void DrawShape();

@@ -561,11 +561,12 @@ void TvrPreview::LoadFromFileDialog() {
 void TvrPreview::LoadFromFile(const String& FileName) {
     if (FRunning || !Pages()) return;
     LockView();
+    // The view, the thumbnails and the window's page displays all go to the first page, once the
+    // pages are laid out again.
     TScopeExit finish([this] {
-        FPageNo = 1;
-        FWorkspace->PageNo = FThumbnails->PageNo = 1;
         RebuildOutline();
         UnlockView();
+        SetPageNo(1);
     });
     ShowMessagePanel(GetResources().GetString("clLoading"));
     // The store empties itself before it reads; a file that is no prepared report must not take

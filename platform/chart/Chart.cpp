@@ -81,6 +81,7 @@ void TChart::DeclareMeta(meta::Class<TChart>& c) {
     c.Property("Color", &T::Color, &T::Color).TypeName("TColor");
     c.Property("Elevation", &T::Elevation, &T::Elevation).Default(345);
     c.Property("FrameVisible", &T::FrameVisible, &T::FrameVisible).Default(true);
+    c.Property("LegendVisible", &T::LegendVisible, &T::LegendVisible).Default(true);
     c.Property("Name", &T::Name, &T::Name);
     c.Property("Orthogonal", &T::Orthogonal, &T::Orthogonal).Default(true);
     c.Property("Rotation", &T::Rotation, &T::Rotation).Default(0);
@@ -194,7 +195,7 @@ void TChart::SaveToStream(TStream& Stream) const {
     o.Str(Name);
     o.I32(Color);
     o.I32((BevelInner ? 1 : 0) | (BevelOuter ? 2 : 0) | (FrameVisible ? 4 : 0) | (Orthogonal ? 8 : 0) |
-          (AxesVisible ? 16 : 0) | (Walls3D ? 32 : 0) | (View3D ? 64 : 0));
+          (AxesVisible ? 16 : 0) | (Walls3D ? 32 : 0) | (View3D ? 64 : 0) | (LegendVisible ? 0 : 128));
     o.I32(Rotation);
     o.I32(Elevation);
     o.Str(Title);
@@ -234,6 +235,8 @@ void TChart::LoadFromStream(TStream& Stream) {
     c.AxesVisible = flags & 16;
     c.Walls3D = flags & 32;
     c.View3D = first || (flags & 64);
+    // Charts written before the legend could be hidden show it.
+    c.LegendVisible = !(flags & 128);
     c.Rotation = in.I32();
     c.Elevation = in.I32();
     c.Title = in.Str();
@@ -284,6 +287,7 @@ void TChart::LoadFromStream(TStream& Stream) {
     AxesVisible = c.AxesVisible;
     Walls3D = c.Walls3D;
     View3D = c.View3D;
+    LegendVisible = c.LegendVisible;
     Rotation = c.Rotation;
     Elevation = c.Elevation;
     Title = c.Title;

@@ -99,6 +99,8 @@ class TChart : public TPersistent {
     int Rotation = 0, Elevation = 345;
     bool Orthogonal = true;
     bool AxesVisible = true, Walls3D = true;
+    // The legend beside the chart: the series' titles, or a single series' point labels.
+    bool LegendVisible = true;
     // The chart is drawn in 3D view.
     bool View3D = true;
     String Title;

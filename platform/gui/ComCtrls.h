@@ -638,6 +638,9 @@ class TToolButton : public TGraphicControl {
     // Shows the drop-down menu below the button; false when it is no enabled drop-down button
     // with a menu.
     bool CheckMenuDropdown();
+    // The tool bar's next button starts a new row (a vertical bar wraps after each button).
+    bool Wrap() const { return FWrap; }
+    void SetWrap(bool v);
     TToolBar* ToolBar() const;
     int Index() const;
     void Click() override;
@@ -658,6 +661,7 @@ private:
     bool FDown = false;
     bool FGrouped = false;
     bool FAllowAllUp = false;
+    bool FWrap = false;
     TPopupMenu* FDropdownMenu = nullptr;
 };
 
@@ -680,7 +684,7 @@ class TToolBar : public TWinControl {
     void SetButtonHeight(int v);
     bool Flat() const { return FFlat; }
     void SetFlat(bool v) { FFlat = v; }
-    // Places the buttons from left to right in their order.
+    // Places the buttons from left to right in their order, a new row after a button with Wrap.
     void ArrangeButtons();
     // With this on, the bar's other controls (combo boxes) take their place in the row as well,
     // in the order they were put on the bar, each keeping its width.

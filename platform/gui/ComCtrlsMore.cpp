@@ -416,6 +416,11 @@ void TToolButton::SetParent(TWinControl* NewParent) {
     Apply();
 }
 
+void TToolButton::SetWrap(bool v) {
+    FWrap = v;
+    if (ToolBar()) ToolBar()->ArrangeButtons();
+}
+
 void TToolButton::SetStyle(TToolButtonStyle v) {
     FStyle = v;
     if ((v == tbsSeparator || v == tbsDivider) && Width() > 8) SetWidth(8);
@@ -568,13 +573,13 @@ void TToolBar::SetArrangeControls(bool v) {
 }
 
 void TToolBar::ArrangeButtons() {
-    int x = 0;
+    int x = 0, y = 2;
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
         auto* b = dynamic_cast<TToolButton*>(c);
         if (!b) {
             if (!FArrangeControls || !c->Visible()) continue;
-            c->SetBounds(x, std::max(0, 2 + (FButtonHeight - c->Height()) / 2), c->Width(), c->Height());
+            c->SetBounds(x, std::max(0, y + (FButtonHeight - c->Height()) / 2), c->Width(), c->Height());
             x += c->Width();
             continue;
         }
@@ -585,8 +590,12 @@ void TToolBar::ArrangeButtons() {
             QFontMetrics fm(TControlAccess::Widget(b)->font());
             w = std::max(FButtonWidth, fm.horizontalAdvance(ToQString(StripHotkey(b->Caption()))) + 12);
         }
-        b->SetBounds(x, 2, w, FButtonHeight);
+        b->SetBounds(x, y, w, FButtonHeight);
         x += w;
+        if (b->Wrap()) {
+            x = 0;
+            y += FButtonHeight;
+        }
     }
 }
 

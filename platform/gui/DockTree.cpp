@@ -100,6 +100,54 @@ private:
     bool FClosing = false;
 };
 
+// The edge between two docked controls, along the top (or left) of the later one's grabber:
+// dragging it moves the share of the site's length from one to the other; it never starts a
+// dock drag.
+class TZoneSplitterWidget : public QWidget {
+public:
+    TZoneSplitterWidget(TDockTree* tree, TControl* control, QWidget* parent)
+        : QWidget(parent), FTree(tree), FControl(control) {}
+    void SetHorizontal(bool v) {
+        FHorizontal = v;
+        setCursor(v ? Qt::SplitHCursor : Qt::SplitVCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ToQColor(clBtnFace));
+        p.setPen(ToQColor(clBtnShadow));
+        if (FHorizontal)
+            p.drawLine(width() - 1, 0, width() - 1, height());
+        else
+            p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        FDragging = true;
+        FLast = Along(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!FDragging) return;
+        const int at = Along(e);
+        FLast += FTree->MoveZoneEdge(FControl, at - FLast);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) FDragging = false;
+    }
+
+private:
+    int Along(QMouseEvent* e) const {
+        const QPoint g = e->globalPosition().toPoint();
+        return FHorizontal ? g.x() : g.y();
+    }
+    TDockTree* FTree;
+    TControl* FControl;
+    bool FHorizontal = false;
+    bool FDragging = false;
+    int FLast = 0;
+};
+
 constexpr char StreamMagic[4] = {'O', 'D', 'K', '1'};
 
 void WriteInt(TStream& s, Integer v) {
@@ -118,6 +166,8 @@ struct TDockTree::TZone {
     TControl* Control = nullptr;
     int Size = 0;
     QPointer<TGrabberWidget> Grabber;
+    // The edge to the zone before (hidden on the first zone shown).
+    QPointer<TZoneSplitterWidget> Splitter;
 };
 
 TDockTree::TDockTree(TWinControl* site) : FSite(site) {}
@@ -128,8 +178,10 @@ QWidget* TDockAccess::Grabber(const TDockTree* tree, TControl* control) {
 }
 
 TDockTree::~TDockTree() {
-    for (auto& z : FZones)
+    for (auto& z : FZones) {
         delete z->Grabber.data();
+        delete z->Splitter.data();
+    }
 }
 
 bool TDockTree::Horizontal() const {
@@ -155,6 +207,8 @@ void TDockTree::InsertControl(TControl* control, TAlign insertAt, TControl* drop
     zone->Control = control;
     zone->Size = (Horizontal() ? control->Width() : control->Height()) + GrabberSize;
     zone->Grabber = new TGrabberWidget(control, Horizontal(), TControlAccess::Client(FSite));
+    zone->Splitter = new TZoneSplitterWidget(this, control, TControlAccess::Client(FSite));
+    zone->Splitter->hide();
     auto at = FZones.end();
     for (auto it = FZones.begin(); it != FZones.end(); ++it)
         if ((*it)->Control == dropControl) {
@@ -170,6 +224,7 @@ void TDockTree::RemoveControl(TControl* control) {
     for (auto it = FZones.begin(); it != FZones.end(); ++it)
         if ((*it)->Control == control) {
             delete (*it)->Grabber.data();
+            delete (*it)->Splitter.data();
             FZones.erase(it);
             FRemoved = true;
             break;
@@ -184,6 +239,29 @@ TRect TDockTree::GrabberRect(TControl* control) const {
     return Bounds(g.x(), g.y(), g.width(), g.height());
 }
 
+int TDockTree::MoveZoneEdge(TControl* control, int delta) {
+    TZone* before = nullptr;
+    TZone* zone = nullptr;
+    for (auto& z : FZones) {
+        if (!z->Control->Visible()) continue;
+        if (z->Control == control) {
+            zone = z.get();
+            break;
+        }
+        before = z.get();
+    }
+    if (!zone || !before || delta == 0) return 0;
+    // Each keeps its grabber and a little of its control.
+    constexpr int least = GrabberSize + 16;
+    delta = std::max(delta, least - before->Size);
+    delta = std::min(delta, zone->Size - least);
+    if (delta == 0) return 0;
+    before->Size += delta;
+    zone->Size -= delta;
+    ResetBounds();
+    return delta;
+}
+
 // Each visible control gets a share of the site's length in proportion to its size, the last
 // one the rest; its grabber goes before it.
 void TDockTree::ResetBounds() {
@@ -192,6 +270,10 @@ void TDockTree::ResetBounds() {
     std::vector<TZone*> shown;
     for (auto& z : FZones) {
         if (z->Grabber) z->Grabber->SetHorizontal(Horizontal());
+        if (z->Splitter) {
+            z->Splitter->SetHorizontal(Horizontal());
+            z->Splitter->hide();
+        }
         if (z->Control->Visible())
             shown.push_back(z.get());
         else if (z->Grabber)
@@ -236,6 +318,14 @@ void TDockTree::ResetBounds() {
             z->Grabber->show();
             z->Grabber->raise();
             z->Grabber->update();
+        }
+        // The edge to the control before lies over the leading part of the grabber.
+        if (z->Splitter && i > 0) {
+            z->Splitter->setGeometry(horizontal
+                                         ? QRect(grabber.x(), grabber.y(), SplitterSize, grabber.height())
+                                         : QRect(grabber.x(), grabber.y(), grabber.width(), SplitterSize));
+            z->Splitter->show();
+            z->Splitter->raise();
         }
         z->Size = extent;
         pos += extent;

@@ -46,6 +46,9 @@ public:
     bool Horizontal() const;
     // The grabber's thickness.
     static constexpr int GrabberSize = 12;
+    // The thickness of the edge between two docked controls (the leading part of the later
+    // one's grabber, where the user drags to share the length between them).
+    static constexpr int SplitterSize = 4;
 
     // Takes the control in: beside DropControl (before it for alLeft and alTop, after it
     // otherwise), at the end without one.
@@ -57,6 +60,9 @@ public:
     void ResetBounds();
     // The grabber of a docked control in the site's client coordinates (empty when hidden).
     TRect GrabberRect(TControl* control) const;
+    // Moves that edge by delta pixels (positive: towards the end), each of the two keeping room
+    // for its grabber and some of the control; returns how far it moved.
+    int MoveZoneEdge(TControl* control, int delta);
     // The control whose place holds the client point, and the side of it the point is nearer to.
     TControl* ControlAt(const TPoint& client, TAlign& side) const;
 

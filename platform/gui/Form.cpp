@@ -550,7 +550,12 @@ bool TCustomForm::SetTransientOwner() {
         return modal != nullptr;
     }
     auto usable = [this](TCustomForm* f) { return f && f != this && f->Visible(); };
+    // Without an owner form it belongs to the window it is opened from, as the toolkit's boxes do:
+    // the modal window in front, else the active window; the form last activated and the main
+    // form only when the window system names none.
     TCustomForm* owner = dynamic_cast<TCustomForm*>(Owner());
+    if (!usable(owner)) owner = FormOfWidget(QApplication::activeModalWidget());
+    if (!usable(owner)) owner = FormOfWidget(QApplication::activeWindow());
     if (!usable(owner)) owner = Screen()->ActiveForm();
     if (!usable(owner)) owner = Application()->MainForm();
     if (!usable(owner)) return false;
@@ -907,9 +912,24 @@ void TFormAccess::BecomeWindow(TCustomForm* Form) {
     if (!frame || Form->Parent()) return;
     Form->ApplyWindowFlags();
     Form->ApplyFrameSize();
-    TApplyGuard guard(Form);
-    frame->setGeometry(Form->Left(), Form->Top(), Form->Width(), Form->Height());
-    if (Form->Visible()) frame->show();
+    {
+        TApplyGuard guard(Form);
+        frame->setGeometry(Form->Left(), Form->Top(), Form->Width(), Form->Height());
+        if (Form->Visible()) frame->show();
+    }
+    if (!Form->Visible()) return;
+    // A tool window that floats out of its site belongs to the window it came from, as one shown
+    // floating does: it stays with it, and a modal owner does not hold its input.
+    Form->SetTransientOwner();
+    // Its title bar is kept on the screen once the window manager framed it, as for a window shown.
+    if (Form->BorderStyle() != bsNone) {
+        frame->winId();
+        if (!Form->FForm->FrameWatch) Form->FForm->FrameWatch = std::make_unique<TFrameWatch>(Form);
+        if (QWindow* window = frame->windowHandle()) {
+            window->removeEventFilter(Form->FForm->FrameWatch.get());
+            window->installEventFilter(Form->FForm->FrameWatch.get());
+        }
+    }
 }
 
 void TFormAccess::KeepModalInView(TCustomForm* Form, QWidget* Frame) {

@@ -1,13 +1,18 @@
-// Forms kept above without activation, and modal forms that minimise the application.
+// Forms kept above without activation, modal forms that minimise the application, and forms told
+// when a modal window holds their input.
 #include "gui/FormWindowing.h"
 
 #include "gui/qt/ControlImpl.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
 #include <map>
+#include <memory>
 
 namespace {
 // The mark on a form's frame widget (it goes with the frame).
@@ -92,4 +97,62 @@ int AddApplicationActivationListener(std::function<void(bool Active)> Listener) 
 
 void RemoveApplicationActivationListener(int Id) {
     ActivationListeners().Listeners.erase(Id);
+}
+
+namespace {
+// Hears the window system tell a form's window that a modal window holds its input, or lets go
+// of it again; a change is told once.
+class TBlockedWatch : public QObject {
+public:
+    TBlockedWatch(QWidget* frame, std::function<void(bool)> listener)
+        : FFrame(frame), FListener(std::move(listener)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked) return false;
+        if (!FFrame || !FFrame->isWindow() || watched != FFrame->windowHandle()) return false;
+        const bool blocked = type == QEvent::WindowBlocked;
+        if (blocked == FBlocked) return false;
+        FBlocked = blocked;
+        const auto listener = FListener; // it may remove this watch
+        listener(blocked);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FFrame;
+    std::function<void(bool)> FListener;
+    bool FBlocked = false;
+};
+
+struct TBlockedWatches {
+    std::map<int, std::unique_ptr<TBlockedWatch>> Watches;
+    int NextId = 1;
+};
+TBlockedWatches& BlockedWatches() {
+    static TBlockedWatches watches;
+    return watches;
+}
+} // namespace
+
+int AddFormBlockedListener(TCustomForm* Form, std::function<void(bool Blocked)> Listener) {
+    Application(); // the toolkit is up
+    QWidget* frame = Form ? TControlAccess::Widget(Form) : nullptr;
+    if (!frame || !QCoreApplication::instance()) return 0;
+    TBlockedWatches& all = BlockedWatches();
+    const int id = all.NextId++;
+    auto watch = std::make_unique<TBlockedWatch>(frame, std::move(Listener));
+    QCoreApplication::instance()->installEventFilter(watch.get());
+    all.Watches[id] = std::move(watch);
+    return id;
+}
+
+void RemoveFormBlockedListener(int Id) {
+    TBlockedWatches& all = BlockedWatches();
+    auto it = all.Watches.find(Id);
+    if (it == all.Watches.end()) return;
+    // A watch removed while it tells its change goes once the event is done with.
+    it->second.release()->deleteLater();
+    all.Watches.erase(it);
 }

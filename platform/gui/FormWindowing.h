@@ -2,7 +2,7 @@
 // let down again, without being activated, moved or resized (tool windows that stay above their
 // main window only while the application is in use); a modal form whose minimise minimises the
 // whole application instead of coming straight back; the application becoming the one in use, or
-// another taking over.
+// another taking over; a form's window held by a modal window, and let go again.
 #pragma once
 
 #include "gui/Forms.h"
@@ -25,3 +25,9 @@ bool MinimizesApplication(const TCustomForm* Form);
 // input) and Listener(false) when another takes over; until removed by the number returned.
 int AddApplicationActivationListener(std::function<void(bool Active)> Listener);
 void RemoveApplicationActivationListener(int Id);
+
+// Calls Listener(true) when a modal window comes up that holds the input of the form's window (a
+// dialog opened over it) and Listener(false) when that input is free again; until removed by the
+// number returned (0: the form has no window).
+int AddFormBlockedListener(TCustomForm* Form, std::function<void(bool Blocked)> Listener);
+void RemoveFormBlockedListener(int Id);

@@ -128,6 +128,23 @@ void SimulateContextMenu(TControl* Target, int X, int Y) {
     QCoreApplication::sendEvent(w, &e);
 }
 
+bool SimulateDragOnScreen(const TPoint& From, const TPoint& To) {
+    QWidget* w = QApplication::widgetAt(From.X, From.Y);
+    if (!w) return false;
+    // The widget pressed keeps the mouse until the button is let go, as with a real pointer.
+    auto send = [w](QEvent::Type type, const TPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF global(at.X, at.Y);
+        QMouseEvent e(type, w->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, From, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+        send(QEvent::MouseMove, Point(From.X + (To.X - From.X) * i / 4, From.Y + (To.Y - From.Y) * i / 4),
+             Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
 void SimulateWindowMove(TCustomForm* Form, int Left, int Top) {
     QWidget* w = TControlAccess::Widget(Form);
     if (w) w->move(Left, Top);

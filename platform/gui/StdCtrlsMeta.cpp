@@ -332,6 +332,7 @@ void TToolButton::DeclareMeta(meta::Class<TToolButton>& c) {
         .TypeName("TImageIndex")
         .Default(-1);
     c.Property("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
+    c.Property("Wrap", &TToolButton::Wrap, &TToolButton::SetWrap).Default(false);
 }
 
 ORV_META_IMPL(TToolBar)

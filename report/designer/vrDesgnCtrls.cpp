@@ -208,13 +208,17 @@ bool TvrScrollBox::WantsKey(Word Key, TShiftState Shift) const {
     return TScrollBox::WantsKey(Key, Shift);
 }
 
+// A key a child takes is taken: the box does not scroll by an arrow key that moved an object.
 void TvrScrollBox::KeyDown(Word& Key, TShiftState Shift) {
     TScrollBox::KeyDown(Key, Shift);
-    for (int i = 0; i < ControlCount(); ++i)
+    bool taken = false;
+    for (int i = 0; i < ControlCount() && Key != 0; ++i)
         if (auto* child = dynamic_cast<TWinControl*>(Controls(i))) {
             Word k = Key;
             child->KeyDown(k, Shift);
+            taken = taken || k == 0;
         }
+    if (taken) Key = 0;
 }
 
 void TvrScrollBox::KeyUp(Word& Key, TShiftState Shift) {

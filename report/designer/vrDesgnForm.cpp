@@ -80,7 +80,11 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
     CreateViewCommands();
     CreateToolWindows();
     FActivationListener = AddApplicationActivationListener([this](bool active) { ApplicationActiveChanged(active); });
+    // A dialog or the preview opened over the window: the floating tool windows go under it.
+    FBlockedListener =
+        AddFormBlockedListener(this, [this](bool blocked) { ApplicationActiveChanged(!blocked); });
     CreateCodeBar();
+    BuildWizardButtons();
     InitDesigner();
     CreateOptionsCommands();
     Localize();
@@ -89,6 +93,7 @@ TvrDesignerForm::TvrDesignerForm(TComponent* AOwner, TvrReport* Report, bool Pre
 
 TvrDesignerForm::~TvrDesignerForm() {
     RemoveApplicationActivationListener(FActivationListener);
+    RemoveFormBlockedListener(FBlockedListener);
     // Calls still waiting for the event loop would find the window gone.
     DiscardDeferredCall(this);
     DiscardDeferredCall(DockTop);
@@ -167,7 +172,8 @@ void TvrDesignerForm::CreateActions() {
         SetModified(true);
     });
     InspectorTBCmd = NewAction("InspectorTBCmd", 2394, -1, nullptr, ShortCut(VK_F11, TShiftState()));
-    // The dialogs these open are not built yet.
+    // Disabled until the commands that run them are set up (CreatePagePopup, CreateAlignBar,
+    // CreateViewCommands, CreateOptionsCommands) or the selection allows them.
     for (TAction* a : {NewItemCmd, PageSettingsCmd, ReportOptionsCmd,
                        OptionsCmd, HelpContentsCmd, AboutCmd, EditCmd, BringToFrontCmd, SendToBackCmd, FindCmd,
                        ReplaceCmd, FindNextCmd, InspectorTBCmd})
@@ -413,7 +419,8 @@ void TvrDesignerForm::CreateControls() {
     LeftRuler->SetParent(ScrollBoxPanel);
     LeftRuler->SetAlign(alLeft);
     LeftRuler->SetWidth(20);
-    ScrollBox = new TScrollBox(this);
+    // It passes the keys on to the workspace, so the arrow keys move and size the selection.
+    ScrollBox = new TvrScrollBox(this);
     ScrollBox->SetName("ScrollBox");
     ScrollBox->SetParent(ScrollBoxPanel);
     ScrollBox->SetAlign(alClient);
@@ -482,6 +489,12 @@ void TvrDesignerForm::InitDesigner() {
     RegisterScriptTemplates();
     FUndoBuffer = std::make_unique<TvrUndoBuffer>(PictureCache());
     FClipboard = std::make_unique<TvrClipboard>(this);
+    // Objects copied in another window (or another designer) can be pasted here: the paste
+    // command follows the system clipboard every second.
+    Timer = new TTimer(this);
+    Timer->SetName("Timer");
+    Timer->SetInterval(1000);
+    Timer->OnTimer = [this](TObject*) { PasteCmd->SetEnabled(!Page() || FClipboard->PasteAvailable()); };
     FRecentFiles = std::make_unique<TStringList>();
     for (String& s : FTabScroll)
         s.clear();
@@ -828,6 +841,7 @@ void TvrDesignerForm::RefreshControlStates() {
     DeletePageCmd->SetEnabled(pages >= 3 && p && !dynamic_cast<TvrDataPage*>(p) && IsAllowed(drDontDeletePage) &&
                               !p->IsInherited());
     SaveCmd->SetEnabled(Modified() && IsAllowed(drDontSaveReport));
+    PageSettingsCmd->SetEnabled(PageSettingsAllowed());
     DeleteCmd->SetEnabled(S);
     SelectAllCmd->SetEnabled(!p || !p->Children().empty());
     GroupCmd->SetEnabled(S && first != Report());
@@ -862,7 +876,15 @@ void TvrDesignerForm::RefreshControlStates() {
 
 // --- closing ----------------------------------------------------------------------------------------
 
+// A value typed into the inspector but not confirmed yet is written, so that saving, previewing
+// and closing see it.
+void TvrDesignerForm::CommitInspectorEdit() {
+    if (ObjectInspector && !ObjectInspector->Locked() && ObjectInspector->SelectedRow() >= 0)
+        ObjectInspector->SelectRow(ObjectInspector->SelectedRow());
+}
+
 bool TvrDesignerForm::CloseQuery() {
+    CommitInspectorEdit();
     if (ScriptRunning) return false;
     CodeToReport();
     if ((DesignerComponent && !DesignerComponent->CloseQuery) || !Modified() || !IsAllowed(drDontSaveReport))

@@ -94,6 +94,13 @@ class TvrDesignerForm : public TvrDesignerHost {
     void EditDesignerOptions();
     // The report options dialog (unless the restrictions forbid it); OK marks the report modified.
     void EditReportOptions();
+    // The page options dialog on the report page shown (not a subreport's); OK marks the report
+    // modified and lays the page out again. Allowed while such a page shows and the restrictions
+    // let the page options change.
+    void EditPageSettings();
+    bool PageSettingsAllowed() const;
+    // Help on what the user works on.
+    void ShowHelpContents();
     void DeletePage();
     void Preview();
 
@@ -112,6 +119,8 @@ class TvrDesignerForm : public TvrDesignerHost {
     void SelectToolClick();
     // A palette button's click (the registry row of its Tag).
     void ObjectsButtonClick(int RowIndex);
+    // A button on the extra tools' bar for each wizard that asks for one; it runs the wizard.
+    void BuildWizardButtons();
     void ObjectInserted();
     // A band menu item's click (Tag = band kind, +100 for a vertical band).
     void InsertBand(int Tag);
@@ -247,6 +256,8 @@ class TvrDesignerForm : public TvrDesignerHost {
     TStatusBar* StatusBar = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TSaveDialog* SaveDialog = nullptr;
+    // Keeps the paste command's state with the system clipboard.
+    TTimer* Timer = nullptr;
 
     // --- tool windows, settings and window layout (vrDesgnFormDock.cpp, vrDesgnFormSettings.cpp,
     // vrDesgnFormView.cpp) ---
@@ -265,8 +276,9 @@ class TvrDesignerForm : public TvrDesignerHost {
     // other windows, or lets them down, without activating, moving or resizing them; docked ones
     // are left alone.
     void SetToolWindowsTopmost(bool Value);
-    // The application came into use or went out of it: the tool windows stay above only while it
-    // is in use and the report shows no preview window.
+    // The application came into use or went out of it, or a modal window came over the designer
+    // or went: the tool windows stay above only while it is in use, nothing modal is over it and
+    // the report shows no preview window.
     void ApplicationActiveChanged(bool Active);
     // The tool bars the settings keep and the View menu toggles, in the order they are saved.
     std::vector<TToolBar*> LayoutToolBars() const;
@@ -348,6 +360,8 @@ private:
     // or the data page, the clipboard keys outside the inspector's edit, Ctrl+E, Enter in the
     // font size and scale boxes.
     void DesignerKeys(Word& Key, TShiftState Shift);
+    // Writes a value typed into the inspector and not yet confirmed (before save, preview, close).
+    void CommitInspectorEdit();
     void CreateControls();
     void CreateActions();
     void CreateMenus();
@@ -411,6 +425,7 @@ private:
     TColor FWorkspaceColor = clWindow, FToolsColor = clWindow;
     TvrObjectList FToolWindowObjects;
     int FActivationListener = 0;
+    int FBlockedListener = 0;
 };
 
 // Registers the designer window as the report's designer class, the designer's string tables and

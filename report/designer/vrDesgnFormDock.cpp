@@ -3,6 +3,7 @@
 // the tool bars dock only into the control bars `DockTop` and `DockBottom` and float from there.
 #include "report/designer/vrDesgnForm.h"
 
+#include "gui/FormInput.h"
 #include "gui/FormWindowing.h"
 
 #include "report/designer/vrDataTree.h"
@@ -111,5 +112,5 @@ void TvrDesignerForm::SetToolWindowsTopmost(bool Value) {
 void TvrDesignerForm::ApplicationActiveChanged(bool Active) {
     auto* preview = Report() ? dynamic_cast<TvrPreview*>(Report()->Preview()) : nullptr;
     const bool previewShown = preview && preview->PreviewForm() && preview->PreviewForm()->Visible();
-    SetToolWindowsTopmost(Active && !previewShown);
+    SetToolWindowsTopmost(Active && !previewShown && !FormInputBlocked(this));
 }

@@ -178,9 +178,12 @@ void TvrDesignerForm::DesignerKeys(Word& Key, TShiftState Shift) {
             Key = 0;
         }
     }
+    // Ctrl+E goes to the code page as its tab does, and not where the code page is refused.
     if (Key == 'E' && Shift == TShiftState{ssCtrl}) {
-        ReloadPages(-1);
         Key = 0;
+        bool allow = IsAllowed(drDontEditReportScript) && Page();
+        if (allow) PageTabsChanging(allow);
+        if (allow) SelectPage(nullptr);
     }
     if (Key) ScriptKeyDown(Key, Shift);
     if (Key == VK_RETURN && FontSizeCB->Focused()) {

@@ -216,6 +216,7 @@ bool TvrDesignerForm::OpenReportFile(const String& FileName, bool UseEvents) {
 }
 
 bool TvrDesignerForm::SaveReportFile(bool SaveAs, bool UseEvents) {
+    CommitInspectorEdit();
     if (!IsAllowed(drDontSaveReport)) return false;
     TvrReport* r = Report();
     CodeToReport();
@@ -246,6 +247,7 @@ bool TvrDesignerForm::SaveReportFile(bool SaveAs, bool UseEvents) {
 }
 
 void TvrDesignerForm::Preview() {
+    CommitInspectorEdit();
     if (!IsAllowed(drDontPreviewReport)) return;
     // A script paused in the debugger goes on instead.
     if (ScriptPaused) {

@@ -1,9 +1,12 @@
 // TvrDesignerForm: the object palette, the band menu and the insertion of objects and bands.
 #include "report/designer/vrDesgnForm.h"
 
+#include "classes/ClassRegistry.h"
+#include "gui/ImgList.h"
 #include "report/designer/vrDesgnComponent.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassBase.h"
+#include "report/vrClassDesigner.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
@@ -12,13 +15,22 @@
 #include "report/vrDMPClass.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrRes.h"
-#include "classes/ClassRegistry.h"
 
 #include <cmath>
 
 namespace {
 // Fixed palette buttons carry this tag.
 constexpr int vrFixedButtonTag = 1000;
+
+// A palette button's hint and a category menu's caption: the resource text of the row's hint key,
+// or the display name of the row's class.
+String PaletteHint(const TvrObjectItem* row) {
+    if (!row->ButtonHint.empty()) return GetResources().GetString(row->ButtonHint);
+    if (!row->ClassRef) return String();
+    std::unique_ptr<TComponent> temp(row->ClassRef->CreateComponent(nullptr));
+    auto* o = dynamic_cast<TvrComponent*>(temp.get());
+    return o ? GetResources().GetString(o->GetDescription()) : String();
+}
 
 } // namespace
 
@@ -67,18 +79,12 @@ void TvrDesignerForm::BuildObjectPalette() {
         if (!name.empty()) b->SetName(name);
         b->SetStyle(tbsCheck);
         b->SetGrouped(true);
+        b->SetWrap(true);
         b->SetImageIndex(image);
         b->SetTag(tag);
         b->SetShowHint(true);
         b->SetParent(ObjectsTB1);
         return b;
-    };
-    auto hintOf = [](TvrObjectItem* row) {
-        if (!row->ButtonHint.empty()) return GetResources().GetString(row->ButtonHint);
-        if (!row->ClassRef) return String();
-        std::unique_ptr<TComponent> temp(row->ClassRef->CreateComponent(nullptr));
-        auto* o = dynamic_cast<TvrComponent*>(temp.get());
-        return o ? GetResources().GetString(o->GetDescription()) : String();
     };
     struct TFixed {
         TToolButton** Button;
@@ -94,18 +100,23 @@ void TvrDesignerForm::BuildObjectPalette() {
     SelectToolB->SetDown(true);
     for (TToolButton* b : {SelectToolB, HandToolB, ZoomToolB, TextToolB, FormatToolB})
         b->OnClick = [this](TObject*) { SelectToolClick(); };
-    ObjectBandB->SetStyle(tbsButton);
+    // The band button is one of the group, so that it lets go of an object armed before; when its
+    // menu closes without a band chosen the select tool is down again.
     ObjectBandB->OnClick = [this](TObject*) {
         const TPoint p = ObjectBandB->ClientToScreen(TPoint(ObjectBandB->Width(), 0));
         BandsPopupPopup();
         BandsPopup->Popup(p.X, p.Y);
+        if (ObjectBandB->Down()) {
+            SelectToolB->SetDown(true);
+            SelectToolClick();
+        }
     };
     // Objects without a category in registry order, then the categories with members.
     for (int i = 0; i < reg->Count(); ++i) {
         TvrObjectItem* row = reg->Items(i);
         if (!row->ClassRef || !row->CategoryName.empty()) continue;
         TToolButton* b = newButton(String(), row->ButtonImageIndex, i);
-        b->SetHint(hintOf(row));
+        b->SetHint(PaletteHint(row));
         b->OnClick = [this, i](TObject*) { ObjectsButtonClick(i); };
         PaletteButtons.push_back(b);
     }
@@ -117,17 +128,12 @@ void TvrDesignerForm::BuildObjectPalette() {
             used = reg->Items(j)->ClassRef && reg->Items(j)->CategoryName == row->CategoryName;
         if (!used) continue;
         TToolButton* b = newButton(String(), row->ButtonImageIndex, i);
-        b->SetHint(hintOf(row));
+        b->SetHint(PaletteHint(row));
         b->OnClick = [this, i](TObject*) { ObjectsButtonClick(i); };
         PaletteButtons.push_back(b);
     }
     // One button per row, top to bottom.
-    int y = 0;
-    for (int i = 0; i < ObjectsTB1->ControlCount(); ++i) {
-        TControl* c = ObjectsTB1->Controls(i);
-        c->SetBounds(1, y, 23, 22);
-        y += 22;
-    }
+    ObjectsTB1->ArrangeButtons();
 }
 
 void TvrDesignerForm::UpdatePalette() {
@@ -155,6 +161,8 @@ void TvrDesignerForm::UpdatePalette() {
         b->SetVisible(visible(true, 0));
     for (TToolButton* b : PaletteButtons)
         b->SetVisible(visible(false, flagsOf(b->Tag())));
+    // The buttons shown close up, one per row.
+    ObjectsTB1->ArrangeButtons();
 }
 
 void TvrDesignerForm::SelectToolClick() {
@@ -208,8 +216,7 @@ void TvrDesignerForm::ObjectsButtonClick(int RowIndex) {
         if (!item->ClassRef || item->CategoryName != row->CategoryName) continue;
         auto* mi = new TMenuItem(this);
         mi->SetImageIndex(item->ButtonImageIndex);
-        mi->SetCaption(item->ButtonHint.empty() ? item->ClassRef->Name()
-                                                : GetResources().GetString(item->ButtonHint));
+        mi->SetCaption(PaletteHint(item));
         mi->SetTag(j);
         mi->OnClick = [this, j](TObject*) { ObjectsButtonClick(j); };
         ObjectsPopup->Items()->Add(mi);
@@ -321,4 +328,29 @@ void TvrDesignerForm::InsertBand(int Tag) {
     SelectToolB->SetDown(true);
     SelectToolClick();
     if (EditAfterInsert) EditSelectedObject();
+}
+
+void TvrDesignerForm::BuildWizardButtons() {
+    TvrWizardCollection* reg = WizardRegistry();
+    TImageList* images = GetResources().GetDesignerImages();
+    for (int i = 0; i < reg->Count(); ++i) {
+        TvrWizardItem* row = reg->Items(i);
+        if (!row->IsToolsWizard || !row->ClassRef) continue;
+        if (row->ButtonBitmap && row->ButtonImageIndex == -1 && images) {
+            row->ButtonImageIndex = images->Add(row->ButtonBitmap, nullptr);
+        }
+        auto* b = new TToolButton(this);
+        b->SetParent(ExtraToolsTB);
+        b->SetTag(i);
+        b->SetImageIndex(row->ButtonImageIndex);
+        b->SetHint(TvrCustomWizard::ClassDescription(*row->ClassRef));
+        b->SetShowHint(true);
+        const meta::TClassInfo* wizardClass = row->ClassRef;
+        b->OnClick = [this, wizardClass](TObject*) {
+            std::unique_ptr<TComponent> made(wizardClass->CreateComponent(this));
+            auto* wizard = dynamic_cast<TvrCustomWizard*>(made.get());
+            if (wizard && wizard->Execute()) SetModified(true);
+        };
+    }
+    ExtraToolsTB->ArrangeButtons();
 }

@@ -32,6 +32,20 @@ TvrDataSet* BandDataSetWithFields(TvrComponent* memo) {
     return fields.Count() > 0 ? band->DataSet() : nullptr;
 }
 
+// The width of a text dropped at (left, top) of the page: the width asked for, but not past the
+// right edge of the horizontal band the drop lands in (nor of the page's area without one).
+Extended WidthWithinBand(TvrComponent* page, Extended left, Extended top, Extended width) {
+    Extended right = -1;
+    for (TvrComponent* c : page->Children())
+        if (auto* band = dynamic_cast<TvrBand*>(c);
+            band && !band->Vertical && top >= band->Top() && top < band->Top() + band->Height())
+            right = band->Left() + band->Width();
+    if (right < 0)
+        if (auto* reportPage = dynamic_cast<TvrReportPage*>(page)) right = reportPage->Width();
+    if (right <= left) return width;
+    return std::min(width, right - left);
+}
+
 } // namespace
 
 // --- painting ------------------------------------------------------------------------------------------
@@ -437,8 +451,9 @@ void TDesignerWorkspace::DragDrop(TObject* Source, int X, int Y) {
         TvrReport* report = Page->GetReport();
         if (SelectedObjects) SelectedObjects->clear();
         TvrComponent* last = nullptr;
+        const Extended width = WidthWithinBand(Page, Insertion.Left, Insertion.Top, Insertion.Width);
         auto place = [&](TvrCustomMemoView* memo) {
-            memo->SetBounds(vrRound8(Insertion.Left), vrRound8(Insertion.Top), vrRound8(Insertion.Width),
+            memo->SetBounds(vrRound8(Insertion.Left), vrRound8(Insertion.Top), vrRound8(width),
                             vrRound8(Insertion.Height));
             DesignerForm->SampleFormat()->ApplyTo(memo);
             if (Objects) Objects->push_back(memo);

@@ -16,6 +16,8 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
+
 ORV_META_IMPL(TvrPictureEditorForm)
 void TvrPictureEditorForm::DeclareMeta(meta::Class<TvrPictureEditorForm>&) {}
 
@@ -77,11 +79,21 @@ TvrPictureEditorForm::TvrPictureEditorForm(TComponent* AOwner) : TForm(AOwner) {
     vrMirrorForReadingOrder(this);
 }
 
+// The picture kinds of layouts, as far as a reader for them is registered: Windows metafiles
+// (.wmf, .emf) have none here and are not offered.
 String TvrPictureEditorForm::LoadFilter() {
+    const std::vector<TPictureFileFormat> readable = TPicture::FileFormats();
+    String shown, patterns;
+    for (const char* ext : {"bmp", "jpg", "png", "ico", "wmf", "emf"}) {
+        if (std::none_of(readable.begin(), readable.end(),
+                         [ext](const TPictureFileFormat& f) { return SameText(f.Extension, ext); }))
+            continue;
+        shown += String(shown.empty() ? "" : " ") + "*." + ext;
+        patterns += String(patterns.empty() ? "" : ";") + "*." + ext;
+    }
     TvrResources& r = GetResources();
-    return r.GetString("ftPictures") +
-           " (*.bmp *.jpg *.png *.ico *.wmf *.emf)|*.bmp;*.jpg;*.png;*.ico;*.wmf;*.emf|" +
-           r.GetString("ftAllFiles") + "|*.*";
+    return r.GetString("ftPictures") + " (" + shown + ")|" + patterns + "|" + r.GetString("ftAllFiles") +
+           "|*.*";
 }
 
 void TvrPictureEditorForm::UpdateStatus() {

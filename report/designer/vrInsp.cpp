@@ -10,6 +10,7 @@
 #include "gui/HintWindow.h"
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
+#include "gui/SystemMetrics.h"
 #include "report/designer/vrDesgnCtrls.h"
 #include "report/designer/vrPropEditors.h"
 #include "report/vrClassDesigner.h"
@@ -518,7 +519,13 @@ void TvrObjectInspector::FormResize() {
     TabControl->SetBounds(0, ObjectsCB->Top() + ObjectsCB->Height() + 4, width, tabHeight);
     const int backTop = TabControl->Top() + TabControl->Height() - 2;
     BackPanel->SetBounds(0, backTop, width, std::max(0, client.Height() - backTop));
-    InnerPanel->SetBounds(0, InnerPanel->Top(), Box->ClientRect().Width(), RowCount() * FRowHeight);
+    // The rows scroll in the box: its vertical bar shows when they are taller than it, and the rows
+    // leave the bar its width.
+    const int rowsHeight = RowCount() * FRowHeight;
+    const TRect view = Box->ClientRect();
+    const int rowsWidth = view.Width() - (rowsHeight > view.Height() ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    Box->VertScrollBar()->SetRange(rowsHeight);
+    InnerPanel->SetBounds(0, InnerPanel->Top(), std::max(0, rowsWidth), rowsHeight);
     PlaceEditors();
 }
 

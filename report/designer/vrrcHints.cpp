@@ -280,6 +280,24 @@ const char* const vrrcHints =
     "<StrRes Name=\"propShowClildIfDrillDown\" Text=\"决定群组折叠时是否显示子 Band.\"/>"
     "</Resources> ";
 
+// The events of the report objects, which the property hint table leaves out: without these the
+// inspector's events tab shows the bare keys. The texts say when the report runs each script
+// procedure, as the report engine describes its events.
+const char* const vrrcEventHints =
+    "<?xml version=\"1.1\" encoding=\"utf-8\"?><Resources CodePage=\"936\">"
+    "<StrRes Name=\"propOnBeforePrint\" Text=\"Before an object or band is printed.\"/>"
+    "<StrRes Name=\"propOnAfterPrint\" Text=\"After an object or band was printed.\"/>"
+    "<StrRes Name=\"propOnAfterData\" Text=\"After the object fetched its content for printing.\"/>"
+    "<StrRes Name=\"propOnAfterCalcHeight\" Text=\"After the band's height was computed.\"/>"
+    "<StrRes Name=\"propOnPreviewClick\" Text=\"A click on the object in the preview.\"/>"
+    "<StrRes Name=\"propOnPreviewDblClick\" Text=\"A double click on the object in the preview.\"/>"
+    "<StrRes Name=\"propOnManualBuild\" Text=\"Builds the page instead of its data bands.\"/>"
+    "<StrRes Name=\"propOnStartReport\" Text=\"At the start of a run.\"/>"
+    "<StrRes Name=\"propOnStopReport\" Text=\"At the end of a run.\"/>"
+    "<StrRes Name=\"propOnRunDialogs\" Text=\"Runs the dialog pages.\"/>"
+    "<StrRes Name=\"propOnReportPrint\" Text=\"When the prepared report is printed.\"/>"
+    "</Resources> ";
+
 namespace {
 
 int hintsStarted = 0;
@@ -289,4 +307,5 @@ int hintsStarted = 0;
 void vrrcHintsStartUp() {
     if (hintsStarted++ > 0) return;
     GetResources().LoadFromXMLString(vrrcHints);
+    GetResources().LoadFromXMLString(vrrcEventHints);
 }

@@ -4,6 +4,8 @@
 
 // The table text ("Resources" format, code page 936).
 extern const char* const vrrcHints;
+// The hints of the report objects' events, in the same format, loaded after it.
+extern const char* const vrrcEventHints;
 
 // Loads the table into GetResources(); only the first call of the run loads.
 void vrrcHintsStartUp();

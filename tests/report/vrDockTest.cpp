@@ -210,6 +210,35 @@ TEST_F(DockTest, DraggingTheSplitterResizesTheSite) {
     EXPECT_EQ(site->Width(), 176);
 }
 
+// The edge between two tool windows docked one above the other (the report tree above the
+// inspector) shares the site's height between them when the user drags it; neither leaves the
+// site, and their order stays.
+TEST_F(DockTest, DraggingTheEdgeBetweenTwoDockedWindowsSharesTheirHeight) {
+    ASSERT_TRUE(tool->ManualDock(site));
+    tool->Show();
+    ASSERT_TRUE(other->ManualDock(site, tool, alBottom));
+    other->Show();
+    const int toolHeight = tool->Height(), otherHeight = other->Height();
+    TDockTree* tree = site->DockManager();
+    // The edge is the top of the lower window's grabber, right where the upper window ends.
+    const TRect grabber = tree->GrabberRect(other);
+    ASSERT_EQ(grabber.Top, tool->Top() + tool->Height());
+    const TPoint from = site->ClientToScreen(Point((grabber.Left + grabber.Right) / 2, grabber.Top + 1));
+    ASSERT_TRUE(SimulateDragOnScreen(from, Point(from.X, from.Y + 40)));
+    EXPECT_EQ(tool->Height(), toolHeight + 40);
+    EXPECT_EQ(other->Height(), otherHeight - 40);
+    EXPECT_EQ(tool->HostDockSite(), site);
+    EXPECT_EQ(other->HostDockSite(), site);
+    EXPECT_EQ(tree->Controls(), (std::vector<TControl*>{tool, other}));
+    EXPECT_EQ(DockDragControl(), nullptr);
+    // Not past the grabber of the one below.
+    const TRect moved = tree->GrabberRect(other);
+    const TPoint at = site->ClientToScreen(Point((moved.Left + moved.Right) / 2, moved.Top + 1));
+    ASSERT_TRUE(SimulateDragOnScreen(at, Point(at.X, at.Y + 1000)));
+    EXPECT_GE(other->Height(), 16);
+    EXPECT_EQ(tool->Height() + other->Height() + 2 * TDockTree::GrabberSize, site->ClientHeight());
+}
+
 // The user's drags: a tool window by its grabber to the other side, then out to float; a tool
 // bar by its grip out of its control bar, and by itself back into it.
 TEST_F(DockTest, UserDragsDockAndFloat) {

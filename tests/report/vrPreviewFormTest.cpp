@@ -205,6 +205,24 @@ TEST_F(PreviewWindow, TheNavigationButtonsAndThePageEdit) {
     EXPECT_EQ(Control->PageNo(), 3);
 }
 
+// Opening a saved prepared report while page 3 shows: the view, the page edit, the status bar and
+// the page the commands act on all go to page 1.
+TEST_F(PreviewWindow, OpeningAPreparedReportShowsItsFirstPage) {
+    Build();
+    TvrPreviewForm* w = OpenWindow();
+    const String file = Dir.File("three.dp3");
+    Control->SaveToFile(file);
+    w->LastB->Click();
+    ASSERT_EQ(w->PageE->Text(), "3");
+    ASSERT_GT(Control->Workspace()->ScrollOffset().Y, 0);
+    Control->LoadFromFile(file);
+    EXPECT_EQ(Control->PageNo(), 1);
+    EXPECT_EQ(w->PageE->Text(), "1");
+    EXPECT_EQ(w->StatusBar->Panels(0)->Text(), "页 1 / 3");
+    EXPECT_EQ(Control->Workspace()->ScrollOffset().Y, 0);
+    EXPECT_EQ(Control->Workspace()->PageNo, 1);
+}
+
 TEST_F(PreviewWindow, TheStatusTextsGoToTheirPanels) {
     Build();
     TvrPreviewForm* w = OpenWindow();

@@ -4,6 +4,7 @@
 // program but the fields and inline members of the chart and its series.
 #include "chart/ChartRender.h"
 
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 
 #include <algorithm>
 
@@ -45,7 +47,33 @@ QString Q(const String& s) {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
-void AddQtSeries(QChart& chart, const TChartSeries& s, int seriesIndex) {
+// What the legend calls a series: its title, else its name.
+QString LegendName(const TChartSeries& s) {
+    return Q(s.Title.empty() ? s.Name() : s.Title);
+}
+
+// The axes of a chart with bars: the bars' labels along one side, the values along the other; the
+// other series of the chart share them.
+struct TBarAxes {
+    QBarCategoryAxis* Categories = nullptr;
+    QValueAxis* Values = nullptr;
+    QStringList Labels;
+    bool Horizontal = false;
+};
+
+// The axis takes each category once: a label that repeats (the same house number in two
+// estates) is told apart by invisible zero-width spaces, so every point keeps its bar.
+QStringList DistinctCategories(const QStringList& labels) {
+    QStringList out;
+    for (QString label : labels) {
+        while (out.contains(label))
+            label += QChar(0x200B);
+        out.append(label);
+    }
+    return out;
+}
+
+void AddQtSeries(QChart& chart, const TChartSeries& s, int seriesIndex, TBarAxes& barAxes) {
     const QColor color =
         ToQColor(s.SeriesColor != clChartAutomatic ? s.SeriesColor : Palette[seriesIndex % 8]);
     const auto& pts = s.Points();
@@ -60,8 +88,10 @@ void AddQtSeries(QChart& chart, const TChartSeries& s, int seriesIndex) {
         if (s.Kind() == ckArea) {
             auto* area = new QAreaSeries(line);
             area->setColor(color);
+            area->setName(LegendName(s));
             chart.addSeries(area);
         } else {
+            line->setName(LegendName(s));
             chart.addSeries(line);
         }
         break;
@@ -71,12 +101,13 @@ void AddQtSeries(QChart& chart, const TChartSeries& s, int seriesIndex) {
         for (int i = 0; i < static_cast<int>(pts.size()); ++i)
             if (!pts[i].Null) points->append(XOf(pts[i], i), pts[i].Y);
         points->setColor(color);
+        points->setName(LegendName(s));
         chart.addSeries(points);
         break;
     }
     case ckBar:
     case ckHorizBar: {
-        auto* set = new QBarSet(Q(s.Title));
+        auto* set = new QBarSet(LegendName(s));
         set->setColor(color);
         QStringList labels;
         for (const TChartPoint& p : pts) {
@@ -87,10 +118,14 @@ void AddQtSeries(QChart& chart, const TChartSeries& s, int seriesIndex) {
                                                      : new QHorizontalBarSeries();
         bars->append(set);
         chart.addSeries(bars);
-        auto* axis = new QBarCategoryAxis();
-        axis->append(labels);
-        chart.addAxis(axis, s.Kind() == ckBar ? Qt::AlignBottom : Qt::AlignLeft);
-        bars->attachAxis(axis);
+        // The bar series give the chart its category axis: one category per point, named by the
+        // first series that has the point.
+        if (!barAxes.Categories) {
+            barAxes.Categories = new QBarCategoryAxis();
+            barAxes.Horizontal = s.Kind() == ckHorizBar;
+        }
+        for (qsizetype i = barAxes.Labels.size(); i < labels.size(); ++i)
+            barAxes.Labels.append(labels[i]);
         break;
     }
     case ckPie: {
@@ -147,19 +182,48 @@ extern "C" __attribute__((visibility("default"))) void OrvRenderChart(const TCha
     chart->setBackgroundBrush(QBrush(ToQColor(c.Color)));
     chart->setBackgroundPen(c.FrameVisible ? QPen(Qt::black) : QPen(Qt::NoPen));
     chart->setTitle(Q(c.Title));
-    chart->legend()->setVisible(false);
+    chart->legend()->setVisible(c.LegendVisible);
+    chart->legend()->setAlignment(Qt::AlignRight);
     chart->setAnimationOptions(QChart::NoAnimation);
     const int count = static_cast<int>(Job.Series.size());
+    TBarAxes barAxes;
     for (int i = 0; i < count; ++i)
-        if (Job.Series[i]->Active) AddQtSeries(*chart, *Job.Series[i], i);
+        if (Job.Series[i]->Active) AddQtSeries(*chart, *Job.Series[i], i, barAxes);
     bool pieOnly = count > 0;
     for (int i = 0; i < count; ++i)
         pieOnly = pieOnly && Job.Series[i]->Kind() == ckPie;
     if (!pieOnly) {
-        chart->createDefaultAxes();
+        if (barAxes.Categories) {
+            // Bars stand on their labels; the values, from 0, run along the other side.
+            barAxes.Values = new QValueAxis();
+            double top = 0;
+            for (const TChartSeries* s : Job.Series)
+                for (const TChartPoint& p : s->Points())
+                    if (!p.Null) top = std::max(top, std::max(p.Y, p.Y1));
+            barAxes.Values->setRange(0, top > 0 ? top : 1);
+            barAxes.Values->applyNiceNumbers();
+            barAxes.Categories->append(DistinctCategories(barAxes.Labels));
+            chart->addAxis(barAxes.Categories, barAxes.Horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+            chart->addAxis(barAxes.Values, barAxes.Horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+            for (QAbstractSeries* series : chart->series())
+                if (series->type() != QAbstractSeries::SeriesTypePie) {
+                    series->attachAxis(barAxes.Categories);
+                    series->attachAxis(barAxes.Values);
+                }
+        } else if (chart->series().isEmpty()) {
+            // A chart without series yet shows its empty axes.
+            chart->addAxis(new QValueAxis(), Qt::AlignBottom);
+            chart->addAxis(new QValueAxis(), Qt::AlignLeft);
+        } else {
+            chart->createDefaultAxes();
+        }
         for (QAbstractAxis* axis : chart->axes())
             axis->setVisible(c.AxesVisible);
     }
+    // The chart places its axes, labels and legend when its layout runs, which the event loop
+    // would do later: it runs now, before the picture is taken.
+    if (QGraphicsLayout* layout = chart->layout()) layout->activate();
     QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(0, 0, w, h), QRectF(0, 0, w, h));
 }

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(Chart, StreamKeepsLookSeriesAndPoints) {
     TChart c;
     c.Title = "物业费";
     c.Elevation = 300;
     c.AxesVisible = false;
+    c.LegendVisible = false;
     TChartSeries* line = c.AddSeries(ckLine);
     line->Add(2.5, "Jan", clRed);
     line->AddNull("Feb");
@@ -33,6 +36,7 @@ TEST(Chart, StreamKeepsLookSeriesAndPoints) {
     EXPECT_EQ(d.Title, "物业费");
     EXPECT_EQ(d.Elevation, 300);
     EXPECT_FALSE(d.AxesVisible);
+    EXPECT_FALSE(d.LegendVisible);
     ASSERT_EQ(d.SeriesCount(), 3);
     const auto& p = d.Series(0)->Points();
     ASSERT_EQ(p.size(), 3u);
@@ -257,4 +261,76 @@ TEST(Chart, GalleryAddsTheChosenKindAndSetsThe3DView) {
     EXPECT_EQ(added->Name(), "Series2");
     EXPECT_FALSE(c.View3D);
     EXPECT_EQ(user.Requests().back().FormClass, "TChartGalleryForm");
+}
+
+namespace {
+// Grey and black pixels, not white: axis lines, ticks and the label texts (the bars are red).
+int InkPixels(TBitmap& b, const TRect& r) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            const TColor c = b.Canvas()->Pixels(x, y) & 0xFFFFFF;
+            const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+            n += std::abs(red - green) < 24 && std::abs(green - blue) < 24 && red < 200;
+        }
+    return n;
+}
+} // namespace
+
+// A bar chart shows its axes with the labels of its points and the values along the side, and a
+// legend; with the axes hidden, neither axis shows.
+TEST(Chart, ABarChartDrawsItsAxesLabelsAndLegend) {
+    TChart c;
+    c.FrameVisible = false;
+    TChartSeries* bars = c.AddSeries(ckBar);
+    bars->Title = "面积";
+    bars->Add(60.5, "甲", clRed);
+    bars->Add(90, "乙", clRed);
+    bars->Add(126, "丙", clRed);
+    const TRect all{0, 0, 400, 300};
+    TBitmap withAxes(400, 300);
+    c.Paint(*withAxes.Canvas(), all);
+    c.AxesVisible = false;
+    c.LegendVisible = false;
+    TBitmap bare(400, 300);
+    c.Paint(*bare.Canvas(), all);
+
+    // Left of the bars (the value labels) and below them (the point labels): text and lines.
+    const TRect left{0, 0, 60, 300}, bottom{0, 240, 400, 300};
+    EXPECT_GT(InkPixels(withAxes, left), 40);
+    EXPECT_GT(InkPixels(withAxes, bottom), 40);
+    // The legend on the right names the series.
+    EXPECT_GT(InkPixels(withAxes, TRect{320, 100, 400, 200}), 20);
+    EXPECT_EQ(InkPixels(bare, all), 0);
+}
+
+// A chart whose series have no values yet (a report's chart in the designer) still shows its
+// axes, not a blank area.
+TEST(Chart, AChartWithoutValuesShowsItsAxes) {
+    TChart c;
+    c.FrameVisible = false;
+    c.AddSeries(ckBar);
+    TBitmap b(400, 300);
+    c.Paint(*b.Canvas(), TRect{0, 0, 400, 300});
+    EXPECT_GT(InkPixels(b, TRect{0, 0, 400, 300}), 100);
+}
+
+// Points with the same label (one house number in two estates) each keep their bar.
+TEST(Chart, BarsWithTheSameLabelAreAllDrawn) {
+    TChart c;
+    c.FrameVisible = false;
+    c.LegendVisible = false;
+    TChartSeries* bars = c.AddSeries(ckBar);
+    for (const char* label : {"101", "102", "101", "102"})
+        bars->Add(5, label, clRed);
+    TBitmap b(400, 300);
+    c.Paint(*b.Canvas(), TRect{0, 0, 400, 300});
+    int runs = 0;
+    bool inBar = false;
+    for (int x = 0; x < 400; ++x) {
+        const bool red = (b.Canvas()->Pixels(x, 150) & 0xFFFFFF) == clRed;
+        runs += red && !inBar;
+        inBar = red;
+    }
+    EXPECT_EQ(runs, 4);
 }

@@ -760,6 +760,34 @@ TEST(Controls, ToolBarPlacesItsComboBoxesInTheRowWhenAsked) {
     EXPECT_EQ(b2->Left(), 23);
 }
 
+// A button with Wrap ends its row: a vertical bar wraps after every button, and a hidden one
+// leaves no gap once the bar is arranged again.
+TEST(Controls, ToolBarStartsANewRowAfterAWrappedButton) {
+    TForm form(nullptr);
+    auto* tb = new TToolBar(&form);
+    tb->SetParent(&form);
+    tb->SetAlign(alLeft);
+    tb->SetWidth(27);
+    std::vector<TToolButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TToolButton(&form);
+        b->SetWrap(true);
+        b->SetParent(tb);
+        buttons.push_back(b);
+    }
+    tb->ArrangeButtons();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(buttons[i]->Left(), 0) << i;
+        EXPECT_EQ(buttons[i]->Top(), 2 + 22 * i) << i;
+    }
+    buttons[1]->SetVisible(false);
+    tb->ArrangeButtons();
+    EXPECT_EQ(buttons[2]->Top(), 2 + 22);
+    buttons[0]->SetWrap(false);
+    EXPECT_EQ(buttons[2]->Left(), 23) << "the row goes on after a button without Wrap";
+    EXPECT_EQ(buttons[2]->Top(), 2);
+}
+
 TEST(Controls, FormPictureShowsItsControls) {
     TForm form(nullptr);
     form.SetClientWidth(200);

@@ -250,6 +250,24 @@ TEST_F(Drops, AFieldBecomesATextObjectOfItsDisplayWidth) {
     EXPECT_NEAR(Ws->Insertion.Width, 21 * fr01cm, 1e-5);
 }
 
+// A field as wide as 50 characters dropped near the right edge of a band ends at the band's edge.
+TEST_F(Drops, AFieldEndsAtTheRightEdgeOfItsBand) {
+    auto* band = Add<TvrMasterData>(Page, 0, 100, 718.1107, 200);
+    Designer->Text = "<Orders.\"total\">";
+    bool accept = false;
+    const int x = 500, y = 250;
+    Ws->DragOver(Tree, x, y, dsDragEnter, accept);
+    ASSERT_TRUE(accept);
+    Ws->DragDrop(Tree, x, y);
+    ASSERT_EQ(Selected().size(), 1u);
+    TvrMemoView* memo = Memo(0);
+    EXPECT_GT(memo->Left(), 300);
+    EXPECT_NEAR(memo->Left() + memo->Width(), band->Left() + band->Width(), 1e-6);
+    // Away from the edge it keeps the width of its characters.
+    ASSERT_TRUE(DropText("<Orders.\"total\">", 60, y));
+    EXPECT_NEAR(Memo(0)->Width(), 400.63018, 1e-5);
+}
+
 TEST_F(Drops, NamesAndTextsOfDroppedObjects) {
     struct Case {
         const char* text;

@@ -84,8 +84,9 @@ TEST_F(PictureEditor, LargePictureIsStretchedAnIconIsNot) {
     EXPECT_EQ(Status(), "2000 x 1000");
     EXPECT_TRUE(Form->Image1->Stretch());
     EXPECT_EQ(User.Requests()[0].Kind, TInteractionKind::OpenFile);
+    // Only kinds the program reads are offered: no Windows metafiles.
     EXPECT_EQ(User.Requests()[0].Filter,
-              "图片 (*.bmp *.jpg *.png *.ico *.wmf *.emf)|*.bmp;*.jpg;*.png;*.ico;*.wmf;*.emf|所有文件|*.*");
+              "图片 (*.bmp *.jpg *.png *.ico)|*.bmp;*.jpg;*.png;*.ico|所有文件|*.*");
 
     const String iconName = (Dir / "small.ico").string();
     WriteIcon16(iconName);
