@@ -1,6 +1,7 @@
 #include "app/fees/uFrmJFSKbillTJ.h"
 
 #include "app/fees/FeeCollection.h"
+#include "app/fees/PayType.h"
 
 #include "app/registers/RegisterImages.h"
 
@@ -121,7 +122,7 @@ TSqlStatement TfrmJFSKbillTJ::ResultStatement() {
     AddContains(statement, "and F_FZcode Like", edtFZcode->Text());
     AddContains(statement, "and F_FZname Like", edtFZname->Text());
     AddContains(statement, "and F_OperName Like", cbbOperName->Text());
-    AddContains(statement, "and F_SKtype Like", cbbSKtype->Text());
+    AddPayTypeCondition(statement, "F_SKtype", cbbSKtype->Text());
     statement.Add("Order By F_XQname,F_LDcode,F_FZcode ");
     return statement;
 }

@@ -1,5 +1,7 @@
 #include "app/fees/uFrmZHJFdetailTJ.h"
 
+#include "app/fees/PayType.h"
+
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
@@ -56,7 +58,7 @@ TSqlStatement TfrmZHJFdetailTJ::ResultStatement() {
     AddPrefix(statement, "And F_LDcode Like", edtLDcode->Text());
     AddContains(statement, "and F_FZcode Like", edtFZcode->Text());
     AddContains(statement, "and F_FZname Like", edtFZname->Text());
-    AddContains(statement, "and F_SKtype Like", cbbSKtype->Text());
+    AddPayTypeCondition(statement, "F_SKtype", cbbSKtype->Text());
     statement.Add("Order By F_ID");
     return statement;
 }
