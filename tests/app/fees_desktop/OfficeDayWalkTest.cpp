@@ -9,11 +9,21 @@
 
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uDLGFKman.h"
+#include "app/fees/uDLGgtbXZ.h"
+#include "app/fees/uDLGgtcltXZ.h"
+#include "app/fees/uFrmGTFYinfoEdit.h"
+#include "app/fees/uFrmGTFYinfoGL.h"
+#include "app/fees/uFrmGTFYscEdit.h"
+#include "app/fees/uFrmGTFYscgl.h"
 #include "app/fees/uFrmWuyeFYjsgl.h"
 #include "app/registers/uFrmCarPosEdit.h"
 #include "app/registers/uFrmCarPosGL.h"
 #include "app/registers/uFrmFCinfoGL.h"
 
+#include "app/core/uFrmBtnImage.h"
+#include "app/core/uFrmOperLogin.h"
+
+#include "controls/WnPageControl.h"
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
@@ -171,6 +181,153 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
             SimulateClick(w->bYH, 10, 10);
         }
     });
+}
+
+// Where on the tree the node shows: a point inside its row.
+TPoint NodePoint(TTreeView* tree, TTreeNode* node) {
+    for (int y = 2; y < tree->ClientHeight(); y += 2)
+        if (tree->GetNodeAt(60, y) == node) return Point(60, y);
+    ADD_FAILURE() << "node not shown: " << node->Text();
+    return Point(0, 0);
+}
+
+TTreeNode* TreeNode(TTreeView* tree, const String& estate, const String& building = String()) {
+    for (TTreeNode* node = tree->Items()->Count() ? tree->Items()->Item(0) : nullptr; node; node = node->GetNext())
+        if (node->Level() == 0 && node->Text() == estate) {
+            if (building.empty()) return node;
+            for (int i = 0; i < node->Count(); ++i)
+                if (node->Item(i)->Text() == building) return node->Item(i);
+        }
+    return nullptr;
+}
+
+// The house tree chooses the list by a double click on an estate or a building, a single click
+// selects the node and lists nothing new (as the house list is made); the footer of 合同金额 sums
+// the contract amounts of the houses listed.
+TEST_F(OfficeDay, TheHouseTreeAndTheContractFooter) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    RunAction<TfrmFCinfoGL>(301, [&](TfrmFCinfoGL* list) {
+        TTreeView* tree = list->tvTree;
+        TTreeNode* estate = TreeNode(tree, seed::EstateA);
+        ASSERT_NE(estate, nullptr);
+        TPoint at = NodePoint(tree, estate);
+        SimulateClick(tree, at.X, at.Y);
+        Settle();
+        EXPECT_TRUE(estate->Selected());
+        EXPECT_FALSE(list->QryTable->Active()) << "a single click lists nothing";
+        SimulateDblClick(tree, at.X, at.Y);
+        Settle();
+        ASSERT_TRUE(list->QryTable->Active());
+        EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：21");
+        estate->SetExpanded(true);
+        Settle();
+        TTreeNode* building = TreeNode(tree, seed::EstateA, "1号楼");
+        ASSERT_NE(building, nullptr);
+        at = NodePoint(tree, building);
+        SimulateDblClick(tree, at.X, at.Y);
+        Settle();
+        SimulateClick(list->RadioGroup1->Buttons(3), 6, 6); // 全  部
+        Settle();
+        EXPECT_EQ(list->RadioGroup1->ItemIndex(), 3);
+        const String total = Read("select sum(F_HTprice) from T_FCinfo where F_XQname = '" + seed::EstateA +
+                                  "' and F_LDcode = '1号楼'");
+        EXPECT_EQ(list->StatusBar->Panels(2)->Text(),
+                  "记录数：" + Read("select count(*) from T_FCinfo where F_XQname = '" + seed::EstateA +
+                                   "' and F_LDcode = '1号楼'"));
+        TDBGridGx* grid = list->DBGridGx1;
+        WalkShot("day_house_list_footer");
+        EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_HTprice")), FormatCurr(FmtTotal, StrToCurr(total)));
+    });
+}
+
+// Ctrl+A in the shared-meter dialog is its 新增 (the household picker) and in the shared-fee dialog
+// its 编    辑 (the meter picker), wherever the focus is, as the dialogs are made: one press opens the
+// picker once.
+TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    int pickers = 0;
+    auto picker = [&](const String& name) {
+        User.Form([&pickers, name](TCustomForm* form) {
+            ++pickers;
+            EXPECT_TRUE(WalkManaged(form));
+            WalkShot("day_ctrl_a_" + name);
+            return static_cast<int>(mrCancel);
+        });
+    };
+    RunAction<TfrmGTFYinfoGL>(208, [&](TfrmGTFYinfoGL* list) {
+        User.Form([&](TCustomForm* form) {
+            auto* dialog = dynamic_cast<TfrmGTFYinfoEdit*>(form);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(dialog));
+            dialog->edtName->SetFocus();
+            SimulateTyping(dialog->edtName, "二号楼水表");
+            picker("households");
+            SimulateKey(dialog->edtName, 'A', TShiftState{ssCtrl});
+            Settle();
+            EXPECT_EQ(pickers, 1);
+            return static_cast<int>(mrCancel);
+        });
+        SimulateClick(list->tbNew, 10, 10);
+    });
+    RunAction<TfrmGTFYscgl>(309, [&](TfrmGTFYscgl* list) {
+        User.Form([&](TCustomForm* form) {
+            auto* dialog = dynamic_cast<TfrmGTFYscEdit*>(form);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(dialog));
+            picker("meters");
+            SimulateKey(dialog->ActiveControl() ? dialog->ActiveControl() : dialog, 'A', TShiftState{ssCtrl});
+            Settle();
+            EXPECT_EQ(pickers, 2);
+            return static_cast<int>(mrCancel);
+        });
+        SimulateClick(list->tbNew, 10, 10);
+    });
+    EXPECT_EQ(pickers, 2);
+}
+
+// The receipt's remark, the pay type and the collection date keep their values from one house to
+// the next, as the collection window is made (only the amounts follow the house).
+TEST_F(OfficeDay, TheRemarkStaysForTheNextHouseAsTheWindowKeepsIt) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    RunAction<TfrmWuyeFYjsgl>(304, [&](TfrmWuyeFYjsgl* w) {
+        SimulateTyping(w->cbbXQname, seed::EstateA);
+        SimulateClick(w->SpeedButton1, 5, 5);
+        ASSERT_TRUE(w->QryTable->Locate("F_ID", 1));
+        w->Memo1->SetFocus();
+        SimulateTyping(w->Memo1, "押金另收");
+        ASSERT_TRUE(w->QryTable->Locate("F_ID", 3));
+        Settle();
+        EXPECT_EQ(w->edtFZcode->Text(), seed::RoomCode(2));
+        EXPECT_EQ(w->Memo1->Text(), "押金另收");
+        EXPECT_EQ(w->cbbSKtype->Text(), "现  金");
+    });
+}
+
+// An operator holding only 公司信息资料: the desktop's buttons of every other action are hidden, its
+// pages stay with their tabs (the desktop hides buttons, not pages).
+TEST_F(OfficeDay, AnOperatorWithOneRightSeesOneButtonOnTheDesktop) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    dmData->RunSQL("insert into OperList (F_Name, F_PassWord, F_Flag, F_XQflag, F_XQname) values ('li', '', false, 0, '')");
+    dmData->RunSQL("insert into OperLimit (F_OperName, F_lmtName) select 'li', F_name from Limits where F_code = '101'");
+    User.Form(Login("li", {""}));
+    ASSERT_TRUE(ShowLogin(1));
+    Settle(300);
+    int shown = 0;
+    for (TButton* b : FrmBtnImage->Buttons)
+        shown += b->Visible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(FrmBtnImage->ButtonOf(101)->Visible());
+    TWnPageControl* pages = FrmBtnImage->PageControl1;
+    ASSERT_EQ(pages->PageCount(), 5);
+    for (int i = 0; i < pages->PageCount(); ++i)
+        EXPECT_TRUE(pages->Pages(i)->TabVisible()) << i;
+    WalkShot("day_desktop_one_right");
 }
 
 } // namespace
