@@ -455,6 +455,7 @@ protected:
 
 private:
     void ApplyColumns();
+    void ApplyColumnScrollBar();
 };
 
 class TListBox : public TCustomListBox {
