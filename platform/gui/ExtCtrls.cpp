@@ -4,6 +4,7 @@
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/GroupFrame.h"
 #include "gui/qt/QtSupport.h"
 
 #include "rtl/StringList.h"
@@ -297,7 +298,7 @@ void TPaintBox::Paint() {
 // Radio group
 
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner) : TWinControl(AOwner) {
-    TControlAccess::SetWidget(this, new QGroupBox());
+    TControlAccess::SetWidget(this, new TGroupFrame());
     auto items = std::make_unique<TStringList>();
     items->OnChange = [this](TObject*) { UpdateButtons(); };
     FItems = std::move(items);

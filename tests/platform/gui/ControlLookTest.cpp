@@ -326,3 +326,33 @@ TEST(ControlLook, TheCornerBetweenTwoScrollBarsIsButtonFace) {
     EXPECT_EQ(bmp.Pixel(bmp.Width() - 3, bmp.Height() - 3), ColorToRGB(clBtnFace));
     EXPECT_EQ(bmp.Pixel(bmp.Width() / 2, bmp.Height() / 2), clBlack) << "the control's own painting";
 }
+
+// A group box's frame runs through the middle of its title, as the windows are laid out for: a
+// control placed 16 pixels from the top stands below the frame's top line, inside the frame.
+TEST(ControlLook, AGroupBoxsFrameRunsThroughItsTitle) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    auto* group = new TGroupBox(&form);
+    group->SetParent(&form);
+    group->SetBounds(8, 8, 300, 80);
+    group->SetCaption("查询条件");
+    auto* edit = new TEdit(group);
+    edit->SetParent(group);
+    edit->SetBounds(10, 16, 120, 21);
+    form.Show();
+    TBitmap bmp;
+    GrabControl(group, bmp);
+    const int x = bmp.Width() - 3;
+    const TColor face = bmp.Pixel(x, bmp.Height() - 5);
+    int topLine = -1;
+    for (int y = 0; y < bmp.Height() && topLine < 0; ++y)
+        if (GetGValue(bmp.Pixel(x, y)) + 10 < GetGValue(face)) topLine = y;
+    ASSERT_GE(topLine, 0);
+    EXPECT_LT(topLine, edit->Top());
+    // The title stands on the line, in from the left: dark text pixels around the line's height.
+    int titlePixels = 0;
+    for (int y = 0; y < edit->Top(); ++y)
+        for (int px = 8; px < 80; ++px)
+            titlePixels += Dark(bmp.Pixel(px, y)) ? 1 : 0;
+    EXPECT_GT(titlePixels, 20);
+}
