@@ -34,7 +34,8 @@ bool IssuedReceiptsKept() {
 void KeepIssuedReceipts() {
     if (IssuedReceiptsKept()) return;
     TADOConnection* connection = dmData->ADOcnn();
-    connection->Execute("create table " + IssuedReceiptsTable + " (F_ID COUNTER PRIMARY KEY, F_code TEXT(50))");
+    connection->Execute("create table " + IssuedReceiptsTable +
+                        " (F_ID COUNTER PRIMARY KEY, F_code TEXT(50))");
     connection->Execute("create unique index ux_wyFKcode_code on " + IssuedReceiptsTable + " (F_code)");
 }
 
@@ -173,10 +174,11 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& receipt, String& co
             throw ESaveRefused(MsgPrepaymentShort, 3, nullptr);
         KeepIssuedReceipts();
         try {
-            taken = dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits, [&](const String& number) {
-                RecordIssued(number);
-                InsertReceipt(receipt, balance, number);
-            });
+            taken = dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits,
+                                         [&](const String& number) {
+                                             RecordIssued(number);
+                                             InsertReceipt(receipt, balance, number);
+                                         });
         } catch (const ECodeNumberingError&) {
             throw ESaveRefused(MsgReceiptDayFull, 3, nullptr);
         }
@@ -218,7 +220,8 @@ bool VoidReceipt(const String& code) {
         // A receipt written before the issued numbers were kept has its number recorded now.
         KeepIssuedReceipts();
         TSqlStatement issued;
-        issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code").Param("code", code);
+        issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code")
+            .Param("code", code);
         SetStatement(dmData->QryPub(), issued);
         dmData->QryPub()->Open();
         const bool recorded = dmData->QryPub()->Fields()[0]->AsInteger() > 0;

@@ -19,6 +19,7 @@ String PayTypeKey(const String& payType) {
 void AddPayTypeCondition(TSqlStatement& statement, const String& field, const String& typed) {
     const String key = PayTypeKey(typed);
     if (key.empty()) return;
-    statement.Add("and Replace(Replace(" + field + ", ' ', ''), '" + FullWidthBlank + "', '') Like :" +
-                  statement.NewParam("%" + key + "%") + " ");
+    // The typed text is matched as typed (no wildcards), as every search of the program matches.
+    const String spaced = "Replace(Replace(" + field + ", ' ', ''), '" + FullWidthBlank + "', '')";
+    statement.Add("and InStr(" + spaced + ", :" + statement.NewParam(key) + ") > 0 ");
 }

@@ -12,6 +12,6 @@ struct TSqlStatement;
 // The pay type without any blank.
 String PayTypeKey(const String& payType);
 
-// "and <field> Like <typed>" as a contains match on the pay types with their blanks left out;
-// nothing when the typed pay type holds nothing but blanks.
+// "and <field> contains <typed>" on the pay types with their blanks left out, the typed text
+// matched as typed (no wildcards); nothing when the typed pay type holds nothing but blanks.
 void AddPayTypeCondition(TSqlStatement& statement, const String& field, const String& typed);

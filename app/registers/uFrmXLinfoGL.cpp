@@ -47,7 +47,8 @@ TfrmXLinfoGL::TfrmXLinfoGL(TComponent* AOwner) : TListWindow(AOwner, XLinfoSpec)
 }
 
 void TfrmXLinfoGL::ListOpened() {
-    if (auto* time = dynamic_cast<TDateTimeField*>(QryTable->FindField("F_time"))) time->SetDisplayFormat("hh:nn:ss");
+    if (auto* time = dynamic_cast<TDateTimeField*>(QryTable->FindField("F_time")))
+        time->SetDisplayFormat("hh:nn:ss");
 }
 
 bool TfrmXLinfoGL::BuildListStatement(TSqlStatement& statement) {

@@ -9,8 +9,8 @@
 #include "gui/Menus.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/FormAccess.h"
-#include "gui/qt/FrameButtons.h"
 #include "gui/qt/FormMoving.h"
+#include "gui/qt/FrameButtons.h"
 #include "gui/qt/MenuAccess.h"
 #include "gui/qt/QtSupport.h"
 

@@ -28,13 +28,16 @@ std::vector<xcb_atom_t> InternAtoms(xcb_connection_t* connection, std::initializ
 }
 
 // The value of a window's property as raw bytes ("" when it has none).
-std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr);
+std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                     xcb_atom_t type) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr);
     std::string value;
     if (reply) {
         const int length = xcb_get_property_value_length(reply);
-        if (length > 0) value.assign(static_cast<const char*>(xcb_get_property_value(reply)), static_cast<size_t>(length));
+        if (length > 0)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<size_t>(length));
         std::free(reply);
     }
     return value;
@@ -42,7 +45,8 @@ std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom
 
 // The name the running window manager gives itself (EWMH: the check window's _NET_WM_NAME).
 std::string WindowManagerName(xcb_connection_t* connection, xcb_window_t root) {
-    const std::vector<xcb_atom_t> atoms = InternAtoms(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    const std::vector<xcb_atom_t> atoms =
+        InternAtoms(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
     const std::string check = Property(connection, root, atoms[0], XCB_ATOM_WINDOW);
     if (check.size() < sizeof(xcb_window_t)) return std::string();
     xcb_window_t wm = 0;

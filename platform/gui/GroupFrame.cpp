@@ -20,7 +20,8 @@ void TGroupFrame::paintEvent(QPaintEvent*) {
     QRect titleRect;
     if (!text.isEmpty()) {
         frameRect.setTop(metrics.height() / 2);
-        titleRect = QRect(TitleIndent, 0, metrics.horizontalAdvance(text) + 2 * TitlePadding, metrics.height());
+        titleRect =
+            QRect(TitleIndent, 0, metrics.horizontalAdvance(text) + 2 * TitlePadding, metrics.height());
     }
     // An etched line: a shadow line with a light one beside it. The style's own group frame
     // would be moved down by its title again.
@@ -30,6 +31,6 @@ void TGroupFrame::paintEvent(QPaintEvent*) {
     painter.restore();
     if (!titleRect.isEmpty())
         painter.drawItemText(titleRect.adjusted(TitlePadding, 0, -TitlePadding, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text,
-                             QPalette::WindowText);
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                             text, QPalette::WindowText);
 }

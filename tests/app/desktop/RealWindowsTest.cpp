@@ -62,7 +62,8 @@ testing::AssertionResult NoMinimiseOrMaximise(const String& id) {
     // Nor does the window manager offer them (openbox draws every button it offers, whatever the
     // hints say).
     const String actions = XProp(id, "_NET_WM_ALLOWED_ACTIONS");
-    if (actions.find("_NET_WM_ACTION_MAXIMIZE") != String::npos || actions.find("_NET_WM_ACTION_MINIMIZE") != String::npos)
+    if (actions.find("_NET_WM_ACTION_MAXIMIZE") != String::npos ||
+        actions.find("_NET_WM_ACTION_MINIMIZE") != String::npos)
         return testing::AssertionFailure() << actions;
     return testing::AssertionSuccess();
 }

@@ -285,7 +285,8 @@ TEST_F(CollectionUnits, AVoidedReceiptsNumberIsNotIssuedAgain) {
     EXPECT_EQ(NextReceiptNumber(), "20270405003");
     const String again = Collect(House301, PrepaymentPayType);
     EXPECT_EQ(again, "20270405003");
-    EXPECT_EQ(Rows("select F_billCode from T_YSKrec where F_memo1 = '作废收款单退回'"), std::vector<String>{prepaid});
+    EXPECT_EQ(Rows("select F_billCode from T_YSKrec where F_memo1 = '作废收款单退回'"),
+              std::vector<String>{prepaid});
     // Every receipt voided, the day's counter still goes on.
     ASSERT_TRUE(VoidReceipt(again));
     ASSERT_TRUE(VoidReceipt("20270405001"));

@@ -155,8 +155,8 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
 // paid from the prepayment account, whose void refunds the account under the voided number.
 class CollectVoidCollect : public CollectionWalk {
 protected:
-    // 收取物业费: finds the room, chooses the house among those listed, ticks every row, collects with the pay type shown (or the one
-    // typed) without printing; answers the receipt number taken.
+    // 收取物业费: finds the room, chooses the house among those listed, ticks every row, collects with the
+    // pay type shown (or the one typed) without printing; answers the receipt number taken.
     String CollectAll(const String& room, int house, const String& typedPayType = String()) {
         String code;
         User.Form([&](TCustomForm* form) {
@@ -166,7 +166,7 @@ protected:
             EXPECT_TRUE(WalkManaged(w));
             Find(w, room);
             EXPECT_TRUE(w->QryTable->Locate("F_ID", house)); // the room code is one of several buildings'
-            SimulateClick(w->Button1, 10, 10);                // 全选
+            SimulateClick(w->Button1, 10, 10);               // 全选
             if (!typedPayType.empty()) {
                 w->cbbSKtype->SetFocus();
                 w->cbbSKtype->SelectAll();

@@ -30,8 +30,8 @@
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
-#include "gui/Interaction.h"
 #include "gui/InputSimulation.h"
+#include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 
 namespace {
@@ -103,7 +103,8 @@ TEST_F(OfficeDay, ANewParkingSpaceClosesItsDialogWhenSaved) {
             EXPECT_EQ(result, mrOk) << how << " " << list->QryTable->FieldByName("F_code")->AsString();
         }
     });
-    EXPECT_EQ(Read("select F_code, F_YSprice from T_carPos where F_code like 'C1%'"), "C1click|150000|C1ctrl+s|150000|C1enter|150000");
+    EXPECT_EQ(Read("select F_code, F_YSprice from T_carPos where F_code like 'C1%'"),
+              "C1click|150000|C1ctrl+s|150000|C1enter|150000");
 }
 
 // The same in the dialog's own modal loop, as the program runs it without a test's responder: a
@@ -146,12 +147,14 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
     StartSeeded();
     if (HasFatalFailure()) return;
     for (const auto& [house, room] : {std::pair{1, seed::RoomCode(0)}, std::pair{3, seed::RoomCode(2)}})
-        dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_SFtype, F_SFname, F_amount, "
-                       "F_price, F_totalPrice) values (" +
-                       IntToStr(house) + ", '" + seed::EstateA + "', '" + room +
-                       "', '2026-03-31', '按自定义', '物业管理费', 1, 60, 60)");
-    dmData->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_SFdate, F_price, F_memo1, F_OperFlag) values (3, '" +
-                   seed::EstateA + "', '2026-03-01', 100, '存入', 1)");
+        dmData->RunSQL(
+            "insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_SFtype, F_SFname, F_amount, "
+            "F_price, F_totalPrice) values (" +
+            IntToStr(house) + ", '" + seed::EstateA + "', '" + room +
+            "', '2026-03-31', '按自定义', '物业管理费', 1, 60, 60)");
+    dmData->RunSQL(
+        "insert into T_YSKrec (F_mainID, F_XQname, F_SFdate, F_price, F_memo1, F_OperFlag) values (3, '" +
+        seed::EstateA + "', '2026-03-01', 100, '存入', 1)");
     RunAction<TfrmWuyeFYjsgl>(304, [&](TfrmWuyeFYjsgl* w) {
         SimulateTyping(w->cbbXQname, seed::EstateA);
         for (const auto& [house, room, balance] :
@@ -192,7 +195,8 @@ TPoint NodePoint(TTreeView* tree, TTreeNode* node) {
 }
 
 TTreeNode* TreeNode(TTreeView* tree, const String& estate, const String& building = String()) {
-    for (TTreeNode* node = tree->Items()->Count() ? tree->Items()->Item(0) : nullptr; node; node = node->GetNext())
+    for (TTreeNode* node = tree->Items()->Count() ? tree->Items()->Item(0) : nullptr; node;
+         node = node->GetNext())
         if (node->Level() == 0 && node->Text() == estate) {
             if (building.empty()) return node;
             for (int i = 0; i < node->Count(); ++i)
@@ -234,10 +238,11 @@ TEST_F(OfficeDay, TheHouseTreeAndTheContractFooter) {
                                   "' and F_LDcode = '1号楼'");
         EXPECT_EQ(list->StatusBar->Panels(2)->Text(),
                   "记录数：" + Read("select count(*) from T_FCinfo where F_XQname = '" + seed::EstateA +
-                                   "' and F_LDcode = '1号楼'"));
+                                    "' and F_LDcode = '1号楼'"));
         TDBGridGx* grid = list->DBGridGx1;
         WalkShot("day_house_list_footer");
-        EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_HTprice")), FormatCurr(FmtTotal, StrToCurr(total)));
+        EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_HTprice")),
+                  FormatCurr(FmtTotal, StrToCurr(total)));
     });
 }
 
@@ -313,8 +318,10 @@ TEST_F(OfficeDay, TheRemarkStaysForTheNextHouseAsTheWindowKeepsIt) {
 TEST_F(OfficeDay, AnOperatorWithOneRightSeesOneButtonOnTheDesktop) {
     StartSeeded();
     if (HasFatalFailure()) return;
-    dmData->RunSQL("insert into OperList (F_Name, F_PassWord, F_Flag, F_XQflag, F_XQname) values ('li', '', false, 0, '')");
-    dmData->RunSQL("insert into OperLimit (F_OperName, F_lmtName) select 'li', F_name from Limits where F_code = '101'");
+    dmData->RunSQL("insert into OperList (F_Name, F_PassWord, F_Flag, F_XQflag, F_XQname) values ('li', '', "
+                   "false, 0, '')");
+    dmData->RunSQL(
+        "insert into OperLimit (F_OperName, F_lmtName) select 'li', F_name from Limits where F_code = '101'");
     User.Form(Login("li", {""}));
     ASSERT_TRUE(ShowLogin(1));
     Settle(300);

@@ -84,7 +84,8 @@ TEST_F(Houses, TheFootersSumTheListedHouses) {
         contracts += list->QryTable->FieldByName("F_HTprice")->AsCurrency();
     ASSERT_GT(contracts, Currency());
     TDBGridGx* grid = list->DBGridGx1;
-    EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_HTprice")), FormatCurr(FmtTotal, contracts));
+    EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_HTprice")),
+              FormatCurr(FmtTotal, contracts));
     EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_XQname")), "合  计");
 }
 
