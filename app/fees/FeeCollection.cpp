@@ -12,10 +12,39 @@
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
+#include "rtl/StringList.h"
 
 namespace {
 
 constexpr int kReceiptDigits = 3;
+
+// Every receipt number handed out, kept when its receipt is voided (deleted): the daily counter
+// counts on from the highest of today's receipts and of these, so a voided receipt's number is
+// never handed out again. Made when first needed, inside a write transaction: databases and
+// backups from before it lack it, and a restore checks a backup against the tables a new database
+// is made with.
+const String IssuedReceiptsTable = "T_wyFKcode";
+
+bool IssuedReceiptsKept() {
+    TStringList tables;
+    dmData->ADOcnn()->GetTableNames(&tables);
+    return tables.IndexOf(IssuedReceiptsTable) >= 0;
+}
+
+void KeepIssuedReceipts() {
+    if (IssuedReceiptsKept()) return;
+    TADOConnection* connection = dmData->ADOcnn();
+    connection->Execute("create table " + IssuedReceiptsTable +
+                        " (F_ID COUNTER PRIMARY KEY, F_code TEXT(50))");
+    connection->Execute("create unique index ux_wyFKcode_code on " + IssuedReceiptsTable + " (F_code)");
+}
+
+// Records the number as issued; a number recorded already raises EDatabaseKeyViolation.
+void RecordIssued(const String& code) {
+    TSqlStatement insert;
+    insert.Add("insert into " + IssuedReceiptsTable + " (F_code) values (:code)").Param("code", code);
+    ExecStatement(dmData->QryPub(), insert);
+}
 
 String DayText(TDateTime day) {
     return FormatDateTime("yyyy-mm-dd", day);
@@ -142,8 +171,10 @@ bool CheckPrepaymentCollection(const TFeeReceipt& receipt) {
 }
 
 String TodaysReceiptsSql() {
-    return "Select Max(F_code) As F_code from T_wyFKrec where (F_code Like '" + FormatDateTime("yyyymmdd", Date()) +
-           "%')";
+    const String today = "(F_code Like '" + FormatDateTime("yyyymmdd", Date()) + "%')";
+    if (!IssuedReceiptsKept()) return "Select Max(F_code) As F_code from T_wyFKrec where " + today;
+    return "Select Max(F_code) As F_code from (select F_code from T_wyFKrec where " + today +
+           " union all select F_code from " + IssuedReceiptsTable + " where " + today + ")";
 }
 
 String NextReceiptNumber() {
@@ -162,9 +193,13 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& receipt, String& co
         const Currency balance = BalanceInside(receipt.HouseId);
         if (receipt.FromPrepayment() && receipt.YSprice() > balance)
             throw ESaveRefused(MsgPrepaymentShort, 3, nullptr);
+        KeepIssuedReceipts();
         try {
             taken = dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits,
-                                         [&](const String& number) { InsertReceipt(receipt, balance, number); });
+                                         [&](const String& number) {
+                                             RecordIssued(number);
+                                             InsertReceipt(receipt, balance, number);
+                                         });
         } catch (const ECodeNumberingError&) {
             throw ESaveRefused(MsgReceiptDayFull, 3, nullptr);
         }
@@ -203,6 +238,16 @@ bool VoidReceipt(const String& code) {
         receipt.SKtype = stored.FieldByName("F_SKtype")->AsString();
         const Currency received = stored.FieldByName("F_SKprice")->AsCurrency();
         stored.Close();
+        // A receipt written before the issued numbers were kept has its number recorded now.
+        KeepIssuedReceipts();
+        TSqlStatement issued;
+        issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code")
+            .Param("code", code);
+        SetStatement(dmData->QryPub(), issued);
+        dmData->QryPub()->Open();
+        const bool recorded = dmData->QryPub()->Fields()[0]->AsInteger() > 0;
+        dmData->QryPub()->Close();
+        if (!recorded) RecordIssued(code);
         TSqlStatement remove;
         remove.Add("delete from T_wyFKrec where f_code = :code ").Param("code", code);
         ExecStatement(dmData->QryPub(), remove);

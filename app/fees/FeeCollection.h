@@ -12,6 +12,10 @@
 //
 // Void: inside one transaction the receipt goes, its rows become unpaid again, and a "预收款"
 // receipt's amount goes back into the house's account as a deposit naming the receipt.
+//
+// Receipt numbers are never handed out twice: every number issued is kept (also after its receipt
+// is voided), and today's counter counts on from the highest of today's receipts and of the kept
+// numbers, read inside the collection's write transaction, so two stations cannot take one number.
 #pragma once
 
 #include "rtl/Currency.h"
@@ -47,7 +51,8 @@ struct TFeeReceipt {
     bool FromPrepayment() const;
 };
 
-// The statement whose highest value is today's last receipt number.
+// The statement whose highest value is today's last receipt number issued (receipts voided since
+// included).
 String TodaysReceiptsSql();
 // The number the next receipt would get now (what the receipt's JFcode shows before collecting);
 // raises when today's counter is full.

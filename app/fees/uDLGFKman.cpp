@@ -59,6 +59,9 @@ TdlgFKman::TdlgFKman(TfrmWuyeFYjsgl* window) : TForm(window), FWindow(window), F
     btnClose->SetCaption("关闭");
     btnClose->SetModalResult(mrCancel);
     btnClose->SetCancel(true);
+    // The discount is the one amount typed here; a read-only amount with the focus would show its
+    // plain edit text, which is empty for 0, instead of its formatted value.
+    SetActiveControl(ceYHprice);
     DoCreate();
 }
 

@@ -1,6 +1,7 @@
 #include "app/fees/uFrmJFSKbillTJ.h"
 
 #include "app/fees/FeeCollection.h"
+#include "app/fees/PayType.h"
 
 #include "app/registers/RegisterImages.h"
 
@@ -121,7 +122,7 @@ TSqlStatement TfrmJFSKbillTJ::ResultStatement() {
     AddContains(statement, "F_FZcode", edtFZcode->Text());
     AddContains(statement, "F_FZname", edtFZname->Text());
     AddContains(statement, "F_OperName", cbbOperName->Text());
-    AddContains(statement, "F_SKtype", cbbSKtype->Text());
+    AddPayTypeCondition(statement, "F_SKtype", cbbSKtype->Text());
     statement.Add("Order By F_XQname,F_LDcode,F_FZcode ");
     return statement;
 }

@@ -1,5 +1,7 @@
 #include "app/fees/uFrmZHJFdetailTJ.h"
 
+#include "app/fees/PayType.h"
+
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
@@ -56,7 +58,7 @@ TSqlStatement TfrmZHJFdetailTJ::ResultStatement() {
     AddPrefix(statement, "F_LDcode", edtLDcode->Text());
     AddContains(statement, "F_FZcode", edtFZcode->Text());
     AddContains(statement, "F_FZname", edtFZname->Text());
-    AddContains(statement, "F_SKtype", cbbSKtype->Text());
+    AddPayTypeCondition(statement, "F_SKtype", cbbSKtype->Text());
     statement.Add("Order By F_ID");
     return statement;
 }

@@ -17,6 +17,7 @@ TListWindow::TListWindow(TComponent* AOwner, const TListWindowSpec& spec) : TFor
     QryTable->SetName("QryTable");
     QryTable->SetConnection(dmData->ADOcnn());
     QryTable->SQL()->SetText("Select * From " + spec.Table);
+    QryTable->AfterOpen = [this](TDataSet*) { ListOpened(); };
     dsTable = new TDataSource(this);
     dsTable->SetName("dsTable");
     dsTable->SetDataSet(QryTable);

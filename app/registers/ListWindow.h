@@ -199,6 +199,10 @@ protected:
         (void)count;
         return String();
     }
+    // Runs after every opening of the list query, whoever opens it (its fields are new each time):
+    // the member sets how its fields show. The family holds the query's AfterOpen from before the
+    // grid exists, so the grid's footer sums, which take the event over, run after it.
+    virtual void ListOpened() {}
     // A key of the window: true when it acted (ListWindowKeys.cpp).
     virtual bool HandleListKey(Word key, TShiftState shift);
     // Whether the window moves the focus on Enter (the search box of the house list runs the

@@ -98,10 +98,11 @@ TfrmCarPosGL::TfrmCarPosGL(TComponent* AOwner) : TListWindow(AOwner, CarPosSpec)
         {"F_Haddress", "用户地址", 100},
         {"F_memo1", "备注", 120},
     });
-    QryTable->AfterOpen = [this](TDataSet*) {
-        for (const char* name : {"F_fromDate", "F_toDate"})
-            if (TField* field = QryTable->FindField(name)) ShowNotSetDateEmpty(*field);
-    };
+}
+
+void TfrmCarPosGL::ListOpened() {
+    for (const char* name : {"F_fromDate", "F_toDate"})
+        if (TField* field = QryTable->FindField(name)) ShowNotSetDateEmpty(*field);
 }
 
 bool TfrmCarPosGL::BuildListStatement(TSqlStatement& statement) {

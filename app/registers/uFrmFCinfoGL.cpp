@@ -182,12 +182,13 @@ TfrmFCinfoGL::TfrmFCinfoGL(TComponent* AOwner) : TListWindow(AOwner, HouseSpec) 
         }
     }
     EnableTitleSort(false);
-    // Dates that are not set show empty.
-    QryTable->AfterOpen = [this](TDataSet*) {
-        for (const char* name : {"F_RZdate", "F_HTdate"})
-            if (TField* field = QryTable->FindField(name)) ShowNotSetDateEmpty(*field);
-    };
     BuildEstateTree();
+}
+
+void TfrmFCinfoGL::ListOpened() {
+    // Dates that are not set show empty.
+    for (const char* name : {"F_RZdate", "F_HTdate"})
+        if (TField* field = QryTable->FindField(name)) ShowNotSetDateEmpty(*field);
 }
 
 void TfrmFCinfoGL::BuildEstateTree() {

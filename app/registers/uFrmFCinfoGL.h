@@ -56,6 +56,7 @@ public:
 protected:
     bool BuildListStatement(TSqlStatement& statement) override;
     void OpenEditor(bool editMode) override;
+    void ListOpened() override;
     String DeleteQuestion() const override;
     int DependentRows(int id) const override;
     String RefusedDeleteMessage(int count) const override;

@@ -44,10 +44,11 @@ TfrmXLinfoGL::TfrmXLinfoGL(TComponent* AOwner) : TListWindow(AOwner, XLinfoSpec)
         {"F_XQname", "小区名称", 90},
     });
     DBGridGx1->SetFooterRowCount(0);
-    QryTable->AfterOpen = [this](TDataSet*) {
-        if (auto* time = dynamic_cast<TDateTimeField*>(QryTable->FindField("F_time")))
-            time->SetDisplayFormat("hh:nn:ss");
-    };
+}
+
+void TfrmXLinfoGL::ListOpened() {
+    if (auto* time = dynamic_cast<TDateTimeField*>(QryTable->FindField("F_time")))
+        time->SetDisplayFormat("hh:nn:ss");
 }
 
 bool TfrmXLinfoGL::BuildListStatement(TSqlStatement& statement) {

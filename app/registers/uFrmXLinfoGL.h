@@ -12,5 +12,6 @@ public:
 protected:
     bool BuildListStatement(TSqlStatement& statement) override;
     void OpenEditor(bool editMode) override;
+    void ListOpened() override;
     String DeleteQuestion() const override;
 };

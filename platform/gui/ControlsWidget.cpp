@@ -75,6 +75,14 @@ void TOrvWidget::paintEvent(QPaintEvent* e) {
     impl.PaintRect = QRect();
     impl.PaintRegion = QRegion();
     PaintXorStrokes(FControl, p);
+    // The square between the control's own two scroll bars belongs to neither bar nor to the
+    // control's client area: nobody else paints it, and an opaque control would leave it black.
+    const bool v = impl.BarShown[SB_VERT] && impl.Bars[SB_VERT] && impl.Bars[SB_VERT]->isVisible();
+    const bool h = impl.BarShown[SB_HORZ] && impl.Bars[SB_HORZ] && impl.Bars[SB_HORZ]->isVisible();
+    if (v && h) {
+        const int ext = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        p.fillRect(QRect(width() - ext, height() - ext, ext, ext), ToQColor(clBtnFace));
+    }
 }
 
 void TOrvWidget::resizeEvent(QResizeEvent* e) {

@@ -4,6 +4,7 @@
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/GroupFrame.h"
 #include "gui/qt/QtSupport.h"
 
 #include "rtl/StringList.h"
@@ -297,7 +298,7 @@ void TPaintBox::Paint() {
 // Radio group
 
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner) : TWinControl(AOwner) {
-    TControlAccess::SetWidget(this, new QGroupBox());
+    TControlAccess::SetWidget(this, new TGroupFrame());
     auto items = std::make_unique<TStringList>();
     items->OnChange = [this](TObject*) { UpdateButtons(); };
     FItems = std::move(items);
@@ -320,6 +321,8 @@ void TCustomRadioGroup::SetItems(TStrings* v) {
 void TCustomRadioGroup::SetTextValue(const String& v) {
     TControlAccess::SetTextField(this, v);
     TControlAccess::As<QGroupBox>(this)->setTitle(ToQString(v));
+    // A title takes room above the buttons (or gives it back).
+    ArrangeButtons();
 }
 
 String TCustomRadioGroup::GetText() const {
@@ -359,19 +362,30 @@ void TCustomRadioGroup::UpdateButtons() {
     ArrangeButtons();
 }
 
+// The buttons share the inside of the frame (below the title when there is one) in equal rows and
+// columns, each as high as the style draws a radio button and centred in its row.
 void TCustomRadioGroup::ArrangeButtons() {
     const int n = static_cast<int>(FButtons.size());
     if (n == 0) return;
-    QFontMetrics fm(TControlAccess::Widget(this)->font());
-    const int top = fm.height() + 2;
+    auto* box = TControlAccess::As<QGroupBox>(this);
+    // The frame as the style draws it for the group's size; the inside is what the style keeps for
+    // the contents, which the group box keeps as its contents margins.
+    const QMargins margins = box->contentsMargins();
+    const int left = std::max(margins.left(), 4), right = std::max(margins.right(), 4);
+    const int top = margins.top(), bottom = std::max(margins.bottom(), 2);
     const int cols = std::max(1, FColumns);
     const int rows = (n + cols - 1) / cols;
-    const int colWidth = (Width() - 10) / cols;
-    const int rowHeight = std::max(1, (Height() - top - 4) / rows);
+    const int insideWidth = std::max(0, Width() - left - right);
+    const int insideHeight = std::max(0, Height() - top - bottom);
+    const int colWidth = insideWidth / cols;
+    const int rowHeight = std::max(1, insideHeight / rows);
+    const QWidget* first = TControlAccess::Widget(FButtons.front());
+    const int buttonHeight = std::min(rowHeight, first ? first->sizeHint().height() : rowHeight);
     for (int i = 0; i < n; ++i) {
-        int col = i / rows, row = i % rows;
-        FButtons[static_cast<size_t>(i)]->SetBounds(8 + col * colWidth, top + row * rowHeight, colWidth - 4,
-                                                    std::min(rowHeight, fm.height() + 6));
+        const int col = i / rows, row = i % rows;
+        FButtons[static_cast<size_t>(i)]->SetBounds(left + col * colWidth,
+                                                    top + row * rowHeight + (rowHeight - buttonHeight) / 2,
+                                                    std::max(0, colWidth - 4), buttonHeight);
     }
 }
 
@@ -392,6 +406,11 @@ void TCustomRadioGroup::SetColumns(int v) {
 void TCustomRadioGroup::Resize() {
     ArrangeButtons();
     TWinControl::Resize();
+}
+
+void TCustomRadioGroup::FontChanged() {
+    TWinControl::FontChanged();
+    ArrangeButtons();
 }
 
 // ---------------------------------------------------------------------------------------------

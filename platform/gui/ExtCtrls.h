@@ -187,6 +187,7 @@ protected:
     void SetTextValue(const String& v) override;
     String GetText() const override;
     void Resize() override;
+    void FontChanged() override;
 
 private:
     void UpdateButtons();

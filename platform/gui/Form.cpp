@@ -10,6 +10,7 @@
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/FormAccess.h"
 #include "gui/qt/FormMoving.h"
+#include "gui/qt/FrameButtons.h"
 #include "gui/qt/MenuAccess.h"
 #include "gui/qt/QtSupport.h"
 
@@ -509,6 +510,9 @@ void TCustomForm::ShowWindow() {
     DoShow();
     FShownOnce = true;
     ApplyFrameSize();
+    if (!FForm->SubWindow && FBorderStyle != bsNone &&
+        !(frame->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
+        KeepMinimiseAndMaximiseOff(frame);
     {
         TApplyGuard guard(this);
         QWidget* w = FForm->SubWindow ? static_cast<QWidget*>(FForm->SubWindow.data()) : frame;

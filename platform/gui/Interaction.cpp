@@ -8,6 +8,7 @@
 #include "gui/Printers.h"
 #include "gui/qt/FileDialogLook.h"
 #include "gui/qt/FormAccess.h"
+#include "gui/qt/FrameButtons.h"
 #include "gui/qt/QtSupport.h"
 
 #include <QApplication>
@@ -247,6 +248,8 @@ TInteractionAnswer RealMessageBox(const TInteractionRequest& r) {
     const size_t def = (r.Flags & MB_DEFMASK) >> 8;
     if (def < buttons.size())
         if (auto* pb = qobject_cast<QPushButton*>(buttons[def].first)) box.setDefaultButton(pb);
+    box.winId();
+    KeepMinimiseAndMaximiseOff(&box); // a box is neither minimised nor maximised
     box.exec();
     TInteractionAnswer a;
     a.Result = mrCancel; // IDCANCEL: the same number

@@ -3,6 +3,7 @@
 
 #include "gui/Forms.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/GroupFrame.h"
 #include "gui/qt/QtSupport.h"
 
 #include <QCheckBox>
@@ -186,7 +187,7 @@ String TRadioButton::GetText() const {
 // Group box
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
-    TControlAccess::SetWidget(this, new QGroupBox());
+    TControlAccess::SetWidget(this, new TGroupFrame());
     SetColor(clBtnFace);
     SetParentColor(true);
     SetBounds(0, 0, 185, 105);

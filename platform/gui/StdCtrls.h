@@ -460,6 +460,7 @@ protected:
 
 private:
     void ApplyColumns();
+    void ApplyColumnScrollBar();
 };
 
 class TListBox : public TCustomListBox {

@@ -287,6 +287,8 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
     FCanvas->Font()->Assign(*Font());
     auto items = std::make_unique<TListItemStrings>(list);
     items->IsSorted = [this] { return FSorted; };
+    // Entries added or removed may change whether the columns need the horizontal bar.
+    items->Changed = [this] { ApplyColumnScrollBar(); };
     FItems = std::move(items);
     SetTabStop(true);
     SetColor(clWindow);
@@ -339,9 +341,21 @@ void TCustomListBox::ApplyColumns() {
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setGridSize(QSize(width, rowHeight));
+    ApplyColumnScrollBar();
+}
+
+// As the platform's multi-column list: the horizontal bar shows only when the entries need more
+// columns than the box shows, counting the rows of the whole height. Left to the view, the bar
+// takes a row's height first and then is needed for the entries it pushed into another column.
+void TCustomListBox::ApplyColumnScrollBar() {
+    if (FColumns == 0) return;
+    auto* list = TControlAccess::As<QListWidget>(this);
+    const int rowHeight = std::max(1, list->gridSize().height());
+    const int rows = std::max(1, (list->height() - 2 * list->frameWidth()) / rowHeight);
+    const bool fits = list->count() <= rows * FColumns;
+    list->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     list->doItemsLayout();
 }
 

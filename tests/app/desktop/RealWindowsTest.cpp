@@ -42,9 +42,8 @@ String HexId(TCustomForm* form) {
 }
 
 // What the window asks of the window manager (the toolkit's motif hints: the functions and the
-// frame's parts it names) holds neither minimise nor maximise, and the window manager does not
-// offer to maximise it. (Some window managers, openbox among them, still draw every button of
-// their theme; minimising a modal form there is undone by the program.)
+// frame's parts it names) holds neither minimise nor maximise, and the window manager offers
+// neither, so it draws no button for them.
 testing::AssertionResult NoMinimiseOrMaximise(const String& id) {
     const String hints = XProp(id, "_MOTIF_WM_HINTS");
     unsigned flags = 0, functions = 0, decorations = 0;
@@ -60,17 +59,21 @@ testing::AssertionResult NoMinimiseOrMaximise(const String& id) {
         return testing::AssertionFailure() << hints;
     if ((flags & decorationsGiven) && (decorations & (all | minimiseButton | maximiseButton)))
         return testing::AssertionFailure() << hints;
+    // Nor does the window manager offer them (openbox draws every button it offers, whatever the
+    // hints say).
     const String actions = XProp(id, "_NET_WM_ALLOWED_ACTIONS");
-    if (actions.find("_NET_WM_ACTION_MAXIMIZE") != String::npos)
+    if (actions.find("_NET_WM_ACTION_MAXIMIZE") != String::npos ||
+        actions.find("_NET_WM_ACTION_MINIMIZE") != String::npos)
         return testing::AssertionFailure() << actions;
     return testing::AssertionSuccess();
 }
 
-// A dialog of its owner as the window manager is told: the dialog window type first, transient
-// for the owner's window, and neither minimise nor maximise asked for.
+// A dialog of its owner as the window manager is told: of the dialog window type (under openbox
+// after the type that keeps it from drawing minimise and maximise), transient for the owner's
+// window, and neither minimise nor maximise asked for or offered.
 testing::AssertionResult DialogOf(const String& id, const String& ownerHexId) {
     const String type = XProp(id, "_NET_WM_WINDOW_TYPE");
-    if (type.find("= _NET_WM_WINDOW_TYPE_DIALOG") == String::npos) return testing::AssertionFailure() << type;
+    if (type.find("_NET_WM_WINDOW_TYPE_DIALOG") == String::npos) return testing::AssertionFailure() << type;
     const String owner = XProp(id, "WM_TRANSIENT_FOR");
     if (owner != "WM_TRANSIENT_FOR(WINDOW): window id # " + ownerHexId + "\n")
         return testing::AssertionFailure() << owner << " instead of " << ownerHexId;

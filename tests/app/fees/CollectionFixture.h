@@ -12,6 +12,7 @@
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "controls/kxCurrEdit.h"
+#include "db/SqliteDatabase.h"
 #include "grid/DBGridGx.h"
 #include "gui/ExtCtrls.h"
 
@@ -62,6 +63,11 @@ protected:
     void Deposit(int house, const String& amount) {
         Dm->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_price, F_memo1, F_OperFlag) "
                    "values (" + IntToStr(house) + ", '绿园', '', '2027-04-01', " + amount + ", '存入', 1)");
+    }
+    // A database in which no receipt was ever issued: no receipt, and no number kept of a voided one.
+    void ForgetReceipts() {
+        Dm->RunSQL("delete from T_wyFKrec");
+        Dm->ADOcnn()->Database().ExecuteSql("DROP TABLE IF EXISTS T_wyFKcode");
     }
     String Balance(int house) {
         return One("select sum(F_price * F_OperFlag) from T_YSKrec where F_mainID = " + IntToStr(house));

@@ -120,7 +120,7 @@ TEST_F(CollectionUnits, ReceiptNumbersCountTheSavingDay) {
     for (const TCase& c : {TCase{"", "20270405001"}, TCase{"20270405041", "20270405042"},
                            TCase{"20270404999", "20270405001"}, TCase{"20270405009", "20270405010"}}) {
         SCOPED_TRACE(c.Highest);
-        Dm->RunSQL("delete from T_wyFKrec");
+        ForgetReceipts();
         Dm->RunSQL("update T_wyFYrec set F_JFflag = false, F_JFcode = ''");
         if (*c.Highest) AddReceipt(c.Highest);
         // The receipt's own date (2027-03-01) does not name it.
@@ -171,7 +171,7 @@ TEST_F(Collection, AnotherStationsChangeRollsTheCollectionBack) {
         window->CollectClick();
         EXPECT_EQ(window->LastReceipt(), "20270405001");
         EXPECT_EQ(One("select F_XDnum, F_FKprice from T_wyFKrec"), String(IntToStr(c.TickedAfter)) + "|" + c.TotalAfter);
-        Dm->RunSQL("delete from T_wyFKrec");
+        ForgetReceipts();
     }
 }
 
@@ -274,6 +274,39 @@ TEST_F(CollectionUnits, AVoidReopensTheRowsAndRefundsThePrepayment) {
     // No such receipt: nothing to do.
     EXPECT_FALSE(VoidReceipt("20270405099"));
     EXPECT_EQ(One("select count(*) from T_wyFKrec"), "0");
+}
+
+// A receipt number, once issued, is not issued again: the receipt after a void takes the next
+// number, so the refund of a voided "预收款" receipt names that receipt alone.
+TEST_F(CollectionUnits, AVoidedReceiptsNumberIsNotIssuedAgain) {
+    Deposit(House301, "10");
+    ASSERT_EQ(Collect(House101), "20270405001");
+    const String prepaid = Collect(House301, PrepaymentPayType);
+    ASSERT_EQ(prepaid, "20270405002");
+    ASSERT_TRUE(VoidReceipt(prepaid));
+    EXPECT_EQ(NextReceiptNumber(), "20270405003");
+    const String again = Collect(House301, PrepaymentPayType);
+    EXPECT_EQ(again, "20270405003");
+    EXPECT_EQ(Rows("select F_billCode from T_YSKrec where F_memo1 = '作废收款单退回'"),
+              std::vector<String>{prepaid});
+    // Every receipt voided, the day's counter still goes on.
+    ASSERT_TRUE(VoidReceipt(again));
+    ASSERT_TRUE(VoidReceipt("20270405001"));
+    EXPECT_EQ(One("select count(*) from T_wyFKrec"), "0");
+    EXPECT_EQ(Collect(House101), "20270405004");
+    EXPECT_EQ(Rows("select F_code from T_wyFKrec"), std::vector<String>{"20270405004"});
+}
+
+// A database from before the issued numbers were kept: its receipts' numbers count as issued, and
+// voiding one of them keeps its number too.
+TEST_F(CollectionUnits, AnOlderDatabasesVoidedReceiptKeepsItsNumber) {
+    Dm->ADOcnn()->Database().ExecuteSql("DROP TABLE IF EXISTS T_wyFKcode");
+    AddReceipt("20270405005");
+    EXPECT_EQ(NextReceiptNumber(), "20270405006");
+    ASSERT_TRUE(VoidReceipt("20270405005"));
+    EXPECT_EQ(One("select count(*) from T_wyFKrec"), "0");
+    EXPECT_EQ(NextReceiptNumber(), "20270405006");
+    EXPECT_EQ(Collect(House101), "20270405006");
 }
 
 TEST_F(CollectionUnits, AFailingVoidChangesNothing) {

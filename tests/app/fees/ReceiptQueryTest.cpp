@@ -101,6 +101,20 @@ TEST_F(ReceiptQuery, EachFilterKeepsToItsRule) {
         {"operator", [](TfrmJFSKbillTJ& w) { w.cbbOperName->SetText("dmi"); }, {"20270405001", "20270405002"}},
         {"pay type contained", [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("收款"); }, {"20270405002"}},
         {"pay type 预收款", [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("预收款"); }, {"20270405002"}},
+        // The cash receipt is stored as the collection offers it, "现  金"; the option table's "现金",
+        // the list's "现    金" and a full-width blank find it alike.
+        {"cash as the option table spells it",
+         [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("现金"); },
+         {"20270405001"}},
+        {"cash as the list spells it",
+         [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("现    金"); },
+         {"20270405001"}},
+        {"cash with a full-width blank",
+         [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("现\u3000金"); },
+         {"20270405001"}},
+        {"blanks alone filter nothing", [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("  "); },
+         {"20270405001", "20270405002"}},
+        {"a wildcard is a character", [](TfrmJFSKbillTJ& w) { w.cbbSKtype->SetText("现%"); }, {}},
         {"paid from", [](TfrmJFSKbillTJ& w) {
              w.dtpFromDate->SetDate(EncodeDate(2027, 4, 5));
              w.dtpFromDate->SetChecked(true);

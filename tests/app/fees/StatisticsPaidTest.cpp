@@ -44,6 +44,16 @@ TEST_F(PaidDetail, FiltersKeepTheWrittenOrder) {
         {"none", [](TfrmZHJFdetailTJ&) {}, {"R3", "R1", "R2"}, "￥127.75"},
         {"预收款 by contains", [](TfrmZHJFdetailTJ& w) { w.cbbSKtype->SetText("预收"); }, {"R1"}, "￥20.25"},
         {"cash", [](TfrmZHJFdetailTJ& w) { w.cbbSKtype->SetText("现"); }, {"R3", "R2"}, "￥107.50"},
+        // Blanks inside a pay type only space it out: the option table's "现金" and the collection's
+        // "现  金" find the receipts stored as "现    金".
+        {"cash as the option table spells it",
+         [](TfrmZHJFdetailTJ& w) { w.cbbSKtype->SetText("现金"); },
+         {"R3", "R2"},
+         "￥107.50"},
+        {"cash as the collection spells it",
+         [](TfrmZHJFdetailTJ& w) { w.cbbSKtype->SetText("现  金"); },
+         {"R3", "R2"},
+         "￥107.50"},
         {"building by prefix", [](TfrmZHJFdetailTJ& w) { w.edtLDcode->SetText("1"); }, {"R3", "R2"}, "￥107.50"},
         {"room by contains", [](TfrmZHJFdetailTJ& w) { w.edtFZcode->SetText("02"); }, {"R1"}, "￥20.25"},
         {"owner", [](TfrmZHJFdetailTJ& w) { w.edtFZname->SetText("王"); }, {"R3", "R2"}, "￥107.50"},

@@ -9,6 +9,7 @@
 
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uDLGFKman.h"
+#include "app/fees/uFrmJFSKbillTJ.h"
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "controls/kxCurrEdit.h"
@@ -186,6 +187,96 @@ TEST_F(CollectionWalk, TypingAWildcardIntoTheSearchListsNoHouse) {
     });
     FrmMain->ActionOf(304)->Execute();
     EXPECT_EQ(User.Pending(), 0);
+}
+
+// Collect with the pay type the window offers, find the receipt by 现金 in 交费收款单查询, void it
+// there and collect again: the new receipt takes a number of its own. The same with a receipt
+// paid from the prepayment account, whose void refunds the account under the voided number.
+class CollectVoidCollect : public CollectionWalk {
+protected:
+    // 收取物业费: finds the room, chooses the house among those listed, ticks every row, collects with the
+    // pay type shown (or the one typed) without printing; answers the receipt number taken.
+    String CollectAll(const String& room, int house, const String& typedPayType = String()) {
+        String code;
+        User.Form([&](TCustomForm* form) {
+            auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
+            EXPECT_NE(w, nullptr);
+            if (!w) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(w));
+            Find(w, room);
+            EXPECT_TRUE(w->QryTable->Locate("F_ID", house)); // the room code is one of several buildings'
+            SimulateClick(w->Button1, 10, 10);               // 全选
+            if (!typedPayType.empty()) {
+                w->cbbSKtype->SetFocus();
+                w->cbbSKtype->SelectAll();
+                SimulateTyping(w->cbbSKtype, typedPayType);
+            }
+            User.Answer(IDYES); // 实际收款金额为…，真的确认收费吗？
+            User.Answer(IDNO);  // 打印此收款单据吗？
+            SimulateClick(w->bSK, 10, 10);
+            code = w->LastReceipt();
+            WalkShot("walk_void_collected_" + code);
+            SimulateClick(w->Button6, 10, 10);
+            return static_cast<int>(mrCancel);
+        });
+        FrmMain->ActionOf(304)->Execute();
+        EXPECT_EQ(User.Pending(), 0);
+        return code;
+    }
+    // 交费收款单查询: types the pay type, 查询, and voids the receipt of that number when listed;
+    // answers the numbers 查询 listed.
+    std::vector<String> FindAndVoid(const String& payType, const String& code) {
+        std::vector<String> listed;
+        User.Form([&](TCustomForm* form) {
+            auto* w = dynamic_cast<TfrmJFSKbillTJ*>(form);
+            EXPECT_NE(w, nullptr);
+            if (!w) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(w));
+            w->cbbSKtype->SetFocus();
+            SimulateTyping(w->cbbSKtype, payType);
+            SimulateClick(w->tbQuery, 10, 10);
+            Settle();
+            TADOQuery* q = w->QryTable;
+            for (q->First(); q->Active() && !q->Eof(); q->Next())
+                listed.push_back(q->FieldByName("F_code")->AsString());
+            WalkShot("walk_void_found_" + code);
+            if (q->Active() && q->Locate("F_code", code)) {
+                User.Answer(IDYES); // 真的要删除当前交款单 “…”吗？
+                SimulateClick(w->tbDel, 10, 10);
+                WalkShot("walk_void_voided_" + code);
+            }
+            SimulateClick(w->tbExit, 10, 10);
+            return static_cast<int>(mrCancel);
+        });
+        FrmMain->ActionOf(402)->Execute();
+        EXPECT_EQ(User.Pending(), 0);
+        return listed;
+    }
+};
+
+TEST_F(CollectVoidCollect, AVoidedReceiptsNumberIsNotTakenAgain) {
+    StartAsNewCashier();
+    const String cash = CollectAll(seed::RoomCode(0), 1);
+    EXPECT_EQ(cash, "20260315001");
+    EXPECT_EQ(Read("select F_SKtype from T_wyFKrec where F_code = '" + cash + "'"), "现  金");
+    // The query's cash choice, as the option table spells it, finds the receipt.
+    EXPECT_EQ(FindAndVoid("现金", cash), std::vector<String>{cash});
+    EXPECT_EQ(Read("select count(*) from T_wyFKrec"), "0");
+    const String again = CollectAll(seed::RoomCode(0), 1);
+    EXPECT_EQ(again, "20260315002");
+
+    // Paid from the prepayment account: the void refunds it under the voided receipt's number, and
+    // the next receipt of the house has another number.
+    const String prepaid = CollectAll(seed::RoomCode(2), 3, PrepaymentPayType);
+    EXPECT_EQ(prepaid, "20260315003");
+    EXPECT_EQ(FindAndVoid(PrepaymentPayType, prepaid), std::vector<String>{prepaid});
+    EXPECT_EQ(Read("select F_billCode, F_price, F_OperFlag from T_YSKrec where F_memo1 = '作废收款单退回'"),
+              prepaid + "|60|1");
+    const String prepaidAgain = CollectAll(seed::RoomCode(2), 3, PrepaymentPayType);
+    EXPECT_EQ(prepaidAgain, "20260315004");
+    EXPECT_NE(Read("select F_billCode from T_YSKrec where F_memo1 = '作废收款单退回'"), prepaidAgain);
+    EXPECT_EQ(Read("select F_code from T_wyFKrec order by F_code"), again + "|" + prepaidAgain);
+    EXPECT_EQ(Read("select sum(F_price * F_OperFlag) from T_YSKrec where F_mainID = 3"), "40");
 }
 
 } // namespace

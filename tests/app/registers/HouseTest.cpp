@@ -74,6 +74,22 @@ TEST_F(Houses, TheListIsEmptyUntilANodeIsChosen) {
     EXPECT_TRUE(Messages.empty());
 }
 
+// The footer of 合同金额 sums the contract amounts of the listed houses, as the areas' footers do.
+TEST_F(Houses, TheFootersSumTheListedHouses) {
+    auto list = OpenList();
+    Choose(*list, seed::EstateA, "1号楼");
+    State(*list, 3); // 全  部
+    ASSERT_GT(Count(*list), 0);
+    Currency contracts;
+    for (list->QryTable->First(); !list->QryTable->Eof(); list->QryTable->Next())
+        contracts += list->QryTable->FieldByName("F_HTprice")->AsCurrency();
+    ASSERT_GT(contracts, Currency());
+    TDBGridGx* grid = list->DBGridGx1;
+    EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_HTprice")),
+              FormatCurr(FmtTotal, contracts));
+    EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_XQname")), "合  计");
+}
+
 TEST_F(Houses, TheSearchColumnsAndTheStateFilters) {
     Dm->RunSQL("insert into T_FCinfo (F_XQname, F_LDcode, F_code, F_curStatus) values ('" + seed::EstateA +
                "', '1号楼', '901', '未销售 ')");

@@ -123,6 +123,11 @@ TEST_F(Parking, ASaleNeedsAHouseFromThePickerAndIsMadeOnce) {
     // The list stands on the space and shows the house.
     EXPECT_EQ(list->QryTable->FieldByName("F_code")->AsString(), "C002");
     EXPECT_EQ(list->QryTable->FieldByName("F_FZname")->AsString(), "业主14");
+    // The footer of 价格 sums the listed spaces' amounts.
+    const String total = One("select sum(F_SJprice) from T_carPos");
+    ASSERT_NE(total, "0");
+    EXPECT_EQ(list->DBGridGx1->FooterValueText(0, list->DBGridGx1->ColumnByFieldName("F_SJprice")),
+              FormatCurr(FmtTotal, StrToCurr(total)));
     // 销售 again is refused without a dialog.
     list->SellSpace();
     EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{MsgSpaceTaken, 0}}));

@@ -140,3 +140,37 @@ TEST_F(TCheckListFixture, TwoColumnsShareTheWidthTopToBottom) {
     List->SetColumns(0);
     EXPECT_EQ(List->ItemRect(firstOfColumn2).Left, first.Left);
 }
+
+// Entries that fit in the columns the box shows are all in view: no horizontal scroll bar takes
+// the height of a row and pushes the last entries into a column outside. Entries added after the
+// columns were set count too; more entries than fit open further columns to scroll to.
+TEST_F(TCheckListFixture, EntriesThatFitTheColumnsAreAllInView) {
+    List->Items()->Clear();
+    List->SetColumns(2);
+    // The distance from one row to the next.
+    const int rowHeight = [&] {
+        List->Items()->Add("x");
+        List->Items()->Add("y");
+        const int h = List->ItemRect(1).Top - List->ItemRect(0).Top;
+        List->Items()->Clear();
+        return h;
+    }();
+    ASSERT_GT(rowHeight, 0);
+    // As many rows as the box holds, in two columns.
+    List->SetBounds(10, 10, 270, 2 + rowHeight * 17 + 4);
+    for (int i = 0; i < 34; ++i)
+        List->Items()->Add("权限" + IntToStr(i));
+    const TRect client = List->ClientRect();
+    for (int i = 0; i < 34; ++i) {
+        const TRect r = List->ItemRect(i);
+        EXPECT_GE(r.Top, client.Top) << i;
+        EXPECT_LE(r.Bottom, client.Bottom) << i;
+        EXPECT_LE(r.Right, client.Right) << i;
+    }
+    // One more entry does not fit: it goes to a third column, which the box scrolls to.
+    List->Items()->Add("权限34");
+    EXPECT_GE(List->ItemRect(34).Left, client.Right - 4);
+    List->SetTopIndex(34);
+    EXPECT_GE(List->ItemRect(34).Left, client.Left);
+    EXPECT_LE(List->ItemRect(34).Right, client.Right);
+}

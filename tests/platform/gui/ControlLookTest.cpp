@@ -7,6 +7,7 @@
 #include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
+#include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,124 @@ TEST(ControlLook, ControlsShowTheFontColourTheyTakeFromTheirParent) {
         EXPECT_EQ(CountIn(own, Reddish), 0);
         EXPECT_GT(CountIn(own, Dark), 20);
     }
+}
+
+// The radio buttons of a group stand inside its frame, below its title: no frame line runs through
+// a button. The groups as the windows make them: a titled group of four choices under each other,
+// untitled rows of three and four choices in a low group, and a titled group of two.
+TEST(ControlLook, RadioButtonsStayInsideTheirGroupsFrame) {
+    struct TCase {
+        const char* Caption;
+        std::vector<const char*> Items;
+        int Columns, Width, Height;
+    } cases[] = {
+        {"自动备份", {"不备份", "每次系统启动备份", "每周星期一备份", "每月一号备份"}, 1, 250, 120},
+        {"", {"所有欠款", "指定月份", "指定费项"}, 3, 290, 32},
+        {"", {"未销售", "已销售", "已入住", "全  部"}, 4, 330, 32},
+        {"小区范围", {"全部 全部 小区", "显示 部分 小区"}, 1, 250, 70},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Items.front());
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 400, 200);
+        auto* group = new TRadioGroup(&form);
+        group->SetParent(&form);
+        group->SetBounds(8, 8, c.Width, c.Height);
+        group->SetCaption(c.Caption);
+        group->SetColumns(c.Columns);
+        for (const char* item : c.Items)
+            group->Items()->Add(item);
+        group->SetItemIndex(0);
+        form.Show();
+        TBitmap bmp;
+        GrabControl(group, bmp);
+        // The frame's lines where no button reaches: a column near the right edge, inside the
+        // frame, where a line is darker than the face inside the frame.
+        const int x = bmp.Width() - 3;
+        const TColor face = bmp.Pixel(x, bmp.Height() - 5);
+        int topLine = -1, bottomLine = -1;
+        for (int y = 0; y < bmp.Height(); ++y)
+            if (GetGValue(bmp.Pixel(x, y)) + 10 < GetGValue(face)) {
+                if (topLine < 0) topLine = y;
+                bottomLine = y;
+            }
+        ASSERT_GE(topLine, 0);
+        ASSERT_GT(bottomLine, topLine);
+        for (int i = 0; i < group->Items()->Count(); ++i) {
+            const TRadioButton* b = group->Buttons(i);
+            EXPECT_GT(b->Top(), topLine) << i;
+            EXPECT_LT(b->Top() + b->Height() - 1, bottomLine) << i;
+            EXPECT_GT(b->Height(), 12) << i; // a whole button, not a sliver
+            EXPECT_LE(b->Left() + b->Width(), bmp.Width() - 3) << i;
+        }
+    }
+}
+
+namespace {
+
+// A control that covers its client area itself, in black (as a grid's dark lines may), with both
+// scroll bars of its own.
+class TScrolledDark : public TCustomControl {
+public:
+    explicit TScrolledDark(TComponent* owner) : TCustomControl(owner) { PaintWithBackground(false); }
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clBlack);
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+} // namespace
+
+// The square between a control's two scroll bars is drawn in the button face, as the platform
+// draws it, not left unpainted.
+TEST(ControlLook, TheCornerBetweenTwoScrollBarsIsButtonFace) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* control = new TScrolledDark(&form);
+    control->SetParent(&form);
+    control->SetBounds(8, 8, 200, 120);
+    TScrollInfo info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = 1000;
+    info.nPage = 50;
+    control->SetScrollInfo(SB_HORZ, info);
+    control->SetScrollInfo(SB_VERT, info);
+    form.Show();
+    TBitmap bmp;
+    GrabControl(control, bmp);
+    EXPECT_EQ(bmp.Pixel(bmp.Width() - 3, bmp.Height() - 3), ColorToRGB(clBtnFace));
+    EXPECT_EQ(bmp.Pixel(bmp.Width() / 2, bmp.Height() / 2), clBlack) << "the control's own painting";
+}
+
+// A group box's frame runs through the middle of its title, as the windows are laid out for: a
+// control placed 16 pixels from the top stands below the frame's top line, inside the frame.
+TEST(ControlLook, AGroupBoxsFrameRunsThroughItsTitle) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    auto* group = new TGroupBox(&form);
+    group->SetParent(&form);
+    group->SetBounds(8, 8, 300, 80);
+    group->SetCaption("查询条件");
+    auto* edit = new TEdit(group);
+    edit->SetParent(group);
+    edit->SetBounds(10, 16, 120, 21);
+    form.Show();
+    TBitmap bmp;
+    GrabControl(group, bmp);
+    const int x = bmp.Width() - 3;
+    const TColor face = bmp.Pixel(x, bmp.Height() - 5);
+    int topLine = -1;
+    for (int y = 0; y < bmp.Height() && topLine < 0; ++y)
+        if (GetGValue(bmp.Pixel(x, y)) + 10 < GetGValue(face)) topLine = y;
+    ASSERT_GE(topLine, 0);
+    EXPECT_LT(topLine, edit->Top());
+    // The title stands on the line, in from the left: dark text pixels around the line's height.
+    int titlePixels = 0;
+    for (int y = 0; y < edit->Top(); ++y)
+        for (int px = 8; px < 80; ++px)
+            titlePixels += Dark(bmp.Pixel(px, y)) ? 1 : 0;
+    EXPECT_GT(titlePixels, 20);
 }
