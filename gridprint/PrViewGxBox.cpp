@@ -1,6 +1,7 @@
 #include "gridprint/PrViewGxBox.h"
 
 #include "classes/MetaBuilder.h"
+#include "gridprint/PrViewGxCursors.h"
 #include "gridprint/PrnDbggx.h"
 #include "gui/Dialogs.h"
 #include "gui/Input.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr int ZoomPercents[8] = {500, 200, 150, 100, 75, 50, 25, 10};
-constexpr TCursor crMagnifier = crDefault;
 
 // Lends the recorder's own printer to the print dialogs and puts the previous one back.
 class TLentPrinter {
@@ -32,7 +32,7 @@ void TDrawPanel::DeclareMeta(meta::Class<TDrawPanel>&) {}
 
 TDrawPanel::TDrawPanel(TComponent* AOwner) : TPanel(AOwner) {
     SetColor(clWhite);
-    SetCursor(crMagnifier);
+    SetCursor(crMagnifierGx());
     SetBevelOuter(bvNone);
     SetBorderStyle(bsSingle);
 }
@@ -76,7 +76,7 @@ void TDrawPanel::MouseMove(TShiftState Shift, int X, int Y) {
     if (!box || !Shift.Contains(ssLeft)) return;
     if (X == FLastX && Y == FLastY && !FDragging) return;
     FDragging = true;
-    SetCursor(crHandPoint);
+    SetCursor(crHandGx());
     TControlScrollBar* v = box->VertScrollBar();
     TControlScrollBar* h = box->HorzScrollBar();
     int oldV = v->Position(), oldH = h->Position();
@@ -91,7 +91,7 @@ void TDrawPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     SetMouseCapture(false);
     bool wasDrag = FDragging;
     FDragging = false;
-    SetCursor(crMagnifier);
+    SetCursor(crMagnifierGx());
     if (Button == mbLeft && !wasDrag && Box()) Box()->PageClicked(X, Y);
 }
 
