@@ -148,3 +148,17 @@ function(orv_bench target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${target} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# orv_built_in_pictures(<library> <set> <file>): the library compiles the pictures of the
+# set (report, gridprint), drawn from its picture tables into the file of the build folder by the
+# picture drawer (tools/pictures) when the program is built.
+function(orv_built_in_pictures library set file)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${file})
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                             $<TARGET_FILE:orvanta-pictures> ${set} ${output}
+                     DEPENDS orvanta-pictures
+                     COMMENT "Drawing the built-in pictures of ${library}")
+  target_sources(${library} PRIVATE ${output})
+  set_source_files_properties(${output} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

@@ -2,6 +2,7 @@
 
 #include "classes/MetaBuilder.h"
 #include "grid/DBGridGx.h"
+#include "gridprint/PrViewGxCursors.h"
 #include "gridprint/PrnDbggx.h"
 #include "gui/Dialogs.h"
 #include "gui/Forms.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int ZoomPercents[8] = {500, 200, 150, 100, 75, 50, 25, 10};
-constexpr TCursor crMagnifier = crDefault;
 
 // Lends the recorder's own printer to the print dialogs and puts the previous one back.
 class TLentPrinter {
@@ -35,7 +35,7 @@ void TDrawPanel::DeclareMeta(meta::Class<TDrawPanel>&) {}
 
 TDrawPanel::TDrawPanel(TComponent* AOwner) : TPanel(AOwner) {
     SetColor(clWhite);
-    SetCursor(crMagnifier);
+    SetCursor(crMagnifierGx());
     SetBevelOuter(bvNone);
     SetBorderStyle(bsSingle);
 }
@@ -79,7 +79,7 @@ void TDrawPanel::MouseMove(TShiftState Shift, int X, int Y) {
     if (!box || !Shift.Contains(ssLeft)) return;
     if (X == FLastX && Y == FLastY && !FDragging) return;
     FDragging = true;
-    SetCursor(crHandPoint);
+    SetCursor(crHandGx());
     TControlScrollBar* v = box->VertScrollBar();
     TControlScrollBar* h = box->HorzScrollBar();
     int oldV = v->Position(), oldH = h->Position();
@@ -94,7 +94,7 @@ void TDrawPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     SetMouseCapture(false);
     bool wasDrag = FDragging;
     FDragging = false;
-    SetCursor(crMagnifier);
+    SetCursor(crMagnifierGx());
     if (Button == mbLeft && !wasDrag && Box()) Box()->PageClicked(X, Y);
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxSelection.h"
+#include "grid/GxLibConsts.h"
 #include "gui/Forms.h"
 #include "rtl/ScopeGuards.h"
 
@@ -103,7 +104,7 @@ void TGridPageComposer::Run() {
         FDataSet->DisableControls();
         FControlsDisabled = true;
         FDataSet->First();
-        FPrinter.SetTitle("Tabular information");
+        FPrinter.SetTitle(GxLibText(STabularInformationGx));
         FCanvas->Brush()->SetStyle(bsClear);
         FCanvas->Brush()->SetColor(clWhite);
         SetFont(FGrid->Font());

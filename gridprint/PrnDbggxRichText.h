@@ -3,9 +3,8 @@
 #pragma once
 
 #include "gridprint/RichTextHolder.h"
+#include "gui/CursorTable.h" // EOutOfResources, the platform's error of a resource it cannot load
 #include "rtl/StringList.h"
-
-ORV_DECLARE_EXCEPTION(EOutOfResources, Exception)
 
 class TStream;
 

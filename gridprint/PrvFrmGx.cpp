@@ -1,7 +1,11 @@
 #include "gridprint/PrvFrmGx.h"
 
 #include "classes/MetaBuilder.h"
+#include "grid/GxLibConsts.h"
 #include "gridprint/PrnDbggx.h"
+#include "gridprint/PrvFrmGxPictures.h"
+#include "gui/Bitmap.h"
+#include "gui/ImgList.h"
 #include "gui/Input.h"
 #include "rtl/Format.h"
 
@@ -16,18 +20,29 @@ const char* const ZoomNames[10] = {"mni500", "mni200", "mni150", "mni100",   "mn
 ORV_META_IMPL(TPreviewFormGx)
 void TPreviewFormGx::DeclareMeta(meta::Class<TPreviewFormGx>&) {}
 
-TToolButton* TPreviewFormGx::AddButton(const String& name, const String& caption) {
+TToolButton* TPreviewFormGx::AddButton(const String& name, const String& caption, int picture) {
     auto* b = new TToolButton(this);
     b->SetName(name);
     b->SetParent(tbrMain);
     b->SetCaption(caption);
     b->SetHint(StripHotkey(caption));
+    b->SetImageIndex(picture);
     return b;
+}
+
+void TPreviewFormGx::MakeImages() {
+    ImageList1 = new TImageList(GridPreviewPictureSize, GridPreviewPictureSize, this);
+    ImageList1->SetName("ImageList1");
+    TBitmap strip;
+    strip.LoadFromBytes(
+        std::vector<Byte>(GridPreviewPicturesBmp, GridPreviewPicturesBmp + GridPreviewPicturesBmpSize));
+    ImageList1->AddMasked(&strip, clDefault);
+    NamePictures(*ImageList1, 0, GridPreviewPictures, GridPreviewPictureCount);
 }
 
 TPreviewFormGx::TPreviewFormGx(TComponent* AOwner) : TForm(AOwner) {
     SetName("PreviewFormGx");
-    SetCaption("预览");
+    SetCaption(GxLibText(SPreviewGx));
     SetKeyPreview(true);
     SetBounds(0, 0, 800, 600);
     Font()->SetName("Tahoma");
@@ -42,13 +57,15 @@ TPreviewFormGx::TPreviewFormGx(TComponent* AOwner) : TForm(AOwner) {
     tbrMain->SetButtonWidth(55);
     tbrMain->SetButtonHeight(36);
     tbrMain->SetHeight(38);
-    tbtPrint = AddButton("tbtPrint", "打印(&P)");
-    tbtPrinterSetupDialog = AddButton("tbtPrinterSetupDialog", "打印设置");
-    tbtScale = AddButton("tbtScale", "缩放(&S)");
-    tbtPrevPage = AddButton("tbtPrevPage", "上一页");
-    tbtNextPage = AddButton("tbtNextPage", "下一页");
-    tbStop = AddButton("tbStop", "停止(&T)");
-    tbClose = AddButton("tbClose", "关闭(&C)");
+    MakeImages();
+    tbrMain->SetImages(ImageList1);
+    tbtPrint = AddButton("tbtPrint", "打印(&P)", gpPrint);
+    tbtPrinterSetupDialog = AddButton("tbtPrinterSetupDialog", "打印设置", gpPrinterSetup);
+    tbtScale = AddButton("tbtScale", "缩放(&S)", gpZoom);
+    tbtPrevPage = AddButton("tbtPrevPage", "上一页", gpPreviousPage);
+    tbtNextPage = AddButton("tbtNextPage", "下一页", gpNextPage);
+    tbStop = AddButton("tbStop", "停止(&T)", gpStop);
+    tbClose = AddButton("tbClose", "关闭(&C)", gpClose);
 
     pmnScale = new TPopupMenu(this);
     pmnScale->SetName("pmnScale");
@@ -167,9 +184,10 @@ void TPreviewFormGx::PreviewChanged() {
     tbtPrinterSetupDialog->SetEnabled(!printing && PreviewGx1->SetupHook() && PreviewGx1->GridPrinter());
     tbtPrevPage->SetEnabled(PreviewGx1->CurrentPage() > 1);
     tbtNextPage->SetEnabled(PreviewGx1->CurrentPage() < PreviewGx1->PageCount());
-    stbMain->SetSimpleText(Format("Page %d of %d", {PreviewGx1->CurrentPage(), PreviewGx1->PageCount()}));
+    stbMain->SetSimpleText(
+        Format(GxLibText(SPageOfPagesGx), {PreviewGx1->CurrentPage(), PreviewGx1->PageCount()}));
     ZoomItems[PreviewGx1->ZoomIndex()]->SetChecked(true);
-    SetCaption("预览");
+    SetCaption(GxLibText(SPreviewGx));
 }
 
 TPrinterPreview* SharedPrinterPreview() {

@@ -1,11 +1,13 @@
 // TPreviewFormGx: the grid preview window, one for the whole run, created on first use by
-// SharedPrinterPreview. A tool bar (print, setup, zoom, previous, next, stop, close), the preview
-// box and a status bar with "Page %d of %d"; it shows itself when the recorder has pages.
+// SharedPrinterPreview. A tool bar (print, setup, zoom, previous, next, stop, close; pictures of
+// gridprint/PrvFrmGxPictures.h), the preview box and a status bar with the grid library's text
+// "Page %d of %d"; it shows itself when the recorder has pages.
 #pragma once
 
 #include "gridprint/PrViewGxBox.h"
 #include "gui/ComCtrls.h"
 #include "gui/Forms.h"
+#include "gui/ImgList.h"
 #include "gui/Menus.h"
 
 class TPreviewFormGx : public TForm {
@@ -13,6 +15,7 @@ class TPreviewFormGx : public TForm {
     explicit TPreviewFormGx(TComponent* AOwner);
 
     TToolBar* tbrMain = nullptr;
+    TImageList* ImageList1 = nullptr; // the tool bar's pictures
     TToolButton* tbtPrint = nullptr;
     TToolButton* tbtPrinterSetupDialog = nullptr;
     TToolButton* tbtScale = nullptr;
@@ -37,7 +40,8 @@ private:
     void PreviewChanged();
     void OpenPreviewer();
     void PageButtonClick(TObject* Sender, int step);
-    TToolButton* AddButton(const String& name, const String& caption);
+    TToolButton* AddButton(const String& name, const String& caption, int picture);
+    void MakeImages();
     TToolButton* FRepeatButton = nullptr;
     bool FClosePending = false;
 };

@@ -18,18 +18,22 @@
 class TStream;
 class TBitmap;
 class TImageList;
+struct TPictureRow;
 
 // A packed resource of the program is missing.
 ORV_DECLARE_EXCEPTION(EResNotFound, Exception)
 
 // The program's packed resources: the image strips "DesgnButtons", "PreviewButtons",
-// "ObjectButtons" and "WizardButtons", each a BMP file in a gzip member (vrResImagesData.cpp,
-// made by tools/report_images.py).
+// "ObjectButtons" and "WizardButtons", each a BMP file in a gzip member, drawn when the program is
+// built from the tables of report/vrResPictures.h (vrBuiltInStrips), and the font pictures and
+// cursors, BMP files (vrResBitmapsData.cpp, made by tools/report_bitmaps.py).
 struct TvrBuiltInResource {
     const char* Name;
     const Byte* Data;
     size_t Size;
 };
+extern const TvrBuiltInResource vrBuiltInStrips[];
+extern const int vrBuiltInStripCount;
 extern const TvrBuiltInResource vrBuiltInResources[];
 extern const int vrBuiltInResourceCount;
 
@@ -73,7 +77,9 @@ public:
     // cells in pairs: the button, then its disabled form), "PreviewButtons", "ObjectButtons"
     // (16 x 16) and "WizardButtons" (32 x 32). A missing or damaged resource raises EResNotFound,
     // EZDecompressionError or the bitmap's EInvalidGraphic; the list stays empty and the next
-    // call tries again.
+    // call tries again. The entries of the built-in strips are named after the tables of
+    // report/vrResPictures.h, so the desktop's icon theme shows its pictures where it has the
+    // names (a strip the program was given for this run keeps its own pictures).
     TImageList* GetDesignerImages();
     TImageList* GetDisabledDesignerImages();
     TImageList* GetPreviewImages();
@@ -111,8 +117,10 @@ public:
 private:
     void PushScriptMessages() const;
     using TImageSetter = void (TvrResources::*)(TBitmap*, bool);
-    // Unpacks the resource into a bitmap and hands it to the setter when list is empty.
-    TImageList* FillImages(TImageList* list, const char* resource, TImageSetter setter);
+    // Unpacks the resource into a bitmap and hands it to the setter when list is empty; the
+    // entries of a built-in strip are named after its pictures.
+    TImageList* FillImages(TImageList* list, const char* resource, TImageSetter setter,
+                           const TPictureRow* pictures, int pictureCount);
 
     std::unique_ptr<TImageList> FDisabledDesignerImages;
     std::unique_ptr<TImageList> FDesignerImages;

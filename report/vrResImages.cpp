@@ -3,6 +3,7 @@
 #include "gui/ImgList.h"
 #include "report/vrGZip.h"
 #include "report/vrRes.h"
+#include "report/vrResPictures.h"
 #include "report/vrUtils.h"
 #include "rtl/StrUtils.h"
 
@@ -21,6 +22,20 @@ TResourceOverrides& Overrides() {
     return overrides;
 }
 
+bool Overridden(const String& name) {
+    TResourceOverrides& o = Overrides();
+    std::lock_guard<std::mutex> guard(o.Lock);
+    return o.Data.count(AnsiUpperCase(name)) != 0;
+}
+
+const TvrBuiltInResource* BuiltIn(const String& name) {
+    for (int i = 0; i < vrBuiltInStripCount; ++i)
+        if (SameText(name, vrBuiltInStrips[i].Name)) return &vrBuiltInStrips[i];
+    for (int i = 0; i < vrBuiltInResourceCount; ++i)
+        if (SameText(name, vrBuiltInResources[i].Name)) return &vrBuiltInResources[i];
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<Byte> ReadProgramResource(const String& name) {
@@ -30,10 +45,7 @@ std::vector<Byte> ReadProgramResource(const String& name) {
         auto it = o.Data.find(AnsiUpperCase(name));
         if (it != o.Data.end()) return it->second;
     }
-    for (int i = 0; i < vrBuiltInResourceCount; ++i) {
-        const TvrBuiltInResource& r = vrBuiltInResources[i];
-        if (SameText(name, r.Name)) return std::vector<Byte>(r.Data, r.Data + r.Size);
-    }
+    if (const TvrBuiltInResource* r = BuiltIn(name)) return std::vector<Byte>(r->Data, r->Data + r->Size);
     throw EResNotFound("Resource " + name + " not found");
 }
 
@@ -46,8 +58,10 @@ void SetProgramResource(const String& name, std::vector<Byte> data) {
         o.Data[AnsiUpperCase(name)] = std::move(data);
 }
 
-TImageList* TvrResources::FillImages(TImageList* list, const char* resource, TImageSetter setter) {
+TImageList* TvrResources::FillImages(TImageList* list, const char* resource, TImageSetter setter,
+                                     const TPictureRow* pictures, int pictureCount) {
     if (list->Count() > 0) return list;
+    const bool builtIn = !Overridden(resource);
     const std::vector<Byte> packed = ReadProgramResource(resource);
     TMemoryStream gzip;
     if (!packed.empty()) gzip.WriteBuffer(packed.data(), static_cast<Int64>(packed.size()));
@@ -58,11 +72,18 @@ TImageList* TvrResources::FillImages(TImageList* list, const char* resource, TIm
     TBitmap bitmap;
     bitmap.LoadFromStream(bmp);
     (this->*setter)(&bitmap, false);
+    if (builtIn) {
+        NamePictures(*list, 0, pictures, pictureCount);
+        // The designer's disabled forms: the theme's disabled rendering of the same pictures.
+        if (list == FDesignerImages.get())
+            NamePictures(*FDisabledDesignerImages, 0, pictures, pictureCount, true);
+    }
     return list;
 }
 
 TImageList* TvrResources::GetDesignerImages() {
-    return FillImages(FDesignerImages.get(), "DesgnButtons", &TvrResources::SetDesignerImages);
+    return FillImages(FDesignerImages.get(), "DesgnButtons", &TvrResources::SetDesignerImages,
+                      vrDesignerPictures, vrDesignerPictureCount);
 }
 
 TImageList* TvrResources::GetDisabledDesignerImages() {
@@ -72,15 +93,18 @@ TImageList* TvrResources::GetDisabledDesignerImages() {
 }
 
 TImageList* TvrResources::GetPreviewImages() {
-    return FillImages(FPreviewImages.get(), "PreviewButtons", &TvrResources::SetPreviewImages);
+    return FillImages(FPreviewImages.get(), "PreviewButtons", &TvrResources::SetPreviewImages,
+                      vrPreviewPictures, vrPreviewPictureCount);
 }
 
 TImageList* TvrResources::GetObjectImages() {
-    return FillImages(FObjectImages.get(), "ObjectButtons", &TvrResources::SetObjectImages);
+    return FillImages(FObjectImages.get(), "ObjectButtons", &TvrResources::SetObjectImages, vrObjectPictures,
+                      vrObjectPictureCount);
 }
 
 TImageList* TvrResources::GetWizardImages() {
-    return FillImages(FWizardImages.get(), "WizardButtons", &TvrResources::SetWizardImages);
+    return FillImages(FWizardImages.get(), "WizardButtons", &TvrResources::SetWizardImages, vrWizardPictures,
+                      vrWizardPictureCount);
 }
 
 void TvrResources::SetDesignerImages(TBitmap* bitmap, bool clearFirst) {

@@ -1,8 +1,10 @@
 // Picture drawing for screen and printer, masked bitmaps and cutting button strips into image
 // lists.
 #include "gui/Bitmap.h"
+#include "gui/Buttons.h"
 #include "gui/ImgList.h"
 #include "gui/Metafile.h"
+#include "report/vrRes.h"
 #include "report/vrUtils.h"
 
 #include <algorithm>
@@ -212,4 +214,19 @@ void SplitBitmapIntoImageLists(TBitmap* bitmap, int cellWidth, int cellHeight, T
                 left += cellWidth;
             }
         }
+}
+
+void vrSetButtonPicture(TSpeedButton* button, TImageList* images, int index) {
+    if (!button || !images) return;
+    TBitmap glyph(images->Width(), images->Height());
+    glyph.Canvas()->Brush()->SetColor(clBtnFace);
+    glyph.Canvas()->FillRect(TRect(0, 0, glyph.Width(), glyph.Height()));
+    images->Draw(glyph.Canvas(), 0, 0, index, true);
+    button->SetGlyph(&glyph);
+}
+
+void vrDrawPrinterItem(TCanvas* canvas, const TRect& rect, const String& name) {
+    canvas->FillRect(rect);
+    GetResources().GetPreviewImages()->Draw(canvas, rect.Left + 2, rect.Top, 2);
+    canvas->TextOut(rect.Left + 24, rect.Top + 1, name);
 }

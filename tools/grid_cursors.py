@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from controls_images import cursor  # noqa: E402  (a 32 x 32 cursor of '.', 'k' and 'w' rows)
-from report_images import write_bitmap_table  # noqa: E402  (one BMP and file writer)
+from bitmap_tables import write_bitmap_table  # noqa: E402  (one BMP and file writer)
 
 DOWN = [
     "...wwwww...",

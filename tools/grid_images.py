@@ -29,7 +29,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from report_images import write_bitmap_table  # noqa: E402  (one BMP and file writer)
+from bitmap_tables import write_bitmap_table  # noqa: E402  (one BMP and file writer)
 
 COLOURS = {
     ".": (255, 255, 255),

@@ -23,9 +23,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import report_images  # noqa: E402  (the BMP, gzip and C array writers)
+import bitmap_tables  # noqa: E402  (the BMP, gzip and C array writers)
 
-BG = report_images.BACKGROUND
+BG = bitmap_tables.BACKGROUND
 BLUE, GREEN, RED, DARK = (30, 80, 170), (30, 140, 60), (190, 40, 30), (60, 60, 60)
 ORANGE, TEAL, BROWN, YELLOW = (220, 120, 20), (0, 130, 140), (140, 90, 40), (230, 190, 40)
 WHITE = (255, 255, 255)
@@ -167,12 +167,12 @@ def main():
             with open(source, "rb") as f:
                 bmp = f.read()
         else:
-            bmp = report_images.bmp_8bit(*strip(shapes, size))
+            bmp = bitmap_tables.bmp_8bit(*strip(shapes, size))
         if args.save_strips:
             os.makedirs(args.save_strips, exist_ok=True)
             with open(os.path.join(args.save_strips, name + ".bmp"), "wb") as f:
                 f.write(bmp)
-        arrays.append(report_images.c_array(ident, report_images.gzip_member(bmp, name + ".bmp")))
+        arrays.append(bitmap_tables.c_array(ident, bitmap_tables.gzip_member(bmp, name + ".bmp")))
         arrays.append("const size_t %sSize = sizeof(%s);" % (ident, ident))
 
     text = "\n".join([

@@ -8,6 +8,40 @@
 #include "report/vrGZip.h"
 #include "rtl/Streams.h"
 
+#include <memory>
+
+namespace {
+
+// The strip's square cells made width x height: each new pixel stands for a block of the old
+// ones and takes the darkest of them that is not the background (the mask colour of the strip's
+// bottom-left pixel), so thin lines are kept rather than dropped.
+std::unique_ptr<TBitmap> ShrunkStrip(TBitmap& strip, int cell, int width, int height) {
+    const int cells = strip.Width() / cell;
+    const TColor key = strip.Pixel(0, strip.Height() - 1);
+    auto shrunk = std::make_unique<TBitmap>(cells * width, height);
+    for (int c = 0; c < cells; ++c)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                TColor best = key;
+                int darkest = 256 * 3;
+                for (int sy = y * cell / height; sy < (y + 1) * cell / height; ++sy)
+                    for (int sx = x * cell / width; sx < (x + 1) * cell / width; ++sx) {
+                        const TColor p = strip.Pixel(c * cell + sx, sy);
+                        const int sum = GetRValue(p) + GetGValue(p) + GetBValue(p);
+                        if (p != key && sum < darkest) {
+                            best = p;
+                            darkest = sum;
+                        }
+                    }
+                shrunk->Canvas()->SetPixels(c * width + x, y, best);
+            }
+    // The bottom-left pixel stays the mask colour.
+    shrunk->Canvas()->SetPixels(0, height - 1, key);
+    return shrunk;
+}
+
+} // namespace
+
 void LoadActionImages(TCustomImageList& list) {
     const int first = list.Count();
     LoadPackedImages(list, ActionImagesPacked, ActionImagesPackedSize);
@@ -26,6 +60,10 @@ void LoadPackedImages(TCustomImageList& list, const Byte* packed, size_t size) {
     TBitmap strip;
     strip.LoadFromStream(bmp);
     const int cell = strip.Height();
+    if (cell > 0 && (cell > list.Width() || cell > list.Height())) {
+        list.AddMasked(ShrunkStrip(strip, cell, list.Width(), list.Height()).get(), clDefault);
+        return;
+    }
     if (cell > 0 && (cell != list.Width() || cell != list.Height())) {
         // Pixel for pixel (no blending), so the background colour stays the mask.
         const int cells = strip.Width() / cell;

@@ -1,6 +1,6 @@
 // The pictures of the main window's actions: one picture per action, in the order of the rights
 // table, from the desktop's icon theme by the names of app/core/IconNames.h; the built-in ones
-// (32 x 32, packed into the program by tools/desktop_images.py) stand where no theme has a name.
+// (32 x 32, drawn when the program is built by tools/pictures) stand where no theme has a name.
 #pragma once
 
 #include "rtl/Types.h"
@@ -9,7 +9,7 @@
 
 class TCustomImageList;
 
-// The packed strip (a BMP in a gzip member; ActionImagesData.cpp).
+// The packed strip (a BMP in a gzip member; ActionImagesData.cpp of the build folder).
 extern const Byte ActionImagesPacked[];
 extern const size_t ActionImagesPackedSize;
 

@@ -46,6 +46,8 @@ inline const String MsgRetryQuestion = "是否重试？";
 inline const String MsgDatabaseDamaged = "数据库文件已损坏，部分数据可能不能读取或保存，请尽快用备份恢复或联系技术人员处理...";
 inline const String MsgNoDatabaseInFolder = "文件夹中没有数据库文件 wuyegl.mdb";
 inline const String MsgExcelMissing = "系统中的MS Excel软件没有安装或安装不正确！";
+// The line after MsgExcelMissing, before the workbook's full name.
+inline const String MsgWorkbookSavedAs = "导出的工作簿已保存为：";
 
 class TdmData : public TComponent {
 public:
@@ -142,9 +144,10 @@ public:
     // row per record of the grid's data set (read from the first record on, with the controls
     // disabled; the data set is left on its first record). A column with a display format over a
     // numeric field gives number cells in that format, every other column text cells; a date
-    // that is not set (IsDateNotSet) is left empty. With visible the desktop's spreadsheet program
-    // opens the workbook; when there is none, MsgExcelMissing is shown in an error box and nothing
-    // is written. Returns the file written ("" when none).
+    // that is not set (IsDateNotSet) is left empty. With visible the desktop's program for
+    // workbooks opens it; when the desktop names none or it cannot be started, an error box says
+    // MsgExcelMissing and, on the next line, MsgWorkbookSavedAs and the file's full name. Returns
+    // the file written.
     String ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible = true);
     // Prints the grid through pDBGgrid into the grid preview: mode 0 fits the page width, coloured,
     // rows stretched to their text; mode 1 fits the page width, coloured, fitted by column widths;

@@ -106,18 +106,15 @@ String ExportFileName(const String& title) {
     return base + ".xlsx";
 }
 
-void ShowExcelMissing() {
-    Application()->MessageBox(MsgExcelMissing, "错误", MB_OK | MB_ICONERROR);
+// No spreadsheet program took the workbook: the user learns where it is.
+void ShowExcelMissing(const String& fileName) {
+    Application()->MessageBox(MsgExcelMissing + "\n" + MsgWorkbookSavedAs + fileName, "错误",
+                              MB_OK | MB_ICONERROR);
 }
 
 } // namespace
 
 String TdmData::ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible) {
-    // The spreadsheet program stands in for the automation object: without one nothing is written.
-    if (visible && DefaultDesktopProgram(XlsxMimeType).empty()) {
-        ShowExcelMissing();
-        return String();
-    }
     const String fileName = ExportFileName(title);
     // The name was taken by an empty file: a failed write leaves nothing behind.
     bool written = false;
@@ -126,6 +123,9 @@ String TdmData::ExportGridToExcel(TDBGridGx* grid, const String& title, bool vis
     });
     WriteGridWorkbook(grid, title, fileName);
     written = true;
-    if (visible && !ShellOpen(fileName)) ShowExcelMissing();
+    // The desktop's program for workbooks stands in for the automation object. Without one the
+    // opener would try whatever else it knows (a web browser), which is no spreadsheet program.
+    if (visible && (DefaultDesktopProgram(XlsxMimeType).empty() || !ShellOpen(fileName)))
+        ShowExcelMissing(fileName);
     return fileName;
 }

@@ -6,46 +6,47 @@ namespace {
 
 struct TActionIcon {
     int Code;
-    const char* Name;
+    TPictureRow Picture; // what the action's window is: its caption
 };
 
 // Coloured pictures where the theme has one that says what the window does (the desktop's buttons
-// are found by their picture before their caption); neighbours on a desktop page differ.
+// are found by their picture before their caption); neighbours on a desktop page differ. In the
+// order of the rights table, the order of the main window's picture list.
 const TActionIcon ActionIcons[] = {
-    {101, "x-office-address-book"},           // 公司信息资料
-    {102, "dialog-password"},                 // 更改用户密码
-    {103, "preferences-system-users"},        // 用户权限管理
-    {104, "preferences-system-backup"},       // 备份恢复
-    {105, "trash-empty"},                     // 数据清理
-    {106, "utilities-file-archiver"},         // 压缩修复
-    {107, "document-import"},                 // 导入住户信息
-    {108, "document-properties"},             // 系统当前配置
-    {201, "user-home"},                       // 小区信息设置
-    {203, "applications-engineering"},        // 小区公共设施
-    {204, "edit-clear-all"},                  // 保洁绿化
-    {205, "security-high"},                   // 保安巡逻
-    {206, "package"},                         // 配件管理
-    {207, "financial-categories"},            // 费用项目设置
-    {208, "speedometer"},                     // 公摊费用设置 (the shared meters)
-    {209, "configure"},                       // 选项...
-    {301, "home"},                            // 房产住户
-    {303, "financial-schedule"},              // 生成物业费
-    {304, "homebank"},                        // 收取物业费
-    {305, "view-bank"},                       // 预收款管理
-    {306, "car"},                             // 车位管理
-    {307, "applications-utilities"},          // 报修管理
-    {308, "knotes"},                          // 建议意见
-    {309, "office-chart-pie"},                // 生成公摊费 (shares of a meter)
-    {401, "internet-mail"},                   // 缴费通知单
-    {402, "view-financial-account-checking"}, // 交费收款单
-    {403, "dialog-warning"},                  // 个人欠费查询
-    {404, "view-list-details"},               // 配件库存查询
-    {501, "x-office-spreadsheet"},            // 应交费用明细统计
-    {502, "office-chart-bar"},                // 应交费用汇总统计
-    {503, "financial-list"},                  // 住户交费明细统计
-    {504, "office-chart-line"},               // 住户交费汇总统计
-    {505, "view-statistics"},                 // 物业报修查询统计
-    {506, "financial-report"},                // 物业收费经营分析
+    {101, {"公司信息资料", "x-office-address-book", ""}},
+    {102, {"更改用户密码", "dialog-password", ""}},
+    {103, {"用户权限管理", "preferences-system-users", ""}},
+    {104, {"备份恢复", "preferences-system-backup", ""}},
+    {105, {"数据清理", "trash-empty", ""}},
+    {106, {"压缩修复", "utilities-file-archiver", ""}},
+    {107, {"导入住户信息", "document-import", ""}},
+    {108, {"系统当前配置", "document-properties", ""}},
+    {201, {"小区信息设置", "user-home", ""}},
+    {203, {"小区公共设施", "applications-engineering", ""}},
+    {204, {"保洁绿化", "edit-clear-all", ""}},
+    {205, {"保安巡逻", "security-high", ""}},
+    {206, {"配件管理", "package", ""}},
+    {207, {"费用项目设置", "financial-categories", ""}},
+    {208, {"公摊费用设置", "speedometer", ""}},
+    {209, {"选项...", "configure", ""}},
+    {301, {"房产住户", "home", ""}},
+    {303, {"生成物业费", "financial-schedule", ""}},
+    {304, {"收取物业费", "homebank", ""}},
+    {305, {"预收款管理", "view-bank", ""}},
+    {306, {"车位管理", "car", ""}},
+    {307, {"报修管理", "applications-utilities", ""}},
+    {308, {"建议意见", "knotes", ""}},
+    {309, {"生成公摊费", "office-chart-pie", ""}},
+    {401, {"缴费通知单", "internet-mail", ""}},
+    {402, {"交费收款单", "view-financial-account-checking", ""}},
+    {403, {"个人欠费查询", "dialog-warning", ""}},
+    {404, {"配件库存查询", "view-list-details", ""}},
+    {501, {"应交费用明细统计", "x-office-spreadsheet", ""}},
+    {502, {"应交费用汇总统计", "office-chart-bar", ""}},
+    {503, {"住户交费明细统计", "financial-list", ""}},
+    {504, {"住户交费汇总统计", "office-chart-line", ""}},
+    {505, {"物业报修查询统计", "view-statistics", ""}},
+    {506, {"物业收费经营分析", "financial-report", ""}},
 };
 
 struct TPageIcon {
@@ -96,8 +97,20 @@ void NameEntries(TCustomImageList& list, int count, String (*name)(int)) {
 
 String ActionIconName(int code) {
     for (const TActionIcon& icon : ActionIcons)
-        if (icon.Code == code) return icon.Name;
+        if (icon.Code == code) return icon.Picture.IconName;
     return String();
+}
+
+int ActionPictureCount() {
+    return static_cast<int>(sizeof(ActionIcons) / sizeof(ActionIcons[0]));
+}
+
+int ActionPictureCode(int i) {
+    return ActionIcons[i].Code;
+}
+
+const TPictureRow& ActionPicture(int i) {
+    return ActionIcons[i].Picture;
 }
 
 String DesktopPageIconName(const String& caption) {

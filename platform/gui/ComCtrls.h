@@ -658,6 +658,10 @@ private:
     void Apply();
     TToolButtonStyle FStyle = tbsButton;
     int FImageIndex = -1;
+    // The action the picture was last taken from and that picture: a picture the button was given
+    // itself since then stays when the action changes (ActionChange).
+    const TBasicAction* FImageAction = nullptr;
+    int FActionImage = -1;
     bool FDown = false;
     bool FGrouped = false;
     bool FAllowAllUp = false;

@@ -497,7 +497,9 @@ bool TToolButton::CheckMenuDropdown() {
 void TToolButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
     TGraphicControl::ActionChange(Sender, CheckDefaults);
     if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
-        FImageIndex = a->ImageIndex();
+        if (Sender != FImageAction || FImageIndex == FActionImage) FImageIndex = a->ImageIndex();
+        FImageAction = Sender;
+        FActionImage = a->ImageIndex();
         if (FStyle == tbsCheck || a->Checked()) FDown = a->Checked();
         Apply();
     }

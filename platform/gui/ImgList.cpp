@@ -21,6 +21,7 @@ struct TCustomImageList::Image {
     QImage Disabled; // the theme's disabled rendering (null for the entry's own image)
     String IconName;
     bool Pending = false;
+    bool DisabledForm = false; // the theme's picture in its disabled rendering, also as the normal one
 };
 
 namespace {
@@ -194,7 +195,7 @@ TCustomImageList::Image& TCustomImageList::Entry(int index) const {
     const QIcon icon = QIcon::fromTheme(ToQString(image.IconName));
     if (icon.isNull()) return image;
     const QSize size(FWidth, FHeight);
-    const QPixmap normal = icon.pixmap(size, 1.0, QIcon::Normal);
+    const QPixmap normal = icon.pixmap(size, 1.0, image.DisabledForm ? QIcon::Disabled : QIcon::Normal);
     if (normal.isNull()) return image;
     image.Pixels = FitToCell(normal, FWidth, FHeight);
     image.Disabled = FitToCell(icon.pixmap(size, 1.0, QIcon::Disabled), FWidth, FHeight);
@@ -202,10 +203,10 @@ TCustomImageList::Image& TCustomImageList::Entry(int index) const {
     return image;
 }
 
-void TCustomImageList::SetIconName(int index, const String& name) {
+void TCustomImageList::SetIconName(int index, const String& name, bool disabledForm) {
     if (index < 0 || index >= Count()) throw EInvalidOperation("Invalid ImageList Index");
     Image& image = *FImages[static_cast<size_t>(index)];
-    if (image.IconName == name) return;
+    if (image.IconName == name && image.DisabledForm == disabledForm) return;
     if (!image.Disabled.isNull()) {
         // The entry showed another name's picture: it goes back to nothing of its own.
         image.Pixels = QImage(FWidth, FHeight, QImage::Format_ARGB32);
@@ -213,6 +214,7 @@ void TCustomImageList::SetIconName(int index, const String& name) {
         image.Disabled = QImage();
     }
     image.IconName = name;
+    image.DisabledForm = disabledForm;
     image.Pending = !name.empty();
     Changed();
 }

@@ -61,8 +61,9 @@ class TCustomImageList : public TComponent {
     // Names the entry's picture in the desktop's icon theme (gui/IconTheme.h). On first use the entry
     // becomes the theme's picture of the name at the list's size, drawn disabled as the theme
     // renders it; where no theme has the name the entry keeps its own image, greyed when disabled.
-    // An empty name keeps the entry's own image.
-    void SetIconName(int index, const String& name);
+    // An empty name keeps the entry's own image. In a list of disabled forms (a tool bar's
+    // DisabledImages) the entry becomes the theme's disabled rendering of the picture itself.
+    void SetIconName(int index, const String& name, bool disabledForm = false);
     String IconName(int index) const;
     // Adds an entry that shows the theme's picture of the name; where no theme has it, the
     // fallback picture (masked by its bottom-left pixel's colour), or nothing without one.

@@ -202,7 +202,10 @@ void TMenuItem::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
     if (!CheckDefaults || !FChecked) FChecked = a->Checked();
     if (!CheckDefaults || FEnabled) FEnabled = a->Enabled();
     if (!CheckDefaults || FHint.empty()) FHint = a->Hint();
-    if (!CheckDefaults || FImageIndex == -1) FImageIndex = a->ImageIndex();
+    if ((!CheckDefaults || FImageIndex == -1) && (Sender != FImageAction || FImageIndex == FActionImage))
+        FImageIndex = a->ImageIndex();
+    FImageAction = Sender;
+    FActionImage = a->ImageIndex();
     if (!CheckDefaults || FShortCut == scNone) FShortCut = a->ShortCut();
     if (!CheckDefaults || FVisible) FVisible = a->Visible();
     if (!CheckDefaults || FGroupIndex == 0) FGroupIndex = a->GroupIndex();

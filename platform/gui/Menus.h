@@ -106,6 +106,10 @@ private:
     bool FVisible = true;
     bool FDefault = false;
     int FImageIndex = -1;
+    // The action the picture was last taken from and that picture: a picture the item was given
+    // itself since then stays when the action changes (ActionChange).
+    const TBasicAction* FImageAction = nullptr;
+    int FActionImage = -1;
     String FHint;
     TBasicAction* FAction = nullptr;
     TMenuItem* FParent = nullptr;

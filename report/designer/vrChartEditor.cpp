@@ -20,6 +20,7 @@
 #include "report/vrClassDataSets.h"
 #include "report/vrClassReport.h"
 #include "report/vrRes.h"
+#include "report/vrResPictures.h"
 #include "report/vrUtils.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -116,18 +117,18 @@ void TvrChartEditorForm::BuildControls() {
     };
     RenameE->OnExit = [this](TObject*) { EndRename(true); };
 
-    auto button = [this](const char* name, const String& caption, int x, const String& hint) {
+    auto button = [this](const char* name, int picture, int x, const String& hint) {
         auto* b = vrPlaceEditControl<TSpeedButton>(this, this, name, x, 344, 25, 25);
-        b->SetCaption(caption);
+        vrSetButtonPicture(b, GetResources().GetDesignerImages(), picture);
         b->SetHint(hint);
         b->SetShowHint(true);
         return b;
     };
-    AddB = button("AddB", "+", 8, Res(4101));
-    DeleteB = button("DeleteB", "-", 36, Res(4102));
-    UPB = button("UPB", "↑", 64, "Move Series Up");
-    DownB = button("DownB", "↓", 92, "Move Series Down");
-    EditB = button("EditB", "...", 120, Res(4103));
+    AddB = button("AddB", 97, 8, Res(4101));
+    DeleteB = button("DeleteB", 98, 36, Res(4102));
+    UPB = button("UPB", vrMoveUpImage, 64, "Move Series Up");
+    DownB = button("DownB", vrMoveDownImage, 92, "Move Series Down");
+    EditB = button("EditB", 68, 120, Res(4103));
     EditB->SetVisible(false);
     AddB->OnClick = [this](TObject*) { AddSeries(); };
     DeleteB->OnClick = [this](TObject*) { DeleteSeries(); };

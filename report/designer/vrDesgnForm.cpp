@@ -219,7 +219,7 @@ void TvrDesignerForm::CreateMenus() {
     item(EditMenu, "DeleteMI", DeleteCmd);
     item(EditMenu, "DeletePageMI", DeletePageCmd);
     item(EditMenu, "SelectAllMI", SelectAllCmd);
-    item(EditMenu, "GroupMI", GroupCmd);
+    item(EditMenu, "GroupMI", GroupCmd)->SetImageIndex(17); // the action's own picture is 94
     item(EditMenu, "UngroupMI", UngroupCmd);
     item(EditMenu, "EditMI", EditCmd);
     item(EditMenu, "N4", nullptr);

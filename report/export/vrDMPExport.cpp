@@ -591,7 +591,11 @@ TvrDMPExportDialog::TvrDMPExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     // The shared page range group moves below the printer group.
     PrinterL = Place<TGroupBox>(nullptr, "PrinterL", 8, 4, 468, 52);
     PrinterCB = Place<TComboBox>(PrinterL, "PrinterCB", 12, 20, 444, 21);
-    PrinterCB->SetStyle(csDropDownList);
+    PrinterCB->SetStyle(csOwnerDrawFixed);
+    PrinterCB->SetItemHeight(16);
+    PrinterCB->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
+        vrDrawPrinterItem(PrinterCB->Canvas(), rect, PrinterCB->Items()->Strings(index));
+    };
     for (Integer i = 0; i < printers.PrinterNames().Count(); ++i) PrinterCB->Items()->Add(printers.PrinterNames()[i]);
     PrinterCB->SetItemIndex(OldPrinter);
     PrinterCB->OnChange = [this](TObject*) { GetPrinters().SetActivePrinterIndex(PrinterCB->ItemIndex()); };

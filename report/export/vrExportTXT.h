@@ -114,7 +114,7 @@ class TvrTXTExportDialog : public TForm {
     TEdit *E_Range = nullptr, *E_ScaleX = nullptr, *E_ScaleY = nullptr, *EPage = nullptr;
     TUpDown *UpDown1 = nullptr, *UpDown2 = nullptr, *PageUpDown = nullptr;
     TRadioButton *RB_NoneFrames = nullptr, *RB_Simple = nullptr, *RB_Graph = nullptr;
-    TButton *ToolButton1 = nullptr, *ToolButton2 = nullptr;
+    TSpeedButton *ToolButton1 = nullptr, *ToolButton2 = nullptr;
     TMemo* Preview = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
 

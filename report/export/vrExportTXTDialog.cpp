@@ -145,10 +145,11 @@ TvrTXTExportDialog::TvrTXTExportDialog(TComponent* AOwner, TvrTXTExport* exportF
     PageUpDown->SetMin(1);
     PageUpDown->SetAssociate(EPage);
     PageUpDown->SetPosition(1);
-    ToolButton1 = Put<TButton>(this, GroupBox1, "ToolButton1", 290, 12, 24, 24);
-    ToolButton1->SetCaption("+");
-    ToolButton2 = Put<TButton>(this, GroupBox1, "ToolButton2", 318, 12, 24, 24);
-    ToolButton2->SetCaption("-");
+    // The preview's font larger and smaller: the preview's zoom pictures.
+    ToolButton1 = Put<TSpeedButton>(this, GroupBox1, "ToolButton1", 290, 12, 24, 24);
+    vrSetButtonPicture(ToolButton1, GetResources().GetPreviewImages(), 15);
+    ToolButton2 = Put<TSpeedButton>(this, GroupBox1, "ToolButton2", 318, 12, 24, 24);
+    vrSetButtonPicture(ToolButton2, GetResources().GetPreviewImages(), 16);
     Preview = Put<TMemo>(this, GroupBox1, "Preview", 8, 40, 334, 245);
     Preview->SetReadOnly(true);
     Preview->SetScrollBars(ssBoth);

@@ -2,6 +2,7 @@
 #include "report/export/vrExportTxtPrn.h"
 
 #include "classes/MetaBuilder.h"
+#include "gui/Buttons.h"
 #include "gui/CheckLst.h"
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
@@ -120,7 +121,11 @@ TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
     GroupBox1 = PutPrn<TGroupBox>(this, nullptr, "GroupBox1", 8, 4, 380, 52);
     Label4 = PutPrn<TLabel>(this, GroupBox1, "Label4", 12, 24, 40, 13);
     CB1 = PutPrn<TComboBox>(this, GroupBox1, "CB1", 56, 20, 230, 21);
-    CB1->SetStyle(csDropDownList);
+    CB1->SetStyle(csOwnerDrawFixed);
+    CB1->SetItemHeight(16);
+    CB1->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
+        vrDrawPrinterItem(CB1->Canvas(), rect, CB1->Items()->Strings(index));
+    };
     for (Integer i = 0; i < printers.PrinterNames().Count(); ++i) CB1->Items()->Add(printers.PrinterNames()[i]);
     CB1->SetItemIndex(FOldPrinter);
     CB1->OnChange = [this](TObject*) { GetPrinters().SetActivePrinterIndex(CB1->ItemIndex()); };
@@ -146,11 +151,12 @@ TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
         if (ComboBox1->ItemIndex() >= 0) FExport->SelectedType = ComboBox1->ItemIndex();
         ShowType();
     };
-    Button1 = PutPrn<TButton>(this, GroupBox2, "Button1", 312, 18, 25, 25);
-    Button1->SetCaption("...");
+    // Load and save an initialisation file: the designer's open and save pictures.
+    Button1 = PutPrn<TSpeedButton>(this, GroupBox2, "Button1", 312, 18, 25, 25);
+    vrSetButtonPicture(Button1, GetResources().GetDesignerImages(), 1);
     Button1->OnClick = [this](TObject*) { LoadClick(); };
-    Button2 = PutPrn<TButton>(this, GroupBox2, "Button2", 342, 18, 25, 25);
-    Button2->SetCaption("+");
+    Button2 = PutPrn<TSpeedButton>(this, GroupBox2, "Button2", 342, 18, 25, 25);
+    vrSetButtonPicture(Button2, GetResources().GetDesignerImages(), 2);
     Button2->OnClick = [this](TObject*) { SaveClick(); };
     CheckListBox1 = PutPrn<TCheckListBox>(this, GroupBox2, "CheckListBox1", 12, 50, 356, 140);
     CheckListBox1->OnClickCheck = [this](TObject*) {

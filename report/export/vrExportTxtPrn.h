@@ -57,7 +57,7 @@ class TvrPrnInit : public TForm {
     TUpDown* UpDown1 = nullptr;
     TComboBox* ComboBox1 = nullptr;
     TCheckListBox* CheckListBox1 = nullptr;
-    TButton *Button1 = nullptr, *Button2 = nullptr;
+    TSpeedButton *Button1 = nullptr, *Button2 = nullptr;
     TButton *OK = nullptr, *Cancel = nullptr;
     TOpenDialog* OpenDialog1 = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;

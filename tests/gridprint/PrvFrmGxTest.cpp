@@ -3,9 +3,14 @@
 // setup button runs the grid printer's setup and composes again.
 #include "GridPrintFixture.h"
 
+#include "PictureChecks.h"
+#include "gridprint/PrViewGxCursors.h"
 #include "gridprint/PrnDgDlg.h"
 #include "gridprint/PrvFrmGx.h"
+#include "gridprint/PrvFrmGxPictures.h"
+#include "gui/CursorTable.h"
 #include "gui/Input.h"
+#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 
 namespace {
@@ -102,6 +107,53 @@ TEST_F(PreviewFormTest, DestroyedGridPrinterIsForgotten) {
     Box->PrinterSetup(); // no hook: the printer setup dialog
     ASSERT_EQ(user.Requests().size(), 1u);
     EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::PrinterSetup);
+}
+
+} // namespace
+
+namespace {
+
+// The tool bar shows a picture on every button, none like another; over the page the cursor is
+// the magnifier, and while the page is dragged the hand: cursors of their own, not the arrow.
+TEST_F(PreviewFormTest, ToolBarPicturesAndThePagesCursors) {
+    ASSERT_NE(Form->tbrMain->Images(), nullptr);
+    EXPECT_EQ(picturechecks::AlikeButtons(Form->tbrMain), std::vector<std::vector<String>>());
+    for (int i = 0; i < Form->tbrMain->ButtonCount(); ++i) {
+        TToolButton* b = Form->tbrMain->Buttons(i);
+        SCOPED_TRACE(b->Name());
+        ASSERT_GE(b->ImageIndex(), 0);
+        EXPECT_GE(picturechecks::Covered(*Form->tbrMain->Images(), b->ImageIndex()), GridPreviewPictureSize / 2);
+        EXPECT_EQ(Form->tbrMain->Images()->IconName(b->ImageIndex()),
+                  String(GridPreviewPictures[i].IconName));
+    }
+    TDrawPanel* page = Box->PagePanel();
+    EXPECT_GT(page->Cursor(), 0);
+    EXPECT_TRUE(ScreenCursorRegistered(page->Cursor()));
+    SimulateMouseDown(page, mbLeft, 40, 40);
+    SimulateMouseMove(page, 60, 70, TShiftState{ssLeft});
+    const TCursor dragging = page->Cursor();
+    SimulateMouseUp(page, mbLeft, 60, 70);
+    EXPECT_GT(dragging, 0);
+    EXPECT_NE(dragging, page->Cursor());
+    EXPECT_TRUE(ScreenCursorRegistered(dragging));
+}
+
+// A picture that cannot be loaded, and no free number: the two errors of the cursors.
+TEST(PreviewCursors, AMissingPictureOrNoFreeNumberRaises) {
+    TCursor magnifier = crDefault, hand = crDefault;
+    const TGridGxResource none[] = {
+        {"OTHER", PreviewGxCursorResources[0].Data, PreviewGxCursorResources[0].Size}};
+    try {
+        RegisterPreviewGxCursors(none, 1, magnifier, hand);
+        FAIL();
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), "Cannot load cursor resource");
+    }
+    const Byte damaged[] = {'B', 'M', 0, 0};
+    const TGridGxResource broken[] = {{"MAGNIFIERGX", damaged, sizeof damaged},
+                                      {"HANDGX", damaged, sizeof damaged}};
+    EXPECT_THROW(RegisterPreviewGxCursors(broken, 2, magnifier, hand), EOutOfResources);
+    EXPECT_EQ(magnifier, crDefault);
 }
 
 } // namespace

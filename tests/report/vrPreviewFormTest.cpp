@@ -2,6 +2,7 @@
 // page and zoom displays, the status bar, full screen, keys; and the page settings dialog.
 #include "vrPreviewFixture.h"
 
+#include "PictureChecks.h"
 #include "gui/Buttons.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrPreviewPageSettings.h"
@@ -418,3 +419,19 @@ TEST_F(PageSettings, AllPagesChangesTheLayoutAndPreparesAgain) {
 }
 
 } // namespace
+
+// The preview's tool bar as a user looks at it: every button shows a picture of its own, and the
+// right-click menu the same pictures.
+TEST_F(PreviewWindow, EveryButtonShowsAPictureOfItsOwn) {
+    Build();
+    TvrPreviewForm* w = OpenWindow();
+    EXPECT_EQ(picturechecks::AlikeButtons(w->ToolBar), std::vector<std::vector<String>>());
+    int pictured = 0;
+    for (int i = 0; i < w->ToolBar->ButtonCount(); ++i) {
+        TToolButton* b = w->ToolBar->Buttons(i);
+        if (b->Style() == tbsSeparator || b->ImageIndex() < 0) continue;
+        EXPECT_GE(picturechecks::Covered(*w->ToolBar->Images(), b->ImageIndex()), 16) << b->Name();
+        ++pictured;
+    }
+    EXPECT_GE(pictured, 16);
+}

@@ -3,9 +3,12 @@
 #include "report/vrRes.h"
 
 #include "GZipMembers.h"
+#include "PictureChecks.h"
 #include "gui/Bitmap.h"
+#include "gui/IconTheme.h"
 #include "gui/ImgList.h"
 #include "report/vrGZip.h"
+#include "report/vrResPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +155,100 @@ TEST(vrResImages, DamagedOrMissingStripRaisesAndTheNextCallTriesAgain) {
     guard.Set(gziptest::Member(bmp));
     EXPECT_EQ(r.GetPreviewImages()->Count(), 3);
     EXPECT_EQ(ImagePixel(r.GetPreviewImages(), 2, 8, 8), clGreen);
+}
+
+// Every picture of the four lists is what its table says: the icon theme's picture of the row's
+// name where the theme has it, else the program's drawing of the same meaning; an index no button
+// uses is an empty cell. The designer's disabled forms are the theme's disabled renderings of the
+// same pictures.
+namespace {
+
+struct TListCase {
+    const char* Name;
+    TImageList* (TvrResources::*Get)();
+    const TPictureRow* Rows;
+    int Count;
+};
+
+const TListCase ListCases[] = {
+    {"designer", &TvrResources::GetDesignerImages, vrDesignerPictures, vrDesignerPictureCount},
+    {"preview", &TvrResources::GetPreviewImages, vrPreviewPictures, vrPreviewPictureCount},
+    {"objects", &TvrResources::GetObjectImages, vrObjectPictures, vrObjectPictureCount},
+    {"wizards", &TvrResources::GetWizardImages, vrWizardPictures, vrWizardPictureCount},
+};
+
+// Each list against its table: named after it, every used cell a picture (a thin chevron covers
+// no more than a pixel in every other row), the unused ones empty; from the theme exactly where the theme has
+// the name.
+void CheckListsAgainstTables(bool themes) {
+    for (const TListCase& l : ListCases) {
+        TvrResources r;
+        TImageList* list = (r.*l.Get)();
+        ASSERT_EQ(list->Count(), l.Count) << l.Name;
+        for (int i = 0; i < l.Count; ++i) {
+            const TPictureRow& row = l.Rows[i];
+            SCOPED_TRACE(testing::Message() << l.Name << " " << i << " " << row.Meaning);
+            EXPECT_EQ(list->IconName(i), String(row.IconName));
+            if (!*row.Meaning) {
+                EXPECT_EQ(picturechecks::Covered(*list, i), 0);
+                continue;
+            }
+            EXPECT_GE(picturechecks::Covered(*list, i), list->Height() / 2);
+            EXPECT_EQ(list->FromIconTheme(i), themes && HasThemeIcon(row.IconName)) << row.IconName;
+            // A row the installed theme cannot show has a drawing of its own.
+            if (themes && !HasThemeIcon(row.IconName)) {
+                EXPECT_NE(String(row.Drawing), "");
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(vrResImages, EachPictureIsTheThemesPictureOfItsNameOrTheDrawingOfItsMeaning) {
+    CheckListsAgainstTables(true);
+    // With the themes hidden from the search, the built-in pictures of the same tables show.
+    const std::vector<String> saved = IconThemeSearchPaths();
+    SetIconThemeSearchPaths({});
+    CheckListsAgainstTables(false);
+    SetIconThemeSearchPaths(saved);
+}
+
+TEST(vrResImages, TheDesignersDisabledFormsAreThoseOfItsPictures) {
+    TvrResources r;
+    TImageList* enabled = r.GetDesignerImages();
+    TImageList* disabled = r.GetDisabledDesignerImages();
+    ASSERT_EQ(disabled->Count(), enabled->Count());
+    for (int i = 0; i < vrDesignerPictureCount; ++i) {
+        SCOPED_TRACE(testing::Message() << i << " " << vrDesignerPictures[i].Meaning);
+        EXPECT_EQ(disabled->IconName(i), enabled->IconName(i));
+        if (!*vrDesignerPictures[i].Meaning) continue;
+        EXPECT_NE(picturechecks::Drawn(*disabled, i, clBtnFace),
+                  picturechecks::Drawn(*enabled, i, clBtnFace));
+        if (enabled->FromIconTheme(i)) {
+            // The picture as the theme shows it disabled, not another picture.
+            EXPECT_EQ(picturechecks::Drawn(*disabled, i, clBtnFace),
+                      picturechecks::Drawn(*enabled, i, clBtnFace, false));
+            continue;
+        }
+        // A drawing's disabled form: its shape, in greys.
+        EXPECT_EQ(picturechecks::Covered(*disabled, i), picturechecks::Covered(*enabled, i));
+        for (TColor c : picturechecks::Drawn(*disabled, i, clWhite))
+            EXPECT_TRUE(GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c)) << std::hex << c;
+    }
+}
+
+TEST(vrResImages, AStripGivenForTheRunKeepsItsOwnPictures) {
+    TResourceGuard guard("PreviewButtons");
+    const String bmp = [] {
+        auto strip = Strip(16, {clRed, clBlue, clGreen}, 3);
+        TMemoryStream m;
+        strip->SaveToStream(m);
+        return String(m.Bytes().begin(), m.Bytes().end());
+    }();
+    guard.Set(gziptest::Member(bmp));
+    TvrResources r;
+    ASSERT_EQ(r.GetPreviewImages()->Count(), 3);
+    EXPECT_EQ(r.GetPreviewImages()->IconName(2), "");
+    EXPECT_EQ(ImagePixel(r.GetPreviewImages(), 2, 8, 8), clGreen); // not the theme's printer
 }

@@ -1,9 +1,8 @@
 // A new user's road through the exports on a real display (Xvfb with a window manager): the
 // sample report's preview window, each export's dialog shown for a look, each file written and
 // handed after the export to the desktop's opener (a stand-in here that notes the file), and
-// the workbook and the separated values then read by LibreOffice. The package list's LibreOffice has no windows of its own
-// (the "nogui" build aborts on a display), so it reads the files headless, converting them to
-// xlsx. Screenshots are kept in ScreenshotFolder() to be looked at.
+// the workbook and the separated values then read by LibreOffice, headless (no window of its
+// own), converting them to xlsx. Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "../app/desktop/XServer.h"
 #include "../report/export/ExportFixture.h"
 #include "../report/export/vrExportRoad.h"

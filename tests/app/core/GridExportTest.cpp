@@ -130,7 +130,7 @@ TEST_F(GridExport, TheDesktopsSpreadsheetProgramOpensTheWorkbook) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(GridExport, WithoutASpreadsheetProgramTheUserIsToldAndNothingIsWritten) {
+TEST_F(GridExport, WithoutASpreadsheetProgramTheUserIsToldWhereTheWorkbookIs) {
     const TDesktopStandIns desktop(Prog(), "");
     const String& record = desktop.OpenedRecord();
     Insert("001", "2024-01-02", 1, "");
@@ -138,14 +138,30 @@ TEST_F(GridExport, WithoutASpreadsheetProgramTheUserIsToldAndNothingIsWritten) {
     TScriptedResponder user;
     TInteractionScope scope(user);
     user.Answer(IDOK);
-    EXPECT_EQ(Dm->ExportGridToExcel(Grid, "列表"), "");
+    const String file = Dm->ExportGridToExcel(Grid, "列表");
+    // The workbook is written all the same, and the message says where.
+    ASSERT_EQ(FindFiles(Prog() + "tmp", "*.xlsx").size(), 1u);
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(ReadWorkbook(file).TextAt(1, 0), "001");
     ASSERT_EQ(user.Requests().size(), 1u);
     EXPECT_EQ(user.Requests()[0].Kind, TInteractionKind::MessageBox);
-    EXPECT_EQ(user.Requests()[0].Text, MsgExcelMissing);
+    EXPECT_EQ(user.Requests()[0].Text, MsgExcelMissing + "\n" + MsgWorkbookSavedAs + file);
     EXPECT_EQ(user.Requests()[0].Caption, "错误");
     EXPECT_EQ(user.Requests()[0].Flags & MB_ICONMASK, static_cast<Cardinal>(MB_ICONERROR));
-    EXPECT_TRUE(FindFiles(Prog() + "tmp", "*.xlsx").empty());
-    EXPECT_FALSE(FileExists(record));
+    EXPECT_FALSE(FileExists(record)); // the opener was not asked: it would try a web browser
+}
+
+TEST_F(GridExport, AnOpenerThatFindsNoProgramTellsTheUserWhereTheWorkbookIs) {
+    const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop", 3);
+    Insert("001", "2024-01-02", 1, "");
+    ShowRows();
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.Answer(IDOK);
+    const String file = Dm->ExportGridToExcel(Grid, "列表");
+    EXPECT_TRUE(FileExists(file));
+    ASSERT_EQ(user.Requests().size(), 1u);
+    EXPECT_EQ(user.Requests()[0].Text, MsgExcelMissing + "\n" + MsgWorkbookSavedAs + file);
 }
 
 } // namespace

@@ -125,7 +125,8 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
         std::remove(file.c_str());
     }
 
-    // Without a spreadsheet program: the platform's error box, seen as it shows.
+    // Without a spreadsheet program: the platform's error box, seen as it shows, says where the
+    // workbook was written.
     const TDesktopStandIns none(Prog(), "");
     TInteractionResponder* responder = Interaction::SetResponder(nullptr);
     TToolkitDialog shown;
@@ -136,10 +137,12 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
             return true;
         },
         "确定");
-    EXPECT_EQ(dmData->ExportGridToExcel(list.Grid, "小区资料统计列表"), "");
+    const String file = dmData->ExportGridToExcel(list.Grid, "小区资料统计列表");
     Interaction::SetResponder(responder);
+    EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(shown.Title, "错误");
-    EXPECT_EQ(shown.Text, MsgExcelMissing);
+    EXPECT_EQ(shown.Text, MsgExcelMissing + "\n" + MsgWorkbookSavedAs + file);
+    std::remove(file.c_str());
     list.Hide();
 }
 

@@ -111,3 +111,14 @@ TEST(PictureTable, EachActionHasAPictureOfItsOwnAndUnknownKeysNone) {
     EXPECT_EQ(RegisterToolImages()->IconName(tiNext), "go-next");
     EXPECT_EQ(ImageTree()->IconName(tiEstate), TreeIconName(tiEstate));
 }
+
+// The built-in strip of the actions is drawn in the order of the picture table; the main window's
+// list holds the actions in the order of the rights table: the two orders are one.
+TEST(PictureTable, TheActionsPicturesStandInTheOrderOfTheRightsTable) {
+    const std::vector<TActionInfo>& actions = AppActions();
+    ASSERT_EQ(ActionPictureCount(), static_cast<int>(actions.size()));
+    for (int i = 0; i < ActionPictureCount(); ++i) {
+        EXPECT_EQ(ActionPictureCode(i), actions[static_cast<size_t>(i)].Code) << i;
+        EXPECT_EQ(String(ActionPicture(i).IconName), ActionIconName(ActionPictureCode(i)));
+    }
+}

@@ -50,6 +50,15 @@
 #include "report/vrClass.h"
 #include "rtl/FileUtils.h"
 
+#include "TempDir.h"
+#include "app/core/uFrmBtnImage.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 bool Managed(TCustomForm* form) {
@@ -74,6 +83,19 @@ std::vector<String> EnterThrough(TCustomForm* form, int presses) {
         Settle(30);
     }
     return names;
+}
+
+// The processes whose command line names the file (the program and the opener that started it).
+std::vector<int> ProcessesNaming(const String& file) {
+    std::vector<int> pids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const String name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != String::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const String line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(file) != String::npos) pids.push_back(std::stoi(name));
+    }
+    return pids;
 }
 
 class RegistersWalk : public Startup {
@@ -383,6 +405,50 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
     EXPECT_EQ(Read("select F_amount from T_PJinfo where F_code = 'P001'"), std::vector<String>{"6"});
     EXPECT_EQ(Read("select F_OperFlag, F_amount, F_OperName from T_pjJHrec order by F_ID"),
               (std::vector<String>{"1|3|admin", "-1|2|admin"}));
+}
+
+// 导出 in 房产住户 on a machine set up by ./run.sh: the desktop's program for workbooks (the
+// package list's LibreOffice Calc) starts with the workbook the list was written to. The
+// program's processes are found by the workbook's name, looked at on the screen and ended.
+TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) {
+    StartAsNewUser();
+    // The spreadsheet program keeps its profile in a configuration folder of the test's own, so
+    // it starts an instance of its own; the workbook goes into a temporary folder of the test.
+    const TempDir config, temp;
+    const String previousConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    const String previousTemp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    setenv("TMPDIR", temp.Path().c_str(), 1);
+    std::vector<int> started;
+    String workbook;
+    User.Form([&](TCustomForm* form) {
+        auto* houses = dynamic_cast<TfrmFCinfoGL*>(form);
+        EXPECT_NE(houses, nullptr);
+        if (!houses) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(Managed(houses));
+        Settle(300);
+        SimulateClick(houses->ToolButton1, 10, 10); // 导出
+        const std::vector<String> written = FindFiles(temp.Path(), "*.xlsx");
+        EXPECT_EQ(written.size(), 1u);
+        if (written.size() == 1) {
+            workbook = IncludeTrailingPathDelimiter(temp.Path()) + written[0];
+            EXPECT_TRUE(WaitFor([&] { return !(started = ProcessesNaming(workbook)).empty(); }, 60000));
+            Settle(10000); // the spreadsheet program's window shows
+            Shot("houses_export_spreadsheet");
+        }
+        houses->ExitClick();
+        return static_cast<int>(mrCancel);
+    });
+    SimulateClick(FrmBtnImage->ButtonOf(301), 10, 10); // 房产住户 on the desktop
+    EXPECT_EQ(User.Pending(), 0);
+    EXPECT_FALSE(started.empty()) << "no program was started with " << workbook;
+    for (int pid : ProcessesNaming(workbook))
+        kill(pid, SIGTERM);
+    EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }, 20000));
+    setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+    if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+    setenv("TMPDIR", previousTemp.c_str(), 1);
+    if (previousTemp.empty()) unsetenv("TMPDIR");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Drop-down menus as the user opens them: "-" items are separator lines that follow Visible, and
 // an MDI frame's window menu ends with the list of its open child windows.
 #include "gui/Menus.h"
+#include "gui/ActnList.h"
+#include "gui/ComCtrls.h"
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
 
@@ -172,4 +174,39 @@ TEST(Menus, TopLevelItemsShowInTheirPlacesAsTheyAreInsertedAndRemoved) {
     EXPECT_TRUE(SimulateMenuDropDown(help));
     SimulateMenuClose(help);
     delete edit;
+}
+
+// A tool button and a menu item take their action's picture, and follow it while they show it;
+// a picture given to them after stays when the action changes (its enabling, its caption).
+TEST(ActionPictures, AnOwnPictureStaysWhenTheActionChanges) {
+    TForm form(nullptr);
+    auto* list = new TActionList(&form);
+    auto* action = new TAction(&form);
+    action->SetActionList(list);
+    action->SetImageIndex(94);
+    auto* bar = new TToolBar(&form);
+    bar->SetParent(&form);
+    auto* linked = new TToolButton(&form);
+    linked->SetParent(bar);
+    linked->SetAction(action);
+    auto* own = new TToolButton(&form);
+    own->SetParent(bar);
+    own->SetAction(action);
+    own->SetImageIndex(17);
+    TMainMenu menu(&form);
+    auto* item = new TMenuItem(&menu);
+    item->SetAction(action);
+    item->SetImageIndex(17);
+    menu.Items()->Add(item);
+    EXPECT_EQ(linked->ImageIndex(), 94);
+
+    action->SetEnabled(false);
+    action->SetCaption("群组");
+    EXPECT_EQ(own->ImageIndex(), 17);
+    EXPECT_EQ(item->ImageIndex(), 17);
+    EXPECT_FALSE(own->Enabled());
+    EXPECT_FALSE(item->Enabled());
+    action->SetImageIndex(95);
+    EXPECT_EQ(linked->ImageIndex(), 95); // still the action's
+    EXPECT_EQ(own->ImageIndex(), 17);
 }

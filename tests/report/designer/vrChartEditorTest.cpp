@@ -4,6 +4,7 @@
 
 #include "chart/Chart.h"
 #include "chart/ChartGallery.h"
+#include "gui/Bitmap.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
@@ -20,6 +21,8 @@
 #include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -688,4 +691,34 @@ TEST_F(ChartEditorTest, ATopNThatIsNoNumberKeepsTheWindowOpenAndTheBindingUnchan
     EXPECT_EQ(item->DataType, dtDBData);
     EXPECT_EQ(item->TopN, 5);
     EXPECT_EQ(item->TopNCaption, "Rest");
+}
+
+// The series buttons show pictures that say what they do, each its own: add, delete, up, down.
+TEST_F(ChartEditorTest, TheSeriesButtonsShowPicturesOfTheirOwn) {
+    std::vector<std::vector<TColor>> glyphs;
+    std::vector<String> captions;
+    Edit([&](TvrChartEditorForm& f) {
+        for (TSpeedButton* b : {f.AddB, f.DeleteB, f.UPB, f.DownB}) {
+            captions.push_back(b->Caption());
+            std::vector<TColor> pixels;
+            TBitmap* glyph = b->Glyph();
+            for (int y = 0; glyph && y < glyph->Height(); ++y)
+                for (int x = 0; x < glyph->Width(); ++x)
+                    pixels.push_back(glyph->Pixel(x, y));
+            glyphs.push_back(pixels);
+        }
+        return mrCancel;
+    });
+    ASSERT_EQ(glyphs.size(), 4u);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(captions[i], ""); // no "+", "-" or arrows typed as text
+        ASSERT_EQ(glyphs[i].size(), 16u * 16u);
+        // A picture on the button face, not an empty face.
+        const auto face = static_cast<TColor>(ColorToPixelRGB(clBtnFace));
+        EXPECT_GT(std::count_if(glyphs[i].begin(), glyphs[i].end(), [face](TColor c) { return c != face; }),
+                  16);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(glyphs[i], glyphs[j]) << j;
+    }
 }

@@ -1,0 +1,8 @@
+#include "gridprint/PrvFrmGxPictures.h"
+
+const TPictureRow GridPreviewPictures[GridPreviewPictureCount] = {
+    {"print", "document-print", ""}, {"print settings", "document-page-setup", "page setup"},
+    {"zoom", "page-zoom", ""},       {"previous page", "go-previous", ""},
+    {"next page", "go-next", ""},    {"stop", "process-stop", ""},
+    {"close", "window-close", ""},
+};
