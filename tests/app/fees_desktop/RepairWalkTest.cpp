@@ -32,6 +32,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
+#include "rtl/StrUtils.h"
 
 #include <filesystem>
 
