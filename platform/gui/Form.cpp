@@ -919,12 +919,18 @@ void TFormAccess::BecomeWindow(TCustomForm* Form) {
     {
         TApplyGuard guard(Form);
         frame->setGeometry(Form->Left(), Form->Top(), Form->Width(), Form->Height());
-        if (Form->Visible()) frame->show();
     }
     if (!Form->Visible()) return;
     // A tool window that floats out of its site belongs to the window it came from, as one shown
-    // floating does: it stays with it, and a modal owner does not hold its input.
+    // floating does: it stays with it (above it, also when no longer kept above all windows), and
+    // a modal owner does not hold its input. The owner is named before the window is mapped: the
+    // window manager reads it then (named later, the window belonged to the whole application and
+    // went under the designer).
     Form->SetTransientOwner();
+    {
+        TApplyGuard guard(Form);
+        frame->show();
+    }
     // Its title bar is kept on the screen once the window manager framed it, as for a window shown.
     if (Form->BorderStyle() != bsNone) {
         frame->winId();
