@@ -170,4 +170,3 @@ void BM_MeteredItemBareInsertSelect(benchmark::State& state) {
 BENCHMARK(BM_MeteredItemBareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
