@@ -1,6 +1,7 @@
 // The PNG picture among the windowing layer's pictures: loading through TPicture, drawing on a
 // canvas, bitmaps in and out, the clipboard.
 #include "CodecTestTools.h"
+#include "PeakMemory.h"
 #include "gui/Picture.h"
 #include "report/vrpngimage.h"
 #include "rtl/Streams.h"
@@ -89,6 +90,44 @@ TEST(PngPicture, DrawsWithNoOneColourOrAlphaTransparency) {
     white->Canvas()->Draw(0, 0, &alpha);
     EXPECT_EQ(white->Pixel(0, 0), PngRGB(127, 127, 127));
     EXPECT_EQ(white->Pixel(1, 0), PngRGB(9, 9, 9));
+}
+
+TEST(PngPicture, ALargePictureIsDrawnWithoutAWholeCopy) {
+    // A grey 8192 × 8192 picture: 65 KB of file, 64 MB decoded. One draw at its size once made a
+    // 32-bit copy of the whole picture beside it (256 MB more); it now goes out in bands of rows.
+    const int side = 8192;
+    std::vector<Byte> file;
+    {
+        std::vector<Byte> raw(static_cast<std::size_t>(side) * (side + 1));
+        for (int y = 0; y < side; ++y) {
+            Byte* row = &raw[static_cast<std::size_t>(y) * (side + 1)];
+            row[0] = 0; // no filter
+            std::fill(row + 1, row + side + 1, static_cast<Byte>(y * 255 / (side - 1)));
+        }
+        uLongf size = compressBound(static_cast<uLong>(raw.size()));
+        std::vector<Byte> z(size);
+        compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
+        z.resize(size);
+        const Byte s3 = side >> 24, s2 = (side >> 16) & 0xFF, s1 = (side >> 8) & 0xFF, s0 = side & 0xFF;
+        file = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+        for (const auto& c : {Chunk("IHDR", {s3, s2, s1, s0, s3, s2, s1, s0, 8, 0, 0, 0, 0}), Chunk("IDAT", z),
+                              Chunk("IEND", {})})
+            file.insert(file.end(), c.begin(), c.end());
+    }
+    TPNGObject png;
+    png.LoadFromBytes(file);
+    auto target = Filled(64, 64, PngRGB(1, 2, 3));
+    ResetPeakMemory();
+    const long before = PeakMemoryKb();
+    target->Canvas()->StretchDraw(TRect(-10, -4000, side - 10, side - 4000), &png); // rows 4000 on show
+    EXPECT_LT(PeakMemoryKb() - before, 40 * 1024);
+    const Byte grey = static_cast<Byte>(4010 * 255 / (side - 1));
+    EXPECT_EQ(target->Pixel(5, 10), PngRGB(grey, grey, grey));
+    // Drawn smaller than its size, it is sampled at the size drawn, in bands too.
+    auto small = Filled(100, 100, PngRGB(1, 2, 3));
+    small->Canvas()->StretchDraw(TRect(0, 0, 50, 9000), &png);
+    EXPECT_EQ(small->Pixel(0, 0), PngRGB(0, 0, 0));
+    EXPECT_EQ(small->Pixel(60, 0), PngRGB(1, 2, 3));
 }
 
 TEST(PngPicture, BitmapsInAndOutAndTheClipboard) {
