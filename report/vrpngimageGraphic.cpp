@@ -62,6 +62,14 @@ TPngRGB DisplayColor(const TPngBitmap& image, Integer x, Integer y) {
     return TPngRGB{p[2], p[1], p[0]};
 }
 
+// The rows of a band of 32-bit pixels of that width: a draw goes to the canvas a band of 8 MB at a
+// time, since a whole copy of a large picture would cost four bytes a pixel beside the picture
+// itself (an 8192 x 8192 picture: 256 MB).
+Integer BandRows(Integer width) {
+    constexpr Int64 bandBytes = 8 << 20;
+    return static_cast<Integer>(std::max<Int64>(1, bandBytes / (Int64(width) * 4 + 1)));
+}
+
 } // namespace
 
 TPngSurface TPNGObject::DisplayPixels() const {
@@ -90,10 +98,7 @@ void TPNGObject::Draw(TCanvas& canvas, const TRect& r) {
         const Integer width = sampled ? std::min(w, image.Width) : image.Width;
         const Integer height = sampled ? std::min(h, image.Height) : image.Height;
         const TColor key = mode == ptmBit ? TransparentColor() : clNone;
-        // The 32-bit pixels go to the canvas a band of rows at a time: a whole copy of a large
-        // picture would cost four bytes a pixel beside the picture itself.
-        constexpr Int64 bandBytes = 8 << 20;
-        const Integer bandRows = static_cast<Integer>(std::max<Int64>(1, bandBytes / (Int64(width) * 4 + 1)));
+        const Integer bandRows = BandRows(width);
         TBitmap bmp;
         for (Integer y0 = 0; y0 < height; y0 += bandRows) {
             const Integer rows = std::min(bandRows, height - y0);
@@ -127,13 +132,19 @@ void TPNGObject::Draw(TCanvas& canvas, const TRect& r) {
                std::max(r.Top, r.Bottom));
     const Integer w = area.Right - area.Left, h = area.Bottom - area.Top;
     if (w == 0 || h == 0) return;
-    // What the canvas holds under the rectangle, blended with the image and put back.
-    TBitmap back(w, h, pf32bit);
-    back.Canvas()->CopyRect(TRect(0, 0, w, h), &canvas, area);
-    TPngSurface surface = BitmapToSurface(back);
-    DrawOnto(surface, 0, 0, w, h);
-    SurfaceToBitmap(surface, back);
-    canvas.StretchBlt(area, back, TRect(0, 0, w, h), cmSrcCopy);
+    // What the canvas holds under the rectangle, blended with the image and put back, a band of
+    // rows at a time.
+    const Integer bandRows = BandRows(w);
+    for (Integer y0 = 0; y0 < h; y0 += bandRows) {
+        const Integer rows = std::min(bandRows, h - y0);
+        const TRect part(area.Left, area.Top + y0, area.Right, area.Top + y0 + rows);
+        TBitmap back(w, rows, pf32bit);
+        back.Canvas()->CopyRect(TRect(0, 0, w, rows), &canvas, part);
+        TPngSurface surface = BitmapToSurface(back);
+        DrawOnto(surface, 0, -y0, w, h - y0);
+        SurfaceToBitmap(surface, back);
+        canvas.StretchBlt(part, back, TRect(0, 0, w, rows), cmSrcCopy);
+    }
 }
 
 void TPNGObject::Assign(const TGraphic& source) {
