@@ -324,10 +324,18 @@ void TAttributeWriter::PutOther(TPersistent* Obj, const meta::TPropInfo& Prop, T
         return;
     }
     case TPropKind::Variant: {
+        // An empty text is written as an empty attribute, which reads back as an empty text; Null
+        // (and Unassigned) is not written and reads back as Null, as in files of older versions.
+        const auto isEmptyText = [](const Variant& v, const String& text) { return text.empty() && VarIsStr(v); };
         const Variant v = GetVariantProp(Obj, Prop);
         const String text = VariantToXMLText(v);
-        const bool write = writeDefaults || !Ancestor || text != VariantToXMLText(GetVariantProp(Ancestor, Prop));
-        if (write && !text.empty()) PutAttribute(FOut, FPrefix, Prop.Name, text);
+        bool write = writeDefaults || !Ancestor;
+        if (!write) {
+            const Variant a = GetVariantProp(Ancestor, Prop);
+            const String ancestorText = VariantToXMLText(a);
+            write = text != ancestorText || isEmptyText(v, text) != isEmptyText(a, ancestorText);
+        }
+        if (write && (!text.empty() || isEmptyText(v, text))) PutAttribute(FOut, FPrefix, Prop.Name, text);
         return;
     }
     case TPropKind::Component: {
