@@ -641,7 +641,10 @@ bool TToolBar::WantsKey(Word Key, TShiftState Shift) const {
 
 void TToolBar::KeyDown(Word& Key, TShiftState Shift) {
     TWinControl::KeyDown(Key, Shift);
-    if (Key == 0 || FHotButton < 0 || FHotButton >= ButtonCount()) return;
+    if (Key == 0) return;
+    // The keyboard came back without a hot button (a window it opened closed): the first one.
+    if (FHotButton < 0 || FHotButton >= ButtonCount()) SetHotButton(NextHotButton(-1, 1));
+    if (FHotButton < 0) return;
     TToolButton* hot = Buttons(FHotButton);
     const bool plain = Shift.Empty();
     const bool altOnly = Shift == TShiftState{ssAlt};
