@@ -197,11 +197,11 @@ void RealKey(Word Key, TShiftState Shift) {
     const KeyCode code = KeyCodeOf(Key);
     if (!code) return;
     const std::vector<KeyCode> held = Modifiers(Shift);
+    // The keys are let go before the program handles the press, as a user's quick press: a window
+    // the press opens gets no keys still held.
     for (KeyCode m : held)
         Fake().Key(m, true);
     Fake().Key(code, true);
-    // The press is handled before the release comes, as with a finger on the key.
-    Fake().Deliver();
     Fake().Key(code, false);
     for (auto m = held.rbegin(); m != held.rend(); ++m)
         Fake().Key(*m, false);
@@ -244,7 +244,6 @@ void RealType(const String& Text) {
         const KeyCode shift = fake.CodeOf(XK_Shift_L);
         if (shifted) fake.Key(shift, true);
         fake.Key(code, true);
-        fake.Deliver();
         fake.Key(code, false);
         if (shifted) fake.Key(shift, false);
         fake.Deliver();
@@ -260,8 +259,8 @@ void RealMouseMoveOnScreen(const TPoint& At) {
 void RealClickOnScreen(const TPoint& At, TMouseButton Button) {
     if (!Ready()) return;
     RealMouseMoveOnScreen(At);
+    // Let go before the program handles the press: a window the press opens gets no held button.
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), True, CurrentTime);
-    Fake().Deliver();
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), False, CurrentTime);
     Fake().Deliver();
 }
