@@ -96,7 +96,7 @@ class TvrComponent : public TComponent {
     void AbsPosition(Extended& left, Extended& top) const;
 
     // --- font ---
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     virtual void SetFont(const TFont* Value);
     bool ParentFont() const { return FParentFont; }
     virtual void SetParentFont(bool Value);
@@ -205,7 +205,8 @@ protected:
 private:
     void FontChangedEvent(TObject* Sender);
 
-    std::unique_ptr<TFont> FFont;
+    // Part of the object (not an object of its own): a page rebuilds hundreds of objects.
+    mutable TFont FFont;
     std::vector<TvrComponent*> FChildren;
     TvrComponent* FParent = nullptr;
     Extended FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;

@@ -103,7 +103,7 @@ String vrFormatValue(const Variant& Value, const TvrFormat& F) {
 // --- the text object's data ---------------------------------------------------------------------
 
 WideString TvrCustomMemoView::FormatValue(const Variant& AValue, const TvrFormat* F) {
-    return Utf8ToWide(vrFormatValue(AValue, F ? *F : *FDisplayFormat));
+    return Utf8ToWide(vrFormatValue(AValue, F ? *F : FDisplayFormat));
 }
 
 WideString TvrCustomMemoView::EvaluateExpression(const WideString& Expression) {
@@ -167,7 +167,7 @@ void TvrCustomMemoView::GetData() {
         TvrDataSet* ds = DataSet();
         Value = ds->Value(DataField);
         WideString text;
-        if (FDisplayFormat->Kind != fkText)
+        if (FDisplayFormat.Kind != fkText)
             text = FormatValue(Value);
         else
             text = ds->DisplayText(DataField);
@@ -182,11 +182,11 @@ void TvrCustomMemoView::GetData() {
         SetText(ExpandExpressions(Text()));
     }
     if (report) report->SetValueVariable(Value);
-    FHighlight->Active = false;
-    if (!Trim(FHighlight->Condition).empty() && report) {
-        const Variant v = report->Calc(FHighlight->Condition);
+    FHighlight.Active = false;
+    if (!Trim(FHighlight.Condition).empty() && report) {
+        const Variant v = report->Calc(FHighlight.Condition);
         try {
-            FHighlight->Active = v.AsBoolean();
+            FHighlight.Active = v.AsBoolean();
         } catch (const Exception&) {
         }
     }
