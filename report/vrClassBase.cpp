@@ -440,8 +440,17 @@ void TvrComponent::AlignChildren() {
         String Key;
         TvrComponent* Obj;
     };
+    // Only objects aligned left, right or to the width move by their neighbours in left-edge order;
+    // without one (the objects of most bands) there is nothing to order.
+    bool sideways = false;
+    for (TvrComponent* c : FChildren)
+        if (c->TakesPartInAlignment()) {
+            const TvrBandAlign a = c->AlignKind();
+            sideways = sideways || a == baLeft || a == baRight || a == baWidth;
+        }
     std::vector<TEntry> sorted;
     for (TvrComponent* c : FChildren) {
+        if (!sideways) break;
         if (!c->TakesPartInAlignment()) continue;
         const String& key = AlignmentKey(static_cast<double>(c->Left()));
         // Among equal keys a later child goes before the earlier ones.

@@ -221,9 +221,13 @@ bool ReplaceFirstNoCase(WideString& Text, const WideString& Macro, const WideStr
 
 bool TvrCustomMemoView::PrintMacroText(WideString& filled) const {
     if (!AllowExpressions) return false;
+    // Both macros are bracketed: a text without a bracket has neither (looked for line by line,
+    // without joining the lines).
+    bool bracket = false;
+    for (Integer i = 0; i < FMemo.Count() && !bracket; ++i)
+        bracket = FMemo.StringRef(i).find(u'[') != WideString::npos;
+    if (!bracket) return false;
     WideString s = Text();
-    // Both macros are bracketed: a text without a bracket has neither.
-    if (s.find(u'[') == WideString::npos) return false;
     bool changed = ReplaceFirstNoCase(s, u"[TOTALPAGES#]", Utf8ToWide(IntToStr(TotalPages)));
     const Variant copyName = vrGlobalVariables()->Variables("CopyName" + IntToStr(CopyNo));
     changed |= ReplaceFirstNoCase(s, u"[COPYNAME#]", Utf8ToWide(VarToStr(copyName)));

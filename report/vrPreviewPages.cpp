@@ -475,9 +475,7 @@ TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
     return base;
 }
 
-void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, bool Legacy) {
-    TvrXMLSerializer serializer;
-    serializer.LegacyFormat = Legacy;
+void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& serializer) {
     for (int i = 0; i < Item->ItemCount(); ++i) {
         TvrXMLItem* child = Item->GetItem(i);
         TvrComponent* copy = FDictionary->GetObject(child->Name);
@@ -509,7 +507,7 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, b
                 }
             }
         }
-        ReadPageChildren(child, obj, Legacy);
+        ReadPageChildren(child, obj, serializer);
     }
 }
 
@@ -546,12 +544,16 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         page.reset(dynamic_cast<TvrComponent*>(meta::ClassInfoOf(*source).CreateComponent(nullptr)));
         page->Assign(source);
         page->SetName(source->Name());
-        ReadPageChildren(elements, page.get(), FLegacyFormat);
+        // One serializer reads every object (each object's references are resolved as it is
+        // read, and what the reading reports goes nowhere).
+        TvrXMLSerializer serializer;
+        serializer.LegacyFormat = FLegacyFormat;
+        ReadPageChildren(elements, page.get(), serializer);
     } else {
         TvrXMLSerializer serializer;
         serializer.LegacyFormat = FLegacyFormat;
         page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-        if (page) ReadPageChildren(elements, page.get(), FLegacyFormat);
+        if (page) ReadPageChildren(elements, page.get(), serializer);
     }
     if (page) page->AlignChildren();
     return page.release();

@@ -190,7 +190,7 @@ private:
     TvrComponent* SourceCopyOf(TvrComponent* ReportPage, int* Index = nullptr) const;
     TvrComponent* CopyObject(TvrComponent* Obj, TvrComponent* ParentCopy);
     void AddToDictionary(TvrComponent* Copy, TvrComponent* Original, int PageIndex);
-    void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, bool Legacy);
+    void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& Serializer);
     TvrComponent* BuildPage(TvrXMLItem* Item);
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);
     void ReadFile(TStream& Stream, bool AllowPartial, std::unique_ptr<TStream> Owned);
