@@ -198,6 +198,9 @@ class TvrComponent : public TComponent {
         (void)Utf8;
         return false;
     }
+    // SetLayoutText takes the whole text and sets nothing else: a text set right after another
+    // leaves nothing of the first.
+    virtual bool LayoutTextIsWhole() const { return false; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -141,6 +141,7 @@ class TvrCustomMemoView : public TvrStretcheable {
     bool HasAutoWidth() const override { return AutoWidth; }
     bool GetLayoutText(String& Utf8) const override;
     bool SetLayoutText(const String& Utf8) override;
+    bool LayoutTextIsWhole() const override { return true; }
     bool IsFontStored() const { return !ParentFont(); }
 
 protected:

@@ -569,14 +569,16 @@ void TvrXMLSerializer::ApplyAttribute(TObject* Holder, const TvrAttributeTarget&
         return;
     }
     case T::aPropData: ReadPropData(vrClassCast<TPersistent>(Holder), RawValue); return;
+    // The property was found on the holder's class and is writable and of this kind, which is
+    // all the checked setters (SetOrdProp ...) ask before calling its setter.
     case T::aOrd:
-    case T::aEnum: SetOrdProp(Holder, *Target.Prop, Value.Ord); return;
-    case T::aFloat: SetFloatProp(Holder, *Target.Prop, Value.Float); return;
+    case T::aEnum: Target.Prop->SetOrd(*Holder, Value.Ord); return;
+    case T::aFloat: Target.Prop->SetFloat(*Holder, Value.Float); return;
     case T::aStr:
-    case T::aRawStr: SetStrProp(Holder, *Target.Prop, Value.Str); return;
-    case T::aWideStr: SetWideStrProp(Holder, *Target.Prop, Value.Wide); return;
+    case T::aRawStr: Target.Prop->SetStr(*Holder, Value.Str); return;
+    case T::aWideStr: Target.Prop->SetWideStr(*Holder, Value.Wide); return;
     case T::aComponent: FFixups.push_back(TvrFixupItem{Holder, Target.Prop, RawValue}); return;
-    case T::aVariant: SetVariantProp(Holder, *Target.Prop, Variant(Value.Str)); return;
+    case T::aVariant: Target.Prop->SetVariant(*Holder, Variant(Value.Str)); return;
     default: return;
     }
 }
@@ -872,7 +874,27 @@ TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClass
                                            TvrAttributeTargets& Targets) {
     return ReadObject(Owner, Cls, Cls.Name(), [&](TvrComponent* obj) {
         const meta::TClassInfo& cls = meta::ClassInfoOf(*obj);
-        for (TvrKeptAttribute& a : Base) SetKeptAttribute(cls, obj, a, Targets);
+        // A base text that the element's first attribute sets again at once (a text object's text,
+        // which the element carries as it was printed) is not set first.
+        size_t baseCount = Base.size();
+        if (baseCount > 0 && obj->LayoutTextIsWhole()) {
+            const TvrKeptAttribute& last = Base.back();
+            const auto setsText = [&](const TvrAttributeTarget* t) {
+                return t && t->Class == &cls && t->Steps == 0 &&
+                       (t->Action == TvrAttributeTarget::aLayoutText || t->Action == TvrAttributeTarget::aAnsiLayoutText ||
+                        t->Action == TvrAttributeTarget::aText);
+            };
+            if (setsText(last.Target) && last.HasConverted && !last.Converted.Failed &&
+                last.ConvertedLegacy == LegacyFormat) {
+                std::string_view first;
+                ForEachAttribute(AttrText, [&](std::string_view name, std::string_view) {
+                    if (first.empty()) first = name;
+                });
+                TObject* holder = nullptr;
+                if (!first.empty() && setsText(Targets.Find(cls, obj, first, holder))) --baseCount;
+            }
+        }
+        for (size_t i = 0; i < baseCount; ++i) SetKeptAttribute(cls, obj, Base[i], Targets);
         String value;
         ForEachAttribute(AttrText, [&](std::string_view name, std::string_view raw) {
             value.assign(raw);
