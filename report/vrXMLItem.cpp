@@ -189,6 +189,23 @@ void UnpackInto(const char*& p, size_t count, TvrXMLItem& parent) {
     }
 }
 
+// Makes parent's children copies of count children read from p, reusing the children parent has
+// (their strings keep their room); p ends after them.
+void UnpackOver(const char*& p, size_t count, TvrXMLItem& parent) {
+    for (size_t i = 0; i < count; ++i) {
+        TvrXMLItem* item = i < static_cast<size_t>(parent.ItemCount()) ? parent.GetItem(static_cast<int>(i)) : parent.Add();
+        const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
+        item->Name.assign(p, name);
+        p += name;
+        item->AttrText.assign(p, attr);
+        p += attr;
+        item->Content.assign(p, content);
+        p += content;
+        UnpackOver(p, items, *item);
+    }
+    while (static_cast<size_t>(parent.ItemCount()) > count) delete parent.GetItem(parent.ItemCount() - 1);
+}
+
 } // namespace
 
 bool TvrXMLItem::PackItems() {
@@ -211,6 +228,12 @@ void TvrXMLItem::CopyPackedItemsTo(TvrXMLItem& into) const {
     if (!FPacked) return;
     const char* p = FPacked->data();
     UnpackInto(p, GetLength(p), into);
+}
+
+void TvrXMLItem::CopyPackedItemsOver(TvrXMLItem& into) const {
+    if (!FPacked) return;
+    const char* p = FPacked->data();
+    UnpackOver(p, GetLength(p), into);
 }
 
 void TvrXMLItem::Unpack() const {
