@@ -174,18 +174,23 @@ void PackInto(String& out, const TvrXMLItem& item) {
         PackInto(out, *item.GetItem(i));
 }
 
+// Reads one element's name, attributes and content from p into item; returns its children's count.
+size_t UnpackFields(const char*& p, TvrXMLItem& item) {
+    const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
+    item.Name.assign(p, name);
+    p += name;
+    item.AttrText.assign(p, attr);
+    p += attr;
+    item.Content.assign(p, content);
+    p += content;
+    return items;
+}
+
 // Reads count children from p into parent; p ends after them.
 void UnpackInto(const char*& p, size_t count, TvrXMLItem& parent) {
     for (size_t i = 0; i < count; ++i) {
         TvrXMLItem* item = parent.Add();
-        const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
-        item->Name.assign(p, name);
-        p += name;
-        item->AttrText.assign(p, attr);
-        p += attr;
-        item->Content.assign(p, content);
-        p += content;
-        UnpackInto(p, items, *item);
+        UnpackInto(p, UnpackFields(p, *item), *item);
     }
 }
 
@@ -194,14 +199,7 @@ void UnpackInto(const char*& p, size_t count, TvrXMLItem& parent) {
 void UnpackOver(const char*& p, size_t count, TvrXMLItem& parent) {
     for (size_t i = 0; i < count; ++i) {
         TvrXMLItem* item = i < static_cast<size_t>(parent.ItemCount()) ? parent.GetItem(static_cast<int>(i)) : parent.Add();
-        const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
-        item->Name.assign(p, name);
-        p += name;
-        item->AttrText.assign(p, attr);
-        p += attr;
-        item->Content.assign(p, content);
-        p += content;
-        UnpackOver(p, items, *item);
+        UnpackOver(p, UnpackFields(p, *item), *item);
     }
     while (static_cast<size_t>(parent.ItemCount()) > count) delete parent.GetItem(parent.ItemCount() - 1);
 }
