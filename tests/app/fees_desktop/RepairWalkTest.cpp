@@ -49,17 +49,6 @@ protected:
                        seed::EstateA + "')");
         Settle(300);
     }
-    static String Read(const String& sql) {
-        TADOQuery q;
-        q.SetConnection(dmData->ADOcnn());
-        q.SQL()->SetText(sql);
-        q.Open();
-        String rows;
-        for (q.First(); !q.Eof(); q.Next())
-            for (int i = 0; i < q.FieldCount(); ++i)
-                rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
-        return rows;
-    }
     static void FocusColumn(TDBGridGx* grid, const String& field) {
         for (int i = 0; i < 12; ++i)
             SimulateKey(grid, VK_LEFT);
