@@ -90,7 +90,9 @@ void TPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 TCustomComboEdit::TCustomComboEdit(TComponent* AOwner) : TCustomPaintEdit(AOwner) {
     FCreating = true;
-    FBtnControl = new TCustomControl(this);
+    // The button's holder is a plain window that never takes the keyboard: a click on the button
+    // leaves the focus in the edit, so the drop-down it closes is not closed again by the edit's exit.
+    FBtnControl = new TWinControl(this);
     FBtnControl->SetBounds(0, 0, 21, 17);
     FBtnControl->SetColor(clBtnFace);
     FBtnControl->SetParent(this);

@@ -145,7 +145,7 @@ protected:
 
 private:
     void EditButtonClick(TObject* Sender);
-    TCustomControl* FBtnControl = nullptr;
+    TWinControl* FBtnControl = nullptr;
     TEditButton* FButton = nullptr;
     TShortCut FClickKey = scAltDown;
     bool FReadOnly = false;

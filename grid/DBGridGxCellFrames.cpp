@@ -19,8 +19,16 @@ void TCustomDBGridGx::FillFixedCellBackground(const TRect& Rect, bool HotOrHighl
     c->IntersectClipRect(Clip ? *Clip : FPaintedCell);
     TRect r = Rect;
     InflateRect(r, 2, 2);
-    DrawThemedElement(c, r, TThemedElement::ToolButton,
-                      HotOrHighlighted ? TThemedState::Pressed : TThemedState::Hot);
+    // The themed button is made as a picture of the size drawn: only the part that can show is
+    // drawn, with a margin that keeps the button's rim outside it, so that a cell far wider than
+    // the window (a stored width of thousands of pixels) costs no more than the window.
+    TRect shown;
+    if (IntersectRect(shown, c->ClipRect(), ClientRect())) {
+        InflateRect(shown, 8, 8);
+        IntersectRect(r, r, shown);
+        DrawThemedElement(c, r, TThemedElement::ToolButton,
+                          HotOrHighlighted ? TThemedState::Pressed : TThemedState::Hot);
+    }
     c->RestoreDC(saved);
 }
 

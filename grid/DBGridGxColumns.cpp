@@ -7,6 +7,7 @@
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxFilter.h"
 #include "grid/DBGridGxInplaceEdit.h"
+#include "grid/GridsGxExtents.h"
 #include "gui/Geometry.h"
 #include "gui/Menus.h"
 #include "rtl/ScopeGuards.h"
@@ -604,10 +605,13 @@ int TColumnGx::DefaultWidth() const {
     TFont* font = Font();
     int w0 = g->MeasureTextWidth(font, "0");
     int o = g->MeasureMetrics(font).tmOverhang;
-    return (w0 - o) * f->DisplayWidth() + o + 4;
+    return ClampGridExtent(static_cast<int>(
+        std::clamp<Int64>(Int64(w0 - o) * f->DisplayWidth() + o + 4, 0, MaxGridExtent)));
 }
 int TColumnGx::Width() const { return Flagged(cvWidth) ? FWidth : DefaultWidth(); }
 void TColumnGx::SetWidth(int Value) {
+    // A stored width of any size is taken within the grid's bounds (-1 still means "unchanged").
+    Value = ClampGridExtent(Value);
     TCustomDBGridGx* g = Grid();
     if (IsAutoColumn() && g) {
         if (TField* f = Field()) {

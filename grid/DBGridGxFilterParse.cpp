@@ -424,7 +424,14 @@ void ConvertFilterOperands(Variant& Operand, TSTExpressionTypeGx Kind) {
     if (VarIsNull(Operand) || (Kind != stetNumber && Kind != stetDateTime)) return;
     auto convert = [Kind](const Variant& V) -> Variant {
         if (VarIsNull(V)) return V;
-        if (Kind == stetNumber) return static_cast<double>(StrToFloat(VarToStr(V)));
+        if (Kind == stetNumber) {
+            // Read straight as a double: a number beyond its range would be kept as infinity,
+            // which no filter text can hold.
+            const String text = VarToStr(V);
+            double number = 0;
+            if (!TryStrToFloat(text, number)) throw EConvertError("'" + text + "' is not a valid floating point value");
+            return number;
+        }
         return VarFromDateTime(StrToDateTime(VarToStr(V)));
     };
     if (!VarIsArray(Operand)) {

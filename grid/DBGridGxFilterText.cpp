@@ -72,7 +72,14 @@ String VariantListToQuotedText(const Variant& Value) {
 
 String FilterValueText(const Variant& Value) {
     TVarType t = VarType(Value);
-    if (t == varDouble) return FloatToStr(Value.AsDouble());
+    if (t == varDouble) {
+        // Fifteen digits round the largest numbers up past the double range; such a number is
+        // written with all its digits, so that the text reads back.
+        const double d = Value.AsDouble();
+        const String text = FloatToStr(d);
+        double back = 0;
+        return TryStrToFloat(text, back) || !std::isfinite(d) ? text : FloatToStrF(d, TFloatFormat::ffGeneral, 17, 0);
+    }
     if (t == varDate) {
         // The time stays: «> 12:30» on a time column must not come back as a date.
         double d = VarToDateTime(Value), day = std::trunc(d);

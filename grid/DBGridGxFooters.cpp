@@ -252,6 +252,10 @@ TDBGridGxSumList::TDBGridGxSumList(TComponent* Owner) : TDBSumListProducer(Owner
 #include <cmath>
 
 void TCustomDBGridGx::RepaintFooterRows() {
+    // While the data set's controls are disabled (rows appended or changed in a loop) the sums
+    // still follow every row; the grid is repainted whole when the controls are enabled again.
+    const TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (dataSet && dataSet->ControlsDisabled()) return;
     const int total = TotalRowsCount();
     for (int r = total - 1; r >= total - FFooterRowCount && r >= 0; --r)
         InvalidateOneRow(r);

@@ -35,7 +35,7 @@ template <class F> void ForEachTakingPart(const TDBSumCollection& Sums, TDataSet
     for (int i = 0; i < Sums.Count(); ++i) {
         TDBSum* s = Sums.Items(i);
         if (!s->TakesPart()) continue;
-        const TField* f = s->FieldName().empty() ? nullptr : DataSet->FieldByName(s->FieldName());
+        const TField* f = s->FieldName().empty() ? nullptr : s->FieldIn(DataSet);
         Fn(s, f, f && f->IsNull());
     }
 }
@@ -58,6 +58,13 @@ void TDBSum::DeclareMeta(meta::Class<TDBSum>& c) {
 }
 
 TDBSum::TDBSum(TCollection* Collection) : TCollectionItem(Collection) {}
+
+TField* TDBSum::FieldIn(const TDataSet* DataSet) const {
+    if (FField && DataSet->Fields().IndexOf(FField) >= 0 && SameText(FField->FieldName(), FFieldName))
+        return FField;
+    FField = DataSet->FieldByName(FFieldName);
+    return FField;
+}
 
 void TDBSum::SetFieldName(const String& Value) {
     if (Value == FFieldName) return;

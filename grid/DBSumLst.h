@@ -37,6 +37,10 @@ class TDBSum : public TCollectionItem {
     void Assign(const TPersistent* Source) override;
     // Takes part in the aggregation: a count, or a sum or average of a named field.
     bool TakesPart() const { return FGroupOperation == goCount || !FFieldName.empty(); }
+    // The data set's field of that name (EDatabaseError when it has none). The one found last
+    // is kept while it is still a field of the data set under that name, so that a row posted
+    // does not look every summed field up by name again.
+    TField* FieldIn(const TDataSet* DataSet) const;
 
     Currency OldValue;
     int NotNullCount = 0;
@@ -47,6 +51,7 @@ class TDBSum : public TCollectionItem {
 private:
     String FFieldName;
     TGroupOperation FGroupOperation = goSum;
+    mutable TField* FField = nullptr; // compared by address only until found among the fields
 };
 
 class TDBSumCollection : public TCollection {

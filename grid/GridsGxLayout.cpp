@@ -1,6 +1,7 @@
 // The base grid's model and geometry: extents arrays, the pixel layout of both axes, hit testing,
 // cell rectangles and changes of counts and sizes.
 #include "grid/GridsGx.h"
+#include "grid/GridsGxExtents.h"
 
 #include "classes/MetaBuilder.h"
 #include "gui/ControlPaint.h"
@@ -96,13 +97,13 @@ bool TCustomGridGx::SetExtentEntry(TIntegerArray& A, int Index, int Total, int D
 }
 
 void TCustomGridGx::SetColWidthAt(int Index, int Value) {
-    if (!SetExtentEntry(FColWidths, Index, TotalColsCount(), FDefColWidth, Value)) return;
+    if (!SetExtentEntry(FColWidths, Index, TotalColsCount(), FDefColWidth, ClampGridExtent(Value))) return;
     InvalidateWholeGrid();
     ColWidthsWereChanged();
 }
 
 void TCustomGridGx::SetRowHeightAt(int Index, int Value) {
-    if (!SetExtentEntry(FRowHeights, Index, TotalRowsCount(), FDefRowHeight, Value)) return;
+    if (!SetExtentEntry(FRowHeights, Index, TotalRowsCount(), FDefRowHeight, ClampGridExtent(Value))) return;
     InvalidateWholeGrid();
     RowHeightsWereChanged();
 }
@@ -112,6 +113,7 @@ void TCustomGridGx::SetColTabStopAt(int Index, int Value) {
 }
 
 void TCustomGridGx::SetDefColWidth(int Value) {
+    Value = ClampGridExtent(Value);
     if (Value == FDefColWidth) return;
     FColWidths.clear();
     FDefColWidth = Value;
@@ -120,6 +122,7 @@ void TCustomGridGx::SetDefColWidth(int Value) {
 }
 
 void TCustomGridGx::SetDefRowHeight(int Value) {
+    Value = ClampGridExtent(Value);
     if (Value == FDefRowHeight) return;
     FRowHeights.clear();
     FDefRowHeight = Value;

@@ -76,7 +76,8 @@ void TDrawPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TDrawPanel::MouseMove(TShiftState Shift, int X, int Y) {
     TPanel::MouseMove(Shift, X, Y);
     TPreviewBox* box = Box();
-    if (!box || !Shift.Contains(ssLeft)) return;
+    // Only the press that took the capture drags the page.
+    if (!box || !Shift.Contains(ssLeft) || !MouseCapture()) return;
     if (X == FLastX && Y == FLastY && !FDragging) return;
     FDragging = true;
     SetCursor(crHandGx());
@@ -96,6 +97,11 @@ void TDrawPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FDragging = false;
     SetCursor(crMagnifierGx());
     if (Button == mbLeft && !wasDrag && Box()) Box()->PageClicked(X, Y);
+}
+
+void TDrawPanel::MouseCaptureLost() {
+    FDragging = false;
+    SetCursor(crMagnifierGx());
 }
 
 // ---- TPreviewBox --------------------------------------------------------------------------------

@@ -22,6 +22,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A drag whose capture was taken away ends: the hand turns back into the magnifier.
+    void MouseCaptureLost() override;
 
 private:
     int FLastX = 0, FLastY = 0;

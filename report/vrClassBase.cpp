@@ -94,12 +94,11 @@ void TvrComponent::DeclareMeta(meta::Class<TvrComponent>&) {}
 TvrComponent::TvrComponent(TComponent* AOwner) : TComponent(PlatformOwnerFor(AOwner)) {
     Touch();
     Flags = TvrObjectFlags{ofPreviewCopy};
-    FFont = std::make_unique<TFont>();
-    FFont->SetName("Arial");
-    FFont->SetSize(10);
-    FFont->SetColor(0);
-    FFont->SetCharset(DEFAULT_CHARSET);
-    FFont->OnChange = [this](TObject* sender) { FontChangedEvent(sender); };
+    FFont.SetName("Arial");
+    FFont.SetSize(10);
+    FFont.SetColor(0);
+    FFont.SetCharset(DEFAULT_CHARSET);
+    FFont.OnChange = [this](TObject* sender) { FontChangedEvent(sender); };
     FVisible = true;
     SetParentFont(true);
     if (auto* c = vrClassCast<TvrComponent>(AOwner)) SetParent(c);
@@ -114,7 +113,7 @@ TvrComponent::~TvrComponent() {
         (*it)->FParent = nullptr;
         delete *it;
     }
-    FFont->OnChange = nullptr;
+    FFont.OnChange = nullptr;
 }
 
 void TvrComponent::SetParent(TvrComponent* Value) {
@@ -251,13 +250,13 @@ void TvrComponent::AbsPosition(Extended& left, Extended& top) const {
 }
 
 void TvrComponent::SetFont(const TFont* Value) {
-    if (Value) FFont->Assign(*Value);
+    if (Value) FFont.Assign(*Value);
     FParentFont = false;
     Touch();
 }
 
 void TvrComponent::SetParentFont(bool Value) {
-    if (Value && FParent) FFont->Assign(*FParent->FFont);
+    if (Value && FParent) FFont.Assign(FParent->FFont);
     FParentFont = Value;
     Touch();
 }
@@ -423,8 +422,8 @@ String TvrComponent::Diff(TvrComponent* Template) {
     if (vrDiffers(FHeight, Template->FHeight)) s += Attr("h", FloatToStr(FHeight));
     if (FVisible != Template->FVisible) s += Attr("Visible", BoolText(FVisible));
     if (!FParentFont) {
-        const TFont& f = *FFont;
-        const TFont& t = *Template->FFont;
+        const TFont& f = FFont;
+        const TFont& t = Template->FFont;
         if (f.Name() != t.Name()) s += Attr("Font.Name", EscapeXMLText(f.Name()));
         if (f.Size() != t.Size()) s += Attr("Font.Size", IntToStr(f.Size()));
         if (f.Color() != t.Color()) s += Attr("Font.Color", IntToStr(f.Color()));
@@ -441,8 +440,17 @@ void TvrComponent::AlignChildren() {
         String Key;
         TvrComponent* Obj;
     };
+    // Only objects aligned left, right or to the width move by their neighbours in left-edge order;
+    // without one (the objects of most bands) there is nothing to order.
+    bool sideways = false;
+    for (TvrComponent* c : FChildren)
+        if (c->TakesPartInAlignment()) {
+            const TvrBandAlign a = c->AlignKind();
+            sideways = sideways || a == baLeft || a == baRight || a == baWidth;
+        }
     std::vector<TEntry> sorted;
     for (TvrComponent* c : FChildren) {
+        if (!sideways) break;
         if (!c->TakesPartInAlignment()) continue;
         const String& key = AlignmentKey(static_cast<double>(c->Left()));
         // Among equal keys a later child goes before the earlier ones.

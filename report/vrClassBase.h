@@ -96,7 +96,7 @@ class TvrComponent : public TComponent {
     void AbsPosition(Extended& left, Extended& top) const;
 
     // --- font ---
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     virtual void SetFont(const TFont* Value);
     bool ParentFont() const { return FParentFont; }
     virtual void SetParentFont(bool Value);
@@ -198,6 +198,9 @@ class TvrComponent : public TComponent {
         (void)Utf8;
         return false;
     }
+    // SetLayoutText takes the whole text and sets nothing else: a text set right after another
+    // leaves nothing of the first.
+    virtual bool LayoutTextIsWhole() const { return false; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -205,7 +208,8 @@ protected:
 private:
     void FontChangedEvent(TObject* Sender);
 
-    std::unique_ptr<TFont> FFont;
+    // Part of the object (not an object of its own): a page rebuilds hundreds of objects.
+    mutable TFont FFont;
     std::vector<TvrComponent*> FChildren;
     TvrComponent* FParent = nullptr;
     Extended FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;

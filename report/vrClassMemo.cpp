@@ -119,8 +119,7 @@ void TvrSysMemoView::DeclareMeta(meta::Class<TvrSysMemoView>& c) {
 }
 
 TvrCustomMemoView::TvrCustomMemoView(TComponent* AOwner)
-    : TvrStretcheable(AOwner), FDisplayFormat(std::make_unique<TvrFormat>()),
-      FHighlight(std::make_unique<TvrHighlight>()), FMemo(std::make_unique<TWideStrings>()) {
+    : TvrStretcheable(AOwner) {
     Flags.Exclude(ofAttributeDiff);
     PreviousValue = Null();
     SetParentFont(true);
@@ -160,12 +159,12 @@ void TvrCustomMemoView::SetAnsiText(const AnsiString& Value) {
 }
 
 bool TvrCustomMemoView::GetLayoutText(String& Utf8) const {
-    Utf8 = WideToUtf8(FMemo->Text());
+    Utf8 = WideToUtf8(FMemo.Text());
     return true;
 }
 
 bool TvrCustomMemoView::SetLayoutText(const String& Utf8) {
-    FMemo->SetText(Utf8ToWide(Utf8));
+    FMemo.SetText(Utf8ToWide(Utf8));
     return true;
 }
 
@@ -213,7 +212,7 @@ Extended TvrCustomMemoView::ExtraHeight() const {
 
 void TvrCustomMemoView::ApplyLayoutSettings(TvrDrawText& L) {
     L.UseDefaultCharset = UseDefaultCharset;
-    L.ApplyFont(FHighlight->Active ? *FHighlight->Font() : *Font());
+    L.ApplyFont(FHighlight.Active ? *FHighlight.Font() : *Font());
     L.ApplyOptions(WordWrap, AllowHTMLTags, RTLReading, WordBreak, Clipped, Wysiwyg, FRotation);
     L.ApplySpacing(ParagraphGap, CharSpacing, LineSpacing);
 }
@@ -229,7 +228,7 @@ Extended TvrCustomMemoView::CalcHeight() {
         box = TextArea;
     }
     L.ApplyRects(box, box, 1, 1, 1);
-    L.LayoutText(*FMemo);
+    L.LayoutText(FMemo);
     return Rnd(L.LayoutHeight() + ExtraHeight());
 }
 
@@ -239,13 +238,13 @@ Extended TvrCustomMemoView::CalcWidth() {
     ApplyLayoutSettings(L);
     const TRect box{0, 0, 10000, 10000};
     L.ApplyRects(box, box, 1, 1, 1);
-    L.LayoutText(*FMemo);
+    L.LayoutText(FMemo);
     return Rnd(L.LayoutWidth() + ExtraWidth());
 }
 
 void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped) {
     if (!wrapped) {
-        lines.Assign(*FMemo);
+        lines.Assign(FMemo);
         return;
     }
     Extended l, t;
@@ -256,7 +255,7 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped) {
 void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const Extended& absLeft,
                                        const Extended& absTop) {
     if (!wrapped) {
-        lines.Assign(*FMemo);
+        lines.Assign(FMemo);
         return;
     }
     TvrDrawText& L = SharedLayout();
@@ -265,11 +264,11 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     TCanvas* saved = Canvas;
     BeginDrawAt(saved, UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop);
     L.ApplyRects(TextArea, TextArea, UnitScale, UnitScale, UnitScale);
-    L.WrappedLinesOf(*FMemo, lines);
+    L.WrappedLinesOf(FMemo, lines);
 }
 
 void TvrCustomMemoView::InitPart() {
-    PartText = FMemo->Text();
+    PartText = FMemo.Text();
     FirstParaBreak = false;
     LastParaBreak = false;
 }
@@ -278,19 +277,19 @@ Extended TvrCustomMemoView::DrawPart() {
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
     const TColor savedColor = Color;
-    FMemo->SetText(PartText);
+    FMemo.SetText(PartText);
     ApplyLayoutSettings(L);
     BeginDraw(Canvas, 1, 1, 0, 0);
     L.ApplyRects(TextArea, TextArea, 1, 1, 1);
-    L.LayoutText(*FMemo);
+    L.LayoutText(FMemo);
     L.ApplyPartBreaks(FirstParaBreak, LastParaBreak);
     bool inside = false;
     PartText = L.SplitLayout(inside);
-    FMemo->SetText(L.FittedText());
+    FMemo.SetText(L.FittedText());
     LastParaBreak = inside;
     const Extended space = L.RemainingSpace();
     Color = savedColor;
-    return FMemo->Count() == 0 || space == 0 ? Height() : space;
+    return FMemo.Count() == 0 || space == 0 ? Height() : space;
 }
 
 // --- drawing ------------------------------------------------------------------------------------
@@ -313,11 +312,11 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
     const TColor savedColor = Color;
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
-    if (FHighlight->Active) Color = FHighlight->Color;
+    if (FHighlight.Active) Color = FHighlight.Color;
     if (!InDesigner && AutoWidth) {
         const TRect box{0, 0, 10000, 10000};
         L.ApplyRects(box, box, 1, 1, 1);
-        L.LayoutText(*FMemo);
+        L.LayoutText(FMemo);
         const Extended oldWidth = Width(), oldLeft = Left();
         const Extended newWidth = L.LayoutWidth() + ExtraWidth();
         SetWidth(newWidth);
@@ -332,7 +331,7 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
     BeginDraw(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY);
     if (!InPrinting) PrintScale = 0;
     L.ApplyRects(layoutBox, TextArea, AScaleX, AScaleY, PrintScale == 0 ? 1 : PrintScale);
-    L.LayoutText(*FMemo);
+    L.LayoutText(FMemo);
     L.ApplyPartBreaks(FirstParaBreak, LastParaBreak);
     DrawBackground();
     DrawFrame();
@@ -358,12 +357,12 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
 
 void TvrCustomMemoView::BeforePrint() {
     TvrStretcheable::BeforePrint();
-    if (!IsDataField()) SavedText = FMemo->Text();
+    if (!IsDataField()) SavedText = FMemo.Text();
 }
 
 void TvrCustomMemoView::AfterPrint() {
     TvrStretcheable::AfterPrint();
-    if (!IsDataField()) FMemo->SetText(SavedText);
+    if (!IsDataField()) FMemo.SetText(SavedText);
 }
 
 String TvrCustomMemoView::Diff(TvrComponent* Template) {
@@ -375,16 +374,16 @@ String TvrCustomMemoView::Diff(TvrComponent* Template) {
         if (vrDiffers(GapX, t->GapX)) s += vrDiffAttr("GapX", FloatToStr(GapX));
         if (vrDiffers(GapY, t->GapY)) s += vrDiffAttr("GapY", FloatToStr(GapY));
         if (HAlign != t->HAlign) s += vrDiffAttr("HAlign", vrDiffEnum(HAlign));
-        if (FHighlight->Active != t->FHighlight->Active)
-            s += vrDiffAttr("Highlight.Active", vrDiffBool(FHighlight->Active));
+        if (FHighlight.Active != t->FHighlight.Active)
+            s += vrDiffAttr("Highlight.Active", vrDiffBool(FHighlight.Active));
         if (vrDiffers(LineSpacing, t->LineSpacing)) s += vrDiffAttr("LineSpacing", FloatToStr(LineSpacing));
         if (UseDefaultCharset != t->UseDefaultCharset)
             s += vrDiffAttr("UseDefaultCharset", vrDiffBool(UseDefaultCharset));
     }
     WideString text;
-    for (Integer i = 0; i < FMemo->Count(); ++i) {
+    for (Integer i = 0; i < FMemo.Count(); ++i) {
         if (i) text += u"\r\n";
-        text += FMemo->Strings(i);
+        text += FMemo.Strings(i);
     }
     s += vrDiffAttr("u", EscapeXMLText(WideToUtf8(text)));
     if (t) {
@@ -395,8 +394,8 @@ String TvrCustomMemoView::Diff(TvrComponent* Template) {
         if (Underlines != t->Underlines) s += vrDiffAttr("Underlines", vrDiffBool(Underlines));
         if (VAlign != t->VAlign) s += vrDiffAttr("VAlign", vrDiffEnum(VAlign));
         if (WordWrap != t->WordWrap) s += vrDiffAttr("WordWrap", vrDiffBool(WordWrap));
-        const TvrFormat& f = *FDisplayFormat;
-        const TvrFormat& g = *t->FDisplayFormat;
+        const TvrFormat& f = FDisplayFormat;
+        const TvrFormat& g = t->FDisplayFormat;
         if (f.Kind != g.Kind) s += vrDiffAttr("DisplayFormat.Kind", vrDiffEnum(f.Kind));
         if (f.DecimalSeparator != g.DecimalSeparator)
             s += vrDiffAttr("DisplayFormat.DecimalSeparator", EscapeXMLText(f.DecimalSeparator));

@@ -61,8 +61,8 @@ class TvrCustomMemoView : public TvrStretcheable {
     bool AutoWidth = false;
     Extended CharSpacing = 0;
     bool Clipped = true;
-    TvrFormat* DisplayFormat() const { return FDisplayFormat.get(); }
-    void SetDisplayFormat(TvrFormat* Value) { FDisplayFormat->Assign(Value); }
+    TvrFormat* DisplayFormat() const { return &FDisplayFormat; }
+    void SetDisplayFormat(TvrFormat* Value) { FDisplayFormat.Assign(Value); }
     String ExpressionDelimiters = "[,]";
     TvrCustomMemoView* FlowTo() const { return FFlowTo; }
     void SetFlowTo(TvrCustomMemoView* Value);
@@ -70,13 +70,13 @@ class TvrCustomMemoView : public TvrStretcheable {
     Extended GapX = 2, GapY = 1;
     TvrHAlign HAlign = haLeft;
     bool HideZeros = false;
-    TvrHighlight* Highlight() const { return FHighlight.get(); }
-    void SetHighlight(TvrHighlight* Value) { FHighlight->Assign(Value); }
+    TvrHighlight* Highlight() const { return &FHighlight; }
+    void SetHighlight(TvrHighlight* Value) { FHighlight.Assign(Value); }
     bool LastParaBreak = false;
     Extended LineSpacing = 2;
-    TWideStrings* Memo() const { return FMemo.get(); }
+    TWideStrings* Memo() const { return &FMemo; }
     void SetMemo(TWideStrings* Value) {
-        FMemo->Assign(Value);
+        FMemo.Assign(Value);
         Touch();
     }
     Extended ParagraphGap = 0;
@@ -99,9 +99,9 @@ class TvrCustomMemoView : public TvrStretcheable {
     TRect TextArea{};
     Extended PrintScale = 0;
 
-    WideString Text() const { return FMemo->Text(); }
+    WideString Text() const { return FMemo.Text(); }
     void SetText(const WideString& Value) {
-        FMemo->SetText(Value);
+        FMemo.SetText(Value);
         Touch();
     }
     // The text as 8-bit text in the code page of the font's character set, and back.
@@ -141,6 +141,7 @@ class TvrCustomMemoView : public TvrStretcheable {
     bool HasAutoWidth() const override { return AutoWidth; }
     bool GetLayoutText(String& Utf8) const override;
     bool SetLayoutText(const String& Utf8) override;
+    bool LayoutTextIsWhole() const override { return true; }
     bool IsFontStored() const { return !ParentFont(); }
 
 protected:
@@ -155,9 +156,10 @@ private:
     // Replaces the delimited expressions of the text by their values.
     WideString ExpandExpressions(const WideString& Text);
 
-    std::unique_ptr<TvrFormat> FDisplayFormat;
-    std::unique_ptr<TvrHighlight> FHighlight;
-    std::unique_ptr<TWideStrings> FMemo;
+    // Parts of the object (not objects of their own): a page rebuilds hundreds of text objects.
+    mutable TvrFormat FDisplayFormat;
+    mutable TvrHighlight FHighlight;
+    mutable TWideStrings FMemo;
     TvrCustomMemoView* FFlowTo = nullptr;
     Integer FRotation = 0;
     String FStyle;

@@ -103,7 +103,7 @@ String vrFormatValue(const Variant& Value, const TvrFormat& F) {
 // --- the text object's data ---------------------------------------------------------------------
 
 WideString TvrCustomMemoView::FormatValue(const Variant& AValue, const TvrFormat* F) {
-    return Utf8ToWide(vrFormatValue(AValue, F ? *F : *FDisplayFormat));
+    return Utf8ToWide(vrFormatValue(AValue, F ? *F : FDisplayFormat));
 }
 
 WideString TvrCustomMemoView::EvaluateExpression(const WideString& Expression) {
@@ -167,7 +167,7 @@ void TvrCustomMemoView::GetData() {
         TvrDataSet* ds = DataSet();
         Value = ds->Value(DataField);
         WideString text;
-        if (FDisplayFormat->Kind != fkText)
+        if (FDisplayFormat.Kind != fkText)
             text = FormatValue(Value);
         else
             text = ds->DisplayText(DataField);
@@ -182,11 +182,11 @@ void TvrCustomMemoView::GetData() {
         SetText(ExpandExpressions(Text()));
     }
     if (report) report->SetValueVariable(Value);
-    FHighlight->Active = false;
-    if (!Trim(FHighlight->Condition).empty() && report) {
-        const Variant v = report->Calc(FHighlight->Condition);
+    FHighlight.Active = false;
+    if (!Trim(FHighlight.Condition).empty() && report) {
+        const Variant v = report->Calc(FHighlight.Condition);
         try {
-            FHighlight->Active = v.AsBoolean();
+            FHighlight.Active = v.AsBoolean();
         } catch (const Exception&) {
         }
     }
@@ -221,9 +221,13 @@ bool ReplaceFirstNoCase(WideString& Text, const WideString& Macro, const WideStr
 
 bool TvrCustomMemoView::PrintMacroText(WideString& filled) const {
     if (!AllowExpressions) return false;
+    // Both macros are bracketed: a text without a bracket has neither (looked for line by line,
+    // without joining the lines).
+    bool bracket = false;
+    for (Integer i = 0; i < FMemo.Count() && !bracket; ++i)
+        bracket = FMemo.StringRef(i).find(u'[') != WideString::npos;
+    if (!bracket) return false;
     WideString s = Text();
-    // Both macros are bracketed: a text without a bracket has neither.
-    if (s.find(u'[') == WideString::npos) return false;
     bool changed = ReplaceFirstNoCase(s, u"[TOTALPAGES#]", Utf8ToWide(IntToStr(TotalPages)));
     const Variant copyName = vrGlobalVariables()->Variables("CopyName" + IntToStr(CopyNo));
     changed |= ReplaceFirstNoCase(s, u"[COPYNAME#]", Utf8ToWide(VarToStr(copyName)));

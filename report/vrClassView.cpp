@@ -87,10 +87,7 @@ void TvrFrame::DeclareMeta(meta::Class<TvrFrame>& c) {
     c.Property("BottomLine", &T::BottomLine, &T::SetBottomLine);
 }
 
-TvrFrame::TvrFrame() {
-    for (auto& l : FLines)
-        l = std::make_unique<TvrFrameLine>(this);
-}
+TvrFrame::TvrFrame() = default;
 
 void TvrFrame::Assign(const TPersistent* Source) {
     auto* s = dynamic_cast<const TvrFrame*>(Source);
@@ -103,23 +100,23 @@ void TvrFrame::Assign(const TPersistent* Source) {
     ShadowColor = s->ShadowColor;
     Typ = s->Typ;
     for (int i = 0; i < 4; ++i)
-        FLines[i]->Assign(s->FLines[i].get());
+        FLines[i].Assign(&s->FLines[i]);
 }
 
 void TvrFrame::SetColor(TColor Value) {
     FColor = Value;
     for (auto& l : FLines)
-        l->Color = Value;
+        l.Color = Value;
 }
 void TvrFrame::SetStyle(TvrFrameStyle Value) {
     FStyle = Value;
     for (auto& l : FLines)
-        l->Style = Value;
+        l.Style = Value;
 }
 void TvrFrame::SetWidth(Extended Value) {
     FWidth = Value;
     for (auto& l : FLines)
-        l->Width = Value;
+        l.Width = Value;
 }
 
 // --- highlight ----------------------------------------------------------------------------------
@@ -133,17 +130,17 @@ void TvrHighlight::DeclareMeta(meta::Class<TvrHighlight>& c) {
     c.Property("Font", &T::Font, &T::SetFont);
 }
 
-TvrHighlight::TvrHighlight() : FFont(std::make_unique<TFont>()) {
-    FFont->SetName("Arial");
-    FFont->SetSize(10);
-    FFont->SetColor(clRed);
-    FFont->SetCharset(DEFAULT_CHARSET);
+TvrHighlight::TvrHighlight() {
+    FFont.SetName("Arial");
+    FFont.SetSize(10);
+    FFont.SetColor(clRed);
+    FFont.SetCharset(DEFAULT_CHARSET);
 }
 
 void TvrHighlight::Assign(const TPersistent* Source) {
     auto* s = dynamic_cast<const TvrHighlight*>(Source);
     if (!s) return;
-    FFont->Assign(*s->FFont);
+    FFont.Assign(s->FFont);
     Color = s->Color;
     Condition = s->Condition;
 }
@@ -172,7 +169,7 @@ void TvrView::DeclareMeta(meta::Class<TvrView>& c) {
     c.Property("ShowHint", &T::ShowHint, &T::ShowHint).Default(false);
 }
 
-TvrView::TvrView(TComponent* AOwner) : TvrReportComponent(AOwner), FFrame(std::make_unique<TvrFrame>()) {
+TvrView::TvrView(TComponent* AOwner) : TvrReportComponent(AOwner) {
     Flags.Include(ofAttributeDiff);
 }
 
@@ -225,13 +222,13 @@ void TvrView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Exten
     Y = Rnd(AOffsetY + AScaleY * t);
     X1 = Rnd(AOffsetX + AScaleX * (l + Width()));
     Y1 = Rnd(AOffsetY + AScaleY * (t + Height()));
-    if (FFrame->DropShadow) {
-        X1 -= Rnd(AScaleX * FFrame->ShadowWidth);
-        Y1 -= Rnd(AScaleY * FFrame->ShadowWidth);
+    if (FFrame.DropShadow) {
+        X1 -= Rnd(AScaleX * FFrame.ShadowWidth);
+        Y1 -= Rnd(AScaleY * FFrame.ShadowWidth);
     }
     DX = X1 - X;
     DY = Y1 - Y;
-    FramePixels = Rnd(AScaleX * FFrame->Width());
+    FramePixels = Rnd(AScaleX * FFrame.Width());
 }
 
 void TvrView::DrawBackground() {
@@ -242,7 +239,7 @@ void TvrView::DrawBackground() {
     }
     Canvas->Brush()->SetStyle(BrushStyle);
     if (BrushStyle != bsSolid && BrushStyle != bsClear) {
-        Canvas->Brush()->SetColor(FFrame->Color());
+        Canvas->Brush()->SetColor(FFrame.Color());
         Canvas->SetBkMode(TRANSPARENT);
         Canvas->FillRect(TRect{X, Y, X1 + 1, Y1 + 1});
     }
@@ -378,7 +375,7 @@ void DrawSide(TCanvas* c, const TvrFrameLine& line, TvrFrameStyle frameStyle, Ex
 } // namespace
 
 void TvrView::DrawFrame() {
-    TvrFrame& f = *FFrame;
+    TvrFrame& f = FFrame;
     if (f.DropShadow) {
         TPen* pen = Canvas->Pen();
         pen->SetStyle(psSolid);
@@ -472,8 +469,8 @@ String TvrView::Diff(TvrComponent* Template) {
     if (BrushStyle != t->BrushStyle) s += vrDiffAttr("BrushStyle", vrDiffEnum<TBrushStyle>(BrushStyle));
     if (Align != t->Align) s += vrDiffAttr("Align", vrDiffEnum<TvrBandAlign>(Align));
     if (Color != t->Color) s += vrDiffAttr("Color", IntToStr(Color));
-    const TvrFrame& f = *FFrame;
-    const TvrFrame& g = *t->FFrame;
+    const TvrFrame& f = FFrame;
+    const TvrFrame& g = t->FFrame;
     if (f.Color() != g.Color()) s += vrDiffAttr("Frame.Color", IntToStr(f.Color()));
     if (f.DropShadow != g.DropShadow) s += vrDiffAttr("Frame.DropShadow", vrDiffBool(f.DropShadow));
     if (f.ShadowColor != g.ShadowColor) s += vrDiffAttr("Frame.ShadowColor", IntToStr(f.ShadowColor));

@@ -56,10 +56,10 @@ class TvrFrame : public TPersistent {
     TvrFrame();
     void Assign(const TPersistent* Source) override;
 
-    TvrFrameLine* LeftLine() const { return FLines[0].get(); }
-    TvrFrameLine* TopLine() const { return FLines[1].get(); }
-    TvrFrameLine* RightLine() const { return FLines[2].get(); }
-    TvrFrameLine* BottomLine() const { return FLines[3].get(); }
+    TvrFrameLine* LeftLine() const { return &FLines[0]; }
+    TvrFrameLine* TopLine() const { return &FLines[1]; }
+    TvrFrameLine* RightLine() const { return &FLines[2]; }
+    TvrFrameLine* BottomLine() const { return &FLines[3]; }
     void SetLeftLine(TvrFrameLine* Value) { LeftLine()->Assign(Value); }
     void SetTopLine(TvrFrameLine* Value) { TopLine()->Assign(Value); }
     void SetRightLine(TvrFrameLine* Value) { RightLine()->Assign(Value); }
@@ -82,7 +82,8 @@ class TvrFrame : public TPersistent {
     void SetTypBits(Integer Value) { Typ = vrFrameTypFromBits(Value); }
 
 private:
-    std::unique_ptr<TvrFrameLine> FLines[4];
+    // Parts of the frame (not objects of their own), each knowing its frame.
+    mutable TvrFrameLine FLines[4]{TvrFrameLine(this), TvrFrameLine(this), TvrFrameLine(this), TvrFrameLine(this)};
     TColor FColor = clBlack;
     TvrFrameStyle FStyle = fsSolid;
     Extended FWidth = 1;
@@ -98,13 +99,13 @@ class TvrHighlight : public TPersistent {
     bool Active = false;
     TColor Color = clTransparent;
     String Condition;
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     void SetFont(TFont* Value) {
-        if (Value) FFont->Assign(*Value);
+        if (Value) FFont.Assign(*Value);
     }
 
 private:
-    std::unique_ptr<TFont> FFont;
+    mutable TFont FFont;
 };
 
 class TvrView : public TvrReportComponent {
@@ -117,8 +118,8 @@ class TvrView : public TvrReportComponent {
     TColor Color = clTransparent;
     Integer Cursor = 0;
     String DataField;
-    TvrFrame* Frame() const { return FFrame.get(); }
-    void SetFrame(TvrFrame* Value) { FFrame->Assign(Value); }
+    TvrFrame* Frame() const { return &FFrame; }
+    void SetFrame(TvrFrame* Value) { FFrame.Assign(Value); }
     bool Printable = true;
     TvrShiftMode ShiftMode = smAlways;
     String TagStr, URL;
@@ -163,7 +164,7 @@ protected:
     String ExpandBrackets(const String& Text);
 
 private:
-    std::unique_ptr<TvrFrame> FFrame;
+    mutable TvrFrame FFrame; // part of the object
     TvrDataSet* FDataSet = nullptr;
     String FDataSetName;
     String FSavedTagStr, FSavedURL;

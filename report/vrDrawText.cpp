@@ -287,7 +287,7 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
         lines.Assign(m.Texts[static_cast<size_t>(index)].Lines);
         return;
     }
-    LayoutText(source);
+    if (!LayOutOneLine(source)) LayoutText(source);
     lines.Assign(WrappedLines);
     if (m.Used >= TWrapMemory::MaxTexts) {
         m.ForgetTexts();
@@ -313,6 +313,39 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     }
     text.Lines.Assign(WrappedLines);
     m.Slots[slot] = static_cast<std::int32_t>(m.Used - 1);
+}
+
+bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
+    if (FTags.TagsAllowed || source.Count() != 1) return false;
+    TMeasureLock lock(MeasureCanvas());
+    WideString line = source.Strings(0);
+    if (line.empty()) line.assign(1, u' ');
+    // Without markup the paragraph keeps its units and every one has the default format, so
+    // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
+    // unit, and the paragraph stays whole when that is below the first line's width.
+    if (line.size() >= 2 && WordWrap) {
+        TCanvas& canvas = MeasureCanvas();
+        const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
+        const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
+        const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
+        const auto spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
+        const TvrTextUnits units = MakeTextUnits(line, canvas.Font()->Charset(), UseDefaultCharset);
+        const size_t n = units.Text.size();
+        Integer total = 0;
+        if (n > 0) {
+            FTags.Measurer()->RunningExtents(canvas, units.Text, FOneLineExtents);
+            FOneLineExtents.resize(n);
+            total = FOneLineExtents[n - 1] + static_cast<Integer>(n) * spacing;
+        }
+        if (!(total < firstWidth)) return false;
+    }
+    SourceText = line;
+    SourceText += u"\r\n";
+    WrappedLines.Clear();
+    AddWrappedLine(line);
+    WrappedLines.SetObjects(0, 1);
+    WrappedLines.SetObjects(0, 3);
+    return true;
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

@@ -95,6 +95,10 @@ public:
 
 private:
     void WrapParagraph(WideString paragraph, Integer fullWidth, Integer firstWidth, Integer spacing);
+    // For WrappedLinesOf: SourceText and WrappedLines as LayoutText makes them of a text of one
+    // paragraph without markup that stays on one line, measured as WrapParagraph measures it;
+    // false (nothing done) for any other text.
+    bool LayOutOneLine(const TWideStrings& source);
     void AddWrappedLine(const WideString& text);
     struct TBlock;
     // Start point, line width and direction of the block of text height H in DeviceBox.
@@ -114,6 +118,7 @@ private:
     TvrHTMLTagsList FTags;
     struct TWrapMemory;
     std::unique_ptr<TWrapMemory> FWrapMemory;
+    std::vector<int> FOneLineExtents; // LayOutOneLine's measure, its room kept
 };
 
 // The process-wide layout object of text objects that belong to no report.

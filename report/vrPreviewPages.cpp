@@ -124,6 +124,7 @@ void TvrPreviewPages::ClearAll() {
     FXMLDoc->Root()->Name = "preparedreport";
     FPagesItem = nullptr;
     FDictionary->Clear();
+    FUnpacked.Clear();
     FPictureCache->Clear();
     FFailedPictures.clear();
     PagesOutline()->LevelRoot();
@@ -454,7 +455,7 @@ Integer TvrPreviewPages::LogicalPageTotal() {
 
 // --- rebuilding pages ---
 
-const TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
+TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
     auto [it, added] = FBaseObjects.try_emplace(Copy);
     if (!added) return it->second;
     TBaseObject& base = it->second;
@@ -465,16 +466,16 @@ const TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Co
     if (!cls) return base;
     const bool whole = blank == String::npos ||
                        vrParseAttributes(std::string_view(text).substr(blank + 1), [&](String&& name, String&& value) {
-                           base.Attributes.push_back(TvrAttribute{std::move(name), std::move(value)});
+                           TvrKeptAttribute& a = base.Attributes.emplace_back();
+                           a.Name = std::move(name);
+                           a.Value = std::move(value);
                        });
     if (whole) base.Class = cls;
     else base.Attributes.clear();
     return base;
 }
 
-void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, bool Legacy) {
-    TvrXMLSerializer serializer;
-    serializer.LegacyFormat = Legacy;
+void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& serializer) {
     for (int i = 0; i < Item->ItemCount(); ++i) {
         TvrXMLItem* child = Item->GetItem(i);
         TvrComponent* copy = FDictionary->GetObject(child->Name);
@@ -482,9 +483,9 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, b
         if (copy) {
             // The copy's base text and the element's attributes, read as one text; the base text
             // is parsed once.
-            const TBaseObject& base = BaseObject(copy);
+            TBaseObject& base = BaseObject(copy);
             if (base.Class)
-                obj = serializer.ReadObject(Parent, *base.Class, base.Attributes, child->AttrText);
+                obj = serializer.ReadObject(Parent, *base.Class, base.Attributes, child->AttrText, FAttributeTargets);
             else
                 obj = serializer.ReadObjectText(Parent, BaseText(copy) + " " + child->AttrText);
             if (obj) obj->SetName(copy->Name());
@@ -506,20 +507,34 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, b
                 }
             }
         }
-        ReadPageChildren(child, obj, Legacy);
+        ReadPageChildren(child, obj, serializer);
     }
 }
 
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     if (!Item->IsLoaded) FXMLDoc->LoadItem(*Item);
     const String& name = Item->Name;
-    // A packed page is read from a copy of its elements and stays packed.
-    TvrXMLItem unpacked;
+    // A packed page is read from a copy of its elements and stays packed. The copy is made over
+    // the copy of the page read before (pages read in turn have much the same elements), unless
+    // that one is still being read.
+    std::unique_ptr<TvrXMLItem> ownCopy;
     TvrXMLItem* elements = Item;
+    const bool useKept = !FUnpackedInUse;
     if (Item->IsPacked()) {
-        Item->CopyPackedItemsTo(unpacked);
-        elements = &unpacked;
+        if (useKept) {
+            Item->CopyPackedItemsOver(FUnpacked);
+            elements = &FUnpacked;
+        } else {
+            ownCopy = std::make_unique<TvrXMLItem>();
+            Item->CopyPackedItemsTo(*ownCopy);
+            elements = ownCopy.get();
+        }
     }
+    const bool usingKept = elements == &FUnpacked;
+    if (usingKept) FUnpackedInUse = true;
+    const TScopeExit release([&] {
+        if (usingKept) FUnpackedInUse = false;
+    });
     // The page is freed with what was read of it when a damaged element raises.
     std::unique_ptr<TvrComponent> page;
     if (StartsText("page", name) && name.size() > 4) {
@@ -529,12 +544,16 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         page.reset(dynamic_cast<TvrComponent*>(meta::ClassInfoOf(*source).CreateComponent(nullptr)));
         page->Assign(source);
         page->SetName(source->Name());
-        ReadPageChildren(elements, page.get(), FLegacyFormat);
+        // One serializer reads every object (each object's references are resolved as it is
+        // read, and what the reading reports goes nowhere).
+        TvrXMLSerializer serializer;
+        serializer.LegacyFormat = FLegacyFormat;
+        ReadPageChildren(elements, page.get(), serializer);
     } else {
         TvrXMLSerializer serializer;
         serializer.LegacyFormat = FLegacyFormat;
         page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-        if (page) ReadPageChildren(elements, page.get(), FLegacyFormat);
+        if (page) ReadPageChildren(elements, page.get(), serializer);
     }
     if (page) page->AlignChildren();
     return page.release();

@@ -190,7 +190,7 @@ private:
     TvrComponent* SourceCopyOf(TvrComponent* ReportPage, int* Index = nullptr) const;
     TvrComponent* CopyObject(TvrComponent* Obj, TvrComponent* ParentCopy);
     void AddToDictionary(TvrComponent* Copy, TvrComponent* Original, int PageIndex);
-    void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, bool Legacy);
+    void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& Serializer);
     TvrComponent* BuildPage(TvrXMLItem* Item);
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);
     void ReadFile(TStream& Stream, bool AllowPartial, std::unique_ptr<TStream> Owned);
@@ -224,13 +224,19 @@ private:
     // with the element's attributes, as it stands.
     struct TBaseObject {
         const meta::TClassInfo* Class = nullptr;
-        std::vector<TvrAttribute> Attributes;
+        std::vector<TvrKeptAttribute> Attributes;
     };
+    // The targets of the attribute names that rebuilt objects are given.
+    TvrAttributeTargets FAttributeTargets;
     std::unordered_map<const TvrComponent*, TBaseObject> FBaseObjects;
-    const TBaseObject& BaseObject(TvrComponent* Copy);
+    TBaseObject& BaseObject(TvrComponent* Copy);
     // Whether objects of a class take their picture from the picture cache (ImageIndex and Picture).
     std::unordered_map<const meta::TClassInfo*, bool> FCachedPictureClasses;
     TStringList FPageCache; // "index" -> rebuilt page, most recently used first (owned)
+    // The elements of the packed page read last, kept for their room; in use while a page is read
+    // from them.
+    TvrXMLItem FUnpacked;
+    bool FUnpackedInUse = false;
     TvrXMLItem* FPagesItem = nullptr;
     Integer FFirstPageIndex = -1, FFirstObjectIndex = 0, FFirstOutlineIndex = 0;
     Integer FLogicalPageCounter = 0;

@@ -6,6 +6,7 @@
 #include "gui/Bitmap.h"
 #include "gui/Forms.h"
 #include "report/vrClassBand.h"
+#include "report/vrClassCast.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
@@ -16,7 +17,7 @@ namespace {
 // A text object as an export reads it: its highlight's font when the highlight is on, the page
 // macros filled in for copy 1, and, with AutoWidth, the width it takes when drawn.
 void PrepareForExport(TvrComponent* obj, Integer pageCount) {
-    auto* memo = dynamic_cast<TvrCustomMemoView*>(obj);
+    auto* memo = vrClassCast<TvrCustomMemoView>(obj);
     if (!memo) return;
     if (memo->Highlight()->Active) memo->SetFont(memo->Highlight()->Font());
     memo->TotalPages = pageCount;
@@ -29,8 +30,7 @@ void PrepareForExport(TvrComponent* obj, Integer pageCount) {
 }
 
 bool SuppressedBand(TvrComponent* band, Integer index, Integer pageCount) {
-    return (dynamic_cast<TvrPageHeader*>(band) && index > 0) ||
-           (dynamic_cast<TvrPageFooter*>(band) && index < pageCount - 1);
+    return (vrClassCast<TvrPageHeader>(band) && index > 0) || (vrClassCast<TvrPageFooter>(band) && index < pageCount - 1);
 }
 
 } // namespace

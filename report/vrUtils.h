@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 struct TvrFloatRect {
     Extended Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -84,6 +85,9 @@ void ExtractBracketedTextW(const WideString& text, const WideString& open, const
 // "," and "." both count as the decimal separator and blanks are ignored ("1,5", "1.5" and
 // "1 5" give 1.5); raises EConvertError for text that is still no number.
 Extended StrToFloatLoose(const String& text);
+// The value of a plain decimal text ("-12.5", "3,25", "40": digits with at most one point or comma,
+// at most 19 digits), as StrToFloatLoose reads it whatever the locale; false for any other text.
+bool TryStrToFloatPlain(std::string_view text, Extended& value);
 bool IsFloatText(const String& text);
 // Two decimals when the value has a fraction ("2.50"), else the plain form ("2").
 String FloatToDisplayStr(Extended value);

@@ -12,7 +12,7 @@ namespace {
 // mostly hold, read without the general conversion: at most 19 digits divided once by a power of
 // ten, both exact in Extended, give the correctly rounded value the conversion gives. False for
 // any other text.
-bool PlainDecimal(const String& text, Extended& value) {
+bool PlainDecimal(std::string_view text, Extended& value) {
     constexpr int MaxDigits = 19;
     size_t i = 0;
     const size_t n = text.size();
@@ -42,6 +42,10 @@ bool PlainDecimal(const String& text, Extended& value) {
 }
 
 } // namespace
+
+bool TryStrToFloatPlain(std::string_view text, Extended& value) {
+    return PlainDecimal(text, value);
+}
 
 Extended StrToFloatLoose(const String& text) {
     if (Extended value; PlainDecimal(text, value)) return value;

@@ -89,6 +89,9 @@ public:
     bool IsPacked() const { return FPacked != nullptr; }
     // Appends copies of the packed children to into; this element stays packed.
     void CopyPackedItemsTo(TvrXMLItem& into) const;
+    // Makes the children of into copies of the packed children, reusing the children into has
+    // (elements made only by this, without user data, stream offsets or swapped-out children).
+    void CopyPackedItemsOver(TvrXMLItem& into) const;
 
 private:
     friend class TvrXMLDocument;

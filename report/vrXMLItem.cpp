@@ -174,19 +174,34 @@ void PackInto(String& out, const TvrXMLItem& item) {
         PackInto(out, *item.GetItem(i));
 }
 
+// Reads one element's name, attributes and content from p into item; returns its children's count.
+size_t UnpackFields(const char*& p, TvrXMLItem& item) {
+    const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
+    item.Name.assign(p, name);
+    p += name;
+    item.AttrText.assign(p, attr);
+    p += attr;
+    item.Content.assign(p, content);
+    p += content;
+    return items;
+}
+
 // Reads count children from p into parent; p ends after them.
 void UnpackInto(const char*& p, size_t count, TvrXMLItem& parent) {
     for (size_t i = 0; i < count; ++i) {
         TvrXMLItem* item = parent.Add();
-        const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
-        item->Name.assign(p, name);
-        p += name;
-        item->AttrText.assign(p, attr);
-        p += attr;
-        item->Content.assign(p, content);
-        p += content;
-        UnpackInto(p, items, *item);
+        UnpackInto(p, UnpackFields(p, *item), *item);
     }
+}
+
+// Makes parent's children copies of count children read from p, reusing the children parent has
+// (their strings keep their room); p ends after them.
+void UnpackOver(const char*& p, size_t count, TvrXMLItem& parent) {
+    for (size_t i = 0; i < count; ++i) {
+        TvrXMLItem* item = i < static_cast<size_t>(parent.ItemCount()) ? parent.GetItem(static_cast<int>(i)) : parent.Add();
+        UnpackOver(p, UnpackFields(p, *item), *item);
+    }
+    while (static_cast<size_t>(parent.ItemCount()) > count) delete parent.GetItem(parent.ItemCount() - 1);
 }
 
 } // namespace
@@ -211,6 +226,12 @@ void TvrXMLItem::CopyPackedItemsTo(TvrXMLItem& into) const {
     if (!FPacked) return;
     const char* p = FPacked->data();
     UnpackInto(p, GetLength(p), into);
+}
+
+void TvrXMLItem::CopyPackedItemsOver(TvrXMLItem& into) const {
+    if (!FPacked) return;
+    const char* p = FPacked->data();
+    UnpackOver(p, GetLength(p), into);
 }
 
 void TvrXMLItem::Unpack() const {

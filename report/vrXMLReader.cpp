@@ -32,13 +32,16 @@ size_t FindLoadMarker(const String& attr) {
     return String::npos;
 }
 
-// Removes the marker found at p together with the blank that separates it from its neighbours.
+// Removes the marker found at p together with the blanks that separate it from the attribute
+// before it (at the start of the text: from the attribute after it). All of them: the writer puts
+// one blank before the marker, so a text that kept some would lose one at each reading.
 void RemoveLoadMarker(String& attr, size_t p) {
     size_t from = p, to = p + 6;
-    if (from > 0 && attr[from - 1] == ' ')
-        --from; // the blank before it
-    else if (from == 0 && to < attr.size() && attr[to] == ' ')
-        ++to; // at the start: the blank after it
+    while (from > 0 && attr[from - 1] == ' ')
+        --from;
+    if (from == 0)
+        while (to < attr.size() && attr[to] == ' ')
+            ++to;
     attr.erase(from, to - from);
 }
 

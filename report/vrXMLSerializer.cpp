@@ -324,10 +324,18 @@ void TAttributeWriter::PutOther(TPersistent* Obj, const meta::TPropInfo& Prop, T
         return;
     }
     case TPropKind::Variant: {
+        // An empty text is written as an empty attribute, which reads back as an empty text; Null
+        // (and Unassigned) is not written and reads back as Null, as in files of older versions.
+        const auto isEmptyText = [](const Variant& v, const String& text) { return text.empty() && VarIsStr(v); };
         const Variant v = GetVariantProp(Obj, Prop);
         const String text = VariantToXMLText(v);
-        const bool write = writeDefaults || !Ancestor || text != VariantToXMLText(GetVariantProp(Ancestor, Prop));
-        if (write && !text.empty()) PutAttribute(FOut, FPrefix, Prop.Name, text);
+        bool write = writeDefaults || !Ancestor;
+        if (!write) {
+            const Variant a = GetVariantProp(Ancestor, Prop);
+            const String ancestorText = VariantToXMLText(a);
+            write = text != ancestorText || isEmptyText(v, text) != isEmptyText(a, ancestorText);
+        }
+        if (write && (!text.empty() || isEmptyText(v, text))) PutAttribute(FOut, FPrefix, Prop.Name, text);
         return;
     }
     case TPropKind::Component: {
@@ -440,94 +448,196 @@ void TvrXMLSerializer::ReadPropData(TPersistent* Obj, const String& Hex) {
     }
 }
 
-void TvrXMLSerializer::SetProp(TPersistent* Obj, const String& Name, const String& RawValue) {
+TvrAttributeTarget TvrXMLSerializer::ResolveAttribute(TObject* Obj, const String& Name, TObject*& Holder) {
+    using T = TvrAttributeTarget;
+    T target;
+    target.Class = Obj ? &meta::ClassInfoOf(*Obj) : nullptr;
+    Holder = nullptr;
     TObject* cur = Obj;
     String name = Name;
     for (size_t dot = name.find('.'); dot != String::npos; dot = name.find('.')) {
         const meta::TPropInfo* p = GetPropInfo(cur, name.substr(0, dot));
         if (!p || !(p->Kind == TPropKind::Object || p->Kind == TPropKind::Strings)) break;
         TObject* sub = GetObjectProp(cur, *p);
-        if (!sub) return;
+        if (!sub) {
+            target.Complete = false;
+            return target;
+        }
+        if (target.Steps < T::MostSteps)
+            target.Path[target.Steps++] = T::TStep{p, &meta::ClassInfoOf(*sub)};
+        else
+            target.Complete = false;
         cur = sub;
         name.erase(0, dot + 1);
     }
+    Holder = cur;
     auto* comp = vrClassCast<TvrComponent>(cur);
     if (name.size() == 1 && comp) {
         switch (name[0]) {
-        case 'h':
-            comp->SetHeight(StrToFloatLoose(RawValue));
-            return;
-        case 'l':
-            comp->SetLeft(StrToFloatLoose(RawValue));
-            return;
-        case 't':
-            comp->SetTop(StrToFloatLoose(RawValue));
-            return;
-        case 'w':
-            comp->SetWidth(StrToFloatLoose(RawValue));
-            return;
-        case 'u':
-            comp->SetLayoutText(UnescapeXMLText(RawValue));
-            return;
-        case 'x':
-            comp->SetLayoutText(Utf8FromAnsi(UnescapeXMLText(RawValue)));
-            return;
-        default:
-            break;
+        case 'h': target.Action = T::aHeight; return target;
+        case 'l': target.Action = T::aLeft; return target;
+        case 't': target.Action = T::aTop; return target;
+        case 'w': target.Action = T::aWidth; return target;
+        case 'u': target.Action = T::aLayoutText; return target;
+        case 'x': target.Action = T::aAnsiLayoutText; return target;
+        default: break;
         }
     }
     if (name == "Text") {
-        if (auto* list = vrClassCast<TStrings>(cur)) {
-            list->SetText(DecodeText(UnescapeXMLText(RawValue)));
-            return;
+        if (vrClassCast<TStrings>(cur)) {
+            target.Action = T::aListText;
+            return target;
         }
-        if (comp && comp->SetLayoutText(UnescapeXMLText(RawValue))) return;
+        if (comp) {
+            target.Action = T::aText;
+            return target;
+        }
     }
     if (name == "PropData") {
-        if (auto* persistent = vrClassCast<TPersistent>(cur)) ReadPropData(persistent, RawValue);
-        return;
+        if (vrClassCast<TPersistent>(cur)) target.Action = T::aPropData;
+        return target;
     }
-    if (name == "Name" && vrClassCast<TvrReport>(cur)) return;
-    const meta::TPropInfo* prop = GetPropInfo(cur, name);
+    if (name == "Name" && vrClassCast<TvrReport>(cur)) return target;
+    ResolveProperty(cur, name, target);
+    return target;
+}
+
+void TvrXMLSerializer::ResolveProperty(TObject* Cur, const String& Name, TvrAttributeTarget& Target) {
+    using T = TvrAttributeTarget;
+    const meta::TPropInfo* prop = GetPropInfo(Cur, Name);
     if (!prop || !prop->IsWritable()) return;
+    Target.Prop = prop;
     switch (prop->Kind) {
     case TPropKind::Integer:
     case TPropKind::Char:
-    case TPropKind::Set:
-        SetOrdProp(cur, *prop, StrToInt64(Trim(RawValue)));
-        return;
+    case TPropKind::Set: Target.Action = T::aOrd; return;
     case TPropKind::Enumeration:
-    case TPropKind::Boolean: {
-        Int64 v = 0;
-        if (!TryStrToInt64(RawValue, v)) {
-            const auto named = prop->EnumInfo->ValueOf(RawValue);
-            if (!named) throw EPropertyConvertError("Invalid property value");
-            v = *named;
-        }
-        SetOrdProp(cur, *prop, v);
-        return;
-    }
-    case TPropKind::Float:
-        SetFloatProp(cur, *prop, StrToFloatLoose(RawValue));
-        return;
-    case TPropKind::String:
-        SetStrProp(cur, *prop, IsRawBytes(*prop) ? UnescapeXMLText(RawValue) : DecodeText(UnescapeXMLText(RawValue)));
-        return;
-    case TPropKind::WideString:
-        SetWideStrProp(cur, *prop, Utf8ToWide(DecodeText(UnescapeXMLText(RawValue))));
-        return;
-    case TPropKind::Component:
-        FFixups.push_back(TvrFixupItem{cur, prop, RawValue});
-        return;
-    case TPropKind::Variant:
-        SetVariantProp(cur, *prop, Variant(DecodeText(UnescapeXMLText(RawValue))));
-        return;
-    default:
-        return;
+    case TPropKind::Boolean: Target.Action = T::aEnum; return;
+    case TPropKind::Float: Target.Action = T::aFloat; return;
+    case TPropKind::String: Target.Action = IsRawBytes(*prop) ? T::aRawStr : T::aStr; return;
+    case TPropKind::WideString: Target.Action = T::aWideStr; return;
+    case TPropKind::Component: Target.Action = T::aComponent; return;
+    case TPropKind::Variant: Target.Action = T::aVariant; return;
+    default: Target.Prop = nullptr; return;
     }
 }
 
-bool vrParseAttributes(std::string_view Text, const std::function<void(String&& Name, String&& Value)>& Attribute) {
+void TvrXMLSerializer::ConvertAttribute(const TvrAttributeTarget& Target, const String& RawValue,
+                                        TvrAttributeValue& Value) const {
+    using T = TvrAttributeTarget;
+    switch (Target.Action) {
+    case T::aHeight:
+    case T::aLeft:
+    case T::aTop:
+    case T::aWidth:
+    case T::aFloat:
+        Value.Lasting = TryStrToFloatPlain(RawValue, Value.Float);
+        if (!Value.Lasting) Value.Float = StrToFloatLoose(RawValue);
+        return;
+    case T::aLayoutText:
+    case T::aText:
+    case T::aRawStr: Value.Str = UnescapeXMLText(RawValue); return;
+    case T::aAnsiLayoutText: Value.Str = Utf8FromAnsi(UnescapeXMLText(RawValue)); return;
+    case T::aListText:
+    case T::aStr:
+    case T::aVariant: Value.Str = DecodeText(UnescapeXMLText(RawValue)); return;
+    case T::aWideStr: Value.Wide = Utf8ToWide(DecodeText(UnescapeXMLText(RawValue))); return;
+    case T::aOrd: Value.Ord = StrToInt64(Trim(RawValue)); return;
+    case T::aEnum:
+        if (!TryStrToInt64(RawValue, Value.Ord)) {
+            const auto named = Target.Prop->EnumInfo->ValueOf(RawValue);
+            if (!named) throw EPropertyConvertError("Invalid property value");
+            Value.Ord = *named;
+        }
+        return;
+    default: return;
+    }
+}
+
+void TvrXMLSerializer::ApplyAttribute(TObject* Holder, const TvrAttributeTarget& Target,
+                                      const TvrAttributeValue& Value, const String& RawValue) {
+    using T = TvrAttributeTarget;
+    switch (Target.Action) {
+    case T::aHeight: vrClassCast<TvrComponent>(Holder)->SetHeight(Value.Float); return;
+    case T::aLeft: vrClassCast<TvrComponent>(Holder)->SetLeft(Value.Float); return;
+    case T::aTop: vrClassCast<TvrComponent>(Holder)->SetTop(Value.Float); return;
+    case T::aWidth: vrClassCast<TvrComponent>(Holder)->SetWidth(Value.Float); return;
+    case T::aLayoutText:
+    case T::aAnsiLayoutText: vrClassCast<TvrComponent>(Holder)->SetLayoutText(Value.Str); return;
+    case T::aListText: vrClassCast<TStrings>(Holder)->SetText(Value.Str); return;
+    case T::aText: {
+        if (vrClassCast<TvrComponent>(Holder)->SetLayoutText(Value.Str)) return;
+        // The object takes no layout text: its own property of that name, if any.
+        TvrAttributeTarget property;
+        ResolveProperty(Holder, "Text", property);
+        if (property.Action == T::aNothing) return;
+        TvrAttributeValue value;
+        ConvertAttribute(property, RawValue, value);
+        ApplyAttribute(Holder, property, value, RawValue);
+        return;
+    }
+    case T::aPropData: ReadPropData(vrClassCast<TPersistent>(Holder), RawValue); return;
+    // The property was found on the holder's class and is writable and of this kind, which is
+    // all the checked setters (SetOrdProp ...) ask before calling its setter.
+    case T::aOrd:
+    case T::aEnum: Target.Prop->SetOrd(*Holder, Value.Ord); return;
+    case T::aFloat: Target.Prop->SetFloat(*Holder, Value.Float); return;
+    case T::aStr:
+    case T::aRawStr: Target.Prop->SetStr(*Holder, Value.Str); return;
+    case T::aWideStr: Target.Prop->SetWideStr(*Holder, Value.Wide); return;
+    case T::aComponent: FFixups.push_back(TvrFixupItem{Holder, Target.Prop, RawValue}); return;
+    case T::aVariant: Target.Prop->SetVariant(*Holder, Variant(Value.Str)); return;
+    default: return;
+    }
+}
+
+void TvrXMLSerializer::SetProp(TPersistent* Obj, const String& Name, const String& RawValue) {
+    TObject* holder = nullptr;
+    const TvrAttributeTarget target = ResolveAttribute(Obj, Name, holder);
+    if (!holder || target.Action == TvrAttributeTarget::aNothing) return;
+    TvrAttributeValue value;
+    ConvertAttribute(target, RawValue, value);
+    ApplyAttribute(holder, target, value, RawValue);
+}
+
+namespace {
+
+// Obj's held objects along the target's way are of the classes the target was worked out with:
+// Holder is the object at its end (nullptr when one on the way is missing).
+bool SameWay(const TvrAttributeTarget& t, TObject* Obj, TObject*& Holder) {
+    TObject* cur = Obj;
+    for (int i = 0; i < t.Steps; ++i) {
+        TObject* sub = GetObjectProp(cur, *t.Path[i].Prop);
+        if (!sub) {
+            Holder = nullptr;
+            return true;
+        }
+        if (&meta::ClassInfoOf(*sub) != t.Path[i].Held) return false;
+        cur = sub;
+    }
+    Holder = cur;
+    return true;
+}
+
+} // namespace
+
+const TvrAttributeTarget* TvrAttributeTargets::Find(const meta::TClassInfo& Cls, TObject* Obj, std::string_view Name,
+                                                    TObject*& Holder, const TvrAttributeTarget* Hint) {
+    if (Hint && Hint->Class == &Cls) return SameWay(*Hint, Obj, Holder) ? Hint : nullptr;
+    for (const TKept& k : FKept)
+        if (k.Class == &Cls && std::string_view(k.Name) == Name)
+            return SameWay(*k.Target, Obj, Holder) ? k.Target.get() : nullptr;
+    TvrAttributeTarget t = TvrXMLSerializer::ResolveAttribute(Obj, String(Name), Holder);
+    if (!t.Complete) return nullptr;
+    FKept.push_back(TKept{&Cls, String(Name), std::make_unique<TvrAttributeTarget>(t)});
+    return FKept.back().Target.get();
+}
+
+namespace {
+
+// Hands each name="value" of an attribute text to Attribute in order (the name with its blanks
+// and control characters trimmed, the value as it stands); true when the text was read to its end.
+template <class F> bool ForEachAttribute(std::string_view Text, F&& Attribute) {
     size_t i = 0;
     const size_t n = Text.size();
     while (true) {
@@ -536,21 +646,38 @@ bool vrParseAttributes(std::string_view Text, const std::function<void(String&& 
         const size_t eq = Text.find('=', i);
         // Only blanks after the last attribute: the text was read to its end.
         if (eq == std::string_view::npos) return Text.find_first_not_of(' ', i) == std::string_view::npos;
-        String name = Trim(String(Text.substr(i, eq - i)));
-        if (name.empty()) return false;
+        size_t b = i, e = eq;
+        while (b < e && static_cast<unsigned char>(Text[b]) <= ' ')
+            ++b;
+        while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ')
+            --e;
+        if (b == e) return false;
         const size_t q1 = Text.find('"', eq + 1);
         if (q1 == std::string_view::npos) return false;
         size_t q2 = Text.find('"', q1 + 1);
         const bool closed = q2 != std::string_view::npos;
         if (!closed) q2 = n;
-        Attribute(std::move(name), String(Text.substr(q1 + 1, q2 - q1 - 1)));
+        Attribute(Text.substr(b, e - b), Text.substr(q1 + 1, q2 - q1 - 1));
         i = q2 + 1;
         if (i >= n) return closed;
     }
 }
 
+} // namespace
+
+bool vrParseAttributes(std::string_view Text, const std::function<void(String&& Name, String&& Value)>& Attribute) {
+    return ForEachAttribute(Text, [&](std::string_view name, std::string_view value) {
+        Attribute(String(name), String(value));
+    });
+}
+
 void TvrXMLSerializer::ReadProps(const String& Text, TPersistent* Obj) {
-    vrParseAttributes(Text, [&](String&& name, String&& value) { SetAttribute(Obj, name, value); });
+    String name, value;
+    ForEachAttribute(Text, [&](std::string_view n, std::string_view v) {
+        name.assign(n);
+        value.assign(v);
+        SetAttribute(Obj, name, value);
+    });
 }
 
 void TvrXMLSerializer::SetAttribute(TPersistent* Obj, const String& Name, const String& Value) {
@@ -661,6 +788,24 @@ void TvrXMLSerializer::CopyPendingReferences(std::vector<TvrFixupItem>& List) co
     List.insert(List.end(), FFixups.begin(), FFixups.end());
 }
 
+template <class TReadAttributes>
+TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, const String& ClassName,
+                                           const TReadAttributes& ReadAttributes) {
+    auto* obj = vrClassCast<TvrComponent>(Cls.CreateComponent(Owner));
+    if (!obj) throw EClassNotFound("Class " + ClassName + " not found");
+    obj->InLoading = true;
+    obj->Touch();
+    ReadAttributes(obj);
+    TComponent* oldOwner = OwnerReport;
+    if (!OwnerReport) OwnerReport = Owner;
+    ResolveReferences();
+    OwnerReport = oldOwner;
+    obj->InLoading = false;
+    if (!vrClassCast<TvrReport>(obj)) obj->Loaded();
+    obj->Touch();
+    return obj;
+}
+
 TvrComponent* TvrXMLSerializer::ReadObjectText(TComponent* Owner, const String& Text) {
     const String text = Trim(Text);
     if (text.empty()) return nullptr;
@@ -680,21 +825,90 @@ TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClass
     });
 }
 
-TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, const String& ClassName,
-                                           const std::function<void(TvrComponent* Obj)>& ReadAttributes) {
-    auto* obj = vrClassCast<TvrComponent>(Cls.CreateComponent(Owner));
-    if (!obj) throw EClassNotFound("Class " + ClassName + " not found");
-    obj->InLoading = true;
-    obj->Touch();
-    ReadAttributes(obj);
-    TComponent* oldOwner = OwnerReport;
-    if (!OwnerReport) OwnerReport = Owner;
-    ResolveReferences();
-    OwnerReport = oldOwner;
-    obj->InLoading = false;
-    if (!vrClassCast<TvrReport>(obj)) obj->Loaded();
-    obj->Touch();
-    return obj;
+void TvrXMLSerializer::SetKeptAttribute(const meta::TClassInfo& Cls, TvrComponent* Obj, TvrKeptAttribute& Attribute,
+                                        TvrAttributeTargets& Targets) {
+    TObject* holder = nullptr;
+    const TvrAttributeTarget* target = Targets.Find(Cls, Obj, Attribute.Name, holder, Attribute.Target);
+    if (!target) {
+        SetAttribute(Obj, Attribute.Name, Attribute.Value);
+        return;
+    }
+    if (!holder || target->Action == TvrAttributeTarget::aNothing) return;
+    // The value converted for this target before is the value converted now (a conversion that
+    // depends on the locale is made again).
+    if (!(Attribute.HasConverted && Attribute.Target == target && Attribute.ConvertedLegacy == LegacyFormat)) {
+        Attribute.Converted = TvrAttributeValue();
+        try {
+            ConvertAttribute(*target, Attribute.Value, Attribute.Converted);
+        } catch (const Exception& e) {
+            Attribute.Converted.Failed = true;
+            Attribute.Converted.Error = e.Message();
+        }
+        Attribute.Target = target;
+        Attribute.HasConverted = Attribute.Converted.Lasting;
+        Attribute.ConvertedLegacy = LegacyFormat;
+    }
+    if (Attribute.Converted.Failed) {
+        FErrorList.Add(Attribute.Converted.Error);
+        return;
+    }
+    try {
+        ApplyAttribute(holder, *target, Attribute.Converted, Attribute.Value);
+    } catch (const Exception& e) {
+        FErrorList.Add(e.Message());
+    }
+}
+
+void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrComponent* Obj, std::string_view Name,
+                                           const String& Value, TvrAttributeTargets& Targets) {
+    TObject* holder = nullptr;
+    const TvrAttributeTarget* target = Targets.Find(Cls, Obj, Name, holder);
+    if (!target) {
+        SetAttribute(Obj, String(Name), Value);
+        return;
+    }
+    if (!holder || target->Action == TvrAttributeTarget::aNothing) return;
+    try {
+        TvrAttributeValue value;
+        ConvertAttribute(*target, Value, value);
+        ApplyAttribute(holder, *target, value, Value);
+    } catch (const Exception& e) {
+        FErrorList.Add(e.Message());
+    }
+}
+
+TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClassInfo& Cls,
+                                           std::vector<TvrKeptAttribute>& Base, const String& AttrText,
+                                           TvrAttributeTargets& Targets) {
+    return ReadObject(Owner, Cls, Cls.Name(), [&](TvrComponent* obj) {
+        const meta::TClassInfo& cls = meta::ClassInfoOf(*obj);
+        // A base text that the element's first attribute sets again at once (a text object's text,
+        // which the element carries as it was printed) is not set first.
+        size_t baseCount = Base.size();
+        if (baseCount > 0 && obj->LayoutTextIsWhole()) {
+            const TvrKeptAttribute& last = Base.back();
+            const auto setsText = [&](const TvrAttributeTarget* t) {
+                return t && t->Class == &cls && t->Steps == 0 &&
+                       (t->Action == TvrAttributeTarget::aLayoutText || t->Action == TvrAttributeTarget::aAnsiLayoutText ||
+                        t->Action == TvrAttributeTarget::aText);
+            };
+            if (setsText(last.Target) && last.HasConverted && !last.Converted.Failed &&
+                last.ConvertedLegacy == LegacyFormat) {
+                std::string_view first;
+                ForEachAttribute(AttrText, [&](std::string_view name, std::string_view) {
+                    if (first.empty()) first = name;
+                });
+                TObject* holder = nullptr;
+                if (!first.empty() && setsText(Targets.Find(cls, obj, first, holder))) --baseCount;
+            }
+        }
+        for (size_t i = 0; i < baseCount; ++i) SetKeptAttribute(cls, obj, Base[i], Targets);
+        String value;
+        ForEachAttribute(AttrText, [&](std::string_view name, std::string_view raw) {
+            value.assign(raw);
+            SetAttributeThrough(cls, obj, name, value, Targets);
+        });
+    });
 }
 
 void TvrXMLSerializer::ReadItemText(TComponent* Owner, TCollectionItem* Item, const String& Text) {

@@ -32,6 +32,94 @@ struct TvrAttribute {
     String Name, Value;
 };
 
+// What setting an attribute name does on an object (SetProp): the held objects the name walks
+// through ("Frame." ...), their classes, and what it sets at the end. Worked out on one object, it
+// holds for every object of the same class whose held objects have the same classes.
+struct TvrAttributeTarget {
+    enum TAction : unsigned char {
+        aNothing,
+        aHeight,
+        aLeft,
+        aTop,
+        aWidth,
+        aLayoutText,     // "u": the text as it stands
+        aAnsiLayoutText, // "x": the text in the local 8-bit code page
+        aListText,       // "Text" of a string list
+        aText,           // "Text" of a report object (its own property when the object takes none)
+        aPropData,
+        aOrd,
+        aEnum,
+        aFloat,
+        aStr,
+        aRawStr,
+        aWideStr,
+        aComponent,
+        aVariant
+    };
+    static constexpr int MostSteps = 4;
+    struct TStep {
+        const meta::TPropInfo* Prop = nullptr;
+        const meta::TClassInfo* Held = nullptr;
+    };
+    const meta::TClassInfo* Class = nullptr; // of the object the name is set on
+    TStep Path[MostSteps];
+    int Steps = 0;
+    // Every held object on the way was there and the way was not longer than MostSteps: only then
+    // does the target hold for other objects.
+    bool Complete = true;
+    TAction Action = aNothing;
+    const meta::TPropInfo* Prop = nullptr; // the property set, for the kinds of property
+};
+
+// An attribute value converted for its target as SetProp converts it (the conversion raising:
+// Failed, with its message).
+struct TvrAttributeValue {
+    Int64 Ord = 0;
+    Extended Float = 0;
+    String Str;
+    WideString Wide;
+    bool Failed = false;
+    String Error;
+    // The conversion depends on the text alone (not so for a number in another form than a plain
+    // decimal, read by the locale's rules).
+    bool Lasting = true;
+};
+
+// One attribute of a text read once for many objects of one class: its name and value, and the
+// target and converted value kept from the last object it was set on.
+struct TvrKeptAttribute {
+    String Name, Value;
+    const TvrAttributeTarget* Target = nullptr;
+    TvrAttributeValue Converted;
+    bool HasConverted = false;
+    bool ConvertedLegacy = false; // the serializer's LegacyFormat when it was converted
+};
+
+class TvrXMLSerializer;
+
+// Attribute targets by the class of the objects they are set on and the attribute's name, each
+// worked out on the first object that takes the name (the rebuilt pages of a prepared report set
+// the same few names on thousands of objects of a few classes).
+class TvrAttributeTargets {
+public:
+    // The kept target of Name on Obj (of class Cls), Holder set to the object it acts on (nullptr:
+    // a held object on the way is missing, and setting the name does nothing); Hint, a target
+    // found before for the same name, is tried first. A target is worked out on Obj and kept when
+    // none is kept for the class and name yet. nullptr when no kept target holds for Obj (its
+    // held objects are of other classes, or the way cannot be kept): the name is to be set as
+    // SetProp sets it.
+    const TvrAttributeTarget* Find(const meta::TClassInfo& Cls, TObject* Obj, std::string_view Name, TObject*& Holder,
+                                   const TvrAttributeTarget* Hint = nullptr);
+
+private:
+    struct TKept {
+        const meta::TClassInfo* Class;
+        String Name;
+        std::unique_ptr<TvrAttributeTarget> Target;
+    };
+    std::vector<TKept> FKept;
+};
+
 // Hands each name="value" of an attribute text to Attribute in order, as ReadProps reads them.
 // True when the text was read to its end (so that reading another text after it is the same as
 // reading both joined by a blank); false when it stopped at a damaged attribute.
@@ -69,6 +157,20 @@ public:
     // given the base attributes in order, then those of AttrText.
     TvrComponent* ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, const std::vector<TvrAttribute>& Base,
                              const String& AttrText);
+    // The same object, its attributes set through Targets: each base attribute with the target and
+    // value it kept from the objects before (converted again when they do not hold), the
+    // attributes of AttrText with the targets of their names. What is set, and in which order, is
+    // what ReadObjectText sets.
+    TvrComponent* ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, std::vector<TvrKeptAttribute>& Base,
+                             const String& AttrText, TvrAttributeTargets& Targets);
+
+    // SetProp in three steps: what Name does on Obj (Holder: the object it acts on, nullptr when
+    // a held object on the way is missing); the value converted for it (raising as SetProp
+    // raises); setting it on Holder.
+    static TvrAttributeTarget ResolveAttribute(TObject* Obj, const String& Name, TObject*& Holder);
+    void ConvertAttribute(const TvrAttributeTarget& Target, const String& RawValue, TvrAttributeValue& Value) const;
+    void ApplyAttribute(TObject* Holder, const TvrAttributeTarget& Target, const TvrAttributeValue& Value,
+                        const String& RawValue);
     String WriteObjectText(TvrComponent* Obj);
     void ReadItemText(TComponent* Owner, TCollectionItem* Item, const String& Text);
     void ResolveReferences();
@@ -80,8 +182,17 @@ private:
     void SetProp(TPersistent* Obj, const String& Name, const String& RawValue);
     // SetProp, an error it raises going to the error list.
     void SetAttribute(TPersistent* Obj, const String& Name, const String& Value);
+    template <class TReadAttributes>
     TvrComponent* ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, const String& ClassName,
-                             const std::function<void(TvrComponent* Obj)>& ReadAttributes);
+                             const TReadAttributes& ReadAttributes);
+    // What a name without its held objects does on Cur: the property of that name (aNothing when
+    // there is none to set).
+    static void ResolveProperty(TObject* Cur, const String& Name, TvrAttributeTarget& Target);
+    // One kept base attribute or one element attribute set on Obj through Targets.
+    void SetKeptAttribute(const meta::TClassInfo& Cls, TvrComponent* Obj, TvrKeptAttribute& Attribute,
+                          TvrAttributeTargets& Targets);
+    void SetAttributeThrough(const meta::TClassInfo& Cls, TvrComponent* Obj, std::string_view Name,
+                             const String& Value, TvrAttributeTargets& Targets);
     void ReadPropData(TPersistent* Obj, const String& Hex);
     String DecodeText(const String& Unescaped) const;
     void IndexOwnedComponents();

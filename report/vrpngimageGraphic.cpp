@@ -62,6 +62,14 @@ TPngRGB DisplayColor(const TPngBitmap& image, Integer x, Integer y) {
     return TPngRGB{p[2], p[1], p[0]};
 }
 
+// The rows of a band of 32-bit pixels of that width: a draw goes to the canvas a band of 8 MB at a
+// time, since a whole copy of a large picture would cost four bytes a pixel beside the picture
+// itself (an 8192 x 8192 picture: 256 MB).
+Integer BandRows(Integer width) {
+    constexpr Int64 bandBytes = 8 << 20;
+    return static_cast<Integer>(std::max<Int64>(1, bandBytes / (Int64(width) * 4 + 1)));
+}
+
 } // namespace
 
 TPngSurface TPNGObject::DisplayPixels() const {
@@ -81,46 +89,62 @@ void TPNGObject::Draw(TCanvas& canvas, const TRect& r) {
     const TPNGTransparencyMode mode = TransparencyMode();
     // A colour key cannot tell 16-bit samples apart: such images take the per-pixel path.
     if (mode == ptmNone || (mode == ptmBit && Header().BitDepth != 16)) {
-        TBitmap bmp;
         const TRect dev = canvas.LPtoDP(r);
         const Integer w = std::abs(dev.Right - dev.Left), h = std::abs(dev.Bottom - dev.Top);
         const TPngBitmap& image = Header().Image;
-        if (w > 0 && h > 0 && (w < image.Width || h < image.Height)) {
-            // Sampled at the size drawn: a large picture in a small box costs no full-size copy.
-            TPngSurface surface(std::min(w, image.Width), std::min(h, image.Height),
-                                mode == ptmBit ? TransparentColor() : 0);
-            DrawOnto(surface, 0, 0, surface.Width, surface.Height);
-            SurfaceToBitmap(surface, bmp);
-        } else {
-            // The displayed colours go straight into the bitmap: no second full-size copy.
-            bmp.SetPixelFormat(pf32bit);
-            bmp.SetSize(image.Width, image.Height);
-            for (Integer y = 0; y < image.Height; ++y) {
-                Byte* out = bmp.ScanLine(y);
-                for (Integer x = 0; x < image.Width; ++x, out += 4) {
-                    const TPngRGB p = DisplayColor(image, x, y);
-                    out[0] = p.Blue;
-                    out[1] = p.Green;
-                    out[2] = p.Red;
-                    out[3] = 255;
+        // Sampled at the size drawn when that is smaller: a large picture in a small box costs no
+        // full-size copy.
+        const bool sampled = w > 0 && h > 0 && (w < image.Width || h < image.Height);
+        const Integer width = sampled ? std::min(w, image.Width) : image.Width;
+        const Integer height = sampled ? std::min(h, image.Height) : image.Height;
+        const TColor key = mode == ptmBit ? TransparentColor() : clNone;
+        const Integer bandRows = BandRows(width);
+        TBitmap bmp;
+        for (Integer y0 = 0; y0 < height; y0 += bandRows) {
+            const Integer rows = std::min(bandRows, height - y0);
+            if (sampled) {
+                TPngSurface surface(width, rows, mode == ptmBit ? TransparentColor() : 0);
+                DrawOnto(surface, 0, -y0, width, height - y0);
+                SurfaceToBitmap(surface, bmp);
+            } else {
+                // The displayed colours go straight into the bitmap.
+                bmp.SetPixelFormat(pf32bit);
+                bmp.SetSize(width, rows);
+                for (Integer y = 0; y < rows; ++y) {
+                    Byte* out = bmp.ScanLine(y);
+                    for (Integer x = 0; x < width; ++x, out += 4) {
+                        const TPngRGB p = DisplayColor(image, x, y0 + y);
+                        out[0] = p.Blue;
+                        out[1] = p.Green;
+                        out[2] = p.Red;
+                        out[3] = 255;
+                    }
                 }
             }
+            // The band's share of the rectangle, its edges where the whole picture's rows fall.
+            const auto edge = [&](Integer y) { return r.Top + static_cast<Integer>(Int64(r.Bottom - r.Top) * y / height); };
+            canvas.StretchBlt(TRect(r.Left, edge(y0), r.Right, edge(y0 + rows)), bmp, TRect(0, 0, width, rows),
+                              cmSrcCopy, key);
         }
-        canvas.StretchBlt(r, bmp, TRect(0, 0, bmp.Width(), bmp.Height()), cmSrcCopy,
-                          mode == ptmBit ? TransparentColor() : clNone);
         return;
     }
     TRect area(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
                std::max(r.Top, r.Bottom));
     const Integer w = area.Right - area.Left, h = area.Bottom - area.Top;
     if (w == 0 || h == 0) return;
-    // What the canvas holds under the rectangle, blended with the image and put back.
-    TBitmap back(w, h, pf32bit);
-    back.Canvas()->CopyRect(TRect(0, 0, w, h), &canvas, area);
-    TPngSurface surface = BitmapToSurface(back);
-    DrawOnto(surface, 0, 0, w, h);
-    SurfaceToBitmap(surface, back);
-    canvas.StretchBlt(area, back, TRect(0, 0, w, h), cmSrcCopy);
+    // What the canvas holds under the rectangle, blended with the image and put back, a band of
+    // rows at a time.
+    const Integer bandRows = BandRows(w);
+    for (Integer y0 = 0; y0 < h; y0 += bandRows) {
+        const Integer rows = std::min(bandRows, h - y0);
+        const TRect part(area.Left, area.Top + y0, area.Right, area.Top + y0 + rows);
+        TBitmap back(w, rows, pf32bit);
+        back.Canvas()->CopyRect(TRect(0, 0, w, rows), &canvas, part);
+        TPngSurface surface = BitmapToSurface(back);
+        DrawOnto(surface, 0, -y0, w, h - y0);
+        SurfaceToBitmap(surface, back);
+        canvas.StretchBlt(part, back, TRect(0, 0, w, rows), cmSrcCopy);
+    }
 }
 
 void TPNGObject::Assign(const TGraphic& source) {

@@ -154,7 +154,7 @@ const char* const vsBasicScriptGrammar = R"xml(<?xml version="1.0"?>
     <simpleexpression/>
     <optionalloop>
       <relop/>
-      <simpleexpression/>
+      <simpleexpression err="err2"/>
     </optionalloop>
   </expression>
   <simpleexpression>
@@ -164,14 +164,14 @@ const char* const vsBasicScriptGrammar = R"xml(<?xml version="1.0"?>
     <term/>
     <optionalloop>
       <addop/>
-      <term/>
+      <term err="err2"/>
     </optionalloop>
   </simpleexpression>
   <term>
     <factor/>
     <optionalloop>
       <mulop/>
-      <factor/>
+      <factor err="err2"/>
     </optionalloop>
   </term>
   <factor>

@@ -17,4 +17,6 @@ String STooManyParams = "Too many actual parameters";
 String SLeftCantAssigned = "Left side cannot be assigned to";
 String SForError = "For loop variable must be numeric variable";
 String SEventError = "Event handler must be a procedure";
+String SExpressionExpected = "Expression expected";
+String SArrayTooLarge = "Array too large";
 String STooDeep = "Nesting too deep";

@@ -127,7 +127,7 @@ const char* const vsCppScriptGrammar = R"xml(<?xml version="1.0"?>
     <simpleexpression/>
     <optionalloop>
       <relop/>
-      <simpleexpression/>
+      <simpleexpression err="err2"/>
     </optionalloop>
   </expression>
   <simpleexpression>
@@ -137,14 +137,14 @@ const char* const vsCppScriptGrammar = R"xml(<?xml version="1.0"?>
     <term/>
     <optionalloop>
       <addop/>
-      <term/>
+      <term err="err2"/>
     </optionalloop>
   </simpleexpression>
   <term>
     <factor/>
     <optionalloop>
       <mulop/>
-      <factor/>
+      <factor err="err2"/>
     </optionalloop>
   </term>
   <factor>

@@ -1,6 +1,7 @@
 #include "script/vs_iinterpreter_build.h"
 
 #include "rtl/StrUtils.h"
+#include "rtl/VariantArrayLimits.h"
 #include "script/vs_idisp.h"
 #include "script/vs_iilparser.h"
 #include "script/vs_itools_script.h"
@@ -22,6 +23,14 @@ Variant InitialValue(TvsVarType Typ) {
     default:
         return Null();
     }
+}
+
+// Every dimension's high bound at least its low bound less one: reversed bounds are the variant
+// array's own error, not a size.
+bool ArrayBoundsInOrder(const std::vector<int>& Bounds) {
+    for (size_t k = 0; k + 1 < Bounds.size(); k += 2)
+        if (Int64(Bounds[k + 1]) < Int64(Bounds[k]) - 1) return false;
+    return true;
 }
 
 } // namespace
@@ -204,6 +213,11 @@ void TvsProgramBuilder::BuildVar(TvsXMLItem& Element, TvsScript* Script, TvsStat
                     }
                 }
                 if (bounds.empty()) bounds = {0, 0};
+                std::size_t elements = 0;
+                if (!VarArrayElementCount(bounds, elements) && ArrayBoundsInOrder(bounds)) {
+                    SetPos(a);
+                    Error(SArrayTooLarge);
+                }
                 value = VarArrayCreate(bounds, varVariant);
                 arrayHelper =
                     new TvsArrayHelper(String(), typeName, typ, static_cast<Integer>(bounds.size() / 2));
@@ -356,11 +370,11 @@ std::unique_ptr<TvsExpression> TvsProgramBuilder::BuildExpression(const TvsXMLIt
         if (a >= 1 && b >= a && static_cast<size_t>(b) <= text.size() + 1)
             x->SourceText = Trim(text.substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a)));
     }
-    String errorPos;
-    x->CompleteTree(errorPos);
+    String errorPos, errorText;
+    x->CompleteTree(errorPos, errorText);
     if (!errorPos.empty()) {
         FErrorPos = errorPos;
-        Error(SIncompatibleTypes);
+        Error(errorText);
     }
     return x;
 }
@@ -373,7 +387,9 @@ void TvsProgramBuilder::AppendExpressionItems(TvsExpression& E, const TvsXMLItem
         E.CurrentPos = c.Prop("pos");
         if (Is(c, "op")) {
             const String text = LowerCase(c.Prop("text"));
-            if (i == Element.Count() - 1 && text != ")") continue;
+            // An operator that ends the expression has no operand: the grammars record "Expression
+            // expected" where one is missing, and an operator that still gets here is refused too.
+            if (i == Element.Count() - 1 && text != ")") Error(SExpressionExpected);
             E.AppendOperator(text);
         } else if (Is(c, "number") || Is(c, "string")) {
             E.AppendConstant(ParseConstant(c.Prop("text")));

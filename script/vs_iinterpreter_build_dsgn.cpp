@@ -323,8 +323,8 @@ void TvsProgramBuilder::CheckArguments(TvsDesignator& D, TvsScript* Script) {
         for (Integer k = step->Count(); k < ref->ParamCount(); ++k) {
             auto x = std::make_unique<TvsExpression>(Script);
             x->AppendConstant(ref->Param(k)->DefValue());
-            String unused;
-            x->CompleteTree(unused);
+            String unused, unusedText;
+            x->CompleteTree(unused, unusedText);
             step->Add(x.release());
         }
         for (Integer k = 0; k < step->Count(); ++k) {

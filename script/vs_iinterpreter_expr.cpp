@@ -542,8 +542,30 @@ bool TvsExpression::CheckNode(TvsExpressionNode* Node) {
     return ok;
 }
 
-void TvsExpression::CompleteTree(String& ErrorPos) {
+namespace {
+
+// An operator node that lacks an operand it needs (its operator came without one), or a bracket
+// that was never closed: evaluating it would reach a missing node.
+bool LacksOperand(const TvsExpressionNode& Node) {
+    if (!Node.IsOperator()) return false;
+    switch (static_cast<const TvsOperatorNode&>(Node).Op()) {
+    case opNone:
+    case opNot:
+    case opUnMinus:
+        return !Node.Left;
+    case opLeftBracket:
+    case opRightBracket:
+        return true;
+    default:
+        return !Node.Left || !Node.Right;
+    }
+}
+
+} // namespace
+
+void TvsExpression::CompleteTree(String& ErrorPos, String& ErrorText) {
     ErrorPos.clear();
+    ErrorText.clear();
     TvsExpressionNode* sentinel = FRoot;
     FRoot = sentinel->Left;
     if (!FRoot) {
@@ -574,7 +596,16 @@ void TvsExpression::CompleteTree(String& ErrorPos) {
         }
         TvsExpressionNode* node = f.Node;
         stack.pop_back();
-        if (!CheckNode(node) && ErrorPos.empty()) ErrorPos = node->Pos.empty() ? String("0:0") : node->Pos;
+        if (LacksOperand(*node)) {
+            // Nothing of such a tree may run: the first missing operand is the error.
+            ErrorPos = node->Pos.empty() ? String("0:0") : node->Pos;
+            ErrorText = SExpressionExpected;
+            return;
+        }
+        if (!CheckNode(node) && ErrorPos.empty()) {
+            ErrorPos = node->Pos.empty() ? String("0:0") : node->Pos;
+            ErrorText = SIncompatibleTypes;
+        }
         if (node->IsOperator()) MarkPlain(*static_cast<TvsOperatorNode*>(node));
     }
     SetRoot(FRoot);

@@ -158,10 +158,12 @@ public:
     void AppendDesignator(TvsDesignator* D);
     void AppendSet(TvsSetExpression* S);
     void AppendOperator(const String& Text);
-    // Removes the sentinel root and type-checks the tree: ErrorPos gets the position of the first
-    // node that fails, empty when all pass. Raises EvsScriptError STooDeep for a tree deeper than
+    // Removes the sentinel root and checks the tree: ErrorPos gets the position of the first node
+    // that fails, empty when all pass, and ErrorText why: SExpressionExpected for an operator
+    // without its operands (or a bracket left open), SIncompatibleTypes for operands of types the
+    // operator does not take. Raises EvsScriptError STooDeep for a tree deeper than
     // vsMaxExpressionDepth.
-    void CompleteTree(String& ErrorPos);
+    void CompleteTree(String& ErrorPos, String& ErrorText);
     Variant FetchValue() override { return FRoot->FetchValue(); }
     TvsValue FetchCompact() override { return FRoot->FetchCompact(); }
     // The value as a condition (AsBoolean); a comparison of two stored integers is decided
@@ -194,6 +196,13 @@ private:
 
 // Deeper operator trees fail to compile instead of exhausting the stack when evaluated.
 constexpr int vsMaxExpressionDepth = 1000;
+
+// The builder's own messages (defined with the others in vs_iconst.cpp): an operator without its
+// operand (a grammar that let one through, or an error a loop forgave), and an array declared with
+// more elements than a variant array may hold (VarArrayMaxElements).
+extern String SExpressionExpected; // "Expression expected"
+extern String SArrayTooLarge;      // "Array too large"
+
 
 // --- designators -------------------------------------------------------------------------------
 

@@ -4,7 +4,10 @@
 set -euo pipefail
 ORV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# orv_install_packages [list]: the list defaults to scripts/packages.txt (the fuzz script passes
+# scripts/packages-fuzz.txt as well).
 orv_install_packages() {
+  local list="${1:-$ORV_ROOT/scripts/packages.txt}"
   local missing=() pkg
   while read -r pkg; do
     pkg="${pkg%%#*}"; pkg="${pkg//[[:space:]]/}"
@@ -12,7 +15,7 @@ orv_install_packages() {
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
-  done < "$ORV_ROOT/scripts/packages.txt"
+  done < "$list"
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local SUDO=""

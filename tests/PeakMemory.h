@@ -15,6 +15,14 @@ inline long PeakMemoryKb() {
     return kb;
 }
 
+// Under the address sanitizer freed blocks wait in its quarantine and stay resident, so a peak
+// shows every band a drawing freed as it went: tests of working memory skip their bound there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kFreedMemoryStaysResident = true;
+#else
+inline constexpr bool kFreedMemoryStaysResident = false;
+#endif
+
 inline void ResetPeakMemory() {
     if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);

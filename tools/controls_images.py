@@ -208,6 +208,28 @@ def join(cells):
     return [sum((cell[y] for cell in cells), []) for y in range(len(cells[0]))]
 
 
+# An open hand, 16 x 17: the cursor while a page is dragged in a preview.
+HAND = [
+    ".......kk.......",
+    "...kk.kwwkkk....",
+    "..kwwkkwwkwwk...",
+    "..kwwkkwwkwwk.k.",
+    "...kwwkwwkwwkkwk",
+    "...kwwkwwkwwkwwk",
+    ".kk.kwwwwwwwkwwk",
+    "kwwkkwwwwwwwwwwk",
+    "kwwwkwwwwwwwwwk.",
+    ".kwwwwwwwwwwwwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwwwwwwwwwwk..",
+    "...kwwwwwwwwwk..",
+    "....kwwwwwwwk...",
+    ".....kwwwwwwk...",
+    ".....kwwwwwwk...",
+    ".....kkkkkkkk...",
+]
+
+
 def cursor(rows):
     grid = [[M] * 32 for _ in range(32)]
     for y, row in enumerate(rows):

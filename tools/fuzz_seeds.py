@@ -99,3 +99,73 @@ put('ini', 'config.ini', b'[config]\r\nds=data\\\r\nibak=1\r\n; note\r\n[Other]\
 put('ini', 'two-boms.ini', b'\xef\xbb\xbf\xef\xbb\xbf; note\r\n[config]\r\nds=x\r\n')
 put('ini', 'gbk.ini', b'[\xd6\xd0]\nName=\xd6\xd0\n')
 put('ini', 'lf-and-cr.ini', b'[config]\rds=a\nx=\r\n[config]\nds=b')
+
+# Workbooks of the house import (written with tools/xls_workbook.py, as the tests' fixtures are)
+import subprocess
+import json
+
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+
+
+def xls(description):
+    out = os.path.join(ROOT, 'workbook', 'made.xls')
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    subprocess.run(['/usr/bin/python3', os.path.join(TOOLS, 'xls_workbook.py'), '--json', out],
+                   input=json.dumps(description).encode(), check=True)
+    with open(out, 'rb') as f:
+        data = f.read()
+    os.remove(out)
+    return data
+
+
+with open(os.path.join(TOOLS, '..', 'app', 'sample.xls'), 'rb') as f:
+    sample_xls = f.read()
+put('workbook', 'sample.xls', sample_xls)
+put('workbook', 'truncated.xls', sample_xls[:3000])
+put('workbook', 'two-sheets.xls', xls({'sheets': [
+    {'name': '房屋', 'rows': [['小区名称', '建筑面积', '入住日期', None], ['阳光小区', 85.5, {'date': '2021-05-01'}, '']]},
+    {'name': 'Sheet2', 'rows': [[1, 2.25, 'x']]}], 'password': False}))
+put('workbook', 'password.xls', xls({'sheets': [{'name': 'p', 'rows': [['a']]}], 'password': True}))
+
+# Stored grid layouts: per line field name|caption|width|visible|read-only|alignment|format|footer value|footer type
+put('gridcolumns', 'stored-layout.txt', '\n'.join([
+    'F_code|房间编号|80|1|0|1|||0', 'F_name|业主姓名|120|1|1|0||合计|1', 'F_price|单价|70|1|0|2|#,##0.00|合计|2',
+    'F_area|建筑面积|2147483647|1|0|2|0.00||2', 'F_date|日期|-7|0|0|9|yyyy-mm-dd||0', '|无字段|50|1|0|0|||0',
+    'F_flag|标志|2000000|1|0|1|||0']).encode() + b'\n')
+put('gridcolumns', 'one-column.txt', 'F_code|房间编号|80|1|0|1|||0\n'.encode())
+
+# Data set filters; the nested ones once overflowed the stack
+put('datasetfilter', 'and-or.txt', b"F_kind = 1 and (F_name like 'W%' or F_price > 5)")
+put('datasetfilter', 'date-not-null.txt', b'F_date >= #2026-03-01# and not F_flag = True and F_name is not null')
+put('datasetfilter', 'in-list.txt', "F_kind in (1, 2, 'x') or [F_name] = \"阳光%_*?\"".encode())
+put('datasetfilter', 'compare.txt', b'F_qty <> 2 or F_price <= 10.5 or F_count != 3')
+put('datasetfilter', 'nested-25000.txt', b'(' * 25000 + b'F_kind = 1' + b')' * 25000)
+put('datasetfilter', 'not-chain.txt', b'not ' * 25000 + b'F_kind = 1')
+
+# Variables files (an empty text once read back as Null) and style sheets
+put('variables', 'categories.xml', '''<?xml version="1.0" encoding="utf-8"?>
+<variables>
+  <item Name=" 收费"/>
+  <item Name="Total" Value="SUM([vrDM.&#34;F_amount&#34;])"/>
+  <item Name="Rate" Value="3.5"/>
+  <item Name="Empty" Value=""/>
+  <item Name=" Dates"/>
+  <item Name="From"/>
+</variables>
+'''.encode())
+put('stylesheet', 'sheet.xml', '''<?xml version="1.0" encoding="utf-8"?>
+<stylesheet>
+  <style Name="收费">
+    <item Name="Heading" Color="255" Font.Name="宋体" Font.Height="-13" Font.Style="1" Frame.Typ="15" Frame.Color="16711680"/>
+    <item Name="Body" Color="536870911" Font.Charset="134"/>
+  </style>
+  <style Name="Plain">
+    <item Name="Heading"/>
+  </style>
+</stylesheet>
+'''.encode())
+put('stylesheet', 'style-file.xml', '''<?xml version="1.0" encoding="utf-8"?>
+<style Name="单据">
+  <item Name="Title" Color="65535" Font.Name="黑体" Font.Height="-20" Frame.Typ="15" Frame.Width="2"/>
+</style>
+'''.encode())

@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from controls_images import cursor  # noqa: E402  (a 32 x 32 cursor of '.', 'k' and 'w' rows)
+from controls_images import HAND, cursor  # noqa: E402  (a 32 x 32 cursor of '.', 'k' and 'w' rows)
 from bitmap_tables import write_bitmap_table  # noqa: E402  (one BMP and file writer)
 
 MAGNIFIER = [
@@ -38,26 +38,6 @@ MAGNIFIER = [
     "...........kkkk.",
     "............kkk.",
     "................",
-]
-
-HAND = [
-    ".......kk.......",
-    "...kk.kwwkkk....",
-    "..kwwkkwwkwwk...",
-    "..kwwkkwwkwwk.k.",
-    "...kwwkwwkwwkkwk",
-    "...kwwkwwkwwkwwk",
-    ".kk.kwwwwwwwkwwk",
-    "kwwkkwwwwwwwwwwk",
-    "kwwwkwwwwwwwwwk.",
-    ".kwwwwwwwwwwwwk.",
-    "..kwwwwwwwwwwwk.",
-    "..kwwwwwwwwwwk..",
-    "...kwwwwwwwwwk..",
-    "....kwwwwwwwk...",
-    ".....kwwwwwwk...",
-    ".....kwwwwwwk...",
-    ".....kkkkkkkk...",
 ]
 
 

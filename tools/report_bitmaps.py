@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bitmap_tables import BACKGROUND, write_bitmap_table  # noqa: E402
+from controls_images import HAND  # noqa: E402  (the open hand of a page being dragged)
 
 GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
@@ -62,26 +63,6 @@ DEVICE = [
     "..kwwwwwwwwk...",
     "..kkkkkkkkkk...",
     "...............",
-]
-
-HAND = [
-    ".......kk.......",
-    "...kk.kwwkkk....",
-    "..kwwkkwwkwwk...",
-    "..kwwkkwwkwwk.k.",
-    "...kwwkwwkwwkkwk",
-    "...kwwkwwkwwkwwk",
-    ".kk.kwwwwwwwkwwk",
-    "kwwkkwwwwwwwwwwk",
-    "kwwwkwwwwwwwwwk.",
-    ".kwwwwwwwwwwwwk.",
-    "..kwwwwwwwwwwwk.",
-    "..kwwwwwwwwwwk..",
-    "...kwwwwwwwwwk..",
-    "....kwwwwwwwk...",
-    ".....kwwwwwwk...",
-    ".....kwwwwwwk...",
-    ".....kkkkkkkk...",
 ]
 
 ZOOM = [

@@ -31,7 +31,8 @@ String WithCause(const String& message, const std::exception& error);
 
 // The program's message for the error (with its cause, as WithCause), a blank line, then the
 // error's own text: database errors under "操作失败，请检查数据连接... ", file errors under
-// MsgFileFailed, the rest under MsgProgramError.
+// MsgFileFailed, the rest under MsgProgramError; the rest raised in the program's own (Chinese)
+// words is its text alone, as the platform's error box shows an error.
 String UserErrorText(const std::exception& error);
 
 // Shows the error being handled as UserErrorText in the error box (ShowMess kind 3); the

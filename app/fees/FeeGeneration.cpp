@@ -13,6 +13,7 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <map>
 #include <tuple>
 
 String FeePeriodExistsMessage(int houses) {
@@ -27,13 +28,22 @@ double MethodQuantity(const String& method, double area, double residents) {
     return AnsiContainsStr(method, "面积") ? area : residents;
 }
 
-bool ReadEstateHouses(const String& estate, std::vector<TFeeHouse>& houses) {
+bool ReadEstateHouses(const String& estate, const String& method, const String& item, TDateTime periodEnd,
+                      bool metered, std::vector<TFeeHouse>& houses) {
     houses.clear();
+    // The earlier rows of each house are found through the index on (F_mainID, F_SFtype,
+    // F_SFname), house by house, instead of reading the whole fee table.
+    const String rowsOfItem = "from T_wyFYrec as R where R.F_mainID = H.F_ID and R.F_SFtype = :method and "
+                              "R.F_SFname = :item";
     TSqlStatement statement;
     statement
-        .Add("select F_ID,F_code,F_XQname,F_LDcode,F_FZname,F_buildArea,F_ZHnum from T_FCinfo "
-             "where F_XQname = :estate " +
+        .Add("select F_ID,F_code,F_XQname,F_LDcode,F_FZname,F_buildArea,F_ZHnum," +
+             (metered ? "(select max(R.F_Eamount) " + rowsOfItem + ")" : String("0")) +
+             " as F_reading,(select count(*) " + rowsOfItem + " and R.F_toDate = " +
+             JetDateLiteral(DateOf(periodEnd)) + ") as F_billed from T_FCinfo as H where F_XQname = :estate " +
              XQScopeSQL + "order by F_ID")
+        .Param("method", method)
+        .Param("item", item)
         .Param("estate", Trim(estate));
     TADOQuery query(nullptr);
     query.SetConnection(dmData->ADOcnn());
@@ -45,31 +55,13 @@ bool ReadEstateHouses(const String& estate, std::vector<TFeeHouse>& houses) {
     TField* owner = query.FieldByName("F_FZname");
     TField* area = query.FieldByName("F_buildArea");
     TField* residents = query.FieldByName("F_ZHnum");
+    TField* reading = query.FieldByName("F_reading");
+    TField* billed = query.FieldByName("F_billed");
     houses.reserve(static_cast<size_t>(query.RecordCount()));
     for (query.First(); !query.Eof(); query.Next())
         houses.push_back({id->AsInteger(), code->AsString(), name->AsString(), building->AsString(),
-                          owner->AsString(), area->AsFloat(), residents->AsFloat()});
-    return true;
-}
-
-bool ReadPreviousReadings(const String& estate, const String& method, const String& item,
-                          std::map<int, double>& readings) {
-    readings.clear();
-    TSqlStatement statement;
-    statement
-        .Add("select F_mainID, max(F_Eamount) as F_reading from T_wyFYrec where F_SFtype = :method and "
-             "F_SFname = :item and F_mainID in (select F_ID from T_FCinfo where F_XQname = :estate " +
-             XQScopeSQL + ") group by F_mainID")
-        .Param("method", method)
-        .Param("item", item)
-        .Param("estate", Trim(estate));
-    TADOQuery query(nullptr);
-    query.SetConnection(dmData->ADOcnn());
-    if (!OpenStatement(&query, statement)) return false;
-    TField* house = query.Fields()[0];
-    TField* reading = query.Fields()[1];
-    for (query.First(); !query.Eof(); query.Next())
-        if (!reading->IsNull()) readings[house->AsInteger()] = reading->AsFloat();
+                          owner->AsString(), area->AsFloat(), residents->AsFloat(),
+                          reading->IsNull() ? 0 : reading->AsFloat(), billed->AsInteger() > 0});
     return true;
 }
 

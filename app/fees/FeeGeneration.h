@@ -1,5 +1,6 @@
-// What batch generation and re-dating read and check: the houses of one estate, their earlier
-// meter readings in one grouped statement, and the houses that already have a row of a period.
+// What batch generation and re-dating read and check: the houses of one estate with their earlier
+// meter readings and whether they have a row of the period, and at saving, the houses that
+// already have a row of a period.
 //
 // A period is billed once: a house that has a row of the same charging method, fee item and
 // period end (F_toDate), saved or pending in the ledger, is not given a second one. Generation
@@ -9,7 +10,6 @@
 
 #include "rtl/Types.h"
 
-#include <map>
 #include <set>
 #include <vector>
 
@@ -29,7 +29,7 @@ bool MeteredMethod(const String& method);
 // 按自定义 and the rest) the number of residents.
 double MethodQuantity(const String& method, double area, double residents);
 
-// One house as generation bills it.
+// One house as generation bills it, with what its stored rows of the item tell.
 struct TFeeHouse {
     int Id = 0;
     String Code;     // F_code
@@ -38,18 +38,16 @@ struct TFeeHouse {
     String Owner;    // F_FZname
     double Area = 0;      // F_buildArea
     double Residents = 0; // F_ZHnum
+    double Reading = 0;   // the highest earlier current reading (F_Eamount) of a metered item; 0 when none
+    bool Billed = false;  // it has a stored row of the method, item and period end
 };
 
 // The houses of the estate named exactly (trimmed, without regard to case) within the operator's
-// estate scope, every sale state, in the order of their ids. False when the read failed (the data
-// module's open message shown).
-bool ReadEstateHouses(const String& estate, std::vector<TFeeHouse>& houses);
-
-// The highest earlier current reading (F_Eamount) of each house of the estate for the method and
-// item, in one grouped statement; houses without a row are absent (they start from 0). False when
-// the read failed (the open message shown).
-bool ReadPreviousReadings(const String& estate, const String& method, const String& item,
-                          std::map<int, double>& readings);
+// estate scope, every sale state, in the order of their ids, each with its earlier reading of
+// the method and item (when `metered`) and whether the period is billed, in one statement. False
+// when the read failed (the data module's open message shown).
+bool ReadEstateHouses(const String& estate, const String& method, const String& item, TDateTime periodEnd,
+                      bool metered, std::vector<TFeeHouse>& houses);
 
 // The houses that have a stored row of the method, item and period end. Raises on a failing read
 // (the caller decides what to show); runs inside the caller's transaction when there is one.

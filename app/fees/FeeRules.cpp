@@ -49,9 +49,12 @@ void AttachFeeRules(TDataSet* dataSet) {
         amount->OnChange = due;
         price->OnChange = due;
     }
+    // The paid flag's field is looked up once here, not at every value a field is given.
+    TField* paid = dataSet->FindField("F_JFflag");
+    if (!paid) return;
     for (const char* name : KeptWhenPaid)
         if (TField* field = dataSet->FindField(name))
-            field->OnValidate = [dataSet](TField*) {
-                if (FeeRowPaid(dataSet)) Abort();
+            field->OnValidate = [paid](TField*) {
+                if (!paid->IsNull() && paid->AsBoolean()) Abort();
             };
 }

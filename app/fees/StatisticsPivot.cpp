@@ -101,14 +101,6 @@ void TStatisticsPivot::TitleColumns(TDBGridGx* grid) const {
     }
 }
 
-std::vector<TSqlStatement> TStatisticsPivot::StageStatements() {
-    std::vector<TSqlStatement> statements;
-    statements.push_back(TSqlStatement{"delete from tempFYrec", {}});
-    for (size_t i = 0; i < FFeeItems.size(); ++i)
-        statements.push_back(ItemStatement(static_cast<int>(i) + 1, FFeeItems[i]));
-    return statements;
-}
-
 String TStatisticsPivot::PivotSums() {
     String sums;
     String total;
@@ -143,14 +135,9 @@ TStatisticsPivot::TReceivableFilters TStatisticsPivot::AddReceivableFilters() {
     return filters;
 }
 
-TSqlStatement TStatisticsPivot::ReceivableItemStatement(int position, const String& name,
-                                                        const TReceivableFilters& filters, const String& extra) {
-    TSqlStatement statement;
-    statement.Add("insert into tempFYrec(F_MainID,F_XQname,F_LDcode,F_FZcode,F_FZname, F_SFdate,F_Month,F_SZ" +
-                  IntToStr(position) +
-                  ",F_flag) select F_MainID,F_XQname,F_LDcode,F_FZcode,F_FZname,F_SFdate,F_fromDate,F_totalPrice,0 "
-                  "from T_wyFYrec where (F_SFname = :" +
-                  statement.NewParam(name) + ") " + XQScopeSQL);
+void TStatisticsPivot::AddReceivableConditions(TSqlStatement& statement, const TReceivableFilters& filters,
+                                               const String& extra) {
+    statement.Add(XQScopeSQL);
     AddContains(statement, "F_XQname", filters.Estate->Text());
     AddPrefix(statement, "F_LDcode", filters.Building->Text());
     AddPrefix(statement, "F_FZcode", filters.Room->Text());
@@ -160,15 +147,42 @@ TSqlStatement TStatisticsPivot::ReceivableItemStatement(int position, const Stri
     statement.Add(extra);
     AddDateBound(statement, "and F_SFdate >=", filters.From);
     AddDateBound(statement, "and F_SFdate <=", filters.To);
-    return statement;
 }
 
 std::vector<TSqlStatement> TStatisticsPivot::HouseStatements(bool byDeadline) {
-    const String keys = String("F_MainID,F_XQname,F_LDcode,F_FZcode,F_FZname") + (byDeadline ? ",F_SFdate" : "");
-    return {
-        TSqlStatement{"insert into tempFYrec(" + keys + PivotFields() + ",F_totalPrice,F_flag) select " + keys + "," +
-                          PivotSums() + ",1 from tempFYrec where F_flag = 0 group by " + keys,
-                      {}},
-        TSqlStatement{"delete from tempFYrec where F_flag =0", {}},
-    };
+    std::vector<TSqlStatement> statements{TSqlStatement{"delete from tempFYrec", {}}};
+    if (FFeeItems.empty()) return statements;
+    const String q = PivotQualifier();
+    std::vector<String> keys{"F_MainID", "F_XQname", "F_LDcode", "F_FZcode", "F_FZname"};
+    if (byDeadline) keys.push_back("F_SFdate");
+    // Grouped by "+F_MainID", the house id as a value rather than the column: the groups are the
+    // same, but SQLite then reads the fee rows in their stored order and sorts them, instead of
+    // walking them in house order through the index that starts with F_mainID, which costs a
+    // random read of the table for every fee row.
+    String into, selected, grouped;
+    for (const String& key : keys) {
+        into += key + ",";
+        selected += q + key + ",";
+        grouped += (grouped.empty() ? "+" : ",") + q + key;
+    }
+    TSqlStatement statement;
+    // Column i sums the amounts of the item at position i; the same sum written again in the
+    // total is computed once.
+    String fields, sums, total, items;
+    for (size_t i = 0; i < FFeeItems.size(); ++i) {
+        const String item = ":" + statement.NewParam(FFeeItems[i]);
+        const String sum = "sum(IIf(" + q + "F_SFname = " + item + ", " + q + "F_totalPrice, 0))";
+        const String field = "F_SZ" + IntToStr(static_cast<int>(i) + 1);
+        fields += field + ",";
+        sums += sum + " as " + field + ",";
+        total += (i > 0 ? " + " : "") + sum;
+        items += (i > 0 ? "," : "") + item;
+    }
+    statement.Add("insert into tempFYrec(" + into + fields + "F_totalPrice,F_flag) select " + selected + sums +
+                  total + " as F_totalPrice,1 from " + PivotFrom() + " where (" + q + "F_SFname in (" + items +
+                  ")) ");
+    AddPivotConditions(statement);
+    statement.Add("group by " + grouped);
+    statements.push_back(std::move(statement));
+    return statements;
 }

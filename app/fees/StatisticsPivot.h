@@ -1,7 +1,11 @@
 // The fee-item pivots of the statistics: one money column per fee item (F_SZ1 ... F_SZ15 of
 // tempFYrec), titled with the fee-item names read when the window opens, the columns beyond the
-// list hidden. The rows are staged in tempFYrec: one stage-0 row per fee row of each item
-// (ItemStatement, which the receivable and paid pivots answer apart), summed into rows per house.
+// list hidden. The rows per house (and deadline) are summed into tempFYrec straight from the fee
+// rows, in one grouped statement: each item's column is the sum of the amounts of the house's fee
+// rows of that item, 费用合计 the sum of the columns. That gives the figures a row per fee row and
+// item (its amount in the item's column, 0 in the others) summed per house would give, with one
+// pass over the fee rows instead of one per item. The receivable and paid pivots differ in the
+// tables the fee rows come from and their conditions (PivotFrom, AddPivotConditions).
 //
 // tempFYrec has fifteen pivot columns: a sixteenth fee item and those after it are left out of
 // the statistics, and the window says which when it opens.
@@ -31,9 +35,9 @@ public:
     void BlankUnlisted(TvrReport* report) const;
 
 protected:
-    // The filter panel of the receivable pivots, and the per-item statement over it: every fee
-    // row of the item, paid or not, in column F_SZ<position>; `extra` is appended before the
-    // deadline bounds (the detail's "交费期限超过").
+    // The filter panel of the receivable pivots, and its conditions on the fee rows (every fee
+    // row, paid or not); `extra` is appended before the deadline bounds (the detail's
+    // "交费期限超过").
     struct TReceivableFilters {
         TComboBox* Estate;
         TEdit* Building;
@@ -45,17 +49,20 @@ protected:
         TDateTimePicker* To;
     };
     TReceivableFilters AddReceivableFilters();
-    static TSqlStatement ReceivableItemStatement(int position, const String& name, const TReceivableFilters& filters,
-                                                 const String& extra = String());
+    static void AddReceivableConditions(TSqlStatement& statement, const TReceivableFilters& filters,
+                                        const String& extra = String());
     void Opened() override;
     // The key columns, then F_SZ1 ... F_SZ15 and 费用合计.
     static std::vector<TGridColumnSpec> PivotColumns(std::vector<TGridColumnSpec> keys);
-    // The stage-0 rows of the item at the position (1-based): the fee rows in column F_SZ<i>.
-    virtual TSqlStatement ItemStatement(int position, const String& name) = 0;
-    // "delete from tempFYrec" and the per-item statements.
-    std::vector<TSqlStatement> StageStatements();
-    // The stage-1 rows per house (and deadline) from the stage-0 rows, then the stage-0 rows deleted.
-    static std::vector<TSqlStatement> HouseStatements(bool byDeadline);
+    // The fee rows the pivot sums: the tables after "from" and the qualifier of the fee rows'
+    // columns in them ("" or "FY.").
+    virtual String PivotFrom() const { return "T_wyFYrec"; }
+    virtual String PivotQualifier() const { return String(); }
+    // Appends the member's conditions (after the fee-item condition) with their parameters.
+    virtual void AddPivotConditions(TSqlStatement& statement) = 0;
+    // "delete from tempFYrec", then the rows per house (and deadline, F_SFdate of the fee row)
+    // with F_flag 1, in one statement; none when the list has no fee item.
+    std::vector<TSqlStatement> HouseStatements(bool byDeadline);
     // The pivot's sums of the fifteen columns, and their total, as select items.
     static String PivotSums();
     // ",F_SZ1,...,F_SZ15".

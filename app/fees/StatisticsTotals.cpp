@@ -132,8 +132,7 @@ bool TStatisticsTotals::vrReport1GetValue(const String& name, Variant& value) {
 }
 
 std::vector<TSqlStatement> TStatisticsTotals::WorkStatements() {
-    std::vector<TSqlStatement> statements = StageStatements();
-    for (TSqlStatement& statement : HouseStatements(false)) statements.push_back(std::move(statement));
+    std::vector<TSqlStatement> statements = HouseStatements(false);
     // The buildings or estates from the rows per house; F_MainID counts the houses.
     const int page = ActivePageIndex();
     if (page == 0) return statements;

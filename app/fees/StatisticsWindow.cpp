@@ -290,6 +290,10 @@ void TStatisticsWindow::DoShow() {
         if (FMember.ColumnFormats > 0) dmData->ApplyColumnFormats(DBGridGx1, FMember.ColumnFormats);
         Opened();
         if (FMember.GridPrint) EnableNavButtons(this, false);
+        // The keyboard reaches the tool bar's commands (the print and design entries of 打印 and
+        // 设置 among them) by Tab, after every other control of the window.
+        ToolBar1->SetTabStop(true);
+        ToolBar1->SetTabOrder(-1);
     }
     TForm::DoShow();
 }

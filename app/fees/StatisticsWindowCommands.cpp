@@ -78,7 +78,10 @@ bool TStatisticsWindow::ClickIfEnabled(TToolButton* button) {
 
 void TStatisticsWindow::KeyDown(Word& Key, TShiftState Shift) {
     const bool ctrl = Shift.Contains(ssCtrl);
-    switch (Key) {
+    // The tool bar with the keyboard takes Enter, Home and End itself (it presses and moves among
+    // its buttons).
+    const bool toolBarKey = ActiveControl() == ToolBar1 && (Key == VK_RETURN || Key == VK_HOME || Key == VK_END);
+    switch (toolBarKey ? 0 : Key) {
     case VK_RETURN: {
         TWinControl* focused = ActiveControl();
         if (dynamic_cast<TCustomMemo*>(focused)) break;

@@ -15,8 +15,7 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
-#include <map>
-#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -103,16 +102,11 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
     const bool metered = MeteredMethod(method);
 
     std::vector<TFeeHouse> houses;
-    if (!ReadEstateHouses(estate, houses) || houses.empty()) return 0;
-    std::map<int, double> readings;
-    if (metered && !ReadPreviousReadings(estate, method, item, readings)) return 0;
-    std::set<int> billed;
-    try {
-        billed = HousesBilledFor(method, item, periodEnd);
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
-        return 0;
-    }
+    if (!ReadEstateHouses(estate, method, item, periodEnd, metered, houses) || houses.empty()) return 0;
+    std::unordered_set<int> billed;
+    billed.reserve(houses.size() * 2);
+    for (const TFeeHouse& house : houses)
+        if (house.Billed) billed.insert(house.Id);
 
     TADOQuery* query = ledger->QryTable;
     if (!query->Active()) return 0;
@@ -174,10 +168,8 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
         fPrice->SetAsCurrency(price);
         double quantity = 0;
         if (metered) {
-            const auto it = readings.find(house.Id);
-            const double previous = it == readings.end() ? 0 : it->second;
-            fPrevious->SetAsFloat(previous);
-            fCurrent->SetAsFloat(previous);
+            fPrevious->SetAsFloat(house.Reading);
+            fCurrent->SetAsFloat(house.Reading);
             fAmount->SetAsFloat(0);
         } else {
             quantity = MethodQuantity(method, house.Area, house.Residents);

@@ -150,6 +150,13 @@ void TfrmWYyskGL::ListTypeChanged() {
     vleList->OnSelectItem = onSelect;
 }
 
+// The window opens with every estate of the estate table in the side list, those without any
+// movement yet too, whatever the operator's estate scope; a change of 小区名称 later offers the
+// estates the movements name.
+void TfrmWYyskGL::FillOpeningGroupList() {
+    FillGroupList("select f_name from T_XQinfo where f_name <> 'XQname' ", 1);
+}
+
 bool TfrmWYyskGL::BuildListStatement(TSqlStatement& statement) {
     statement.Add("select F_ID,F_mainID,F_XQname,F_LDcode,F_FZname,F_SFdate,F_editDate, F_billCode,"
                   "(F_operFlag * F_price) as F_price,F_empName,F_memo1,F_operFlag, F_FZcode from t_YSKrec where (1=1) " +

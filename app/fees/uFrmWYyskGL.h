@@ -34,6 +34,7 @@ public:
 
 protected:
     bool BuildListStatement(TSqlStatement& statement) override;
+    void FillOpeningGroupList() override;
     void OpenEditor(bool editMode) override;
     String DeleteQuestion() const override;
 

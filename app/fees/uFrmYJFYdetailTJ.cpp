@@ -73,19 +73,17 @@ void TfrmYJFYdetailTJ::ChoiceChanged() {
     }
 }
 
-TSqlStatement TfrmYJFYdetailTJ::ItemStatement(int position, const String& name) {
+void TfrmYJFYdetailTJ::AddPivotConditions(TSqlStatement& statement) {
     String overdue;
     if (RadioGroup1->ItemIndex() == 2) {
         const int days = static_cast<int>(rceT->Value());
         overdue = "And F_SFdate <= #" + FormatDateTime("yyyy-mm-dd", Date() - days) + "# ";
     }
-    return ReceivableItemStatement(position, name, FFilters, overdue);
+    AddReceivableConditions(statement, FFilters, overdue);
 }
 
 std::vector<TSqlStatement> TfrmYJFYdetailTJ::WorkStatements() {
-    std::vector<TSqlStatement> statements = StageStatements();
-    for (TSqlStatement& statement : HouseStatements(true)) statements.push_back(std::move(statement));
-    return statements;
+    return HouseStatements(true);
 }
 
 TSqlStatement TfrmYJFYdetailTJ::ResultStatement() {

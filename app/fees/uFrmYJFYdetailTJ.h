@@ -35,7 +35,7 @@ protected:
     TSqlStatement ResultStatement() override;
     std::vector<String> WorkTables() const override { return {"tempFYrec"}; }
     std::vector<TSqlStatement> WorkStatements() override;
-    TSqlStatement ItemStatement(int position, const String& name) override;
+    void AddPivotConditions(TSqlStatement& statement) override;
 
 private:
     TReceivableFilters FFilters;

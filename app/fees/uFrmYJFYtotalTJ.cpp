@@ -22,6 +22,6 @@ void TfrmYJFYtotalTJ::SetClick() {
     TStatisticsTotals::SetClick();
 }
 
-TSqlStatement TfrmYJFYtotalTJ::ItemStatement(int position, const String& name) {
-    return ReceivableItemStatement(position, name, FFilters);
+void TfrmYJFYtotalTJ::AddPivotConditions(TSqlStatement& statement) {
+    AddReceivableConditions(statement, FFilters);
 }

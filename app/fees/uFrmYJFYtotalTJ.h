@@ -22,7 +22,7 @@ public:
     void SetClick() override;
 
 protected:
-    TSqlStatement ItemStatement(int position, const String& name) override;
+    void AddPivotConditions(TSqlStatement& statement) override;
 
 private:
     TReceivableFilters FFilters;

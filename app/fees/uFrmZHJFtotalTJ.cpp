@@ -20,15 +20,12 @@ TfrmZHJFtotalTJ::TfrmZHJFtotalTJ(TComponent* AOwner)
     PeriodTo = dtptoDate;
 }
 
-TSqlStatement TfrmZHJFtotalTJ::ItemStatement(int position, const String& name) {
-    TSqlStatement statement;
-    statement.Add("insert into tempFYrec(F_MainID,F_XQname,F_LDcode,F_FZcode,F_FZname, F_Month,F_SZ" +
-                  IntToStr(position) +
-                  ",F_flag,F_SFdate) select FY.F_MainID,FY.F_XQname,FY.F_LDcode,FY.F_FZcode,FY.F_FZname, "
-                  "FY.F_fromDate,FY.F_totalPrice,0,FK.F_JFdate "
-                  "from T_wyFYrec as FY inner join T_wyFKrec as FK on FY.F_JFcode = FK.F_code "
-                  "where (FY.F_SFname = :" +
-                  statement.NewParam(name) + ") and (FY.F_JFflag = true) ");
+String TfrmZHJFtotalTJ::PivotFrom() const {
+    return "T_wyFYrec as FY inner join T_wyFKrec as FK on FY.F_JFcode = FK.F_code";
+}
+
+void TfrmZHJFtotalTJ::AddPivotConditions(TSqlStatement& statement) {
+    statement.Add("and (FY.F_JFflag = true) ");
     AddContains(statement, "FK.F_XQname", cbbXQname->Text());
     AddPrefix(statement, "FK.F_LDcode", edtLDcode->Text());
     AddPrefix(statement, "FK.F_FZcode", edtFZcode->Text());
@@ -36,5 +33,4 @@ TSqlStatement TfrmZHJFtotalTJ::ItemStatement(int position, const String& name) {
     statement.Add(QualifiedScope("FY."));
     AddDateBound(statement, "and FK.F_JFdate >=", dtpFromDate);
     AddDateBound(statement, "and FK.F_JFdate <=", dtptoDate);
-    return statement;
 }

@@ -208,6 +208,9 @@ protected:
     // Whether the window moves the focus on Enter (the search box of the house list runs the
     // search instead).
     virtual bool EnterRunsSearch() const { return false; }
+    // The side grouping list as the window opens: the grouping chosen in cbbListType (a member
+    // whose list opens with other values fills it its own way).
+    virtual void FillOpeningGroupList() { RefillGroupList(); }
 
     // ---- building blocks for the members' constructors -----------------------------------------
     // The toolbar from a table; the family's buttons are then reachable through tbNew ... tbExit.

@@ -1,7 +1,9 @@
 // Batch generation of one fee item for an estate of 10,000 houses, generated into the ledger's
 // client batch and saved (the period check and one transaction), "按面积" and "按用量" over the
 // houses' earlier readings, against sqlite3 running one INSERT ... SELECT of the same rows (a
-// correlated max for the readings) on the same data, in the same run. Goal: within 3x.
+// correlated max for the readings) on the same data, in the same run. Goal: within 1.5x. Run the
+// pairs interleaved (--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true) and
+// compare the medians.
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"

@@ -382,7 +382,15 @@ void PictureExport(benchmark::State& state, TvrCustomImageExport& filter, const 
     state.counters["peak_MB"] = memory.AboveStartMB();
 }
 
+// The report is prepared and the picture's fonts are loaded before the timing.
+template <class TFilter> void WarmPictureExport(benchmark::State& state, const char* name) {
+    Prepared();
+    auto filter = TvrCustomExportFilter::CreateNoRegister<TFilter>();
+    PictureExport(state, *filter, name);
+}
+
 void BM_PreparedBmpExportPage(benchmark::State& state) {
+    WarmPictureExport<TvrBMPExport>(state, "page.bmp");
     for (auto _ : state) {
         auto bmp = TvrCustomExportFilter::CreateNoRegister<TvrBMPExport>();
         PictureExport(state, *bmp, "page.bmp");
@@ -391,6 +399,7 @@ void BM_PreparedBmpExportPage(benchmark::State& state) {
 BENCHMARK(BM_PreparedBmpExportPage)->Unit(benchmark::kMillisecond);
 
 void BM_PreparedJpegExportPage(benchmark::State& state) {
+    WarmPictureExport<TvrJPEGExport>(state, "page.jpg");
     for (auto _ : state) {
         auto jpeg = TvrCustomExportFilter::CreateNoRegister<TvrJPEGExport>();
         PictureExport(state, *jpeg, "page.jpg");

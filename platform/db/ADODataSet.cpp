@@ -740,15 +740,23 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
             if (r->Status != usUnmodified) pending.push_back(r.get());
     if (pending.empty()) return;
     if (FUpdateTable.empty()) Error("Cannot update: the data does not come from one table");
-    // Written all or nothing: a conflict leaves the database and the batch as they were.
+    // Written all or nothing: a conflict leaves the database and the batch as they were. Writing
+    // changes a record only where an insert reads back the columns it gave no value (then Null
+    // or Unassigned) and its row id, so only those are kept, not a copy of every value.
     struct TSaved {
-        std::vector<Variant> Values;
         Int64 RowId;
+        size_t FirstCleared, EndCleared; // its range in `cleared`
     };
     std::vector<TSaved> saved;
+    std::vector<std::pair<size_t, bool>> cleared; // column, Unassigned (else Null)
     saved.reserve(pending.size());
-    for (TRecordData* r : pending)
-        saved.push_back({r->Values, r->RowId});
+    for (TRecordData* r : pending) {
+        const size_t first = cleared.size();
+        if (r->Status == usInserted)
+            for (size_t c = 0; c < r->Values.size(); ++c)
+                if (VarIsEmpty(r->Values[c]) || VarIsNull(r->Values[c])) cleared.emplace_back(c, VarIsEmpty(r->Values[c]));
+        saved.push_back({r->RowId, first, cleared.size()});
+    }
     TSqliteDatabase& db = Db();
     std::vector<TJetColumnKind> kinds; // how each column is read back after an insert
     db.BeginTransaction();
@@ -778,7 +786,8 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
     } catch (...) {
         db.RollbackTransaction();
         for (size_t i = 0; i < pending.size(); ++i) {
-            pending[i]->Values = std::move(saved[i].Values);
+            for (size_t k = saved[i].FirstCleared; k < saved[i].EndCleared; ++k)
+                pending[i]->Values[cleared[k].first] = cleared[k].second ? Variant() : Null();
             pending[i]->RowId = saved[i].RowId;
         }
         throw;

@@ -6,6 +6,7 @@
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 void DatabaseError(const String& message) {
     throw EDatabaseError(message);
@@ -317,19 +318,16 @@ TRecordData& TDataSet::AddLoadedRecord(std::vector<Variant>&& Values, Int64 RowI
 
 void TDataSet::PurgeRecords(const std::vector<TRecordData*>& Records) {
     if (Records.empty()) return;
+    // A set, not a search through the list for every record: cancelling ten thousand generated
+    // rows stays linear.
+    const std::unordered_set<const TRecordData*> gone(Records.begin(), Records.end());
     for (TRecordData* r : Records)
         FById.erase(r->Id);
-    FView.erase(std::remove_if(FView.begin(), FView.end(),
-                               [&](TRecordData* v) {
-                                   return std::find(Records.begin(), Records.end(), v) != Records.end();
-                               }),
+    FView.erase(std::remove_if(FView.begin(), FView.end(), [&](TRecordData* v) { return gone.count(v) > 0; }),
                 FView.end());
     FViewIndexValid = false;
     FRecords.erase(std::remove_if(FRecords.begin(), FRecords.end(),
-                                  [&](const std::unique_ptr<TRecordData>& r) {
-                                      return std::find(Records.begin(), Records.end(), r.get()) !=
-                                             Records.end();
-                                  }),
+                                  [&](const std::unique_ptr<TRecordData>& r) { return gone.count(r.get()) > 0; }),
                    FRecords.end());
 }
 

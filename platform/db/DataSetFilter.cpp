@@ -14,7 +14,10 @@ struct TFilterExpression::TNode {
     String Field;              // the field of a comparison
     Variant Literal;           // the value compared with
     std::vector<Variant> List; // for In
-    std::unique_ptr<TNode> Left, Right;
+    std::unique_ptr<TNode> Left; // for Not
+    // For And and Or: the operands of one chain, so that a long chain of conditions makes a wide
+    // node instead of a deep tree.
+    std::vector<std::unique_ptr<TNode>> Items;
 };
 
 namespace {
@@ -29,6 +32,10 @@ struct TTok {
 [[noreturn]] void Fail(const String& text) {
     throw EDatabaseError("Invalid filter: " + text);
 }
+
+// Brackets and NOTs nested deeper than this are refused: parsing, evaluating and freeing the
+// tree recurse once per level, and the stack must hold any filter text.
+constexpr int MaxFilterNesting = 200;
 
 class TParser {
 public:
@@ -106,45 +113,44 @@ private:
         }
     }
 
-    std::unique_ptr<TNode> ParseOr() {
-        auto left = ParseAnd();
-        while (IsWord("OR")) {
+    // A chain of operands joined by the word: one operand alone, or one node holding them all.
+    template <class F> std::unique_ptr<TNode> ParseChain(const char* Word, TNode::TKind Kind, F ParseOperand) {
+        auto first = ParseOperand();
+        if (!IsWord(Word)) return first;
+        auto n = std::make_unique<TNode>();
+        n->Kind = Kind;
+        n->Items.push_back(std::move(first));
+        while (IsWord(Word)) {
             Advance();
-            auto n = std::make_unique<TNode>();
-            n->Kind = TNode::Or;
-            n->Left = std::move(left);
-            n->Right = ParseAnd();
-            left = std::move(n);
+            n->Items.push_back(ParseOperand());
         }
-        return left;
+        return n;
+    }
+
+    std::unique_ptr<TNode> ParseOr() {
+        return ParseChain("OR", TNode::Or, [this] { return ParseAnd(); });
     }
 
     std::unique_ptr<TNode> ParseAnd() {
-        auto left = ParseNot();
-        while (IsWord("AND")) {
-            Advance();
-            auto n = std::make_unique<TNode>();
-            n->Kind = TNode::And;
-            n->Left = std::move(left);
-            n->Right = ParseNot();
-            left = std::move(n);
-        }
-        return left;
+        return ParseChain("AND", TNode::And, [this] { return ParseNot(); });
     }
 
     std::unique_ptr<TNode> ParseNot() {
-        if (IsWord("NOT")) {
-            Advance();
-            auto n = std::make_unique<TNode>();
-            n->Kind = TNode::Not;
-            n->Left = ParseNot();
-            return n;
-        }
-        if (IsOp("(")) {
-            Advance();
-            auto n = ParseOr();
-            if (!IsOp(")")) Fail(FText);
-            Advance();
+        if (IsWord("NOT") || IsOp("(")) {
+            if (++FNesting > MaxFilterNesting) throw EDatabaseError(Format("Invalid filter: nested more than %d levels deep", {MaxFilterNesting}));
+            std::unique_ptr<TNode> n;
+            if (IsWord("NOT")) {
+                Advance();
+                n = std::make_unique<TNode>();
+                n->Kind = TNode::Not;
+                n->Left = ParseNot();
+            } else {
+                Advance();
+                n = ParseOr();
+                if (!IsOp(")")) Fail(FText);
+                Advance();
+            }
+            --FNesting;
             return n;
         }
         return ParseComparison();
@@ -235,14 +241,19 @@ private:
     String FText;
     size_t FPos = 0;
     TTok FTok;
+    int FNesting = 0; // brackets and NOTs open at the current token
 };
 
 bool Eval(const TNode& n, const TDataSet& ds) {
     switch (n.Kind) {
     case TNode::And:
-        return Eval(*n.Left, ds) && Eval(*n.Right, ds);
+        for (const auto& item : n.Items)
+            if (!Eval(*item, ds)) return false;
+        return true;
     case TNode::Or:
-        return Eval(*n.Left, ds) || Eval(*n.Right, ds);
+        for (const auto& item : n.Items)
+            if (Eval(*item, ds)) return true;
+        return false;
     case TNode::Not:
         return !Eval(*n.Left, ds);
     default:

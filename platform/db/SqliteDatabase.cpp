@@ -859,6 +859,11 @@ void TSqliteStatement::Bind(int index, const Variant& value) {
         break;
     }
     default: {
+        // A text is copied once, by SQLite, from where the variant holds it.
+        if (const String* text = value.StringPayload()) {
+            rc = sqlite3_bind_text(st, index, text->c_str(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            break;
+        }
         const String s = VarToStr(value);
         rc = sqlite3_bind_text(st, index, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         break;

@@ -118,8 +118,10 @@ void TBitmap::LoadFromBytes(const std::vector<Byte>& bytes) {
         clrUsed = U32(h + 32);
     }
     bool topDown = height < 0;
-    if (topDown) height = -height;
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) Invalid();
+    // Negated in 64 bits: the smallest int has no positive counterpart.
+    const Int64 rows = topDown ? -Int64(height) : Int64(height);
+    if (width <= 0 || rows <= 0 || width > 65535 || rows > 65535) Invalid();
+    height = static_cast<int>(rows);
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) Invalid();
     // The same pixel and memory cap as the other picture readers, before anything is allocated.
     if (Int64(width) * height > MaxPicturePixels || Int64(RowBytesOf(width, bits)) * height > MaxPictureBytes)

@@ -73,8 +73,13 @@ int TCanvas::TextHeight(const String& text) {
 
 TSize TCanvas::TextExtentEx(const WideString& text, std::vector<int>& extents) {
     auto rf = RealizeFont(FFont, DeviceFontHeight());
-    std::vector<int> adv;
-    TextAdvances(*rf, DrawnText(*rf, ToQString(text)), &adv);
+    // Texts are measured by the thousand: the advances go into room kept per thread, and a font
+    // that draws the characters as they are measures them where they are.
+    thread_local std::vector<int> adv;
+    if (rf->Symbol)
+        TextAdvances(*rf, DrawnText(*rf, ToQString(text)), &adv);
+    else
+        TextAdvances(*rf, text.data(), static_cast<qsizetype>(text.size()), &adv);
     extents.resize(adv.size());
     int x = 0;
     for (size_t i = 0; i < adv.size(); ++i) {

@@ -694,12 +694,26 @@ class TToolBar : public TWinControl {
     // in the order they were put on the bar, each keeping its width.
     bool ArrangeControls() const { return FArrangeControls; }
     void SetArrangeControls(bool v);
+    // The keyboard on a bar that takes it (TabStop): one button is the hot one, shown raised;
+    // Left and Right (Home, End) move it over the enabled buttons, Space and Enter press it, and
+    // Down, Alt+Down or F4 open a drop-down button's menu. -1 while the bar has no keyboard.
+    int HotButton() const { return FHotButton; }
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    bool WantsKey(Word Key, TShiftState Shift) const override;
+    void DoEnter() override;
+    void DoExit() override;
 
 protected:
     void Resize() override;
 
 private:
+    friend class TToolButton;
     void UpdateButtons();
+    // The next button the keyboard can press from index From in the direction (+1, -1), -1 when
+    // none.
+    int NextHotButton(int From, int Direction) const;
+    void SetHotButton(int Index);
+    int FHotButton = -1;
     bool FShowCaptions = false;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;

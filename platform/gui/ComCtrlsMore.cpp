@@ -391,15 +391,16 @@ int TToolButton::Index() const {
 void TToolButton::Apply() {
     QToolButton* b = TToolAccess::Button(this);
     TApplyGuard guard(this);
+    TToolBar* bar = ToolBar();
     const bool sep = FStyle == tbsSeparator || FStyle == tbsDivider;
     b->setText(sep ? QString() : ToQString(TControlAccess::TextField(this)));
     b->setEnabled(!sep && Enabled());
     b->setCheckable(FStyle == tbsCheck);
     b->setChecked(FDown);
     b->setDown(FDown && FStyle != tbsCheck);
-    b->setAutoRaise(true);
+    // The hot button of a bar that has the keyboard stands raised.
+    b->setAutoRaise(!bar || bar->HotButton() < 0 || bar->HotButton() != Index());
     b->setPopupMode(FStyle == tbsDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
-    TToolBar* bar = ToolBar();
     TCustomImageList* images = bar ? bar->Images() : nullptr;
     // With images a button shows its image, and its caption under it only with ShowCaptions.
     QIcon icon;
@@ -604,4 +605,66 @@ void TToolBar::ArrangeButtons() {
 void TToolBar::Resize() {
     TWinControl::Resize();
     ArrangeButtons();
+}
+
+int TToolBar::NextHotButton(int From, int Direction) const {
+    const int count = ButtonCount();
+    for (int i = From + Direction; i >= 0 && i < count; i += Direction) {
+        TToolButton* b = Buttons(i);
+        if (b->Visible() && b->Enabled() && b->Style() != tbsSeparator && b->Style() != tbsDivider) return i;
+    }
+    return -1;
+}
+
+void TToolBar::SetHotButton(int Index) {
+    const int old = FHotButton;
+    FHotButton = Index;
+    if (old >= 0 && old < ButtonCount()) Buttons(old)->Apply();
+    if (Index >= 0 && Index < ButtonCount()) Buttons(Index)->Apply();
+}
+
+void TToolBar::DoEnter() {
+    if (FHotButton < 0) SetHotButton(NextHotButton(-1, 1));
+    TWinControl::DoEnter();
+}
+
+void TToolBar::DoExit() {
+    SetHotButton(-1);
+    TWinControl::DoExit();
+}
+
+bool TToolBar::WantsKey(Word Key, TShiftState Shift) const {
+    // Enter presses the hot button instead of the form's default button.
+    if (Key == VK_RETURN && FHotButton >= 0) return true;
+    return TWinControl::WantsKey(Key, Shift);
+}
+
+void TToolBar::KeyDown(Word& Key, TShiftState Shift) {
+    TWinControl::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    // The keyboard came back without a hot button (a window it opened closed): the first one.
+    if (FHotButton < 0 || FHotButton >= ButtonCount()) SetHotButton(NextHotButton(-1, 1));
+    if (FHotButton < 0) return;
+    TToolButton* hot = Buttons(FHotButton);
+    const bool plain = Shift.Empty();
+    const bool altOnly = Shift == TShiftState{ssAlt};
+    int next = -2;
+    if (plain && Key == VK_LEFT) next = NextHotButton(FHotButton, -1);
+    else if (plain && Key == VK_RIGHT) next = NextHotButton(FHotButton, 1);
+    else if (plain && Key == VK_HOME) next = NextHotButton(-1, 1);
+    else if (plain && Key == VK_END) next = NextHotButton(ButtonCount(), -1);
+    if (next != -2) {
+        if (next >= 0) SetHotButton(next);
+        Key = 0;
+        return;
+    }
+    if (((plain && (Key == VK_DOWN || Key == VK_F4)) || (altOnly && Key == VK_DOWN)) && hot->Style() == tbsDropDown) {
+        Key = 0;
+        hot->CheckMenuDropdown();
+        return;
+    }
+    if (plain && (Key == VK_SPACE || Key == VK_RETURN)) {
+        Key = 0;
+        hot->Click();
+    }
 }

@@ -524,9 +524,11 @@ void TControl::SendToBack() {
 
 void TControl::SetMouseCapture(bool v) {
     if (v) {
+        TControl* previous = GCapture;
         GCapture = this;
         if (QWidget* w = FImpl->Widget.data())
             if (w->isVisible()) w->grabMouse();
+        if (previous && previous != this) previous->MouseCaptureLost();
     } else if (GCapture == this) {
         if (QWidget* w = FImpl->Widget.data())
             if (QWidget::mouseGrabber() == w) w->releaseMouse();
@@ -539,7 +541,10 @@ bool TControl::MouseCapture() const {
 }
 
 void ReleaseCapture() {
-    if (GCapture) GCapture->SetMouseCapture(false);
+    if (TControl* holder = GCapture) {
+        holder->SetMouseCapture(false);
+        TControlAccess::MouseCaptureLost(holder);
+    }
 }
 TControl* GetCaptureControl() {
     return GCapture;

@@ -273,6 +273,8 @@ class TControl : public TComponent {
 
     // --- mouse ----------------------------------------------------------------------------------
     // All mouse input goes to this control until ReleaseCapture (or the button is released).
+    // Capture taken away from the control by anything but its own release tells it through
+    // MouseCaptureLost.
     void SetMouseCapture(bool v);
     bool MouseCapture() const;
 
@@ -362,6 +364,10 @@ protected:
     // control's own).
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
+    // The control held the mouse capture and lost it, not by its own release: another control
+    // took it, ReleaseCapture, the window stopped being the active one (another window or a
+    // modal one came in front), the control was hidden. A drag in progress stops here.
+    virtual void MouseCaptureLost() {}
     // Whether a left press (or double click) starts an automatic drag instead of reaching
     // MouseDown: with dmAutomatic. A control may take the press itself and drag later.
     virtual bool AutoDragOnPress(TShiftState Shift);

@@ -265,6 +265,16 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
                     return true;
                 }
             return false;
+        case QEvent::WindowDeactivate:
+            // Another window came in front: a control of this window holding the mouse loses it.
+            if (watched == TControlAccess::Widget(c) && TControlAccess::Widget(c)->isWindow())
+                if (TControl* holder = GetCaptureControl())
+                    if (QWidget* held = TControlAccess::Widget(holder))
+                        if (held->window() == TControlAccess::Widget(c)) ReleaseCapture();
+            return false;
+        case QEvent::Hide:
+            if (watched == TControlAccess::Widget(c) && c->MouseCapture()) ReleaseCapture();
+            return false;
         case QEvent::WindowActivate:
             // Every widget of a window hears that the window became active; a form docked inside
             // another form's window is not a window of its own and does not become the active
@@ -459,6 +469,38 @@ void DeliverKey(TWinControl* target, Word vk, TShiftState shift, bool down, bool
     }
 }
 
+namespace {
+
+// What the window system's press does before the widget sees it: the widget under the mouse, or
+// the first of its parents up to the window, that takes the focus by a click gets it (a click on
+// a text box focuses it); one that has the focus already keeps it.
+void GiveClickFocus(QWidget* receiver, QPoint at) {
+    QWidget* w = receiver;
+    if (QWidget* child = receiver->childAt(at)) {
+        at = child->mapFrom(receiver, at);
+        w = child;
+    }
+    for (; w; w = w->parentWidget()) {
+        QWidget* taker = w->focusProxy() ? w->focusProxy() : w;
+        if (w->isEnabled() && w->rect().contains(at) && (taker->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            if (taker->hasFocus()) return;
+            // A control of ours takes it the platform's way, so its form knows its active control
+            // also while the window system has not made the window active yet.
+            auto* control = dynamic_cast<TWinControl*>(TControlAccess::FromWidget(taker));
+            if (control && TControlAccess::Widget(control) == taker) {
+                if (control->CanFocus() && !control->Focused()) control->SetFocus();
+            } else {
+                w->setFocus(Qt::MouseFocusReason);
+            }
+            return;
+        }
+        if (w->isWindow() || taker->hasFocus()) return;
+        at += w->pos();
+    }
+}
+
+} // namespace
+
 void DeliverMouse(TControl* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, int x,
                   int y, TShiftState shift) {
     QWidget* w = TControlAccess::Client(target);
@@ -467,6 +509,8 @@ void DeliverMouse(TControl* target, QEvent::Type type, Qt::MouseButton button, Q
     QWidget* receiver = w;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(TControlAccess::Widget(target))) receiver = area->viewport();
     const QPointF local(x, y);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        GiveClickFocus(receiver, local.toPoint());
     QMouseEvent e(type, local, receiver->mapToGlobal(local), button, buttons, QtModifiersFromShift(shift));
     QCoreApplication::sendEvent(receiver, &e);
 }

@@ -2,6 +2,7 @@
 
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -289,12 +290,19 @@ bool AsciiCompatible(int codePage) {
 }
 
 // Code in page 936 of every character of the Basic Multilingual Plane (0 where it has none),
-// built once.
-const std::array<Word, 0x10000>& GbkCodes() {
-    static const std::array<Word, 0x10000> table = [] {
-        std::array<Word, 0x10000> t{};
+// built once; Complete says whether iconv knew the page (otherwise only ASCII is filled in).
+struct TGbkTable {
+    std::array<Word, 0x10000> Codes{};
+    bool Complete = false;
+};
+
+const TGbkTable& GbkTable() {
+    static const TGbkTable table = [] {
+        TGbkTable g;
+        std::array<Word, 0x10000>& t = g.Codes;
         iconv_t cd = ::iconv_open("CP936", "UTF-32LE");
         const bool ok = cd != reinterpret_cast<iconv_t>(-1);
+        g.Complete = ok;
         for (char32_t cp = 0; cp < 0x10000; ++cp) {
             if (cp < 0x80) {
                 t[cp] = static_cast<Word>(cp);
@@ -314,9 +322,68 @@ const std::array<Word, 0x10000>& GbkCodes() {
             if (n == 2) t[cp] = static_cast<Word>((out[0] << 8) | out[1]);
         }
         if (ok) ::iconv_close(cd);
-        return t;
+        return g;
     }();
     return table;
+}
+
+const std::array<Word, 0x10000>& GbkCodes() {
+    return GbkTable().Codes;
+}
+
+// UTF-8 to page 936 (iconv's "CP936") through the table: the bytes iconv gives, character by
+// character (the page is stateless, and the table holds what iconv gives each character alone).
+// What the table lacks, or bytes that are no UTF-8, take the road TConverter::Run takes when iconv
+// refuses them: with gb18030 the GB18030 bytes (Gb18030CharOut), otherwise, or when those fail, a
+// '?' for the character (or for the one byte that starts no character).
+std::string GbkFromUtf8(const String& utf8, bool gb18030) {
+    const std::array<Word, 0x10000>& codes = GbkCodes();
+    const size_t n = utf8.size();
+    std::string out(n, '\0'); // a character never takes more bytes in page 936 than in UTF-8 ...
+    size_t o = 0;
+    const auto room = [&](size_t bytes) { // ... except through GB18030 ("?" and two-byte forms fit)
+        if (o + bytes > out.size()) out.resize(std::max(out.size() * 2, o + bytes));
+    };
+    const char* const s = utf8.data();
+    size_t i = 0;
+    while (i < n) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        if (b0 < 0x80) {
+            out[o++] = static_cast<char>(b0);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const size_t len = DecodeUtf8(s + i, n - i, cp);
+        const Word code = len > 0 && cp < 0x10000 ? codes[cp] : 0;
+        if (code > 0xFF) {
+            out[o++] = static_cast<char>(code >> 8);
+            out[o++] = static_cast<char>(code & 0xFF);
+            i += len;
+            continue;
+        }
+        if (code != 0) {
+            out[o++] = static_cast<char>(code);
+            i += len;
+            continue;
+        }
+        if (gb18030) {
+            std::string bytes;
+            const size_t taken = Gb18030CharOut(utf8, i, bytes);
+            if (taken > 0 && taken <= n - i) {
+                room(bytes.size());
+                std::memcpy(out.data() + o, bytes.data(), bytes.size());
+                o += bytes.size();
+                i += taken;
+                continue;
+            }
+        }
+        room(1);
+        out[o++] = '?';
+        i += len > 0 ? len : 1;
+    }
+    out.resize(o);
+    return out;
 }
 
 // One character of UTF-8 text with its place and width in the 8-bit form.
@@ -386,6 +453,8 @@ String ConvertFromCodePage(const std::string& bytes, int codePage) {
 
 std::string ConvertToCodePage(const String& utf8, int codePage) {
     if (codePage == CP_UTF8) return SanitizeUtf8(utf8);
+    // Page 936, which every export writes, through its table rather than an iconv call a text.
+    if ((codePage == CP_ACP || codePage == CP_GBK) && GbkTable().Complete) return GbkFromUtf8(utf8, IsPage936(codePage));
     TConverter* conv = Converter(IconvName(codePage), "UTF-8");
     if (!conv) Unsupported(codePage);
     return conv->Run(utf8, ReplacementIn(codePage), true, 1, IsPage936(codePage) ? Gb18030CharOut : nullptr);

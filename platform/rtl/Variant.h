@@ -104,6 +104,11 @@ public:
     // The 64-bit payload of an integer kind, boolean (0/1), currency or error code; undefined for
     // any other kind.
     Int64 IntegerPayload() const noexcept { return *std::get_if<Int64>(&FData); }
+    // The text of a varString variant where it is held (valid while the variant is unchanged);
+    // nullptr for any other kind.
+    const String* StringPayload() const noexcept {
+        return FType == varString ? std::get_if<String>(&FData) : nullptr;
+    }
     // Writes V over the value of a variant that holds a varInteger, in place; false, leaving the
     // variant as it is, when it holds any other kind.
     bool ReplaceInteger(Integer V) noexcept {

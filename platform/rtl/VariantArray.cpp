@@ -2,6 +2,7 @@
 // varying fastest, so changing the high bound of the last dimension keeps every element in place.
 // Arrays are shared between copies of a Variant until one of them changes (copy on write), which
 // gives the platform's copy-on-assign behaviour.
+#include "rtl/VariantArrayLimits.h"
 #include "rtl/VariantInternal.h"
 
 namespace {
@@ -69,25 +70,40 @@ TVarArrayData& TVariantAccess::MutableArray(Variant& a) {
     return *p;
 }
 
-Variant VarArrayCreate(const std::vector<int>& bounds, TVarType elemType) {
-    if (bounds.empty() || bounds.size() % 2 != 0 || !IsValidElementType(elemType)) VarArrayCreateError();
-    auto data = std::make_shared<TVarArrayData>();
-    data->ElemType = elemType;
-    size_t count = 1;
+bool VarArrayElementCount(const std::vector<int>& bounds, std::size_t& Count) {
+    if (bounds.empty() || bounds.size() % 2 != 0) return false;
+    std::size_t count = 1;
     for (size_t k = 0; k < bounds.size(); k += 2) {
         const Int64 length = Int64(bounds[k + 1]) - bounds[k] + 1;
-        if (length < 0) VarArrayCreateError();
+        if (length < 0) return false;
+        // Checked before multiplying: the product of several dimensions may not fit a size_t.
+        if (count > 0 && static_cast<std::size_t>(length) > VarArrayMaxElements / count) return false;
+        count *= static_cast<std::size_t>(length);
+    }
+    Count = count;
+    return true;
+}
+
+Variant VarArrayCreate(const std::vector<int>& bounds, TVarType elemType) {
+    if (bounds.empty() || bounds.size() % 2 != 0 || !IsValidElementType(elemType)) VarArrayCreateError();
+    size_t count = 0;
+    if (!VarArrayElementCount(bounds, count)) VarArrayCreateError();
+    auto data = std::make_shared<TVarArrayData>();
+    data->ElemType = elemType;
+    for (size_t k = 0; k < bounds.size(); k += 2) {
         data->Low.push_back(bounds[k]);
         data->High.push_back(bounds[k + 1]);
-        count *= static_cast<size_t>(length);
     }
     data->Items.assign(count, ZeroOf(elemType));
     return Variant(TVarType(varArray | elemType), std::move(data));
 }
 
 Variant VarArrayOf(const std::vector<Variant>& values) {
-    Variant a = VarArrayCreate({0, static_cast<int>(values.size()) - 1}, varVariant);
-    VA::MutableArray(a).Items = values;
+    // The values are held already: no limit on their number.
+    Variant a = VarArrayCreate({0, -1}, varVariant);
+    TVarArrayData& d = VA::MutableArray(a);
+    d.High[0] = static_cast<int>(values.size()) - 1;
+    d.Items = values;
     return a;
 }
 
@@ -112,11 +128,13 @@ void VarArrayRedim(Variant& a, int highBound) {
     TVarArrayData& d = VA::MutableArray(a);
     const size_t last = d.Low.size() - 1;
     if (Int64(highBound) < Int64(d.Low[last]) - 1) VarInvalidArgError();
-    size_t slice = 1; // elements per step of the last index
-    for (size_t k = 0; k < last; ++k)
-        slice *= static_cast<size_t>(d.High[k] - d.Low[k] + 1);
+    std::vector<int> bounds;
+    for (size_t k = 0; k < d.Low.size(); ++k)
+        bounds.insert(bounds.end(), {d.Low[k], k == last ? highBound : d.High[k]});
+    size_t count = 0;
+    if (!VarArrayElementCount(bounds, count)) VarArrayCreateError();
     d.High[last] = highBound;
-    d.Items.resize(slice * static_cast<size_t>(highBound - d.Low[last] + 1), ZeroOf(d.ElemType));
+    d.Items.resize(count, ZeroOf(d.ElemType));
 }
 
 Variant VarArrayGet(const Variant& a, const std::vector<int>& indices) {

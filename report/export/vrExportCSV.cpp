@@ -7,6 +7,7 @@
 #include "report/vrRes.h"
 #include "rtl/CodePage.h"
 
+#include <algorithm>
 #include <exception>
 
 ORV_META_IMPL(TvrCSVExport)
@@ -67,17 +68,25 @@ void TvrCSVExport::ExportObject(TvrComponent* Obj) {
 
 AnsiString TvrCSVExport::FormatField(const String& utf8) const {
     const AnsiString separator = AnsiFromUtf8(Separator);
-    const char s = separator.empty() ? ';' : separator[0];
-    if (utf8.empty()) return String(1, s);
+    AnsiString field;
+    AppendField(field, utf8, separator.empty() ? ';' : separator[0]);
+    return field;
+}
+
+void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {
+    if (utf8.empty()) {
+        out += s;
+        return;
+    }
     AnsiString text = vrExportBytes(utf8, OEMCodepage);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
     if (NoSysSymbols) {
-        AnsiString kept;
-        kept.reserve(text.size());
-        for (const char c : text)
-            if (static_cast<unsigned char>(c) >= 32) kept += c;
-        text.swap(kept);
-        if (text.empty()) return String(1, s);
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+                   text.end());
+        if (text.empty()) {
+            out += s;
+            return;
+        }
     }
     bool quote = false;
     for (const char c : text)
@@ -86,15 +95,20 @@ AnsiString TvrCSVExport::FormatField(const String& utf8) const {
             break;
         }
     if (quote) {
-        AnsiString q = "\"";
+        out += '"';
         for (const char c : text) {
-            if (c == '"') q += '"';
-            q += c;
+            if (c == '"') out += '"';
+            out += c;
         }
-        return q + "\"" + s;
+        out += '"';
+    } else if (ForcedQuotes) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += text;
     }
-    if (ForcedQuotes) return "\"" + text + "\"" + s;
-    return text + s;
+    out += s;
 }
 
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
@@ -103,7 +117,9 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     TvrIEMatrix& m = *FMatrix;
     m.Prepare();
     const AnsiString separator = AnsiFromUtf8(Separator);
+    const char s = separator.empty() ? ';' : separator[0];
     AnsiString out;
+    String text; // each object's text in turn, its room kept
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
@@ -112,7 +128,9 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
             if (obj->Written) {
                 out += separator;
             } else {
-                out += FormatField(obj->Text());
+                text.clear();
+                obj->AppendText(text);
+                AppendField(out, text, s);
                 obj->Written = 1;
             }
             wrote = true;

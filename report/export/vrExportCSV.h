@@ -42,6 +42,8 @@ class TvrCSVExport : public TvrCustomExportFilter {
 
 private:
     void Init();
+    // out += FormatField(text), s being the separator's first character.
+    void AppendField(AnsiString& out, const String& text, char s) const;
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;

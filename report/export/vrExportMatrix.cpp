@@ -207,39 +207,6 @@ struct TvrIEMatrix::TPools {
     TBlockPool<TvrIEMObjectList> Entries;
 };
 
-TvrIEMatrix::TvrIEMatrix() : FPools(std::make_unique<TPools>()) {
-    vrLoadExportStrings();
-}
-
-TvrIEMObjectList* TvrIEMatrix::NewEntry(TvrIEMObject* item) {
-    TvrIEMObjectList* entry = FPools->Entries.New();
-    entry->Item = item;
-    return entry;
-}
-
-TvrIEMatrix::~TvrIEMatrix() {
-    Clear();
-}
-
-void TvrIEMatrix::Clear() {
-    FEntries.clear();
-    FPools->Entries.Clear();
-    FPools->Objects.Clear();
-    FStyles.clear();
-    FLastMemoStyle = 0;
-    FMemoLooks.clear();
-    FColumnEdges.clear();
-    FRowEdges.clear();
-    FColumnNear.Assign(FColumnEdges);
-    FRowNear.Assign(FRowEdges);
-    FPages.clear();
-    FFontCharsets.clear();
-    FFillStyles.clear();
-    FSideStyles.clear();
-    FCells.clear();
-    PageOffsetY = 0;
-}
-
 Integer TvrIEMatrix::RealCharset(const TFont& font) {
     if (font.Charset() != DEFAULT_CHARSET) return font.Charset();
     for (const auto& [name, charset] : FFontCharsets)
@@ -392,6 +359,41 @@ struct TvrIEMatrix::TMemoLook {
         FormatStr = fmt.FormatStr;
     }
 };
+
+// Making, clearing and freeing the matrix come after TMemoLook: its vector needs the whole type
+// there.
+TvrIEMatrix::TvrIEMatrix() : FPools(std::make_unique<TPools>()) {
+    vrLoadExportStrings();
+}
+
+TvrIEMObjectList* TvrIEMatrix::NewEntry(TvrIEMObject* item) {
+    TvrIEMObjectList* entry = FPools->Entries.New();
+    entry->Item = item;
+    return entry;
+}
+
+TvrIEMatrix::~TvrIEMatrix() {
+    Clear();
+}
+
+void TvrIEMatrix::Clear() {
+    FEntries.clear();
+    FPools->Entries.Clear();
+    FPools->Objects.Clear();
+    FStyles.clear();
+    FLastMemoStyle = 0;
+    FMemoLooks.clear();
+    FColumnEdges.clear();
+    FRowEdges.clear();
+    FColumnNear.Assign(FColumnEdges);
+    FRowNear.Assign(FRowEdges);
+    FPages.clear();
+    FFontCharsets.clear();
+    FFillStyles.clear();
+    FSideStyles.clear();
+    FCells.clear();
+    PageOffsetY = 0;
+}
 
 Integer TvrIEMatrix::KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame) {
     if (FLastMemoStyle < FMemoLooks.size() && FMemoLooks[FLastMemoStyle].Holds(memo, frame, DotMatrixFonts))

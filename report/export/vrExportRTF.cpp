@@ -20,7 +20,9 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 namespace {
@@ -79,10 +81,16 @@ String EncodeUnits(const WideString& text) {
     String out;
     out.reserve(text.size());
     for (const char16_t c : text) {
-        if (c < 128)
+        if (c < 128) {
             out += static_cast<char>(c);
-        else
-            out += "\\u" + IntToStr(static_cast<int16_t>(c)) + "\\'3f";
+            continue;
+        }
+        // The unit as a signed 16-bit number in decimal (as IntToStr writes it).
+        char digits[8];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int16_t>(c)).ptr;
+        out += "\\u";
+        out.append(digits, end);
+        out += "\\'3f";
     }
     return out;
 }
@@ -312,7 +320,15 @@ String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
     const char* align = style.HAlign == haRight ? "\\qr" : style.HAlign == haCenter ? "\\qc"
                         : style.HAlign == haBlock                                 ? "\\qj"
                                                                                   : "\\ql";
-    String cell = String(align) + "{" + fontPart + paragraph + " " + textPart + "\\cell}";
+    String cell;
+    cell.reserve(16 + fontPart.size() + paragraph.size() + textPart.size());
+    cell += align;
+    cell += '{';
+    cell += fontPart;
+    cell += paragraph;
+    cell += ' ';
+    cell += textPart;
+    cell += "\\cell}";
     for (size_t p; (p = cell.find("\\par\r\n\\cell")) != String::npos;) cell.erase(p, 6);
     return cell;
 }

@@ -1,5 +1,5 @@
 // Filter texts of the grid's filter row: parse the bytes for each kind of column; a text that
-// parses on a text column is written back and must read back as the same expression.
+// parses on a text or number column is written back and must read back as the same expression.
 #include "FuzzTarget.h"
 #include "grid/DBGridGxFilter.h"
 
@@ -8,10 +8,16 @@
 
 namespace {
 
+// As the filter row's column writes its expression: a junction without its second condition
+// («> 5 and») writes the first condition alone.
+bool HasSecond(const TSTFilterExpressionGx& E) {
+    return E.Junction != stoNone && E.SecondOp != stoNone;
+}
+
 String WrittenText(const TSTFilterExpressionGx& E) {
     String text;
     FilterConditionText(E.FirstOp, E.FirstValue, text);
-    if (E.Junction != stoNone) {
+    if (HasSecond(E)) {
         text += String(" ") + FilterOperatorDisplayText[E.Junction] + " ";
         FilterConditionText(E.SecondOp, E.SecondValue, text);
     }
@@ -34,9 +40,32 @@ bool SameValue(const Variant& A, const Variant& B) {
 
 } // namespace
 
+namespace {
+
+// Parses the text for a column of the kind; a text that parses is written back and must read back
+// as the same expression.
+void RoundTrip(const String& Text, TSTExpressionTypeGx Kind) {
+    TSTFilterExpressionGx a, b;
+    a.ValueKind = b.ValueKind = Kind;
+    ParseFilterExpression(Text, a); // a syntax error ends the run here
+    if (a.FirstOp == stoNone) return;
+    const String written = WrittenText(a);
+    try {
+        ParseFilterExpression(written, b); // what was written must read back
+    } catch (const Exception&) {
+        std::abort();
+    }
+    if (a.FirstOp != b.FirstOp || HasSecond(a) != HasSecond(b) || !SameValue(a.FirstValue, b.FirstValue) ||
+        (HasSecond(a) && (a.Junction != b.Junction || a.SecondOp != b.SecondOp ||
+                          !SameValue(a.SecondValue, b.SecondValue))))
+        std::abort();
+}
+
+} // namespace
+
 ORV_FUZZ_TARGET(filter) {
     const String text(reinterpret_cast<const char*>(data), size);
-    for (TSTExpressionTypeGx kind : {stetNumber, stetDateTime, stetBoolean}) {
+    for (TSTExpressionTypeGx kind : {stetDateTime, stetBoolean}) {
         TSTFilterExpressionGx e;
         e.ValueKind = kind;
         try {
@@ -44,13 +73,9 @@ ORV_FUZZ_TARGET(filter) {
         } catch (const Exception&) {
         }
     }
-    TSTFilterExpressionGx a, b;
-    a.ValueKind = b.ValueKind = stetString;
-    ParseFilterExpression(text, a); // a syntax error ends the run here
-    if (a.FirstOp == stoNone) return;
-    const String written = WrittenText(a);
-    ParseFilterExpression(written, b); // what was written must read back
-    if (a.FirstOp != b.FirstOp || a.Junction != b.Junction || a.SecondOp != b.SecondOp ||
-        !SameValue(a.FirstValue, b.FirstValue) || !SameValue(a.SecondValue, b.SecondValue))
-        std::abort();
+    try {
+        RoundTrip(text, stetNumber);
+    } catch (const Exception&) {
+    }
+    RoundTrip(text, stetString);
 }

@@ -35,6 +35,12 @@ inline void RunFuzzBody(TFuzzBody body, const Byte* data, std::size_t size) {
 }
 
 #ifdef ORV_LIBFUZZER
+// The targets that draw text reach the system's font configuration, which keeps its caches to the
+// end of the process on purpose: not a leak of ours (the seed-corpus test says the same). Defined
+// here: a fuzz executable holds one target.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #define ORV_FUZZ_ENTRY(name)                                                                                 \
     extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {                     \
         RunFuzzBody(Fuzz_##name, data, size);                                                               \

@@ -197,6 +197,28 @@ TEST(FilterExpression, ValueThatIsNoNumberRaisesTheConversionError) {
     EXPECT_THROW(ParseFilterExpression("2024-13-45", e), EConvertError);
 }
 
+TEST(FilterExpression, NumberBeyondTheDoubleRangeIsRefused) {
+    // Once kept as infinity and written back as "= INF", which reads back as no number.
+    TSTFilterExpressionGx e;
+    e.ValueKind = stetNumber;
+    for (const char* text : {"= 1e400", "-1e400", "in (1, 1e999)", "> 5 and < 2e308"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ParseFilterExpression(text, e), EConvertError);
+    }
+    // The largest numbers are written so that they read back (fifteen digits would round past
+    // the range).
+    for (const char* text : {"= 1.5e308", "= 1.7976931348623157e308", "= -1.7976931348623157e308"}) {
+        SCOPED_TRACE(text);
+        ParseFilterExpression(text, e);
+        String written;
+        FilterConditionText(e.FirstOp, e.FirstValue, written);
+        TSTFilterExpressionGx back;
+        back.ValueKind = stetNumber;
+        ParseFilterExpression(written, back);
+        EXPECT_EQ(back.FirstValue.AsDouble(), e.FirstValue.AsDouble()) << written;
+    }
+}
+
 TEST(FilterExpression, CommaDecimalSeparatorKeepsNumbersWhole) {
     TCommaDecimals comma;
     ExpectParses({"1,5", stetNumber, false, stoEqual, "d:1,5"});

@@ -13,6 +13,8 @@
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 
+#include <functional>
+
 namespace {
 
 class PreviewFormTest : public GridPrintTest {
@@ -136,6 +138,29 @@ TEST_F(PreviewFormTest, ToolBarPicturesAndThePagesCursors) {
     EXPECT_GT(dragging, 0);
     EXPECT_NE(dragging, page->Cursor());
     EXPECT_TRUE(ScreenCursorRegistered(dragging));
+}
+
+// A drag whose mouse capture is taken away (another window comes in front, another control takes
+// the mouse) turns the hand back into the magnifier, and the page no longer follows the mouse.
+TEST_F(PreviewFormTest, LostCaptureTurnsTheHandBackIntoTheMagnifier) {
+    TDrawPanel* page = Box->PagePanel();
+    const TCursor magnifier = page->Cursor();
+    const std::vector<std::function<void()>> takers = {
+        [] { ReleaseCapture(); },
+        [this] { Form->tbrMain->SetMouseCapture(true); },
+    };
+    for (size_t i = 0; i < takers.size(); ++i) {
+        SCOPED_TRACE(i);
+        SimulateMouseDown(page, mbLeft, 40, 40);
+        SimulateMouseMove(page, 60, 70, TShiftState{ssLeft});
+        ASSERT_NE(page->Cursor(), magnifier);
+        takers[i]();
+        EXPECT_EQ(page->Cursor(), magnifier);
+        SimulateMouseMove(page, 80, 90, TShiftState{ssLeft});
+        EXPECT_EQ(page->Cursor(), magnifier);
+        SimulateMouseUp(page, mbLeft, 80, 90);
+        ReleaseCapture();
+    }
 }
 
 // A picture that cannot be loaded, and no free number: the two errors of the cursors.

@@ -15,7 +15,13 @@
 
 namespace {
 
-class PreviewWindowTest : public GridPrintTest {
+// The display and its window manager come up before the fixture's grid printer makes the
+// toolkit's application, which then draws on that display (and not offscreen).
+struct TOnTheDisplay {
+    TOnTheDisplay() { XServerRunning(); }
+};
+
+class PreviewWindowTest : private TOnTheDisplay, public GridPrintTest {
 protected:
     void SetUp() override {
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();

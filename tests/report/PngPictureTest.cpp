@@ -1,6 +1,7 @@
 // The PNG picture among the windowing layer's pictures: loading through TPicture, drawing on a
 // canvas, bitmaps in and out, the clipboard.
 #include "CodecTestTools.h"
+#include "PeakMemory.h"
 #include "gui/Picture.h"
 #include "report/vrpngimage.h"
 #include "rtl/Streams.h"
@@ -39,6 +40,33 @@ std::vector<Byte> Png(Byte type, const std::vector<Byte>& row, const std::vector
     add(Chunk("IDAT", z));
     add(Chunk("IEND", {}));
     return out;
+}
+
+// A square grey picture whose rows run from black to white, deflated; with an alpha of 1..255 every
+// pixel also carries that alpha (grey and alpha), with 0 none (grey only).
+std::vector<Byte> LargeGreyPng(int side, Byte alpha) {
+    const std::size_t pixelBytes = alpha ? 2 : 1, rowBytes = pixelBytes * side + 1;
+    std::vector<Byte> raw(rowBytes * side);
+    for (int y = 0; y < side; ++y) {
+        Byte* row = &raw[rowBytes * y];
+        row[0] = 0; // no filter
+        const Byte grey = static_cast<Byte>(y * 255 / (side - 1));
+        for (int x = 0; x < side; ++x) {
+            row[1 + pixelBytes * x] = grey;
+            if (alpha) row[2 + pixelBytes * x] = alpha;
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<Byte> z(size);
+    compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
+    z.resize(size);
+    const Byte s3 = side >> 24, s2 = (side >> 16) & 0xFF, s1 = (side >> 8) & 0xFF, s0 = side & 0xFF;
+    std::vector<Byte> file{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    const Byte colourType = alpha ? 4 : 0;
+    for (const auto& c : {Chunk("IHDR", {s3, s2, s1, s0, s3, s2, s1, s0, 8, colourType, 0, 0, 0}), Chunk("IDAT", z),
+                          Chunk("IEND", {})})
+        file.insert(file.end(), c.begin(), c.end());
+    return file;
 }
 
 std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
@@ -89,6 +117,47 @@ TEST(PngPicture, DrawsWithNoOneColourOrAlphaTransparency) {
     white->Canvas()->Draw(0, 0, &alpha);
     EXPECT_EQ(white->Pixel(0, 0), PngRGB(127, 127, 127));
     EXPECT_EQ(white->Pixel(1, 0), PngRGB(9, 9, 9));
+}
+
+TEST(PngPicture, ALargePictureIsDrawnWithoutAWholeCopy) {
+    // A grey 8192 × 8192 picture: 65 KB of file, 64 MB decoded. One draw at its size once made a
+    // 32-bit copy of the whole picture beside it (256 MB more); it now goes out in bands of rows.
+    const int side = 8192;
+    TPNGObject png;
+    png.LoadFromBytes(LargeGreyPng(side, 0));
+    auto target = Filled(64, 64, PngRGB(1, 2, 3));
+    ResetPeakMemory();
+    const long before = PeakMemoryKb();
+    target->Canvas()->StretchDraw(TRect(-10, -4000, side - 10, side - 4000), &png); // rows 4000 on show
+    if (!kFreedMemoryStaysResident) {
+        EXPECT_LT(PeakMemoryKb() - before, 40 * 1024);
+    }
+    const Byte grey = static_cast<Byte>(4010 * 255 / (side - 1));
+    EXPECT_EQ(target->Pixel(5, 10), PngRGB(grey, grey, grey));
+    // Drawn smaller than its size, it is sampled at the size drawn, in bands too.
+    auto small = Filled(100, 100, PngRGB(1, 2, 3));
+    small->Canvas()->StretchDraw(TRect(0, 0, 50, 9000), &png);
+    EXPECT_EQ(small->Pixel(0, 0), PngRGB(0, 0, 0));
+    EXPECT_EQ(small->Pixel(60, 0), PngRGB(1, 2, 3));
+}
+
+TEST(PngPicture, ALargePictureWithAlphaIsBlendedInBands) {
+    // Grey and alpha, 4096 × 4096 at half opacity: the blend once copied the canvas under the
+    // whole rectangle twice (as a bitmap and as pixels), 128 MB for this one.
+    const int side = 4096;
+    TPNGObject png;
+    png.LoadFromBytes(LargeGreyPng(side, 128));
+    auto target = Filled(64, 64, PngRGB(255, 255, 255));
+    ResetPeakMemory();
+    const long before = PeakMemoryKb();
+    target->Canvas()->StretchDraw(TRect(0, -2000, side, side - 2000), &png);
+    if (!kFreedMemoryStaysResident) {
+        EXPECT_LT(PeakMemoryKb() - before, 40 * 1024);
+    }
+    // Black-to-white rows over white at alpha 128: (g × 128 + 127 × 255 + 255) >> 8.
+    const int g = 2010 * 255 / (side - 1);
+    const Byte blended = static_cast<Byte>((g * 128 + 127 * 255 + 255) >> 8);
+    EXPECT_EQ(target->Pixel(5, 10), PngRGB(blended, blended, blended));
 }
 
 TEST(PngPicture, BitmapsInAndOutAndTheClipboard) {

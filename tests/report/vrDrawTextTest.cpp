@@ -382,6 +382,18 @@ TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
         {"Arial", 10, false, true, true, true, 60, 0, 0, RUSSIAN_CHARSET},
         {"Arial", 10, false, true, true, false, 60, 2, 0, DEFAULT_CHARSET},
         {"Arial", 10, false, true, true, false, 60, 0, 20, DEFAULT_CHARSET},
+        // Without markup a paragraph that stays on one line is measured without laying it out:
+        // widths about the texts' own, spacing, a first-line indent, character sets whose code
+        // pages change the units, no wrapping.
+        {"Arial", 10, false, true, false, false, 30, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, false, false, 43, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, false, false, 300, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, true, true, false, false, 110, 1.5, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, false, false, 80, 5, 0, DEFAULT_CHARSET},
+        {"Arial", 10, false, true, false, false, 110, 0, 60, DEFAULT_CHARSET},
+        {"宋体", 10, false, true, false, false, 110, 0, 0, GB2312_CHARSET},
+        {"Arial", 10, false, true, false, false, 200, 0, 0, RUSSIAN_CHARSET},
+        {"Arial", 10, false, false, false, false, 20, 0, 0, DEFAULT_CHARSET},
     };
     const std::vector<V> texts = {
         {u"A-1234"},
@@ -394,6 +406,12 @@ TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
         {u"ab", u"cd e"},
         {u"ab cde"},
         {},
+        {u"x"},
+        {u""},
+        {u"  "},
+        {u"52000.00"},
+        {u"ab\U0001F600cd"},
+        {u"收费项目 物业管理费"},
     };
     const auto apply = [](TvrDrawText& layout, const TSettings& s, Integer top) {
         TFont font;

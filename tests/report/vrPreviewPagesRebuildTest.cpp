@@ -3,6 +3,7 @@
 // ones read from the joined texts, object for object and attribute for attribute.
 #include "vrEngineFixture.h"
 
+#include "classes/ClassRegistry.h"
 #include "report/vrUtils.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/Format.h"
@@ -90,6 +91,64 @@ TEST_F(EngineTest, RebuiltPagesAreThePagesReadFromTheJoinedTexts) {
         EXPECT_EQ(TreeText(rebuilt), expected) << "page " << p;
         EXPECT_NE(expected.find("SimSun"), String::npos);
         EXPECT_NE(expected.find("TvrShapeView"), String::npos);
+    }
+}
+
+// Objects given their attributes through kept targets and values, one after another as the store
+// rebuilds pages, are the objects read from the joined texts: the same properties, the same errors,
+// also for names through held objects, values that do not convert, names that set nothing, numbers
+// read by the locale's rules, and texts of the local code page.
+TEST(KeptAttributes, SetAsTheJoinedTextsSetThem) {
+    vrStartUp();
+    struct TCase {
+        const char* Class;
+        const char* Base;
+        std::vector<const char*> Elements;
+    };
+    const TCase cases[] = {
+        {"TvrMemoView", R"(Left="0" Top="0" Width="190" Height="20" Text="[Line#]")",
+         {R"(u="53")", R"(u="a&#38;b &#34;c&#34;" l="5.5")", R"(t="20" w="7,25" h="-3")", R"(u="")",
+          R"(x="&#214;&#208;")", R"(Text="two&#13;&#10;lines")"}},
+        {"TvrMemoView",
+         R"(Left="200" Width="150" Height="20" ParentFont="False" Font.Name="SimSun" Font.Size="12" Font.Style="1" Frame.Typ="15" Frame.Width="2" HAlign="haRight" DisplayFormat.Kind="fkNumeric" DisplayFormat.FormatStr="%2.2n" Highlight.Condition="Value &#62; 60" Highlight.Font.Color="255" Color="16777088")",
+         {R"(u="1")", R"(Frame.Width="2.5" Frame.LeftLine.Color="255")", R"(HAlign="haBogus" u="2")",
+          R"(HAlign="2" Tag="x")", R"(Left="1e2" Top="1 5")", R"(Left="12345678901234567890.5")",
+          R"(Font.Bogus="1" Bogus="2" Frame.Nothing.Width="3" u="3")", R"(Highlight.Font.Style="3")"}},
+        {"TvrMemoView", R"(Left="x" Width="190" Font.Size="big" Tag="7")", {R"(u="4")", R"(u="5" Left="2")"}},
+        {"TvrLineView", R"(Left="10" Top="0" Width="200" Height="0" Frame.Typ="4" Frame.Width="0.5")",
+         {R"(t="3")", R"(w="0" h="100")", R"(Frame.Color="8421504")"}},
+        {"TvrShapeView", R"(Left="570" Top="2" Width="16" Height="16" Shape="skEllipse")",
+         {R"(l="1")", R"(Shape="skRectangle" Color="255")"}},
+        {"TvrMasterData", R"(Height="20" Left="0" Top="100" Width="718.1107" ColumnWidth="0" ColumnGap="0" RowCount="52000")",
+         {R"(t="0")", R"(t="20")", R"(t="40" RowCount="3")"}},
+        {"TvrPictureView", R"(Left="600" Width="20" Height="20" Stretched="1")", {R"(ImageIndex="1")", R"(ImageIndex="2" Center="1")"}},
+    };
+    for (const bool legacy : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(String(c.Class) + " " + c.Base + (legacy ? " (old format)" : ""));
+            const meta::TClassInfo& cls = FindClass(c.Class);
+            std::vector<TvrKeptAttribute> base;
+            ASSERT_TRUE(vrParseAttributes(c.Base, [&](String&& n, String&& v) {
+                TvrKeptAttribute& a = base.emplace_back();
+                a.Name = std::move(n);
+                a.Value = std::move(v);
+            }));
+            TvrAttributeTargets targets;
+            // Each element twice: the second time every target and value is a kept one.
+            for (int round = 0; round < 2; ++round)
+                for (const char* element : c.Elements) {
+                    SCOPED_TRACE(element);
+                    TvrXMLSerializer joined, kept;
+                    joined.LegacyFormat = kept.LegacyFormat = legacy;
+                    std::unique_ptr<TvrComponent> a(
+                        joined.ReadObjectText(nullptr, String(c.Class) + " " + c.Base + " " + element));
+                    std::unique_ptr<TvrComponent> b(kept.ReadObject(nullptr, cls, base, element, targets));
+                    ASSERT_NE(a, nullptr);
+                    ASSERT_NE(b, nullptr);
+                    EXPECT_EQ(TreeText(b.get()), TreeText(a.get()));
+                    EXPECT_EQ(kept.ErrorList().Text(), joined.ErrorList().Text());
+                }
+        }
     }
 }
 

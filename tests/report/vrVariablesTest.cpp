@@ -1,6 +1,8 @@
 // Report variables with categories, variables files and the associative array.
 #include "TempDir.h"
+#include "report/vrClass.h"
 #include "report/vrVariables.h"
+#include "rtl/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,42 @@ TEST_F(Variables, FileRoundTripGivesTextsAndNulls) {
     EXPECT_EQ(loaded.Variables("Rate").AsString(), "€ 😀");
     EXPECT_TRUE(VarIsNull(loaded.Variables("From")));
     EXPECT_EQ(loaded.GetItem(0)->Name, " Fees");
+}
+
+TEST_F(Variables, EmptyTextReadsBackAsTextAndNullAsNull) {
+    // An empty text once came back as Null from a variables file and from a layout.
+    v.SetVariable("Total", String());
+    TempDir dir;
+    v.SaveToFile(dir.File("v.xml"));
+    TvrVariables loaded;
+    loaded.LoadFromFile(dir.File("v.xml"));
+    EXPECT_EQ(VarType(loaded.Variables("Total")), varString);
+    EXPECT_EQ(loaded.Variables("Total").AsString(), "");
+    EXPECT_TRUE(VarIsNull(loaded.Variables("Rate")));
+
+    vrStartUp();
+    TvrReport report(nullptr), back(nullptr);
+    for (TvrReport* r : {&report, &back}) {
+        r->EngineOptions()->HeadlessMode = true;
+        r->EngineOptions()->NewSilentMode = simReThrow;
+    }
+    report.Variables()->Assign(&v);
+    TMemoryStream layout;
+    report.SaveToStream(layout);
+    layout.SetPosition(0);
+    back.LoadFromStream(layout);
+    EXPECT_EQ(VarType(back.Variables()->Variables("Total")), varString);
+    EXPECT_TRUE(VarIsNull(back.Variables()->Variables("Rate")));
+
+    // Files of older versions, which wrote no value for either, still read: both are Null.
+    const String old = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<variables>\r\n"
+                       "  <item Name=\"Total\"/>\r\n  <item Name=\"Rate\" Value=\"2\"/>\r\n</variables>\r\n";
+    TMemoryStream oldFile;
+    oldFile.WriteBuffer(old.data(), static_cast<Int64>(old.size()));
+    oldFile.SetPosition(0);
+    loaded.LoadFromStream(oldFile);
+    EXPECT_TRUE(VarIsNull(loaded.Variables("Total")));
+    EXPECT_EQ(loaded.Variables("Rate").AsString(), "2");
 }
 
 TEST(VariableArray, ItemsAreNamedByTheIndexText) {

@@ -385,6 +385,10 @@ TEST(vrXMLDocument, WhatTheReaderAcceptsIsWrittenSoThatItReadsBackTheSame) {
         {"<a// >", false},
         {"<a x=\"1\" ld=\"0\" ld=\"0\"/>", true}, // two partial-load markers
         {"<a ld=\"0\"x=\"1\" LD=\"0\"/>", true},
+        // Blanks around a marker: once one of them went at each reading.
+        {"<a x=\"1\"   LD=\"0\"/>", true},
+        {"<a LD=\"0\"   x=\"1\"/>", true},
+        {"<a x=\"1\"   ld=\"0\"   y=\"2\"/>", true},
     };
     for (const Case& c : cases) {
         String first, second;

@@ -1,7 +1,11 @@
 // Compile errors come back as message, "line:col" and unit and never raise; run-time errors raise
 // with the statement's position in RunErrorPosition.
 #include "ScriptTestSupport.h"
+#include "script/vs_iinterpreter_prog.h"
 #include "script/vs_itools.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -57,6 +61,85 @@ const TErrorCase ErrorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, ScriptErrors, ::testing::ValuesIn(ErrorCases));
+
+// An operator without its operand once compiled: the missing operand was passed over («x=1+-» ran
+// as x=1) or reached at run time (a comparison with a dangling unary minus crashed the process).
+// Arrays the process cannot hold took gigabytes and tens of seconds while compiling. Each case runs
+// in a child process, so that a crash fails only its own case.
+class ScriptFaults : public ::testing::TestWithParam<TErrorCase> {};
+
+TEST_P(ScriptFaults, AreCompileErrorsWithTheirPosition) {
+    const TErrorCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            TScriptRunner r(c.Language);
+            const String result = r.Run(c.Text);
+            std::fprintf(stderr, "%s\n", result.c_str());
+            std::exit(result == c.Result ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.Language << ": " << c.Text << " should give " << c.Result;
+}
+
+const TErrorCase FaultCases[] = {
+    {"JScript", "x=2<-", "compile: Expression expected at 1:5"},
+    {"JScript", "x=2>-", "compile: Expression expected at 1:5"},
+    {"JScript", "x=2==-", "compile: Expression expected at 1:6"},
+    {"JScript", "x=2<=-", "compile: Expression expected at 1:6"},
+    {"JScript", "x=2!=-", "compile: Expression expected at 1:6"},
+    {"JScript", "x=1+-", "compile: Expression expected at 1:5"},
+    {"JScript", Lines({"var y = 3;", "x = y * ;"}), "compile: Expression expected at 2:9"},
+    {"PascalScript", Lines({"var b: Boolean;", "begin", "  b := 2 < -;", "end."}),
+     "compile: Expression expected at 3:12"},
+    {"PascalScript", Lines({"var i: Integer;", "begin", "  i := 1 + -;", "end."}),
+     "compile: Expression expected at 3:12"},
+    {"VuzirUzezid", Lines({"Dim b", "b = 2 < -"}), "compile: Expression expected at 2:9"},
+    {"D++Idezer", Lines({"{", "  int i;", "  i = 1 + -;", "}"}), "compile: Expression expected at 3:11"},
+    {"D++Idezer", Lines({"{", "  bool b;", "  b = 2 >= -;", "}"}), "compile: Expression expected at 3:12"},
+    // 100 million elements, and four dimensions whose product wraps a 64-bit size.
+    {"PascalScript", Lines({"var a: array[0..99999999] of Integer;", "begin end."}),
+     "compile: Array too large at 1:8"},
+    {"PascalScript", Lines({"var a: array[0..65535, 0..65535, 0..65535, 0..65535] of Integer;", "begin end."}),
+     "compile: Array too large at 1:8"},
+    {"JScript", "var a[100000000];", "compile: Array too large at 1:6"},
+    {"VuzirUzezid", "Dim a[99999999]", "compile: Array too large at 1:6"},
+    {"D++Idezer", Lines({"{", "  int a[100000000];", "}"}), "compile: Array too large at 2:8"},
+    // Arrays of a size the process holds still compile and run.
+    {"PascalScript", Lines({"var a: array[0..99999] of Integer;", "begin", "  a[99999] := 7;", "  Print(a[99999]);", "end."}),
+     "7\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Script, ScriptFaults, ::testing::ValuesIn(FaultCases));
+
+TEST(ScriptCompile, AnOperatorTreeMissingAnOperandIsRefused) {
+    // What a grammar let through, or an error a loop forgave, still never reaches evaluation: the
+    // tree names the first operator without its operand.
+    TvsScript script(nullptr);
+    const std::vector<std::vector<const char*>> cases{{"2", "<"}, {"2", "+"}, {"unminus"}, {"not"},
+                                                      {"("},      {"2", "<", "unminus"}};
+    for (const auto& items : cases) {
+        TvsExpression x(&script);
+        x.CurrentPos = "3:7";
+        for (const char* item : items) {
+            if (String(item) == "2")
+                x.AppendConstant(2);
+            else
+                x.AppendOperator(item);
+        }
+        String position, text;
+        x.CompleteTree(position, text);
+        EXPECT_EQ(text, "Expression expected") << items.back();
+        EXPECT_EQ(position, "3:7") << items.back();
+    }
+    TvsExpression whole(&script);
+    whole.AppendConstant(2);
+    whole.AppendOperator("<");
+    whole.AppendConstant(3);
+    String position, text;
+    whole.CompleteTree(position, text);
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(whole.FetchValue().AsBoolean());
+}
 
 TEST(ScriptCompile, UnknownLanguageUnreadableUnitAndBadGrammarFailWithoutRaising) {
     TScriptRunner r;

@@ -108,6 +108,7 @@ struct TControlAccess {
     static void DblClick(TControl* c) { c->DblClick(); }
     static void MouseEnter(TControl* c) { c->MouseEnter(); }
     static void MouseLeave(TControl* c) { c->MouseLeave(); }
+    static void MouseCaptureLost(TControl* c) { c->MouseCaptureLost(); }
     static bool MouseWheel(TControl* c, TShiftState s, int d, TPoint p) { return c->DoMouseWheel(s, d, p); }
     static void ContextPopup(TControl* c, TPoint p, bool& h) { c->DoContextPopup(p, h); }
     static bool AutoDragOnPress(TControl* c, TShiftState s) { return c->AutoDragOnPress(s); }

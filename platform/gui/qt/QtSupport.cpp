@@ -182,13 +182,35 @@ QFont ToolkitFont(const TFont& f, int deviceHeight) {
 
 std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
     if (deviceHeight == 0) deviceHeight = -1;
-    FontKey key{
-        f.Name(),        deviceHeight, static_cast<int>(f.Style().Bits()), static_cast<int>(f.Pitch()),
-        f.Orientation(), f.Charset()};
+    // The font realised last on this thread answers again while its key stays (texts are measured
+    // and drawn by the thousand in one font), without building the key or taking the lock. A font
+    // realised again after the cache was emptied measures alike, so the one kept here may outlive
+    // its cache entry.
+    struct TLast {
+        String Name;
+        int Height = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
+        std::shared_ptr<const TRealFont> Font;
+    };
+    thread_local TLast last;
+    const int style = static_cast<int>(f.Style().Bits()), pitch = static_cast<int>(f.Pitch());
+    if (last.Font && last.Height == deviceHeight && last.Style == style && last.Pitch == pitch &&
+        last.Orientation == f.Orientation() && last.Charset == f.Charset() && last.Name == f.Name())
+        return last.Font;
+    const auto remember = [&](const std::shared_ptr<const TRealFont>& font) {
+        last.Name = f.Name();
+        last.Height = deviceHeight;
+        last.Style = style;
+        last.Pitch = pitch;
+        last.Orientation = f.Orientation();
+        last.Charset = f.Charset();
+        last.Font = font;
+        return font;
+    };
+    FontKey key{f.Name(), deviceHeight, style, pitch, f.Orientation(), f.Charset()};
     {
         std::lock_guard<std::mutex> guard(CacheLock);
         auto it = Cache().find(key);
-        if (it != Cache().end()) return it->second;
+        if (it != Cache().end()) return remember(it->second);
     }
     EnsureQtApp();
     auto rf = std::make_shared<TRealFont>();
@@ -217,7 +239,7 @@ std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight) {
     FillMetrics(*rf, em, f);
     std::lock_guard<std::mutex> guard(CacheLock);
     if (Cache().size() > 512) Cache().clear();
-    return Cache().emplace(key, std::move(rf)).first->second;
+    return remember(Cache().emplace(key, std::move(rf)).first->second);
 }
 
 namespace {
@@ -391,11 +413,15 @@ bool TextInkBounds(const TRealFont& font, const QString& drawn, const int* dx, i
 }
 
 int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* advances) {
+    return TextAdvances(font, reinterpret_cast<const char16_t*>(drawn.utf16()), drawn.size(), advances);
+}
+
+int TextAdvances(const TRealFont& font, const char16_t* text, qsizetype n, std::vector<int>* advances) {
     int total = 0;
-    qsizetype n = drawn.size();
+    const QString drawn = QString::fromRawData(reinterpret_cast<const QChar*>(text), n);
     if (advances) advances->assign(static_cast<size_t>(n), 0);
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = drawn[i].unicode();
+        char16_t c = text[i];
         int a;
         if (c < 128) {
             a = font.AsciiAdvance(c);

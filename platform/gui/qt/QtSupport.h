@@ -120,6 +120,8 @@ private:
 // The advance of every UTF-16 unit of the drawn text (a surrogate pair's advance goes to its
 // first unit); returns their sum, the width the text takes.
 int TextAdvances(const TRealFont& font, const QString& drawn, std::vector<int>* advances);
+// The same for n units of drawn text at text.
+int TextAdvances(const TRealFont& font, const char16_t* text, qsizetype n, std::vector<int>* advances);
 
 // The realised font for f at device height h (negative: em height, positive: cell height).
 std::shared_ptr<const TRealFont> RealizeFont(const TFont& f, int deviceHeight);

@@ -101,6 +101,17 @@ TEST(UserErrorText, PlatformErrorsStandInsideTheProgramsMessage) {
     EXPECT_EQ(MsgOperationFailed, "操作失败，请检查数据连接... ");
 }
 
+// An error raised in the program's own words, as the grid's for a typed text that is no date, is
+// shown as the platform's error box shows it: its text alone, under no general heading.
+TEST(UserErrorText, AnErrorInTheProgramsWordsStandsAlone) {
+    const String badDate = "\"2026-02-30\" 不是有效的日期，请检查输入！";
+    EXPECT_EQ(UserErrorText(EConvertError(badDate)), badDate);
+    EXPECT_EQ(UserErrorText(EConvertError("'2026-02-30' is not a valid date")),
+              MsgProgramError + "\n\n'2026-02-30' is not a valid date");
+    // A database error keeps its heading whatever its text.
+    EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), MsgOperationFailed + "\n\n表 T_某 不存在");
+}
+
 TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
     Connect();
     ASSERT_TRUE(Dm->RunSQL("drop table SysInfo"));

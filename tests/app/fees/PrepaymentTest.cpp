@@ -20,6 +20,7 @@
 #include "gui/StdCtrls.h"
 #include "rtl/FileUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -334,6 +335,33 @@ TEST_F(Prepayments, SearchColumnsDatesAndGroupsNarrowTheList) {
     ASSERT_EQ(list->vleList->ItemCount(), 3);
     list->vleList->SetSelected(list->vleList->Items(2));
     EXPECT_EQ(list->QryTable->RecordCount(), 2) << list->vleList->Items(2)->SubItems()->Strings(0);
+}
+
+// The window opens with the estate table's estates in the side list, those with no movement too
+// (the table's placeholder row "XQname" left out); listing one narrows the list to its movements.
+TEST_F(Prepayments, TheSideListOpensWithTheEstatesOfTheEstateTable) {
+    Dm->RunSQL("insert into T_XQinfo (F_code, F_name) values ('093', '青山')");
+    Dm->RunSQL("insert into T_XQinfo (F_code, F_name) values ('000', 'XQname')");
+    {
+        auto list = OpenRegister();
+        Add(*list, "1-0203", 300, false);
+    }
+    auto list = OpenRegister();
+    std::vector<String> shown;
+    for (int i = 0; i < list->vleList->ItemCount(); ++i)
+        shown.push_back(list->vleList->Items(i)->SubItems()->Strings(0));
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "全部");
+    for (const char* estate : {"绿园", "绿园二期", "青山"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), String(estate)), 1) << estate;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), String("XQname")), 0);
+    EXPECT_EQ(list->vleList->Column(1)->Caption(), "小区名称");
+    const auto at = std::find(shown.begin(), shown.end(), String("青山"));
+    list->vleList->SetSelected(list->vleList->Items(static_cast<int>(at - shown.begin())));
+    EXPECT_EQ(list->QryTable->RecordCount(), 0);
+    const auto green = std::find(shown.begin(), shown.end(), String("绿园"));
+    list->vleList->SetSelected(list->vleList->Items(static_cast<int>(green - shown.begin())));
+    EXPECT_EQ(list->QryTable->RecordCount(), 1);
 }
 
 TEST_F(Prepayments, AFailingSaveWritesNothing) {

@@ -6,6 +6,7 @@
 // it).
 #include "FeesWalkFixture.h"
 #include "app/RegisterSeed.h"
+#include "app/desktop/RealInput.h"
 
 #include "app/core/uFrmUserInfo.h"
 #include "app/fees/StatisticsWindow.h"
@@ -43,14 +44,17 @@ TDateTimePicker* PickerOf(TCustomForm* form, const String& name) {
     return picker;
 }
 
-// A click where the picker shows its check box: at its left edge, in the middle.
+// A click of the mouse where the picker shows its check box: at its left edge, in the middle.
 void ClickBox(TDateTimePicker* picker) {
-    SimulateClick(picker, 10, picker->Height() / 2);
-    Settle(20);
+    // The window has the keyboard and stands where the window manager put it.
+    EXPECT_TRUE(WaitFor([picker] { return picker->GetParentForm()->Active(); }));
+    Settle(100);
+    RealClick(picker, 10, picker->Height() / 2);
 }
 
 // Unticked at first; a click on the box ticks it (its date then takes the arrow keys: one day up
-// and back down); Space unticks and ticks it again. Returns the date it holds, as "yyyy-mm-dd".
+// and back down); Space on the keyboard unticks and ticks it again. Returns the date it holds, as
+// "yyyy-mm-dd".
 String TickByClickAndSpace(TCustomForm* form, const String& name) {
     TDateTimePicker* picker = PickerOf(form, name);
     if (!picker) return String();
@@ -66,9 +70,9 @@ String TickByClickAndSpace(TCustomForm* form, const String& name) {
     EXPECT_NE(picker->Date(), shown) << name << ": a ticked date takes input";
     SimulateKey(picker, VK_DOWN);
     EXPECT_EQ(picker->Date(), shown) << name;
-    SimulateKey(picker, VK_SPACE);
+    RealKey(VK_SPACE);
     EXPECT_FALSE(picker->Checked()) << name;
-    SimulateKey(picker, VK_SPACE);
+    RealKey(VK_SPACE);
     EXPECT_TRUE(picker->Checked()) << name;
     return FormatDateTime("yyyy-mm-dd", picker->Date());
 }

@@ -58,17 +58,6 @@ protected:
                        "'按用量', '水费' from T_FCinfo where F_code = '1-0101'");
         Settle(300);
     }
-    static String Read(const String& sql) {
-        TADOQuery q;
-        q.SetConnection(dmData->ADOcnn());
-        q.SQL()->SetText(sql);
-        q.Open();
-        String rows;
-        for (q.First(); !q.Eof(); q.Next())
-            for (int i = 0; i < q.FieldCount(); ++i)
-                rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
-        return rows;
-    }
     static void FocusFieldColumn(TDBGridGx* grid, const String& field) {
         for (int i = 0; i < 12; ++i)
             SimulateKey(grid, VK_LEFT);

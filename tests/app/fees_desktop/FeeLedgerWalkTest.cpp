@@ -60,17 +60,6 @@ protected:
                 String(values));
         Settle(300);
     }
-    static String Read(const String& sql) {
-        TADOQuery q;
-        q.SetConnection(dmData->ADOcnn());
-        q.SQL()->SetText(sql);
-        q.Open();
-        String rows;
-        for (q.First(); !q.Eof(); q.Next())
-            for (int i = 0; i < q.FieldCount(); ++i)
-                rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
-        return rows;
-    }
     // Types the text one key at a time into whatever holds the focus, as the user's keyboard does.
     static void TypeIntoFocus(TCustomForm* form, const String& text) {
         for (Integer i = 1; i <= Utf8Length(text); ++i) {

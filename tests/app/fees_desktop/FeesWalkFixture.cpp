@@ -46,3 +46,15 @@ void FeesWalk::StartSeeded() {
     ASSERT_TRUE(WalkManaged(FrmMain));
     seed::SeedRegisters(dmData->ADOcnn());
 }
+
+String FeesWalk::Read(const String& sql) {
+    TADOQuery q;
+    q.SetConnection(dmData->ADOcnn());
+    q.SQL()->SetText(sql);
+    q.Open();
+    String rows;
+    for (q.First(); !q.Eof(); q.Next())
+        for (int i = 0; i < q.FieldCount(); ++i)
+            rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
+    return rows;
+}

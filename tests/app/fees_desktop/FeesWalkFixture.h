@@ -18,4 +18,6 @@ protected:
     // windows registered, "admin" logged in, the main window shown and managed, the registers
     // seeded.
     void StartSeeded();
+    // The values of every row the statement selects, joined by "|", as the database holds them.
+    static String Read(const String& sql);
 };

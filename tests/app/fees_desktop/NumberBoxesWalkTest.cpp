@@ -7,6 +7,7 @@
 // sixteen-digit amount is refused with the program's message, never an exception's text.
 #include "FeesWalkFixture.h"
 #include "app/RegisterSeed.h"
+#include "app/desktop/RealInput.h"
 
 #include "app/core/FormControls.h"
 #include "app/fees/uFrmWYFYscgl.h"
@@ -292,25 +293,33 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
         Walk(window);
 }
 
-// 收取物业费: 150.5 received on a bill of 120.75 gives 29.75 change; a sixteen-digit amount is
-// refused as it is typed, with the program's message.
+// 收取物业费: 150.5 typed on the keyboard into 收款金额 on a bill of 120.75 gives 29.75 change, and 收款
+// collects it; a sixteen-digit amount is refused as it is typed, with the program's message.
 TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
     StartWithFees();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     User.Form([&](TCustomForm* form) {
         auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(WalkManaged(w));
+        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
         FindHouseOne(w);
         EXPECT_EQ(w->YSprice(), StrToCurr("120.75"));
-        w->ceSKprice->SetFocus();
-        w->ceSKprice->SelectAll();
-        SimulateTyping(w->ceSKprice, "150.5");
-        EXPECT_EQ(w->ceSKprice->Text(), "150.5");
-        SimulateKey(w->ceSKprice, VK_TAB);
-        EXPECT_EQ(w->ceSKprice->PaintedText(), "￥150.50");
-        EXPECT_EQ(w->ZLprice(), StrToCurr("29.75"));
-        EXPECT_EQ(w->ceZLprice->PaintedText(), "￥29.75");
+        // A click in the box, what it holds selected from its end to its start, 150.5 typed.
+        const auto typeAmount = [w] {
+            RealClick(w->ceSKprice);
+            EXPECT_TRUE(w->ceSKprice->Focused());
+            RealKey(VK_END);
+            RealKey(VK_HOME, TShiftState{ssShift});
+            RealType("150.5");
+            EXPECT_EQ(w->ceSKprice->Text(), "150.5");
+            RealKey(VK_TAB);
+            EXPECT_EQ(w->ceSKprice->PaintedText(), "￥150.50");
+            EXPECT_EQ(w->ZLprice(), StrToCurr("29.75"));
+            EXPECT_EQ(w->ceZLprice->PaintedText(), "￥29.75");
+        };
+        typeAmount();
         WalkShot("number_boxes_collection_change");
 
         for (int i = 0; i < 5; ++i)
@@ -321,11 +330,22 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         EXPECT_EQ(w->ceSKprice->Text(), "12345678901");
         SimulateKey(w->ceSKprice, VK_TAB);
         EXPECT_EQ(w->ZLprice(), StrToCurr("12345678780.25"));
+
+        // 150.5 typed again and collected with 收款.
+        typeAmount();
+        User.Answer(IDYES); // 实际收款金额为“150.5”，真的确认收费吗？
+        User.Answer(IDNO);  // 打印此收款单据吗？
+        RealClick(w->bSK);
+        EXPECT_EQ(User.Pending(), 0);
+        EXPECT_EQ(dmData->GetString("select F_SKprice & '|' & F_ZLprice & '|' & F_YSprice from T_wyFKrec"),
+                  "150.5|29.75|120.75");
         w->Button6->Click();
         return static_cast<int>(mrCancel);
     });
     FrmMain->ActionOf(304)->Execute();
-    EXPECT_EQ(MessageTexts(), std::vector<String>(5, MsgNumberTooLarge));
+    const std::vector<String> messages = MessageTexts();
+    ASSERT_GE(messages.size(), 5u);
+    EXPECT_EQ(std::vector<String>(messages.begin(), messages.begin() + 5), std::vector<String>(5, MsgNumberTooLarge));
     EXPECT_EQ(User.Pending(), 0);
 }
 

@@ -52,17 +52,6 @@ protected:
         FrmMain->ActionOf(code)->Execute();
         EXPECT_EQ(User.Pending(), 0);
     }
-    static String Read(const String& sql) {
-        TADOQuery q;
-        q.SetConnection(dmData->ADOcnn());
-        q.SQL()->SetText(sql);
-        q.Open();
-        String rows;
-        for (q.First(); !q.Eof(); q.Next())
-            for (int i = 0; i < q.FieldCount(); ++i)
-                rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
-        return rows;
-    }
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
 };
 

@@ -6,6 +6,7 @@
 #include "app/RegisterSeed.h"
 #include "app/PreviewAnswer.h"
 #include "FeesWalkFixture.h"
+#include "app/desktop/RealInput.h"
 
 #include "app/fees/FeeWindows.h"
 #include "app/fees/uDLGpjInfoXZ.h"
@@ -47,17 +48,6 @@ protected:
                        "F_amount, F_XQname) values ('P03', '水管', '五金', 'DN20', '米', '宁波', 12.5, 8, 10, '" +
                        seed::EstateA + "')");
         Settle(300);
-    }
-    static String Read(const String& sql) {
-        TADOQuery q;
-        q.SetConnection(dmData->ADOcnn());
-        q.SQL()->SetText(sql);
-        q.Open();
-        String rows;
-        for (q.First(); !q.Eof(); q.Next())
-            for (int i = 0; i < q.FieldCount(); ++i)
-                rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
-        return rows;
     }
     static void FocusColumn(TDBGridGx* grid, const String& field) {
         for (int i = 0; i < 12; ++i)
@@ -131,8 +121,13 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             EXPECT_EQ(d->Caption(), "住户报修记录 - 新增");
             EXPECT_EQ(d->edtCode->Text(), "001");
             d->CheckBox1->SetChecked(false);
-            d->edtFZname->SetFocus();
-            SimulateTyping(d->edtFZname, "张三");
+            // A click of the mouse in 业主姓名 gives it the keyboard, and the name is typed there.
+            EXPECT_TRUE(WaitFor([d] { return d->Active(); }));
+            RealClick(d->edtFZname);
+            EXPECT_TRUE(d->edtFZname->Focused());
+            EXPECT_EQ(d->ActiveControl(), d->edtFZname);
+            RealType("张三");
+            EXPECT_EQ(d->edtFZname->Text(), "张三");
             d->Memo1->SetFocus();
             SimulateTyping(d->Memo1, "厨房水龙头漏水");
             // The part picker from 新增: 水龙头 of 阳光小区 picked with 确定, then 关闭.

@@ -1,9 +1,13 @@
 // The data set: navigation, states and events, Abort, bookmarks, Locate/Lookup, filters,
 // calculated and lookup fields, field texts, data links.
 #include "DbFixture.h"
+#include "db/DataSetFilter.h"
 #include "db/DateStorage.h"
 #include "rtl/StrUtils.h"
 #include "rtl/Streams.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -208,6 +212,46 @@ TEST_F(DataSetTest, FilterTextAndOnFilterRecord) {
     Q->SetFiltered(true);
     EXPECT_EQ(Codes(), "001,003");
     EXPECT_EQ(Q->RecordCount(), 2);
+}
+
+namespace {
+
+String RepeatedFilterText(const String& Text, int Count) {
+    String s;
+    for (int i = 0; i < Count; ++i)
+        s += Text;
+    return s;
+}
+
+} // namespace
+
+TEST_F(DataSetTest, FilterNestingIsBoundedAndLongChainsStayFlat) {
+    // 25,000 brackets once overflowed the stack while parsing: refused with a message, in a child
+    // process so that a crash fails this test instead of ending the run.
+    const String brackets = RepeatedFilterText("(", 25000) + "F_kind = 1" + RepeatedFilterText(")", 25000);
+    const String nots = RepeatedFilterText("not ", 25000) + "F_kind = 1";
+    EXPECT_EXIT(
+        {
+            int refused = 0;
+            for (const String& text : {brackets, nots}) {
+                try {
+                    TFilterExpression e(text);
+                } catch (const EDatabaseError& e) {
+                    std::fprintf(stderr, "%s\n", e.Message().c_str());
+                    ++refused;
+                }
+            }
+            std::exit(refused == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Invalid filter: nested more than 200 levels deep");
+
+    // Nesting within the bound, and a chain of 50,000 conditions, still filter.
+    Q->Open();
+    Q->SetFilter(RepeatedFilterText("not (", 90) + "F_kind = 1" + RepeatedFilterText(")", 90));
+    Q->SetFiltered(true);
+    EXPECT_EQ(Codes(), "001,003");
+    Q->SetFilter("F_kind = 2" + RepeatedFilterText(" or F_kind = 7", 25000) + RepeatedFilterText(" and F_qty > 0", 25000));
+    EXPECT_EQ(Codes(), "002,005");
 }
 
 TEST_F(DataSetTest, CalculatedAndLookupFields) {

@@ -736,6 +736,110 @@ TEST(Controls, TheArrowOfADropDownButtonOpensItsMenu) {
     EXPECT_EQ(user.Requests().size(), 1u);
 }
 
+// A tool bar that takes the keyboard: Tab reaches it, the arrows move the hot button over the
+// enabled buttons (past separators and disabled ones), Space presses it, Down, Alt+Down and F4 open
+// a drop-down button's menu; the hot button goes when the keyboard leaves.
+TEST(Controls, AToolBarWithTheKeyboardPressesItsButtonsAndOpensTheirMenus) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 120);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 60, 100, 24);
+    auto* tb = new TToolBar(&form);
+    tb->SetParent(&form);
+    tb->SetTabStop(true);
+    int queries = 0;
+    String chosen;
+    auto add = [&](const char* caption, TToolButtonStyle style) {
+        auto* b = new TToolButton(&form);
+        b->SetParent(tb);
+        b->SetCaption(caption);
+        b->SetStyle(style);
+        return b;
+    };
+    TToolButton* query = add("查询", tbsButton);
+    query->OnClick = [&queries](TObject*) { ++queries; };
+    add("", tbsSeparator);
+    add("首项", tbsButton)->SetEnabled(false);
+    TToolButton* print = add("打印", tbsDropDown);
+    print->OnClick = [&chosen](TObject*) { chosen = "打印"; };
+    auto* menu = new TPopupMenu(&form);
+    for (const char* caption : {"打印格式二", "打印列表"}) {
+        auto* mi = new TMenuItem(&form);
+        mi->SetCaption(caption);
+        mi->OnClick = [&chosen, caption](TObject*) { chosen = caption; };
+        menu->Items()->Add(mi);
+    }
+    print->SetDropdownMenu(menu);
+    form.Show();
+    edit->SetFocus();
+    EXPECT_EQ(tb->HotButton(), -1);
+    SimulateKey(edit, VK_TAB);
+    EXPECT_TRUE(tb->Focused());
+    EXPECT_EQ(tb->HotButton(), query->Index());
+    SimulateKey(tb, VK_SPACE);
+    EXPECT_EQ(queries, 1);
+    SimulateKey(tb, VK_RIGHT);
+    EXPECT_EQ(tb->HotButton(), print->Index());
+    SimulateKey(tb, VK_RIGHT); // the last one stays
+    EXPECT_EQ(tb->HotButton(), print->Index());
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    const std::pair<Word, TShiftState> openers[] = {
+        {VK_DOWN, TShiftState()}, {VK_DOWN, TShiftState{ssAlt}}, {VK_F4, TShiftState()}};
+    for (const auto& [key, shift] : openers) {
+        chosen.clear();
+        user.MenuItem("打印列表");
+        SimulateKey(tb, key, shift);
+        EXPECT_EQ(chosen, "打印列表") << key;
+    }
+    ASSERT_EQ(user.Requests().size(), 3u);
+    EXPECT_EQ(user.Requests()[0].Items, (std::vector<String>{"打印格式二", "打印列表"}));
+    SimulateKey(tb, VK_RETURN);
+    EXPECT_EQ(chosen, "打印");
+    SimulateKey(tb, VK_LEFT);
+    EXPECT_EQ(tb->HotButton(), query->Index());
+    SimulateKey(tb, VK_TAB);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(tb->HotButton(), -1);
+}
+
+// A simulated click does what the user's click does before the control sees it: a text box, a
+// list, a button clicked takes the focus; a label or a panel clicked leaves it where it was.
+TEST(Controls, ASimulatedClickGivesTheFocusAsTheUsersClickDoes) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    auto* first = new TEdit(&form);
+    first->SetParent(&form);
+    first->SetBounds(10, 10, 100, 24);
+    auto* second = new TEdit(&form);
+    second->SetParent(&form);
+    second->SetBounds(10, 40, 100, 24);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(120, 10, 100, 80);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(230, 10, 80, 24);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetBounds(10, 100, 80, 16);
+    label->SetCaption("业主姓名：");
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(230, 100, 80, 60);
+    form.Show();
+    first->SetFocus();
+    for (TWinControl* taker : std::vector<TWinControl*>{second, list, button, first}) {
+        SimulateClick(taker, 5, 5);
+        EXPECT_TRUE(taker->Focused()) << taker->ClassName();
+        EXPECT_EQ(form.ActiveControl(), taker) << taker->ClassName();
+    }
+    SimulateClick(label, 5, 5);
+    SimulateClick(panel, 5, 5);
+    EXPECT_TRUE(first->Focused());
+}
+
 TEST(Controls, ToolBarPlacesItsComboBoxesInTheRowWhenAsked) {
     TForm form(nullptr);
     auto* tb = new TToolBar(&form);

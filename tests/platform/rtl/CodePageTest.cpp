@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 namespace {
 const String kZhongWen = "\xE4\xB8\xAD\xE6\x96\x87"; // 中文
 const AnsiString kZhongWenGbk = "\xD6\xD0\xCE\xC4";
@@ -215,4 +217,61 @@ TEST(CodePage, OemIsTheChineseSystemsPage) {
     EXPECT_EQ(CharToOem("请稍候 a;1"), "\xC7\xEB\xC9\xD4\xBA\xF2 a;1");
     EXPECT_EQ(OemToChar("\xC7\xEB\xC9\xD4\xBA\xF2"), "请稍候");
     EXPECT_EQ(CharToOem(""), "");
+}
+
+// Page 936 is written through a table of what iconv gives each character: every character of the
+// Basic Multilingual Plane, alone and all in one text, and texts that are no UTF-8, come out as
+// iconv's conversion gives them (GBK's bytes, else GB18030's for the program's own page, else '?').
+namespace {
+std::string IconvBytes(const std::string& utf8, const char* page) {
+    iconv_t cd = ::iconv_open(page, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "<no " + std::string(page) + ">";
+    std::string out(utf8.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size(), outLeft = out.size();
+    char* o = out.data();
+    const size_t r = ::iconv(cd, &in, &inLeft, &o, &outLeft);
+    ::iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || inLeft != 0) return std::string();
+    out.resize(out.size() - outLeft);
+    return out;
+}
+} // namespace
+
+TEST(CodePage, Page936TableGivesIconvsBytes) {
+    std::string all, allAcp, allGbk;
+    for (char32_t cp = 1; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        String utf8;
+        Utf8Append(utf8, cp);
+        std::string gbk = IconvBytes(utf8, "CP936");
+        std::string acp = gbk.empty() ? IconvBytes(utf8, "GB18030") : gbk;
+        if (gbk.empty()) gbk = "?";
+        if (acp.empty()) acp = "?";
+        ASSERT_EQ(AnsiFromUtf8(utf8), acp) << static_cast<unsigned>(cp);
+        ASSERT_EQ(ConvertToCodePage(utf8, CP_GBK), gbk) << static_cast<unsigned>(cp);
+        all += utf8;
+        allAcp += acp;
+        allGbk += gbk;
+    }
+    EXPECT_EQ(AnsiFromUtf8(all), allAcp);
+    EXPECT_EQ(CharToOem(all), allGbk);
+    // Bytes that are no UTF-8 (cut short, overlong, surrogates, beyond U+10FFFF, stray
+    // continuation bytes), beside characters beyond the plane.
+    const struct {
+        std::string Utf8, Acp, Gbk;
+    } cases[] = {
+        {"\xE4\xB8", "??", "??"},
+        {"\xE4\xB8" "A\xE4\xB8\xAD", "??A\xD6\xD0", "??A\xD6\xD0"},
+        {"\xC0\xAF\xE0\x80\xAF", "?????", "?????"},
+        {"\xED\xA0\x80x", "???x", "???x"},
+        {"\xF4\x90\x80\x80", "????", "????"},
+        {"\x80\xBF\xFE\xFF", "????", "????"},
+        {"\xF0\x9F\x98\x80\xF0\x9F", "\x94\x39\xFC\x36??", "???"},
+        {"\xF0\xA0\x80\x80\xE4\xB8\xAD", "\x95\x32\x82\x36\xD6\xD0", "?\xD6\xD0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnsiFromUtf8(c.Utf8), c.Acp) << c.Utf8;
+        EXPECT_EQ(ConvertToCodePage(c.Utf8, CP_GBK), c.Gbk) << c.Utf8;
+    }
 }

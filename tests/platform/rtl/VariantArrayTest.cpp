@@ -2,6 +2,7 @@
 // and copy-on-assign.
 #include "VariantTestSupport.h"
 #include "rtl/Variant.h"
+#include "rtl/VariantArrayLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,25 @@ TEST(VariantArray, RedimChangesTheLastDimension) {
         for (int j = 0; j <= 1; ++j)
             EXPECT_TRUE(SameTypeAndValue(VarArrayGet(m, {i, j}), i * 10 + j));
     EXPECT_TRUE(VarIsEmpty(VarArrayGet(m, {1, 2})));
+}
+
+TEST(VariantArray, SizesTheProcessCannotHoldAreRefused) {
+    // 100 million elements (gigabytes), and four dimensions whose product wraps a 64-bit size to a
+    // small number: both refused before anything is allocated.
+    const int big = 99999999;
+    EXPECT_THROW(VarArrayCreate({0, big}, varVariant), EVariantArrayCreateError);
+    EXPECT_THROW(VarArrayCreate({0, 65535, 0, 65535, 0, 65535, 0, 65535}, varByte), EVariantArrayCreateError);
+    std::size_t count = 0;
+    EXPECT_FALSE(VarArrayElementCount({0, 65535, 0, 65535, 0, 65535, 0, 65535}, count));
+    EXPECT_TRUE(VarArrayElementCount({1, 10, 0, -1}, count)); // an empty dimension
+    EXPECT_EQ(count, 0u);
+    const int limit = static_cast<int>(VarArrayMaxElements);
+    EXPECT_TRUE(VarArrayElementCount({1, limit}, count));
+    EXPECT_FALSE(VarArrayElementCount({0, limit}, count));
+
+    Variant a = VarArrayCreate({0, 2}, varInteger);
+    VarArrayPut(a, 7, {2});
+    EXPECT_THROW(VarArrayRedim(a, big), EVariantArrayCreateError);
+    EXPECT_EQ(VarArrayHighBound(a, 1), 2); // unchanged
+    EXPECT_TRUE(SameTypeAndValue(VarArrayGet(a, {2}), 7));
 }

@@ -7,6 +7,7 @@
 // inspector and the windows that go under a modal one. The pictures are kept in
 // ScreenshotFolder() to be looked at.
 #include "../../TempDir.h"
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -238,16 +239,19 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     const Extended movedLeft = memo->Left(), widened = memo->Width();
     Shot("5-moved-and-widened");
 
-    // TagStr lies below the inspector's first screen; typed, and Ctrl+S while its edit is open.
+    // TagStr lies below the inspector's first screen; typed on the keyboard, and Ctrl+S pressed
+    // while its edit is open.
     const int tagRow = insp->RowOf("TagStr");
     ASSERT_GT(tagRow * insp->RowHeight(), insp->Box->ClientRect().Height());
     ClickRow(insp, "TagStr");
     EXPECT_GT(insp->Box->VertScrollBar()->Position(), 0);
-    Type("房号");
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    RealType("房号");
+    EXPECT_EQ(insp->Edit1->Text(), "房号");
     Shot("6-typing-below-the-first-screen");
     const String file = Files.File("房号清单.di3");
     user.File(file);
-    Press('S', TShiftState{ssCtrl});
+    RealKey('S', TShiftState{ssCtrl});
     EXPECT_EQ(memo->TagStr, "房号");
     EXPECT_FALSE(form->Modified());
     EXPECT_EQ(form->Caption(), "ZezuDerevu - 房号清单.di3");
@@ -309,6 +313,42 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     for (const char* code : {"101", "106", "112"})
         EXPECT_NE(std::find(printed.begin(), printed.end(), code), printed.end()) << code;
     form->SetModified(false);
+}
+
+// Ctrl+F on the keyboard opens the find dialog once, wherever the keyboard is in the designer
+// (the page, the inspector's edit); found text is selected.
+TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return form->Active() && Managed(form.get()); }));
+    Settle(200);
+    const auto finds = [&user] {
+        return std::count_if(user.Requests().begin(), user.Requests().end(), [](const TInteractionRequest& r) {
+            return r.Kind == TInteractionKind::ModalForm && r.FormClass == "TvrSearchDialog";
+        });
+    };
+    const std::vector<std::function<void()>> focusPlaces = {
+        [&] { SimulateClick(form->ScrollBox, 5, 5); },
+        [&] { ClickRow(form->ObjectInspector, "Name"); },
+    };
+    for (size_t i = 0; i < focusPlaces.size(); ++i) {
+        SCOPED_TRACE(i);
+        focusPlaces[i]();
+        const auto before = finds();
+        for (int answer = 0; answer < 2; ++answer)
+            user.Form([](TCustomForm*) {
+                Shot("find-dialog");
+                return int(mrCancel);
+            });
+        RealKey('F', TShiftState{ssCtrl});
+        Settle(300);
+        EXPECT_EQ(finds() - before, 1);
+        user.Clear(); // the answer a second dialog would have taken
+    }
 }
 
 TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels) {

@@ -1,0 +1,80 @@
+// A list window whose stored column layout holds widths no screen has (a damaged database, or one
+// written by another program): the estates list opened from the menu on a real display (Xvfb and
+// openbox, started by the test). A width of 2,147,483,647 overflowed the grid's geometry, and one
+// of 2,000,000 took seconds and 300 MB for each paint of the title. Screenshots are kept in
+// ScreenshotFolder() to be looked at.
+#include "PeakMemory.h"
+#include "app/RegisterSeed.h"
+#include "app/core/StartupFixture.h"
+#include "app/desktop/XServer.h"
+
+#include "app/core/AppStart.h"
+#include "app/core/DesktopStandIns.h"
+#include "app/registers/RegisterWindows.h"
+#include "app/registers/uFrmXQinfoGL.h"
+
+#include "db/ADODB.h"
+#include "grid/DBGridGx.h"
+#include "gui/ActnList.h"
+#include "gui/Bitmap.h"
+#include "gui/ControlShot.h"
+#include "gui/Input.h"
+#include "gui/InputSimulation.h"
+#include "gui/Screenshot.h"
+
+namespace {
+
+class StoredLayoutWalk : public Startup {
+protected:
+    void SetUp() override {
+        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+        Startup::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    RegisterRegisterWindows();
+    User.Form(Login("admin", {""}));
+    ASSERT_TRUE(StartOrvanta());
+    FrmMain->Show();
+    seed::SeedRegisters(dmData->ADOcnn());
+    dmData->ADOcnn()->Execute("update cfg_Grid set F_Width = 2000000 where F_name = 'XQinfoGL' and F_FieldName = 'F_code'");
+    dmData->ADOcnn()->Execute(
+        "update cfg_Grid set F_Width = 2147483647 where F_name = 'XQinfoGL' and F_FieldName = 'F_address'");
+    Settle(300);
+
+    User.Form([](TCustomForm* form) {
+        auto* estates = dynamic_cast<TfrmXQinfoGL*>(form);
+        EXPECT_NE(estates, nullptr);
+        if (!estates) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(WaitFor([estates] { return estates->Visible(); }));
+        Settle(300);
+        TDBGridGx* grid = estates->DBGridGx1;
+        // The first column is as wide as the grid allows and shows its title across the window.
+        EXPECT_EQ(grid->Columns()->ColumnAt(0)->Width(), 32767);
+        SaveScreenAsPng(ScreenshotFolder() + "stored-layout-wide-column.png");
+        TBitmap shot;
+        ResetPeakMemory();
+        const long before = PeakMemoryKb();
+        GrabControl(grid, shot);
+        EXPECT_LT(PeakMemoryKb() - before, 32 * 1024);
+        // The user moves right to the far column, whose stored width overflowed the geometry: the
+        // list selects whole rows, so the view scrolls by a column at each key.
+        grid->SetFocus();
+        for (int i = 0; i < 2; ++i) {
+            SimulateKey(grid, VK_RIGHT);
+            Settle(100);
+        }
+        EXPECT_EQ(grid->TopLeftCell().X, 3); // the address column first, after the indicator
+        EXPECT_EQ(grid->Columns()->ColumnAt(2)->Width(), 32767);
+        SaveScreenAsPng(ScreenshotFolder() + "stored-layout-far-column.png");
+        estates->ExitClick();
+        return static_cast<int>(mrCancel);
+    });
+    ASSERT_TRUE(FrmMain->ActionOf(201)->Enabled());
+    FrmMain->ActionOf(201)->Execute();
+    EXPECT_EQ(User.Pending(), 0);
+}
