@@ -638,8 +638,9 @@ void TvrDesignerForm::SelectPage(TvrPage* APage) {
         SetUnits(dynamic_cast<TvrDMPPage*>(rp) ? ruChars : PageUnits);
         UpdateWorkspaceBounds();
     } else if (auto* dp = dynamic_cast<TvrDialogPage*>(APage)) {
-        // Edited as its form: the workspace fills the form, which shows framed in the scroll box.
-        TvrDesignerHost::SetUnits(ruPixels);
+        // Edited as its form: the workspace fills the form, which shows framed in the scroll box
+        // and measured in pixels on the rulers and in the status bar.
+        SetUnits(ruPixels);
         TvrDialogForm* form = dp->Form();
         Workspace->SetParent(form);
         Workspace->SetAlign(alClient);

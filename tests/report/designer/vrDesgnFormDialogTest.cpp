@@ -3,6 +3,7 @@
 // on it, sizing the form by its frame changes the page, the page's properties show on the form,
 // and the form goes back to being the report's own window whenever the designer leaves the page
 // (another page, a reload, an undo, the preview, closing).
+#include "../../TempDir.h"
 #include "DesignerFormFixture.h"
 #include "PaletteDialogControls.h"
 
@@ -68,6 +69,13 @@ protected:
             Point(f->ClientWidth() + frame.Right / 2, f->ClientHeight() + frame.Bottom / 2));
         ASSERT_TRUE(SimulateDragOnScreen(corner, Point(corner.X + dx, corner.Y + dy)));
     }
+    // The form dragged by the middle of its title bar by (dx, dy) on the screen.
+    void DragTitleBar(int dx, int dy) {
+        TvrDialogForm* f = Page->Form();
+        const TRect frame = f->ChildFrameWidths();
+        const TPoint bar = f->ClientToScreen(Point(f->ClientWidth() / 2, -frame.Top / 2));
+        ASSERT_TRUE(SimulateDragOnScreen(bar, Point(bar.X + dx, bar.Y + dy)));
+    }
     TvrDialogPage* Page = nullptr;
 };
 
@@ -95,6 +103,9 @@ TEST_F(DesignerDialogPage, ShowsAsItsFormFramedInTheScrollBoxWithTheWorkspaceFil
     // A design surface: a title bar without buttons, a border that sizes.
     EXPECT_EQ(f->BorderIcons(), TBorderIcons());
     EXPECT_EQ(f->BorderStyle(), bsSizeable);
+    // Measured in pixels.
+    EXPECT_EQ(Form->StatusBar->Panels(0)->Text(), "像素");
+    EXPECT_EQ(Form->TopRuler->Units(), ruPixels);
 }
 
 TEST_F(DesignerDialogPage, SizingTheFormByItsCornerChangesThePage) {
@@ -117,6 +128,19 @@ TEST_F(DesignerDialogPage, SizingTheFormByItsCornerChangesThePage) {
     EXPECT_EQ(page->Width(), 300);
     EXPECT_EQ(Form->DialogForm(), page->Form());
     EXPECT_EQ(page->Form()->Width(), 300);
+}
+
+TEST_F(DesignerDialogPage, MovingTheFormByItsTitleBarChangesThePagesPlace) {
+    PlaceInView();
+    DragTitleBar(50, 30);
+    EXPECT_EQ(Page->Left(), 58);
+    EXPECT_EQ(Page->Top(), 38);
+    EXPECT_EQ(Page->Width(), 300);
+    EXPECT_EQ(Page->Height(), 200);
+    EXPECT_TRUE(Form->Modified());
+    // The workspace stays on the form, filling it.
+    EXPECT_EQ(Form->Workspace->Parent(), Page->Form());
+    EXPECT_EQ(Form->Workspace->Width(), 300);
 }
 
 TEST_F(DesignerDialogPage, ThePagesPropertiesShowOnTheForm) {
@@ -213,4 +237,74 @@ TEST_F(DesignerDialogPage, ThePreviewRunsTheDialogAsAWindowOfItsOwnWithTheDesign
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Form->DialogForm(), page->Form());
     EXPECT_EQ(page->Form()->Parent(), Form->ScrollBox);
+}
+
+TEST_F(DesignerDialogPage, AControlDraggedOnTheFormMovesOnIt) {
+    Form->EditAfterInsert = false;
+    TvrDialogControl* button = Insert(TvrButtonControl::StaticClassInfo(), 20, 16);
+    ASSERT_NE(button, nullptr);
+    const int left = button->Control()->Left(), top = button->Control()->Top();
+    TvrDesignerWorkspace* ws = Form->Workspace;
+    // Grabbed inside, away from the size handles, and let go 40 pixels right and 24 down.
+    const int x = left + 10, y = top + 8;
+    SimulateMouseMove(ws, x, y);
+    SimulateMouseDown(ws, mbLeft, x, y);
+    for (int i = 1; i <= 4; ++i)
+        SimulateMouseMove(ws, x + 10 * i, y + 6 * i, TShiftState{ssLeft});
+    SimulateMouseUp(ws, mbLeft, x + 40, y + 24);
+    EXPECT_EQ(button->Control()->Parent(), Page->Form());
+    EXPECT_EQ(button->Control()->Left(), left + 40);
+    EXPECT_EQ(button->Control()->Top(), top + 24);
+    EXPECT_EQ(button->Left(), left + 40);
+    EXPECT_TRUE(Form->Modified());
+}
+
+TEST_F(DesignerDialogPage, KeysPressedOnTheFormWorkItsControls) {
+    Form->EditAfterInsert = false;
+    TvrDialogControl* button = Insert(TvrButtonControl::StaticClassInfo(), 20, 16);
+    ASSERT_NE(button, nullptr);
+    const String name = button->Name();
+    const int left = button->Control()->Left();
+    // The keyboard on the form itself (as after a click on its title bar).
+    TvrDialogForm* f = Page->Form();
+    SimulateKey(f, VK_RIGHT, TShiftState{ssCtrl});
+    EXPECT_EQ(button->Control()->Left(), left + 1);
+    SimulateKey(f, VK_DELETE);
+    EXPECT_EQ(Report->FindObject(name), nullptr);
+    EXPECT_EQ(Form->DesignerSelection, TvrObjectList{Page});
+}
+
+TEST_F(DesignerDialogPage, SavedAndOpenedAgainTheFormHasItsSizePlaceAndControls) {
+    Form->EditAfterInsert = false;
+    TvrDialogControl* button = Insert(TvrButtonControl::StaticClassInfo(), 20, 16);
+    ASSERT_NE(button, nullptr);
+    const String name = button->Name();
+    PlaceInView();
+    DragCorner(60, 40);
+    ASSERT_EQ(Page->Width(), 360);
+    TempDir files;
+    const String file = files.File("选择月份.di3");
+    {
+        TScriptedResponder user;
+        TInteractionScope scope(user);
+        user.File(file);
+        ASSERT_TRUE(Form->SaveReportFile(true, true));
+    }
+    Form->NewReport();
+    ASSERT_TRUE(Form->OpenReportFile(file, true));
+    Form->ReloadPages(2);
+    auto* page = dynamic_cast<TvrDialogPage*>(Form->Page());
+    ASSERT_NE(page, nullptr);
+    TvrDialogForm* f = page->Form();
+    EXPECT_EQ(Form->DialogForm(), f);
+    EXPECT_EQ(f->Parent(), Form->ScrollBox);
+    EXPECT_EQ(f->Left(), 8);
+    EXPECT_EQ(f->Top(), 8);
+    EXPECT_EQ(f->Width(), 360);
+    EXPECT_EQ(f->Height(), 240);
+    EXPECT_EQ(Form->Workspace->Width(), 360);
+    auto* loaded = dynamic_cast<TvrDialogControl*>(Report->FindObject(name));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Control()->Parent(), f);
+    EXPECT_EQ(loaded->Control()->Left(), 20);
 }
