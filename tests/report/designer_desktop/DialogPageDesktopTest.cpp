@@ -1,8 +1,8 @@
 // A dialog page designed by hand on a real display (Xvfb with a window manager): the user adds a
-// dialog page with the tool bar's button, sees it as its window framed with its caption inside the
-// designer, puts a button and an edit on it from the palette, drags its corner to make it larger
-// and its title bar to move it, saves with Ctrl+S, opens the file again and finds the window as
-// he left it. The pictures are kept in ScreenshotFolder() to be looked at.
+// dialog page with the tool bar's button, sees it as its window framed inside the designer, moves
+// it by its title bar, puts a button and an edit on it from the palette, drags its corner to make
+// it larger, saves with Ctrl+S, opens the file again and finds the window as he left it; the
+// preview runs it as a window of its own. The pictures are kept in ScreenshotFolder().
 #include "../../TempDir.h"
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
@@ -142,4 +142,33 @@ TEST_F(DialogPageOnScreen, ADialogPageIsDesignedOnItsWindowSavedAndOpenedAgain) 
     EXPECT_EQ(controlsOnIt, 2);
     ShotOfDialogPage("4-opened-again");
     EXPECT_EQ(user.Pending(), 0);
+
+    // The preview runs the dialog as a window of its own, of the size it was given; cancelled,
+    // the designer shows the page as its form again.
+    user.Form([](TCustomForm*) {
+        Settle(1000); // the preview builds the report a moment after it opens
+        return int(mrCancel);
+    });
+    bool ran = false;
+    user.Form([&](TCustomForm* f) {
+        auto* running = dynamic_cast<TvrDialogForm*>(f);
+        EXPECT_NE(running, nullptr);
+        if (!running) return int(mrCancel);
+        ran = true;
+        EXPECT_TRUE(WaitFor([&] { return running->Visible(); }));
+        EXPECT_EQ(running->Parent(), nullptr);
+        EXPECT_EQ(running->ClientWidth(), width + 80);
+        EXPECT_EQ(running->ClientHeight(), height + 40);
+        ShotOfDialogPage("5-the-preview-runs-the-dialog");
+        return int(mrCancel);
+    });
+    auto* previewB = dynamic_cast<TToolButton*>(form->FindComponent("PreviewB"));
+    ASSERT_NE(previewB, nullptr);
+    RealClick(previewB);
+    EXPECT_TRUE(ran);
+    page = dynamic_cast<TvrDialogPage*>(form->Page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(form->DialogForm(), page->Form());
+    EXPECT_EQ(page->Form()->Parent(), form->ScrollBox);
+    ShotOfDialogPage("6-back-in-the-designer");
 }
