@@ -14,6 +14,7 @@ void TvrDesignerForm::AttachDialogForm(bool Attach) {
         Workspace->SetAlign(alNone);
         Workspace->SetParent(ScrollBox);
         form->OnLayoutChanged = nullptr;
+        form->OnDestroy = nullptr;
         form->Hide();
         form->SetParent(nullptr);
         form->SetFramedChild(false);
@@ -33,6 +34,13 @@ void TvrDesignerForm::AttachDialogForm(bool Attach) {
     form->OnLayoutChanged = [this, page](TObject*) {
         page->TakeWindowBounds();
         SetModified(true);
+    };
+    // A page freed while it is shown (not through the designer, which lets the form go first)
+    // would free the workspace with the controls on its form: the workspace goes back first.
+    form->OnDestroy = [this](TObject*) {
+        FDialogForm = nullptr;
+        Workspace->SetAlign(alNone);
+        Workspace->SetParent(ScrollBox);
     };
 }
 

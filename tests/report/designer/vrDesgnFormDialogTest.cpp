@@ -198,6 +198,18 @@ TEST_F(DesignerDialogPage, LeavingThePageLetsTheFormGo) {
     EXPECT_EQ(Form->Workspace->Parent(), Form->ScrollBox);
 }
 
+TEST_F(DesignerDialogPage, APageFreedWhileItIsShownLeavesTheWorkspace) {
+    // Code that frees a report's page tells the designer afterwards (Lock, then ReloadPages).
+    delete Page;
+    Page = nullptr;
+    EXPECT_EQ(Form->DialogForm(), nullptr);
+    EXPECT_EQ(Form->Workspace->Parent(), Form->ScrollBox);
+    Form->LockDesigner();
+    Form->ReloadPages(-2);
+    EXPECT_NE(dynamic_cast<TvrReportPage*>(Form->Page()), nullptr);
+    EXPECT_EQ(Form->Workspace->Parent(), Form->ScrollBox);
+}
+
 TEST_F(DesignerDialogPage, ThePreviewRunsTheDialogAsAWindowOfItsOwnWithTheDesignedSizeAndControls) {
     TvrDialogControl* button = Insert(TvrButtonControl::StaticClassInfo(), 20, 16);
     ASSERT_NE(button, nullptr);
