@@ -286,8 +286,8 @@ class TvrDesignerForm : public TvrDesignerHost {
     void ShowSelectionInToolWindows(TObject* Sender);
     void LockToolWindows();
     // Keeps the report tree, the data tree, the inspector, the watch list and the floating tool
-    // bars above the other windows, or lets them down, without activating, moving or resizing them; docked ones
-    // are left alone.
+    // bars above the other windows, or lets them down, without activating, moving or resizing
+    // them; docked ones are left alone.
     void SetToolWindowsTopmost(bool Value);
     // The application came into use or went out of it, or a modal window came over the designer
     // or went: the tool windows stay above only while it is in use, nothing modal is over it and
