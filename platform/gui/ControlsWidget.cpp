@@ -167,8 +167,11 @@ void TControlAccess::Paint(TControl* c, QPainter& p, const QRect&) {
 void TControlAccess::WidgetGeometryChanged(TControl* c) {
     QWidget* w = c->FImpl->Widget.data();
     if (!w || c->FImpl->Applying > 0) return;
-    // An MDI child's frame lies inside its sub-window, which keeps the bounds.
-    if (!w->isWindow() && !c->FParent && dynamic_cast<TCustomForm*>(c)) return;
+    // The window of an MDI child or a framed child lies inside its sub-window, which keeps the
+    // bounds.
+    if (auto* form = dynamic_cast<TCustomForm*>(c);
+        form && !w->isWindow() && (!c->FParent || TFormAccess::FrameWindow(form) != w))
+        return;
     const int l = w->x(), t = w->y(), wd = w->width(), ht = w->height();
     if (l == c->FLeft && t == c->FTop && wd == c->FWidth && ht == c->FHeight) return;
     const bool resized = wd != c->FWidth || ht != c->FHeight;

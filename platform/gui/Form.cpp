@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -29,23 +30,50 @@
 
 #include <set>
 
-// Hears the user move, resize, maximise, minimise or restore an MDI child's sub-window and gives
-// the form its new bounds and window state.
+// Hears the user move, resize, maximise, minimise or restore the sub-window of an MDI child or a
+// framed child and gives the form its new bounds and window state; a drag by the frame that moved
+// or sized it ends when the button is let go.
 class TSubWindowWatch : public QObject {
 public:
     explicit TSubWindowWatch(TCustomForm* form) : FForm(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-            TFormAccess::SubWindowGeometryChanged(FForm, static_cast<QWidget*>(watched));
-        else if (event->type() == QEvent::WindowStateChange)
-            TFormAccess::SubWindowStateChanged(FForm, static_cast<QWidget*>(watched));
+        auto* sub = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+            TFormAccess::SubWindowGeometryChanged(FForm, sub);
+            break;
+        case QEvent::WindowStateChange:
+            TFormAccess::SubWindowStateChanged(FForm, sub);
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) FPressedAt = sub->geometry();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && FPressedAt) {
+                const bool changed = *FPressedAt != sub->geometry();
+                FPressedAt.reset();
+                if (changed) {
+                    try {
+                        TFormAccess::MoveSizeEnded(FForm);
+                    } catch (...) {
+                        Application()->HandleException(FForm);
+                    }
+                }
+            }
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     TCustomForm* FForm;
+    // The sub-window's place when the left button went down on its frame.
+    std::optional<QRect> FPressedAt;
 };
 
 // Waits for the window manager to put its frame around a top-level form that was just shown,
@@ -199,6 +227,7 @@ void TCustomForm::LayoutFrame() {
 void TCustomForm::BoundsChanged() {
     ApplyFrameSize();
     LayoutFrame();
+    ChildFrameMoved();
 }
 
 bool TCustomForm::Sizeable() const {
@@ -316,8 +345,8 @@ void TCustomForm::SetBorderIcons(TBorderIcons v) {
 // tool window frame; the help button only where neither of those shows.
 void TCustomForm::ApplyWindowFlags() {
     QWidget* frame = TControlAccess::Widget(this);
-    if (!frame || Parent()) return; // a docked form has no border of its own
     QMdiSubWindow* sub = FForm->SubWindow.data();
+    if (!frame || (Parent() && !sub)) return; // a docked form has no border of its own
     const bool systemMenu = FBorderIcons.Contains(biSystemMenu);
     const bool boxes = FBorderStyle == bsSingle || FBorderStyle == bsSizeable;
     const bool minimize = systemMenu && boxes && FBorderIcons.Contains(biMinimize);
@@ -390,6 +419,86 @@ void TCustomForm::SetWindowState(TWindowState v) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Shown inside another control
+
+void TCustomForm::SetFramedChild(bool v) {
+    if (v == FFramedChild) return;
+    FFramedChild = v;
+    if (!Parent()) return;
+    if (v) {
+        AddChildFrame();
+    } else {
+        RemoveChildFrame();
+        TFormAccess::BecomeChild(this);
+    }
+}
+
+void TCustomForm::SetParent(TWinControl* NewParent) {
+    if (NewParent == Parent()) return;
+    RemoveChildFrame();
+    TScrollingWinControl::SetParent(NewParent);
+    if (NewParent && FFramedChild) AddChildFrame();
+}
+
+TRect TCustomForm::ChildFrameWidths() const {
+    QMdiSubWindow* sub = FForm->SubWindow.data();
+    if (!sub) return TRect(0, 0, 0, 0);
+    const QMargins m = sub->contentsMargins();
+    return TRect(m.left(), m.top(), m.right(), m.bottom());
+}
+
+// The frame is the toolkit's sub-window (as an MDI child's), here in a parent of any kind: it
+// draws the title bar and the border in the style's look and moves and sizes itself by them,
+// kept inside the parent.
+void TCustomForm::AddChildFrame() {
+    QWidget* frame = TControlAccess::Widget(this);
+    QWidget* host = TControlAccess::Client(Parent());
+    if (!frame || !host || FForm->SubWindow || FFormStyle == fsMDIChild) return;
+    auto* sub = new QMdiSubWindow(host);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // It may grow past the parent's right and bottom edges (a scroll box grows with it); it is
+    // kept from going past the left and top ones when it moves.
+    sub->setOption(QMdiSubWindow::AllowOutsideAreaHorizontally);
+    sub->setOption(QMdiSubWindow::AllowOutsideAreaVertically);
+    {
+        TApplyGuard guard(this);
+        frame->setMinimumSize(0, 0); // a size kept while it was a window of its own
+        frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        sub->setWidget(frame);
+        frame->show();
+    }
+    FForm->SubWindow = sub;
+    ApplyWindowFlags();
+    ApplyFrameSize();
+    FForm->SubWindowWatch = std::make_unique<TSubWindowWatch>(this);
+    sub->installEventFilter(FForm->SubWindowWatch.get());
+    {
+        TApplyGuard guard(this);
+        sub->setVisible(Visible());
+    }
+    ChildFrameMoved();
+}
+
+void TCustomForm::RemoveChildFrame() {
+    QMdiSubWindow* sub = FForm->SubWindow.data();
+    if (!sub || FFormStyle == fsMDIChild) return;
+    FForm->SubWindowWatch.reset();
+    FForm->SubWindow = nullptr;
+    QWidget* frame = TControlAccess::Widget(this);
+    {
+        TApplyGuard guard(this);
+        sub->setWidget(nullptr);
+        if (frame) frame->setParent(TControlAccess::Client(Parent()));
+    }
+    delete sub;
+    ChildFrameMoved();
+}
+
+void TCustomForm::ChildFrameMoved() {
+    if (auto* box = dynamic_cast<TScrollingWinControl*>(Parent())) box->UpdateScrollBars();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Showing, hiding, closing
 
 // Centres the form's outer frame (its bounds and the window manager's frame around them, of the
@@ -450,7 +559,7 @@ void TCustomForm::SetVisible(bool v) {
 
 void TCustomForm::Show() {
     ShowWindow();
-    if (QWidget* w = TControlAccess::Widget(this)) w->raise();
+    if (QWidget* w = TFormAccess::FrameWindow(this)) w->raise();
 }
 
 void TCustomForm::Hide() {
@@ -460,15 +569,18 @@ void TCustomForm::Hide() {
 void TCustomForm::ShowWindow() {
     QWidget* frame = TControlAccess::Widget(this);
     if (Parent()) {
-        // Docked: a child window of its site, which places it.
+        // Docked: a child window of its site, which places it; framed: a child window in a frame
+        // of its own.
         if (Visible()) return;
         TControlAccess::SetVisibleField(this, true);
         DoShow();
         {
             TApplyGuard guard(this);
             frame->show();
+            if (QMdiSubWindow* sub = FForm->SubWindow.data()) sub->show();
             LayoutFrame();
         }
+        ChildFrameMoved();
         Realign();
         Parent()->Realign();
         return;
@@ -584,6 +696,7 @@ void TCustomForm::HideWindow() {
     }
     Screen()->FormHidden(this);
     if (Parent()) Parent()->Realign();
+    ChildFrameMoved();
 }
 
 void TCustomForm::DoShow() {
@@ -919,12 +1032,18 @@ void TFormAccess::BecomeWindow(TCustomForm* Form) {
     {
         TApplyGuard guard(Form);
         frame->setGeometry(Form->Left(), Form->Top(), Form->Width(), Form->Height());
-        if (Form->Visible()) frame->show();
     }
     if (!Form->Visible()) return;
     // A tool window that floats out of its site belongs to the window it came from, as one shown
-    // floating does: it stays with it, and a modal owner does not hold its input.
+    // floating does: it stays with it (above it, also when no longer kept above all windows), and
+    // a modal owner does not hold its input. The owner is named before the window is mapped: the
+    // window manager reads it then (named later, the window belonged to the whole application and
+    // went under the designer).
     Form->SetTransientOwner();
+    {
+        TApplyGuard guard(Form);
+        frame->show();
+    }
     // Its title bar is kept on the screen once the window manager framed it, as for a window shown.
     if (Form->BorderStyle() != bsNone) {
         frame->winId();
@@ -952,13 +1071,19 @@ void TFormAccess::KeepModalInView(TCustomForm* Form, QWidget* Frame) {
 void TFormAccess::SubWindowGeometryChanged(TCustomForm* Form, QWidget* SubWindow) {
     if (IsApplying(Form) || SubWindow->isMinimized()) return;
     const QMargins m = SubWindow->contentsMargins();
-    const QRect g = SubWindow->geometry();
+    QRect g = SubWindow->geometry();
+    if (Form->FramedChild() && (g.x() < 0 || g.y() < 0)) {
+        g.moveTo(std::max(0, g.x()), std::max(0, g.y()));
+        TApplyGuard guard(Form);
+        SubWindow->move(g.topLeft());
+    }
     const int w = std::max(0, g.width() - m.left() - m.right());
     const int h = std::max(0, g.height() - m.top() - m.bottom());
     if (g.x() == Form->Left() && g.y() == Form->Top() && w == Form->Width() && h == Form->Height()) return;
     const bool resized = w != Form->Width() || h != Form->Height();
     TControlAccess::SetBoundsFields(Form, g.x(), g.y(), w, h);
     Form->LayoutFrame();
+    Form->ChildFrameMoved();
     if (resized) TControlAccess::FireResize(Form);
     // Restored from maximised, a fixed border keeps its size again.
     if (!Form->Sizeable() && !SubWindow->isMaximized() &&

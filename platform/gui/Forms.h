@@ -89,6 +89,7 @@ class TScrollingWinControl : public TWinControl {
 
 protected:
     friend class TControlScrollBar;
+    friend class TCustomForm; // a framed child tells its scrolling parent that it moved or grew
     // The scroll bars changed (range, position, visibility).
     virtual void UpdateScrollBars() {}
     bool FAutoScroll = false;
@@ -168,6 +169,23 @@ class TCustomForm : public TScrollingWinControl {
     void SetClientWidth(int v) override;
     void SetClientHeight(int v) override;
 
+    // --- shown inside another control -----------------------------------------------------------
+    // A form put into another control (SetParent) shows there as a child window without a frame,
+    // as a docked tool window does. A framed child keeps its frame there: its caption on a title
+    // bar with the buttons its border icons give, and its border, drawn around its bounds; the user
+    // moves it by the title bar (never past the parent's left and top edges) and, with a sizeable
+    // border, sizes it by the border's edges and corners, and MoveSizeEnded runs when he lets go;
+    // a scroll box it is in scrolls to its whole frame. Its Left and Top are those
+    // of the frame's outer corner in the parent; its Width and Height, as a window's, those of the
+    // area inside the frame, so it keeps its size when it becomes a window of its own again.
+    bool FramedChild() const { return FFramedChild; }
+    void SetFramedChild(bool v);
+    void SetParent(TWinControl* NewParent) override;
+    // The widths its frame adds around the bounds of a form shown framed inside another control
+    // (a framed child, an MDI child): Left, Top (with the title bar), Right, Bottom; all 0 for a
+    // form shown otherwise.
+    TRect ChildFrameWidths() const;
+
     // --- MDI --------------------------------------------------------------------------------------
     int MDIChildCount() const;
     TCustomForm* MDIChildren(int I) const;
@@ -246,6 +264,11 @@ private:
     void LayoutFrame();
     void CloseModal();
     int MenuHeight() const;
+    // Puts the form's window into a frame of its own inside the parent, and takes it out again.
+    void AddChildFrame();
+    void RemoveChildFrame();
+    // The scrolling parent's extent follows a framed child's outer bounds.
+    void ChildFrameMoved();
 
     std::unique_ptr<FormImpl> FForm;
     std::unique_ptr<TFormMoving> FMoving;
@@ -261,6 +284,7 @@ private:
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
     bool FKeyPreview = false;
+    bool FFramedChild = false;
     TWinControl* FActiveControl = nullptr;
     TMainMenu* FMenu = nullptr;
     TMenuItem* FWindowMenu = nullptr;

@@ -137,6 +137,9 @@ bool SimulateDragOnScreen(const TPoint& From, const TPoint& To) {
         QMouseEvent e(type, w->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     };
+    // The pointer comes to the point before the button goes down (a window's frame reads there
+    // which edge or corner it is about to drag).
+    send(QEvent::MouseMove, From, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, From, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 4; ++i)
         send(QEvent::MouseMove, Point(From.X + (To.X - From.X) * i / 4, From.Y + (To.Y - From.Y) * i / 4),

@@ -27,8 +27,9 @@ void SimulateMouseEnter(TControl* Target);
 void SimulateMouseLeave(TControl* Target);
 // The user asks for the context menu at a client point (the right button, as the desktop does it).
 void SimulateContextMenu(TControl* Target, int X, int Y);
-// The user presses the left button at a screen point, on whatever shows there, moves to another
-// point in a few steps and lets go there; false when nothing of the program shows at the first.
+// The user brings the pointer to a screen point, presses the left button there, on whatever shows
+// there, moves to another point in a few steps and lets go there; false when nothing of the
+// program shows at the first.
 bool SimulateDragOnScreen(const TPoint& From, const TPoint& To);
 
 class TMenuItem;

@@ -81,8 +81,11 @@ void TScrollBox::UpdateScrollBars() {
         for (int i = 0; i < ControlCount(); ++i) {
             TControl* c = Controls(i);
             if (!c->Visible() || c->Align() != alNone) continue;
-            w = std::max(w, c->Left() + c->Width());
-            h = std::max(h, c->Top() + c->Height());
+            // A framed child shows its frame beyond its bounds.
+            TRect frame(0, 0, 0, 0);
+            if (auto* form = dynamic_cast<TCustomForm*>(c)) frame = form->ChildFrameWidths();
+            w = std::max(w, c->Left() + c->Width() + frame.Left + frame.Right);
+            h = std::max(h, c->Top() + c->Height() + frame.Top + frame.Bottom);
         }
     content->resize(w, h);
     sa->setHorizontalScrollBarPolicy(FHorz.Visible() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

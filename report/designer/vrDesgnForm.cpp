@@ -532,6 +532,7 @@ void TvrDesignerForm::InitDesigner() {
 }
 
 void TvrDesignerForm::DoneDesigner() {
+    AttachDialogForm(false);
     if (FTempComponent) {
         FTempComponent.reset();
         DesignerComponent = FSavedComponent;
@@ -590,6 +591,7 @@ void TvrDesignerForm::SetModified(bool Value) {
     SaveCmd->SetEnabled(Modified() && IsAllowed(drDontSaveReport));
     TComponent* originator = ModifyOriginator;
     if (originator != this) RefreshControlStates();
+    RefreshDialogForm();
     if (originator != Workspace && Page()) {
         Workspace->UpdateView();
         // A reload arranged the bands when it selected the page, just before.
@@ -613,6 +615,7 @@ void TvrDesignerForm::SetModified(bool Value) {
 }
 
 void TvrDesignerForm::SelectPage(TvrPage* APage) {
+    AttachDialogForm(false);
     TvrDesignerHost::SelectPage(APage);
     Workspace->Page = APage;
     const int index = APage ? IndexOfPage(APage) + 1 : 0;
@@ -634,17 +637,23 @@ void TvrDesignerForm::SelectPage(TvrPage* APage) {
         Workspace->SetScale(FScale);
         SetUnits(dynamic_cast<TvrDMPPage*>(rp) ? ruChars : PageUnits);
         UpdateWorkspaceBounds();
-    } else if (dynamic_cast<TvrDialogPage*>(APage)) {
-        // Dialog forms are edited in the workspace inside the scroll box until the dialog form
-        // editor is built.
-        TvrDesignerHost::SetUnits(ruPixels);
-        Workspace->SetParent(ScrollBox);
+    } else if (auto* dp = dynamic_cast<TvrDialogPage*>(APage)) {
+        // Edited as its form: the workspace fills the form, which shows framed in the scroll box
+        // and measured in pixels on the rulers and in the status bar.
+        SetUnits(ruPixels);
+        TvrDialogForm* form = dp->Form();
+        Workspace->SetParent(form);
+        Workspace->SetAlign(alClient);
         Workspace->SetGridType(3);
         Workspace->GridX = Workspace->GridY = GridSize4;
+        Workspace->SetWorkspaceColor(dp->Color());
         Workspace->SetScale(1);
-        Workspace->SetOrigin(TPoint(0, 0));
-        Workspace->SetPageDimensions(static_cast<Integer>(std::nearbyint(APage->Width())),
-                                     static_cast<Integer>(std::nearbyint(APage->Height())), TRect());
+        Workspace->SetPageDimensions(0, 0, TRect());
+        form->SetPosition(poDesigned);
+        form->SetBorderStyle(bsSizeable);
+        AttachDialogForm(true);
+        form->Show();
+        RefreshDialogForm();
     } else if (dynamic_cast<TvrDataPage*>(APage)) {
         TvrDesignerHost::SetUnits(ruPixels);
         StatusBar->Panels(0)->SetText(GetResources().GetString("dsPix"));
@@ -681,6 +690,7 @@ void TvrDesignerForm::ShowCode(const TStrings* Lines, Integer Line, Integer Colu
 void TvrDesignerForm::LockDesigner() {
     DesignerObjects.clear();
     DesignerSelection.clear();
+    AttachDialogForm(false);
     LockToolWindows();
     Workspace->Lock();
     // The page may go away now (a new, loaded or undone report).
@@ -717,6 +727,7 @@ std::vector<String> TvrDesignerForm::PageTabTexts() const {
 }
 
 void TvrDesignerForm::ReloadPages(Integer Index) {
+    AttachDialogForm(false);
     TvrReport* r = Report();
     const int count = r->GetPagesCount();
     for (int i = 0; i < count; ++i)

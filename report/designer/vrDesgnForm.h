@@ -178,6 +178,19 @@ class TvrDesignerForm : public TvrDesignerHost {
     bool SearchCase = false, SearchReplace = false;
     int SearchPosition = 0;
 
+    // --- dialog pages (vrDesgnFormDialog.cpp) ---
+    // The dialog page shown is edited as its form: the form, framed with its caption, inside the
+    // scroll box at the page's place, with the workspace filling it; the user's moves and sizes of
+    // it go into the page. False: the workspace leaves the form and the form is let go (hidden, a
+    // window of its own again, as the report runs it). Every change of page or report lets it go
+    // first.
+    void AttachDialogForm(bool Attach);
+    // The form of the dialog page being edited; nullptr when none is.
+    class TvrDialogForm* DialogForm() const { return FDialogForm; }
+    // After a change on the dialog page edited as its form: the workspace takes the page's colour
+    // and stays in front of the controls on the form (it draws them itself).
+    void RefreshDialogForm();
+
     // --- page popup ---
     void PagePopupPopup();
     void AddChildBand();
@@ -272,9 +285,9 @@ class TvrDesignerForm : public TvrDesignerHost {
     // objects may go away they let go of them.
     void ShowSelectionInToolWindows(TObject* Sender);
     void LockToolWindows();
-    // Keeps the report tree, the data tree, the inspector and the floating tool bars above the
-    // other windows, or lets them down, without activating, moving or resizing them; docked ones
-    // are left alone.
+    // Keeps the report tree, the data tree, the inspector, the watch list and the floating tool
+    // bars above the other windows, or lets them down, without activating, moving or resizing
+    // them; docked ones are left alone.
     void SetToolWindowsTopmost(bool Value);
     // The application came into use or went out of it, or a modal window came over the designer
     // or went: the tool windows stay above only while it is in use, nothing modal is over it and
@@ -426,6 +439,9 @@ private:
     TvrObjectList FToolWindowObjects;
     int FActivationListener = 0;
     int FBlockedListener = 0;
+    // The dialog page's form while it is edited, and the border icons it had before.
+    class TvrDialogForm* FDialogForm = nullptr;
+    TBorderIcons FDialogFormIcons;
 };
 
 // Registers the designer window as the report's designer class, the designer's string tables and

@@ -102,8 +102,11 @@ void TvrDesignerForm::LockToolWindows() {
     ObjectInspector->InspectList(&FToolWindowObjects);
 }
 
+// The watch list stays on top as the other tool windows do: left out, it floated above the modal
+// windows opened over the designer.
 void TvrDesignerForm::SetToolWindowsTopmost(bool Value) {
-    for (TCustomForm* window : std::initializer_list<TCustomForm*>{ReportTreeForm, DataTreeForm, ObjectInspector})
+    for (TCustomForm* window :
+         std::initializer_list<TCustomForm*>{ReportTreeForm, DataTreeForm, ObjectInspector, WatchForm})
         if (window && !window->HostDockSite()) SetKeptAbove(window, Value);
     for (TToolBar* bar : LayoutToolBars())
         if (bar->Floating() && bar->FloatHost()) SetKeptAbove(bar->FloatHost(), Value);

@@ -274,6 +274,8 @@ void TvrDesignerForm::Preview() {
     const int pageIndex = Page() ? static_cast<int>(std::find(r->Children().begin(), r->Children().end(), Page()) -
                                                     r->Children().begin())
                                  : -1;
+    // A dialog page's form runs as the window of its own the report shows.
+    AttachDialogForm(false);
     TvrPreviewOptions* po = r->PreviewOptions();
     const bool modal = po->Modal, mdi = po->MDIChild, destroyForms = r->EngineOptions()->DestroyForms;
     TvrCustomPreview* previewControl = r->Preview();

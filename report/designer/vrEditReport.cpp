@@ -6,6 +6,7 @@
 #include "gui/Dialogs.h"
 #include "gui/ExtCtrls.h"
 #include "gui/ImgList.h"
+#include "gui/Picture.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnForm.h"
 #include "report/designer/vrEditCommon.h"

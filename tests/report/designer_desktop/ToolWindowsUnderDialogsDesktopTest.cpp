@@ -1,0 +1,215 @@
+// The designer's floating tool windows (inspector, data tree, report tree, watch list, a floating
+// tool bar) on a real display (Xvfb with openbox): each modal window the designer opens over them
+// (editors, options, page settings, the find dialog, a message box, a file dialog) stands above
+// every one of them in the window manager's stacking, while they stay above the designer in sight;
+// once it is gone they are kept above the other windows again.
+#include "../../TempDir.h"
+#include "../../app/desktop/XServer.h"
+#include "../designer/DesignerFixture.h"
+
+#include "gui/ControlShot.h"
+#include "gui/DialogWatch.h"
+#include "gui/FormWindowing.h"
+#include "gui/Interaction.h"
+#include "gui/Screenshot.h"
+#include "report/designer/vrDataTree.h"
+#include "report/designer/vrDesgnForm.h"
+#include "report/designer/vrInsp.h"
+#include "report/designer/vrReportTree.h"
+#include "report/designer/vrWatch.h"
+#include "report/vrClassMemo.h"
+#include "report/vrClassPage.h"
+#include "report/vrDsgnIntf.h"
+#include "rtl/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+class ToolWindowsOnScreen : public DesignerTest {
+protected:
+    void SetUp() override {
+        DesignerTest::SetUp();
+        TRegistry::SetStorageFile(Files.File("registry.ini"));
+        vrDesignerStartUp();
+        Report->IniFile = Files.File("designer.ini");
+    }
+    void TearDown() override {
+        TRegistry::SetStorageFile("");
+        DesignerTest::TearDown();
+    }
+    TempDir Files;
+};
+
+// The client windows of the display from the bottom to the top, as the window manager stacks
+// them (window numbers).
+std::vector<unsigned long long> Stacking() {
+    std::vector<unsigned long long> ids;
+    FILE* pipe = popen("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null", "r");
+    if (!pipe) return ids;
+    String text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    pclose(pipe);
+    const size_t hash = text.find('#');
+    if (hash == String::npos) return ids;
+    std::istringstream list(text.substr(hash + 1));
+    String id;
+    while (std::getline(list, id, ','))
+        ids.push_back(std::stoull(id, nullptr, 16));
+    return ids;
+}
+
+// Its place in the stacking, -1 when the window manager does not list it.
+int StackPlace(const String& windowId) {
+    const std::vector<unsigned long long> ids = Stacking();
+    const auto at = std::find(ids.begin(), ids.end(), std::stoull(windowId));
+    return at == ids.end() ? -1 : static_cast<int>(at - ids.begin());
+}
+
+// The window manager has framed the window (it offers to move it).
+bool Managed(const String& windowId) {
+    return XProp(windowId, "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
+}
+
+struct TToolWindow {
+    String Name;
+    TCustomForm* Window;
+};
+
+// Each tool window lies below the modal window and, as a window the designer owns, above the
+// designer: it stays in sight.
+void ExpectAllUnder(const std::vector<TToolWindow>& tools, TCustomForm* designer, const String& dialogId,
+                    const String& dialogName) {
+    ASSERT_TRUE(WaitFor([&] { return Managed(dialogId) && StackPlace(dialogId) >= 0; })) << dialogName;
+    // The window manager restacks once it hears that the tool windows are no longer kept above.
+    WaitFor(
+        [&] {
+            const int dialog = StackPlace(dialogId);
+            return std::all_of(tools.begin(), tools.end(), [&](const TToolWindow& t) {
+                return StackPlace(WindowSystemId(t.Window)) < dialog;
+            });
+        },
+        1500);
+    const int dialog = StackPlace(dialogId), owner = StackPlace(WindowSystemId(designer));
+    for (const TToolWindow& t : tools) {
+        EXPECT_LT(StackPlace(WindowSystemId(t.Window)), dialog) << t.Name << " above " << dialogName;
+        EXPECT_GT(StackPlace(WindowSystemId(t.Window)), owner)
+            << t.Name << " under the designer with " << dialogName;
+        EXPECT_FALSE(KeptAbove(t.Window)) << t.Name << " kept above " << dialogName;
+    }
+}
+
+void ExpectAllAboveAgain(const std::vector<TToolWindow>& tools, const String& dialogName) {
+    for (const TToolWindow& t : tools)
+        EXPECT_TRUE(WaitFor([&] { return KeptAbove(t.Window); })) << t.Name << " after " << dialogName;
+}
+
+} // namespace
+
+TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatingToolWindow) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    form->NewReportCmd->Execute();
+    TvrPage* page = form->Page();
+    ASSERT_NE(dynamic_cast<TvrReportPage*>(page), nullptr);
+    auto* memo = dynamic_cast<TvrMemoView*>(Report->FindObject("Memo1"));
+
+    // Every tool window and the standard tool bar float beside the designer.
+    form->ObjectInspector->ManualFloat(Bounds(1000, 60, 220, 300));
+    form->DataTreeForm->ManualFloat(Bounds(1000, 400, 220, 200));
+    form->ReportTreeForm->ManualFloat(Bounds(760, 400, 220, 200));
+    form->SelectPage(nullptr);
+    form->WatchForm->ManualFloat(Bounds(760, 60, 220, 150));
+    form->ReloadPages(1);
+    form->StandardTB->ManualFloat(Bounds(300, 620, 400, 30));
+    ASSERT_NE(form->StandardTB->FloatHost(), nullptr);
+    const std::vector<TToolWindow> tools{{"inspector", form->ObjectInspector},
+                                         {"data tree", form->DataTreeForm},
+                                         {"report tree", form->ReportTreeForm},
+                                         {"watch list", form->WatchForm},
+                                         {"tool bar", form->StandardTB->FloatHost()}};
+    for (const TToolWindow& t : tools) {
+        ASSERT_TRUE(t.Window->Floating() || t.Window == form->StandardTB->FloatHost()) << t.Name;
+        ASSERT_TRUE(WaitFor([&] { return Managed(WindowSystemId(t.Window)); })) << t.Name;
+    }
+    Settle(300);
+    EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "tool-windows-floating.png"));
+
+    // The designer's modal forms, each opened by its command and looked at while it shows.
+    struct TDialogCase {
+        String Name;
+        std::function<void()> Open;
+    };
+    const std::vector<TDialogCase> forms{
+        {"page settings", [&] { form->PageSettingsCmd->Execute(); }},
+        {"designer options", [&] { form->OptionsCmd->Execute(); }},
+        {"report options", [&] { form->ReportOptionsCmd->Execute(); }},
+        {"variables", [&] { form->VariablesCmd->Execute(); }},
+        {"styles", [&] { form->ReportStylesCmd->Execute(); }},
+        {"report data", [&] { form->ReportDataCmd->Execute(); }},
+        {"find", [&] { form->FindCmd->Execute(); }},
+        {"replace", [&] { form->ReplaceCmd->Execute(); }},
+        {"about", [&] { form->AboutCmd->Execute(); }},
+        {"text editor",
+         [&] {
+             ASSERT_NE(memo, nullptr);
+             form->DesignerSelection = {memo};
+             form->SelectionChanged(form.get());
+             form->EditCmd->Execute();
+         }},
+    };
+    for (const TDialogCase& c : forms) {
+        TScriptedResponder user;
+        TInteractionScope scope(user);
+        bool seen = false;
+        user.Form([&](TCustomForm* dialog) {
+            seen = true;
+            EXPECT_TRUE(WaitFor([&] { return dialog->Visible(); }));
+            ExpectAllUnder(tools, form.get(), WindowSystemId(dialog), c.Name);
+            Settle(200);
+            SaveScreenAsPng(ScreenshotFolder() + "tool-windows-under-" +
+                            StringReplace(c.Name, " ", "-", true) + ".png");
+            return int(mrCancel);
+        });
+        c.Open();
+        EXPECT_TRUE(seen) << c.Name;
+        ExpectAllAboveAgain(tools, c.Name);
+    }
+
+    // The toolkit's own boxes, shown for real: the question whether to save the changed report
+    // (a new report asked for), and the open dialog.
+    form->SetModified(true);
+    bool asked = false;
+    WatchToolkitDialog(
+        [&](const TToolkitDialog& box) {
+            asked = true;
+            ExpectAllUnder(tools, form.get(), box.WindowId, "message box");
+            SaveScreenAsPng(ScreenshotFolder() + "tool-windows-under-message-box.png");
+            return true;
+        },
+        "取消");
+    form->NewReportCmd->Execute();
+    EXPECT_TRUE(asked);
+    ExpectAllAboveAgain(tools, "message box");
+    bool opened = false;
+    WatchToolkitDialog(
+        [&](const TToolkitDialog& box) {
+            opened = true;
+            ExpectAllUnder(tools, form.get(), box.WindowId, "open dialog");
+            return true;
+        },
+        "取消");
+    form->OpenCmd->Execute();
+    EXPECT_TRUE(opened);
+    ExpectAllAboveAgain(tools, "open dialog");
+    form->SetModified(false);
+}
