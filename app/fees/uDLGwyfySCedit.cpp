@@ -101,6 +101,8 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
     const TDateTime today = Date();
     const bool metered = MeteredMethod(method);
 
+    // Taken before the read: a write that comes during or after it changes the mark.
+    const TSqliteDatabase::TDataStamp stamp = FeeDataStamp();
     std::vector<TFeeHouse> houses;
     if (!ReadEstateHouses(estate, method, item, periodEnd, metered, houses) || houses.empty()) return 0;
     std::unordered_set<int> billed;
@@ -187,6 +189,8 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
         ++appended;
     }
     if (appended > 0) {
+        // Rows of an earlier generation still pending keep the earlier mark.
+        if (!ledger->RowsGenerated) ledger->GeneratedStamp = stamp;
         ledger->RowsGenerated = true;
         ledger->ShowRowCount();
         ledger->SetGridEditMode(true);

@@ -219,10 +219,12 @@ public:
             for (size_t r = 0; r < rows; ++r)
                 sql += r ? ", " + FRow : FRow;
             auto st = FDb.Prepare(sql + FReturning);
+            // The texts are read where the records hold them: those values stay unchanged until
+            // the statement goes back to the cache (only the columns given no value are written).
             int p = 1;
             for (size_t r = 0; r < rows; ++r)
                 for (size_t i : FGiven)
-                    st->Bind(p++, records[done + r]->Values[i]);
+                    st->BindInPlace(p++, records[done + r]->Values[i]);
             // SQLite hands the rows back in the order the statement wrote them, which is the order
             // they were given (it keeps them so, though it does not promise to: the batch tests
             // compare every row's id and read-back columns with single-row inserts).
