@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -221,10 +222,20 @@ public:
             auto st = FDb.Prepare(sql + FReturning);
             // The texts are read where the records hold them: those values stay unchanged until
             // the statement goes back to the cache (only the columns given no value are written).
+            // A date's stored text is made once for the rows that share it (mostly all do).
+            FDateTexts.clear();
             int p = 1;
             for (size_t r = 0; r < rows; ++r)
-                for (size_t i : FGiven)
-                    st->BindInPlace(p++, records[done + r]->Values[i]);
+                for (size_t i : FGiven) {
+                    const Variant& value = records[done + r]->Values[i];
+                    if (VarType(value) == varDate && !std::isnan(value.AsDateTime())) {
+                        const TDateTime date = value.AsDateTime();
+                        auto text = FDateTexts.find(date);
+                        if (text == FDateTexts.end()) text = FDateTexts.emplace(date, DateTimeToStorage(date)).first;
+                        st->BindTextInPlace(p++, text->second);
+                    } else
+                        st->BindInPlace(p++, value);
+                }
             // SQLite hands the rows back in the order the statement wrote them, which is the order
             // they were given (it keeps them so, though it does not promise to: the batch tests
             // compare every row's id and read-back columns with single-row inserts).
@@ -248,6 +259,7 @@ private:
     std::vector<size_t> FGiven, FReadBack;
     std::vector<TJetColumnKind> FKinds;
     size_t FLimit = 1;
+    std::map<TDateTime, String> FDateTexts; // the texts bound for the statement's dates, in place
 };
 
 // The field type of an expression column from the values it produced; converts them to it.

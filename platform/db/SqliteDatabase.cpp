@@ -890,6 +890,12 @@ void TSqliteStatement::BindInPlace(int index, const Variant& value) {
     Bind(index, value);
 }
 
+void TSqliteStatement::BindTextInPlace(int index, std::string_view text) {
+    const char* data = text.empty() ? "" : text.data();
+    if (sqlite3_bind_text64(FImpl->Stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK)
+        Fail(FImpl->Db);
+}
+
 void TSqliteStatement::BindText(int index, std::string_view text) {
     // An empty view may have no data, which SQLite would take for NULL.
     const char* data = text.empty() ? "" : text.data();

@@ -160,6 +160,8 @@ public:
     // alive and unchanged until the statement is reset or destroyed (for many rows written by
     // one statement, whose values stay in their records meanwhile).
     void BindInPlace(int index, const Variant& value);
+    // Binds UTF-8 text without copying it: it must stay alive and unchanged likewise.
+    void BindTextInPlace(int index, std::string_view text);
     void ClearBindings();
     void Reset();
     // Runs to the next row: true when a row is there, false when done. EDatabaseError on failure.
