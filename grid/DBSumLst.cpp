@@ -60,7 +60,8 @@ void TDBSum::DeclareMeta(meta::Class<TDBSum>& c) {
 TDBSum::TDBSum(TCollection* Collection) : TCollectionItem(Collection) {}
 
 TField* TDBSum::FieldIn(const TDataSet* DataSet) const {
-    if (FField && DataSet->Fields().IndexOf(FField) >= 0 && SameText(FField->FieldName(), FFieldName))
+    if (FField && DataSet->Fields().IndexOf(FField) >= 0 &&
+        (FField->FieldName() == FFieldName || SameText(FField->FieldName(), FFieldName)))
         return FField;
     FField = DataSet->FieldByName(FFieldName);
     return FField;

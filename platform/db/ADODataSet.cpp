@@ -167,12 +167,24 @@ TJetColumnKind StoredKindOf(const TFieldDef& def) {
     }
 }
 
-// The columns a new record gives a value to (the others take their defaults).
+// Whether a new record gives a value to column i (the others take their defaults).
+bool GivesColumn(const std::vector<String>& columns, const TRecordData& record, size_t i) {
+    return !columns[i].empty() && !VarIsNull(record.Values[i]) && !VarIsEmpty(record.Values[i]);
+}
+
+// The columns a new record gives a value to.
 std::vector<bool> GivenColumns(const std::vector<String>& columns, const TRecordData& record) {
     std::vector<bool> given(columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
-        given[i] = !columns[i].empty() && !VarIsNull(record.Values[i]) && !VarIsEmpty(record.Values[i]);
+        given[i] = GivesColumn(columns, record, i);
     return given;
+}
+
+// Whether a new record gives values to exactly the columns `given` names.
+bool GivesSameColumns(const std::vector<String>& columns, const TRecordData& record, const std::vector<bool>& given) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (GivesColumn(columns, record, i) != given[i]) return false;
+    return true;
 }
 
 // New records that give values to the same columns, written in order, many rows a statement: a
@@ -785,7 +797,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
             const std::vector<bool> given = GivenColumns(FColumns, *pending[i]);
             size_t end = i + 1;
             while (end < pending.size() && pending[end]->Status == usInserted &&
-                   GivenColumns(FColumns, *pending[end]) == given)
+                   GivesSameColumns(FColumns, *pending[end], given))
                 ++end;
             if (end - i > 1) {
                 if (kinds.empty())
