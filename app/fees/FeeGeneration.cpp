@@ -13,6 +13,7 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -45,7 +46,7 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
     TSqlStatement statement;
     statement
         .Add("select F_ID,F_code,F_XQname,F_LDcode,F_FZname,F_buildArea,F_ZHnum," + billedOrReading +
-             " from T_FCinfo as H where F_XQname = :estate " + XQScopeSQL + "order by F_ID")
+             " from T_FCinfo as H where F_XQname = :estate " + XQScopeSQL)
         .Param("method", method)
         .Param("item", item)
         .Param("estate", Trim(estate));
@@ -67,6 +68,9 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
                           owner->AsString(), area->AsFloat(), residents->AsFloat(),
                           metered && !billed ? answer->AsFloat() : 0, billed});
     }
+    // In the order of their ids, put here rather than by the statement: SQLite would sort every
+    // column of every row once more, after reading them through the estate's index.
+    std::sort(houses.begin(), houses.end(), [](const TFeeHouse& a, const TFeeHouse& b) { return a.Id < b.Id; });
     return true;
 }
 
