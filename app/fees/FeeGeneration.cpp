@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 
 String FeePeriodExistsMessage(int houses) {
     return "有 " + IntToStr(houses) + " 户本期费用已经存在，未重复生成！";
@@ -70,7 +71,17 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
     }
     // In the order of their ids, put here rather than by the statement: SQLite would sort every
     // column of every row once more, after reading them through the estate's index.
-    std::sort(houses.begin(), houses.end(), [](const TFeeHouse& a, const TFeeHouse& b) { return a.Id < b.Id; });
+    // The ids are sorted with their places, and each house moved once to its own.
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(houses.size());
+    for (size_t i = 0; i < houses.size(); ++i)
+        order.emplace_back(houses[i].Id, i);
+    std::sort(order.begin(), order.end());
+    std::vector<TFeeHouse> sorted;
+    sorted.reserve(houses.size());
+    for (const auto& place : order)
+        sorted.push_back(std::move(houses[place.second]));
+    houses.swap(sorted);
     return true;
 }
 
