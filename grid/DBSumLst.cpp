@@ -15,8 +15,15 @@ constexpr Currency OneRecord = Currency::FromRaw(10000);
 // A field's value in ten-thousandths, rounded to the nearest integer (0 for null); a money field's
 // is its exact amount.
 Int64 AmountOf(const TField* f) {
-    if (f->IsNull()) return 0;
-    if (f->DataType() == ftBCD) return f->AsCurrency().Value;
+    // The value read once where it is a plain amount; other kinds through the field's own
+    // conversions (texts, and their errors).
+    const Variant v = f->AsVariant();
+    const bool money = f->DataType() == ftBCD;
+    if (VarIsNull(v)) return 0;
+    if (money && VarType(v) == varCurrency) return v.AsCurrency().Value;
+    if (!money && VarType(v) == varDouble)
+        return static_cast<Int64>(std::llround(static_cast<long double>(v.AsDouble()) * 10000.0L));
+    if (money) return f->AsCurrency().Value;
     return static_cast<Int64>(std::llround(static_cast<long double>(f->AsFloat()) * 10000.0L));
 }
 
@@ -60,7 +67,8 @@ void TDBSum::DeclareMeta(meta::Class<TDBSum>& c) {
 TDBSum::TDBSum(TCollection* Collection) : TCollectionItem(Collection) {}
 
 TField* TDBSum::FieldIn(const TDataSet* DataSet) const {
-    if (FField && DataSet->Fields().IndexOf(FField) >= 0 && SameText(FField->FieldName(), FFieldName))
+    if (FField && DataSet->Fields().IndexOf(FField) >= 0 &&
+        (FField->FieldName() == FFieldName || SameText(FField->FieldName(), FFieldName)))
         return FField;
     FField = DataSet->FieldByName(FFieldName);
     return FField;

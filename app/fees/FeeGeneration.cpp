@@ -13,8 +13,10 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 
 String FeePeriodExistsMessage(int houses) {
     return "有 " + IntToStr(houses) + " 户本期费用已经存在，未重复生成！";
@@ -32,16 +34,20 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
                       bool metered, std::vector<TFeeHouse>& houses) {
     houses.clear();
     // The earlier rows of each house are found through the index on (F_mainID, F_SFtype,
-    // F_SFname), house by house, instead of reading the whole fee table.
+    // F_SFname), house by house, instead of reading the whole fee table. A metered item reads
+    // them once for both answers: no reading (Null) where the period is billed, otherwise the
+    // highest one (0 without rows); a billed house is skipped whatever its reading.
     const String rowsOfItem = "from T_wyFYrec as R where R.F_mainID = H.F_ID and R.F_SFtype = :method and "
                               "R.F_SFname = :item";
+    const String ofPeriod = "R.F_toDate = " + JetDateLiteral(DateOf(periodEnd));
+    const String billedOrReading =
+        metered ? "(select iif(count(iif(" + ofPeriod + ", 1, null)) > 0, null, coalesce(max(R.F_Eamount), 0)) " +
+                      rowsOfItem + ") as F_reading"
+                : "(select count(*) " + rowsOfItem + " and " + ofPeriod + ") as F_billed";
     TSqlStatement statement;
     statement
-        .Add("select F_ID,F_code,F_XQname,F_LDcode,F_FZname,F_buildArea,F_ZHnum," +
-             (metered ? "(select max(R.F_Eamount) " + rowsOfItem + ")" : String("0")) +
-             " as F_reading,(select count(*) " + rowsOfItem + " and R.F_toDate = " +
-             JetDateLiteral(DateOf(periodEnd)) + ") as F_billed from T_FCinfo as H where F_XQname = :estate " +
-             XQScopeSQL + "order by F_ID")
+        .Add("select F_ID,F_code,F_XQname,F_LDcode,F_FZname,F_buildArea,F_ZHnum," + billedOrReading +
+             " from T_FCinfo as H where F_XQname = :estate " + XQScopeSQL)
         .Param("method", method)
         .Param("item", item)
         .Param("estate", Trim(estate));
@@ -55,14 +61,32 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
     TField* owner = query.FieldByName("F_FZname");
     TField* area = query.FieldByName("F_buildArea");
     TField* residents = query.FieldByName("F_ZHnum");
-    TField* reading = query.FieldByName("F_reading");
-    TField* billed = query.FieldByName("F_billed");
+    TField* answer = query.Fields()[7];
     houses.reserve(static_cast<size_t>(query.RecordCount()));
-    for (query.First(); !query.Eof(); query.Next())
+    for (query.First(); !query.Eof(); query.Next()) {
+        const bool billed = metered ? answer->IsNull() : answer->AsInteger() > 0;
         houses.push_back({id->AsInteger(), code->AsString(), name->AsString(), building->AsString(),
                           owner->AsString(), area->AsFloat(), residents->AsFloat(),
-                          reading->IsNull() ? 0 : reading->AsFloat(), billed->AsInteger() > 0});
+                          metered && !billed ? answer->AsFloat() : 0, billed});
+    }
+    // In the order of their ids, put here rather than by the statement: SQLite would sort every
+    // column of every row once more, after reading them through the estate's index.
+    // The ids are sorted with their places, and each house moved once to its own.
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(houses.size());
+    for (size_t i = 0; i < houses.size(); ++i)
+        order.emplace_back(houses[i].Id, i);
+    std::sort(order.begin(), order.end());
+    std::vector<TFeeHouse> sorted;
+    sorted.reserve(houses.size());
+    for (const auto& place : order)
+        sorted.push_back(std::move(houses[place.second]));
+    houses.swap(sorted);
     return true;
+}
+
+TSqliteDatabase::TDataStamp FeeDataStamp() {
+    return dmData->ADOcnn()->Database().DataStamp();
 }
 
 std::set<int> HousesBilledFor(const String& method, const String& item, TDateTime periodEnd) {

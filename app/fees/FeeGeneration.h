@@ -8,6 +8,7 @@
 // since another station may have saved the same period meanwhile.
 #pragma once
 
+#include "db/SqliteDatabase.h"
 #include "rtl/Types.h"
 
 #include <set>
@@ -38,13 +39,14 @@ struct TFeeHouse {
     String Owner;    // F_FZname
     double Area = 0;      // F_buildArea
     double Residents = 0; // F_ZHnum
-    double Reading = 0;   // the highest earlier current reading (F_Eamount) of a metered item; 0 when none
+    double Reading = 0;   // the highest earlier current reading (F_Eamount) of a metered item; 0 when none or billed
     bool Billed = false;  // it has a stored row of the method, item and period end
 };
 
 // The houses of the estate named exactly (trimmed, without regard to case) within the operator's
-// estate scope, every sale state, in the order of their ids, each with its earlier reading of
-// the method and item (when `metered`) and whether the period is billed, in one statement. False
+// estate scope, every sale state, in the order of their ids, each with whether the period is
+// billed and (when `metered` and not billed) its earlier reading of the method and item, in one
+// statement. False
 // when the read failed (the data module's open message shown).
 bool ReadEstateHouses(const String& estate, const String& method, const String& item, TDateTime periodEnd,
                       bool metered, std::vector<TFeeHouse>& houses);
@@ -52,6 +54,11 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
 // The houses that have a stored row of the method, item and period end. Raises on a failing read
 // (the caller decides what to show); runs inside the caller's transaction when there is one.
 std::set<int> HousesBilledFor(const String& method, const String& item, TDateTime periodEnd);
+
+// The mark of what the program's connection sees (DataStamp). Generation takes it before it reads
+// the houses; when the save finds it unchanged inside its transaction, nothing was written since
+// that read, by this station or another, and the rows generated from it need no second check.
+TSqliteDatabase::TDataStamp FeeDataStamp();
 
 // One row appended to the ledger and not yet saved.
 struct TPendingFeeRow {

@@ -15,6 +15,8 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <array>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
@@ -101,6 +103,8 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
     const TDateTime today = Date();
     const bool metered = MeteredMethod(method);
 
+    // Taken before the read: a write that comes during or after it changes the mark.
+    const TSqliteDatabase::TDataStamp stamp = FeeDataStamp();
     std::vector<TFeeHouse> houses;
     if (!ReadEstateHouses(estate, method, item, periodEnd, metered, houses) || houses.empty()) return 0;
     std::unordered_set<int> billed;
@@ -140,16 +144,38 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
     TField* fItem = query->FieldByName("F_SFname");
     TField* fEdit = query->FieldByName("F_editDate");
     // Every field is given its final value below, the ones the ledger's rules would derive
-    // included: the rules rest while the rows are appended, and attach again afterwards.
-    std::vector<std::pair<TField*, TFieldNotifyEvent>> rules;
-    for (TField* ruled : {fPrevious, fCurrent, fAmount, fPrice}) {
-        rules.emplace_back(ruled, ruled->OnChange);
+    // included: the rules rest while the rows are appended, and attach again afterwards. So does
+    // the guard of a paid row's amounts, which lets every value of a new (unpaid) row through.
+    struct TRestingRules {
+        TField* Field;
+        TFieldNotifyEvent Change, Validate;
+    };
+    std::vector<TRestingRules> rules;
+    for (TField* ruled : {fPrevious, fCurrent, fAmount, fPrice, fTotal}) {
+        rules.push_back({ruled, ruled->OnChange, ruled->OnValidate});
         ruled->OnChange = nullptr;
+        ruled->OnValidate = nullptr;
     }
     const TScopeExit attach([&rules] {
-        for (auto& [field, rule] : rules)
-            field->OnChange = rule;
+        for (TRestingRules& rule : rules) {
+            rule.Field->OnChange = rule.Change;
+            rule.Field->OnValidate = rule.Validate;
+        }
     });
+    // The fields in the order they are given their values, each row's values in the same order.
+    TField* const fields[] = {fMain,  fCode,     fEstate,   fBuilding, fOwner, fFrom, fTo,     fDeadline, fPrice,
+                              fPrevious, fCurrent, fAmount, fTotal,    fMemo,  fMethod, fItem, fEdit};
+    constexpr size_t FieldCount = std::size(fields);
+    std::array<Variant, FieldCount> values;
+    // What stays the same from row to row.
+    values[5] = VarFromDateTime(periodStart);
+    values[6] = VarFromDateTime(periodEnd);
+    values[7] = VarFromDateTime(deadline);
+    values[8] = price;
+    values[13] = String();
+    values[14] = method;
+    values[15] = item;
+    values[16] = VarFromDateTime(today);
     int appended = 0, skipped = 0;
     for (const TFeeHouse& house : houses) {
         if (billed.count(house.Id)) {
@@ -157,36 +183,31 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
             continue;
         }
         query->Append();
-        fMain->SetAsInteger(house.Id);
-        fCode->SetAsString(house.Code);
-        fEstate->SetAsString(house.Estate);
-        fBuilding->SetAsString(house.Building);
-        fOwner->SetAsString(house.Owner);
-        fFrom->SetAsDateTime(periodStart);
-        fTo->SetAsDateTime(periodEnd);
-        fDeadline->SetAsDateTime(deadline);
-        fPrice->SetAsCurrency(price);
+        values[0] = house.Id;
+        values[1] = house.Code;
+        values[2] = house.Estate;
+        values[3] = house.Building;
+        values[4] = house.Owner;
         double quantity = 0;
         if (metered) {
-            fPrevious->SetAsFloat(house.Reading);
-            fCurrent->SetAsFloat(house.Reading);
-            fAmount->SetAsFloat(0);
+            values[9] = house.Reading;
+            values[10] = house.Reading;
+            values[11] = 0.0;
         } else {
             quantity = MethodQuantity(method, house.Area, house.Residents);
-            fPrevious->SetAsFloat(0);
-            fCurrent->SetAsFloat(quantity);
-            fAmount->SetAsFloat(quantity);
+            values[9] = 0.0;
+            values[10] = quantity;
+            values[11] = quantity;
         }
-        fTotal->SetAsCurrency(MulQuantity(price, quantity));
-        fMemo->SetAsString("");
-        fMethod->SetAsString(method);
-        fItem->SetAsString(item);
-        fEdit->SetAsDateTime(today);
+        values[12] = MulQuantity(price, quantity);
+        query->StoreFieldValues(fields, values.data(), FieldCount);
         query->Post();
         billed.insert(house.Id);
         ++appended;
     }
     if (appended > 0) {
+        // Rows of an earlier generation still pending keep the earlier mark.
+        if (!ledger->RowsGenerated) ledger->GeneratedStamp = stamp;
         ledger->RowsGenerated = true;
         ledger->ShowRowCount();
         ledger->SetGridEditMode(true);

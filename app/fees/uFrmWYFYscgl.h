@@ -28,6 +28,8 @@
 
 #include "app/registers/ListWindow.h"
 
+#include "db/SqliteDatabase.h"
+
 #include "rtl/Currency.h"
 
 class TAction;
@@ -81,6 +83,8 @@ public:
     bool InsertGuard = true;
     // Whether batch generation appended rows that are not yet saved (the save checks them).
     bool RowsGenerated = false;
+    // The data's mark before the first of those generations read the houses (FeeDataStamp).
+    TSqliteDatabase::TDataStamp GeneratedStamp;
 
     // ---- operations --------------------------------------------------------------------------------
     // The fee items of the method into vleList, the first chosen (its click not run).

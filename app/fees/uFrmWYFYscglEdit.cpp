@@ -100,10 +100,10 @@ bool TfrmWYFYscgl::SaveEditClick() {
             // since it was read, leaves the database and the batch as they were. Generated rows
             // are checked first, inside it: a period another station saved meanwhile is not
             // billed twice.
-            const std::vector<TPendingFeeRow> generated =
-                RowsGenerated ? PendingInsertedRows(QryTable) : std::vector<TPendingFeeRow>();
             QryTable->UpdateBatch(arAll, [&] {
-                if (const int billed = PendingRowsAlreadyBilled(generated); billed > 0)
+                // Nothing written since generation read the houses: what it skipped still holds.
+                if (!RowsGenerated || FeeDataStamp() == GeneratedStamp) return;
+                if (const int billed = PendingRowsAlreadyBilled(PendingInsertedRows(QryTable)); billed > 0)
                     throw ESaveRefused(FeePeriodExistsMessage(billed), 0, nullptr);
             });
         } catch (const EAbort&) {
@@ -117,6 +117,7 @@ bool TfrmWYFYscgl::SaveEditClick() {
         }
     }
     RowsGenerated = false;
+    GeneratedStamp = {};
     SetGridsEditable(false);
     SetGridEditMode(false);
     return true;
@@ -124,6 +125,7 @@ bool TfrmWYFYscgl::SaveEditClick() {
 
 void TfrmWYFYscgl::CancelEditClick() {
     RowsGenerated = false;
+    GeneratedStamp = {};
     SetGridsEditable(false);
     SetGridEditMode(false);
     if (QryTable->Active()) QryTable->CancelBatch(arAll);

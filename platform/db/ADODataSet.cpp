@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -166,12 +167,24 @@ TJetColumnKind StoredKindOf(const TFieldDef& def) {
     }
 }
 
-// The columns a new record gives a value to (the others take their defaults).
+// Whether a new record gives a value to column i (the others take their defaults).
+bool GivesColumn(const std::vector<String>& columns, const TRecordData& record, size_t i) {
+    return !columns[i].empty() && !VarIsNull(record.Values[i]) && !VarIsEmpty(record.Values[i]);
+}
+
+// The columns a new record gives a value to.
 std::vector<bool> GivenColumns(const std::vector<String>& columns, const TRecordData& record) {
     std::vector<bool> given(columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
-        given[i] = !columns[i].empty() && !VarIsNull(record.Values[i]) && !VarIsEmpty(record.Values[i]);
+        given[i] = GivesColumn(columns, record, i);
     return given;
+}
+
+// Whether a new record gives values to exactly the columns `given` names.
+bool GivesSameColumns(const std::vector<String>& columns, const TRecordData& record, const std::vector<bool>& given) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (GivesColumn(columns, record, i) != given[i]) return false;
+    return true;
 }
 
 // New records that give values to the same columns, written in order, many rows a statement: a
@@ -219,10 +232,22 @@ public:
             for (size_t r = 0; r < rows; ++r)
                 sql += r ? ", " + FRow : FRow;
             auto st = FDb.Prepare(sql + FReturning);
+            // The texts are read where the records hold them: those values stay unchanged until
+            // the statement goes back to the cache (only the columns given no value are written).
+            // A date's stored text is made once for the rows that share it (mostly all do).
+            FDateTexts.clear();
             int p = 1;
             for (size_t r = 0; r < rows; ++r)
-                for (size_t i : FGiven)
-                    st->Bind(p++, records[done + r]->Values[i]);
+                for (size_t i : FGiven) {
+                    const Variant& value = records[done + r]->Values[i];
+                    if (VarType(value) == varDate && !std::isnan(value.AsDateTime())) {
+                        const TDateTime date = value.AsDateTime();
+                        auto text = FDateTexts.find(date);
+                        if (text == FDateTexts.end()) text = FDateTexts.emplace(date, DateTimeToStorage(date)).first;
+                        st->BindTextInPlace(p++, text->second);
+                    } else
+                        st->BindInPlace(p++, value);
+                }
             // SQLite hands the rows back in the order the statement wrote them, which is the order
             // they were given (it keeps them so, though it does not promise to: the batch tests
             // compare every row's id and read-back columns with single-row inserts).
@@ -246,6 +271,7 @@ private:
     std::vector<size_t> FGiven, FReadBack;
     std::vector<TJetColumnKind> FKinds;
     size_t FLimit = 1;
+    std::map<TDateTime, String> FDateTexts; // the texts bound for the statement's dates, in place
 };
 
 // The field type of an expression column from the values it produced; converts them to it.
@@ -771,7 +797,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
             const std::vector<bool> given = GivenColumns(FColumns, *pending[i]);
             size_t end = i + 1;
             while (end < pending.size() && pending[end]->Status == usInserted &&
-                   GivenColumns(FColumns, *pending[end]) == given)
+                   GivesSameColumns(FColumns, *pending[end], given))
                 ++end;
             if (end - i > 1) {
                 if (kinds.empty())

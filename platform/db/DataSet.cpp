@@ -819,6 +819,23 @@ void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {
     DataEvent(deFieldChange, reinterpret_cast<intptr_t>(Field));
 }
 
+void TDataSet::StoreFieldValues(TField* const* Fields, const Variant* Values, size_t Count) {
+    for (size_t i = 0; i < Count; ++i) {
+        TField* field = Fields[i];
+        const Variant& value = Values[i];
+        TRecordData* rec = FState == dsEdit || FState == dsInsert ? ActiveRecordData() : nullptr;
+        const bool plain = rec && field->FDataSet == this && field->FFieldKind == fkData && field->FFieldNo > 0 &&
+                           !field->OnValidate && !field->OnChange && !field->ReadOnly();
+        if (!plain) {
+            field->SetAsVariant(value);
+            continue;
+        }
+        rec->Values[static_cast<size_t>(field->FFieldNo - 1)] =
+            VarIsNull(value) || VarIsEmpty(value) ? Null() : field->ConvertValue(value);
+        DataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));
+    }
+}
+
 Variant TDataSet::FieldValues(const String& FieldNames) const {
     std::vector<String> names = SplitString(FieldNames, ";");
     names.erase(std::remove_if(names.begin(), names.end(), [](const String& s) { return Trim(s).empty(); }),

@@ -148,6 +148,12 @@ class TDataSet : public TComponent {
     // Values of several fields named with ";": one Variant for one name, an array for several.
     Variant FieldValues(const String& FieldNames) const;
     void SetFieldValues(const String& FieldNames, const Variant& Value);
+    // Sets Count fields of the record being inserted or edited, each as its SetAsVariant would
+    // (converted to the field's type, stored, its change told to the data links), in the order
+    // given, without the per-field round of checks: for many records filled by code. A field with
+    // a validation or change handler, a read-only one or one not of the data goes through its own
+    // SetAsVariant, with its handlers and errors.
+    void StoreFieldValues(TField* const* Fields, const Variant* Values, size_t Count);
     // The fields were made by the data set when it opened (no persistent fields).
     bool DefaultFields() const { return FDefaultFields; }
     void GetFieldNames(TStrings* List) const;

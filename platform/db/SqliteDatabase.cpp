@@ -768,6 +768,14 @@ Int64 TSqliteDatabase::TotalChanges() const {
     return FImpl->Db ? sqlite3_total_changes64(FImpl->Db) : 0;
 }
 
+TSqliteDatabase::TDataStamp TSqliteDatabase::DataStamp() {
+    TDataStamp stamp;
+    auto version = Prepare("PRAGMA data_version");
+    if (version->Step()) stamp.OthersVersion = version->ColumnInt64(0);
+    stamp.OwnChanges = TotalChanges();
+    return stamp;
+}
+
 int TSqliteDatabase::BeginTransaction() {
     // Writes of many rows come in transactions: from the first one on, the heap keeps its pad.
     KeepHeapPad();
@@ -870,6 +878,22 @@ void TSqliteStatement::Bind(int index, const Variant& value) {
     }
     }
     if (rc != SQLITE_OK) Fail(FImpl->Db);
+}
+
+void TSqliteStatement::BindInPlace(int index, const Variant& value) {
+    if (const String* text = value.StringPayload()) {
+        if (sqlite3_bind_text64(FImpl->Stmt, index, text->c_str(), text->size(), SQLITE_STATIC, SQLITE_UTF8) !=
+            SQLITE_OK)
+            Fail(FImpl->Db);
+        return;
+    }
+    Bind(index, value);
+}
+
+void TSqliteStatement::BindTextInPlace(int index, std::string_view text) {
+    const char* data = text.empty() ? "" : text.data();
+    if (sqlite3_bind_text64(FImpl->Stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK)
+        Fail(FImpl->Db);
 }
 
 void TSqliteStatement::BindText(int index, std::string_view text) {

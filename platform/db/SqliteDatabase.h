@@ -116,6 +116,15 @@ public:
     int Changes() const;
     // Rows changed by every statement since the connection opened.
     Int64 TotalChanges() const;
+    // A mark of the data this connection sees: two equal marks mean that between them no other
+    // connection committed anything (PRAGMA data_version) and this one changed no row. Taken
+    // inside a transaction, it tells the state the transaction sees.
+    struct TDataStamp {
+        Int64 OthersVersion = -1;
+        Int64 OwnChanges = -1;
+        bool operator==(const TDataStamp&) const = default;
+    };
+    TDataStamp DataStamp();
 
     // Transactions: level 1 is a real transaction (taken at once for writing, so a concurrent
     // writer waits instead of failing later), deeper levels are savepoints. Begin returns the
@@ -147,6 +156,12 @@ public:
     void Bind(int index, const Variant& value);
     // Binds UTF-8 text as it stands (copied: it need not outlive the call).
     void BindText(int index, std::string_view text);
+    // Binds as Bind does, but a text the variant holds is not copied: the variant must stay
+    // alive and unchanged until the statement is reset or destroyed (for many rows written by
+    // one statement, whose values stay in their records meanwhile).
+    void BindInPlace(int index, const Variant& value);
+    // Binds UTF-8 text without copying it: it must stay alive and unchanged likewise.
+    void BindTextInPlace(int index, std::string_view text);
     void ClearBindings();
     void Reset();
     // Runs to the next row: true when a row is there, false when done. EDatabaseError on failure.

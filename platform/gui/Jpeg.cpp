@@ -1,7 +1,11 @@
 #include "gui/Jpeg.h"
 
+#include "gui/qt/BitmapImpl.h"
 #include "rtl/Streams.h"
 
+#include <QSysInfo>
+
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -207,15 +211,44 @@ void TJPEGImage::JPEGNeeded() {
     if (FData.empty() && FBitmap && !FBitmap->Empty()) Compress();
 }
 
+namespace {
+
+// The rows libjpeg can read as the bitmap holds them: the 32-bit surface (blue, green, red and a
+// spare byte) or the 24-bit rows (blue, green, red), with their colour order; nullptr otherwise.
+const QImage* RowsAsTheyAre(const TBitmap& bitmap, J_COLOR_SPACE& order) {
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) return nullptr;
+    const QImage* rows = nullptr;
+    if (bitmap.PixelFormat() == pf24bit) {
+        rows = &bitmap.impl().RowsForRead();
+        order = JCS_EXT_BGR;
+    } else if (!bitmap.impl().UsesRaw()) {
+        rows = &bitmap.impl().SurfaceForRead();
+        order = JCS_EXT_BGRX;
+    }
+    const bool readable = rows && (order == JCS_EXT_BGR ? rows->format() == QImage::Format_BGR888
+                                                        : rows->format() == QImage::Format_RGB32);
+    if (!readable) order = JCS_RGB;
+    return readable ? rows : nullptr;
+}
+
+} // namespace
+
 void TJPEGImage::Compress() {
     if (!FBitmap || FBitmap->Empty()) {
         DIBNeeded();
         if (!FBitmap || FBitmap->Empty()) return;
     }
+    // A colour picture in 24 or 32 bits is read where it lies; the others through a 24-bit copy,
+    // whose rows are turned into red, green, blue (or grey) one by one.
+    J_COLOR_SPACE order = JCS_RGB;
+    const QImage* inPlace = FGrayscale ? nullptr : RowsAsTheyAre(*FBitmap, order);
     TBitmap src;
-    src.Assign(*FBitmap);
-    src.SetPixelFormat(pf24bit);
-    int w = src.Width(), h = src.Height();
+    if (!inPlace) {
+        src.Assign(*FBitmap);
+        src.SetPixelFormat(pf24bit);
+    }
+    const TBitmap& pixels = inPlace ? *FBitmap : src;
+    int w = pixels.Width(), h = pixels.Height();
     jpeg_compress_struct info;
     ErrorManager err;
     info.err = jpeg_std_error(&err.Pub);
@@ -223,7 +256,7 @@ void TJPEGImage::Compress() {
     err.Pub.emit_message = OnMessage;
     unsigned char* mem = nullptr;
     unsigned long memSize = 0;
-    std::vector<JSAMPLE> row(static_cast<size_t>(w) * 3);
+    std::vector<JSAMPLE> row(inPlace ? 0 : static_cast<size_t>(w) * 3);
     if (setjmp(err.Jump)) {
         jpeg_destroy_compress(&info);
         std::free(mem);
@@ -233,13 +266,27 @@ void TJPEGImage::Compress() {
     jpeg_mem_dest(&info, &mem, &memSize);
     info.image_width = static_cast<JDIMENSION>(w);
     info.image_height = static_cast<JDIMENSION>(h);
-    info.input_components = FGrayscale ? 1 : 3;
-    info.in_color_space = FGrayscale ? JCS_GRAYSCALE : JCS_RGB;
+    // Rows read in place give libjpeg the same colours in another order: it turns them into the
+    // same YCbCr samples as red, green, blue rows.
+    info.input_components = FGrayscale ? 1 : inPlace && order == JCS_EXT_BGRX ? 4 : 3;
+    info.in_color_space = FGrayscale ? JCS_GRAYSCALE : order;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, FQuality, TRUE);
     if (FProgressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    for (int y = 0; y < h; ++y) {
+    if (inPlace) {
+        constexpr int Batch = 16;
+        JSAMPROW rows[Batch];
+        for (int y = 0; y < h;) {
+            const int n = std::min(Batch, h - y);
+            for (int k = 0; k < n; ++k)
+                rows[k] = const_cast<JSAMPROW>(inPlace->constScanLine(y + k));
+            const auto written = jpeg_write_scanlines(&info, rows, static_cast<JDIMENSION>(n));
+            if (written == 0) break; // the memory destination never suspends
+            y += static_cast<int>(written);
+        }
+    }
+    for (int y = 0; y < h && !inPlace; ++y) {
         const Byte* in = src.ScanLine(y);
         for (int x = 0; x < w; ++x) {
             Byte b = in[3 * x], g = in[3 * x + 1], r = in[3 * x + 2];

@@ -163,14 +163,38 @@ TEST_F(FeeGeneration, APeriodIsNotBilledTwice) {
 }
 
 TEST_F(FeeGeneration, AHouseBilledForThePeriodIsSkippedTheOthersAdded) {
-    // 1-0102's row of the period is stored but not listed (entered long ago).
-    Dm->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_toDate, F_editDate, F_SFtype, F_SFname) "
-               "values (" + IntToStr(House102) + ", '绿园', '1-0102', '2027-03-31', '2027-01-01', '按面积', '物业管理费')");
-    auto ledger = LedgerOn("按面积", "物业管理费");
-    Generate(*ledger);
-    EXPECT_EQ(LastMessage(), "有 1 户本期费用已经存在，未重复生成！");
-    EXPECT_EQ(Listed(*ledger, "F_FZcode"), (std::vector<String>{"1-0101", "2-0301"}));
-    EXPECT_TRUE(ledger->Pending());
+    struct TCase {
+        const char* Method;
+        const char* Item;
+        int House;
+        const char* Room;
+        std::vector<String> Listed; // room|previous reading
+    };
+    const TCase cases[] = {
+        {"按面积", "物业管理费", House102, "1-0102", {"1-0101|0", "2-0301|0"}},
+        // A metered house with earlier readings and one without: the others keep their readings.
+        {"按用量", "水费", House101, "1-0101", {"1-0102|0", "2-0301|500"}},
+        {"按用量", "水费", House102, "1-0102", {"1-0101|1200.25", "2-0301|500"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(String(c.Method) + c.Room);
+        // The house's row of the period is stored but not listed (entered long ago).
+        Dm->RunSQL(String("insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_toDate, F_editDate, F_SFtype, "
+                          "F_SFname) values (") +
+                   IntToStr(c.House) + ", '绿园', '" + c.Room + "', '2027-03-31', '2027-01-01', '" + c.Method + "', '" +
+                   c.Item + "')");
+        auto ledger = LedgerOn(c.Method, c.Item);
+        Generate(*ledger);
+        EXPECT_EQ(LastMessage(), "有 1 户本期费用已经存在，未重复生成！");
+        std::vector<String> listed;
+        const std::vector<String> rooms = Listed(*ledger, "F_FZcode"), readings = Listed(*ledger, "F_Bamount");
+        for (size_t i = 0; i < rooms.size() && i < readings.size(); ++i)
+            listed.push_back(rooms[i] + "|" + readings[i]);
+        EXPECT_EQ(listed, c.Listed);
+        EXPECT_TRUE(ledger->Pending());
+        ledger->CancelEditClick();
+        Dm->RunSQL("delete from T_wyFYrec where F_toDate = #2027-03-31#");
+    }
 }
 
 TEST_F(FeeGeneration, TheSecondStationsSaveOfTheSamePeriodWritesNothing) {
@@ -199,6 +223,20 @@ TEST_F(FeeGeneration, TheSecondStationsSaveOfTheSamePeriodWritesNothing) {
     other.reset();
     ledger->QueryFeeLedger();
     EXPECT_EQ(ledger->QryTable->RecordCount(), 3);
+}
+
+TEST_F(FeeGeneration, ARowOfThePeriodThisStationSavedMeanwhileIsNotBilledTwice) {
+    // Another window of this program stores 1-0102's row of the period after the generation read
+    // the houses, on the same connection: the save checks the generated rows again.
+    auto ledger = LedgerOn("按面积", "物业管理费");
+    Generate(*ledger);
+    Dm->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_toDate, F_editDate, F_SFtype, F_SFname) "
+               "values (" + IntToStr(House102) + ", '绿园', '1-0102', '2027-03-31', '2027-01-01', '按面积', '物业管理费')");
+    EXPECT_FALSE(ledger->SaveEditClick());
+    EXPECT_EQ(LastMessage(), "有 1 户本期费用已经存在，未重复生成！");
+    EXPECT_TRUE(ledger->Pending());
+    EXPECT_EQ(One("select count(*) from T_wyFYrec where F_SFname = '物业管理费'"), "1");
+    ledger->CancelEditClick();
 }
 
 TEST_F(FeeGeneration, PendingRowsAreCheckedOnTheirOwnPeriod) {

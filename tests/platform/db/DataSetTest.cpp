@@ -417,6 +417,52 @@ TEST_F(DataSetTest, RequiredFieldsMustHaveAValue) {
 }
 
 // A link that records what it is told.
+TEST_F(DataSetTest, FieldsStoredTogetherHoldWhatTheirSettersGive) {
+    Q->SetLockType(ltBatchOptimistic);
+    Q->Open();
+    TField* const fields[] = {Q->FieldByName("F_code"), Q->FieldByName("F_name"), Q->FieldByName("F_price"),
+                              Q->FieldByName("F_qty"),  Q->FieldByName("F_date"), Q->FieldByName("F_kind")};
+    // A field with a change handler goes through its setter, handler and all.
+    int nameChanges = 0;
+    fields[1]->OnChange = [&](TField*) { ++nameChanges; };
+    Q->Append();
+    fields[0]->SetAsString("006");
+    fields[1]->SetAsString("水费");
+    fields[2]->SetAsCurrency(Currency::FromRaw(123456));
+    fields[3]->SetAsFloat(2.5);
+    fields[4]->SetAsDateTime(EncodeDate(2027, 3, 31));
+    fields[5]->SetAsInteger(7);
+    Q->Post();
+    std::vector<Variant> bySetters;
+    for (TField* f : fields)
+        bySetters.push_back(f->AsVariant());
+    const Variant values[] = {String("006"), String("水费"), Currency::FromRaw(123456), 2.5,
+                              VarFromDateTime(EncodeDate(2027, 3, 31)), 7};
+    Q->Append();
+    Q->StoreFieldValues(fields, values, std::size(fields));
+    EXPECT_TRUE(Q->Modified());
+    Q->Post();
+    EXPECT_EQ(nameChanges, 2);
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(fields[i]->FieldName());
+        EXPECT_EQ(VarType(fields[i]->AsVariant()), VarType(bySetters[i]));
+        EXPECT_EQ(VarToStr(fields[i]->AsVariant()), VarToStr(bySetters[i]));
+    }
+    Q->UpdateBatch(arAll);
+    const String both = Rows("select F_name, F_price, F_qty, F_date, F_kind from T_item where F_code = '006'");
+    const size_t second = both.find(';');
+    ASSERT_NE(second, String::npos) << both;
+    EXPECT_EQ(both.substr(0, second), both.substr(second + 1));
+    EXPECT_EQ(both.substr(0, both.find(',')), "水费");
+    // A read-only field refuses as its setter does; outside editing nothing is stored.
+    Q->Append();
+    fields[5]->SetReadOnly(true);
+    EXPECT_THROW(Q->StoreFieldValues(&fields[5], &values[5], 1), EDatabaseError);
+    Q->Cancel();
+    fields[5]->SetReadOnly(false);
+    EXPECT_THROW(Q->StoreFieldValues(&fields[5], &values[5], 1), EDatabaseError);
+}
+
 class TRecordingLink : public TDataLink {
 public:
     String Log;

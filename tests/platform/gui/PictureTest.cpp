@@ -221,6 +221,34 @@ TEST(Jpeg, RoundTripThroughFilesAndPictures) {
     EXPECT_THROW(bad.LoadFromStream(broken), EJPEG);
 }
 
+TEST(Jpeg, TheFileDoesNotDependOnHowThePictureHoldsItsPixels) {
+    // Colours that 15 bits hold exactly (0, 132 and 255 a channel), so the picture is the same in
+    // every format: 32 and 24 bits are read where they lie, 15 bits through a 24-bit copy.
+    const TColor colours[] = {clBlack, clWhite, static_cast<TColor>(0x0084FF), static_cast<TColor>(0xFF8400),
+                              static_cast<TColor>(0x84FF00), static_cast<TColor>(0x848484)};
+    TBitmap device(37, 21); // an odd width: the 24-bit rows are padded
+    TCanvas* c = device.Canvas();
+    for (int i = 0; i < 6; ++i) {
+        c->Brush()->SetColor(colours[i]);
+        c->FillRect(Rect(i * 6, (i % 3) * 7, i * 6 + 9, (i % 3) * 7 + 9));
+    }
+    const auto jpegOf = [&](TPixelFormat format) {
+        TBitmap b;
+        b.Assign(device);
+        if (format != pfDevice) b.SetPixelFormat(format);
+        TJPEGImage jpeg;
+        jpeg.Assign(b);
+        jpeg.SetCompressionQuality(90);
+        return jpeg.SaveToBytes();
+    };
+    const std::vector<Byte> copied = jpegOf(pf15bit);
+    ASSERT_FALSE(copied.empty());
+    for (TPixelFormat format : {pfDevice, pf32bit, pf24bit}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        EXPECT_EQ(jpegOf(format), copied);
+    }
+}
+
 namespace {
 
 // A picture kind of the test's own, registered like the GIF and PNG units register theirs.
