@@ -178,10 +178,12 @@ TEST(vrRTFExport, ReadBackByLibreOfficeAndUnrtf) {
                              &output),
                   0)
             << output;
-        // unrtf's plain text shows every character beyond ASCII as "?": its HTML keeps them.
-        ASSERT_EQ(RunProgram("unrtf --text '" + file + "'", &output), 0);
+        // unrtf's plain text shows every character beyond ASCII as "?": its HTML keeps them. It
+        // writes the document's pictures into the folder it runs in, so it runs in the test's own.
+        const String unrtf = "cd '" + dir.File("out") + "' && unrtf ";
+        ASSERT_EQ(RunProgram(unrtf + "--text '" + file + "'", &output), 0);
         EXPECT_NE(output.find("A-101"), String::npos) << output.substr(0, 400);
-        ASSERT_EQ(RunProgram("unrtf --html '" + file + "'", &output), 0);
+        ASSERT_EQ(RunProgram(unrtf + "--html '" + file + "'", &output), 0);
         EXPECT_NE(output.find("&#25151;&#23627;"), String::npos) << output.substr(0, 800); // 房屋
     }
 }
