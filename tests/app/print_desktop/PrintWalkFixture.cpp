@@ -23,18 +23,6 @@ void PrintWalk::Exec(const String& sql) {
     ASSERT_TRUE(dmData->RunSQL(sql)) << sql;
 }
 
-String PrintWalk::Read(const String& sql) {
-    TADOQuery q;
-    q.SetConnection(dmData->ADOcnn());
-    q.SQL()->SetText(sql);
-    q.Open();
-    String rows;
-    for (q.First(); !q.Eof(); q.Next())
-        for (int i = 0; i < q.FieldCount(); ++i)
-            rows += (rows.empty() ? "" : "|") + q.Fields()[i]->AsString();
-    return rows;
-}
-
 void PrintWalk::StartWithRows() {
     StartSeeded();
     if (HasFatalFailure()) return;

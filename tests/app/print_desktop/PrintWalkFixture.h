@@ -51,7 +51,6 @@ protected:
     printwalk::TSeenPreview LookAtGridPreview(const String& shot);
     // Runs a statement on the program's connection.
     static void Exec(const String& sql);
-    static String Read(const String& sql);
 
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
 };
