@@ -258,7 +258,8 @@ TInteractionAnswer RealMessageBox(const TInteractionRequest& r) {
     return a;
 }
 
-// "Text files (*.txt)|*.txt|All|*.*" -> Qt's name filters "Text files (*.txt) (*.txt)".
+// "Text files (*.txt)|*.txt|All|*.*" -> Qt's name filters "Text files (*.txt) (*.txt)" and "All (*.*)":
+// the description, then the masks in the last brackets, where the toolkit reads them from.
 QStringList QtFilters(const String& filter) {
     QStringList parts = ToQString(filter).split('|');
     QStringList out;
@@ -287,6 +288,9 @@ TInteractionAnswer RealFileDialog(const TInteractionRequest& r, bool save) {
         dlg.setFileMode(QFileDialog::AnyFile);
     if (save && !has(ofOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList filters = QtFilters(r.Filter);
+    // The type box shows each filter's description as the program wrote it ("Excel文件(*.xls)"),
+    // not the description with the masks added once more; the masks still decide what is listed.
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size())
