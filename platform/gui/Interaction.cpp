@@ -326,12 +326,14 @@ TInteractionAnswer RealPrintDialog(const TInteractionRequest& r) {
     QPrintDialog dlg(&printer, DialogParent());
     if (!r.Caption.empty()) dlg.setWindowTitle(ToQString(r.Caption));
     const auto has = [&](TPrintDialogOption o) { return (r.Options & (UInt64(1) << o)) != 0; };
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+    // The toolkit lists its PDF entry (the program's printer "PDF", always offered) only with its
+    // print-to-file option; without it a machine with no printer queue offers nothing to print to.
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile;
     if (!setup) {
         options |= QAbstractPrintDialog::PrintCollateCopies;
         if (has(poPageNums)) options |= QAbstractPrintDialog::PrintPageRange;
         if (has(poSelection)) options |= QAbstractPrintDialog::PrintSelection;
-        if (has(poPrintToFile) && !has(poDisablePrintToFile)) options |= QAbstractPrintDialog::PrintToFile;
         if (r.MaxPage > 0) dlg.setMinMax(std::max(1, r.MinPage), r.MaxPage);
         if (r.FromPage > 0 && r.ToPage >= r.FromPage) printer.setFromTo(r.FromPage, r.ToPage);
         printer.setPrintRange(r.PrintRange == prSelection  ? QPrinter::Selection

@@ -6,6 +6,7 @@
 #include "../gridprint/GridPrintFixture.h"
 
 #include "gridprint/PrvFrmGx.h"
+#include "gui/DialogWatch.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
@@ -115,6 +116,27 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     EXPECT_EQ(user.Requests()[1].Kind, TInteractionKind::SaveFile);
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(own->LastOutputFile(), file);
+}
+
+// On a machine without any printer queue the toolkit's print dialog still offers the PDF printer:
+// the printer box shows it chosen, so 打印 there prints.
+TEST_F(PreviewWindowTest, ThePrintDialogOffersThePdfPrinterWithoutAnyQueue) {
+    Printer.ShowPreview();
+    TPreviewFormGx* form = SharedPreviewForm();
+    ASSERT_TRUE(WaitFor([form] { return form->Visible(); }));
+    TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialog
+    TToolkitDialog shown;
+    WatchToolkitDialog(
+        [&](const TToolkitDialog& dialog) {
+            shown = dialog;
+            SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog.png");
+            return true;
+        },
+        "取消");
+    form->tbtPrint->Click();
+    Interaction::SetResponder(responder);
+    ASSERT_FALSE(shown.Boxes.empty());
+    EXPECT_NE(shown.Boxes.front(), "") << "the printer box offers nothing";
 }
 
 // Closing the window while pages are composed stops the composition; the window closes when the
