@@ -17,12 +17,14 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 String InteractionKindName(TInteractionKind kind) {
     switch (kind) {
@@ -341,12 +343,19 @@ TInteractionAnswer RealPrintDialog(const TInteractionRequest& r) {
                                                            : QPrinter::AllPages);
     }
     dlg.setOptions(options);
+    // The file the toolkit proposes for its PDF entry by itself ("print.pdf" in the home folder) is
+    // not a name the user gave: the program then asks where the PDF goes, as for every PDF print.
+    QString proposedFile;
+    QTimer::singleShot(0, &dlg, [&dlg, &proposedFile] {
+        if (auto* field = dlg.findChild<QLineEdit*>(QStringLiteral("filename"))) proposedFile = field->text();
+    });
     TInteractionAnswer a;
     if (dlg.exec() != QDialog::Accepted) return a;
     a.Result = mrOk;
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty()) {
         a.Text = TPrinter::PdfPrinterName;
-        if (!printer.outputFileName().isEmpty()) a.Files = {FromQString(printer.outputFileName())};
+        const QString file = printer.outputFileName();
+        if (!file.isEmpty() && file != proposedFile) a.Files = {FromQString(file)};
     } else {
         a.Text = FromQString(printer.printerName());
     }

@@ -119,24 +119,33 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
 }
 
 // On a machine without any printer queue the toolkit's print dialog still offers the PDF printer:
-// the printer box shows it chosen, so 打印 there prints.
+// the printer box shows it chosen, and 打印 there asks where the PDF goes ("保存 PDF 文件"), as
+// every PDF print does, instead of writing the file the toolkit proposes by itself.
 TEST_F(PreviewWindowTest, ThePrintDialogOffersThePdfPrinterWithoutAnyQueue) {
     Printer.ShowPreview();
     TPreviewFormGx* form = SharedPreviewForm();
     ASSERT_TRUE(WaitFor([form] { return form->Visible(); }));
-    TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialog
-    TToolkitDialog shown;
+    TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialogs
+    TToolkitDialog printDialog, fileDialog;
     WatchToolkitDialog(
         [&](const TToolkitDialog& dialog) {
-            shown = dialog;
+            printDialog = dialog;
             SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog.png");
+            // The dialog that follows 打印.
+            WatchToolkitDialog(
+                [&](const TToolkitDialog& next) {
+                    fileDialog = next;
+                    return true;
+                },
+                "取消");
             return true;
         },
-        "取消");
+        "打印(P)");
     form->tbtPrint->Click();
     Interaction::SetResponder(responder);
-    ASSERT_FALSE(shown.Boxes.empty());
-    EXPECT_NE(shown.Boxes.front(), "") << "the printer box offers nothing";
+    ASSERT_FALSE(printDialog.Boxes.empty());
+    EXPECT_NE(printDialog.Boxes.front(), "") << "the printer box offers nothing";
+    EXPECT_EQ(fileDialog.Title, "保存 PDF 文件");
 }
 
 // Closing the window while pages are composed stops the composition; the window closes when the
