@@ -25,6 +25,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 String InteractionKindName(TInteractionKind kind) {
     switch (kind) {
@@ -278,6 +279,9 @@ TInteractionAnswer RealFileDialog(const TInteractionRequest& r, bool save) {
     // The toolkit's own dialog reads as the rest of the program (its Chinese texts, the caption
     // and filter given) on every desktop; a desktop's native dialog would not.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    // The side panel: the computer and the user's home folder as they are now, not the places the
+    // toolkit kept from an earlier dialog.
+    dlg.setSidebarUrls({QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())});
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const auto has = [&](TOpenOption o) { return (r.Options & (UInt64(1) << o)) != 0; };
     if (save)
