@@ -1,7 +1,8 @@
 // The date and time picker over QDateTimeEdit. With ShowCheckbox the picker shows a check box at
 // its left edge, inside its frame: a click on the box or Space toggles it and raises OnChange; while
 // it is unticked the date is shown greyed and takes no input, but the picker keeps its focus and its
-// place in the tab order, so the box can be ticked by keyboard as by mouse.
+// place in the tab order, so the box can be ticked by keyboard as by mouse. A click on a part of the
+// date selects that part, so typed digits replace it.
 #include "gui/ComCtrls.h"
 
 #include "gui/Forms.h"
@@ -31,7 +32,9 @@ QString QtPickerFormat(const String& f) {
 // The picker's widget: the toolkit's date edit with room for the check box at its left.
 class TPickerWidget : public QDateTimeEdit {
 public:
-    explicit TPickerWidget(TDateTimePicker* picker) : FPicker(picker) {}
+    explicit TPickerWidget(TDateTimePicker* picker) : FPicker(picker) {
+        lineEdit()->installEventFilter(this);
+    }
 
     // Shows or hides the box, ticked or not; the date part takes input only where it is ticked.
     void ShowBox(bool show, bool ticked) {
@@ -53,6 +56,16 @@ public:
     }
 
 protected:
+    // A click in the date selects the part under it (year, month, day), so the digits typed next
+    // replace that part, as a date picker does; a drag still selects what it covers.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !isReadOnly() &&
+            !lineEdit()->hasSelectedText())
+            setSelectedSection(currentSection());
+        return QDateTimeEdit::eventFilter(watched, e);
+    }
+
     bool event(QEvent* e) override {
         const bool result = QDateTimeEdit::event(e);
         // The date edit lays out its text field again on these; the box keeps its room.

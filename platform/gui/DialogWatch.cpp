@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
@@ -73,6 +75,21 @@ std::vector<String> ListRows(QDialog* dialog) {
     return rows;
 }
 
+// The texts the dialog's visible drop-down boxes show, top to bottom.
+std::vector<String> BoxTexts(QDialog* dialog) {
+    QList<QComboBox*> boxes = dialog->findChildren<QComboBox*>();
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                               [dialog](QComboBox* b) { return !b->isVisibleTo(dialog); }),
+                boxes.end());
+    std::sort(boxes.begin(), boxes.end(), [dialog](QComboBox* a, QComboBox* b) {
+        return a->mapTo(dialog, QPoint()).y() < b->mapTo(dialog, QPoint()).y();
+    });
+    std::vector<String> out;
+    for (QComboBox* b : boxes)
+        out.push_back(FromQString(b->currentText()));
+    return out;
+}
+
 // A file dialog whose file list is still empty is reading its folder.
 bool ReadingFolder(QDialog* dialog) {
     auto* files = qobject_cast<QFileDialog*>(dialog);
@@ -110,8 +127,11 @@ void WatchToolkitDialog(std::function<bool(const TToolkitDialog&)> Seen, const S
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) shown.Text = FromQString(box->text());
         shown.Buttons = Buttons(dialog);
         shown.Rows = ListRows(dialog);
+        shown.Boxes = BoxTexts(dialog);
         shown.WindowId = std::to_string(static_cast<unsigned long long>(dialog->winId()));
+        const QPointer<QDialog> watched(dialog);
         const bool answer = Seen ? Seen(shown) : true;
+        if (!watched || !watched->isVisible()) return; // answered in Seen
         if (answer)
             for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
                 if (b->isVisibleTo(dialog) && ButtonCaption(b) == Press) {

@@ -17,6 +17,8 @@ struct TToolkitDialog {
     // The rows of its lists as they show (a file dialog's side panel, then its file list), the
     // cells of a row joined by a tab; a cell whose text does not fit ends with "…".
     std::vector<String> Rows;
+    // The texts its drop-down boxes show (a file dialog's folder and file type), top to bottom.
+    std::vector<String> Boxes;
     // The dialog's window as the window system names it (as WindowSystemId names a form's).
     String WindowId;
 };
@@ -24,7 +26,8 @@ struct TToolkitDialog {
 // Watches for the next dialog of the toolkit to open. Once it shows on the screen (framed by the
 // window manager, when one runs; a file dialog once its file list is read, at most 2 seconds), Seen receives
 // what it shows (and may take a picture of the screen), then the button captioned Press is clicked; the
-// dialog is rejected when it has no such button, or when Seen returns false. After TimeoutMs without a dialog
-// the watch ends.
+// dialog is rejected when it has no such button, or when Seen returns false. Seen may answer the
+// dialog itself (by real keys or clicks); a dialog closed in Seen is left as it was answered. After
+// TimeoutMs without a dialog the watch ends.
 void WatchToolkitDialog(std::function<bool(const TToolkitDialog& Dialog)> Seen, const String& Press,
                         int TimeoutMs = 5000);

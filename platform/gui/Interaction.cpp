@@ -17,12 +17,15 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 
 String InteractionKindName(TInteractionKind kind) {
     switch (kind) {
@@ -258,7 +261,8 @@ TInteractionAnswer RealMessageBox(const TInteractionRequest& r) {
     return a;
 }
 
-// "Text files (*.txt)|*.txt|All|*.*" -> Qt's name filters "Text files (*.txt) (*.txt)".
+// "Text files (*.txt)|*.txt|All|*.*" -> Qt's name filters "Text files (*.txt) (*.txt)" and "All (*.*)":
+// the description, then the masks in the last brackets, where the toolkit reads them from.
 QStringList QtFilters(const String& filter) {
     QStringList parts = ToQString(filter).split('|');
     QStringList out;
@@ -275,6 +279,9 @@ TInteractionAnswer RealFileDialog(const TInteractionRequest& r, bool save) {
     // The toolkit's own dialog reads as the rest of the program (its Chinese texts, the caption
     // and filter given) on every desktop; a desktop's native dialog would not.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
+    // The side panel: the computer and the user's home folder as they are now, not the places the
+    // toolkit kept from an earlier dialog.
+    dlg.setSidebarUrls({QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())});
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const auto has = [&](TOpenOption o) { return (r.Options & (UInt64(1) << o)) != 0; };
     if (save)
@@ -287,6 +294,9 @@ TInteractionAnswer RealFileDialog(const TInteractionRequest& r, bool save) {
         dlg.setFileMode(QFileDialog::AnyFile);
     if (save && !has(ofOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList filters = QtFilters(r.Filter);
+    // The type box shows each filter's description as the program wrote it ("Excel文件(*.xls)"),
+    // not the description with the masks added once more; the masks still decide what is listed.
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size())
@@ -322,12 +332,14 @@ TInteractionAnswer RealPrintDialog(const TInteractionRequest& r) {
     QPrintDialog dlg(&printer, DialogParent());
     if (!r.Caption.empty()) dlg.setWindowTitle(ToQString(r.Caption));
     const auto has = [&](TPrintDialogOption o) { return (r.Options & (UInt64(1) << o)) != 0; };
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+    // The toolkit lists its PDF entry (the program's printer "PDF", always offered) only with its
+    // print-to-file option; without it a machine with no printer queue offers nothing to print to.
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile;
     if (!setup) {
         options |= QAbstractPrintDialog::PrintCollateCopies;
         if (has(poPageNums)) options |= QAbstractPrintDialog::PrintPageRange;
         if (has(poSelection)) options |= QAbstractPrintDialog::PrintSelection;
-        if (has(poPrintToFile) && !has(poDisablePrintToFile)) options |= QAbstractPrintDialog::PrintToFile;
         if (r.MaxPage > 0) dlg.setMinMax(std::max(1, r.MinPage), r.MaxPage);
         if (r.FromPage > 0 && r.ToPage >= r.FromPage) printer.setFromTo(r.FromPage, r.ToPage);
         printer.setPrintRange(r.PrintRange == prSelection  ? QPrinter::Selection
@@ -335,12 +347,19 @@ TInteractionAnswer RealPrintDialog(const TInteractionRequest& r) {
                                                            : QPrinter::AllPages);
     }
     dlg.setOptions(options);
+    // The file the toolkit proposes for its PDF entry by itself ("print.pdf" in the home folder) is
+    // not a name the user gave: the program then asks where the PDF goes, as for every PDF print.
+    QString proposedFile;
+    QTimer::singleShot(0, &dlg, [&dlg, &proposedFile] {
+        if (auto* field = dlg.findChild<QLineEdit*>(QStringLiteral("filename"))) proposedFile = field->text();
+    });
     TInteractionAnswer a;
     if (dlg.exec() != QDialog::Accepted) return a;
     a.Result = mrOk;
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty()) {
         a.Text = TPrinter::PdfPrinterName;
-        if (!printer.outputFileName().isEmpty()) a.Files = {FromQString(printer.outputFileName())};
+        const QString file = printer.outputFileName();
+        if (!file.isEmpty() && file != proposedFile) a.Files = {FromQString(file)};
     } else {
         a.Text = FromQString(printer.printerName());
     }

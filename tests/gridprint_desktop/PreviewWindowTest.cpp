@@ -6,6 +6,7 @@
 #include "../gridprint/GridPrintFixture.h"
 
 #include "gridprint/PrvFrmGx.h"
+#include "gui/DialogWatch.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
@@ -115,6 +116,36 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     EXPECT_EQ(user.Requests()[1].Kind, TInteractionKind::SaveFile);
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(own->LastOutputFile(), file);
+}
+
+// On a machine without any printer queue the toolkit's print dialog still offers the PDF printer:
+// the printer box shows it chosen, and 打印 there asks where the PDF goes ("保存 PDF 文件"), as
+// every PDF print does, instead of writing the file the toolkit proposes by itself.
+TEST_F(PreviewWindowTest, ThePrintDialogOffersThePdfPrinterWithoutAnyQueue) {
+    Printer.ShowPreview();
+    TPreviewFormGx* form = SharedPreviewForm();
+    ASSERT_TRUE(WaitFor([form] { return form->Visible(); }));
+    TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialogs
+    TToolkitDialog printDialog, fileDialog;
+    WatchToolkitDialog(
+        [&](const TToolkitDialog& dialog) {
+            printDialog = dialog;
+            SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog.png");
+            // The dialog that follows 打印.
+            WatchToolkitDialog(
+                [&](const TToolkitDialog& next) {
+                    fileDialog = next;
+                    return true;
+                },
+                "取消");
+            return true;
+        },
+        "打印(P)");
+    form->tbtPrint->Click();
+    Interaction::SetResponder(responder);
+    ASSERT_FALSE(printDialog.Boxes.empty());
+    EXPECT_NE(printDialog.Boxes.front(), "") << "the printer box offers nothing";
+    EXPECT_EQ(fileDialog.Title, "保存 PDF 文件");
 }
 
 // Closing the window while pages are composed stops the composition; the window closes when the

@@ -1,6 +1,8 @@
 // The house import on a real display with a window manager, as a new user on the registers'
 // seed: opened from its menu, its four pages walked with the buttons, preview rows marked on the
-// indicator with Ctrl and Shift. Screenshots are kept in ScreenshotFolder() to be looked at.
+// indicator with Ctrl and Shift, the workbook chosen by typing its path in the file dialog.
+// Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "RealInput.h"
 #include "XServer.h"
 #include "XlsFixture.h"
 #include "app/RegisterSeed.h"
@@ -13,8 +15,10 @@
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxSelection.h"
+#include "gui/DialogWatch.h"
 #include "gui/ExtCtrls.h"
 #include "gui/InputSimulation.h"
+#include "gui/Interaction.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -117,6 +121,60 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(User.Requests().back().Text, MsgImportDone);
     EXPECT_EQ(dmData->GetInteger("select count(*) from T_FCinfo where F_LDcode = '8号楼'"), 6);
+}
+
+TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
+    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    Connect();
+    seed::SeedRegisters(Dm->ADOcnn());
+    Dm.reset();
+    const String first = Prog() + "first.xls", second = Prog() + "second.xls";
+    for (const String& book : {first, second})
+        ASSERT_TRUE(WriteXls(book, {{"房屋", {{XlsText("小区名称")}, {XlsText(seed::EstateA)}}}}));
+
+    User.Form(Login("admin", {""}));
+    ASSERT_TRUE(StartOrvanta());
+    FrmMain->Show();
+    ASSERT_TRUE(ImportWindowManaged(FrmMain));
+    Settle(300);
+    TMenuItem* item = FrmMain->mnuTop[0]->Find("导入住户信息");
+    ASSERT_NE(item, nullptr);
+    std::vector<TToolkitDialog> dialogs;
+    std::vector<String> chosen;
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmExcelImport*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(ImportWindowManaged(w));
+        TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real file dialog
+        // The user clicks 打开, types the workbook's path into 文件名称 and presses Enter; twice, as
+        // one who picked the wrong file first.
+        for (const String& book : {first, second}) {
+            WatchToolkitDialog(
+                [&](const TToolkitDialog& shown) {
+                    dialogs.push_back(shown);
+                    ImportShot("import_file_dialog_" + std::to_string(dialogs.size()));
+                    RealType(book + "\n"); // Enter answers the dialog; still open, it is cancelled
+                    return false;
+                },
+                "");
+            EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
+            RealClick(w->btnOpenFile);
+            Settle(200);
+            chosen.push_back(w->edtXlsFileName->Text());
+        }
+        Interaction::SetResponder(responder);
+        return static_cast<int>(mrCancel);
+    });
+    item->Click();
+    ASSERT_EQ(dialogs.size(), 2u);
+    for (const TToolkitDialog& shown : dialogs) {
+        EXPECT_EQ(shown.Title, "请选择excel源文件");
+        // The type box shows the filter as the window names it, its pattern once.
+        ASSERT_FALSE(shown.Boxes.empty());
+        EXPECT_EQ(shown.Boxes.back(), "Excel文件(*.xls)");
+    }
+    EXPECT_EQ(chosen, (std::vector<String>{first, second}));
 }
 
 } // namespace
