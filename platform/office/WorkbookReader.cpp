@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -412,10 +413,12 @@ String WorkbookReaderHelper() {
 String WorkbookNumberText(double value) {
     if (!std::isfinite(value)) return String();
     // Whole numbers of up to 15 digits as integers (phone numbers, room codes).
+    // Below 1e15 such a double holds the integer exactly: its digits are those "%.0f" prints,
+    // without going through the C library's formatting (-0 reads "0").
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.0f", value);
-        return buffer == String("-0") ? String("0") : String(buffer);
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+        return String(buffer, end);
     }
     TFormatSettings fs = FormatSettings();
     fs.DecimalSeparator = '.';
