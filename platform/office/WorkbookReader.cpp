@@ -420,9 +420,14 @@ String WorkbookNumberText(double value) {
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
         return String(buffer, end);
     }
-    TFormatSettings fs = FormatSettings();
-    fs.DecimalSeparator = '.';
-    fs.ThousandSeparator = ',';
+    // A number's general form reads only the separators, which are fixed here: the settings are
+    // made once.
+    static const TFormatSettings fs = [] {
+        TFormatSettings settings = FormatSettings();
+        settings.DecimalSeparator = '.';
+        settings.ThousandSeparator = ',';
+        return settings;
+    }();
     return FloatToStr(value, fs);
 }
 
