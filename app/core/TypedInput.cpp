@@ -18,6 +18,8 @@ String WithoutNul(String text) {
 } // namespace
 
 String TypedText(const String& text) {
+    // Most texts hold no NUL: trimmed without a copy made first.
+    if (text.find('\0') == String::npos) return Trim(text);
     return Trim(WithoutNul(text));
 }
 

@@ -53,8 +53,9 @@ bool IsNumber(TFieldType type) {
 // A text longer than its text column (memos take any length) does not fit the field any more
 // than a word fits a number.
 bool TooLongFor(const TField& field, const String& text) {
+    // A character takes at least a byte: a text no longer in bytes than the column fits it.
     return IsText(field.DataType()) && field.DataType() != ftMemo && field.Size() > 0 &&
-           Utf8Length(text) > field.Size();
+           text.size() > static_cast<size_t>(field.Size()) && Utf8Length(text) > field.Size();
 }
 
 TLabel* NewLabel(TComponent* owner, TWinControl* parent, const String& caption, int left, int top, int width) {

@@ -81,8 +81,10 @@ void BindParams(TSqliteStatement& st, const TJetStatement& jet, const TParameter
             }
         }
         if (!p && params) throw EDatabaseError("Parameter '" + jet.ParamNames[i] + "' not found");
+        // The parameters stay as they are while the statement runs, and a statement's bindings
+        // are cleared when it goes back to the cache: their texts need no copy.
         if (p)
-            st.Bind(static_cast<int>(i) + 1, p->Value());
+            st.BindInPlace(static_cast<int>(i) + 1, p->Value());
         else
             st.Bind(static_cast<int>(i) + 1, Null());
     }

@@ -66,15 +66,13 @@ void LoadSheet(TSqliteDatabase& db, TWorkbookReader& book, int index, const Stri
     db.ExecuteSql(create + ")");
     auto statement = db.Prepare(insert + ")");
     // One row per later row of the sheet: its cells as text, an empty one (or one beyond the
-    // sheet's columns) Null.
+    // sheet's columns) Null. The texts are bound where the reader holds them; cleared bindings
+    // are Null.
     for (int r = 1; r < book.RowCount(); ++r) {
         statement->Reset();
-        for (int c = 0; c < cols; ++c) {
-            if (c >= used || book.CellEmpty(r, c))
-                statement->Bind(c + 1, Null());
-            else
-                statement->BindText(c + 1, book.CellView(r, c));
-        }
+        statement->ClearBindings();
+        for (int c = 0; c < used; ++c)
+            if (!book.CellEmpty(r, c)) statement->BindTextInPlace(c + 1, book.CellView(r, c));
         while (statement->Step()) {
         }
     }

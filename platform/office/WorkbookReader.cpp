@@ -12,11 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
+#include <charconv>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -412,14 +413,21 @@ String WorkbookReaderHelper() {
 String WorkbookNumberText(double value) {
     if (!std::isfinite(value)) return String();
     // Whole numbers of up to 15 digits as integers (phone numbers, room codes).
+    // Below 1e15 such a double holds the integer exactly: its digits are those "%.0f" prints,
+    // without going through the C library's formatting (-0 reads "0").
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.0f", value);
-        return buffer == String("-0") ? String("0") : String(buffer);
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
+        return String(buffer, end);
     }
-    TFormatSettings fs = FormatSettings();
-    fs.DecimalSeparator = '.';
-    fs.ThousandSeparator = ',';
+    // A number's general form reads only the separators, which are fixed here: the settings are
+    // made once.
+    static const TFormatSettings fs = [] {
+        TFormatSettings settings = FormatSettings();
+        settings.DecimalSeparator = '.';
+        settings.ThousandSeparator = ',';
+        return settings;
+    }();
     return FloatToStr(value, fs);
 }
 
