@@ -25,9 +25,11 @@ protected:
     void SetUp() override {
         Fees::SetUp();
         InstallLayouts();
+        // A fee item of five characters: the list's fee column holds it on one line.
+        ASSERT_TRUE(dmData->RunSQL("update T_FYinfo set F_name = '物业管理费' where F_name = '物业费'"));
         TFeeRow row;
         row.Method = "按面积";
-        row.Item = "物业费";
+        row.Item = "物业管理费"; // five characters: the list's fee column holds them on one line
         row.Price = "1.5";
         row.Amount = "65.35";
         row.Total = "98.025";
@@ -65,7 +67,7 @@ TEST_F(FeePrint, TheListPrintsTheRowsTheSumsAndThePeriod) {
     User.Form(BuildAndClosePreview());
     ledger->PrintListClick();
     const String text = PrintedText(*ledger, "list.pdf");
-    ExpectAll(text, {"A101", "A102", "98.03", "15.00", "113.03", "合 计",
+    ExpectAll(text, {"A101", "A102", "物业管理费", "98.03", "15.00", "113.03", "合 计",
                      "统计日期：自 2027-05-01 至 2027-05-31", "第 1 页，共 1 页"});
     EXPECT_EQ(text.find("B303"), String::npos);
     EXPECT_TRUE(Messages.empty());
