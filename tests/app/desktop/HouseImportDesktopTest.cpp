@@ -42,6 +42,16 @@ protected:
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         Startup::SetUp();
     }
+    // Logs in as admin, shows the main window once the window manager has it, and gives the
+    // menu entry 导入住户信息 (null when it is missing).
+    TMenuItem* StartAtTheImportEntry() {
+        User.Form(Login("admin", {""}));
+        if (!StartOrvanta()) return nullptr;
+        FrmMain->Show();
+        if (!ImportWindowManaged(FrmMain)) return nullptr;
+        Settle(300);
+        return FrmMain->mnuTop[0]->Find("导入住户信息");
+    }
 };
 
 TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
@@ -58,12 +68,7 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
                               XlsText("业主" + std::to_string(i + 1)), XlsNumber(13800138000.0 + i)});
     ASSERT_TRUE(WriteXls(book, {{"说明", {{XlsText("请在房屋表中填写")}}}, sheet}));
 
-    User.Form(Login("admin", {""}));
-    ASSERT_TRUE(StartOrvanta());
-    FrmMain->Show();
-    ASSERT_TRUE(ImportWindowManaged(FrmMain));
-    Settle(300);
-    TMenuItem* item = FrmMain->mnuTop[0]->Find("导入住户信息");
+    TMenuItem* item = StartAtTheImportEntry();
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->Visible());
     ASSERT_TRUE(item->Enabled());
@@ -132,12 +137,7 @@ TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
     for (const String& book : {first, second})
         ASSERT_TRUE(WriteXls(book, {{"房屋", {{XlsText("小区名称")}, {XlsText(seed::EstateA)}}}}));
 
-    User.Form(Login("admin", {""}));
-    ASSERT_TRUE(StartOrvanta());
-    FrmMain->Show();
-    ASSERT_TRUE(ImportWindowManaged(FrmMain));
-    Settle(300);
-    TMenuItem* item = FrmMain->mnuTop[0]->Find("导入住户信息");
+    TMenuItem* item = StartAtTheImportEntry();
     ASSERT_NE(item, nullptr);
     std::vector<TToolkitDialog> dialogs;
     std::vector<String> chosen;
