@@ -151,11 +151,12 @@ endfunction()
 
 # orv_built_in_pictures(<library> <set> <file>): the library compiles the pictures of the
 # set (report, gridprint), drawn from its picture tables into the file of the build folder by the
-# picture drawer (tools/pictures) when the program is built.
+# picture drawer (tools/pictures) when the program is built. In the sanitizer builds the drawer
+# runs without the leak check: the font library it loads keeps blocks to the end of the process.
 function(orv_built_in_pictures library set file)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${file})
   add_custom_command(OUTPUT ${output}
-                     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
                              $<TARGET_FILE:orvanta-pictures> ${set} ${output}
                      DEPENDS orvanta-pictures
                      COMMENT "Drawing the built-in pictures of ${library}")
