@@ -180,9 +180,13 @@ TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsT
         modalId = HexId(WindowSystemId(modal));
         Printer.ShowPreview();
         TPreviewFormGx* preview = SharedPreviewForm();
-        EXPECT_TRUE(preview &&
-                    WaitFor([&] { return preview->Visible() && Managed(preview) && preview->Active(); }));
-        if (!preview || !preview->Active()) return int(mrCancel);
+        // Up once the window manager shows it maximised, as it opens.
+        const bool up = preview && WaitFor([&] {
+                            return preview->Visible() && Managed(preview) && preview->Active() &&
+                                   ShownFrameRect(preview) == Screen()->WorkAreaRect();
+                        });
+        EXPECT_TRUE(up);
+        if (!up) return int(mrCancel);
         previewId = HexId(WindowSystemId(preview));
         TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialogs
         WatchToolkitDialog(
