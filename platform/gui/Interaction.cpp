@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 String InteractionKindName(TInteractionKind kind) {
     switch (kind) {
@@ -144,12 +145,29 @@ TInteractionResponder*& Installed() {
     return responder;
 }
 
-// The window a box or dialog of the toolkit belongs to: the modal window in front (a login, a
-// dialog), else the active window, else the program's main window while it shows. The window
-// manager is told so (a dialog transient for that window) and centres the box on it.
+// True when the window rests on the modal window: its owner widgets or the windows it is
+// transient for lead to it, so the modal window does not block it (a preview opened from it).
+bool RestsOn(QWidget* window, QWidget* modal) {
+    for (QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == modal) return true;
+    QWindow* modalHandle = modal->windowHandle();
+    QWindow* handle = window->windowHandle();
+    if (!modalHandle || !handle) return false;
+    for (QWindow* w = handle->transientParent(); w; w = w->transientParent())
+        if (w == modalHandle) return true;
+    return false;
+}
+
+// The window a box or dialog of the toolkit belongs to: the active window when it rests on the
+// modal window in front (the user works in a preview that window opened), else the modal window
+// in front (a login, a dialog), else the active window, else the program's main window while it
+// shows. The window manager is told so (a dialog transient for that window) and centres the box
+// on it.
 QWidget* DialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* active = QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return active && active != modal && RestsOn(active, modal) ? active : modal;
+    if (active) return active;
     TCustomForm* main = Application()->MainForm();
     QWidget* frame = main && main->Visible() ? TFormAccess::FrameWindow(main) : nullptr;
     return frame ? frame->window() : nullptr;

@@ -1,17 +1,21 @@
 // The grid preview window on a real display (Xvfb with a window manager, started by the test):
 // it appears with the composed pages, pages with its buttons and the wheel, zooms to the page
-// width, prints a range of pages to the PDF printer, and closing it while pages are composed
-// stops the composition and closes it at the end. Screenshots are kept in ScreenshotFolder().
+// width, prints a range of pages to the PDF printer, its print dialog belongs to it when it was
+// opened from a modal window, and closing it while pages are composed stops the composition and
+// closes it at the end. Screenshots are kept in ScreenshotFolder().
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../gridprint/GridPrintFixture.h"
 
 #include "gridprint/PrvFrmGx.h"
+#include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -146,6 +150,64 @@ TEST_F(PreviewWindowTest, ThePrintDialogOffersThePdfPrinterWithoutAnyQueue) {
     ASSERT_FALSE(printDialog.Boxes.empty());
     EXPECT_NE(printDialog.Boxes.front(), "") << "the printer box offers nothing";
     EXPECT_EQ(fileDialog.Title, "保存 PDF 文件");
+}
+
+// The window manager has framed the form's window (it offers to move it).
+bool Managed(TCustomForm* form) {
+    return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
+}
+
+// The window's number as xprop prints it.
+String HexId(const String& windowId) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", std::stoull(windowId));
+    return text;
+}
+
+// A preview opened from a modal window (as a statistics window prints its grid) stands in front
+// of that window, and 打印 pressed there opens the print dialog over the preview: transient for the
+// preview's window, not for the modal window behind it. Escape closes it.
+TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsToThePreview) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    form.SetCaption("统计");
+    form.SetBounds(100, 100, 600, 400);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    String owner, previewId, modalId;
+    bool seen = false;
+    user.Form([&](TCustomForm* modal) {
+        EXPECT_TRUE(WaitFor([&] { return Managed(modal); }));
+        modalId = HexId(WindowSystemId(modal));
+        Printer.ShowPreview();
+        TPreviewFormGx* preview = SharedPreviewForm();
+        // Up once the window manager shows it maximised, as it opens.
+        const bool up = preview && WaitFor([&] {
+                            return preview->Visible() && Managed(preview) && preview->Active() &&
+                                   ShownFrameRect(preview) == Screen()->WorkAreaRect();
+                        });
+        EXPECT_TRUE(up);
+        if (!up) return int(mrCancel);
+        previewId = HexId(WindowSystemId(preview));
+        TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialogs
+        WatchToolkitDialog(
+            [&](const TToolkitDialog& dialog) {
+                seen = true;
+                owner = XProp(dialog.WindowId, "WM_TRANSIENT_FOR");
+                SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog_over_modal.png");
+                RealKey(VK_ESCAPE);
+                return true;
+            },
+            "取消");
+        RealClick(preview->tbtPrint);
+        Interaction::SetResponder(responder);
+        preview->Hide();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    ASSERT_TRUE(seen) << "打印 opened no dialog";
+    EXPECT_NE(previewId, modalId);
+    EXPECT_EQ(owner, "WM_TRANSIENT_FOR(WINDOW): window id # " + previewId + "\n")
+        << "the modal window is " << modalId;
 }
 
 // Closing the window while pages are composed stops the composition; the window closes when the
