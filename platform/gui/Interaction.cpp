@@ -22,11 +22,15 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 String InteractionKindName(TInteractionKind kind) {
     switch (kind) {
@@ -158,13 +162,50 @@ bool RestsOn(QWidget* window, QWidget* modal) {
     return false;
 }
 
-// The window a box or dialog of the toolkit belongs to: the active window when it rests on the
-// modal window in front (the user works in a preview that window opened), else the modal window
-// in front (a login, a dialog), else the active window, else the program's main window while it
-// shows. The window manager is told so (a dialog transient for that window) and centres the box
-// on it.
+// The windows activated last, the newest at the back. A box asked for right after a dialog closed
+// (the file dialog that follows the print dialog) comes before the window system has given the
+// window under that dialog its activation back; it belongs to that window, the last one activated
+// that still shows.
+std::vector<QPointer<QWidget>>& Activations() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void RememberActivation(QWidget* window) {
+    if (!window) return;
+    std::vector<QPointer<QWidget>>& windows = Activations();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; }),
+                  windows.end());
+    windows.emplace_back(window);
+    if (windows.size() > 16) windows.erase(windows.begin());
+}
+
+// The active window; while none is active, the last one activated that still shows.
+QWidget* ActiveOrLastActive() {
+    static const bool watching = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
+                         [](QWindow*) { RememberActivation(QApplication::activeWindow()); });
+        return true;
+    }();
+    (void)watching;
+    if (QWidget* active = QApplication::activeWindow()) {
+        RememberActivation(active);
+        return active;
+    }
+    const std::vector<QPointer<QWidget>>& windows = Activations();
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+        if (*w && (*w)->isVisible()) return *w;
+    return nullptr;
+}
+
+// The window a box or dialog of the toolkit belongs to: the active window (or the last activated
+// while a closing dialog left none active) when it rests on the modal window in front (the user
+// works in a preview that window opened), else the modal window in front (a login, a dialog), else
+// that active window, else the program's main window while it shows. The window manager is told
+// so (a dialog transient for that window) and centres the box on it.
 QWidget* DialogParent() {
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = ActiveOrLastActive();
     if (QWidget* modal = QApplication::activeModalWidget())
         return active && active != modal && RestsOn(active, modal) ? active : modal;
     if (active) return active;

@@ -166,15 +166,17 @@ String HexId(const String& windowId) {
 
 // A preview opened from a modal window (as a statistics window prints its grid) stands in front
 // of that window, and 打印 pressed there opens the print dialog over the preview: transient for the
-// preview's window, not for the modal window behind it. Escape closes it.
+// preview's window, not for the modal window behind it. 打印 in that dialog asks where the PDF
+// goes, again over the preview (the print dialog has closed, and the window system has not yet
+// given the preview its activation back); 取消 there ends the print.
 TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsToThePreview) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     form.SetCaption("统计");
     form.SetBounds(100, 100, 600, 400);
     TScriptedResponder user;
     TInteractionScope scope(user);
-    String owner, previewId, modalId;
-    bool seen = false;
+    String owner, fileOwner, previewId, modalId;
+    bool seen = false, fileSeen = false;
     user.Form([&](TCustomForm* modal) {
         EXPECT_TRUE(WaitFor([&] { return Managed(modal); }));
         modalId = HexId(WindowSystemId(modal));
@@ -194,10 +196,17 @@ TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsT
                 seen = true;
                 owner = XProp(dialog.WindowId, "WM_TRANSIENT_FOR");
                 SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog_over_modal.png");
-                RealKey(VK_ESCAPE);
+                WatchToolkitDialog(
+                    [&](const TToolkitDialog& next) {
+                        fileSeen = next.Title == "保存 PDF 文件";
+                        fileOwner = XProp(next.WindowId, "WM_TRANSIENT_FOR");
+                        SaveScreenAsPng(ScreenshotFolder() + "grid_preview_pdf_dialog_over_modal.png");
+                        return true;
+                    },
+                    "取消");
                 return true;
             },
-            "取消");
+            "打印(P)");
         RealClick(preview->tbtPrint);
         Interaction::SetResponder(responder);
         preview->Hide();
@@ -207,6 +216,9 @@ TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsT
     ASSERT_TRUE(seen) << "打印 opened no dialog";
     EXPECT_NE(previewId, modalId);
     EXPECT_EQ(owner, "WM_TRANSIENT_FOR(WINDOW): window id # " + previewId + "\n")
+        << "the modal window is " << modalId;
+    ASSERT_TRUE(fileSeen) << "打印 in the print dialog asked for no PDF file";
+    EXPECT_EQ(fileOwner, "WM_TRANSIENT_FOR(WINDOW): window id # " + previewId + "\n")
         << "the modal window is " << modalId;
 }
 
