@@ -211,6 +211,22 @@ void TMetafile::Draw(TCanvas& t, const TRect& r) {
                     dx.push_back(scaled - prev);
                     prev = scaled;
                 }
+            } else if (rec.TextW > 0 && r.Width() < W) {
+                // A text recorded without its advances, drawn smaller: the smaller font's text
+                // may run wider than the recorded text scaled down (its glyphs are hinted to whole
+                // pixels), and a right-aligned text then lost its last characters at its clip. Its
+                // characters are then placed on the recorded width.
+                std::vector<int> extents;
+                const int natural = t.TextExtentEx(rec.Text, extents).cx;
+                const int target = SX(rec.TextW);
+                if (natural > target && extents.size() == rec.Text.size()) {
+                    int prev = 0;
+                    for (int e : extents) {
+                        int scaled = MulDiv(e, target, natural);
+                        dx.push_back(scaled - prev);
+                        prev = scaled;
+                    }
+                }
             }
             t.ExtTextOut(X(rec.P1.X), Y(rec.P1.Y), rec.Options, rec.HasRect ? &q : nullptr, rec.Text,
                          dx.empty() ? nullptr : dx.data());

@@ -326,3 +326,32 @@ TEST(Metafile, TextRecordsKeepAdvancesAlignmentAndRotation) {
     EXPECT_EQ(big.TextRecords()[0].Bounds.Width(), 72);
     EXPECT_EQ(big.TextRecords()[0].ClipRect, Rect(0, 0, 60, 40));
 }
+
+// A page recorded at a printer's size and shown smaller (a print preview): a right-aligned text
+// ends where it ended on the page, scaled, at every preview size; the smaller font's hinted glyphs
+// ran wider, so the text overran its place and a clipped one lost its last characters.
+TEST(Metafile, ATextShownSmallerKeepsItsRecordedWidth) {
+    const WideString text = u"打印日期：2026-12-13";
+    const int pageWidth = 4960, pageHeight = 400, right = 4700;
+    TMetafile mf;
+    mf.SetWidth(pageWidth);
+    mf.SetHeight(pageHeight);
+    {
+        TMetafileCanvas mc(&mf);
+        mc.Font()->SetName("宋体");
+        mc.Font()->SetHeight(-75);
+        mc.SetTextAlign(TA_RIGHT | TA_TOP);
+        mc.ExtTextOut(right, 100, 0, nullptr, text, nullptr);
+    }
+    for (int width = 700; width <= 1600; width += 37) {
+        const int height = pageHeight * width / pageWidth;
+        auto shown = White(width, height);
+        shown->Canvas()->StretchDraw(Rect(0, 0, width, height), &mf);
+        int inkRight = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (shown->Pixel(x, y) != clWhite) inkRight = std::max(inkRight, x);
+        ASSERT_GE(inkRight, 0) << "width " << width;
+        EXPECT_LE(inkRight, MulDiv(right, width, pageWidth)) << "width " << width;
+    }
+}
