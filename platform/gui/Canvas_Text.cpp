@@ -118,11 +118,15 @@ void TCanvas::ExtTextOut(int x, int y, Cardinal options, const TRect* rect, cons
     std::vector<int> ddx;
     int width;
     if (dx) {
+        // The running positions are mapped, so rounding does not add up along the text.
         ddx.resize(text.size());
+        int pos = 0;
         width = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            ddx[i] = MapCX(dx[i]);
-            width += ddx[i];
+            pos += dx[i];
+            const int mapped = MapCX(pos);
+            ddx[i] = mapped - width;
+            width = mapped;
         }
     } else {
         width = TextAdvances(*rf, DrawnText(*rf, ToQString(text)), nullptr);

@@ -211,9 +211,10 @@ void TMetafile::Draw(TCanvas& t, const TRect& r) {
                     dx.push_back(scaled - prev);
                     prev = scaled;
                 }
-            } else if (rec.TextW > 0 && r.Width() < W) {
-                // A text recorded without its advances, drawn smaller: the smaller font's text
-                // may run wider than the recorded text scaled down (its glyphs are hinted to whole
+            } else if (rec.TextW > 0 && t.LPtoDP(r).Width() < W) {
+                // A text recorded without its advances, drawn smaller (a smaller rectangle, or a
+                // canvas whose mapping shrinks, as a print preview's): the smaller font's text may
+                // run wider than the recorded text scaled down (its glyphs are hinted to whole
                 // pixels), and a right-aligned text then lost its last characters at its clip. Its
                 // characters are then placed on the recorded width.
                 std::vector<int> extents;

@@ -343,15 +343,28 @@ TEST(Metafile, ATextShownSmallerKeepsItsRecordedWidth) {
         mc.SetTextAlign(TA_RIGHT | TA_TOP);
         mc.ExtTextOut(right, 100, 0, nullptr, text, nullptr);
     }
-    for (int width = 700; width <= 1600; width += 37) {
-        const int height = pageHeight * width / pageWidth;
-        auto shown = White(width, height);
-        shown->Canvas()->StretchDraw(Rect(0, 0, width, height), &mf);
-        int inkRight = -1;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (shown->Pixel(x, y) != clWhite) inkRight = std::max(inkRight, x);
-        ASSERT_GE(inkRight, 0) << "width " << width;
-        EXPECT_LE(inkRight, MulDiv(right, width, pageWidth)) << "width " << width;
+    // Shown in a smaller rectangle, and drawn at the page's size through a canvas whose mapping
+    // shrinks it.
+    for (bool mapped : {false, true}) {
+        for (int width = 700; width <= 1600; width += 37) {
+            const int height = pageHeight * width / pageWidth;
+            auto shown = White(width, height);
+            TCanvas* c = shown->Canvas();
+            if (mapped) {
+                c->SetMapMode(MM_ANISOTROPIC);
+                c->SetWindowExtEx(pageWidth, pageHeight);
+                c->SetViewportExtEx(width, height);
+                c->Draw(0, 0, &mf);
+                c->SetMapMode(MM_TEXT);
+            } else {
+                c->StretchDraw(Rect(0, 0, width, height), &mf);
+            }
+            int inkRight = -1;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (shown->Pixel(x, y) != clWhite) inkRight = std::max(inkRight, x);
+            ASSERT_GE(inkRight, 0) << "width " << width << (mapped ? " mapped" : "");
+            EXPECT_LE(inkRight, MulDiv(right, width, pageWidth)) << "width " << width << (mapped ? " mapped" : "");
+        }
     }
 }
