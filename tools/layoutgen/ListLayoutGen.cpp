@@ -44,6 +44,9 @@ struct TListColumn {
 };
 
 constexpr Extended TitleHeight = 44, HeaderHeight = 24, LineHeight = 22, FooterHeight = 24, LinesIndent = 24;
+// A column title of one level holds two lines: a title wider than its column (a fee item's name
+// over a narrow amount column) wraps and shows whole.
+constexpr Extended WrappingHeaderHeight = 34;
 
 // The page and the point size of the list's cells (0: the report's own).
 struct TPageOptions {
@@ -172,7 +175,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
 
     const bool twoLevels = std::any_of(columns.begin(), columns.end(),
                                        [](const TListColumn& c) { return !SplitCaption(c.Caption).first.empty(); });
-    const Extended headerHeight = twoLevels ? 2 * HeaderHeight : HeaderHeight;
+    const Extended headerHeight = twoLevels ? 2 * HeaderHeight : WrappingHeaderHeight;
     TvrBand* header = NewBand(new TvrPageHeader(page), page, "PageHeader1", 80, headerHeight);
     auto* lines = static_cast<TvrDataBand*>(
         NewBand(new TvrMasterData(page), page, "MasterData1", 90 + headerHeight, LineHeight));

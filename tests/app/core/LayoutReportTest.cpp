@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -102,6 +103,32 @@ TEST_F(LayoutReport, AGeneratedListLayoutPreparesEveryRowInOrderWithPageNumbers)
     EXPECT_EQ(lines[99], "C100|名称100|￥1,000.50");
     ASSERT_EQ(User.Requests().size(), 1u);
     EXPECT_EQ(User.Requests()[0].FormClass, "TvrPreviewForm");
+}
+
+// Every column title of the layouts the program ships shows whole: a fee item's name of five
+// characters (物业管理费) in a pivot's narrow amount column wraps to two lines, and the title's
+// height holds both (the top line was cut off).
+TEST_F(LayoutReport, EveryShippedColumnTitleHoldsItsTextWhole) {
+    int titles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(String(ORV_SOURCE_DIR) + "/app/Qr")) {
+        if (entry.path().extension() != ".di3") continue;
+        TvrReport report(nullptr);
+        ASSERT_TRUE(report.LoadFromFile(entry.path().string())) << entry.path();
+        for (TvrComponent* page : report.Children())
+            for (TvrComponent* band : page->Children()) {
+                if (!band->IsBand() || !StartsText("PageHeader", band->Name())) continue;
+                for (TvrComponent* object : band->Children()) {
+                    auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
+                    if (!memo) continue;
+                    String text = WideToUtf8(memo->Text());
+                    if (StartsText("[Csz", text)) memo->SetText(Utf8ToWide("物业管理费"));
+                    ++titles;
+                    EXPECT_LE(memo->CalcHeight(), memo->Height() + 0.5)
+                        << entry.path().filename() << " " << memo->Name() << " " << WideToUtf8(memo->Text());
+                }
+            }
+    }
+    EXPECT_GT(titles, 100);
 }
 
 TEST_F(LayoutReport, AMissingLayoutIsAnEmptyReportWithoutAMessage) {
