@@ -29,6 +29,12 @@ namespace {
 std::atomic<UInt64> ChangeCounter{0};
 std::atomic<UInt64> RenameCounter{0};
 
+// The font name every report object starts with, made once rather than at every object.
+const String& DefaultFontName() {
+    static const String name("Arial");
+    return name;
+}
+
 // With a TvrComponent owner, the owner's report owns the object (none without a report).
 TComponent* PlatformOwnerFor(TComponent* owner) {
     if (auto* c = vrClassCast<TvrComponent>(owner)) return c->GetReport();
@@ -165,7 +171,7 @@ void TvrComponent::DeclareMeta(meta::Class<TvrComponent>&) {}
 TvrComponent::TvrComponent(TComponent* AOwner) : TComponent(PlatformOwnerFor(AOwner)) {
     Touch();
     Flags = TvrObjectFlags{ofPreviewCopy};
-    FFont.SetName("Arial");
+    FFont.SetName(DefaultFontName());
     FFont.SetSize(10);
     FFont.SetColor(0);
     FFont.SetCharset(DEFAULT_CHARSET);
