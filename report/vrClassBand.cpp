@@ -2,6 +2,8 @@
 // virtual data set and columns, and the published properties of the twenty band classes.
 #include "report/vrClassBand.h"
 #include "report/vrClassView.h"
+#include "report/vrClassCast.h"
+#include "report/vrDMPClass.h"
 
 #include "classes/ClassRegistry.h"
 #include "classes/MetaBuilder.h"
@@ -68,7 +70,7 @@ String TvrBand::GetBandName() const {
 }
 
 bool TvrBand::OnDotMatrixPage() const {
-    return Parent() && Parent()->InheritsFrom("TvrDMPPage");
+    return vrClassCast<const TvrDMPPage>(Parent()) != nullptr;
 }
 
 void TvrBand::SetLeft(Extended Value) {
@@ -112,10 +114,7 @@ void TvrDataBand::DeclareMeta(meta::Class<TvrDataBand>& c) {
     c.Property("OnMasterDetail", &T::OnMasterDetail, &T::OnMasterDetail);
 }
 
-TvrDataBand::TvrDataBand(TComponent* AOwner)
-    : TvrBand(AOwner), FVirtualDataSet(std::make_unique<TvrUserDataSet>(nullptr)) {
-    FVirtualDataSet->RangeEnd = reCount;
-}
+TvrDataBand::TvrDataBand(TComponent* AOwner) : TvrBand(AOwner) {}
 
 TvrDataBand::~TvrDataBand() = default;
 
@@ -140,7 +139,16 @@ void TvrDataBand::SetDataSetName(const String& Value) {
 
 void TvrDataBand::SetRowCount(Integer Value) {
     FRowCount = Value;
-    FVirtualDataSet->RangeEndCount = Value;
+    if (FVirtualDataSet) FVirtualDataSet->RangeEndCount = Value;
+}
+
+TvrUserDataSet* TvrDataBand::RowCountDataSet() const {
+    if (!FVirtualDataSet) {
+        FVirtualDataSet = std::make_unique<TvrUserDataSet>(nullptr);
+        FVirtualDataSet->RangeEnd = reCount;
+        FVirtualDataSet->RangeEndCount = FRowCount;
+    }
+    return FVirtualDataSet.get();
 }
 
 void TvrDataBand::Notification(TComponent* AComponent, TOperation Operation) {

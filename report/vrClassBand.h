@@ -73,7 +73,9 @@ class TvrDataBand : public TvrBand {
     Integer RowCount() const { return FRowCount; }
     void SetRowCount(Integer Value);
     String OnMasterDetail;
-    TvrUserDataSet* RowCountDataSet() const { return FVirtualDataSet.get(); }
+    // The data set of RowCount rows the band runs on when it has no other: made on first use, so
+    // that the bands of rebuilt prepared pages (which never run) do not each make one.
+    TvrUserDataSet* RowCountDataSet() const;
     Extended LowestBottom = 0;
     String GetDescription() const override { return "obDataBand"; }
 
@@ -85,7 +87,7 @@ private:
     Integer FRowCount = 0;
     TvrDataSet* FDataSet = nullptr;
     String FDataSetName;
-    std::unique_ptr<TvrUserDataSet> FVirtualDataSet;
+    mutable std::unique_ptr<TvrUserDataSet> FVirtualDataSet;
 };
 
 #define VR_BAND_CLASS(Name, Base)                                                                            \

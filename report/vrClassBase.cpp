@@ -29,6 +29,12 @@ namespace {
 std::atomic<UInt64> ChangeCounter{0};
 std::atomic<UInt64> RenameCounter{0};
 
+// The font name every report object starts with, made once rather than at every object.
+const String& DefaultFontName() {
+    static const String name("Arial");
+    return name;
+}
+
 // With a TvrComponent owner, the owner's report owns the object (none without a report).
 TComponent* PlatformOwnerFor(TComponent* owner) {
     if (auto* c = vrClassCast<TvrComponent>(owner)) return c->GetReport();
@@ -72,6 +78,77 @@ String DefaultNamePrefix(const String& className) {
 
 } // namespace
 
+namespace {
+
+// The blocks of freed report objects of this thread, by size: each size's blocks in a list linked
+// through their first bytes. Trivially destroyed, so that objects freed while the thread ends (after
+// TBlocksRelease has run) still find it, closed, and go back to the general allocator.
+struct TFreeBlocks {
+    static constexpr int Sizes = 8;
+    static constexpr unsigned MostBlocks = 512;
+    std::size_t Size[Sizes];
+    void* Head[Sizes];
+    unsigned Count[Sizes];
+    bool Registered, Closed;
+};
+thread_local TFreeBlocks FreeBlocks;
+
+// Gives the kept blocks back when the thread ends.
+struct TBlocksRelease {
+    ~TBlocksRelease() {
+        TFreeBlocks& f = FreeBlocks;
+        f.Closed = true;
+        for (int i = 0; i < TFreeBlocks::Sizes; ++i)
+            while (void* block = f.Head[i]) {
+                f.Head[i] = *static_cast<void**>(block);
+                ::operator delete(block, f.Size[i]);
+            }
+    }
+};
+
+} // namespace
+
+void* TvrComponent::operator new(std::size_t Size) {
+    TFreeBlocks& f = FreeBlocks;
+    for (int i = 0; i < TFreeBlocks::Sizes; ++i)
+        if (f.Size[i] == Size) {
+            void* block = f.Head[i];
+            if (!block) break;
+            f.Head[i] = *static_cast<void**>(block);
+            --f.Count[i];
+            return block;
+        }
+    return ::operator new(Size);
+}
+
+void TvrComponent::operator delete(void* Block, std::size_t Size) noexcept {
+    if (!Block) return;
+    TFreeBlocks& f = FreeBlocks;
+    if (!f.Closed) {
+        int at = -1;
+        for (int i = 0; i < TFreeBlocks::Sizes; ++i) {
+            if (f.Size[i] == Size) {
+                at = i;
+                break;
+            }
+            if (f.Size[i] == 0 && at < 0) at = i;
+        }
+        if (at >= 0 && f.Count[at] < TFreeBlocks::MostBlocks) {
+            if (!f.Registered) {
+                f.Registered = true;
+                thread_local TBlocksRelease release;
+                (void)release;
+            }
+            f.Size[at] = Size;
+            *static_cast<void**>(Block) = f.Head[at];
+            f.Head[at] = Block;
+            ++f.Count[at];
+            return;
+        }
+    }
+    ::operator delete(Block, Size);
+}
+
 UInt64 vrRenameCount() {
     return RenameCounter.load(std::memory_order_relaxed);
 }
@@ -94,7 +171,7 @@ void TvrComponent::DeclareMeta(meta::Class<TvrComponent>&) {}
 TvrComponent::TvrComponent(TComponent* AOwner) : TComponent(PlatformOwnerFor(AOwner)) {
     Touch();
     Flags = TvrObjectFlags{ofPreviewCopy};
-    FFont.SetName("Arial");
+    FFont.SetName(DefaultFontName());
     FFont.SetSize(10);
     FFont.SetColor(0);
     FFont.SetCharset(DEFAULT_CHARSET);

@@ -9,6 +9,7 @@
 #include "gui/Graphics.h"
 #include "report/vrUtils.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,13 @@ class TvrComponent : public TComponent {
     // with any other owner that owner owns it and it has no parent.
     explicit TvrComponent(TComponent* AOwner);
     ~TvrComponent() override;
+
+    // Report objects are made and freed by the thousand as prepared pages are rebuilt one after
+    // another: the blocks of freed objects are kept (per thread, a few hundred of each size) for
+    // the next objects of the same size, which the general allocator gives out slowly at these
+    // sizes.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block, std::size_t Size) noexcept;
 
     // --- tree ---
     TvrComponent* Parent() const { return FParent; }

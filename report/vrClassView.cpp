@@ -131,7 +131,9 @@ void TvrHighlight::DeclareMeta(meta::Class<TvrHighlight>& c) {
 }
 
 TvrHighlight::TvrHighlight() {
-    FFont.SetName("Arial");
+    // The name is made once rather than at every text object.
+    static const String arial("Arial");
+    FFont.SetName(arial);
     FFont.SetSize(10);
     FFont.SetColor(clRed);
     FFont.SetCharset(DEFAULT_CHARSET);

@@ -621,12 +621,32 @@ bool SameWay(const TvrAttributeTarget& t, TObject* Obj, TObject*& Holder) {
 
 } // namespace
 
+const TvrAttributeTargets::TKept* TvrAttributeTargets::Kept(const meta::TClassInfo& Cls, std::string_view Name) {
+    // The few names of a few classes set on every object: the place of each is remembered by a
+    // hash of the class and the name, checked against the entry, and the list is searched only
+    // when it is not there.
+    std::size_t hash = reinterpret_cast<std::uintptr_t>(&Cls) >> 4;
+    for (const char c : Name)
+        hash = hash * 31 + static_cast<unsigned char>(c);
+    std::size_t& recent = FRecent[hash % RecentSlots];
+    if (recent > 0 && recent <= FKept.size()) {
+        const TKept& k = FKept[recent - 1];
+        if (k.Class == &Cls && std::string_view(k.Name) == Name) return &k;
+    }
+    for (std::size_t i = 0; i < FKept.size(); ++i) {
+        const TKept& k = FKept[i];
+        if (k.Class == &Cls && std::string_view(k.Name) == Name) {
+            recent = i + 1;
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
 const TvrAttributeTarget* TvrAttributeTargets::Find(const meta::TClassInfo& Cls, TObject* Obj, std::string_view Name,
                                                     TObject*& Holder, const TvrAttributeTarget* Hint) {
     if (Hint && Hint->Class == &Cls) return SameWay(*Hint, Obj, Holder) ? Hint : nullptr;
-    for (const TKept& k : FKept)
-        if (k.Class == &Cls && std::string_view(k.Name) == Name)
-            return SameWay(*k.Target, Obj, Holder) ? k.Target.get() : nullptr;
+    if (const TKept* k = Kept(Cls, Name)) return SameWay(*k->Target, Obj, Holder) ? k->Target.get() : nullptr;
     TvrAttributeTarget t = TvrXMLSerializer::ResolveAttribute(Obj, String(Name), Holder);
     if (!t.Complete) return nullptr;
     FKept.push_back(TKept{&Cls, String(Name), std::make_unique<TvrAttributeTarget>(t)});

@@ -7,6 +7,7 @@
 #include "report/vrXML.h"
 #include "rtl/StringList.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -117,7 +118,12 @@ private:
         String Name;
         std::unique_ptr<TvrAttributeTarget> Target;
     };
+    // The kept target of a class and name (nullptr: not kept yet).
+    const TKept* Kept(const meta::TClassInfo& Cls, std::string_view Name);
     std::vector<TKept> FKept;
+    // Where the last class and name of each hash were found in FKept, plus one (0: nowhere yet).
+    static constexpr std::size_t RecentSlots = 32;
+    std::size_t FRecent[RecentSlots] = {};
 };
 
 // Hands each name="value" of an attribute text to Attribute in order, as ReadProps reads them.

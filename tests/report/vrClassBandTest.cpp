@@ -69,6 +69,12 @@ TEST(Band, RowCountAndColumns) {
     b.SetRowCount(3);
     EXPECT_EQ(b.RowCountDataSet()->RangeEnd, reCount);
     EXPECT_EQ(b.RowCountDataSet()->RangeEndCount, 3);
+    // The data set made on first use follows later row counts.
+    b.SetRowCount(7);
+    EXPECT_EQ(b.RowCountDataSet()->RangeEndCount, 7);
+    TvrDataBand fresh(nullptr);
+    EXPECT_EQ(fresh.RowCountDataSet()->RangeEnd, reCount);
+    EXPECT_EQ(fresh.RowCountDataSet()->RangeEndCount, 0);
     b.Columns = 2;
     b.ColumnWidth = 100;
     b.ColumnGap = 10;
