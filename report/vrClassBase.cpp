@@ -78,6 +78,19 @@ String DefaultNamePrefix(const String& className) {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORV_KEEP_FREED_OBJECTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORV_KEEP_FREED_OBJECTS 0
+#endif
+#endif
+#ifndef ORV_KEEP_FREED_OBJECTS
+// Under the address sanitizer a freed object's block goes back at once, so that a use after the
+// free is found.
+#define ORV_KEEP_FREED_OBJECTS 1
+#endif
+
 namespace {
 
 // The blocks of freed report objects of this thread, by size: each size's blocks in a list linked
@@ -109,6 +122,7 @@ struct TBlocksRelease {
 } // namespace
 
 void* TvrComponent::operator new(std::size_t Size) {
+    if (!ORV_KEEP_FREED_OBJECTS) return ::operator new(Size);
     TFreeBlocks& f = FreeBlocks;
     for (int i = 0; i < TFreeBlocks::Sizes; ++i)
         if (f.Size[i] == Size) {
@@ -124,7 +138,7 @@ void* TvrComponent::operator new(std::size_t Size) {
 void TvrComponent::operator delete(void* Block, std::size_t Size) noexcept {
     if (!Block) return;
     TFreeBlocks& f = FreeBlocks;
-    if (!f.Closed) {
+    if (ORV_KEEP_FREED_OBJECTS && !f.Closed) {
         int at = -1;
         for (int i = 0; i < TFreeBlocks::Sizes; ++i) {
             if (f.Size[i] == Size) {
