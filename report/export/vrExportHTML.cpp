@@ -255,7 +255,7 @@ public:
     }
 
 private:
-    static constexpr size_t FlushAt = 1 << 20;
+    static constexpr size_t FlushAt = 1 << 16;
     TStream& FStream;
     String FBuffer;
     size_t FUsed = 0;

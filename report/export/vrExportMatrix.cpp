@@ -19,6 +19,8 @@
 #include "rtl/ScopeGuards.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -163,32 +165,44 @@ struct TTenBytes {
     }
 };
 
+// FNV-1a over some bytes.
+inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 1469598103934665603ull) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
 // A place along one axis (left and width, or top and height) shared by the objects that have it,
-// with the cells it covers once Prepare has found them.
+// the size as the index of a shared size, with the cells it covers once Prepare has found them.
 struct TPlace {
-    TTenBytes Value, Size;
+    TTenBytes Value;
+    std::uint16_t SizeNo; // SizesKept: the size is kept aside
     std::int32_t Index, Span;
 };
-static_assert(sizeof(TPlace) == 28);
+static_assert(sizeof(TPlace) == 20);
 
 // The places of one axis; a place met lately is found again instead of kept twice (objects of a
-// row share their top and height, objects of a column their left and width).
+// row share their top and height, objects of a column their left and width), and so is a size.
 class TPlaces {
 public:
+    static constexpr std::uint16_t SizesKept = 0xFFFF;
     TPlace& operator[](size_t i) { return FPlaces[i]; }
     const TPlace& operator[](size_t i) const { return FPlaces[i]; }
     size_t Size() const { return FPlaces.Size(); }
+    Extended SizeOf(size_t i) const {
+        const TPlace& p = FPlaces[i];
+        return (p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo]).Get();
+    }
     std::uint32_t Shared(const Extended& value, const Extended& size) {
         TTenBytes v, s;
         v.Set(value);
         s.Set(size);
-        std::uint64_t h = 1469598103934665603ull;
-        for (unsigned char b : v.Bytes) h = (h ^ b) * 1099511628211ull;
-        for (unsigned char b : s.Bytes) h = (h ^ b) * 1099511628211ull;
-        std::uint32_t& known = FRecent[(h ^ (h >> 29)) % FRecent.size()];
+        std::uint32_t& known = FRecent[HashBytes(s.Bytes, 10, HashBytes(v.Bytes, 10)) % FRecent.size()];
         if (known > 0) {
-            const TPlace& p = FPlaces[known - 1];
-            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 && std::memcmp(p.Size.Bytes, s.Bytes, 10) == 0)
+            const size_t k = known - 1;
+            const TPlace& p = FPlaces[k];
+            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
+                std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0)
                 return known - 1;
         }
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
@@ -208,51 +222,72 @@ public:
     void Clear() {
         FPlaces.Clear();
         FRecent.fill(0);
+        FSizes.clear();
+        FSizeRecent.fill(0);
+        FAsideSizes.clear();
     }
 
 private:
+    const TTenBytes& SizeBytes(size_t i) const {
+        const TPlace& p = FPlaces[i];
+        return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
+    }
     void Add(const TTenBytes& v, const TTenBytes& s, Integer index, Integer span) {
+        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         TPlace& p = FPlaces.Add();
         p.Value = v;
-        p.Size = s;
         p.Index = index;
         p.Span = span;
+        std::uint16_t& known = FSizeRecent[HashBytes(s.Bytes, 10) % FSizeRecent.size()];
+        if (known > 0 && std::memcmp(FSizes[known - 1u].Bytes, s.Bytes, 10) == 0) {
+            p.SizeNo = static_cast<std::uint16_t>(known - 1u);
+        } else if (FSizes.size() < SizesKept) {
+            p.SizeNo = static_cast<std::uint16_t>(FSizes.size());
+            FSizes.push_back(s);
+            known = static_cast<std::uint16_t>(FSizes.size());
+        } else {
+            p.SizeNo = SizesKept;
+            FAsideSizes[at] = s;
+        }
     }
     TChunks<TPlace> FPlaces;
     std::array<std::uint32_t, 1024> FRecent{}; // index + 1; 0: none
+    std::vector<TTenBytes> FSizes;
+    std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
+    std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
 };
 
-// The texts, encoded in 32-bit words in blocks that never move: a text of one line is a word
-// (length << 2 | narrow << 1 | 1) and its characters; a text of other line counts a word
-// (count << 1) and each line as a word (length << 1 | narrow) and its characters. Characters
-// below 256 are kept as bytes ("narrow"), others as UTF-16; each line's characters are padded to
-// whole words. A text met lately is found again instead of kept twice. Word 0 is no text.
+// The texts, encoded in bytes in blocks that never move. A text of one line is a number
+// (length << 2 | narrow << 1 | 1) and its characters; a text of other line counts a number
+// (count << 1) and each line as a number (length << 1 | narrow) and its characters. Numbers are
+// written in 7-bit groups, lowest first, the top bit telling that more follow. Characters below
+// 256 are kept as bytes ("narrow"), others as UTF-16. A text met lately is found again instead of
+// kept twice. Reference 0 is no text.
 class TTexts {
 public:
-    static constexpr size_t BlockWords = size_t{1} << 16;
+    static constexpr size_t BlockBytes = size_t{1} << 18;
     // The text's reference; 0 for no lines, and for a text too long for a block (kept aside).
     std::uint32_t Keep(const TvrIEMLines& lines) {
         const Integer count = lines.Count();
         if (count == 0) return 0;
-        FWords.clear();
+        FBytes.clear();
         if (count == 1) {
             Encode(lines.StringRef(0), 1, 2);
         } else {
-            FWords.push_back(static_cast<std::uint32_t>(count) << 1);
+            PutNumber(static_cast<std::uint64_t>(count) << 1);
             for (Integer i = 0; i < count; ++i)
                 Encode(lines.StringRef(i), 0, 1);
         }
-        const size_t n = FWords.size();
-        if (n > BlockWords) return 0;
-        std::uint64_t h = 1469598103934665603ull;
-        for (std::uint32_t w : FWords) h = (h ^ w) * 1099511628211ull;
-        std::uint32_t& known = FRecent[(h ^ (h >> 29)) % FRecent.size()];
-        // Texts are self-delimiting: comparing word by word stops within the kept text.
-        if (known > 0 && std::equal(FWords.begin(), FWords.end(), At(known))) return known;
-        if (FUsed % BlockWords + n > BlockWords) FUsed += BlockWords - FUsed % BlockWords;
-        const size_t block = FUsed / BlockWords;
-        if (block == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(BlockWords));
-        std::memcpy(FBlocks[block].get() + FUsed % BlockWords, FWords.data(), n * sizeof(std::uint32_t));
+        const size_t n = FBytes.size();
+        if (n > BlockBytes) return 0;
+        std::uint32_t& known = FRecent[HashBytes(FBytes.data(), n) % FRecent.size()];
+        // Texts are self-delimiting: comparing byte by byte stops within the kept text.
+        if (known > 0 && std::equal(FBytes.begin(), FBytes.end(), At(known))) return known;
+        if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
+        if (FUsed + n > UINT32_MAX) return 0;
+        const size_t block = FUsed / BlockBytes;
+        if (block == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
+        std::memcpy(FBlocks[block].get() + FUsed % BlockBytes, FBytes.data(), n);
         const auto ref = static_cast<std::uint32_t>(FUsed);
         FUsed += n;
         known = ref;
@@ -263,55 +298,74 @@ public:
             lines.Clear();
             return;
         }
-        const std::uint32_t* w = At(ref);
-        if (*w & 1) {
+        const unsigned char* b = At(ref);
+        std::uint64_t head;
+        const unsigned char* after = GetNumber(b, head);
+        if (head & 1) {
             lines.Resize(1);
-            Decode(w, 2, lines.Edit(0));
+            Decode(b, 2, lines.Edit(0));
             return;
         }
-        const auto count = static_cast<Integer>(*w++ >> 1);
+        b = after;
+        const auto count = static_cast<Integer>(head >> 1);
         lines.Resize(count);
         for (Integer i = 0; i < count; ++i)
-            w = Decode(w, 1, lines.Edit(i));
+            b = Decode(b, 1, lines.Edit(i));
     }
+    size_t Used() const { return FUsed; }
     void Clear() {
         FUsed = 1;
         FRecent.fill(0);
     }
 
 private:
-    const std::uint32_t* At(std::uint32_t ref) const { return FBlocks[ref / BlockWords].get() + ref % BlockWords; }
-    // The line after a header word with `flags` below the length; the narrow flag is the highest.
-    void Encode(const WideString& line, std::uint32_t flags, int shift) {
-        const bool narrow = std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 256; });
-        FWords.push_back(static_cast<std::uint32_t>(line.size()) << shift | (narrow ? std::uint32_t{1} << (shift - 1) : 0) |
-                         flags);
-        const size_t bytes = narrow ? line.size() : line.size() * 2;
-        const size_t at = FWords.size();
-        FWords.resize(at + (bytes + 3) / 4, 0);
-        auto* out = reinterpret_cast<unsigned char*>(FWords.data() + at);
-        if (narrow)
-            for (size_t i = 0; i < line.size(); ++i) out[i] = static_cast<unsigned char>(line[i]);
-        else
-            std::memcpy(out, line.data(), bytes);
+    const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
+    void PutNumber(std::uint64_t v) {
+        while (v >= 0x80) {
+            FBytes.push_back(static_cast<unsigned char>(v | 0x80));
+            v >>= 7;
+        }
+        FBytes.push_back(static_cast<unsigned char>(v));
     }
-    static const std::uint32_t* Decode(const std::uint32_t* w, int shift, WideString& line) {
-        const std::uint32_t head = *w++;
+    static const unsigned char* GetNumber(const unsigned char* b, std::uint64_t& v) {
+        v = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char c = *b++;
+            v |= static_cast<std::uint64_t>(c & 0x7F) << shift;
+            if (c < 0x80) return b;
+        }
+    }
+    // The line after a number with `flags` below the length; the narrow flag is the highest.
+    void Encode(const WideString& line, std::uint64_t flags, int shift) {
+        const bool narrow = std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 256; });
+        PutNumber(static_cast<std::uint64_t>(line.size()) << shift | (narrow ? std::uint64_t{1} << (shift - 1) : 0) |
+                  flags);
+        const size_t at = FBytes.size();
+        if (narrow) {
+            FBytes.resize(at + line.size());
+            for (size_t i = 0; i < line.size(); ++i) FBytes[at + i] = static_cast<unsigned char>(line[i]);
+        } else {
+            FBytes.resize(at + line.size() * 2);
+            std::memcpy(FBytes.data() + at, line.data(), line.size() * 2);
+        }
+    }
+    static const unsigned char* Decode(const unsigned char* b, int shift, WideString& line) {
+        std::uint64_t head;
+        b = GetNumber(b, head);
         const size_t length = head >> shift;
         const bool narrow = (head >> (shift - 1)) & 1;
         line.resize(length);
-        const auto* in = reinterpret_cast<const unsigned char*>(w);
         if (narrow) {
-            for (size_t i = 0; i < length; ++i) line[i] = in[i];
-            return w + (length + 3) / 4;
+            for (size_t i = 0; i < length; ++i) line[i] = b[i];
+            return b + length;
         }
-        std::memcpy(line.data(), in, length * 2);
-        return w + (length * 2 + 3) / 4;
+        std::memcpy(line.data(), b, length * 2);
+        return b + length * 2;
     }
-    std::vector<std::unique_ptr<std::uint32_t[]>> FBlocks;
+    std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
     size_t FUsed = 1;
-    std::vector<std::uint32_t> FWords;
-    std::array<std::uint32_t, 4096> FRecent{}; // a text's reference; 0: none
+    std::vector<unsigned char> FBytes;
+    std::array<std::uint32_t, 16384> FRecent{}; // a text's reference; 0: none
 };
 
 } // namespace vrIEMStore
@@ -379,9 +433,9 @@ struct TvrIEMatrix::TStore {
         }
         const TPlace &x = Xs[r.X], &y = Ys[r.Y];
         o.Left = x.Value.Get();
-        o.Width = x.Size.Get();
+        o.Width = Xs.SizeOf(r.X);
         o.Top = y.Value.Get();
-        o.Height = y.Size.Get();
+        o.Height = Ys.SizeOf(r.Y);
     }
 };
 
@@ -1074,11 +1128,11 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
                            [](const Extended& a, const Extended& b) { return !(a < b); }) != edges.end())
         std::sort(edges.begin(), edges.end());
     // Of two edges closer than the tolerance the later one survives.
-    std::vector<Extended> merged;
-    merged.reserve(edges.size());
+    // (In place: an edge is moved down only after its comparison with the next one.)
+    size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
-        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) merged.push_back(edges[i]);
-    edges.swap(merged);
+        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) edges[kept++] = edges[i];
+    edges.resize(kept);
     TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
     near.Assign(edges);
     if (limit <= 0) return;
@@ -1180,7 +1234,7 @@ bool TvrIEMatrix::SpansAndCells() {
         TSpanHint hint;
         for (size_t k = 0; k < places.Size(); ++k) {
             TPlace& p = places[k];
-            const Extended value = p.Value.Get(), size = p.Size.Get();
+            const Extended value = p.Value.Get(), size = places.SizeOf(k);
             Integer index = 0, span = 1;
             FindSpan(edges, value, size, index, span, hint);
             p.Index = index;
@@ -1247,8 +1301,8 @@ void TvrIEMatrix::Fragments() {
             // Partly covered: a fragment takes this rectangle.
             TStore::TRec& origin = st.Recs[k];
             const TPlace &ox = st.Xs[origin.X], &oy = st.Ys[origin.Y];
-            const Extended oLeft = ox.Value.Get(), oWidth = ox.Size.Get(), oTop = oy.Value.Get(),
-                           oHeight = oy.Size.Get();
+            const Extended oLeft = ox.Value.Get(), oWidth = st.Xs.SizeOf(origin.X), oTop = oy.Value.Get(),
+                           oHeight = st.Ys.SizeOf(origin.Y);
             const TvrIEMStyle* originStyle =
                 origin.StyleNo >= 0 ? FStyles[static_cast<size_t>(origin.StyleNo)].get() : nullptr;
             const bool originText = origin.Flags & TStore::fHoldsText;
@@ -1379,6 +1433,7 @@ void TvrIEMatrix::Prepare() {
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
     const bool overlaps = SpansAndCells();
+    if (std::getenv("ORV_IEM_DEBUG")) std::fprintf(stderr, "IEM recs %zu xs %zu ys %zu textwords %zu cols %d rows %d cells %zu styles %zu pages %zu aside %zu\n", FStore->Recs.Size(), FStore->Xs.Size(), FStore->Ys.Size(), FStore->Texts.Used(), ColumnCount, RowCount, FCells.size(), FStyles.size(), FPages.size(), FStore->Aside.size());
     Step();
     Step();
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its
