@@ -19,8 +19,6 @@
 #include "rtl/ScopeGuards.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -165,10 +163,18 @@ struct TTenBytes {
     }
 };
 
-// FNV-1a over some bytes.
-inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 1469598103934665603ull) {
+// A hash of some bytes, eight at a time.
+inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 0x9E3779B97F4A7C15ull) {
     const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (; n >= 8; n -= 8, b += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, b, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, b, n);
+    h = (h ^ w ^ (static_cast<std::uint64_t>(n) << 56)) * 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 29);
 }
 
@@ -197,17 +203,29 @@ public:
         TTenBytes v, s;
         v.Set(value);
         s.Set(size);
-        std::uint32_t& known = FRecent[HashBytes(s.Bytes, 10, HashBytes(v.Bytes, 10)) % FRecent.size()];
+        // Mostly the place of the object before (objects of a row share their top and height).
+        if (FLast > 0) {
+            const TPlace& p = FPlaces[FLast - 1];
+            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 && std::memcmp(SizeBytes(FLast - 1).Bytes, s.Bytes, 10) == 0)
+                return FLast - 1;
+        }
+        unsigned char both[20];
+        std::memcpy(both, v.Bytes, 10);
+        std::memcpy(both + 10, s.Bytes, 10);
+        std::uint32_t& known = FRecent[HashBytes(both, 20) % FRecent.size()];
         if (known > 0) {
             const size_t k = known - 1;
             const TPlace& p = FPlaces[k];
             if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
-                std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0)
+                std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0) {
+                FLast = known;
                 return known - 1;
+            }
         }
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         Add(v, s, 0, 1);
         known = at + 1;
+        FLast = known;
         return at;
     }
     // A place of its own, covering the cells given.
@@ -222,6 +240,7 @@ public:
     void Clear() {
         FPlaces.Clear();
         FRecent.fill(0);
+        FLast = 0;
         FSizes.clear();
         FSizeRecent.fill(0);
         FAsideSizes.clear();
@@ -252,6 +271,7 @@ private:
     }
     TChunks<TPlace> FPlaces;
     std::array<std::uint32_t, 1024> FRecent{}; // index + 1; 0: none
+    std::uint32_t FLast = 0;                   // the place found or added last, + 1; 0: none
     std::vector<TTenBytes> FSizes;
     std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
     std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
@@ -312,7 +332,6 @@ public:
         for (Integer i = 0; i < count; ++i)
             b = Decode(b, 1, lines.Edit(i));
     }
-    size_t Used() const { return FUsed; }
     void Clear() {
         FUsed = 1;
         FRecent.fill(0);
@@ -1433,7 +1452,9 @@ void TvrIEMatrix::Prepare() {
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
     const bool overlaps = SpansAndCells();
-    if (std::getenv("ORV_IEM_DEBUG")) std::fprintf(stderr, "IEM recs %zu xs %zu ys %zu textwords %zu cols %d rows %d cells %zu styles %zu pages %zu aside %zu\n", FStore->Recs.Size(), FStore->Xs.Size(), FStore->Ys.Size(), FStore->Texts.Used(), ColumnCount, RowCount, FCells.size(), FStyles.size(), FPages.size(), FStore->Aside.size());
+    // The edges' doubles serve placing and finding spans only: their room goes (they are made
+    // again should an edge be added).
+    for (TNearEdges* near : {&FColumnNear, &FRowNear}) std::vector<double>().swap(near->Near);
     Step();
     Step();
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its
