@@ -389,11 +389,14 @@ private:
 
 } // namespace vrIEMStore
 
-using namespace vrIEMStore;
 
 // The objects as compact records: the text's reference, the indexes of the two places, Written,
 // the style and the flags; a link, pictures and a text too long for the text blocks aside.
 struct TvrIEMatrix::TStore {
+    template <class T> using TChunks = vrIEMStore::TChunks<T>;
+    using TPlace = vrIEMStore::TPlace;
+    using TPlaces = vrIEMStore::TPlaces;
+    using TTexts = vrIEMStore::TTexts;
     static constexpr std::uint32_t fHoldsText = 1, fInHeader = 2, fInFooter = 4, fHtml = 8, fAside = 16, fSettled = 32;
     struct TRec {
         std::uint32_t Text;
@@ -684,7 +687,7 @@ void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Int
         return;
     }
     const TStore::TRec& r = FStore->Recs[Stored(index)];
-    const TPlace &x = FStore->Xs[r.X], &y = FStore->Ys[r.Y];
+    const TStore::TPlace &x = FStore->Xs[r.X], &y = FStore->Ys[r.Y];
     col = x.Index;
     colSpan = x.Span;
     row = y.Index;
@@ -1249,10 +1252,10 @@ bool TvrIEMatrix::SpansAndCells() {
     bool overlaps = false;
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
-    const auto settle = [](TPlaces& places, const TEdgeOrder& edges) {
+    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges) {
         TSpanHint hint;
         for (size_t k = 0; k < places.Size(); ++k) {
-            TPlace& p = places[k];
+            TStore::TPlace& p = places[k];
             const Extended value = p.Value.Get(), size = places.SizeOf(k);
             Integer index = 0, span = 1;
             FindSpan(edges, value, size, index, span, hint);
@@ -1265,7 +1268,7 @@ bool TvrIEMatrix::SpansAndCells() {
     settle(st.Ys, rows);
     for (Integer i = 0; i < FObjectCount; ++i) {
         TStore::TRec& rec = st.Recs[Stored(i)];
-        const TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
+        const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
         if (rec.StyleNo >= 0) {
             const TvrIEMStyle& own = *FStyles[static_cast<size_t>(rec.StyleNo)];
             if (own.Color == clTransparent) {
@@ -1311,7 +1314,7 @@ void TvrIEMatrix::Fragments() {
             }
             {
                 const TStore::TRec& e = st.Recs[k];
-                const TPlace &x = st.Xs[e.X], &y = st.Ys[e.Y];
+                const TStore::TPlace &x = st.Xs[e.X], &y = st.Ys[e.Y];
                 if (col == x.Index && row == y.Index && w == x.Span && h == y.Span) {
                     st.Recs[k].Flags = e.Flags | TStore::fSettled;
                     continue;
@@ -1319,7 +1322,7 @@ void TvrIEMatrix::Fragments() {
             }
             // Partly covered: a fragment takes this rectangle.
             TStore::TRec& origin = st.Recs[k];
-            const TPlace &ox = st.Xs[origin.X], &oy = st.Ys[origin.Y];
+            const TStore::TPlace &ox = st.Xs[origin.X], &oy = st.Ys[origin.Y];
             const Extended oLeft = ox.Value.Get(), oWidth = st.Xs.SizeOf(origin.X), oTop = oy.Value.Get(),
                            oHeight = st.Ys.SizeOf(origin.Y);
             const TvrIEMStyle* originStyle =

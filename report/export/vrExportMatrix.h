@@ -23,6 +23,11 @@
 // Row k spans RowPos(k) .. RowPos(k + 1), column k ColumnPos(k) .. ColumnPos(k + 1); positions
 // are report units (1/96 inch). PageBottom(q) is the y at which page q + 1 begins: a row whose
 // RowPos is at or below it starts a new page. Cells may be read only between Prepare and Clear.
+//
+// The objects are kept compactly (a report places hundreds of thousands): a record that
+// ObjectAt or ObjectByIndex hands out is made from the store and stays valid until an object whose
+// index differs from its by a multiple of 1024 is asked for (the exports work on a cell at a
+// time); Prepare and Clear invalidate it.
 #pragma once
 
 #include "gui/Graphics.h"

@@ -262,10 +262,29 @@ String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
     return paragraph;
 }
 
+namespace {
+
+// The object's lines joined by CR LF as UTF-16: Utf8ToWide(obj.Text()) without the round trip
+// (which changes nothing unless a line holds surrogates).
+WideString RtfCellText(const TvrIEMObject& obj) {
+    const Integer count = obj.Lines.Count();
+    for (Integer i = 0; i < count; ++i)
+        for (const char16_t c : obj.Lines.StringRef(i))
+            if (c >= 0xD800 && c <= 0xDFFF) return Utf8ToWide(obj.Text());
+    WideString text;
+    for (Integer i = 0; i < count; ++i) {
+        if (i > 0) text += u"\r\n";
+        text += obj.Lines.StringRef(i);
+    }
+    return text;
+}
+
+} // namespace
+
 String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
     const TvrIEMStyle& style = *obj.CellStyle;
     TFont& font = *style.Font();
-    const WideString text = Utf8ToWide(obj.Text());
+    const WideString text = RtfCellText(obj);
     if (FHeadFactor != FFactor) {
         FCellHeads.clear();
         FHeadFactor = FFactor;
