@@ -310,6 +310,7 @@ public:
         std::memcpy(FBlocks[block].get() + FUsed % BlockBytes, FBytes.data(), n);
         const auto ref = static_cast<std::uint32_t>(FUsed);
         FUsed += n;
+        if (known == 0 && FTouched.size() < MostTouched) FTouched.push_back(&known - FRecent.data());
         known = ref;
         return ref;
     }
@@ -332,9 +333,14 @@ public:
         for (Integer i = 0; i < count; ++i)
             b = Decode(b, 1, lines.Edit(i));
     }
+    // (A matrix cleared every page has kept a few hundred texts: only their places are emptied.)
     void Clear() {
         FUsed = 1;
-        FRecent.fill(0);
+        if (FTouched.size() < MostTouched)
+            for (const std::ptrdiff_t k : FTouched) FRecent[static_cast<size_t>(k)] = 0;
+        else
+            FRecent.fill(0);
+        FTouched.clear();
     }
 
 private:
@@ -385,6 +391,9 @@ private:
     size_t FUsed = 1;
     std::vector<unsigned char> FBytes;
     std::array<std::uint32_t, 16384> FRecent{}; // a text's reference; 0: none
+    // The places of FRecent filled since the last Clear, while fewer than MostTouched.
+    static constexpr size_t MostTouched = 2048;
+    std::vector<std::ptrdiff_t> FTouched;
 };
 
 } // namespace vrIEMStore
