@@ -153,20 +153,30 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     }
     header += '\x0D';
     stream.WriteBuffer(header.data(), static_cast<Int64>(header.size()));
-    String record;
+    // The records go out in blocks of about 64 kB (a record is about a kilobyte per few fields).
+    String out;
+    out.reserve((1 << 16) + recordLength);
+    String text;
     for (Integer r = 0; r < records; ++r) {
-        record.assign(recordLength, ' ');
+        const size_t at = out.size();
+        out.append(recordLength, ' ');
         for (Integer c = 0; c < fields; ++c) {
             TvrIEMObject* obj = m.ObjectAt(c, r);
             if (!obj || obj->Written) continue;
             obj->Written = 1;
-            const AnsiString text = vrExportBytes(AnsiLeft(obj->Text(), FieldLength), OEMCodepage);
-            record.replace(1 + static_cast<size_t>(FieldLength * c), std::min<size_t>(text.size(), FieldLength),
-                           text, 0, std::min<size_t>(text.size(), FieldLength));
+            text.clear();
+            obj->AppendText(text);
+            const AnsiString bytes = vrExportBytes(AnsiLeft(text, FieldLength), OEMCodepage);
+            out.replace(at + 1 + static_cast<size_t>(FieldLength * c), std::min<size_t>(bytes.size(), FieldLength),
+                        bytes, 0, std::min<size_t>(bytes.size(), FieldLength));
         }
-        stream.WriteBuffer(record.data(), static_cast<Int64>(record.size()));
+        if (out.size() >= (1 << 16)) {
+            stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+            out.clear();
+        }
     }
-    stream.WriteBuffer("\x1A", 1);
+    out += '\x1A';
+    stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
 }
 
 void TvrDBFExport::Finish() {

@@ -255,7 +255,7 @@ public:
     }
 
 private:
-    static constexpr size_t FlushAt = 1 << 20;
+    static constexpr size_t FlushAt = 1 << 16;
     TStream& FStream;
     String FBuffer;
     size_t FUsed = 0;
@@ -481,12 +481,6 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
-            // The objects mostly come in the order of their cells: the record of one some entries
-            // ahead is fetched while this one is written.
-            if (const TvrIEMObject* ahead = m.ObjectByIndex(index + 12)) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->Written);
-            }
             if (!obj) {
                 out.Put("<td/>");
                 continue;

@@ -19,6 +19,7 @@
 #include "rtl/ScopeGuards.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 
 // --- TvrIEMStyle ---------------------------------------------------------------------------------
 
@@ -76,11 +78,6 @@ TvrIEMObject::TvrIEMObject() {
 
 TvrIEMObject::~TvrIEMObject() = default;
 
-// A report holds hundreds of thousands of records: keep them at three cache lines, the coordinates
-// in one of them, and the entries at half a line.
-static_assert(sizeof(TvrIEMObject) == 192);
-static_assert(sizeof(TvrIEMObjectList) == 32 && std::is_trivially_destructible_v<TvrIEMObjectList>);
-
 String TvrIEMObject::Text() const {
     String text;
     AppendText(text);
@@ -116,13 +113,12 @@ inline bool SameValue(const Extended& a, const Extended& b) {
     return SameValue(TvrExtendedBits(a), a, b);
 }
 
-// A record handed out again after Clear is set to the values of a new one: it lets go of what it
-// held (texts, pictures), keeping the room of its lists and strings for the next page.
+// A record made again is set to the values of a new one, keeping the room of its lists and strings.
 void RenewRecord(TvrIEMObject& o) {
     o.Lines.Clear();
     o.Hyperlink.clear();
-    o.Bitmap.reset();
-    o.MetaPicture.reset();
+    o.Bitmap = nullptr;
+    o.MetaPicture = nullptr;
     o.StyleNo = -1;
     o.Written = 0;
     o.CellStyle = nullptr;
@@ -131,80 +127,347 @@ void RenewRecord(TvrIEMObject& o) {
     for (Extended* c : {&o.Left, &o.Top, &o.Width, &o.Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
 }
 
-void RenewRecord(TvrIEMObjectList& e) {
-    e.Item = nullptr;
-    e.Col = e.Row = 0;
-    e.ColSpan = e.RowSpan = 1;
-    e.Settled = false;
-}
-
 } // namespace
 
-struct TvrIEMatrix::TPools {
-    // Records made in blocks of room for 1024, each built when it is first handed out. Clearing
-    // keeps the blocks and the records: an export that clears its matrix each page reuses the same
-    // memory and the records' lists instead of mapping fresh blocks (page faults) and allocating
-    // every record's lines again every page. What a record holds goes when it is handed out again
-    // or with the pool, which destroys the records (clearing reads none of them: a matrix cleared
-    // before it is destroyed goes through its records once).
-    template <class T> class TBlockPool {
-    public:
-        TBlockPool() = default;
-        TBlockPool(const TBlockPool&) = delete;
-        TBlockPool& operator=(const TBlockPool&) = delete;
-        ~TBlockPool() {
-            if constexpr (!std::is_trivially_destructible_v<T>)
-                for (size_t k = 0; k < FMade; ++k) {
-                    // The first two lines of a record further on (what destroying a text record
-                    // reads) are fetched while this one goes.
-                    if (k + 16 < FMade) {
-                        __builtin_prefetch(At(k + 16));
-                        __builtin_prefetch(reinterpret_cast<const std::byte*>(At(k + 16)) + 64);
-                    }
-                    At(k)->~T();
-                }
-        }
-        T* New() {
-            if (FInUse == 0 || FUsed == BlockSize) {
-                if (FInUse == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<TSlot[]>(BlockSize));
-                ++FInUse;
-                FUsed = 0;
-            }
-            const size_t k = (FInUse - 1) * BlockSize + FUsed;
-            T* item;
-            if (k < FMade) {
-                item = At(k);
-                RenewRecord(*item);
-            } else {
-                item = ::new (static_cast<void*>(FBlocks[FInUse - 1][FUsed].Bytes)) T();
-                ++FMade;
-            }
-            ++FUsed;
-            return item;
-        }
-        void Clear() {
-            FInUse = 0;
-            FUsed = BlockSize;
-        }
+// The compact store's parts (named: the matrix's store holds them).
+namespace vrIEMStore {
 
-    private:
-        // Records of whole cache lines start on one, and records of a half or a quarter line lie
-        // within one (the pool's blocks are aligned alike).
-        static constexpr size_t SlotAlign = sizeof(T) % 64 == 0   ? 64
-                                            : 64 % sizeof(T) == 0 ? sizeof(T)
-                                                                  : alignof(T);
-        struct TSlot {
-            alignas(SlotAlign) std::byte Bytes[sizeof(T)];
-        };
-        static constexpr size_t BlockSize = 1024;
-        T* At(size_t k) { return std::launder(reinterpret_cast<T*>(FBlocks[k / BlockSize][k % BlockSize].Bytes)); }
-        std::vector<std::unique_ptr<TSlot[]>> FBlocks;
-        size_t FInUse = 0; // blocks holding records handed out, from the first
-        size_t FUsed = BlockSize;
-        size_t FMade = 0; // records built, from the first (handed out or kept by Clear)
+// Items in blocks of 4096 that never move; Clear keeps the blocks for the next run (an export
+// that clears its matrix each page reuses the same memory).
+template <class T> class TChunks {
+public:
+    static constexpr size_t Shift = 12, Block = size_t{1} << Shift;
+    T& operator[](size_t i) { return FBlocks[i >> Shift][i & (Block - 1)]; }
+    const T& operator[](size_t i) const { return FBlocks[i >> Shift][i & (Block - 1)]; }
+    size_t Size() const { return FSize; }
+    T& Add() {
+        if (FSize == FBlocks.size() * Block) FBlocks.push_back(std::make_unique_for_overwrite<T[]>(Block));
+        return (*this)[FSize++];
+    }
+    void Clear() { FSize = 0; }
+
+private:
+    std::vector<std::unique_ptr<T[]>> FBlocks;
+    size_t FSize = 0;
+};
+
+// An x87 value as its ten bytes.
+struct TTenBytes {
+    unsigned char Bytes[10];
+    void Set(const Extended& v) { std::memcpy(Bytes, &v, sizeof Bytes); }
+    Extended Get() const {
+        Extended v;
+        std::memset(static_cast<void*>(&v), 0, sizeof v);
+        std::memcpy(static_cast<void*>(&v), Bytes, sizeof Bytes);
+        return v;
+    }
+};
+
+// A hash of some bytes, eight at a time.
+inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 0x9E3779B97F4A7C15ull) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, b += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, b, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, b, n);
+    h = (h ^ w ^ (static_cast<std::uint64_t>(n) << 56)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+// A place along one axis (left and width, or top and height) shared by the objects that have it,
+// the size as the index of a shared size, with the cells it covers once Prepare has found them.
+struct TPlace {
+    TTenBytes Value;
+    std::uint16_t SizeNo; // SizesKept: the size is kept aside
+    std::int32_t Index, Span;
+};
+static_assert(sizeof(TPlace) == 20);
+
+// The places of one axis; a place met lately is found again instead of kept twice (objects of a
+// row share their top and height, objects of a column their left and width), and so is a size.
+class TPlaces {
+public:
+    static constexpr std::uint16_t SizesKept = 0xFFFF;
+    TPlace& operator[](size_t i) { return FPlaces[i]; }
+    const TPlace& operator[](size_t i) const { return FPlaces[i]; }
+    size_t Size() const { return FPlaces.Size(); }
+    Extended SizeOf(size_t i) const {
+        const TPlace& p = FPlaces[i];
+        return (p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo]).Get();
+    }
+    std::uint32_t Shared(const Extended& value, const Extended& size) {
+        TTenBytes v, s;
+        v.Set(value);
+        s.Set(size);
+        // Mostly the place of the object before (objects of a row share their top and height).
+        if (FLast > 0) {
+            const TPlace& p = FPlaces[FLast - 1];
+            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 && std::memcmp(SizeBytes(FLast - 1).Bytes, s.Bytes, 10) == 0)
+                return FLast - 1;
+        }
+        unsigned char both[20];
+        std::memcpy(both, v.Bytes, 10);
+        std::memcpy(both + 10, s.Bytes, 10);
+        std::uint32_t& known = FRecent[HashBytes(both, 20) % FRecent.size()];
+        if (known > 0) {
+            const size_t k = known - 1;
+            const TPlace& p = FPlaces[k];
+            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
+                std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0) {
+                FLast = known;
+                return known - 1;
+            }
+        }
+        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
+        Add(v, s, 0, 1);
+        known = at + 1;
+        FLast = known;
+        return at;
+    }
+    // A place of its own, covering the cells given.
+    std::uint32_t Own(const Extended& value, const Extended& size, Integer index, Integer span) {
+        TTenBytes v, s;
+        v.Set(value);
+        s.Set(size);
+        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
+        Add(v, s, index, span);
+        return at;
+    }
+    void Clear() {
+        FPlaces.Clear();
+        FRecent.fill(0);
+        FLast = 0;
+        FSizes.clear();
+        FSizeRecent.fill(0);
+        FAsideSizes.clear();
+    }
+
+private:
+    const TTenBytes& SizeBytes(size_t i) const {
+        const TPlace& p = FPlaces[i];
+        return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
+    }
+    void Add(const TTenBytes& v, const TTenBytes& s, Integer index, Integer span) {
+        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
+        TPlace& p = FPlaces.Add();
+        p.Value = v;
+        p.Index = index;
+        p.Span = span;
+        std::uint16_t& known = FSizeRecent[HashBytes(s.Bytes, 10) % FSizeRecent.size()];
+        if (known > 0 && std::memcmp(FSizes[known - 1u].Bytes, s.Bytes, 10) == 0) {
+            p.SizeNo = static_cast<std::uint16_t>(known - 1u);
+        } else if (FSizes.size() < SizesKept) {
+            p.SizeNo = static_cast<std::uint16_t>(FSizes.size());
+            FSizes.push_back(s);
+            known = static_cast<std::uint16_t>(FSizes.size());
+        } else {
+            p.SizeNo = SizesKept;
+            FAsideSizes[at] = s;
+        }
+    }
+    TChunks<TPlace> FPlaces;
+    std::array<std::uint32_t, 1024> FRecent{}; // index + 1; 0: none
+    std::uint32_t FLast = 0;                   // the place found or added last, + 1; 0: none
+    std::vector<TTenBytes> FSizes;
+    std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
+    std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
+};
+
+// The texts, encoded in bytes in blocks that never move. A text of one line is a number
+// (length << 2 | narrow << 1 | 1) and its characters; a text of other line counts a number
+// (count << 1) and each line as a number (length << 1 | narrow) and its characters. Numbers are
+// written in 7-bit groups, lowest first, the top bit telling that more follow. Characters below
+// 256 are kept as bytes ("narrow"), others as UTF-16. A text met lately is found again instead of
+// kept twice. Reference 0 is no text.
+class TTexts {
+public:
+    static constexpr size_t BlockBytes = size_t{1} << 18;
+    // The text's reference; 0 for no lines, and for a text too long for a block (kept aside).
+    std::uint32_t Keep(const TvrIEMLines& lines) {
+        const Integer count = lines.Count();
+        if (count == 0) return 0;
+        FBytes.clear();
+        if (count == 1) {
+            Encode(lines.StringRef(0), 1, 2);
+        } else {
+            PutNumber(static_cast<std::uint64_t>(count) << 1);
+            for (Integer i = 0; i < count; ++i)
+                Encode(lines.StringRef(i), 0, 1);
+        }
+        const size_t n = FBytes.size();
+        if (n > BlockBytes) return 0;
+        std::uint32_t& known = FRecent[HashBytes(FBytes.data(), n) % FRecent.size()];
+        // Texts are self-delimiting: comparing byte by byte stops within the kept text.
+        if (known > 0 && std::equal(FBytes.begin(), FBytes.end(), At(known))) return known;
+        if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
+        if (FUsed + n > UINT32_MAX) return 0;
+        const size_t block = FUsed / BlockBytes;
+        if (block == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
+        std::memcpy(FBlocks[block].get() + FUsed % BlockBytes, FBytes.data(), n);
+        const auto ref = static_cast<std::uint32_t>(FUsed);
+        FUsed += n;
+        if (known == 0 && FTouched.size() < MostTouched) FTouched.push_back(&known - FRecent.data());
+        known = ref;
+        return ref;
+    }
+    void Read(std::uint32_t ref, TvrIEMLines& lines) const {
+        if (ref == 0) {
+            lines.Clear();
+            return;
+        }
+        const unsigned char* b = At(ref);
+        std::uint64_t head;
+        const unsigned char* after = GetNumber(b, head);
+        if (head & 1) {
+            lines.Resize(1);
+            Decode(b, 2, lines.Edit(0));
+            return;
+        }
+        b = after;
+        const auto count = static_cast<Integer>(head >> 1);
+        lines.Resize(count);
+        for (Integer i = 0; i < count; ++i)
+            b = Decode(b, 1, lines.Edit(i));
+    }
+    // (A matrix cleared every page has kept a few hundred texts: only their places are emptied.)
+    void Clear() {
+        FUsed = 1;
+        if (FTouched.size() < MostTouched)
+            for (const std::ptrdiff_t k : FTouched) FRecent[static_cast<size_t>(k)] = 0;
+        else
+            FRecent.fill(0);
+        FTouched.clear();
+    }
+
+private:
+    const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
+    void PutNumber(std::uint64_t v) {
+        while (v >= 0x80) {
+            FBytes.push_back(static_cast<unsigned char>(v | 0x80));
+            v >>= 7;
+        }
+        FBytes.push_back(static_cast<unsigned char>(v));
+    }
+    static const unsigned char* GetNumber(const unsigned char* b, std::uint64_t& v) {
+        v = 0;
+        for (int shift = 0;; shift += 7) {
+            const unsigned char c = *b++;
+            v |= static_cast<std::uint64_t>(c & 0x7F) << shift;
+            if (c < 0x80) return b;
+        }
+    }
+    // The line after a number with `flags` below the length; the narrow flag is the highest.
+    void Encode(const WideString& line, std::uint64_t flags, int shift) {
+        const bool narrow = std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 256; });
+        PutNumber(static_cast<std::uint64_t>(line.size()) << shift | (narrow ? std::uint64_t{1} << (shift - 1) : 0) |
+                  flags);
+        const size_t at = FBytes.size();
+        if (narrow) {
+            FBytes.resize(at + line.size());
+            for (size_t i = 0; i < line.size(); ++i) FBytes[at + i] = static_cast<unsigned char>(line[i]);
+        } else {
+            FBytes.resize(at + line.size() * 2);
+            std::memcpy(FBytes.data() + at, line.data(), line.size() * 2);
+        }
+    }
+    static const unsigned char* Decode(const unsigned char* b, int shift, WideString& line) {
+        std::uint64_t head;
+        b = GetNumber(b, head);
+        const size_t length = head >> shift;
+        const bool narrow = (head >> (shift - 1)) & 1;
+        line.resize(length);
+        if (narrow) {
+            for (size_t i = 0; i < length; ++i) line[i] = b[i];
+            return b + length;
+        }
+        std::memcpy(line.data(), b, length * 2);
+        return b + length * 2;
+    }
+    std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
+    size_t FUsed = 1;
+    std::vector<unsigned char> FBytes;
+    std::array<std::uint32_t, 16384> FRecent{}; // a text's reference; 0: none
+    // The places of FRecent filled since the last Clear, while fewer than MostTouched.
+    static constexpr size_t MostTouched = 2048;
+    std::vector<std::ptrdiff_t> FTouched;
+};
+
+} // namespace vrIEMStore
+
+
+// The objects as compact records: the text's reference, the indexes of the two places, Written,
+// the style and the flags; a link, pictures and a text too long for the text blocks aside.
+struct TvrIEMatrix::TStore {
+    template <class T> using TChunks = vrIEMStore::TChunks<T>;
+    using TPlace = vrIEMStore::TPlace;
+    using TPlaces = vrIEMStore::TPlaces;
+    using TTexts = vrIEMStore::TTexts;
+    static constexpr std::uint32_t fHoldsText = 1, fInHeader = 2, fInFooter = 4, fHtml = 8, fAside = 16, fSettled = 32;
+    struct TRec {
+        std::uint32_t Text;
+        std::uint32_t X, Y;
+        std::int32_t Written;
+        std::int32_t StyleNo : 24;
+        std::uint32_t Flags : 8;
     };
-    TBlockPool<TvrIEMObject> Objects;
-    TBlockPool<TvrIEMObjectList> Entries;
+    static_assert(sizeof(TRec) == 20);
+    struct TAside {
+        String Hyperlink;
+        std::unique_ptr<TBitmap> Bitmap;
+        std::unique_ptr<TMetafile> MetaPicture;
+        std::unique_ptr<TvrIEMLines> Lines; // a text too long for the text blocks
+    };
+    TChunks<TRec> Recs;
+    TPlaces Xs, Ys;
+    TTexts Texts;
+    std::unordered_map<std::uint32_t, TAside> Aside;
+
+    void Clear() {
+        Recs.Clear();
+        Xs.Clear();
+        Ys.Clear();
+        Texts.Clear();
+        Aside.clear();
+    }
+    void ReadLines(const TRec& r, size_t k, TvrIEMLines& lines) const {
+        if (r.Text == 0 && (r.Flags & fAside)) {
+            const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
+            if (a.Lines) {
+                lines.Assign(*a.Lines);
+                return;
+            }
+        }
+        Texts.Read(r.Text, lines);
+    }
+    void Fill(TvrIEMObject& o, size_t k, const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
+        const TRec& r = Recs[k];
+        o.StyleNo = r.StyleNo;
+        o.CellStyle = r.StyleNo >= 0 ? styles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
+        ReadLines(r, k, o.Lines);
+        o.Written = r.Written;
+        o.HoldsText = r.Flags & fHoldsText;
+        o.InHeader = r.Flags & fInHeader;
+        o.InFooter = r.Flags & fInFooter;
+        o.HtmlMarkup = r.Flags & fHtml;
+        o.Hyperlink.clear();
+        o.Bitmap = nullptr;
+        o.MetaPicture = nullptr;
+        if (r.Flags & fAside) {
+            const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
+            o.Hyperlink = a.Hyperlink;
+            o.Bitmap = a.Bitmap.get();
+            o.MetaPicture = a.MetaPicture.get();
+        }
+        const TPlace &x = Xs[r.X], &y = Ys[r.Y];
+        o.Left = x.Value.Get();
+        o.Width = Xs.SizeOf(r.X);
+        o.Top = y.Value.Get();
+        o.Height = Ys.SizeOf(r.Y);
+    }
 };
 
 Integer TvrIEMatrix::RealCharset(const TFont& font) {
@@ -362,14 +625,82 @@ struct TvrIEMatrix::TMemoLook {
 
 // Making, clearing and freeing the matrix come after TMemoLook: its vector needs the whole type
 // there.
-TvrIEMatrix::TvrIEMatrix() : FPools(std::make_unique<TPools>()) {
+TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(std::make_unique<TvrIEMObject>()) {
     vrLoadExportStrings();
 }
 
-TvrIEMObjectList* TvrIEMatrix::NewEntry(TvrIEMObject* item) {
-    TvrIEMObjectList* entry = FPools->Entries.New();
-    entry->Item = item;
-    return entry;
+TvrIEMObject& TvrIEMatrix::NewBuilt() {
+    RenewRecord(*FBuiltObject);
+    FBuiltBitmap.reset();
+    FBuiltMeta.reset();
+    return *FBuiltObject;
+}
+
+size_t TvrIEMatrix::StoreBuilt(const Integer* placement) {
+    const TvrIEMObject& o = *FBuiltObject;
+    TStore& st = *FStore;
+    const size_t k = st.Recs.Size();
+    TStore::TRec& r = st.Recs.Add();
+    r.Text = st.Texts.Keep(o.Lines);
+    if (placement) {
+        r.X = st.Xs.Own(o.Left, o.Width, placement[0], placement[2]);
+        r.Y = st.Ys.Own(o.Top, o.Height, placement[1], placement[3]);
+    } else {
+        r.X = st.Xs.Shared(o.Left, o.Width);
+        r.Y = st.Ys.Shared(o.Top, o.Height);
+    }
+    r.Written = 0;
+    r.StyleNo = o.StyleNo;
+    std::uint32_t flags = (o.HoldsText ? TStore::fHoldsText : 0) | (o.InHeader ? TStore::fInHeader : 0) |
+                          (o.InFooter ? TStore::fInFooter : 0) | (o.HtmlMarkup ? TStore::fHtml : 0);
+    const bool longText = r.Text == 0 && o.Lines.Count() > 0;
+    if (longText || !o.Hyperlink.empty() || FBuiltBitmap || FBuiltMeta) {
+        flags |= TStore::fAside;
+        TStore::TAside& a = st.Aside[static_cast<std::uint32_t>(k)];
+        a.Hyperlink = o.Hyperlink;
+        a.Bitmap = std::move(FBuiltBitmap);
+        a.MetaPicture = std::move(FBuiltMeta);
+        if (longText) {
+            a.Lines = std::make_unique<TvrIEMLines>();
+            a.Lines->Assign(o.Lines);
+        }
+    }
+    r.Flags = flags;
+    ++FObjectCount;
+    return k;
+}
+
+TvrIEMObject* TvrIEMatrix::Made(Integer index) const {
+    if (FCache.empty()) FCache.resize(CacheSize);
+    TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
+    if (slot.Index >= 0) FStore->Recs[Stored(slot.Index)].Written = slot.Object->Written;
+    if (!slot.Object) slot.Object = std::make_unique<TvrIEMObject>();
+    slot.Index = index;
+    FStore->Fill(*slot.Object, Stored(index), FStyles);
+    return slot.Object.get();
+}
+
+void TvrIEMatrix::ForgetRecords() {
+    for (TCacheSlot& slot : FCache)
+        if (slot.Index >= 0) {
+            FStore->Recs[Stored(slot.Index)].Written = slot.Object->Written;
+            slot.Index = -1;
+        }
+}
+
+void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
+                                  Integer& rowSpan) const {
+    if (index < 0 || index >= ObjectCount()) {
+        col = row = 0;
+        colSpan = rowSpan = 0;
+        return;
+    }
+    const TStore::TRec& r = FStore->Recs[Stored(index)];
+    const TStore::TPlace &x = FStore->Xs[r.X], &y = FStore->Ys[r.Y];
+    col = x.Index;
+    colSpan = x.Span;
+    row = y.Index;
+    rowSpan = y.Span;
 }
 
 TvrIEMatrix::~TvrIEMatrix() {
@@ -377,9 +708,10 @@ TvrIEMatrix::~TvrIEMatrix() {
 }
 
 void TvrIEMatrix::Clear() {
-    FEntries.clear();
-    FPools->Entries.Clear();
-    FPools->Objects.Clear();
+    ForgetRecords();
+    FStore->Clear();
+    FObjectCount = 0;
+    FBackdropAt = -1;
     FStyles.clear();
     FLastMemoStyle = 0;
     FMemoLooks.clear();
@@ -655,14 +987,16 @@ void TvrIEMatrix::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
     const int w = static_cast<int>(std::lround(static_cast<double>(dx)));
     const int h = static_cast<int>(std::lround(static_cast<double>(dy)));
     if (MetafilePictures) {
-        obj.MetaPicture = std::make_unique<TMetafile>();
+        FBuiltMeta = std::make_unique<TMetafile>();
+        obj.MetaPicture = FBuiltMeta.get();
         obj.MetaPicture->SetWidth(w);
         obj.MetaPicture->SetHeight(h);
-        TMetafileCanvas canvas(obj.MetaPicture.get());
+        TMetafileCanvas canvas(obj.MetaPicture);
         view->Draw(&canvas, 1, 1, -r.Left, -r.Top);
         return;
     }
-    obj.Bitmap = std::make_unique<TBitmap>(w + 1, h + 1, pf24bit);
+    FBuiltBitmap = std::make_unique<TBitmap>(w + 1, h + 1, pf24bit);
+    obj.Bitmap = FBuiltBitmap.get();
     TCanvas* canvas = obj.Bitmap->Canvas();
     canvas->Brush()->SetColor(clWhite);
     canvas->FillRect(TRect(0, 0, w + 1, h + 1));
@@ -715,7 +1049,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     }
     auto* v = kind.View ? static_cast<TvrView*>(view) : nullptr;
     auto* line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
-    TvrIEMObject* obj = FPools->Objects.New();
+    TvrIEMObject* obj = &NewBuilt();
     // The place comes first and goes into the record (the far edges into `ends`) at once, to be
     // read back only after the style and the text: an x87 value read right after it was stored
     // waits for the store to reach memory, and calls in between keep no x87 value in a register.
@@ -791,7 +1125,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
     AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0]);
     AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1]);
-    FEntries.push_back(NewEntry(obj));
+    StoreBuilt();
 }
 
 Integer TvrIEMatrix::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,
@@ -825,11 +1159,11 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
                            [](const Extended& a, const Extended& b) { return !(a < b); }) != edges.end())
         std::sort(edges.begin(), edges.end());
     // Of two edges closer than the tolerance the later one survives.
-    std::vector<Extended> merged;
-    merged.reserve(edges.size());
+    // (In place: an edge is moved down only after its comparison with the next one.)
+    size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
-        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) merged.push_back(edges[i]);
-    edges.swap(merged);
+        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) edges[kept++] = edges[i];
+    edges.resize(kept);
     TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
     near.Assign(edges);
     if (limit <= 0) return;
@@ -918,93 +1252,63 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
     return true;
 }
 
-// How many entries ahead the pass over all objects fetches their records.
-constexpr size_t PrefetchAhead = 12;
-
-// FindSpan's answer for the last value and size along one axis, kept with their bytes: the same
-// bytes give the same answer (the objects of one row share their top and height).
-class TKeptSpan {
-public:
-    bool Find(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index,
-              Integer& span, TSpanHint& hint) {
-        const TvrExtendedBits v(value), s(size);
-        if (!FKept || !(v == FValue && s == FSize)) {
-            FFound = FindSpan(edges, value, size, FIndex, FSpan, hint);
-            FValue = v;
-            FSize = s;
-            FKept = true;
-        }
-        if (FFound) {
-            index = FIndex;
-            span = FSpan;
-        }
-        return FFound;
-    }
-
-private:
-    TvrExtendedBits FValue, FSize;
-    bool FKept = false, FFound = false;
-    Integer FIndex = 0, FSpan = 0;
-};
-
 } // namespace
 
 bool TvrIEMatrix::SpansAndCells() {
-    // One pass finds each entry's cells and paints them: an entry's cells depend on its object
-    // alone, and painting reads only the entries before it, so the records are read once.
+    // Each place's cells first (an object's cells depend on its places alone), then the objects
+    // paint their cells in turn (painting reads only the objects before).
     FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
     bool overlaps = false;
-    TSpanHint colHint, rowHint;
-    TKeptSpan keptRow;
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
-    for (size_t i = 0; i < FEntries.size(); ++i) {
-        // The place of an object some entries ahead is fetched while this one is worked out: each
-        // record is read once here, long after it was written, so none is in the cache.
-        if (i + PrefetchAhead < FEntries.size()) {
-            const TvrIEMObject* ahead = FEntries[i + PrefetchAhead]->Item;
-            __builtin_prefetch(&ahead->Left);
-            __builtin_prefetch(&ahead->CellStyle);
+    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges) {
+        TSpanHint hint;
+        for (size_t k = 0; k < places.Size(); ++k) {
+            TStore::TPlace& p = places[k];
+            const Extended value = p.Value.Get(), size = places.SizeOf(k);
+            Integer index = 0, span = 1;
+            FindSpan(edges, value, size, index, span, hint);
+            p.Index = index;
+            p.Span = span;
         }
-        TvrIEMObjectList& e = *FEntries[i];
-        TvrIEMObject& o = *e.Item;
-        Integer col = 0, colSpan = 1, row = 0, rowSpan = 1;
-        if (FindSpan(columns, o.Left, o.Width, col, colSpan, colHint)) {
-            e.Col = col;
-            e.ColSpan = colSpan;
-        }
-        if (keptRow.Find(rows, o.Top, o.Height, row, rowSpan, rowHint)) {
-            e.Row = row;
-            e.RowSpan = rowSpan;
-        }
-        if (o.CellStyle && o.CellStyle->Color == clTransparent) {
-            const Integer under = CellAt(e.Col, e.Row);
-            if (under >= 0) {
-                const TvrIEMStyle* s = FEntries[static_cast<size_t>(under)]->Item->CellStyle;
-                if (s && s->Color != o.CellStyle->Color && s->Color != o.CellStyle->Font()->Color()) {
-                    o.StyleNo = StyleWithFill(o.StyleNo, s->Color);
-                    o.CellStyle = FStyles[static_cast<size_t>(o.StyleNo)].get();
+    };
+    TStore& st = *FStore;
+    settle(st.Xs, columns);
+    settle(st.Ys, rows);
+    for (Integer i = 0; i < FObjectCount; ++i) {
+        TStore::TRec& rec = st.Recs[Stored(i)];
+        const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
+        if (rec.StyleNo >= 0) {
+            const TvrIEMStyle& own = *FStyles[static_cast<size_t>(rec.StyleNo)];
+            if (own.Color == clTransparent) {
+                const Integer under = CellAt(x.Index, y.Index);
+                if (under >= 0) {
+                    const Integer underStyle = st.Recs[Stored(under)].StyleNo;
+                    const TvrIEMStyle* s = underStyle >= 0 ? FStyles[static_cast<size_t>(underStyle)].get() : nullptr;
+                    if (s && s->Color != own.Color && s->Color != own.Font()->Color())
+                        rec.StyleNo = StyleWithFill(rec.StyleNo, s->Color);
                 }
             }
         }
-        for (Integer r = e.Row; r < e.Row + e.RowSpan && r < RowCount; ++r)
-            for (Integer c = e.Col; c < e.Col + e.ColSpan && c < ColumnCount; ++c)
+        for (Integer r = y.Index; r < y.Index + y.Span && r < RowCount; ++r)
+            for (Integer c = x.Index; c < x.Index + x.Span && c < ColumnCount; ++c)
                 if (r >= 0 && c >= 0) {
                     Integer& cell = Cell(c, r);
                     if (cell >= 0) overlaps = true;
-                    cell = static_cast<Integer>(i);
+                    cell = i;
                 }
     }
     return overlaps;
 }
 
 void TvrIEMatrix::Fragments() {
+    TStore& st = *FStore;
     for (Integer row = 0; row < RowCount; ++row)
         for (Integer col = 0; col < ColumnCount; ++col) {
             const Integer index = Cell(col, row);
             if (index < 0) continue;
-            TvrIEMObjectList& e = *FEntries[static_cast<size_t>(index)];
-            if (e.Settled) continue;
+            const size_t k = Stored(index);
+            if (st.Recs[k].Flags & TStore::fSettled) continue;
             Integer w = 0;
             while (col + w < ColumnCount && Cell(col + w, row) == index)
                 ++w;
@@ -1017,51 +1321,55 @@ void TvrIEMatrix::Fragments() {
                 if (run < w) break;
                 ++h;
             }
-            if (col == e.Col && row == e.Row && w == e.ColSpan && h == e.RowSpan) {
-                e.Settled = true;
-                continue;
-            }
-            // Partly covered: a fragment takes this rectangle.
-            TvrIEMObject& origin = *e.Item;
-            TvrIEMObject* frag = FPools->Objects.New();
-            frag->StyleNo = origin.StyleNo;
-            frag->CellStyle = origin.CellStyle;
-            frag->HoldsText = origin.HoldsText;
-            frag->HtmlMarkup = origin.HtmlMarkup;
-            frag->Left = FColumnEdges[static_cast<size_t>(col)];
-            frag->Width = FColumnEdges[static_cast<size_t>(std::min(col + w, ColumnCount - 1))] - frag->Left;
-            frag->Top = FRowEdges[static_cast<size_t>(row)];
-            frag->Height = FRowEdges[static_cast<size_t>(std::min(row + h, RowCount - 1))] - frag->Top;
-            if (origin.Top + origin.Height - frag->Top > origin.Height / 3 &&
-                origin.Left + origin.Width - frag->Left > origin.Width / 3) {
-                frag->Bitmap = std::move(origin.Bitmap);
-                frag->Lines.Assign(origin.Lines);
-                frag->HoldsText = origin.HoldsText;
-                origin.Lines.Clear();
-                origin.HoldsText = true;
-            }
-            if (origin.CellStyle) {
-                TvrFrameTypes sides;
-                const TvrFrameTypes& typ = origin.CellStyle->Frame.Typ;
-                if (typ.Contains(ftLeft) && frag->Left == origin.Left) sides.Include(ftLeft);
-                if (typ.Contains(ftTop) && frag->Top == origin.Top) sides.Include(ftTop);
-                if (typ.Contains(ftRight) && frag->Left + frag->Width == origin.Left + origin.Width)
-                    sides.Include(ftRight);
-                if (typ.Contains(ftBottom) && frag->Top + frag->Height == origin.Top + origin.Height)
-                    sides.Include(ftBottom);
-                if (sides != typ) {
-                    frag->StyleNo = StyleWithSides(origin.StyleNo, sides);
-                    frag->CellStyle = FStyles[static_cast<size_t>(frag->StyleNo)].get();
+            {
+                const TStore::TRec& e = st.Recs[k];
+                const TStore::TPlace &x = st.Xs[e.X], &y = st.Ys[e.Y];
+                if (col == x.Index && row == y.Index && w == x.Span && h == y.Span) {
+                    st.Recs[k].Flags = e.Flags | TStore::fSettled;
+                    continue;
                 }
             }
-            TvrIEMObjectList* entry = NewEntry(frag);
-            entry->Col = col;
-            entry->Row = row;
-            entry->ColSpan = w;
-            entry->RowSpan = h;
-            entry->Settled = true;
-            const auto fragIndex = static_cast<Integer>(FEntries.size());
-            FEntries.push_back(entry);
+            // Partly covered: a fragment takes this rectangle.
+            TStore::TRec& origin = st.Recs[k];
+            const TStore::TPlace &ox = st.Xs[origin.X], &oy = st.Ys[origin.Y];
+            const Extended oLeft = ox.Value.Get(), oWidth = st.Xs.SizeOf(origin.X), oTop = oy.Value.Get(),
+                           oHeight = st.Ys.SizeOf(origin.Y);
+            const TvrIEMStyle* originStyle =
+                origin.StyleNo >= 0 ? FStyles[static_cast<size_t>(origin.StyleNo)].get() : nullptr;
+            const bool originText = origin.Flags & TStore::fHoldsText;
+            TvrIEMObject& frag = NewBuilt();
+            frag.StyleNo = origin.StyleNo;
+            frag.HoldsText = originText;
+            frag.HtmlMarkup = origin.Flags & TStore::fHtml;
+            frag.Left = FColumnEdges[static_cast<size_t>(col)];
+            frag.Width = FColumnEdges[static_cast<size_t>(std::min(col + w, ColumnCount - 1))] - frag.Left;
+            frag.Top = FRowEdges[static_cast<size_t>(row)];
+            frag.Height = FRowEdges[static_cast<size_t>(std::min(row + h, RowCount - 1))] - frag.Top;
+            if (oTop + oHeight - frag.Top > oHeight / 3 && oLeft + oWidth - frag.Left > oWidth / 3) {
+                // The text and the picture go to the fragment.
+                st.ReadLines(origin, k, frag.Lines);
+                origin.Text = 0;
+                origin.Flags = origin.Flags | TStore::fHoldsText;
+                if (origin.Flags & TStore::fAside) {
+                    TStore::TAside& a = st.Aside.at(static_cast<std::uint32_t>(k));
+                    a.Lines.reset();
+                    FBuiltBitmap = std::move(a.Bitmap);
+                    frag.Bitmap = FBuiltBitmap.get();
+                }
+            }
+            if (originStyle) {
+                TvrFrameTypes sides;
+                const TvrFrameTypes& typ = originStyle->Frame.Typ;
+                if (typ.Contains(ftLeft) && frag.Left == oLeft) sides.Include(ftLeft);
+                if (typ.Contains(ftTop) && frag.Top == oTop) sides.Include(ftTop);
+                if (typ.Contains(ftRight) && frag.Left + frag.Width == oLeft + oWidth) sides.Include(ftRight);
+                if (typ.Contains(ftBottom) && frag.Top + frag.Height == oTop + oHeight) sides.Include(ftBottom);
+                if (sides != typ) frag.StyleNo = StyleWithSides(origin.StyleNo, sides);
+            }
+            const Integer placement[4] = {col, row, w, h};
+            const size_t fragAt = StoreBuilt(placement);
+            st.Recs[fragAt].Flags = st.Recs[fragAt].Flags | TStore::fSettled;
+            const Integer fragIndex = FObjectCount - 1;
             for (Integer r = row; r < row + h; ++r)
                 for (Integer c = col; c < col + w; ++c)
                     Cell(c, r) = fragIndex;
@@ -1071,24 +1379,29 @@ void TvrIEMatrix::Fragments() {
 void TvrIEMatrix::MergeFrameLines() {
     // Without a framed style no cell has a side to drop.
     if (std::none_of(FStyles.begin(), FStyles.end(), [](const auto& s) { return !s->Frame.Typ.Empty(); })) return;
+    TStore& st = *FStore;
+    const auto styleOf = [&](Integer index) -> const TvrIEMStyle* {
+        const Integer no = st.Recs[Stored(index)].StyleNo;
+        return no >= 0 ? FStyles[static_cast<size_t>(no)].get() : nullptr;
+    };
     for (Integer row = 0; row < RowCount; ++row)
         for (Integer col = 0; col < ColumnCount; ++col) {
             const Integer index = Cell(col, row);
             if (index < 0) continue;
-            TvrIEMObject& o = *FEntries[static_cast<size_t>(index)]->Item;
-            if (!o.CellStyle) continue;
-            TvrFrameTypes sides = o.CellStyle->Frame.Typ;
+            const TvrIEMStyle* own = styleOf(index);
+            if (!own) continue;
+            TvrFrameTypes sides = own->Frame.Typ;
             const auto sameLine = [&](Integer other, TvrFrameType side) {
                 if (other < 0 || other == index) return false;
-                const TvrIEMStyle* s = FEntries[static_cast<size_t>(other)]->Item->CellStyle;
-                return s && s->Frame.Typ.Contains(side) && s->Frame.Width == o.CellStyle->Frame.Width &&
-                       s->Frame.Color == o.CellStyle->Frame.Color;
+                const TvrIEMStyle* s = styleOf(other);
+                return s && s->Frame.Typ.Contains(side) && s->Frame.Width == own->Frame.Width &&
+                       s->Frame.Color == own->Frame.Color;
             };
             if (sides.Contains(ftTop) && row > 0 && sameLine(Cell(col, row - 1), ftBottom)) sides.Exclude(ftTop);
             if (sides.Contains(ftLeft) && col > 0 && sameLine(Cell(col - 1, row), ftRight)) sides.Exclude(ftLeft);
-            if (sides != o.CellStyle->Frame.Typ) {
-                o.StyleNo = StyleWithSides(o.StyleNo, sides);
-                o.CellStyle = FStyles[static_cast<size_t>(o.StyleNo)].get();
+            if (sides != own->Frame.Typ) {
+                TStore::TRec& rec = st.Recs[Stored(index)];
+                rec.StyleNo = StyleWithSides(rec.StyleNo, sides);
             }
         }
 }
@@ -1125,21 +1438,23 @@ void TvrIEMatrix::Prepare() {
         FProgress = progress.get();
     }
     const TScopeExit forget([&] { FProgress = nullptr; });
+    // Records handed out before are made again from the store (Prepare changes styles and texts).
+    ForgetRecords();
     if (Backdrop) {
         auto style = std::make_unique<TvrIEMStyle>();
         style->Color = clWhite;
-        TvrIEMObject* obj = FPools->Objects.New();
-        obj->StyleNo = AddStyle(std::move(style));
-        obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
-        obj->Left = BackdropCropped ? LeastLeft : 0;
-        obj->Top = BackdropCropped ? LeastTop : 0;
-        obj->Width = MaxRight;
-        obj->Height = MaxBottom;
+        TvrIEMObject& obj = NewBuilt();
+        obj.StyleNo = AddStyle(std::move(style));
+        obj.Left = BackdropCropped ? LeastLeft : 0;
+        obj.Top = BackdropCropped ? LeastTop : 0;
+        obj.Width = MaxRight;
+        obj.Height = MaxBottom;
         AddEdge(FColumnEdges, 0);
         AddEdge(FRowEdges, 0);
-        AddEdge(FColumnEdges, obj->Left + obj->Width);
-        AddEdge(FRowEdges, obj->Top + obj->Height);
-        FEntries.insert(FEntries.begin(), NewEntry(obj));
+        AddEdge(FColumnEdges, obj.Left + obj.Width);
+        AddEdge(FRowEdges, obj.Top + obj.Height);
+        // The backdrop is the first object: the store keeps it last and maps the indexes.
+        FBackdropAt = static_cast<Integer>(StoreBuilt());
     }
     Step();
     MergeEdges(FColumnEdges, MaxColumnWidth);
@@ -1149,6 +1464,9 @@ void TvrIEMatrix::Prepare() {
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
     const bool overlaps = SpansAndCells();
+    // The edges' doubles serve placing and finding spans only: their room goes (they are made
+    // again should an edge be added).
+    for (TNearEdges* near : {&FColumnNear, &FRowNear}) std::vector<double>().swap(near->Near);
     Step();
     Step();
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its

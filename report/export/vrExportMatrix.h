@@ -23,6 +23,11 @@
 // Row k spans RowPos(k) .. RowPos(k + 1), column k ColumnPos(k) .. ColumnPos(k + 1); positions
 // are report units (1/96 inch). PageBottom(q) is the y at which page q + 1 begins: a row whose
 // RowPos is at or below it starts a new page. Cells may be read only between Prepare and Clear.
+//
+// The objects are kept compactly (a report places hundreds of thousands): a record that
+// ObjectAt or ObjectByIndex hands out is made from the store and stays valid until an object whose
+// index differs from its by a multiple of 1024 is asked for (the exports work on a cell at a
+// time); Prepare and Clear invalidate it.
 #pragma once
 
 #include "gui/Graphics.h"
@@ -87,44 +92,36 @@ private:
     std::unique_ptr<TvrFormat> FDisplayFormat;
 };
 
-// One placed object: its text or picture, its style and its place in matrix coordinates. (The
-// matrix hands its records out again after Clear: a new member also needs its first value set in
-// RenewRecord, vrExportMatrix.cpp, where the record's size is checked.)
+// One placed object as the exports read it: its text or picture, its style and its place in
+// matrix coordinates. The matrix keeps its objects in a compact store (texts encoded once in a
+// text arena, places as indexes of shared value pairs, pictures and links aside) and hands out a
+// record like this one made from the store when an object is asked for: a record stays valid
+// while the exports work on the cell (hundreds of other objects may be asked for in between), and
+// what an export changes in it (Written) goes back to the store.
 class TvrIEMObject final : public TObject {
 public:
     TvrIEMObject();
     ~TvrIEMObject() override;
     String ClassName() const override { return "TvrIEMObject"; }
 
-    // (First: it fills the room the base class leaves after its last member.)
     Integer StyleNo = -1;     // index into the matrix's styles, -1 for none
     TvrIEMLines Lines;        // the text, one string per line
     String Hyperlink;         // the object's URL; "#anchor" becomes "@" + the anchor's page
     TvrIEMStyle* CellStyle = nullptr;
-    std::unique_ptr<TBitmap> Bitmap;        // the picture of a picture cell
+    TBitmap* Bitmap = nullptr;        // the picture of a picture cell (owned by the matrix)
     // The picture of a picture cell with MetafilePictures; made only then (nullptr otherwise).
-    std::unique_ptr<TMetafile> MetaPicture;
+    TMetafile* MetaPicture = nullptr;
     // Left to the exports: 0 when made; they set it when they write the object.
     Integer Written = 0;
     bool HoldsText = true;    // false for pictures
     bool InFooter = false, InHeader = false;
     bool HtmlMarkup = false; // the source text allows markup tags
-    // (Ordered so that the record is three cache lines and the coordinates fill the last one,
-    // which is all that finding the object's cells reads.)
     Extended Left, Top, Width, Height; // 0 when made
 
     // The lines joined by CR LF (no final line break).
     String Text() const;
     // out += Text(), without a text of its own.
     void AppendText(String& out) const;
-};
-
-// One entry of the matrix: the object and the cells it covers. (Plain values, half a cache line:
-// the passes over all entries read two to a line, and the matrix frees them without reading them.)
-struct TvrIEMObjectList {
-    TvrIEMObject* Item = nullptr; // owned by the matrix; after Clear the record is reused
-    Integer Col = 0, Row = 0, ColSpan = 1, RowSpan = 1;
-    bool Settled = false;
 };
 
 // One edge.
@@ -198,7 +195,7 @@ public:
     TvrIEMObject* ObjectAt(Integer col, Integer row) const;
     TvrIEMObject* ObjectByIndex(Integer index) const;
     void ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan, Integer& rowSpan) const;
-    Integer ObjectCount() const { return static_cast<Integer>(FEntries.size()); }
+    Integer ObjectCount() const { return FObjectCount; }
     TvrIEMStyle* StyleByIndex(Integer index) const;
     Integer StyleCount() const { return static_cast<Integer>(FStyles.size()); }
     Extended ColumnPos(Integer index) const;
@@ -267,11 +264,36 @@ private:
     void Step();
     Integer& Cell(Integer col, Integer row) { return FCells[static_cast<size_t>(col + row * ColumnCount)]; }
 
-    // Entries and objects are made in blocks (a report has hundreds of thousands of them).
-    struct TPools;
-    std::unique_ptr<TPools> FPools;
-    TvrIEMObjectList* NewEntry(TvrIEMObject* item);
-    std::vector<TvrIEMObjectList*> FEntries;
+    // The compact store of the objects (see vrExportMatrix.cpp).
+    struct TStore;
+    std::unique_ptr<TStore> FStore;
+    Integer FObjectCount = 0;
+    // A fresh record to build an object in, and keeping it (its pictures in FBuiltBitmap and
+    // FBuiltMeta) in the store; StoreBuilt returns its index there.
+    TvrIEMObject& NewBuilt();
+    // With `placement` (column, row, columns, rows) the object gets places of its own covering
+    // those cells.
+    size_t StoreBuilt(const Integer* placement = nullptr);
+    std::unique_ptr<TvrIEMObject> FBuiltObject;
+    std::unique_ptr<TBitmap> FBuiltBitmap;
+    std::unique_ptr<TMetafile> FBuiltMeta;
+    // The records handed out, one place per index modulo the cache's size: a record is made
+    // again only when another index takes its place.
+    struct TCacheSlot {
+        Integer Index = -1;
+        std::unique_ptr<TvrIEMObject> Object;
+    };
+    static constexpr size_t CacheSize = 1024;
+    mutable std::vector<TCacheSlot> FCache;
+    TvrIEMObject* Made(Integer index) const;
+    // Writes Written back to the store and forgets the records handed out.
+    void ForgetRecords();
+    // The store's index of an object: the backdrop, stored last, is the first object.
+    size_t Stored(Integer index) const {
+        if (FBackdropAt < 0 || index > FBackdropAt) return static_cast<size_t>(index);
+        return index == 0 ? static_cast<size_t>(FBackdropAt) : static_cast<size_t>(index - 1);
+    }
+    Integer FBackdropAt = -1;
     std::vector<std::unique_ptr<TvrIEMStyle>> FStyles;
     std::vector<Extended> FColumnEdges;
     std::vector<Extended> FRowEdges;
@@ -331,22 +353,12 @@ inline TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {
 }
 
 inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
-    if (index < 0 || index >= ObjectCount()) return nullptr;
-    return FEntries[static_cast<size_t>(index)]->Item;
-}
-
-inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
-                                         Integer& rowSpan) const {
-    if (index < 0 || index >= ObjectCount()) {
-        col = row = 0;
-        colSpan = rowSpan = 0;
-        return;
+    if (index < 0 || index >= FObjectCount) return nullptr;
+    if (!FCache.empty()) {
+        const TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
+        if (slot.Index == index) return slot.Object.get();
     }
-    const TvrIEMObjectList& e = *FEntries[static_cast<size_t>(index)];
-    col = e.Col;
-    row = e.Row;
-    colSpan = e.ColSpan;
-    rowSpan = e.RowSpan;
+    return Made(index);
 }
 
 // A matrix for the exports that write text only (separated values, tables, plain text): no page

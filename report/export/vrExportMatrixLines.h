@@ -27,6 +27,9 @@ public:
     // The source's lines (not its objects).
     void Assign(const TWideStrings& source);
     void Assign(const TvrIEMLines& source);
+    // count lines (those kept keep their text), and a line to fill in place.
+    void Resize(Integer count) { SetCount(count); }
+    WideString& Edit(Integer index) { return Line(index); }
 
 private:
     WideString& Line(Integer index) { return index == 0 ? FFirst : (*FMore)[static_cast<size_t>(index) - 1]; }

@@ -224,7 +224,7 @@ String TvrRTFExport::SectionProperties(Integer page) const {
     return s;
 }
 
-String TvrRTFExport::Borders(const TvrIEMStyle& style) {
+const String& TvrRTFExport::Borders(const TvrIEMStyle& style) {
     const auto known = FBorders.find(&style);
     if (known != FBorders.end()) return known->second;
     const TvrIEMFrame& f = style.Frame;
@@ -236,8 +236,7 @@ String TvrRTFExport::Borders(const TvrIEMStyle& style) {
     if (f.Typ.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
     if (f.Typ.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
     if (f.Typ.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
-    FBorders.emplace(&style, out);
-    return out;
+    return FBorders.emplace(&style, std::move(out)).first->second;
 }
 
 String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
@@ -262,10 +261,29 @@ String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
     return paragraph;
 }
 
+namespace {
+
+// The object's lines joined by CR LF as UTF-16: Utf8ToWide(obj.Text()) without the round trip
+// (which changes nothing unless a line holds surrogates).
+WideString RtfCellText(const TvrIEMObject& obj) {
+    const Integer count = obj.Lines.Count();
+    for (Integer i = 0; i < count; ++i)
+        for (const char16_t c : obj.Lines.StringRef(i))
+            if (c >= 0xD800 && c <= 0xDFFF) return Utf8ToWide(obj.Text());
+    WideString text;
+    for (Integer i = 0; i < count; ++i) {
+        if (i > 0) text += u"\r\n";
+        text += obj.Lines.StringRef(i);
+    }
+    return text;
+}
+
+} // namespace
+
 String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
     const TvrIEMStyle& style = *obj.CellStyle;
     TFont& font = *style.Font();
-    const WideString text = Utf8ToWide(obj.Text());
+    const WideString text = RtfCellText(obj);
     if (FHeadFactor != FFactor) {
         FCellHeads.clear();
         FHeadFactor = FFactor;
@@ -329,7 +347,9 @@ String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
     cell += ' ';
     cell += textPart;
     cell += "\\cell}";
-    for (size_t p; (p = cell.find("\\par\r\n\\cell")) != String::npos;) cell.erase(p, 6);
+    // Only the text can hold a line break (the font and paragraph parts are control words).
+    if (textPart.find('\r') != String::npos)
+        for (size_t p; (p = cell.find("\\par\r\n\\cell")) != String::npos;) cell.erase(p, 6);
     return cell;
 }
 
@@ -377,6 +397,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FCellHeads.clear();
     FHeadFactor = 0;
     String out;
+    String cells, buffer; // each row's cell definitions and cells, their room kept
     auto flush = [&] {
         if (out.size() > (1 << 16)) {
             stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
@@ -461,7 +482,8 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
             const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
                                (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
-            String cells, buffer;
+            cells.clear();
+            buffer.clear();
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 TvrIEMObject* obj = m.ObjectAt(c, r);
                 if (!obj || !obj->CellStyle || !PassTakes(pass, *obj)) continue;
@@ -475,19 +497,30 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                         cells += "\\clcbpat" + IntToStr(ColorIndex(style.Color));
                     cells += style.VAlign == vaBottom ? "\\clvertalb" : style.VAlign == vaCenter ? "\\clvertalc"
                                                                                               : "\\clvertalt";
-                    cells += Borders(style) + "\\cltxlrtb" + cellx;
+                    cells += Borders(style);
+                    cells += "\\cltxlrtb";
+                    cells += cellx;
                     buffer += obj->HoldsText ? TextCell(*obj, rowHeight) : ExportPictures ? PictureCell(*obj) : String();
                     obj->Written = r + 1;
                 } else if (obj->Written != r + 1 && rowSpan > 1) {
-                    cells += "\\clvmrg" + Borders(*obj->CellStyle) + "\\cltxlrtb" + cellx;
+                    cells += "\\clvmrg";
+                    cells += Borders(*obj->CellStyle);
+                    cells += "\\cltxlrtb";
+                    cells += cellx;
                     buffer += "{\\fs" + IntToStr(std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20)) + "\\cell}";
                     obj->Written = r + 1;
                 }
             }
             if (!buffer.empty()) {
-                out += "\\trowd" + rowDef + cells + "\\pard\\intbl\r\n";
+                out += "\\trowd";
+                out += rowDef;
+                out += cells;
+                out += "\\pard\\intbl\r\n";
                 out += buffer;
-                out += "\\pard\\intbl{\\trowd" + rowDef + cells + "\\row}\r\n";
+                out += "\\pard\\intbl{\\trowd";
+                out += rowDef;
+                out += cells;
+                out += "\\row}\r\n";
             }
             flush();
         }

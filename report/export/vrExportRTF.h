@@ -54,7 +54,8 @@ private:
     Integer ColorIndex(TColor color);
     Integer FontIndex(const String& name, Integer charset);
     String SectionProperties(Integer page) const;
-    String Borders(const TvrIEMStyle& style);
+    // The cell border control words of a style, made once per style and document.
+    const String& Borders(const TvrIEMStyle& style);
     String TextCell(TvrIEMObject& obj, Extended rowHeight);
     String PictureCell(TvrIEMObject& obj);
     bool PassTakes(TPass pass, const TvrIEMObject& obj) const;

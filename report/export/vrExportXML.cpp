@@ -14,6 +14,7 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -207,7 +208,27 @@ String TvrXMLExport::EscapeText(const String& text) {
     return out;
 }
 
+namespace {
+
+// out += IntToStr(value), without a string of its own.
+void XmlAppendInt(String& out, Integer value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Printable ASCII without the characters markup escapes: a cell text that needs no escaping.
+bool XmlPlainAscii(const String& text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"') return false;
+    }
+    return true;
+}
+
+} // namespace
+
 String TvrXMLExport::EscapeCell(const String& text) {
+    if (XmlPlainAscii(text)) return text;
     const String clean = SanitizeUtf8(text);
     String out;
     out.reserve(clean.size() + 16);
@@ -303,13 +324,27 @@ bool NumberText(const String& text, const TvrFormat& format, String& number) {
 } // namespace
 
 String TvrXMLExport::DataElement(const TvrIEMObject& obj) const {
-    String text = obj.Text();
+    String out, text;
+    AppendDataElement(obj, text, out);
+    return out;
+}
+
+void TvrXMLExport::AppendDataElement(const TvrIEMObject& obj, String& text, String& out) const {
+    text.clear();
+    obj.AppendText(text);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
     String number;
     const TvrIEMStyle* style = obj.CellStyle;
-    if (style && style->DisplayFormat()->Kind == fkNumeric && NumberText(text, *style->DisplayFormat(), number))
-        return "<Data ss:Type=\"Number\">" + number + "</Data>";
-    return "<Data ss:Type=\"String\">" + EscapeCell(text) + "</Data>";
+    if (style && style->DisplayFormat()->Kind == fkNumeric && NumberText(text, *style->DisplayFormat(), number)) {
+        out += "<Data ss:Type=\"Number\">";
+        out += number;
+        out += "</Data>";
+        return;
+    }
+    out += "<Data ss:Type=\"String\">";
+    if (XmlPlainAscii(text)) out += text;
+    else out += EscapeCell(text);
+    out += "</Data>";
 }
 
 // --- the document --------------------------------------------------------------------------------
@@ -386,6 +421,7 @@ private:
 void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     TvrIEMatrix& m = *FMatrix;
     TXmlOut out(file.Stream());
+    String cellText; // each cell's text in turn, its room kept
     const TvrReportOptions* options = Report ? Report->ReportOptions() : nullptr;
     out.Line("<?xml version=\"1.0\"?>");
     out.Line("<?mso-application progid=\"Excel.Sheet\"?>");
@@ -526,7 +562,11 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
             if (!obj) {
-                out.Line("<Cell ss:Index=\"" + IntToStr(c + 1) + "\" />");
+                String& line = out.Buffer();
+                line += "<Cell ss:Index=\"";
+                XmlAppendInt(line, c + 1);
+                line += "\" />";
+                out.EndLine();
                 continue;
             }
             if (obj->Written) continue;
@@ -536,17 +576,17 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
             String& cell = out.Buffer();
             cell += "<Cell ss:Index=\"";
-            cell += IntToStr(c + 1);
+            XmlAppendInt(cell, c + 1);
             cell += "\" ";
             if (colSpan >= 2) cell += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
             if (rowSpan >= 2) cell += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
             if (ExportStyles) {
                 cell += "ss:StyleID=\"s";
-                cell += IntToStr(obj->StyleNo);
+                XmlAppendInt(cell, obj->StyleNo);
                 cell += "\" ";
             }
             cell += ">";
-            cell += DataElement(*obj);
+            AppendDataElement(*obj, cellText, cell);
             cell += "</Cell>";
             out.EndLine();
         }

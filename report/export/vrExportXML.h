@@ -49,6 +49,8 @@ class TvrXMLExport : public TvrCustomExportFilter {
     // The text of a cell as written into the document (mended and escaped as the writer does):
     // the Data element with its type.
     String DataElement(const TvrIEMObject& obj) const;
+    // out += DataElement(obj), the object's text made in `text`.
+    void AppendDataElement(const TvrIEMObject& obj, String& text, String& out) const;
     // A number format of the report ("%2.2f") as the spreadsheet's ("0.00").
     static String ConvertNumberFormat(const String& format);
     // A text for an XML element or attribute: &, <, >, " escaped, characters XML forbids dropped.

@@ -696,3 +696,43 @@ TEST(vrIEMatrix, ARecordsLinesAreTheTextsLinesWhateverItHeldBefore) {
     copy.Clear();
     EXPECT_EQ(copy.Count(), 0);
 }
+
+// The matrix keeps its objects compactly and makes the records the exports read from that store:
+// texts of every kind (empty, narrow, wide, several lines with an empty one, beyond the BMP, longer
+// than a text block) come back as placed, and Written set on a record comes back after the record
+// was made again (more objects than the records kept made at once).
+TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
+    String longText;
+    for (int i = 0; i < 140000; ++i) longText += (i % 100 == 99) ? "x" : "物";
+    const std::vector<std::vector<String>> texts = {
+        {"plain"}, {"多行", "第二行"}, {"a", "", "b"}, {"clef \xF0\x9D\x84\x9E ok"}, {longText}, {"ü and ß"}, {"12.50"}};
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    constexpr int Count = 2600;
+    for (int i = 0; i < Count; ++i) {
+        const std::vector<String>& lines = texts[static_cast<size_t>(i) % texts.size()];
+        String text;
+        for (size_t k = 0; k < lines.size(); ++k) text += (k > 0 ? "\n" : "") + lines[k];
+        m.AddObject(objects.Memo(40.0L * (i % 3), 20.0L * (i / 3), 40, 20, text));
+    }
+    m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
+    m.Prepare();
+    ASSERT_EQ(m.ObjectCount(), Count);
+    for (Integer i = 0; i < Count; ++i) m.ObjectByIndex(i)->Written = i % 5 + 1;
+    for (Integer i = 0; i < Count; ++i) {
+        SCOPED_TRACE(i);
+        const TvrIEMObject& o = *m.ObjectByIndex(i);
+        const std::vector<String>& lines = texts[static_cast<size_t>(i) % texts.size()];
+        ASSERT_EQ(o.Lines.Count(), static_cast<Integer>(lines.size()));
+        String expected;
+        for (size_t k = 0; k < lines.size(); ++k) expected += (k > 0 ? "\r\n" : "") + lines[k];
+        EXPECT_EQ(o.Text(), expected);
+        EXPECT_EQ(o.Written, i % 5 + 1);
+        EXPECT_EQ(o.Left, 40.0L * (i % 3));
+        EXPECT_EQ(o.Top, 20.0L * (i / 3));
+        Integer c, r, cs, rs;
+        m.ObjectPlacement(i, c, r, cs, rs);
+        EXPECT_EQ(m.ObjectAt(c, r), &o);
+    }
+}
