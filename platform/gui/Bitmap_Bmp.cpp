@@ -268,33 +268,16 @@ void TBitmap::LoadFromBytes(const std::vector<Byte>& bytes) {
     Changed();
 }
 
-std::vector<Byte> TBitmap::SaveToBytes() {
-    std::vector<Byte> out;
-    if (Empty()) return out;
-    TPixelFormat format = FImpl->Format;
-    if (format == pfDevice || format == pfCustom) format = pf24bit;
-    int bits = format == pf1bit                           ? 1
-               : format == pf4bit                         ? 4
-               : format == pf8bit                         ? 8
-               : (format == pf15bit || format == pf16bit) ? 16
-               : format == pf24bit                        ? 24
-                                                          : 32;
-    int w = Width(), h = Height();
-    int rowBytes = RowBytesOf(w, bits);
-    QImage rows;
-    if (FImpl->Format == format) {
-        rows = FImpl->RowsForRead();
-    } else {
-        // A device bitmap is written as 24 bits.
-        rows = FImpl->SurfaceForRead().convertToFormat(QImage::Format_BGR888);
-    }
-    std::vector<QRgb> palette = bits <= 8 ? FImpl->Palette : std::vector<QRgb>();
-    if (bits <= 8) palette.resize(static_cast<size_t>(1) << bits, qRgb(0, 0, 0));
+namespace {
+
+// The file and information headers, the 16-bit masks and the palette of a bitmap file whose rows
+// follow them.
+void PutBmpHeader(std::vector<Byte>& out, int w, int h, int bits, TPixelFormat format, int rowBytes,
+                  const std::vector<QRgb>& palette) {
     Cardinal headerSize = 40;
     Cardinal masksSize = format == pf16bit ? 12 : 0;
     Cardinal offBits = 14 + headerSize + masksSize + static_cast<Cardinal>(palette.size() * 4);
     Cardinal imageSize = static_cast<Cardinal>(rowBytes) * static_cast<Cardinal>(h);
-    out.reserve(offBits + imageSize);
     out.push_back('B');
     out.push_back('M');
     Put32(out, offBits + imageSize);
@@ -322,7 +305,38 @@ std::vector<Byte> TBitmap::SaveToBytes() {
         out.push_back(static_cast<Byte>(qRed(c)));
         out.push_back(0);
     }
-    size_t copy = std::min<size_t>(static_cast<size_t>(rowBytes), static_cast<size_t>(rows.bytesPerLine()));
+}
+
+} // namespace
+
+std::vector<Byte> TBitmap::SaveToBytes() {
+    std::vector<Byte> out;
+    if (Empty()) return out;
+    TPixelFormat format = FImpl->Format;
+    if (format == pfDevice || format == pfCustom) format = pf24bit;
+    int bits = format == pf1bit                           ? 1
+               : format == pf4bit                         ? 4
+               : format == pf8bit                         ? 8
+               : (format == pf15bit || format == pf16bit) ? 16
+               : format == pf24bit                        ? 24
+                                                          : 32;
+    int w = Width(), h = Height();
+    int rowBytes = RowBytesOf(w, bits);
+    QImage rows;
+    if (FImpl->Format == format) {
+        rows = FImpl->RowsForRead();
+    } else {
+        // A device bitmap is written as 24 bits.
+        rows = FImpl->SurfaceForRead().convertToFormat(QImage::Format_BGR888);
+    }
+    std::vector<QRgb> palette = bits <= 8 ? FImpl->Palette : std::vector<QRgb>();
+    if (bits <= 8) palette.resize(static_cast<size_t>(1) << bits, qRgb(0, 0, 0));
+    out.reserve(14 + 40 + 12 + palette.size() * 4 + static_cast<size_t>(rowBytes) * static_cast<size_t>(h));
+    PutBmpHeader(out, w, h, bits, format, rowBytes, palette);
+    // The pixels' bytes of each row; the padding to four bytes is zeros (the converted picture's
+    // rows end in bytes nothing wrote).
+    const size_t pixelBytes = (static_cast<size_t>(w) * static_cast<size_t>(bits) + 7) / 8;
+    size_t copy = std::min<size_t>(pixelBytes, static_cast<size_t>(rows.bytesPerLine()));
     for (int y = h - 1; y >= 0; --y) {
         const uchar* line = rows.constScanLine(y);
         size_t at = out.size();
@@ -348,6 +362,38 @@ void TBitmap::LoadFromStream(TStream& stream) {
 }
 
 void TBitmap::SaveToStream(TStream& stream) {
+    if (Empty()) return;
+    // A 24-bit file of the 32-bit surface (a device bitmap, or 24-bit rows drawn on, which hold
+    // every colour of the surface): the rows go out a band at a time, blue, green and red of each
+    // pixel, instead of through a 24-bit copy of the picture and a copy of the whole file.
+    Impl& im = *FImpl;
+    im.Release();
+    const bool wholeColour = im.Format == pfDevice || im.Format == pfCustom || im.Format == pf24bit;
+    if (wholeColour && im.SurfaceValid && im.Surface.format() == QImage::Format_RGB32 &&
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        const int w = Width(), h = Height(), rowBytes = RowBytesOf(w, 24);
+        std::vector<Byte> out;
+        PutBmpHeader(out, w, h, 24, pf24bit, rowBytes, {});
+        const size_t band = std::max<size_t>(1, (size_t{256} << 10) / static_cast<size_t>(rowBytes));
+        for (int y = h - 1; y >= 0;) {
+            const size_t at = out.size();
+            const size_t rows = std::min(band, static_cast<size_t>(y) + 1);
+            out.resize(at + rows * static_cast<size_t>(rowBytes), 0);
+            Byte* row = out.data() + at;
+            for (size_t r = 0; r < rows; ++r, --y, row += rowBytes) {
+                const uchar* pixel = im.Surface.constScanLine(y);
+                Byte* put = row;
+                for (int x = 0; x < w; ++x, pixel += 4, put += 3) {
+                    put[0] = pixel[0];
+                    put[1] = pixel[1];
+                    put[2] = pixel[2];
+                }
+            }
+            stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+            out.clear();
+        }
+        return;
+    }
     std::vector<Byte> bytes = SaveToBytes();
     if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
 }

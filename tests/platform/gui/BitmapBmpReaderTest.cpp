@@ -147,3 +147,54 @@ TEST(BmpReader, BitFieldsOfSixteenAndThirtyTwoBitsStillRead) {
     bmp.LoadFromBytes(Bmp(f, rest));
     EXPECT_EQ(bmp.Canvas()->Pixels(0, 0), static_cast<TColor>(10 | (20 << 8) | (30 << 16)));
 }
+
+// A drawn 24-bit or device bitmap is written as a 24-bit file: the headers, then the rows from the
+// bottom up, blue, green and red of each pixel, each row padded with zeros to four bytes; read
+// back it holds the same pixels.
+TEST(BmpWriter, DrawnWholeColourBitmapsAreWrittenRowByRowAsTwentyFourBits) {
+    for (TPixelFormat format : {pf24bit, pfDevice})
+        for (int w : {1, 3, 333}) {
+            const int h = 700; // more rows than one written band holds at this width
+            TBitmap bitmap(w, h, format);
+            TCanvas* c = bitmap.Canvas();
+            c->Brush()->SetColor(TColor(0x123456));
+            c->FillRect(Rect(0, 0, w, h));
+            c->Brush()->SetColor(clRed);
+            c->FillRect(Rect(0, 0, (w + 1) / 2, h / 3));
+            c->Font()->SetColor(clBlue);
+            c->TextOut(0, h / 2, "物业 12.5");
+            c->SetPixels(w - 1, h - 1, TColor(0x0A0B0C));
+            TMemoryStream stream;
+            bitmap.SaveToStream(stream);
+            const std::vector<Byte>& file = stream.Bytes();
+            const int rowBytes = (w * 3 + 3) / 4 * 4;
+            ASSERT_EQ(file.size(), 54u + static_cast<size_t>(rowBytes) * h) << w << " " << format;
+            auto u32 = [&](size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24; };
+            EXPECT_EQ(file[0], 'B');
+            EXPECT_EQ(u32(2), file.size());
+            EXPECT_EQ(u32(10), 54u);
+            EXPECT_EQ(u32(18), static_cast<unsigned>(w));
+            EXPECT_EQ(u32(22), static_cast<unsigned>(h));
+            EXPECT_EQ(file[28], 24);
+            size_t wrong = 0;
+            for (int y = 0; y < h; ++y) {
+                const Byte* row = file.data() + 54 + static_cast<size_t>(h - 1 - y) * rowBytes;
+                for (int x = 0; x < w; ++x) {
+                    const TColor pixel = bitmap.Pixel(x, y);
+                    if (row[3 * x] != ((pixel >> 16) & 0xFF) || row[3 * x + 1] != ((pixel >> 8) & 0xFF) ||
+                        row[3 * x + 2] != (pixel & 0xFF))
+                        ++wrong;
+                }
+                for (int pad = w * 3; pad < rowBytes; ++pad)
+                    if (row[pad] != 0) ++wrong;
+            }
+            EXPECT_EQ(wrong, 0u) << w << " " << format;
+            EXPECT_TRUE(file == bitmap.SaveToBytes()) << "the whole file made at once differs";
+            TBitmap again;
+            stream.SetPosition(0);
+            again.LoadFromStream(stream);
+            ASSERT_EQ(again.Width(), w);
+            EXPECT_EQ(again.Pixel(0, 0), clRed);
+            EXPECT_EQ(again.Pixel(w - 1, h - 1), TColor(0x0A0B0C));
+        }
+}
