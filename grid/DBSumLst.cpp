@@ -13,11 +13,9 @@ namespace {
 constexpr Currency OneRecord = Currency::FromRaw(10000);
 
 // A field's value in ten-thousandths, rounded to the nearest integer (0 for null); a money field's
-// is its exact amount.
-Int64 AmountOf(const TField* f) {
-    // The value read once where it is a plain amount; other kinds through the field's own
-    // conversions (texts, and their errors).
-    const Variant v = f->AsVariant();
+// is its exact amount. V is the field's value as read (AsVariant); plain amounts are taken from it,
+// other kinds go through the field's own conversions (texts, and their errors).
+Int64 AmountOf(const TField* f, const Variant& v) {
     const bool money = f->DataType() == ftBCD;
     if (VarIsNull(v)) return 0;
     if (money && VarType(v) == varCurrency) return v.AsCurrency().Value;
@@ -25,6 +23,10 @@ Int64 AmountOf(const TField* f) {
         return static_cast<Int64>(std::llround(static_cast<long double>(v.AsDouble()) * 10000.0L));
     if (money) return f->AsCurrency().Value;
     return static_cast<Int64>(std::llround(static_cast<long double>(f->AsFloat()) * 10000.0L));
+}
+
+Int64 AmountOf(const TField* f) {
+    return AmountOf(f, f->AsVariant());
 }
 
 Currency Raw(long double v) {
@@ -36,14 +38,16 @@ void Adjust(Currency& Amount, long double Delta) {
     Amount = Raw(static_cast<long double>(Amount.Value) + Delta);
 }
 
-// Runs F(item, field, field is null) for each item taking part; the field is nullptr for a plain
-// record count.
+// Runs F(item, value is null, value, amount) for each item taking part, with the value of its
+// field (Null for a plain record count) read once; the amount (AmountOf, 0 for a count) is worked
+// out only for an item that asks for it.
 template <class F> void ForEachTakingPart(const TDBSumCollection& Sums, TDataSet* DataSet, F&& Fn) {
     for (int i = 0; i < Sums.Count(); ++i) {
         TDBSum* s = Sums.Items(i);
         if (!s->TakesPart()) continue;
         const TField* f = s->FieldName().empty() ? nullptr : s->FieldIn(DataSet);
-        Fn(s, f, f && f->IsNull());
+        const Variant v = f ? f->AsVariant() : Null();
+        Fn(s, f && VarIsNull(v), v, [f, &v] { return f ? AmountOf(f, v) : Int64(0); });
     }
 }
 
@@ -67,10 +71,14 @@ void TDBSum::DeclareMeta(meta::Class<TDBSum>& c) {
 TDBSum::TDBSum(TCollection* Collection) : TCollectionItem(Collection) {}
 
 TField* TDBSum::FieldIn(const TDataSet* DataSet) const {
-    if (FField && DataSet->Fields().IndexOf(FField) >= 0 &&
+    // The field kept is looked for at the place where it was found: one comparison per row posted
+    // instead of a search of the fields.
+    const TFields& fields = DataSet->Fields();
+    if (FField && FFieldIndex >= 0 && FFieldIndex < fields.Count() && fields[FFieldIndex] == FField &&
         (FField->FieldName() == FFieldName || SameText(FField->FieldName(), FFieldName)))
         return FField;
     FField = DataSet->FieldByName(FFieldName);
+    FFieldIndex = fields.IndexOf(FField);
     return FField;
 }
 
@@ -347,20 +355,21 @@ void TDBSumListProducer::RecalcAll() {
                     FRecalcInProgress = true;
                     d->First();
                     while (!d->Eof()) {
-                        ForEachTakingPart(*FSumCollection, d, [](TDBSum* s, const TField* f, bool null) {
-                            switch (s->GroupOperation()) {
-                            case goSum:
-                                if (!null) Adjust(s->SumAmount, static_cast<long double>(AmountOf(f)));
-                                break;
-                            case goAvg:
-                                if (!null) ++s->NotNullCount;
-                                Adjust(s->AvgRunningSum, static_cast<long double>(AmountOf(f)));
-                                break;
-                            case goCount:
-                                if (!null) s->SumAmount += OneRecord;
-                                break;
-                            }
-                        });
+                        ForEachTakingPart(
+                            *FSumCollection, d, [](TDBSum* s, bool null, const Variant&, const auto& amount) {
+                                switch (s->GroupOperation()) {
+                                case goSum:
+                                    if (!null) Adjust(s->SumAmount, static_cast<long double>(amount()));
+                                    break;
+                                case goAvg:
+                                    if (!null) ++s->NotNullCount;
+                                    Adjust(s->AvgRunningSum, static_cast<long double>(amount()));
+                                    break;
+                                case goCount:
+                                    if (!null) s->SumAmount += OneRecord;
+                                    break;
+                                }
+                            });
                         d->Next();
                     }
                     d->First();
@@ -394,14 +403,15 @@ void TDBSumListProducer::RecalcAll() {
 
 void TDBSumListProducer::HandleAfterEdit(TDataSet* DataSet) {
     if (!FActive) return;
-    ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, const TField* f, bool null) {
-        if (s->GroupOperation() == goCount) {
-            s->OldValue = null ? Currency() : OneRecord;
-            return;
-        }
-        s->OldValue = Currency::FromRaw(AmountOf(f));
-        s->OldVariant = f->AsVariant();
-    });
+    ForEachTakingPart(*FSumCollection, DataSet,
+                      [](TDBSum* s, bool null, const Variant& value, const auto& amount) {
+                          if (s->GroupOperation() == goCount) {
+                              s->OldValue = null ? Currency() : OneRecord;
+                              return;
+                          }
+                          s->OldValue = Currency::FromRaw(amount());
+                          s->OldVariant = value;
+                      });
     if (FActive) Call(FSavedAfterEdit, DataSet);
 }
 
@@ -417,8 +427,8 @@ void TDBSumListProducer::HandleAfterInsert(TDataSet* DataSet) {
 
 void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
     if (!FActive) return;
-    ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, const TField* f, bool null) {
-        const long double change = (f ? static_cast<long double>(AmountOf(f)) : 0) - s->OldValue.Value;
+    ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, bool null, const Variant&, const auto& amount) {
+        const long double change = static_cast<long double>(amount()) - s->OldValue.Value;
         switch (s->GroupOperation()) {
         case goSum:
             Adjust(s->SumAmount, change);
@@ -442,8 +452,8 @@ void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
 void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
     Call(FSavedBeforeDelete, DataSet);
     if (!FActive) return;
-    ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, const TField* f, bool null) {
-        const long double value = f ? static_cast<long double>(AmountOf(f)) : 0;
+    ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, bool null, const Variant&, const auto& amount) {
+        const long double value = static_cast<long double>(amount());
         switch (s->GroupOperation()) {
         case goSum:
             Adjust(s->SumAmount, -value);

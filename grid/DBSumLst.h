@@ -52,6 +52,7 @@ private:
     String FFieldName;
     TGroupOperation FGroupOperation = goSum;
     mutable TField* FField = nullptr; // compared by address only until found among the fields
+    mutable int FFieldIndex = -1;     // its place among the data set's fields when found
 };
 
 class TDBSumCollection : public TCollection {
