@@ -326,9 +326,10 @@ void TDataSet::PurgeRecords(const std::vector<TRecordData*>& Records) {
     FView.erase(std::remove_if(FView.begin(), FView.end(), [&](TRecordData* v) { return gone.count(v) > 0; }),
                 FView.end());
     FViewIndexValid = false;
-    FRecords.erase(std::remove_if(FRecords.begin(), FRecords.end(),
-                                  [&](const std::unique_ptr<TRecordData>& r) { return gone.count(r.get()) > 0; }),
-                   FRecords.end());
+    FRecords.erase(
+        std::remove_if(FRecords.begin(), FRecords.end(),
+                       [&](const std::unique_ptr<TRecordData>& r) { return gone.count(r.get()) > 0; }),
+        FRecords.end());
 }
 
 // ---- state and events ----------------------------------------------------------------------------
@@ -820,19 +821,29 @@ void TDataSet::SetFieldValue(TField* Field, const Variant& Value) {
 }
 
 void TDataSet::StoreFieldValues(TField* const* Fields, const Variant* Values, size_t Count) {
+    // The record written to is found once while nothing but this loop can move the data set: it is
+    // found again after a field stored through its own setter (its handlers) and after a change
+    // told to enabled controls.
+    const auto editedRecord = [this] {
+        return FState == dsEdit || FState == dsInsert ? ActiveRecordData() : nullptr;
+    };
+    TRecordData* rec = editedRecord();
     for (size_t i = 0; i < Count; ++i) {
         TField* field = Fields[i];
         const Variant& value = Values[i];
-        TRecordData* rec = FState == dsEdit || FState == dsInsert ? ActiveRecordData() : nullptr;
-        const bool plain = rec && field->FDataSet == this && field->FFieldKind == fkData && field->FFieldNo > 0 &&
-                           !field->OnValidate && !field->OnChange && !field->ReadOnly();
+        const bool plain = rec && field->FDataSet == this && field->FFieldKind == fkData &&
+                           field->FFieldNo > 0 && !field->OnValidate && !field->OnChange &&
+                           !field->ReadOnly();
         if (!plain) {
             field->SetAsVariant(value);
+            rec = editedRecord();
             continue;
         }
         rec->Values[static_cast<size_t>(field->FFieldNo - 1)] =
             VarIsNull(value) || VarIsEmpty(value) ? Null() : field->ConvertValue(value);
         DataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));
+        // The data sources told of the change may act on the data set as well.
+        if (!ControlsDisabled()) rec = editedRecord();
     }
 }
 

@@ -28,6 +28,8 @@ TStringField::TStringField(TComponent* AOwner) : TField(AOwner) {
 }
 
 Variant TStringField::ConvertValue(const Variant& Value) const {
+    // A text is kept as it is (what VarToStr would give back), without a second copy.
+    if (VarType(Value) == varString) return Value;
     if (VarType(Value) == varDate) return DateTimeToStr(Value.AsDateTime());
     if (VarType(Value) == varBoolean) return String(Value.AsBoolean() ? "T" : "F");
     if (VarIsNumeric(Value) && !VarIsOrdinal(Value)) return FloatToStr(Value.AsDouble());
