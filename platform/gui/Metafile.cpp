@@ -120,6 +120,9 @@ void TMetafile::Draw(TCanvas& t, const TRect& r) {
     TRegion base;
     bool hasBase = t.GetClipRgn(base);
     t.SetTextAlign(TA_LEFT | TA_TOP);
+    // Drawn smaller than recorded (a smaller rectangle, or a canvas whose mapping shrinks, as a print
+    // preview's): texts recorded without advances are then fitted to their recorded width below.
+    const bool shrinking = t.LPtoDP(r).Width() < W;
     int current = -1;
 
     for (const TMetaRec& rec : d.Records) {
@@ -211,9 +214,8 @@ void TMetafile::Draw(TCanvas& t, const TRect& r) {
                     dx.push_back(scaled - prev);
                     prev = scaled;
                 }
-            } else if (rec.TextW > 0 && t.LPtoDP(r).Width() < W) {
-                // A text recorded without its advances, drawn smaller (a smaller rectangle, or a
-                // canvas whose mapping shrinks, as a print preview's): the smaller font's text may
+            } else if (rec.TextW > 0 && shrinking) {
+                // A text recorded without its advances, drawn smaller: the smaller font's text may
                 // run wider than the recorded text scaled down (its glyphs are hinted to whole
                 // pixels), and a right-aligned text then lost its last characters at its clip. Its
                 // characters are then placed on the recorded width.
