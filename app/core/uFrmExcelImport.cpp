@@ -416,7 +416,9 @@ void TfrmExcelImport::BuildPreview() {
             try {
                 if (!map.Target || !map.Source) throw EDatabaseError("no such column");
                 if (map.Source->IsNull()) {
-                    map.Target->Clear();
+                    // A new row's field is mostly empty already: clearing it again would only
+                    // store the same Null.
+                    if (!map.Target->IsNull()) map.Target->Clear();
                     continue;
                 }
                 const String text = map.Source->AsString();
@@ -564,7 +566,7 @@ bool TfrmExcelImport::ImportRows() {
         for (QryTable3->First(); !QryTable3->Eof(); QryTable3->Next()) {
             bool blank = true;
             for (TField* field : shown)
-                if (!Trim(field->AsString()).empty()) {
+                if (!field->IsNull() && !Trim(field->AsString()).empty()) {
                     blank = false;
                     break;
                 }
