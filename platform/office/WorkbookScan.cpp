@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -20,11 +25,40 @@ uint32_t U32(const unsigned char* p) {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 
+// A file mapped for reading; not Ok when it cannot be opened or mapped (an empty file included).
+class TMappedFile {
+public:
+    explicit TMappedFile(const String& fileName) {
+        const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            void* at = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (at != MAP_FAILED) {
+                FData = static_cast<const char*>(at);
+                FSize = static_cast<size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~TMappedFile() {
+        if (FData) ::munmap(const_cast<char*>(FData), FSize);
+    }
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+    bool Ok() const { return FData != nullptr; }
+    std::string_view View() const { return std::string_view(FData, FSize); }
+
+private:
+    const char* FData = nullptr;
+    size_t FSize = 0;
+};
+
 // The compound file around the workbook: its sectors, allocation tables and directory, read only
 // as far as they lie inside the file (a chain that leaves it, or loops, ends the stream).
 class TCompoundFile {
 public:
-    explicit TCompoundFile(const std::string& bytes) : FBytes(bytes) {}
+    explicit TCompoundFile(std::string_view bytes) : FBytes(bytes) {}
 
     // The named stream of the root storage ("Workbook"); false when it is not there.
     bool Stream(const String& wanted, std::string& out) {
@@ -136,7 +170,7 @@ private:
         return WideToUtf8(name);
     }
 
-    const std::string& FBytes;
+    std::string_view FBytes;
     size_t FSector = 512;
     std::vector<uint32_t> FFat;
     std::vector<uint32_t> FMiniFat;
@@ -332,7 +366,8 @@ bool IsCellRecord(uint16_t type) {
 }
 
 // False when a record of the sheet runs past the stream.
-bool ScanSheet(const std::string& stream, size_t at, TWorkbookScanSheet& sheet) {
+// The cells that take a shared text are listed only when withTexts is true.
+bool ScanSheet(const std::string& stream, size_t at, TWorkbookScanSheet& sheet, bool withTexts) {
     TRecords records(stream, at);
     TRecord record;
     if (!records.Next(record) || record.Type != kBof) return !records.Broken();
@@ -356,7 +391,7 @@ bool ScanSheet(const std::string& stream, size_t at, TWorkbookScanSheet& sheet) 
         if (record.Type == 0x00BD || record.Type == 0x00BE) lastCol = U16(record.Data + record.Size - 2);
         sheet.Rows = std::max(sheet.Rows, row + 1);
         sheet.Cols = std::max(sheet.Cols, lastCol + 1);
-        if (record.Type == kLabelSst && record.Size >= 10)
+        if (withTexts && record.Type == kLabelSst && record.Size >= 10)
             sheet.SharedTexts.push_back({row, U16(record.Data + 2), U32(record.Data + 6)});
     }
     // Cells come row by row; a cell written twice takes its last record.
@@ -405,16 +440,16 @@ const TWorkbookScanSheet* TWorkbookScan::Sheet(const String& name) const {
 
 TWorkbookScan ScanWorkbook(const String& fileName) {
     TWorkbookScan scan;
-    std::string bytes, stream;
-    if (!LoadFileBytes(fileName, bytes)) return scan;
+    std::string stream;
     {
-        TCompoundFile file(bytes);
+        // The file mapped, not read into memory of its own: only its workbook stream is copied.
+        const TMappedFile bytes(fileName);
+        if (!bytes.Ok()) return scan;
+        TCompoundFile file(bytes.View());
         if (!file.Stream("Workbook", stream)) return scan;
         scan.SectorSize = file.SectorSize();
         scan.StreamSectors = file.StreamSectors();
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
     TRecords records(stream, 0);
     TRecord record;
     if (!records.Next(record) || record.Type != kBof) return scan;
@@ -445,8 +480,11 @@ TWorkbookScan ScanWorkbook(const String& fileName) {
     if (hasTexts && !texts.Read(scan, false)) return scan;
     scan.NulInText = texts.FoundNul();
     if ((scan.HasLongText() || scan.NulInText) && !texts.Read(scan, true)) return scan;
+    // Where the cells take their texts matters only when the texts come from the scan, or when
+    // a long one tells why FreeXL gave up.
+    const bool withTexts = !scan.Texts.empty() || scan.HasLongText();
     for (size_t s = 0; s < scan.Sheets.size(); ++s)
-        if (!ScanSheet(stream, starts[s], scan.Sheets[s])) scan.Damaged = true;
+        if (!ScanSheet(stream, starts[s], scan.Sheets[s], withTexts)) scan.Damaged = true;
     scan.Ok = true;
     return scan;
 }

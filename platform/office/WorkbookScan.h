@@ -25,7 +25,9 @@ struct TWorkbookScanSheet {
         uint32_t Col;
         uint32_t Text;
     };
-    std::vector<TSharedCell> SharedTexts; // ordered by row, then column; one a cell
+    // Ordered by row, then column; one a cell. Listed only when the scan reads the texts (Texts
+    // not empty) or a text runs over three records or more.
+    std::vector<TSharedCell> SharedTexts;
     // The shared text a cell takes; false when it takes none.
     bool SharedText(uint32_t row, uint32_t col, uint32_t& text) const;
 };
