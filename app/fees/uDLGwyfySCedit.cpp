@@ -18,6 +18,7 @@
 #include <array>
 #include <iterator>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -177,17 +178,18 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
     values[15] = item;
     values[16] = VarFromDateTime(today);
     int appended = 0, skipped = 0;
-    for (const TFeeHouse& house : houses) {
+    // The houses' texts go into the rows as they are: the houses are not read after this loop.
+    for (TFeeHouse& house : houses) {
         if (billed.count(house.Id)) {
             ++skipped;
             continue;
         }
         query->Append();
         values[0] = house.Id;
-        values[1] = house.Code;
-        values[2] = house.Estate;
-        values[3] = house.Building;
-        values[4] = house.Owner;
+        values[1] = std::move(house.Code);
+        values[2] = std::move(house.Estate);
+        values[3] = std::move(house.Building);
+        values[4] = std::move(house.Owner);
         double quantity = 0;
         if (metered) {
             values[9] = house.Reading;

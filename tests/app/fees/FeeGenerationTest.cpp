@@ -137,6 +137,31 @@ TEST_F(FeeGeneration, TheEstateIsTakenExactlyAndWithinTheScope) {
     }
 }
 
+TEST_F(FeeGeneration, TheRowsFollowTheHousesIds) {
+    // The estate's index reads the rooms in code order; the rows come in the order of the ids,
+    // whether these lie close together or far apart.
+    struct TCase {
+        const char* Estate;
+        int Ids[4]; // of rooms R-1 .. R-4
+        std::vector<String> Rooms;
+    };
+    const TCase cases[] = {
+        {"近园", {9004, 9002, 9001, 9005}, {"R-3", "R-2", "R-1", "R-4"}},
+        {"远园", {70000, 60120, 5000000, 64000}, {"R-2", "R-4", "R-1", "R-3"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Estate);
+        for (int room = 0; room < 4; ++room)
+            Dm->RunSQL("insert into T_FCinfo (F_ID, F_XQname, F_LDcode, F_code, F_FZname, F_buildArea, F_ZHnum, "
+                       "F_curStatus) values (" + IntToStr(c.Ids[room]) + ", '" + c.Estate + "', '1', 'R-" +
+                       IntToStr(room + 1) + "', '业主', 50, 1, '已销售')");
+        auto ledger = LedgerOn("按面积", "物业管理费");
+        Generate(*ledger, c.Estate);
+        EXPECT_EQ(Listed(*ledger, "F_FZcode"), c.Rooms);
+        ledger->CancelEditClick();
+    }
+}
+
 TEST_F(FeeGeneration, CancellingLeavesTheDatabaseAsItWas) {
     const String before = One("select count(*) from T_wyFYrec");
     auto ledger = LedgerOn("按住户", "卫生费");
