@@ -560,8 +560,8 @@ bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& m
 
 // The values of a framed text object that BuildStyle and MemoLooksLike read, as the object holds
 // them (80-bit values as their bytes). MemoLooksLike's answer for a style depends on nothing else
-// (the charset comes from the font's charset and name, and a name's real charset is kept until
-// Clear), so an object holding the same values as one that looked like a style looks like that
+// (the charset comes from the font's charset and name, and a name's real charset, once found, is
+// kept), so an object holding the same values as one that looked like a style looks like that
 // style too; and only one style can (no two styles are equal).
 struct TvrIEMatrix::TMemoLook {
     bool Known = false;
@@ -735,7 +735,6 @@ void TvrIEMatrix::Clear() {
     FColumnNear.Assign(FColumnEdges);
     FRowNear.Assign(FRowEdges);
     FPages.clear();
-    FFontCharsets.clear();
     FFillStyles.clear();
     FSideStyles.clear();
     FCells.clear();
