@@ -159,7 +159,7 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
         if (wrote && !out.empty()) out.pop_back();
         out += "\r\n";
     }
-    FFile->Stream().WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+    FFile->Put(out.data(), out.size());
 }
 
 void TvrCSVExport::Finish() {

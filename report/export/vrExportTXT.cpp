@@ -147,7 +147,7 @@ AnsiString TvrTXTExport::FrameSet() const {
 }
 
 void TvrTXTExport::Write(const AnsiString& bytes) {
-    if (FFile && !bytes.empty()) FFile->Stream().WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+    if (FFile && !bytes.empty()) FFile->Put(bytes.data(), bytes.size());
 }
 
 bool TvrTXTExport::Start() {

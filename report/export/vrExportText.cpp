@@ -296,7 +296,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
     }
     if (PageBreaks) out += '\x0C';
-    FFile->Stream().WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+    FFile->Put(out.data(), out.size());
     FGrid.clear();
 }
 
