@@ -318,8 +318,8 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
 bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
     if (FTags.TagsAllowed || source.Count() != 1) return false;
     TMeasureLock lock(MeasureCanvas());
-    WideString line = source.Strings(0);
-    if (line.empty()) line.assign(1, u' ');
+    static const WideString blank(1, u' ');
+    const WideString& line = source.StringRef(0).empty() ? blank : source.StringRef(0);
     // Without markup the paragraph keeps its units and every one has the default format, so
     // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
     // unit, and the paragraph stays whole when that is below the first line's width.

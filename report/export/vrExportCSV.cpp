@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <string_view>
 
 ORV_META_IMPL(TvrCSVExport)
 void TvrCSVExport::DeclareMeta(meta::Class<TvrCSVExport>& c) {
@@ -73,16 +75,35 @@ AnsiString TvrCSVExport::FormatField(const String& utf8) const {
     return field;
 }
 
+const AnsiString& TvrCSVExport::FileBytes(const String& utf8) const {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8;
+    if (FConverted.empty()) FConverted.resize(256);
+    TConverted& known = FConverted[std::hash<String>()(utf8) % FConverted.size()];
+    if (!known.Known || known.Oem != OEMCodepage || known.Text != utf8) {
+        known.Text = utf8;
+        known.Bytes = vrExportBytes(utf8, OEMCodepage);
+        known.Oem = OEMCodepage;
+        known.Known = true;
+    }
+    return known.Bytes;
+}
+
 void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {
     if (utf8.empty()) {
         out += s;
         return;
     }
-    AnsiString text = vrExportBytes(utf8, OEMCodepage);
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    std::string_view text = FileBytes(utf8);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.remove_suffix(2);
+    AnsiString kept; // the text without control characters, when it has any
     if (NoSysSymbols) {
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
-                   text.end());
+        const auto control = [](char c) { return static_cast<unsigned char>(c) < 32; };
+        if (std::any_of(text.begin(), text.end(), control)) {
+            kept.assign(text);
+            kept.erase(std::remove_if(kept.begin(), kept.end(), control), kept.end());
+            text = kept;
+        }
         if (text.empty()) {
             out += s;
             return;
@@ -138,7 +159,7 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
         if (wrote && !out.empty()) out.pop_back();
         out += "\r\n";
     }
-    FFile->Stream().WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+    FFile->Put(out.data(), out.size());
 }
 
 void TvrCSVExport::Finish() {

@@ -11,6 +11,7 @@
 #include "report/vrClassCollaborators.h"
 
 #include <memory>
+#include <vector>
 
 class TvrExportFile;
 
@@ -44,6 +45,15 @@ private:
     void Init();
     // out += FormatField(text), s being the separator's first character.
     void AppendField(AnsiString& out, const String& text, char s) const;
+    // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
+    // among the texts converted lately (a document repeats many texts).
+    const AnsiString& FileBytes(const String& utf8) const;
+    struct TConverted {
+        String Text;
+        AnsiString Bytes;
+        bool Oem = false, Known = false;
+    };
+    mutable std::vector<TConverted> FConverted;
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;

@@ -12,7 +12,10 @@
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
+#include <vector>
 
 ORV_META_IMPL(TvrDBFExport)
 void TvrDBFExport::DeclareMeta(meta::Class<TvrDBFExport>& c) {
@@ -157,6 +160,26 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     String out;
     out.reserve((1 << 16) + recordLength);
     String text;
+    // A field's bytes: an ASCII text that fits is its own; others are converted once while they
+    // stay among the texts converted lately (a table repeats many texts).
+    struct TConverted {
+        String Text;
+        AnsiString Bytes;
+        bool Known = false;
+    };
+    std::vector<TConverted> converted(256);
+    const auto fieldBytes = [&](const String& utf8) -> const AnsiString& {
+        if (utf8.size() <= static_cast<size_t>(FieldLength) &&
+            std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return utf8;
+        TConverted& known = converted[std::hash<String>()(utf8) % converted.size()];
+        if (!known.Known || known.Text != utf8) {
+            known.Text = utf8;
+            known.Bytes = vrExportBytes(AnsiLeft(utf8, FieldLength), OEMCodepage);
+            known.Known = true;
+        }
+        return known.Bytes;
+    };
     for (Integer r = 0; r < records; ++r) {
         const size_t at = out.size();
         out.append(recordLength, ' ');
@@ -166,7 +189,7 @@ void TvrDBFExport::WriteTable(TStream& stream) {
             obj->Written = 1;
             text.clear();
             obj->AppendText(text);
-            const AnsiString bytes = vrExportBytes(AnsiLeft(text, FieldLength), OEMCodepage);
+            const AnsiString& bytes = fieldBytes(text);
             out.replace(at + 1 + static_cast<size_t>(FieldLength * c), std::min<size_t>(bytes.size(), FieldLength),
                         bytes, 0, std::min<size_t>(bytes.size(), FieldLength));
         }

@@ -16,6 +16,26 @@ class TvrReport;
 class TvrExportFile : public TvrReplacingFile {
 public:
     using TvrReplacingFile::TvrReplacingFile;
+    // Bytes gathered and written in blocks of about 64 kB (the exports that write a page at a time
+    // write a few kilobytes each): an export writes through Put or through Stream, not both.
+    void Put(const char* data, size_t count) {
+        FPending.append(data, count);
+        if (FPending.size() >= BlockBytes) Flush();
+    }
+    void Flush() {
+        if (FPending.empty()) return;
+        Stream().WriteBuffer(FPending.data(), static_cast<Int64>(FPending.size()));
+        FPending.clear();
+    }
+    // Writes what Put gathered, then closes and renames the file (TvrReplacingFile::Commit).
+    void Commit() {
+        Flush();
+        TvrReplacingFile::Commit();
+    }
+
+private:
+    static constexpr size_t BlockBytes = size_t{1} << 16;
+    AnsiString FPending;
 };
 
 // The filter's file name as an export takes it: empty when none; a name without a folder gets the

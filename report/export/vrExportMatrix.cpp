@@ -212,8 +212,13 @@ public:
         unsigned char both[20];
         std::memcpy(both, v.Bytes, 10);
         std::memcpy(both + 10, s.Bytes, 10);
-        std::uint32_t& known = FRecent[HashBytes(both, 20) % FRecent.size()];
-        if (known > 0) {
+        const std::uint64_t hash = HashBytes(both, 20);
+        const size_t slot = hash % FRecent.size();
+        std::uint32_t& known = FRecent[slot];
+        std::uint32_t& tag = FRecentTags[slot];
+        // The kept place is read only when its hash's high half matches (it may lie far back).
+        const auto high = static_cast<std::uint32_t>(hash >> 32);
+        if (known > 0 && tag == high) {
             const size_t k = known - 1;
             const TPlace& p = FPlaces[k];
             if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
@@ -225,6 +230,7 @@ public:
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         Add(v, s, 0, 1);
         known = at + 1;
+        tag = high;
         FLast = known;
         return at;
     }
@@ -271,6 +277,7 @@ private:
     }
     TChunks<TPlace> FPlaces;
     std::array<std::uint32_t, 1024> FRecent{}; // index + 1; 0: none
+    std::array<std::uint32_t, 1024> FRecentTags{}; // the high half of its hash, where FRecent names one
     std::uint32_t FLast = 0;                   // the place found or added last, + 1; 0: none
     std::vector<TTenBytes> FSizes;
     std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
@@ -300,9 +307,15 @@ public:
         }
         const size_t n = FBytes.size();
         if (n > BlockBytes) return 0;
-        std::uint32_t& known = FRecent[HashBytes(FBytes.data(), n) % FRecent.size()];
-        // Texts are self-delimiting: comparing byte by byte stops within the kept text.
-        if (known > 0 && std::equal(FBytes.begin(), FBytes.end(), At(known))) return known;
+        const std::uint64_t hash = HashBytes(FBytes.data(), n);
+        const size_t slot = hash % FRecent.size();
+        std::uint32_t& known = FRecent[slot];
+        std::uint32_t& tag = FRecentTags[slot];
+        // Texts are self-delimiting: comparing byte by byte stops within the kept text. The kept
+        // text is read only when its hash's high half matches: a text of a whole report lies far
+        // back in the blocks, and most texts met are new.
+        const auto high = static_cast<std::uint32_t>(hash >> 32);
+        if (known > 0 && tag == high && std::equal(FBytes.begin(), FBytes.end(), At(known))) return known;
         if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
         if (FUsed + n > UINT32_MAX) return 0;
         const size_t block = FUsed / BlockBytes;
@@ -312,6 +325,7 @@ public:
         FUsed += n;
         if (known == 0 && FTouched.size() < MostTouched) FTouched.push_back(&known - FRecent.data());
         known = ref;
+        tag = high;
         return ref;
     }
     void Read(std::uint32_t ref, TvrIEMLines& lines) const {
@@ -391,6 +405,7 @@ private:
     size_t FUsed = 1;
     std::vector<unsigned char> FBytes;
     std::array<std::uint32_t, 16384> FRecent{}; // a text's reference; 0: none
+    std::array<std::uint32_t, 16384> FRecentTags{}; // the high half of its hash, where FRecent names one
     // The places of FRecent filled since the last Clear, while fewer than MostTouched.
     static constexpr size_t MostTouched = 2048;
     std::vector<std::ptrdiff_t> FTouched;
@@ -545,8 +560,8 @@ bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& m
 
 // The values of a framed text object that BuildStyle and MemoLooksLike read, as the object holds
 // them (80-bit values as their bytes). MemoLooksLike's answer for a style depends on nothing else
-// (the charset comes from the font's charset and name, and a name's real charset is kept until
-// Clear), so an object holding the same values as one that looked like a style looks like that
+// (the charset comes from the font's charset and name, and a name's real charset, once found, is
+// kept), so an object holding the same values as one that looked like a style looks like that
 // style too; and only one style can (no two styles are equal).
 struct TvrIEMatrix::TMemoLook {
     bool Known = false;
@@ -720,7 +735,6 @@ void TvrIEMatrix::Clear() {
     FColumnNear.Assign(FColumnEdges);
     FRowNear.Assign(FRowEdges);
     FPages.clear();
-    FFontCharsets.clear();
     FFillStyles.clear();
     FSideStyles.clear();
     FCells.clear();

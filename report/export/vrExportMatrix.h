@@ -186,8 +186,9 @@ public:
     Integer AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex, Extended bottom,
                     Extended right, Extended top, Extended left, Extended height, Extended width);
     void Prepare();
-    // Frees entries, styles, edges and pages, the cells and the charset cache; PageOffsetY := 0.
-    // Extents, counts and switches stay.
+    // Frees entries, styles, edges and pages and the cells; PageOffsetY := 0. Extents, counts,
+    // switches and the fonts' real character sets (RealCharset) stay: an export that clears its
+    // matrix every page asks the font list once per font, not once per page.
     void Clear();
 
     // Entry index at the cell; -1 when empty or outside.
@@ -213,7 +214,8 @@ public:
     void SetHeaderBand(TvrBand* band) { FHeaderBand = band; }
     void SetFooterBand(TvrBand* band) { FFooterBand = band; }
 
-    // The character set a font really covers (the font's own unless DEFAULT_CHARSET), cached.
+    // The character set a font really covers (the font's own unless DEFAULT_CHARSET), kept by
+    // font name for the matrix's life.
     Integer RealCharset(const TFont& font);
 
 private:

@@ -97,8 +97,40 @@ String EncodeUnits(const WideString& text) {
 
 } // namespace
 
+namespace {
+
+// out += vrRTFEncode(text), in one pass: the escapes are ASCII, which the encoding keeps.
+void AppendRTFEncoded(String& out, const WideString& text) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c >= 128) {
+            char digits[8];
+            const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int16_t>(c)).ptr;
+            out += "\\u";
+            out.append(digits, end);
+            out += "\\'3f";
+        } else if (c == u'\\') {
+            out += "\\\\";
+        } else if (c == u'{') {
+            out += "\\{";
+        } else if (c == u'}') {
+            out += "\\}";
+        } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n' && i + 2 < n) {
+            out += "\\line\r";
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+} // namespace
+
 String vrRTFEncode(const WideString& text) {
-    return EncodeUnits(vrRTFEscape(text));
+    String out;
+    out.reserve(text.size());
+    AppendRTFEncoded(out, text);
+    return out;
 }
 
 ORV_META_IMPL(TvrRTFExport)
@@ -265,25 +297,28 @@ namespace {
 
 // The object's lines joined by CR LF as UTF-16: Utf8ToWide(obj.Text()) without the round trip
 // (which changes nothing unless a line holds surrogates).
-WideString RtfCellText(const TvrIEMObject& obj) {
+void RtfCellText(const TvrIEMObject& obj, WideString& text) {
     const Integer count = obj.Lines.Count();
     for (Integer i = 0; i < count; ++i)
         for (const char16_t c : obj.Lines.StringRef(i))
-            if (c >= 0xD800 && c <= 0xDFFF) return Utf8ToWide(obj.Text());
-    WideString text;
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                text = Utf8ToWide(obj.Text());
+                return;
+            }
+    text.clear();
     for (Integer i = 0; i < count; ++i) {
         if (i > 0) text += u"\r\n";
         text += obj.Lines.StringRef(i);
     }
-    return text;
 }
 
 } // namespace
 
-String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
+void TvrRTFExport::AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHeight) {
     const TvrIEMStyle& style = *obj.CellStyle;
     TFont& font = *style.Font();
-    const WideString text = RtfCellText(obj);
+    WideString& text = FCellText;
+    RtfCellText(obj, text);
     if (FHeadFactor != FFactor) {
         FCellHeads.clear();
         FHeadFactor = FFactor;
@@ -297,9 +332,23 @@ String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
             head->Paragraph = ParagraphPart(style);
         }
     }
-    const String fontPart = head ? head->Font : FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
-
-    String textPart;
+    const char* align = style.HAlign == haRight ? "\\qr" : style.HAlign == haCenter ? "\\qc"
+                        : style.HAlign == haBlock                                 ? "\\qj"
+                                                                                  : "\\ql";
+    // The cell goes straight into out: its alignment, font part, paragraph part when the text part
+    // holds a non-blank (markup always ends in a control word; plain text encodes a non-blank as
+    // one), and the text part.
+    const size_t cellAt = out.size();
+    out += align;
+    out += '{';
+    if (head)
+        out += head->Font;
+    else
+        out += FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
+    if (obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos)
+        out += head ? head->Paragraph : ParagraphPart(style);
+    out += ' ';
+    const size_t textAt = out.size();
     if (obj.HtmlMarkup) {
         const WideString escaped = vrRTFEscape(text);
         WideString stripped = escaped;
@@ -314,43 +363,29 @@ String TvrRTFExport::TextCell(TvrIEMObject& obj, Extended rowHeight) {
                 const TvrHTMLTag& tag = *line->GetItem(i);
                 const bool b = tag.StyleSet.Contains(fsBold), it = tag.StyleSet.Contains(fsItalic),
                            u = tag.StyleSet.Contains(fsUnderline);
-                if (b != bold) textPart += b ? "\\b " : "\\b0 ";
-                if (it != italic) textPart += it ? "\\i " : "\\i0 ";
-                if (u != underline) textPart += u ? "\\ul " : "\\ul0 ";
+                if (b != bold) out += b ? "\\b " : "\\b0 ";
+                if (it != italic) out += it ? "\\i " : "\\i0 ";
+                if (u != underline) out += u ? "\\ul " : "\\ul0 ";
                 bold = b;
                 italic = it;
                 underline = u;
                 if (tag.TagColor != current) {
-                    textPart += "\\cf" + IntToStr(ColorIndex(tag.TagColor)) + " ";
+                    out += "\\cf" + IntToStr(ColorIndex(tag.TagColor)) + " ";
                     current = tag.TagColor;
                 }
                 const auto at = static_cast<size_t>(tag.SourcePos - 1);
-                if (at < escaped.size()) textPart += EncodeUnits(escaped.substr(at, 1));
+                if (at < escaped.size()) out += EncodeUnits(escaped.substr(at, 1));
             }
         }
-        textPart += "\\plain";
+        out += "\\plain";
     } else {
-        textPart = vrRTFEncode(text);
+        AppendRTFEncoded(out, text);
     }
-
-    String paragraph;
-    if (textPart.find_first_not_of(' ') != String::npos) paragraph = head ? head->Paragraph : ParagraphPart(style);
-    const char* align = style.HAlign == haRight ? "\\qr" : style.HAlign == haCenter ? "\\qc"
-                        : style.HAlign == haBlock                                 ? "\\qj"
-                                                                                  : "\\ql";
-    String cell;
-    cell.reserve(16 + fontPart.size() + paragraph.size() + textPart.size());
-    cell += align;
-    cell += '{';
-    cell += fontPart;
-    cell += paragraph;
-    cell += ' ';
-    cell += textPart;
-    cell += "\\cell}";
+    const bool lineBreak = out.find('\r', textAt) != String::npos;
+    out += "\\cell}";
     // Only the text can hold a line break (the font and paragraph parts are control words).
-    if (textPart.find('\r') != String::npos)
-        for (size_t p; (p = cell.find("\\par\r\n\\cell")) != String::npos;) cell.erase(p, 6);
-    return cell;
+    if (lineBreak)
+        for (size_t p; (p = out.find("\\par\r\n\\cell", cellAt)) != String::npos;) out.erase(p, 6);
 }
 
 String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
@@ -500,7 +535,10 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     cells += Borders(style);
                     cells += "\\cltxlrtb";
                     cells += cellx;
-                    buffer += obj->HoldsText ? TextCell(*obj, rowHeight) : ExportPictures ? PictureCell(*obj) : String();
+                    if (obj->HoldsText)
+                        AppendTextCell(buffer, *obj, rowHeight);
+                    else if (ExportPictures)
+                        buffer += PictureCell(*obj);
                     obj->Written = r + 1;
                 } else if (obj->Written != r + 1 && rowSpan > 1) {
                     cells += "\\clvmrg";

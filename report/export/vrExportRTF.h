@@ -56,7 +56,8 @@ private:
     String SectionProperties(Integer page) const;
     // The cell border control words of a style, made once per style and document.
     const String& Borders(const TvrIEMStyle& style);
-    String TextCell(TvrIEMObject& obj, Extended rowHeight);
+    // out += the cell of a text object.
+    void AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHeight);
     String PictureCell(TvrIEMObject& obj);
     bool PassTakes(TPass pass, const TvrIEMObject& obj) const;
 
@@ -75,6 +76,7 @@ private:
     std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
     Extended FHeadFactor = 0;
+    WideString FCellText; // the text of the cell being written, its room kept
     String FontPart(const TvrIEMStyle& style, Integer size);
     String ParagraphPart(const TvrIEMStyle& style) const;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -37,21 +38,30 @@ size_t WholeChars(const AnsiString& text, size_t n) {
     return i;
 }
 
-AnsiString AlignIn(const AnsiString& line, TvrHAlign align, Integer width) {
-    const auto length = static_cast<Integer>(line.size());
-    if (length >= width) return line;
-    switch (align) {
-    case haRight: return AnsiString(static_cast<size_t>(width - length), ' ') + line;
-    case haCenter: {
-        const Integer left = std::max<Integer>(0, width / 2 - length / 2);
-        AnsiString out = AnsiString(static_cast<size_t>(left), ' ') + line;
-        if (static_cast<Integer>(out.size()) < width) out.append(static_cast<size_t>(width) - out.size(), ' ');
-        return out;
+// The line padded to width as the grid writes it: blanks before it (right or centred) and after
+// it, into out; a line as wide as width or wider is not padded.
+void AlignInto(AnsiString& out, const char* line, size_t length, TvrHAlign align, Integer width) {
+    out.clear();
+    const auto n = static_cast<Integer>(length);
+    if (n >= width) {
+        out.append(line, length);
+        return;
     }
-    default: return line + AnsiString(static_cast<size_t>(width - length), ' ');
+    switch (align) {
+    case haRight:
+        out.append(static_cast<size_t>(width - n), ' ');
+        out.append(line, length);
+        return;
+    case haCenter:
+        out.append(static_cast<size_t>(std::max<Integer>(0, width / 2 - n / 2)), ' ');
+        out.append(line, length);
+        if (static_cast<Integer>(out.size()) < width) out.append(static_cast<size_t>(width) - out.size(), ' ');
+        return;
+    default:
+        out.append(line, length);
+        out.append(static_cast<size_t>(width - n), ' ');
     }
 }
-
 } // namespace
 
 AnsiString WrapTextToWidth(const AnsiString& text, Integer width, Integer mostLines) {
@@ -137,7 +147,7 @@ AnsiString TvrTXTExport::FrameSet() const {
 }
 
 void TvrTXTExport::Write(const AnsiString& bytes) {
-    if (FFile && !bytes.empty()) FFile->Stream().WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+    if (FFile && !bytes.empty()) FFile->Put(bytes.data(), bytes.size());
 }
 
 bool TvrTXTExport::Start() {
@@ -152,17 +162,39 @@ bool TvrTXTExport::Start() {
 void TvrTXTExport::StartPage(TvrComponent*, Integer) {
     FRight = FBottom = 0;
     MaxWidth = LinesCount = 0;
-    FObjects.clear();
+    FCount = 0;
 }
 
 void TvrTXTExport::ExportObject(TvrComponent* Obj) {
-    FRight = std::max(FRight, Obj->AbsLeft() + Obj->Width());
-    FBottom = std::max(FBottom, Obj->AbsTop() + Obj->Height());
+    Extended left, top;
+    Obj->AbsPosition(left, top);
+    FRight = std::max(FRight, left + Obj->Width());
+    FBottom = std::max(FBottom, top + Obj->Height());
     auto* memo = vrClassCast<TvrCustomMemoView>(Obj);
     if (!memo) return;
     const TvrFrameTypes sides = memo->Frame()->Typ;
-    if (memo->Memo()->Count() == 0 && sides.Empty()) return;
-    String text = WideToUtf8(memo->Text());
+    const TWideStrings& lines = *memo->Memo();
+    if (lines.Count() == 0 && sides.Empty()) return;
+    if (FCount == FObjects.size()) FObjects.emplace_back();
+    TPlaced& placed = FObjects[FCount++];
+    placed.Left = left;
+    placed.Top = top;
+    placed.Width = Obj->Width();
+    placed.Height = Obj->Height();
+    placed.HAlign = memo->HAlign;
+    placed.VAlign = memo->VAlign;
+    placed.Sides = sides;
+    // The text as the memo gives it (each line ended by CR LF); the bytes made of the same text
+    // for the record before stay.
+    FSource.clear();
+    for (Integer i = 0; i < lines.Count(); ++i) {
+        FSource += lines.StringRef(i);
+        FSource += u"\r\n";
+    }
+    if (placed.Oem == OEMCodepage && placed.Source == FSource) return;
+    placed.Source = FSource;
+    placed.Oem = OEMCodepage;
+    String text = WideToUtf8(FSource);
     text.erase(std::remove(text.begin(), text.end(), '\x01'), text.end());
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
         text.resize(text.size() - 2);
@@ -172,9 +204,7 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
         for (size_t p; (p = text.find("\xC2\xA0")) != String::npos;) text.replace(p, 2, " ");
     // Both code pages keep ASCII as it is: only other texts go through the converter.
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    FObjects.push_back({Obj->AbsLeft(), Obj->AbsTop(), Obj->Width(), Obj->Height(),
-                        ascii ? text : OEMCodepage ? CharToOem(text) : AnsiFromUtf8(text), memo->HAlign, memo->VAlign,
-                        sides});
+    placed.Text = ascii ? std::move(text) : OEMCodepage ? CharToOem(text) : AnsiFromUtf8(text);
 }
 
 char TvrTXTExport::Cell(Integer col, Integer row) const {
@@ -185,6 +215,16 @@ char TvrTXTExport::Cell(Integer col, Integer row) const {
 void TvrTXTExport::SetCell(Integer col, Integer row, char c) {
     if (col < 0 || row < 0 || col >= FWidth || row >= FHeight) return;
     FGrid[static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col)] = c;
+}
+
+void TvrTXTExport::PutChars(Integer col, Integer row, const char* line, size_t length) {
+    if (row < 0 || row >= FHeight) return;
+    // Offsets in 64 bits: col + length cannot overflow.
+    const long long from = std::max<long long>(0, -static_cast<long long>(col)),
+                    to = std::min<long long>(static_cast<long long>(length), static_cast<long long>(FWidth) - col);
+    if (from >= to) return;
+    std::memcpy(FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col + from),
+                line + from, static_cast<size_t>(to - from));
 }
 
 void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
@@ -214,8 +254,15 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
         if (obj.Sides.Contains(ftTop)) horizontal(y, f[fTL], f[fTR]);
         if (obj.Sides.Contains(ftBottom)) horizontal(y + h, f[fBL], f[fBR]);
     }
-    AnsiString wrapped = WrapTextToWidth(obj.Text, w - 1, h - 1);
-    for (size_t p; (p = wrapped.find("\r\n")) != AnsiString::npos;) wrapped.erase(p + 1, 1);
+    // A text of one line that fits is its own wrapping.
+    const bool fits = w - 1 > 0 && h - 1 > 0 && obj.Text.size() <= static_cast<size_t>(w - 1) &&
+                      obj.Text.find('\r') == AnsiString::npos;
+    AnsiString wrappedText;
+    if (!fits) {
+        wrappedText = WrapTextToWidth(obj.Text, w - 1, h - 1);
+        for (size_t p; (p = wrappedText.find("\r\n")) != AnsiString::npos;) wrappedText.erase(p + 1, 1);
+    }
+    const AnsiString& wrapped = fits ? obj.Text : wrappedText;
     const auto lines = static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
     Integer r0 = y;
     if (obj.VAlign == vaBottom)
@@ -228,8 +275,14 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
         const Integer row = r0 + 1 + i;
         // Lines beyond the box are clipped to its inner rows.
         if (row > y && row < y + h) {
-            const AnsiString line = AlignIn(wrapped.substr(start, end - start), obj.HAlign, w - 1);
-            for (size_t k = 0; k < line.size(); ++k) SetCell(x + 1 + static_cast<Integer>(k), row, line[k]);
+            const Integer width = w - 1;
+            const size_t length = end - start;
+            if (static_cast<Integer>(length) >= width) {
+                PutChars(x + 1, row, wrapped.data() + start, length);
+            } else {
+                AlignInto(FPadded, wrapped.data() + start, length, obj.HAlign, width);
+                PutChars(x + 1, row, FPadded.data(), FPadded.size());
+            }
         }
         start = end + 1;
     }
@@ -270,16 +323,19 @@ void TvrTXTExport::JoinFrames(const AnsiString& f) {
 void TvrTXTExport::WritePage() {
     Integer cut = 0;
     if (!LeadSpaces) {
+        // Each row's blanks are counted only as far as the cut found so far.
         cut = FWidth;
-        for (Integer row = 0; row < FHeight; ++row) {
+        for (Integer row = 0; row < FHeight && cut > 0; ++row) {
+            const char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
             Integer lead = 0;
-            while (lead < FWidth && Cell(lead, row) == ' ') ++lead;
-            cut = std::min(cut, lead);
+            while (lead < cut && begin[lead] == ' ') ++lead;
+            cut = lead;
         }
     }
-    AnsiString out;
+    AnsiString& out = FPageText;
+    out.clear();
     for (Integer row = 0; row < FHeight; ++row) {
-        const char* begin = &FGrid[static_cast<size_t>(row) * static_cast<size_t>(FWidth)];
+        const char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
         size_t length = static_cast<size_t>(FWidth);
         while (length > 0 && static_cast<unsigned char>(begin[length - 1]) <= 32) --length;
         const size_t from = std::min(length, static_cast<size_t>(cut));
@@ -297,7 +353,7 @@ void TvrTXTExport::WritePage() {
 
 void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     const TScopeExit clear([this] {
-        FObjects.clear();
+        FCount = 0;
         FGrid.clear();
     });
     if (!FFile || std::uncaught_exceptions() > 0) return;
@@ -307,13 +363,13 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
         return a.Text.size() < b.Text.size();
     };
     // Pages usually come in reading order already; moving the records is the costly part.
-    if (!std::is_sorted(FObjects.begin(), FObjects.end(), before))
-        std::stable_sort(FObjects.begin(), FObjects.end(), before);
+    const auto first = FObjects.begin(), last = first + static_cast<std::ptrdiff_t>(FCount);
+    if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
     FWidth = std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10);
     FHeight = std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2);
     FGrid.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), ' ');
     const AnsiString frames = FrameSet();
-    for (const TPlaced& obj : FObjects) DrawObject(obj, frames);
+    for (auto obj = first; obj != last; ++obj) DrawObject(*obj, frames);
     if (Borders) JoinFrames(frames);
     WritePage();
     if (PageBreaks) Write("\x0C");

@@ -80,6 +80,9 @@ private:
         TvrHAlign HAlign;
         TvrVAlign VAlign;
         TvrFrameTypes Sides;
+        // The object's text Text was made of, and with which code page.
+        WideString Source;
+        bool Oem = false;
     };
     void Init();
     void Write(const AnsiString& bytes);
@@ -88,8 +91,16 @@ private:
     void WritePage();
     char Cell(Integer col, Integer row) const;
     void SetCell(Integer col, Integer row, char c);
+    // The characters of `line` from column `col` of the row, as far as the grid reaches.
+    void PutChars(Integer col, Integer row, const char* line, size_t length);
 
+    // The page's objects are the first FCount; the records past them are kept for their room and
+    // for the texts they were made of (pages of one layout repeat many texts at the same place).
     std::vector<TPlaced> FObjects;
+    size_t FCount = 0;
+    WideString FSource;  // the object's text, its room kept
+    AnsiString FPadded;  // a line padded to its object's width, its room kept
+    AnsiString FPageText; // the page as written, its room kept
     Extended FRight = 0, FBottom = 0;
     Integer FWidth = 0, FHeight = 0;
     std::vector<char> FGrid;

@@ -80,15 +80,19 @@ void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
 
 void TvrSimpleTextExport::TChars::Start(const Extended& size) {
     vrCopyExtended(Size, size);
-    Known = false;
+    Known = Next = 0;
 }
 
 Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
-    if (Known && length == Length) return Count;
-    vrCopyExtended(Length, length);
-    Count = vrNearestInteger(length / Size);
-    Known = true;
-    return Count;
+    const TvrExtendedBits bits(length);
+    for (int k = 0; k < Known; ++k)
+        if (Lengths[k] == bits) return Counts[k];
+    const Integer count = vrNearestInteger(length / Size);
+    Lengths[Next] = bits;
+    Counts[Next] = count;
+    Next = (Next + 1) % Kept;
+    if (Known < Kept) ++Known;
+    return count;
 }
 
 void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
@@ -292,7 +296,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
     }
     if (PageBreaks) out += '\x0C';
-    FFile->Stream().WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+    FFile->Put(out.data(), out.size());
     FGrid.clear();
 }
 

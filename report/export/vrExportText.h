@@ -10,6 +10,7 @@
 #include "report/export/vrExportDialog.h"
 #include "report/export/vrExportMatrix.h"
 #include "report/vrClassCollaborators.h"
+#include "report/vrRounding.h"
 
 #include <memory>
 #include <vector>
@@ -48,12 +49,15 @@ private:
     void DrawObject(TvrIEMObject& obj, Integer index);
     void Put(Integer col, Integer row, char c);
     // Lengths in whole characters of the page's character width or height, as
-    // vrNearestInteger(length / size) gives them; the last one is kept, as neighbouring objects
-    // mostly share their top, width and height.
+    // vrNearestInteger(length / size) gives them; the last few are kept by their bytes (equal
+    // bytes give the same count), as the objects of a row share their top, width and height and
+    // the rows repeat their lefts.
     struct TChars {
-        Extended Size = 1, Length = 0;
-        Integer Count = 0;
-        bool Known = false;
+        static constexpr int Kept = 4;
+        Extended Size = 1;
+        TvrExtendedBits Lengths[Kept];
+        Integer Counts[Kept] = {};
+        int Known = 0, Next = 0;
         void Start(const Extended& size);
         Integer Of(const Extended& length);
     };

@@ -342,8 +342,18 @@ void TvrXMLExport::AppendDataElement(const TvrIEMObject& obj, String& text, Stri
         return;
     }
     out += "<Data ss:Type=\"String\">";
-    if (XmlPlainAscii(text)) out += text;
-    else out += EscapeCell(text);
+    if (XmlPlainAscii(text)) {
+        out += text;
+    } else {
+        if (FEscaped.empty()) FEscaped.resize(256);
+        TEscaped& known = FEscaped[std::hash<String>()(text) % FEscaped.size()];
+        if (!known.Known || known.Text != text) {
+            known.Text = text;
+            known.Escaped = EscapeCell(text);
+            known.Known = true;
+        }
+        out += known.Escaped;
+    }
     out += "</Data>";
 }
 

@@ -72,6 +72,13 @@ private:
     TPrinterOrientation FOrientation = poPortrait;
     Integer FRowsCount = 0;
     std::vector<String> FSheetNames;
+    // Texts escaped lately (EscapeCell) and their escaped forms, by their hash: cells of a
+    // document repeat many texts.
+    struct TEscaped {
+        String Text, Escaped;
+        bool Known = false;
+    };
+    mutable std::vector<TEscaped> FEscaped;
 };
 
 class TvrXMLExportDialog : public TvrExportDialog {

@@ -71,6 +71,27 @@ TEST(vrCSVExport, FieldsFormat) {
     EXPECT_EQ(csv->FormatField("b"), "\"b\";");
 }
 
+TEST(vrCSVExport, ARepeatedTextIsFormattedUnderTheOptionsOfTheMoment) {
+    // The same Chinese text with a tab and a closing line break, again and again on one filter:
+    // each field follows the options in force, none what an earlier field made of the text.
+    auto csv = NewCsv();
+    const String text = "张\t三\r\n";
+    const struct {
+        bool NoSysSymbols, ForcedQuotes;
+        const char* Expected;
+    } cases[] = {
+        {true, false, "\xD5\xC5\xC8\xFD;"},
+        {false, false, "\"\xD5\xC5\t\xC8\xFD\";"},
+        {true, true, "\"\xD5\xC5\xC8\xFD\";"},
+        {true, false, "\xD5\xC5\xC8\xFD;"},
+    };
+    for (const auto& c : cases) {
+        csv->NoSysSymbols = c.NoSysSymbols;
+        csv->ForcedQuotes = c.ForcedQuotes;
+        EXPECT_EQ(csv->FormatField(text), c.Expected) << c.NoSysSymbols << c.ForcedQuotes;
+    }
+}
+
 TEST(vrCSVExport, PagesFollowEachOtherAndChineseIsGbk) {
     for (const bool oem : {false, true}) {
         THandPages pages;

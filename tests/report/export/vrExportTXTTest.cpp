@@ -175,6 +175,28 @@ TEST(vrTXTExport, PagesLinesAndAlignment) {
     EXPECT_EQ(run(haLeft, vaTop, u"a\r\nb\r\nc", 24), " a\r\n b\r\n\x0C");
 }
 
+TEST(vrTXTExport, ObjectsRepeatedAcrossPagesAndRuns) {
+    // Pages of one layout whose texts repeat, change, empty or go, exported again by the same
+    // filter in the other code page: each run writes what a fresh filter writes.
+    const std::vector<std::vector<TBox>> pages = {
+        {{0, 0, 70, 16, u"费 A", false}, {77, 0, 70, 16, u"x", false}},
+        {{0, 0, 70, 16, u"费 A", false}, {77, 0, 70, 16, u"y", false}},
+        {{0, 0, 70, 16, u"", false}, {77, 0, 70, 16, u"y\u00A0z", false}},
+        {{0, 0, 70, 16, u"费 A", false}},
+    };
+    auto reused = NewTxt();
+    for (const bool oem : {false, true, false}) {
+        SCOPED_TRACE(oem ? "OEM" : "ANSI");
+        reused->OEMCodepage = oem;
+        auto fresh = NewTxt();
+        fresh->OEMCodepage = oem;
+        EXPECT_EQ(Hex(RunTxt(*reused, pages)), Hex(RunTxt(*fresh, pages)));
+    }
+    auto txt = NewTxt();
+    EXPECT_EQ(Hex(RunTxt(*txt, pages)), Hex("\xB7\xD1 A       x\r\n\x0C\xB7\xD1 A       y\r\n\x0C"
+                                            "y z\r\n\x0C\xB7\xD1 A\r\n\x0C"));
+}
+
 TEST(vrTXTExport, ShortCustomFrameSetIsIgnored) {
     auto txt = NewTxt();
     txt->Borders = true;
