@@ -1,6 +1,6 @@
 // Rebuilding the engine benchmark's 1,000-page list report from the prepared-pages store, page by
 // page, as an export without a preview and printing take the pages: each page rebuilt into its
-// objects, then dropped from the page cache before the next one.
+// objects, then dropped from the page cache (or handed back) before the next one.
 #include "ListReport.h"
 
 #include "report/vrPreviewPages.h"
@@ -19,8 +19,11 @@ TvrPreviewPages& RebuildBenchPages() {
     return *static_cast<TvrPreviewPages*>(report->PreparedPages());
 }
 
-void BM_RebuildListReportPages(benchmark::State& state) {
+// Recycle: each page handed back with RecyclePage (as an export without a preview does) instead of
+// dropped, so that the next page takes over what it can of its objects.
+void RebuildPages(benchmark::State& state, bool recycle) {
     TvrPreviewPages& pages = RebuildBenchPages();
+    pages.RecyclingPages = recycle;
     Integer objects = 0;
     for (auto _ : state) {
         objects = 0;
@@ -28,16 +31,30 @@ void BM_RebuildListReportPages(benchmark::State& state) {
             TvrComponent* page = pages.GetPreparedPage(i);
             if (!page) {
                 state.SkipWithError("a page was not rebuilt");
-                return;
+                break;
             }
             for (TvrComponent* band : page->Children()) objects += 1 + static_cast<Integer>(band->Children().size());
-            pages.ClearPageCache();
+            if (recycle)
+                pages.RecyclePage(page);
+            else
+                pages.ClearPageCache();
         }
     }
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
     state.counters["objects/page"] = static_cast<double>(objects) / PageCount;
     state.counters["pages/s"] =
         benchmark::Counter(static_cast<double>(PageCount) * state.iterations(), benchmark::Counter::kIsRate);
 }
+
+void BM_RebuildListReportPages(benchmark::State& state) {
+    RebuildPages(state, false);
+}
 BENCHMARK(BM_RebuildListReportPages)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildListReportPagesRecycled(benchmark::State& state) {
+    RebuildPages(state, true);
+}
+BENCHMARK(BM_RebuildListReportPagesRecycled)->Unit(benchmark::kMillisecond);
 
 } // namespace
