@@ -39,18 +39,6 @@ String AliasPrefix(const TvrComponent* obj) {
     return s.empty() ? String("o") : LowerCase(s.substr(0, 1));
 }
 
-// The name and value of the only attribute of an attribute text; false when it has another number
-// of attributes or does not read to its end.
-bool OnlyAttribute(const String& text, String& name, String& value) {
-    int count = 0;
-    const bool whole = vrParseAttributes(text, [&](String&& n, String&& v) {
-        if (++count > 1) return;
-        name = std::move(n);
-        value = std::move(v);
-    });
-    return whole && count == 1;
-}
-
 String Attr(const String& name, const String& value) {
     return " " + name + "=\"" + value + "\"";
 }
@@ -515,11 +503,11 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
                 if (n.AttrText == child->AttrText) {
                     match = &n;
                 } else {
-                    String oldName, oldValue, newName, newValue;
-                    if (OnlyAttribute(n.AttrText, oldName, oldValue) && OnlyAttribute(child->AttrText, newName, newValue) &&
-                        oldName == newName) {
+                    std::string_view oldName, oldValue, newName, newValue;
+                    if (vrOnlyAttribute(n.AttrText, oldName, oldValue) &&
+                        vrOnlyAttribute(child->AttrText, newName, newValue) && oldName == newName) {
                         const int errors = serializer.ErrorList().Count();
-                        if (serializer.SetWholeText(n.Obj, newName, newValue, FAttributeTargets) &&
+                        if (serializer.SetWholeText(n.Obj, newName, String(newValue), FAttributeTargets) &&
                             serializer.ErrorList().Count() == errors)
                             match = &n;
                         else
@@ -576,8 +564,8 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
         }
         int at = -1;
         if (built) {
-            at = static_cast<int>(built->size());
-            TBuiltNode& n = built->emplace_back();
+            at = Rebuild->BuiltCount++;
+            TBuiltNode& n = at < static_cast<int>(built->size()) ? (*built)[static_cast<size_t>(at)] : built->emplace_back();
             n.Obj = obj;
             n.Copy = copy;
             n.AttrText = child->AttrText;
@@ -590,7 +578,7 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
         } else {
             ReadPageChildren(child, obj, serializer, Rebuild, 0, 0);
         }
-        if (built) (*built)[at].Next = static_cast<int>(built->size());
+        if (built) (*built)[static_cast<size_t>(at)].Next = Rebuild->BuiltCount;
     }
 }
 
@@ -642,8 +630,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         serializer.LegacyFormat = FLegacyFormat;
         std::vector<TBuiltNode> built;
         if (RecyclingPages) {
-            built.swap(FBuiltNodes);
-            built.clear();
+            built.swap(FNodeRoom);
             rebuild.Built = &built;
         }
         const bool matching = spare.Page && spare.Source == index;
@@ -656,6 +643,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         }
         ReadPageChildren(elements, page.get(), serializer, &rebuild, 0,
                          matching ? static_cast<int>(spare.Nodes.size()) : 0);
+        built.resize(static_cast<size_t>(rebuild.BuiltCount));
         // An object changed after it was read (by what was read after it) holds more than its
         // element.
         for (TBuiltNode& n : built)
@@ -675,6 +663,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             FBuiltNodes.swap(built);
             FBuiltPage = page.get();
             FBuiltSource = index;
+            FNodeRoom.swap(spare.Nodes);
         }
         return page.release();
     }

@@ -45,6 +45,9 @@ private:
     };
     int SourceIndex(const String& Alias) const;
     std::map<String, int, TLess> FNames; // alias (case-blind) -> index into FSourceNames
+    // The aliases looked up as they were written (a rebuilt page looks up each of its elements'
+    // names, the same few again and again), until an alias is added.
+    mutable std::unordered_map<String, int> FLookedUp;
     TStringList FSourceNames;            // insertion order: source name -> source copy
 };
 
@@ -221,6 +224,7 @@ private:
     struct TRebuild {
         std::vector<TBuiltNode>* Old = nullptr;
         std::vector<TBuiltNode>* Built = nullptr;
+        int BuiltCount = 0; // the nodes of Built in use (those after it are kept for their room)
         std::vector<TvrComponent*> Loose;
     };
     void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& Serializer, TRebuild* Rebuild,
@@ -283,6 +287,8 @@ private:
     const TvrComponent* FBuiltPage = nullptr;
     int FBuiltSource = -1;
     std::vector<TBuiltNode> FBuiltNodes;
+    // Nodes of a page before, kept for their room.
+    std::vector<TBuiltNode> FNodeRoom;
     // The elements of the packed page read last, kept for their room; in use while a page is read
     // from them.
     TvrXMLItem FUnpacked;

@@ -697,6 +697,16 @@ bool vrParseAttributes(std::string_view Text, const std::function<void(String&& 
     });
 }
 
+bool vrOnlyAttribute(std::string_view Text, std::string_view& Name, std::string_view& Value) {
+    int count = 0;
+    const bool whole = ForEachAttribute(Text, [&](std::string_view name, std::string_view value) {
+        if (++count > 1) return;
+        Name = name;
+        Value = value;
+    });
+    return whole && count == 1;
+}
+
 void TvrXMLSerializer::ReadProps(const String& Text, TPersistent* Obj) {
     String name, value;
     ForEachAttribute(Text, [&](std::string_view n, std::string_view v) {

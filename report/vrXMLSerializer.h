@@ -130,6 +130,9 @@ private:
 // True when the text was read to its end (so that reading another text after it is the same as
 // reading both joined by a blank); false when it stopped at a damaged attribute.
 bool vrParseAttributes(std::string_view Text, const std::function<void(String&& Name, String&& Value)>& Attribute);
+// The name and value of an attribute text's only attribute, as vrParseAttributes reads it; false
+// when the text holds another number of attributes or does not read to its end.
+bool vrOnlyAttribute(std::string_view Text, std::string_view& Name, std::string_view& Value);
 
 class TvrXMLSerializer : public TObject {
 public:
