@@ -165,6 +165,7 @@ bool TvrCustomMemoView::GetLayoutText(String& Utf8) const {
 
 bool TvrCustomMemoView::SetLayoutText(const String& Utf8) {
     FMemo.SetText(Utf8ToWide(Utf8));
+    Touch();
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include "report/vrPreviewPages.h"
 
 #include "report/vrClassReport.h"
+#include "report/vrClassBand.h"
+#include "report/vrClassCast.h"
+#include "report/vrClassPage.h"
 #include "report/vrClassOptions.h"
 #include "report/vrClassPicture.h"
 #include "report/vrXMLSerializer.h"
@@ -10,6 +13,7 @@
 #include "classes/MetaProps.h"
 #include "gui/Picture.h"
 #include "rtl/ScopeGuards.h"
+#include "rtl/Streams.h"
 #include "rtl/StrUtils.h"
 
 #include <functional>
@@ -107,6 +111,8 @@ Integer TvrPreviewPages::TwoPassRunning() const {
 }
 
 void TvrPreviewPages::FreeSourcePages() {
+    DropSparePage();
+    FPageShells.clear();
     for (TvrComponent* p : FSourcePages) delete p;
     FSourcePages.clear();
     FBaseTexts.clear();
@@ -115,6 +121,7 @@ void TvrPreviewPages::FreeSourcePages() {
 
 void TvrPreviewPages::ClearPageCache() {
     FPageCache.Clear();
+    DropSparePage();
 }
 
 void TvrPreviewPages::ClearAll() {
@@ -163,6 +170,7 @@ String TvrPreviewPages::BaseText(TvrComponent* Copy) const {
 }
 
 void TvrPreviewPages::SetBaseText(TvrComponent* Copy) {
+    DropSparePage();
     FBaseObjects.erase(Copy);
     if (Copy->Flags.Contains(ofAttributeDiff)) {
         FBaseTexts[Copy] = Copy->ClassName();
@@ -475,43 +483,107 @@ TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
     return base;
 }
 
-void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& serializer) {
+void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& serializer,
+                                       TRebuild* Rebuild, int OldFirst, int OldEnd) {
+    std::vector<TBuiltNode>* built = Rebuild ? Rebuild->Built : nullptr;
+    int old = OldFirst;
     for (int i = 0; i < Item->ItemCount(); ++i) {
         TvrXMLItem* child = Item->GetItem(i);
         TvrComponent* copy = FDictionary->GetObject(child->Name);
-        TvrComponent* obj;
-        if (copy) {
-            // The copy's base text and the element's attributes, read as one text; the base text
-            // is parsed once.
-            TBaseObject& base = BaseObject(copy);
-            if (base.Class)
-                obj = serializer.ReadObject(Parent, *base.Class, base.Attributes, child->AttrText, FAttributeTargets);
-            else
-                obj = serializer.ReadObjectText(Parent, BaseText(copy) + " " + child->AttrText);
-            if (obj) obj->SetName(copy->Name());
-        } else {
-            obj = serializer.ReadObjectText(Parent, child->Name + " " + child->AttrText);
-        }
-        if (!obj) continue;
-        // A picture view keeps only the number of its graphic in the picture cache.
-        const meta::TClassInfo& cls = meta::ClassInfoOf(*obj);
-        auto [known, added] = FCachedPictureClasses.try_emplace(&cls, false);
-        if (added) known->second = GetPropInfo(cls, "ImageIndex") && GetPropInfo(cls, "Picture");
-        if (known->second) {
-            auto* picture = dynamic_cast<TPicture*>(GetObjectProp(obj, "Picture"));
-            if (picture && !picture->Graphic()) {
-                try {
-                    FPictureCache->GetPicture(obj);
-                } catch (const Exception& e) {
-                    PictureFailed(obj, e.Message());
+        // The object at the same place of the spare page is taken over when it was read from the
+        // same copy and attributes and was not changed since (see BuildPage): it is what reading
+        // them gives. So is an object read from one attribute that sets its whole text, and
+        // another value of it, once that value is set on it. The object's children are taken off
+        // it and placed again in turn, so that each object of the page meets the same parent and
+        // earlier siblings as when it is read anew.
+        TBuiltNode* match = nullptr;
+        if (old < OldEnd) {
+            TBuiltNode& n = (*Rebuild->Old)[old];
+            if (copy && n.Reusable && n.Copy == copy) {
+                if (n.AttrText == child->AttrText) {
+                    match = &n;
+                } else {
+                    std::string_view oldName, oldValue, newName, newValue;
+                    if (vrOnlyAttribute(n.AttrText, oldName, oldValue) &&
+                        vrOnlyAttribute(child->AttrText, newName, newValue) && oldName == newName) {
+                        const int errors = serializer.ErrorList().Count();
+                        if (serializer.SetWholeText(n.Obj, newName, String(newValue), FAttributeTargets) &&
+                            serializer.ErrorList().Count() == errors)
+                            match = &n;
+                        else
+                            n.Reusable = false;
+                    }
                 }
             }
+            old = n.Next;
         }
-        ReadPageChildren(child, obj, serializer);
+        TvrComponent* obj;
+        bool reusable = false;
+        if (match) {
+            obj = match->Obj;
+            const std::vector<TvrComponent*> children = obj->Children();
+            for (TvrComponent* c : children) {
+                Rebuild->Loose.push_back(c);
+                c->SetParent(nullptr);
+            }
+            obj->SetParent(Parent);
+            reusable = true;
+        } else {
+            const Int64 linking = serializer.LinkingReads();
+            const int errors = serializer.ErrorList().Count();
+            if (copy) {
+                // The copy's base text and the element's attributes, read as one text; the base
+                // text is parsed once.
+                TBaseObject& base = BaseObject(copy);
+                if (base.Class)
+                    obj = serializer.ReadObject(Parent, *base.Class, base.Attributes, child->AttrText,
+                                                FAttributeTargets);
+                else
+                    obj = serializer.ReadObjectText(Parent, BaseText(copy) + " " + child->AttrText);
+                if (obj) obj->SetName(copy->Name());
+            } else {
+                obj = serializer.ReadObjectText(Parent, child->Name + " " + child->AttrText);
+            }
+            if (!obj) continue;
+            // A picture view keeps only the number of its graphic in the picture cache.
+            const meta::TClassInfo& cls = meta::ClassInfoOf(*obj);
+            auto [known, added] = FCachedPictureClasses.try_emplace(&cls, false);
+            if (added) known->second = GetPropInfo(cls, "ImageIndex") && GetPropInfo(cls, "Picture");
+            if (known->second) {
+                auto* picture = dynamic_cast<TPicture*>(GetObjectProp(obj, "Picture"));
+                if (picture && !picture->Graphic()) {
+                    try {
+                        FPictureCache->GetPicture(obj);
+                    } catch (const Exception& e) {
+                        PictureFailed(obj, e.Message());
+                    }
+                }
+            }
+            reusable = built && copy && !known->second && serializer.LinkingReads() == linking &&
+                       serializer.ErrorList().Count() == errors;
+        }
+        int at = -1;
+        if (built) {
+            at = Rebuild->BuiltCount++;
+            TBuiltNode& n = at < static_cast<int>(built->size()) ? (*built)[static_cast<size_t>(at)] : built->emplace_back();
+            n.Obj = obj;
+            n.Copy = copy;
+            n.AttrText = child->AttrText;
+            n.Stamp = obj->ChangeStamp();
+            n.Reusable = reusable;
+        }
+        if (match) {
+            const int first = static_cast<int>(match - Rebuild->Old->data()) + 1;
+            ReadPageChildren(child, obj, serializer, Rebuild, first, match->Next);
+        } else {
+            ReadPageChildren(child, obj, serializer, Rebuild, 0, 0);
+        }
+        if (built) (*built)[static_cast<size_t>(at)].Next = Rebuild->BuiltCount;
     }
 }
 
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
+    FBuiltPage = nullptr;
     if (!Item->IsLoaded) FXMLDoc->LoadItem(*Item);
     const String& name = Item->Name;
     // A packed page is read from a copy of its elements and stays packed. The copy is made over
@@ -535,28 +607,118 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     const TScopeExit release([&] {
         if (usingKept) FUnpackedInUse = false;
     });
+    // The spare page is used up by this page whatever happens: what is left of it (and the objects
+    // taken off a parent and not placed again) is freed at the end.
+    TSparePage spare;
+    std::swap(spare, FSpare);
     // The page is freed with what was read of it when a damaged element raises.
     std::unique_ptr<TvrComponent> page;
+    TRebuild rebuild;
+    const TScopeExit freeLoose([&] {
+        for (TvrComponent* o : rebuild.Loose)
+            if (!o->Parent()) delete o;
+    });
     if (StartsText("page", name) && name.size() > 4) {
         const int index = StrToIntDef(name.substr(4), -1);
         if (index < 0 || index >= static_cast<int>(FSourcePages.size())) return nullptr;
         TvrComponent* source = FSourcePages[index];
-        page.reset(dynamic_cast<TvrComponent*>(meta::ClassInfoOf(*source).CreateComponent(nullptr)));
-        page->Assign(source);
+        page.reset(NewPageOf(source));
         page->SetName(source->Name());
         // One serializer reads every object (each object's references are resolved as it is
         // read, and what the reading reports goes nowhere).
         TvrXMLSerializer serializer;
         serializer.LegacyFormat = FLegacyFormat;
-        ReadPageChildren(elements, page.get(), serializer);
-    } else {
-        TvrXMLSerializer serializer;
-        serializer.LegacyFormat = FLegacyFormat;
-        page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-        if (page) ReadPageChildren(elements, page.get(), serializer);
+        std::vector<TBuiltNode> built;
+        if (RecyclingPages) {
+            built.swap(FNodeRoom);
+            rebuild.Built = &built;
+        }
+        const bool matching = spare.Page && spare.Source == index;
+        if (matching) {
+            rebuild.Old = &spare.Nodes;
+            // Only objects not changed since their page was built are taken over (the stamps are
+            // looked at before taking objects off their parents changes them).
+            for (TBuiltNode& n : spare.Nodes)
+                if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
+        }
+        ReadPageChildren(elements, page.get(), serializer, &rebuild, 0,
+                         matching ? static_cast<int>(spare.Nodes.size()) : 0);
+        built.resize(static_cast<size_t>(rebuild.BuiltCount));
+        // An object changed after it was read (by what was read after it) holds more than its
+        // element.
+        for (TBuiltNode& n : built)
+            if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
+        page->AlignChildren();
+        if (RecyclingPages) {
+            // An object that aligning the page changed may hold what its siblings made of it, except
+            // a band of a report page: aligning the page gives each band a width (a vertical band a
+            // height) made of the page and the band's place alone, whatever it had, and then aligns
+            // the band's objects, so that a band taken over is aligned to what a band read anew is.
+            const bool reportPage = vrClassCast<TvrReportPage>(page.get()) != nullptr;
+            for (TBuiltNode& n : built) {
+                if (n.Obj->ChangeStamp() == n.Stamp) continue;
+                if (!(reportPage && n.Obj->Parent() == page.get() && vrClassCast<TvrBand>(n.Obj))) n.Reusable = false;
+                n.Stamp = n.Obj->ChangeStamp();
+            }
+            FBuiltNodes.swap(built);
+            FBuiltPage = page.get();
+            FBuiltSource = index;
+            FNodeRoom.swap(spare.Nodes);
+        }
+        return page.release();
     }
+    TvrXMLSerializer serializer;
+    serializer.LegacyFormat = FLegacyFormat;
+    page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
+    if (page) ReadPageChildren(elements, page.get(), serializer, nullptr, 0, 0);
     if (page) page->AlignChildren();
     return page.release();
+}
+
+TvrComponent* TvrPreviewPages::NewPageOf(TvrComponent* Source) {
+    std::unique_ptr<TvrComponent> page(dynamic_cast<TvrComponent*>(meta::ClassInfoOf(*Source).CreateComponent(nullptr)));
+    if (!page) return nullptr;
+    TPageShell& shell = FPageShells[Source];
+    if (!shell.Doc || shell.Stamp != Source->ChangeStamp()) {
+        // Written as Assign writes it.
+        shell.Doc.reset();
+        TMemoryStream stream;
+        Source->SaveToStream(stream, false, true, false);
+        stream.SetPosition(0);
+        auto doc = std::make_unique<TvrXMLDocument>();
+        doc->LoadFromStream(stream);
+        shell.Doc = std::move(doc);
+        shell.Stamp = Source->ChangeStamp();
+    }
+    // Read as Assign reads it (LoadFromStream) into a page of no report.
+    page->Clear();
+    TvrXMLSerializer serializer;
+    serializer.OwnerReport = page.get();
+    serializer.LegacyFormat = shell.Doc->LegacyFormat;
+    serializer.ReadComponentTree(page.get(), shell.Doc->Root());
+    page->LoadedLegacyFormat = serializer.LegacyFormat;
+    return page.release();
+}
+
+void TvrPreviewPages::RecyclePage(TvrComponent* Page) {
+    if (Page && Page == FBuiltPage && FPageCache.Count() > 0 && FPageCache.Objects(0) == Page) {
+        FPageCache.SetObjects(0, nullptr);
+        FPageCache.Delete(0);
+        ClearPageCache();
+        FSpare.Page.reset(Page);
+        FSpare.Source = FBuiltSource;
+        FSpare.Nodes.swap(FBuiltNodes);
+        FBuiltNodes.clear();
+        return;
+    }
+    ClearPageCache();
+}
+
+void TvrPreviewPages::DropSparePage() {
+    FSpare.Page.reset();
+    FSpare.Source = -1;
+    FSpare.Nodes.clear();
+    FBuiltPage = nullptr;
 }
 
 TvrComponent* TvrPreviewPages::GetPreparedPage(Integer Index) {
@@ -702,4 +864,6 @@ void TvrPreviewPages::SetSourcePageSize(TvrComponent* ReportPage, Extended Heigh
     text = SetTextProp(text, "PaperHeight", SizeText(h));
     FBaseTexts[copy] = text;
     FBaseObjects.erase(copy);
+    FPageShells.erase(copy);
+    DropSparePage();
 }

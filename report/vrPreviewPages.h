@@ -45,6 +45,9 @@ private:
     };
     int SourceIndex(const String& Alias) const;
     std::map<String, int, TLess> FNames; // alias (case-blind) -> index into FSourceNames
+    // The aliases looked up as they were written (a rebuilt page looks up each of its elements'
+    // names, the same few again and again), until an alias is added.
+    mutable std::unordered_map<String, int> FLookedUp;
     TStringList FSourceNames;            // insertion order: source name -> source copy
 };
 
@@ -119,6 +122,12 @@ public:
     // --- the store's operations ---
     Integer GetPageCount() override;
     TvrComponent* GetPreparedPage(Integer Index);
+    // Pages taken one at a time and handed back once used (an export without a preview): while
+    // set, each page rebuilt keeps what RecyclePage needs.
+    bool RecyclingPages = false;
+    // Empties the page cache, keeping Page (the page rebuilt last while RecyclingPages) for the
+    // next page to take over what it can of its objects; Page is not to be used any more.
+    void RecyclePage(TvrComponent* Page);
     TPoint GetPreparedPageSize(Integer Index);
     void ClearAll() override;
     void ClearPageCache();
@@ -190,8 +199,38 @@ private:
     TvrComponent* SourceCopyOf(TvrComponent* ReportPage, int* Index = nullptr) const;
     TvrComponent* CopyObject(TvrComponent* Obj, TvrComponent* ParentCopy);
     void AddToDictionary(TvrComponent* Copy, TvrComponent* Original, int PageIndex);
-    void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& Serializer);
+    // What a page rebuilt from its elements was made of, kept so that the next page can take over
+    // its objects: an object read from a source copy and attributes, and whether it still holds
+    // exactly what reading them gave (the change stamp it had then; nothing of it ties it to other
+    // objects of its page). Nodes in pre-order, Next the node after the object's descendants.
+    struct TBuiltNode {
+        TvrComponent* Obj = nullptr;
+        const TvrComponent* Copy = nullptr;
+        String AttrText;
+        UInt64 Stamp = 0;
+        bool Reusable = false;
+        int Next = 0;
+    };
+    // A page handed back after use and the nodes it was built from: the next page built from the
+    // same source page takes those of its objects whose element (at the same place under a parent
+    // taken over likewise) reads the same source copy and attributes and that were not changed.
+    struct TSparePage {
+        std::unique_ptr<TvrComponent> Page;
+        int Source = -1; // the index of its source page
+        std::vector<TBuiltNode> Nodes;
+    };
+    // The state of one rebuild: the spare page's nodes being matched, the nodes of the new page
+    // (when it is to be kept), and objects taken off a parent taken over, not yet placed again.
+    struct TRebuild {
+        std::vector<TBuiltNode>* Old = nullptr;
+        std::vector<TBuiltNode>* Built = nullptr;
+        int BuiltCount = 0; // the nodes of Built in use (those after it are kept for their room)
+        std::vector<TvrComponent*> Loose;
+    };
+    void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& Serializer, TRebuild* Rebuild,
+                          int OldFirst, int OldEnd);
     TvrComponent* BuildPage(TvrXMLItem* Item);
+    void DropSparePage();
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);
     void ReadFile(TStream& Stream, bool AllowPartial, std::unique_ptr<TStream> Owned);
     void SetBaseText(TvrComponent* Copy);
@@ -229,10 +268,27 @@ private:
     // The targets of the attribute names that rebuilt objects are given.
     TvrAttributeTargets FAttributeTargets;
     std::unordered_map<const TvrComponent*, TBaseObject> FBaseObjects;
+    // A source page as Assign writes it for its copies (without its objects), read once: a page
+    // rebuilt from it reads the document instead of writing and reading it again. Stamp: the
+    // source page's change stamp when it was written.
+    struct TPageShell {
+        UInt64 Stamp = 0;
+        std::unique_ptr<TvrXMLDocument> Doc;
+    };
+    std::unordered_map<const TvrComponent*, TPageShell> FPageShells;
+    // A new page of the source page's class given its properties, as Assign gives them.
+    TvrComponent* NewPageOf(TvrComponent* Source);
     TBaseObject& BaseObject(TvrComponent* Copy);
     // Whether objects of a class take their picture from the picture cache (ImageIndex and Picture).
     std::unordered_map<const meta::TClassInfo*, bool> FCachedPictureClasses;
     TStringList FPageCache; // "index" -> rebuilt page, most recently used first (owned)
+    TSparePage FSpare;
+    // The page rebuilt last while RecyclingPages, with its source page and nodes.
+    const TvrComponent* FBuiltPage = nullptr;
+    int FBuiltSource = -1;
+    std::vector<TBuiltNode> FBuiltNodes;
+    // Nodes of a page before, kept for their room.
+    std::vector<TBuiltNode> FNodeRoom;
     // The elements of the packed page read last, kept for their room; in use while a page is read
     // from them.
     TvrXMLItem FUnpacked;

@@ -11,6 +11,7 @@ TvrDictionary::TvrDictionary() = default;
 TvrDictionary::~TvrDictionary() = default;
 
 void TvrDictionary::Clear() {
+    FLookedUp.clear();
     FNames.clear();
     FSourceNames.Clear();
 }
@@ -18,6 +19,7 @@ void TvrDictionary::Clear() {
 void TvrDictionary::Add(const String& Alias, const String& SourceName, TvrComponent* Obj) {
     const int index = FSourceNames.AddObject(SourceName, Obj);
     FNames[Alias] = index;
+    if (!FLookedUp.empty()) FLookedUp.clear();
 }
 
 String TvrDictionary::AddUnique(const String& Prefix, const String& SourceName, TvrComponent* Obj) {
@@ -36,8 +38,11 @@ String TvrDictionary::CreateUniqueName(const String& Prefix) const {
 }
 
 int TvrDictionary::SourceIndex(const String& Alias) const {
+    if (auto known = FLookedUp.find(Alias); known != FLookedUp.end()) return known->second;
     auto it = FNames.find(Alias);
-    return it == FNames.end() ? -1 : it->second;
+    if (it == FNames.end()) return -1;
+    FLookedUp.emplace(Alias, it->second);
+    return it->second;
 }
 
 TvrComponent* TvrDictionary::GetObject(const String& Alias) const {

@@ -66,13 +66,19 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
     if (!Filter->Start()) return;
     const bool progress = Filter->ShowProgress;
     if (progress) report->ProgressStart(ptExporting);
+    const bool recycling = RecyclingPages;
     const TScopeExit finish([&] {
+        RecyclingPages = recycling;
+        DropSparePage();
         if (progress) report->ProgressStop(ptExporting);
         Filter->Finish();
     });
     const Integer pageCount = GetPageCount();
     for (Integer index = 0; index < pageCount && !report->Terminated; ++index) {
         if (Pages.Given && !Pages.Contains(index + 1)) continue;
+        // Without a preview each page is handed back once exported, and the next one takes over
+        // what it can of its objects.
+        RecyclingPages = !report->Preview();
         TvrComponent* page = GetPreparedPage(index);
         if (!page) continue;
         if (progress) report->ProgressStep(ptExporting, index + 1);
@@ -85,7 +91,7 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
                     page->SetLeft(0);
                     page->SetTop(0);
                 } else {
-                    ClearPageCache();
+                    RecyclePage(page);
                 }
             });
             ExportPage(Filter, page, index);

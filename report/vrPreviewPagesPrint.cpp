@@ -191,6 +191,14 @@ void TvrPrintJob::Run() {
         FReport->ProgressStop(ptPrinting);
     });
     FPrinter.Title = vrDocumentName(FReport);
+    // Without a preview (which may change a cached page it shows) and without OnPrintPage (which
+    // may change the page it is given), each page printed whole is handed back once printed.
+    const bool recycling = FPages.RecyclingPages;
+    FPages.RecyclingPages = !FReport->Preview() && !FReport->OnPrintPage;
+    const TScopeExit handedBack([this, recycling] {
+        FPages.RecyclingPages = recycling;
+        FPages.ClearPageCache();
+    });
     if (FOptions.PrintMode == pmJoin) {
         // The join mode puts the copies in cells of their own.
         RunJoin();
@@ -275,7 +283,7 @@ bool TvrPrintJob::PrintWholePage(Integer index, TvrReportPage* page) {
                      -DotsX(FPrinter.LeftMargin()), -DotsY(FPrinter.TopMargin()));
     FReport->ProgressStep(ptPrinting, index + 1);
     FPrinter.EndPage();
-    FinishSheet();
+    FinishSheet(page);
     return true;
 }
 
@@ -302,10 +310,13 @@ void TvrPrintJob::AbortDocument() {
     FPrinter.AbortDocument();
 }
 
-void TvrPrintJob::FinishSheet() {
+void TvrPrintJob::FinishSheet(TvrComponent* Page) {
     ProcessMessages();
     ++FSheetsPrinted;
-    FPages.ClearPageCache();
+    if (Page)
+        FPages.RecyclePage(Page);
+    else
+        FPages.ClearPageCache();
 }
 
 void TvrPrintJob::BlankSheet() {

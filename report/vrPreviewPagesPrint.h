@@ -80,8 +80,9 @@ private:
     void SendPaper(Integer paper, TPrinterOrientation orientation, Extended width, Extended height);
     void StartDocumentOnce();
     void AbortDocument();
-    // After a page's sheets: messages, the count, the page cache.
-    void FinishSheet();
+    // After a page's sheets: messages, the count, the page cache (Page, when given, handed back
+    // for the next page to take over what it can of its objects).
+    void FinishSheet(TvrComponent* Page = nullptr);
     void BlankSheet();
     void ProcessMessages();
     Extended DotsX(Extended mm) const;

@@ -576,7 +576,10 @@ void TvrXMLSerializer::ApplyAttribute(TObject* Holder, const TvrAttributeTarget&
         ApplyAttribute(Holder, property, value, RawValue);
         return;
     }
-    case T::aPropData: ReadPropData(vrClassCast<TPersistent>(Holder), RawValue); return;
+    case T::aPropData:
+        ++FLinkingReads;
+        ReadPropData(vrClassCast<TPersistent>(Holder), RawValue);
+        return;
     // The property was found on the holder's class and is writable and of this kind, which is
     // all the checked setters (SetOrdProp ...) ask before calling its setter.
     case T::aOrd:
@@ -585,7 +588,10 @@ void TvrXMLSerializer::ApplyAttribute(TObject* Holder, const TvrAttributeTarget&
     case T::aStr:
     case T::aRawStr: Target.Prop->SetStr(*Holder, Value.Str); return;
     case T::aWideStr: Target.Prop->SetWideStr(*Holder, Value.Wide); return;
-    case T::aComponent: FFixups.push_back(TvrFixupItem{Holder, Target.Prop, RawValue}); return;
+    case T::aComponent:
+        ++FLinkingReads;
+        FFixups.push_back(TvrFixupItem{Holder, Target.Prop, RawValue});
+        return;
     case T::aVariant: Target.Prop->SetVariant(*Holder, Variant(Value.Str)); return;
     default: return;
     }
@@ -689,6 +695,16 @@ bool vrParseAttributes(std::string_view Text, const std::function<void(String&& 
     return ForEachAttribute(Text, [&](std::string_view name, std::string_view value) {
         Attribute(String(name), String(value));
     });
+}
+
+bool vrOnlyAttribute(std::string_view Text, std::string_view& Name, std::string_view& Value) {
+    int count = 0;
+    const bool whole = ForEachAttribute(Text, [&](std::string_view name, std::string_view value) {
+        if (++count > 1) return;
+        Name = name;
+        Value = value;
+    });
+    return whole && count == 1;
 }
 
 void TvrXMLSerializer::ReadProps(const String& Text, TPersistent* Obj) {
@@ -895,6 +911,23 @@ void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrCompo
     } catch (const Exception& e) {
         FErrorList.Add(e.Message());
     }
+}
+
+bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value,
+                                    TvrAttributeTargets& Targets) {
+    if (!Obj->LayoutTextIsWhole()) return false;
+    const meta::TClassInfo& cls = meta::ClassInfoOf(*Obj);
+    TObject* holder = nullptr;
+    const TvrAttributeTarget* target = Targets.Find(cls, Obj, Name, holder);
+    if (!target || target->Steps != 0 || holder != Obj ||
+        !(target->Action == TvrAttributeTarget::aLayoutText || target->Action == TvrAttributeTarget::aAnsiLayoutText ||
+          target->Action == TvrAttributeTarget::aText))
+        return false;
+    Obj->InLoading = true;
+    SetAttributeThrough(cls, Obj, Name, Value, Targets);
+    Obj->InLoading = false;
+    Obj->Touch();
+    return true;
 }
 
 TvrComponent* TvrXMLSerializer::ReadObject(TComponent* Owner, const meta::TClassInfo& Cls,

@@ -130,6 +130,9 @@ private:
 // True when the text was read to its end (so that reading another text after it is the same as
 // reading both joined by a blank); false when it stopped at a damaged attribute.
 bool vrParseAttributes(std::string_view Text, const std::function<void(String&& Name, String&& Value)>& Attribute);
+// The name and value of an attribute text's only attribute, as vrParseAttributes reads it; false
+// when the text holds another number of attributes or does not read to its end.
+bool vrOnlyAttribute(std::string_view Text, std::string_view& Name, std::string_view& Value);
 
 class TvrXMLSerializer : public TObject {
 public:
@@ -170,6 +173,13 @@ public:
     TvrComponent* ReadObject(TComponent* Owner, const meta::TClassInfo& Cls, std::vector<TvrKeptAttribute>& Base,
                              const String& AttrText, TvrAttributeTargets& Targets);
 
+    // Sets the one attribute Name of an object read before through Targets, when it sets the
+    // object's whole layout text (LayoutTextIsWhole), as reading the object sets it: what the
+    // object holds then is what reading its base attributes and Name="Value" gives, if what it was
+    // read from differs from that only in the value of Name. False when Name sets anything else
+    // (nothing is set then).
+    bool SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value, TvrAttributeTargets& Targets);
+
     // SetProp in three steps: what Name does on Obj (Holder: the object it acts on, nullptr when
     // a held object on the way is missing); the value converted for it (raising as SetProp
     // raises); setting it on Holder.
@@ -181,6 +191,9 @@ public:
     void ReadItemText(TComponent* Owner, TCollectionItem* Item, const String& Text);
     void ResolveReferences();
     void CopyPendingReferences(std::vector<TvrFixupItem>& List) const;
+    // How many attributes read so far may tie the object they were set on to others: component
+    // references and property data (read by the stream reader, which resolves references itself).
+    Int64 LinkingReads() const { return FLinkingReads; }
 
 private:
     void WriteItem(TvrComponent* Obj, bool SaveChildren, bool KeepClassNames, TvrXMLItem& Item, bool IsRoot);
@@ -207,6 +220,7 @@ private:
     TStringList FErrorList;
     std::vector<TvrFixupItem> FFixups;
     std::vector<TvrComponent*> FReadObjects;
+    Int64 FLinkingReads = 0;
     // The components OwnerReport owns, by upper-case name, while a tree is read.
     std::unordered_map<String, TComponent*> FOwnedByName;
 };

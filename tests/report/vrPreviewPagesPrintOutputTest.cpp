@@ -13,6 +13,7 @@
 #include "rtl/StrUtils.h"
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,26 @@ TEST_F(PrintedList, ThePdfPrintersPagesReadBack) {
     ASSERT_GE(printed.size(), 45u); // title, header, group header, 43 rows, footers
     for (size_t i = 0; i < printed.size(); ++i)
         EXPECT_NEAR(printed[i], drawn[i], 2) << i; // hinting moves a glyph by a pixel or two
+}
+
+// Printing hands each page back for the next one to take over its objects, unless OnPrintPage is
+// set (it may change the page it is given): the files are the same but for their creation time,
+// with two copies collated (each copy takes over the pages of the copy before).
+TEST_F(PrintedList, PagesHandedBackPrintTheSameFile) {
+    const auto withoutDate = [](const String& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::regex_replace(bytes, std::regex(R"(/CreationDate \(D:\d+Z\))"), "");
+    };
+    Report->PrintOptions()->Copies = 2;
+    Report->PrintOptions()->Collate = true;
+    const std::string handedBack = withoutDate(PrintToPdf("handed-back.pdf"));
+    int printed = 0;
+    Report->OnPrintPage = [&printed](TvrComponent*, Integer) { ++printed; };
+    const std::string rebuilt = withoutDate(PrintToPdf("rebuilt.pdf"));
+    EXPECT_EQ(printed, 6);
+    EXPECT_GT(handedBack.size(), 1000u);
+    EXPECT_TRUE(handedBack == rebuilt);
 }
 
 TEST_F(PrintedList, RangesCopiesAndJoinedPagesShowInTheFile) {

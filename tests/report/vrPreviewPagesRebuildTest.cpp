@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -92,6 +94,82 @@ TEST_F(EngineTest, RebuiltPagesAreThePagesReadFromTheJoinedTexts) {
         EXPECT_NE(expected.find("SimSun"), String::npos);
         EXPECT_NE(expected.find("TvrShapeView"), String::npos);
     }
+}
+
+// A page handed back with RecyclePage lends its objects to the next page: the pages built so are
+// the pages built anew, object for object, whatever was changed on the page handed back, and the
+// objects changed are not the ones taken over.
+TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew) {
+    MakeTable(GroupedRows());
+    // Objects aligned by their neighbours beside the others.
+    LoadLayout(StringReplace(
+        MixedLayout(), R"(<TvrMemoView Name="CodeMemo")",
+        R"(<TvrMemoView Name="RightMemo" Left="0" Top="0" Width="40" Height="20" Align="baRight" Text="r"/>)"
+        R"(<TvrMemoView Name="WideMemo" Left="640" Top="0" Width="10" Height="20" Align="baWidth" Text="w"/>)"
+        R"(<TvrMemoView Name="CodeMemo")",
+        TReplaceFlags{}));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    ASSERT_GE(count, 3);
+    std::vector<String> expected;
+    for (int p = 0; p < count; ++p) {
+        pages.ClearPageCache();
+        expected.push_back(TreeText(pages.GetPreparedPage(p)));
+    }
+    EXPECT_NE(expected[0].find("RightMemo"), String::npos);
+    pages.ClearPageCache();
+    // What is done to a page before it is handed back: its objects are marked (a field no reading
+    // sets, so that a marked object on the next page is one taken over), and one of them changed.
+    struct TChange {
+        const char* Name;
+        std::function<void(TvrComponent*)> Change; // on the page's first text object of a band
+    };
+    const TChange changes[] = {
+        {"nothing", [](TvrComponent*) {}},
+        {"text", [](TvrComponent* o) { o->SetLayoutText("changed"); }},
+        {"font", [](TvrComponent* o) { o->Font()->SetSize(20); }},
+        {"frame", [](TvrComponent* o) {
+             static_cast<TvrView*>(o)->Frame()->SetWidth(3);
+             o->Touch();
+         }},
+        {"place", [](TvrComponent* o) { o->SetTop(7); }},
+        {"parent band", [](TvrComponent* o) { o->Parent()->SetHeight(1); }},
+    };
+    std::vector<int> order;
+    for (int p = 0; p < count; ++p) order.push_back(p);
+    for (int p = count - 1; p >= 0; --p) order.push_back(p);
+    order.push_back(0);
+    order.push_back(0);
+    pages.RecyclingPages = true;
+    int taken = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int p = order[i];
+        const TChange& change = changes[i % std::size(changes)];
+        SCOPED_TRACE("page " + IntToStr(p) + ", the page before: " + change.Name);
+        TvrComponent* page = pages.GetPreparedPage(p);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+        for (TvrComponent* o : page->AllObjects()) {
+            if (o->PreparedAlias == "taken") ++taken;
+            if (o->PreparedAlias == "changed") ADD_FAILURE() << "a changed object was taken over: " << o->Name();
+        }
+        TvrComponent* changed = nullptr;
+        for (TvrComponent* o : page->AllObjects())
+            if (!changed && dynamic_cast<TvrCustomMemoView*>(o) && o->Parent() != page) changed = o;
+        ASSERT_NE(changed, nullptr);
+        for (TvrComponent* o : page->AllObjects()) o->PreparedAlias = "taken";
+        change.Change(changed);
+        if (std::strcmp(change.Name, "nothing") != 0) {
+            changed->PreparedAlias = "changed";
+            if (std::strcmp(change.Name, "parent band") == 0) changed->Parent()->PreparedAlias = "changed";
+        }
+        pages.RecyclePage(page);
+    }
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+    // Most objects of a page are taken over from the page before.
+    EXPECT_GT(taken, static_cast<int>(order.size()) * 3);
 }
 
 // Objects given their attributes through kept targets and values, one after another as the store
