@@ -329,13 +329,25 @@ bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
         const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
         const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
         const auto spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
-        const TvrTextUnits units = MakeTextUnits(line, canvas.Font()->Charset(), UseDefaultCharset);
-        const size_t n = units.Text.size();
+        // A line of ASCII units that are its own units (its font's character set not asked) is the
+        // sum of their advances, as the canvas measures it.
+        const std::array<int, 128>* ascii =
+            (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) &&
+                    std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 128; })
+                ? AsciiAdvances(canvas)
+                : nullptr;
         Integer total = 0;
-        if (n > 0) {
-            FTags.Measurer()->RunningExtents(canvas, units.Text, FOneLineExtents);
-            FOneLineExtents.resize(n);
-            total = FOneLineExtents[n - 1] + static_cast<Integer>(n) * spacing;
+        if (ascii) {
+            for (const char16_t c : line) total += (*ascii)[c];
+            total += static_cast<Integer>(line.size()) * spacing;
+        } else {
+            const TvrTextUnits units = MakeTextUnits(line, canvas.Font()->Charset(), UseDefaultCharset);
+            const size_t n = units.Text.size();
+            if (n > 0) {
+                FTags.Measurer()->RunningExtents(canvas, units.Text, FOneLineExtents);
+                FOneLineExtents.resize(n);
+                total = FOneLineExtents[n - 1] + static_cast<Integer>(n) * spacing;
+            }
         }
         if (!(total < firstWidth)) return false;
     }
@@ -346,6 +358,33 @@ bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
     WrappedLines.SetObjects(0, 1);
     WrappedLines.SetObjects(0, 3);
     return true;
+}
+
+const std::array<int, 128>* TvrDrawText::AsciiAdvances(TCanvas& canvas) {
+    // Only the canvas's own measure without a mapping sums alike.
+    if (FTags.Measurer() != &DefaultTextMeasurer() || canvas.GetMapMode() != MM_TEXT) return nullptr;
+    const TFont& f = *canvas.Font();
+    const int style = static_cast<int>(f.Style().Bits()), pitch = static_cast<int>(f.Pitch());
+    if (!FAscii.Known || FAscii.Height != f.Height() || FAscii.PixelsPerInch != f.PixelsPerInch() ||
+        FAscii.Style != style || FAscii.Pitch != pitch || FAscii.Orientation != f.Orientation() ||
+        FAscii.Charset != f.Charset() || FAscii.Name != f.Name()) {
+        FAscii.Known = true;
+        FAscii.Name = f.Name();
+        FAscii.Height = f.Height();
+        FAscii.PixelsPerInch = f.PixelsPerInch();
+        FAscii.Style = style;
+        FAscii.Pitch = pitch;
+        FAscii.Orientation = f.Orientation();
+        FAscii.Charset = f.Charset();
+        WideString all(128, u'\0');
+        for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char16_t>(c);
+        std::vector<int> extents;
+        canvas.TextExtentEx(all, extents);
+        FAscii.Usable = extents.size() == all.size();
+        for (size_t c = 0; FAscii.Usable && c < all.size(); ++c)
+            FAscii.Advance[c] = extents[c] - (c > 0 ? extents[c - 1] : 0);
+    }
+    return FAscii.Usable ? &FAscii.Advance : nullptr;
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

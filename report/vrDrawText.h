@@ -10,6 +10,7 @@
 #include "report/vrHTMLTags.h"
 #include "report/vrUnicodeUtils.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -119,6 +120,18 @@ private:
     struct TWrapMemory;
     std::unique_ptr<TWrapMemory> FWrapMemory;
     std::vector<int> FOneLineExtents; // LayOutOneLine's measure, its room kept
+    // LayOutOneLine's advances of the 128 ASCII units in the measuring font, measured once while
+    // the font stays: each of them measures alike wherever it stands in a text, so a line of them
+    // measures as the sum of their advances. Usable only when the 128 measured as 128 extents.
+    struct {
+        bool Known = false, Usable = false;
+        TFontName Name;
+        int Height = 0, PixelsPerInch = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
+        std::array<int, 128> Advance{};
+    } FAscii;
+    // The ASCII advances of the measuring canvas's font, measured when the font differs from the
+    // one they were made for; null when they cannot stand for the measure.
+    const std::array<int, 128>* AsciiAdvances(TCanvas& canvas);
 };
 
 // The process-wide layout object of text objects that belong to no report.

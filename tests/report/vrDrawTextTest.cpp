@@ -394,6 +394,11 @@ TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
         {"宋体", 10, false, true, false, false, 110, 0, 0, GB2312_CHARSET},
         {"Arial", 10, false, true, false, false, 200, 0, 0, RUSSIAN_CHARSET},
         {"Arial", 10, false, false, false, false, 20, 0, 0, DEFAULT_CHARSET},
+        // ASCII lines measured as the sum of their units' advances: another face, bold and size
+        // at widths about the texts' own, right after each other.
+        {"Courier New", 10, false, true, false, false, 43, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 10, true, true, false, false, 43, 0, 0, DEFAULT_CHARSET},
+        {"Arial", 12, false, true, false, false, 43, 0, 0, DEFAULT_CHARSET},
     };
     const std::vector<V> texts = {
         {u"A-1234"},
@@ -412,6 +417,9 @@ TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
         {u"52000.00"},
         {u"ab\U0001F600cd"},
         {u"收费项目 物业管理费"},
+        {u"ab\tcd 12"},
+        {u"WWW MMM"},
+        {u"ii ll"},
     };
     const auto apply = [](TvrDrawText& layout, const TSettings& s, Integer top) {
         TFont font;
