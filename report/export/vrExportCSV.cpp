@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <string_view>
 
 ORV_META_IMPL(TvrCSVExport)
@@ -76,17 +75,12 @@ AnsiString TvrCSVExport::FormatField(const String& utf8) const {
 }
 
 const AnsiString& TvrCSVExport::FileBytes(const String& utf8) const {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return utf8;
-    if (FConverted.empty()) FConverted.resize(256);
-    TConverted& known = FConverted[std::hash<String>()(utf8) % FConverted.size()];
-    if (!known.Known || known.Oem != OEMCodepage || known.Text != utf8) {
-        known.Text = utf8;
-        known.Bytes = vrExportBytes(utf8, OEMCodepage);
-        known.Oem = OEMCodepage;
-        known.Known = true;
+    if (vrAsciiText(utf8)) return utf8;
+    if (FConvertedOem != OEMCodepage) {
+        FConverted.Clear();
+        FConvertedOem = OEMCodepage;
     }
-    return known.Bytes;
+    return FConverted.Of(utf8, [this](const String& text) { return vrExportBytes(text, OEMCodepage); });
 }
 
 void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {

@@ -8,6 +8,7 @@
 
 #include "report/export/vrExportDialog.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportFile.h"
 #include "report/vrClassCollaborators.h"
 
 #include <memory>
@@ -48,12 +49,8 @@ private:
     // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
     // among the texts converted lately (a document repeats many texts).
     const AnsiString& FileBytes(const String& utf8) const;
-    struct TConverted {
-        String Text;
-        AnsiString Bytes;
-        bool Oem = false, Known = false;
-    };
-    mutable std::vector<TConverted> FConverted;
+    mutable TvrRecentTexts FConverted;
+    mutable bool FConvertedOem = false; // the code page FConverted holds texts of
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;

@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
-#include <vector>
 
 ORV_META_IMPL(TvrDBFExport)
 void TvrDBFExport::DeclareMeta(meta::Class<TvrDBFExport>& c) {
@@ -162,23 +160,12 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     String text;
     // A field's bytes: an ASCII text that fits is its own; others are converted once while they
     // stay among the texts converted lately (a table repeats many texts).
-    struct TConverted {
-        String Text;
-        AnsiString Bytes;
-        bool Known = false;
-    };
-    std::vector<TConverted> converted(256);
+    TvrRecentTexts converted;
     const auto fieldBytes = [&](const String& utf8) -> const AnsiString& {
-        if (utf8.size() <= static_cast<size_t>(FieldLength) &&
-            std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            return utf8;
-        TConverted& known = converted[std::hash<String>()(utf8) % converted.size()];
-        if (!known.Known || known.Text != utf8) {
-            known.Text = utf8;
-            known.Bytes = vrExportBytes(AnsiLeft(utf8, FieldLength), OEMCodepage);
-            known.Known = true;
-        }
-        return known.Bytes;
+        if (utf8.size() <= static_cast<size_t>(FieldLength) && vrAsciiText(utf8)) return utf8;
+        return converted.Of(utf8, [this](const String& text) {
+            return vrExportBytes(AnsiLeft(text, FieldLength), OEMCodepage);
+        });
     };
     for (Integer r = 0; r < records; ++r) {
         const size_t at = out.size();

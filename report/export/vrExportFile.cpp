@@ -34,7 +34,6 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName) {
 
 AnsiString vrExportBytes(const String& utf8, bool oem) {
     // Both code pages keep ASCII as it is: only other texts go through the converter.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return utf8;
+    if (vrAsciiText(utf8)) return utf8;
     return oem ? CharToOem(utf8) : AnsiFromUtf8(utf8);
 }

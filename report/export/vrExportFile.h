@@ -6,8 +6,11 @@
 #include "report/vrRounding.h"
 #include "report/vrUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class TvrReport;
 
@@ -53,6 +56,37 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 // The texts of an exported cell as the 8-bit exports write them: the program's code page (GBK),
 // or with oem the OEM code page (the same length).
 AnsiString vrExportBytes(const String& utf8, bool oem);
+
+// Whether a text is ASCII alone (its UTF-8 bytes are the bytes the 8-bit exports write).
+inline bool vrAsciiText(const String& utf8) {
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Texts an export converted lately and what they gave, by their hash: a document repeats many
+// texts, and each is converted once while it stays here.
+class TvrRecentTexts {
+public:
+    // What Convert(text) gives, converted only when the text is not among the kept ones.
+    template <class TConvert>
+    const String& Of(const String& text, TConvert&& Convert) {
+        if (FSlots.empty()) FSlots.resize(256);
+        TSlot& slot = FSlots[std::hash<String>()(text) % FSlots.size()];
+        if (!slot.Known || slot.Text != text) {
+            slot.Text = text;
+            slot.Result = Convert(text);
+            slot.Known = true;
+        }
+        return slot.Result;
+    }
+    void Clear() { FSlots.clear(); }
+
+private:
+    struct TSlot {
+        String Text, Result;
+        bool Known = false;
+    };
+    std::vector<TSlot> FSlots;
+};
 
 // A position in device units or characters rounded to the nearest whole one (halves to even), in the
 // rounding mode in force, without switching the x87 control word as a cast does; a value beyond

@@ -203,7 +203,7 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
     if (!OEMCodepage)
         for (size_t p; (p = text.find("\xC2\xA0")) != String::npos;) text.replace(p, 2, " ");
     // Both code pages keep ASCII as it is: only other texts go through the converter.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = vrAsciiText(text);
     placed.Text = ascii ? std::move(text) : OEMCodepage ? CharToOem(text) : AnsiFromUtf8(text);
 }
 

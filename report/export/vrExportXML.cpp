@@ -345,14 +345,7 @@ void TvrXMLExport::AppendDataElement(const TvrIEMObject& obj, String& text, Stri
     if (XmlPlainAscii(text)) {
         out += text;
     } else {
-        if (FEscaped.empty()) FEscaped.resize(256);
-        TEscaped& known = FEscaped[std::hash<String>()(text) % FEscaped.size()];
-        if (!known.Known || known.Text != text) {
-            known.Text = text;
-            known.Escaped = EscapeCell(text);
-            known.Known = true;
-        }
-        out += known.Escaped;
+        out += FEscaped.Of(text, [](const String& t) { return EscapeCell(t); });
     }
     out += "</Data>";
 }

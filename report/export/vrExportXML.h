@@ -6,6 +6,7 @@
 #pragma once
 
 #include "report/export/vrExportDialog.h"
+#include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
 #include "report/vrClassCollaborators.h"
 
@@ -72,13 +73,8 @@ private:
     TPrinterOrientation FOrientation = poPortrait;
     Integer FRowsCount = 0;
     std::vector<String> FSheetNames;
-    // Texts escaped lately (EscapeCell) and their escaped forms, by their hash: cells of a
-    // document repeat many texts.
-    struct TEscaped {
-        String Text, Escaped;
-        bool Known = false;
-    };
-    mutable std::vector<TEscaped> FEscaped;
+    // Texts escaped lately (EscapeCell) and their escaped forms.
+    mutable TvrRecentTexts FEscaped;
 };
 
 class TvrXMLExportDialog : public TvrExportDialog {
