@@ -465,15 +465,25 @@ void TvrComponent::Clear() {
 }
 
 void TvrComponent::LoadFromStream(TStream& Stream) {
+    TvrXMLSerializer serializer(&Stream);
+    LoadThrough(serializer, nullptr);
+}
+
+void TvrComponent::LoadFromDocument(const TvrXMLDocument& Doc) {
+    TvrXMLSerializer serializer;
+    serializer.LegacyFormat = Doc.LegacyFormat;
+    LoadThrough(serializer, Doc.Root());
+}
+
+void TvrComponent::LoadThrough(TvrXMLSerializer& serializer, TvrXMLItem* Root) {
     Clear();
     TvrReport* report = GetReport();
-    TvrXMLSerializer serializer(&Stream);
     serializer.OwnerReport = report ? static_cast<TComponent*>(report) : this;
     std::unique_lock<std::recursive_mutex> lock(LoadingLock(), std::defer_lock);
     if (report && report->EngineOptions()->HeadlessMode) lock.lock();
     if (report) report->CurrentSerializer = &serializer;
     try {
-        serializer.ReadComponentTree(this, nullptr);
+        serializer.ReadComponentTree(this, Root);
     } catch (...) {
         if (report) {
             report->CurrentSerializer = nullptr;

@@ -17,6 +17,9 @@ class TvrReport;
 class TvrPage;
 class TvrDataSet;
 class TCanvas;
+class TvrXMLDocument;
+class TvrXMLItem;
+class TvrXMLSerializer;
 
 ORV_DECLARE_EXCEPTION(EAbstractError, Exception)
 
@@ -164,6 +167,9 @@ class TvrComponent : public TComponent {
     // Frees every child except those from an ancestor, which are cleared in turn.
     virtual void Clear();
     virtual void LoadFromStream(TStream& Stream);
+    // What LoadFromStream reads, from a document read before (an object read many times over from
+    // the same text reads it once).
+    void LoadFromDocument(const TvrXMLDocument& Doc);
     virtual void SaveToStream(TStream& Stream, bool SaveChildren = true, bool SaveDefaultValues = false,
                               bool KeepClassNames = false);
     virtual void BandNotify(const Variant& Value) { (void)Value; }
@@ -215,6 +221,8 @@ protected:
 
 private:
     void FontChangedEvent(TObject* Sender);
+    // Reads the object's tree through the serializer, from Root or (nullptr) from its stream.
+    void LoadThrough(TvrXMLSerializer& serializer, TvrXMLItem* Root);
 
     // Part of the object (not an object of its own): a page rebuilds hundreds of objects.
     mutable TFont FFont;

@@ -690,13 +690,8 @@ TvrComponent* TvrPreviewPages::NewPageOf(TvrComponent* Source) {
         shell.Doc = std::move(doc);
         shell.Stamp = Source->ChangeStamp();
     }
-    // Read as Assign reads it (LoadFromStream) into a page of no report.
-    page->Clear();
-    TvrXMLSerializer serializer;
-    serializer.OwnerReport = page.get();
-    serializer.LegacyFormat = shell.Doc->LegacyFormat;
-    serializer.ReadComponentTree(page.get(), shell.Doc->Root());
-    page->LoadedLegacyFormat = serializer.LegacyFormat;
+    // Read as Assign reads it.
+    page->LoadFromDocument(*shell.Doc);
     return page.release();
 }
 
