@@ -483,35 +483,75 @@ TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
     return base;
 }
 
+namespace {
+
+// Whether Old is Prefix followed by a value and its closing quote, where Prefix is an attribute
+// text's only attribute up to its value's opening quote: Old then holds only that attribute too,
+// as vrOnlyAttribute reads it (a shortcut, not the only way it can).
+bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
+    return Old.size() > Prefix.size() && Old.compare(0, Prefix.size(), Prefix) == 0 && Old.back() == '"' &&
+           Old.find('"', Prefix.size()) == Old.size() - 1;
+}
+
+// Takes Parent's children from Place on off it, the last first, into Loose.
+void TakeOffFrom(TvrComponent* Parent, size_t Place, std::vector<TvrComponent*>& Loose) {
+    const std::vector<TvrComponent*>& children = Parent->Children();
+    while (children.size() > Place) {
+        TvrComponent* c = children.back();
+        Loose.push_back(c);
+        c->SetParent(nullptr);
+    }
+}
+
+} // namespace
+
 void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& serializer,
-                                       TRebuild* Rebuild, int OldFirst, int OldEnd) {
+                                       TRebuild* Rebuild, int OldFirst, int OldEnd, bool InPlace) {
     std::vector<TBuiltNode>* built = Rebuild ? Rebuild->Built : nullptr;
     int old = OldFirst;
+    // Parent's children before place are this page's; from place on, while InPlace, they are
+    // those of the nodes not matched yet, in order.
+    size_t place = 0;
+    const auto leavePlace = [&] {
+        if (!InPlace) return;
+        TakeOffFrom(Parent, place, Rebuild->Loose);
+        InPlace = false;
+    };
     for (int i = 0; i < Item->ItemCount(); ++i) {
         TvrXMLItem* child = Item->GetItem(i);
-        TvrComponent* copy = FDictionary->GetObject(child->Name);
+        TBuiltNode* oldNode = old < OldEnd ? &(*Rebuild->Old)[static_cast<size_t>(old)] : nullptr;
+        // An element named as the node at its place names the same copy while the dictionary
+        // was not changed.
+        TvrComponent* copy = oldNode && Rebuild->SameNames && oldNode->Name == child->Name
+                                 ? const_cast<TvrComponent*>(oldNode->Copy)
+                                 : FDictionary->GetObject(child->Name);
         // The object at the same place of the spare page is taken over when it was read from the
         // same copy and attributes and was not changed since (see BuildPage): it is what reading
         // them gives. So is an object read from one attribute that sets its whole text, and
-        // another value of it, once that value is set on it. The object's children are taken off
-        // it and placed again in turn, so that each object of the page meets the same parent and
-        // earlier siblings as when it is read anew.
+        // another value of it, once that value is set on it. An object taken over keeps its
+        // children, which are matched in turn; where the page differs from the spare page, the
+        // objects after are taken off their parent and placed again, so that each object of the
+        // page meets the same parent and earlier siblings as when it is read anew.
         TBuiltNode* match = nullptr;
-        if (old < OldEnd) {
-            TBuiltNode& n = (*Rebuild->Old)[old];
+        if (oldNode) {
+            TBuiltNode& n = *oldNode;
             if (copy && n.Reusable && n.Copy == copy) {
                 if (n.AttrText == child->AttrText) {
                     match = &n;
                 } else {
                     std::string_view oldName, oldValue, newName, newValue;
-                    if (vrOnlyAttribute(n.AttrText, oldName, oldValue) &&
-                        vrOnlyAttribute(child->AttrText, newName, newValue) && oldName == newName) {
-                        const int errors = serializer.ErrorList().Count();
-                        if (serializer.SetWholeText(n.Obj, newName, String(newValue), FAttributeTargets) &&
-                            serializer.ErrorList().Count() == errors)
-                            match = &n;
-                        else
-                            n.Reusable = false;
+                    if (vrOnlyAttribute(child->AttrText, newName, newValue)) {
+                        const std::string_view prefix(child->AttrText.data(),
+                                                      static_cast<size_t>(newValue.data() - child->AttrText.data()));
+                        if (OnlyAttributeAfter(n.AttrText, prefix) ||
+                            (vrOnlyAttribute(n.AttrText, oldName, oldValue) && oldName == newName)) {
+                            const int errors = serializer.ErrorList().Count();
+                            if (serializer.SetWholeText(n.Obj, newName, String(newValue), FAttributeTargets) &&
+                                serializer.ErrorList().Count() == errors)
+                                match = &n;
+                            else
+                                n.Reusable = false;
+                        }
                     }
                 }
             }
@@ -519,16 +559,20 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
         }
         TvrComponent* obj;
         bool reusable = false;
+        bool childrenInPlace = false;
         if (match) {
             obj = match->Obj;
-            const std::vector<TvrComponent*> children = obj->Children();
-            for (TvrComponent* c : children) {
-                Rebuild->Loose.push_back(c);
-                c->SetParent(nullptr);
+            const std::vector<TvrComponent*>& siblings = Parent->Children();
+            if (InPlace && place < siblings.size() && siblings[place] == obj) {
+                ++place;
+            } else {
+                leavePlace();
+                obj->SetParent(Parent);
             }
-            obj->SetParent(Parent);
+            childrenInPlace = true;
             reusable = true;
         } else {
+            leavePlace();
             const Int64 linking = serializer.LinkingReads();
             const int errors = serializer.ErrorList().Count();
             if (copy) {
@@ -568,18 +612,21 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
             TBuiltNode& n = at < static_cast<int>(built->size()) ? (*built)[static_cast<size_t>(at)] : built->emplace_back();
             n.Obj = obj;
             n.Copy = copy;
+            n.Name = child->Name;
             n.AttrText = child->AttrText;
             n.Stamp = obj->ChangeStamp();
             n.Reusable = reusable;
         }
         if (match) {
             const int first = static_cast<int>(match - Rebuild->Old->data()) + 1;
-            ReadPageChildren(child, obj, serializer, Rebuild, first, match->Next);
+            ReadPageChildren(child, obj, serializer, Rebuild, first, match->Next, childrenInPlace);
         } else {
-            ReadPageChildren(child, obj, serializer, Rebuild, 0, 0);
+            ReadPageChildren(child, obj, serializer, Rebuild, 0, 0, false);
         }
         if (built) (*built)[static_cast<size_t>(at)].Next = Rebuild->BuiltCount;
     }
+    // Children of a parent taken over that no element names any more.
+    leavePlace();
 }
 
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
@@ -622,8 +669,21 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         const int index = StrToIntDef(name.substr(4), -1);
         if (index < 0 || index >= static_cast<int>(FSourcePages.size())) return nullptr;
         TvrComponent* source = FSourcePages[index];
-        page.reset(NewPageOf(source));
-        page->SetName(source->Name());
+        const bool matching = spare.Page && spare.Source == index;
+        // The spare page itself, unchanged since it was read from its source page's shell as it
+        // stands, is what reading the shell again gives; its objects stay on it while they match.
+        const auto shell = FPageShells.find(source);
+        const bool takeOver = matching && spare.ShellReusable && shell != FPageShells.end() && shell->second.Doc &&
+                              shell->second.Stamp == source->ChangeStamp() && spare.ShellStamp == shell->second.Stamp;
+        TvrBounds shellBounds;
+        if (takeOver) {
+            page = std::move(spare.Page);
+            shellBounds = spare.ShellBounds;
+        } else {
+            page.reset(NewPageOf(source));
+            page->SetName(source->Name());
+            shellBounds = TvrBounds{page->Left(), page->Top(), page->Width(), page->Height()};
+        }
         // One serializer reads every object (each object's references are resolved as it is
         // read, and what the reading reports goes nowhere).
         TvrXMLSerializer serializer;
@@ -633,16 +693,16 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             built.swap(FNodeRoom);
             rebuild.Built = &built;
         }
-        const bool matching = spare.Page && spare.Source == index;
         if (matching) {
             rebuild.Old = &spare.Nodes;
+            rebuild.SameNames = spare.DictionaryStamp == FDictionary->Changes();
             // Only objects not changed since their page was built are taken over (the stamps are
             // looked at before taking objects off their parents changes them).
             for (TBuiltNode& n : spare.Nodes)
                 if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
         }
         ReadPageChildren(elements, page.get(), serializer, &rebuild, 0,
-                         matching ? static_cast<int>(spare.Nodes.size()) : 0);
+                         matching ? static_cast<int>(spare.Nodes.size()) : 0, takeOver);
         built.resize(static_cast<size_t>(rebuild.BuiltCount));
         // An object changed after it was read (by what was read after it) holds more than its
         // element.
@@ -663,6 +723,13 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             FBuiltNodes.swap(built);
             FBuiltPage = page.get();
             FBuiltSource = index;
+            // Aligning a report page gives it its paper's size again, whatever it had: what the
+            // page holds then is its shell's, as a page read anew holds it.
+            const auto kept = FPageShells.find(source);
+            FBuiltShellStamp = reportPage && kept != FPageShells.end() ? kept->second.Stamp : 0;
+            FBuiltPageStamp = page->ChangeStamp();
+            FBuiltBounds = shellBounds;
+            FBuiltDictionaryStamp = FDictionary->Changes();
             FNodeRoom.swap(spare.Nodes);
         }
         return page.release();
@@ -670,7 +737,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     TvrXMLSerializer serializer;
     serializer.LegacyFormat = FLegacyFormat;
     page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-    if (page) ReadPageChildren(elements, page.get(), serializer, nullptr, 0, 0);
+    if (page) ReadPageChildren(elements, page.get(), serializer, nullptr, 0, 0, false);
     if (page) page->AlignChildren();
     return page.release();
 }
@@ -700,19 +767,41 @@ void TvrPreviewPages::RecyclePage(TvrComponent* Page) {
         FPageCache.SetObjects(0, nullptr);
         FPageCache.Delete(0);
         ClearPageCache();
+        // Changed only by aligning it and by MovePage since it was read from its shell: given back
+        // the bounds it was read with.
+        const bool shellReusable = FBuiltShellStamp != 0 && Page->ChangeStamp() == FBuiltPageStamp;
+        if (shellReusable) {
+            const TvrBounds& b = FBuiltBounds;
+            if (Page->Left() != b.Left || Page->Top() != b.Top || Page->Width() != b.Width ||
+                Page->Height() != b.Height)
+                Page->SetBounds(b.Left, b.Top, b.Width, b.Height);
+        }
         FSpare.Page.reset(Page);
         FSpare.Source = FBuiltSource;
         FSpare.Nodes.swap(FBuiltNodes);
+        FSpare.ShellReusable = shellReusable;
+        FSpare.ShellStamp = FBuiltShellStamp;
+        FSpare.ShellBounds = FBuiltBounds;
+        FSpare.DictionaryStamp = FBuiltDictionaryStamp;
         FBuiltNodes.clear();
+        FBuiltPage = nullptr;
         return;
     }
     ClearPageCache();
+}
+
+void TvrPreviewPages::MovePage(TvrComponent* Page, Extended Left, Extended Top) {
+    const bool unchanged = Page == FBuiltPage && Page->ChangeStamp() == FBuiltPageStamp;
+    Page->SetLeft(Left);
+    Page->SetTop(Top);
+    if (unchanged) FBuiltPageStamp = Page->ChangeStamp();
 }
 
 void TvrPreviewPages::DropSparePage() {
     FSpare.Page.reset();
     FSpare.Source = -1;
     FSpare.Nodes.clear();
+    FSpare.ShellReusable = false;
     FBuiltPage = nullptr;
 }
 

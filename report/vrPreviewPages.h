@@ -34,6 +34,9 @@ public:
     String GetSourceName(const String& Alias) const;
     // Aliases in sorted order.
     int Count() const { return static_cast<int>(FNames.size()); }
+    // A number that changes whenever an alias is added or the dictionary is emptied: while it
+    // stays the same, an alias looks up the same object.
+    UInt64 Changes() const { return FChanges; }
     // Visits the aliases in sorted order with their source names.
     template <class F> void ForEach(F&& f) const {
         for (const auto& [alias, index] : FNames) f(alias, FSourceNames[index]);
@@ -49,6 +52,7 @@ private:
     // names, the same few again and again), until an alias is added.
     mutable std::unordered_map<String, int> FLookedUp;
     TStringList FSourceNames;            // insertion order: source name -> source copy
+    UInt64 FChanges = 0;
 };
 
 class TvrPreviewPages;
@@ -128,6 +132,10 @@ public:
     // Empties the page cache, keeping Page (the page rebuilt last while RecyclingPages) for the
     // next page to take over what it can of its objects; Page is not to be used any more.
     void RecyclePage(TvrComponent* Page);
+    // Places a page at (Left, Top) of the paper, as an export places the page it hands over: the
+    // page rebuilt last, when nothing else of it was changed since, is put back where it was built
+    // when handed back, so that the next page can take it over.
+    void MovePage(TvrComponent* Page, Extended Left, Extended Top);
     TPoint GetPreparedPageSize(Integer Index);
     void ClearAll() override;
     void ClearPageCache();
@@ -206,6 +214,7 @@ private:
     struct TBuiltNode {
         TvrComponent* Obj = nullptr;
         const TvrComponent* Copy = nullptr;
+        String Name; // the element's name, which the dictionary gave Copy for
         String AttrText;
         UInt64 Stamp = 0;
         bool Reusable = false;
@@ -214,10 +223,16 @@ private:
     // A page handed back after use and the nodes it was built from: the next page built from the
     // same source page takes those of its objects whose element (at the same place under a parent
     // taken over likewise) reads the same source copy and attributes and that were not changed.
+    // The page itself is taken over too when it was not changed since it was built (its place on
+    // the paper aside, see MovePage) and its source page was not either.
     struct TSparePage {
         std::unique_ptr<TvrComponent> Page;
         int Source = -1; // the index of its source page
         std::vector<TBuiltNode> Nodes;
+        bool ShellReusable = false;
+        UInt64 ShellStamp = 0;      // the source page's stamp when the page was read from it
+        TvrBounds ShellBounds;      // the page's bounds as read from its shell
+        UInt64 DictionaryStamp = 0; // the dictionary's Changes() when the nodes' copies were looked up
     };
     // The state of one rebuild: the spare page's nodes being matched, the nodes of the new page
     // (when it is to be kept), and objects taken off a parent taken over, not yet placed again.
@@ -226,9 +241,13 @@ private:
         std::vector<TBuiltNode>* Built = nullptr;
         int BuiltCount = 0; // the nodes of Built in use (those after it are kept for their room)
         std::vector<TvrComponent*> Loose;
+        // The spare page's nodes name their copies as the dictionary names them now.
+        bool SameNames = false;
     };
+    // InPlace: Parent was taken over with its children, which are still those of the nodes from
+    // OldFirst on, in their order (each taken over stays where it is).
     void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& Serializer, TRebuild* Rebuild,
-                          int OldFirst, int OldEnd);
+                          int OldFirst, int OldEnd, bool InPlace);
     TvrComponent* BuildPage(TvrXMLItem* Item);
     void DropSparePage();
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);
@@ -286,6 +305,11 @@ private:
     // The page rebuilt last while RecyclingPages, with its source page and nodes.
     const TvrComponent* FBuiltPage = nullptr;
     int FBuiltSource = -1;
+    // The built page's stamp once built (kept up to date by MovePage), its bounds as read from its
+    // shell (aligning a report page changes its size for a while), its source page's stamp (0: the
+    // page is not to be taken over) and the dictionary's Changes() when it was built.
+    UInt64 FBuiltPageStamp = 0, FBuiltShellStamp = 0, FBuiltDictionaryStamp = 0;
+    TvrBounds FBuiltBounds;
     std::vector<TBuiltNode> FBuiltNodes;
     // Nodes of a page before, kept for their room.
     std::vector<TBuiltNode> FNodeRoom;

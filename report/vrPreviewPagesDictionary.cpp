@@ -14,11 +14,13 @@ void TvrDictionary::Clear() {
     FLookedUp.clear();
     FNames.clear();
     FSourceNames.Clear();
+    ++FChanges;
 }
 
 void TvrDictionary::Add(const String& Alias, const String& SourceName, TvrComponent* Obj) {
     const int index = FSourceNames.AddObject(SourceName, Obj);
     FNames[Alias] = index;
+    ++FChanges;
     if (!FLookedUp.empty()) FLookedUp.clear();
 }
 

@@ -106,8 +106,7 @@ void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Pa
         const bool mirrored = Index % 2 == 1 && reportPage->MirrorMargins;
         const Extended left = mirrored ? reportPage->RightMargin : reportPage->LeftMargin;
         const Extended right = mirrored ? reportPage->LeftMargin : reportPage->RightMargin;
-        Page->SetLeft(left * fr01cm);
-        Page->SetTop(reportPage->TopMargin * fr01cm);
+        MovePage(Page, left * fr01cm, reportPage->TopMargin * fr01cm);
         TvrPictureView background(nullptr);
         background.SetName("_pagebackground");
         background.Color = reportPage->Color();

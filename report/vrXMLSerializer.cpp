@@ -923,8 +923,15 @@ bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, co
         !(target->Action == TvrAttributeTarget::aLayoutText || target->Action == TvrAttributeTarget::aAnsiLayoutText ||
           target->Action == TvrAttributeTarget::aText))
         return false;
+    // Set as SetAttributeThrough sets it, with the target found.
     Obj->InLoading = true;
-    SetAttributeThrough(cls, Obj, Name, Value, Targets);
+    try {
+        TvrAttributeValue value;
+        ConvertAttribute(*target, Value, value);
+        ApplyAttribute(holder, *target, value, Value);
+    } catch (const Exception& e) {
+        FErrorList.Add(e.Message());
+    }
     Obj->InLoading = false;
     Obj->Touch();
     return true;

@@ -96,9 +96,10 @@ TEST_F(EngineTest, RebuiltPagesAreThePagesReadFromTheJoinedTexts) {
     }
 }
 
-// A page handed back with RecyclePage lends its objects to the next page: the pages built so are
-// the pages built anew, object for object, whatever was changed on the page handed back, and the
-// objects changed are not the ones taken over.
+// A page handed back with RecyclePage lends its objects, and itself, to the next page: the pages
+// built so are the pages built anew, object for object, whatever was changed on the page handed
+// back, and the objects changed are not the ones taken over. A page placed on the paper with
+// MovePage (as an export places it) is taken over all the same.
 TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew) {
     MakeTable(GroupedRows());
     // Objects aligned by their neighbours beside the others.
@@ -112,10 +113,15 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
     TvrPreviewPages& pages = *Pages();
     const int count = pages.GetPageCount();
     ASSERT_GE(count, 3);
+    // The tree and the page's bounds (which its attributes do not show).
+    const auto pageText = [](TvrComponent* page) {
+        return TreeText(page) + FloatToStr(page->Left()) + " " + FloatToStr(page->Top()) + " " +
+               FloatToStr(page->Width()) + " " + FloatToStr(page->Height());
+    };
     std::vector<String> expected;
     for (int p = 0; p < count; ++p) {
         pages.ClearPageCache();
-        expected.push_back(TreeText(pages.GetPreparedPage(p)));
+        expected.push_back(pageText(pages.GetPreparedPage(p)));
     }
     EXPECT_NE(expected[0].find("RightMemo"), String::npos);
     pages.ClearPageCache();
@@ -124,32 +130,42 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
     struct TChange {
         const char* Name;
         std::function<void(TvrComponent*)> Change; // on the page's first text object of a band
+        bool OfPage;                                // the page itself is changed
     };
     const TChange changes[] = {
-        {"nothing", [](TvrComponent*) {}},
-        {"text", [](TvrComponent* o) { o->SetLayoutText("changed"); }},
-        {"font", [](TvrComponent* o) { o->Font()->SetSize(20); }},
-        {"frame", [](TvrComponent* o) {
+        {"nothing", [](TvrComponent*) {}, false},
+        {"text", [](TvrComponent* o) { o->SetLayoutText("changed"); }, false},
+        {"font", [](TvrComponent* o) { o->Font()->SetSize(20); }, false},
+        {"frame",
+         [](TvrComponent* o) {
              static_cast<TvrView*>(o)->Frame()->SetWidth(3);
              o->Touch();
-         }},
-        {"place", [](TvrComponent* o) { o->SetTop(7); }},
-        {"parent band", [](TvrComponent* o) { o->Parent()->SetHeight(1); }},
+         },
+         false},
+        {"place", [](TvrComponent* o) { o->SetTop(7); }, false},
+        {"parent band", [](TvrComponent* o) { o->Parent()->SetHeight(1); }, false},
+        {"page placed", [&pages](TvrComponent* o) { pages.MovePage(o->Page(), 37.5, 12); }, false},
+        {"page size", [](TvrComponent* o) { o->Page()->SetWidth(300); }, true},
+        {"page font", [](TvrComponent* o) { o->Page()->Font()->SetSize(14); }, true},
     };
     std::vector<int> order;
     for (int p = 0; p < count; ++p) order.push_back(p);
     for (int p = count - 1; p >= 0; --p) order.push_back(p);
     order.push_back(0);
     order.push_back(0);
+    for (int p = 0; p < count; ++p) order.push_back(p);
+    ASSERT_GT(order.size(), std::size(changes));
     pages.RecyclingPages = true;
-    int taken = 0;
+    int taken = 0, pagesTaken = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         const int p = order[i];
         const TChange& change = changes[i % std::size(changes)];
         SCOPED_TRACE("page " + IntToStr(p) + ", the page before: " + change.Name);
         TvrComponent* page = pages.GetPreparedPage(p);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+        EXPECT_EQ(pageText(page), expected[static_cast<size_t>(p)]);
+        if (page->PreparedAlias == "taken") ++pagesTaken;
+        if (page->PreparedAlias == "changed") ADD_FAILURE() << "a changed page was taken over";
         for (TvrComponent* o : page->AllObjects()) {
             if (o->PreparedAlias == "taken") ++taken;
             if (o->PreparedAlias == "changed") ADD_FAILURE() << "a changed object was taken over: " << o->Name();
@@ -159,8 +175,11 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
             if (!changed && dynamic_cast<TvrCustomMemoView*>(o) && o->Parent() != page) changed = o;
         ASSERT_NE(changed, nullptr);
         for (TvrComponent* o : page->AllObjects()) o->PreparedAlias = "taken";
+        page->PreparedAlias = "taken";
         change.Change(changed);
-        if (std::strcmp(change.Name, "nothing") != 0) {
+        if (change.OfPage) {
+            page->PreparedAlias = "changed";
+        } else if (std::strcmp(change.Name, "nothing") != 0 && std::strcmp(change.Name, "page placed") != 0) {
             changed->PreparedAlias = "changed";
             if (std::strcmp(change.Name, "parent band") == 0) changed->Parent()->PreparedAlias = "changed";
         }
@@ -168,8 +187,9 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
     }
     pages.RecyclingPages = false;
     pages.ClearPageCache();
-    // Most objects of a page are taken over from the page before.
+    // Most objects of a page are taken over from the page before, and so are most pages.
     EXPECT_GT(taken, static_cast<int>(order.size()) * 3);
+    EXPECT_GT(pagesTaken, static_cast<int>(order.size()) / 2);
 }
 
 // Objects given their attributes through kept targets and values, one after another as the store
