@@ -131,7 +131,7 @@ void TvrPreviewPages::ClearAll() {
     FXMLDoc->Root()->Name = "preparedreport";
     FPagesItem = nullptr;
     FDictionary->Clear();
-    FUnpacked.Clear();
+    FBlockRoom = std::vector<char>();
     FPictureCache->Clear();
     FFailedPictures.clear();
     PagesOutline()->LevelRoot();
@@ -505,8 +505,9 @@ void TakeOffFrom(TvrComponent* Parent, size_t Place, std::vector<TvrComponent*>&
 
 } // namespace
 
-void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& serializer,
-                                       TRebuild* Rebuild, int OldFirst, int OldEnd, bool InPlace) {
+void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elements, int First, int End,
+                                       TvrComponent* Parent, TvrXMLSerializer& serializer, TRebuild* Rebuild,
+                                       int OldFirst, int OldEnd, bool InPlace) {
     std::vector<TBuiltNode>* built = Rebuild ? Rebuild->Built : nullptr;
     int old = OldFirst;
     // Parent's children before place are this page's; from place on, while InPlace, they are
@@ -517,14 +518,14 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
         TakeOffFrom(Parent, place, Rebuild->Loose);
         InPlace = false;
     };
-    for (int i = 0; i < Item->ItemCount(); ++i) {
-        TvrXMLItem* child = Item->GetItem(i);
+    for (int i = First; i < End; i = Elements[static_cast<size_t>(i)].End) {
+        const TvrPackedElement* child = &Elements[static_cast<size_t>(i)];
         TBuiltNode* oldNode = old < OldEnd ? &(*Rebuild->Old)[static_cast<size_t>(old)] : nullptr;
         // An element named as the node at its place names the same copy while the dictionary
         // was not changed.
         TvrComponent* copy = oldNode && Rebuild->SameNames && oldNode->Name == child->Name
                                  ? const_cast<TvrComponent*>(oldNode->Copy)
-                                 : FDictionary->GetObject(child->Name);
+                                 : FDictionary->GetObject(String(child->Name));
         // The object at the same place of the spare page is taken over when it was read from the
         // same copy and attributes and was not changed since (see BuildPage): it is what reading
         // them gives. So is an object read from one attribute that sets its whole text, and
@@ -580,13 +581,13 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
                 // text is parsed once.
                 TBaseObject& base = BaseObject(copy);
                 if (base.Class)
-                    obj = serializer.ReadObject(Parent, *base.Class, base.Attributes, child->AttrText,
+                    obj = serializer.ReadObject(Parent, *base.Class, base.Attributes, String(child->AttrText),
                                                 FAttributeTargets);
                 else
-                    obj = serializer.ReadObjectText(Parent, BaseText(copy) + " " + child->AttrText);
+                    obj = serializer.ReadObjectText(Parent, BaseText(copy) + " " + String(child->AttrText));
                 if (obj) obj->SetName(copy->Name());
             } else {
-                obj = serializer.ReadObjectText(Parent, child->Name + " " + child->AttrText);
+                obj = serializer.ReadObjectText(Parent, String(child->Name) + " " + String(child->AttrText));
             }
             if (!obj) continue;
             // A picture view keeps only the number of its graphic in the picture cache.
@@ -619,9 +620,10 @@ void TvrPreviewPages::ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, T
         }
         if (match) {
             const int first = static_cast<int>(match - Rebuild->Old->data()) + 1;
-            ReadPageChildren(child, obj, serializer, Rebuild, first, match->Next, childrenInPlace);
+            ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, first, match->Next,
+                             childrenInPlace);
         } else {
-            ReadPageChildren(child, obj, serializer, Rebuild, 0, 0, false);
+            ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, 0, 0, false);
         }
         if (built) (*built)[static_cast<size_t>(at)].Next = Rebuild->BuiltCount;
     }
@@ -633,27 +635,20 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     FBuiltPage = nullptr;
     if (!Item->IsLoaded) FXMLDoc->LoadItem(*Item);
     const String& name = Item->Name;
-    // A packed page is read from a copy of its elements and stays packed. The copy is made over
-    // the copy of the page read before (pages read in turn have much the same elements), unless
-    // that one is still being read.
-    std::unique_ptr<TvrXMLItem> ownCopy;
-    TvrXMLItem* elements = Item;
-    const bool useKept = !FUnpackedInUse;
-    if (Item->IsPacked()) {
-        if (useKept) {
-            Item->CopyPackedItemsOver(FUnpacked);
-            elements = &FUnpacked;
-        } else {
-            ownCopy = std::make_unique<TvrXMLItem>();
-            Item->CopyPackedItemsTo(*ownCopy);
-            elements = ownCopy.get();
-        }
-    }
-    const bool usingKept = elements == &FUnpacked;
-    if (usingKept) FUnpackedInUse = true;
-    const TScopeExit release([&] {
-        if (usingKept) FUnpackedInUse = false;
+    // The elements are read in place from a copy of the page's packed block (its children packed
+    // so when they are not), made over the room of the blocks read before; a packed page stays
+    // packed. The nodes of a page kept for the next one point into its block, which goes with them.
+    std::vector<char> block;
+    block.swap(FBlockRoom);
+    std::vector<TvrPackedElement> elements;
+    elements.swap(FElementsRoom);
+    const TScopeExit keepRoom([&] {
+        if (FElementsRoom.capacity() < elements.capacity()) FElementsRoom.swap(elements);
+        if (FBlockRoom.capacity() < block.capacity()) FBlockRoom.swap(block);
     });
+    Item->ItemsAsPacked(block);
+    vrReadPackedItems(block, elements);
+    const int count = static_cast<int>(elements.size());
     // The spare page is used up by this page whatever happens: what is left of it (and the objects
     // taken off a parent and not placed again) is freed at the end.
     TSparePage spare;
@@ -701,7 +696,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             for (TBuiltNode& n : spare.Nodes)
                 if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
         }
-        ReadPageChildren(elements, page.get(), serializer, &rebuild, 0,
+        ReadPageChildren(elements, 0, count, page.get(), serializer, &rebuild, 0,
                          matching ? static_cast<int>(spare.Nodes.size()) : 0, takeOver);
         built.resize(static_cast<size_t>(rebuild.BuiltCount));
         // An object changed after it was read (by what was read after it) holds more than its
@@ -731,13 +726,16 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             FBuiltBounds = shellBounds;
             FBuiltDictionaryStamp = FDictionary->Changes();
             FNodeRoom.swap(spare.Nodes);
+            FBuiltBlock.swap(block);
+            // The spare page's block is room for the next.
+            if (block.capacity() < spare.Block.capacity()) block.swap(spare.Block);
         }
         return page.release();
     }
     TvrXMLSerializer serializer;
     serializer.LegacyFormat = FLegacyFormat;
     page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-    if (page) ReadPageChildren(elements, page.get(), serializer, nullptr, 0, 0, false);
+    if (page) ReadPageChildren(elements, 0, count, page.get(), serializer, nullptr, 0, 0, false);
     if (page) page->AlignChildren();
     return page.release();
 }
@@ -779,6 +777,7 @@ void TvrPreviewPages::RecyclePage(TvrComponent* Page) {
         FSpare.Page.reset(Page);
         FSpare.Source = FBuiltSource;
         FSpare.Nodes.swap(FBuiltNodes);
+        FSpare.Block.swap(FBuiltBlock);
         FSpare.ShellReusable = shellReusable;
         FSpare.ShellStamp = FBuiltShellStamp;
         FSpare.ShellBounds = FBuiltBounds;
@@ -801,6 +800,7 @@ void TvrPreviewPages::DropSparePage() {
     FSpare.Page.reset();
     FSpare.Source = -1;
     FSpare.Nodes.clear();
+    FSpare.Block.clear();
     FSpare.ShellReusable = false;
     FBuiltPage = nullptr;
 }

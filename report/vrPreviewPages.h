@@ -214,8 +214,9 @@ private:
     struct TBuiltNode {
         TvrComponent* Obj = nullptr;
         const TvrComponent* Copy = nullptr;
-        String Name; // the element's name, which the dictionary gave Copy for
-        String AttrText;
+        // The element's name (which the dictionary gave Copy for) and attributes, in the block
+        // of packed elements the page was read from.
+        std::string_view Name, AttrText;
         UInt64 Stamp = 0;
         bool Reusable = false;
         int Next = 0;
@@ -229,6 +230,7 @@ private:
         std::unique_ptr<TvrComponent> Page;
         int Source = -1; // the index of its source page
         std::vector<TBuiltNode> Nodes;
+        std::vector<char> Block; // the packed elements the page was read from
         bool ShellReusable = false;
         UInt64 ShellStamp = 0;      // the source page's stamp when the page was read from it
         TvrBounds ShellBounds;      // the page's bounds as read from its shell
@@ -246,8 +248,9 @@ private:
     };
     // InPlace: Parent was taken over with its children, which are still those of the nodes from
     // OldFirst on, in their order (each taken over stays where it is).
-    void ReadPageChildren(TvrXMLItem* Item, TvrComponent* Parent, TvrXMLSerializer& Serializer, TRebuild* Rebuild,
-                          int OldFirst, int OldEnd, bool InPlace);
+    // Reads the elements from First to End (the children of one element) onto Parent.
+    void ReadPageChildren(const std::vector<TvrPackedElement>& Elements, int First, int End, TvrComponent* Parent,
+                          TvrXMLSerializer& Serializer, TRebuild* Rebuild, int OldFirst, int OldEnd, bool InPlace);
     TvrComponent* BuildPage(TvrXMLItem* Item);
     void DropSparePage();
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);
@@ -311,12 +314,12 @@ private:
     UInt64 FBuiltPageStamp = 0, FBuiltShellStamp = 0, FBuiltDictionaryStamp = 0;
     TvrBounds FBuiltBounds;
     std::vector<TBuiltNode> FBuiltNodes;
+    std::vector<char> FBuiltBlock;
     // Nodes of a page before, kept for their room.
     std::vector<TBuiltNode> FNodeRoom;
-    // The elements of the packed page read last, kept for their room; in use while a page is read
-    // from them.
-    TvrXMLItem FUnpacked;
-    bool FUnpackedInUse = false;
+    // A block of packed elements and a list of elements read from one, kept for their room.
+    std::vector<char> FBlockRoom;
+    std::vector<TvrPackedElement> FElementsRoom;
     TvrXMLItem* FPagesItem = nullptr;
     Integer FFirstPageIndex = -1, FFirstObjectIndex = 0, FFirstOutlineIndex = 0;
     Integer FLogicalPageCounter = 0;

@@ -35,6 +35,17 @@ String UnescapeXMLText(const String& text);
 // empty text for empty, null and arrays.
 String VariantToXMLText(const Variant& value);
 
+// One element of a packed block read in place: its name and attribute text (views into the block)
+// and the index after its descendants; the elements are in pre-order, each followed by its
+// descendants.
+struct TvrPackedElement {
+    std::string_view Name, AttrText;
+    int End = 0;
+};
+// Reads the elements of a block given by TvrXMLItem::ItemsAsPacked into Out (replacing what it
+// held); the views stay valid as long as the block is neither changed nor freed.
+void vrReadPackedItems(const std::vector<char>& Block, std::vector<TvrPackedElement>& Out);
+
 // One element. An element belongs to at most one parent, which owns it: appending it elsewhere
 // takes it out of the old parent, and destroying it takes it out of its parent's list.
 class TvrXMLItem : public TObject {
@@ -92,6 +103,9 @@ public:
     // Makes the children of into copies of the packed children, reusing the children into has
     // (elements made only by this, without user data, stream offsets or swapped-out children).
     void CopyPackedItemsOver(TvrXMLItem& into) const;
+    // The children, packed or not, as the elements that ReadPackedItems reads from Out: Out is
+    // replaced by a copy of the packed block, or by the children packed the same way.
+    void ItemsAsPacked(std::vector<char>& Out) const;
 
 private:
     friend class TvrXMLDocument;

@@ -206,6 +206,45 @@ void UnpackOver(const char*& p, size_t count, TvrXMLItem& parent) {
 
 } // namespace
 
+void TvrXMLItem::ItemsAsPacked(std::vector<char>& Out) const {
+    if (FPacked) {
+        Out.assign(FPacked->begin(), FPacked->end());
+        return;
+    }
+    thread_local String buffer;
+    buffer.clear();
+    PutLength(buffer, FItems.size());
+    for (const TvrXMLItem* item : FItems)
+        PackInto(buffer, *item);
+    Out.assign(buffer.begin(), buffer.end());
+}
+
+namespace {
+
+// Reads count elements from p into Out, each followed by its descendants; p ends after them.
+void ReadPackedInto(const char*& p, size_t count, std::vector<TvrPackedElement>& Out) {
+    for (size_t i = 0; i < count; ++i) {
+        const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
+        const size_t at = Out.size();
+        TvrPackedElement& e = Out.emplace_back();
+        e.Name = std::string_view(p, name);
+        p += name;
+        e.AttrText = std::string_view(p, attr);
+        p += attr + content;
+        ReadPackedInto(p, items, Out);
+        Out[at].End = static_cast<int>(Out.size());
+    }
+}
+
+} // namespace
+
+void vrReadPackedItems(const std::vector<char>& Block, std::vector<TvrPackedElement>& Out) {
+    Out.clear();
+    if (Block.empty()) return;
+    const char* p = Block.data();
+    ReadPackedInto(p, GetLength(p), Out);
+}
+
 bool TvrXMLItem::PackItems() {
     if (FPacked || FItems.empty()) return false;
     for (const TvrXMLItem* item : FItems)
