@@ -179,18 +179,22 @@ void TvrCustomMemoView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, c
                                     const Extended& AOffsetX, const Extended& AOffsetY, const Extended& absLeft,
                                     const Extended& absTop) {
     TvrStretcheable::BeginDrawAt(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY, absLeft, absTop);
+    TextArea = TextAreaOf(TRect{X, Y, X1, Y1}, AScaleX, AScaleY);
+}
+
+TRect TvrCustomMemoView::TextAreaOf(const TRect& r, const Extended& AScaleX, const Extended& AScaleY) const {
     const TvrFrame& f = *Frame();
     const Extended w = f.Width();
-    int l = X, t = Y, r = X1, b = Y1;
+    int l = r.Left, t = r.Top, rt = r.Right, b = r.Bottom;
     if (f.Typ.Contains(ftLeft)) l += Rnd((AScaleX * w - 1) / 2);
     l += Rnd(AScaleX * GapX);
     if (f.Typ.Contains(ftTop)) t += Rnd((AScaleY * w - 1) / 2);
     t += Rnd(AScaleY * GapY);
-    if (f.Typ.Contains(ftRight)) r -= Rnd(AScaleX * w / 2);
-    r = r - Rnd(AScaleX * GapX) + 1;
+    if (f.Typ.Contains(ftRight)) rt -= Rnd(AScaleX * w / 2);
+    rt = rt - Rnd(AScaleX * GapX) + 1;
     if (f.Typ.Contains(ftBottom)) b -= Rnd(AScaleY * w / 2);
     b = b - Rnd(AScaleY * GapY) + 1;
-    TextArea = TRect{l, t, r, b};
+    return TRect{l, t, rt, b};
 }
 
 Extended TvrCustomMemoView::ExtraWidth() const {
@@ -262,9 +266,11 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
-    TCanvas* saved = Canvas;
-    BeginDrawAt(saved, UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop);
-    L.ApplyRects(TextArea, TextArea, UnitScale, UnitScale, UnitScale);
+    // The text area drawing at the report's own size would give (the object's own drawing
+    // rectangle stays as its last drawing left it).
+    const TRect area = TextAreaOf(PixelRectAt(UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop), UnitScale,
+                                  UnitScale);
+    L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
     L.WrappedLinesOf(FMemo, lines);
 }
 
@@ -295,6 +301,50 @@ Extended TvrCustomMemoView::DrawPart() {
 
 // --- drawing ------------------------------------------------------------------------------------
 
+void TvrCustomMemoView::FitWidthToText(TvrDrawText& L) {
+    const TRect box{0, 0, 10000, 10000};
+    L.ApplyRects(box, box, 1, 1, 1);
+    L.LayoutText(FMemo);
+    const Extended oldWidth = Width(), oldLeft = Left();
+    const Extended newWidth = L.LayoutWidth() + ExtraWidth();
+    SetWidth(newWidth);
+    if (HAlign == haRight)
+        SetLeft(oldLeft + oldWidth - newWidth);
+    else if (HAlign == haCenter)
+        SetLeft(oldLeft + (oldWidth - newWidth) / 2);
+    if (Parent()) Parent()->AlignChildren();
+}
+
+void TvrCustomMemoView::PrepareForExport(Integer pageCount) {
+    if (FHighlight.Active) SetFont(FHighlight.Font());
+    TotalPages = pageCount;
+    CopyNo = 1;
+    ApplyPrintMacros();
+    if (!AutoWidth) return;
+    if (InDesigner) {
+        // Drawing in the designer keeps the width and may show the data field instead.
+        TBitmap scratch(1, 1);
+        Draw(scratch.Canvas(), 1, 1, 0, 0);
+        return;
+    }
+    // What drawing leaves of the object, without drawing: the width of the text with the page
+    // macros filled in once more (a text may hold one more of each), and no print zoom.
+    WideString prepared, filled;
+    const bool macros = PrintMacroText(filled);
+    if (macros) {
+        prepared = Text();
+        SetText(filled);
+    }
+    const TScopeExit restoreText([&] {
+        if (macros) SetText(prepared);
+    });
+    TvrDrawText& L = SharedLayout();
+    TLayoutUse use(L);
+    ApplyLayoutSettings(L);
+    FitWidthToText(L);
+    if (!InPrinting) PrintScale = 0;
+}
+
 void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,
                              Extended AOffsetY) {
     TvrDrawText& L = SharedLayout();
@@ -314,19 +364,7 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     if (FHighlight.Active) Color = FHighlight.Color;
-    if (!InDesigner && AutoWidth) {
-        const TRect box{0, 0, 10000, 10000};
-        L.ApplyRects(box, box, 1, 1, 1);
-        L.LayoutText(FMemo);
-        const Extended oldWidth = Width(), oldLeft = Left();
-        const Extended newWidth = L.LayoutWidth() + ExtraWidth();
-        SetWidth(newWidth);
-        if (HAlign == haRight)
-            SetLeft(oldLeft + oldWidth - newWidth);
-        else if (HAlign == haCenter)
-            SetLeft(oldLeft + (oldWidth - newWidth) / 2);
-        if (Parent()) Parent()->AlignChildren();
-    }
+    if (!InDesigner && AutoWidth) FitWidthToText(L);
     BeginDraw(ACanvas, 1, 1, 0, 0);
     const TRect layoutBox = TextArea;
     BeginDraw(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY);

@@ -116,6 +116,10 @@ class TvrCustomMemoView : public TvrStretcheable {
     bool PrintMacroText(WideString& filled) const;
     // Puts the filled-in text in place of the text (exports do, on their own copy of a page).
     void ApplyPrintMacros();
+    // The object as the exports read it, on their own copy of a page of pageCount pages: its
+    // highlight's font when the highlight is on, the page macros filled in for copy 1, and with
+    // AutoWidth the width and place drawing gives it.
+    void PrepareForExport(Integer pageCount);
     void ClearLastValue() { PreviousValue = Variant(String()); }
     String GetComponentText() override;
 
@@ -151,6 +155,11 @@ protected:
     Extended ExtraHeight() const;
 
 private:
+    // The text area of the pixel rectangle r at that scale: inside the frame's lines and the gaps.
+    TRect TextAreaOf(const TRect& r, const Extended& AScaleX, const Extended& AScaleY) const;
+    // With AutoWidth: the width of the laid-out text, keeping the right edge or the centre as the
+    // alignment asks, and the parent's children aligned again.
+    void FitWidthToText(TvrDrawText& Layout);
     // Sets the font, options and spacing of the layout (calls 1 to 4).
     void ApplyLayoutSettings(TvrDrawText& Layout);
     // Replaces the delimited expressions of the text by their values.

@@ -220,17 +220,25 @@ void TvrView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Exten
     vrCopyExtended(ScaleY, AScaleY);
     vrCopyExtended(OffsetX, AOffsetX);
     vrCopyExtended(OffsetY, AOffsetY);
-    X = Rnd(AOffsetX + AScaleX * l);
-    Y = Rnd(AOffsetY + AScaleY * t);
-    X1 = Rnd(AOffsetX + AScaleX * (l + Width()));
-    Y1 = Rnd(AOffsetY + AScaleY * (t + Height()));
-    if (FFrame.DropShadow) {
-        X1 -= Rnd(AScaleX * FFrame.ShadowWidth);
-        Y1 -= Rnd(AScaleY * FFrame.ShadowWidth);
-    }
+    const TRect r = PixelRectAt(AScaleX, AScaleY, AOffsetX, AOffsetY, l, t);
+    X = r.Left;
+    Y = r.Top;
+    X1 = r.Right;
+    Y1 = r.Bottom;
     DX = X1 - X;
     DY = Y1 - Y;
     FramePixels = Rnd(AScaleX * FFrame.Width());
+}
+
+TRect TvrView::PixelRectAt(const Extended& AScaleX, const Extended& AScaleY, const Extended& AOffsetX,
+                           const Extended& AOffsetY, const Extended& l, const Extended& t) const {
+    TRect r{Rnd(AOffsetX + AScaleX * l), Rnd(AOffsetY + AScaleY * t), Rnd(AOffsetX + AScaleX * (l + Width())),
+            Rnd(AOffsetY + AScaleY * (t + Height()))};
+    if (FFrame.DropShadow) {
+        r.Right -= Rnd(AScaleX * FFrame.ShadowWidth);
+        r.Bottom -= Rnd(AScaleY * FFrame.ShadowWidth);
+    }
+    return r;
 }
 
 void TvrView::DrawBackground() {

@@ -146,6 +146,9 @@ class TvrView : public TvrReportComponent {
     virtual void BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Extended& AScaleY,
                              const Extended& AOffsetX, const Extended& AOffsetY, const Extended& absLeft,
                              const Extended& absTop);
+    // The pixel rectangle (X, Y, X1, Y1) BeginDrawAt gives with the same arguments, setting nothing.
+    TRect PixelRectAt(const Extended& AScaleX, const Extended& AScaleY, const Extended& AOffsetX,
+                      const Extended& AOffsetY, const Extended& absLeft, const Extended& absTop) const;
     virtual void DrawBackground();
     virtual void DrawFrame();
     void Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extended AOffsetX,

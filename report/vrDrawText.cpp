@@ -70,13 +70,15 @@ struct TvrDrawText::TWrapMemory {
     };
     // A text remembered: its settings' number, hash code, paragraph count, the units of its one
     // paragraph or else each paragraph's length (low and high unit) and units one after the
-    // other, and its lines.
+    // other, and its lines. A paragraph that is its one line is not copied again into Units.
     struct TText {
         size_t Settings = 0;
         std::uint64_t Hash = 0;
         Integer Paragraphs = 0;
+        bool UnitsAreLine = false;
         WideString Units;
         TWideStrings Lines;
+        const WideString& OneParagraph() const { return UnitsAreLine ? Lines.StringRef(0) : Units; }
     };
     std::vector<TSettings> Settings;
     size_t LastSettings = 0;
@@ -124,7 +126,7 @@ struct TvrDrawText::TWrapMemory {
     static bool SameText(const TText& text, const TWideStrings& source) {
         if (text.Paragraphs != source.Count()) return false;
         const WideString& units = text.Units;
-        if (text.Paragraphs == 1) return units == source.StringRef(0);
+        if (text.Paragraphs == 1) return text.OneParagraph() == source.StringRef(0);
         size_t at = 0;
         for (Integer p = 0; p < source.Count(); ++p) {
             const WideString& line = source.StringRef(p);
@@ -252,11 +254,30 @@ void TvrDrawText::LayoutText(const TWideStrings& source) {
     font.SetStyle(style);
 }
 
+namespace {
+// The line an empty paragraph is laid out as.
+const WideString& BlankLine() {
+    static const WideString blank(1, u' ');
+    return blank;
+}
+} // namespace
+
 void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines) {
     if (FTags.Measurer() != &DefaultTextMeasurer()) {
         LayoutText(source);
         lines.Assign(WrappedLines);
         return;
+    }
+    // A paragraph without markup that stays on one line, measured without the canvas, is its own
+    // line: nothing to look up or remember.
+    if (!FTags.TagsAllowed && source.Count() == 1) {
+        TMeasureLock lock(MeasureCanvas());
+        const WideString& line = source.StringRef(0).empty() ? BlankLine() : source.StringRef(0);
+        if (MeasureOneLine(line, false) == TOneLine::Fits) {
+            lines.Clear();
+            lines.AddObject(line, 3);
+            return;
+        }
     }
     TWrapMemory& m = *FWrapMemory;
     const TFont& font = *MeasureCanvas().Font();
@@ -288,7 +309,6 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
         return;
     }
     if (!LayOutOneLine(source)) LayoutText(source);
-    lines.Assign(WrappedLines);
     if (m.Used >= TWrapMemory::MaxTexts) {
         m.ForgetTexts();
         slot = m.SlotOf(hash, m.LastSettings, source);
@@ -297,7 +317,13 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     text.Settings = m.LastSettings;
     text.Hash = hash;
     text.Paragraphs = source.Count();
-    if (source.Count() == 1) {
+    text.Lines.Assign(WrappedLines);
+    lines.Assign(text.Lines);
+    text.UnitsAreLine =
+        source.Count() == 1 && text.Lines.Count() == 1 && text.Lines.StringRef(0) == source.StringRef(0);
+    if (text.UnitsAreLine) {
+        // Compared through its line.
+    } else if (source.Count() == 1) {
         text.Units = source.StringRef(0);
     } else {
         size_t units = 0;
@@ -311,46 +337,48 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
             text.Units += line;
         }
     }
-    text.Lines.Assign(WrappedLines);
     m.Slots[slot] = static_cast<std::int32_t>(m.Used - 1);
+}
+
+TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool canvasToo) {
+    // Without markup the paragraph keeps its units and every one has the default format, so
+    // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
+    // unit, and the paragraph stays whole when that is below the first line's width.
+    if (line.size() < 2 || !WordWrap) return TOneLine::Fits;
+    TCanvas& canvas = MeasureCanvas();
+    const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
+    const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
+    const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
+    const auto spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
+    // A line of ASCII units that are its own units (its font's character set not asked) is the
+    // sum of their advances, as the canvas measures it.
+    const std::array<int, 128>* ascii =
+        (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) &&
+                std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 128; })
+            ? AsciiAdvances(canvas)
+            : nullptr;
+    Integer total = 0;
+    if (ascii) {
+        for (const char16_t c : line) total += (*ascii)[c];
+        total += static_cast<Integer>(line.size()) * spacing;
+    } else {
+        if (!canvasToo) return TOneLine::Unknown;
+        const TvrTextUnits units = MakeTextUnits(line, canvas.Font()->Charset(), UseDefaultCharset);
+        const size_t n = units.Text.size();
+        if (n > 0) {
+            FTags.Measurer()->RunningExtents(canvas, units.Text, FOneLineExtents);
+            FOneLineExtents.resize(n);
+            total = FOneLineExtents[n - 1] + static_cast<Integer>(n) * spacing;
+        }
+    }
+    return total < firstWidth ? TOneLine::Fits : TOneLine::Wraps;
 }
 
 bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
     if (FTags.TagsAllowed || source.Count() != 1) return false;
     TMeasureLock lock(MeasureCanvas());
-    static const WideString blank(1, u' ');
-    const WideString& line = source.StringRef(0).empty() ? blank : source.StringRef(0);
-    // Without markup the paragraph keeps its units and every one has the default format, so
-    // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
-    // unit, and the paragraph stays whole when that is below the first line's width.
-    if (line.size() >= 2 && WordWrap) {
-        TCanvas& canvas = MeasureCanvas();
-        const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
-        const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
-        const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
-        const auto spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
-        // A line of ASCII units that are its own units (its font's character set not asked) is the
-        // sum of their advances, as the canvas measures it.
-        const std::array<int, 128>* ascii =
-            (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) &&
-                    std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 128; })
-                ? AsciiAdvances(canvas)
-                : nullptr;
-        Integer total = 0;
-        if (ascii) {
-            for (const char16_t c : line) total += (*ascii)[c];
-            total += static_cast<Integer>(line.size()) * spacing;
-        } else {
-            const TvrTextUnits units = MakeTextUnits(line, canvas.Font()->Charset(), UseDefaultCharset);
-            const size_t n = units.Text.size();
-            if (n > 0) {
-                FTags.Measurer()->RunningExtents(canvas, units.Text, FOneLineExtents);
-                FOneLineExtents.resize(n);
-                total = FOneLineExtents[n - 1] + static_cast<Integer>(n) * spacing;
-            }
-        }
-        if (!(total < firstWidth)) return false;
-    }
+    const WideString& line = source.StringRef(0).empty() ? BlankLine() : source.StringRef(0);
+    if (MeasureOneLine(line, true) != TOneLine::Fits) return false;
     SourceText = line;
     SourceText += u"\r\n";
     WrappedLines.Clear();

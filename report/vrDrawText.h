@@ -43,9 +43,10 @@ public:
     // Builds SourceText, WrappedLines and the tag list from the paragraphs.
     void LayoutText(const TWideStrings& source);
     // The lines LayoutText makes of source under the settings applied, into lines. With the
-    // canvas measurer the lines of the texts laid out last are remembered by settings and text,
-    // and given again without laying out: the layout's other results are then those of the text
-    // laid out before, so this serves callers that want the lines alone.
+    // canvas measurer a paragraph without markup that measures as one line is given as it is, and
+    // the lines of the other texts laid out last are remembered by settings and text and given
+    // again without laying out: the layout's other results are then those of the text laid out
+    // before, so this serves callers that want the lines alone.
     void WrappedLinesOf(const TWideStrings& source, TWideStrings& lines);
     // A part that continues a paragraph has no first-line indent; a part whose last paragraph
     // goes on in the next part justifies its last line like an inner one.
@@ -100,6 +101,10 @@ private:
     // paragraph without markup that stays on one line, measured as WrapParagraph measures it;
     // false (nothing done) for any other text.
     bool LayOutOneLine(const TWideStrings& source);
+    // Whether a paragraph of one line without markup stays on one line under the settings applied,
+    // measured as WrapParagraph measures it; Unknown when that takes the canvas and canvasToo is off.
+    enum class TOneLine { Fits, Wraps, Unknown };
+    TOneLine MeasureOneLine(const WideString& line, bool canvasToo);
     void AddWrappedLine(const WideString& text);
     struct TBlock;
     // Start point, line width and direction of the block of text height H in DeviceBox.

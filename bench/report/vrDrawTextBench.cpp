@@ -1,8 +1,13 @@
 // Laying out and drawing a text object's paragraphs through the text layout object with real
-// fonts: a Latin and a Chinese paragraph of about 1,000 characters in a 200-unit box.
+// fonts: a Latin and a Chinese paragraph of about 1,000 characters in a 200-unit box; and the
+// lines an export takes of the list report's row texts.
 #include "report/vrDrawText.h"
 
 #include "gui/Bitmap.h"
+#include "report/vrClass.h"
+#include "report/vrClassMemo.h"
+#include "rtl/CodePage.h"
+#include "rtl/Format.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,5 +58,29 @@ void BM_LayoutAndDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.Strings(0).size()));
 }
 BENCHMARK(BM_LayoutAndDraw)->Arg(0)->Arg(1)->Arg(2);
+
+// The wrapped lines of a text object as the plain-text export takes them, for the three texts of
+// a row of the list report (a line number new each time, the fee item, the amount), each set
+// on the object first.
+void BM_MemoWrappedText(benchmark::State& state) {
+    vrStartUp();
+    TvrReport report(nullptr);
+    auto* memo = new TvrMemoView(&report);
+    memo->SetBounds(0, 0, 190, 20);
+    TWideStrings lines;
+    const Extended left = 200, top = 100;
+    int row = 0;
+    for (auto _ : state) {
+        ++row;
+        const WideString texts[] = {Utf8ToWide(IntToStr(row)), u"收费项目 物业管理费", Utf8ToWide(IntToStr(row) + ".00")};
+        for (const WideString& text : texts) {
+            memo->SetText(text);
+            memo->GetWrappedText(lines, true, left, top);
+            benchmark::DoNotOptimize(lines.Count());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_MemoWrappedText);
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // The text without the line break that ends its last line.
@@ -239,4 +241,101 @@ TEST_F(Memo, AnsiTextUsesTheCodePageOfTheFontsCharacterSet) {
         m->SetAnsiText(c.Bytes);
         EXPECT_EQ(Lines(m), c.Text);
     }
+}
+
+// The lines the exports take of a text are those its drawing at the report's own size lays out,
+// whatever the frame's sides and width, the gaps, the shadow, the rotation and the fractions of
+// the object's place and size (a pixel more or less of text area moves a break).
+TEST_F(Memo, WrappedTextBreaksWhereTheDrawingAtOwnSizeBreaks) {
+    struct TFrameCase {
+        int Sides; // bits of left, right, top, bottom
+        Extended Width;
+        bool Shadow;
+        Extended ShadowWidth;
+    };
+    const TFrameCase frames[] = {{0, 1, false, 0}, {15, 1, false, 0}, {3, 3, false, 0}, {15, 2.5, true, 4}, {5, 4, true, 3}};
+    const struct {
+        Extended X, Y;
+    } gaps[] = {{2, 1}, {0, 0}, {5.5, 3.5}};
+    const struct {
+        Extended Left, Top;
+    } places[] = {{10, 10}, {10.5, 7.25}, {3.49, 0.5}};
+    const Integer rotations[] = {0, 90};
+    const auto joined = [](const TWideStrings& lines) {
+        String s;
+        for (Integer i = 0; i < lines.Count(); ++i) s += WideToUtf8(lines.StringRef(i)) + "|";
+        return s;
+    };
+    TBitmap b(300, 300);
+    int wrappedCases = 0;
+    for (const TFrameCase& f : frames)
+        for (const auto& gap : gaps)
+            for (const auto& place : places)
+                for (const Integer rotation : rotations)
+                    for (Extended width = 30; width < 95; width += 1.25) {
+                        TvrMemoView* m = NewMemo("WWW MMM iii WW\r\n一二三四五六 七八");
+                        m->SetBounds(place.Left, place.Top, width, width + 7.5);
+                        m->Frame()->Typ = vrFrameTypFromBits(f.Sides);
+                        m->Frame()->SetWidth(f.Width);
+                        m->Frame()->DropShadow = f.Shadow;
+                        m->Frame()->ShadowWidth = f.ShadowWidth;
+                        m->GapX = gap.X;
+                        m->GapY = gap.Y;
+                        m->SetRotation(rotation);
+                        m->Draw(b.Canvas(), 1, 1, 0, 0);
+                        const String drawn = joined(SharedLayout().WrappedLines);
+                        TWideStrings lines;
+                        m->GetWrappedText(lines, true);
+                        ASSERT_EQ(joined(lines), drawn) << "frame " << f.Sides << "/" << static_cast<double>(f.Width)
+                                                        << " gap " << static_cast<double>(gap.X) << " place "
+                                                        << static_cast<double>(place.Left) << " rotation "
+                                                        << rotation << " width " << static_cast<double>(width);
+                        if (lines.Count() > 3) ++wrappedCases;
+                        delete m;
+                    }
+    // The widths run from every text wrapping to none of it wrapping.
+    EXPECT_GT(wrappedCases, 0);
+}
+
+// An export's copy of a text object reads as the object drawn once with its highlight's font and
+// the page macros filled in: the same text, font, width and place, whatever the alignment (a text
+// holding two of a macro is measured with both filled, as drawing fills the second).
+TEST_F(Memo, PreparedForExportAsDrawingLeavesIt) {
+    const char* texts[] = {"short", "[TOTALPAGES#] of [TOTALPAGES#] pages", "A rather long line of text that is wider"};
+    const TvrHAlign aligns[] = {haLeft, haRight, haCenter};
+    for (const char* text : texts)
+        for (const TvrHAlign align : aligns)
+            for (const bool autoWidth : {false, true})
+                for (const bool highlight : {false, true}) {
+                    TvrMemoView* memos[2];
+                    for (TvrMemoView*& m : memos) {
+                        m = NewMemo(text);
+                        m->SetBounds(100, 0, 50, 20);
+                        m->AutoWidth = autoWidth;
+                        m->WordWrap = false;
+                        m->HAlign = align;
+                        m->Highlight()->Active = highlight;
+                        m->Highlight()->Font()->SetSize(16);
+                    }
+                    TvrMemoView* drawn = memos[0];
+                    if (highlight) drawn->SetFont(drawn->Highlight()->Font());
+                    drawn->TotalPages = 12;
+                    drawn->CopyNo = 1;
+                    drawn->ApplyPrintMacros();
+                    if (autoWidth) {
+                        TBitmap scratch(1, 1);
+                        drawn->Draw(scratch.Canvas(), 1, 1, 0, 0);
+                    }
+                    memos[1]->PrepareForExport(12);
+                    const String where = String(text) + " align " + std::to_string(align) + " auto " +
+                                         std::to_string(autoWidth) + " highlight " + std::to_string(highlight);
+                    EXPECT_EQ(Lines(memos[1]), Lines(drawn)) << where;
+                    EXPECT_EQ(memos[1]->Font()->Size(), drawn->Font()->Size()) << where;
+                    EXPECT_EQ(static_cast<double>(memos[1]->Width()), static_cast<double>(drawn->Width())) << where;
+                    EXPECT_EQ(static_cast<double>(memos[1]->Left()), static_cast<double>(drawn->Left())) << where;
+                    if (autoWidth) {
+                        EXPECT_NE(static_cast<double>(drawn->Width()), 50) << where;
+                    }
+                    for (TvrMemoView* m : memos) delete m;
+                }
 }
