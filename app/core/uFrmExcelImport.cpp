@@ -408,22 +408,29 @@ void TfrmExcelImport::BuildPreview() {
     });
     // The bar's fill grows a pixel at most every `stride` rows: it is moved no more often.
     const int stride = std::max(1, ProgressBar1->Max() / std::max(1, ProgressBar1->Width()));
+    // A new row's fields are empty, unless a handler of the new row fills them: until a cell of
+    // the row gives a field a value, there is nothing to clear in it.
+    const bool newRowsEmpty = !QryTable3->OnNewRecord && !QryTable3->AfterInsert;
+    std::vector<const TField*> given; // the fields given a value in this row
     int row = 0;
     for (QryTable1->First(); !QryTable1->Eof(); QryTable1->Next()) {
         ++row;
         QryTable3->Append();
+        given.clear();
         for (const TMapped& map : mapped) {
             try {
                 if (!map.Target || !map.Source) throw EDatabaseError("no such column");
                 if (map.Source->IsNull()) {
-                    // A new row's field is mostly empty already: clearing it again would only
-                    // store the same Null.
-                    if (!map.Target->IsNull()) map.Target->Clear();
+                    // Clearing an empty field again would only store the same Null.
+                    const bool mayHold =
+                        !newRowsEmpty || std::find(given.begin(), given.end(), map.Target) != given.end();
+                    if (mayHold && !map.Target->IsNull()) map.Target->Clear();
                     continue;
                 }
                 const String text = map.Source->AsString();
                 if (TooLongFor(*map.Target, text)) throw EDatabaseError("too long");
                 map.Target->SetAsString(text);
+                given.push_back(map.Target);
             } catch (const Exception&) {
                 QryTable3->Cancel();
                 ShowMess(ImportFieldFailed(map.Column), 3);
@@ -522,30 +529,24 @@ bool TfrmExcelImport::ImportRows() {
     for (int i = 0; i < DBGridGx3->Columns()->Count(); ++i)
         if (TField* field = DBGridGx3->Columns()->ColumnAt(i)->Field()) shown.push_back(field);
     std::vector<TField*> written;
-    String columns, values;
+    std::vector<String> columns;
     for (int i = 0; i < QryTable3->FieldCount(); ++i) {
         TField* field = QryTable3->Fields()[i];
         if (field->DataType() == ftAutoInc) continue;
-        if (!written.empty()) {
-            columns += ",";
-            values += ",";
-        }
-        columns += field->FieldName();
-        values += ":p" + IntToStr(static_cast<Int64>(written.size()));
+        columns.push_back(field->FieldName());
         written.push_back(field);
     }
     if (written.empty()) return false;
 
     TADOConnection* cnn = dmData->ADOcnn();
-    TADOQuery insert;
-    insert.SetConnection(cnn);
-    insert.SQL()->SetText("insert into " + FTarget + " (" + columns + ") values (" + values + ")");
     const TBookmark current = QryTable3->IsEmpty() ? TBookmark() : QryTable3->GetBookmark();
     QryTable3->DisableControls();
     TScopeExit enable([this] { QryTable3->EnableControls(); });
     TBookmark failedRow;
     TImportRefusal refusal{String(), 0};
     try {
+        // The rows are written many a statement, in their order.
+        TADORowsInsert insert(cnn, FTarget, columns);
         // Taken at once for writing: the checks see the table as the rows will meet it.
         cnn->BeginTrans();
         std::unique_ptr<THouseBatchCheck> check;
@@ -560,9 +561,6 @@ bool TfrmExcelImport::ImportRows() {
         }
         // The values of a row as they are written, in the order of the statement's parameters.
         std::vector<Variant> values(written.size());
-        std::vector<TParameter*> params;
-        for (size_t i = 0; i < written.size(); ++i)
-            params.push_back(insert.Parameters()->ParamByName("p" + IntToStr(static_cast<Int64>(i))));
         for (QryTable3->First(); !QryTable3->Eof(); QryTable3->Next()) {
             bool blank = true;
             for (TField* field : shown)
@@ -574,7 +572,13 @@ bool TfrmExcelImport::ImportRows() {
             failedRow = QryTable3->GetBookmark();
             for (size_t i = 0; i < written.size(); ++i) {
                 TField* field = written[i];
+                const bool null = field->IsNull();
                 if (IsText(field->DataType())) {
+                    // An empty text field is written as an empty text (what its text reads).
+                    if (null) {
+                        values[i] = String();
+                        continue;
+                    }
                     if (field->DataType() == ftMemo) {
                         values[i] = TypedMemo(field->AsString());
                         continue;
@@ -585,10 +589,10 @@ bool TfrmExcelImport::ImportRows() {
                         break;
                     }
                     values[i] = std::move(text);
-                } else if (field->IsNull() && IsNumber(field->DataType())) {
+                } else if (null && IsNumber(field->DataType())) {
                     values[i] = field->DataType() == ftBCD || field->DataType() == ftCurrency ? Variant(Currency())
                                                                                              : Variant(0);
-                } else if (field->IsNull() && field->DataType() == ftBoolean) {
+                } else if (null && field->DataType() == ftBoolean) {
                     values[i] = false;
                 } else {
                     values[i] = field->Value();
@@ -600,11 +604,15 @@ bool TfrmExcelImport::ImportRows() {
                                                                   TypedText(codeField->AsString()));
                 if (!checked.Passed()) refusal = {checked.Message, checked.Kind};
             }
-            if (!refusal.Message.empty()) break;
-            for (size_t i = 0; i < written.size(); ++i)
-                params[i]->SetValue(values[i]);
-            insert.ExecSQL();
+            if (!refusal.Message.empty()) {
+                // The rows before it are written first: a write that fails among them is what
+                // the import meets first.
+                insert.Flush();
+                break;
+            }
+            insert.Add(values);
         }
+        insert.Flush();
         if (!refusal.Message.empty()) {
             cnn->RollbackTrans();
         } else {

@@ -5,6 +5,7 @@
 #include "db/SqliteDatabase.h"
 #include "db/WorkbookDatabase.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
@@ -452,6 +453,69 @@ int TADOCommand::Execute() {
     if (!FConnection) throw EDatabaseError("Missing Connection or ConnectionString");
     TSqliteDatabase& db = FConnection->Database();
     return RunStatement(db, *db.Translate(FCommandText), &FParameters);
+}
+
+// ---- TADORowsInsert ------------------------------------------------------------------------------
+
+namespace {
+// What every SQLite build takes in one statement, and a bound on the rows a statement.
+constexpr size_t kInsertMaxParameters = 999;
+constexpr size_t kInsertMaxRows = 64;
+} // namespace
+
+TADORowsInsert::TADORowsInsert(TADOConnection* Connection, const String& Table, const std::vector<String>& Columns)
+    : FDb(Connection ? Connection->Database() : throw EDatabaseError("Missing Connection or ConnectionString")),
+      FColumns(Columns.size()) {
+    if (Columns.empty()) throw EDatabaseError("No columns to insert into " + Table);
+    FHead = "INSERT INTO " + AnsiQuotedStr(Table, '"') + " (";
+    FRow = "(";
+    for (size_t i = 0; i < Columns.size(); ++i) {
+        FHead += (i ? ", " : "") + AnsiQuotedStr(Columns[i], '"');
+        FRow += i ? ", ?" : "?";
+    }
+    FHead += ") VALUES ";
+    FRow += ")";
+    FLimit = std::max<size_t>(1, std::min(kInsertMaxRows, kInsertMaxParameters / FColumns));
+    FWaiting.reserve(FLimit * FColumns);
+}
+
+TADORowsInsert::~TADORowsInsert() = default;
+
+void TADORowsInsert::Add(const std::vector<Variant>& Values) {
+    if (Values.size() != FColumns)
+        throw EDatabaseError("A row of " + IntToStr(static_cast<Int64>(Values.size())) + " values for " +
+                             IntToStr(static_cast<Int64>(FColumns)) + " columns");
+    FWaiting.insert(FWaiting.end(), Values.begin(), Values.end());
+    if (FWaiting.size() == FLimit * FColumns) Write(FLimit);
+}
+
+void TADORowsInsert::Flush() {
+    if (!FWaiting.empty()) Write(FWaiting.size() / FColumns);
+}
+
+void TADORowsInsert::Write(size_t Rows) {
+    // The statement of a full batch is made once; the last, shorter one when it comes.
+    String partial;
+    if (Rows == FLimit && FFull.empty()) {
+        FFull = FHead;
+        for (size_t r = 0; r < Rows; ++r)
+            FFull += r ? ", " + FRow : FRow;
+    } else if (Rows != FLimit) {
+        partial = FHead;
+        for (size_t r = 0; r < Rows; ++r)
+            partial += r ? ", " + FRow : FRow;
+    }
+    // The rows are dropped whether they were written or not, after the statement let them go.
+    struct TDrop {
+        std::vector<Variant>& Rows;
+        ~TDrop() { Rows.clear(); }
+    } drop{FWaiting};
+    auto st = FDb.Prepare(Rows == FLimit ? FFull : partial);
+    // The values stay as they are while the statement runs: their texts need no copy.
+    for (size_t i = 0; i < Rows * FColumns; ++i)
+        st->BindInPlace(static_cast<int>(i) + 1, FWaiting[i]);
+    while (st->Step()) {
+    }
 }
 
 // ---- TADOQuery -----------------------------------------------------------------------------------

@@ -37,6 +37,7 @@
 #include <vector>
 
 class TSqliteDatabase;
+class TSqliteStatement;
 struct TJetStatement;
 
 enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
@@ -354,4 +355,34 @@ private:
     TADOConnection* FConnection = nullptr;
     String FCommandText;
     TParameters FParameters;
+};
+
+// New rows written into one table many at a time: the rows given wait until there are enough
+// for one INSERT statement of many rows (or until Flush), which costs the database little more
+// than a statement of one row (the table's rules, its triggers, are set up once a statement, not
+// once a row). Rows are written in the order given, each value bound as a parameter of that value
+// would be. A failing write raises from Add or Flush with none of that statement's rows written:
+// inside a transaction, roll it back. It is used while its connection stays open.
+class TADORowsInsert {
+public:
+    // Table and columns as the database names them.
+    TADORowsInsert(TADOConnection* Connection, const String& Table, const std::vector<String>& Columns);
+    ~TADORowsInsert();
+    TADORowsInsert(const TADORowsInsert&) = delete;
+    TADORowsInsert& operator=(const TADORowsInsert&) = delete;
+    // A row: one value per column, in their order.
+    void Add(const std::vector<Variant>& Values);
+    // Writes the rows still waiting.
+    void Flush();
+
+private:
+    void Write(size_t Rows);
+
+    TSqliteDatabase& FDb;
+    String FHead; // "INSERT INTO t (a, b) VALUES "
+    String FRow;  // "(?, ?)"
+    String FFull; // the statement for FLimit rows
+    size_t FColumns = 0;
+    size_t FLimit = 1;
+    std::vector<Variant> FWaiting; // the rows waiting, one after another
 };

@@ -9,6 +9,7 @@
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -53,27 +54,41 @@ void LoadSheet(TSqliteDatabase& db, TWorkbookReader& book, int index, const Stri
                 longText[static_cast<size_t>(c)] = Utf8Length(String(text)) > 255;
         }
     String create = "CREATE TABLE " + SheetIdent(table) + " (";
-    String insert = "INSERT INTO " + SheetIdent(table) + " VALUES (";
+    String row = "(";
     for (int c = 0; c < cols; ++c) {
         if (c > 0) {
             create += ", ";
-            insert += ", ";
+            row += ", ";
         }
         create += SheetIdent(names[static_cast<size_t>(c)]) +
                   (longText[static_cast<size_t>(c)] ? " LONGTEXT" : " VARCHAR(255)") + " COLLATE NOCASE";
-        insert += "?";
+        row += "?";
     }
+    row += ")";
     db.ExecuteSql(create + ")");
-    auto statement = db.Prepare(insert + ")");
     // One row per later row of the sheet: its cells as text, an empty one (or one beyond the
-    // sheet's columns) Null. The texts are bound where the reader holds them; cleared bindings
-    // are Null.
-    for (int r = 1; r < book.RowCount(); ++r) {
-        statement->Reset();
-        statement->ClearBindings();
-        for (int c = 0; c < used; ++c)
-            if (!book.CellEmpty(r, c)) statement->BindTextInPlace(c + 1, book.CellView(r, c));
-        while (statement->Step()) {
+    // sheet's columns) Null. Many rows a statement: a statement costs the database about as much
+    // for many rows as for one. The texts are bound where the reader holds them.
+    const int batch = std::max(1, std::min(64, 999 / cols));
+    const auto insertOf = [&](int rows) {
+        String sql = "INSERT INTO " + SheetIdent(table) + " VALUES ";
+        for (int r = 0; r < rows; ++r)
+            sql += r ? ", " + row : row;
+        return db.Prepare(sql);
+    };
+    std::unique_ptr<TSqliteStatement> full;
+    for (int first = 1; first < book.RowCount(); first += batch) {
+        const int rows = std::min(batch, book.RowCount() - first);
+        if (rows == batch && !full) full = insertOf(batch);
+        std::unique_ptr<TSqliteStatement> last = rows == batch ? nullptr : insertOf(rows);
+        TSqliteStatement& statement = rows == batch ? *full : *last;
+        statement.Reset();
+        statement.ClearBindings();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < used; ++c)
+                if (!book.CellEmpty(first + r, c))
+                    statement.BindTextInPlace(r * cols + c + 1, book.CellView(first + r, c));
+        while (statement.Step()) {
         }
     }
 }

@@ -394,6 +394,34 @@ TEST_F(HouseImport, ARefusedRowStopsTheImportWithItsMessageAndBecomesCurrent) {
     }
 }
 
+// More rows than one write takes at a time: a refused last row leaves none written; once
+// corrected, every row is written in sheet order with its own values.
+TEST_F(HouseImport, ManyRowsAreWrittenInTheirOrderOrNotAtAll) {
+    constexpr int count = 70;
+    std::vector<TXlsRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(House(std::to_string(i == count - 1 ? 1000 : 1000 + i), seed::EstateA, "9号楼", 10 + i,
+                             std::to_string(i % 9 + 1), "业主" + std::to_string(i)));
+    OpenWizard(Book(rows), 3);
+    ASSERT_EQ(Wizard->Step(), 3);
+    Wizard->NextClick();
+    EXPECT_EQ(MessageTexts(), std::vector<String>{MsgHouseCodeTaken});
+    EXPECT_EQ(Wizard->QryTable3->RecNo(), count);
+    EXPECT_EQ(Houses(), HousesBefore);
+    Wizard->QryTable3->Edit();
+    Wizard->QryTable3->FieldByName("F_code")->SetAsString(std::to_string(1000 + count - 1));
+    Wizard->QryTable3->Post();
+    Wizard->NextClick();
+    EXPECT_EQ(MessageTexts().back(), MsgImportDone);
+    std::vector<String> expected;
+    for (int i = 0; i < count; ++i)
+        expected.push_back(std::to_string(1000 + i) + "|" + std::to_string(10 + i) + "|" + std::to_string(i % 9 + 1) +
+                           "|业主" + std::to_string(i) + "|13800138000|2021-05-01");
+    EXPECT_EQ(Rows("select F_code, F_buildArea, F_LouCeng, F_FZname, F_handphone, F_HTdate from T_FCinfo "
+                   "where F_LDcode = '9号楼' order by F_ID"),
+              expected);
+}
+
 TEST_F(HouseImport, ARowAnotherStationAddsMeanwhileStopsTheImport) {
     OpenWizard(Book({House("901", seed::EstateA, "9号楼", 1, "1", "a"), House("902", seed::EstateA, "9号楼", 2, "2", "b")}), 3);
     ASSERT_EQ(Wizard->Step(), 3);
