@@ -351,6 +351,31 @@ TEST_F(QueryTest, NewRowsOfABatchReadBackEachRowsDefaults) {
               IntToStr(Count + 1));
 }
 
+// Rows handed out as read: the statement's parameters by name without regard to case, the same
+// rows and values a query of it reads, and the errors opening it would give.
+TEST_F(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
+    const String sql = "select F_name, F_price from T_fy where F_mainID = :Main and F_price > :least order by F_ID";
+    String read;
+    Cnn->ForEachRow(sql, {{"LEAST", Variant(5)}, {"main", Variant(1)}}, [&](const TSqliteStatement& row) {
+        size_t length = 0;
+        const char* name = row.ColumnText(0, length);
+        read += String(name, length) + "," + FloatToStr(row.ColumnDouble(1)) + ";";
+    });
+    EXPECT_EQ(read, "Water,10;Power,20;");
+    const auto fails = [&](const String& statement, const std::vector<std::pair<String, Variant>>& params) {
+        try {
+            Cnn->ForEachRow(statement, params, [](const TSqliteStatement&) {});
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return String();
+    };
+    EXPECT_NE(fails(sql, {{"main", Variant(1)}}).find("least"), String::npos);
+    EXPECT_FALSE(fails("update T_fy set F_total = 1", {}).empty());
+    EXPECT_FALSE(fails("select F_nothing from T_fy", {}).empty());
+    EXPECT_EQ(Rows("select count(*) from T_fy where F_total = 1"), "0");
+}
+
 TEST_F(QueryTest, ClientSortOrdersTheLoadedRows) {
     auto q = Query("select F_name, F_price, F_date from T_fy order by F_ID");
     q->Open();
