@@ -2,8 +2,10 @@
 
 #include "app/registers/RegisterStatement.h"
 
+#include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
+#include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
 #include "db/JetSql.h"
@@ -14,6 +16,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -29,6 +32,89 @@ bool MeteredMethod(const String& method) {
 double MethodQuantity(const String& method, double area, double residents) {
     return AnsiContainsStr(method, "面积") ? area : residents;
 }
+
+namespace {
+
+// The houses through a query's fields, as the statement's values read into a data set.
+bool ReadThroughQuery(const TSqlStatement& statement, bool metered, std::vector<TFeeHouse>& houses) {
+    TADOQuery query(nullptr);
+    query.SetConnection(dmData->ADOcnn());
+    if (!OpenStatement(&query, statement)) return false;
+    TField* id = query.FieldByName("F_ID");
+    TField* code = query.FieldByName("F_code");
+    TField* name = query.FieldByName("F_XQname");
+    TField* building = query.FieldByName("F_LDcode");
+    TField* owner = query.FieldByName("F_FZname");
+    TField* area = query.FieldByName("F_buildArea");
+    TField* residents = query.FieldByName("F_ZHnum");
+    TField* answer = query.Fields()[7];
+    houses.reserve(static_cast<size_t>(query.RecordCount()));
+    for (query.First(); !query.Eof(); query.Next()) {
+        const bool billed = metered ? answer->IsNull() : answer->AsInteger() > 0;
+        houses.push_back({id->AsInteger(), code->AsString(), name->AsString(), building->AsString(),
+                          owner->AsString(), area->AsFloat(), residents->AsFloat(),
+                          metered && !billed ? answer->AsFloat() : 0, billed});
+    }
+    return true;
+}
+
+// SQLite's storage classes.
+constexpr int StoredInteger = 1, StoredFloat = 2, StoredText = 3, StoredNull = 5;
+
+// The houses straight from the statement's rows, their values as the query's fields give them.
+// False, with houses cleared, at a value stored otherwise than the columns keep them (a number
+// where a text belongs, a text where a number does): the query's fields then read them.
+bool ReadFromRows(const TSqlStatement& statement, bool metered, std::vector<TFeeHouse>& houses) {
+    bool plain = true;
+    const auto text = [&](const TSqliteStatement& row, int column, String& value) {
+        const int type = row.ColumnType(column);
+        if (type == StoredText) {
+            size_t length = 0;
+            const char* chars = row.ColumnText(column, length);
+            value.assign(chars, length);
+        } else if (type != StoredNull)
+            plain = false;
+    };
+    const auto number = [&](const TSqliteStatement& row, int column) {
+        const int type = row.ColumnType(column);
+        if (type == StoredInteger || type == StoredFloat) return row.ColumnDouble(column);
+        if (type != StoredNull) plain = false;
+        return 0.0;
+    };
+    dmData->ADOcnn()->ForEachRow(statement.Text, statement.Params, [&](const TSqliteStatement& row) {
+        if (!plain) return;
+        TFeeHouse house;
+        // A column's storage class is asked before its value is read (a read may convert it).
+        if (row.ColumnType(0) != StoredInteger) {
+            plain = false;
+            return;
+        }
+        const Int64 id = row.ColumnInt64(0);
+        if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) {
+            plain = false;
+            return;
+        }
+        house.Id = static_cast<int>(id);
+        text(row, 1, house.Code);
+        text(row, 2, house.Estate);
+        text(row, 3, house.Building);
+        text(row, 4, house.Owner);
+        house.Area = number(row, 5);
+        house.Residents = number(row, 6);
+        const int answer = row.ColumnType(7);
+        if (answer != StoredNull && answer != StoredInteger && answer != StoredFloat) plain = false;
+        if (metered) {
+            house.Billed = answer == StoredNull;
+            if (!house.Billed) house.Reading = row.ColumnDouble(7);
+        } else
+            house.Billed = answer != StoredNull && row.ColumnInt64(7) > 0;
+        houses.push_back(std::move(house));
+    });
+    if (!plain) houses.clear();
+    return plain;
+}
+
+} // namespace
 
 bool ReadEstateHouses(const String& estate, const String& method, const String& item, TDateTime periodEnd,
                       bool metered, std::vector<TFeeHouse>& houses) {
@@ -51,27 +137,24 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
         .Param("method", method)
         .Param("item", item)
         .Param("estate", Trim(estate));
-    TADOQuery query(nullptr);
-    query.SetConnection(dmData->ADOcnn());
-    if (!OpenStatement(&query, statement)) return false;
-    TField* id = query.FieldByName("F_ID");
-    TField* code = query.FieldByName("F_code");
-    TField* name = query.FieldByName("F_XQname");
-    TField* building = query.FieldByName("F_LDcode");
-    TField* owner = query.FieldByName("F_FZname");
-    TField* area = query.FieldByName("F_buildArea");
-    TField* residents = query.FieldByName("F_ZHnum");
-    TField* answer = query.Fields()[7];
-    houses.reserve(static_cast<size_t>(query.RecordCount()));
-    for (query.First(); !query.Eof(); query.Next()) {
-        const bool billed = metered ? answer->IsNull() : answer->AsInteger() > 0;
-        houses.push_back({id->AsInteger(), code->AsString(), name->AsString(), building->AsString(),
-                          owner->AsString(), area->AsFloat(), residents->AsFloat(),
-                          metered && !billed ? answer->AsFloat() : 0, billed});
+    // Read from the statement's rows as they come, without a data set of them; a failing read
+    // tells the data module's open message, as opening the query does.
+    bool read = false;
+    try {
+        read = ReadFromRows(statement, metered, houses);
+    } catch (const Exception& error) {
+        houses.clear();
+        ShowMess(WithCause(MsgOpenFailed, error), 3);
+        return false;
     }
+    if (!read && !ReadThroughQuery(statement, metered, houses)) return false;
     // In the order of their ids, put here rather than by the statement: SQLite would sort every
-    // column of every row once more, after reading them through the estate's index.
-    // The ids are sorted with their places, and each house moved once to its own.
+    // column of every row once more, after reading them through the estate's index. Houses that
+    // come in that order already stay as they are; otherwise the ids are sorted with their places,
+    // and each house moved once to its own.
+    if (std::is_sorted(houses.begin(), houses.end(),
+                       [](const TFeeHouse& a, const TFeeHouse& b) { return a.Id < b.Id; }))
+        return true;
     std::vector<std::pair<int, size_t>> order;
     order.reserve(houses.size());
     for (size_t i = 0; i < houses.size(); ++i)

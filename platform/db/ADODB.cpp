@@ -328,6 +328,29 @@ int TADOConnection::Execute(const String& CommandText) {
     return RunStatement(db, *jet, nullptr);
 }
 
+void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params,
+                                const std::function<void(const TSqliteStatement& Row)>& row) {
+    TSqliteDatabase& db = Database();
+    const auto jet = db.Translate(CommandText);
+    if (!jet->IsSelect) throw EDatabaseError("CommandText does not return a result set");
+    const auto st = db.Prepare(jet->Sql);
+    for (size_t i = 0; i < jet->ParamNames.size(); ++i) {
+        const Variant* value = nullptr;
+        if (!jet->ParamNames[i].empty()) {
+            for (const auto& [name, given] : Params)
+                if (SameText(name, jet->ParamNames[i])) {
+                    value = &given;
+                    break;
+                }
+        } else if (i < Params.size())
+            value = &Params[i].second;
+        if (!value) throw EDatabaseError("Parameter '" + jet->ParamNames[i] + "' not found");
+        st->Bind(static_cast<int>(i) + 1, *value);
+    }
+    while (st->Step())
+        row(*st);
+}
+
 void TADOConnection::CreateDatabase(const String& FileName, const String& Password) {
     TSqliteDatabase::Create(FileName, Password);
 }

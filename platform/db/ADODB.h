@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TSqliteDatabase;
@@ -99,6 +100,12 @@ class TADOConnection : public TComponent {
 
     // Runs one statement in the Jet dialect; returns the rows it inserted, changed or deleted.
     int Execute(const String& CommandText);
+    // Runs a SELECT in the Jet dialect with its parameters (by name, without regard to case) and
+    // hands each row to row as SQLite reads it (its columns valid until the next row), keeping
+    // none: for code that reads many rows once and needs no data set of them. Raises as opening a
+    // query on the statement would.
+    void ForEachRow(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params,
+                    const std::function<void(const TSqliteStatement& Row)>& row);
     // A temporary table of this connection from a Jet CREATE TABLE (opening the connection when
     // closed): it shadows a file's table of that name for this connection until it closes
     // (TSqliteDatabase::CreateTemporaryTable). True when it was made now.

@@ -13,9 +13,11 @@
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -187,33 +189,109 @@ bool GivesSameColumns(const std::vector<String>& columns, const TRecordData& rec
     return true;
 }
 
+// Whether a column's default (as the table's schema records it) is a literal: a number, a quoted
+// text, NULL, TRUE or FALSE. Every row given no value in the column then holds the same value.
+bool LiteralDefault(const String& text) {
+    const String upper = UpperCase(Trim(text));
+    if (upper.empty()) return false;
+    if (upper == "NULL" || upper == "TRUE" || upper == "FALSE") return true;
+    if (upper.size() >= 2 && upper.front() == '\'' && upper.back() == '\'') {
+        for (size_t i = 1; i + 1 < upper.size(); ++i)
+            if (upper[i] == '\'' && (i + 2 >= upper.size() || upper[++i] != '\'')) return false;
+        return true;
+    }
+    size_t i = upper[0] == '-' || upper[0] == '+' ? 1 : 0;
+    size_t digits = 0;
+    for (; i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i])); ++i)
+        ++digits;
+    if (i < upper.size() && upper[i] == '.')
+        for (++i; i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i])); ++i)
+            ++digits;
+    if (digits == 0) return false;
+    if (i < upper.size() && upper[i] == 'E') {
+        ++i;
+        if (i < upper.size() && (upper[i] == '-' || upper[i] == '+')) ++i;
+        const size_t start = i;
+        for (; i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i])); ++i) {
+        }
+        if (i == start) return false;
+    }
+    return i == upper.size();
+}
+
+// The columns of a table whose default is a literal, or which have none (lower case).
+std::set<String> ColumnsOfLiteralDefault(TSqliteDatabase& db, const String& table) {
+    std::set<String> columns;
+    auto info = db.Prepare("SELECT name, dflt_value FROM pragma_table_info(?)");
+    info->Bind(1, Variant(table));
+    while (info->Step())
+        if (info->ColumnType(1) == 5 || LiteralDefault(VarToStr(info->ColumnValue(1))))
+            columns.insert(LowerCase(VarToStr(info->ColumnValue(0))));
+    return columns;
+}
+
+// Whether an auto-number is read back as a whole number (ReadValue's integer kinds).
+bool WholeNumberKind(TJetColumnKind kind) {
+    return kind == TJetColumnKind::Integer || kind == TJetColumnKind::SmallInt || kind == TJetColumnKind::LargeInt;
+}
+
+// A rowid as ReadValue reads a whole number of the kind.
+Variant RowIdValue(Int64 rowId, TJetColumnKind kind) {
+    if (kind != TJetColumnKind::LargeInt && rowId >= std::numeric_limits<Integer>::min() &&
+        rowId <= std::numeric_limits<Integer>::max())
+        return Variant(static_cast<Integer>(rowId));
+    return Variant(rowId);
+}
+
 // New records that give values to the same columns, written in order, many rows a statement: a
 // statement inside a transaction keeps a journal of the pages it changes, and one for many rows
 // costs little more than one for a single row. Each row hands back its rowid and, as a single
-// row's insert does, the columns given no value.
+// row's insert does, the columns given no value. Of those, the first statement hands back all;
+// later ones only what differs from row to row: the auto-number is the rowid itself, and a column
+// whose default is a literal (or which has none) holds the value the first row read back.
 class TRowsInsert {
 public:
     static constexpr size_t kMaxRows = 64;
     static constexpr size_t kMaxParameters = 999; // what every SQLite build allows
 
-    // columns: the table column of each field ("" for none); kinds: how each is read back.
+    // columns: the table column of each field ("" for none); kinds: how each is read back;
+    // autoInc: the table's auto-number.
     TRowsInsert(TSqliteDatabase& db, const String& table, const std::vector<String>& columns,
-                const std::vector<bool>& given, const std::vector<TJetColumnKind>& kinds)
+                const std::vector<bool>& given, const std::vector<TJetColumnKind>& kinds,
+                const std::vector<bool>& autoInc)
         : FDb(db) {
         FHead = "INSERT INTO " + QuoteIdent(table) + " (";
         FRow = "(";
         FReturning = " RETURNING rowid";
+        FChanging = " RETURNING rowid";
+        std::set<String> literal;
+        bool literalRead = false;
         for (size_t i = 0; i < columns.size(); ++i) {
             if (columns[i].empty()) continue;
             if (given[i]) {
                 FHead += (FGiven.empty() ? "" : ", ") + QuoteIdent(columns[i]);
                 FRow += FGiven.empty() ? "?" : ", ?";
                 FGiven.push_back(i);
-            } else {
-                FReturning += ", " + QuoteIdent(columns[i]);
-                FReadBack.push_back(i);
-                FKinds.push_back(kinds[i]);
+                continue;
             }
+            FReturning += ", " + QuoteIdent(columns[i]);
+            const size_t k = FReadBack.size();
+            FReadBack.push_back(i);
+            FKinds.push_back(kinds[i]);
+            if (autoInc[i] && WholeNumberKind(kinds[i])) {
+                FFromRowId.push_back(k);
+                continue;
+            }
+            if (!literalRead) {
+                literal = ColumnsOfLiteralDefault(db, table);
+                literalRead = true;
+            }
+            if (literal.count(LowerCase(columns[i]))) {
+                FSame.push_back(k);
+                continue;
+            }
+            FChanging += ", " + QuoteIdent(columns[i]);
+            FEach.push_back(k);
         }
         FHead += ") VALUES ";
         FRow += ")";
@@ -231,7 +309,8 @@ public:
             String sql = FHead;
             for (size_t r = 0; r < rows; ++r)
                 sql += r ? ", " + FRow : FRow;
-            auto st = FDb.Prepare(sql + FReturning);
+            const bool all = !FFirstRead;
+            auto st = FDb.Prepare(sql + (all ? FReturning : FChanging));
             // The texts are read where the records hold them: those values stay unchanged until
             // the statement goes back to the cache (only the columns given no value are written).
             // A date's stored text is made once for the rows that share it (mostly all do).
@@ -255,8 +334,21 @@ public:
                 if (!st->Step()) throw EDatabaseError("A new row was not written to the table.");
                 TRecordData& rec = *records[done + r];
                 rec.RowId = st->ColumnInt64(0);
-                for (size_t k = 0; k < FReadBack.size(); ++k)
-                    rec.Values[FReadBack[k]] = ReadValue(*st, static_cast<int>(k) + 1, FKinds[k]);
+                if (all) {
+                    for (size_t k = 0; k < FReadBack.size(); ++k)
+                        rec.Values[FReadBack[k]] = ReadValue(*st, static_cast<int>(k) + 1, FKinds[k]);
+                    if (!FFirstRead)
+                        for (size_t k : FSame)
+                            FSameValues.push_back(rec.Values[FReadBack[k]]);
+                    FFirstRead = true;
+                    continue;
+                }
+                for (size_t k : FFromRowId)
+                    rec.Values[FReadBack[k]] = RowIdValue(rec.RowId, FKinds[k]);
+                for (size_t s = 0; s < FSame.size(); ++s)
+                    rec.Values[FReadBack[FSame[s]]] = FSameValues[s];
+                for (size_t e = 0; e < FEach.size(); ++e)
+                    rec.Values[FReadBack[FEach[e]]] = ReadValue(*st, static_cast<int>(e) + 1, FKinds[FEach[e]]);
             }
             while (st->Step()) {
             }
@@ -267,9 +359,14 @@ public:
 
 private:
     TSqliteDatabase& FDb;
-    String FHead, FRow, FReturning;
+    String FHead, FRow, FReturning, FChanging;
     std::vector<size_t> FGiven, FReadBack;
     std::vector<TJetColumnKind> FKinds;
+    // Places in FReadBack: the auto-number, the columns of the same value in every row (their
+    // values in FSameValues once the first row read them back) and the others.
+    std::vector<size_t> FFromRowId, FSame, FEach;
+    std::vector<Variant> FSameValues;
+    bool FFirstRead = false;
     size_t FLimit = 1;
     std::map<TDateTime, String> FDateTexts; // the texts bound for the statement's dates, in place
 };
@@ -803,7 +900,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
                 if (kinds.empty())
                     for (int f = 0; f < static_cast<int>(FColumns.size()); ++f)
                         kinds.push_back(StoredKindOf(FieldDefs()[f]));
-                i += TRowsInsert(db, FUpdateTable, FColumns, given, kinds).Write(&pending[i], end - i);
+                i += TRowsInsert(db, FUpdateTable, FColumns, given, kinds, FAutoIncColumns).Write(&pending[i], end - i);
             }
             for (; i < end; ++i)
                 WriteInsert(*pending[i]);

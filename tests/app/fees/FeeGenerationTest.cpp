@@ -162,6 +162,20 @@ TEST_F(FeeGeneration, TheRowsFollowTheHousesIds) {
     }
 }
 
+TEST_F(FeeGeneration, AHouseWhoseCodeIsStoredAsBytesIsBilledAsItsFieldReadsIt) {
+    // A room code written as bytes, not as text: the row shows the code all the same.
+    Dm->ADOcnn()->Database().ExecuteSql(
+        "insert into T_FCinfo (F_ID, F_XQname, F_LDcode, F_code, F_FZname, F_buildArea, F_ZHnum, F_curStatus) "
+        "values (9101, '异园', '1', X'522D31', '业主', 50, 1, '已销售'), "
+        "(9102, '异园', '1', 'R-2', '业主', 60.5, 2, '已销售')");
+    auto ledger = LedgerOn("按面积", "物业管理费");
+    Generate(*ledger, "异园");
+    EXPECT_EQ(Listed(*ledger, "F_FZcode"), (std::vector<String>{"R-1", "R-2"}));
+    EXPECT_EQ(Listed(*ledger, "F_amount"), (std::vector<String>{"50", "60.5"}));
+    EXPECT_TRUE(Messages.empty());
+    ledger->CancelEditClick();
+}
+
 TEST_F(FeeGeneration, CancellingLeavesTheDatabaseAsItWas) {
     const String before = One("select count(*) from T_wyFYrec");
     auto ledger = LedgerOn("按住户", "卫生费");

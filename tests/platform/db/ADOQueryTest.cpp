@@ -4,6 +4,8 @@
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 
+#include <set>
+
 namespace {
 
 class QueryTest : public DbTest {
@@ -310,6 +312,68 @@ TEST_F(QueryTest, NewRowsOfABatchAreWrittenAsRowByRowPostsWriteThem) {
         Run("drop table T_one");
         Run("drop table T_many");
     }
+}
+
+// A batch of many new rows reads back what the table gave each row: its auto-number, the same
+// value of a literal default in every row, and a default that differs from row to row.
+TEST_F(QueryTest, NewRowsOfABatchReadBackEachRowsDefaults) {
+    Cnn->Database().ExecuteSql("create table T_dflt (F_ID integer primary key autoincrement, F_name text, "
+                               "F_neg integer default -5, F_word text default 'it''s', F_real double default "
+                               "1.5e1, F_none text, F_lot integer default (random()))");
+    Cnn->Database().ExecuteSql("insert into T_dflt (F_name) values ('first')");
+    auto q = Query("select * from T_dflt order by F_ID", ltBatchOptimistic);
+    q->Open();
+    constexpr int Count = 150; // several statements of many rows
+    for (int r = 0; r < Count; ++r) {
+        q->Append();
+        q->FieldByName("F_name")->SetAsString("Row " + IntToStr(r));
+        q->Post();
+    }
+    q->UpdateBatch();
+    auto stored = Query("select * from T_dflt order by F_ID");
+    stored->Open();
+    ASSERT_EQ(stored->RecordCount(), Count + 1);
+    std::set<String> lots;
+    int compared = 0;
+    for (q->First(), stored->First(); !q->Eof(); q->Next(), stored->Next()) {
+        SCOPED_TRACE(q->FieldByName("F_name")->AsString());
+        for (const char* field : {"F_ID", "F_name", "F_neg", "F_word", "F_real", "F_none", "F_lot"}) {
+            EXPECT_EQ(VarType(q->FieldByName(field)->AsVariant()), VarType(stored->FieldByName(field)->AsVariant()))
+                << field;
+            EXPECT_EQ(q->FieldByName(field)->AsString(), stored->FieldByName(field)->AsString()) << field;
+        }
+        lots.insert(q->FieldByName("F_lot")->AsString());
+        ++compared;
+    }
+    EXPECT_EQ(compared, Count + 1);
+    EXPECT_GT(lots.size(), static_cast<size_t>(Count / 2));
+    EXPECT_EQ(Rows("select count(*) from T_dflt where F_neg = -5 and F_word = 'it''s' and F_real = 15"),
+              IntToStr(Count + 1));
+}
+
+// Rows handed out as read: the statement's parameters by name without regard to case, the same
+// rows and values a query of it reads, and the errors opening it would give.
+TEST_F(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
+    const String sql = "select F_name, F_price from T_fy where F_mainID = :Main and F_price > :least order by F_ID";
+    String read;
+    Cnn->ForEachRow(sql, {{"LEAST", Variant(5)}, {"main", Variant(1)}}, [&](const TSqliteStatement& row) {
+        size_t length = 0;
+        const char* name = row.ColumnText(0, length);
+        read += String(name, length) + "," + FloatToStr(row.ColumnDouble(1)) + ";";
+    });
+    EXPECT_EQ(read, "Water,10;Power,20;");
+    const auto fails = [&](const String& statement, const std::vector<std::pair<String, Variant>>& params) {
+        try {
+            Cnn->ForEachRow(statement, params, [](const TSqliteStatement&) {});
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return String();
+    };
+    EXPECT_NE(fails(sql, {{"main", Variant(1)}}).find("least"), String::npos);
+    EXPECT_FALSE(fails("update T_fy set F_total = 1", {}).empty());
+    EXPECT_FALSE(fails("select F_nothing from T_fy", {}).empty());
+    EXPECT_EQ(Rows("select count(*) from T_fy where F_total = 1"), "0");
 }
 
 TEST_F(QueryTest, ClientSortOrdersTheLoadedRows) {
