@@ -3,7 +3,6 @@
 // TvrCustomExportFilter).
 #include "report/vrPreviewPagesPrint.h"
 
-#include "gui/Bitmap.h"
 #include "gui/Forms.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassCast.h"
@@ -14,19 +13,9 @@
 
 namespace {
 
-// A text object as an export reads it: its highlight's font when the highlight is on, the page
-// macros filled in for copy 1, and, with AutoWidth, the width it takes when drawn.
+// A text object as an export reads it (see TvrCustomMemoView::PrepareForExport).
 void PrepareForExport(TvrComponent* obj, Integer pageCount) {
-    auto* memo = vrClassCast<TvrCustomMemoView>(obj);
-    if (!memo) return;
-    if (memo->Highlight()->Active) memo->SetFont(memo->Highlight()->Font());
-    memo->TotalPages = pageCount;
-    memo->CopyNo = 1;
-    memo->ApplyPrintMacros();
-    if (memo->AutoWidth) {
-        TBitmap scratch(1, 1);
-        memo->Draw(scratch.Canvas(), 1, 1, 0, 0);
-    }
+    if (auto* memo = vrClassCast<TvrCustomMemoView>(obj)) memo->PrepareForExport(pageCount);
 }
 
 bool SuppressedBand(TvrComponent* band, Integer index, Integer pageCount) {
