@@ -38,6 +38,7 @@
 #include "report/vrClassView.h"
 #include "report/vrUnicodeUtils.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -274,8 +275,8 @@ private:
     // FBuiltMeta) in the store; StoreBuilt returns its index there.
     TvrIEMObject& NewBuilt();
     // With `placement` (column, row, columns, rows) the object gets places of its own covering
-    // those cells.
-    size_t StoreBuilt(const Integer* placement = nullptr);
+    // those cells; with `lines` the text is those lines instead of the record's.
+    size_t StoreBuilt(const Integer* placement = nullptr, const TWideStrings* lines = nullptr);
     std::unique_ptr<TvrIEMObject> FBuiltObject;
     std::unique_ptr<TBitmap> FBuiltBitmap;
     std::unique_ptr<TMetafile> FBuiltMeta;
@@ -287,6 +288,8 @@ private:
     };
     static constexpr size_t CacheSize = 1024;
     mutable std::vector<TCacheSlot> FCache;
+    // The slots of FCache that hold a record (Index >= 0), in the order they were taken.
+    mutable std::vector<std::uint16_t> FCacheTaken;
     TvrIEMObject* Made(Integer index) const;
     // Writes Written back to the store and forgets the records handed out.
     void ForgetRecords();
