@@ -213,12 +213,14 @@ public:
         TTenBytes v, s;
         v.Set(value);
         s.Set(size);
-        // Mostly the place of the object before (objects of a row share their top and height).
-        if (FLast > 0) {
-            const TPlace& p = FPlaces[FLast - 1];
-            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 && std::memcmp(SizeBytes(FLast - 1).Bytes, s.Bytes, 10) == 0)
-                return FLast - 1;
-        }
+        // Mostly the place of the object before (objects of a row share their top and height), or
+        // one of the last few found (the columns of a page).
+        if (FLast > 0 && Holds(FLast - 1, v, s)) return FLast - 1;
+        for (const std::uint32_t known : FRing)
+            if (known > 0 && Holds(known - 1, v, s)) {
+                FLast = known;
+                return known - 1;
+            }
         unsigned char both[20];
         std::memcpy(both, v.Bytes, 10);
         std::memcpy(both + 10, s.Bytes, 10);
@@ -234,6 +236,7 @@ public:
             if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
                 std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0) {
                 FLast = known;
+                FRing[FRingNext++ % FRing.size()] = known;
                 return known - 1;
             }
         }
@@ -242,6 +245,7 @@ public:
         known = at + 1;
         tag = high;
         FLast = known;
+        FRing[FRingNext++ % FRing.size()] = known;
         return at;
     }
     // A place of its own, covering the cells given.
@@ -257,12 +261,16 @@ public:
         FPlaces.Clear();
         FRecent.fill(0);
         FLast = 0;
+        FRing.fill(0);
         FSizes.clear();
         FSizeRecent.fill(0);
         FAsideSizes.clear();
     }
 
 private:
+    bool Holds(size_t i, const TTenBytes& v, const TTenBytes& s) const {
+        return std::memcmp(FPlaces[i].Value.Bytes, v.Bytes, 10) == 0 && std::memcmp(SizeBytes(i).Bytes, s.Bytes, 10) == 0;
+    }
     const TTenBytes& SizeBytes(size_t i) const {
         const TPlace& p = FPlaces[i];
         return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
@@ -289,6 +297,9 @@ private:
     std::array<std::uint32_t, 1024> FRecent{}; // index + 1; 0: none
     std::array<std::uint32_t, 1024> FRecentTags{}; // the high half of its hash, where FRecent names one
     std::uint32_t FLast = 0;                   // the place found or added last, + 1; 0: none
+    // The last places the hash found or added, + 1 (0: none), the next replaced at FRingNext.
+    std::array<std::uint32_t, 4> FRing{};
+    std::uint32_t FRingNext = 0;
     std::vector<TTenBytes> FSizes;
     std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
     std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
@@ -906,7 +917,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     Near.assign(edges.begin(), edges.end());
     LastMet = 0;
-    Placed = false;
+    RecentKept = RecentNext = 0;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
         if (e > Highest) Highest = e;
@@ -949,26 +960,26 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
 
 inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
                                         const Extended& second) {
-    // An edge of the object placed last that AddEdge still searches answers without the call:
-    // AddEdge adds a value only when no searched edge equals it.
+    // An edge met lately that AddEdge still searches answers without the call: AddEdge adds a
+    // value only when no searched edge equals it, and the searched edges hold at most one equal
+    // to a value (an equal edge is added only once the other has left them).
     const auto add = [&](const Extended& value) {
         const size_t stop = SearchedFrom(edges.size());
         const TvrExtendedBits bits(value);
-        for (int k = 0; k < 2; ++k)
-            if (near.Placed && near.RecentAt[k] >= stop && SameValue(bits, value, near.Recent[k])) {
+        for (int k = 0; k < near.RecentKept; ++k)
+            if (near.RecentAt[k] >= stop && SameValue(bits, value, near.Recent[k])) {
                 near.LastMet = near.RecentAt[k];
                 return;
             }
         AddEdge(edges, value);
+        const int at = near.RecentNext;
+        near.RecentNext = (at + 1) % TNearEdges::RecentCount;
+        if (near.RecentKept < TNearEdges::RecentCount) ++near.RecentKept;
+        vrCopyExtended(near.Recent[at], value);
+        near.RecentAt[at] = near.LastMet;
     };
     add(first);
-    const size_t firstAt = near.LastMet;
     add(second);
-    near.RecentAt[0] = firstAt;
-    near.RecentAt[1] = near.LastMet;
-    vrCopyExtended(near.Recent[0], first);
-    vrCopyExtended(near.Recent[1], second);
-    near.Placed = true;
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {

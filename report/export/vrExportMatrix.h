@@ -242,17 +242,19 @@ private:
         std::vector<double> Near;
         Extended Highest = 0; // of the edges that are numbers; -infinity when none
         size_t LastMet = 0;   // the index of the edge last met or added
-        // The two edges of the object placed last and their indexes (when Placed).
-        Extended Recent[2] = {0, 0};
-        size_t RecentAt[2] = {0, 0};
-        bool Placed = false;
+        // The last edges AddEdge was asked for by AddObjectEdges and their indexes, RecentKept of
+        // them, the next one to replace at RecentNext (objects of a page repeat a few columns).
+        static constexpr int RecentCount = 8;
+        Extended Recent[RecentCount] = {};
+        size_t RecentAt[RecentCount] = {};
+        int RecentKept = 0, RecentNext = 0;
         void Assign(const std::vector<Extended>& edges);
     };
     TNearEdges& NearEdges(const std::vector<Extended>& edges);
     // AddEdge searches only the last 100 of `count` edges: from this index on.
     static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
-    // them: neighbours share edges, so one that the object placed last has too is not looked for.
+    // them: neighbours share edges, so one equal to an edge met lately is not looked for.
     void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
