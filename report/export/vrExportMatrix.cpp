@@ -215,11 +215,13 @@ public:
         s.Set(size);
         // Mostly the place of the object before (objects of a row share their top and height), or
         // one of the last few found (the columns of a page).
-        if (FLast > 0 && Holds(FLast - 1, v, s)) return FLast - 1;
-        for (const std::uint32_t known : FRing)
-            if (known > 0 && Holds(known - 1, v, s)) {
-                FLast = known;
-                return known - 1;
+        const TKey key(v, s);
+        if (FLast > 0 && key == FLastKey) return FLast - 1;
+        for (size_t k = 0; k < FRing.size(); ++k)
+            if (FRing[k] > 0 && key == FRingKeys[k]) {
+                FLast = FRing[k];
+                FLastKey = key;
+                return FLast - 1;
             }
         unsigned char both[20];
         std::memcpy(both, v.Bytes, 10);
@@ -235,8 +237,7 @@ public:
             const TPlace& p = FPlaces[k];
             if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
                 std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0) {
-                FLast = known;
-                FRing[FRingNext++ % FRing.size()] = known;
+                Met(known, key);
                 return known - 1;
             }
         }
@@ -244,8 +245,7 @@ public:
         Add(v, s, 0, 1);
         known = at + 1;
         tag = high;
-        FLast = known;
-        FRing[FRingNext++ % FRing.size()] = known;
+        Met(known, key);
         return at;
     }
     // A place of its own, covering the cells given.
@@ -268,8 +268,28 @@ public:
     }
 
 private:
-    bool Holds(size_t i, const TTenBytes& v, const TTenBytes& s) const {
-        return std::memcmp(FPlaces[i].Value.Bytes, v.Bytes, 10) == 0 && std::memcmp(SizeBytes(i).Bytes, s.Bytes, 10) == 0;
+    // A place's value and size bytes, compared as numbers.
+    struct TKey {
+        std::uint64_t Value = 0, Size = 0;
+        std::uint16_t ValueTop = 0, SizeTop = 0;
+        TKey() = default;
+        TKey(const TTenBytes& v, const TTenBytes& s) {
+            std::memcpy(&Value, v.Bytes, 8);
+            std::memcpy(&ValueTop, v.Bytes + 8, 2);
+            std::memcpy(&Size, s.Bytes, 8);
+            std::memcpy(&SizeTop, s.Bytes + 8, 2);
+        }
+        bool operator==(const TKey& o) const {
+            return Value == o.Value && Size == o.Size && ValueTop == o.ValueTop && SizeTop == o.SizeTop;
+        }
+    };
+    // The place `known` (index + 1) was found or added by its hash.
+    void Met(std::uint32_t known, const TKey& key) {
+        FLast = known;
+        FLastKey = key;
+        const size_t k = FRingNext++ % FRing.size();
+        FRing[k] = known;
+        FRingKeys[k] = key;
     }
     const TTenBytes& SizeBytes(size_t i) const {
         const TPlace& p = FPlaces[i];
@@ -298,7 +318,9 @@ private:
     std::array<std::uint32_t, 1024> FRecentTags{}; // the high half of its hash, where FRecent names one
     std::uint32_t FLast = 0;                   // the place found or added last, + 1; 0: none
     // The last places the hash found or added, + 1 (0: none), the next replaced at FRingNext.
+    TKey FLastKey;
     std::array<std::uint32_t, 4> FRing{};
+    std::array<TKey, 4> FRingKeys{};
     std::uint32_t FRingNext = 0;
     std::vector<TTenBytes> FSizes;
     std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
@@ -966,8 +988,13 @@ inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>&
     const auto add = [&](const Extended& value) {
         const size_t stop = SearchedFrom(edges.size());
         const TvrExtendedBits bits(value);
-        for (int k = 0; k < near.RecentKept; ++k)
-            if (near.RecentAt[k] >= stop && SameValue(bits, value, near.Recent[k])) {
+        const bool normal = bits.Normal();
+        // Two normal numbers are equal exactly when their bytes are; anything else is compared
+        // as a value. A value above every edge equals none (a new row's bottom).
+        const int kept = value > near.Highest ? 0 : near.RecentKept;
+        for (int k = 0; k < kept; ++k)
+            if (near.RecentAt[k] >= stop &&
+                (normal && near.RecentNormal[k] ? bits == near.RecentBits[k] : value == near.Recent[k])) {
                 near.LastMet = near.RecentAt[k];
                 return;
             }
@@ -976,6 +1003,8 @@ inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>&
         near.RecentNext = (at + 1) % TNearEdges::RecentCount;
         if (near.RecentKept < TNearEdges::RecentCount) ++near.RecentKept;
         vrCopyExtended(near.Recent[at], value);
+        near.RecentBits[at] = bits;
+        near.RecentNormal[at] = normal;
         near.RecentAt[at] = near.LastMet;
     };
     add(first);

@@ -36,6 +36,7 @@
 #include "report/vrClassCast.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassView.h"
+#include "report/vrRounding.h"
 #include "report/vrUnicodeUtils.h"
 
 #include <cstdint>
@@ -244,8 +245,12 @@ private:
         size_t LastMet = 0;   // the index of the edge last met or added
         // The last edges AddEdge was asked for by AddObjectEdges and their indexes, RecentKept of
         // them, the next one to replace at RecentNext (objects of a page repeat a few columns).
+        // Each with its bytes, and whether those are a normal number's (then equal bytes alone
+        // tell an equal normal number).
         static constexpr int RecentCount = 8;
         Extended Recent[RecentCount] = {};
+        TvrExtendedBits RecentBits[RecentCount];
+        bool RecentNormal[RecentCount] = {};
         size_t RecentAt[RecentCount] = {};
         int RecentKept = 0, RecentNext = 0;
         void Assign(const std::vector<Extended>& edges);
