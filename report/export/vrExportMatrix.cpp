@@ -990,9 +990,8 @@ inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>&
         const TvrExtendedBits bits(value);
         const bool normal = bits.Normal();
         // Two normal numbers are equal exactly when their bytes are; anything else is compared
-        // as a value. A value above every edge equals none (a new row's bottom).
-        const int kept = value > near.Highest ? 0 : near.RecentKept;
-        for (int k = 0; k < kept; ++k)
+        // as a value.
+        for (int k = 0; k < near.RecentKept; ++k)
             if (near.RecentAt[k] >= stop &&
                 (normal && near.RecentNormal[k] ? bits == near.RecentBits[k] : value == near.Recent[k])) {
                 near.LastMet = near.RecentAt[k];
