@@ -87,7 +87,17 @@ String TvrIEMObject::Text() const {
 void TvrIEMObject::AppendText(String& out) const {
     for (Integer i = 0; i < Lines.Count(); ++i) {
         if (i > 0) out += "\r\n";
-        AppendWideToUtf8(out, Lines.StringRef(i));
+        const WideString& line = Lines.StringRef(i);
+        // A line of ASCII characters is its own UTF-8 (most are).
+        char16_t high = 0;
+        for (const char16_t c : line) high |= c;
+        if (high < 0x80) {
+            const size_t at = out.size();
+            out.resize(at + line.size());
+            for (size_t k = 0; k < line.size(); ++k) out[at + k] = static_cast<char>(line[k]);
+        } else {
+            AppendWideToUtf8(out, line);
+        }
     }
 }
 
@@ -203,12 +213,16 @@ public:
         TTenBytes v, s;
         v.Set(value);
         s.Set(size);
-        // Mostly the place of the object before (objects of a row share their top and height).
-        if (FLast > 0) {
-            const TPlace& p = FPlaces[FLast - 1];
-            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 && std::memcmp(SizeBytes(FLast - 1).Bytes, s.Bytes, 10) == 0)
+        // Mostly the place of the object before (objects of a row share their top and height), or
+        // one of the last few found (the columns of a page).
+        const TKey key(v, s);
+        if (FLast > 0 && key == FLastKey) return FLast - 1;
+        for (size_t k = 0; k < FRing.size(); ++k)
+            if (FRing[k] > 0 && key == FRingKeys[k]) {
+                FLast = FRing[k];
+                FLastKey = key;
                 return FLast - 1;
-        }
+            }
         unsigned char both[20];
         std::memcpy(both, v.Bytes, 10);
         std::memcpy(both + 10, s.Bytes, 10);
@@ -223,7 +237,7 @@ public:
             const TPlace& p = FPlaces[k];
             if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
                 std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0) {
-                FLast = known;
+                Met(known, key);
                 return known - 1;
             }
         }
@@ -231,7 +245,7 @@ public:
         Add(v, s, 0, 1);
         known = at + 1;
         tag = high;
-        FLast = known;
+        Met(known, key);
         return at;
     }
     // A place of its own, covering the cells given.
@@ -247,12 +261,36 @@ public:
         FPlaces.Clear();
         FRecent.fill(0);
         FLast = 0;
+        FRing.fill(0);
         FSizes.clear();
         FSizeRecent.fill(0);
         FAsideSizes.clear();
     }
 
 private:
+    // A place's value and size bytes, compared as numbers.
+    struct TKey {
+        std::uint64_t Value = 0, Size = 0;
+        std::uint16_t ValueTop = 0, SizeTop = 0;
+        TKey() = default;
+        TKey(const TTenBytes& v, const TTenBytes& s) {
+            std::memcpy(&Value, v.Bytes, 8);
+            std::memcpy(&ValueTop, v.Bytes + 8, 2);
+            std::memcpy(&Size, s.Bytes, 8);
+            std::memcpy(&SizeTop, s.Bytes + 8, 2);
+        }
+        bool operator==(const TKey& o) const {
+            return Value == o.Value && Size == o.Size && ValueTop == o.ValueTop && SizeTop == o.SizeTop;
+        }
+    };
+    // The place `known` (index + 1) was found or added by its hash.
+    void Met(std::uint32_t known, const TKey& key) {
+        FLast = known;
+        FLastKey = key;
+        const size_t k = FRingNext++ % FRing.size();
+        FRing[k] = known;
+        FRingKeys[k] = key;
+    }
     const TTenBytes& SizeBytes(size_t i) const {
         const TPlace& p = FPlaces[i];
         return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
@@ -279,6 +317,11 @@ private:
     std::array<std::uint32_t, 1024> FRecent{}; // index + 1; 0: none
     std::array<std::uint32_t, 1024> FRecentTags{}; // the high half of its hash, where FRecent names one
     std::uint32_t FLast = 0;                   // the place found or added last, + 1; 0: none
+    // The last places the hash found or added, + 1 (0: none), the next replaced at FRingNext.
+    TKey FLastKey;
+    std::array<std::uint32_t, 4> FRing{};
+    std::array<TKey, 4> FRingKeys{};
+    std::uint32_t FRingNext = 0;
     std::vector<TTenBytes> FSizes;
     std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
     std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
@@ -294,39 +337,26 @@ class TTexts {
 public:
     static constexpr size_t BlockBytes = size_t{1} << 18;
     // The text's reference; 0 for no lines, and for a text too long for a block (kept aside).
-    std::uint32_t Keep(const TvrIEMLines& lines) {
+    // `lines` is anything with Count() and StringRef(i): the text is encoded straight from the
+    // lines it comes in, into the free room of the blocks, and is kept there only when it is new.
+    template <class TLines> std::uint32_t Keep(const TLines& lines) {
         const Integer count = lines.Count();
         if (count == 0) return 0;
-        FBytes.clear();
-        if (count == 1) {
-            Encode(lines.StringRef(0), 1, 2);
-        } else {
-            PutNumber(static_cast<std::uint64_t>(count) << 1);
-            for (Integer i = 0; i < count; ++i)
-                Encode(lines.StringRef(i), 0, 1);
-        }
-        const size_t n = FBytes.size();
-        if (n > BlockBytes) return 0;
-        const std::uint64_t hash = HashBytes(FBytes.data(), n);
-        const size_t slot = hash % FRecent.size();
-        std::uint32_t& known = FRecent[slot];
-        std::uint32_t& tag = FRecentTags[slot];
-        // Texts are self-delimiting: comparing byte by byte stops within the kept text. The kept
-        // text is read only when its hash's high half matches: a text of a whole report lies far
-        // back in the blocks, and most texts met are new.
-        const auto high = static_cast<std::uint32_t>(hash >> 32);
-        if (known > 0 && tag == high && std::equal(FBytes.begin(), FBytes.end(), At(known))) return known;
-        if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
-        if (FUsed + n > UINT32_MAX) return 0;
+        // At most 10 bytes a number and 2 a character.
+        size_t most = 10;
+        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
+        if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
         const size_t block = FUsed / BlockBytes;
         if (block == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
-        std::memcpy(FBlocks[block].get() + FUsed % BlockBytes, FBytes.data(), n);
-        const auto ref = static_cast<std::uint32_t>(FUsed);
-        FUsed += n;
-        if (known == 0 && FTouched.size() < MostTouched) FTouched.push_back(&known - FRecent.data());
-        known = ref;
-        tag = high;
-        return ref;
+        unsigned char* const start = FBlocks[block].get() + FUsed % BlockBytes;
+        unsigned char* end;
+        if (count == 1) {
+            end = Encode(start, lines.StringRef(0), 1, 2);
+        } else {
+            end = PutNumber(start, static_cast<std::uint64_t>(count) << 1);
+            for (Integer i = 0; i < count; ++i) end = Encode(end, lines.StringRef(i), 0, 1);
+        }
+        return Settle(start, static_cast<size_t>(end - start), false);
     }
     void Read(std::uint32_t ref, TvrIEMLines& lines) const {
         if (ref == 0) {
@@ -359,12 +389,58 @@ public:
 
 private:
     const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
-    void PutNumber(std::uint64_t v) {
+    // A text that may not fit in the free room of the current block: encoded aside first (a text
+    // goes to the next block when the rest of the current one is too small for it).
+    template <class TLines> std::uint32_t KeepLong(const TLines& lines) {
+        const Integer count = lines.Count();
+        size_t most = 10;
+        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
+        FBytes.resize(most);
+        unsigned char* end;
+        if (count == 1) {
+            end = Encode(FBytes.data(), lines.StringRef(0), 1, 2);
+        } else {
+            end = PutNumber(FBytes.data(), static_cast<std::uint64_t>(count) << 1);
+            for (Integer i = 0; i < count; ++i) end = Encode(end, lines.StringRef(i), 0, 1);
+        }
+        const size_t n = static_cast<size_t>(end - FBytes.data());
+        if (n > BlockBytes) return 0;
+        return Settle(FBytes.data(), n, true);
+    }
+    // The reference of the n encoded bytes at `bytes`: a text met lately that is the same, else
+    // the bytes kept at the free room (`aside`: they are copied there; else they lie there).
+    std::uint32_t Settle(const unsigned char* bytes, size_t n, bool aside) {
+        const std::uint64_t hash = HashBytes(bytes, n);
+        const size_t slot = hash % FRecent.size();
+        std::uint32_t& known = FRecent[slot];
+        std::uint32_t& tag = FRecentTags[slot];
+        // Texts are self-delimiting: comparing byte by byte stops within the kept text. The kept
+        // text is read only when its hash's high half matches: a text of a whole report lies far
+        // back in the blocks, and most texts met are new.
+        const auto high = static_cast<std::uint32_t>(hash >> 32);
+        if (known > 0 && tag == high && std::equal(bytes, bytes + n, At(known))) return known;
+        if (aside) {
+            if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
+            if (FUsed + n > UINT32_MAX) return 0;
+            const size_t block = FUsed / BlockBytes;
+            if (block == FBlocks.size())
+                FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
+            std::memcpy(FBlocks[block].get() + FUsed % BlockBytes, bytes, n);
+        }
+        const auto ref = static_cast<std::uint32_t>(FUsed);
+        FUsed += n;
+        if (known == 0 && FTouched.size() < MostTouched) FTouched.push_back(&known - FRecent.data());
+        known = ref;
+        tag = high;
+        return ref;
+    }
+    static unsigned char* PutNumber(unsigned char* out, std::uint64_t v) {
         while (v >= 0x80) {
-            FBytes.push_back(static_cast<unsigned char>(v | 0x80));
+            *out++ = static_cast<unsigned char>(v | 0x80);
             v >>= 7;
         }
-        FBytes.push_back(static_cast<unsigned char>(v));
+        *out++ = static_cast<unsigned char>(v);
+        return out;
     }
     static const unsigned char* GetNumber(const unsigned char* b, std::uint64_t& v) {
         v = 0;
@@ -374,19 +450,25 @@ private:
             if (c < 0x80) return b;
         }
     }
-    // The line after a number with `flags` below the length; the narrow flag is the highest.
-    void Encode(const WideString& line, std::uint64_t flags, int shift) {
-        const bool narrow = std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 256; });
-        PutNumber(static_cast<std::uint64_t>(line.size()) << shift | (narrow ? std::uint64_t{1} << (shift - 1) : 0) |
-                  flags);
-        const size_t at = FBytes.size();
-        if (narrow) {
-            FBytes.resize(at + line.size());
-            for (size_t i = 0; i < line.size(); ++i) FBytes[at + i] = static_cast<unsigned char>(line[i]);
-        } else {
-            FBytes.resize(at + line.size() * 2);
-            std::memcpy(FBytes.data() + at, line.data(), line.size() * 2);
+    // The line after a number with `flags` below the length; the narrow flag is the highest. The
+    // number's size depends on the length alone (the flags lie below it), so the characters are
+    // written first, as bytes, and as UTF-16 over them should one not fit in a byte.
+    static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t flags, int shift) {
+        const size_t length = line.size();
+        const std::uint64_t lengthBits = static_cast<std::uint64_t>(length) << shift;
+        size_t head = 1;
+        for (std::uint64_t v = lengthBits; v >= 0x80; v >>= 7) ++head;
+        unsigned char* const chars = out + head;
+        const char16_t* const src = line.data();
+        unsigned high = 0;
+        for (size_t i = 0; i < length; ++i) {
+            chars[i] = static_cast<unsigned char>(src[i]);
+            high |= src[i];
         }
+        const bool narrow = high < 256;
+        if (!narrow) std::memcpy(chars, src, length * 2);
+        PutNumber(out, lengthBits | (narrow ? std::uint64_t{1} << (shift - 1) : 0) | flags);
+        return chars + (narrow ? length : length * 2);
     }
     static const unsigned char* Decode(const unsigned char* b, int shift, WideString& line) {
         std::uint64_t head;
@@ -651,12 +733,12 @@ TvrIEMObject& TvrIEMatrix::NewBuilt() {
     return *FBuiltObject;
 }
 
-size_t TvrIEMatrix::StoreBuilt(const Integer* placement) {
+size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines) {
     const TvrIEMObject& o = *FBuiltObject;
     TStore& st = *FStore;
     const size_t k = st.Recs.Size();
     TStore::TRec& r = st.Recs.Add();
-    r.Text = st.Texts.Keep(o.Lines);
+    r.Text = lines ? st.Texts.Keep(*lines) : st.Texts.Keep(o.Lines);
     if (placement) {
         r.X = st.Xs.Own(o.Left, o.Width, placement[0], placement[2]);
         r.Y = st.Ys.Own(o.Top, o.Height, placement[1], placement[3]);
@@ -668,7 +750,7 @@ size_t TvrIEMatrix::StoreBuilt(const Integer* placement) {
     r.StyleNo = o.StyleNo;
     std::uint32_t flags = (o.HoldsText ? TStore::fHoldsText : 0) | (o.InHeader ? TStore::fInHeader : 0) |
                           (o.InFooter ? TStore::fInFooter : 0) | (o.HtmlMarkup ? TStore::fHtml : 0);
-    const bool longText = r.Text == 0 && o.Lines.Count() > 0;
+    const bool longText = r.Text == 0 && (lines ? lines->Count() : o.Lines.Count()) > 0;
     if (longText || !o.Hyperlink.empty() || FBuiltBitmap || FBuiltMeta) {
         flags |= TStore::fAside;
         TStore::TAside& a = st.Aside[static_cast<std::uint32_t>(k)];
@@ -677,7 +759,8 @@ size_t TvrIEMatrix::StoreBuilt(const Integer* placement) {
         a.MetaPicture = std::move(FBuiltMeta);
         if (longText) {
             a.Lines = std::make_unique<TvrIEMLines>();
-            a.Lines->Assign(o.Lines);
+            if (lines) a.Lines->Assign(*lines);
+            else a.Lines->Assign(o.Lines);
         }
     }
     r.Flags = flags;
@@ -689,6 +772,7 @@ TvrIEMObject* TvrIEMatrix::Made(Integer index) const {
     if (FCache.empty()) FCache.resize(CacheSize);
     TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
     if (slot.Index >= 0) FStore->Recs[Stored(slot.Index)].Written = slot.Object->Written;
+    else FCacheTaken.push_back(static_cast<std::uint16_t>(&slot - FCache.data()));
     if (!slot.Object) slot.Object = std::make_unique<TvrIEMObject>();
     slot.Index = index;
     FStore->Fill(*slot.Object, Stored(index), FStyles);
@@ -696,11 +780,12 @@ TvrIEMObject* TvrIEMatrix::Made(Integer index) const {
 }
 
 void TvrIEMatrix::ForgetRecords() {
-    for (TCacheSlot& slot : FCache)
-        if (slot.Index >= 0) {
-            FStore->Recs[Stored(slot.Index)].Written = slot.Object->Written;
-            slot.Index = -1;
-        }
+    for (const std::uint16_t k : FCacheTaken) {
+        TCacheSlot& slot = FCache[k];
+        FStore->Recs[Stored(slot.Index)].Written = slot.Object->Written;
+        slot.Index = -1;
+    }
+    FCacheTaken.clear();
 }
 
 void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
@@ -854,7 +939,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     Near.assign(edges.begin(), edges.end());
     LastMet = 0;
-    Placed = false;
+    RecentKept = RecentNext = 0;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
         if (e > Highest) Highest = e;
@@ -897,26 +982,32 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
 
 inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
                                         const Extended& second) {
-    // An edge of the object placed last that AddEdge still searches answers without the call:
-    // AddEdge adds a value only when no searched edge equals it.
+    // An edge met lately that AddEdge still searches answers without the call: AddEdge adds a
+    // value only when no searched edge equals it, and the searched edges hold at most one equal
+    // to a value (an equal edge is added only once the other has left them).
     const auto add = [&](const Extended& value) {
         const size_t stop = SearchedFrom(edges.size());
         const TvrExtendedBits bits(value);
-        for (int k = 0; k < 2; ++k)
-            if (near.Placed && near.RecentAt[k] >= stop && SameValue(bits, value, near.Recent[k])) {
+        const bool normal = bits.Normal();
+        // Two normal numbers are equal exactly when their bytes are; anything else is compared
+        // as a value.
+        for (int k = 0; k < near.RecentKept; ++k)
+            if (near.RecentAt[k] >= stop &&
+                (normal && near.RecentNormal[k] ? bits == near.RecentBits[k] : value == near.Recent[k])) {
                 near.LastMet = near.RecentAt[k];
                 return;
             }
         AddEdge(edges, value);
+        const int at = near.RecentNext;
+        near.RecentNext = (at + 1) % TNearEdges::RecentCount;
+        if (near.RecentKept < TNearEdges::RecentCount) ++near.RecentKept;
+        vrCopyExtended(near.Recent[at], value);
+        near.RecentBits[at] = bits;
+        near.RecentNormal[at] = normal;
+        near.RecentAt[at] = near.LastMet;
     };
     add(first);
-    const size_t firstAt = near.LastMet;
     add(second);
-    near.RecentAt[0] = firstAt;
-    near.RecentAt[1] = near.LastMet;
-    vrCopyExtended(near.Recent[0], first);
-    vrCopyExtended(near.Recent[1], second);
-    near.Placed = true;
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
@@ -1106,15 +1197,19 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
 
     const bool textObject = memo && !(PatternAsPicture && memo->BrushStyle > bsClear) &&
                             !(RotatedAsPicture && memo->Rotation() != 0);
+    // The text's lines, stored straight from where they are (obj->Lines only when changed here).
+    const TWideStrings* text = nullptr;
     if (textObject) {
         if (WrapLines || (StripHtmlTags && memo->AllowHTMLTags)) {
             memo->GetWrappedText(FWrappedLines, true, absLeft, absTop);
-            obj->Lines.Assign(FWrappedLines);
+            text = &FWrappedLines;
         } else {
-            obj->Lines.Assign(*memo->Memo()); // the text as it is (GetWrappedText unwrapped)
+            text = memo->Memo(); // the text as it is (GetWrappedText unwrapped)
         }
         if (!StripHtmlTags) obj->HtmlMarkup = memo->AllowHTMLTags;
         if (memo->Font()->Charset() == OEM_CHARSET) {
+            obj->Lines.Assign(*text);
+            text = nullptr;
             for (Integer i = 0; i < obj->Lines.Count(); ++i) {
                 const AnsiString oem = WideToAnsiByCharset(obj->Lines.StringRef(i), OEM_CHARSET, 0);
                 obj->Lines.SetStrings(i, AnsiToWideByCharset(OemToAnsiText(oem), DEFAULT_CHARSET, 0));
@@ -1139,7 +1234,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
     AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0]);
     AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1]);
-    StoreBuilt();
+    StoreBuilt(nullptr, text);
 }
 
 Integer TvrIEMatrix::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,

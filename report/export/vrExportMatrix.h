@@ -36,8 +36,10 @@
 #include "report/vrClassCast.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassView.h"
+#include "report/vrRounding.h"
 #include "report/vrUnicodeUtils.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -241,17 +243,23 @@ private:
         std::vector<double> Near;
         Extended Highest = 0; // of the edges that are numbers; -infinity when none
         size_t LastMet = 0;   // the index of the edge last met or added
-        // The two edges of the object placed last and their indexes (when Placed).
-        Extended Recent[2] = {0, 0};
-        size_t RecentAt[2] = {0, 0};
-        bool Placed = false;
+        // The last edges AddEdge was asked for by AddObjectEdges and their indexes, RecentKept of
+        // them, the next one to replace at RecentNext (objects of a page repeat a few columns).
+        // Each with its bytes, and whether those are a normal number's (then equal bytes alone
+        // tell an equal normal number).
+        static constexpr int RecentCount = 8;
+        Extended Recent[RecentCount] = {};
+        TvrExtendedBits RecentBits[RecentCount];
+        bool RecentNormal[RecentCount] = {};
+        size_t RecentAt[RecentCount] = {};
+        int RecentKept = 0, RecentNext = 0;
         void Assign(const std::vector<Extended>& edges);
     };
     TNearEdges& NearEdges(const std::vector<Extended>& edges);
     // AddEdge searches only the last 100 of `count` edges: from this index on.
     static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
-    // them: neighbours share edges, so one that the object placed last has too is not looked for.
+    // them: neighbours share edges, so one equal to an edge met lately is not looked for.
     void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
@@ -274,8 +282,8 @@ private:
     // FBuiltMeta) in the store; StoreBuilt returns its index there.
     TvrIEMObject& NewBuilt();
     // With `placement` (column, row, columns, rows) the object gets places of its own covering
-    // those cells.
-    size_t StoreBuilt(const Integer* placement = nullptr);
+    // those cells; with `lines` the text is those lines instead of the record's.
+    size_t StoreBuilt(const Integer* placement = nullptr, const TWideStrings* lines = nullptr);
     std::unique_ptr<TvrIEMObject> FBuiltObject;
     std::unique_ptr<TBitmap> FBuiltBitmap;
     std::unique_ptr<TMetafile> FBuiltMeta;
@@ -287,6 +295,8 @@ private:
     };
     static constexpr size_t CacheSize = 1024;
     mutable std::vector<TCacheSlot> FCache;
+    // The slots of FCache that hold a record (Index >= 0), in the order they were taken.
+    mutable std::vector<std::uint16_t> FCacheTaken;
     TvrIEMObject* Made(Integer index) const;
     // Writes Written back to the store and forgets the records handed out.
     void ForgetRecords();

@@ -736,3 +736,30 @@ TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
         EXPECT_EQ(m.ObjectAt(c, r), &o);
     }
 }
+
+// Texts of every length, narrow and wide, of one line and of several, enough of them to fill
+// several text blocks: each comes back as placed, whether it was kept right where the block's free
+// room began or moved on to the next block, and a text met again is the same text.
+TEST(vrIEMatrix, TextsFillingSeveralBlocksComeBackAsPlaced) {
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    constexpr int Count = 24000;
+    std::vector<String> texts;
+    for (int i = 0; i < Count; ++i) {
+        String text = "row " + IntToStr(i % 9000) + ":";
+        for (int k = 0; k < (i * 7) % 90; ++k) text += static_cast<char>('a' + (i + k) % 26);
+        if (i % 5 == 0) text += "\xE7\x89\xA9"; // a character beyond a byte
+        if (i % 11 == 0) text += "\nsecond line";
+        texts.push_back(text);
+        m.AddObject(objects.Memo(40.0L * (i % 3), 20.0L * (i / 3), 40, 20, text));
+    }
+    m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
+    m.Prepare();
+    ASSERT_EQ(m.ObjectCount(), Count);
+    for (Integer i = 0; i < Count; ++i) {
+        String expected = texts[static_cast<size_t>(i)];
+        if (const size_t at = expected.find('\n'); at != String::npos) expected.replace(at, 1, "\r\n");
+        ASSERT_EQ(m.ObjectByIndex(i)->Text(), expected) << i;
+    }
+}
