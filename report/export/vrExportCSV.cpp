@@ -90,6 +90,16 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     }
     std::string_view text = FileBytes(utf8);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.remove_suffix(2);
+    // Mostly a field holds no control character, quote or separator: it is written as it is.
+    if (!text.empty() && std::none_of(text.begin(), text.end(), [s](char c) {
+            return static_cast<unsigned char>(c) < 32 || c == '"' || c == s;
+        })) {
+        if (ForcedQuotes) out += '"';
+        out += text;
+        if (ForcedQuotes) out += '"';
+        out += s;
+        return;
+    }
     AnsiString kept; // the text without control characters, when it has any
     if (NoSysSymbols) {
         const auto control = [](char c) { return static_cast<unsigned char>(c) < 32; };
@@ -133,7 +143,8 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     m.Prepare();
     const AnsiString separator = AnsiFromUtf8(Separator);
     const char s = separator.empty() ? ';' : separator[0];
-    AnsiString out;
+    AnsiString& out = FPageText;
+    out.clear();
     String text; // each object's text in turn, its room kept
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
+    AnsiString FPageText; // the page as written, its room kept
     bool FFailed = false;
 };
 

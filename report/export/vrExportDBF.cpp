@@ -13,6 +13,7 @@
 #include "rtl/Format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 ORV_META_IMPL(TvrDBFExport)
@@ -177,8 +178,9 @@ void TvrDBFExport::WriteTable(TStream& stream) {
             text.clear();
             obj->AppendText(text);
             const AnsiString& bytes = fieldBytes(text);
-            out.replace(at + 1 + static_cast<size_t>(FieldLength * c), std::min<size_t>(bytes.size(), FieldLength),
-                        bytes, 0, std::min<size_t>(bytes.size(), FieldLength));
+            // The field's bytes over its blanks (a copy of the same length, not a replace).
+            std::memcpy(out.data() + at + 1 + static_cast<size_t>(FieldLength * c), bytes.data(),
+                        std::min<size_t>(bytes.size(), FieldLength));
         }
         if (out.size() >= (1 << 16)) {
             stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));

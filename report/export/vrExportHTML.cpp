@@ -223,7 +223,8 @@ public:
     ~THtmlOut() = default;
     // Room for n more bytes; Advance to the end of what was written there.
     char* Room(size_t n) {
-        if (FUsed + n > FBuffer.size()) FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n));
+        if (FUsed + n > FBuffer.size()) [[unlikely]]
+            Grow(n);
         return FBuffer.data() + FUsed;
     }
     void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
@@ -232,8 +233,11 @@ public:
         FUsed += n;
     }
     void Put(const String& s) { Put(s.data(), s.size()); }
-    // A literal, without measuring it.
-    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
+    // A literal, without measuring it: a copy of a known length, made in place.
+    template <size_t N> void Put(const char (&literal)[N]) {
+        std::memcpy(Room(N - 1), literal, N - 1);
+        FUsed += N - 1;
+    }
     void Put(Integer value) {
         char* p = Room(16);
         Advance(std::to_chars(p, p + 16, value).ptr);
@@ -255,6 +259,7 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n)); }
     static constexpr size_t FlushAt = 1 << 16;
     TStream& FStream;
     String FBuffer;

@@ -23,6 +23,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -40,6 +41,12 @@ String HexLines(const std::string& bytes, size_t perLine) {
         if ((i + 1) % perLine == 0 || i + 1 == bytes.size()) out += "\r\n";
     }
     return out;
+}
+
+// out += the number in decimal, as IntToStr writes it.
+void AppendInt(String& out, Integer value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // A little-endian number as upper-case hexadecimal digits.
@@ -99,29 +106,36 @@ String EncodeUnits(const WideString& text) {
 
 namespace {
 
-// out += vrRTFEncode(text), in one pass: the escapes are ASCII, which the encoding keeps.
+// out += vrRTFEncode(text), in one pass: the escapes are ASCII, which the encoding keeps. The
+// bytes are written in place, in room for the longest encoding of every unit ("\\u-32768\\'3f").
 void AppendRTFEncoded(String& out, const WideString& text) {
     const size_t n = text.size();
+    const size_t at = out.size();
+    out.resize(at + 12 * n);
+    char* p = out.data() + at;
+    const auto put = [&p](const char* bytes, size_t count) {
+        std::memcpy(p, bytes, count);
+        p += count;
+    };
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         if (c >= 128) {
-            char digits[8];
-            const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int16_t>(c)).ptr;
-            out += "\\u";
-            out.append(digits, end);
-            out += "\\'3f";
+            put("\\u", 2);
+            p = std::to_chars(p, p + 6, static_cast<int16_t>(c)).ptr;
+            put("\\'3f", 4);
         } else if (c == u'\\') {
-            out += "\\\\";
+            put("\\\\", 2);
         } else if (c == u'{') {
-            out += "\\{";
+            put("\\{", 2);
         } else if (c == u'}') {
-            out += "\\}";
+            put("\\}", 2);
         } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n' && i + 2 < n) {
-            out += "\\line\r";
+            put("\\line\r", 6);
         } else {
-            out += static_cast<char>(c);
+            *p++ = static_cast<char>(c);
         }
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 } // namespace
@@ -321,16 +335,22 @@ void TvrRTFExport::AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHe
     RtfCellText(obj, text);
     if (FHeadFactor != FFactor) {
         FCellHeads.clear();
+        FLastHeadStyle = nullptr;
         FHeadFactor = FFactor;
     }
     TCellHead* head = nullptr;
     if (!text.empty()) {
-        auto [it, fresh] = FCellHeads.try_emplace(&style);
-        head = &it->second;
-        if (fresh) {
-            head->Font = FontPart(style, font.Size() * 2);
-            head->Paragraph = ParagraphPart(style);
+        // Neighbouring cells mostly share their style: the head found last is tried first.
+        if (&style != FLastHeadStyle) {
+            auto [it, fresh] = FCellHeads.try_emplace(&style);
+            if (fresh) {
+                it->second.Font = FontPart(style, font.Size() * 2);
+                it->second.Paragraph = ParagraphPart(style);
+            }
+            FLastHeadStyle = &style;
+            FLastHead = &it->second;
         }
+        head = FLastHead;
     }
     const char* align = style.HAlign == haRight ? "\\qr" : style.HAlign == haCenter ? "\\qc"
                         : style.HAlign == haBlock                                 ? "\\qj"
@@ -345,8 +365,12 @@ void TvrRTFExport::AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHe
         out += head->Font;
     else
         out += FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
-    if (obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos)
-        out += head ? head->Paragraph : ParagraphPart(style);
+    if (obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos) {
+        if (head)
+            out += head->Paragraph;
+        else
+            out += ParagraphPart(style);
+    }
     out += ' ';
     const size_t textAt = out.size();
     if (obj.HtmlMarkup) {
@@ -430,22 +454,35 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
     FBorders.clear();
     FCellHeads.clear();
+    FLastHeadStyle = nullptr;
     FHeadFactor = 0;
     String out;
-    String cells, buffer; // each row's cell definitions and cells, their room kept
+    String cells, buffer, rowDef; // each row's definition, cell definitions and cells, their room kept
+    // The document goes out in blocks of about 256 kB: fewer, larger writes.
+    constexpr size_t BlockBytes = size_t{1} << 18;
+    out.reserve(BlockBytes + (BlockBytes >> 2));
     auto flush = [&] {
-        if (out.size() > (1 << 16)) {
+        if (out.size() > BlockBytes) {
             stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
             out.clear();
         }
     };
-    // The tables come first: every object's colours and fonts.
+    // The tables come first: every object's colours and fonts. An object met again (in another
+    // of its cells) or one of the style met last, with text or without, and no markup adds
+    // nothing new: the entries are found in the order the cells first bring them.
+    const TvrIEMStyle* lastStyle = nullptr;
+    bool lastHoldsText = false;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             TvrIEMObject* obj = m.ObjectAt(c, r);
-            if (!obj || !obj->CellStyle) continue;
+            if (!obj || !obj->CellStyle || obj->Written == -1) continue;
             obj->Written = -1;
             const TvrIEMStyle& style = *obj->CellStyle;
+            if (!obj->HtmlMarkup) {
+                if (&style == lastStyle && obj->HoldsText == lastHoldsText) continue;
+                lastStyle = &style;
+                lastHoldsText = obj->HoldsText;
+            }
             ColorIndex(style.Color);
             ColorIndex(style.Frame.Color);
             if (!obj->HoldsText) continue;
@@ -513,39 +550,51 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
-            const String rowDef = (AutoSize ? "\\trrh" : "\\trrh-") + IntToStr(vrNearestInteger(rowHeight)) + "\\trgaph15";
+            rowDef = AutoSize ? "\\trrh" : "\\trrh-";
+            AppendInt(rowDef, vrNearestInteger(rowHeight));
+            rowDef += "\\trgaph15";
             const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
             const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
                                (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
             cells.clear();
             buffer.clear();
+            // The cell's right edge, written last in its definition.
+            const auto cellx = [&](const TvrIEMObject& obj) {
+                cells += "\\cellx";
+                AppendInt(cells, vrNearestInteger((obj.Left + obj.Width - x0) * 15.05));
+            };
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
-                TvrIEMObject* obj = m.ObjectAt(c, r);
-                if (!obj || !obj->CellStyle || !PassTakes(pass, *obj)) continue;
+                const Integer index = m.CellAt(c, r);
+                TvrIEMObject* obj = m.ObjectByIndex(index);
+                // An object met again in the row it was written in adds nothing.
+                if (!obj || !obj->CellStyle || obj->Written == r + 1 || !PassTakes(pass, *obj)) continue;
                 Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
-                m.ObjectPlacement(m.CellAt(c, r), col, row, colSpan, rowSpan);
-                const String cellx = "\\cellx" + IntToStr(vrNearestInteger((obj->Left + obj->Width - x0) * 15.05));
+                m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                 if (obj->Written == -1) {
                     const TvrIEMStyle& style = *obj->CellStyle;
                     if (rowSpan > 1) cells += "\\clvmgf";
-                    if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF)
-                        cells += "\\clcbpat" + IntToStr(ColorIndex(style.Color));
+                    if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF) {
+                        cells += "\\clcbpat";
+                        AppendInt(cells, ColorIndex(style.Color));
+                    }
                     cells += style.VAlign == vaBottom ? "\\clvertalb" : style.VAlign == vaCenter ? "\\clvertalc"
                                                                                               : "\\clvertalt";
                     cells += Borders(style);
                     cells += "\\cltxlrtb";
-                    cells += cellx;
+                    cellx(*obj);
                     if (obj->HoldsText)
                         AppendTextCell(buffer, *obj, rowHeight);
                     else if (ExportPictures)
                         buffer += PictureCell(*obj);
                     obj->Written = r + 1;
-                } else if (obj->Written != r + 1 && rowSpan > 1) {
+                } else if (rowSpan > 1) {
                     cells += "\\clvmrg";
                     cells += Borders(*obj->CellStyle);
                     cells += "\\cltxlrtb";
-                    cells += cellx;
-                    buffer += "{\\fs" + IntToStr(std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20)) + "\\cell}";
+                    cellx(*obj);
+                    buffer += "{\\fs";
+                    AppendInt(buffer, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
+                    buffer += "\\cell}";
                     obj->Written = r + 1;
                 }
             }

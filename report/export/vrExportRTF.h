@@ -76,6 +76,9 @@ private:
     std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
     Extended FHeadFactor = 0;
+    // The style whose head was found last, and that head (in FCellHeads).
+    const TvrIEMStyle* FLastHeadStyle = nullptr;
+    TCellHead* FLastHead = nullptr;
     WideString FCellText; // the text of the cell being written, its room kept
     String FontPart(const TvrIEMStyle& style, Integer size);
     String ParagraphPart(const TvrIEMStyle& style) const;

@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 namespace {
 
@@ -28,7 +30,7 @@ const char TxtOemFrames[] = "\xB3\xC4\xDA\xBF\xC0\xD9\xC1\xC3\xC2\xB4\xC5";
 enum { fV, fH, fTL, fTR, fBL, fBR, fBottomTee, fLeftTee, fTopTee, fRightTee, fCross };
 
 // The number of bytes of text[0, n) that end on a character boundary of the 8-bit code page.
-size_t WholeChars(const AnsiString& text, size_t n) {
+size_t WholeChars(std::string_view text, size_t n) {
     size_t i = 0;
     while (i < n) {
         const size_t step = IsLeadByte(static_cast<Byte>(text[i])) && i + 1 < text.size() ? 2 : 1;
@@ -77,8 +79,9 @@ AnsiString WrapTextToWidth(const AnsiString& text, Integer width, Integer mostLi
         }
         const char c = text[pos + w];
         const size_t pieceLength = std::min(left, w + (c == '\n' ? 1 : c == '\r' ? 2 : 0));
-        const size_t crlf = text.substr(pos, pieceLength).find("\r\n");
-        if (crlf != AnsiString::npos) {
+        const std::string_view rest(text.data() + pos, left);
+        const size_t crlf = rest.substr(0, pieceLength).find("\r\n");
+        if (crlf != std::string_view::npos) {
             result.append(text, pos, crlf + 2);
             pos += crlf + 2;
             continue;
@@ -89,8 +92,8 @@ AnsiString WrapTextToWidth(const AnsiString& text, Integer width, Integer mostLi
             pos += w + 1;
             continue;
         }
-        const size_t brk = text.substr(pos, w).find_last_of("\t -");
-        size_t length = brk != AnsiString::npos ? brk + 1 : WholeChars(text.substr(pos), w);
+        const size_t brk = rest.substr(0, w).find_last_of("\t -");
+        size_t length = brk != std::string_view::npos ? brk + 1 : WholeChars(rest, w);
         if (length == 0) length = w; // a double-byte character wider than the line
         result.append(text, pos, length);
         result += "\r\n";
@@ -260,7 +263,14 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
     AnsiString wrappedText;
     if (!fits) {
         wrappedText = WrapTextToWidth(obj.Text, w - 1, h - 1);
-        for (size_t p; (p = wrappedText.find("\r\n")) != AnsiString::npos;) wrappedText.erase(p + 1, 1);
+        // The line feeds right after a CR go (the line ends read below are CRs), in one pass.
+        size_t to = 0;
+        for (size_t from = 0; from < wrappedText.size(); ++from) {
+            wrappedText[to++] = wrappedText[from];
+            if (wrappedText[from] == '\r')
+                while (from + 1 < wrappedText.size() && wrappedText[from + 1] == '\n') ++from;
+        }
+        wrappedText.resize(to);
     }
     const AnsiString& wrapped = fits ? obj.Text : wrappedText;
     const auto lines = static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
@@ -337,6 +347,12 @@ void TvrTXTExport::WritePage() {
     for (Integer row = 0; row < FHeight; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
         size_t length = static_cast<size_t>(FWidth);
+        // Eight trailing bytes at a time while all are control characters or blanks (no byte has
+        // its high bit set, nor gets it by adding 0x5F), then byte by byte.
+        for (std::uint64_t bytes; length >= 8; length -= 8) {
+            std::memcpy(&bytes, begin + length - 8, 8);
+            if ((bytes & 0x8080808080808080u) != 0 || ((bytes + 0x5F5F5F5F5F5F5F5Fu) & 0x8080808080808080u) != 0) break;
+        }
         while (length > 0 && static_cast<unsigned char>(begin[length - 1]) <= 32) --length;
         const size_t from = std::min(length, static_cast<size_t>(cut));
         if (length > from) {

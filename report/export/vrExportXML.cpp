@@ -541,6 +541,11 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     const auto cancelled = [&] { return progress && progress->CancelRequested(); };
 
     Integer q = 0, s = 0;
+    Extended rowHeight = 0;
+    String rowHeightText;
+    // Made once per column or style: an empty cell's line, a cell's opening and its style.
+    std::vector<String> emptyCells(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0))),
+        cellHeads(emptyCells.size()), styleIds(static_cast<size_t>(m.StyleCount()));
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
     for (Integer r = 0; r < m.RowCount - 1 && !cancelled(); ++r) {
@@ -560,16 +565,29 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 breaks.push_back(r - s + 1);
             }
         }
-        out.Line("<Row ss:Height=\"" + Units(m.RowPos(r + 1) - m.RowPos(r)) + "\">");
+        // Rows mostly repeat the height of the row before: its text is made once.
+        const Extended height = m.RowPos(r + 1) - m.RowPos(r);
+        if (!(height == rowHeight) || rowHeightText.empty()) {
+            rowHeight = height;
+            rowHeightText = Units(height);
+        }
+        String& rowLine = out.Buffer();
+        rowLine += "<Row ss:Height=\"";
+        rowLine += rowHeightText;
+        rowLine += "\">";
+        out.EndLine();
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
+            const auto column = static_cast<size_t>(c);
             if (!obj) {
-                String& line = out.Buffer();
-                line += "<Cell ss:Index=\"";
-                XmlAppendInt(line, c + 1);
-                line += "\" />";
-                out.EndLine();
+                String& empty = emptyCells[column];
+                if (empty.empty()) {
+                    empty = "<Cell ss:Index=\"";
+                    XmlAppendInt(empty, c + 1);
+                    empty += "\" />";
+                }
+                out.Line(empty);
                 continue;
             }
             if (obj->Written) continue;
@@ -577,16 +595,31 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             if (!obj->HoldsText) continue;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+            String& head = cellHeads[column];
+            if (head.empty()) {
+                head = "<Cell ss:Index=\"";
+                XmlAppendInt(head, c + 1);
+                head += "\" ";
+            }
             String& cell = out.Buffer();
-            cell += "<Cell ss:Index=\"";
-            XmlAppendInt(cell, c + 1);
-            cell += "\" ";
+            cell += head;
             if (colSpan >= 2) cell += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
             if (rowSpan >= 2) cell += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
             if (ExportStyles) {
-                cell += "ss:StyleID=\"s";
-                XmlAppendInt(cell, obj->StyleNo);
-                cell += "\" ";
+                const auto styleNo = static_cast<size_t>(obj->StyleNo);
+                if (styleNo < styleIds.size()) {
+                    String& id = styleIds[styleNo];
+                    if (id.empty()) {
+                        id = "ss:StyleID=\"s";
+                        XmlAppendInt(id, obj->StyleNo);
+                        id += "\" ";
+                    }
+                    cell += id;
+                } else {
+                    cell += "ss:StyleID=\"s";
+                    XmlAppendInt(cell, obj->StyleNo);
+                    cell += "\" ";
+                }
             }
             cell += ">";
             AppendDataElement(*obj, cellText, cell);

@@ -197,6 +197,20 @@ TEST(vrTXTExport, ObjectsRepeatedAcrossPagesAndRuns) {
                                             "y z\r\n\x0C\xB7\xD1 A\r\n\x0C"));
 }
 
+TEST(vrTXTExport, ALineEndsAtItsLastCharacterWhereverItFalls) {
+    // A row "A" in the first column keeps every lead blank of the row below; that row's last
+    // character (ASCII or the second byte of a double-byte one) lies at or across an eight-byte
+    // boundary of the row as the columns move, and nothing of it is cut.
+    for (const Extended left : {0.0L, 21.0L, 35.0L, 49.0L, 63.0L})
+        for (const auto& [text, bytes] : {std::pair<WideString, String>{u"x费", "x\xB7\xD1"}, {u"费x", "\xB7\xD1x"}}) {
+            SCOPED_TRACE(static_cast<double>(left));
+            auto txt = NewTxt();
+            const String row = String(static_cast<size_t>(left / 7), ' ') + bytes;
+            EXPECT_EQ(Hex(RunTxt(*txt, {{{0, 0, 70, 16, u"A", false}, {left, 16, 70, 16, text, false}}})),
+                      Hex("A\r\n" + row + "\r\n\x0C"));
+        }
+}
+
 TEST(vrTXTExport, ShortCustomFrameSetIsIgnored) {
     auto txt = NewTxt();
     txt->Borders = true;
