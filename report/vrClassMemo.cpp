@@ -164,7 +164,38 @@ bool TvrCustomMemoView::GetLayoutText(String& Utf8) const {
 }
 
 bool TvrCustomMemoView::SetLayoutText(const String& Utf8) {
-    FMemo.SetText(Utf8ToWide(Utf8));
+    // Nearly every text is one line of ASCII. ASCII is widened byte by byte into room kept from the
+    // text before; a text without a unit SetText cuts at (NUL, CR, LF, U+2028) is the memo's only
+    // line as it stands, copied over the line already there.
+    thread_local WideString wide;
+    const size_t n = Utf8.size();
+    wide.resize(n);
+    bool ascii = true, cut = false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(Utf8[i]);
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+        cut = cut || c == 0 || c == '\r' || c == '\n';
+        wide[i] = c;
+    }
+    if (!ascii) {
+        wide = Utf8ToWide(Utf8);
+        for (const char16_t c : wide)
+            cut = cut || c == 0 || c == u'\r' || c == u'\n' || c == u'\u2028';
+    }
+    if (cut) {
+        FMemo.SetText(wide);
+    } else if (wide.empty()) {
+        FMemo.Clear();
+    } else if (FMemo.Count() == 1) {
+        FMemo.SetStrings(0, wide);
+        FMemo.SetObjects(0, 0);
+    } else {
+        FMemo.Clear();
+        FMemo.Add(wide);
+    }
     Touch();
     return true;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -338,4 +339,43 @@ TEST_F(Memo, PreparedForExportAsDrawingLeavesIt) {
                     }
                     for (TvrMemoView* m : memos) delete m;
                 }
+}
+
+// Texts set one after another on one text object, each over the lines the one before left (and an
+// object value put on its first line): it holds the lines of the text, cut where a line ends, and
+// no object values.
+TEST_F(Memo, LayoutTextsSetInTurnAreCutIntoTheirLines) {
+    struct TCase {
+        String Text;
+        std::vector<String> Lines;
+    };
+    const TCase cases[] = {
+        {"one line", {"one line"}},
+        {"a\r\nb", {"a", "b"}},
+        {"x", {"x"}},
+        {"", {}},
+        {"M\xC3\xBCller", {"M\xC3\xBCller"}},
+        {"Stra\xC3\x9F" "e\xE2\x80\xA8Haus", {"Stra\xC3\x9F" "e", "Haus"}},
+        {"same", {"same"}},
+        {"abc\r", {"abc"}},
+        {"Z\xC3\xBCrich\nBern\r\n\r\nBasel", {"Z\xC3\xBCrich", "Bern", "", "Basel"}},
+        {String("ab\0cd", 5), {"ab"}},
+        {"\xE4\xB8\xAD\xE6\x96\x87", {"\xE4\xB8\xAD\xE6\x96\x87"}},
+        {"\xE4\xB8\xAD\r\xE6\x96\x87", {"\xE4\xB8\xAD", "\xE6\x96\x87"}},
+        {String(70, 'w'), {String(70, 'w')}},
+        {"\n", {""}},
+    };
+    TvrMemoView* m = NewMemo("first\r\nsecond\r\nthird");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        m->Memo()->SetObjects(0, 7);
+        EXPECT_TRUE(m->SetLayoutText(c.Text));
+        TWideStrings* memo = m->Memo();
+        std::vector<String> lines;
+        for (Integer i = 0; i < memo->Count(); ++i) {
+            lines.push_back(WideToUtf8(memo->Strings(i)));
+            EXPECT_EQ(memo->Objects(i), 0) << "line " << i;
+        }
+        EXPECT_EQ(lines, c.Lines);
+    }
 }
