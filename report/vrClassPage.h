@@ -89,6 +89,10 @@ class TvrReportPage : public TvrPage {
     void ClearGuides();
 
     void AlignChildren() override;
+    // What AlignChildren leaves of the page itself: the size of its paper. For a page whose bands
+    // and their objects stand as aligning them with this page's settings left them, it is all that
+    // aligning the page again changes.
+    void AlignOwnSize() { UpdateDimensions(); }
     String GetDescription() const override { return "obRepPage"; }
     bool AcceptChild(TvrComponent* Obj) override { return dynamic_cast<TvrBand*>(Obj) != nullptr; }
 

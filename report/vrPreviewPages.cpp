@@ -515,7 +515,9 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
     size_t place = 0;
     const auto leavePlace = [&] {
         if (!InPlace) return;
+        const size_t loose = Rebuild->Loose.size();
         TakeOffFrom(Parent, place, Rebuild->Loose);
+        if (Rebuild->Loose.size() != loose) Rebuild->Moved = true;
         InPlace = false;
     };
     for (int i = First; i < End; i = Elements[static_cast<size_t>(i)].End) {
@@ -547,7 +549,8 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                         if (OnlyAttributeAfter(n.AttrText, prefix) ||
                             (vrOnlyAttribute(n.AttrText, oldName, oldValue) && oldName == newName)) {
                             const int errors = serializer.ErrorList().Count();
-                            if (serializer.SetWholeText(n.Obj, newName, String(newValue), FAttributeTargets) &&
+                            if (serializer.SetWholeText(n.Obj, newName, String(newValue), FAttributeTargets,
+                                                        n.TextTarget) &&
                                 serializer.ErrorList().Count() == errors)
                                 match = &n;
                             else
@@ -569,11 +572,13 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             } else {
                 leavePlace();
                 obj->SetParent(Parent);
+                Rebuild->Moved = true;
             }
             childrenInPlace = true;
             reusable = true;
         } else {
             leavePlace();
+            if (Rebuild) Rebuild->Moved = true;
             const Int64 linking = serializer.LinkingReads();
             const int errors = serializer.ErrorList().Count();
             if (copy) {
@@ -616,6 +621,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             n.Name = child->Name;
             n.AttrText = child->AttrText;
             n.Stamp = obj->ChangeStamp();
+            n.TextTarget = match ? match->TextTarget : nullptr;
             n.Reusable = reusable;
         }
         if (match) {
@@ -703,13 +709,19 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         // element.
         for (TBuiltNode& n : built)
             if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
-        page->AlignChildren();
+        // The spare page taken over with every object of it, each in its place and unchanged since
+        // the page was aligned (but for the whole text of a text object, which aligning does not
+        // read): aligning it again would change nothing of its bands, only give the page its size.
+        auto* reportPage = vrClassCast<TvrReportPage>(page.get());
+        if (reportPage && takeOver && !rebuild.Moved)
+            reportPage->AlignOwnSize();
+        else
+            page->AlignChildren();
         if (RecyclingPages) {
             // An object that aligning the page changed may hold what its siblings made of it, except
             // a band of a report page: aligning the page gives each band a width (a vertical band a
             // height) made of the page and the band's place alone, whatever it had, and then aligns
             // the band's objects, so that a band taken over is aligned to what a band read anew is.
-            const bool reportPage = vrClassCast<TvrReportPage>(page.get()) != nullptr;
             for (TBuiltNode& n : built) {
                 if (n.Obj->ChangeStamp() == n.Stamp) continue;
                 if (!(reportPage && n.Obj->Parent() == page.get() && vrClassCast<TvrBand>(n.Obj))) n.Reusable = false;

@@ -218,6 +218,9 @@ private:
         // of packed elements the page was read from.
         std::string_view Name, AttrText;
         UInt64 Stamp = 0;
+        // The target of the only attribute of AttrText on Obj, once its text was set through it
+        // (nullptr before).
+        const TvrAttributeTarget* TextTarget = nullptr;
         bool Reusable = false;
         int Next = 0;
     };
@@ -245,6 +248,9 @@ private:
         std::vector<TvrComponent*> Loose;
         // The spare page's nodes name their copies as the dictionary names them now.
         bool SameNames = false;
+        // An object was read anew, taken off its parent or placed again: the page's objects are
+        // not all the spare page's, each where it was.
+        bool Moved = false;
     };
     // InPlace: Parent was taken over with its children, which are still those of the nodes from
     // OldFirst on, in their order (each taken over stays where it is).

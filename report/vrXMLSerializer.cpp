@@ -914,15 +914,21 @@ void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrCompo
 }
 
 bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value,
-                                    TvrAttributeTargets& Targets) {
+                                    TvrAttributeTargets& Targets, const TvrAttributeTarget*& Target) {
     if (!Obj->LayoutTextIsWhole()) return false;
     const meta::TClassInfo& cls = meta::ClassInfoOf(*Obj);
     TObject* holder = nullptr;
-    const TvrAttributeTarget* target = Targets.Find(cls, Obj, Name, holder);
+    // A target of the object's own class with no step holds the object itself.
+    const TvrAttributeTarget* target = Target;
+    if (target && target->Class == &cls && target->Steps == 0)
+        holder = Obj;
+    else
+        target = Targets.Find(cls, Obj, Name, holder);
     if (!target || target->Steps != 0 || holder != Obj ||
         !(target->Action == TvrAttributeTarget::aLayoutText || target->Action == TvrAttributeTarget::aAnsiLayoutText ||
           target->Action == TvrAttributeTarget::aText))
         return false;
+    Target = target;
     // Set as SetAttributeThrough sets it, with the target found.
     Obj->InLoading = true;
     try {

@@ -177,8 +177,11 @@ public:
     // object's whole layout text (LayoutTextIsWhole), as reading the object sets it: what the
     // object holds then is what reading its base attributes and Name="Value" gives, if what it was
     // read from differs from that only in the value of Name. False when Name sets anything else
-    // (nothing is set then).
-    bool SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value, TvrAttributeTargets& Targets);
+    // (nothing is set then). Target: the target Name was found to have on this object before
+    // (nullptr when none), which is looked at instead of searching Targets; it is given the target
+    // found when the text is set.
+    bool SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value, TvrAttributeTargets& Targets,
+                      const TvrAttributeTarget*& Target);
 
     // SetProp in three steps: what Name does on Obj (Holder: the object it acts on, nullptr when
     // a held object on the way is missing); the value converted for it (raising as SetProp
