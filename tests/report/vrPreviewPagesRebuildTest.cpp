@@ -192,6 +192,46 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
     EXPECT_GT(pagesTaken, static_cast<int>(order.size()) / 2);
 }
 
+// A page with more rows than the page handed back before it: the page and the rows the page before
+// had are taken over, the rest read anew after them (nothing taken off), and the page is the page
+// built anew, with an object aligned to its band's right edge.
+TEST_F(EngineTest, RowsBeyondThoseOfThePageBeforeAreReadAsOnThePageBuiltAnew) {
+    std::vector<std::tuple<String, String, double>> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows.emplace_back(Format("A%.3d", {i}), "G1", i);
+    MakeTable(rows);
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(<TvrMemoView Name="RightMemo" Left="0" Top="0" Width="40" Height="20" Align="baRight" Text="r"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    ASSERT_EQ(pages.GetPageCount(), 2);
+    const auto pageText = [](TvrComponent* page) {
+        return TreeText(page) + FloatToStr(page->Width()) + " " + FloatToStr(page->Height());
+    };
+    pages.ClearPageCache();
+    const String expected = pageText(pages.GetPreparedPage(0));
+    const size_t rowsOfFirst = pages.GetPreparedPage(0)->Children().size();
+    pages.ClearPageCache();
+    pages.RecyclingPages = true;
+    TvrComponent* shorter = pages.GetPreparedPage(1);
+    ASSERT_NE(shorter, nullptr);
+    ASSERT_LT(shorter->Children().size(), rowsOfFirst);
+    shorter->PreparedAlias = "taken";
+    for (TvrComponent* o : shorter->AllObjects())
+        o->PreparedAlias = "taken";
+    pages.RecyclePage(shorter);
+    TvrComponent* page = pages.GetPreparedPage(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->PreparedAlias, "taken");
+    EXPECT_EQ(page->Children().front()->PreparedAlias, "taken");
+    EXPECT_EQ(pageText(page), expected);
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+}
+
 // Objects given their attributes through kept targets and values, one after another as the store
 // rebuilds pages, are the objects read from the joined texts: the same properties, the same errors,
 // also for names through held objects, values that do not convert, names that set nothing, numbers
