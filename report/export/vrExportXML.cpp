@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <exception>
 
@@ -167,16 +168,23 @@ bool ForbiddenInXml(char32_t c) {
     return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
 }
 
-// Two decimals with "." and no thousands separator, halves away from zero.
-String Fixed2(Extended value) {
+// Two decimals with "." and no thousands separator, halves away from zero, written at p (room for
+// 24 bytes); the end.
+char* Fixed2Into(char* p, Extended value) {
     const long long hundredths = std::llround(static_cast<double>(value * 100));
     const unsigned long long a = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
-    String s = hundredths < 0 ? "-" : "";
-    s += std::to_string(a / 100) + ".";
+    if (hundredths < 0) *p++ = '-';
+    p = std::to_chars(p, p + 21, a / 100).ptr;
     const unsigned long long frac = a % 100;
-    if (frac < 10) s += "0";
-    s += std::to_string(frac);
-    return s;
+    p[0] = '.';
+    p[1] = static_cast<char>('0' + frac / 10);
+    p[2] = static_cast<char>('0' + frac % 10);
+    return p + 3;
+}
+
+String Fixed2(Extended value) {
+    char digits[24];
+    return String(digits, Fixed2Into(digits, value));
 }
 
 String Units(Extended reportUnits) {
@@ -209,12 +217,6 @@ String TvrXMLExport::EscapeText(const String& text) {
 }
 
 namespace {
-
-// out += IntToStr(value), without a string of its own.
-void XmlAppendInt(String& out, Integer value) {
-    char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 // Printable ASCII without the characters markup escapes: a cell text that needs no escaping.
 bool XmlPlainAscii(const String& text) {
@@ -321,6 +323,133 @@ bool NumberText(const String& text, const TvrFormat& format, String& number) {
     return true;
 }
 
+// Whether an ASCII byte may stand in a numeric cell's text: a blank, a comma, a minus, a point or
+// a digit (the no-break blank's two bytes may too).
+bool XmlNumberByte(unsigned char c) {
+    return c == ' ' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
+
+// What NumberText makes of a text, written at `to` (room for text.size() bytes) without a string
+// of its own, when the separators are single ASCII characters and the currency string holds a
+// byte no number text does: then removing the thousands separator and mapping the decimal one to
+// "." byte by byte is what replacing them in turn gives. Not Known: other settings (NumberText
+// must be asked).
+struct TXmlNumberBytes {
+    int Thousands = -1, Decimal = -1;
+
+    TXmlNumberBytes(const TFormatSettings& fs, const TvrFormat& format) {
+        bool currencyApart = fs.CurrencyString.empty();
+        for (const char ch : fs.CurrencyString) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (!XmlNumberByte(c) && c != 0xC2 && c != 0xA0) currencyApart = true;
+        }
+        const char decimal = format.DecimalSeparator.empty() ? fs.DecimalSeparator
+                             : format.DecimalSeparator.size() == 1 ? format.DecimalSeparator[0]
+                                                                   : '\x80';
+        const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        if (!currencyApart || !ascii(fs.ThousandSeparator) || !ascii(decimal)) return;
+        Thousands = static_cast<unsigned char>(fs.ThousandSeparator);
+        Decimal = static_cast<unsigned char>(decimal);
+    }
+    bool Known() const { return Thousands >= 0; }
+
+    // The number's end at `to`, or nullptr when the text is none.
+    char* Into(const String& text, char* to) const {
+        char* w = to;
+        const char* const e = text.data() + text.size();
+        for (const char* p = text.data(); p < e; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == 0xC2 && p + 1 < e && static_cast<unsigned char>(p[1]) == 0xA0) {
+                ++p; // a no-break blank
+                continue;
+            }
+            if (!XmlNumberByte(c)) return nullptr;
+            if (c == Thousands) continue;
+            *w++ = c == Decimal ? '.' : static_cast<char>(c);
+        }
+        char* b = to;
+        while (b < w && *b == ' ') ++b;
+        while (w > b && w[-1] == ' ') --w;
+        // A whole number: an optional minus, digits, at most one point between digits.
+        const char* i = b;
+        if (i < w && *i == '-') ++i;
+        const char* const digits = i;
+        while (i < w && *i >= '0' && *i <= '9') ++i;
+        if (i == digits) return nullptr;
+        if (i < w && *i == '.') {
+            const char* const fraction = ++i;
+            while (i < w && *i >= '0' && *i <= '9') ++i;
+            if (i == fraction) return nullptr;
+        }
+        if (i != w) return nullptr;
+        if (b > to) std::memmove(to, b, static_cast<size_t>(w - b));
+        return to + (w - b);
+    }
+};
+
+// Output into a string with the room-and-advance calls of the document's writer.
+class TXmlStringOut {
+public:
+    explicit TXmlStringOut(String& s) : FString(s), FUsed(s.size()) {}
+    ~TXmlStringOut() { FString.resize(FUsed); }
+    char* Room(size_t n) {
+        if (FString.size() < FUsed + n) FString.resize(FUsed + n);
+        return FString.data() + FUsed;
+    }
+    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FString.data()); }
+
+private:
+    String& FString;
+    size_t FUsed;
+};
+
+char* XmlPutBytes(char* p, const String& s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+template <size_t N> char* XmlPutBytes(char* p, const char (&literal)[N]) {
+    std::memcpy(p, literal, N - 1);
+    return p + N - 1;
+}
+
+// The Data element of a cell with the text (its closing CR LF cut) and the style.
+template <class TOut>
+void XmlPutData(TOut& out, const String& text, const TvrIEMStyle* style, TvrRecentTexts& escaped) {
+    static constexpr char numberHead[] = "<Data ss:Type=\"Number\">", stringHead[] = "<Data ss:Type=\"String\">",
+                          tail[] = "</Data>";
+    if (style && style->DisplayFormat()->Kind == fkNumeric) {
+        const TvrFormat& format = *style->DisplayFormat();
+        char* const start = out.Room(sizeof numberHead + text.size() + sizeof tail);
+        char* const p = XmlPutBytes(start, numberHead);
+        const TXmlNumberBytes bytes(FormatSettings(), format);
+        char* end = nullptr;
+        String number;
+        if (bytes.Known())
+            end = bytes.Into(text, p);
+        else if (NumberText(text, format, number))
+            end = XmlPutBytes(p, number); // never longer than the text
+        if (end) {
+            out.Advance(XmlPutBytes(end, tail));
+            return;
+        }
+    }
+    const String& cell = XmlPlainAscii(text) ? text : escaped.Of(text, [](const String& t) {
+        return TvrXMLExport::EscapeCell(t);
+    });
+    char* p = out.Room(sizeof stringHead + cell.size() + sizeof tail);
+    p = XmlPutBytes(p, stringHead);
+    p = XmlPutBytes(p, cell);
+    out.Advance(XmlPutBytes(p, tail));
+}
+
+// A cell's text as written: the object's lines without a closing CR LF.
+void XmlCellText(const TvrIEMObject& obj, String& text) {
+    text.clear();
+    obj.AppendText(text);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+}
+
 } // namespace
 
 String TvrXMLExport::DataElement(const TvrIEMObject& obj) const {
@@ -330,24 +459,9 @@ String TvrXMLExport::DataElement(const TvrIEMObject& obj) const {
 }
 
 void TvrXMLExport::AppendDataElement(const TvrIEMObject& obj, String& text, String& out) const {
-    text.clear();
-    obj.AppendText(text);
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-    String number;
-    const TvrIEMStyle* style = obj.CellStyle;
-    if (style && style->DisplayFormat()->Kind == fkNumeric && NumberText(text, *style->DisplayFormat(), number)) {
-        out += "<Data ss:Type=\"Number\">";
-        out += number;
-        out += "</Data>";
-        return;
-    }
-    out += "<Data ss:Type=\"String\">";
-    if (XmlPlainAscii(text)) {
-        out += text;
-    } else {
-        out += FEscaped.Of(text, [](const String& t) { return EscapeCell(t); });
-    }
-    out += "</Data>";
+    XmlCellText(obj, text);
+    TXmlStringOut to(out);
+    XmlPutData(to, text, obj.CellStyle, FEscaped);
 }
 
 // --- the document --------------------------------------------------------------------------------
@@ -395,28 +509,55 @@ String IsoUtc(TDateTime local) {
            two(utc.tm_hour) + ":" + two(utc.tm_min) + ":" + two(utc.tm_sec) + "Z";
 }
 
+// The document's text, written to the stream in blocks of about 64 KiB (a write to the file costs
+// far more than copying its bytes). The buffer's bytes past Used are room to write in (Room, then
+// Advance), so that short pieces cost a copy each.
 class TXmlOut {
 public:
-    explicit TXmlOut(TStream& stream) : FStream(stream) { FBuffer.reserve(1 << 16); }
+    explicit TXmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(FlushAt + 8192); }
     ~TXmlOut() = default;
+    // Room for n more bytes; Advance to the end of what was written there.
+    char* Room(size_t n) {
+        if (FUsed + n > FBuffer.size()) [[unlikely]]
+            Grow(n);
+        return FBuffer.data() + FUsed;
+    }
+    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
+    void Put(const char* bytes, size_t n) {
+        std::memcpy(Room(n), bytes, n);
+        FUsed += n;
+    }
+    void Put(const String& s) { Put(s.data(), s.size()); }
+    // A literal, without measuring it.
+    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
+    void Put(Integer value) {
+        char* p = Room(16);
+        Advance(std::to_chars(p, p + 16, value).ptr);
+    }
+    void PutFixed2(Extended value) { Advance(Fixed2Into(Room(24), value)); }
     void Line(const String& s) {
-        FBuffer += s;
+        Put(s);
         EndLine();
     }
-    // The line being made, to append to in place; EndLine closes it.
-    String& Buffer() { return FBuffer; }
+    template <size_t N> void Line(const char (&literal)[N]) {
+        Put(literal);
+        EndLine();
+    }
     void EndLine() {
-        FBuffer += "\r\n";
-        if (FBuffer.size() >= (1 << 16)) Flush();
+        Put("\r\n");
+        if (FUsed > FlushAt) Flush();
     }
     void Flush() {
-        if (!FBuffer.empty()) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FBuffer.size()));
-        FBuffer.clear();
+        if (FUsed > 0) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FUsed));
+        FUsed = 0;
     }
 
 private:
+    [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n)); }
+    static constexpr size_t FlushAt = 1 << 16;
     TStream& FStream;
     String FBuffer;
+    size_t FUsed = 0;
 };
 
 } // namespace
@@ -494,20 +635,31 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     const auto openSheet = [&](const String& raw, Integer q) {
         sheetRawName = raw;
         out.Line("<Worksheet ss:Name=\"" + EscapeText(SheetName(raw, q)) + "\">");
-        out.Line("<Table ss:ExpandedColumnCount=\"" + IntToStr(m.ColumnCount) + "\" ss:ExpandedRowCount=\"" +
-                 IntToStr(m.RowCount) + "\" x:FullColumns=\"1\" x:FullRows=\"1\">");
-        for (Integer k = 1; k < m.ColumnCount; ++k)
-            out.Line("<Column ss:AutoFitWidth=\"0\" ss:Width=\"" + Units(m.ColumnPos(k) - m.ColumnPos(k - 1)) +
-                     "\"/>");
+        out.Put("<Table ss:ExpandedColumnCount=\"");
+        out.Put(m.ColumnCount);
+        out.Put("\" ss:ExpandedRowCount=\"");
+        out.Put(m.RowCount);
+        out.Line("\" x:FullColumns=\"1\" x:FullRows=\"1\">");
+        for (Integer k = 1; k < m.ColumnCount; ++k) {
+            out.Put("<Column ss:AutoFitWidth=\"0\" ss:Width=\"");
+            out.PutFixed2((m.ColumnPos(k) - m.ColumnPos(k - 1)) / 1.376L);
+            out.Line("\"/>");
+        }
     };
     const auto closeSheet = [&]() {
         out.Line("</Table>");
         out.Line("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">");
         out.Line("<PageSetup>");
         if (FOrientation == poLandscape) out.Line("<Layout x:Orientation=\"Landscape\"/>");
-        out.Line("<PageMargins x:Bottom=\"" + Fixed2(FBottomMargin / 26.6L) + "\" x:Left=\"" +
-                 Fixed2(FLeftMargin / 26.6L) + "\" x:Right=\"" + Fixed2(FRightMargin / 26.6L) + "\" x:Top=\"" +
-                 Fixed2(FTopMargin / 26.6L) + "\"/>");
+        out.Put("<PageMargins x:Bottom=\"");
+        out.PutFixed2(FBottomMargin / 26.6L);
+        out.Put("\" x:Left=\"");
+        out.PutFixed2(FLeftMargin / 26.6L);
+        out.Put("\" x:Right=\"");
+        out.PutFixed2(FRightMargin / 26.6L);
+        out.Put("\" x:Top=\"");
+        out.PutFixed2(FTopMargin / 26.6L);
+        out.Line("\"/>");
         out.Line("</PageSetup>");
         out.Line("</WorksheetOptions>");
         if (FPageBreaks) {
@@ -515,7 +667,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             out.Line("<RowBreaks>");
             for (const Integer b : breaks) {
                 out.Line("<RowBreak>");
-                out.Line("<Row>" + IntToStr(b) + "</Row>");
+                out.Put("<Row>");
+                out.Put(b);
+                out.Line("</Row>");
                 out.Line("</RowBreak>");
             }
             out.Line("</RowBreaks>");
@@ -542,10 +696,18 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
 
     Integer q = 0, s = 0;
     Extended rowHeight = 0;
-    String rowHeightText;
-    // Made once per column or style: an empty cell's line, a cell's opening and its style.
-    std::vector<String> emptyCells(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0))),
-        cellHeads(emptyCells.size()), styleIds(static_cast<size_t>(m.StyleCount()));
+    // Rows mostly repeat the height of the row before: its line is made once.
+    String rowLine;
+    // Made once per column or style: an empty cell's line, a cell's opening, a style's attribute
+    // with the opening's close.
+    const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
+    std::vector<String> emptyCells(columns), cellHeads(columns), styleIds(static_cast<size_t>(m.StyleCount()));
+    for (size_t c = 0; c < columns; ++c) {
+        cellHeads[c] = "<Cell ss:Index=\"" + IntToStr(static_cast<Integer>(c) + 1) + "\" ";
+        emptyCells[c] = cellHeads[c] + "/>\r\n";
+    }
+    for (size_t n = 0; n < styleIds.size(); ++n)
+        styleIds[n] = "ss:StyleID=\"s" + IntToStr(static_cast<Integer>(n)) + "\" >";
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
     for (Integer r = 0; r < m.RowCount - 1 && !cancelled(); ++r) {
@@ -565,29 +727,18 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 breaks.push_back(r - s + 1);
             }
         }
-        // Rows mostly repeat the height of the row before: its text is made once.
         const Extended height = m.RowPos(r + 1) - m.RowPos(r);
-        if (!(height == rowHeight) || rowHeightText.empty()) {
+        if (!(height == rowHeight) || rowLine.empty()) {
             rowHeight = height;
-            rowHeightText = Units(height);
+            rowLine = "<Row ss:Height=\"" + Units(height) + "\">\r\n";
         }
-        String& rowLine = out.Buffer();
-        rowLine += "<Row ss:Height=\"";
-        rowLine += rowHeightText;
-        rowLine += "\">";
-        out.EndLine();
+        out.Put(rowLine);
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
             const auto column = static_cast<size_t>(c);
             if (!obj) {
-                String& empty = emptyCells[column];
-                if (empty.empty()) {
-                    empty = "<Cell ss:Index=\"";
-                    XmlAppendInt(empty, c + 1);
-                    empty += "\" />";
-                }
-                out.Line(empty);
+                out.Put(emptyCells[column]);
                 continue;
             }
             if (obj->Written) continue;
@@ -595,35 +746,30 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             if (!obj->HoldsText) continue;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            String& head = cellHeads[column];
-            if (head.empty()) {
-                head = "<Cell ss:Index=\"";
-                XmlAppendInt(head, c + 1);
-                head += "\" ";
+            out.Put(cellHeads[column]);
+            if (colSpan >= 2) {
+                out.Put("ss:MergeAcross=\"");
+                out.Put(colSpan - 1);
+                out.Put("\" ");
             }
-            String& cell = out.Buffer();
-            cell += head;
-            if (colSpan >= 2) cell += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
-            if (rowSpan >= 2) cell += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
-            if (ExportStyles) {
-                const auto styleNo = static_cast<size_t>(obj->StyleNo);
-                if (styleNo < styleIds.size()) {
-                    String& id = styleIds[styleNo];
-                    if (id.empty()) {
-                        id = "ss:StyleID=\"s";
-                        XmlAppendInt(id, obj->StyleNo);
-                        id += "\" ";
-                    }
-                    cell += id;
-                } else {
-                    cell += "ss:StyleID=\"s";
-                    XmlAppendInt(cell, obj->StyleNo);
-                    cell += "\" ";
-                }
+            if (rowSpan >= 2) {
+                out.Put("ss:MergeDown=\"");
+                out.Put(rowSpan - 1);
+                out.Put("\" ");
             }
-            cell += ">";
-            AppendDataElement(*obj, cellText, cell);
-            cell += "</Cell>";
+            const auto styleNo = static_cast<size_t>(obj->StyleNo);
+            if (!ExportStyles) {
+                out.Put(">");
+            } else if (styleNo < styleIds.size()) {
+                out.Put(styleIds[styleNo]);
+            } else {
+                out.Put("ss:StyleID=\"s");
+                out.Put(obj->StyleNo);
+                out.Put("\" >");
+            }
+            XmlCellText(*obj, cellText);
+            XmlPutData(out, cellText, obj->CellStyle, FEscaped);
+            out.Put("</Cell>");
             out.EndLine();
         }
         out.Line("</Row>");

@@ -88,6 +88,63 @@ TEST(vrXMLExport, ANumericCellIsANumberOnlyWhenItsTextIsOne) {
     }
 }
 
+TEST(vrXMLExport, NumbersReadWithTheSeparatorsInForce) {
+    const struct {
+        char Thousands, Decimal;
+        const char* Currency;
+        const char* FormatSeparator;
+        const char* Text;
+        const char* Data;
+    } cases[] = {
+        {' ', ',', "\xE2\x82\xAC", "", "1 234,50", "<Data ss:Type=\"Number\">1234.50</Data>"},
+        {' ', ',', "\xE2\x82\xAC", "", "1,234.50", "<Data ss:Type=\"String\">1,234.50</Data>"},
+        {'.', ',', "", "", "-1.234,5", "<Data ss:Type=\"Number\">-1234.5</Data>"},
+        // The thousands separator goes before the decimal one is read.
+        {',', '.', "\xEF\xBF\xA5", ",", "1,5", "<Data ss:Type=\"Number\">15</Data>"},
+        {',', '.', "\xEF\xBF\xA5", "", "1\xC2\xA0" "234.5", "<Data ss:Type=\"Number\">1234.5</Data>"},
+        // A currency string of number characters is removed from the text.
+        {',', '.', "-", "", "-5", "<Data ss:Type=\"Number\">5</Data>"},
+        {',', '.', "\xEF\xBF\xA5", "..", "1..5", "<Data ss:Type=\"Number\">1.5</Data>"},
+        {',', '.', "\xEF\xBF\xA5", "..", "1.2..5", "<Data ss:Type=\"String\">1.2..5</Data>"},
+    };
+    TFormatSettings& fs = FormatSettings();
+    const TFormatSettings saved = fs;
+    auto xml = NewXml();
+    for (const auto& c : cases) {
+        fs.ThousandSeparator = c.Thousands;
+        fs.DecimalSeparator = c.Decimal;
+        fs.CurrencyString = c.Currency;
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        TvrMemoView* memo = objects.Memo(0, 0, 100, 20, c.Text);
+        memo->DisplayFormat()->Kind = fkNumeric;
+        memo->DisplayFormat()->DecimalSeparator = c.FormatSeparator;
+        m.AddObject(memo);
+        m.Prepare();
+        EXPECT_EQ(xml->DataElement(*m.ObjectByIndex(0)), c.Data) << c.Text;
+    }
+    fs = saved;
+}
+
+TEST(vrXMLExport, ADocumentLargerThanTheWritersBufferIsWrittenWhole) {
+    THandPages pages;
+    std::vector<TTextSpec> texts;
+    const String longText(100000, 'x');
+    texts.push_back({0, 0, 100, 20, longText});
+    for (int r = 1; r <= 2000; ++r)
+        texts.push_back({0, 20.0L * r, 100, 20, "row " + IntToStr(r)});
+    pages.AddPage("P", texts);
+    auto xml = NewXml();
+    const String doc = XmlWritten(pages, *xml);
+    EXPECT_NE(doc.find("<Data ss:Type=\"String\">" + longText + "</Data>"), String::npos);
+    const std::vector<String> rows = All(doc, "<Data ss:Type=\"String\">row ([0-9]+)</Data>");
+    ASSERT_EQ(rows.size(), 2000u);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], IntToStr(static_cast<Integer>(i) + 1));
+    EXPECT_EQ(doc.substr(doc.size() - 13), "</Workbook>\r\n");
+}
+
 TEST(vrXMLExport, TextsAreEscaped) {
     const struct {
         const char* Text;
