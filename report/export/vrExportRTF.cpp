@@ -477,10 +477,11 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
+            if (index < 0 || met[static_cast<size_t>(index)]) continue;
+            met[static_cast<size_t>(index)] = 1;
             bool holdsText = false, markup = false;
             const TvrIEMStyle* found = m.ObjectStyle(index, holdsText, markup);
-            if (!found || met[static_cast<size_t>(index)]) continue;
-            met[static_cast<size_t>(index)] = 1;
+            if (!found) continue;
             const TvrIEMStyle& style = *found;
             if (!markup) {
                 if (&style == lastStyle && holdsText == lastHoldsText) continue;
