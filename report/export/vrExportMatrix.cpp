@@ -803,6 +803,17 @@ void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Int
     rowSpan = y.Span;
 }
 
+TvrIEMStyle* TvrIEMatrix::ObjectStyle(Integer index, bool& holdsText, bool& htmlMarkup) const {
+    if (index < 0 || index >= ObjectCount()) {
+        holdsText = htmlMarkup = false;
+        return nullptr;
+    }
+    const TStore::TRec& r = FStore->Recs[Stored(index)];
+    holdsText = r.Flags & TStore::fHoldsText;
+    htmlMarkup = r.Flags & TStore::fHtml;
+    return r.StyleNo >= 0 ? FStyles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
+}
+
 TvrIEMatrix::~TvrIEMatrix() {
     Clear();
 }

@@ -198,6 +198,10 @@ public:
     TvrIEMObject* ObjectAt(Integer col, Integer row) const;
     TvrIEMObject* ObjectByIndex(Integer index) const;
     void ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan, Integer& rowSpan) const;
+    // An object's CellStyle, HoldsText and HtmlMarkup as its record would give them, read from the
+    // store without making the record (for a pass over every cell that needs only the looks). An
+    // index out of range gives nullptr and false.
+    TvrIEMStyle* ObjectStyle(Integer index, bool& holdsText, bool& htmlMarkup) const;
     Integer ObjectCount() const { return FObjectCount; }
     TvrIEMStyle* StyleByIndex(Integer index) const;
     Integer StyleCount() const { return static_cast<Integer>(FStyles.size()); }

@@ -467,29 +467,34 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             out.clear();
         }
     };
-    // The tables come first: every object's colours and fonts. An object met again (in another
-    // of its cells) or one of the style met last, with text or without, and no markup adds
-    // nothing new: the entries are found in the order the cells first bring them.
+    // The tables come first: every object's colours and fonts, read from its look without making
+    // its record. An object met again (in another of its cells) or one of the style met last, with
+    // text or without, and no markup adds nothing new: the entries are found in the order the
+    // cells first bring them.
+    std::vector<char> met(static_cast<size_t>(m.ObjectCount()), 0);
     const TvrIEMStyle* lastStyle = nullptr;
     bool lastHoldsText = false;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
-            TvrIEMObject* obj = m.ObjectAt(c, r);
-            if (!obj || !obj->CellStyle || obj->Written == -1) continue;
-            obj->Written = -1;
-            const TvrIEMStyle& style = *obj->CellStyle;
-            if (!obj->HtmlMarkup) {
-                if (&style == lastStyle && obj->HoldsText == lastHoldsText) continue;
+            const Integer index = m.CellAt(c, r);
+            if (index < 0 || met[static_cast<size_t>(index)]) continue;
+            met[static_cast<size_t>(index)] = 1;
+            bool holdsText = false, markup = false;
+            const TvrIEMStyle* found = m.ObjectStyle(index, holdsText, markup);
+            if (!found) continue;
+            const TvrIEMStyle& style = *found;
+            if (!markup) {
+                if (&style == lastStyle && holdsText == lastHoldsText) continue;
                 lastStyle = &style;
-                lastHoldsText = obj->HoldsText;
+                lastHoldsText = holdsText;
             }
             ColorIndex(style.Color);
             ColorIndex(style.Frame.Color);
-            if (!obj->HoldsText) continue;
+            if (!holdsText) continue;
             ColorIndex(style.Font()->Color());
             FontIndex(style.Font()->Name(), style.Charset);
-            if (obj->HtmlMarkup) {
-                WideString text = vrRTFEscape(Utf8ToWide(obj->Text()));
+            if (markup) {
+                WideString text = vrRTFEscape(Utf8ToWide(m.ObjectByIndex(index)->Text()));
                 TvrHTMLTagsList tags;
                 tags.SetDefaults(style.Font()->Color(), style.Font()->Size(), style.Font()->Style());
                 tags.ExpandTags(text);
@@ -570,7 +575,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 if (!obj || !obj->CellStyle || obj->Written == r + 1 || !PassTakes(pass, *obj)) continue;
                 Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                 m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-                if (obj->Written == -1) {
+                if (obj->Written == 0) { // not written yet
                     const TvrIEMStyle& style = *obj->CellStyle;
                     if (rowSpan > 1) cells += "\\clvmgf";
                     if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF) {

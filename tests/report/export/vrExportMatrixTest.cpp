@@ -737,6 +737,55 @@ TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
     }
 }
 
+// The look read from the store without making a record is the look of the record made for the
+// object, for every kind of object: texts, a text with markup, a shape drawn into a picture, a line,
+// the fragments of an overlapped text, the backdrop (kept last, first by index), fills that differ,
+// and more objects than the records kept made at once; an index out of range has no look.
+TEST(vrIEMatrix, AnObjectsLookReadFromTheStoreIsItsRecords) {
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    m.Backdrop = true;
+    m.MergeFrames = true;
+    TvrMemoView* markup = objects.Memo(0, 0, 60, 25, "a <b>bold</b> word");
+    markup->AllowHTMLTags = true;
+    markup->Frame()->Typ = AllSides();
+    m.AddObject(markup);
+    auto* ellipse = objects.Add<TvrShapeView>(70, 0, 40, 40);
+    ellipse->Shape = skEllipse;
+    m.AddObject(ellipse);
+    m.AddObject(objects.Add<TvrLineView>(0, 100, 120, 0));
+    m.AddObject(objects.Memo(20, 10, 80, 50, "over the others"));
+    for (int i = 0; i < 1100; ++i) {
+        TvrMemoView* memo = objects.Memo(7.5L * (i % 4), 120 + 2.5L * i, 7.5L, 2.5L, IntToStr(i));
+        if (i % 3 == 0) memo->Color = clYellow;
+        m.AddObject(memo);
+    }
+    m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 3000, 800);
+    m.Prepare();
+    ASSERT_GT(m.ObjectCount(), 1100);
+    bool sawMarkup = false, sawPicture = false;
+    for (Integer i = -1; i <= m.ObjectCount(); ++i) {
+        SCOPED_TRACE(i);
+        bool holdsText = true, html = true;
+        const TvrIEMStyle* style = m.ObjectStyle(i, holdsText, html);
+        const TvrIEMObject* o = m.ObjectByIndex(i);
+        if (!o) {
+            EXPECT_EQ(style, nullptr);
+            EXPECT_FALSE(holdsText);
+            EXPECT_FALSE(html);
+            continue;
+        }
+        EXPECT_EQ(style, o->CellStyle);
+        EXPECT_EQ(holdsText, o->HoldsText);
+        EXPECT_EQ(html, o->HtmlMarkup);
+        sawMarkup = sawMarkup || html;
+        sawPicture = sawPicture || !holdsText;
+    }
+    EXPECT_TRUE(sawMarkup);
+    EXPECT_TRUE(sawPicture);
+}
+
 // Texts of every length, narrow and wide, of one line and of several, enough of them to fill
 // several text blocks: each comes back as placed, whether it was kept right where the block's free
 // room began or moved on to the next block, and a text met again is the same text.
