@@ -895,6 +895,16 @@ void TvrXMLSerializer::SetKeptAttribute(const meta::TClassInfo& Cls, TvrComponen
     }
 }
 
+void TvrXMLSerializer::ConvertAndApply(TObject* Holder, const TvrAttributeTarget& Target, const String& RawValue) {
+    try {
+        TvrAttributeValue value;
+        ConvertAttribute(Target, RawValue, value);
+        ApplyAttribute(Holder, Target, value, RawValue);
+    } catch (const Exception& e) {
+        FErrorList.Add(e.Message());
+    }
+}
+
 void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrComponent* Obj, std::string_view Name,
                                            const String& Value, TvrAttributeTargets& Targets) {
     TObject* holder = nullptr;
@@ -904,13 +914,7 @@ void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrCompo
         return;
     }
     if (!holder || target->Action == TvrAttributeTarget::aNothing) return;
-    try {
-        TvrAttributeValue value;
-        ConvertAttribute(*target, Value, value);
-        ApplyAttribute(holder, *target, value, Value);
-    } catch (const Exception& e) {
-        FErrorList.Add(e.Message());
-    }
+    ConvertAndApply(holder, *target, Value);
 }
 
 bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value,
@@ -931,13 +935,7 @@ bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, co
     Target = target;
     // Set as SetAttributeThrough sets it, with the target found.
     Obj->InLoading = true;
-    try {
-        TvrAttributeValue value;
-        ConvertAttribute(*target, Value, value);
-        ApplyAttribute(holder, *target, value, Value);
-    } catch (const Exception& e) {
-        FErrorList.Add(e.Message());
-    }
+    ConvertAndApply(holder, *target, Value);
     Obj->InLoading = false;
     Obj->Touch();
     return true;

@@ -190,6 +190,8 @@ public:
     void ConvertAttribute(const TvrAttributeTarget& Target, const String& RawValue, TvrAttributeValue& Value) const;
     void ApplyAttribute(TObject* Holder, const TvrAttributeTarget& Target, const TvrAttributeValue& Value,
                         const String& RawValue);
+    // Converts the raw value for the target and sets it on the holder; an error goes to the error list.
+    void ConvertAndApply(TObject* Holder, const TvrAttributeTarget& Target, const String& RawValue);
     String WriteObjectText(TvrComponent* Obj);
     void ReadItemText(TComponent* Owner, TCollectionItem* Item, const String& Text);
     void ResolveReferences();
