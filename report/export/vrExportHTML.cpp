@@ -5,6 +5,7 @@
 #include "gui/Bitmap.h"
 #include "gui/Jpeg.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportOut.h"
 #include "report/export/vrExportImage.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassLine.h"
@@ -213,59 +214,6 @@ String Slashes(String s) {
     return s;
 }
 
-// The page text, written to the stream in pieces of about 1 MiB (a write to the file costs far
-// more than copying its bytes; the buffer grows to that size only for a text that long). The
-// buffer's bytes past Used are room to write in (Room, then Advance), so that short pieces cost a
-// copy each.
-class THtmlOut {
-public:
-    explicit THtmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(65536 + 8192); }
-    ~THtmlOut() = default;
-    // Room for n more bytes; Advance to the end of what was written there.
-    char* Room(size_t n) {
-        if (FUsed + n > FBuffer.size()) [[unlikely]]
-            Grow(n);
-        return FBuffer.data() + FUsed;
-    }
-    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
-    void Put(const char* bytes, size_t n) {
-        std::memcpy(Room(n), bytes, n);
-        FUsed += n;
-    }
-    void Put(const String& s) { Put(s.data(), s.size()); }
-    // A literal, without measuring it: a copy of a known length, made in place.
-    template <size_t N> void Put(const char (&literal)[N]) {
-        std::memcpy(Room(N - 1), literal, N - 1);
-        FUsed += N - 1;
-    }
-    void Put(Integer value) {
-        char* p = Room(16);
-        Advance(std::to_chars(p, p + 16, value).ptr);
-    }
-    void Line(const String& s) {
-        Put(s);
-        EndLine();
-    }
-    void Lines(const TStrings& lines) {
-        for (Integer i = 0; i < lines.Count(); ++i) Line(lines.Strings(i));
-    }
-    void EndLine() {
-        Put("\r\n");
-        if (FUsed > FlushAt) Flush();
-    }
-    void Flush() {
-        if (FUsed > 0) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FUsed));
-        FUsed = 0;
-    }
-
-private:
-    [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n)); }
-    static constexpr size_t FlushAt = 1 << 16;
-    TStream& FStream;
-    String FBuffer;
-    size_t FUsed = 0;
-};
-
 // Whether a line is written as it is: it begins and ends above the blank and holds none of the
 // characters EscapeTextInto changes. Its UTF-8 would answer the same (a code unit above U+007F
 // gives only bytes above 0x7F), so such a line goes from UTF-16 straight into the page.
@@ -398,7 +346,7 @@ String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
 
 bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     TvrIEMatrix& m = *FMatrix;
-    THtmlOut out(stream);
+    TvrExportOut out(stream);
     out.Lines(*FBegin);
     if (Print) out.Line("<script language=\"javascript\" type=\"text/javascript\"> parent.focus(); parent.print();</script>");
     out.Line("<title>" + EscapeAttribute(ReportTitle()) + "</title>");

@@ -3,6 +3,7 @@
 
 #include "classes/MetaBuilder.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
@@ -181,6 +182,9 @@ char* Fixed2Into(char* p, Extended value) {
     p[2] = static_cast<char>('0' + frac % 10);
     return p + 3;
 }
+
+// The value with two decimals, written into the document.
+void PutFixed2(TvrExportOut& out, Extended value) { out.Advance(Fixed2Into(out.Room(24), value)); }
 
 String Fixed2(Extended value) {
     char digits[24];
@@ -509,62 +513,11 @@ String IsoUtc(TDateTime local) {
            two(utc.tm_hour) + ":" + two(utc.tm_min) + ":" + two(utc.tm_sec) + "Z";
 }
 
-// The document's text, written to the stream in blocks of about 64 KiB (a write to the file costs
-// far more than copying its bytes). The buffer's bytes past Used are room to write in (Room, then
-// Advance), so that short pieces cost a copy each.
-class TXmlOut {
-public:
-    explicit TXmlOut(TStream& stream) : FStream(stream) { FBuffer.resize(FlushAt + 8192); }
-    ~TXmlOut() = default;
-    // Room for n more bytes; Advance to the end of what was written there.
-    char* Room(size_t n) {
-        if (FUsed + n > FBuffer.size()) [[unlikely]]
-            Grow(n);
-        return FBuffer.data() + FUsed;
-    }
-    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
-    void Put(const char* bytes, size_t n) {
-        std::memcpy(Room(n), bytes, n);
-        FUsed += n;
-    }
-    void Put(const String& s) { Put(s.data(), s.size()); }
-    // A literal, without measuring it.
-    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
-    void Put(Integer value) {
-        char* p = Room(16);
-        Advance(std::to_chars(p, p + 16, value).ptr);
-    }
-    void PutFixed2(Extended value) { Advance(Fixed2Into(Room(24), value)); }
-    void Line(const String& s) {
-        Put(s);
-        EndLine();
-    }
-    template <size_t N> void Line(const char (&literal)[N]) {
-        Put(literal);
-        EndLine();
-    }
-    void EndLine() {
-        Put("\r\n");
-        if (FUsed > FlushAt) Flush();
-    }
-    void Flush() {
-        if (FUsed > 0) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FUsed));
-        FUsed = 0;
-    }
-
-private:
-    [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n)); }
-    static constexpr size_t FlushAt = 1 << 16;
-    TStream& FStream;
-    String FBuffer;
-    size_t FUsed = 0;
-};
-
 } // namespace
 
 void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     TvrIEMatrix& m = *FMatrix;
-    TXmlOut out(file.Stream());
+    TvrExportOut out(file.Stream());
     String cellText; // each cell's text in turn, its room kept
     const TvrReportOptions* options = Report ? Report->ReportOptions() : nullptr;
     out.Line("<?xml version=\"1.0\"?>");
@@ -642,7 +595,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Line("\" x:FullColumns=\"1\" x:FullRows=\"1\">");
         for (Integer k = 1; k < m.ColumnCount; ++k) {
             out.Put("<Column ss:AutoFitWidth=\"0\" ss:Width=\"");
-            out.PutFixed2((m.ColumnPos(k) - m.ColumnPos(k - 1)) / 1.376L);
+            PutFixed2(out, (m.ColumnPos(k) - m.ColumnPos(k - 1)) / 1.376L);
             out.Line("\"/>");
         }
     };
@@ -652,13 +605,13 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Line("<PageSetup>");
         if (FOrientation == poLandscape) out.Line("<Layout x:Orientation=\"Landscape\"/>");
         out.Put("<PageMargins x:Bottom=\"");
-        out.PutFixed2(FBottomMargin / 26.6L);
+        PutFixed2(out, FBottomMargin / 26.6L);
         out.Put("\" x:Left=\"");
-        out.PutFixed2(FLeftMargin / 26.6L);
+        PutFixed2(out, FLeftMargin / 26.6L);
         out.Put("\" x:Right=\"");
-        out.PutFixed2(FRightMargin / 26.6L);
+        PutFixed2(out, FRightMargin / 26.6L);
         out.Put("\" x:Top=\"");
-        out.PutFixed2(FTopMargin / 26.6L);
+        PutFixed2(out, FTopMargin / 26.6L);
         out.Line("\"/>");
         out.Line("</PageSetup>");
         out.Line("</WorksheetOptions>");
