@@ -58,8 +58,9 @@ bool ReadThroughQuery(const TSqlStatement& statement, bool metered, std::vector<
     return true;
 }
 
-// SQLite's storage classes.
-constexpr int StoredInteger = 1, StoredFloat = 2, StoredText = 3, StoredNull = 5;
+// How the statement's values are stored.
+constexpr int StoredInteger = TSqliteStatement::stInteger, StoredFloat = TSqliteStatement::stFloat,
+              StoredText = TSqliteStatement::stText, StoredNull = TSqliteStatement::stNull;
 
 // The houses straight from the statement's rows, their values as the query's fields give them.
 // False, with houses cleared, at a value stored otherwise than the columns keep them (a number

@@ -225,7 +225,7 @@ std::set<String> ColumnsOfLiteralDefault(TSqliteDatabase& db, const String& tabl
     auto info = db.Prepare("SELECT name, dflt_value FROM pragma_table_info(?)");
     info->Bind(1, Variant(table));
     while (info->Step())
-        if (info->ColumnType(1) == 5 || LiteralDefault(VarToStr(info->ColumnValue(1))))
+        if (info->ColumnType(1) == TSqliteStatement::stNull || LiteralDefault(VarToStr(info->ColumnValue(1))))
             columns.insert(LowerCase(VarToStr(info->ColumnValue(0))));
     return columns;
 }

@@ -172,7 +172,9 @@ public:
     String ColumnDeclType(int column) const; // "" for an expression
     String ColumnTable(int column) const;    // the table a column comes from ("" for an expression)
     String ColumnOrigin(int column) const;   // its name in that table
-    // SQLITE_INTEGER 1, SQLITE_FLOAT 2, SQLITE_TEXT 3, SQLITE_BLOB 4, SQLITE_NULL 5
+    // How a column's value is stored (SQLite's storage classes, by their numbers).
+    enum TStorage { stInteger = 1, stFloat = 2, stText = 3, stBlob = 4, stNull = 5 };
+    // One of TStorage.
     int ColumnType(int column) const;
     Int64 ColumnInt64(int column) const;
     double ColumnDouble(int column) const;
