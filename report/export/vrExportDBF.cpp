@@ -75,15 +75,7 @@ bool TvrDBFExport::Start() {
 }
 
 void TvrDBFExport::ExportObject(TvrComponent* Obj) {
-    if (!FMatrix || !Obj) return;
-    for (TvrComponent* p = Obj->Parent(); p; p = p->Parent())
-        if (auto* page = dynamic_cast<TvrPage*>(p)) {
-            page->SetTop(FMatrix->MergeTolerance);
-            break;
-        }
-    auto* view = vrClassCast<TvrView>(Obj);
-    if (!view || Obj->Name() == "_pagebackground") return;
-    FMatrix->AddObject(view);
+    if (FMatrix) vrAddToPageTopMatrix(*FMatrix, Obj, Report);
 }
 
 void TvrDBFExport::FinishPage(TvrComponent* Page, Integer Index) {

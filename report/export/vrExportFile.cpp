@@ -2,7 +2,11 @@
 #include "report/export/vrExportFile.h"
 
 #include "gui/Desktop.h"
+#include "report/export/vrExportMatrix.h"
+#include "report/vrClassCast.h"
+#include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
+#include "report/vrPreviewPages.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
@@ -26,6 +30,25 @@ void vrExportError(TvrReport* report, const String& text) {
         report->ErrorList()->Add(text);
     else
         ReportLibraryError(mode, text);
+}
+
+void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report) {
+    if (!obj) return;
+    for (TvrComponent* p = obj->Parent(); p; p = p->Parent()) {
+        auto* page = vrClassCast<TvrPage>(p);
+        if (!page) continue;
+        // Every object of a page asks for the same Top: only the first moves it.
+        if (page->Top() != matrix.MergeTolerance) {
+            if (auto* pages = report ? dynamic_cast<TvrPreviewPages*>(report->PreparedPages()) : nullptr)
+                pages->MovePage(page, page->Left(), matrix.MergeTolerance);
+            else
+                page->SetTop(matrix.MergeTolerance);
+        }
+        break;
+    }
+    auto* view = vrClassCast<TvrView>(obj);
+    if (!view || obj->Name() == "_pagebackground") return;
+    matrix.AddObject(view);
 }
 
 void vrOpenExportedFile(TvrReport* report, const String& fileName) {

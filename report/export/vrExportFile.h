@@ -13,6 +13,8 @@
 #include <vector>
 
 class TvrReport;
+class TvrIEMatrix;
+class TvrComponent;
 
 // An export's output file: the report library's replacing file (written under a temporary name
 // and renamed over the target by Commit; destroyed uncommitted, it removes the temporary file).
@@ -49,6 +51,13 @@ String vrExportTarget(const TvrCustomExportFilter& filter);
 // the library's error box, simSilent adds the text to the report's error list, simReThrow raises
 // it again. Without a report the text goes to an error box.
 void vrExportError(TvrReport* report, const String& text);
+
+// Hands an object to a matrix of the whole report that lays each page's objects the matrix's
+// MergeTolerance below the page's origin: the page the object lies on (when it lies on one) gets
+// that Top first, then the object goes to the matrix unless it is the page background or not a
+// view. The page is moved through the report's prepared pages, which then still take it over for
+// the next page of an export.
+void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report);
 
 // Opens a written file with the desktop's program ("open"); a failure is an export error.
 void vrOpenExportedFile(TvrReport* report, const String& fileName);

@@ -104,12 +104,6 @@ void TvrXMLExport::StartPage(TvrComponent* Page, Integer) {
 
 namespace {
 
-TvrPage* PageOf(TvrComponent* obj) {
-    for (TvrComponent* p = obj ? obj->Parent() : nullptr; p; p = p->Parent())
-        if (auto* page = dynamic_cast<TvrPage*>(p)) return page;
-    return nullptr;
-}
-
 void AddPageRecord(TvrIEMatrix& m, TvrComponent* page, Integer index) {
     auto* rp = dynamic_cast<TvrReportPage*>(page);
     if (!rp) {
@@ -128,11 +122,7 @@ void AddPageRecord(TvrIEMatrix& m, TvrComponent* page, Integer index) {
 } // namespace
 
 void TvrXMLExport::ExportObject(TvrComponent* Obj) {
-    if (!FMatrix || !Obj) return;
-    if (TvrPage* page = PageOf(Obj)) page->SetTop(FMatrix->MergeTolerance);
-    auto* view = vrClassCast<TvrView>(Obj);
-    if (!view || Obj->Name() == "_pagebackground") return;
-    FMatrix->AddObject(view);
+    if (FMatrix) vrAddToPageTopMatrix(*FMatrix, Obj, Report);
 }
 
 void TvrXMLExport::FinishPage(TvrComponent* Page, Integer Index) {

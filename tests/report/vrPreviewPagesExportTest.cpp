@@ -67,15 +67,6 @@ private:
     }
 };
 
-class TStubPreview : public TvrCustomPreview {
-public:
-    using TvrCustomPreview::TvrCustomPreview;
-    void InitPreview() override {}
-    void BuildStarted() override {}
-    void BuildStep(Integer) override {}
-    void BuildFinished() override {}
-};
-
 class ExportPages : public ::testing::Test {
 protected:
     void Build(Integer rows) {
