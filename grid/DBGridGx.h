@@ -305,6 +305,9 @@ class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx {
     // ---- keyboard, incremental search and mouse -------------------------------------------------
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
+    // Enter typed in the cell editor first writes the edited text to the field (unless the editor
+    // always shows), then the grid's own handling hides the editor.
+    void GridKeyPress(char16_t& Key) override;
     void KeyUp(Word& Key, TShiftState Shift) override;
     bool WantsKey(Word Key, TShiftState Shift) const override;
     void DblClick() override;

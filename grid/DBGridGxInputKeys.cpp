@@ -428,6 +428,12 @@ void TCustomDBGridGx::KeyPress(char16_t& Key) {
     TCustomGridGx::KeyPress(Key);
 }
 
+void TCustomDBGridGx::GridKeyPress(char16_t& Key) {
+    if (Key == VK_RETURN && !(FOptions & dgAlwaysShowEditor) && FDataLink->Active() && EditingActive())
+        FDataLink->UpdateRecord();
+    TCustomGridGx::GridKeyPress(Key);
+}
+
 void TCustomDBGridGx::KeyUp(Word& Key, TShiftState Shift) {
     if (FCtrlSortPending && Key == VK_CONTROL) {
         FCtrlSortPending = false;

@@ -458,7 +458,8 @@ protected:
     // Draws over the painted cells (marks that follow the mouse), after the sizing line.
     virtual void PaintOverCells() {}
 
-    // The grid's own character handling (OnKeyPress); the editor hands its characters here first.
+    // The grid's own character handling (OnKeyPress, then Enter hides an open editor unless it
+    // always shows); the editor hands its characters here first.
     virtual void GridKeyPress(char16_t& Key);
 
     // ---- drop-down grids ---------------------------------------------------------------------------

@@ -496,6 +496,11 @@ void TCustomGridGx::KeyPress(char16_t& Key) {
 
 void TCustomGridGx::GridKeyPress(char16_t& Key) {
     TCustomControl::KeyPress(Key);
+    // Enter in the open editor hides it (its text goes to the cell), as Enter on the grid toggles it.
+    if (Key == VK_RETURN && FEditingActive && !FGridOptions.Contains(goAlwaysShowEditor)) {
+        CloseEditor();
+        Key = 0;
+    }
 }
 
 void TCustomGridGx::KeyUp(Word& Key, TShiftState Shift) {

@@ -209,6 +209,33 @@ TEST_F(InplaceEditTest, KeysTheEditorHandsOn) {
     EXPECT_EQ(Q->RecNo(), 2);
 }
 
+TEST_F(InplaceEditTest, EnterWritesTheTypedTextAndHidesTheEditorUnlessItAlwaysShows) {
+    Open();
+    TDBGridInplaceEdit* editor = Edit("F_text");
+    editor->SelectAll();
+    SimulateTyping(editor, "gamma");
+    SimulateKey(editor, VK_RETURN);
+    EXPECT_EQ(Q->FieldByName("F_text")->AsString(), "gamma");
+    EXPECT_EQ(Q->State(), dsEdit); // written to the record, not posted
+    EXPECT_FALSE(editor->Visible());
+    EXPECT_TRUE(Grid->Focused());
+    // Enter on the grid opens the editor again, on the text written.
+    SimulateKey(Grid, VK_RETURN);
+    ASSERT_TRUE(Grid->InplaceEditor()->Visible());
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), "gamma");
+    Q->Cancel();
+
+    // An editor always shown stays, and Enter only moves between the whole text and its end.
+    Grid->SetOptions(Grid->Options() | dgAlwaysShowEditor);
+    editor = Edit("F_text");
+    editor->SelectAll();
+    SimulateTyping(editor, "delta");
+    SimulateKey(editor, VK_RETURN);
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_EQ(editor->Text(), "delta");
+    EXPECT_EQ(Q->FieldByName("F_text")->AsString(), "alpha");
+}
+
 TEST_F(InplaceEditTest, RememberedTextsDropDownOnAMatchingPrefix) {
     Open();
     TMRUListGx* mru = Col("F_text")->MRUList();

@@ -142,21 +142,36 @@ TEST_F(TMouseFixture, EnterTogglesTheEditorAndItsSelection) {
     EXPECT_EQ(ed->Text(), "hello");
     EXPECT_EQ(ed->BoundsRect(), grid->CellScreenRect(1, 1));
     EXPECT_EQ(ed->SelLength(), 5); // loaded with all selected
+    // Enter in the editor is the grid's Enter first: it closes the editor, and the text goes back
+    // to the cell.
     SimulateKey(ed, VK_RETURN);
-    EXPECT_EQ(ed->SelLength(), 0);
-    EXPECT_EQ(ed->CaretPosition(), 5);
-    SimulateKey(ed, VK_RETURN);
-    EXPECT_EQ(ed->SelLength(), 5);
-    // The grid's Enter closes it again; the text goes back to the cell. (The platform tells a key
-    // that travels on to a parent by the event's address, and two simulated keys may share one:
-    // a key to the form in between keeps the grid's Enter a key of its own.)
-    SimulateKey(&form, VK_SHIFT);
-    SimulateKey(grid, VK_RETURN);
     EXPECT_FALSE(grid->EditingActive());
     EXPECT_FALSE(ed->Visible());
     EXPECT_EQ(grid->EditorCell(), (TGridCoord{-1, -1}));
     ASSERT_FALSE(grid->Posted.empty());
     EXPECT_EQ(grid->Posted.back().second, "hello");
+    // The grid's Enter opens it again. (The platform tells a key that travels on to a parent by the
+    // event's address, and two simulated keys may share one: a key to the form in between keeps
+    // the grid's Enter a key of its own.)
+    SimulateKey(&form, VK_SHIFT);
+    SimulateKey(grid, VK_RETURN);
+    ASSERT_TRUE(grid->EditingActive());
+    ASSERT_TRUE(ed->Visible());
+    SimulateKey(&form, VK_SHIFT);
+    SimulateKey(grid, VK_RETURN);
+    EXPECT_FALSE(grid->EditingActive());
+
+    // An editor always shown keeps Enter to itself: it moves between the whole text selected and
+    // the caret at the end.
+    Options(TGridOptions{goEditing, goAlwaysShowEditor});
+    ASSERT_TRUE(ed->Visible());
+    ed->SelectAll();
+    SimulateKey(ed, VK_RETURN);
+    EXPECT_TRUE(ed->Visible());
+    EXPECT_EQ(ed->SelLength(), 0);
+    EXPECT_EQ(ed->CaretPosition(), 5);
+    SimulateKey(ed, VK_RETURN);
+    EXPECT_EQ(ed->SelLength(), 5);
 }
 
 TEST_F(TMouseFixture, ATypedLetterOpensTheEditorWithIt) {

@@ -10,10 +10,12 @@
 
 #include "app/core/AppStart.h"
 #include "app/core/DataDm.h"
+#include "app/core/HouseChecks.h"
 #include "app/core/uFrmExcelImport.h"
 
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
+#include "grid/DBGridGxColumns.h"
 #include "grid/DBGridGxSelection.h"
 #include "gui/DialogWatch.h"
 #include "gui/ExtCtrls.h"
@@ -126,6 +128,79 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(User.Requests().back().Text, MsgImportDone);
     EXPECT_EQ(dmData->GetInteger("select count(*) from T_FCinfo where F_LDcode = '8号楼'"), 6);
+}
+
+// A row the database refuses (its room code taken by the row before) is corrected in the
+// preview as a user does it: a click on its 房间编号 cell, the new code typed, Enter, 完成.
+TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
+    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    Connect();
+    seed::SeedRegisters(Dm->ADOcnn());
+    Dm.reset();
+    const String book = Prog() + "refused.xls";
+    TXlsSheet sheet{"房屋", {{XlsText("小区名称"), XlsText("楼幢号"), XlsText("房间编号"), XlsText("业主姓名")}}};
+    for (const char* owner : {"业主甲", "业主乙"})
+        sheet.Rows.push_back({XlsText(seed::EstateA), XlsText("7号楼"), XlsText("701"), XlsText(owner)});
+    ASSERT_TRUE(WriteXls(book, {sheet}));
+
+    TMenuItem* item = StartAtTheImportEntry();
+    ASSERT_NE(item, nullptr);
+    String shownCode;
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmExcelImport*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(ImportWindowManaged(w));
+        w->edtXlsFileName->SetText(book);
+        Settle(300);
+        for (int step = 1; step <= 3; ++step) {
+            RealClick(w->btnNext);
+            EXPECT_TRUE(WaitFor([&] { return w->Step() == step; })) << step;
+            if (step != 2) continue;
+            TADOQuery* map = w->QryTable2;
+            for (map->First(); !map->Eof(); map->Next()) {
+                if (w->QryTable1->FindField(map->FieldByName("F_Field")->AsString())) continue;
+                map->Edit();
+                map->FieldByName("F_Field")->SetAsString("");
+                map->Post();
+            }
+            map->First();
+        }
+        // 完成: the second row is refused and stays current.
+        RealClick(w->btnNext);
+        Settle(200);
+        EXPECT_EQ(w->Step(), 3);
+        EXPECT_EQ(w->QryTable3->RecNo(), 2);
+        TDBGridGx* grid = w->DBGridGx3;
+        int column = -1;
+        for (int i = 0; i < grid->Columns()->Count(); ++i)
+            if (grid->Columns()->ColumnAt(i)->FieldName() == "F_code") column = i + 1;
+        EXPECT_GT(column, 0);
+        if (column <= 0) return static_cast<int>(mrCancel);
+        const TRect cell = grid->CellScreenRect(column, 2);
+        RealClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+        Settle(100);
+        RealType("702\n");
+        Settle(150);
+        shownCode = w->QryTable3->FieldByName("F_code")->AsString();
+        ImportShot("import_refused_corrected");
+        RealClick(w->btnNext);
+        Settle(200);
+        return static_cast<int>(mrNone);
+    });
+    User.Answer(IDOK); // 房间编号重复
+    User.Answer(IDOK); // 导入非常成功
+    item->Click();
+    EXPECT_EQ(User.Pending(), 0);
+    // The messages, after the login and the wizard's window.
+    std::vector<String> messages;
+    for (const auto& request : User.Requests())
+        if (!request.Text.empty()) messages.push_back(request.Text);
+    EXPECT_EQ(messages, (std::vector<String>{MsgHouseCodeTaken, MsgImportDone}));
+    EXPECT_EQ(shownCode, "702");
+    EXPECT_EQ(dmData->GetString("select group_concat(F_code || ':' || F_FZname, ',') from "
+                                "(select F_code, F_FZname from T_FCinfo where F_LDcode = '7号楼' order by F_ID)"),
+              "701:业主甲,702:业主乙");
 }
 
 TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
