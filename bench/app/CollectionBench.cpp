@@ -2,6 +2,7 @@
 // number taken by its insert, the rows through the optimistic batch, the settled rows counted, the
 // withdrawal) and its void, on a ledger of 1,000 houses with twelve unpaid rows each; against the
 // same writes stepped bare in one transaction on the program's SQLite handle. Goal: within 3x.
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -28,15 +29,9 @@ constexpr int Houses = 1000;
 constexpr int RowsPerHouse = 12;
 
 struct TCollectionSide {
-    String Folder;
+    TBenchProgram Program{"/tmp/orv_collection_XXXXXX"};
 
     TCollectionSide() {
-        char pattern[] = "/tmp/orv_collection_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         seed::SeedRegisters(dmData->ADOcnn(), Houses);
         dmData->ADOcnn()->BeginTrans();
         for (int i = 0; i < RowsPerHouse; ++i)
@@ -56,13 +51,7 @@ struct TCollectionSide {
 };
 
 TCollectionSide& CollectionSide() {
-    static TCollectionSide* side = [] {
-        auto* s = new TCollectionSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TCollectionSide>();
 }
 
 // A house's unpaid rows in a client batch, all ticked, with the receipt that settles them.

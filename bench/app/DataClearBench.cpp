@@ -2,6 +2,7 @@
 // 50,000 receipts (with their prepayment withdrawals), against the same statements run through
 // sqlite3 in one transaction in the same run. Goal: within 1.5x of the bare run.
 #include "app/core/DataClear.h"
+#include "BenchProgram.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
 #include "app/core/PubUnit.h"
@@ -26,15 +27,9 @@ namespace {
 const char* const Kept[] = {"T_FCinfo", "T_wyFYrec", "T_wyFKrec", "T_YSKrec"};
 
 struct TClearSide {
-    String Folder;
+    TBenchProgram Program{"/tmp/orv_dataclear_XXXXXX"};
 
     TClearSide() {
-        char pattern[] = "/tmp/orv_dataclear_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         SetShowMessHandler([](const String&, int) { return 1; });
         TSqliteDatabase& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("BEGIN");
@@ -70,13 +65,7 @@ struct TClearSide {
 };
 
 TClearSide& Side() {
-    static TClearSide* side = [] {
-        auto* s = new TClearSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TClearSide>();
 }
 
 void BM_ClearAllGroups(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // correlated max for the readings) on the same data, in the same run. Goal: within 1.5x. Run the
 // pairs interleaved (--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true) and
 // compare the medians.
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -34,18 +35,10 @@ const String BenchEstate = "万家花园";
 // A program folder with the default database, the seed, an estate of 10,000 houses with two
 // earlier water readings each, the data module and the ledger.
 struct TGenerationSide {
-    String Folder;
-    std::unique_ptr<TClockOverride> Clock;
+    TBenchProgram Program{"/tmp/orv_feegen_XXXXXX", EncodeDate(2027, 5, 31)};
     std::unique_ptr<TfrmWYFYscgl> Ledger;
 
     TGenerationSide() {
-        char pattern[] = "/tmp/orv_feegen_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        Clock = std::make_unique<TClockOverride>(EncodeDate(2027, 5, 31));
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         seed::SeedRegisters(dmData->ADOcnn(), 20);
         TSqliteDatabase& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("insert into T_XQinfo (F_code, F_name) values ('099', '" + BenchEstate + "')");
@@ -72,6 +65,8 @@ struct TGenerationSide {
         Ledger->cbbListType->SetItemIndex(method);
         Ledger->SelectFeeType();
     }
+    // The ledger is the program's ledger window while this side's benchmarks run.
+    void MadeCurrent() { frmWYFYscgl = Ledger.get(); }
     // The generated period removed again.
     static void DropPeriod() {
         dmData->ADOcnn()->Database().ExecuteSql("delete from T_wyFYrec where F_toDate = '2027-03-31'");
@@ -79,13 +74,7 @@ struct TGenerationSide {
 };
 
 TGenerationSide& GenerationSide() {
-    static TGenerationSide* side = [] {
-        auto* s = new TGenerationSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TGenerationSide>();
 }
 
 // 批量增加记录 for the estate and 保存当前编辑.
@@ -111,6 +100,7 @@ void GenerateAndSave(benchmark::State& state, int method) {
         generate();
         if (side.Ledger->QryTable->RecordCount() != EstateHouses) state.SkipWithError("wrong row count");
         if (!side.Ledger->SaveEditClick()) state.SkipWithError("save failed");
+        if (state.error_occurred()) break;
         state.PauseTiming();
         TGenerationSide::DropPeriod();
         side.Ledger->QueryFeeLedger();
@@ -137,6 +127,7 @@ void BareInsertSelect(benchmark::State& state, const std::string& sql) {
     TGenerationSide::DropPeriod();
     for (auto _ : state) {
         if (db.ExecuteSql(sql) != EstateHouses) state.SkipWithError("wrong row count");
+        if (state.error_occurred()) break;
         state.PauseTiming();
         TGenerationSide::DropPeriod();
         state.ResumeTiming();

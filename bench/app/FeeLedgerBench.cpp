@@ -3,6 +3,7 @@
 // against sqlite3 stepping the same select and one UPDATE of those rows, in the same run. Goal:
 // within 2x of the bare loops.
 #include "BareSqliteStep.h"
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -32,18 +33,10 @@ constexpr int EditedRows = 10000;
 // A program folder with the default database, the seed and 100,000 rows of the area item, the
 // program's data module and the ledger on that item.
 struct TFeeLedgerSide {
-    String Folder;
-    std::unique_ptr<TClockOverride> Clock;
+    TBenchProgram Program{"/tmp/orv_feeledger_XXXXXX", EncodeDate(2027, 5, 31)};
     std::unique_ptr<TfrmWYFYscgl> Ledger;
 
     TFeeLedgerSide() {
-        char pattern[] = "/tmp/orv_feeledger_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        Clock = std::make_unique<TClockOverride>(EncodeDate(2027, 5, 31));
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         seed::SeedRegisters(dmData->ADOcnn(), 200);
         FillLedger();
         dmData->ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
@@ -69,13 +62,7 @@ struct TFeeLedgerSide {
 };
 
 TFeeLedgerSide& FeeSide() {
-    static TFeeLedgerSide* side = [] {
-        auto* s = new TFeeLedgerSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TFeeLedgerSide>();
 }
 
 // Choosing the item again: the list statement, the grid's rows and its footer sums.

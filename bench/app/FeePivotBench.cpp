@@ -8,6 +8,7 @@
 //
 // Run the pairs side by side, e.g. --benchmark_filter='Totals|GroupBy' --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true, and compare the medians.
+#include "BenchProgram.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
 #include "app/core/PubUnit.h"
@@ -64,20 +65,12 @@ public:
 // A program folder with the default database, ten fee items and the fee rows (every third one
 // paid on a receipt dated on its deadline), the data module and the three windows shown.
 struct TPivotSide {
-    String Folder;
-    std::unique_ptr<TClockOverride> Clock;
+    TBenchProgram Program{"/tmp/orv_pivot_XXXXXX", EncodeDate(2027, 12, 31)};
     std::unique_ptr<TTotalsWindow> Totals;
     std::unique_ptr<TPaidWindow> Paid;
     std::unique_ptr<TAnalysisWindow> Analysis;
 
     TPivotSide() {
-        char pattern[] = "/tmp/orv_pivot_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        Clock = std::make_unique<TClockOverride>(EncodeDate(2027, 12, 31));
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         TSqliteDatabase& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("delete from T_FYinfo");
         db.ExecuteSql("delete from T_wyFYrec");
@@ -122,13 +115,7 @@ struct TPivotSide {
 };
 
 TPivotSide& Side() {
-    static TPivotSide* side = [] {
-        auto* s = new TPivotSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TPivotSide>();
 }
 
 int PageRows(int page) {

@@ -4,6 +4,7 @@
 // reported too. Goal: the wizard within 2x of the walk plus the insert (run them interleaved,
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, medians).
 #include "XlsFixture.h"
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -39,18 +40,12 @@ const std::vector<std::string> MapTitles = {
     "住户姓名", "入住日期", "住户联系电话", "住户联系手机", "住户身份证号", "从事行业", "住户备注", "实住人数"};
 
 struct TImportSide {
-    String Folder;
+    TBenchProgram Program{"/tmp/orv_houseimport_XXXXXX"};
     String Book;
     String Database;
 
     TImportSide() {
-        char pattern[] = "/tmp/orv_houseimport_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        Database = Folder + "data/wuyegl.mdb";
-        SetProgramFolder(Folder);
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
+        Database = Program.Folder + "data/wuyegl.mdb";
         seed::SeedRegisters(dmData->ADOcnn(), 24);
         OperName = "admin";
         IsAdmin = true;
@@ -73,20 +68,14 @@ struct TImportSide {
             row[19] = XlsNumber(13800000000.0 + i);
             sheet.Rows.push_back(row);
         }
-        Book = Folder + "houses.xls";
+        Book = Program.Folder + "houses.xls";
         if (!WriteXls(Book, {sheet})) std::abort();
     }
     void RemoveImported() { dmData->ADOcnn()->Execute("delete from T_FCinfo where F_LDcode like '导入%'"); }
 };
 
 TImportSide& Side() {
-    static TImportSide* side = [] {
-        auto* s = new TImportSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TImportSide>();
 }
 
 void BM_ImportWorkbook(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // the footer sum) and the re-run of one keystroke in the search box, against sqlite3 stepping the
 // same statement over every column in the same run. Goal: within 3x of the bare loop.
 #include "BareSqliteStep.h"
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -31,16 +32,10 @@ constexpr int HousesPerEstate = 20000;
 // A program folder with the default database, seeded with two estates of 20,000 houses each, the
 // program's data module and the house list on the first estate (every state listed).
 struct THouseListSide {
-    String Folder;
+    TBenchProgram Program{"/tmp/orv_houselist_XXXXXX"};
     std::unique_ptr<TfrmFCinfoGL> List;
 
     THouseListSide() {
-        char pattern[] = "/tmp/orv_houselist_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         seed::SeedRegisters(dmData->ADOcnn(), 2 * HousesPerEstate);
         dmData->ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
         BuildDisplayFormats();
@@ -60,13 +55,7 @@ struct THouseListSide {
 };
 
 THouseListSide& Side() {
-    static THouseListSide* side = [] {
-        auto* s = new THouseListSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<THouseListSide>();
 }
 
 void BM_OpenHouseList(benchmark::State& state) {

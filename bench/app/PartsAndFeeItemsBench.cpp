@@ -3,6 +3,7 @@
 // fee-item rename carried over 200,000 ledger rows, saved through the item's dialog, against the
 // two UPDATE statements run by sqlite3 in one transaction, goal within 1.5x. Both in the same run.
 #include "BareSqliteStep.h"
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -34,17 +35,11 @@ constexpr int LedgerRows = 200000;
 // A program folder with the default database, the seed, 10,000 parts of the first estate and
 // 200,000 ledger rows of the fee item 物业费; the stock list and the fee-item list open.
 struct TPartsAndItemsSide {
-    String Folder;
+    TBenchProgram Program{"/tmp/orv_parts_XXXXXX"};
     std::unique_ptr<TfrmPJdepotGL> Parts;
     std::unique_ptr<TfrmFYinfoGL> Items;
 
     TPartsAndItemsSide() {
-        char pattern[] = "/tmp/orv_parts_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         seed::SeedRegisters(dmData->ADOcnn(), 120);
         TADOConnection* connection = dmData->ADOcnn();
         connection->BeginTrans();
@@ -79,13 +74,7 @@ struct TPartsAndItemsSide {
 };
 
 TPartsAndItemsSide& PartsSide() {
-    static TPartsAndItemsSide* side = [] {
-        auto* s = new TPartsAndItemsSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TPartsAndItemsSide>();
 }
 
 // One keystroke in the stock list's search box: the list runs again with the text (all parts of

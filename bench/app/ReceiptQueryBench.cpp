@@ -2,6 +2,7 @@
 // the first 1,000 receipts with the settled rows following the cursor, against the same two
 // statements stepped directly in sqlite3 (the receipts once, the rows once per receipt, every
 // column of every row), in the same run. Goal: within 1.5x of the bare loop.
+#include "BenchProgram.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
 #include "app/core/PubUnit.h"
@@ -33,18 +34,10 @@ public:
 };
 
 struct TReceiptSide {
-    String Folder;
-    std::unique_ptr<TClockOverride> Clock;
+    TBenchProgram Program{"/tmp/orv_receipts_XXXXXX", EncodeDate(2027, 5, 31)};
     std::unique_ptr<TReceiptStatements> Window;
 
     TReceiptSide() {
-        char pattern[] = "/tmp/orv_receipts_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        Clock = std::make_unique<TClockOverride>(EncodeDate(2027, 5, 31));
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         TSqliteDatabase& db = dmData->ADOcnn()->Database();
         const String receipts = std::to_string(Receipts);
         db.ExecuteSql("with recursive n(i) as (select 0 union all select i + 1 from n where i < " +
@@ -74,13 +67,7 @@ struct TReceiptSide {
 };
 
 TReceiptSide& Side() {
-    static TReceiptSide* side = [] {
-        auto* s = new TReceiptSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TReceiptSide>();
 }
 
 void BM_ReceiptQueryWalk(benchmark::State& state) {

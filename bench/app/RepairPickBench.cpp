@@ -2,6 +2,7 @@
 // again after every pick) and saved with its stock moves, against the same statements stepped
 // through the program's SQLite handle without the windows and data sets. Goal: within 1.5x. Both
 // in the same run.
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -29,16 +30,10 @@ constexpr int PickedParts = 50;
 
 // A program folder with the default database, the seed and 20,000 parts; the repair register open.
 struct TRepairSide {
-    String Folder;
+    TBenchProgram Program{"/tmp/orv_repairs_XXXXXX"};
     std::unique_ptr<TfrmCltBXGL> Register;
 
     TRepairSide() {
-        char pattern[] = "/tmp/orv_repairs_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         seed::SeedRegisters(dmData->ADOcnn(), 120);
         TADOConnection* connection = dmData->ADOcnn();
         connection->BeginTrans();
@@ -63,13 +58,7 @@ struct TRepairSide {
 };
 
 TRepairSide& RepairSide() {
-    static TRepairSide* side = [] {
-        auto* s = new TRepairSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TRepairSide>();
 }
 
 // The dialog of 新增 and its picker, played without their modal loops: 50 picks of the first part

@@ -2,6 +2,7 @@
 // reading typed digit by digit (each digit re-splits every row) and the record saved, against one
 // INSERT ... SELECT of the same share rows (and the header) stepped on the program's SQLite handle.
 // Goal: within 3x for the save. The re-split of one digit is measured on its own beside them.
+#include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -27,16 +28,10 @@ namespace {
 constexpr int Households = 1000;
 
 struct TSharedFeeSide {
-    String Folder;
+    TBenchProgram Program{"/tmp/orv_sharedfees_XXXXXX"};
     std::unique_ptr<TfrmGTFYscgl> Register;
 
     TSharedFeeSide() {
-        char pattern[] = "/tmp/orv_sharedfees_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         seed::SeedRegisters(dmData->ADOcnn(), Households);
         dmData->RunSQL("insert into t_GTinfo (F_code, F_name, F_type, F_amount) values ('M1', '总水表', '水费', 0)");
         dmData->RunSQL("insert into t_GTdetail (F_code, F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname) "
@@ -51,13 +46,7 @@ struct TSharedFeeSide {
 };
 
 TSharedFeeSide& SharedFeeSide() {
-    static TSharedFeeSide* side = [] {
-        auto* s = new TSharedFeeSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TSharedFeeSide>();
 }
 
 // The dialog's rows as the meter picker appends them.

@@ -4,6 +4,7 @@
 // each against the same statements stepped directly in sqlite3, in the same run. Goal: within
 // 1.5x of the bare loops.
 #include "BareSqliteStep.h"
+#include "BenchProgram.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
 #include "app/core/PubUnit.h"
@@ -35,19 +36,11 @@ constexpr int Movements = 200000;
 // A program folder with the default database filled by single statements on the program's
 // connection (its date rules need the connection's functions), the data module, both windows.
 struct TStatisticsSide {
-    String Folder;
-    std::unique_ptr<TClockOverride> Clock;
+    TBenchProgram Program{"/tmp/orv_statistics_XXXXXX", EncodeDate(2027, 5, 31)};
     std::unique_ptr<TfrmWYQKbillTJ> Arrears;
     std::unique_ptr<TfrmKCPJdetailTJ> Stock;
 
     TStatisticsSide() {
-        char pattern[] = "/tmp/orv_statistics_XXXXXX";
-        Folder = IncludeTrailingPathDelimiter(mkdtemp(pattern));
-        CreateDefaultDatabase(Folder + "data/");
-        SetProgramFolder(Folder);
-        Clock = std::make_unique<TClockOverride>(EncodeDate(2027, 5, 31));
-        dmData = new TdmData(nullptr);
-        dmData->DataModuleCreate();
         TSqliteDatabase& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("with recursive n(i) as (select 0 union all select i + 1 from n where i < " +
                       std::to_string(FeeRows - 1) +
@@ -80,13 +73,7 @@ struct TStatisticsSide {
 };
 
 TStatisticsSide& Side() {
-    static TStatisticsSide* side = [] {
-        auto* s = new TStatisticsSide;
-        static String folder = s->Folder;
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return s;
-    }();
-    return *side;
+    return BenchSide<TStatisticsSide>();
 }
 
 void BM_ArrearsQuery(benchmark::State& state) {
