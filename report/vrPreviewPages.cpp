@@ -772,11 +772,16 @@ TvrComponent* TvrPreviewPages::NewPageOf(TvrComponent* Source) {
     return page.release();
 }
 
-void TvrPreviewPages::RecyclePage(TvrComponent* Page) {
+bool TvrPreviewPages::RecyclePage(TvrComponent* Page) {
+    // A preview draws the pages of the cache: those stay.
+    const bool preview = Report() && Report()->Preview();
     if (Page && Page == FBuiltPage && FPageCache.Count() > 0 && FPageCache.Objects(0) == Page) {
         FPageCache.SetObjects(0, nullptr);
         FPageCache.Delete(0);
-        ClearPageCache();
+        if (preview)
+            DropSparePage();
+        else
+            ClearPageCache();
         // Changed only by aligning it and by MovePage since it was read from its shell: given back
         // the bounds it was read with.
         const bool shellReusable = FBuiltShellStamp != 0 && Page->ChangeStamp() == FBuiltPageStamp;
@@ -796,9 +801,10 @@ void TvrPreviewPages::RecyclePage(TvrComponent* Page) {
         FSpare.DictionaryStamp = FBuiltDictionaryStamp;
         FBuiltNodes.clear();
         FBuiltPage = nullptr;
-        return;
+        return true;
     }
-    ClearPageCache();
+    if (!preview) ClearPageCache();
+    return false;
 }
 
 void TvrPreviewPages::MovePage(TvrComponent* Page, Extended Left, Extended Top) {

@@ -126,12 +126,14 @@ public:
     // --- the store's operations ---
     Integer GetPageCount() override;
     TvrComponent* GetPreparedPage(Integer Index);
-    // Pages taken one at a time and handed back once used (an export without a preview): while
-    // set, each page rebuilt keeps what RecyclePage needs.
+    // Pages taken one at a time and handed back once used (exports and prints): while set, each
+    // page rebuilt keeps what RecyclePage needs.
     bool RecyclingPages = false;
-    // Empties the page cache, keeping Page (the page rebuilt last while RecyclingPages) for the
-    // next page to take over what it can of its objects; Page is not to be used any more.
-    void RecyclePage(TvrComponent* Page);
+    // Takes Page (the page rebuilt last while RecyclingPages) out of the page cache and keeps it for
+    // the next page to take over what it can of its objects; Page is not to be used any more. The
+    // rest of the cache is emptied, but for the pages a preview draws. False when Page is not such
+    // a page: with a preview it stays in the cache as it is, without one the cache is emptied.
+    bool RecyclePage(TvrComponent* Page);
     // Places a page at (Left, Top) of the paper, as an export places the page it hands over: the
     // page rebuilt last, when nothing else of it was changed since, is put back where it was built
     // when handed back, so that the next page can take it over.

@@ -63,11 +63,17 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
         Filter->Finish();
     });
     const Integer pageCount = GetPageCount();
+    const bool preview = report->Preview() != nullptr;
+    Integer lastChosen = -1;
+    for (Integer index = 0; index < pageCount; ++index)
+        if (!Pages.Given || Pages.Contains(index + 1)) lastChosen = index;
     for (Integer index = 0; index < pageCount && !report->Terminated; ++index) {
         if (Pages.Given && !Pages.Contains(index + 1)) continue;
-        // Without a preview each page is handed back once exported, and the next one takes over
-        // what it can of its objects.
-        RecyclingPages = !report->Preview();
+        // Each page is handed back once exported, and the next one takes over what it can of its
+        // objects. A page a preview has in its cache is exported as it stands and stays there, and
+        // the preview keeps the last page exported.
+        const bool keep = preview && (index == lastChosen || PageInCache(index));
+        RecyclingPages = !keep;
         TvrComponent* page = GetPreparedPage(index);
         if (!page) continue;
         if (progress) report->ProgressStep(ptExporting, index + 1);
@@ -75,12 +81,12 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
         {
             const TScopeExit finishPage([&] {
                 Filter->FinishPage(page, index);
-                // A preview keeps drawing the cached page from its paper's corner.
-                if (report->Preview()) {
+                // A page the preview keeps is drawn from its paper's corner again.
+                if (!preview) {
+                    RecyclePage(page);
+                } else if (keep || !RecyclePage(page)) {
                     page->SetLeft(0);
                     page->SetTop(0);
-                } else {
-                    RecyclePage(page);
                 }
             });
             ExportPage(Filter, page, index);

@@ -191,10 +191,10 @@ void TvrPrintJob::Run() {
         FReport->ProgressStop(ptPrinting);
     });
     FPrinter.Title = vrDocumentName(FReport);
-    // Without a preview (which may change a cached page it shows) and without OnPrintPage (which
-    // may change the page it is given), each page printed whole is handed back once printed.
+    // Without OnPrintPage (which may change the page it is given), each page printed whole is
+    // handed back once printed (the cache was emptied before the job, a preview's too).
     const bool recycling = FPages.RecyclingPages;
-    FPages.RecyclingPages = !FReport->Preview() && !FReport->OnPrintPage;
+    FPages.RecyclingPages = !FReport->OnPrintPage;
     const TScopeExit handedBack([this, recycling] {
         FPages.RecyclingPages = recycling;
         FPages.ClearPageCache();

@@ -117,6 +117,27 @@ void ExportBench(benchmark::State& state, const char* name, const std::function<
         benchmark::Counter(static_cast<double>(PageCount) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// A preview that shows nothing: with it set, an export runs as from the preview window, each page
+// built into the preview's page cache.
+class TStillPreview : public TvrCustomPreview {
+public:
+    using TvrCustomPreview::TvrCustomPreview;
+    void InitPreview() override {}
+    void BuildStarted() override {}
+    void BuildStep(Integer) override {}
+    void BuildFinished() override {}
+};
+
+// The CSV export from the preview window.
+void BM_PreparedCsvExportFromPreview(benchmark::State& state) {
+    TPrepared& p = Prepared();
+    TStillPreview preview(nullptr);
+    p.Report.SetPreview(&preview);
+    ExportBench<TvrCSVExport>(state, "preview.csv");
+    p.Report.SetPreview(nullptr);
+}
+BENCHMARK(BM_PreparedCsvExportFromPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_PreparedPlainTextExport(benchmark::State& state) {
     ExportBench<TvrSimpleTextExport>(state, "plain.txt");
 }

@@ -177,6 +177,38 @@ TEST_F(ExportPages, CurrentPageOnlyTakesThePreviewsPage) {
     Made.Report.SetPreview(nullptr);
 }
 
+// From a preview: a page the preview has in its cache is exported as it stands (here changed in
+// the cache, as editing in the preview changes it) and stays there at its paper's corner; the
+// other pages are built for the export and handed back, but for the last one, which the preview
+// keeps.
+TEST_F(ExportPages, APreviewsCachedPagesAreExportedAsTheyStand) {
+    Build(4);
+    TStubPreview preview(nullptr);
+    Made.Report.SetPreview(&preview);
+    TvrComponent* shown = Made.Pages()->GetPreparedPage(1);
+    ASSERT_NE(shown, nullptr);
+    auto* memo = dynamic_cast<TvrCustomMemoView*>(shown->FindObject("RowMemo1"));
+    ASSERT_NE(memo, nullptr);
+    memo->SetText(u"改过的 P2");
+    EXPECT_TRUE(Export());
+    EXPECT_EQ(Filter->Lines("RowMemo1"), (std::vector<String>{"RowMemo1 P1 x=37.8", "RowMemo1 改过的 P2 x=37.8",
+                                                              "RowMemo1 P3 x=37.8", "RowMemo1 P4 x=37.8"}));
+    EXPECT_FALSE(Made.Pages()->PageInCache(0));
+    EXPECT_TRUE(Made.Pages()->PageInCache(1));
+    EXPECT_FALSE(Made.Pages()->PageInCache(2));
+    EXPECT_TRUE(Made.Pages()->PageInCache(3));
+    EXPECT_EQ(Made.Pages()->GetPreparedPage(1), shown);
+    EXPECT_EQ(shown->Left(), 0);
+    EXPECT_EQ(shown->Top(), 0);
+    EXPECT_EQ(Made.Pages()->GetPreparedPage(3)->Top(), 0);
+    // A second export gives the same lines.
+    Filter->Log.clear();
+    EXPECT_TRUE(Export());
+    EXPECT_EQ(Filter->Lines("RowMemo1").size(), 4u);
+    EXPECT_EQ(Filter->Lines("RowMemo1")[1], "RowMemo1 改过的 P2 x=37.8");
+    Made.Report.SetPreview(nullptr);
+}
+
 TEST_F(ExportPages, PageHeadersAndFootersCanBeLeftOutButOnTheFirstAndLastPage) {
     Build(3);
     Filter->SuppressPageHeadersFooters = true;

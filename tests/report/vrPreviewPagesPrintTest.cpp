@@ -75,6 +75,28 @@ TEST_F(PrintPages, PageListsParityAndOrderChooseThePages) {
     }
 }
 
+// From a preview, pages are printed as stored, in turn, each time; the preview then still has its
+// page to draw.
+TEST_F(PrintPages, FromAPreviewThePagesArePrintedAsStored) {
+    Build(4);
+    TStubPreview preview(nullptr);
+    Made.Report.SetPreview(&preview);
+    ASSERT_NE(Made.Pages()->GetPreparedPage(2), nullptr);
+    for (int run = 0; run < 2; ++run) {
+        Forget();
+        EXPECT_TRUE(Print());
+        EXPECT_EQ(Printed(), Rows({1, 2, 3, 4})) << run;
+    }
+    TvrComponent* shown = Made.Pages()->GetPreparedPage(2);
+    ASSERT_NE(shown, nullptr);
+    auto* memo = dynamic_cast<TvrCustomMemoView*>(shown->FindObject("RowMemo1"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(Trim(WideToUtf8(memo->Text())), "P3");
+    EXPECT_EQ(shown->Left(), 0);
+    EXPECT_EQ(shown->Top(), 0);
+    Made.Report.SetPreview(nullptr);
+}
+
 // Stopping the report (the progress window's Cancel sets the same flag) aborts the document at
 // the next page; the sheets sent stay sent, and no further copy begins.
 TEST_F(PrintPages, AStoppedReportAbortsTheDocumentAfterThePageItStoppedOn) {
