@@ -225,7 +225,8 @@ void TvrDrawText::UnlockLayout() {
 }
 
 void TvrDrawText::ApplyFont(const TFont& font) {
-    TMeasureLock lock(MeasureCanvas());
+    TCanvas& canvas = MeasureCanvas();
+    TMeasureLock lock(canvas);
     // Most texts in a row share their font's size: the size and measuring height of the last one
     // are kept and reused while its height and resolution stay.
     if (font.Height() != FSizeOf.Height || font.PixelsPerInch() != FSizeOf.PixelsPerInch) {
@@ -237,12 +238,14 @@ void TvrDrawText::ApplyFont(const TFont& font) {
             -static_cast<int>(vrRoundHalfEven(FSizeOf.SizePt * static_cast<Extended>(LayoutDpi) / 72));
     }
     FontSizePt = FSizeOf.SizePt;
-    TFont& f = *MeasureCanvas().Font();
-    f.SetName(font.Name());
-    f.SetHeight(FSizeOf.MeasureHeight);
-    f.SetStyle(font.Style());
-    f.SetCharset(font.Charset());
-    f.SetColor(font.Color());
+    // Each attribute is set only when it differs (most texts in a row share their font): the
+    // setters change nothing then either.
+    TFont& f = *canvas.Font();
+    if (f.Name() != font.Name()) f.SetName(font.Name());
+    if (f.Height() != FSizeOf.MeasureHeight) f.SetHeight(FSizeOf.MeasureHeight);
+    if (f.Style() != font.Style()) f.SetStyle(font.Style());
+    if (f.Charset() != font.Charset()) f.SetCharset(font.Charset());
+    if (f.Color() != font.Color()) f.SetColor(font.Color());
 }
 
 void TvrDrawText::ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading, bool wordBreak, bool clipped,
@@ -466,8 +469,9 @@ bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
 }
 
 TvrDrawText::TFontAdvances* TvrDrawText::FontAdvances(TCanvas& canvas) {
-    // Only the canvas's own measure without a mapping sums alike.
-    if (FTags.Measurer() != &DefaultTextMeasurer() || canvas.GetMapMode() != MM_TEXT) return nullptr;
+    // Only the canvas's own measure without a mapping sums alike (WrappedLinesOf, the one caller,
+    // has made sure the measurer is the canvas's).
+    if (canvas.GetMapMode() != MM_TEXT) return nullptr;
     const TFont& f = *canvas.Font();
     // Most texts in a row share their font: the entry of the last one is tried first.
     if (FLastFontAdvances < FFontAdvances.size() && FFontAdvances[FLastFontAdvances]->Holds(f)) {

@@ -25,7 +25,7 @@ Integer TWideStrings::AddObject(const WideString& s, std::intptr_t object) {
 }
 
 void TWideStrings::SetOneLine(const WideString& s, std::intptr_t object) {
-    FItems.resize(1);
+    if (FItems.size() != 1) FItems.resize(1);
     FItems[0].s = s;
     FItems[0].object = object;
 }
