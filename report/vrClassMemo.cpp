@@ -213,19 +213,28 @@ void TvrCustomMemoView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, c
     TextArea = TextAreaOf(TRect{X, Y, X1, Y1}, AScaleX, AScaleY);
 }
 
-TRect TvrCustomMemoView::TextAreaOf(const TRect& r, const Extended& AScaleX, const Extended& AScaleY) const {
+TRect TvrCustomMemoView::TextMarginsAt(const Extended& AScaleX, const Extended& AScaleY) const {
     const TvrFrame& f = *Frame();
     const Extended w = f.Width();
-    int l = r.Left, t = r.Top, rt = r.Right, b = r.Bottom;
+    int l = 0, t = 0, rt = 0, b = 0;
     if (f.Typ.Contains(ftLeft)) l += Rnd((AScaleX * w - 1) / 2);
     l += Rnd(AScaleX * GapX);
     if (f.Typ.Contains(ftTop)) t += Rnd((AScaleY * w - 1) / 2);
     t += Rnd(AScaleY * GapY);
-    if (f.Typ.Contains(ftRight)) rt -= Rnd(AScaleX * w / 2);
-    rt = rt - Rnd(AScaleX * GapX) + 1;
-    if (f.Typ.Contains(ftBottom)) b -= Rnd(AScaleY * w / 2);
-    b = b - Rnd(AScaleY * GapY) + 1;
+    if (f.Typ.Contains(ftRight)) rt += Rnd(AScaleX * w / 2);
+    rt += Rnd(AScaleX * GapX);
+    if (f.Typ.Contains(ftBottom)) b += Rnd(AScaleY * w / 2);
+    b += Rnd(AScaleY * GapY);
     return TRect{l, t, rt, b};
+}
+
+TRect TvrCustomMemoView::WithinMargins(const TRect& r, const TRect& margins) {
+    return TRect{r.Left + margins.Left, r.Top + margins.Top, r.Right - margins.Right + 1,
+                 r.Bottom - margins.Bottom + 1};
+}
+
+TRect TvrCustomMemoView::TextAreaOf(const TRect& r, const Extended& AScaleX, const Extended& AScaleY) const {
+    return WithinMargins(r, TextMarginsAt(AScaleX, AScaleY));
 }
 
 Extended TvrCustomMemoView::ExtraWidth() const {
@@ -298,9 +307,27 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     // The text area drawing at the report's own size would give (the object's own drawing
-    // rectangle stays as its last drawing left it).
-    const TRect area = TextAreaOf(PixelRectAt(UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop), UnitScale,
-                                  UnitScale);
+    // rectangle stays as its last drawing left it). Its margins depend on the frame and the gaps
+    // only: those of the last text object are kept while they stay (most share them).
+    struct TUnitMargins {
+        bool Known = false;
+        TvrFrameTypes Typ;
+        Extended FrameWidth = 0, GapX = 0, GapY = 0;
+        TRect Margins{};
+    };
+    thread_local TUnitMargins last;
+    const TvrFrame& f = *Frame();
+    if (!last.Known || !(last.Typ == f.Typ) || last.FrameWidth != f.Width() || last.GapX != GapX ||
+        last.GapY != GapY) {
+        last.Known = true;
+        last.Typ = f.Typ;
+        vrCopyExtended(last.FrameWidth, f.Width());
+        vrCopyExtended(last.GapX, GapX);
+        vrCopyExtended(last.GapY, GapY);
+        last.Margins = TextMarginsAt(UnitScale, UnitScale);
+    }
+    const TRect area = WithinMargins(PixelRectAt(UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop),
+                                     last.Margins);
     L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
     L.WrappedLinesOf(FMemo, lines);
 }

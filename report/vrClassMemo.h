@@ -157,6 +157,10 @@ protected:
 private:
     // The text area of the pixel rectangle r at that scale: inside the frame's lines and the gaps.
     TRect TextAreaOf(const TRect& r, const Extended& AScaleX, const Extended& AScaleY) const;
+    // How far the text area lies inside the pixel rectangle on each side at that scale, and the
+    // rectangle taken in by such margins.
+    TRect TextMarginsAt(const Extended& AScaleX, const Extended& AScaleY) const;
+    static TRect WithinMargins(const TRect& r, const TRect& margins);
     // With AutoWidth: the width of the laid-out text, keeping the right edge or the centre as the
     // alignment asks, and the parent's children aligned again.
     void FitWidthToText(TvrDrawText& Layout);

@@ -10,6 +10,8 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 // --- formats ------------------------------------------------------------------------------------
 
@@ -219,13 +221,32 @@ bool ReplaceFirstNoCase(WideString& Text, const WideString& Macro, const WideStr
 }
 } // namespace
 
+namespace {
+// Whether the line holds a "[", read four units at a time: a word of four units holds one when
+// one of its units XOR "[" is zero (an export asks this of every text object of every page).
+bool MemoLineHoldsBracket(const WideString& line) {
+    constexpr std::uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull, brackets = ones * u'[';
+    const char16_t* u = line.data();
+    const size_t n = line.size();
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, u + k, sizeof word);
+        const std::uint64_t x = word ^ brackets;
+        if ((x - ones) & ~x & highs) return true;
+    }
+    for (; k < n; ++k)
+        if (u[k] == u'[') return true;
+    return false;
+}
+} // namespace
+
 bool TvrCustomMemoView::PrintMacroText(WideString& filled) const {
     if (!AllowExpressions) return false;
     // Both macros are bracketed: a text without a bracket has neither (looked for line by line,
     // without joining the lines).
     bool bracket = false;
-    for (Integer i = 0; i < FMemo.Count() && !bracket; ++i)
-        bracket = FMemo.StringRef(i).find(u'[') != WideString::npos;
+    for (Integer i = 0, n = FMemo.Count(); i < n && !bracket; ++i) bracket = MemoLineHoldsBracket(FMemo.StringRef(i));
     if (!bracket) return false;
     WideString s = Text();
     bool changed = ReplaceFirstNoCase(s, u"[TOTALPAGES#]", Utf8ToWide(IntToStr(TotalPages)));

@@ -150,6 +150,60 @@ struct TvrDrawText::TWrapMemory {
     }
 };
 
+// The advances of one measuring font: the 128 ASCII units measured at once, any other unit
+// outside a surrogate pair measured alone when first met (blocks of 256 units, -1 for one not
+// measured yet).
+struct TvrDrawText::TFontAdvances {
+    static constexpr size_t MaxFonts = 8;
+    TFontName Name;
+    int Height = 0, PixelsPerInch = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
+    bool Usable = false;
+    std::array<int, 128> Ascii{};
+    std::array<std::unique_ptr<std::array<int, 256>>, 256> Blocks;
+
+    bool Holds(const TFont& f) const {
+        return Height == f.Height() && PixelsPerInch == f.PixelsPerInch() &&
+               Style == static_cast<int>(f.Style().Bits()) && Pitch == static_cast<int>(f.Pitch()) &&
+               Orientation == f.Orientation() && Charset == f.Charset() && Name == f.Name();
+    }
+    // Measures the ASCII units of the canvas's font and forgets the other units.
+    void Measure(TCanvas& canvas) {
+        const TFont& f = *canvas.Font();
+        Name = f.Name();
+        Height = f.Height();
+        PixelsPerInch = f.PixelsPerInch();
+        Style = static_cast<int>(f.Style().Bits());
+        Pitch = static_cast<int>(f.Pitch());
+        Orientation = f.Orientation();
+        Charset = f.Charset();
+        for (auto& block : Blocks)
+            if (block) block->fill(-1);
+        WideString all(128, u'\0');
+        for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char16_t>(c);
+        std::vector<int> extents;
+        canvas.TextExtentEx(all, extents);
+        Usable = extents.size() == all.size();
+        for (size_t c = 0; Usable && c < all.size(); ++c) Ascii[c] = extents[c] - (c > 0 ? extents[c - 1] : 0);
+    }
+    // The advance of a unit of 128 and above outside a surrogate pair; -1 when the canvas does
+    // not measure it as one extent.
+    int Other(TCanvas& canvas, char16_t c) {
+        std::unique_ptr<std::array<int, 256>>& block = Blocks[c >> 8];
+        if (!block) {
+            block = std::make_unique<std::array<int, 256>>();
+            block->fill(-1);
+        }
+        int& advance = (*block)[c & 0xFF];
+        if (advance < 0) {
+            thread_local std::vector<int> extents;
+            canvas.TextExtentEx(WideString(1, c), extents);
+            if (extents.size() != 1 || extents[0] < 0) return -1;
+            advance = extents[0];
+        }
+        return advance;
+    }
+};
+
 TvrDrawText::TvrDrawText()
     : HyphenCodePage(DefaultAnsiCodePage()), FMeasureBitmap(std::make_unique<TBitmap>()),
       FWrapMemory(std::make_unique<TWrapMemory>()) {}
@@ -171,7 +225,8 @@ void TvrDrawText::UnlockLayout() {
 }
 
 void TvrDrawText::ApplyFont(const TFont& font) {
-    TMeasureLock lock(MeasureCanvas());
+    TCanvas& canvas = MeasureCanvas();
+    TMeasureLock lock(canvas);
     // Most texts in a row share their font's size: the size and measuring height of the last one
     // are kept and reused while its height and resolution stay.
     if (font.Height() != FSizeOf.Height || font.PixelsPerInch() != FSizeOf.PixelsPerInch) {
@@ -183,12 +238,14 @@ void TvrDrawText::ApplyFont(const TFont& font) {
             -static_cast<int>(vrRoundHalfEven(FSizeOf.SizePt * static_cast<Extended>(LayoutDpi) / 72));
     }
     FontSizePt = FSizeOf.SizePt;
-    TFont& f = *MeasureCanvas().Font();
-    f.SetName(font.Name());
-    f.SetHeight(FSizeOf.MeasureHeight);
-    f.SetStyle(font.Style());
-    f.SetCharset(font.Charset());
-    f.SetColor(font.Color());
+    // Each attribute is set only when it differs (most texts in a row share their font): the
+    // setters change nothing then either.
+    TFont& f = *canvas.Font();
+    if (f.Name() != font.Name()) f.SetName(font.Name());
+    if (f.Height() != FSizeOf.MeasureHeight) f.SetHeight(FSizeOf.MeasureHeight);
+    if (f.Style() != font.Style()) f.SetStyle(font.Style());
+    if (f.Charset() != font.Charset()) f.SetCharset(font.Charset());
+    if (f.Color() != font.Color()) f.SetColor(font.Color());
 }
 
 void TvrDrawText::ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading, bool wordBreak, bool clipped,
@@ -272,10 +329,10 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     // line: nothing to look up or remember.
     if (!FTags.TagsAllowed && source.Count() == 1) {
         TMeasureLock lock(MeasureCanvas());
-        const WideString& line = source.StringRef(0).empty() ? BlankLine() : source.StringRef(0);
+        const WideString& first = source.StringRef(0);
+        const WideString& line = first.empty() ? BlankLine() : first;
         if (MeasureOneLine(line, false) == TOneLine::Fits) {
-            lines.Clear();
-            lines.AddObject(line, 3);
+            lines.SetOneLine(line, 3);
             return;
         }
     }
@@ -347,19 +404,41 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     if (line.size() < 2 || !WordWrap) return TOneLine::Fits;
     TCanvas& canvas = MeasureCanvas();
     const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
-    const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
-    const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
-    const auto spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
-    // A line of ASCII units that are its own units (its font's character set not asked) is the
-    // sum of their advances, as the canvas measures it.
-    const std::array<int, 128>* ascii =
-        (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) &&
-                std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 128; })
-            ? AsciiAdvances(canvas)
-            : nullptr;
+    const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
+    // The first line's width and the spacing in layout units, worked out again only when the
+    // width or the spacing differ from the last line's (most lines in a row share them).
+    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || FOneLineRoom.ParagraphGap != ParagraphGap ||
+        FOneLineRoom.CharSpacing != CharSpacing) {
+        FOneLineRoom.Known = true;
+        FOneLineRoom.Width = width;
+        vrCopyExtended(FOneLineRoom.ParagraphGap, ParagraphGap);
+        vrCopyExtended(FOneLineRoom.CharSpacing, CharSpacing);
+        FOneLineRoom.FirstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
+        FOneLineRoom.Spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
+    }
+    const Integer firstWidth = FOneLineRoom.FirstWidth, spacing = FOneLineRoom.Spacing;
+    // A line of units that are its own units (its font's character set not asked), none of them
+    // in a surrogate pair, is the sum of their advances, as the canvas measures it.
+    TFontAdvances* advances =
+        canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset ? FontAdvances(canvas) : nullptr;
     Integer total = 0;
-    if (ascii) {
-        for (const char16_t c : line) total += (*ascii)[c];
+    bool summed = advances != nullptr;
+    if (summed) {
+        for (const char16_t c : line) {
+            if (c < 128) {
+                total += advances->Ascii[c];
+                continue;
+            }
+            const int advance = c >= 0xD800 && c <= 0xDFFF ? -1 : advances->Other(canvas, c);
+            if (advance < 0) {
+                summed = false;
+                total = 0;
+                break;
+            }
+            total += advance;
+        }
+    }
+    if (summed) {
         total += static_cast<Integer>(line.size()) * spacing;
     } else {
         if (!canvasToo) return TOneLine::Unknown;
@@ -377,7 +456,8 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
 bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
     if (FTags.TagsAllowed || source.Count() != 1) return false;
     TMeasureLock lock(MeasureCanvas());
-    const WideString& line = source.StringRef(0).empty() ? BlankLine() : source.StringRef(0);
+    const WideString& first = source.StringRef(0);
+    const WideString& line = first.empty() ? BlankLine() : first;
     if (MeasureOneLine(line, true) != TOneLine::Fits) return false;
     SourceText = line;
     SourceText += u"\r\n";
@@ -388,31 +468,29 @@ bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
     return true;
 }
 
-const std::array<int, 128>* TvrDrawText::AsciiAdvances(TCanvas& canvas) {
-    // Only the canvas's own measure without a mapping sums alike.
-    if (FTags.Measurer() != &DefaultTextMeasurer() || canvas.GetMapMode() != MM_TEXT) return nullptr;
+TvrDrawText::TFontAdvances* TvrDrawText::FontAdvances(TCanvas& canvas) {
+    // Only the canvas's own measure without a mapping sums alike (WrappedLinesOf, the one caller,
+    // has made sure the measurer is the canvas's).
+    if (canvas.GetMapMode() != MM_TEXT) return nullptr;
     const TFont& f = *canvas.Font();
-    const int style = static_cast<int>(f.Style().Bits()), pitch = static_cast<int>(f.Pitch());
-    if (!FAscii.Known || FAscii.Height != f.Height() || FAscii.PixelsPerInch != f.PixelsPerInch() ||
-        FAscii.Style != style || FAscii.Pitch != pitch || FAscii.Orientation != f.Orientation() ||
-        FAscii.Charset != f.Charset() || FAscii.Name != f.Name()) {
-        FAscii.Known = true;
-        FAscii.Name = f.Name();
-        FAscii.Height = f.Height();
-        FAscii.PixelsPerInch = f.PixelsPerInch();
-        FAscii.Style = style;
-        FAscii.Pitch = pitch;
-        FAscii.Orientation = f.Orientation();
-        FAscii.Charset = f.Charset();
-        WideString all(128, u'\0');
-        for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char16_t>(c);
-        std::vector<int> extents;
-        canvas.TextExtentEx(all, extents);
-        FAscii.Usable = extents.size() == all.size();
-        for (size_t c = 0; FAscii.Usable && c < all.size(); ++c)
-            FAscii.Advance[c] = extents[c] - (c > 0 ? extents[c - 1] : 0);
+    // Most texts in a row share their font: the entry of the last one is tried first.
+    if (FLastFontAdvances < FFontAdvances.size() && FFontAdvances[FLastFontAdvances]->Holds(f)) {
+        TFontAdvances& last = *FFontAdvances[FLastFontAdvances];
+        return last.Usable ? &last : nullptr;
     }
-    return FAscii.Usable ? &FAscii.Advance : nullptr;
+    size_t k = 0;
+    while (k < FFontAdvances.size() && !FFontAdvances[k]->Holds(f)) ++k;
+    if (k == FFontAdvances.size()) {
+        if (FFontAdvances.size() < TFontAdvances::MaxFonts) {
+            FFontAdvances.push_back(std::make_unique<TFontAdvances>());
+        } else {
+            k = FNextFontAdvances;
+            FNextFontAdvances = (FNextFontAdvances + 1) % TFontAdvances::MaxFonts;
+        }
+        FFontAdvances[k]->Measure(canvas);
+    }
+    FLastFontAdvances = k;
+    return FFontAdvances[k]->Usable ? FFontAdvances[k].get() : nullptr;
 }
 
 void TvrDrawText::AddWrappedLine(const WideString& text) {

@@ -125,18 +125,22 @@ private:
     struct TWrapMemory;
     std::unique_ptr<TWrapMemory> FWrapMemory;
     std::vector<int> FOneLineExtents; // LayOutOneLine's measure, its room kept
-    // LayOutOneLine's advances of the 128 ASCII units in the measuring font, measured once while
-    // the font stays: each of them measures alike wherever it stands in a text, so a line of them
-    // measures as the sum of their advances. Usable only when the 128 measured as 128 extents.
+    // MeasureOneLine's first-line width and spacing in layout units, and what they were made of.
     struct {
-        bool Known = false, Usable = false;
-        TFontName Name;
-        int Height = 0, PixelsPerInch = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
-        std::array<int, 128> Advance{};
-    } FAscii;
-    // The ASCII advances of the measuring canvas's font, measured when the font differs from the
-    // one they were made for; null when they cannot stand for the measure.
-    const std::array<int, 128>* AsciiAdvances(TCanvas& canvas);
+        bool Known = false;
+        Integer Width = 0;
+        Extended ParagraphGap = 0, CharSpacing = 0;
+        Integer FirstWidth = 0, Spacing = 0;
+    } FOneLineRoom;
+    // The advances of UTF-16 units in the measuring fonts met last, measured once while the font
+    // stays: the canvas measures each unit outside a surrogate pair alike wherever it stands in a
+    // text, so a line of them measures as the sum of their advances.
+    struct TFontAdvances;
+    std::vector<std::unique_ptr<TFontAdvances>> FFontAdvances;
+    size_t FLastFontAdvances = 0, FNextFontAdvances = 0;
+    // Those of the measuring canvas's font, a new entry when none holds it; null when they cannot
+    // stand for the measure.
+    TFontAdvances* FontAdvances(TCanvas& canvas);
 };
 
 // The process-wide layout object of text objects that belong to no report.

@@ -62,7 +62,13 @@ class TWideStrings : public TPersistent {
     // EConvertError "Cannot assign a %s to a %s".
     void Assign(const TPersistent* source) override;
     void AssignTo(TPersistent* dest) const override;
-    void Assign(const TWideStrings& source) { Assign(static_cast<const TPersistent*>(&source)); }
+    // Element by element: the strings already here keep their room.
+    void Assign(const TWideStrings& source) {
+        if (&source != this) FItems = source.FItems;
+    }
+    // The list becomes the one string with that object; the string already first keeps its room
+    // (a caller that takes one line after another into the same list allocates nothing).
+    void SetOneLine(const WideString& s, std::intptr_t object);
     // The platform's string lists hold UTF-8; each string is widened, its object kept as value.
     void Assign(const TStrings& source);
     void AssignTo(TStrings& dest) const;

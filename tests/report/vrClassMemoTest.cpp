@@ -133,6 +133,32 @@ TEST_F(Memo, PageMacrosOnThePreparedPage) {
     EXPECT_EQ(m->GetComponentText(), "of 7\r\n");
 }
 
+// The macro is filled in wherever it stands: at any place in a line (the bracket read among
+// any of four units), in a later line, after units that share a byte with the bracket.
+TEST_F(Memo, APageMacroIsFoundAtAnyPlaceOfAnyLine) {
+    const struct {
+        const char16_t* Text;
+        const char* Filled;
+    } cases[] = {
+        {u"[TOTALPAGES#]", "9"},
+        {u"a[TOTALPAGES#]", "a9"},
+        {u"ab[TOTALPAGES#]", "ab9"},
+        {u"abc[TOTALPAGES#]", "abc9"},
+        {u"abcd[TOTALPAGES#]", "abcd9"},
+        {u"收费项目[TOTALPAGES#]", "收费项目9"},
+        {u"\u015B\u5B00\u5B5Bxyz [TOTALPAGES#]", "\u015B\u5B00\u5B5Bxyz 9"},
+        {u"first line\r\nsecond [TOTALPAGES#]", "first line\r\nsecond 9"},
+        {u"\u015B\u5B00\u5B5B\u005A\u005C page", "\u015B\u5B00\u5B5B\u005A\u005C page"},
+    };
+    for (const auto& c : cases) {
+        TvrMemoView* m = NewMemo("");
+        m->SetText(c.Text);
+        m->PrepareForExport(9);
+        EXPECT_EQ(Lines(m), c.Filled) << WideToUtf8(c.Text);
+        delete m;
+    }
+}
+
 TEST_F(Memo, DiffAlwaysHoldsTheTextAndCarriesParagraphFlags) {
     TvrMemoView* a = NewMemo("one\r\ntwo");
     TvrMemoView* t = NewMemo("one\r\ntwo");

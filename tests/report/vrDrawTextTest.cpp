@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -473,6 +474,76 @@ TEST(WrappedLinesOf, GoesOnPastAFullMemory) {
             fresh.LayoutText(source);
             ASSERT_EQ(Lines(got), Lines(fresh.WrappedLines)) << i;
         }
+}
+
+// A one-line text of any script is measured by the advances of its units: at a first-line width
+// one layout unit either side of its measure, in several fonts met in turn (more than the layout
+// keeps the advances of), it gives the lines of a fresh layout, and the width decides.
+TEST(WrappedLinesOf, AOneLineTextThatJustFitsOrJustWrapsInAnyScript) {
+    const std::vector<WideString> texts = {
+        u"收费项目 物业管理费", u"幸福小区3栋 物业费", u"Квартплата 收费 A-1", u"Café Müller 12,50",
+        u"收费\t项目 12", u"ab\tcd 12", u"ab\U0001F600cd ef",
+    };
+    struct TFontCase {
+        const char* face;
+        int size;
+        bool bold;
+        Integer charset;
+        bool useDefaultCharset;
+    };
+    std::vector<TFontCase> fonts;
+    for (int size = 8; size <= 12; ++size)
+        for (const bool bold : {false, true}) fonts.push_back({"宋体", size, bold, DEFAULT_CHARSET, false});
+    // The character set's own units, and the character set not asked.
+    fonts.push_back({"宋体", 10, false, GB2312_CHARSET, false});
+    fonts.push_back({"宋体", 10, false, GB2312_CHARSET, true});
+    const auto apply = [](TvrDrawText& layout, const TFontCase& f, Extended width, Extended gap) {
+        TFont font;
+        font.SetName(f.face);
+        font.SetSize(f.size);
+        font.SetCharset(static_cast<TFontCharset>(f.charset));
+        if (f.bold) font.SetStyle({fsBold});
+        layout.UseDefaultCharset = f.useDefaultCharset;
+        layout.ApplyFont(font);
+        layout.ApplyOptions(true, false, false, false, false, true, 0);
+        layout.ApplySpacing(gap, 0, 0);
+        const auto w = static_cast<Integer>(width);
+        layout.ApplyRects(TRect(0, 0, w, 300), TRect(0, 0, w, 300), 1, 1, 1);
+    };
+    TvrDrawText remembering;
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < fonts.size(); ++i)
+            for (size_t t = 0; t < texts.size(); ++t) {
+                TWideStrings source;
+                Fill(source, {texts[t]});
+                TvrDrawText fresh;
+                apply(fresh, fonts[i], 2000, 0);
+                fresh.LayoutText(source);
+                // The measure of the text in layout units, and a box a little wider.
+                const auto measure = static_cast<Integer>(std::lround(static_cast<double>(fresh.LayoutWidth() * 6.25L)));
+                const Integer width = measure / 6 + 2;
+                for (Integer room = measure - 1; room <= measure + 1; ++room) {
+                    // The paragraph gap takes the box down to room layout units for the first line.
+                    const Extended gap = width - room / 6.25L;
+                    TvrDrawText drawn;
+                    apply(drawn, fonts[i], width, gap);
+                    drawn.LayoutText(source);
+                    apply(remembering, fonts[i], width, gap);
+                    TWideStrings got;
+                    got.Add(u"left over");
+                    remembering.WrappedLinesOf(source, got);
+                    const std::string where = "font " + std::to_string(i) + " text " + std::to_string(t) + " room " +
+                                              std::to_string(room - measure);
+                    ASSERT_EQ(Lines(got), Lines(drawn.WrappedLines)) << where;
+                    for (Integer k = 0; k < got.Count(); ++k)
+                        EXPECT_EQ(got.Objects(k), drawn.WrappedLines.Objects(k)) << where;
+                    // A unit narrower than the text breaks it; as wide, it stays one line (measured
+                    // in its own units: the character set's code page may give other units).
+                    if (fonts[i].charset == DEFAULT_CHARSET || fonts[i].useDefaultCharset) {
+                        EXPECT_EQ(got.Count() == 1, room >= measure) << where;
+                    }
+                }
+            }
 }
 
 // With a measurer of its own the layout lays out every time: the measurer's advances decide.
