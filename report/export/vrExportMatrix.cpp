@@ -29,6 +29,10 @@
 #include <type_traits>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // --- TvrIEMStyle ---------------------------------------------------------------------------------
 
 TvrIEMStyle::TvrIEMStyle() : FFont(std::make_unique<TFont>()), FDisplayFormat(std::make_unique<TvrFormat>()) {}
@@ -125,7 +129,7 @@ inline bool SameValue(const Extended& a, const Extended& b) {
 
 // A record made again is set to the values of a new one, keeping the room of its lists and strings.
 void RenewRecord(TvrIEMObject& o) {
-    o.Lines.Clear();
+    if (o.Lines.Count() > 0) o.Lines.Clear();
     o.Hyperlink.clear();
     o.Bitmap = nullptr;
     o.MetaPicture = nullptr;
@@ -134,7 +138,10 @@ void RenewRecord(TvrIEMObject& o) {
     o.CellStyle = nullptr;
     o.HoldsText = true;
     o.InFooter = o.InHeader = o.HtmlMarkup = false;
-    for (Extended* c : {&o.Left, &o.Top, &o.Width, &o.Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
+    std::memset(static_cast<void*>(&o.Left), 0, sizeof(Extended));
+    std::memset(static_cast<void*>(&o.Top), 0, sizeof(Extended));
+    std::memset(static_cast<void*>(&o.Width), 0, sizeof(Extended));
+    std::memset(static_cast<void*>(&o.Height), 0, sizeof(Extended));
 }
 
 } // namespace
@@ -165,6 +172,8 @@ private:
 struct TTenBytes {
     unsigned char Bytes[10];
     void Set(const Extended& v) { std::memcpy(Bytes, &v, sizeof Bytes); }
+    // to := the value, its ten bytes copied (the padding after them left as it is).
+    void CopyTo(Extended& to) const { std::memcpy(static_cast<void*>(&to), Bytes, sizeof Bytes); }
     Extended Get() const {
         Extended v;
         std::memset(static_cast<void*>(&v), 0, sizeof v);
@@ -205,48 +214,28 @@ public:
     TPlace& operator[](size_t i) { return FPlaces[i]; }
     const TPlace& operator[](size_t i) const { return FPlaces[i]; }
     size_t Size() const { return FPlaces.Size(); }
-    Extended SizeOf(size_t i) const {
+    Extended SizeOf(size_t i) const { return SizeBytes(i).Get(); }
+    const TTenBytes& SizeBytes(size_t i) const {
         const TPlace& p = FPlaces[i];
-        return (p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo]).Get();
+        return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
     }
     std::uint32_t Shared(const Extended& value, const Extended& size) {
-        TTenBytes v, s;
-        v.Set(value);
-        s.Set(size);
         // Mostly the place of the object before (objects of a row share their top and height), or
-        // one of the last few found (the columns of a page).
-        const TKey key(v, s);
+        // one found lately by its bytes (the columns of a page): the slot of its hash keeps them.
+        const TKey key(value, size);
         if (FLast > 0 && key == FLastKey) return FLast - 1;
-        for (size_t k = 0; k < FRing.size(); ++k)
-            if (FRing[k] > 0 && key == FRingKeys[k]) {
-                FLast = FRing[k];
-                FLastKey = key;
-                return FLast - 1;
-            }
-        unsigned char both[20];
-        std::memcpy(both, v.Bytes, 10);
-        std::memcpy(both + 10, s.Bytes, 10);
-        const std::uint64_t hash = HashBytes(both, 20);
-        const size_t slot = hash % FRecent.size();
-        std::uint32_t& known = FRecent[slot];
-        std::uint32_t& tag = FRecentTags[slot];
-        // The kept place is read only when its hash's high half matches (it may lie far back).
-        const auto high = static_cast<std::uint32_t>(hash >> 32);
-        if (known > 0 && tag == high) {
-            const size_t k = known - 1;
-            const TPlace& p = FPlaces[k];
-            if (std::memcmp(p.Value.Bytes, v.Bytes, 10) == 0 &&
-                std::memcmp(SizeBytes(k).Bytes, s.Bytes, 10) == 0) {
-                Met(known, key);
-                return known - 1;
-            }
+        TSlot& slot = FSlots[key.Slot()];
+        if (slot.Known == 0 || !(slot.Key == key)) {
+            TTenBytes v, s;
+            v.Set(value);
+            s.Set(size);
+            slot.Known = static_cast<std::uint32_t>(FPlaces.Size()) + 1;
+            slot.Key = key;
+            Add(v, s, 0, 1);
         }
-        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
-        Add(v, s, 0, 1);
-        known = at + 1;
-        tag = high;
-        Met(known, key);
-        return at;
+        FLast = slot.Known;
+        FLastKey = key;
+        return FLast - 1;
     }
     // A place of its own, covering the cells given.
     std::uint32_t Own(const Extended& value, const Extended& size, Integer index, Integer span) {
@@ -258,10 +247,14 @@ public:
         return at;
     }
     void Clear() {
+        // A matrix cleared every page has kept a few places: only their slots are emptied.
+        if (FPlaces.Size() < FSlots.size() / 4) {
+            for (size_t k = 0; k < FPlaces.Size(); ++k) FSlots[TKey(FPlaces[k].Value, SizeBytes(k)).Slot()].Known = 0;
+        } else {
+            for (TSlot& slot : FSlots) slot.Known = 0;
+        }
         FPlaces.Clear();
-        FRecent.fill(0);
         FLast = 0;
-        FRing.fill(0);
         FSizes.clear();
         FSizeRecent.fill(0);
         FAsideSizes.clear();
@@ -279,29 +272,38 @@ private:
             std::memcpy(&Size, s.Bytes, 8);
             std::memcpy(&SizeTop, s.Bytes + 8, 2);
         }
+        TKey(const Extended& v, const Extended& s) {
+            std::memcpy(&Value, &v, 8);
+            std::memcpy(&ValueTop, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+            std::memcpy(&Size, &s, 8);
+            std::memcpy(&SizeTop, reinterpret_cast<const unsigned char*>(&s) + 8, 2);
+        }
         bool operator==(const TKey& o) const {
             return Value == o.Value && Size == o.Size && ValueTop == o.ValueTop && SizeTop == o.SizeTop;
         }
+        size_t Slot() const {
+            const std::uint64_t v = (Value ^ (Value >> 32) ^ (std::uint64_t{ValueTop} << 16)) * 0x9E3779B97F4A7C15ull;
+            const std::uint64_t s = (Size ^ (Size >> 32) ^ SizeTop) * 0xC2B2AE3D27D4EB4Full;
+            return static_cast<size_t>((v ^ s) >> (64 - SlotBits));
+        }
     };
-    // The place `known` (index + 1) was found or added by its hash.
-    void Met(std::uint32_t known, const TKey& key) {
-        FLast = known;
-        FLastKey = key;
-        const size_t k = FRingNext++ % FRing.size();
-        FRing[k] = known;
-        FRingKeys[k] = key;
-    }
-    const TTenBytes& SizeBytes(size_t i) const {
-        const TPlace& p = FPlaces[i];
-        return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
-    }
+    static constexpr int SlotBits = 8;
+    struct TSlot {
+        TKey Key;
+        std::uint32_t Known = 0; // index + 1; 0: none
+    };
     void Add(const TTenBytes& v, const TTenBytes& s, Integer index, Integer span) {
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         TPlace& p = FPlaces.Add();
         p.Value = v;
         p.Index = index;
         p.Span = span;
-        std::uint16_t& known = FSizeRecent[HashBytes(s.Bytes, 10) % FSizeRecent.size()];
+        std::uint64_t low;
+        std::uint16_t top;
+        std::memcpy(&low, s.Bytes, 8);
+        std::memcpy(&top, s.Bytes + 8, 2);
+        const std::uint64_t hash = (low ^ (low >> 32) ^ top) * 0x9E3779B97F4A7C15ull;
+        std::uint16_t& known = FSizeRecent[static_cast<size_t>(hash >> 54)];
         if (known > 0 && std::memcmp(FSizes[known - 1u].Bytes, s.Bytes, 10) == 0) {
             p.SizeNo = static_cast<std::uint16_t>(known - 1u);
         } else if (FSizes.size() < SizesKept) {
@@ -314,14 +316,9 @@ private:
         }
     }
     TChunks<TPlace> FPlaces;
-    std::array<std::uint32_t, 1024> FRecent{}; // index + 1; 0: none
-    std::array<std::uint32_t, 1024> FRecentTags{}; // the high half of its hash, where FRecent names one
-    std::uint32_t FLast = 0;                   // the place found or added last, + 1; 0: none
-    // The last places the hash found or added, + 1 (0: none), the next replaced at FRingNext.
+    std::array<TSlot, size_t{1} << SlotBits> FSlots{};
+    std::uint32_t FLast = 0; // the place found or added last, + 1; 0: none
     TKey FLastKey;
-    std::array<std::uint32_t, 4> FRing{};
-    std::array<TKey, 4> FRingKeys{};
-    std::uint32_t FRingNext = 0;
     std::vector<TTenBytes> FSizes;
     std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
     std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
@@ -344,19 +341,17 @@ public:
         if (count == 0) return 0;
         // At most 10 bytes a number and 2 a character.
         size_t most = 10;
-        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
+        if (count == 1)
+            most += 10 + 2 * lines.StringRef(0).size();
+        else
+            for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
         if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
         const size_t block = FUsed / BlockBytes;
         if (block == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
         unsigned char* const start = FBlocks[block].get() + FUsed % BlockBytes;
-        unsigned char* end;
-        if (count == 1) {
-            end = Encode(start, lines.StringRef(0), 1, 2);
-        } else {
-            end = PutNumber(start, static_cast<std::uint64_t>(count) << 1);
-            for (Integer i = 0; i < count; ++i) end = Encode(end, lines.StringRef(i), 0, 1);
-        }
-        return Settle(start, static_cast<size_t>(end - start), false);
+        std::uint64_t hash = HashSeed;
+        unsigned char* const end = EncodeLines(start, lines, hash);
+        return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
     }
     void Read(std::uint32_t ref, TvrIEMLines& lines) const {
         if (ref == 0) {
@@ -396,21 +391,35 @@ private:
         size_t most = 10;
         for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
         FBytes.resize(most);
-        unsigned char* end;
-        if (count == 1) {
-            end = Encode(FBytes.data(), lines.StringRef(0), 1, 2);
-        } else {
-            end = PutNumber(FBytes.data(), static_cast<std::uint64_t>(count) << 1);
-            for (Integer i = 0; i < count; ++i) end = Encode(end, lines.StringRef(i), 0, 1);
-        }
+        std::uint64_t hash = HashSeed;
+        unsigned char* const end = EncodeLines(FBytes.data(), lines, hash);
         const size_t n = static_cast<size_t>(end - FBytes.data());
         if (n > BlockBytes) return 0;
-        return Settle(FBytes.data(), n, true);
+        return Settle(FBytes.data(), n, true, FinishHash(hash));
     }
-    // The reference of the n encoded bytes at `bytes`: a text met lately that is the same, else
-    // the bytes kept at the free room (`aside`: they are copied there; else they lie there).
-    std::uint32_t Settle(const unsigned char* bytes, size_t n, bool aside) {
-        const std::uint64_t hash = HashBytes(bytes, n);
+    // The text's encoding at `out` (room enough for it), its end returned; `hash` takes in the
+    // text's characters as they are encoded (equal texts give equal hashes).
+    template <class TLines> static unsigned char* EncodeLines(unsigned char* out, const TLines& lines, std::uint64_t& hash) {
+        const Integer count = lines.Count();
+        if (count == 1) return Encode(out, lines.StringRef(0), 1, 2, hash);
+        out = PutNumber(out, static_cast<std::uint64_t>(count) << 1);
+        hash = MixHash(hash, static_cast<std::uint64_t>(count));
+        for (Integer i = 0; i < count; ++i) out = Encode(out, lines.StringRef(i), 0, 1, hash);
+        return out;
+    }
+    static constexpr std::uint64_t HashSeed = 0x9E3779B97F4A7C15ull;
+    static std::uint64_t MixHash(std::uint64_t h, std::uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 32);
+    }
+    static std::uint64_t FinishHash(std::uint64_t h) {
+        h *= 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+    // The reference of the n encoded bytes at `bytes` (their text's hash given): a text met lately
+    // that is the same, else the bytes kept at the free room (`aside`: they are copied there; else
+    // they lie there).
+    std::uint32_t Settle(const unsigned char* bytes, size_t n, bool aside, std::uint64_t hash) {
         const size_t slot = hash % FRecent.size();
         std::uint32_t& known = FRecent[slot];
         std::uint32_t& tag = FRecentTags[slot];
@@ -452,8 +461,11 @@ private:
     }
     // The line after a number with `flags` below the length; the narrow flag is the highest. The
     // number's size depends on the length alone (the flags lie below it), so the characters are
-    // written first, as bytes, and as UTF-16 over them should one not fit in a byte.
-    static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t flags, int shift) {
+    // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
+    // takes in the bytes eight at a time as they are written (for a line of wider characters,
+    // the UTF-16 bytes as well).
+    static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t flags, int shift,
+                                 std::uint64_t& hash) {
         const size_t length = line.size();
         const std::uint64_t lengthBits = static_cast<std::uint64_t>(length) << shift;
         size_t head = 1;
@@ -461,12 +473,54 @@ private:
         unsigned char* const chars = out + head;
         const char16_t* const src = line.data();
         unsigned high = 0;
-        for (size_t i = 0; i < length; ++i) {
-            chars[i] = static_cast<unsigned char>(src[i]);
-            high |= src[i];
+        size_t i = 0;
+        std::uint64_t h = hash;
+#if defined(__SSE2__)
+        // Eight characters at a time: bytes saturated from the UTF-16 (exact when all are narrow).
+        // A line of eight or more ends with the last eight characters (over some already written).
+        __m128i any = _mm_setzero_si128();
+        const auto eight = [&](size_t at) {
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+            any = _mm_or_si128(any, wide);
+            const __m128i bytes = _mm_packus_epi16(wide, wide);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(chars + at), bytes);
+            h = MixHash(h, static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)));
+        };
+        if (length >= 8) {
+            for (; i + 8 <= length; i += 8) eight(i);
+            if (i < length) eight(length - 8);
+            i = length;
         }
+        any = _mm_or_si128(any, _mm_srli_si128(any, 8));
+        any = _mm_or_si128(any, _mm_srli_si128(any, 4));
+        any = _mm_or_si128(any, _mm_srli_si128(any, 2));
+        high = static_cast<unsigned>(_mm_cvtsi128_si32(any)) & 0xFFFF;
+#else
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t w = 0;
+            for (size_t k = 0; k < 8; ++k) {
+                const char16_t c = src[i + k];
+                high |= c;
+                chars[i + k] = static_cast<unsigned char>(c);
+                w |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
+            }
+            h = MixHash(h, w);
+        }
+#endif
+        std::uint64_t w = 0;
+        for (size_t k = 0; i < length; ++i, ++k) {
+            const char16_t c = src[i];
+            high |= c;
+            chars[i] = static_cast<unsigned char>(c);
+            w |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
+        }
+        h = MixHash(h, w ^ (static_cast<std::uint64_t>(length) << 48));
         const bool narrow = high < 256;
-        if (!narrow) std::memcpy(chars, src, length * 2);
+        if (!narrow) {
+            std::memcpy(chars, src, length * 2);
+            h = HashBytes(chars, length * 2, h);
+        }
+        hash = h;
         PutNumber(out, lengthBits | (narrow ? std::uint64_t{1} << (shift - 1) : 0) | flags);
         return chars + (narrow ? length : length * 2);
     }
@@ -477,7 +531,15 @@ private:
         const bool narrow = (head >> (shift - 1)) & 1;
         line.resize(length);
         if (narrow) {
-            for (size_t i = 0; i < length; ++i) line[i] = b[i];
+            char16_t* const to = line.data();
+            size_t i = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            for (; i + 8 <= length; i += 8)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                                 _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero));
+#endif
+            for (; i < length; ++i) to[i] = b[i];
             return b + length;
         }
         std::memcpy(line.data(), b, length * 2);
@@ -559,11 +621,11 @@ struct TvrIEMatrix::TStore {
             o.Bitmap = a.Bitmap.get();
             o.MetaPicture = a.MetaPicture.get();
         }
-        const TPlace &x = Xs[r.X], &y = Ys[r.Y];
-        o.Left = x.Value.Get();
-        o.Width = Xs.SizeOf(r.X);
-        o.Top = y.Value.Get();
-        o.Height = Ys.SizeOf(r.Y);
+        // The records' coordinates are made as bytes (their padding cleared when made).
+        Xs[r.X].Value.CopyTo(o.Left);
+        Xs.SizeBytes(r.X).CopyTo(o.Width);
+        Ys[r.Y].Value.CopyTo(o.Top);
+        Ys.SizeBytes(r.Y).CopyTo(o.Height);
     }
 };
 
@@ -950,7 +1012,8 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     Near.assign(edges.begin(), edges.end());
     LastMet = 0;
-    RecentKept = RecentNext = 0;
+    std::fill(std::begin(RecentAt), std::end(RecentAt), size_t{0});
+    ZeroAt = 0;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
         if (e > Highest) Highest = e;
@@ -993,32 +1056,43 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
 
 inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
                                         const Extended& second) {
+    // The kept indexes name the edges as they stand: edges changed since (fewer or more than the
+    // doubles beside them) empty them first.
+    if (near.Near.size() != edges.size()) near.Assign(edges);
     // An edge met lately that AddEdge still searches answers without the call: AddEdge adds a
     // value only when no searched edge equals it, and the searched edges hold at most one equal
     // to a value (an equal edge is added only once the other has left them).
-    const auto add = [&](const Extended& value) {
-        const size_t stop = SearchedFrom(edges.size());
-        const TvrExtendedBits bits(value);
-        const bool normal = bits.Normal();
-        // Two normal numbers are equal exactly when their bytes are; anything else is compared
-        // as a value.
-        for (int k = 0; k < near.RecentKept; ++k)
-            if (near.RecentAt[k] >= stop &&
-                (normal && near.RecentNormal[k] ? bits == near.RecentBits[k] : value == near.Recent[k])) {
-                near.LastMet = near.RecentAt[k];
-                return;
+    for (const Extended* value : {&first, &second}) {
+        const TvrExtendedBits bits(*value);
+        if (bits.Normal()) {
+            const size_t slot = TNearEdges::RecentSlot(bits);
+            if (near.RecentAt[slot] > SearchedFrom(edges.size()) && near.RecentBits[slot] == bits) {
+                near.LastMet = near.RecentAt[slot] - 1;
+                continue;
             }
+        }
+        AddRecentEdge(near, edges, *value, bits);
+    }
+}
+
+void TvrIEMatrix::AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
+                                const TvrExtendedBits& bits) {
+    // After AddEdge the edge last met is the one equal to the value.
+    if (bits.Normal()) {
         AddEdge(edges, value);
-        const int at = near.RecentNext;
-        near.RecentNext = (at + 1) % TNearEdges::RecentCount;
-        if (near.RecentKept < TNearEdges::RecentCount) ++near.RecentKept;
-        vrCopyExtended(near.Recent[at], value);
-        near.RecentBits[at] = bits;
-        near.RecentNormal[at] = normal;
-        near.RecentAt[at] = near.LastMet;
-    };
-    add(first);
-    add(second);
+        const size_t slot = TNearEdges::RecentSlot(bits);
+        near.RecentBits[slot] = bits;
+        near.RecentAt[slot] = near.LastMet + 1;
+    } else if (bits.Significand == 0 && (bits.SignExponent & 0x7FFF) == 0) {
+        if (near.ZeroAt > SearchedFrom(edges.size())) {
+            near.LastMet = near.ZeroAt - 1;
+            return;
+        }
+        AddEdge(edges, value);
+        near.ZeroAt = near.LastMet + 1;
+    } else {
+        AddEdge(edges, value);
+    }
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {

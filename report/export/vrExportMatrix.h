@@ -247,16 +247,19 @@ private:
         std::vector<double> Near;
         Extended Highest = 0; // of the edges that are numbers; -infinity when none
         size_t LastMet = 0;   // the index of the edge last met or added
-        // The last edges AddEdge was asked for by AddObjectEdges and their indexes, RecentKept of
-        // them, the next one to replace at RecentNext (objects of a page repeat a few columns).
-        // Each with its bytes, and whether those are a normal number's (then equal bytes alone
-        // tell an equal normal number).
-        static constexpr int RecentCount = 8;
-        Extended Recent[RecentCount] = {};
+        // Edges AddEdge was asked for by AddObjectEdges (objects of a page repeat a few columns),
+        // in the slot of a hash of a normal number's bytes: those bytes and the index + 1 of an
+        // edge equal to the number (0: none), a later number of the same slot taking its place.
+        // Equal bytes alone tell an equal normal number. The index + 1 of a zero edge is kept
+        // apart (every zero equals every other).
+        static constexpr int RecentCount = 64;
         TvrExtendedBits RecentBits[RecentCount];
-        bool RecentNormal[RecentCount] = {};
         size_t RecentAt[RecentCount] = {};
-        int RecentKept = 0, RecentNext = 0;
+        size_t ZeroAt = 0;
+        static size_t RecentSlot(const TvrExtendedBits& bits) {
+            const std::uint64_t x = bits.Significand ^ (bits.Significand >> 32) ^ bits.SignExponent;
+            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> 58);
+        }
         void Assign(const std::vector<Extended>& edges);
     };
     TNearEdges& NearEdges(const std::vector<Extended>& edges);
@@ -265,6 +268,9 @@ private:
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
     // them: neighbours share edges, so one equal to an edge met lately is not looked for.
     void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
+    // One of them not met lately as a normal number: the zero kept, or AddEdge (then kept).
+    void AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
+                       const TvrExtendedBits& bits);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);

@@ -46,6 +46,17 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_DOUBLE_EQ(static_cast<double>(m.ColumnPos(0)), 10.3);
          EXPECT_DOUBLE_EQ(static_cast<double>(m.ColumnPos(1)), 60);
      }},
+    {"a left edge at zero of either sign is one column edge",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.AddObject(o.Memo(0, 0, 50, 20));
+         m.AddObject(o.Memo(-0.0L, 20, 50, 20));
+         m.AddObject(o.Memo(0, 40, 50, 20));
+     },
+     [](TvrIEMatrix& m) {
+         ASSERT_EQ(m.ColumnCount, 2);
+         EXPECT_EQ(m.ColumnPos(0), 0);
+         EXPECT_EQ(m.ColumnPos(1), 50);
+     }},
     {"edges 0.3 apart stay two at tolerance 0",
      [](TvrIEMatrix& m, TLooseObjects& o) {
          m.AddObject(o.Memo(10, 0, 50, 20));
@@ -639,8 +650,13 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
     auto leaving = stacked;             // edges 0 .. 1200, 210 the oldest of the last 100
     leaving.emplace_back(210, 1000);    // 1210 new: 210 leaves the last 100
     leaving.emplace_back(210, 5);       // 210 as the object before began, yet added again
+    // More edges than an axis keeps as met lately, met again in turn.
+    std::vector<std::pair<Extended, Extended>> manyAgain;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 90; ++i) manyAgain.emplace_back(7.25L * i, 7.25L);
     const TCase cases[] = {
         {"stacked rows", stacked},
+        {"more edges than kept as met lately, met again", manyAgain},
         {"an edge of the object placed last, no longer among the last 100", leaving},
         {"rows met again", revisited},
         {"beyond a double's precision", {{100, 20}, {100 + tiny, 20}, {100, 20 + tiny}, {100 + tiny, 20}}},
@@ -810,5 +826,46 @@ TEST(vrIEMatrix, TextsFillingSeveralBlocksComeBackAsPlaced) {
         String expected = texts[static_cast<size_t>(i)];
         if (const size_t at = expected.find('\n'); at != String::npos) expected.replace(at, 1, "\r\n");
         ASSERT_EQ(m.ObjectByIndex(i)->Text(), expected) << i;
+    }
+}
+
+// A line's characters are kept as bytes when all fit in one, else as UTF-16, eight at a time: lines
+// of every length up to a few groups of eight, with one character at every place or nowhere (the
+// highest that fits in a byte, the lowest beyond, one far beyond, a surrogate, the highest) come
+// back as placed, each its own text although neighbours differ in one character only.
+TEST(vrIEMatrix, LinesComeBackAsPlacedWhereverAWideCharacterLies) {
+    std::vector<WideString> lines;
+    for (const char16_t wide : {char16_t{0xFF}, char16_t{0x100}, char16_t{0x7269}, char16_t{0xD834}, char16_t{0xFFFF}})
+        for (size_t length = 1; length <= 26; ++length) {
+            WideString plain;
+            for (size_t k = 0; k < length; ++k) plain += static_cast<char16_t>(u'a' + (k * 5 + length) % 26);
+            lines.push_back(plain);
+            for (size_t at = 0; at < length; ++at) {
+                WideString line = plain;
+                line[at] = wide;
+                lines.push_back(line);
+            }
+        }
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    std::vector<WideString> placed;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // Every other text of two lines: the second line the one before.
+        WideString text = lines[i];
+        if (i % 2 == 1) text += u"\n" + lines[i - 1];
+        placed.push_back(text);
+        TvrMemoView* memo = objects.Memo(0, 20.0L * static_cast<Extended>(i), 40, 20);
+        memo->Memo()->SetText(text);
+        m.AddObject(memo);
+    }
+    m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
+    m.Prepare();
+    ASSERT_EQ(m.ObjectCount(), static_cast<Integer>(placed.size()));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const TvrIEMObject& o = *m.ObjectByIndex(static_cast<Integer>(i));
+        WideString text;
+        for (Integer k = 0; k < o.Lines.Count(); ++k) text += (k > 0 ? u"\n" : u"") + o.Lines.StringRef(k);
+        ASSERT_EQ(text, placed[i]) << i;
     }
 }
