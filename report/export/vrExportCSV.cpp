@@ -141,17 +141,20 @@ bool TvrCSVExport::AppendAsciiField(AnsiString& out, const TvrIEMLines& lines, c
     // them as they are) without a quote or the separator, written as it is.
     if (lines.Count() != 1) return false;
     const WideString& line = lines.StringRef(0);
-    if (line.empty()) return false;
+    const size_t n = line.size();
+    // Made in a buffer of its own while checked, in one pass (a longer line is not taken).
+    char field[64];
+    if (n == 0 || n + 3 > sizeof field) return false;
     const auto separator = static_cast<unsigned char>(s);
-    for (const char16_t c : line)
+    char* to = field;
+    if (ForcedQuotes) *to++ = '"';
+    for (const char16_t c : line) {
         if (c < 32 || c >= 0x80 || c == u'"' || c == separator) return false;
-    const size_t at = out.size(), quotes = ForcedQuotes ? 1 : 0;
-    out.resize(at + line.size() + 2 * quotes + 1);
-    char* to = out.data() + at;
+        *to++ = static_cast<char>(c);
+    }
     if (ForcedQuotes) *to++ = '"';
-    for (const char16_t c : line) *to++ = static_cast<char>(c);
-    if (ForcedQuotes) *to++ = '"';
-    *to = s;
+    *to++ = s;
+    out.append(field, static_cast<size_t>(to - field));
     return true;
 }
 

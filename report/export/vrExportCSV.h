@@ -46,8 +46,8 @@ private:
     void Init();
     // out += FormatField(text), s being the separator's first character.
     void AppendField(AnsiString& out, const String& text, char s) const;
-    // AppendField of a text of one line of printable ASCII without a quote or the separator, made
-    // straight from the line; false (nothing appended) for any other text.
+    // AppendField of a text of one line of at most 61 printable ASCII characters without a quote
+    // or the separator, made straight from the line; false (nothing appended) for any other text.
     bool AppendAsciiField(AnsiString& out, const TvrIEMLines& lines, char s) const;
     // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
     // among the texts converted lately (a document repeats many texts).

@@ -165,23 +165,35 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
     placed.Sides = sides;
     // The text as the memo gives it (each line ended by CR LF); the bytes made of the same text
     // for the record before stay.
-    FSource.clear();
-    for (Integer i = 0; i < lines.Count(); ++i) {
-        FSource += lines.StringRef(i);
-        FSource += u"\r\n";
+    // (Compared line by line with the kept text, made only when it differs.)
+    WideString& source = placed.Source;
+    if (placed.Oem == OEMCodepage) {
+        size_t at = 0;
+        Integer i = 0;
+        for (; i < lines.Count(); ++i) {
+            const WideString& line = lines.StringRef(i);
+            if (source.size() - at < line.size() + 2 || source.compare(at, line.size(), line) != 0 ||
+                source[at + line.size()] != u'\r' || source[at + line.size() + 1] != u'\n')
+                break;
+            at += line.size() + 2;
+        }
+        if (i == lines.Count() && at == source.size()) return;
     }
-    if (placed.Oem == OEMCodepage && placed.Source == FSource) return;
-    placed.Source = FSource;
+    source.clear();
+    for (Integer i = 0; i < lines.Count(); ++i) {
+        source += lines.StringRef(i);
+        source += u"\r\n";
+    }
     placed.Oem = OEMCodepage;
     // A text of ASCII characters is its own UTF-8 and its own bytes in both code pages: only the
     // 0x01 characters and the last line end go.
     char16_t high = 0;
-    for (const char16_t c : FSource) high |= c;
+    for (const char16_t c : source) high |= c;
     if (high < 0x80) {
         AnsiString& bytes = placed.Text;
-        bytes.resize(FSource.size());
+        bytes.resize(source.size());
         size_t n = 0;
-        for (const char16_t c : FSource)
+        for (const char16_t c : source)
             if (c != 1) bytes[n++] = static_cast<char>(c);
         if (n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n')
             n -= 2;
@@ -190,7 +202,7 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
         bytes.resize(n);
         return;
     }
-    String text = WideToUtf8(FSource);
+    String text = WideToUtf8(source);
     text.erase(std::remove(text.begin(), text.end(), '\x01'), text.end());
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
         text.resize(text.size() - 2);
@@ -297,7 +309,9 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
         wrappedText.resize(to);
     }
     const AnsiString& wrapped = fits ? obj.Text : wrappedText;
-    const auto lines = static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
+    // A text that fits is one line (it holds no CR).
+    const auto lines =
+        fits ? Integer{1} : static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
     Integer r0 = y;
     if (obj.VAlign == vaBottom)
         r0 = y + h - lines - 1;
@@ -305,7 +319,7 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
         r0 = y + (h - lines - 1) / 2;
     size_t start = 0;
     for (Integer i = 0; i < lines; ++i) {
-        const size_t end = std::min(wrapped.find('\r', start), wrapped.size());
+        const size_t end = fits ? wrapped.size() : std::min(wrapped.find('\r', start), wrapped.size());
         const Integer row = r0 + 1 + i;
         // Lines beyond the box are clipped to its inner rows.
         if (row > y && row < y + h) {

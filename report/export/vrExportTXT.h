@@ -100,7 +100,6 @@ private:
     // for the texts they were made of (pages of one layout repeat many texts at the same place).
     std::vector<TPlaced> FObjects;
     size_t FCount = 0;
-    WideString FSource;  // the object's text, its room kept
     AnsiString FPageText; // the page as written, its room kept
     Extended FRight = 0, FBottom = 0;
     Integer FWidth = 0, FHeight = 0;
