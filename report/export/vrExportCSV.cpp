@@ -136,6 +136,28 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     out += s;
 }
 
+bool TvrCSVExport::AppendAsciiField(AnsiString& out, const TvrIEMLines& lines, char s) const {
+    // Mostly a number or a code: one line of printable ASCII characters (both code pages keep
+    // them as they are) without a quote or the separator, written as it is.
+    if (lines.Count() != 1) return false;
+    const WideString& line = lines.StringRef(0);
+    const size_t n = line.size();
+    // Made in a buffer of its own while checked, in one pass (a longer line is not taken).
+    char field[64];
+    if (n == 0 || n + 3 > sizeof field) return false;
+    const auto separator = static_cast<unsigned char>(s);
+    char* to = field;
+    if (ForcedQuotes) *to++ = '"';
+    for (const char16_t c : line) {
+        if (c < 32 || c >= 0x80 || c == u'"' || c == separator) return false;
+        *to++ = static_cast<char>(c);
+    }
+    if (ForcedQuotes) *to++ = '"';
+    *to++ = s;
+    out.append(field, static_cast<size_t>(to - field));
+    return true;
+}
+
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // While an error passes, the page is not written: the export ends without a file.
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
@@ -146,17 +168,45 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     AnsiString& out = FPageText;
     out.clear();
     String text; // each object's text in turn, its room kept
+    // The fields kept from the pages before are written the same way only while the switches stay.
+    if (FKeptFor.Separator != s || FKeptFor.Oem != OEMCodepage || FKeptFor.NoSysSymbols != NoSysSymbols ||
+        FKeptFor.ForcedQuotes != ForcedQuotes) {
+        FKeptFor = {s, OEMCodepage, NoSysSymbols, ForcedQuotes};
+        FKeptLines.clear();
+        FKeptFields.clear();
+    }
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
-            TvrIEMObject* obj = m.ObjectAt(c, r);
+            const Integer index = m.CellAt(c, r);
+            TvrIEMObject* obj = m.ObjectByIndex(index);
             if (!obj) continue;
             if (obj->Written) {
                 out += separator;
             } else {
-                text.clear();
-                obj->AppendText(text);
-                AppendField(out, text, s);
+                if (!AppendAsciiField(out, obj->Lines, s)) {
+                    // A text of one line found at the same place on the page before (pages of
+                    // one layout repeat many texts) is written as its field was then.
+                    const auto at = static_cast<size_t>(index);
+                    const WideString& line = obj->Lines.StringRef(0);
+                    const bool keep = obj->Lines.Count() == 1 && !line.empty();
+                    if (keep && at < FKeptLines.size() && FKeptLines[at] == line) {
+                        out += FKeptFields[at];
+                    } else {
+                        text.clear();
+                        obj->AppendText(text);
+                        const size_t from = out.size();
+                        AppendField(out, text, s);
+                        if (keep) {
+                            if (at >= FKeptLines.size()) {
+                                FKeptLines.resize(at + 1);
+                                FKeptFields.resize(at + 1);
+                            }
+                            FKeptLines[at] = line;
+                            FKeptFields[at].assign(out, from, AnsiString::npos);
+                        }
+                    }
+                }
                 obj->Written = 1;
             }
             wrote = true;

@@ -46,9 +46,20 @@ private:
     void Init();
     // out += FormatField(text), s being the separator's first character.
     void AppendField(AnsiString& out, const String& text, char s) const;
+    // AppendField of a text of one line of at most 61 printable ASCII characters without a quote
+    // or the separator, made straight from the line; false (nothing appended) for any other text.
+    bool AppendAsciiField(AnsiString& out, const TvrIEMLines& lines, char s) const;
     // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
     // among the texts converted lately (a document repeats many texts).
     const AnsiString& FileBytes(const String& utf8) const;
+    // Per object index, the line of a one-line text that was not plain ASCII as found on a page
+    // before and its field as written (an empty line: none kept), for the switches in FKeptFor.
+    std::vector<WideString> FKeptLines;
+    std::vector<AnsiString> FKeptFields;
+    struct TKeptFor {
+        char Separator = 0;
+        bool Oem = false, NoSysSymbols = false, ForcedQuotes = false;
+    } FKeptFor;
     mutable TvrRecentTexts FConverted;
     mutable bool FConvertedOem = false; // the code page FConverted holds texts of
     std::unique_ptr<TvrIEMatrix> FMatrix;

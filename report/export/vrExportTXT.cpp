@@ -40,30 +40,6 @@ size_t WholeChars(std::string_view text, size_t n) {
     return i;
 }
 
-// The line padded to width as the grid writes it: blanks before it (right or centred) and after
-// it, into out; a line as wide as width or wider is not padded.
-void AlignInto(AnsiString& out, const char* line, size_t length, TvrHAlign align, Integer width) {
-    out.clear();
-    const auto n = static_cast<Integer>(length);
-    if (n >= width) {
-        out.append(line, length);
-        return;
-    }
-    switch (align) {
-    case haRight:
-        out.append(static_cast<size_t>(width - n), ' ');
-        out.append(line, length);
-        return;
-    case haCenter:
-        out.append(static_cast<size_t>(std::max<Integer>(0, width / 2 - n / 2)), ' ');
-        out.append(line, length);
-        if (static_cast<Integer>(out.size()) < width) out.append(static_cast<size_t>(width) - out.size(), ' ');
-        return;
-    default:
-        out.append(line, length);
-        out.append(static_cast<size_t>(width - n), ' ');
-    }
-}
 } // namespace
 
 AnsiString WrapTextToWidth(const AnsiString& text, Integer width, Integer mostLines) {
@@ -189,15 +165,44 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
     placed.Sides = sides;
     // The text as the memo gives it (each line ended by CR LF); the bytes made of the same text
     // for the record before stay.
-    FSource.clear();
-    for (Integer i = 0; i < lines.Count(); ++i) {
-        FSource += lines.StringRef(i);
-        FSource += u"\r\n";
+    // (Compared line by line with the kept text, made only when it differs.)
+    WideString& source = placed.Source;
+    if (placed.Oem == OEMCodepage) {
+        size_t at = 0;
+        Integer i = 0;
+        for (; i < lines.Count(); ++i) {
+            const WideString& line = lines.StringRef(i);
+            if (source.size() - at < line.size() + 2 || source.compare(at, line.size(), line) != 0 ||
+                source[at + line.size()] != u'\r' || source[at + line.size() + 1] != u'\n')
+                break;
+            at += line.size() + 2;
+        }
+        if (i == lines.Count() && at == source.size()) return;
     }
-    if (placed.Oem == OEMCodepage && placed.Source == FSource) return;
-    placed.Source = FSource;
+    source.clear();
+    for (Integer i = 0; i < lines.Count(); ++i) {
+        source += lines.StringRef(i);
+        source += u"\r\n";
+    }
     placed.Oem = OEMCodepage;
-    String text = WideToUtf8(FSource);
+    // A text of ASCII characters is its own UTF-8 and its own bytes in both code pages: only the
+    // 0x01 characters and the last line end go.
+    char16_t high = 0;
+    for (const char16_t c : source) high |= c;
+    if (high < 0x80) {
+        AnsiString& bytes = placed.Text;
+        bytes.resize(source.size());
+        size_t n = 0;
+        for (const char16_t c : source)
+            if (c != 1) bytes[n++] = static_cast<char>(c);
+        if (n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n')
+            n -= 2;
+        else if (n > 0 && (bytes[n - 1] == '\n' || bytes[n - 1] == '\r'))
+            --n;
+        bytes.resize(n);
+        return;
+    }
+    String text = WideToUtf8(source);
     text.erase(std::remove(text.begin(), text.end(), '\x01'), text.end());
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
         text.resize(text.size() - 2);
@@ -218,6 +223,7 @@ char TvrTXTExport::Cell(Integer col, Integer row) const {
 void TvrTXTExport::SetCell(Integer col, Integer row, char c) {
     if (col < 0 || row < 0 || col >= FWidth || row >= FHeight) return;
     FGrid[static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col)] = c;
+    Touch(static_cast<size_t>(row), col, col + 1);
 }
 
 void TvrTXTExport::PutChars(Integer col, Integer row, const char* line, size_t length) {
@@ -228,6 +234,36 @@ void TvrTXTExport::PutChars(Integer col, Integer row, const char* line, size_t l
     if (from >= to) return;
     std::memcpy(FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col + from),
                 line + from, static_cast<size_t>(to - from));
+    Touch(static_cast<size_t>(row), static_cast<Integer>(col + from), static_cast<Integer>(col + to));
+}
+
+void TvrTXTExport::PutAligned(Integer col, Integer row, const char* line, size_t length, TvrHAlign align,
+                              Integer width) {
+    if (row < 0 || row >= FHeight) return;
+    // The line padded as the alignment asks: lead blanks (right: to the width; centred: half the
+    // width less half the length), the bytes, then blanks to the width.
+    const auto n = static_cast<long long>(length);
+    long long lead = 0, total = width;
+    if (align == haRight)
+        lead = width - n;
+    else if (align == haCenter) {
+        lead = std::max<long long>(0, width / 2 - n / 2);
+        total = std::max<long long>(lead + n, width);
+    }
+    // Offsets in 64 bits: col + total cannot overflow.
+    const long long from = std::max<long long>(0, -static_cast<long long>(col)),
+                    to = std::min<long long>(total, static_cast<long long>(FWidth) - col);
+    if (from >= to) return;
+    char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
+    const auto fill = [&](long long a, long long b) {
+        if (a < b) std::memset(begin + (col + a), ' ', static_cast<size_t>(b - a));
+    };
+    const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + n);
+    fill(from, std::min(to, lead));
+    if (textFrom < textTo)
+        std::memcpy(begin + (col + textFrom), line + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+    fill(std::max(from, lead + n), to);
+    Touch(static_cast<size_t>(row), static_cast<Integer>(col + from), static_cast<Integer>(col + to));
 }
 
 void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
@@ -273,7 +309,9 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
         wrappedText.resize(to);
     }
     const AnsiString& wrapped = fits ? obj.Text : wrappedText;
-    const auto lines = static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
+    // A text that fits is one line (it holds no CR).
+    const auto lines =
+        fits ? Integer{1} : static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
     Integer r0 = y;
     if (obj.VAlign == vaBottom)
         r0 = y + h - lines - 1;
@@ -281,18 +319,16 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
         r0 = y + (h - lines - 1) / 2;
     size_t start = 0;
     for (Integer i = 0; i < lines; ++i) {
-        const size_t end = std::min(wrapped.find('\r', start), wrapped.size());
+        const size_t end = fits ? wrapped.size() : std::min(wrapped.find('\r', start), wrapped.size());
         const Integer row = r0 + 1 + i;
         // Lines beyond the box are clipped to its inner rows.
         if (row > y && row < y + h) {
             const Integer width = w - 1;
             const size_t length = end - start;
-            if (static_cast<Integer>(length) >= width) {
+            if (static_cast<Integer>(length) >= width)
                 PutChars(x + 1, row, wrapped.data() + start, length);
-            } else {
-                AlignInto(FPadded, wrapped.data() + start, length, obj.HAlign, width);
-                PutChars(x + 1, row, FPadded.data(), FPadded.size());
-            }
+            else
+                PutAligned(x + 1, row, wrapped.data() + start, length, obj.HAlign, width);
         }
         start = end + 1;
     }
@@ -334,10 +370,12 @@ void TvrTXTExport::WritePage() {
     Integer cut = 0;
     if (!LeadSpaces) {
         // Each row's blanks are counted only as far as the cut found so far.
+        // A row is blank before its written columns (and a row none wrote all through).
         cut = FWidth;
         for (Integer row = 0; row < FHeight && cut > 0; ++row) {
+            if (FRowTo[static_cast<size_t>(row)] == 0) continue;
             const char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
-            Integer lead = 0;
+            Integer lead = std::min(cut, FRowFrom[static_cast<size_t>(row)]);
             while (lead < cut && begin[lead] == ' ') ++lead;
             cut = lead;
         }
@@ -346,7 +384,8 @@ void TvrTXTExport::WritePage() {
     out.clear();
     for (Integer row = 0; row < FHeight; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
-        size_t length = static_cast<size_t>(FWidth);
+        // Past the row's written columns there are only blanks.
+        auto length = static_cast<size_t>(FRowTo[static_cast<size_t>(row)]);
         // Eight trailing bytes at a time while all are control characters or blanks (no byte has
         // its high bit set, nor gets it by adding 0x5F), then byte by byte.
         for (std::uint64_t bytes; length >= 8; length -= 8) {
@@ -384,6 +423,8 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     FWidth = std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10);
     FHeight = std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2);
     FGrid.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), ' ');
+    FRowFrom.assign(static_cast<size_t>(FHeight), FWidth);
+    FRowTo.assign(static_cast<size_t>(FHeight), 0);
     const AnsiString frames = FrameSet();
     for (auto obj = first; obj != last; ++obj) DrawObject(*obj, frames);
     if (Borders) JoinFrames(frames);

@@ -93,17 +93,24 @@ private:
     void SetCell(Integer col, Integer row, char c);
     // The characters of `line` from column `col` of the row, as far as the grid reaches.
     void PutChars(Integer col, Integer row, const char* line, size_t length);
+    // PutChars of the line padded to width (longer than the line) as the alignment pads it.
+    void PutAligned(Integer col, Integer row, const char* line, size_t length, TvrHAlign align, Integer width);
 
     // The page's objects are the first FCount; the records past them are kept for their room and
     // for the texts they were made of (pages of one layout repeat many texts at the same place).
     std::vector<TPlaced> FObjects;
     size_t FCount = 0;
-    WideString FSource;  // the object's text, its room kept
-    AnsiString FPadded;  // a line padded to its object's width, its room kept
     AnsiString FPageText; // the page as written, its room kept
     Extended FRight = 0, FBottom = 0;
     Integer FWidth = 0, FHeight = 0;
     std::vector<char> FGrid;
+    // Per row of the grid, the columns written to it, from .. to (to = 0: none; the rest of the
+    // row is blanks): only these are searched for the lead blanks and trimmed.
+    std::vector<Integer> FRowFrom, FRowTo;
+    void Touch(size_t row, Integer from, Integer to) {
+        if (from < FRowFrom[row]) FRowFrom[row] = from;
+        if (to > FRowTo[row]) FRowTo[row] = to;
+    }
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
     AnsiString FWrittenInit; // what Start wrote ahead of the pages

@@ -74,8 +74,10 @@ void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
 }
 
 void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
-    if (col >= 0 && row >= 0 && col < FCols && row < FRows)
+    if (col >= 0 && row >= 0 && col < FCols && row < FRows) {
         FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)] = c;
+        Touch(static_cast<size_t>(row), col, col + 1);
+    }
 }
 
 void TvrSimpleTextExport::TChars::Start(const Extended& size) {
@@ -132,6 +134,7 @@ void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
         if (textFrom < textTo)
             std::memcpy(line + (x + textFrom), bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
         fill(std::max<long long>(from, lead + length), to);
+        Touch(static_cast<size_t>(row), static_cast<Integer>(x + from), static_cast<Integer>(x + to));
     }
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Frame.Typ;
@@ -173,7 +176,17 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             } else {
                 FLineSources[count] = line;
             }
-            FLineLengths[count] = FBytes->Convert(line, FLineBytes[count]);
+            // A line of ASCII characters is its own bytes in both code pages (most are).
+            char16_t high = 0;
+            for (const char16_t c : line) high |= c;
+            if (high < 0x80) {
+                AnsiString& bytes = FLineBytes[count];
+                bytes.resize(line.size());
+                for (size_t k = 0; k < line.size(); ++k) bytes[k] = static_cast<char>(line[k]);
+                FLineLengths[count] = static_cast<Integer>(line.size());
+            } else {
+                FLineLengths[count] = FBytes->Convert(line, FLineBytes[count]);
+            }
         }
     }
     // The objects of a page mostly share their font, height and widths: the font's size and the
@@ -219,6 +232,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
     FGrid.assign(static_cast<size_t>(FCols) * static_cast<size_t>(FRows), ' ');
+    FRowFrom.assign(static_cast<size_t>(FRows), FCols);
+    FRowTo.assign(static_cast<size_t>(FRows), 0);
     FLeftChars.Start(CharWidth);
     FWidthChars.Start(CharWidth);
     FTopChars.Start(CharHeight);
@@ -237,10 +252,13 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     const size_t words = (cols + 7) / 8;
     FUsedColumns.assign(words * 8, 0);
     char* used = FUsedColumns.data();
+    // Columns outside a row's written ones are blanks there.
     for (Integer row = 0; row < FRows; ++row) {
+        const auto end = static_cast<size_t>(FRowTo[static_cast<size_t>(row)]);
+        if (end == 0) continue;
         const char* line = FGrid.data() + static_cast<size_t>(row) * cols;
-        size_t col = 0;
-        for (; col + 8 <= cols; col += 8) {
+        size_t col = static_cast<size_t>(FRowFrom[static_cast<size_t>(row)]);
+        for (; col + 8 <= end; col += 8) {
             std::uint64_t x, u;
             std::memcpy(&x, line + col, 8);
             x ^= Blanks; // a blank byte becomes 0
@@ -249,13 +267,16 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             u |= nonBlank;
             std::memcpy(used + col, &u, 8);
         }
-        for (; col < cols; ++col) used[col] = static_cast<char>(used[col] | (line[col] != ' '));
+        for (; col < end; ++col) used[col] = static_cast<char>(used[col] | (line[col] != ' '));
     }
     std::vector<Integer>& runs = FKeptColumns; // pairs: first column, count
     runs.clear();
     size_t keptCount = 0;
     Integer run = 0;
+    FKeptBefore.resize(cols + 1);
+    Integer* keptBefore = FKeptBefore.data();
     for (Integer col = 0; col < FCols; ++col) {
+        keptBefore[col] = static_cast<Integer>(keptCount);
         const bool blank = col < FCols - 1 && !used[col];
         run = blank ? run + 1 : 0;
         if (run > 2) continue;
@@ -267,8 +288,11 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
         ++keptCount;
     }
+    keptBefore[cols] = static_cast<Integer>(keptCount);
+    // A row none wrote stays blank.
     if (keptCount < cols)
         for (Integer row = 0; row < FRows; ++row) {
+            if (FRowTo[static_cast<size_t>(row)] == 0) continue;
             char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
             size_t to = 0;
             for (size_t k = 0; k < runs.size(); k += 2) {
@@ -283,7 +307,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     out.clear();
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
-        size_t length = cols;
+        // Past the row's written columns, closed up, there are only blanks.
+        auto length = static_cast<size_t>(keptBefore[FRowTo[static_cast<size_t>(row)]]);
         // Eight trailing bytes at a time while all are control characters or blanks.
         for (std::uint64_t x; length >= 8; length -= 8) {
             std::memcpy(&x, begin + length - 8, 8);

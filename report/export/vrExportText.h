@@ -67,6 +67,16 @@ private:
     String FTarget;
     Integer FCols = 0, FRows = 0;
     std::vector<char> FGrid;
+    // Per row of the grid, the columns written to it, from .. to (to = 0: none; the rest of the
+    // row is blanks): only these are searched for used columns, closed up and trimmed.
+    std::vector<Integer> FRowFrom, FRowTo;
+    // Mark columns from .. to of a row as written.
+    void Touch(size_t row, Integer from, Integer to) {
+        if (from < FRowFrom[row]) FRowFrom[row] = from;
+        if (to > FRowTo[row]) FRowTo[row] = to;
+    }
+    // Per column, the number of kept columns before it (its place once blank runs are closed up).
+    std::vector<Integer> FKeptBefore;
     // The lines of the page's objects (as found and as written, with the AnsiLength of each line's
     // UTF-8 form), and where each object's first line is; kept across pages for their room and
     // for the lines the next page repeats.

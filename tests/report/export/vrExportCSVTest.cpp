@@ -103,6 +103,24 @@ TEST(vrCSVExport, PagesFollowEachOtherAndChineseIsGbk) {
     }
 }
 
+TEST(vrCSVExport, ATextAtOnePlaceIsWrittenAsEachPageHasIt) {
+    // Pages of one layout whose first text repeats, changes, needs quotes, empties and comes
+    // back; the same filter run again with other options writes what those options make.
+    THandPages pages;
+    pages.AddPage("P1", {{0, 0, 100, 20, "张三"}, {100, 0, 100, 20, "1"}});
+    pages.AddPage("P2", {{0, 0, 100, 20, "张三"}, {100, 0, 100, 20, "2"}});
+    pages.AddPage("P3", {{0, 0, 100, 20, "李;四"}, {100, 0, 100, 20, "3"}});
+    pages.AddPage("P4", {{0, 0, 100, 20, ""}, {100, 0, 100, 20, "4"}});
+    pages.AddPage("P5", {{0, 0, 100, 20, "张三"}, {100, 0, 100, 20, "5"}});
+    auto csv = NewCsv();
+    EXPECT_EQ(CsvWritten(pages, *csv), "\xD5\xC5\xC8\xFD;1\r\n\xD5\xC5\xC8\xFD;2\r\n\"\xC0\xEE;\xCB\xC4\";3\r\n"
+                                       ";4\r\n\xD5\xC5\xC8\xFD;5\r\n");
+    csv->ForcedQuotes = true;
+    csv->Separator = "|";
+    EXPECT_EQ(CsvWritten(pages, *csv), "\"\xD5\xC5\xC8\xFD\"|\"1\"\r\n\"\xD5\xC5\xC8\xFD\"|\"2\"\r\n"
+                                       "\"\xC0\xEE;\xCB\xC4\"|\"3\"\r\n|\"4\"\r\n\"\xD5\xC5\xC8\xFD\"|\"5\"\r\n");
+}
+
 TEST(vrCSVExport, AFileThatCannotBeCreatedIsReported) {
     TExportReport made;
     made.AddGridPage("P", 2, 2);

@@ -70,6 +70,26 @@ TEST(vrSimpleTextExport, FramesAndPageBreaks) {
     EXPECT_EQ(Written(pages, *text), "  ABCD\r\n  ABCD\r\n");
 }
 
+TEST(vrSimpleTextExport, EmptyLinesWriteTheBlankRows) {
+    THandPages pages;
+    pages.AddPage("P", {{150, 0, 100, 20, "ABCD"}, {150, 40, 100, 20, "EF"}});
+    SizeTen(pages);
+    auto text = NewText();
+    text->EmptyLines = true;
+    // Rows of 10 units: "EF" on row 4; the rows between and below the texts (to the page's
+    // height) are empty lines.
+    const String out = Written(pages, *text);
+    const String head = "  ABCD\r\n\r\n\r\n\r\n  EF\r\n";
+    ASSERT_GT(out.size(), head.size()) << out;
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    String blankRows;
+    while (head.size() + blankRows.size() + 1 < out.size()) blankRows += "\r\n";
+    EXPECT_EQ(out.substr(head.size()), blankRows + "\x0C");
+    EXPECT_GT(blankRows.size(), 0u);
+    text->EmptyLines = false;
+    EXPECT_EQ(Written(pages, *text), "  ABCD\r\n  EF\r\n\x0C");
+}
+
 TEST(vrSimpleTextExport, AnObjectBeyondAnyColumnDrawsNothing) {
     THandPages pages;
     // The second object lies further right than any column number reaches (its place in
