@@ -278,6 +278,8 @@ private:
     void ToggleDrillDown(const String& Name, bool Click, TMouseButton Button, int& Cursor);
     void ExportPages(TvrCustomExportFilter* Filter, const TvrPageNumbers& Pages);
     void ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index);
+    // The objects of the band ExportPage exports, kept for their room.
+    std::vector<TvrComponent*> FExportObjects;
     Integer FPaintedViews = 0;
     std::set<String> FFailedPictures;
     TvrHitTestResult FHit;
