@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -486,23 +487,41 @@ TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
 
 namespace {
 
+template <class T> T Load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether two texts are the same. The texts compared (names of a few characters, attribute texts
+// of a few dozen) are compared a word at a time here rather than through a call; texts of the same
+// element of two pages that differ mostly differ in the last character of a value, looked at first.
+bool SameBytes(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        if (Load<std::uint64_t>(x + n - 8) != Load<std::uint64_t>(y + n - 8)) return false;
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (Load<std::uint64_t>(x + i) != Load<std::uint64_t>(y + i)) return false;
+        return true;
+    }
+    if (n >= 4)
+        return Load<std::uint32_t>(x + n - 4) == Load<std::uint32_t>(y + n - 4) &&
+               Load<std::uint32_t>(x) == Load<std::uint32_t>(y);
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
 // Whether Old is Prefix followed by a value and its closing quote, where Prefix is an attribute
 // text's only attribute up to its value's opening quote: Old then holds only that attribute too,
 // as vrOnlyAttribute reads it (a shortcut, not the only way it can).
 bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || std::memcmp(Old.data(), Prefix.data(), n) != 0) return false;
+    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
     return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
-}
-
-// Whether two texts are the same; texts of the same element of two pages that differ mostly
-// differ in the last character of a value, looked at first.
-bool SameBytes(std::string_view a, std::string_view b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n == 0) return true;
-    if (n >= 2 && a[n - 2] != b[n - 2]) return false;
-    return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
 // Takes Parent's children from Place on off it, the last first, into Loose.
@@ -537,7 +556,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
         TBuiltNode* oldNode = old < OldEnd ? &(*Rebuild->Old)[static_cast<size_t>(old)] : nullptr;
         // An element named as the node at its place names the same copy while the dictionary
         // was not changed.
-        TvrComponent* copy = oldNode && Rebuild->SameNames && oldNode->Name == child->Name
+        TvrComponent* copy = oldNode && Rebuild->SameNames && SameBytes(oldNode->Name, child->Name)
                                  ? const_cast<TvrComponent*>(oldNode->Copy)
                                  : FDictionary->GetObject(String(child->Name));
         // The object at the same place of the spare page is taken over when it was read from the
