@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -485,12 +487,41 @@ TvrPreviewPages::TBaseObject& TvrPreviewPages::BaseObject(TvrComponent* Copy) {
 
 namespace {
 
+template <class T> T Load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether two texts are the same. The texts compared (names of a few characters, attribute texts
+// of a few dozen) are compared a word at a time here rather than through a call; texts of the same
+// element of two pages that differ mostly differ in the last character of a value, looked at first.
+bool SameBytes(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        if (Load<std::uint64_t>(x + n - 8) != Load<std::uint64_t>(y + n - 8)) return false;
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (Load<std::uint64_t>(x + i) != Load<std::uint64_t>(y + i)) return false;
+        return true;
+    }
+    if (n >= 4)
+        return Load<std::uint32_t>(x + n - 4) == Load<std::uint32_t>(y + n - 4) &&
+               Load<std::uint32_t>(x) == Load<std::uint32_t>(y);
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
 // Whether Old is Prefix followed by a value and its closing quote, where Prefix is an attribute
 // text's only attribute up to its value's opening quote: Old then holds only that attribute too,
 // as vrOnlyAttribute reads it (a shortcut, not the only way it can).
 bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
-    return Old.size() > Prefix.size() && Old.compare(0, Prefix.size(), Prefix) == 0 && Old.back() == '"' &&
-           Old.find('"', Prefix.size()) == Old.size() - 1;
+    const size_t n = Prefix.size();
+    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
 }
 
 // Takes Parent's children from Place on off it, the last first, into Loose.
@@ -525,7 +556,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
         TBuiltNode* oldNode = old < OldEnd ? &(*Rebuild->Old)[static_cast<size_t>(old)] : nullptr;
         // An element named as the node at its place names the same copy while the dictionary
         // was not changed.
-        TvrComponent* copy = oldNode && Rebuild->SameNames && oldNode->Name == child->Name
+        TvrComponent* copy = oldNode && Rebuild->SameNames && SameBytes(oldNode->Name, child->Name)
                                  ? const_cast<TvrComponent*>(oldNode->Copy)
                                  : FDictionary->GetObject(String(child->Name));
         // The object at the same place of the spare page is taken over when it was read from the
@@ -536,26 +567,42 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
         // objects after are taken off their parent and placed again, so that each object of the
         // page meets the same parent and earlier siblings as when it is read anew.
         TBuiltNode* match = nullptr;
+        // Where the element's only attribute lies in its text, when that is known.
+        int valueAt = 0, nameAt = 0, nameLength = 0;
         if (oldNode) {
             TBuiltNode& n = *oldNode;
             if (copy && n.Reusable && n.Copy == copy) {
-                if (n.AttrText == child->AttrText) {
+                const std::string_view text = child->AttrText;
+                if (SameBytes(n.AttrText, text)) {
                     match = &n;
+                    valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                 } else {
-                    std::string_view oldName, oldValue, newName, newValue;
-                    if (vrOnlyAttribute(child->AttrText, newName, newValue)) {
-                        const std::string_view prefix(child->AttrText.data(),
-                                                      static_cast<size_t>(newValue.data() - child->AttrText.data()));
-                        if (OnlyAttributeAfter(n.AttrText, prefix) ||
-                            (vrOnlyAttribute(n.AttrText, oldName, oldValue) && oldName == newName)) {
-                            const int errors = serializer.ErrorList().Count();
-                            if (serializer.SetWholeText(n.Obj, newName, String(newValue), FAttributeTargets,
-                                                        n.TextTarget) &&
-                                serializer.ErrorList().Count() == errors)
-                                match = &n;
-                            else
-                                n.Reusable = false;
+                    std::string_view name, value;
+                    if (n.ValueAt > 0 &&
+                        OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)))) {
+                        // The one attribute of the node's text, another value of it.
+                        valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
+                        name = std::string_view(text.data() + nameAt, static_cast<size_t>(nameLength));
+                        value = std::string_view(text.data() + valueAt, text.size() - static_cast<size_t>(valueAt) - 1);
+                    } else {
+                        std::string_view oldName, oldValue;
+                        if (vrOnlyAttribute(text, name, value)) {
+                            const std::string_view prefix(text.data(), static_cast<size_t>(value.data() - text.data()));
+                            if (OnlyAttributeAfter(n.AttrText, prefix) ||
+                                (vrOnlyAttribute(n.AttrText, oldName, oldValue) && oldName == name)) {
+                                valueAt = static_cast<int>(prefix.size());
+                                nameAt = static_cast<int>(name.data() - text.data());
+                                nameLength = static_cast<int>(name.size());
+                            }
                         }
+                    }
+                    if (valueAt > 0) {
+                        const int errors = serializer.ErrorList().Count();
+                        if (serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget) &&
+                            serializer.ErrorList().Count() == errors)
+                            match = &n;
+                        else
+                            n.Reusable = false;
                     }
                 }
             }
@@ -622,14 +669,20 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             n.AttrText = child->AttrText;
             n.Stamp = obj->ChangeStamp();
             n.TextTarget = match ? match->TextTarget : nullptr;
+            n.ValueAt = match ? valueAt : 0;
+            n.NameAt = nameAt;
+            n.NameLength = nameLength;
             n.Reusable = reusable;
         }
-        if (match) {
-            const int first = static_cast<int>(match - Rebuild->Old->data()) + 1;
-            ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, first, match->Next,
-                             childrenInPlace);
-        } else {
-            ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, 0, 0, false);
+        // An element without children onto an object without children reads nothing more.
+        if (child->End > i + 1 || (match && !obj->Children().empty())) {
+            if (match) {
+                const int first = static_cast<int>(match - Rebuild->Old->data()) + 1;
+                ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, first, match->Next,
+                                 childrenInPlace);
+            } else {
+                ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, 0, 0, false);
+            }
         }
         if (built) (*built)[static_cast<size_t>(at)].Next = Rebuild->BuiltCount;
     }

@@ -223,6 +223,11 @@ private:
         // The target of the only attribute of AttrText on Obj, once its text was set through it
         // (nullptr before).
         const TvrAttributeTarget* TextTarget = nullptr;
+        // When AttrText is known to hold one attribute only: where its value begins (0: not known)
+        // and where its name lies. Any text beginning with the same bytes up to the value and
+        // holding no other quote before its closing one holds that one attribute too, at the same
+        // places.
+        int ValueAt = 0, NameAt = 0, NameLength = 0;
         bool Reusable = false;
         int Next = 0;
     };
@@ -280,6 +285,8 @@ private:
     void ToggleDrillDown(const String& Name, bool Click, TMouseButton Button, int& Cursor);
     void ExportPages(TvrCustomExportFilter* Filter, const TvrPageNumbers& Pages);
     void ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index);
+    // The objects of the band ExportPage exports, kept for their room.
+    std::vector<TvrComponent*> FExportObjects;
     Integer FPaintedViews = 0;
     std::set<String> FFailedPictures;
     TvrHitTestResult FHit;

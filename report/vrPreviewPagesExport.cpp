@@ -18,6 +18,14 @@ void PrepareForExport(TvrComponent* obj, Integer pageCount) {
     if (auto* memo = vrClassCast<TvrCustomMemoView>(obj)) memo->PrepareForExport(pageCount);
 }
 
+// Appends Obj's objects to Out as AllObjects lists them (each child, then its children).
+void AppendAllObjects(const TvrComponent* Obj, std::vector<TvrComponent*>& Out) {
+    for (TvrComponent* c : Obj->Children()) {
+        Out.push_back(c);
+        if (!c->Children().empty()) AppendAllObjects(c, Out);
+    }
+}
+
 bool SuppressedBand(TvrComponent* band, Integer index, Integer pageCount) {
     return (vrClassCast<TvrPageHeader>(band) && index > 0) || (vrClassCast<TvrPageFooter>(band) && index < pageCount - 1);
 }
@@ -119,7 +127,16 @@ void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Pa
         if (Filter->SuppressPageHeadersFooters && SuppressedBand(band, Index, pageCount)) continue;
         PrepareForExport(band, pageCount);
         Filter->ExportObject(band);
-        for (TvrComponent* obj : band->AllObjects()) {
+        // The band's objects as they are before any is exported, listed into room kept from the
+        // bands before.
+        std::vector<TvrComponent*> objects;
+        objects.swap(FExportObjects);
+        objects.clear();
+        AppendAllObjects(band, objects);
+        const TScopeExit keepRoom([&] {
+            if (FExportObjects.capacity() < objects.capacity()) FExportObjects.swap(objects);
+        });
+        for (TvrComponent* obj : objects) {
             PrepareForExport(obj, pageCount);
             Filter->ExportObject(obj);
         }

@@ -221,16 +221,31 @@ void TvrXMLItem::ItemsAsPacked(std::vector<char>& Out) const {
 
 namespace {
 
+// GetLength for the lengths of one element, nearly always below 128: one byte each.
+inline size_t GetShortLength(const char*& p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x80) {
+        ++p;
+        return byte;
+    }
+    return GetLength(p);
+}
+
 // Reads count elements from p into Out, each followed by its descendants; p ends after them.
 void ReadPackedInto(const char*& p, size_t count, std::vector<TvrPackedElement>& Out) {
     for (size_t i = 0; i < count; ++i) {
-        const size_t name = GetLength(p), attr = GetLength(p), content = GetLength(p), items = GetLength(p);
+        const size_t name = GetShortLength(p), attr = GetShortLength(p), content = GetShortLength(p),
+                     items = GetShortLength(p);
         const size_t at = Out.size();
         TvrPackedElement& e = Out.emplace_back();
         e.Name = std::string_view(p, name);
         p += name;
         e.AttrText = std::string_view(p, attr);
         p += attr + content;
+        if (items == 0) {
+            e.End = static_cast<int>(at + 1);
+            continue;
+        }
         ReadPackedInto(p, items, Out);
         Out[at].End = static_cast<int>(Out.size());
     }

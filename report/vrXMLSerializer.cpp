@@ -917,7 +917,7 @@ void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrCompo
     ConvertAndApply(holder, *target, Value);
 }
 
-bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value,
+bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, std::string_view Value,
                                     TvrAttributeTargets& Targets, const TvrAttributeTarget*& Target) {
     if (!Obj->LayoutTextIsWhole()) return false;
     const meta::TClassInfo& cls = meta::ClassInfoOf(*Obj);
@@ -935,7 +935,19 @@ bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, co
     Target = target;
     // Set as SetAttributeThrough sets it, with the target found.
     Obj->InLoading = true;
-    ConvertAndApply(holder, *target, Value);
+    FWholeText.clear();
+    FWholeText.append(Value.data(), Value.size());
+    // A text without a reference unescapes to itself: set as it stands, without converting it.
+    bool set = false;
+    if (target->Action != TvrAttributeTarget::aAnsiLayoutText && Value.find('&') == std::string_view::npos) {
+        try {
+            set = Obj->SetLayoutText(FWholeText);
+        } catch (const Exception& e) {
+            FErrorList.Add(e.Message());
+            set = true;
+        }
+    }
+    if (!set) ConvertAndApply(holder, *target, FWholeText);
     Obj->InLoading = false;
     Obj->Touch();
     return true;

@@ -180,7 +180,7 @@ public:
     // (nothing is set then). Target: the target Name was found to have on this object before
     // (nullptr when none), which is looked at instead of searching Targets; it is given the target
     // found when the text is set.
-    bool SetWholeText(TvrComponent* Obj, std::string_view Name, const String& Value, TvrAttributeTargets& Targets,
+    bool SetWholeText(TvrComponent* Obj, std::string_view Name, std::string_view Value, TvrAttributeTargets& Targets,
                       const TvrAttributeTarget*& Target);
 
     // SetProp in three steps: what Name does on Obj (Holder: the object it acts on, nullptr when
@@ -228,6 +228,8 @@ private:
     Int64 FLinkingReads = 0;
     // The components OwnerReport owns, by upper-case name, while a tree is read.
     std::unordered_map<String, TComponent*> FOwnedByName;
+    // The value SetWholeText sets, kept for its room.
+    String FWholeText;
 };
 
 // The attribute text of a collection item, as layout property data and style and variable files

@@ -344,3 +344,117 @@ TEST(StrToFloatLoose, PlainDecimalsReadAsTheGeneralConversion) {
 }
 
 } // namespace
+
+// Texts that change from page to page at the same place (as taken over from the page handed
+// back): plain ASCII, texts holding characters written as references, quotes and angle brackets,
+// other scripts, long ones, empty ones and several lines (which make their object and band grow,
+// so that the element holds more attributes than its text). Each page built over the one before,
+// in both directions, is the page built anew.
+TEST_F(EngineTest, ChangingTextsTakenOverAreTheTextsReadAnew) {
+    // At most ten characters each (the table's field).
+    const char* const kinds[] = {"plain", "a&b", "\"quoted\"", "<tag>", "物业Ü", "", "two\r\nlines", "&#38;typed", "x"};
+    const int kindCount = static_cast<int>(std::size(kinds));
+    std::vector<std::tuple<String, String, double>> rows;
+    for (int i = 1; i <= 130; ++i) {
+        const String kind = kinds[(i * 7 + i / 11) % kindCount];
+        rows.emplace_back(kind + (i % 3 || kind.size() > 8 ? String() : IntToStr(i % 10)), "G1", i);
+    }
+    MakeTable(rows);
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="600" Height="20" DataSetName="vrDM" Stretched="True">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" StretchMode="smActualHeight" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(<TvrMemoView Name="SameMemo" Left="100" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_group&#34;]"/>)"
+        R"(<TvrMemoView Name="MoneyMemo" Left="200" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_money&#34;]"/>)"
+        R"(<TvrMemoView Name="LongMemo" Left="300" Top="0" Width="300" Height="20" Text="a text longer than fifteen bytes: [vrDM.&#34;F_code&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    ASSERT_GE(count, 3);
+    std::vector<String> expected;
+    for (int p = 0; p < count; ++p) {
+        pages.ClearPageCache();
+        expected.push_back(TreeText(pages.GetPreparedPage(p)));
+    }
+    // The texts do reach the pages, with their references read.
+    String all;
+    for (const String& e : expected) all += e;
+    for (const char* text : {"a&b", "物业Ü", "<tag>", "&#38;typed", "fifteen bytes: x", "lines"})
+        EXPECT_NE(all.find(EscapeXMLText(text)), String::npos) << text;
+    pages.ClearPageCache();
+    std::vector<int> order;
+    for (int p = 0; p < count; ++p) order.push_back(p);
+    for (int p = count - 1; p >= 0; --p) order.push_back(p);
+    for (int p = 0; p < count; p += 2) order.push_back(p);
+    pages.RecyclingPages = true;
+    int taken = 0;
+    for (const int p : order) {
+        SCOPED_TRACE("page " + IntToStr(p));
+        TvrComponent* page = pages.GetPreparedPage(p);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+        for (TvrComponent* o : page->AllObjects()) {
+            if (o->PreparedAlias == "taken") ++taken;
+            o->PreparedAlias = "taken";
+        }
+        pages.RecyclePage(page);
+    }
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+    EXPECT_GT(taken, static_cast<int>(order.size()) * 20);
+}
+
+// The attribute text of one object differing from page to page at the same place, in every shape
+// the store may hold: another value of its one attribute (plain, with references, several lines,
+// empty), blanks around it, a second attribute after it (with or without a blank), another name
+// of one attribute (a text in the local code page, the Text property, one that is not a text, a
+// name in other case) and a damaged text. Pages built over the page before, in both directions
+// and skipping pages, are the pages built anew.
+TEST_F(EngineTest, ObjectsTakenOverWithAnyOtherAttributeTextAreTheObjectsReadAnew) {
+    MakeTable(GroupedRows());
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    ASSERT_GE(count, 3);
+    const char* const texts[] = {
+        R"(u="plain")",          R"(u="other")",          R"(u="a&#38;b &#34;c&#34;")", R"(u="two&#13;&#10;lines")",
+        R"(u="x" Tag="5")",      R"(u="y"  )",            R"( u="z")",                  R"(x="&#214;x")",
+        R"(Text="t")",           R"(Tag="3")",            R"(u="")",                    R"(u="q" l="5")",
+        R"(U="caps")",           R"(u="v"w="30")",        R"(u="unclosed)",             R"(u="w")",
+    };
+    const int textCount = static_cast<int>(std::size(texts));
+    // Each row's text object gets the text of its row and page, so that the same place of two pages
+    // holds two texts of the table, every pair of neighbours once.
+    for (int p = 0; p < count; ++p) {
+        TvrXMLItem* item = pages.PageItem(p);
+        for (int b = 0; b < item->ItemCount(); ++b) {
+            TvrXMLItem* band = item->GetItem(b);
+            if (band->ItemCount() > 0) band->GetItem(0)->AttrText = texts[(p + b) % textCount];
+        }
+    }
+    std::vector<String> expected;
+    for (int p = 0; p < count; ++p) {
+        pages.ClearPageCache();
+        expected.push_back(TreeText(pages.GetPreparedPage(p)));
+    }
+    EXPECT_NE(expected[0].find("two&#13;&#10;lines"), String::npos);
+    pages.ClearPageCache();
+    std::vector<int> order;
+    for (int p = 0; p < count; ++p) order.push_back(p);
+    for (int p = count - 1; p >= 0; --p) order.push_back(p);
+    for (int p = 0; p < count; p += 2) order.push_back(p);
+    pages.RecyclingPages = true;
+    for (const int p : order) {
+        SCOPED_TRACE("page " + IntToStr(p));
+        TvrComponent* page = pages.GetPreparedPage(p);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+        pages.RecyclePage(page);
+    }
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+}
