@@ -15,6 +15,7 @@
 #include <vector>
 
 class TComboBox;
+class TvrExportBytes;
 
 enum TvrHeaderFooterMode { hfText, hfPrint, hfNone };
 ORV_ENUM(TvrHeaderFooterMode, hfText, hfPrint, hfNone)
@@ -56,8 +57,8 @@ private:
     String SectionProperties(Integer page) const;
     // The cell border control words of a style, made once per style and document.
     const String& Borders(const TvrIEMStyle& style);
-    // out += the cell of a text object.
-    void AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHeight);
+    // Adds the cell of a text object in matrix column `column` to out.
+    void AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column);
     String PictureCell(TvrIEMObject& obj);
     bool PassTakes(TPass pass, const TvrIEMObject& obj) const;
 
@@ -79,7 +80,19 @@ private:
     // The style whose head was found last, and that head (in FCellHeads).
     const TvrIEMStyle* FLastHeadStyle = nullptr;
     TCellHead* FLastHead = nullptr;
-    WideString FCellText; // the text of the cell being written, its room kept
+    WideString FCellText; // the text of a cell of several lines, its room kept
+    // By matrix column, the cell written last for a text of one line of other than ASCII
+    // characters, without markup: its style, the line and the cell's bytes (a column mostly
+    // repeats its texts, whose encoding is the costly part). No style: none kept.
+    struct TKeptCell {
+        const TvrIEMStyle* Style = nullptr;
+        WideString Line;
+        String Bytes;
+    };
+    std::vector<TKeptCell> FKeptCells;
+    // The style whose borders were found last, and those borders (in FBorders).
+    const TvrIEMStyle* FLastBordersStyle = nullptr;
+    const String* FLastBorders = nullptr;
     String FontPart(const TvrIEMStyle& style, Integer size);
     String ParagraphPart(const TvrIEMStyle& style) const;
 };
