@@ -262,11 +262,8 @@ String TvrRTFExport::SectionProperties(Integer page) const {
 }
 
 const String& TvrRTFExport::Borders(const TvrIEMStyle& style) {
-    // Neighbouring cells mostly share their style: the borders found last are tried first.
-    if (&style == FLastBordersStyle) return *FLastBorders;
-    FLastBordersStyle = &style;
     const auto known = FBorders.find(&style);
-    if (known != FBorders.end()) return *(FLastBorders = &known->second);
+    if (known != FBorders.end()) return known->second;
     const TvrIEMFrame& f = style.Frame;
     const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(f.Width * 20));
     const String k = "\\brdrcf" + IntToStr(ColorIndex(f.Color));
@@ -276,7 +273,7 @@ const String& TvrRTFExport::Borders(const TvrIEMStyle& style) {
     if (f.Typ.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
     if (f.Typ.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
     if (f.Typ.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
-    return *(FLastBorders = &FBorders.emplace(&style, std::move(out)).first->second);
+    return FBorders.emplace(&style, std::move(out)).first->second;
 }
 
 String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
@@ -477,8 +474,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FCellHeads.clear();
     FLastHeadStyle = nullptr;
     FHeadFactor = 0;
-    FLastBordersStyle = nullptr;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
+    // By column, the style whose borders were found last and those borders (in FBorders).
+    std::vector<std::pair<const TvrIEMStyle*, const String*>> columnBorders(FKeptCells.size(), {nullptr, nullptr});
     TvrExportOut out(stream);
     // Each row's definition, cell definitions and cells, their room kept.
     TvrExportBytes cells, buffer, rowDef;
@@ -582,6 +580,16 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                                (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
             cells.Clear();
             buffer.Clear();
+            // A column's cells mostly keep their style from row to row: its borders found last
+            // are tried first.
+            const auto borders = [&](Integer c, const TvrIEMStyle& style) -> const String& {
+                auto& [known, found] = columnBorders[static_cast<size_t>(c)];
+                if (known != &style) {
+                    known = &style;
+                    found = &Borders(style);
+                }
+                return *found;
+            };
             // The cell's right edge, written last in its definition.
             const auto cellx = [&](const TvrIEMObject& obj) {
                 cells.Put("\\cellx");
@@ -592,9 +600,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 TvrIEMObject* obj = m.ObjectByIndex(index);
                 // An object met again in the row it was written in adds nothing.
                 if (!obj || !obj->CellStyle || obj->Written == r + 1 || !PassTakes(pass, *obj)) continue;
-                Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
-                m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                 if (obj->Written == 0) { // not written yet
+                    Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
+                    m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                     const TvrIEMStyle& style = *obj->CellStyle;
                     if (rowSpan > 1) cells.Put("\\clvmgf");
                     if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF) {
@@ -607,7 +615,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                         cells.Put("\\clvertalc");
                     else
                         cells.Put("\\clvertalt");
-                    cells.Put(Borders(style));
+                    cells.Put(borders(c, style));
                     cells.Put("\\cltxlrtb");
                     cellx(*obj);
                     if (obj->HoldsText)
@@ -615,9 +623,10 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     else if (ExportPictures)
                         buffer.Put(PictureCell(*obj));
                     obj->Written = r + 1;
-                } else if (rowSpan > 1) {
+                } else {
+                    // Written in a row above: the object spans rows, and this is one it continues in.
                     cells.Put("\\clvmrg");
-                    cells.Put(Borders(*obj->CellStyle));
+                    cells.Put(borders(c, *obj->CellStyle));
                     cells.Put("\\cltxlrtb");
                     cellx(*obj);
                     buffer.Put("{\\fs");

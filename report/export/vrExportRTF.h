@@ -90,9 +90,6 @@ private:
         String Bytes;
     };
     std::vector<TKeptCell> FKeptCells;
-    // The style whose borders were found last, and those borders (in FBorders).
-    const TvrIEMStyle* FLastBordersStyle = nullptr;
-    const String* FLastBorders = nullptr;
     String FontPart(const TvrIEMStyle& style, Integer size);
     String ParagraphPart(const TvrIEMStyle& style) const;
 };
