@@ -320,6 +320,16 @@ const WideString& RtfCellText(const TvrIEMObject& obj, WideString& text) {
     return text;
 }
 
+// The paragraph alignment of a style's cells.
+String Alignment(const TvrIEMStyle& style) {
+    switch (style.HAlign) {
+    case haRight: return "\\qr";
+    case haCenter: return "\\qc";
+    case haBlock: return "\\qj";
+    default: return "\\ql";
+    }
+}
+
 } // namespace
 
 void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column) {
@@ -353,8 +363,9 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         if (&style != FLastHeadStyle) {
             auto [it, fresh] = FCellHeads.try_emplace(&style);
             if (fresh) {
-                it->second.Font = FontPart(style, font.Size() * 2);
-                it->second.Paragraph = ParagraphPart(style);
+                const String open = Alignment(style) + "{" + FontPart(style, font.Size() * 2);
+                it->second.Open = open + ParagraphPart(style) + " ";
+                it->second.OpenBlank = open + " ";
             }
             FLastHeadStyle = &style;
             FLastHead = &it->second;
@@ -365,23 +376,16 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
     // holds a non-blank (markup always ends in a control word; plain text encodes a non-blank as
     // one), and the text part.
     const size_t cellAt = out.Size();
-    switch (style.HAlign) {
-    case haRight: out.Put("\\qr{"); break;
-    case haCenter: out.Put("\\qc{"); break;
-    case haBlock: out.Put("\\qj{"); break;
-    default: out.Put("\\ql{"); break;
-    }
-    if (head)
-        out.Put(head->Font);
-    else
+    const bool paragraph = obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos;
+    if (head) {
+        out.Put(paragraph ? head->Open : head->OpenBlank);
+    } else {
+        out.Put(Alignment(style));
+        out.Put('{');
         out.Put(FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20)));
-    if (obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos) {
-        if (head)
-            out.Put(head->Paragraph);
-        else
-            out.Put(ParagraphPart(style));
+        if (paragraph) out.Put(ParagraphPart(style));
+        out.Put(' ');
     }
-    out.Put(' ');
     const size_t textAt = out.Size();
     if (obj.HtmlMarkup) {
         const WideString escaped = vrRTFEscape(text);

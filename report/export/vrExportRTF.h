@@ -71,8 +71,10 @@ private:
     Integer FCurrentPage = 0;
     Extended FFactor = 15.0;
     // Made once per cell style of the document being written (the paragraph also per FFactor).
+    // The cell's opening up to its text: alignment, "{", font part, with the paragraph part (Open)
+    // or without it (OpenBlank, for a text of blanks), and the blank that ends the control words.
     struct TCellHead {
-        String Font, Paragraph;
+        String Open, OpenBlank;
     };
     std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
