@@ -723,7 +723,27 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 const WideString& line = obj->Lines.StringRef(0);
                 char16_t high = 0;
                 for (const char16_t u : line) high |= u;
-                if (high < 0x80) {
+                const TvrIEMStyle* style = obj->CellStyle;
+                bool plain = high < 0x80 && !(style && style->DisplayFormat()->Kind == fkNumeric);
+                if (plain)
+                    for (const char16_t u : line)
+                        if (u < 0x20 || u > 0x7E || u == u'&' || u == u'<' || u == u'>' || u == u'"') {
+                            plain = false;
+                            break;
+                        }
+                if (plain) {
+                    // Printable ASCII with nothing to escape in a cell that is no number's: the
+                    // text goes from the line straight into its Data element.
+                    static constexpr char head[] = "<Data ss:Type=\"String\">", tail[] = "</Data>";
+                    const size_t n = line.size();
+                    char* p = out.Room(sizeof head + n + sizeof tail);
+                    std::memcpy(p, head, sizeof head - 1);
+                    p += sizeof head - 1;
+                    for (size_t k = 0; k < n; ++k) p[k] = static_cast<char>(line[k]);
+                    p += n;
+                    std::memcpy(p, tail, sizeof tail - 1);
+                    out.Advance(p + sizeof tail - 1);
+                } else if (high < 0x80) {
                     // ASCII: the units narrowed are the text's bytes.
                     cellText.resize(line.size());
                     for (size_t k = 0; k < line.size(); ++k) cellText[k] = static_cast<char>(line[k]);
