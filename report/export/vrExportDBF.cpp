@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 ORV_META_IMPL(TvrDBFExport)
 void TvrDBFExport::DeclareMeta(meta::Class<TvrDBFExport>& c) {
@@ -147,9 +148,11 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     }
     header += '\x0D';
     stream.WriteBuffer(header.data(), static_cast<Int64>(header.size()));
-    // The records go out in blocks of about 64 kB (a record is about a kilobyte per few fields).
-    String out;
-    out.reserve((1 << 16) + recordLength);
+    // The records go out in blocks of about 64 kB (a record is about a kilobyte per few fields):
+    // each is blanked in the block by one fill, then its fields' bytes are copied over the blanks.
+    const size_t blockRecords = std::max<size_t>(1, (size_t{1} << 16) / recordLength);
+    std::vector<char> block(blockRecords * recordLength + 1);
+    size_t filled = 0; // records in the block
     String text;
     // A field's bytes: an ASCII text that fits is its own; others are converted once while they
     // stay among the texts converted lately (a table repeats many texts).
@@ -160,27 +163,58 @@ void TvrDBFExport::WriteTable(TStream& stream) {
             return vrExportBytes(AnsiLeft(text, FieldLength), OEMCodepage);
         });
     };
+    // By field, the one-line text met last that is not written as it is, and its bytes: a column
+    // mostly repeats its texts, which are then neither encoded nor looked up again.
+    struct TLastText {
+        bool Known = false;
+        WideString Line;
+        AnsiString Bytes;
+    };
+    std::vector<TLastText> last(static_cast<size_t>(fields));
     for (Integer r = 0; r < records; ++r) {
-        const size_t at = out.size();
-        out.append(recordLength, ' ');
+        char* record = block.data() + filled * recordLength;
+        std::memset(record, ' ', recordLength);
         for (Integer c = 0; c < fields; ++c) {
             TvrIEMObject* obj = m.ObjectAt(c, r);
             if (!obj || obj->Written) continue;
             obj->Written = 1;
+            char* field = record + 1 + static_cast<size_t>(FieldLength * c);
+            const Integer lines = obj->Lines.Count();
+            if (lines == 0) continue;
+            if (lines == 1) {
+                const WideString& line = obj->Lines.StringRef(0);
+                const size_t n = line.size();
+                // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes.
+                char16_t high = 0;
+                for (const char16_t u : line) high |= u;
+                if (high < 0x80 && n <= static_cast<size_t>(FieldLength)) {
+                    for (size_t k = 0; k < n; ++k) field[k] = static_cast<char>(line[k]);
+                    continue;
+                }
+                TLastText& kept = last[static_cast<size_t>(c)];
+                if (!kept.Known || kept.Line != line) {
+                    text.clear();
+                    obj->AppendText(text);
+                    kept.Bytes = fieldBytes(text);
+                    kept.Line = line;
+                    kept.Known = true;
+                }
+                std::memcpy(field, kept.Bytes.data(), std::min<size_t>(kept.Bytes.size(), FieldLength));
+                continue;
+            }
             text.clear();
             obj->AppendText(text);
             const AnsiString& bytes = fieldBytes(text);
             // The field's bytes over its blanks (a copy of the same length, not a replace).
-            std::memcpy(out.data() + at + 1 + static_cast<size_t>(FieldLength * c), bytes.data(),
-                        std::min<size_t>(bytes.size(), FieldLength));
+            std::memcpy(field, bytes.data(), std::min<size_t>(bytes.size(), FieldLength));
         }
-        if (out.size() >= (1 << 16)) {
-            stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
-            out.clear();
+        if (++filled == blockRecords) {
+            stream.WriteBuffer(block.data(), static_cast<Int64>(filled * recordLength));
+            filled = 0;
         }
     }
-    out += '\x1A';
-    stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+    block[filled * recordLength] = '\x1A';
+    stream.WriteBuffer(block.data(), static_cast<Int64>(filled * recordLength + 1));
 }
 
 void TvrDBFExport::Finish() {

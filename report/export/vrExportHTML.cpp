@@ -415,6 +415,13 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     Integer j = 0;
     // Each style's class attribute, made when first written.
     std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
+    // By column, the plain line of other than ASCII characters written last and its UTF-8.
+    struct TLastLine {
+        bool Known = false;
+        WideString Line;
+        String Utf8;
+    };
+    std::vector<TLastLine> lastLines(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
     String text;
     // The current page's bottom, rounded once per page.
     Integer pageBottom = j < m.PageCount() ? vrRoundHalfAway(m.PageBottom(j)) : 0;
@@ -489,7 +496,25 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 out.Put(">");
             }
             if (plain) {
-                out.Advance(WideToUtf8Into(out.Room(3 * plain->size()), *plain));
+                const size_t n = plain->size();
+                char16_t high = 0;
+                for (const char16_t u : *plain) high |= u;
+                if (high < 0x80) {
+                    // ASCII: the units narrowed are the line's UTF-8.
+                    char* p = out.Room(n);
+                    for (size_t k = 0; k < n; ++k) p[k] = static_cast<char>((*plain)[k]);
+                    out.Advance(p + n);
+                } else {
+                    // Another line is encoded once while its column repeats it.
+                    TLastLine& kept = lastLines[static_cast<size_t>(c)];
+                    if (!kept.Known || kept.Line != *plain) {
+                        kept.Utf8.resize(3 * n);
+                        kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), *plain) - kept.Utf8.data()));
+                        kept.Line = *plain;
+                        kept.Known = true;
+                    }
+                    out.Put(kept.Utf8);
+                }
             } else if (obj->HoldsText) {
                 out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
             } else if (obj->Bitmap) {

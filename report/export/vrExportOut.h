@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 class TvrExportOut {
 public:
@@ -46,6 +47,10 @@ public:
         Put("\r\n");
         if (FUsed > FlushAt) Flush();
     }
+    // Writes the buffer when it holds a block (after a piece that ended no line).
+    void FlushWhenFull() {
+        if (FUsed > FlushAt) Flush();
+    }
     void Flush() {
         if (FUsed > 0) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FUsed));
         FUsed = 0;
@@ -55,6 +60,51 @@ private:
     [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n)); }
     static constexpr size_t FlushAt = 1 << 16;
     TStream& FStream;
+    String FBuffer;
+    size_t FUsed = 0;
+};
+
+// Bytes gathered in memory, pieces copied in place as TvrExportOut does (Room, then Advance): a
+// part of a document that is made before it is known where, or whether, it goes. Its room is
+// kept when it is cleared.
+class TvrExportBytes {
+public:
+    char* Room(size_t n) {
+        if (FUsed + n > FBuffer.size()) [[unlikely]]
+            Grow(n);
+        return FBuffer.data() + FUsed;
+    }
+    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
+    void Put(const char* bytes, size_t n) {
+        std::memcpy(Room(n), bytes, n);
+        FUsed += n;
+    }
+    void Put(const String& s) { Put(s.data(), s.size()); }
+    void Put(const TvrExportBytes& b) { Put(b.Data(), b.Size()); }
+    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
+    void Put(char c) { *Room(1) = c, ++FUsed; }
+    void Put(Integer value) {
+        char* p = Room(16);
+        Advance(std::to_chars(p, p + 16, value).ptr);
+    }
+    const char* Data() const { return FBuffer.data(); }
+    size_t Size() const { return FUsed; }
+    bool Empty() const { return FUsed == 0; }
+    void Clear() { FUsed = 0; }
+    // Keeps the first n bytes.
+    void Truncate(size_t n) { FUsed = std::min(FUsed, n); }
+    // Removes n bytes at at.
+    void Erase(size_t at, size_t n) {
+        std::memmove(FBuffer.data() + at, FBuffer.data() + at + n, FUsed - at - n);
+        FUsed -= n;
+    }
+    // The first place of `what` at or after from; npos when none.
+    size_t Find(std::string_view what, size_t from) const {
+        return std::string_view(FBuffer.data(), FUsed).find(what, from);
+    }
+
+private:
+    [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max({2 * FBuffer.size(), FUsed + n, size_t{256}})); }
     String FBuffer;
     size_t FUsed = 0;
 };

@@ -6,6 +6,7 @@
 #include "gui/Colors.h"
 #include "gui/Metafile.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassPage.h"
@@ -41,12 +42,6 @@ String HexLines(const std::string& bytes, size_t perLine) {
         if ((i + 1) % perLine == 0 || i + 1 == bytes.size()) out += "\r\n";
     }
     return out;
-}
-
-// out += the number in decimal, as IntToStr writes it.
-void AppendInt(String& out, Integer value) {
-    char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // A little-endian number as upper-case hexadecimal digits.
@@ -106,13 +101,10 @@ String EncodeUnits(const WideString& text) {
 
 namespace {
 
-// out += vrRTFEncode(text), in one pass: the escapes are ASCII, which the encoding keeps. The
-// bytes are written in place, in room for the longest encoding of every unit ("\\u-32768\\'3f").
-void AppendRTFEncoded(String& out, const WideString& text) {
+// Writes vrRTFEncode(text) at p, in one pass: the escapes are ASCII, which the encoding keeps. The
+// room needed is that of the longest encoding of every unit ("\\u-32768\\'3f", 12 bytes); the end.
+char* RTFEncodedInto(char* p, const WideString& text) {
     const size_t n = text.size();
-    const size_t at = out.size();
-    out.resize(at + 12 * n);
-    char* p = out.data() + at;
     const auto put = [&p](const char* bytes, size_t count) {
         std::memcpy(p, bytes, count);
         p += count;
@@ -135,15 +127,14 @@ void AppendRTFEncoded(String& out, const WideString& text) {
             *p++ = static_cast<char>(c);
         }
     }
-    out.resize(static_cast<size_t>(p - out.data()));
+    return p;
 }
 
 } // namespace
 
 String vrRTFEncode(const WideString& text) {
-    String out;
-    out.reserve(text.size());
-    AppendRTFEncoded(out, text);
+    String out(12 * text.size(), '\0');
+    out.resize(static_cast<size_t>(RTFEncodedInto(out.data(), text) - out.data()));
     return out;
 }
 
@@ -310,33 +301,61 @@ String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
 namespace {
 
 // The object's lines joined by CR LF as UTF-16: Utf8ToWide(obj.Text()) without the round trip
-// (which changes nothing unless a line holds surrogates).
-void RtfCellText(const TvrIEMObject& obj, WideString& text) {
+// (which changes nothing unless a line holds surrogates). A text of one such line is that line
+// itself; others are made in `text`.
+const WideString& RtfCellText(const TvrIEMObject& obj, WideString& text) {
     const Integer count = obj.Lines.Count();
     for (Integer i = 0; i < count; ++i)
         for (const char16_t c : obj.Lines.StringRef(i))
             if (c >= 0xD800 && c <= 0xDFFF) {
                 text = Utf8ToWide(obj.Text());
-                return;
+                return text;
             }
+    if (count == 1) return obj.Lines.StringRef(0);
     text.clear();
     for (Integer i = 0; i < count; ++i) {
         if (i > 0) text += u"\r\n";
         text += obj.Lines.StringRef(i);
     }
+    return text;
+}
+
+// The paragraph alignment of a style's cells.
+String Alignment(const TvrIEMStyle& style) {
+    switch (style.HAlign) {
+    case haRight: return "\\qr";
+    case haCenter: return "\\qc";
+    case haBlock: return "\\qj";
+    default: return "\\ql";
+    }
 }
 
 } // namespace
 
-void TvrRTFExport::AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHeight) {
+void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column) {
     const TvrIEMStyle& style = *obj.CellStyle;
     TFont& font = *style.Font();
-    WideString& text = FCellText;
-    RtfCellText(obj, text);
+    const WideString& text = RtfCellText(obj, FCellText);
     if (FHeadFactor != FFactor) {
         FCellHeads.clear();
         FLastHeadStyle = nullptr;
         FHeadFactor = FFactor;
+        for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
+    }
+    // A line of other than ASCII characters without markup: the cell is the column's kept one when
+    // that has the style and the line, else it is kept once written.
+    TKeptCell* kept = nullptr;
+    if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && &text == &obj.Lines.StringRef(0) &&
+        static_cast<size_t>(column) < FKeptCells.size()) {
+        char16_t high = 0;
+        for (const char16_t u : text) high |= u;
+        if (high >= 0x80) {
+            kept = &FKeptCells[static_cast<size_t>(column)];
+            if (kept->Style == &style && kept->Line == text) {
+                out.Put(kept->Bytes);
+                return;
+            }
+        }
     }
     TCellHead* head = nullptr;
     if (!text.empty()) {
@@ -344,35 +363,30 @@ void TvrRTFExport::AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHe
         if (&style != FLastHeadStyle) {
             auto [it, fresh] = FCellHeads.try_emplace(&style);
             if (fresh) {
-                it->second.Font = FontPart(style, font.Size() * 2);
-                it->second.Paragraph = ParagraphPart(style);
+                const String open = Alignment(style) + "{" + FontPart(style, font.Size() * 2);
+                it->second.Open = open + ParagraphPart(style) + " ";
+                it->second.OpenBlank = open + " ";
             }
             FLastHeadStyle = &style;
             FLastHead = &it->second;
         }
         head = FLastHead;
     }
-    const char* align = style.HAlign == haRight ? "\\qr" : style.HAlign == haCenter ? "\\qc"
-                        : style.HAlign == haBlock                                 ? "\\qj"
-                                                                                  : "\\ql";
     // The cell goes straight into out: its alignment, font part, paragraph part when the text part
     // holds a non-blank (markup always ends in a control word; plain text encodes a non-blank as
     // one), and the text part.
-    const size_t cellAt = out.size();
-    out += align;
-    out += '{';
-    if (head)
-        out += head->Font;
-    else
-        out += FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
-    if (obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos) {
-        if (head)
-            out += head->Paragraph;
-        else
-            out += ParagraphPart(style);
+    const size_t cellAt = out.Size();
+    const bool paragraph = obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos;
+    if (head) {
+        out.Put(paragraph ? head->Open : head->OpenBlank);
+    } else {
+        out.Put(Alignment(style));
+        out.Put('{');
+        out.Put(FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20)));
+        if (paragraph) out.Put(ParagraphPart(style));
+        out.Put(' ');
     }
-    out += ' ';
-    const size_t textAt = out.size();
+    const size_t textAt = out.Size();
     if (obj.HtmlMarkup) {
         const WideString escaped = vrRTFEscape(text);
         WideString stripped = escaped;
@@ -387,29 +401,37 @@ void TvrRTFExport::AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHe
                 const TvrHTMLTag& tag = *line->GetItem(i);
                 const bool b = tag.StyleSet.Contains(fsBold), it = tag.StyleSet.Contains(fsItalic),
                            u = tag.StyleSet.Contains(fsUnderline);
-                if (b != bold) out += b ? "\\b " : "\\b0 ";
-                if (it != italic) out += it ? "\\i " : "\\i0 ";
-                if (u != underline) out += u ? "\\ul " : "\\ul0 ";
+                const auto put = [&out](const char* word) { out.Put(word, std::strlen(word)); };
+                if (b != bold) put(b ? "\\b " : "\\b0 ");
+                if (it != italic) put(it ? "\\i " : "\\i0 ");
+                if (u != underline) put(u ? "\\ul " : "\\ul0 ");
                 bold = b;
                 italic = it;
                 underline = u;
                 if (tag.TagColor != current) {
-                    out += "\\cf" + IntToStr(ColorIndex(tag.TagColor)) + " ";
+                    out.Put("\\cf");
+                    out.Put(ColorIndex(tag.TagColor));
+                    out.Put(' ');
                     current = tag.TagColor;
                 }
                 const auto at = static_cast<size_t>(tag.SourcePos - 1);
-                if (at < escaped.size()) out += EncodeUnits(escaped.substr(at, 1));
+                if (at < escaped.size()) out.Put(EncodeUnits(escaped.substr(at, 1)));
             }
         }
-        out += "\\plain";
+        out.Put("\\plain");
     } else {
-        AppendRTFEncoded(out, text);
+        out.Advance(RTFEncodedInto(out.Room(12 * text.size()), text));
     }
-    const bool lineBreak = out.find('\r', textAt) != String::npos;
-    out += "\\cell}";
+    const bool lineBreak = std::memchr(out.Data() + textAt, '\r', out.Size() - textAt) != nullptr;
+    out.Put("\\cell}");
     // Only the text can hold a line break (the font and paragraph parts are control words).
     if (lineBreak)
-        for (size_t p; (p = out.find("\\par\r\n\\cell", cellAt)) != String::npos;) out.erase(p, 6);
+        for (size_t p; (p = out.Find("\\par\r\n\\cell", cellAt)) != String::npos;) out.Erase(p, 6);
+    if (kept) {
+        kept->Style = &style;
+        kept->Line = text;
+        kept->Bytes.assign(out.Data() + cellAt, out.Size() - cellAt);
+    }
 }
 
 String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
@@ -456,17 +478,12 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FCellHeads.clear();
     FLastHeadStyle = nullptr;
     FHeadFactor = 0;
-    String out;
-    String cells, buffer, rowDef; // each row's definition, cell definitions and cells, their room kept
-    // The document goes out in blocks of about 256 kB: fewer, larger writes.
-    constexpr size_t BlockBytes = size_t{1} << 18;
-    out.reserve(BlockBytes + (BlockBytes >> 2));
-    auto flush = [&] {
-        if (out.size() > BlockBytes) {
-            stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
-            out.clear();
-        }
-    };
+    FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
+    // By column, the style whose borders were found last and those borders (in FBorders).
+    std::vector<std::pair<const TvrIEMStyle*, const String*>> columnBorders(FKeptCells.size(), {nullptr, nullptr});
+    TvrExportOut out(stream);
+    // Each row's definition, cell definitions and cells, their room kept.
+    TvrExportBytes cells, buffer, rowDef;
     // The tables come first: every object's colours and fonts, read from its look without making
     // its record. An object met again (in another of its cells) or one of the style met last, with
     // text or without, and no markup adds nothing new: the entries are found in the order the
@@ -506,15 +523,15 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     auto wrapped = [&](String line, const std::vector<String>& entries) {
         for (const String& e : entries) {
             if (line.size() + e.size() > 254) {
-                out += line + "\r\n";
+                out.Line(line);
                 line = e;
             } else {
                 line += e;
             }
         }
-        out += line + "}\r\n";
+        out.Line(line + "}");
     };
-    out += "{\\rtf1\\ansi\r\n";
+    out.Line("{\\rtf1\\ansi");
     std::vector<String> fonts;
     for (size_t i = 0; i < FFonts.size(); ++i)
         fonts.push_back("{\\f" + IntToStr(static_cast<Integer>(i)) + "\\fcharset" + IntToStr(FCharsets[i]) + " " +
@@ -522,8 +539,8 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     wrapped("{\\fonttbl", fonts);
     wrapped("{\\colortbl;", FColors);
     const String title = Report ? Report->ReportOptions()->Name : String();
-    out += "{\\info{\\title " + vrRTFEncode(Utf8ToWide(title)) + "}{\\author " + vrRTFEncode(Utf8ToWide(Creator)) +
-           "}{\\creatim" + FormatDateTime("'\\yr'yyyy'\\mo'mm'\\dy'dd'\\hr'hh'\\min'nn", Now()) + "}}\r\n";
+    out.Line("{\\info{\\title " + vrRTFEncode(Utf8ToWide(title)) + "}{\\author " + vrRTFEncode(Utf8ToWide(Creator)) +
+             "}{\\creatim" + FormatDateTime("'\\yr'yyyy'\\mo'mm'\\dy'dd'\\hr'hh'\\min'nn", Now()) + "}}");
 
     std::unique_ptr<TvrProgress> progress;
     if (ShowProgress) {
@@ -533,14 +550,14 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     }
     FCurrentPage = 0;
     FFactor = 15.0;
-    if (m.PageCount() > 0) out += SectionProperties(0);
+    if (m.PageCount() > 0) out.Put(SectionProperties(0));
 
     std::vector<TPass> passes;
     if (HeaderFooterMode == hfPrint) passes = {passHeader, passFooter, passBody};
     else passes = {passBody};
     for (const TPass pass : passes) {
-        if (pass == passHeader) out += "{\\header \r\n";
-        if (pass == passFooter) out += "{\\footer \r\n";
+        if (pass == passHeader) out.Line("{\\header ");
+        if (pass == passFooter) out.Line("{\\footer ");
         if (m.PageCount() == 1) FFactor = 14.5;
         for (Integer r = 0; r < m.RowCount - 1; ++r) {
             if (progress) {
@@ -549,77 +566,96 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             }
             if (pass == passBody && ExportPageBreaks && FCurrentPage < m.PageCount() &&
                 m.RowPos(r) >= m.PageBottom(FCurrentPage)) {
-                out += "\\pard\\sect\r\n";
+                out.Put("\\pard\\sect\r\n");
                 ++FCurrentPage;
-                if (FCurrentPage < m.PageCount()) out += SectionProperties(FCurrentPage);
+                if (FCurrentPage < m.PageCount()) out.Put(SectionProperties(FCurrentPage));
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
-            rowDef = AutoSize ? "\\trrh" : "\\trrh-";
-            AppendInt(rowDef, vrNearestInteger(rowHeight));
-            rowDef += "\\trgaph15";
+            rowDef.Clear();
+            if (AutoSize)
+                rowDef.Put("\\trrh");
+            else
+                rowDef.Put("\\trrh-");
+            rowDef.Put(vrNearestInteger(rowHeight));
+            rowDef.Put("\\trgaph15");
             const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
             const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
                                (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
-            cells.clear();
-            buffer.clear();
+            cells.Clear();
+            buffer.Clear();
+            // A column's cells mostly keep their style from row to row: its borders found last
+            // are tried first.
+            const auto borders = [&](Integer c, const TvrIEMStyle& style) -> const String& {
+                auto& [known, found] = columnBorders[static_cast<size_t>(c)];
+                if (known != &style) {
+                    known = &style;
+                    found = &Borders(style);
+                }
+                return *found;
+            };
             // The cell's right edge, written last in its definition.
             const auto cellx = [&](const TvrIEMObject& obj) {
-                cells += "\\cellx";
-                AppendInt(cells, vrNearestInteger((obj.Left + obj.Width - x0) * 15.05));
+                cells.Put("\\cellx");
+                cells.Put(vrNearestInteger((obj.Left + obj.Width - x0) * 15.05));
             };
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
                 TvrIEMObject* obj = m.ObjectByIndex(index);
                 // An object met again in the row it was written in adds nothing.
                 if (!obj || !obj->CellStyle || obj->Written == r + 1 || !PassTakes(pass, *obj)) continue;
-                Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
-                m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                 if (obj->Written == 0) { // not written yet
+                    Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
+                    m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                     const TvrIEMStyle& style = *obj->CellStyle;
-                    if (rowSpan > 1) cells += "\\clvmgf";
+                    if (rowSpan > 1) cells.Put("\\clvmgf");
                     if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF) {
-                        cells += "\\clcbpat";
-                        AppendInt(cells, ColorIndex(style.Color));
+                        cells.Put("\\clcbpat");
+                        cells.Put(ColorIndex(style.Color));
                     }
-                    cells += style.VAlign == vaBottom ? "\\clvertalb" : style.VAlign == vaCenter ? "\\clvertalc"
-                                                                                              : "\\clvertalt";
-                    cells += Borders(style);
-                    cells += "\\cltxlrtb";
+                    if (style.VAlign == vaBottom)
+                        cells.Put("\\clvertalb");
+                    else if (style.VAlign == vaCenter)
+                        cells.Put("\\clvertalc");
+                    else
+                        cells.Put("\\clvertalt");
+                    cells.Put(borders(c, style));
+                    cells.Put("\\cltxlrtb");
                     cellx(*obj);
                     if (obj->HoldsText)
-                        AppendTextCell(buffer, *obj, rowHeight);
+                        AppendTextCell(buffer, *obj, rowHeight, c);
                     else if (ExportPictures)
-                        buffer += PictureCell(*obj);
+                        buffer.Put(PictureCell(*obj));
                     obj->Written = r + 1;
-                } else if (rowSpan > 1) {
-                    cells += "\\clvmrg";
-                    cells += Borders(*obj->CellStyle);
-                    cells += "\\cltxlrtb";
+                } else {
+                    // Written in a row above: the object spans rows, and this is one it continues in.
+                    cells.Put("\\clvmrg");
+                    cells.Put(borders(c, *obj->CellStyle));
+                    cells.Put("\\cltxlrtb");
                     cellx(*obj);
-                    buffer += "{\\fs";
-                    AppendInt(buffer, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
-                    buffer += "\\cell}";
+                    buffer.Put("{\\fs");
+                    buffer.Put(std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
+                    buffer.Put("\\cell}");
                     obj->Written = r + 1;
                 }
             }
-            if (!buffer.empty()) {
-                out += "\\trowd";
-                out += rowDef;
-                out += cells;
-                out += "\\pard\\intbl\r\n";
-                out += buffer;
-                out += "\\pard\\intbl{\\trowd";
-                out += rowDef;
-                out += cells;
-                out += "\\row}\r\n";
+            if (!buffer.Empty()) {
+                out.Put("\\trowd");
+                out.Put(rowDef.Data(), rowDef.Size());
+                out.Put(cells.Data(), cells.Size());
+                out.Put("\\pard\\intbl\r\n");
+                out.Put(buffer.Data(), buffer.Size());
+                out.Put("\\pard\\intbl{\\trowd");
+                out.Put(rowDef.Data(), rowDef.Size());
+                out.Put(cells.Data(), cells.Size());
+                out.Put("\\row}\r\n");
             }
-            flush();
+            out.FlushWhenFull();
         }
-        if (pass != passBody) out += "}\r\n";
+        if (pass != passBody) out.Line("}");
     }
-    out += "}\r\n";
-    stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
+    out.Line("}");
+    out.Flush();
 }
 
 void TvrRTFExport::Finish() {

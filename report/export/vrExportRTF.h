@@ -15,6 +15,7 @@
 #include <vector>
 
 class TComboBox;
+class TvrExportBytes;
 
 enum TvrHeaderFooterMode { hfText, hfPrint, hfNone };
 ORV_ENUM(TvrHeaderFooterMode, hfText, hfPrint, hfNone)
@@ -56,8 +57,8 @@ private:
     String SectionProperties(Integer page) const;
     // The cell border control words of a style, made once per style and document.
     const String& Borders(const TvrIEMStyle& style);
-    // out += the cell of a text object.
-    void AppendTextCell(String& out, TvrIEMObject& obj, Extended rowHeight);
+    // Adds the cell of a text object in matrix column `column` to out.
+    void AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column);
     String PictureCell(TvrIEMObject& obj);
     bool PassTakes(TPass pass, const TvrIEMObject& obj) const;
 
@@ -70,8 +71,10 @@ private:
     Integer FCurrentPage = 0;
     Extended FFactor = 15.0;
     // Made once per cell style of the document being written (the paragraph also per FFactor).
+    // The cell's opening up to its text: alignment, "{", font part, with the paragraph part (Open)
+    // or without it (OpenBlank, for a text of blanks), and the blank that ends the control words.
     struct TCellHead {
-        String Font, Paragraph;
+        String Open, OpenBlank;
     };
     std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
@@ -79,7 +82,16 @@ private:
     // The style whose head was found last, and that head (in FCellHeads).
     const TvrIEMStyle* FLastHeadStyle = nullptr;
     TCellHead* FLastHead = nullptr;
-    WideString FCellText; // the text of the cell being written, its room kept
+    WideString FCellText; // the text of a cell of several lines, its room kept
+    // By matrix column, the cell written last for a text of one line of other than ASCII
+    // characters, without markup: its style, the line and the cell's bytes (a column mostly
+    // repeats its texts, whose encoding is the costly part). No style: none kept.
+    struct TKeptCell {
+        const TvrIEMStyle* Style = nullptr;
+        WideString Line;
+        String Bytes;
+    };
+    std::vector<TKeptCell> FKeptCells;
     String FontPart(const TvrIEMStyle& style, Integer size);
     String ParagraphPart(const TvrIEMStyle& style) const;
 };

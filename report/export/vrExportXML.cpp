@@ -651,6 +651,15 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     }
     for (size_t n = 0; n < styleIds.size(); ++n)
         styleIds[n] = "ss:StyleID=\"s" + IntToStr(static_cast<Integer>(n)) + "\" >";
+    // By column, the one-line text of other than ASCII characters met last, its style and its Data
+    // element.
+    struct TLastData {
+        bool Known = false;
+        WideString Line;
+        const TvrIEMStyle* Style = nullptr;
+        String Data;
+    };
+    std::vector<TLastData> lastData(columns);
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
     for (Integer r = 0; r < m.RowCount - 1 && !cancelled(); ++r) {
@@ -710,8 +719,57 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 out.Put(obj->StyleNo);
                 out.Put("\" >");
             }
-            XmlCellText(*obj, cellText);
-            XmlPutData(out, cellText, obj->CellStyle, FEscaped);
+            if (obj->Lines.Count() == 1) {
+                const WideString& line = obj->Lines.StringRef(0);
+                char16_t high = 0;
+                for (const char16_t u : line) high |= u;
+                const TvrIEMStyle* style = obj->CellStyle;
+                bool plain = high < 0x80 && !(style && style->DisplayFormat()->Kind == fkNumeric);
+                if (plain)
+                    for (const char16_t u : line)
+                        if (u < 0x20 || u > 0x7E || u == u'&' || u == u'<' || u == u'>' || u == u'"') {
+                            plain = false;
+                            break;
+                        }
+                if (plain) {
+                    // Printable ASCII with nothing to escape in a cell that is no number's: the
+                    // text goes from the line straight into its Data element.
+                    static constexpr char head[] = "<Data ss:Type=\"String\">", tail[] = "</Data>";
+                    const size_t n = line.size();
+                    char* p = out.Room(sizeof head + n + sizeof tail);
+                    std::memcpy(p, head, sizeof head - 1);
+                    p += sizeof head - 1;
+                    for (size_t k = 0; k < n; ++k) p[k] = static_cast<char>(line[k]);
+                    p += n;
+                    std::memcpy(p, tail, sizeof tail - 1);
+                    out.Advance(p + sizeof tail - 1);
+                } else if (high < 0x80) {
+                    // ASCII: the units narrowed are the text's bytes.
+                    cellText.resize(line.size());
+                    for (size_t k = 0; k < line.size(); ++k) cellText[k] = static_cast<char>(line[k]);
+                    if (cellText.size() >= 2 && cellText.compare(cellText.size() - 2, 2, "\r\n") == 0)
+                        cellText.resize(cellText.size() - 2);
+                    XmlPutData(out, cellText, obj->CellStyle, FEscaped);
+                } else {
+                    // Another text: its Data element is made once while the column repeats it.
+                    TLastData& kept = lastData[column];
+                    if (!kept.Known || kept.Style != obj->CellStyle || kept.Line != line) {
+                        XmlCellText(*obj, cellText);
+                        kept.Data.clear();
+                        {
+                            TXmlStringOut to(kept.Data); // the element's length is set as it goes
+                            XmlPutData(to, cellText, obj->CellStyle, FEscaped);
+                        }
+                        kept.Line = line;
+                        kept.Style = obj->CellStyle;
+                        kept.Known = true;
+                    }
+                    out.Put(kept.Data);
+                }
+            } else {
+                XmlCellText(*obj, cellText);
+                XmlPutData(out, cellText, obj->CellStyle, FEscaped);
+            }
             out.Put("</Cell>");
             out.EndLine();
         }

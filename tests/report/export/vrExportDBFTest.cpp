@@ -132,6 +132,50 @@ TEST(vrDBFExport, TextsAreCutAt255BytesWithoutSplittingACharacter) {
     }
 }
 
+TEST(vrDBFExport, EveryFieldHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
+    // Two columns of texts row by row: repeats, changes back and forth, ASCII between others, an
+    // empty text and one of two lines.
+    const std::vector<std::pair<String, String>> rows = {
+        {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"}, {"plain", "房屋A"},
+        {"房屋A", "plain"}, {"", "房屋B"},     {"房屋A", "a\r\nb"}, {"a\r\nb", "房屋B"},
+    };
+    THandPages pages;
+    std::vector<TTextSpec> texts;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].first});
+        texts.push_back({100, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].second});
+    }
+    pages.AddPage("P", texts);
+    for (const bool oem : {false, true}) {
+        auto dbf = NewDbf();
+        dbf->OEMCodepage = oem;
+        const String b = DbfWritten(pages, *dbf);
+        ASSERT_EQ(Long32(b, 4), rows.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (const Integer c : {0, 1}) {
+                const String& text = c == 0 ? rows[r].first : rows[r].second;
+                const AnsiString bytes = oem ? CharToOem(text) : AnsiFromUtf8(text);
+                EXPECT_EQ(FieldOf(b, static_cast<Integer>(r), c), bytes + String(255 - bytes.size(), ' '))
+                    << "record " << r << " field " << c << " oem " << oem;
+            }
+    }
+}
+
+TEST(vrDBFExport, ATableOfManyRecordsIsWrittenWhole) {
+    // 200 records of 766 bytes: far more than one block of the writer.
+    THandPages pages;
+    pages.AddGridPage("P", 200, 3);
+    auto dbf = NewDbf();
+    const String b = DbfWritten(pages, *dbf);
+    ASSERT_EQ(b.size(), 129u + 200 * 766 + 1);
+    EXPECT_EQ(b.back(), '\x1A');
+    for (Integer r = 0; r < 200; ++r) {
+        EXPECT_EQ(b[129 + 766 * static_cast<size_t>(r)], ' ') << r; // not deleted
+        for (Integer c = 0; c < 3; ++c)
+            ASSERT_EQ(Trimmed(FieldOf(b, r, c)), "r" + IntToStr(r) + "c" + IntToStr(c));
+    }
+}
+
 TEST(vrDBFExport, AnEmptyReportGivesAValidEmptyTable) {
     THandPages pages;
     pages.AddPage("P", {});

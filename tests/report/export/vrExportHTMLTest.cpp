@@ -112,6 +112,39 @@ TEST(vrHTMLExport, PageLinksBothWays) {
     }
 }
 
+TEST(vrHTMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
+    // Two columns, row by row: texts repeated, changed back and forth, ASCII between others, one
+    // to escape, surrogate pairs.
+    const std::vector<std::pair<String, String>> rows = {
+        {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"}, {"plain", "房屋A"},
+        {"房屋A", "a<房"},  {"😀x", "房屋B"},  {"😀y", "😀y"},
+    };
+    const auto escaped = [](const String& text) { return text == "a<房" ? String("a&lt;房") : text; };
+    THandPages pages;
+    std::vector<TTextSpec> texts;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].first});
+        texts.push_back({100, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].second});
+    }
+    pages.AddPage("P", texts);
+    auto html = NewHtml();
+    TempDir dir;
+    const String file = dir.File("report.html");
+    ASSERT_TRUE(pages.Drive(*html, file));
+    const String text = TempDir::ReadAll(file);
+    // The cells in order, each "<td ...>text</td>".
+    std::vector<String> cells;
+    for (size_t at = text.find("<td class="); at != String::npos; at = text.find("<td class=", at + 1)) {
+        const size_t open = text.find('>', at) + 1;
+        cells.push_back(text.substr(open, text.find("</td>", open) - open));
+    }
+    ASSERT_EQ(cells.size(), 2 * rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(cells[2 * r], escaped(rows[r].first)) << r;
+        EXPECT_EQ(cells[2 * r + 1], escaped(rows[r].second)) << r;
+    }
+}
+
 TEST(vrHTMLExport, TextEscaping) {
     const struct {
         const char* Text;

@@ -50,6 +50,34 @@ TEST(vrRTFExport, EncodesTexts) {
     for (const auto& c : cases) EXPECT_EQ(vrRTFEncode(c.Text), c.Expected);
 }
 
+TEST(vrRTFExport, CellTextsAsWritten) {
+    // A cell's text part: from the blank after the paragraph part to the cell's end.
+    const struct {
+        const char* Text;
+        bool Markup;
+        const char* Written;
+    } cases[] = {
+        {"a{b}", false, " a\\{b\\}\\cell}"},
+        {"a\r\nb", false, " a\\line\r\nb\\cell}"},
+        {"\xE6\x88\xBF", false, " \\u25151\\'3f\\cell}"},
+        {"\xF0\x9F\x98\x80", false, " \\u-10179\\'3f\\u-8704\\'3f\\cell}"}, // a surrogate pair
+        {"<b>x</b>y", true, " \\b \\cf2 x\\b0 y\\plain\\cell}"}, // the text's colour named at its start
+        {"<b>x</b>y", false, " <b>x</b>y\\cell}"},
+    };
+    for (const auto& c : cases) {
+        THandPages pages;
+        pages.AddPage("P", {{0, 0, 100, 20, c.Text}});
+        pages.Texts[0]->AllowHTMLTags = c.Markup;
+        auto rtf = NewRtf();
+        const String out = Written(pages, *rtf);
+        const size_t at = out.find("\\slmult0 ");
+        ASSERT_NE(at, String::npos) << c.Text << "\n" << out;
+        const size_t end = out.find("\\cell}", at);
+        ASSERT_NE(end, String::npos) << c.Text;
+        EXPECT_EQ(out.substr(at + 8, end + 6 - at - 8), c.Written) << c.Text;
+    }
+}
+
 TEST(vrRTFExport, RowHeightsFollowThePages) {
     THandPages one;
     one.AddPage("P", {{0, 0, 100, 20, "a"}});

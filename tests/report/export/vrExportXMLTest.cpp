@@ -145,6 +145,44 @@ TEST(vrXMLExport, ADocumentLargerThanTheWritersBufferIsWrittenWhole) {
     EXPECT_EQ(doc.substr(doc.size() - 13), "</Workbook>\r\n");
 }
 
+TEST(vrXMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
+    // One column, row by row: a text and its look (numeric or not), repeated or changed; the same
+    // text with a no-break blank is a number only in a numeric cell.
+    const String nbsp = "\xC2\xA0";
+    const struct {
+        String Text;
+        TvrFormatKind Kind;
+        String Data;
+    } rows[] = {
+        {"1" + nbsp + "234", fkNumeric, "<Data ss:Type=\"Number\">1234</Data>"},
+        {"1" + nbsp + "234", fkText, "<Data ss:Type=\"String\">1" + nbsp + "234</Data>"},
+        {"1" + nbsp + "234", fkNumeric, "<Data ss:Type=\"Number\">1234</Data>"},
+        {"房屋A", fkText, "<Data ss:Type=\"String\">房屋A</Data>"},
+        {"房屋A", fkText, "<Data ss:Type=\"String\">房屋A</Data>"},
+        {"房屋B", fkText, "<Data ss:Type=\"String\">房屋B</Data>"},
+        {"plain", fkText, "<Data ss:Type=\"String\">plain</Data>"},
+        {"a<b", fkText, "<Data ss:Type=\"String\">a&lt;b</Data>"},
+        {"12", fkText, "<Data ss:Type=\"String\">12</Data>"},
+        {"12", fkNumeric, "<Data ss:Type=\"Number\">12</Data>"},
+        {"房屋B", fkText, "<Data ss:Type=\"String\">房屋B</Data>"},
+        {"a&房", fkText, "<Data ss:Type=\"String\">a&amp;房</Data>"},
+        {"房屋A", fkNumeric, "<Data ss:Type=\"String\">房屋A</Data>"},
+        {"1 & 2", fkNumeric, "<Data ss:Type=\"String\">1 &amp; 2</Data>"},
+    };
+    THandPages pages;
+    std::vector<TTextSpec> texts;
+    for (size_t r = 0; r < std::size(rows); ++r)
+        texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].Text});
+    pages.AddPage("P", texts);
+    for (size_t r = 0; r < std::size(rows); ++r)
+        pages.Texts[r]->DisplayFormat()->Kind = rows[r].Kind;
+    auto xml = NewXml();
+    const std::vector<String> data = All(XmlWritten(pages, *xml), "(<Data [^<]*</Data>)");
+    ASSERT_EQ(data.size(), std::size(rows));
+    for (size_t r = 0; r < std::size(rows); ++r)
+        EXPECT_EQ(data[r], rows[r].Data) << r;
+}
+
 TEST(vrXMLExport, TextsAreEscaped) {
     const struct {
         const char* Text;
