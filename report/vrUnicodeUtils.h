@@ -81,10 +81,13 @@ private:
     std::vector<TItem> FItems;
 };
 
+// The empty text the line lists hand back for an index beyond their lines (set up before the
+// program starts, so reading it checks no guard).
+inline const WideString vrNoLine;
+
 // Inline: the exports read the lines of every text object.
 inline const WideString& TWideStrings::StringRef(Integer index) const {
-    static const WideString empty;
-    if (index < 0 || index >= Count()) return empty;
+    if (index < 0 || index >= Count()) return vrNoLine;
     return FItems[static_cast<size_t>(index)].s;
 }
 

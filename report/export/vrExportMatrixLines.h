@@ -43,7 +43,6 @@ private:
 
 // Inline: the exports read every cell's lines.
 inline const WideString& TvrIEMLines::StringRef(Integer index) const {
-    static const WideString empty;
-    if (index < 0 || index >= FCount) return empty;
+    if (index < 0 || index >= FCount) return vrNoLine;
     return index == 0 ? FFirst : (*FMore)[static_cast<size_t>(index) - 1];
 }
