@@ -74,7 +74,10 @@ struct TPrepared {
             Folder = keep;
             Keep = true;
         } else {
-            Folder = (std::filesystem::temp_directory_path() / "orv_prepared_export_bench").string();
+            // A folder of this run's own: runs side by side do not remove each other's files.
+            std::string pattern = (std::filesystem::temp_directory_path() / "orv_prepared_export_XXXXXX").string();
+            if (!mkdtemp(pattern.data())) std::abort();
+            Folder = pattern;
         }
         std::filesystem::create_directories(Folder);
         BuildListReport(Report);
