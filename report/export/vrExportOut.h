@@ -11,62 +11,9 @@
 #include <cstring>
 #include <string_view>
 
-class TvrExportOut {
-public:
-    explicit TvrExportOut(TStream& stream) : FStream(stream) { FBuffer.resize(FlushAt + 8192); }
-    // Room for n more bytes; Advance to the end of what was written there.
-    char* Room(size_t n) {
-        if (FUsed + n > FBuffer.size()) [[unlikely]]
-            Grow(n);
-        return FBuffer.data() + FUsed;
-    }
-    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
-    void Put(const char* bytes, size_t n) {
-        std::memcpy(Room(n), bytes, n);
-        FUsed += n;
-    }
-    void Put(const String& s) { Put(s.data(), s.size()); }
-    // A literal, without measuring it: a copy of a known length, made in place.
-    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
-    void Put(Integer value) {
-        char* p = Room(16);
-        Advance(std::to_chars(p, p + 16, value).ptr);
-    }
-    void Line(const String& s) {
-        Put(s);
-        EndLine();
-    }
-    template <size_t N> void Line(const char (&literal)[N]) {
-        Put(literal);
-        EndLine();
-    }
-    void Lines(const TStrings& lines) {
-        for (Integer i = 0; i < lines.Count(); ++i) Line(lines.Strings(i));
-    }
-    void EndLine() {
-        Put("\r\n");
-        if (FUsed > FlushAt) Flush();
-    }
-    // Writes the buffer when it holds a block (after a piece that ended no line).
-    void FlushWhenFull() {
-        if (FUsed > FlushAt) Flush();
-    }
-    void Flush() {
-        if (FUsed > 0) FStream.WriteBuffer(FBuffer.data(), static_cast<Int64>(FUsed));
-        FUsed = 0;
-    }
-
-private:
-    [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max(2 * FBuffer.size(), FUsed + n)); }
-    static constexpr size_t FlushAt = 1 << 16;
-    TStream& FStream;
-    String FBuffer;
-    size_t FUsed = 0;
-};
-
-// Bytes gathered in memory, pieces copied in place as TvrExportOut does (Room, then Advance): a
-// part of a document that is made before it is known where, or whether, it goes. Its room is
-// kept when it is cleared.
+// Bytes gathered in memory, pieces copied in place (Room, then Advance): a part of a document that
+// is made before it is known where, or whether, it goes, and the buffer of TvrExportOut. Its room
+// is kept when it is cleared.
 class TvrExportBytes {
 public:
     char* Room(size_t n) {
@@ -91,6 +38,10 @@ public:
     size_t Size() const { return FUsed; }
     bool Empty() const { return FUsed == 0; }
     void Clear() { FUsed = 0; }
+    // Room for at least n bytes in all, made at once.
+    void Reserve(size_t n) {
+        if (FBuffer.size() < n) FBuffer.resize(n);
+    }
     // Keeps the first n bytes.
     void Truncate(size_t n) { FUsed = std::min(FUsed, n); }
     // Removes n bytes at at.
@@ -107,4 +58,37 @@ private:
     [[gnu::noinline]] void Grow(size_t n) { FBuffer.resize(std::max({2 * FBuffer.size(), FUsed + n, size_t{256}})); }
     String FBuffer;
     size_t FUsed = 0;
+};
+
+// The document's bytes gathered and written to the stream a block at a time.
+class TvrExportOut : public TvrExportBytes {
+public:
+    explicit TvrExportOut(TStream& stream) : FStream(stream) { Reserve(FlushAt + 8192); }
+    void Line(const String& s) {
+        Put(s);
+        EndLine();
+    }
+    template <size_t N> void Line(const char (&literal)[N]) {
+        Put(literal);
+        EndLine();
+    }
+    void Lines(const TStrings& lines) {
+        for (Integer i = 0; i < lines.Count(); ++i) Line(lines.Strings(i));
+    }
+    void EndLine() {
+        Put("\r\n");
+        if (Size() > FlushAt) Flush();
+    }
+    // Writes the buffer when it holds a block (after a piece that ended no line).
+    void FlushWhenFull() {
+        if (Size() > FlushAt) Flush();
+    }
+    void Flush() {
+        if (!Empty()) FStream.WriteBuffer(Data(), static_cast<Int64>(Size()));
+        Clear();
+    }
+
+private:
+    static constexpr size_t FlushAt = 1 << 16;
+    TStream& FStream;
 };
