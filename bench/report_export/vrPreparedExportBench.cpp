@@ -12,6 +12,7 @@
 // ORV_KEEP_EXPORTS=<folder> keeps the files there (the clock stands still, so that the files of
 // two builds can be compared byte for byte).
 #include "../report/ListReport.h"
+#include "../../tests/report/StubPreview.h"
 
 #include "../CodecBenchPillow.h"
 #include "report/export/vrExportCSV.h"
@@ -120,21 +121,10 @@ void ExportBench(benchmark::State& state, const char* name, const std::function<
         benchmark::Counter(static_cast<double>(PageCount) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// A preview that shows nothing: with it set, an export runs as from the preview window, each page
-// built into the preview's page cache.
-class TStillPreview : public TvrCustomPreview {
-public:
-    using TvrCustomPreview::TvrCustomPreview;
-    void InitPreview() override {}
-    void BuildStarted() override {}
-    void BuildStep(Integer) override {}
-    void BuildFinished() override {}
-};
-
 // The CSV export from the preview window.
 void BM_PreparedCsvExportFromPreview(benchmark::State& state) {
     TPrepared& p = Prepared();
-    TStillPreview preview(nullptr);
+    TStubPreview preview(nullptr);
     p.Report.SetPreview(&preview);
     ExportBench<TvrCSVExport>(state, "preview.csv");
     p.Report.SetPreview(nullptr);

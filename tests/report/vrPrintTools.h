@@ -3,6 +3,7 @@
 // pages are told apart by their texts.
 #pragma once
 
+#include "StubPreview.h"
 #include "report/vrClass.h"
 #include "report/vrClassObjects.h"
 #include "report/vrPreviewPages.h"
@@ -10,17 +11,6 @@
 #include "report/vrPrinter.h"
 
 #include <vector>
-
-// A preview that shows nothing: with it set, the report's prepared pages keep the pages they
-// build in their cache, as for a preview window.
-class TStubPreview : public TvrCustomPreview {
-public:
-    using TvrCustomPreview::TvrCustomPreview;
-    void InitPreview() override {}
-    void BuildStarted() override {}
-    void BuildStep(Integer) override {}
-    void BuildFinished() override {}
-};
 
 // A text drawn on a sheet: where (device dots), and the clip in force (empty when none).
 struct TPrintedText {

@@ -172,6 +172,16 @@ TvrReportPage* THandPages::AddPage(const String& name, const std::vector<TTextSp
     return page;
 }
 
+TvrReportPage* THandPages::AddTwoColumnPage(const String& name,
+                                            const std::vector<std::pair<String, String>>& rows) {
+    std::vector<TTextSpec> texts;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].first});
+        texts.push_back({100, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].second});
+    }
+    return AddPage(name, texts);
+}
+
 TvrReportPage* THandPages::AddGridPage(const String& name, Integer rows, Integer cols) {
     std::vector<TTextSpec> texts;
     for (Integer r = 0; r < rows; ++r)

@@ -65,6 +65,8 @@ public:
     ~THandPages();
     // A4, 10 mm margins; one band holding the texts (positions within the band).
     TvrReportPage* AddPage(const String& name, const std::vector<TTextSpec>& texts);
+    // A page of two columns of texts 100 × 20, a row for each pair.
+    TvrReportPage* AddTwoColumnPage(const String& name, const std::vector<std::pair<String, String>>& rows);
     // A page of rows × cols texts "r<row>c<col>", 100 × 20 each.
     TvrReportPage* AddGridPage(const String& name, Integer rows, Integer cols);
     // The texts of the last page added, in order.

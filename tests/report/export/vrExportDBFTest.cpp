@@ -140,12 +140,7 @@ TEST(vrDBFExport, EveryFieldHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
         {"房屋A", "plain"}, {"", "房屋B"},     {"房屋A", "a\r\nb"}, {"a\r\nb", "房屋B"},
     };
     THandPages pages;
-    std::vector<TTextSpec> texts;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].first});
-        texts.push_back({100, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].second});
-    }
-    pages.AddPage("P", texts);
+    pages.AddTwoColumnPage("P", rows);
     for (const bool oem : {false, true}) {
         auto dbf = NewDbf();
         dbf->OEMCodepage = oem;

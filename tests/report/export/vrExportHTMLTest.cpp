@@ -121,12 +121,7 @@ TEST(vrHTMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     };
     const auto escaped = [](const String& text) { return text == "a<房" ? String("a&lt;房") : text; };
     THandPages pages;
-    std::vector<TTextSpec> texts;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].first});
-        texts.push_back({100, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].second});
-    }
-    pages.AddPage("P", texts);
+    pages.AddTwoColumnPage("P", rows);
     auto html = NewHtml();
     TempDir dir;
     const String file = dir.File("report.html");
