@@ -42,8 +42,6 @@ public:
     void Reserve(size_t n) {
         if (FBuffer.size() < n) FBuffer.resize(n);
     }
-    // Keeps the first n bytes.
-    void Truncate(size_t n) { FUsed = std::min(FUsed, n); }
     // Removes n bytes at at.
     void Erase(size_t at, size_t n) {
         std::memmove(FBuffer.data() + at, FBuffer.data() + at + n, FUsed - at - n);
