@@ -472,6 +472,46 @@ bool TvrRTFExport::PassTakes(TPass pass, const TvrIEMObject& obj) const {
     }
 }
 
+void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, Integer x0,
+                                     TvrExportBytes& open, TvrExportBytes& close) {
+    // The definition opens the row (ended by "pard intbl") and, in a group, closes it again (ended
+    // by "row"): it is made in open, and copied into close before open gets its ending.
+    TvrExportBytes& d = open;
+    d.Clear();
+    d.Put("\\trowd");
+    d.Put(AutoSize ? "\\trrh" : "\\trrh-");
+    d.Put(height);
+    d.Put("\\trgaph15");
+    for (const TCellDef& cell : defs) {
+        const TvrIEMStyle& style = *cell.Style;
+        if (cell.Kind == cdContinues) {
+            d.Put("\\clvmrg");
+        } else {
+            if (cell.Kind == cdOpensSpan) d.Put("\\clvmgf");
+            if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF) {
+                d.Put("\\clcbpat");
+                d.Put(ColorIndex(style.Color));
+            }
+            if (style.VAlign == vaBottom)
+                d.Put("\\clvertalb");
+            else if (style.VAlign == vaCenter)
+                d.Put("\\clvertalc");
+            else
+                d.Put("\\clvertalt");
+        }
+        d.Put(Borders(style));
+        d.Put("\\cltxlrtb");
+        // The cell's right edge.
+        d.Put("\\cellx");
+        d.Put(vrNearestInteger((cell.Left + cell.Width - x0) * 15.05));
+    }
+    close.Clear();
+    close.Put("\\pard\\intbl{");
+    close.Put(d);
+    close.Put("\\row}\r\n");
+    open.Put("\\pard\\intbl\r\n");
+}
+
 void TvrRTFExport::WriteDocument(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
     FBorders.clear();
@@ -479,11 +519,14 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FLastHeadStyle = nullptr;
     FHeadFactor = 0;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
-    // By column, the style whose borders were found last and those borders (in FBorders).
-    std::vector<std::pair<const TvrIEMStyle*, const String*>> columnBorders(FKeptCells.size(), {nullptr, nullptr});
     TvrExportOut out(stream);
     // Each row's definition, cell definitions and cells, their room kept.
-    TvrExportBytes cells, buffer, rowDef;
+    TvrExportBytes buffer, rowOpen, rowClose;
+    // The cells of the row being written and of the row whose definition was made last, and that
+    // row's height and left edge.
+    std::vector<TCellDef> defs, lastDefs;
+    bool madeDef = false;
+    Integer defHeight = 0, defX0 = 0;
     // The tables come first: every object's colours and fonts, read from its look without making
     // its record. An object met again (in another of its cells) or one of the style met last, with
     // text or without, and no markup adds nothing new: the entries are found in the order the
@@ -572,33 +615,8 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
-            rowDef.Clear();
-            if (AutoSize)
-                rowDef.Put("\\trrh");
-            else
-                rowDef.Put("\\trrh-");
-            rowDef.Put(vrNearestInteger(rowHeight));
-            rowDef.Put("\\trgaph15");
-            const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
-            const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
-                               (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
-            cells.Clear();
             buffer.Clear();
-            // A column's cells mostly keep their style from row to row: its borders found last
-            // are tried first.
-            const auto borders = [&](Integer c, const TvrIEMStyle& style) -> const String& {
-                auto& [known, found] = columnBorders[static_cast<size_t>(c)];
-                if (known != &style) {
-                    known = &style;
-                    found = &Borders(style);
-                }
-                return *found;
-            };
-            // The cell's right edge, written last in its definition.
-            const auto cellx = [&](const TvrIEMObject& obj) {
-                cells.Put("\\cellx");
-                cells.Put(vrNearestInteger((obj.Left + obj.Width - x0) * 15.05));
-            };
+            defs.clear();
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
                 TvrIEMObject* obj = m.ObjectByIndex(index);
@@ -607,48 +625,37 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 if (obj->Written == 0) { // not written yet
                     Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-                    const TvrIEMStyle& style = *obj->CellStyle;
-                    if (rowSpan > 1) cells.Put("\\clvmgf");
-                    if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF) {
-                        cells.Put("\\clcbpat");
-                        cells.Put(ColorIndex(style.Color));
-                    }
-                    if (style.VAlign == vaBottom)
-                        cells.Put("\\clvertalb");
-                    else if (style.VAlign == vaCenter)
-                        cells.Put("\\clvertalc");
-                    else
-                        cells.Put("\\clvertalt");
-                    cells.Put(borders(c, style));
-                    cells.Put("\\cltxlrtb");
-                    cellx(*obj);
+                    defs.push_back({obj->CellStyle, obj->Left, obj->Width, rowSpan > 1 ? cdOpensSpan : cdOpens});
                     if (obj->HoldsText)
                         AppendTextCell(buffer, *obj, rowHeight, c);
                     else if (ExportPictures)
                         buffer.Put(PictureCell(*obj));
-                    obj->Written = r + 1;
                 } else {
                     // Written in a row above: the object spans rows, and this is one it continues in.
-                    cells.Put("\\clvmrg");
-                    cells.Put(borders(c, *obj->CellStyle));
-                    cells.Put("\\cltxlrtb");
-                    cellx(*obj);
+                    defs.push_back({obj->CellStyle, obj->Left, obj->Width, cdContinues});
                     buffer.Put("{\\fs");
                     buffer.Put(std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
                     buffer.Put("\\cell}");
-                    obj->Written = r + 1;
                 }
+                obj->Written = r + 1;
             }
             if (!buffer.Empty()) {
-                out.Put("\\trowd");
-                out.Put(rowDef.Data(), rowDef.Size());
-                out.Put(cells.Data(), cells.Size());
-                out.Put("\\pard\\intbl\r\n");
-                out.Put(buffer.Data(), buffer.Size());
-                out.Put("\\pard\\intbl{\\trowd");
-                out.Put(rowDef.Data(), rowDef.Size());
-                out.Put(cells.Data(), cells.Size());
-                out.Put("\\row}\r\n");
+                const Integer height = vrNearestInteger(rowHeight);
+                const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
+                const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
+                                   (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
+                // Rows mostly repeat the definition of the row above: it is made again only when
+                // its height, left edge or a cell differs.
+                if (!madeDef || height != defHeight || x0 != defX0 || defs != lastDefs) {
+                    MakeRowDefinition(defs, height, x0, rowOpen, rowClose);
+                    madeDef = true;
+                    defHeight = height;
+                    defX0 = x0;
+                    lastDefs.swap(defs);
+                }
+                out.Put(rowOpen);
+                out.Put(buffer);
+                out.Put(rowClose);
             }
             out.FlushWhenFull();
         }

@@ -52,6 +52,18 @@ private:
     enum TPass { passHeader, passFooter, passBody };
     void Init();
     void WriteDocument(TStream& out);
+    // What a cell's definition in its row's definition is made of.
+    enum TCellDefKind : unsigned char { cdOpens, cdOpensSpan, cdContinues };
+    struct TCellDef {
+        const TvrIEMStyle* Style = nullptr;
+        Extended Left = 0, Width = 0;
+        TCellDefKind Kind = cdOpens;
+        bool operator==(const TCellDef&) const = default;
+    };
+    // The row's opening (its definition before its cells) and closing (the definition again,
+    // ending the row) for these cells, a row of this height at left edge x0.
+    void MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, Integer x0, TvrExportBytes& open,
+                           TvrExportBytes& close);
     Integer ColorIndex(TColor color);
     Integer FontIndex(const String& name, Integer charset);
     String SectionProperties(Integer page) const;

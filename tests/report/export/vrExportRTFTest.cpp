@@ -9,6 +9,7 @@
 #include "rtl/SysUtils.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,5 +214,102 @@ TEST(vrRTFExport, ReadBackByLibreOfficeAndUnrtf) {
         EXPECT_NE(output.find("A-101"), String::npos) << output.substr(0, 400);
         ASSERT_EQ(RunProgram(unrtf + "--html '" + file + "'", &output), 0);
         EXPECT_NE(output.find("&#25151;&#23627;"), String::npos) << output.substr(0, 800); // 房屋
+    }
+}
+
+namespace {
+
+// Each table row's definition: the control words between "\trowd" and the row's first cell, as
+// the row opens; the same definition closes the row ("{\trowd ... \row}"), which is checked.
+std::vector<String> RowDefinitions(const String& doc) {
+    std::vector<String> defs;
+    const String open = "\r\n\\trowd", close = "\\pard\\intbl{\\trowd";
+    for (size_t at = doc.find(open); at != String::npos; at = doc.find(open, at + 1)) {
+        const size_t from = at + open.size();
+        const size_t end = doc.find("\\pard\\intbl\r\n", from);
+        if (end == String::npos) break;
+        defs.push_back(doc.substr(from, end - from));
+        const size_t closing = doc.find(close, end);
+        EXPECT_NE(closing, String::npos);
+        if (closing != String::npos) {
+            EXPECT_EQ(doc.substr(closing + close.size(), defs.back().size() + 5), defs.back() + "\\row}");
+        }
+    }
+    return defs;
+}
+
+} // namespace
+
+TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
+    // Rows of the same cells but for one thing: each row's definition shows what its own cells
+    // are, whatever the row above it was.
+    const struct {
+        const char* Name;
+        std::vector<TTextSpec> Texts;
+        std::function<void(THandPages&)> Change; // applied to the page's texts
+        std::vector<String> Defs;
+    } cases[] = {
+        {"same cells",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
+         nullptr,
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"a fill",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
+         [](THandPages& p) { p.Texts[1]->Color = clGray; },
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"another vertical alignment",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
+         [](THandPages& p) { p.Texts[1]->VAlign = vaCenter; },
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalc\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"a frame",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
+         [](THandPages& p) {
+             p.Texts[1]->Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
+         },
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\clbrdrl\brdrs\brdrw20\brdrcf2\clbrdrb\brdrs\brdrw20\brdrcf2\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"a right edge within the merged column edge",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100.3L, 20, "b"}, {0, 40, 100, 20, "c"}},
+         nullptr,
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx938)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"another height",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100, 30, "b"}, {0, 50, 100, 20, "c"}},
+         nullptr,
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-435\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"a text beside that spans rows",
+         {{0, 0, 100, 20, "a"}, {100, 0, 100, 40, "tall"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
+         nullptr,
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933\clvmgf\clvertalt\cltxlrtb\cellx2438)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933\clvmrg\cltxlrtb\cellx2438)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933\clvertalt\cltxlrtb\cellx2438)"}},
+        {"a page of another left margin",
+         {{0, 0, 100, 20, "a"}},
+         [](THandPages& p) {
+             p.AddPage("Q", {{0, 0, 100, 20, "b"}})->LeftMargin = 20;
+             p.AddPage("R", {{0, 0, 100, 20, "c"}});
+         },
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx376)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THandPages pages;
+        pages.AddPage("P", c.Texts);
+        if (c.Change) c.Change(pages);
+        auto rtf = NewRtf();
+        const std::vector<String> defs = RowDefinitions(Written(pages, *rtf));
+        EXPECT_EQ(defs, c.Defs);
     }
 }
