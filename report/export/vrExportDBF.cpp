@@ -184,12 +184,17 @@ void TvrDBFExport::WriteTable(TStream& stream) {
             if (lines == 1) {
                 const WideString& line = obj->Lines.StringRef(0);
                 const size_t n = line.size();
-                // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes.
-                char16_t high = 0;
-                for (const char16_t u : line) high |= u;
-                if (high < 0x80 && n <= static_cast<size_t>(FieldLength)) {
-                    for (size_t k = 0; k < n; ++k) field[k] = static_cast<char>(line[k]);
-                    continue;
+                // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes,
+                // written while they are looked at.
+                size_t narrowed = 0;
+                if (n <= static_cast<size_t>(FieldLength)) {
+                    char16_t high = 0;
+                    for (size_t k = 0; k < n; ++k) {
+                        high |= line[k];
+                        field[k] = static_cast<char>(line[k]);
+                    }
+                    if (high < 0x80) continue;
+                    narrowed = n;
                 }
                 TLastText& kept = last[static_cast<size_t>(c)];
                 if (!kept.Known || kept.Line != line) {
@@ -199,7 +204,10 @@ void TvrDBFExport::WriteTable(TStream& stream) {
                     kept.Line = line;
                     kept.Known = true;
                 }
-                std::memcpy(field, kept.Bytes.data(), std::min<size_t>(kept.Bytes.size(), FieldLength));
+                const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
+                std::memcpy(field, kept.Bytes.data(), size);
+                // Narrowed units past the field's bytes are blanks again.
+                if (narrowed > size) std::memset(field + size, ' ', narrowed - size);
                 continue;
             }
             text.clear();

@@ -332,46 +332,84 @@ String Alignment(const TvrIEMStyle& style) {
 
 } // namespace
 
+// The ASCII characters the encoding changes ("\", "{", "}", a CR that may start a line break).
+constexpr bool EncodedSpecially(char16_t c) {
+    return c == u'\\' || c == u'{' || c == u'}' || c == u'\r';
+}
+
+TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
+    // Neighbouring cells mostly share their style: the head found last is tried first.
+    if (&style != FLastHeadStyle) {
+        auto [it, fresh] = FCellHeads.try_emplace(&style);
+        if (fresh) {
+            const String open = Alignment(style) + "{" + FontPart(style, style.Font()->Size() * 2);
+            it->second.Open = open + ParagraphPart(style) + " ";
+            it->second.OpenBlank = open + " ";
+        }
+        FLastHeadStyle = &style;
+        FLastHead = &it->second;
+    }
+    return *FLastHead;
+}
+
 void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column) {
     const TvrIEMStyle& style = *obj.CellStyle;
     TFont& font = *style.Font();
-    const WideString& text = RtfCellText(obj, FCellText);
     if (FHeadFactor != FFactor) {
         FCellHeads.clear();
         FLastHeadStyle = nullptr;
         FHeadFactor = FFactor;
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
     }
-    // A line of other than ASCII characters without markup: the cell is the column's kept one when
-    // that has the style and the line, else it is kept once written.
+    // A text of one line without markup, nearly every cell, is looked at in one pass first. A line
+    // of other than ASCII characters is the column's kept cell when that has the style and the
+    // line, else it is kept once written; a line of ASCII characters, none of which the encoding
+    // changes, is its own text part.
     TKeptCell* kept = nullptr;
-    if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && &text == &obj.Lines.StringRef(0) &&
-        static_cast<size_t>(column) < FKeptCells.size()) {
+    if (!obj.HtmlMarkup && obj.Lines.Count() == 1) {
+        const WideString& line = obj.Lines.StringRef(0);
         char16_t high = 0;
-        for (const char16_t u : text) high |= u;
-        if (high >= 0x80) {
+        bool blank = true;
+        for (const char16_t u : line) {
+            high |= u;
+            blank &= u == u' ';
+        }
+        if (high < 0x80) {
+            if (!line.empty()) {
+                const size_t cellAt = out.Size();
+                const TCellHead& head = CellHead(style);
+                out.Put(blank ? head.OpenBlank : head.Open);
+                const size_t n = line.size();
+                char* const p = out.Room(n);
+                bool plain = true;
+                for (size_t i = 0; i < n; ++i) {
+                    plain &= !EncodedSpecially(line[i]);
+                    p[i] = static_cast<char>(line[i]);
+                }
+                if (plain) {
+                    out.Advance(p + n);
+                    out.Put("\\cell}");
+                    return;
+                }
+                out.Advance(out.Data() + cellAt); // written again below
+            }
+        } else if (static_cast<size_t>(column) < FKeptCells.size()) {
             kept = &FKeptCells[static_cast<size_t>(column)];
-            if (kept->Style == &style && kept->Line == text) {
+            if (kept->Style == &style && kept->Line == line) {
                 out.Put(kept->Bytes);
                 return;
             }
+            // A line of surrogates is encoded from the text as UTF-8 gives it back: not kept.
+            if (high >= 0xD800)
+                for (const char16_t u : line)
+                    if (u >= 0xD800 && u <= 0xDFFF) {
+                        kept = nullptr;
+                        break;
+                    }
         }
     }
-    TCellHead* head = nullptr;
-    if (!text.empty()) {
-        // Neighbouring cells mostly share their style: the head found last is tried first.
-        if (&style != FLastHeadStyle) {
-            auto [it, fresh] = FCellHeads.try_emplace(&style);
-            if (fresh) {
-                const String open = Alignment(style) + "{" + FontPart(style, font.Size() * 2);
-                it->second.Open = open + ParagraphPart(style) + " ";
-                it->second.OpenBlank = open + " ";
-            }
-            FLastHeadStyle = &style;
-            FLastHead = &it->second;
-        }
-        head = FLastHead;
-    }
+    const WideString& text = RtfCellText(obj, FCellText);
+    TCellHead* head = text.empty() ? nullptr : &CellHead(style);
     // The cell goes straight into out: its alignment, font part, paragraph part when the text part
     // holds a non-blank (markup always ends in a control word; plain text encodes a non-blank as
     // one), and the text part.

@@ -90,6 +90,8 @@ private:
     };
     std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
+    // The head of a style's cells of text (FFactor as it is now).
+    TCellHead& CellHead(const TvrIEMStyle& style);
     Extended FHeadFactor = 0;
     // The style whose head was found last, and that head (in FCellHeads).
     const TvrIEMStyle* FLastHeadStyle = nullptr;
