@@ -21,6 +21,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -332,10 +333,17 @@ String Alignment(const TvrIEMStyle& style) {
 
 } // namespace
 
-// The ASCII characters the encoding changes ("\", "{", "}", a CR that may start a line break).
-constexpr bool EncodedSpecially(char16_t c) {
-    return c == u'\\' || c == u'{' || c == u'}' || c == u'\r';
-}
+namespace {
+
+// By ASCII character, 1 for those the encoding changes: the backslash, the braces and a CR (that
+// may start a line break).
+constexpr auto RtfSpecialAscii = [] {
+    std::array<unsigned char, 128> special{};
+    special['\\'] = special['{'] = special['}'] = special['\r'] = 1;
+    return special;
+}();
+
+} // namespace
 
 TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
     // Neighbouring cells mostly share their style: the head found last is tried first.
@@ -361,39 +369,34 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         FHeadFactor = FFactor;
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
     }
-    // A text of one line without markup, nearly every cell, is looked at in one pass first. A line
-    // of other than ASCII characters is the column's kept cell when that has the style and the
-    // line, else it is kept once written; a line of ASCII characters, none of which the encoding
-    // changes, is its own text part.
+    // A text of one line without markup, nearly every cell, is written as a line of ASCII
+    // characters the encoding keeps, not blank, and looked at while it is: mostly it is one. A line
+    // of other characters is the column's kept cell when that has the style and the line, else it
+    // is kept once written.
     TKeptCell* kept = nullptr;
-    if (!obj.HtmlMarkup && obj.Lines.Count() == 1) {
+    if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && !obj.Lines.StringRef(0).empty()) {
         const WideString& line = obj.Lines.StringRef(0);
+        const size_t n = line.size();
+        const size_t cellAt = out.Size();
+        out.Put(CellHead(style).Open);
+        char* const p = out.Room(n);
         char16_t high = 0;
         bool blank = true;
-        for (const char16_t u : line) {
+        unsigned char special = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t u = line[i];
             high |= u;
             blank &= u == u' ';
+            special |= RtfSpecialAscii[u & 0x7F];
+            p[i] = static_cast<char>(u);
         }
-        if (high < 0x80) {
-            if (!line.empty()) {
-                const size_t cellAt = out.Size();
-                const TCellHead& head = CellHead(style);
-                out.Put(blank ? head.OpenBlank : head.Open);
-                const size_t n = line.size();
-                char* const p = out.Room(n);
-                bool plain = true;
-                for (size_t i = 0; i < n; ++i) {
-                    plain &= !EncodedSpecially(line[i]);
-                    p[i] = static_cast<char>(line[i]);
-                }
-                if (plain) {
-                    out.Advance(p + n);
-                    out.Put("\\cell}");
-                    return;
-                }
-                out.Advance(out.Data() + cellAt); // written again below
-            }
-        } else if (static_cast<size_t>(column) < FKeptCells.size()) {
+        if (high < 0x80 && !special && !blank) {
+            out.Advance(p + n);
+            out.Put("\\cell}");
+            return;
+        }
+        out.Advance(out.Data() + cellAt); // written otherwise, below
+        if (high >= 0x80 && static_cast<size_t>(column) < FKeptCells.size()) {
             kept = &FKeptCells[static_cast<size_t>(column)];
             if (kept->Style == &style && kept->Line == line) {
                 out.Put(kept->Bytes);
@@ -558,8 +561,10 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FHeadFactor = 0;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // Each row's definition, cell definitions and cells, their room kept.
+    // Each row's cells, and the opening and closing of the row whose definition was made last.
     TvrExportBytes buffer, rowOpen, rowClose;
+    // The row's cell of an object that spans rows continuing in it, made when first needed.
+    TvrExportBytes continued;
     // The cells of the row being written and of the row whose definition was made last, and that
     // row's height and left edge.
     std::vector<TCellDef> defs, lastDefs;
@@ -653,7 +658,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
+            const Integer height = vrNearestInteger(rowHeight);
             buffer.Clear();
+            continued.Clear();
             defs.clear();
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
@@ -671,14 +678,16 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 } else {
                     // Written in a row above: the object spans rows, and this is one it continues in.
                     defs.push_back({obj->CellStyle, obj->Left, obj->Width, cdContinues});
-                    buffer.Put("{\\fs");
-                    buffer.Put(std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20));
-                    buffer.Put("\\cell}");
+                    if (continued.Empty()) {
+                        continued.Put("{\\fs");
+                        continued.Put(std::min<Integer>(height / 15, 20));
+                        continued.Put("\\cell}");
+                    }
+                    buffer.Put(continued);
                 }
                 obj->Written = r + 1;
             }
             if (!buffer.Empty()) {
-                const Integer height = vrNearestInteger(rowHeight);
                 const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
                 const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
                                    (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);

@@ -134,10 +134,12 @@ TEST(vrDBFExport, TextsAreCutAt255BytesWithoutSplittingACharacter) {
 
 TEST(vrDBFExport, EveryFieldHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     // Two columns of texts row by row: repeats, changes back and forth, ASCII between others, an
-    // empty text and one of two lines.
+    // empty text, one of two lines, and texts of fewer bytes than UTF-16 units (a character the
+    // code page lacks, of two units) after longer ones.
     const std::vector<std::pair<String, String>> rows = {
-        {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"}, {"plain", "房屋A"},
-        {"房屋A", "plain"}, {"", "房屋B"},     {"房屋A", "a\r\nb"}, {"a\r\nb", "房屋B"},
+        {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"},      {"plain", "房屋A"},
+        {"房屋A", "plain"}, {"", "房屋B"},     {"房屋A", "a\r\nb"},     {"a\r\nb", "房屋B"},
+        {"abcdef", "x😀y"}, {"x😀😀", "abcdef"}, {"x😀😀", "房屋A"},
     };
     THandPages pages;
     pages.AddTwoColumnPage("P", rows);
