@@ -369,13 +369,22 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         FHeadFactor = FFactor;
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
     }
-    // A text of one line without markup, nearly every cell, is written as a line of ASCII
-    // characters the encoding keeps, not blank, and looked at while it is: mostly it is one. A line
-    // of other characters is the column's kept cell when that has the style and the line, else it
-    // is kept once written.
+    // A text of one line without markup, nearly every cell, is the column's kept cell when that has
+    // the style and the line; else it is written as a line of ASCII characters the encoding keeps,
+    // not blank, and looked at while it is: mostly it is one. A line of other characters is kept
+    // once written.
     TKeptCell* kept = nullptr;
     if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && !obj.Lines.StringRef(0).empty()) {
         const WideString& line = obj.Lines.StringRef(0);
+        // The kept cell is looked at first: only a line of other than ASCII characters without
+        // surrogates is kept, so that a line equal to it is one too.
+        if (static_cast<size_t>(column) < FKeptCells.size()) {
+            kept = &FKeptCells[static_cast<size_t>(column)];
+            if (kept->Style == &style && kept->Line == line) {
+                out.Put(kept->Bytes);
+                return;
+            }
+        }
         const size_t n = line.size();
         const size_t cellAt = out.Size();
         out.Put(CellHead(style).Open);
@@ -396,19 +405,15 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
             return;
         }
         out.Advance(out.Data() + cellAt); // written otherwise, below
-        if (high >= 0x80 && static_cast<size_t>(column) < FKeptCells.size()) {
-            kept = &FKeptCells[static_cast<size_t>(column)];
-            if (kept->Style == &style && kept->Line == line) {
-                out.Put(kept->Bytes);
-                return;
-            }
+        if (high < 0x80) {
+            kept = nullptr;
+        } else if (high >= 0xD800) {
             // A line of surrogates is encoded from the text as UTF-8 gives it back: not kept.
-            if (high >= 0xD800)
-                for (const char16_t u : line)
-                    if (u >= 0xD800 && u <= 0xDFFF) {
-                        kept = nullptr;
-                        break;
-                    }
+            for (const char16_t u : line)
+                if (u >= 0xD800 && u <= 0xDFFF) {
+                    kept = nullptr;
+                    break;
+                }
         }
     }
     const WideString& text = RtfCellText(obj, FCellText);

@@ -6,6 +6,7 @@
 #include "gui/Bitmap.h"
 #include "report/export/vrExportRTF.h"
 #include "report/vrClassBand.h"
+#include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
 
 #include <fstream>
@@ -312,4 +313,35 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
         const std::vector<String> defs = RowDefinitions(Written(pages, *rtf));
         EXPECT_EQ(defs, c.Defs);
     }
+}
+
+TEST(vrRTFExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
+    // Two columns of texts row by row: repeats, changes back and forth, ASCII between others, one
+    // the encoding escapes, one of surrogates, and a repeated text in another style (bold).
+    const std::vector<std::pair<String, String>> rows = {
+        {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"}, {"plain", "房屋A"}, {"房屋A", "plain"},
+        {"a{b}", "房屋B"},  {"房屋A", "x😀"},   {"x😀", "x😀"},    {"房屋A", "房屋B"},
+    };
+    THandPages pages;
+    pages.AddTwoColumnPage("P", rows);
+    pages.Texts[16]->Font()->SetStyle(TFontStyles{fsBold}); // the last row's first text
+    auto rtf = NewRtf();
+    const String out = Written(pages, *rtf);
+    // Each text cell: its head up to the paragraph part's end, then its text up to "\cell}".
+    std::vector<std::pair<String, String>> cells;
+    for (size_t at = out.find("\\slmult0 "); at != String::npos; at = out.find("\\slmult0 ", at + 1)) {
+        const size_t head = out.rfind("\\ql{", at);
+        const size_t end = out.find("\\cell}", at);
+        ASSERT_NE(head, String::npos);
+        ASSERT_NE(end, String::npos);
+        cells.emplace_back(out.substr(head, at - head), out.substr(at + 9, end - at - 9));
+    }
+    ASSERT_EQ(cells.size(), 2 * rows.size()) << out;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (const size_t c : {0u, 1u}) {
+            SCOPED_TRACE("row " + IntToStr(static_cast<Integer>(r)) + " column " + IntToStr(static_cast<Integer>(c)));
+            const auto& [head, text] = cells[2 * r + c];
+            EXPECT_EQ(text, vrRTFEncode(Utf8ToWide(c == 0 ? rows[r].first : rows[r].second)));
+            EXPECT_EQ(head.find("\\b\\cf") != String::npos, r + 1 == rows.size() && c == 0) << head;
+        }
 }
