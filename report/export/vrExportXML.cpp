@@ -15,6 +15,7 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -211,6 +212,15 @@ String TvrXMLExport::EscapeText(const String& text) {
 }
 
 namespace {
+
+// By code, the ASCII characters a cell's text cannot hold as they are: controls, DEL and the
+// characters markup escapes.
+constexpr auto XmlEscaped = [] {
+    std::array<bool, 128> table{};
+    for (unsigned c = 0; c < 0x20; ++c) table[c] = true;
+    for (const unsigned char c : {'&', '<', '>', '"', '\x7F'}) table[c] = true;
+    return table;
+}();
 
 // Printable ASCII without the characters markup escapes: a cell text that needs no escaping.
 bool XmlPlainAscii(const String& text) {
@@ -660,6 +670,15 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         String Data;
     };
     std::vector<TLastData> lastData(columns);
+    // By column, the opening of the cell written last (index, merges, style): the objects of a
+    // column mostly share their spans and style, so it is made once for them.
+    struct TCellHead {
+        Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
+        const TvrIEMStyle* Style = nullptr;
+        bool Numeric = false, Known = false;
+        String Bytes;
+    };
+    std::vector<TCellHead> heads(columns);
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
     for (Integer r = 0; r < m.RowCount - 1 && !cancelled(); ++r) {
@@ -698,52 +717,71 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             if (!obj->HoldsText) continue;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            out.Put(cellHeads[column]);
-            if (colSpan >= 2) {
-                out.Put("ss:MergeAcross=\"");
-                out.Put(colSpan - 1);
-                out.Put("\" ");
+            TCellHead& head = heads[column];
+            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != obj->StyleNo ||
+                head.Style != obj->CellStyle) {
+                head.Bytes = cellHeads[column];
+                if (colSpan >= 2) head.Bytes += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
+                if (rowSpan >= 2) head.Bytes += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
+                const auto styleNo = static_cast<size_t>(obj->StyleNo);
+                if (!ExportStyles) head.Bytes += ">";
+                else if (styleNo < styleIds.size()) head.Bytes += styleIds[styleNo];
+                else head.Bytes += "ss:StyleID=\"s" + IntToStr(obj->StyleNo) + "\" >";
+                head.ColSpan = colSpan;
+                head.RowSpan = rowSpan;
+                head.StyleNo = obj->StyleNo;
+                head.Style = obj->CellStyle;
+                head.Numeric = obj->CellStyle && obj->CellStyle->DisplayFormat()->Kind == fkNumeric;
+                head.Known = true;
             }
-            if (rowSpan >= 2) {
-                out.Put("ss:MergeDown=\"");
-                out.Put(rowSpan - 1);
-                out.Put("\" ");
+            if (obj->Lines.Count() == 1 && !head.Numeric) {
+                // One line in a cell that is no number's (most cells): the line is narrowed into
+                // its Data element while it is looked at, and kept when it is printable ASCII
+                // with nothing to escape.
+                static constexpr char dataHead[] = "<Data ss:Type=\"String\">", tail[] = "</Data></Cell>\r\n";
+                const WideString& line = obj->Lines.StringRef(0);
+                const size_t n = line.size(), headSize = head.Bytes.size();
+                char* p = out.Room(headSize + sizeof dataHead + n + sizeof tail);
+                std::memcpy(p, head.Bytes.data(), headSize);
+                p += headSize;
+                std::memcpy(p, dataHead, sizeof dataHead - 1);
+                p += sizeof dataHead - 1;
+                char16_t high = 0;
+                bool escape = false;
+                for (size_t k = 0; k < n; ++k) {
+                    const char16_t u = line[k];
+                    high |= u;
+                    escape |= XmlEscaped[u & 0x7F];
+                    p[k] = static_cast<char>(u);
+                }
+                if (high < 0x80 && !escape) {
+                    std::memcpy(p + n, tail, sizeof tail - 1);
+                    out.Advance(p + n + sizeof tail - 1);
+                    out.FlushWhenFull();
+                    continue;
+                }
+                // Other than ASCII: the Data element kept for the column when the column repeats
+                // the line (made below otherwise).
+                const TLastData& kept = lastData[column];
+                if (high >= 0x80 && kept.Known && kept.Style == obj->CellStyle && kept.Line == line) {
+                    static constexpr char cellTail[] = "</Cell>\r\n";
+                    char* q = out.Room(headSize + kept.Data.size() + sizeof cellTail);
+                    std::memcpy(q, head.Bytes.data(), headSize);
+                    q += headSize;
+                    std::memcpy(q, kept.Data.data(), kept.Data.size());
+                    q += kept.Data.size();
+                    std::memcpy(q, cellTail, sizeof cellTail - 1);
+                    out.Advance(q + sizeof cellTail - 1);
+                    out.FlushWhenFull();
+                    continue;
+                }
             }
-            const auto styleNo = static_cast<size_t>(obj->StyleNo);
-            if (!ExportStyles) {
-                out.Put(">");
-            } else if (styleNo < styleIds.size()) {
-                out.Put(styleIds[styleNo]);
-            } else {
-                out.Put("ss:StyleID=\"s");
-                out.Put(obj->StyleNo);
-                out.Put("\" >");
-            }
+            out.Put(head.Bytes);
             if (obj->Lines.Count() == 1) {
                 const WideString& line = obj->Lines.StringRef(0);
                 char16_t high = 0;
                 for (const char16_t u : line) high |= u;
-                const TvrIEMStyle* style = obj->CellStyle;
-                bool plain = high < 0x80 && !(style && style->DisplayFormat()->Kind == fkNumeric);
-                if (plain)
-                    for (const char16_t u : line)
-                        if (u < 0x20 || u > 0x7E || u == u'&' || u == u'<' || u == u'>' || u == u'"') {
-                            plain = false;
-                            break;
-                        }
-                if (plain) {
-                    // Printable ASCII with nothing to escape in a cell that is no number's: the
-                    // text goes from the line straight into its Data element.
-                    static constexpr char head[] = "<Data ss:Type=\"String\">", tail[] = "</Data>";
-                    const size_t n = line.size();
-                    char* p = out.Room(sizeof head + n + sizeof tail);
-                    std::memcpy(p, head, sizeof head - 1);
-                    p += sizeof head - 1;
-                    for (size_t k = 0; k < n; ++k) p[k] = static_cast<char>(line[k]);
-                    p += n;
-                    std::memcpy(p, tail, sizeof tail - 1);
-                    out.Advance(p + sizeof tail - 1);
-                } else if (high < 0x80) {
+                if (high < 0x80) {
                     // ASCII: the units narrowed are the text's bytes.
                     cellText.resize(line.size());
                     for (size_t k = 0; k < line.size(); ++k) cellText[k] = static_cast<char>(line[k]);
