@@ -224,6 +224,11 @@ bool PlainLine(const WideString& line) {
     return true;
 }
 
+// Whether two lines are the same, their units compared as bytes.
+bool SameLine(const WideString& a, const WideString& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // The ASCII characters EscapeTextInto changes, by code.
 constexpr auto HtmlSpecial = [] {
     std::array<bool, 128> table{};
@@ -425,7 +430,8 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     struct TCellHead {
         Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
         bool Known = false;
-        String Bytes;
+        // Room for the longest opening: three numbers of 11 characters and their attributes.
+        TvrExportPiece<80> Bytes;
     };
     const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
     std::vector<TCellHead> heads(columns);
@@ -440,18 +446,22 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
     // Rows mostly repeat the height of the row before: its opening is made once for them.
     Extended rowHeight = 0;
     String rowHead;
+    // The row's bottom edge, the next row's top.
+    Extended bottom = m.RowPos(0);
     // The current page's bottom, rounded once per page.
     Integer pageBottom = j < m.PageCount() ? vrRoundHalfAway(m.PageBottom(j)) : 0;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
         bool pageEnds = false;
-        if (j < m.PageCount() && vrRoundHalfAway(m.RowPos(r + 1)) >= pageBottom) {
+        const Extended top = bottom;
+        bottom = m.RowPos(r + 1);
+        if (j < m.PageCount() && vrRoundHalfAway(bottom) >= pageBottom) {
             ++j;
             if (j < m.PageCount()) pageBottom = vrRoundHalfAway(m.PageBottom(j));
             if (progress) progress->StepProgress();
             pageEnds = true;
         }
-        const Extended height = m.RowPos(r + 1) - m.RowPos(r);
+        const Extended height = bottom - top;
         if (!(height == rowHeight) || rowHead.empty()) {
             rowHeight = height;
             rowHead = "<tr style=\"height:" + IntToStr(std::max<Integer>(1, vrRoundHalfAway(height / 1.03L))) + "px\">\r\n";
@@ -470,26 +480,24 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
             TCellHead& head = heads[static_cast<size_t>(c)];
             if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != obj->StyleNo) {
-                head.Bytes = "<td";
-                if (colSpan >= 2) head.Bytes += " colspan=\"" + IntToStr(colSpan) + "\"";
-                if (rowSpan >= 2) head.Bytes += " rowspan=\"" + IntToStr(rowSpan) + "\"";
-                if (ExportStyles) head.Bytes += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
-                head.Bytes += '>';
+                String bytes = "<td";
+                if (colSpan >= 2) bytes += " colspan=\"" + IntToStr(colSpan) + "\"";
+                if (rowSpan >= 2) bytes += " rowspan=\"" + IntToStr(rowSpan) + "\"";
+                if (ExportStyles) bytes += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                bytes += '>';
+                head.Bytes.Assign(bytes);
                 head.ColSpan = colSpan;
                 head.RowSpan = rowSpan;
                 head.StyleNo = obj->StyleNo;
                 head.Known = true;
             }
-            const size_t headSize = head.Bytes.size();
             const bool linked = !obj->Hyperlink.empty();
             if (obj->HoldsText && !linked && obj->Lines.Count() == 1) {
                 // One line without a link (most cells): the line is narrowed into the page while
                 // it is looked at; kept when it is plain ASCII (see PlainLine).
                 const WideString& line = obj->Lines.StringRef(0);
                 const size_t n = line.size();
-                char* const start = out.Room(headSize + n + 5);
-                std::memcpy(start, head.Bytes.data(), headSize);
-                char* const p = start + headSize;
+                char* const p = head.Bytes.CopyTo(out.Room(80 + n + 5));
                 char16_t high = 0;
                 bool special = false;
                 for (size_t k = 0; k < n; ++k) {
@@ -507,7 +515,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 } else {
                     // Another line is encoded once while its column repeats it.
                     TLastLine& kept = lastLines[static_cast<size_t>(c)];
-                    const bool same = kept.Known && kept.Line == line;
+                    const bool same = kept.Known && SameLine(kept.Line, line);
                     if (same || PlainLine(line)) {
                         if (!same) {
                             kept.Utf8.resize(3 * n);
@@ -515,9 +523,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                             kept.Line = line;
                             kept.Known = true;
                         }
-                        char* q = out.Room(headSize + kept.Utf8.size() + 5);
-                        std::memcpy(q, head.Bytes.data(), headSize);
-                        q += headSize;
+                        char* q = head.Bytes.CopyTo(out.Room(80 + kept.Utf8.size() + 5));
                         std::memcpy(q, kept.Utf8.data(), kept.Utf8.size());
                         q += kept.Utf8.size();
                         std::memcpy(q, "</td>", 5);
@@ -527,7 +533,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 }
             }
             // Any other cell: the opening without its ">", then what the cell holds.
-            out.Put(head.Bytes.data(), headSize - 1);
+            out.Put(head.Bytes.View().data(), head.Bytes.Size() - 1);
             // The text's room is kept from cell to cell.
             text.clear();
             obj->AppendText(text);

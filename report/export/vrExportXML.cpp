@@ -213,6 +213,11 @@ String TvrXMLExport::EscapeText(const String& text) {
 
 namespace {
 
+// Whether two lines are the same, their units compared as bytes.
+bool SameLine(const WideString& a, const WideString& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // By code, the ASCII characters a cell's text cannot hold as they are: controls, DEL and the
 // characters markup escapes.
 constexpr auto XmlEscaped = [] {
@@ -654,10 +659,12 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     // Made once per column or style: an empty cell's line, a cell's opening, a style's attribute
     // with the opening's close.
     const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
-    std::vector<String> emptyCells(columns), cellHeads(columns), styleIds(static_cast<size_t>(m.StyleCount()));
+    // An empty cell's line holds at most 16 + 10 + 6 bytes.
+    std::vector<TvrExportPiece<32>> emptyCells(columns);
+    std::vector<String> cellHeads(columns), styleIds(static_cast<size_t>(m.StyleCount()));
     for (size_t c = 0; c < columns; ++c) {
         cellHeads[c] = "<Cell ss:Index=\"" + IntToStr(static_cast<Integer>(c) + 1) + "\" ";
-        emptyCells[c] = cellHeads[c] + "/>\r\n";
+        emptyCells[c].Assign(cellHeads[c] + "/>\r\n");
     }
     for (size_t n = 0; n < styleIds.size(); ++n)
         styleIds[n] = "ss:StyleID=\"s" + IntToStr(static_cast<Integer>(n)) + "\" >";
@@ -676,16 +683,22 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
         const TvrIEMStyle* Style = nullptr;
         bool Numeric = false, Known = false;
-        String Bytes;
+        // Room for the longest opening: four numbers of 11 characters and their attributes.
+        TvrExportPiece<112> Bytes;
     };
     std::vector<TCellHead> heads(columns);
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
+    // The row's bottom edge (the next row's top) and the bottom of page q, read once.
+    Extended bottom = m.RowPos(0), pageBottom = m.PageBottom(q);
     for (Integer r = 0; r < m.RowCount - 1 && !cancelled(); ++r) {
         // A page ends at its bottom; past the last page only the rows count ends one (the last
         // page's bottom would otherwise read as 0 and end a page at every row).
-        if ((q < m.PageCount() && m.RowPos(r) >= m.PageBottom(q)) || (FRowsCount > 0 && r - s + 1 >= FRowsCount)) {
+        const Extended top = bottom;
+        bottom = m.RowPos(r + 1);
+        if ((q < m.PageCount() && top >= pageBottom) || (FRowsCount > 0 && r - s + 1 >= FRowsCount)) {
             ++q;
+            pageBottom = m.PageBottom(q);
             if (progress) progress->StepProgress();
             if (cancelled()) break;
             // Without empty lines the page's first row is the row that ends the page before it:
@@ -698,7 +711,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 breaks.push_back(r - s + 1);
             }
         }
-        const Extended height = m.RowPos(r + 1) - m.RowPos(r);
+        const Extended height = bottom - top;
         if (!(height == rowHeight) || rowLine.empty()) {
             rowHeight = height;
             rowLine = "<Row ss:Height=\"" + Units(height) + "\">\r\n";
@@ -720,13 +733,14 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             TCellHead& head = heads[column];
             if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != obj->StyleNo ||
                 head.Style != obj->CellStyle) {
-                head.Bytes = cellHeads[column];
-                if (colSpan >= 2) head.Bytes += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
-                if (rowSpan >= 2) head.Bytes += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
+                String bytes = cellHeads[column];
+                if (colSpan >= 2) bytes += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
+                if (rowSpan >= 2) bytes += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
                 const auto styleNo = static_cast<size_t>(obj->StyleNo);
-                if (!ExportStyles) head.Bytes += ">";
-                else if (styleNo < styleIds.size()) head.Bytes += styleIds[styleNo];
-                else head.Bytes += "ss:StyleID=\"s" + IntToStr(obj->StyleNo) + "\" >";
+                if (!ExportStyles) bytes += ">";
+                else if (styleNo < styleIds.size()) bytes += styleIds[styleNo];
+                else bytes += "ss:StyleID=\"s" + IntToStr(obj->StyleNo) + "\" >";
+                head.Bytes.Assign(bytes);
                 head.ColSpan = colSpan;
                 head.RowSpan = rowSpan;
                 head.StyleNo = obj->StyleNo;
@@ -740,10 +754,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 // with nothing to escape.
                 static constexpr char dataHead[] = "<Data ss:Type=\"String\">", tail[] = "</Data></Cell>\r\n";
                 const WideString& line = obj->Lines.StringRef(0);
-                const size_t n = line.size(), headSize = head.Bytes.size();
-                char* p = out.Room(headSize + sizeof dataHead + n + sizeof tail);
-                std::memcpy(p, head.Bytes.data(), headSize);
-                p += headSize;
+                const size_t n = line.size();
+                char* p = head.Bytes.CopyTo(out.Room(112 + sizeof dataHead + n + sizeof tail));
                 std::memcpy(p, dataHead, sizeof dataHead - 1);
                 p += sizeof dataHead - 1;
                 char16_t high = 0;
@@ -763,11 +775,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 // Other than ASCII: the Data element kept for the column when the column repeats
                 // the line (made below otherwise).
                 const TLastData& kept = lastData[column];
-                if (high >= 0x80 && kept.Known && kept.Style == obj->CellStyle && kept.Line == line) {
+                if (high >= 0x80 && kept.Known && kept.Style == obj->CellStyle && SameLine(kept.Line, line)) {
                     static constexpr char cellTail[] = "</Cell>\r\n";
-                    char* q = out.Room(headSize + kept.Data.size() + sizeof cellTail);
-                    std::memcpy(q, head.Bytes.data(), headSize);
-                    q += headSize;
+                    char* q = head.Bytes.CopyTo(out.Room(112 + kept.Data.size() + sizeof cellTail));
                     std::memcpy(q, kept.Data.data(), kept.Data.size());
                     q += kept.Data.size();
                     std::memcpy(q, cellTail, sizeof cellTail - 1);
@@ -791,7 +801,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 } else {
                     // Another text: its Data element is made once while the column repeats it.
                     TLastData& kept = lastData[column];
-                    if (!kept.Known || kept.Style != obj->CellStyle || kept.Line != line) {
+                    if (!kept.Known || kept.Style != obj->CellStyle || !SameLine(kept.Line, line)) {
                         XmlCellText(*obj, cellText);
                         kept.Data.clear();
                         {
