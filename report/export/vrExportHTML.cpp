@@ -229,13 +229,6 @@ bool SameLine(const WideString& a, const WideString& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
-// The ASCII characters EscapeTextInto changes, by code.
-constexpr auto HtmlSpecial = [] {
-    std::array<bool, 128> table{};
-    for (const unsigned char c : {'&', '"', '\r', '\n', '<', '>'}) table[c] = true;
-    return table;
-}();
-
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
 const char* const VAligns[] = {"Top", "Bottom", "Middle"};
 
@@ -497,17 +490,10 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 // it is looked at; kept when it is plain ASCII (see PlainLine).
                 const WideString& line = obj->Lines.StringRef(0);
                 const size_t n = line.size();
-                char* const p = head.Bytes.CopyTo(out.Room(80 + n + 5));
-                char16_t high = 0;
-                bool special = false;
-                for (size_t k = 0; k < n; ++k) {
-                    const char16_t u = line[k];
-                    high |= u;
-                    special |= HtmlSpecial[u & 0x7F];
-                    p[k] = static_cast<char>(u);
-                }
-                if (high < 0x80) {
-                    if (!special && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
+                char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
+                const TvrNarrowed kind = vrNarrowLine<0, u'&', u'"', u'\r', u'\n', u'<', u'>'>(p, line);
+                if (kind != TvrNarrowed::Wide) {
+                    if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
                         std::memcpy(p + n, "</td>", 5);
                         out.Advance(p + n + 5);
                         continue;

@@ -15,7 +15,6 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -217,15 +216,6 @@ namespace {
 bool SameLine(const WideString& a, const WideString& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
-
-// By code, the ASCII characters a cell's text cannot hold as they are: controls, DEL and the
-// characters markup escapes.
-constexpr auto XmlEscaped = [] {
-    std::array<bool, 128> table{};
-    for (unsigned c = 0; c < 0x20; ++c) table[c] = true;
-    for (const unsigned char c : {'&', '<', '>', '"', '\x7F'}) table[c] = true;
-    return table;
-}();
 
 // Printable ASCII without the characters markup escapes: a cell text that needs no escaping.
 bool XmlPlainAscii(const String& text) {
@@ -755,18 +745,11 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 static constexpr char dataHead[] = "<Data ss:Type=\"String\">", tail[] = "</Data></Cell>\r\n";
                 const WideString& line = obj->Lines.StringRef(0);
                 const size_t n = line.size();
-                char* p = head.Bytes.CopyTo(out.Room(112 + sizeof dataHead + n + sizeof tail));
+                char* p = head.Bytes.CopyTo(out.Room(112 + sizeof dataHead + n + 8 + sizeof tail));
                 std::memcpy(p, dataHead, sizeof dataHead - 1);
                 p += sizeof dataHead - 1;
-                char16_t high = 0;
-                bool escape = false;
-                for (size_t k = 0; k < n; ++k) {
-                    const char16_t u = line[k];
-                    high |= u;
-                    escape |= XmlEscaped[u & 0x7F];
-                    p[k] = static_cast<char>(u);
-                }
-                if (high < 0x80 && !escape) {
+                const TvrNarrowed kind = vrNarrowLine<0x20, u'&', u'<', u'>', u'"', 0x7F>(p, line);
+                if (kind == TvrNarrowed::Plain) {
                     std::memcpy(p + n, tail, sizeof tail - 1);
                     out.Advance(p + n + sizeof tail - 1);
                     out.FlushWhenFull();
@@ -775,7 +758,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 // Other than ASCII: the Data element kept for the column when the column repeats
                 // the line (made below otherwise).
                 const TLastData& kept = lastData[column];
-                if (high >= 0x80 && kept.Known && kept.Style == obj->CellStyle && SameLine(kept.Line, line)) {
+                if (kind == TvrNarrowed::Wide && kept.Known && kept.Style == obj->CellStyle && SameLine(kept.Line, line)) {
                     static constexpr char cellTail[] = "</Cell>\r\n";
                     char* q = head.Bytes.CopyTo(out.Room(112 + kept.Data.size() + sizeof cellTail));
                     std::memcpy(q, kept.Data.data(), kept.Data.size());
