@@ -673,9 +673,12 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
         const TvrIEMStyle* Style = nullptr;
         bool Numeric = false, Known = false;
-        // Room for the longest opening: four numbers of 11 characters and their attributes.
-        TvrExportPiece<112> Bytes;
+        String Bytes;
+        // Mostly the opening fits in a short piece, with a string's Data element opened after it.
+        bool Short = false;
+        TvrExportPiece<64> Open;
     };
+    static constexpr char dataHead[] = "<Data ss:Type=\"String\">";
     std::vector<TCellHead> heads(columns);
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
@@ -730,7 +733,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 if (!ExportStyles) bytes += ">";
                 else if (styleNo < styleIds.size()) bytes += styleIds[styleNo];
                 else bytes += "ss:StyleID=\"s" + IntToStr(obj->StyleNo) + "\" >";
-                head.Bytes.Assign(bytes);
+                head.Bytes = bytes;
+                head.Short = head.Open.Assign(bytes + dataHead);
                 head.ColSpan = colSpan;
                 head.RowSpan = rowSpan;
                 head.StyleNo = obj->StyleNo;
@@ -738,16 +742,14 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 head.Numeric = obj->CellStyle && obj->CellStyle->DisplayFormat()->Kind == fkNumeric;
                 head.Known = true;
             }
-            if (obj->Lines.Count() == 1 && !head.Numeric) {
+            if (head.Short && !head.Numeric && obj->Lines.Count() == 1) {
                 // One line in a cell that is no number's (most cells): the line is narrowed into
                 // its Data element while it is looked at, and kept when it is printable ASCII
                 // with nothing to escape.
-                static constexpr char dataHead[] = "<Data ss:Type=\"String\">", tail[] = "</Data></Cell>\r\n";
+                static constexpr char tail[] = "</Data></Cell>\r\n";
                 const WideString& line = obj->Lines.StringRef(0);
                 const size_t n = line.size();
-                char* p = head.Bytes.CopyTo(out.Room(112 + sizeof dataHead + n + 8 + sizeof tail));
-                std::memcpy(p, dataHead, sizeof dataHead - 1);
-                p += sizeof dataHead - 1;
+                char* const p = head.Open.CopyTo(out.Room(64 + n + 8 + sizeof tail));
                 const TvrNarrowed kind = vrNarrowLine<0x20, u'&', u'<', u'>', u'"', 0x7F>(p, line);
                 if (kind == TvrNarrowed::Plain) {
                     std::memcpy(p + n, tail, sizeof tail - 1);
@@ -760,7 +762,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 const TLastData& kept = lastData[column];
                 if (kind == TvrNarrowed::Wide && kept.Known && kept.Style == obj->CellStyle && SameLine(kept.Line, line)) {
                     static constexpr char cellTail[] = "</Cell>\r\n";
-                    char* q = head.Bytes.CopyTo(out.Room(112 + kept.Data.size() + sizeof cellTail));
+                    // The element kept goes over the opening's Data element.
+                    char* q = head.Open.CopyTo(out.Room(64 + kept.Data.size() + sizeof cellTail)) - (sizeof dataHead - 1);
                     std::memcpy(q, kept.Data.data(), kept.Data.size());
                     q += kept.Data.size();
                     std::memcpy(q, cellTail, sizeof cellTail - 1);
