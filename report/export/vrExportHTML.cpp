@@ -487,11 +487,12 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             const bool linked = !obj->Hyperlink.empty();
             if (obj->HoldsText && !linked && obj->Lines.Count() == 1) {
                 // One line without a link (most cells): the line is narrowed into the page while
-                // it is looked at; kept when it is plain ASCII (see PlainLine).
+                // it is looked at, and stays when it is printable ASCII with nothing to escape and
+                // no blank at either end.
                 const WideString& line = obj->Lines.StringRef(0);
                 const size_t n = line.size();
                 char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
-                const TvrNarrowed kind = vrNarrowLine<0, u'&', u'"', u'\r', u'\n', u'<', u'>'>(p, line);
+                const TvrNarrowed kind = vrNarrowLine(p, line);
                 if (kind != TvrNarrowed::Wide) {
                     if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
                         std::memcpy(p + n, "</td>", 5);

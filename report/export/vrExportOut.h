@@ -15,57 +15,60 @@
 #include <emmintrin.h>
 #endif
 
-// What a line of UTF-16 units is to a document of 8-bit text: Plain (every unit ASCII, none below
-// Below nor one of the refused ones), Refused (every unit ASCII, one refused) or Wide (a unit
-// above U+007F).
-enum class TvrNarrowed { Plain, Refused, Wide };
+// What a line of UTF-16 units is to a markup writer of 8-bit text: Plain (every unit printable
+// ASCII, U+0020 to U+007E, and none of & " < >: the line goes into markup as it is), Marked (every
+// unit ASCII, one of them a control, DEL or one of & " < >) or Wide (a unit above U+007F).
+enum class TvrNarrowed { Plain, Marked, Wide };
 
 // Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (eight units
 // are narrowed at a time, the bytes past the line's count for nothing), and tells what the line is
 // (see TvrNarrowed). The bytes are the line's own unless it is Wide.
-template <char16_t Below, char16_t... Refused> TvrNarrowed vrNarrowLine(char* out, const WideString& line) {
-    static_assert(Below <= u'A' && ((Refused != u'A') && ...), "'A' stands for the units past a short line");
+inline TvrNarrowed vrNarrowLine(char* out, const WideString& line) {
     const size_t n = line.size();
     const char16_t* const s = line.data();
 #if defined(__SSE2__)
     // A string's storage holds capacity() + 1 units (the end mark after the last), and a string
-    // has room for seven at least: a line shorter than eight is read as eight, the units past it
-    // taken as 'A', which is ASCII and refused by no caller.
+    // has room for seven at least: a line shorter than eight is read as eight, and only the bits
+    // of its own units are looked at.
     if (n >= 8 || line.capacity() >= 7) {
-        __m128i any = _mm_setzero_si128(), refused = _mm_setzero_si128();
-        const auto eight = [&](size_t at, __m128i wide) {
+        __m128i any = _mm_setzero_si128(), marked = _mm_setzero_si128();
+        const auto eight = [&](size_t at) {
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
             any = _mm_or_si128(any, wide);
-            if constexpr (Below > 0) refused = _mm_or_si128(refused, _mm_cmplt_epi16(wide, _mm_set1_epi16(Below)));
-            ((refused = _mm_or_si128(refused, _mm_cmpeq_epi16(wide, _mm_set1_epi16(static_cast<short>(Refused))))), ...);
+            // Below U+0020 (and, as signed, above U+7FFF), DEL, " and & (0x22 and 0x26 with bit 2
+            // set), < and > (0x3C and 0x3E with bit 1 set).
+            const __m128i low = _mm_cmplt_epi16(wide, _mm_set1_epi16(0x20));
+            const __m128i del = _mm_cmpeq_epi16(wide, _mm_set1_epi16(0x7F));
+            const __m128i quote = _mm_cmpeq_epi16(_mm_or_si128(wide, _mm_set1_epi16(4)), _mm_set1_epi16(0x26));
+            const __m128i angle = _mm_cmpeq_epi16(_mm_or_si128(wide, _mm_set1_epi16(2)), _mm_set1_epi16(0x3E));
+            marked = _mm_or_si128(marked, _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(quote, angle)));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(wide, wide));
         };
-        const auto load = [s](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)); };
+        unsigned own = 0xFFFF; // two bits of a mask per unit
         if (n >= 8) {
             // The line ends with its last eight units (over some already written).
             size_t i = 0;
-            for (; i + 8 <= n; i += 8) eight(i, load(i));
-            if (i < n) eight(n - 8, load(n - 8));
+            for (; i + 8 <= n; i += 8) eight(i);
+            if (i < n) eight(n - 8);
         } else {
-            const __m128i keep =
-                _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(n)));
-            eight(0, _mm_or_si128(_mm_and_si128(keep, load(0)), _mm_andnot_si128(keep, _mm_set1_epi16(u'A'))));
+            eight(0);
+            own = (1u << (2 * n)) - 1;
         }
-        const __m128i highBits = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(highBits, _mm_setzero_si128())) != 0xFFFF) return TvrNarrowed::Wide;
-        return _mm_movemask_epi8(refused) ? TvrNarrowed::Refused : TvrNarrowed::Plain;
+        const __m128i high = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        if (~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128()))) & own)
+            return TvrNarrowed::Wide;
+        return static_cast<unsigned>(_mm_movemask_epi8(marked)) & own ? TvrNarrowed::Marked : TvrNarrowed::Plain;
     }
 #endif
     char16_t high = 0;
-    bool refused = false;
+    bool marked = false;
     for (size_t k = 0; k < n; ++k) {
         const char16_t u = s[k];
         high |= u;
-        bool no = ((u == Refused) || ...);
-        if constexpr (Below > 0) no = no || u < Below;
-        refused |= no;
+        marked |= u < 0x20 || u == 0x7F || u == u'&' || u == u'"' || u == u'<' || u == u'>';
         out[k] = static_cast<char>(u);
     }
-    return high >= 0x80 ? TvrNarrowed::Wide : refused ? TvrNarrowed::Refused : TvrNarrowed::Plain;
+    return high >= 0x80 ? TvrNarrowed::Wide : marked ? TvrNarrowed::Marked : TvrNarrowed::Plain;
 }
 
 // A short piece of a document kept in room of a fixed size: it is copied whole, room and all (a

@@ -750,7 +750,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 const WideString& line = obj->Lines.StringRef(0);
                 const size_t n = line.size();
                 char* const p = head.Open.CopyTo(out.Room(64 + n + 8 + sizeof tail));
-                const TvrNarrowed kind = vrNarrowLine<0x20, u'&', u'<', u'>', u'"', 0x7F>(p, line);
+                const TvrNarrowed kind = vrNarrowLine(p, line);
                 if (kind == TvrNarrowed::Plain) {
                     std::memcpy(p + n, tail, sizeof tail - 1);
                     out.Advance(p + n + sizeof tail - 1);

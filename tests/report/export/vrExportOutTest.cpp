@@ -7,30 +7,13 @@
 
 namespace {
 
-// The markup writers' two sets: the web page's (nothing below) and the spreadsheet's (controls
-// and DEL refused too).
-TvrNarrowed NarrowedAsPage(char* out, const WideString& line) {
-    return vrNarrowLine<0, u'&', u'"', u'\r', u'\n', u'<', u'>'>(out, line);
-}
-TvrNarrowed NarrowedAsSheet(char* out, const WideString& line) {
-    return vrNarrowLine<0x20, u'&', u'<', u'>', u'"', 0x7F>(out, line);
-}
-
-struct TNarrowCase {
-    WideString Line;
-    TvrNarrowed Page, Sheet;
-};
-
-// The kinds of the line and, unless Wide, its bytes written whole.
-void ExpectNarrowed(const WideString& line, TvrNarrowed page, TvrNarrowed sheet, const std::string& trace) {
-    for (const bool asPage : {true, false}) {
-        std::vector<char> out(line.size() + 8, '\x7F');
-        const TvrNarrowed kind = asPage ? NarrowedAsPage(out.data(), line) : NarrowedAsSheet(out.data(), line);
-        EXPECT_EQ(kind, asPage ? page : sheet) << trace << (asPage ? " page" : " sheet");
-        if (kind == TvrNarrowed::Wide) continue;
-        for (size_t k = 0; k < line.size(); ++k)
-            EXPECT_EQ(out[k], static_cast<char>(line[k])) << trace << " at " << k;
-    }
+// The kind of the line and, unless Wide, its bytes written whole.
+void ExpectNarrowed(const WideString& line, TvrNarrowed expected, const std::string& trace) {
+    std::vector<char> out(line.size() + 8, '\x01');
+    const TvrNarrowed kind = vrNarrowLine(out.data(), line);
+    EXPECT_EQ(kind, expected) << trace;
+    if (kind == TvrNarrowed::Wide) return;
+    for (size_t k = 0; k < line.size(); ++k) EXPECT_EQ(out[k], static_cast<char>(line[k])) << trace << " at " << k;
 }
 
 } // namespace
@@ -39,37 +22,31 @@ TEST(vrExportOut, LinesNarrowedAndToldApartAtEveryLengthAndPlace) {
     using enum TvrNarrowed;
     // Every length to three pieces of eight, with the odd unit first, in the middle and last (the
     // last piece of a long line overlaps the one before it).
+    const struct {
+        char16_t Unit;
+        TvrNarrowed Kind;
+    } odd[] = {
+        {u'&', Marked}, {u'"', Marked}, {u'<', Marked}, {u'>', Marked}, {u'\r', Marked}, {u'\n', Marked},
+        {u'\t', Marked}, {0x01, Marked}, {0x1F, Marked}, {0x7F, Marked},
+        // Next to the marked ones, and one bit off them.
+        {u' ', Plain}, {u'!', Plain}, {u'$', Plain}, {u'\'', Plain}, {u'=', Plain}, {u'?', Plain}, {u'~', Plain},
+        {0x80, Wide}, {0xA0, Wide}, {0x0126, Wide}, {0x013E, Wide}, {u'房', Wide}, {0xFF41, Wide}, {0xD83D, Wide},
+    };
     for (size_t n = 0; n <= 24; ++n) {
         const WideString plain(n, u'7');
-        ExpectNarrowed(plain, Plain, Plain, "plain " + std::to_string(n));
-        for (const size_t at : {size_t{0}, n / 2, n - 1}) {
-            if (n == 0) break;
-            const std::string where = std::to_string(n) + " at " + std::to_string(at);
-            const auto with = [&](char16_t u) {
+        ExpectNarrowed(plain, Plain, "plain " + std::to_string(n));
+        if (n == 0) continue;
+        for (const size_t at : {size_t{0}, n / 2, n - 1})
+            for (const auto& o : odd) {
                 WideString line = plain;
-                line[at] = u;
-                return line;
-            };
-            ExpectNarrowed(with(u'&'), Refused, Refused, "ampersand " + where);
-            ExpectNarrowed(with(u'\n'), Refused, Refused, "line feed " + where);
-            ExpectNarrowed(with(u'\t'), Plain, Refused, "tab " + where);
-            ExpectNarrowed(with(0x7F), Plain, Refused, "delete " + where);
-            ExpectNarrowed(with(u'房'), Wide, Wide, "wide " + where);
-            ExpectNarrowed(with(0x80), Wide, Wide, "U+0080 " + where);
-            ExpectNarrowed(with(0xFF41), Wide, Wide, "U+FF41 " + where);
-        }
+                line[at] = o.Unit;
+                ExpectNarrowed(line, o.Kind,
+                               "unit " + std::to_string(o.Unit) + ", " + std::to_string(n) + " at " + std::to_string(at));
+            }
     }
-    const TNarrowCase cases[] = {
-        {u"", Plain, Plain},
-        {u" 1,234.50 ", Plain, Plain},
-        {u"a<b", Refused, Refused},
-        {u"\"q\"", Refused, Refused},
-        {u"x\r", Refused, Refused},
-        {u"A", Plain, Plain},
-        {u"AAAAAAAA", Plain, Plain},
-        {u"a&房", Wide, Wide},
-    };
-    for (const auto& c : cases) ExpectNarrowed(c.Line, c.Page, c.Sheet, std::string(c.Line.begin(), c.Line.end()));
+    // A marked unit and a wide one: wide.
+    ExpectNarrowed(u"a&房", Wide, "a&房");
+    ExpectNarrowed(u"房房房房房房房房<", Wide, "nine");
 }
 
 // A line shortened in place keeps its old units past its end: they count for nothing.
@@ -79,7 +56,7 @@ TEST(vrExportOut, UnitsPastAShortenedLineCountForNothing) {
             WideString line = old;
             for (size_t k = 0; k < n; ++k) line[k] = u'5';
             line.resize(n);
-            ExpectNarrowed(line, TvrNarrowed::Plain, TvrNarrowed::Plain, "shortened to " + std::to_string(n));
+            ExpectNarrowed(line, TvrNarrowed::Plain, "shortened to " + std::to_string(n));
         }
     }
 }
