@@ -224,6 +224,11 @@ bool PlainLine(const WideString& line) {
     return true;
 }
 
+// Whether two lines are the same, their units compared as bytes.
+bool SameLine(const WideString& a, const WideString& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
 const char* const VAligns[] = {"Top", "Bottom", "Middle"};
 
@@ -413,31 +418,48 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         progress->StartProgress(FPageCount - 1, GetResources().GetString("ProgressWait"), true, true);
     }
     Integer j = 0;
-    // Each style's class attribute, made when first written.
-    std::vector<String> classes(static_cast<size_t>(m.StyleCount()));
+    // By column, the opening of the cell written last ("<td", its spans and class, ">"): the
+    // objects of a column mostly share their spans and style, so it is made once for them.
+    struct TCellHead {
+        Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
+        bool Known = false;
+        // Room for the longest opening: three numbers of 11 characters and their attributes.
+        TvrExportPiece<80> Bytes;
+    };
+    const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
+    std::vector<TCellHead> heads(columns);
     // By column, the plain line of other than ASCII characters written last and its UTF-8.
     struct TLastLine {
         bool Known = false;
         WideString Line;
         String Utf8;
     };
-    std::vector<TLastLine> lastLines(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
+    std::vector<TLastLine> lastLines(columns);
     String text;
+    // Rows mostly repeat the height of the row before: its opening is made once for them.
+    Extended rowHeight = 0;
+    String rowHead;
+    // The row's bottom edge, the next row's top.
+    Extended bottom = m.RowPos(0);
     // The current page's bottom, rounded once per page.
     Integer pageBottom = j < m.PageCount() ? vrRoundHalfAway(m.PageBottom(j)) : 0;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
         bool pageEnds = false;
-        if (j < m.PageCount() && vrRoundHalfAway(m.RowPos(r + 1)) >= pageBottom) {
+        const Extended top = bottom;
+        bottom = m.RowPos(r + 1);
+        if (j < m.PageCount() && vrRoundHalfAway(bottom) >= pageBottom) {
             ++j;
             if (j < m.PageCount()) pageBottom = vrRoundHalfAway(m.PageBottom(j));
             if (progress) progress->StepProgress();
             pageEnds = true;
         }
-        out.Put("<tr style=\"height:");
-        out.Put(std::max<Integer>(1, vrRoundHalfAway((m.RowPos(r + 1) - m.RowPos(r)) / 1.03L)));
-        out.Put("px\">");
-        out.EndLine();
+        const Extended height = bottom - top;
+        if (!(height == rowHeight) || rowHead.empty()) {
+            rowHeight = height;
+            rowHead = "<tr style=\"height:" + IntToStr(std::max<Integer>(1, vrRoundHalfAway(height / 1.03L))) + "px\">\r\n";
+        }
+        out.Put(rowHead);
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             TvrIEMObject* obj = m.ObjectByIndex(index);
@@ -449,42 +471,64 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             obj->Written = 1;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            out.Put("<td");
-            if (colSpan >= 2) {
-                out.Put(" colspan=\"");
-                out.Put(colSpan);
-                out.Put("\"");
+            TCellHead& head = heads[static_cast<size_t>(c)];
+            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != obj->StyleNo) {
+                String bytes = "<td";
+                if (colSpan >= 2) bytes += " colspan=\"" + IntToStr(colSpan) + "\"";
+                if (rowSpan >= 2) bytes += " rowspan=\"" + IntToStr(rowSpan) + "\"";
+                if (ExportStyles) bytes += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                bytes += '>';
+                head.Bytes.Assign(bytes);
+                head.ColSpan = colSpan;
+                head.RowSpan = rowSpan;
+                head.StyleNo = obj->StyleNo;
+                head.Known = true;
             }
-            if (rowSpan >= 2) {
-                out.Put(" rowspan=\"");
-                out.Put(rowSpan);
-                out.Put("\"");
-            }
-            if (ExportStyles) {
-                const auto style = static_cast<size_t>(obj->StyleNo);
-                if (style < classes.size()) {
-                    if (classes[style].empty()) classes[style] = " class=\"s" + IntToStr(obj->StyleNo) + "\"";
-                    out.Put(classes[style]);
+            const bool linked = !obj->Hyperlink.empty();
+            if (obj->HoldsText && !linked && obj->Lines.Count() == 1) {
+                // One line without a link (most cells): the line is narrowed into the page while
+                // it is looked at, and stays when it is printable ASCII with nothing to escape and
+                // no blank at either end.
+                const WideString& line = obj->Lines.StringRef(0);
+                const size_t n = line.size();
+                char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
+                const TvrNarrowed kind = vrNarrowLine(p, line);
+                if (kind != TvrNarrowed::Wide) {
+                    if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
+                        std::memcpy(p + n, "</td>", 5);
+                        out.Advance(p + n + 5);
+                        continue;
+                    }
                 } else {
-                    out.Put(" class=\"s" + IntToStr(obj->StyleNo) + "\"");
+                    // Another line is encoded once while its column repeats it.
+                    TLastLine& kept = lastLines[static_cast<size_t>(c)];
+                    const bool same = kept.Known && SameLine(kept.Line, line);
+                    if (same || PlainLine(line)) {
+                        if (!same) {
+                            kept.Utf8.resize(3 * n);
+                            kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), line) - kept.Utf8.data()));
+                            kept.Line = line;
+                            kept.Known = true;
+                        }
+                        char* q = head.Bytes.CopyTo(out.Room(80 + kept.Utf8.size() + 5));
+                        std::memcpy(q, kept.Utf8.data(), kept.Utf8.size());
+                        q += kept.Utf8.size();
+                        std::memcpy(q, "</td>", 5);
+                        out.Advance(q + 5);
+                        continue;
+                    }
                 }
             }
-            // A text of one plain line (most cells) is written without the escaping below.
-            const WideString* plain = nullptr;
-            if (obj->HoldsText && obj->Lines.Count() == 1) {
-                const WideString& line = obj->Lines.StringRef(0);
-                if (PlainLine(line)) plain = &line;
-            }
-            if (!plain) {
-                // The text's room is kept from cell to cell.
-                text.clear();
-                obj->AppendText(text);
-                // Nothing but blanks and control characters: the cell is kept one pixel high.
-                if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-                    out.Put(" style=\"font-size:1px\"");
-            }
+            // Any other cell: the opening without its ">", then what the cell holds.
+            out.Put(head.Bytes.View().data(), head.Bytes.Size() - 1);
+            // The text's room is kept from cell to cell.
+            text.clear();
+            obj->AppendText(text);
+            // Nothing but blanks and control characters (a picture has no text): the cell is kept
+            // one pixel high.
+            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+                out.Put(" style=\"font-size:1px\"");
             out.Put(">");
-            const bool linked = !obj->Hyperlink.empty();
             if (linked) {
                 String link = obj->Hyperlink;
                 if (link[0] == '@') {
@@ -495,27 +539,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
                 out.Put(">");
             }
-            if (plain) {
-                const size_t n = plain->size();
-                char16_t high = 0;
-                for (const char16_t u : *plain) high |= u;
-                if (high < 0x80) {
-                    // ASCII: the units narrowed are the line's UTF-8.
-                    char* p = out.Room(n);
-                    for (size_t k = 0; k < n; ++k) p[k] = static_cast<char>((*plain)[k]);
-                    out.Advance(p + n);
-                } else {
-                    // Another line is encoded once while its column repeats it.
-                    TLastLine& kept = lastLines[static_cast<size_t>(c)];
-                    if (!kept.Known || kept.Line != *plain) {
-                        kept.Utf8.resize(3 * n);
-                        kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), *plain) - kept.Utf8.data()));
-                        kept.Line = *plain;
-                        kept.Known = true;
-                    }
-                    out.Put(kept.Utf8);
-                }
-            } else if (obj->HoldsText) {
+            if (obj->HoldsText) {
                 out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
             } else if (obj->Bitmap) {
                 const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
@@ -527,9 +551,8 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             if (linked) out.Put("</a>");
             out.Put("</td>");
         }
-        out.EndLine();
-        out.Put("</tr>");
-        out.EndLine();
+        out.Put("\r\n</tr>\r\n");
+        out.FlushWhenFull();
         if (pageEnds) {
             out.Line("</table>");
             if (r + 2 < m.RowCount) {

@@ -11,6 +11,89 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// What a line of UTF-16 units is to a markup writer of 8-bit text: Plain (every unit printable
+// ASCII, U+0020 to U+007E, and none of & " < >: the line goes into markup as it is), Marked (every
+// unit ASCII, one of them a control, DEL or one of & " < >) or Wide (a unit above U+007F).
+enum class TvrNarrowed { Plain, Marked, Wide };
+
+// Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (eight units
+// are narrowed at a time, the bytes past the line's count for nothing), and tells what the line is
+// (see TvrNarrowed). The bytes are the line's own unless it is Wide.
+inline TvrNarrowed vrNarrowLine(char* out, const WideString& line) {
+    const size_t n = line.size();
+    const char16_t* const s = line.data();
+#if defined(__SSE2__)
+    // A string's storage holds capacity() + 1 units (the end mark after the last), and a string
+    // has room for seven at least: a line shorter than eight is read as eight, and only the bits
+    // of its own units are looked at.
+    if (n >= 8 || line.capacity() >= 7) {
+        __m128i any = _mm_setzero_si128(), marked = _mm_setzero_si128();
+        const auto eight = [&](size_t at) {
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            any = _mm_or_si128(any, wide);
+            // Below U+0020 (and, as signed, above U+7FFF), DEL, " and & (0x22 and 0x26 with bit 2
+            // set), < and > (0x3C and 0x3E with bit 1 set).
+            const __m128i low = _mm_cmplt_epi16(wide, _mm_set1_epi16(0x20));
+            const __m128i del = _mm_cmpeq_epi16(wide, _mm_set1_epi16(0x7F));
+            const __m128i quote = _mm_cmpeq_epi16(_mm_or_si128(wide, _mm_set1_epi16(4)), _mm_set1_epi16(0x26));
+            const __m128i angle = _mm_cmpeq_epi16(_mm_or_si128(wide, _mm_set1_epi16(2)), _mm_set1_epi16(0x3E));
+            marked = _mm_or_si128(marked, _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(quote, angle)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(wide, wide));
+        };
+        unsigned own = 0xFFFF; // two bits of a mask per unit
+        if (n >= 8) {
+            // The line ends with its last eight units (over some already written).
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8) eight(i);
+            if (i < n) eight(n - 8);
+        } else {
+            eight(0);
+            own = (1u << (2 * n)) - 1;
+        }
+        const __m128i high = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        if (~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128()))) & own)
+            return TvrNarrowed::Wide;
+        return static_cast<unsigned>(_mm_movemask_epi8(marked)) & own ? TvrNarrowed::Marked : TvrNarrowed::Plain;
+    }
+#endif
+    char16_t high = 0;
+    bool marked = false;
+    for (size_t k = 0; k < n; ++k) {
+        const char16_t u = s[k];
+        high |= u;
+        marked |= u < 0x20 || u == 0x7F || u == u'&' || u == u'"' || u == u'<' || u == u'>';
+        out[k] = static_cast<char>(u);
+    }
+    return high >= 0x80 ? TvrNarrowed::Wide : marked ? TvrNarrowed::Marked : TvrNarrowed::Plain;
+}
+
+// A short piece of a document kept in room of a fixed size: it is copied whole, room and all (a
+// copy of a fixed size is a few moves, one of a varying size a call), and only its own bytes count.
+template <size_t Capacity> class TvrExportPiece {
+public:
+    // The piece becomes s; false (and the piece empty) when s is longer than Capacity.
+    bool Assign(std::string_view s) {
+        FSize = s.size() <= Capacity ? s.size() : 0;
+        std::memcpy(FBytes, s.data(), FSize);
+        return FSize == s.size();
+    }
+    size_t Size() const { return FSize; }
+    std::string_view View() const { return {FBytes, FSize}; }
+    // Writes the piece at p, which has room for Capacity bytes; returns the piece's end.
+    char* CopyTo(char* p) const {
+        std::memcpy(p, FBytes, Capacity);
+        return p + FSize;
+    }
+
+private:
+    char FBytes[Capacity] = {};
+    size_t FSize = 0;
+};
+
 // Bytes gathered in memory, pieces copied in place (Room, then Advance): a part of a document that
 // is made before it is known where, or whether, it goes, and the buffer of TvrExportOut. Its room
 // is kept when it is cleared.
@@ -30,6 +113,7 @@ public:
     void Put(const TvrExportBytes& b) { Put(b.Data(), b.Size()); }
     template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
     void Put(char c) { *Room(1) = c, ++FUsed; }
+    template <size_t C> void Put(const TvrExportPiece<C>& piece) { Advance(piece.CopyTo(Room(C))); }
     void Put(Integer value) {
         char* p = Room(16);
         Advance(std::to_chars(p, p + 16, value).ptr);

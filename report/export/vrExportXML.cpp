@@ -212,6 +212,11 @@ String TvrXMLExport::EscapeText(const String& text) {
 
 namespace {
 
+// Whether two lines are the same, their units compared as bytes.
+bool SameLine(const WideString& a, const WideString& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // Printable ASCII without the characters markup escapes: a cell text that needs no escaping.
 bool XmlPlainAscii(const String& text) {
     for (const char ch : text) {
@@ -644,10 +649,12 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     // Made once per column or style: an empty cell's line, a cell's opening, a style's attribute
     // with the opening's close.
     const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
-    std::vector<String> emptyCells(columns), cellHeads(columns), styleIds(static_cast<size_t>(m.StyleCount()));
+    // An empty cell's line holds at most 16 + 10 + 6 bytes.
+    std::vector<TvrExportPiece<32>> emptyCells(columns);
+    std::vector<String> cellHeads(columns), styleIds(static_cast<size_t>(m.StyleCount()));
     for (size_t c = 0; c < columns; ++c) {
         cellHeads[c] = "<Cell ss:Index=\"" + IntToStr(static_cast<Integer>(c) + 1) + "\" ";
-        emptyCells[c] = cellHeads[c] + "/>\r\n";
+        emptyCells[c].Assign(cellHeads[c] + "/>\r\n");
     }
     for (size_t n = 0; n < styleIds.size(); ++n)
         styleIds[n] = "ss:StyleID=\"s" + IntToStr(static_cast<Integer>(n)) + "\" >";
@@ -660,13 +667,31 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         String Data;
     };
     std::vector<TLastData> lastData(columns);
+    // By column, the opening of the cell written last (index, merges, style): the objects of a
+    // column mostly share their spans and style, so it is made once for them.
+    struct TCellHead {
+        Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
+        const TvrIEMStyle* Style = nullptr;
+        bool Numeric = false, Known = false;
+        String Bytes;
+        // Mostly the opening fits in a short piece, with a string's Data element opened after it.
+        bool Short = false;
+        TvrExportPiece<64> Open;
+    };
+    static constexpr char dataHead[] = "<Data ss:Type=\"String\">";
+    std::vector<TCellHead> heads(columns);
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
+    // The row's bottom edge (the next row's top) and the bottom of page q, read once.
+    Extended bottom = m.RowPos(0), pageBottom = m.PageBottom(q);
     for (Integer r = 0; r < m.RowCount - 1 && !cancelled(); ++r) {
         // A page ends at its bottom; past the last page only the rows count ends one (the last
         // page's bottom would otherwise read as 0 and end a page at every row).
-        if ((q < m.PageCount() && m.RowPos(r) >= m.PageBottom(q)) || (FRowsCount > 0 && r - s + 1 >= FRowsCount)) {
+        const Extended top = bottom;
+        bottom = m.RowPos(r + 1);
+        if ((q < m.PageCount() && top >= pageBottom) || (FRowsCount > 0 && r - s + 1 >= FRowsCount)) {
             ++q;
+            pageBottom = m.PageBottom(q);
             if (progress) progress->StepProgress();
             if (cancelled()) break;
             // Without empty lines the page's first row is the row that ends the page before it:
@@ -679,7 +704,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 breaks.push_back(r - s + 1);
             }
         }
-        const Extended height = m.RowPos(r + 1) - m.RowPos(r);
+        const Extended height = bottom - top;
         if (!(height == rowHeight) || rowLine.empty()) {
             rowHeight = height;
             rowLine = "<Row ss:Height=\"" + Units(height) + "\">\r\n";
@@ -698,52 +723,61 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             if (!obj->HoldsText) continue;
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            out.Put(cellHeads[column]);
-            if (colSpan >= 2) {
-                out.Put("ss:MergeAcross=\"");
-                out.Put(colSpan - 1);
-                out.Put("\" ");
+            TCellHead& head = heads[column];
+            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != obj->StyleNo ||
+                head.Style != obj->CellStyle) {
+                String bytes = cellHeads[column];
+                if (colSpan >= 2) bytes += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
+                if (rowSpan >= 2) bytes += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
+                const auto styleNo = static_cast<size_t>(obj->StyleNo);
+                if (!ExportStyles) bytes += ">";
+                else if (styleNo < styleIds.size()) bytes += styleIds[styleNo];
+                else bytes += "ss:StyleID=\"s" + IntToStr(obj->StyleNo) + "\" >";
+                head.Bytes = bytes;
+                head.Short = head.Open.Assign(bytes + dataHead);
+                head.ColSpan = colSpan;
+                head.RowSpan = rowSpan;
+                head.StyleNo = obj->StyleNo;
+                head.Style = obj->CellStyle;
+                head.Numeric = obj->CellStyle && obj->CellStyle->DisplayFormat()->Kind == fkNumeric;
+                head.Known = true;
             }
-            if (rowSpan >= 2) {
-                out.Put("ss:MergeDown=\"");
-                out.Put(rowSpan - 1);
-                out.Put("\" ");
+            if (head.Short && !head.Numeric && obj->Lines.Count() == 1) {
+                // One line in a cell that is no number's (most cells): the line is narrowed into
+                // its Data element while it is looked at, and kept when it is printable ASCII
+                // with nothing to escape.
+                static constexpr char tail[] = "</Data></Cell>\r\n";
+                const WideString& line = obj->Lines.StringRef(0);
+                const size_t n = line.size();
+                char* const p = head.Open.CopyTo(out.Room(64 + n + 8 + sizeof tail));
+                const TvrNarrowed kind = vrNarrowLine(p, line);
+                if (kind == TvrNarrowed::Plain) {
+                    std::memcpy(p + n, tail, sizeof tail - 1);
+                    out.Advance(p + n + sizeof tail - 1);
+                    out.FlushWhenFull();
+                    continue;
+                }
+                // Other than ASCII: the Data element kept for the column when the column repeats
+                // the line (made below otherwise).
+                const TLastData& kept = lastData[column];
+                if (kind == TvrNarrowed::Wide && kept.Known && kept.Style == obj->CellStyle && SameLine(kept.Line, line)) {
+                    static constexpr char cellTail[] = "</Cell>\r\n";
+                    // The element kept goes over the opening's Data element.
+                    char* q = head.Open.CopyTo(out.Room(64 + kept.Data.size() + sizeof cellTail)) - (sizeof dataHead - 1);
+                    std::memcpy(q, kept.Data.data(), kept.Data.size());
+                    q += kept.Data.size();
+                    std::memcpy(q, cellTail, sizeof cellTail - 1);
+                    out.Advance(q + sizeof cellTail - 1);
+                    out.FlushWhenFull();
+                    continue;
+                }
             }
-            const auto styleNo = static_cast<size_t>(obj->StyleNo);
-            if (!ExportStyles) {
-                out.Put(">");
-            } else if (styleNo < styleIds.size()) {
-                out.Put(styleIds[styleNo]);
-            } else {
-                out.Put("ss:StyleID=\"s");
-                out.Put(obj->StyleNo);
-                out.Put("\" >");
-            }
+            out.Put(head.Bytes);
             if (obj->Lines.Count() == 1) {
                 const WideString& line = obj->Lines.StringRef(0);
                 char16_t high = 0;
                 for (const char16_t u : line) high |= u;
-                const TvrIEMStyle* style = obj->CellStyle;
-                bool plain = high < 0x80 && !(style && style->DisplayFormat()->Kind == fkNumeric);
-                if (plain)
-                    for (const char16_t u : line)
-                        if (u < 0x20 || u > 0x7E || u == u'&' || u == u'<' || u == u'>' || u == u'"') {
-                            plain = false;
-                            break;
-                        }
-                if (plain) {
-                    // Printable ASCII with nothing to escape in a cell that is no number's: the
-                    // text goes from the line straight into its Data element.
-                    static constexpr char head[] = "<Data ss:Type=\"String\">", tail[] = "</Data>";
-                    const size_t n = line.size();
-                    char* p = out.Room(sizeof head + n + sizeof tail);
-                    std::memcpy(p, head, sizeof head - 1);
-                    p += sizeof head - 1;
-                    for (size_t k = 0; k < n; ++k) p[k] = static_cast<char>(line[k]);
-                    p += n;
-                    std::memcpy(p, tail, sizeof tail - 1);
-                    out.Advance(p + sizeof tail - 1);
-                } else if (high < 0x80) {
+                if (high < 0x80) {
                     // ASCII: the units narrowed are the text's bytes.
                     cellText.resize(line.size());
                     for (size_t k = 0; k < line.size(); ++k) cellText[k] = static_cast<char>(line[k]);
@@ -753,7 +787,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 } else {
                     // Another text: its Data element is made once while the column repeats it.
                     TLastData& kept = lastData[column];
-                    if (!kept.Known || kept.Style != obj->CellStyle || kept.Line != line) {
+                    if (!kept.Known || kept.Style != obj->CellStyle || !SameLine(kept.Line, line)) {
                         XmlCellText(*obj, cellText);
                         kept.Data.clear();
                         {

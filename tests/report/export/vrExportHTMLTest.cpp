@@ -449,3 +449,60 @@ TEST(vrHTMLExport, PageWrittenByteForByte) {
     ASSERT_NE(unstyled.find("<a name=\"PageN1\">"), String::npos);
     EXPECT_EQ(unstyled.substr(unstyled.find("<a name=\"PageN1\">")), body);
 }
+
+// Down one column each cell differs from the one above in one way (its style, its spans, a link,
+// its text) or in none: every cell is opened and filled as its own, not as the one before.
+TEST(vrHTMLExport, EachCellOfAColumnOpensWithItsOwnSpansStyleAndLink) {
+    const struct {
+        TTextSpec Spec;
+        bool Bold;
+        const char* Url;
+        const char* Cell; // as written
+    } cells[] = {
+        {{0, 0, 100, 20, "a"}, false, "", "<td class=\"s0\">a</td>"},
+        {{0, 20, 100, 20, "a"}, false, "", "<td class=\"s0\">a</td>"},
+        {{0, 40, 100, 20, "a"}, true, "", "<td class=\"s1\">a</td>"},
+        {{0, 60, 200, 20, "a"}, true, "", "<td colspan=\"2\" class=\"s1\">a</td>"},
+        {{0, 80, 200, 40, "a"}, true, "", "<td colspan=\"2\" rowspan=\"2\" class=\"s1\">a</td>"},
+        {{0, 120, 100, 20, "a"}, true, "", "<td class=\"s1\">a</td>"},
+        {{0, 140, 100, 20, "a"}, true, "http://x/", "<td class=\"s1\"><a href=\"http://x/\">a</a></td>"},
+        {{0, 160, 100, 20, "房"}, true, "", "<td class=\"s1\">房</td>"},
+        {{0, 180, 200, 20, "房"}, true, "", "<td colspan=\"2\" class=\"s1\">房</td>"},
+        {{0, 200, 100, 20, "房"}, false, "", "<td class=\"s0\">房</td>"},
+        {{0, 220, 100, 20, "房"}, false, "http://y/", "<td class=\"s0\"><a href=\"http://y/\">房</a></td>"},
+        {{0, 240, 100, 20, " 房"}, false, "", "<td class=\"s0\">房</td>"},
+        {{0, 260, 100, 20, " "}, false, "", "<td class=\"s0\" style=\"font-size:1px\">&nbsp;</td>"},
+        {{0, 280, 100, 20, "a&b"}, false, "", "<td class=\"s0\">a&amp;b</td>"},
+        {{0, 300, 100, 20, "a "}, false, "", "<td class=\"s0\">a</td>"},
+        {{0, 320, 100, 20, "a"}, false, "", "<td class=\"s0\">a</td>"},
+    };
+    std::vector<TTextSpec> texts;
+    for (const auto& c : cells) texts.push_back(c.Spec);
+    texts.push_back({100, 0, 100, 20, "b"}); // the second column's edges
+    // A third column's texts part the tall cell's two rows.
+    texts.push_back({200, 80, 100, 20, "c"});
+    texts.push_back({200, 100, 100, 20, "d"});
+    THandPages pages;
+    pages.AddPage("P", texts);
+    for (size_t k = 0; k < std::size(cells); ++k) {
+        if (cells[k].Bold) pages.Texts[k]->Font()->SetStyle(TFontStyles{fsBold});
+        pages.Texts[k]->URL = cells[k].Url;
+    }
+    auto html = NewHtml();
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+    const String text = TempDir::ReadAll(dir.File("r.html"));
+    // Each row's first cell (after the row of column widths).
+    std::vector<String> first;
+    const String row = "<tr style=\"height:";
+    for (size_t at = text.find(row, text.find("<tr style=\"height: 1px\">") + 1); at != String::npos;
+         at = text.find(row, at + 1)) {
+        const size_t open = text.find("\r\n", at) + 2;
+        first.push_back(text.substr(open, text.find("</td>", open) + 5 - open));
+    }
+    // Under the tall cell the row begins with the third column's cell.
+    ASSERT_EQ(first.size(), std::size(cells) + 1);
+    EXPECT_EQ(first[5], "<td class=\"s0\">d</td>");
+    first.erase(first.begin() + 5);
+    for (size_t k = 0; k < std::size(cells); ++k) EXPECT_EQ(first[k], cells[k].Cell) << k;
+}

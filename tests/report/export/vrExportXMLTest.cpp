@@ -464,3 +464,51 @@ TEST(vrXMLExport, AnErrorDuringTheRunKeepsTheOldFile) {
     EXPECT_EQ(TempDir::ReadAll(file), "old");
     EXPECT_NE(made.Report.ErrorList()->Text().find("the disk is full"), String::npos);
 }
+
+// Down one column each cell differs from the one above in one way (its style, its spans, whether
+// it is numeric, its text) or in none: every cell is opened and filled as its own, not as the one
+// before.
+TEST(vrXMLExport, EachCellOfAColumnOpensWithItsOwnSpansAndStyle) {
+    const String open = "<Cell ss:Index=\"1\" ", str = "<Data ss:Type=\"String\">", end = "</Data></Cell>";
+    const struct {
+        TTextSpec Spec;
+        bool Bold;
+        bool Numeric;
+        String Cell; // as written
+    } cells[] = {
+        {{0, 0, 100, 20, "a"}, false, false, open + "ss:StyleID=\"s0\" >" + str + "a" + end},
+        {{0, 20, 100, 20, "a"}, false, false, open + "ss:StyleID=\"s0\" >" + str + "a" + end},
+        {{0, 40, 100, 20, "a"}, true, false, open + "ss:StyleID=\"s1\" >" + str + "a" + end},
+        {{0, 60, 200, 20, "a"}, true, false, open + "ss:MergeAcross=\"1\" ss:StyleID=\"s1\" >" + str + "a" + end},
+        {{0, 80, 200, 40, "a"}, true, false,
+         open + "ss:MergeAcross=\"1\" ss:MergeDown=\"1\" ss:StyleID=\"s1\" >" + str + "a" + end},
+        {{0, 120, 100, 20, "a"}, true, false, open + "ss:StyleID=\"s1\" >" + str + "a" + end},
+        {{0, 140, 100, 20, "房"}, true, false, open + "ss:StyleID=\"s1\" >" + str + "房" + end},
+        {{0, 160, 200, 20, "房"}, true, false, open + "ss:MergeAcross=\"1\" ss:StyleID=\"s1\" >" + str + "房" + end},
+        {{0, 180, 100, 20, "房"}, false, false, open + "ss:StyleID=\"s0\" >" + str + "房" + end},
+        {{0, 200, 100, 20, "12"}, false, true, open + "ss:StyleID=\"s2\" ><Data ss:Type=\"Number\">12" + end},
+        {{0, 220, 100, 20, "12"}, false, false, open + "ss:StyleID=\"s0\" >" + str + "12" + end},
+        {{0, 240, 100, 20, "房"}, false, true, open + "ss:StyleID=\"s2\" >" + str + "房" + end},
+        {{0, 260, 100, 20, "a<b"}, false, false, open + "ss:StyleID=\"s0\" >" + str + "a&lt;b" + end},
+        {{0, 280, 100, 20, "a"}, false, false, open + "ss:StyleID=\"s0\" >" + str + "a" + end},
+    };
+    std::vector<TTextSpec> texts;
+    for (const auto& c : cells) texts.push_back(c.Spec);
+    texts.push_back({100, 0, 100, 20, "b"}); // the second column's edges
+    // A third column's texts part the tall cell's two rows.
+    texts.push_back({200, 80, 100, 20, "c"});
+    texts.push_back({200, 100, 100, 20, "d"});
+    THandPages pages;
+    pages.AddPage("P", texts);
+    for (size_t k = 0; k < std::size(cells); ++k) {
+        if (cells[k].Bold) pages.Texts[k]->Font()->SetStyle(TFontStyles{fsBold});
+        if (cells[k].Numeric) pages.Texts[k]->DisplayFormat()->Kind = fkNumeric;
+    }
+    auto xml = NewXml();
+    std::vector<String> first = All(XmlWritten(pages, *xml), "<Row ss:Height=\"[0-9.]+\">\r\n(<Cell [^\r]*)\r\n");
+    // Under the tall cell the row begins with the third column's cell.
+    ASSERT_EQ(first.size(), std::size(cells) + 1);
+    EXPECT_EQ(first[5], "<Cell ss:Index=\"3\" ss:StyleID=\"s0\" >" + str + "d" + end);
+    first.erase(first.begin() + 5);
+    for (size_t k = 0; k < std::size(cells); ++k) EXPECT_EQ(first[k], cells[k].Cell) << k;
+}

@@ -1,0 +1,78 @@
+// The documents' byte buffer: lines narrowed eight units at a time and pieces copied whole.
+#include "report/export/vrExportOut.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The kind of the line and, unless Wide, its bytes written whole.
+void ExpectNarrowed(const WideString& line, TvrNarrowed expected, const std::string& trace) {
+    std::vector<char> out(line.size() + 8, '\x01');
+    const TvrNarrowed kind = vrNarrowLine(out.data(), line);
+    EXPECT_EQ(kind, expected) << trace;
+    if (kind == TvrNarrowed::Wide) return;
+    for (size_t k = 0; k < line.size(); ++k) EXPECT_EQ(out[k], static_cast<char>(line[k])) << trace << " at " << k;
+}
+
+} // namespace
+
+TEST(vrExportOut, LinesNarrowedAndToldApartAtEveryLengthAndPlace) {
+    using enum TvrNarrowed;
+    // Every length to three pieces of eight, with the odd unit first, in the middle and last (the
+    // last piece of a long line overlaps the one before it).
+    const struct {
+        char16_t Unit;
+        TvrNarrowed Kind;
+    } odd[] = {
+        {u'&', Marked}, {u'"', Marked}, {u'<', Marked}, {u'>', Marked}, {u'\r', Marked}, {u'\n', Marked},
+        {u'\t', Marked}, {0x01, Marked}, {0x1F, Marked}, {0x7F, Marked},
+        // Next to the marked ones, and one bit off them.
+        {u' ', Plain}, {u'!', Plain}, {u'$', Plain}, {u'\'', Plain}, {u'=', Plain}, {u'?', Plain}, {u'~', Plain},
+        {0x80, Wide}, {0xA0, Wide}, {0x0126, Wide}, {0x013E, Wide}, {u'房', Wide}, {0xFF41, Wide}, {0xD83D, Wide},
+    };
+    for (size_t n = 0; n <= 24; ++n) {
+        const WideString plain(n, u'7');
+        ExpectNarrowed(plain, Plain, "plain " + std::to_string(n));
+        if (n == 0) continue;
+        for (const size_t at : {size_t{0}, n / 2, n - 1})
+            for (const auto& o : odd) {
+                WideString line = plain;
+                line[at] = o.Unit;
+                ExpectNarrowed(line, o.Kind,
+                               "unit " + std::to_string(o.Unit) + ", " + std::to_string(n) + " at " + std::to_string(at));
+            }
+    }
+    // A marked unit and a wide one: wide.
+    ExpectNarrowed(u"a&房", Wide, "a&房");
+    ExpectNarrowed(u"房房房房房房房房<", Wide, "nine");
+}
+
+// A line shortened in place keeps its old units past its end: they count for nothing.
+TEST(vrExportOut, UnitsPastAShortenedLineCountForNothing) {
+    for (const WideString& old : {WideString(u"12&<\r房\"\x7F"), WideString(u"1234567&<\r房\"\x7F\x01")}) {
+        for (size_t n = 0; n < 8; ++n) {
+            WideString line = old;
+            for (size_t k = 0; k < n; ++k) line[k] = u'5';
+            line.resize(n);
+            ExpectNarrowed(line, TvrNarrowed::Plain, "shortened to " + std::to_string(n));
+        }
+    }
+}
+
+TEST(vrExportOut, PiecesAreWrittenWithTheirOwnBytesOnly) {
+    TvrExportPiece<16> piece;
+    EXPECT_TRUE(piece.Assign("<td>"));
+    TvrExportBytes bytes;
+    bytes.Put("a");
+    bytes.Put(piece);
+    bytes.Put(piece);
+    bytes.Put("b");
+    EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), "a<td><td>b");
+    // Exactly the room fits; more is refused and leaves the piece empty.
+    EXPECT_TRUE(piece.Assign("0123456789abcdef"));
+    EXPECT_EQ(piece.View(), "0123456789abcdef");
+    EXPECT_FALSE(piece.Assign("0123456789abcdefg"));
+    EXPECT_EQ(piece.Size(), 0u);
+}
