@@ -19,6 +19,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -510,10 +511,20 @@ bool SameBytes(std::string_view a, std::string_view b) {
     if (n >= 4)
         return Load<std::uint32_t>(x + n - 4) == Load<std::uint32_t>(y + n - 4) &&
                Load<std::uint32_t>(x) == Load<std::uint32_t>(y);
-    for (size_t i = 0; i < n; ++i)
-        if (x[i] != y[i]) return false;
-    return true;
+    if (n >= 2)
+        return Load<std::uint16_t>(x + n - 2) == Load<std::uint16_t>(y + n - 2) &&
+               Load<std::uint16_t>(x) == Load<std::uint16_t>(y);
+    return n == 0 || *x == *y;
 }
+
+// What a byte of an attribute's value is to OnlyAttributeAfter: 1, a quote; 2, the start of a
+// reference.
+constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    kinds['"'] = 1;
+    kinds['&'] = 2;
+    return kinds;
+}();
 
 // Whether Old is Prefix followed by a value and its closing quote, where Prefix is an attribute
 // text's only attribute up to its value's opening quote: Old then holds only that attribute too,
@@ -522,6 +533,19 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     const size_t n = Prefix.size();
     if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
     return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
+}
+
+// The same, Plain also told whether the value holds no reference ('&'): the value (a few
+// characters mostly) is looked at once for both.
+bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
+    const size_t n = Prefix.size();
+    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    unsigned kinds = 0;
+    const auto* end = reinterpret_cast<const unsigned char*>(Old.data() + Old.size() - 1);
+    for (const auto* p = reinterpret_cast<const unsigned char*>(Old.data() + n); p < end; ++p)
+        kinds |= ValueByteKinds[*p];
+    Plain = (kinds & 2) == 0;
+    return (kinds & 1) == 0;
 }
 
 // Takes Parent's children from Place on off it, the last first, into Loose.
@@ -578,8 +602,10 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                     valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                 } else {
                     std::string_view name, value;
+                    bool plain = false;
                     if (n.ValueAt > 0 &&
-                        OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)))) {
+                        OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)),
+                                           plain)) {
                         // The one attribute of the node's text, another value of it.
                         valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                         name = std::string_view(text.data() + nameAt, static_cast<size_t>(nameLength));
@@ -598,7 +624,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                     }
                     if (valueAt > 0) {
                         const int errors = serializer.ErrorList().Count();
-                        if (serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget) &&
+                        if (serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget, plain) &&
                             serializer.ErrorList().Count() == errors)
                             match = &n;
                         else

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -287,6 +289,54 @@ TEST(KeptAttributes, SetAsTheJoinedTextsSetThem) {
                     EXPECT_EQ(kept.ErrorList().Text(), joined.ErrorList().Text());
                 }
         }
+    }
+}
+
+// Whole texts set in turn on text objects of two classes read before, through one serializer, each
+// object keeping the target found for each name on it (as the store keeps it for a text taken
+// over): each object then is the object read anew from its class with that one attribute, whether
+// its value holds references or not, and whether the caller knows it holds none or not.
+TEST(WholeTexts, SetInTurnAreTheObjectsReadAnew) {
+    vrStartUp();
+    const char* const classes[] = {"TvrMemoView", "TvrSysMemoView"};
+    struct TCase {
+        const char* Name;
+        const char* Value;
+    };
+    const TCase cases[] = {
+        {"u", "53"},          {"u", "a&#38;b &#34;c&#34;"}, {"u", "12.00"}, {"u", ""},
+        {"u", "two&#13;&#10;lines"}, {"u", "\xE7\x89\xA9\xE4\xB8\x9A"}, {"x", "&#214;&#208;"}, {"x", "ab"},
+        {"Text", "t&#38;"},   {"Text", "plain"},           {"u", "line&#10;"}, {"u", "last"},
+    };
+    const String names[] = {"u", "x", "Text"};
+    for (const bool legacy : {false, true}) {
+        SCOPED_TRACE(legacy ? "old format" : "new format");
+        TvrXMLSerializer serializer;
+        serializer.LegacyFormat = legacy;
+        TvrAttributeTargets targets;
+        std::vector<std::unique_ptr<TvrComponent>> objects;
+        for (int k = 0; k < 4; ++k) {
+            objects.emplace_back(serializer.ReadObjectText(nullptr, String(classes[k % 2]) + R"( u="first")"));
+            ASSERT_NE(objects.back(), nullptr);
+        }
+        // The target found for each object and name.
+        std::vector<std::array<const TvrAttributeTarget*, 3>> kept(objects.size(), {nullptr, nullptr, nullptr});
+        for (size_t i = 0; i < std::size(cases) * 2; ++i)
+            for (size_t k = 0; k < objects.size(); ++k) {
+                const TCase& c = cases[(i + k * 5) % std::size(cases)];
+                SCOPED_TRACE(String(classes[k % 2]) + " " + c.Name + "=" + c.Value);
+                const std::string_view value(c.Value);
+                const bool plain = value.find('&') == std::string_view::npos && i % 2 == 0;
+                const size_t name = static_cast<size_t>(std::find(std::begin(names), std::end(names), c.Name) - names);
+                ASSERT_TRUE(serializer.SetWholeText(objects[k].get(), c.Name, value, targets, kept[k][name], plain));
+                TvrXMLSerializer anew;
+                anew.LegacyFormat = legacy;
+                std::unique_ptr<TvrComponent> expected(anew.ReadObjectText(
+                    nullptr, String(classes[k % 2]) + " " + c.Name + "=\"" + c.Value + "\""));
+                ASSERT_NE(expected, nullptr);
+                EXPECT_EQ(TreeText(objects[k].get()), TreeText(expected.get()));
+            }
+        EXPECT_EQ(serializer.ErrorList().Count(), 0);
     }
 }
 
