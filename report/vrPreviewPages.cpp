@@ -685,10 +685,12 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             reusable = built && copy && !known->second && serializer.LinkingReads() == linking &&
                        serializer.ErrorList().Count() == errors;
         }
-        int at = -1;
+        // Built holds a node for every element (see BuildPage): the node stays where it is while
+        // the element's children are read.
+        TBuiltNode* node = nullptr;
         if (built) {
-            at = Rebuild->BuiltCount++;
-            TBuiltNode& n = at < static_cast<int>(built->size()) ? (*built)[static_cast<size_t>(at)] : built->emplace_back();
+            node = &(*built)[static_cast<size_t>(Rebuild->BuiltCount++)];
+            TBuiltNode& n = *node;
             n.Obj = obj;
             n.Copy = copy;
             n.Name = child->Name;
@@ -710,7 +712,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                 ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, 0, 0, false);
             }
         }
-        if (built) (*built)[static_cast<size_t>(at)].Next = Rebuild->BuiltCount;
+        if (node) node->Next = Rebuild->BuiltCount;
     }
     // Children of a parent taken over that no element names any more.
     leavePlace();
@@ -771,6 +773,8 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         std::vector<TBuiltNode> built;
         if (RecyclingPages) {
             built.swap(FNodeRoom);
+            // A node for each element at most (an element that reads no object has none).
+            if (built.size() < elements.size()) built.resize(elements.size());
             rebuild.Built = &built;
         }
         if (matching) {

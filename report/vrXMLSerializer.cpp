@@ -920,12 +920,13 @@ void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrCompo
 
 bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, std::string_view Value,
                                     TvrAttributeTargets& Targets, const TvrAttributeTarget*& Target, bool Plain) {
-    if (!Obj->LayoutTextIsWhole()) return false;
     TObject* holder = Obj;
     // A target found for Name on this object before holds for it still (the object's class does
-    // not change, and a target kept here has no step).
+    // not change, and a target kept here has no step and was found on an object whose
+    // SetLayoutText takes the whole text).
     const TvrAttributeTarget* target = Target;
     if (!target) {
+        if (!Obj->LayoutTextIsWhole()) return false;
         const meta::TClassInfo& cls = meta::ClassInfoOf(*Obj);
         target = Targets.Find(cls, Obj, Name, holder);
         if (!target || target->Steps != 0 || holder != Obj ||
@@ -946,8 +947,10 @@ bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, st
                 FMemoClassIsMemo = dynamic_cast<TvrCustomMemoView*>(Obj) != nullptr;
             }
             if (FMemoClassIsMemo) {
+                // Which changes the object's stamp too.
                 static_cast<TvrCustomMemoView*>(Obj)->SetLayoutTextFrom(Value);
-                set = true;
+                Obj->InLoading = false;
+                return true;
             } else {
                 FWholeText.assign(Value.data(), Value.size());
                 set = Obj->SetLayoutText(FWholeText);
