@@ -718,6 +718,53 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
     leavePlace();
 }
 
+bool TvrPreviewPages::TakeOverInPlace(const std::vector<TvrPackedElement>& Elements, TvrComponent* Page,
+                                      std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer) {
+    const int count = static_cast<int>(Elements.size());
+    if (static_cast<int>(Nodes.size()) != count) return false;
+    const TvrPackedElement* elements = Elements.data();
+    TBuiltNode* nodes = Nodes.data();
+    // Whether Parent's children are the objects of the nodes of the elements from First to End
+    // (the children of one element), in their order, and no others.
+    const auto childrenInPlace = [&](const TvrComponent* Parent, int First, int End) {
+        const std::vector<TvrComponent*>& children = Parent->Children();
+        size_t place = 0;
+        for (int j = First; j < End; j = elements[j].End) {
+            if (place == children.size() || children[place] != nodes[j].Obj) return false;
+            ++place;
+        }
+        return place == children.size();
+    };
+    if (!childrenInPlace(Page, 0, count)) return false;
+    for (int k = 0; k < count; ++k) {
+        const TvrPackedElement& e = elements[k];
+        TBuiltNode& n = nodes[k];
+        // The same shape (the node's descendants are the element's), the same copy, unchanged.
+        if (!n.Reusable || n.Next != e.End || !SameBytes(n.Name, e.Name)) return false;
+        const std::string_view text = e.AttrText;
+        if (!SameBytes(n.AttrText, text)) {
+            bool plain = false;
+            if (n.ValueAt <= 0 || !n.TextTarget ||
+                !OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)), plain))
+                return false;
+            const std::string_view name(text.data() + n.NameAt, static_cast<size_t>(n.NameLength));
+            const std::string_view value(text.data() + n.ValueAt, text.size() - static_cast<size_t>(n.ValueAt) - 1);
+            const int errors = Serializer.ErrorList().Count();
+            if (!Serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget, plain) ||
+                Serializer.ErrorList().Count() != errors) {
+                // Read anew then, as ReadPageChildren reads it.
+                n.Reusable = false;
+                return false;
+            }
+            n.Stamp = n.Obj->ChangeStamp();
+        }
+        n.Name = e.Name;
+        n.AttrText = text;
+        if (!childrenInPlace(n.Obj, k + 1, e.End)) return false;
+    }
+    return true;
+}
+
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     FBuiltPage = nullptr;
     if (!Item->IsLoaded) FXMLDoc->LoadItem(*Item);
@@ -785,8 +832,17 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             for (TBuiltNode& n : spare.Nodes)
                 if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
         }
-        ReadPageChildren(elements, 0, count, page.get(), serializer, &rebuild, 0,
-                         matching ? static_cast<int>(spare.Nodes.size()) : 0, takeOver);
+        // The spare page holding the same objects in the same places, as nearly every page of a
+        // list is, is taken over as it is but for the texts that differ; else (and with what was
+        // taken over so) it is read element by element.
+        if (takeOver && rebuild.Built && rebuild.SameNames &&
+            TakeOverInPlace(elements, page.get(), spare.Nodes, serializer)) {
+            built.swap(spare.Nodes);
+            rebuild.BuiltCount = count;
+        } else {
+            ReadPageChildren(elements, 0, count, page.get(), serializer, &rebuild, 0,
+                             matching ? static_cast<int>(spare.Nodes.size()) : 0, takeOver);
+        }
         built.resize(static_cast<size_t>(rebuild.BuiltCount));
         // An object changed after it was read (by what was read after it) holds more than its
         // element.

@@ -147,6 +147,15 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
         {"place", [](TvrComponent* o) { o->SetTop(7); }, false},
         {"parent band", [](TvrComponent* o) { o->Parent()->SetHeight(1); }, false},
         {"page placed", [&pages](TvrComponent* o) { pages.MovePage(o->Page(), 37.5, 12); }, false},
+        // The band's objects changed without changing any of them: one more, or another order.
+        {"object added to its band",
+         [](TvrComponent* o) {
+             auto* added = new TvrMemoView(nullptr);
+             added->SetLayoutText("added");
+             added->SetParent(o->Parent());
+         },
+         false},
+        {"order in its band", [](TvrComponent* o) { o->Parent()->MoveChild(o, -1); }, false},
         {"page size", [](TvrComponent* o) { o->Page()->SetWidth(300); }, true},
         {"page font", [](TvrComponent* o) { o->Page()->Font()->SetSize(14); }, true},
     };
@@ -155,7 +164,9 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
     for (int p = count - 1; p >= 0; --p) order.push_back(p);
     order.push_back(0);
     order.push_back(0);
-    for (int p = 0; p < count; ++p) order.push_back(p);
+    // Forward twice more, so that each change meets pages of both kinds after it.
+    for (int round = 0; round < 2; ++round)
+        for (int p = 0; p < count; ++p) order.push_back(p);
     ASSERT_GT(order.size(), std::size(changes));
     pages.RecyclingPages = true;
     int taken = 0, pagesTaken = 0;
@@ -181,7 +192,9 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
         change.Change(changed);
         if (change.OfPage) {
             page->PreparedAlias = "changed";
-        } else if (std::strcmp(change.Name, "nothing") != 0 && std::strcmp(change.Name, "page placed") != 0) {
+        } else if (std::strcmp(change.Name, "nothing") != 0 && std::strcmp(change.Name, "page placed") != 0 &&
+                   std::strcmp(change.Name, "object added to its band") != 0 &&
+                   std::strcmp(change.Name, "order in its band") != 0) {
             changed->PreparedAlias = "changed";
             if (std::strcmp(change.Name, "parent band") == 0) changed->Parent()->PreparedAlias = "changed";
         }
@@ -230,6 +243,76 @@ TEST_F(EngineTest, RowsBeyondThoseOfThePageBeforeAreReadAsOnThePageBuiltAnew) {
     EXPECT_EQ(page->PreparedAlias, "taken");
     EXPECT_EQ(page->Children().front()->PreparedAlias, "taken");
     EXPECT_EQ(pageText(page), expected);
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+}
+
+// A page handed back whose objects were rearranged without changing any of them (one more object
+// on a band or on the page, another order of a band's objects or of the page's bands), or whose
+// text was changed: the next page, of the same rows and objects as it, is the page built anew; and
+// after a page left as it was, every object of the next page is one taken over.
+TEST_F(EngineTest, PagesAfterAPageWhoseObjectsWereRearrangedAreThePagesBuiltAnew) {
+    std::vector<std::tuple<String, String, double>> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.emplace_back(Format("A%.3d", {i}), "G1", i);
+    MakeTable(rows);
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(<TvrMemoView Name="SameMemo" Left="100" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_group&#34;]"/>)"
+        R"(<TvrMemoView Name="MoneyMemo" Left="200" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_money&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    ASSERT_GE(pages.GetPageCount(), 3);
+    std::vector<String> expected;
+    for (int p = 0; p < 2; ++p) {
+        pages.ClearPageCache();
+        expected.push_back(TreeText(pages.GetPreparedPage(p)));
+    }
+    pages.ClearPageCache();
+    const auto band = [](TvrComponent* page, size_t i) { return page->Children()[i]; };
+    struct TChange {
+        const char* Name;
+        std::function<void(TvrComponent* page)> Change;
+    };
+    const TChange changes[] = {
+        {"nothing", [](TvrComponent*) {}},
+        {"text", [&](TvrComponent* page) { band(page, 1)->Children()[0]->SetLayoutText("changed"); }},
+        {"object added to a band",
+         [&](TvrComponent* page) {
+             auto* added = new TvrMemoView(nullptr);
+             added->SetLayoutText("added");
+             added->SetParent(band(page, 1));
+         }},
+        {"object added to the page",
+         [](TvrComponent* page) {
+             auto* added = new TvrMemoView(nullptr);
+             added->SetLayoutText("added");
+             added->SetParent(page);
+         }},
+        {"order in a band",
+         [&](TvrComponent* page) { band(page, 2)->MoveChild(band(page, 2)->Children()[0], -1); }},
+        {"order of the bands", [&](TvrComponent* page) { page->MoveChild(band(page, 0), -1); }},
+    };
+    pages.RecyclingPages = true;
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.Name);
+        TvrComponent* before = pages.GetPreparedPage(0);
+        ASSERT_NE(before, nullptr);
+        ASSERT_GE(before->Children().size(), 3u);
+        EXPECT_EQ(TreeText(before), expected[0]);
+        for (TvrComponent* o : before->AllObjects()) o->PreparedAlias = "taken";
+        change.Change(before);
+        pages.RecyclePage(before);
+        TvrComponent* page = pages.GetPreparedPage(1);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TreeText(page), expected[1]);
+        if (std::strcmp(change.Name, "nothing") == 0) {
+            for (TvrComponent* o : page->AllObjects()) EXPECT_EQ(o->PreparedAlias, "taken") << o->Name();
+        }
+        pages.RecyclePage(page);
+    }
     pages.RecyclingPages = false;
     pages.ClearPageCache();
 }
