@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -497,7 +498,7 @@ template <class T> T Load(const char* p) {
 // Whether two texts are the same. The texts compared (names of a few characters, attribute texts
 // of a few dozen) are compared a word at a time here rather than through a call; texts of the same
 // element of two pages that differ mostly differ in the last character of a value, looked at first.
-bool SameBytes(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char* x = a.data();
@@ -540,6 +541,24 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
 bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
     const size_t n = Prefix.size();
     if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    const size_t length = Old.size() - 1 - n; // the value's
+    if constexpr (std::endian::native == std::endian::little) {
+        // A value of at most 8 bytes in a text of 9 or more is looked at in one word: the 8 bytes
+        // before the closing quote, those of the value kept (the others made 0xFF, which is
+        // neither byte looked for).
+        if (length <= 8 && Old.size() >= 9) {
+            constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+            const std::uint64_t word = Load<std::uint64_t>(Old.data() + Old.size() - 9);
+            const std::uint64_t others = length == 8 ? 0 : ~std::uint64_t{0} >> (8 * length);
+            // Whether the word holds the byte c among the value's bytes.
+            const auto holds = [&](unsigned char c) {
+                const std::uint64_t x = (word ^ (Ones * c)) | others;
+                return ((x - Ones) & ~x & Highs) != 0;
+            };
+            Plain = !holds('&');
+            return !holds('"');
+        }
+    }
     unsigned kinds = 0;
     const auto* end = reinterpret_cast<const unsigned char*>(Old.data() + Old.size() - 1);
     for (const auto* p = reinterpret_cast<const unsigned char*>(Old.data() + n); p < end; ++p)
@@ -736,6 +755,8 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<TvrPackedElement>& Eleme
         return place == children.size();
     };
     if (!childrenInPlace(Page, 0, count)) return false;
+    const TStringList& errorList = Serializer.ErrorList();
+    const int errors = errorList.Count();
     for (int k = 0; k < count; ++k) {
         const TvrPackedElement& e = elements[k];
         TBuiltNode& n = nodes[k];
@@ -749,9 +770,8 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<TvrPackedElement>& Eleme
                 return false;
             const std::string_view name(text.data() + n.NameAt, static_cast<size_t>(n.NameLength));
             const std::string_view value(text.data() + n.ValueAt, text.size() - static_cast<size_t>(n.ValueAt) - 1);
-            const int errors = Serializer.ErrorList().Count();
             if (!Serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget, plain) ||
-                Serializer.ErrorList().Count() != errors) {
+                errorList.Count() != errors) {
                 // Read anew then, as ReadPageChildren reads it.
                 n.Reusable = false;
                 return false;
@@ -760,7 +780,7 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<TvrPackedElement>& Eleme
         }
         n.Name = e.Name;
         n.AttrText = text;
-        if (!childrenInPlace(n.Obj, k + 1, e.End)) return false;
+        if (e.End == k + 1 ? !n.Obj->Children().empty() : !childrenInPlace(n.Obj, k + 1, e.End)) return false;
     }
     return true;
 }

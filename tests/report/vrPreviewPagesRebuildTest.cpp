@@ -558,6 +558,9 @@ TEST_F(EngineTest, ObjectsTakenOverWithAnyOtherAttributeTextAreTheObjectsReadAne
         R"(u="x" Tag="5")",      R"(u="y"  )",            R"( u="z")",                  R"(x="&#214;x")",
         R"(Text="t")",           R"(Tag="3")",            R"(u="")",                    R"(u="q" l="5")",
         R"(U="caps")",           R"(u="v"w="30")",        R"(u="unclosed)",             R"(u="w")",
+        // Values of up to eight bytes with a reference or a quote at either end or within.
+        R"(u="&#38;")",          R"(u="12345678")",       R"(u="123456"7")",            R"(u="ab&#38;")",
+        R"(u=""1234567")",       R"(u="1234567"")",       R"(u="x&amp;")",              R"(u="")",
     };
     const int textCount = static_cast<int>(std::size(texts));
     // Each row's text object gets the text of its row and page, so that the same place of two pages
