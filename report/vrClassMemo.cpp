@@ -15,6 +15,7 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -164,40 +165,52 @@ bool TvrCustomMemoView::GetLayoutText(String& Utf8) const {
 }
 
 bool TvrCustomMemoView::SetLayoutText(const String& Utf8) {
-    // Nearly every text is one line of ASCII. ASCII is widened byte by byte into room kept from the
-    // text before; a text without a unit SetText cuts at (NUL, CR, LF, U+2028) is the memo's only
-    // line as it stands, copied over the line already there.
+    SetLayoutTextFrom(Utf8);
+    return true;
+}
+
+namespace {
+// What a byte of a layout text asks of SetLayoutTextFrom: 1, a byte of a character beyond ASCII;
+// 2, a unit SetText cuts the text at (NUL, CR, LF).
+constexpr std::array<unsigned char, 256> LayoutByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (size_t c = 0x80; c < kinds.size(); ++c)
+        kinds[c] = 1;
+    kinds[0] = kinds['\r'] = kinds['\n'] = 2;
+    return kinds;
+}();
+} // namespace
+
+void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
+    // Nearly every text is one line of ASCII. Each byte is widened into room kept from the text
+    // before while its kind is gathered, with no branch a byte; a text beyond ASCII is converted
+    // again as a whole. A text without a unit SetText cuts at (NUL, CR, LF, U+2028) is the memo's
+    // only line as it stands, copied over the line already there.
     thread_local WideString wide;
     const size_t n = Utf8.size();
     wide.resize(n);
-    bool ascii = true, cut = false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Utf8.data());
+    char16_t* units = wide.data();
+    unsigned kinds = 0;
     for (size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(Utf8[i]);
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-        cut = cut || c == 0 || c == '\r' || c == '\n';
-        wide[i] = c;
+        const unsigned char c = bytes[i];
+        kinds |= LayoutByteKinds[c];
+        units[i] = c;
     }
-    if (!ascii) {
-        wide = Utf8ToWide(Utf8);
+    bool cut = (kinds & 2) != 0;
+    if (kinds & 1) {
+        wide = Utf8ToWide(String(Utf8));
+        cut = false;
         for (const char16_t c : wide)
             cut = cut || c == 0 || c == u'\r' || c == u'\n' || c == u'\u2028';
     }
-    if (cut) {
+    if (cut)
         FMemo.SetText(wide);
-    } else if (wide.empty()) {
+    else if (wide.empty())
         FMemo.Clear();
-    } else if (FMemo.Count() == 1) {
-        FMemo.SetStrings(0, wide);
-        FMemo.SetObjects(0, 0);
-    } else {
-        FMemo.Clear();
-        FMemo.Add(wide);
-    }
+    else
+        FMemo.SetOneLine(wide, 0);
     Touch();
-    return true;
 }
 
 String TvrCustomMemoView::GetDescription() const {

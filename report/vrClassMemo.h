@@ -7,6 +7,7 @@
 #include "report/vrUnicodeUtils.h"
 
 #include <memory>
+#include <string_view>
 
 class TvrStyleItem;
 
@@ -144,7 +145,10 @@ class TvrCustomMemoView : public TvrStretcheable {
 
     bool HasAutoWidth() const override { return AutoWidth; }
     bool GetLayoutText(String& Utf8) const override;
-    bool SetLayoutText(const String& Utf8) override;
+    // Final: SetWholeText of the serializer sets a text object's text through SetLayoutTextFrom.
+    bool SetLayoutText(const String& Utf8) final;
+    // What SetLayoutText sets, from the text where it lies.
+    void SetLayoutTextFrom(std::string_view Utf8);
     bool LayoutTextIsWhole() const override { return true; }
     bool IsFontStored() const { return !ParentFont(); }
 

@@ -19,6 +19,8 @@
 #include <functional>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -496,7 +498,7 @@ template <class T> T Load(const char* p) {
 // Whether two texts are the same. The texts compared (names of a few characters, attribute texts
 // of a few dozen) are compared a word at a time here rather than through a call; texts of the same
 // element of two pages that differ mostly differ in the last character of a value, looked at first.
-bool SameBytes(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char* x = a.data();
@@ -510,10 +512,20 @@ bool SameBytes(std::string_view a, std::string_view b) {
     if (n >= 4)
         return Load<std::uint32_t>(x + n - 4) == Load<std::uint32_t>(y + n - 4) &&
                Load<std::uint32_t>(x) == Load<std::uint32_t>(y);
-    for (size_t i = 0; i < n; ++i)
-        if (x[i] != y[i]) return false;
-    return true;
+    if (n >= 2)
+        return Load<std::uint16_t>(x + n - 2) == Load<std::uint16_t>(y + n - 2) &&
+               Load<std::uint16_t>(x) == Load<std::uint16_t>(y);
+    return n == 0 || *x == *y;
 }
+
+// What a byte of an attribute's value is to OnlyAttributeAfter: 1, a quote; 2, the start of a
+// reference.
+constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    kinds['"'] = 1;
+    kinds['&'] = 2;
+    return kinds;
+}();
 
 // Whether Old is Prefix followed by a value and its closing quote, where Prefix is an attribute
 // text's only attribute up to its value's opening quote: Old then holds only that attribute too,
@@ -522,6 +534,37 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     const size_t n = Prefix.size();
     if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
     return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
+}
+
+// The same, Plain also told whether the value holds no reference ('&'): the value (a few
+// characters mostly) is looked at once for both.
+bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
+    const size_t n = Prefix.size();
+    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    const size_t length = Old.size() - 1 - n; // the value's
+    if constexpr (std::endian::native == std::endian::little) {
+        // A value of at most 8 bytes in a text of 9 or more is looked at in one word: the 8 bytes
+        // before the closing quote, those of the value kept (the others made 0xFF, which is
+        // neither byte looked for).
+        if (length <= 8 && Old.size() >= 9) {
+            constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+            const std::uint64_t word = Load<std::uint64_t>(Old.data() + Old.size() - 9);
+            const std::uint64_t others = length == 8 ? 0 : ~std::uint64_t{0} >> (8 * length);
+            // Whether the word holds the byte c among the value's bytes.
+            const auto holds = [&](unsigned char c) {
+                const std::uint64_t x = (word ^ (Ones * c)) | others;
+                return ((x - Ones) & ~x & Highs) != 0;
+            };
+            Plain = !holds('&');
+            return !holds('"');
+        }
+    }
+    unsigned kinds = 0;
+    const auto* end = reinterpret_cast<const unsigned char*>(Old.data() + Old.size() - 1);
+    for (const auto* p = reinterpret_cast<const unsigned char*>(Old.data() + n); p < end; ++p)
+        kinds |= ValueByteKinds[*p];
+    Plain = (kinds & 2) == 0;
+    return (kinds & 1) == 0;
 }
 
 // Takes Parent's children from Place on off it, the last first, into Loose.
@@ -578,8 +621,10 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                     valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                 } else {
                     std::string_view name, value;
+                    bool plain = false;
                     if (n.ValueAt > 0 &&
-                        OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)))) {
+                        OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)),
+                                           plain)) {
                         // The one attribute of the node's text, another value of it.
                         valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                         name = std::string_view(text.data() + nameAt, static_cast<size_t>(nameLength));
@@ -598,7 +643,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                     }
                     if (valueAt > 0) {
                         const int errors = serializer.ErrorList().Count();
-                        if (serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget) &&
+                        if (serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget, plain) &&
                             serializer.ErrorList().Count() == errors)
                             match = &n;
                         else
@@ -659,10 +704,12 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             reusable = built && copy && !known->second && serializer.LinkingReads() == linking &&
                        serializer.ErrorList().Count() == errors;
         }
-        int at = -1;
+        // Built holds a node for every element (see BuildPage): the node stays where it is while
+        // the element's children are read.
+        TBuiltNode* node = nullptr;
         if (built) {
-            at = Rebuild->BuiltCount++;
-            TBuiltNode& n = at < static_cast<int>(built->size()) ? (*built)[static_cast<size_t>(at)] : built->emplace_back();
+            node = &(*built)[static_cast<size_t>(Rebuild->BuiltCount++)];
+            TBuiltNode& n = *node;
             n.Obj = obj;
             n.Copy = copy;
             n.Name = child->Name;
@@ -684,10 +731,58 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                 ReadPageChildren(Elements, i + 1, child->End, obj, serializer, Rebuild, 0, 0, false);
             }
         }
-        if (built) (*built)[static_cast<size_t>(at)].Next = Rebuild->BuiltCount;
+        if (node) node->Next = Rebuild->BuiltCount;
     }
     // Children of a parent taken over that no element names any more.
     leavePlace();
+}
+
+bool TvrPreviewPages::TakeOverInPlace(const std::vector<TvrPackedElement>& Elements, TvrComponent* Page,
+                                      std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer) {
+    const int count = static_cast<int>(Elements.size());
+    if (static_cast<int>(Nodes.size()) != count) return false;
+    const TvrPackedElement* elements = Elements.data();
+    TBuiltNode* nodes = Nodes.data();
+    // Whether Parent's children are the objects of the nodes of the elements from First to End
+    // (the children of one element), in their order, and no others.
+    const auto childrenInPlace = [&](const TvrComponent* Parent, int First, int End) {
+        const std::vector<TvrComponent*>& children = Parent->Children();
+        size_t place = 0;
+        for (int j = First; j < End; j = elements[j].End) {
+            if (place == children.size() || children[place] != nodes[j].Obj) return false;
+            ++place;
+        }
+        return place == children.size();
+    };
+    if (!childrenInPlace(Page, 0, count)) return false;
+    const TStringList& errorList = Serializer.ErrorList();
+    const int errors = errorList.Count();
+    for (int k = 0; k < count; ++k) {
+        const TvrPackedElement& e = elements[k];
+        TBuiltNode& n = nodes[k];
+        // The same shape (the node's descendants are the element's), the same copy, unchanged.
+        if (!n.Reusable || n.Next != e.End || !SameBytes(n.Name, e.Name)) return false;
+        const std::string_view text = e.AttrText;
+        if (!SameBytes(n.AttrText, text)) {
+            bool plain = false;
+            if (n.ValueAt <= 0 || !n.TextTarget ||
+                !OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)), plain))
+                return false;
+            const std::string_view name(text.data() + n.NameAt, static_cast<size_t>(n.NameLength));
+            const std::string_view value(text.data() + n.ValueAt, text.size() - static_cast<size_t>(n.ValueAt) - 1);
+            if (!Serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget, plain) ||
+                errorList.Count() != errors) {
+                // Read anew then, as ReadPageChildren reads it.
+                n.Reusable = false;
+                return false;
+            }
+            n.Stamp = n.Obj->ChangeStamp();
+        }
+        n.Name = e.Name;
+        n.AttrText = text;
+        if (e.End == k + 1 ? !n.Obj->Children().empty() : !childrenInPlace(n.Obj, k + 1, e.End)) return false;
+    }
+    return true;
 }
 
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
@@ -745,6 +840,8 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         std::vector<TBuiltNode> built;
         if (RecyclingPages) {
             built.swap(FNodeRoom);
+            // A node for each element at most (an element that reads no object has none).
+            if (built.size() < elements.size()) built.resize(elements.size());
             rebuild.Built = &built;
         }
         if (matching) {
@@ -755,8 +852,17 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             for (TBuiltNode& n : spare.Nodes)
                 if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
         }
-        ReadPageChildren(elements, 0, count, page.get(), serializer, &rebuild, 0,
-                         matching ? static_cast<int>(spare.Nodes.size()) : 0, takeOver);
+        // The spare page holding the same objects in the same places, as nearly every page of a
+        // list is, is taken over as it is but for the texts that differ; else (and with what was
+        // taken over so) it is read element by element.
+        if (takeOver && rebuild.Built && rebuild.SameNames &&
+            TakeOverInPlace(elements, page.get(), spare.Nodes, serializer)) {
+            built.swap(spare.Nodes);
+            rebuild.BuiltCount = count;
+        } else {
+            ReadPageChildren(elements, 0, count, page.get(), serializer, &rebuild, 0,
+                             matching ? static_cast<int>(spare.Nodes.size()) : 0, takeOver);
+        }
         built.resize(static_cast<size_t>(rebuild.BuiltCount));
         // An object changed after it was read (by what was read after it) holds more than its
         // element.

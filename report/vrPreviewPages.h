@@ -264,6 +264,16 @@ private:
     // Reads the elements from First to End (the children of one element) onto Parent.
     void ReadPageChildren(const std::vector<TvrPackedElement>& Elements, int First, int End, TvrComponent* Parent,
                           TvrXMLSerializer& Serializer, TRebuild* Rebuild, int OldFirst, int OldEnd, bool InPlace);
+    // The spare page taken over as a whole when its page is read from elements of the same shape
+    // as the nodes it was built from (one node for each element, in the same places under the
+    // same parents), each element naming the same copy as its node and each object unchanged and
+    // where its node put it, and each element's attributes the node's or another value of its
+    // one attribute that sets the object's whole text (with the target kept for it): those texts
+    // are set, and the nodes then are the page's, pointing into Elements' block. False as soon as
+    // an element is not so; the nodes looked at before it are then those of its elements, and
+    // reading the page as ReadPageChildren reads it over them gives the same page.
+    bool TakeOverInPlace(const std::vector<TvrPackedElement>& Elements, TvrComponent* Page,
+                         std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer);
     TvrComponent* BuildPage(TvrXMLItem* Item);
     void DropSparePage();
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);

@@ -9,6 +9,7 @@
 #include "gui/Picture.h"
 #include "report/vrClass.h"
 #include "report/vrClassCast.h"
+#include "report/vrClassMemo.h"
 #include "report/vrRes.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -918,36 +919,51 @@ void TvrXMLSerializer::SetAttributeThrough(const meta::TClassInfo& Cls, TvrCompo
 }
 
 bool TvrXMLSerializer::SetWholeText(TvrComponent* Obj, std::string_view Name, std::string_view Value,
-                                    TvrAttributeTargets& Targets, const TvrAttributeTarget*& Target) {
-    if (!Obj->LayoutTextIsWhole()) return false;
-    const meta::TClassInfo& cls = meta::ClassInfoOf(*Obj);
-    TObject* holder = nullptr;
-    // A target of the object's own class with no step holds the object itself.
+                                    TvrAttributeTargets& Targets, const TvrAttributeTarget*& Target, bool Plain) {
+    TObject* holder = Obj;
+    // A target found for Name on this object before holds for it still (the object's class does
+    // not change, and a target kept here has no step and was found on an object whose
+    // SetLayoutText takes the whole text).
     const TvrAttributeTarget* target = Target;
-    if (target && target->Class == &cls && target->Steps == 0)
-        holder = Obj;
-    else
+    if (!target) {
+        if (!Obj->LayoutTextIsWhole()) return false;
+        const meta::TClassInfo& cls = meta::ClassInfoOf(*Obj);
         target = Targets.Find(cls, Obj, Name, holder);
-    if (!target || target->Steps != 0 || holder != Obj ||
-        !(target->Action == TvrAttributeTarget::aLayoutText || target->Action == TvrAttributeTarget::aAnsiLayoutText ||
-          target->Action == TvrAttributeTarget::aText))
-        return false;
-    Target = target;
+        if (!target || target->Steps != 0 || holder != Obj ||
+            !(target->Action == TvrAttributeTarget::aLayoutText ||
+              target->Action == TvrAttributeTarget::aAnsiLayoutText || target->Action == TvrAttributeTarget::aText))
+            return false;
+        Target = target;
+    }
     // Set as SetAttributeThrough sets it, with the target found.
     Obj->InLoading = true;
-    FWholeText.clear();
-    FWholeText.append(Value.data(), Value.size());
-    // A text without a reference unescapes to itself: set as it stands, without converting it.
+    // A text without a reference unescapes to itself: set as it stands, without converting it (a
+    // text object takes it where it lies).
     bool set = false;
-    if (target->Action != TvrAttributeTarget::aAnsiLayoutText && Value.find('&') == std::string_view::npos) {
+    if (target->Action != TvrAttributeTarget::aAnsiLayoutText && (Plain || Value.find('&') == std::string_view::npos)) {
         try {
-            set = Obj->SetLayoutText(FWholeText);
+            if (target->Class != FMemoClass) {
+                FMemoClass = target->Class;
+                FMemoClassIsMemo = dynamic_cast<TvrCustomMemoView*>(Obj) != nullptr;
+            }
+            if (FMemoClassIsMemo) {
+                // Which changes the object's stamp too.
+                static_cast<TvrCustomMemoView*>(Obj)->SetLayoutTextFrom(Value);
+                Obj->InLoading = false;
+                return true;
+            } else {
+                FWholeText.assign(Value.data(), Value.size());
+                set = Obj->SetLayoutText(FWholeText);
+            }
         } catch (const Exception& e) {
             FErrorList.Add(e.Message());
             set = true;
         }
     }
-    if (!set) ConvertAndApply(holder, *target, FWholeText);
+    if (!set) {
+        FWholeText.assign(Value.data(), Value.size());
+        ConvertAndApply(holder, *target, FWholeText);
+    }
     Obj->InLoading = false;
     Obj->Touch();
     return true;

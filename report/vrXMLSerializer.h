@@ -177,11 +177,12 @@ public:
     // object's whole layout text (LayoutTextIsWhole), as reading the object sets it: what the
     // object holds then is what reading its base attributes and Name="Value" gives, if what it was
     // read from differs from that only in the value of Name. False when Name sets anything else
-    // (nothing is set then). Target: the target Name was found to have on this object before
-    // (nullptr when none), which is looked at instead of searching Targets; it is given the target
-    // found when the text is set.
+    // (nothing is set then). Target: the target Name was found to have on this very object before
+    // (nullptr when none), which is taken as it is instead of searching Targets; it is given the
+    // target found when the text is set. Plain: Value is known to hold no reference ('&'), false
+    // when not known.
     bool SetWholeText(TvrComponent* Obj, std::string_view Name, std::string_view Value, TvrAttributeTargets& Targets,
-                      const TvrAttributeTarget*& Target);
+                      const TvrAttributeTarget*& Target, bool Plain = false);
 
     // SetProp in three steps: what Name does on Obj (Holder: the object it acts on, nullptr when
     // a held object on the way is missing); the value converted for it (raising as SetProp
@@ -230,6 +231,10 @@ private:
     std::unordered_map<String, TComponent*> FOwnedByName;
     // The value SetWholeText sets, kept for its room.
     String FWholeText;
+    // The class SetWholeText set a text on last, and whether it is a text object's (whose text
+    // is set where it lies).
+    const meta::TClassInfo* FMemoClass = nullptr;
+    bool FMemoClassIsMemo = false;
 };
 
 // The attribute text of a collection item, as layout property data and style and variable files

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -145,6 +147,15 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
         {"place", [](TvrComponent* o) { o->SetTop(7); }, false},
         {"parent band", [](TvrComponent* o) { o->Parent()->SetHeight(1); }, false},
         {"page placed", [&pages](TvrComponent* o) { pages.MovePage(o->Page(), 37.5, 12); }, false},
+        // The band's objects changed without changing any of them: one more, or another order.
+        {"object added to its band",
+         [](TvrComponent* o) {
+             auto* added = new TvrMemoView(nullptr);
+             added->SetLayoutText("added");
+             added->SetParent(o->Parent());
+         },
+         false},
+        {"order in its band", [](TvrComponent* o) { o->Parent()->MoveChild(o, -1); }, false},
         {"page size", [](TvrComponent* o) { o->Page()->SetWidth(300); }, true},
         {"page font", [](TvrComponent* o) { o->Page()->Font()->SetSize(14); }, true},
     };
@@ -153,7 +164,9 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
     for (int p = count - 1; p >= 0; --p) order.push_back(p);
     order.push_back(0);
     order.push_back(0);
-    for (int p = 0; p < count; ++p) order.push_back(p);
+    // Forward twice more, so that each change meets pages of both kinds after it.
+    for (int round = 0; round < 2; ++round)
+        for (int p = 0; p < count; ++p) order.push_back(p);
     ASSERT_GT(order.size(), std::size(changes));
     pages.RecyclingPages = true;
     int taken = 0, pagesTaken = 0;
@@ -179,7 +192,9 @@ TEST_F(EngineTest, PagesTakingOverTheObjectsOfThePageBeforeAreThePagesBuiltAnew)
         change.Change(changed);
         if (change.OfPage) {
             page->PreparedAlias = "changed";
-        } else if (std::strcmp(change.Name, "nothing") != 0 && std::strcmp(change.Name, "page placed") != 0) {
+        } else if (std::strcmp(change.Name, "nothing") != 0 && std::strcmp(change.Name, "page placed") != 0 &&
+                   std::strcmp(change.Name, "object added to its band") != 0 &&
+                   std::strcmp(change.Name, "order in its band") != 0) {
             changed->PreparedAlias = "changed";
             if (std::strcmp(change.Name, "parent band") == 0) changed->Parent()->PreparedAlias = "changed";
         }
@@ -228,6 +243,76 @@ TEST_F(EngineTest, RowsBeyondThoseOfThePageBeforeAreReadAsOnThePageBuiltAnew) {
     EXPECT_EQ(page->PreparedAlias, "taken");
     EXPECT_EQ(page->Children().front()->PreparedAlias, "taken");
     EXPECT_EQ(pageText(page), expected);
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+}
+
+// A page handed back whose objects were rearranged without changing any of them (one more object
+// on a band or on the page, another order of a band's objects or of the page's bands), or whose
+// text was changed: the next page, of the same rows and objects as it, is the page built anew; and
+// after a page left as it was, every object of the next page is one taken over.
+TEST_F(EngineTest, PagesAfterAPageWhoseObjectsWereRearrangedAreThePagesBuiltAnew) {
+    std::vector<std::tuple<String, String, double>> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.emplace_back(Format("A%.3d", {i}), "G1", i);
+    MakeTable(rows);
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(<TvrMemoView Name="SameMemo" Left="100" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_group&#34;]"/>)"
+        R"(<TvrMemoView Name="MoneyMemo" Left="200" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_money&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    ASSERT_GE(pages.GetPageCount(), 3);
+    std::vector<String> expected;
+    for (int p = 0; p < 2; ++p) {
+        pages.ClearPageCache();
+        expected.push_back(TreeText(pages.GetPreparedPage(p)));
+    }
+    pages.ClearPageCache();
+    const auto band = [](TvrComponent* page, size_t i) { return page->Children()[i]; };
+    struct TChange {
+        const char* Name;
+        std::function<void(TvrComponent* page)> Change;
+    };
+    const TChange changes[] = {
+        {"nothing", [](TvrComponent*) {}},
+        {"text", [&](TvrComponent* page) { band(page, 1)->Children()[0]->SetLayoutText("changed"); }},
+        {"object added to a band",
+         [&](TvrComponent* page) {
+             auto* added = new TvrMemoView(nullptr);
+             added->SetLayoutText("added");
+             added->SetParent(band(page, 1));
+         }},
+        {"object added to the page",
+         [](TvrComponent* page) {
+             auto* added = new TvrMemoView(nullptr);
+             added->SetLayoutText("added");
+             added->SetParent(page);
+         }},
+        {"order in a band",
+         [&](TvrComponent* page) { band(page, 2)->MoveChild(band(page, 2)->Children()[0], -1); }},
+        {"order of the bands", [&](TvrComponent* page) { page->MoveChild(band(page, 0), -1); }},
+    };
+    pages.RecyclingPages = true;
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.Name);
+        TvrComponent* before = pages.GetPreparedPage(0);
+        ASSERT_NE(before, nullptr);
+        ASSERT_GE(before->Children().size(), 3u);
+        EXPECT_EQ(TreeText(before), expected[0]);
+        for (TvrComponent* o : before->AllObjects()) o->PreparedAlias = "taken";
+        change.Change(before);
+        pages.RecyclePage(before);
+        TvrComponent* page = pages.GetPreparedPage(1);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TreeText(page), expected[1]);
+        if (std::strcmp(change.Name, "nothing") == 0) {
+            for (TvrComponent* o : page->AllObjects()) EXPECT_EQ(o->PreparedAlias, "taken") << o->Name();
+        }
+        pages.RecyclePage(page);
+    }
     pages.RecyclingPages = false;
     pages.ClearPageCache();
 }
@@ -287,6 +372,54 @@ TEST(KeptAttributes, SetAsTheJoinedTextsSetThem) {
                     EXPECT_EQ(kept.ErrorList().Text(), joined.ErrorList().Text());
                 }
         }
+    }
+}
+
+// Whole texts set in turn on text objects of two classes read before, through one serializer, each
+// object keeping the target found for each name on it (as the store keeps it for a text taken
+// over): each object then is the object read anew from its class with that one attribute, whether
+// its value holds references or not, and whether the caller knows it holds none or not.
+TEST(WholeTexts, SetInTurnAreTheObjectsReadAnew) {
+    vrStartUp();
+    const char* const classes[] = {"TvrMemoView", "TvrSysMemoView"};
+    struct TCase {
+        const char* Name;
+        const char* Value;
+    };
+    const TCase cases[] = {
+        {"u", "53"},          {"u", "a&#38;b &#34;c&#34;"}, {"u", "12.00"}, {"u", ""},
+        {"u", "two&#13;&#10;lines"}, {"u", "\xE7\x89\xA9\xE4\xB8\x9A"}, {"x", "&#214;&#208;"}, {"x", "ab"},
+        {"Text", "t&#38;"},   {"Text", "plain"},           {"u", "line&#10;"}, {"u", "last"},
+    };
+    const String names[] = {"u", "x", "Text"};
+    for (const bool legacy : {false, true}) {
+        SCOPED_TRACE(legacy ? "old format" : "new format");
+        TvrXMLSerializer serializer;
+        serializer.LegacyFormat = legacy;
+        TvrAttributeTargets targets;
+        std::vector<std::unique_ptr<TvrComponent>> objects;
+        for (int k = 0; k < 4; ++k) {
+            objects.emplace_back(serializer.ReadObjectText(nullptr, String(classes[k % 2]) + R"( u="first")"));
+            ASSERT_NE(objects.back(), nullptr);
+        }
+        // The target found for each object and name.
+        std::vector<std::array<const TvrAttributeTarget*, 3>> kept(objects.size(), {nullptr, nullptr, nullptr});
+        for (size_t i = 0; i < std::size(cases) * 2; ++i)
+            for (size_t k = 0; k < objects.size(); ++k) {
+                const TCase& c = cases[(i + k * 5) % std::size(cases)];
+                SCOPED_TRACE(String(classes[k % 2]) + " " + c.Name + "=" + c.Value);
+                const std::string_view value(c.Value);
+                const bool plain = value.find('&') == std::string_view::npos && i % 2 == 0;
+                const size_t name = static_cast<size_t>(std::find(std::begin(names), std::end(names), c.Name) - names);
+                ASSERT_TRUE(serializer.SetWholeText(objects[k].get(), c.Name, value, targets, kept[k][name], plain));
+                TvrXMLSerializer anew;
+                anew.LegacyFormat = legacy;
+                std::unique_ptr<TvrComponent> expected(anew.ReadObjectText(
+                    nullptr, String(classes[k % 2]) + " " + c.Name + "=\"" + c.Value + "\""));
+                ASSERT_NE(expected, nullptr);
+                EXPECT_EQ(TreeText(objects[k].get()), TreeText(expected.get()));
+            }
+        EXPECT_EQ(serializer.ErrorList().Count(), 0);
     }
 }
 
@@ -425,6 +558,9 @@ TEST_F(EngineTest, ObjectsTakenOverWithAnyOtherAttributeTextAreTheObjectsReadAne
         R"(u="x" Tag="5")",      R"(u="y"  )",            R"( u="z")",                  R"(x="&#214;x")",
         R"(Text="t")",           R"(Tag="3")",            R"(u="")",                    R"(u="q" l="5")",
         R"(U="caps")",           R"(u="v"w="30")",        R"(u="unclosed)",             R"(u="w")",
+        // Values of up to eight bytes with a reference or a quote at either end or within.
+        R"(u="&#38;")",          R"(u="12345678")",       R"(u="123456"7")",            R"(u="ab&#38;")",
+        R"(u=""1234567")",       R"(u="1234567"")",       R"(u="x&amp;")",              R"(u="")",
     };
     const int textCount = static_cast<int>(std::size(texts));
     // Each row's text object gets the text of its row and page, so that the same place of two pages
