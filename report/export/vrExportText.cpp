@@ -97,9 +97,15 @@ Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
     return count;
 }
 
-void TvrSimpleTextExport::DrawObject(const TDrawn& obj, Integer index) {
-    const Integer x0 = FLeftChars.Of(obj.Left), y0 = FTopChars.Of(obj.Top);
-    const Integer w = FWidthChars.Of(obj.Width), h = FHeightChars.Of(obj.Height);
+void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
+    if (!obj.CharsKnown) {
+        obj.X0 = FLeftChars.Of(obj.Left);
+        obj.Y0 = FTopChars.Of(obj.Top);
+        obj.W = FWidthChars.Of(obj.Width);
+        obj.H = FHeightChars.Of(obj.Height);
+        obj.CharsKnown = true;
+    }
+    const Integer x0 = obj.X0, y0 = obj.Y0, w = obj.W, h = obj.H;
     // A place or size beyond any grid (a NaN among them) draws nothing.
     if (x0 == INT32_MIN || y0 == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
     const TvrIEMStyle* style = obj.Style;
@@ -182,10 +188,19 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     for (size_t i = 0; i < objects; ++i) {
         const TvrIEMObject* obj = m.ObjectByIndex(static_cast<Integer>(i));
         TDrawn& drawn = FDrawn[i];
-        vrCopyExtended(drawn.Left, obj->Left);
-        vrCopyExtended(drawn.Top, obj->Top);
-        vrCopyExtended(drawn.Width, obj->Width);
-        vrCopyExtended(drawn.Height, obj->Height);
+        const TvrExtendedBits left(obj->Left), top(obj->Top), width(obj->Width), height(obj->Height);
+        if (!(left == drawn.LeftBits && top == drawn.TopBits && width == drawn.WidthBits &&
+              height == drawn.HeightBits)) {
+            drawn.LeftBits = left;
+            drawn.TopBits = top;
+            drawn.WidthBits = width;
+            drawn.HeightBits = height;
+            drawn.CharsKnown = false;
+            vrCopyExtended(drawn.Left, obj->Left);
+            vrCopyExtended(drawn.Top, obj->Top);
+            vrCopyExtended(drawn.Width, obj->Width);
+            vrCopyExtended(drawn.Height, obj->Height);
+        }
         drawn.Style = obj->CellStyle;
         const Integer lines = obj->Lines.Count();
         drawn.Lines = lines;
@@ -256,6 +271,12 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FRows), FCols);
     FRowTo.assign(static_cast<size_t>(FRows), 0);
+    const TvrExtendedBits charWidth(CharWidth), charHeight(CharHeight);
+    if (!(charWidth == FCharsWidth && charHeight == FCharsHeight)) {
+        FCharsWidth = charWidth;
+        FCharsHeight = charHeight;
+        for (TDrawn& drawn : FDrawn) drawn.CharsKnown = false;
+    }
     FLeftChars.Start(CharWidth);
     FWidthChars.Start(CharWidth);
     FTopChars.Start(CharHeight);

@@ -47,14 +47,22 @@ private:
     void Init();
     // What the grid needs of a page's object, read from the matrix once per page (the cells
     // name an object once or more).
+    // Its place in characters is kept with the bytes of its place and size in report units (the
+    // object at the same index on the page after mostly has the same ones) while the character
+    // size stays.
     struct TDrawn {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
         Integer Lines;
+        TvrExtendedBits LeftBits, TopBits, WidthBits, HeightBits;
+        bool CharsKnown = false;
+        Integer X0 = 0, Y0 = 0, W = 0, H = 0;
     };
     std::vector<TDrawn> FDrawn;
+    // The character size the kept places in characters were found for.
+    TvrExtendedBits FCharsWidth, FCharsHeight;
     // The object of entry index.
-    void DrawObject(const TDrawn& obj, Integer index);
+    void DrawObject(TDrawn& obj, Integer index);
     void Put(Integer col, Integer row, char c);
     // Lengths in whole characters of the page's character width or height, as
     // vrNearestInteger(length / size) gives them; the last few are kept by their bytes (equal

@@ -210,6 +210,10 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
         {{150, 0, 100, 20, "EFGH"}, {0, 20, 100, 20, "MNOP"}},
         {{150, 0, 100, 20, "EF"}, {0, 20, 100, 20, "MNOP"}},
         {{150, 0, 100, 20, "EFGH"}},
+        // The same places in another character size, then the sizes of the one before.
+        {{150, 0, 100, 20, "EFGHIJKL"}},
+        {{150, 0, 100, 20, "EFGH"}, {0, 20, 100, 20, "MNOP"}},
+        {{150, 0, 100, 20, "EFGH"}, {0, 20, 200, 20, "MNOP"}},
     };
     // The page (by its index) whose last text is framed.
     const size_t framedPage = 6;
