@@ -8,6 +8,7 @@
 #include "rtl/CodePage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -136,26 +137,24 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     out += s;
 }
 
-bool TvrCSVExport::AppendAsciiField(AnsiString& out, const TvrIEMLines& lines, char s) const {
+size_t TvrCSVExport::AsciiField(char* field, const TvrIEMLines& lines, char s) const {
     // Mostly a number or a code: one line of printable ASCII characters (both code pages keep
     // them as they are) without a quote or the separator, written as it is.
-    if (lines.Count() != 1) return false;
+    if (lines.Count() != 1) return 0;
     const WideString& line = lines.StringRef(0);
     const size_t n = line.size();
-    // Made in a buffer of its own while checked, in one pass (a longer line is not taken).
-    char field[64];
-    if (n == 0 || n + 3 > sizeof field) return false;
+    // Made while checked, in one pass (a longer line is not taken).
+    if (n == 0 || n + 3 > 64) return 0;
     const auto separator = static_cast<unsigned char>(s);
     char* to = field;
     if (ForcedQuotes) *to++ = '"';
     for (const char16_t c : line) {
-        if (c < 32 || c >= 0x80 || c == u'"' || c == separator) return false;
+        if (c < 32 || c >= 0x80 || c == u'"' || c == separator) return 0;
         *to++ = static_cast<char>(c);
     }
     if (ForcedQuotes) *to++ = '"';
     *to++ = s;
-    out.append(field, static_cast<size_t>(to - field));
-    return true;
+    return static_cast<size_t>(to - field);
 }
 
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
@@ -165,8 +164,18 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     m.Prepare();
     const AnsiString separator = AnsiFromUtf8(Separator);
     const char s = separator.empty() ? ';' : separator[0];
+    // The page is written into FPageText's first `used` bytes; the rest is room, made as needed.
     AnsiString& out = FPageText;
-    out.clear();
+    size_t used = 0;
+    const auto room = [&out, &used](size_t n) {
+        if (out.size() - used < n) out.resize(std::max(out.size() * 2, used + n + 4096));
+        return out.data() + used;
+    };
+    const auto put = [&](const char* bytes, size_t n) {
+        if (n == 0) return;
+        std::memcpy(room(n), bytes, n);
+        used += n;
+    };
     String text; // each object's text in turn, its room kept
     // The fields kept from the pages before are written the same way only while the switches stay.
     if (FKeptFor.Separator != s || FKeptFor.Oem != OEMCodepage || FKeptFor.NoSysSymbols != NoSysSymbols ||
@@ -182,28 +191,31 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
             TvrIEMObject* obj = m.ObjectByIndex(index);
             if (!obj) continue;
             if (obj->Written) {
-                out += separator;
+                put(separator.data(), separator.size());
             } else {
-                if (!AppendAsciiField(out, obj->Lines, s)) {
+                if (const size_t n = AsciiField(room(64), obj->Lines, s)) {
+                    used += n;
+                } else {
                     // A text of one line found at the same place on the page before (pages of
                     // one layout repeat many texts) is written as its field was then.
                     const auto at = static_cast<size_t>(index);
                     const WideString& line = obj->Lines.StringRef(0);
                     const bool keep = obj->Lines.Count() == 1 && !line.empty();
                     if (keep && at < FKeptLines.size() && FKeptLines[at] == line) {
-                        out += FKeptFields[at];
+                        put(FKeptFields[at].data(), FKeptFields[at].size());
                     } else {
                         text.clear();
                         obj->AppendText(text);
-                        const size_t from = out.size();
-                        AppendField(out, text, s);
+                        FField.clear();
+                        AppendField(FField, text, s);
+                        put(FField.data(), FField.size());
                         if (keep) {
                             if (at >= FKeptLines.size()) {
                                 FKeptLines.resize(at + 1);
                                 FKeptFields.resize(at + 1);
                             }
                             FKeptLines[at] = line;
-                            FKeptFields[at].assign(out, from, AnsiString::npos);
+                            FKeptFields[at] = FField;
                         }
                     }
                 }
@@ -211,10 +223,11 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
             }
             wrote = true;
         }
-        if (wrote && !out.empty()) out.pop_back();
-        out += "\r\n";
+        // The row's last byte (its last separator) gives way to the line end.
+        if (wrote && used > 0) --used;
+        put("\r\n", 2);
     }
-    FFile->Put(out.data(), out.size());
+    FFile->Put(out.data(), used);
 }
 
 void TvrCSVExport::Finish() {

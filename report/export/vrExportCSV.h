@@ -46,9 +46,10 @@ private:
     void Init();
     // out += FormatField(text), s being the separator's first character.
     void AppendField(AnsiString& out, const String& text, char s) const;
-    // AppendField of a text of one line of at most 61 printable ASCII characters without a quote
-    // or the separator, made straight from the line; false (nothing appended) for any other text.
-    bool AppendAsciiField(AnsiString& out, const TvrIEMLines& lines, char s) const;
+    // The field of a text of one line of at most 61 printable ASCII characters without a quote or
+    // the separator, made straight from the line into to (room for 64 bytes); its length, or 0
+    // (to's bytes undefined) for any other text.
+    size_t AsciiField(char* to, const TvrIEMLines& lines, char s) const;
     // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
     // among the texts converted lately (a document repeats many texts).
     const AnsiString& FileBytes(const String& utf8) const;
@@ -65,7 +66,8 @@ private:
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
-    AnsiString FPageText; // the page as written, its room kept
+    AnsiString FPageText; // the page as written, its room kept (only its start is the page)
+    AnsiString FField;    // a field made by AppendField, its room kept
     bool FFailed = false;
 };
 

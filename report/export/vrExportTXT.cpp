@@ -255,15 +255,18 @@ void TvrTXTExport::PutAligned(Integer col, Integer row, const char* line, size_t
                     to = std::min<long long>(total, static_cast<long long>(FWidth) - col);
     if (from >= to) return;
     char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
+    // Blanks are not written where the row is still blank (outside the columns written to it).
+    const auto r = static_cast<size_t>(row);
+    const bool blank = col + to <= FRowFrom[r] || col + from >= FRowTo[r];
     const auto fill = [&](long long a, long long b) {
-        if (a < b) std::memset(begin + (col + a), ' ', static_cast<size_t>(b - a));
+        if (a < b && !blank) std::memset(begin + (col + a), ' ', static_cast<size_t>(b - a));
     };
     const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + n);
     fill(from, std::min(to, lead));
     if (textFrom < textTo)
         std::memcpy(begin + (col + textFrom), line + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
     fill(std::max(from, lead + n), to);
-    Touch(static_cast<size_t>(row), static_cast<Integer>(col + from), static_cast<Integer>(col + to));
+    Touch(r, static_cast<Integer>(col + from), static_cast<Integer>(col + to));
 }
 
 void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
@@ -407,9 +410,17 @@ void TvrTXTExport::WritePage() {
 }
 
 void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
-    const TScopeExit clear([this] {
+    // The grid is left blank after each page, even one an error ends (only the columns written
+    // are blanked again): it is made afresh only when its size changes.
+    bool drawing = false;
+    const TScopeExit clear([this, &drawing] {
         FCount = 0;
-        FGrid.clear();
+        if (!drawing) return;
+        for (size_t row = 0; row < FRowTo.size(); ++row)
+            if (FRowTo[row] > FRowFrom[row])
+                std::memset(FGrid.data() + row * static_cast<size_t>(FWidth) + static_cast<size_t>(FRowFrom[row]), ' ',
+                            static_cast<size_t>(FRowTo[row] - FRowFrom[row]));
+        FGridBlank = true;
     });
     if (!FFile || std::uncaught_exceptions() > 0) return;
     const auto before = [](const TPlaced& a, const TPlaced& b) {
@@ -422,9 +433,12 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
     FWidth = std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10);
     FHeight = std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2);
-    FGrid.assign(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight), ' ');
+    const size_t cells = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight);
+    if (!FGridBlank || FGrid.size() != cells) FGrid.assign(cells, ' ');
+    FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FHeight), FWidth);
     FRowTo.assign(static_cast<size_t>(FHeight), 0);
+    drawing = true;
     const AnsiString frames = FrameSet();
     for (auto obj = first; obj != last; ++obj) DrawObject(*obj, frames);
     if (Borders) JoinFrames(frames);

@@ -104,6 +104,7 @@ private:
     Extended FRight = 0, FBottom = 0;
     Integer FWidth = 0, FHeight = 0;
     std::vector<char> FGrid;
+    bool FGridBlank = false; // FGrid holds only blanks (each page leaves it so)
     // Per row of the grid, the columns written to it, from .. to (to = 0: none; the rest of the
     // row is blanks): only these are searched for the lead blanks and trimmed.
     std::vector<Integer> FRowFrom, FRowTo;

@@ -97,18 +97,24 @@ Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
     return count;
 }
 
-void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
-    const Integer x0 = FLeftChars.Of(obj.Left), y0 = FTopChars.Of(obj.Top);
-    const Integer w = FWidthChars.Of(obj.Width), h = FHeightChars.Of(obj.Height);
+void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
+    if (!obj.CharsKnown) {
+        obj.X0 = FLeftChars.Of(obj.Left);
+        obj.Y0 = FTopChars.Of(obj.Top);
+        obj.W = FWidthChars.Of(obj.Width);
+        obj.H = FHeightChars.Of(obj.Height);
+        obj.CharsKnown = true;
+    }
+    const Integer x0 = obj.X0, y0 = obj.Y0, w = obj.W, h = obj.H;
     // A place or size beyond any grid (a NaN among them) draws nothing.
     if (x0 == INT32_MIN || y0 == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
-    const TvrIEMStyle* style = obj.CellStyle;
+    const TvrIEMStyle* style = obj.Style;
     const size_t first = FFirstLine[static_cast<size_t>(index)];
     const TvrHAlign align = style ? style->HAlign : haLeft;
     // Each line is padded to w - 1 characters as vrPadRight, vrPadLeft and vrCentre pad it:
     // lead blanks, the bytes, then blanks to the width; the whole run is written, blanks too.
     const Integer width = w - 1;
-    for (Integer i = 0; i < obj.Lines.Count(); ++i) {
+    for (Integer i = 0; i < obj.Lines; ++i) {
         const Integer row = y0 + i;
         if (row < 0 || row >= FRows) continue;
         const AnsiString& bytes = FLineBytes[first + static_cast<size_t>(i)];
@@ -125,16 +131,19 @@ void TvrSimpleTextExport::DrawObject(TvrIEMObject& obj, Integer index) {
         const long long from = std::max<long long>(0, -x), to = std::min<long long>(total, FCols - x);
         if (from >= to) continue;
         char* line = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
-        // Characters from..to of the padded line: blanks before lead, the bytes, blanks after.
+        // Characters from..to of the padded line: blanks before lead, the bytes, blanks after
+        // (not written where the row is still blank: outside the columns written to it).
+        const auto r = static_cast<size_t>(row);
+        const bool blank = x + to <= FRowFrom[r] || x + from >= FRowTo[r];
         const auto fill = [&](long long a, long long b) {
-            if (a < b) std::memset(line + (x + a), ' ', static_cast<size_t>(b - a));
+            if (a < b && !blank) std::memset(line + (x + a), ' ', static_cast<size_t>(b - a));
         };
         const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, lead + length);
         fill(from, std::min<long long>(to, lead));
         if (textFrom < textTo)
             std::memcpy(line + (x + textFrom), bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
         fill(std::max<long long>(from, lead + length), to);
-        Touch(static_cast<size_t>(row), static_cast<Integer>(x + from), static_cast<Integer>(x + to));
+        Touch(r, static_cast<Integer>(x + from), static_cast<Integer>(x + to));
     }
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Frame.Typ;
@@ -155,40 +164,12 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FBytes || FBytesOem != OEMCodepage) {
         FBytes = std::make_unique<TvrLineBytes>(OEMCodepage, false);
         FBytesOem = OEMCodepage;
-        FLineSources.clear();
+        FLineKnown.assign(FLineKnown.size(), 0);
     }
-    // Each object's lines as written, with their lengths, made once for measuring and writing. A
-    // line found at the same place on the page before (pages of one layout repeat many texts) keeps
-    // the bytes made of it then.
-    size_t count = 0;
-    FFirstLine.resize(static_cast<size_t>(m.ObjectCount()));
-    for (Integer i = 0; i < m.ObjectCount(); ++i) {
-        const TvrIEMObject* obj = m.ObjectByIndex(i);
-        FFirstLine[static_cast<size_t>(i)] = count;
-        for (Integer k = 0; k < obj->Lines.Count(); ++k, ++count) {
-            const WideString& line = obj->Lines.StringRef(k);
-            if (count == FLineSources.size()) {
-                FLineSources.push_back(line);
-                FLineBytes.resize(count + 1);
-                FLineLengths.resize(count + 1);
-            } else if (FLineSources[count] == line) {
-                continue;
-            } else {
-                FLineSources[count] = line;
-            }
-            // A line of ASCII characters is its own bytes in both code pages (most are).
-            char16_t high = 0;
-            for (const char16_t c : line) high |= c;
-            if (high < 0x80) {
-                AnsiString& bytes = FLineBytes[count];
-                bytes.resize(line.size());
-                for (size_t k = 0; k < line.size(); ++k) bytes[k] = static_cast<char>(line[k]);
-                FLineLengths[count] = static_cast<Integer>(line.size());
-            } else {
-                FLineLengths[count] = FBytes->Convert(line, FLineBytes[count]);
-            }
-        }
-    }
+    // One pass over the page's objects: what the grid needs of each, its lines as written with
+    // their lengths (made once for measuring and writing), and the character size. A line found
+    // at the same place on the page before (pages of one layout repeat many texts) keeps the bytes
+    // made of it then.
     // The objects of a page mostly share their font, height and widths: the font's size and the
     // last candidates are kept.
     struct {
@@ -200,8 +181,65 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         Integer Units = 0;
         Extended Value = 0;
     } widthOf, heightOf;
-    for (Integer i = 0; i < m.ObjectCount(); ++i) {
-        TvrIEMObject* obj = m.ObjectByIndex(i);
+    size_t count = 0;
+    const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
+    FFirstLine.resize(objects);
+    FDrawn.resize(objects);
+    for (size_t i = 0; i < objects; ++i) {
+        const TvrIEMObject* obj = m.ObjectByIndex(static_cast<Integer>(i));
+        TDrawn& drawn = FDrawn[i];
+        const TvrExtendedBits left(obj->Left), top(obj->Top), width(obj->Width), height(obj->Height);
+        if (!(left == drawn.LeftBits && top == drawn.TopBits && width == drawn.WidthBits &&
+              height == drawn.HeightBits)) {
+            drawn.LeftBits = left;
+            drawn.TopBits = top;
+            drawn.WidthBits = width;
+            drawn.HeightBits = height;
+            drawn.CharsKnown = false;
+            vrCopyExtended(drawn.Left, obj->Left);
+            vrCopyExtended(drawn.Top, obj->Top);
+            vrCopyExtended(drawn.Width, obj->Width);
+            vrCopyExtended(drawn.Height, obj->Height);
+        }
+        drawn.Style = obj->CellStyle;
+        const Integer lines = obj->Lines.Count();
+        drawn.Lines = lines;
+        FFirstLine[i] = count;
+        Integer longest = 0;
+        for (Integer k = 0; k < lines; ++k, ++count) {
+            const WideString& line = obj->Lines.StringRef(k);
+            if (count == FLineBytes.size()) {
+                FLineSources.emplace_back();
+                FLineKnown.push_back(0);
+                FLineBytes.emplace_back();
+                FLineLengths.push_back(0);
+            }
+            // A line that was not ASCII here on the page before and is the same keeps the bytes
+            // made of it then (pages of one layout repeat many texts at the same place).
+            if (FLineKnown[count] && FLineSources[count] == line) {
+                longest = std::max(longest, FLineLengths[count]);
+                continue;
+            }
+            // A line of ASCII characters is its own bytes in both code pages (most are): made
+            // while it is checked, as cheaply as comparing it with a line kept.
+            AnsiString& bytes = FLineBytes[count];
+            const size_t n = line.size();
+            bytes.resize(n);
+            char16_t high = 0;
+            for (size_t b = 0; b < n; ++b) {
+                high |= line[b];
+                bytes[b] = static_cast<char>(line[b]);
+            }
+            if (high < 0x80) {
+                FLineKnown[count] = 0;
+                FLineLengths[count] = static_cast<Integer>(n);
+            } else {
+                FLineSources[count] = line;
+                FLineKnown[count] = 1;
+                FLineLengths[count] = FBytes->Convert(line, bytes);
+            }
+            longest = std::max(longest, FLineLengths[count]);
+        }
         const TFont* font = obj->CellStyle ? obj->CellStyle->Font() : nullptr;
         if (font && (!sizeOf.Known || font->Height() != sizeOf.Height ||
                      font->PixelsPerInch() != sizeOf.PixelsPerInch))
@@ -209,10 +247,6 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         const int size = font ? sizeOf.Size : 0;
         // A style without a font size offers no character size.
         if (size <= 0) continue;
-        Integer longest = 0;
-        const size_t first = FFirstLine[static_cast<size_t>(i)];
-        for (Integer k = 0; k < obj->Lines.Count(); ++k)
-            longest = std::max(longest, FLineLengths[first + static_cast<size_t>(k)]);
         // With the width of an object taken before (a positive one) and no more units, the
         // candidate is no smaller than that object's (a quotient rounds monotonically), so it
         // cannot lower the character width.
@@ -223,7 +257,6 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             if (widthCandidate < 1) widthCandidate = 1;
             if (widthCandidate < CharWidth) CharWidth = widthCandidate;
         }
-        const Integer lines = obj->Lines.Count();
         if (lines > 0 && (obj->Height != heightOf.Extent || lines * size != heightOf.Units))
             heightOf = {obj->Height, lines * size, obj->Height * 5 / (lines * size)};
         const Extended heightCandidate = lines > 0 ? heightOf.Value : 0;
@@ -231,17 +264,32 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     }
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
-    FGrid.assign(static_cast<size_t>(FCols) * static_cast<size_t>(FRows), ' ');
+    // The grid is left blank after each page (only the columns written are blanked again): it is
+    // made afresh only when its size changes or a page before did not end.
+    const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
+    if (!FGridBlank || FGrid.size() != cells) FGrid.assign(cells, ' ');
+    FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FRows), FCols);
     FRowTo.assign(static_cast<size_t>(FRows), 0);
+    const TvrExtendedBits charWidth(CharWidth), charHeight(CharHeight);
+    if (!(charWidth == FCharsWidth && charHeight == FCharsHeight)) {
+        FCharsWidth = charWidth;
+        FCharsHeight = charHeight;
+        for (TDrawn& drawn : FDrawn) drawn.CharsKnown = false;
+    }
     FLeftChars.Start(CharWidth);
     FWidthChars.Start(CharWidth);
     FTopChars.Start(CharHeight);
     FHeightChars.Start(CharHeight);
+    // An object is drawn for every cell it covers, in the cells' order (a later one over an
+    // earlier); drawing the object just drawn again changes nothing.
+    Integer drawn = -1;
     for (Integer r = 0; r < m.RowCount - 1; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (TvrIEMObject* obj = m.ObjectByIndex(index)) DrawObject(*obj, index);
+            if (index < 0 || index == drawn || static_cast<size_t>(index) >= objects) continue;
+            DrawObject(FDrawn[static_cast<size_t>(index)], index);
+            drawn = index;
         }
 
     // Runs of blank columns keep two of their columns (the last column always stays). The columns
@@ -273,10 +321,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     runs.clear();
     size_t keptCount = 0;
     Integer run = 0;
-    FKeptBefore.resize(cols + 1);
-    Integer* keptBefore = FKeptBefore.data();
     for (Integer col = 0; col < FCols; ++col) {
-        keptBefore[col] = static_cast<Integer>(keptCount);
         const bool blank = col < FCols - 1 && !used[col];
         run = blank ? run + 1 : 0;
         if (run > 2) continue;
@@ -288,41 +333,44 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
         ++keptCount;
     }
-    keptBefore[cols] = static_cast<Integer>(keptCount);
-    // A row none wrote stays blank.
-    if (keptCount < cols)
-        for (Integer row = 0; row < FRows; ++row) {
-            if (FRowTo[static_cast<size_t>(row)] == 0) continue;
-            char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
-            size_t to = 0;
-            for (size_t k = 0; k < runs.size(); k += 2) {
-                const auto count = static_cast<size_t>(runs[k + 1]);
-                std::memmove(begin + to, begin + runs[k], count);
-                to += count;
-            }
-            std::fill(begin + to, begin + FCols, ' ');
-        }
-
-    AnsiString& out = FPageText;
-    out.clear();
+    // Each row closed up (its kept columns, run by run, as far as its written columns reach: only
+    // blanks lie past them) straight into the page's text, then its trailing blanks and control
+    // characters dropped. The text's room stays from page to page: at most every kept column and
+    // a line end a row, and the form feed.
+    const size_t most = static_cast<size_t>(FRows) * (keptCount + 2) + 1;
+    if (FPageText.size() < most) FPageText.resize(most);
+    char* const text = FPageText.data();
+    char* to = text;
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
-        // Past the row's written columns, closed up, there are only blanks.
-        auto length = static_cast<size_t>(keptBefore[FRowTo[static_cast<size_t>(row)]]);
+        const Integer written = FRowTo[static_cast<size_t>(row)];
+        char* const lineStart = to;
+        for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
+            const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
+            std::memcpy(to, begin + runs[k], count);
+            to += count;
+        }
         // Eight trailing bytes at a time while all are control characters or blanks.
-        for (std::uint64_t x; length >= 8; length -= 8) {
-            std::memcpy(&x, begin + length - 8, 8);
+        for (std::uint64_t x; to - lineStart >= 8; to -= 8) {
+            std::memcpy(&x, to - 8, 8);
             if ((x & High) != 0 || ((x + 0x5F5F5F5F5F5F5F5Fu) & High) != 0) break;
         }
-        while (length > 0 && static_cast<unsigned char>(begin[length - 1]) <= 32) --length;
-        if (length > 0 || EmptyLines) {
-            out.append(begin, length);
-            out += "\r\n";
+        while (to > lineStart && static_cast<unsigned char>(to[-1]) <= 32) --to;
+        if (to > lineStart || EmptyLines) {
+            *to++ = '\r';
+            *to++ = '\n';
         }
     }
-    if (PageBreaks) out += '\x0C';
-    FFile->Put(out.data(), out.size());
-    FGrid.clear();
+    if (PageBreaks) *to++ = '\x0C';
+    FFile->Put(text, static_cast<size_t>(to - text));
+    // Blank again what the page wrote.
+    for (Integer row = 0; row < FRows; ++row) {
+        const auto r = static_cast<size_t>(row);
+        if (FRowTo[r] > FRowFrom[r])
+            std::memset(FGrid.data() + r * cols + static_cast<size_t>(FRowFrom[r]), ' ',
+                        static_cast<size_t>(FRowTo[r] - FRowFrom[r]));
+    }
+    FGridBlank = true;
 }
 
 void TvrSimpleTextExport::Finish() {

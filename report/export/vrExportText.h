@@ -45,8 +45,24 @@ class TvrSimpleTextExport : public TvrCustomExportFilter {
 
 private:
     void Init();
+    // What the grid needs of a page's object, read from the matrix once per page (the cells
+    // name an object once or more).
+    // Its place in characters is kept with the bytes of its place and size in report units (the
+    // object at the same index on the page after mostly has the same ones) while the character
+    // size stays.
+    struct TDrawn {
+        Extended Left, Top, Width, Height;
+        const TvrIEMStyle* Style;
+        Integer Lines;
+        TvrExtendedBits LeftBits, TopBits, WidthBits, HeightBits;
+        bool CharsKnown = false;
+        Integer X0 = 0, Y0 = 0, W = 0, H = 0;
+    };
+    std::vector<TDrawn> FDrawn;
+    // The character size the kept places in characters were found for.
+    TvrExtendedBits FCharsWidth, FCharsHeight;
     // The object of entry index.
-    void DrawObject(TvrIEMObject& obj, Integer index);
+    void DrawObject(TDrawn& obj, Integer index);
     void Put(Integer col, Integer row, char c);
     // Lengths in whole characters of the page's character width or height, as
     // vrNearestInteger(length / size) gives them; the last few are kept by their bytes (equal
@@ -67,6 +83,7 @@ private:
     String FTarget;
     Integer FCols = 0, FRows = 0;
     std::vector<char> FGrid;
+    bool FGridBlank = false; // FGrid holds only blanks (each page leaves it so)
     // Per row of the grid, the columns written to it, from .. to (to = 0: none; the rest of the
     // row is blanks): only these are searched for used columns, closed up and trimmed.
     std::vector<Integer> FRowFrom, FRowTo;
@@ -75,12 +92,12 @@ private:
         if (from < FRowFrom[row]) FRowFrom[row] = from;
         if (to > FRowTo[row]) FRowTo[row] = to;
     }
-    // Per column, the number of kept columns before it (its place once blank runs are closed up).
-    std::vector<Integer> FKeptBefore;
-    // The lines of the page's objects (as found and as written, with the AnsiLength of each line's
-    // UTF-8 form), and where each object's first line is; kept across pages for their room and
-    // for the lines the next page repeats.
+    // The lines of the page's objects as written, with the AnsiLength of each line's UTF-8 form,
+    // and where each object's first line is; kept across pages for their room. A line that is
+    // not ASCII is kept as found too (FLineKnown set), for the page after, which mostly repeats
+    // it at the same place.
     std::vector<WideString> FLineSources;
+    std::vector<char> FLineKnown;
     std::vector<AnsiString> FLineBytes;
     std::vector<Integer> FLineLengths;
     std::vector<size_t> FFirstLine;

@@ -121,6 +121,28 @@ TEST(vrCSVExport, ATextAtOnePlaceIsWrittenAsEachPageHasIt) {
                                        "\"\xC0\xEE;\xCB\xC4\"|\"3\"\r\n|\"4\"\r\n\"\xD5\xC5\xC8\xFD\"|\"5\"\r\n");
 }
 
+// A page's text grows as long as the page needs (long fields on many rows, after a short page and
+// before one): every field stays whole and in its place.
+TEST(vrCSVExport, ALongPageIsWrittenWhole) {
+    THandPages pages;
+    String expected;
+    pages.AddPage("P1", {{0, 0, 100, 20, "a"}, {100, 0, 100, 20, "张三"}});
+    expected += "a;\xD5\xC5\xC8\xFD\r\n";
+    std::vector<TTextSpec> rows;
+    for (int i = 0; i < 50; ++i) {
+        const String number = IntToStr(i);
+        rows.push_back({0, i * 20.0L, 600, 20, String(100, 'x') + number});
+        rows.push_back({600, i * 20.0L, 100, 20, number});
+        expected += String(100, 'x') + number + ";" + number + "\r\n";
+    }
+    pages.AddPage("P2", rows);
+    pages.AddPage("P3", {{0, 0, 100, 20, "b"}});
+    expected += "b\r\n";
+    for (TvrMemoView* memo : pages.Texts) memo->WordWrap = false;
+    auto csv = NewCsv();
+    EXPECT_EQ(CsvWritten(pages, *csv), expected);
+}
+
 TEST(vrCSVExport, AFileThatCannotBeCreatedIsReported) {
     TExportReport made;
     made.AddGridPage("P", 2, 2);

@@ -197,6 +197,48 @@ TEST(vrTXTExport, ObjectsRepeatedAcrossPagesAndRuns) {
                                             "y z\r\n\x0C\xB7\xD1 A\r\n\x0C"));
 }
 
+// A later object writes its padded lines over what lies below; a page writes nothing of the page
+// before, whose grid was as large (texts, frames and their joints that go), each page as a fresh
+// filter writes it alone.
+TEST(vrTXTExport, EachPageOnABlankGrid) {
+    const struct {
+        const char* Name;
+        std::vector<std::vector<TBox>> Pages;
+        bool Borders;
+        String Expected; // empty: what each page gives alone
+    } cases[] = {
+        {"a text padded over another's",
+         {{{0, 0, 140, 16, u"ABCDEFGHIJKLMNOPQR", false}, {35, 0, 70, 16, u"x", false}}},
+         false,
+         "ABCDEx        OPQR\r\n\x0C"},
+        {"texts that go",
+         {{{0, 0, 70, 16, u"AB", false}, {77, 0, 70, 16, u"CD", false}, {0, 32, 70, 16, u"EF", false}},
+          {{77, 0, 70, 16, u"CD", false}, {0, 32, 70, 16, u"", false}},
+          {{0, 16, 70, 16, u"G", false}, {77, 32, 70, 16, u"", false}}},
+         false,
+         ""},
+        {"frames and joints that go",
+         {{{0, 0, 70, 16, u"AB", true}, {70, 0, 70, 16, u"CD", true}, {0, 16, 140, 16, u"EF", true}},
+          {{70, 0, 70, 16, u"CD", false}, {0, 16, 140, 16, u"", false}},
+          {{0, 0, 70, 16, u"", true}, {70, 16, 70, 16, u"G", false}}},
+         true,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        String expected = c.Expected;
+        if (expected.empty())
+            for (const auto& page : c.Pages) {
+                auto alone = NewTxt();
+                alone->Borders = c.Borders;
+                expected += RunTxt(*alone, {page});
+            }
+        auto txt = NewTxt();
+        txt->Borders = c.Borders;
+        EXPECT_EQ(RunTxt(*txt, c.Pages), expected);
+    }
+}
+
 TEST(vrTXTExport, ALineEndsAtItsLastCharacterWhereverItFalls) {
     // A row "A" in the first column keeps every lead blank of the row below; that row's last
     // character (ASCII or the second byte of a double-byte one) lies at or across an eight-byte

@@ -172,6 +172,10 @@ TEST(vrSimpleTextExport, AlignedLines) {
          {{{0, 0, 100, 20, "AB"}, haLeft}, {{780, 0, 2, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, haRight},
           {{600, 20, 2, 20, "XYZ"}, haCenter}},
          false, false, "AB       ABCDEFGHIJKLMN\r\n    XYZ\r\n\x0C"},
+        {"a text over what another spills",
+         {{{0, 0, 2, 20, "ABCDEFGH"}, haLeft}, {{4, 0, 100, 20, "XY"}, haLeft}, {{4, 20, 2, 20, "ABCDEFGH"}, haLeft},
+          {{8, 20, 100, 20, "XY"}, haRight}},
+         false, false, "ABCDXY\r\n    ABCD  XY\r\n\x0C"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -193,30 +197,48 @@ TEST(vrSimpleTextExport, AlignedLines) {
 }
 
 // Pages of one layout repeat many texts at the same places: a run over pages whose texts change,
-// keep their place, grow more lines or become fewer writes what each page written alone gives, in
-// the ANSI code page and then, by the same filter, in the OEM one.
+// keep their place, grow more lines or become fewer (a framed one among them) writes what each
+// page written alone gives, in the ANSI code page and then, by the same filter, in the OEM one.
 TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
     const std::vector<std::vector<TTextSpec>> pageTexts = {
         {{0, 0, 100, 20, "张三"}, {150, 0, 100, 20, "ABCD"}, {300, 0, 100, 20, "a\xC2\xA0" "b"}},
         {{0, 0, 100, 20, "李四"}, {150, 0, 100, 20, "ABCD"}, {300, 0, 100, 40, "X\r\nYZ"}},
         {{0, 0, 100, 20, "张三"}},
         {{0, 0, 100, 20, "张三"}, {150, 0, 100, 20, "ABCDEFGH"}, {300, 0, 100, 20, "a\xC2\xA0" "b"}},
+        // Pages of one grid size: what a page wrote is gone on the next, frames too.
+        {{0, 0, 100, 20, "ABCD"}, {150, 0, 100, 20, "EFGH"}, {0, 40, 100, 20, "IJKL"}},
+        {{150, 0, 100, 20, "EFGH"}, {0, 20, 100, 20, "MNOP"}},
+        {{150, 0, 100, 20, "EF"}, {0, 20, 100, 20, "MNOP"}},
+        {{150, 0, 100, 20, "EFGH"}},
+        // The same places in another character size, then the sizes of the one before.
+        {{150, 0, 100, 20, "EFGHIJKL"}},
+        {{150, 0, 100, 20, "EFGH"}, {0, 20, 100, 20, "MNOP"}},
+        {{150, 0, 100, 20, "EFGH"}, {0, 20, 200, 20, "MNOP"}},
+    };
+    // The page (by its index) whose last text is framed.
+    const size_t framedPage = 6;
+    const auto frame = [](THandPages& pages) {
+        pages.Texts.back()->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
     };
     THandPages all;
-    for (const auto& texts : pageTexts) {
-        all.AddPage("P", texts);
+    for (size_t p = 0; p < pageTexts.size(); ++p) {
+        all.AddPage("P", pageTexts[p]);
         SizeTen(all);
+        if (p == framedPage) frame(all);
     }
     auto text = NewText();
+    text->Frames = true;
     for (const bool oem : {false, true}) {
         SCOPED_TRACE(oem ? "OEM" : "ANSI");
         String expected;
-        for (const auto& texts : pageTexts) {
+        for (size_t p = 0; p < pageTexts.size(); ++p) {
             THandPages one;
-            one.AddPage("P", texts);
+            one.AddPage("P", pageTexts[p]);
             SizeTen(one);
+            if (p == framedPage) frame(one);
             auto alone = NewText();
             alone->OEMCodepage = oem;
+            alone->Frames = true;
             expected += Written(one, *alone);
         }
         text->OEMCodepage = oem;
