@@ -240,6 +240,18 @@ void TvrTXTExport::PutChars(Integer col, Integer row, const char* line, size_t l
 void TvrTXTExport::PutAligned(Integer col, Integer row, const char* line, size_t length, TvrHAlign align,
                               Integer width) {
     if (row < 0 || row >= FHeight) return;
+    const auto r = static_cast<size_t>(row);
+    // Mostly a line on the left of a box wholly within the row: the bytes, then blanks to the
+    // width (not written where the row is still blank, outside the columns written to it).
+    if (align == haLeft && col >= 0 && static_cast<long long>(length) < width &&
+        static_cast<long long>(col) + width <= FWidth) {
+        char* at = FGrid.data() + r * static_cast<size_t>(FWidth) + static_cast<size_t>(col);
+        const bool blank = col + width <= FRowFrom[r] || col >= FRowTo[r];
+        std::memcpy(at, line, length);
+        if (!blank) std::memset(at + length, ' ', static_cast<size_t>(width) - length);
+        Touch(r, col, col + width);
+        return;
+    }
     // The line padded as the alignment asks: lead blanks (right: to the width; centred: half the
     // width less half the length), the bytes, then blanks to the width.
     const auto n = static_cast<long long>(length);
@@ -256,7 +268,6 @@ void TvrTXTExport::PutAligned(Integer col, Integer row, const char* line, size_t
     if (from >= to) return;
     char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
     // Blanks are not written where the row is still blank (outside the columns written to it).
-    const auto r = static_cast<size_t>(row);
     const bool blank = col + to <= FRowFrom[r] || col + from >= FRowTo[r];
     const auto fill = [&](long long a, long long b) {
         if (a < b && !blank) std::memset(begin + (col + a), ' ', static_cast<size_t>(b - a));
