@@ -65,7 +65,8 @@ void TvrCSVExport::StartPage(TvrComponent*, Integer) {
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (auto* view = vrClassCast<TvrView>(Obj)) FMatrix->AddObject(view);
+    if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
+        FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 
 AnsiString TvrCSVExport::FormatField(const String& utf8) const {

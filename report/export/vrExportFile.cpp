@@ -35,8 +35,8 @@ void vrExportError(TvrReport* report, const String& text) {
 void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report) {
     if (!obj) return;
     for (TvrComponent* p = obj->Parent(); p; p = p->Parent()) {
-        auto* page = vrClassCast<TvrPage>(p);
-        if (!page) continue;
+        if (!vrClassAnswer(*p, [p] { return vrClassCast<TvrPage>(p) != nullptr; })) continue;
+        auto* page = static_cast<TvrPage*>(p);
         // Every object of a page asks for the same Top: only the first moves it.
         if (page->Top() != matrix.MergeTolerance) {
             if (auto* pages = report ? dynamic_cast<TvrPreviewPages*>(report->PreparedPages()) : nullptr)
@@ -46,9 +46,10 @@ void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* rep
         }
         break;
     }
-    auto* view = vrClassCast<TvrView>(obj);
-    if (!view || obj->Name() == "_pagebackground") return;
-    matrix.AddObject(view);
+    if (!vrClassAnswer(*obj, [obj] { return vrClassCast<TvrView>(obj) != nullptr; }) ||
+        vrPageBackgroundName(obj->Name()))
+        return;
+    matrix.AddObject(static_cast<TvrView*>(obj));
 }
 
 void vrOpenExportedFile(TvrReport* report, const String& fileName) {

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 class TvrReport;
@@ -58,6 +60,33 @@ void vrExportError(TvrReport* report, const String& text);
 // view. The page is moved through the report's prepared pages, which then still take it over for
 // the next page of an export.
 void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report);
+
+// Whether an object's name is that of the page background the preview hands the exports first
+// ("_pagebackground"): the length is compared first, so other names answer at once.
+inline bool vrPageBackgroundName(const String& name) {
+    static constexpr char background[] = "_pagebackground";
+    return name.size() == sizeof background - 1 && std::memcmp(name.data(), background, sizeof background - 1) == 0;
+}
+
+// What ask() answers for obj's class: asked once and kept while the class stays among the few
+// met last at this place of the code (each call site, being another ask type, keeps its own, per
+// thread). For answers that depend on the class alone (casts): the objects of a page come in runs
+// of a few classes, and a class's answer is then a load and a comparison.
+template <class TObject, class TAsk> auto vrClassAnswer(const TObject& obj, TAsk ask) -> decltype(ask()) {
+    using TAnswer = decltype(ask());
+    struct TSlot {
+        const std::type_info* Type = nullptr;
+        TAnswer Answer{};
+    };
+    thread_local TSlot slots[4];
+    const std::type_info* const type = &typeid(obj);
+    TSlot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 3];
+    if (slot.Type != type) {
+        slot.Answer = ask();
+        slot.Type = type;
+    }
+    return slot.Answer;
+}
 
 // Opens a written file with the desktop's program ("open"); a failure is an export error.
 void vrOpenExportedFile(TvrReport* report, const String& fileName);

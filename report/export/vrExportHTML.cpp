@@ -291,18 +291,25 @@ void TvrHTMLExport::StartPage(TvrComponent*, Integer) {
 }
 
 void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
-    if (!FMatrix) return;
-    auto* view = vrClassCast<TvrView>(Obj);
-    if (!view) return;
+    if (!FMatrix || !Obj) return;
+    // Whether the object is a view, and a text or a line (those go to the matrix without pictures).
+    struct TKind {
+        bool View = false, TextOrLine = false;
+    };
+    const TKind kind = vrClassAnswer(*Obj, [Obj] {
+        return TKind{vrClassCast<TvrView>(Obj) != nullptr,
+                     vrClassCast<TvrCustomMemoView>(Obj) || vrClassCast<TvrLineView>(Obj)};
+    });
+    if (!kind.View) return;
+    auto* view = static_cast<TvrView*>(Obj);
     if (!view->Printable && !ExportNotPrintable) return;
-    if (view->Name() == "_pagebackground" && ExportPictures && Background) {
+    if (vrPageBackgroundName(view->Name()) && ExportPictures && Background) {
         FHasBackground = true;
         const int w = vrRoundHalfAway(view->Width()), h = vrRoundHalfAway(view->Height());
         FBackground->SetSize(std::max(w, 0), std::max(h, 0));
         if (w > 0 && h > 0) view->Draw(FBackground->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
     }
-    if (vrClassCast<TvrCustomMemoView>(view) || vrClassCast<TvrLineView>(view) || ExportPictures)
-        FMatrix->AddObject(view);
+    if (kind.TextOrLine || ExportPictures) FMatrix->AddObject(view);
 }
 
 void TvrHTMLExport::FinishPage(TvrComponent* Page, Integer Index) {

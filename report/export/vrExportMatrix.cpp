@@ -6,6 +6,7 @@
 #include "gui/FontFamilies.h"
 #include "gui/Geometry.h"
 #include "gui/Metafile.h"
+#include "report/export/vrExportFile.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassLine.h"
 #include "report/vrClassPage.h"
@@ -125,6 +126,12 @@ inline bool SameValue(const TvrExtendedBits& bitsA, const Extended& a, const Ext
 
 inline bool SameValue(const Extended& a, const Extended& b) {
     return SameValue(TvrExtendedBits(a), a, b);
+}
+
+// a == b for strings, inline: the lengths first, the bytes only when both have some.
+[[gnu::always_inline]] inline bool SameString(const String& a, const String& b) {
+    const size_t n = a.size();
+    return n == b.size() && (n == 0 || std::memcmp(a.data(), b.data(), n) == 0);
 }
 
 // A record made again is set to the values of a new one, keeping the room of its lists and strings.
@@ -372,8 +379,28 @@ public:
         for (Integer i = 0; i < count; ++i)
             b = Decode(b, 1, lines.Edit(i));
     }
+    // Keep(lines) for the lines of an object (`source`, its address): the one line an object gave
+    // last is kept with its reference, in the slot of the object's address, and the same line met
+    // again there takes that reference without being encoded (a text object of a page taken over
+    // for the next page mostly gives the same text again, or one new to the matrix). Only the
+    // line itself is compared: the object only spreads the lines over the slots.
+    template <class TLines> std::uint32_t KeepOf(const void* source, const TLines& lines) {
+        if (lines.Count() != 1) return Keep(lines);
+        const WideString& line = lines.StringRef(0);
+        const std::uint64_t at = reinterpret_cast<std::uintptr_t>(source);
+        TLastLine& last = FLastLines[static_cast<size_t>(((at ^ (at >> 32)) * 0x9E3779B97F4A7C15ull) >> 54)];
+        if (last.Cleared == FCleared && last.Ref != 0 && last.Line.size() == line.size() &&
+            std::equal(line.begin(), line.end(), last.Line.begin()))
+            return last.Ref;
+        const std::uint32_t ref = Keep(lines);
+        last.Cleared = FCleared;
+        last.Ref = ref;
+        last.Line = line;
+        return ref;
+    }
     // (A matrix cleared every page has kept a few hundred texts: only their places are emptied.)
     void Clear() {
+        ++FCleared;
         FUsed = 1;
         if (FTouched.size() < MostTouched)
             for (const std::ptrdiff_t k : FTouched) FRecent[static_cast<size_t>(k)] = 0;
@@ -486,9 +513,21 @@ private:
             _mm_storel_epi64(reinterpret_cast<__m128i*>(chars + at), bytes);
             h = MixHash(h, static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)));
         };
+        std::uint64_t w = 0;
         if (length >= 8) {
             for (; i + 8 <= length; i += 8) eight(i);
             if (i < length) eight(length - 8);
+            i = length;
+        } else if (length > 0) {
+            // A shorter line from a zeroed copy, taken as a whole: the bytes past the line are
+            // zeros in the hash, and the eight written lie in the room kept for the text (at
+            // least ten bytes beyond the number).
+            alignas(16) char16_t copy[8] = {};
+            std::memcpy(copy, src, length * 2);
+            any = _mm_load_si128(reinterpret_cast<const __m128i*>(copy));
+            const __m128i bytes = _mm_packus_epi16(any, any);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(chars), bytes);
+            w = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
             i = length;
         }
         any = _mm_or_si128(any, _mm_srli_si128(any, 8));
@@ -506,8 +545,8 @@ private:
             }
             h = MixHash(h, w);
         }
-#endif
         std::uint64_t w = 0;
+#endif
         for (size_t k = 0; i < length; ++i, ++k) {
             const char16_t c = src[i];
             high |= c;
@@ -553,6 +592,14 @@ private:
     // The places of FRecent filled since the last Clear, while fewer than MostTouched.
     static constexpr size_t MostTouched = 2048;
     std::vector<std::ptrdiff_t> FTouched;
+    // KeepOf's lines, with the number of Clears before them (a reference names a text until Clear).
+    struct TLastLine {
+        std::uint64_t Cleared = 0;
+        std::uint32_t Ref = 0; // 0: none
+        WideString Line;
+    };
+    std::array<TLastLine, 1024> FLastLines{}; // by the top 10 bits of a hash of the address
+    std::uint64_t FCleared = 1;
 };
 
 } // namespace vrIEMStore
@@ -669,14 +716,22 @@ Integer TvrIEMatrix::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
 
 const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
     const std::type_info* type = &typeid(*view);
+    // Mostly the class of the object placed before.
+    if (type == FLastKindType) return FLastKind;
     for (const auto& [known, kind] : FKinds)
-        if (known == type) return kind;
+        if (known == type) {
+            FLastKindType = type;
+            FLastKind = kind;
+            return kind;
+        }
     TKind kind;
     kind.View = dynamic_cast<TvrView*>(view) != nullptr;
     kind.Memo = dynamic_cast<TvrCustomMemoView*>(view) != nullptr;
     kind.Line = dynamic_cast<TvrCustomLineView*>(view) != nullptr;
     kind.Shape = dynamic_cast<TvrShapeView*>(view) != nullptr;
     FKinds.emplace_back(type, kind);
+    FLastKindType = type;
+    FLastKind = kind;
     return FKinds.back().second;
 }
 
@@ -744,8 +799,8 @@ struct TvrIEMatrix::TMemoLook {
         return TvrExtendedBits(memo.LineSpacing) == Spacings[0] && TvrExtendedBits(memo.GapX) == Spacings[1] &&
                TvrExtendedBits(memo.GapY) == Spacings[2] && TvrExtendedBits(memo.ParagraphGap) == Spacings[3] &&
                TvrExtendedBits(memo.CharSpacing) == Spacings[4] && FrameWidth == static_cast<float>(frame.Width()) &&
-               FontName == font.Name() && DecimalSeparator == fmt.DecimalSeparator &&
-               FormatStr == fmt.FormatStr;
+               SameString(FontName, font.Name()) && SameString(DecimalSeparator, fmt.DecimalSeparator) &&
+               SameString(FormatStr, fmt.FormatStr);
     }
     void Take(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) {
         const TvrHighlight& highlight = *memo.Highlight();
@@ -795,12 +850,12 @@ TvrIEMObject& TvrIEMatrix::NewBuilt() {
     return *FBuiltObject;
 }
 
-size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines) {
+size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, const void* source) {
     const TvrIEMObject& o = *FBuiltObject;
     TStore& st = *FStore;
     const size_t k = st.Recs.Size();
     TStore::TRec& r = st.Recs.Add();
-    r.Text = lines ? st.Texts.Keep(*lines) : st.Texts.Keep(o.Lines);
+    r.Text = lines ? (source ? st.Texts.KeepOf(source, *lines) : st.Texts.Keep(*lines)) : st.Texts.Keep(o.Lines);
     if (placement) {
         r.X = st.Xs.Own(o.Left, o.Width, placement[0], placement[2]);
         r.Y = st.Ys.Own(o.Top, o.Height, placement[1], placement[3]);
@@ -1014,6 +1069,7 @@ void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     LastMet = 0;
     std::fill(std::begin(RecentAt), std::end(RecentAt), size_t{0});
     ZeroAt = 0;
+    for (TPair& pair : Pairs) pair.FirstAt = pair.SecondAt = 0;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
         if (e > Highest) Highest = e;
@@ -1054,24 +1110,48 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     near.Near.push_back(approx);
 }
 
-inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
-                                        const Extended& second) {
+[[gnu::always_inline]] inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges,
+                                                                const Extended& first, const Extended& second) {
     // The kept indexes name the edges as they stand: edges changed since (fewer or more than the
     // doubles beside them) empty them first.
     if (near.Near.size() != edges.size()) near.Assign(edges);
     // An edge met lately that AddEdge still searches answers without the call: AddEdge adds a
     // value only when no searched edge equals it, and the searched edges hold at most one equal
-    // to a value (an equal edge is added only once the other has left them).
-    for (const Extended* value : {&first, &second}) {
-        const TvrExtendedBits bits(*value);
+    // to a value (an equal edge is added only once the other has left them). So do both edges
+    // of a pair met lately, AddEdge meeting the second last.
+    const TvrExtendedBits firstBits(first), secondBits(second);
+    TNearEdges::TPair& pair = near.Pairs[TNearEdges::PairSlot(firstBits, secondBits)];
+    const size_t from = SearchedFrom(edges.size());
+    if (pair.FirstAt > from && pair.SecondAt > from && pair.First == firstBits && pair.Second == secondBits) {
+        near.LastMet = pair.SecondAt - 1;
+        return;
+    }
+    AddPairEdges(near, edges, first, second, firstBits, secondBits, pair);
+}
+
+void TvrIEMatrix::AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
+                               const Extended& second, const TvrExtendedBits& firstBits,
+                               const TvrExtendedBits& secondBits, TNearEdges::TPair& pair) {
+    size_t at[2];
+    for (int k = 0; k < 2; ++k) {
+        const Extended& value = k == 0 ? first : second;
+        const TvrExtendedBits& bits = k == 0 ? firstBits : secondBits;
         if (bits.Normal()) {
             const size_t slot = TNearEdges::RecentSlot(bits);
             if (near.RecentAt[slot] > SearchedFrom(edges.size()) && near.RecentBits[slot] == bits) {
                 near.LastMet = near.RecentAt[slot] - 1;
+                at[k] = near.LastMet;
                 continue;
             }
         }
-        AddRecentEdge(near, edges, *value, bits);
+        AddRecentEdge(near, edges, value, bits);
+        at[k] = near.LastMet;
+    }
+    if (TNearEdges::EqualsItself(firstBits) && TNearEdges::EqualsItself(secondBits)) {
+        pair.First = firstBits;
+        pair.Second = secondBits;
+        pair.FirstAt = at[0] + 1;
+        pair.SecondAt = at[1] + 1;
     }
 }
 
@@ -1225,7 +1305,7 @@ inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Exte
 
 void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (!view) return;
-    const bool background = view->Name() == "_pagebackground";
+    const bool background = vrPageBackgroundName(view->Name());
     if (background && !PageBackground) return;
     const TKind kind = KindOf(view);
     auto* memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
@@ -1319,7 +1399,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
     AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0]);
     AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1]);
-    StoreBuilt(nullptr, text);
+    StoreBuilt(nullptr, text, memo);
 }
 
 Integer TvrIEMatrix::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,

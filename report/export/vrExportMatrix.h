@@ -261,6 +261,25 @@ private:
             return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> 58);
         }
         void Assign(const std::vector<Extended>& edges);
+        // An object's two values along the axis as AddObjectEdges met them (the objects of a row
+        // share their top and bottom, the columns of a page repeat their left and right), in the
+        // slot of a hash of their bytes: the bytes of both and the index + 1 of the edge equal to
+        // each (0: none). Only values that equal themselves are kept (normal numbers and zeros):
+        // equal bytes then tell an equal value.
+        struct TPair {
+            TvrExtendedBits First, Second;
+            size_t FirstAt = 0, SecondAt = 0;
+        };
+        static constexpr int PairCount = 32;
+        TPair Pairs[PairCount];
+        static size_t PairSlot(const TvrExtendedBits& first, const TvrExtendedBits& second) {
+            const std::uint64_t x = first.Significand ^ (first.Significand >> 29) ^ first.SignExponent ^
+                                    ((second.Significand ^ (second.Significand >> 31) ^ second.SignExponent) << 1);
+            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> 59);
+        }
+        static bool EqualsItself(const TvrExtendedBits& bits) {
+            return bits.Normal() || (bits.Significand == 0 && (bits.SignExponent & 0x7FFF) == 0);
+        }
     };
     TNearEdges& NearEdges(const std::vector<Extended>& edges);
     // AddEdge searches only the last 100 of `count` edges: from this index on.
@@ -268,6 +287,10 @@ private:
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
     // them: neighbours share edges, so one equal to an edge met lately is not looked for.
     void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
+    // AddObjectEdges for a pair not met lately (or whose edges left the searched ones): each value
+    // on its own, the pair then kept in `pair`.
+    void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
+                      const TvrExtendedBits& firstBits, const TvrExtendedBits& secondBits, TNearEdges::TPair& pair);
     // One of them not met lately as a normal number: the zero kept, or AddEdge (then kept).
     void AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
                        const TvrExtendedBits& bits);
@@ -292,8 +315,10 @@ private:
     // FBuiltMeta) in the store; StoreBuilt returns its index there.
     TvrIEMObject& NewBuilt();
     // With `placement` (column, row, columns, rows) the object gets places of its own covering
-    // those cells; with `lines` the text is those lines instead of the record's.
-    size_t StoreBuilt(const Integer* placement = nullptr, const TWideStrings* lines = nullptr);
+    // those cells; with `lines` the text is those lines instead of the record's, and with `source`
+    // too they are the text of that object (see TTexts::KeepOf).
+    size_t StoreBuilt(const Integer* placement = nullptr, const TWideStrings* lines = nullptr,
+                      const void* source = nullptr);
     std::unique_ptr<TvrIEMObject> FBuiltObject;
     std::unique_ptr<TBitmap> FBuiltBitmap;
     std::unique_ptr<TMetafile> FBuiltMeta;
@@ -360,6 +385,9 @@ private:
     TvrBand* FHeaderBand = nullptr;
     TvrBand* FFooterBand = nullptr;
     TvrProgress* FProgress = nullptr;
+    // KindOf's answer for the class met last (the objects of a page come in runs of a class).
+    const std::type_info* FLastKindType = nullptr;
+    TKind FLastKind;
 };
 
 // The cell readers are inline: the exports call them once or more for every cell.

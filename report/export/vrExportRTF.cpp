@@ -206,17 +206,25 @@ bool TvrRTFExport::Start() {
 
 void TvrRTFExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix || !Obj) return;
-    if (auto* header = vrClassCast<TvrPageHeader>(Obj)) {
-        FMatrix->SetHeaderBand(header);
+    struct TKind {
+        bool Header = false, Footer = false, View = false, Memo = false;
+    };
+    const TKind kind = vrClassAnswer(*Obj, [Obj] {
+        return TKind{vrClassCast<TvrPageHeader>(Obj) != nullptr, vrClassCast<TvrPageFooter>(Obj) != nullptr,
+                     vrClassCast<TvrView>(Obj) != nullptr, vrClassCast<TvrCustomMemoView>(Obj) != nullptr};
+    });
+    if (kind.Header) {
+        FMatrix->SetHeaderBand(static_cast<TvrPageHeader*>(Obj));
         return;
     }
-    if (auto* footer = vrClassCast<TvrPageFooter>(Obj)) {
-        FMatrix->SetFooterBand(footer);
+    if (kind.Footer) {
+        FMatrix->SetFooterBand(static_cast<TvrPageFooter*>(Obj));
         return;
     }
-    auto* view = vrClassCast<TvrView>(Obj);
-    if (!view || (!view->Printable && !ExportNotPrintable)) return;
-    if (vrClassCast<TvrCustomMemoView>(view) || ExportPictures) FMatrix->AddObject(view);
+    if (!kind.View) return;
+    auto* view = static_cast<TvrView*>(Obj);
+    if (!view->Printable && !ExportNotPrintable) return;
+    if (kind.Memo || ExportPictures) FMatrix->AddObject(view);
 }
 
 void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {

@@ -70,7 +70,8 @@ void TvrSimpleTextExport::StartPage(TvrComponent*, Integer) {
 
 void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (auto* view = vrClassCast<TvrView>(Obj)) FMatrix->AddObject(view);
+    if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
+        FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 
 void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {

@@ -654,8 +654,24 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
     std::vector<std::pair<Extended, Extended>> manyAgain;
     for (int round = 0; round < 3; ++round)
         for (int i = 0; i < 90; ++i) manyAgain.emplace_back(7.25L * i, 7.25L);
+    // An object's two edges met again as a pair once both left the last 100, the second having
+    // been added again in between; and pairs sharing one edge with a pair met before.
+    std::vector<std::pair<Extended, Extended>> pairLeft{{0, 1000}};
+    for (int i = 0; i < 105; ++i) pairLeft.emplace_back(2000 + 10.0L * i, 10);
+    pairLeft.emplace_back(1000, 5);
+    pairLeft.emplace_back(0, 1000);
+    pairLeft.emplace_back(0, 1000);
+    std::vector<std::pair<Extended, Extended>> pairsShared;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 30; ++i) {
+            pairsShared.emplace_back(0, 10.0L * (i + 1));
+            pairsShared.emplace_back(10.0L * i, 10);
+            pairsShared.emplace_back(-0.0L, 10.0L * (i + 1));
+        }
     const TCase cases[] = {
         {"stacked rows", stacked},
+        {"a pair met again after its edges left the last 100", pairLeft},
+        {"pairs sharing an edge, zeros of either sign", pairsShared},
         {"more edges than kept as met lately, met again", manyAgain},
         {"an edge of the object placed last, no longer among the last 100", leaving},
         {"rows met again", revisited},
@@ -750,6 +766,58 @@ TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
         Integer c, r, cs, rs;
         m.ObjectPlacement(i, c, r, cs, rs);
         EXPECT_EQ(m.ObjectAt(c, r), &o);
+    }
+}
+
+// One text object placed again and again, its text changed in between (through its setter or
+// straight in its lines), and the matrix cleared once with the object's text as it was: each
+// record holds the text the object held when it was placed, whether the matrix takes the lines
+// as they are or as laid out.
+TEST(vrIEMatrix, AnObjectPlacedAgainHoldsTheTextItHadThen) {
+    struct TStep {
+        const char* Name;
+        std::function<void(TvrMemoView&)> Change;
+        bool ClearFirst = false;
+    };
+    const TStep steps[] = {
+        {"first", [](TvrMemoView& v) { v.SetText(u"1234"); }},
+        {"the same again", [](TvrMemoView&) {}},
+        {"another of the same length", [](TvrMemoView& v) { v.SetText(u"1235"); }},
+        {"in its lines, the same length", [](TvrMemoView& v) { v.Memo()->SetStrings(0, u"9999"); }},
+        {"longer, wide", [](TvrMemoView& v) { v.SetText(u"收费项目 物业管理费"); }},
+        {"the wide text again", [](TvrMemoView&) {}},
+        {"one wide character changed in its lines", [](TvrMemoView& v) { v.Memo()->SetStrings(0, u"收费项目 物业管理贵"); }},
+        {"two lines", [](TvrMemoView& v) { v.SetText(u"1234\n1234"); }},
+        {"none", [](TvrMemoView& v) { v.SetText(u""); }},
+        {"one line again", [](TvrMemoView& v) { v.SetText(u"1234"); }},
+        {"the same after the matrix was cleared", [](TvrMemoView&) {}, true},
+        {"a shorter one", [](TvrMemoView& v) { v.SetText(u"12"); }},
+    };
+    for (const bool laidOut : {false, true}) {
+        SCOPED_TRACE(laidOut ? "laid out" : "as they are");
+        TLooseObjects objects;
+        const std::unique_ptr<TvrIEMatrix> m = vrNewTextMatrix(0, laidOut);
+        TvrMemoView* memo = objects.Memo(0, 0, 400, 20);
+        std::vector<String> expected;
+        for (const TStep& step : steps) {
+            if (step.ClearFirst) {
+                m->Clear();
+                expected.clear();
+            }
+            step.Change(*memo);
+            memo->SetTop(20.0L * static_cast<Extended>(expected.size()));
+            m->AddObject(memo);
+            String text;
+            for (Integer i = 0; i < memo->Memo()->Count(); ++i)
+                text += (i > 0 ? "\r\n" : "") + WideToUtf8(memo->Memo()->StringRef(i));
+            expected.push_back(text);
+        }
+        m->Prepare();
+        ASSERT_EQ(m->ObjectCount(), static_cast<Integer>(expected.size()));
+        for (Integer i = 0; i < m->ObjectCount(); ++i) {
+            SCOPED_TRACE(steps[static_cast<size_t>(i) + 10].Name);
+            EXPECT_EQ(m->ObjectByIndex(i)->Text(), expected[static_cast<size_t>(i)]);
+        }
     }
 }
 
