@@ -390,8 +390,13 @@ void TvrCustomMemoView::PrepareForExport(Integer pageCount) {
     if (FHighlight.Active) SetFont(FHighlight.Font());
     TotalPages = pageCount;
     CopyNo = 1;
-    ApplyPrintMacros();
-    if (!AutoWidth) return;
+    // Nearly every text is too short for a page macro or holds no bracket: told before the macros
+    // are looked for.
+    if (AllowExpressions && MemoMayHoldPageMacro()) ApplyPrintMacros();
+    if (AutoWidth) FitWidthForExport();
+}
+
+void TvrCustomMemoView::FitWidthForExport() {
     if (InDesigner) {
         // Drawing in the designer keeps the width and may show the data field instead.
         TBitmap scratch(1, 1);

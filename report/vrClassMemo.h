@@ -170,6 +170,11 @@ private:
     void FitWidthToText(TvrDrawText& Layout);
     // Sets the font, options and spacing of the layout (calls 1 to 4).
     void ApplyLayoutSettings(TvrDrawText& Layout);
+    // Whether a line of the text is long enough for a page macro and holds a "[" (every page
+    // macro does); false tells the text holds none.
+    bool MemoMayHoldPageMacro() const;
+    // PrepareForExport's part for AutoWidth.
+    void FitWidthForExport();
     // Replaces the delimited expressions of the text by their values.
     WideString ExpandExpressions(const WideString& Text);
 

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // --- formats ------------------------------------------------------------------------------------
 
@@ -222,32 +225,58 @@ bool ReplaceFirstNoCase(WideString& Text, const WideString& Macro, const WideStr
 } // namespace
 
 namespace {
-// Whether the line holds a "[", read four units at a time: a word of four units holds one when
-// one of its units XOR "[" is zero (an export asks this of every text object of every page).
+// Whether the line holds a "[" (an export asks this of every text object of every page). The line
+// is read eight units at a time, its last eight ending the line (they may overlap the eight
+// before); without SSE2 as words of four units, one holding a "[" when one of its units XOR "["
+// is zero.
 bool MemoLineHoldsBracket(const WideString& line) {
-    constexpr std::uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull, brackets = ones * u'[';
     const char16_t* u = line.data();
     const size_t n = line.size();
-    size_t k = 0;
-    for (; k + 4 <= n; k += 4) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i brackets = _mm_set1_epi16(static_cast<short>(u'['));
+        const auto holds = [&](size_t k) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + k));
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(units, brackets)) != 0;
+        };
+        for (size_t k = 0; k + 8 < n; k += 8)
+            if (holds(k)) return true;
+        return holds(n - 8);
+    }
+#endif
+    if (n < 4) {
+        for (size_t k = 0; k < n; ++k)
+            if (u[k] == u'[') return true;
+        return false;
+    }
+    constexpr std::uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull, brackets = ones * u'[';
+    const auto holds = [&](size_t k) {
         std::uint64_t word;
         std::memcpy(&word, u + k, sizeof word);
         const std::uint64_t x = word ^ brackets;
-        if ((x - ones) & ~x & highs) return true;
-    }
-    for (; k < n; ++k)
-        if (u[k] == u'[') return true;
-    return false;
+        return ((x - ones) & ~x & highs) != 0;
+    };
+    for (size_t k = 0; k + 4 < n; k += 4)
+        if (holds(k)) return true;
+    return holds(n - 4);
 }
+
+// The shorter page macro, "[COPYNAME#]": a line shorter than it holds neither macro.
+constexpr size_t ShortestPageMacro = 11;
 } // namespace
 
+bool TvrCustomMemoView::MemoMayHoldPageMacro() const {
+    for (Integer i = 0, n = FMemo.Count(); i < n; ++i) {
+        const WideString& line = FMemo.StringRef(i);
+        if (line.size() >= ShortestPageMacro && MemoLineHoldsBracket(line)) return true;
+    }
+    return false;
+}
+
 bool TvrCustomMemoView::PrintMacroText(WideString& filled) const {
-    if (!AllowExpressions) return false;
-    // Both macros are bracketed: a text without a bracket has neither (looked for line by line,
-    // without joining the lines).
-    bool bracket = false;
-    for (Integer i = 0, n = FMemo.Count(); i < n && !bracket; ++i) bracket = MemoLineHoldsBracket(FMemo.StringRef(i));
-    if (!bracket) return false;
+    // Both macros are bracketed and neither crosses a line: a text without a line long enough
+    // holding a bracket has neither (looked for line by line, without joining the lines).
+    if (!AllowExpressions || !MemoMayHoldPageMacro()) return false;
     WideString s = Text();
     bool changed = ReplaceFirstNoCase(s, u"[TOTALPAGES#]", Utf8ToWide(IntToStr(TotalPages)));
     const Variant copyName = vrGlobalVariables()->Variables("CopyName" + IntToStr(CopyNo));

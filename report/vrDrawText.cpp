@@ -16,9 +16,12 @@
 #include <utility>
 #include <vector>
 
-std::recursive_mutex& TextLayoutLock() {
-    static std::recursive_mutex lock;
-    return lock;
+namespace {
+std::mutex gTextLayoutLock;
+} // namespace
+
+std::mutex& TextLayoutLock() {
+    return gTextLayoutLock;
 }
 
 namespace {
@@ -210,18 +213,18 @@ TvrDrawText::TvrDrawText()
 
 TvrDrawText::~TvrDrawText() = default;
 
-TCanvas& TvrDrawText::MeasureCanvas() const {
-    return *FMeasureBitmap->Canvas();
+TCanvas& TvrDrawText::FirstMeasureCanvas() const {
+    FMeasureCanvas = FMeasureBitmap->Canvas();
+    return *FMeasureCanvas;
 }
 
 void TvrDrawText::LockLayout() {
-    TextLayoutLock().lock();
+    if (tLayoutDepth == 0) gTextLayoutLock.lock();
     ++tLayoutDepth;
 }
 
 void TvrDrawText::UnlockLayout() {
-    --tLayoutDepth;
-    TextLayoutLock().unlock();
+    if (--tLayoutDepth == 0) gTextLayoutLock.unlock();
 }
 
 void TvrDrawText::ApplyFont(const TFont& font) {
@@ -246,33 +249,6 @@ void TvrDrawText::ApplyFont(const TFont& font) {
     if (f.Style() != font.Style()) f.SetStyle(font.Style());
     if (f.Charset() != font.Charset()) f.SetCharset(font.Charset());
     if (f.Color() != font.Color()) f.SetColor(font.Color());
-}
-
-void TvrDrawText::ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading, bool wordBreak, bool clipped,
-                               bool wysiwyg, Integer rotation) {
-    WordWrap = wordWrap;
-    FTags.TagsAllowed = tagsAllowed;
-    RTLReading = rtlReading;
-    WordBreak = wordBreak;
-    Wysiwyg = wysiwyg;
-    Rotation = rotation % 360;
-    TextOutFlags = (rtlReading ? ETO_RTLREADING : 0u) | (clipped ? ETO_CLIPPED : 0u);
-}
-
-void TvrDrawText::ApplySpacing(const Extended& paragraphGap, const Extended& charSpacing,
-                               const Extended& lineSpacing) {
-    vrCopyExtended(ParagraphGap, paragraphGap);
-    vrCopyExtended(CharSpacing, charSpacing);
-    vrCopyExtended(LineSpacing, lineSpacing);
-}
-
-void TvrDrawText::ApplyRects(const TRect& layoutBox, const TRect& deviceBox, const Extended& horzScale,
-                             const Extended& vertScale, const Extended& printZoom) {
-    LayoutBox = layoutBox;
-    DeviceBox = deviceBox;
-    vrCopyExtended(HorzScale, horzScale);
-    vrCopyExtended(VertScale, vertScale);
-    vrCopyExtended(PrintZoom, printZoom);
 }
 
 bool TvrDrawText::IsPrinterCanvas(TCanvas& canvas) {
@@ -419,8 +395,16 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     const Integer firstWidth = FOneLineRoom.FirstWidth, spacing = FOneLineRoom.Spacing;
     // A line of units that are its own units (its font's character set not asked), none of them
     // in a surrogate pair, is the sum of their advances, as the canvas measures it.
-    TFontAdvances* advances =
-        canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset ? FontAdvances(canvas) : nullptr;
+    TFontAdvances* advances = nullptr;
+    if (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) {
+        // Most texts in a row share their font: the entry of the last one is tried here first.
+        TFontAdvances* last =
+            FLastFontAdvances < FFontAdvances.size() ? FFontAdvances[FLastFontAdvances].get() : nullptr;
+        if (last && canvas.GetMapMode() == MM_TEXT && last->Holds(*canvas.Font()))
+            advances = last->Usable ? last : nullptr;
+        else
+            advances = FontAdvances(canvas);
+    }
     Integer total = 0;
     bool summed = advances != nullptr;
     if (summed) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "report/vrHTMLTags.h"
+#include "report/vrRounding.h"
 #include "report/vrUnicodeUtils.h"
 
 #include <array>
@@ -20,8 +21,9 @@ class TBitmap;
 enum TvrHAlign { haLeft, haRight, haCenter, haBlock };
 enum TvrVAlign { vaTop, vaBottom, vaCenter };
 
-// The lock every use of any layout object holds (re-entrant).
-std::recursive_mutex& TextLayoutLock();
+// The lock every use of any layout object holds (re-entrant through LockLayout, which takes it
+// only on a thread's first use).
+std::mutex& TextLayoutLock();
 
 class TvrDrawText : public TObject {
 public:
@@ -35,6 +37,7 @@ public:
     // FontSizePt := the font's size; the measuring font takes its name, a height of
     // -Round(size * 600 / 72), style, character set and colour.
     void ApplyFont(const TFont& font);
+    // Inline, as the next three: an export applies them for every text object.
     void ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading, bool wordBreak, bool clipped,
                       bool wysiwyg, Integer rotation);
     void ApplySpacing(const Extended& paragraphGap, const Extended& charSpacing, const Extended& lineSpacing);
@@ -66,7 +69,7 @@ public:
     static bool IsPrinterCanvas(TCanvas& canvas);
 
     // The measuring canvas and the measurer it is read through (tests give a fixed-advance one).
-    TCanvas& MeasureCanvas() const;
+    TCanvas& MeasureCanvas() const { return FMeasureCanvas ? *FMeasureCanvas : FirstMeasureCanvas(); }
     void SetMeasurer(TvrTextMeasurer* measurer) { FTags.SetMeasurer(measurer); }
     TvrHTMLTagsList& Tags() { return FTags; }
 
@@ -121,6 +124,9 @@ private:
         int MeasureHeight = 0;
     } FSizeOf;
     std::unique_ptr<TBitmap> FMeasureBitmap;
+    // Its canvas once asked for (it stays the bitmap's canvas while the bitmap lives).
+    mutable TCanvas* FMeasureCanvas = nullptr;
+    TCanvas& FirstMeasureCanvas() const;
     TvrHTMLTagsList FTags;
     struct TWrapMemory;
     std::unique_ptr<TWrapMemory> FWrapMemory;
@@ -142,6 +148,34 @@ private:
     // stand for the measure.
     TFontAdvances* FontAdvances(TCanvas& canvas);
 };
+
+inline void TvrDrawText::ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlReading, bool wordBreak, bool clipped,
+                                      bool wysiwyg, Integer rotation) {
+    WordWrap = wordWrap;
+    FTags.TagsAllowed = tagsAllowed;
+    RTLReading = rtlReading;
+    WordBreak = wordBreak;
+    Wysiwyg = wysiwyg;
+    // Text objects keep their rotation below a full turn already: no division for them.
+    Rotation = rotation > -360 && rotation < 360 ? rotation : rotation % 360;
+    TextOutFlags = (rtlReading ? ETO_RTLREADING : 0u) | (clipped ? ETO_CLIPPED : 0u);
+}
+
+inline void TvrDrawText::ApplySpacing(const Extended& paragraphGap, const Extended& charSpacing,
+                                      const Extended& lineSpacing) {
+    vrCopyExtended(ParagraphGap, paragraphGap);
+    vrCopyExtended(CharSpacing, charSpacing);
+    vrCopyExtended(LineSpacing, lineSpacing);
+}
+
+inline void TvrDrawText::ApplyRects(const TRect& layoutBox, const TRect& deviceBox, const Extended& horzScale,
+                                    const Extended& vertScale, const Extended& printZoom) {
+    LayoutBox = layoutBox;
+    DeviceBox = deviceBox;
+    vrCopyExtended(HorzScale, horzScale);
+    vrCopyExtended(VertScale, vertScale);
+    vrCopyExtended(PrintZoom, printZoom);
+}
 
 // The process-wide layout object of text objects that belong to no report.
 TvrDrawText& SharedLayout();

@@ -24,12 +24,6 @@ Integer TWideStrings::AddObject(const WideString& s, std::intptr_t object) {
     return index;
 }
 
-void TWideStrings::SetOneLine(const WideString& s, std::intptr_t object) {
-    if (FItems.size() != 1) FItems.resize(1);
-    FItems[0].s = s;
-    FItems[0].object = object;
-}
-
 void TWideStrings::Insert(Integer index, const WideString& s) {
     if (index < 0 || index > Count()) throw Exception("Wide String Out of Bounds");
     if (index == Count())

@@ -91,6 +91,13 @@ inline const WideString& TWideStrings::StringRef(Integer index) const {
     return FItems[static_cast<size_t>(index)].s;
 }
 
+// Inline: the exports take the lines of every text object through it.
+inline void TWideStrings::SetOneLine(const WideString& s, std::intptr_t object) {
+    if (FItems.size() != 1) FItems.resize(1);
+    FItems[0].s = s;
+    FItems[0].object = object;
+}
+
 // Font character sets of the platform beyond those the windowing layer names (ANSI_CHARSET,
 // DEFAULT_CHARSET, SYMBOL_CHARSET, SHIFTJIS_CHARSET, HANGEUL_CHARSET, GB2312_CHARSET,
 // CHINESEBIG5_CHARSET, OEM_CHARSET in gui/Graphics.h).

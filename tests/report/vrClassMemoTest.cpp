@@ -159,6 +159,43 @@ TEST_F(Memo, APageMacroIsFoundAtAnyPlaceOfAnyLine) {
     }
 }
 
+// Each macro is filled in before and after any number of other units (ASCII, Chinese, units
+// holding the bracket's byte), whichever eight units it shares, on the first or a later line; a
+// bracket in a line too short for a macro, or a macro cut by a line break, changes nothing.
+TEST_F(Memo, APageMacroIsFilledAfterAndBeforeAnyNumberOfUnits) {
+    vrGlobalVariables()->SetVariable("CopyName1", Variant(String("C")));
+    const WideString fillers[] = {u"a", u"收", u"\u5B00"};
+    for (const WideString& filler : fillers)
+        for (const bool copyName : {false, true})
+            for (int before = 0; before <= 17; ++before)
+                for (int after = 0; after <= 9; after += 3)
+                    for (const bool secondLine : {false, true}) {
+                        WideString head, tail;
+                        for (int k = 0; k < before; ++k) head += filler;
+                        for (int k = 0; k < after; ++k) tail += filler;
+                        const WideString macro = copyName ? u"[CopyName#]" : u"[TOTALPAGES#]";
+                        const WideString value = copyName ? u"C" : u"9";
+                        const WideString first = secondLine ? WideString(u"x[y") : WideString();
+                        const WideString joint = secondLine ? WideString(u"\r\n") : WideString();
+                        TvrMemoView* m = NewMemo("");
+                        m->SetText(first + joint + head + macro + tail);
+                        m->PrepareForExport(9);
+                        EXPECT_EQ(Lines(m), WideToUtf8(first + joint + head + value + tail))
+                            << WideToUtf8(filler) << " " << before << " " << after << " " << secondLine;
+                        delete m;
+                    }
+    const char16_t* unchanged[] = {u"[", u"a[b", u"[TOTALPAGES", u"[TOTALPAGES#\r\n]", u"[COPYNAME\r\n#]",
+                                   u"收费[项目]物业管理费", u"[CopyName]"};
+    for (const char16_t* text : unchanged) {
+        TvrMemoView* m = NewMemo("");
+        m->SetText(text);
+        m->PrepareForExport(9);
+        EXPECT_EQ(Lines(m), WideToUtf8(text)) << WideToUtf8(text);
+        delete m;
+    }
+    vrGlobalVariables()->DeleteVariable("CopyName1");
+}
+
 TEST_F(Memo, DiffAlwaysHoldsTheTextAndCarriesParagraphFlags) {
     TvrMemoView* a = NewMemo("one\r\ntwo");
     TvrMemoView* t = NewMemo("one\r\ntwo");
