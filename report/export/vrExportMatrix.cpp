@@ -362,7 +362,7 @@ public:
         std::uint64_t head;
         const unsigned char* after = GetNumber(b, head);
         if (head & 1) {
-            lines.Resize(1);
+            if (lines.Count() != 1) lines.Resize(1);
             Decode(b, 2, lines.Edit(0));
             return;
         }
@@ -452,6 +452,10 @@ private:
         return out;
     }
     static const unsigned char* GetNumber(const unsigned char* b, std::uint64_t& v) {
+        if (*b < 0x80) { // most numbers (short lines' lengths) are one byte
+            v = *b;
+            return b + 1;
+        }
         v = 0;
         for (int shift = 0;; shift += 7) {
             const unsigned char c = *b++;
@@ -602,17 +606,16 @@ struct TvrIEMatrix::TStore {
         }
         Texts.Read(r.Text, lines);
     }
-    void Fill(TvrIEMObject& o, size_t k, const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
-        const TRec& r = Recs[k];
+    // Every value of record k but its lines (ReadLines reads those).
+    void Fill(TvrIEMObject& o, const TRec& r, size_t k, const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
         o.StyleNo = r.StyleNo;
         o.CellStyle = r.StyleNo >= 0 ? styles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
-        ReadLines(r, k, o.Lines);
         o.Written = r.Written;
         o.HoldsText = r.Flags & fHoldsText;
         o.InHeader = r.Flags & fInHeader;
         o.InFooter = r.Flags & fInFooter;
         o.HtmlMarkup = r.Flags & fHtml;
-        o.Hyperlink.clear();
+        if (!o.Hyperlink.empty()) o.Hyperlink.clear();
         o.Bitmap = nullptr;
         o.MetaPicture = nullptr;
         if (r.Flags & fAside) {
@@ -833,12 +836,20 @@ size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lin
 TvrIEMObject* TvrIEMatrix::Made(Integer index) const {
     if (FCache.empty()) FCache.resize(CacheSize);
     TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
-    if (slot.Index >= 0) FStore->Recs[Stored(slot.Index)].Written = slot.Object->Written;
-    else FCacheTaken.push_back(static_cast<std::uint16_t>(&slot - FCache.data()));
-    if (!slot.Object) slot.Object = std::make_unique<TvrIEMObject>();
+    TStore& st = *FStore;
+    if (slot.Index >= 0) {
+        st.Recs[Stored(slot.Index)].Written = slot.Object->Written;
+    } else {
+        FCacheTaken.push_back(static_cast<std::uint16_t>(&slot - FCache.data()));
+        if (!slot.Object) slot.Object = std::make_unique<TvrIEMObject>();
+    }
     slot.Index = index;
-    FStore->Fill(*slot.Object, Stored(index), FStyles);
-    return slot.Object.get();
+    const size_t k = Stored(index);
+    const TStore::TRec& r = st.Recs[k];
+    TvrIEMObject& o = *slot.Object;
+    st.ReadLines(r, k, o.Lines);
+    st.Fill(o, r, k, FStyles);
+    return &o;
 }
 
 void TvrIEMatrix::ForgetRecords() {
@@ -1469,6 +1480,11 @@ bool TvrIEMatrix::SpansAndCells() {
     TStore& st = *FStore;
     settle(st.Xs, columns);
     settle(st.Ys, rows);
+    // The objects a later one was painted over (by index).
+    std::vector<unsigned char> cut(static_cast<size_t>(FObjectCount));
+    // StyleWithFill's last answer: neighbours over one fill mostly share their style.
+    Integer filledStyle = -1, filledAnswer = -1;
+    TColor filledWith = 0;
     for (Integer i = 0; i < FObjectCount; ++i) {
         TStore::TRec& rec = st.Recs[Stored(i)];
         const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
@@ -1479,20 +1495,44 @@ bool TvrIEMatrix::SpansAndCells() {
                 if (under >= 0) {
                     const Integer underStyle = st.Recs[Stored(under)].StyleNo;
                     const TvrIEMStyle* s = underStyle >= 0 ? FStyles[static_cast<size_t>(underStyle)].get() : nullptr;
-                    if (s && s->Color != own.Color && s->Color != own.Font()->Color())
-                        rec.StyleNo = StyleWithFill(rec.StyleNo, s->Color);
+                    if (s && s->Color != own.Color && s->Color != own.Font()->Color()) {
+                        if (rec.StyleNo != filledStyle || s->Color != filledWith) {
+                            filledStyle = rec.StyleNo;
+                            filledWith = s->Color;
+                            filledAnswer = StyleWithFill(rec.StyleNo, s->Color);
+                        }
+                        rec.StyleNo = filledAnswer;
+                    }
                 }
             }
         }
-        for (Integer r = y.Index; r < y.Index + y.Span && r < RowCount; ++r)
-            for (Integer c = x.Index; c < x.Index + x.Span && c < ColumnCount; ++c)
-                if (r >= 0 && c >= 0) {
-                    Integer& cell = Cell(c, r);
-                    if (cell >= 0) overlaps = true;
-                    cell = i;
+        // The cells of the grid the object covers.
+        const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, RowCount);
+        const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, ColumnCount);
+        for (Integer r = r0; r < r1; ++r) {
+            Integer* const cells = FCells.data() + static_cast<size_t>(r) * static_cast<size_t>(ColumnCount);
+            for (Integer c = c0; c < c1; ++c) {
+                const Integer under = cells[c];
+                if (under >= 0) {
+                    overlaps = true;
+                    cut[static_cast<size_t>(under)] = 1;
                 }
+                cells[c] = i;
+            }
+        }
     }
-    return overlaps;
+    if (!overlaps) return false;
+    // An object no later one was painted over whose place lies inside the grid keeps its cells
+    // whole: Fragments finds it so, and need not measure it.
+    for (Integer i = 0; i < FObjectCount; ++i) {
+        if (cut[static_cast<size_t>(i)]) continue;
+        TStore::TRec& rec = st.Recs[Stored(i)];
+        const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
+        if (x.Index >= 0 && y.Index >= 0 && x.Span > 0 && y.Span > 0 && x.Index + x.Span <= ColumnCount &&
+            y.Index + y.Span <= RowCount)
+            rec.Flags = rec.Flags | TStore::fSettled;
+    }
+    return true;
 }
 
 void TvrIEMatrix::Fragments() {
