@@ -215,8 +215,9 @@ public:
     const TPlace& operator[](size_t i) const { return FPlaces[i]; }
     size_t Size() const { return FPlaces.Size(); }
     Extended SizeOf(size_t i) const { return SizeBytes(i).Get(); }
-    const TTenBytes& SizeBytes(size_t i) const {
-        const TPlace& p = FPlaces[i];
+    const TTenBytes& SizeBytes(size_t i) const { return SizeBytes(FPlaces[i], i); }
+    // The size of place p, the place at i.
+    const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
         return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
     }
     std::uint32_t Shared(const Extended& value, const Extended& size) {
@@ -625,10 +626,11 @@ struct TvrIEMatrix::TStore {
             o.MetaPicture = a.MetaPicture.get();
         }
         // The records' coordinates are made as bytes (their padding cleared when made).
-        Xs[r.X].Value.CopyTo(o.Left);
-        Xs.SizeBytes(r.X).CopyTo(o.Width);
-        Ys[r.Y].Value.CopyTo(o.Top);
-        Ys.SizeBytes(r.Y).CopyTo(o.Height);
+        const TPlace &x = Xs[r.X], &y = Ys[r.Y];
+        x.Value.CopyTo(o.Left);
+        Xs.SizeBytes(x, r.X).CopyTo(o.Width);
+        y.Value.CopyTo(o.Top);
+        Ys.SizeBytes(y, r.Y).CopyTo(o.Height);
     }
 };
 
@@ -1481,7 +1483,8 @@ bool TvrIEMatrix::SpansAndCells() {
     settle(st.Xs, columns);
     settle(st.Ys, rows);
     // The objects a later one was painted over (by index).
-    std::vector<unsigned char> cut(static_cast<size_t>(FObjectCount));
+    std::vector<unsigned char>& cut = FUnsettled;
+    cut.assign(static_cast<size_t>(FObjectCount), 0);
     // StyleWithFill's last answer: neighbours over one fill mostly share their style.
     Integer filledStyle = -1, filledAnswer = -1;
     TColor filledWith = 0;
@@ -1521,7 +1524,10 @@ bool TvrIEMatrix::SpansAndCells() {
             }
         }
     }
-    if (!overlaps) return false;
+    if (!overlaps) {
+        std::vector<unsigned char>().swap(FUnsettled);
+        return false;
+    }
     // An object no later one was painted over whose place lies inside the grid keeps its cells
     // whole: Fragments finds it so, and need not measure it.
     for (Integer i = 0; i < FObjectCount; ++i) {
@@ -1531,6 +1537,8 @@ bool TvrIEMatrix::SpansAndCells() {
         if (x.Index >= 0 && y.Index >= 0 && x.Span > 0 && y.Span > 0 && x.Index + x.Span <= ColumnCount &&
             y.Index + y.Span <= RowCount)
             rec.Flags = rec.Flags | TStore::fSettled;
+        else
+            cut[static_cast<size_t>(i)] = 1;
     }
     return true;
 }
@@ -1540,7 +1548,8 @@ void TvrIEMatrix::Fragments() {
     for (Integer row = 0; row < RowCount; ++row)
         for (Integer col = 0; col < ColumnCount; ++col) {
             const Integer index = Cell(col, row);
-            if (index < 0) continue;
+            if (index < 0 || static_cast<size_t>(index) >= FUnsettled.size() || !FUnsettled[static_cast<size_t>(index)])
+                continue;
             const size_t k = Stored(index);
             if (st.Recs[k].Flags & TStore::fSettled) continue;
             Integer w = 0;
@@ -1706,6 +1715,7 @@ void TvrIEMatrix::Prepare() {
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its
     // span ends before the last edge): no entry is cut into fragments.
     if (overlaps) Fragments();
+    std::vector<unsigned char>().swap(FUnsettled);
     Step();
     if (MergeFrames) MergeFrameLines();
     Step();
