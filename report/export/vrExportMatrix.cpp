@@ -222,8 +222,9 @@ public:
     const TPlace& operator[](size_t i) const { return FPlaces[i]; }
     size_t Size() const { return FPlaces.Size(); }
     Extended SizeOf(size_t i) const { return SizeBytes(i).Get(); }
-    const TTenBytes& SizeBytes(size_t i) const {
-        const TPlace& p = FPlaces[i];
+    const TTenBytes& SizeBytes(size_t i) const { return SizeBytes(FPlaces[i], i); }
+    // The size of place p, the place at i.
+    const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
         return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
     }
     std::uint32_t Shared(const Extended& value, const Extended& size) {
@@ -369,7 +370,7 @@ public:
         std::uint64_t head;
         const unsigned char* after = GetNumber(b, head);
         if (head & 1) {
-            lines.Resize(1);
+            if (lines.Count() != 1) lines.Resize(1);
             Decode(b, 2, lines.Edit(0));
             return;
         }
@@ -479,6 +480,10 @@ private:
         return out;
     }
     static const unsigned char* GetNumber(const unsigned char* b, std::uint64_t& v) {
+        if (*b < 0x80) { // most numbers (short lines' lengths) are one byte
+            v = *b;
+            return b + 1;
+        }
         v = 0;
         for (int shift = 0;; shift += 7) {
             const unsigned char c = *b++;
@@ -649,17 +654,16 @@ struct TvrIEMatrix::TStore {
         }
         Texts.Read(r.Text, lines);
     }
-    void Fill(TvrIEMObject& o, size_t k, const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
-        const TRec& r = Recs[k];
+    // Every value of record k but its lines (ReadLines reads those).
+    void Fill(TvrIEMObject& o, const TRec& r, size_t k, const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
         o.StyleNo = r.StyleNo;
         o.CellStyle = r.StyleNo >= 0 ? styles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
-        ReadLines(r, k, o.Lines);
         o.Written = r.Written;
         o.HoldsText = r.Flags & fHoldsText;
         o.InHeader = r.Flags & fInHeader;
         o.InFooter = r.Flags & fInFooter;
         o.HtmlMarkup = r.Flags & fHtml;
-        o.Hyperlink.clear();
+        if (!o.Hyperlink.empty()) o.Hyperlink.clear();
         o.Bitmap = nullptr;
         o.MetaPicture = nullptr;
         if (r.Flags & fAside) {
@@ -669,10 +673,11 @@ struct TvrIEMatrix::TStore {
             o.MetaPicture = a.MetaPicture.get();
         }
         // The records' coordinates are made as bytes (their padding cleared when made).
-        Xs[r.X].Value.CopyTo(o.Left);
-        Xs.SizeBytes(r.X).CopyTo(o.Width);
-        Ys[r.Y].Value.CopyTo(o.Top);
-        Ys.SizeBytes(r.Y).CopyTo(o.Height);
+        const TPlace &x = Xs[r.X], &y = Ys[r.Y];
+        x.Value.CopyTo(o.Left);
+        Xs.SizeBytes(x, r.X).CopyTo(o.Width);
+        y.Value.CopyTo(o.Top);
+        Ys.SizeBytes(y, r.Y).CopyTo(o.Height);
     }
 };
 
@@ -888,12 +893,20 @@ size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lin
 TvrIEMObject* TvrIEMatrix::Made(Integer index) const {
     if (FCache.empty()) FCache.resize(CacheSize);
     TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
-    if (slot.Index >= 0) FStore->Recs[Stored(slot.Index)].Written = slot.Object->Written;
-    else FCacheTaken.push_back(static_cast<std::uint16_t>(&slot - FCache.data()));
-    if (!slot.Object) slot.Object = std::make_unique<TvrIEMObject>();
+    TStore& st = *FStore;
+    if (slot.Index >= 0) {
+        st.Recs[Stored(slot.Index)].Written = slot.Object->Written;
+    } else {
+        FCacheTaken.push_back(static_cast<std::uint16_t>(&slot - FCache.data()));
+        if (!slot.Object) slot.Object = std::make_unique<TvrIEMObject>();
+    }
     slot.Index = index;
-    FStore->Fill(*slot.Object, Stored(index), FStyles);
-    return slot.Object.get();
+    const size_t k = Stored(index);
+    const TStore::TRec& r = st.Recs[k];
+    TvrIEMObject& o = *slot.Object;
+    st.ReadLines(r, k, o.Lines);
+    st.Fill(o, r, k, FStyles);
+    return &o;
 }
 
 void TvrIEMatrix::ForgetRecords() {
@@ -1549,6 +1562,12 @@ bool TvrIEMatrix::SpansAndCells() {
     TStore& st = *FStore;
     settle(st.Xs, columns);
     settle(st.Ys, rows);
+    // The objects a later one was painted over (by index).
+    std::vector<unsigned char>& cut = FUnsettled;
+    cut.assign(static_cast<size_t>(FObjectCount), 0);
+    // StyleWithFill's last answer: neighbours over one fill mostly share their style.
+    Integer filledStyle = -1, filledAnswer = -1;
+    TColor filledWith = 0;
     for (Integer i = 0; i < FObjectCount; ++i) {
         TStore::TRec& rec = st.Recs[Stored(i)];
         const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
@@ -1559,20 +1578,49 @@ bool TvrIEMatrix::SpansAndCells() {
                 if (under >= 0) {
                     const Integer underStyle = st.Recs[Stored(under)].StyleNo;
                     const TvrIEMStyle* s = underStyle >= 0 ? FStyles[static_cast<size_t>(underStyle)].get() : nullptr;
-                    if (s && s->Color != own.Color && s->Color != own.Font()->Color())
-                        rec.StyleNo = StyleWithFill(rec.StyleNo, s->Color);
+                    if (s && s->Color != own.Color && s->Color != own.Font()->Color()) {
+                        if (rec.StyleNo != filledStyle || s->Color != filledWith) {
+                            filledStyle = rec.StyleNo;
+                            filledWith = s->Color;
+                            filledAnswer = StyleWithFill(rec.StyleNo, s->Color);
+                        }
+                        rec.StyleNo = filledAnswer;
+                    }
                 }
             }
         }
-        for (Integer r = y.Index; r < y.Index + y.Span && r < RowCount; ++r)
-            for (Integer c = x.Index; c < x.Index + x.Span && c < ColumnCount; ++c)
-                if (r >= 0 && c >= 0) {
-                    Integer& cell = Cell(c, r);
-                    if (cell >= 0) overlaps = true;
-                    cell = i;
+        // The cells of the grid the object covers.
+        const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, RowCount);
+        const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, ColumnCount);
+        for (Integer r = r0; r < r1; ++r) {
+            Integer* const cells = FCells.data() + static_cast<size_t>(r) * static_cast<size_t>(ColumnCount);
+            for (Integer c = c0; c < c1; ++c) {
+                const Integer under = cells[c];
+                if (under >= 0) {
+                    overlaps = true;
+                    cut[static_cast<size_t>(under)] = 1;
                 }
+                cells[c] = i;
+            }
+        }
     }
-    return overlaps;
+    if (!overlaps) {
+        std::vector<unsigned char>().swap(FUnsettled);
+        return false;
+    }
+    // An object no later one was painted over whose place lies inside the grid keeps its cells
+    // whole: Fragments finds it so, and need not measure it.
+    for (Integer i = 0; i < FObjectCount; ++i) {
+        if (cut[static_cast<size_t>(i)]) continue;
+        TStore::TRec& rec = st.Recs[Stored(i)];
+        const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
+        if (x.Index >= 0 && y.Index >= 0 && x.Span > 0 && y.Span > 0 && x.Index + x.Span <= ColumnCount &&
+            y.Index + y.Span <= RowCount)
+            rec.Flags = rec.Flags | TStore::fSettled;
+        else
+            cut[static_cast<size_t>(i)] = 1;
+    }
+    return true;
 }
 
 void TvrIEMatrix::Fragments() {
@@ -1580,7 +1628,8 @@ void TvrIEMatrix::Fragments() {
     for (Integer row = 0; row < RowCount; ++row)
         for (Integer col = 0; col < ColumnCount; ++col) {
             const Integer index = Cell(col, row);
-            if (index < 0) continue;
+            if (index < 0 || static_cast<size_t>(index) >= FUnsettled.size() || !FUnsettled[static_cast<size_t>(index)])
+                continue;
             const size_t k = Stored(index);
             if (st.Recs[k].Flags & TStore::fSettled) continue;
             Integer w = 0;
@@ -1746,6 +1795,7 @@ void TvrIEMatrix::Prepare() {
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its
     // span ends before the last edge): no entry is cut into fragments.
     if (overlaps) Fragments();
+    std::vector<unsigned char>().swap(FUnsettled);
     Step();
     if (MergeFrames) MergeFrameLines();
     Step();

@@ -302,6 +302,10 @@ private:
     // true when an entry was painted over a cell of another.
     bool SpansAndCells();
     void Fragments();
+    // By index, the objects Fragments must look at (painted over in part, or reaching beyond the
+    // grid), found by SpansAndCells when objects overlap; the others keep their cells whole, and so
+    // do the pieces Fragments adds (indexes past its end). Emptied after Fragments.
+    std::vector<unsigned char> FUnsettled;
     void MergeFrameLines();
     void RemoveEmptyRows();
     void Step();

@@ -601,6 +601,52 @@ TEST(vrIEMatrix, ObjectsTakeTheCellsTheirEdgesName) {
     }
 }
 
+// Where objects overlap, every cell names an object whose placement covers the cell and whose
+// every placed cell names it: an object painted over in part is cut into pieces that each take a
+// rectangle of its cells, and an object nothing was painted over keeps its own, with the backdrop
+// under everything or without it.
+TEST(vrIEMatrix, EveryCellBelongsToTheRectangleOfItsObject) {
+    struct TBox {
+        Extended L, T, W, H;
+    };
+    const std::vector<std::pair<const char*, std::vector<TBox>>> cases = {
+        {"a later object over the right half", {{0, 0, 40, 20}, {20, 0, 40, 20}}},
+        {"a later object in the middle", {{0, 0, 60, 60}, {20, 20, 20, 20}}},
+        {"a later object over the whole of one", {{10, 10, 10, 10}, {0, 0, 40, 40}, {40, 0, 10, 10}}},
+        {"a chain, each over the one before, and one apart",
+         {{0, 0, 30, 10}, {20, 0, 30, 10}, {40, 0, 30, 10}, {0, 20, 10, 10}}},
+        {"a corner cut off among untouched neighbours",
+         {{0, 0, 10, 10}, {10, 0, 10, 10}, {10, 10, 20, 20}, {5, 5, 10, 10}, {30, 30, 5, 5}}},
+        {"none overlap", {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 10, 30, 5}}},
+    };
+    for (const auto& [name, boxes] : cases)
+        for (const bool backdrop : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (backdrop ? ", backdrop" : ""));
+            TLooseObjects objects;
+            TvrIEMatrix m;
+            m.ProgressWindow = false;
+            m.Backdrop = backdrop;
+            for (const TBox& b : boxes) m.AddObject(objects.Memo(b.L, b.T, b.W, b.H));
+            m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
+            m.Prepare();
+            Integer held = 0;
+            for (Integer r = 0; r < m.RowCount; ++r)
+                for (Integer c = 0; c < m.ColumnCount; ++c) {
+                    const Integer index = m.CellAt(c, r);
+                    if (index < 0) continue;
+                    ++held;
+                    Integer col, row, colSpan, rowSpan;
+                    m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+                    ASSERT_TRUE(c >= col && c < col + colSpan && r >= row && r < row + rowSpan)
+                        << "cell " << c << "," << r << " of object " << index;
+                    for (Integer y = row; y < row + rowSpan; ++y)
+                        for (Integer x = col; x < col + colSpan; ++x)
+                            ASSERT_EQ(m.CellAt(x, y), index) << "cell " << x << "," << y;
+                }
+            EXPECT_GT(held, 0);
+        }
+}
+
 // The remembered cast answers as dynamic_cast does, for every class met and met again.
 TEST(vrIEMatrix, ClassCastAnswersAsDynamicCast) {
     TLooseObjects objects;
