@@ -16,6 +16,7 @@
 #include "gui/Display.h"
 #include "report/vrpngimage.h"
 #include "rtl/FileUtils.h"
+#include "rtl/MemoryReuse.h"
 #include "script/vs_iinterpreter_sys.h"
 
 #include <chrono>
@@ -94,6 +95,7 @@ bool StartOrvanta() {
 }
 
 int RunOrvanta() {
+    KeepFreedMemoryForReuse();
     // Without a display the windows would show nowhere and the login would wait for ever; a
     // display that does not answer would end the toolkit's start in an abort.
     const String problem = DisplayProblem();

@@ -9,6 +9,7 @@
 #include "gui/Bitmap.h"
 #include "gui/Forms.h"
 #include "report/vrpngimage.h"
+#include "rtl/MemoryReuse.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -128,6 +129,8 @@ TResult RunInChild(const std::vector<Byte>& file) {
         close(fds[0]);
         TResult r;
         TBitmap box(400, 300, pf32bit);
+        // The freed memory the process keeps for reuse is handed back, so the child takes its pages anew.
+        HandBackFreedMemory();
         const Int64 before = StatusKB("VmRSS:");
         // Reset the peak to what the process holds now (Linux: writing 5 to clear_refs).
         std::ofstream("/proc/self/clear_refs") << "5";

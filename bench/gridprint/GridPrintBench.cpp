@@ -11,6 +11,7 @@
 #include "db/ADODB.h"
 #include "gui/Forms.h"
 #include "rtl/Format.h"
+#include "rtl/MemoryReuse.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -55,6 +56,8 @@ double ResidentMb(const char* key) {
 class TPeakMemory {
 public:
     TPeakMemory() {
+        // The freed memory the process keeps for reuse is handed back, so the run takes its pages anew.
+        HandBackFreedMemory();
         if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", f);
             std::fclose(f);

@@ -26,6 +26,7 @@
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
+#include "rtl/MemoryReuse.h"
 #include "gui/Bitmap.h"
 #include "gui/Jpeg.h"
 #include "rtl/Streams.h"
@@ -51,11 +52,12 @@ long StatusKb(const char* key) {
     return 0;
 }
 
-// Measures the peak resident memory a piece of work adds: the peak is reset (Linux's clear_refs
-// "5") before it, and read after it.
+// Measures the peak resident memory a piece of work adds: the freed memory the process keeps is
+// handed back and the peak reset (Linux's clear_refs "5") before it, and the peak read after it.
 class TPeakMemory {
 public:
     TPeakMemory() {
+        HandBackFreedMemory();
         std::ofstream("/proc/self/clear_refs") << "5";
         FStart = StatusKb("VmRSS");
     }
@@ -107,15 +109,18 @@ TPrepared& Prepared() {
 template <class TFilter>
 void ExportBench(benchmark::State& state, const char* name, const std::function<void(TFilter&)>& setup = {}) {
     TPrepared& p = Prepared();
-    double peak = 0;
-    for (auto _ : state) {
+    const auto run = [&] {
         auto filter = TvrCustomExportFilter::CreateNoRegister<TFilter>();
         if (setup) setup(*filter);
-        TPeakMemory memory;
         p.Export(*filter, p.File(name));
-        peak = std::max(peak, memory.AboveStartMB());
-    }
-    state.counters["peak_MB"] = peak;
+    };
+    // The memory is measured on a run of its own before the timed ones: handing the kept memory
+    // back first makes the run take its pages anew. The timed runs then find memory kept, as a
+    // second export of the program's does.
+    TPeakMemory memory;
+    run();
+    state.counters["peak_MB"] = memory.AboveStartMB();
+    for (auto _ : state) run();
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.File(name)));
     state.counters["pages/s"] =
         benchmark::Counter(static_cast<double>(PageCount) * state.iterations(), benchmark::Counter::kIsRate);
@@ -200,16 +205,14 @@ private:
 
 template <class TWrite> void PlainBench(benchmark::State& state, const char* name, TWrite write) {
     TPrepared& p = Prepared();
-    double peak = 0;
-    for (auto _ : state) {
-        TPeakMemory memory;
-        {
-            TPlainFile f(p.File(name));
-            write(f);
-        }
-        peak = std::max(peak, memory.AboveStartMB());
-    }
-    state.counters["peak_MB"] = peak;
+    const auto run = [&] {
+        TPlainFile f(p.File(name));
+        write(f);
+    };
+    TPeakMemory memory;
+    run();
+    state.counters["peak_MB"] = memory.AboveStartMB();
+    for (auto _ : state) run();
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(p.File(name)));
 }
 
