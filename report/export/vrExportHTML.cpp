@@ -469,34 +469,43 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         out.Put(rowHead);
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            TvrIEMObject* obj = m.ObjectByIndex(index);
-            if (!obj) {
+            if (index < 0 || index >= m.ObjectCount()) {
                 out.Put("<td/>");
                 continue;
             }
-            if (obj->Written) continue;
-            obj->Written = 1;
+            if (m.ObjectWritten(index)) continue;
+            m.SetObjectWritten(index, 1);
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+            // A text of one line without a link (most cells) is read without its record; any
+            // other cell takes the record.
+            Integer styleNo = -1;
+            const WideString* oneLine = m.ObjectLine(index, styleNo);
+            TvrIEMObject* obj = nullptr;
+            if (!oneLine) {
+                obj = m.ObjectByIndex(index);
+                styleNo = obj->StyleNo;
+                if (obj->HoldsText && obj->Hyperlink.empty() && obj->Lines.Count() == 1)
+                    oneLine = &obj->Lines.StringRef(0);
+            }
             TCellHead& head = heads[static_cast<size_t>(c)];
-            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != obj->StyleNo) {
+            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != styleNo) {
                 String bytes = "<td";
                 if (colSpan >= 2) bytes += " colspan=\"" + IntToStr(colSpan) + "\"";
                 if (rowSpan >= 2) bytes += " rowspan=\"" + IntToStr(rowSpan) + "\"";
-                if (ExportStyles) bytes += " class=\"s" + IntToStr(obj->StyleNo) + "\"";
+                if (ExportStyles) bytes += " class=\"s" + IntToStr(styleNo) + "\"";
                 bytes += '>';
                 head.Bytes.Assign(bytes);
                 head.ColSpan = colSpan;
                 head.RowSpan = rowSpan;
-                head.StyleNo = obj->StyleNo;
+                head.StyleNo = styleNo;
                 head.Known = true;
             }
-            const bool linked = !obj->Hyperlink.empty();
-            if (obj->HoldsText && !linked && obj->Lines.Count() == 1) {
-                // One line without a link (most cells): the line is narrowed into the page while
-                // it is looked at, and stays when it is printable ASCII with nothing to escape and
-                // no blank at either end.
-                const WideString& line = obj->Lines.StringRef(0);
+            if (oneLine) {
+                // One line without a link: the line is narrowed into the page while it is looked
+                // at, and stays when it is printable ASCII with nothing to escape and no blank at
+                // either end.
+                const WideString& line = *oneLine;
                 const size_t n = line.size();
                 char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
                 const TvrNarrowed kind = vrNarrowLine(p, line);
@@ -527,6 +536,8 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 }
             }
             // Any other cell: the opening without its ">", then what the cell holds.
+            if (!obj) obj = m.ObjectByIndex(index);
+            const bool linked = !obj->Hyperlink.empty();
             out.Put(head.Bytes.View().data(), head.Bytes.Size() - 1);
             // The text's room is kept from cell to cell.
             text.clear();

@@ -380,6 +380,16 @@ public:
         for (Integer i = 0; i < count; ++i)
             b = Decode(b, 1, lines.Edit(i));
     }
+    // The line of text `ref` when it has exactly one, decoded into `line`; false (line untouched)
+    // for no text or a text of other line counts. The head number's lowest bit, in its first
+    // byte, tells a text of one line.
+    bool ReadOneLine(std::uint32_t ref, WideString& line) const {
+        if (ref == 0) return false;
+        const unsigned char* b = At(ref);
+        if ((*b & 1) == 0) return false;
+        Decode(b, 2, line);
+        return true;
+    }
     // Keep(lines) for the lines of an object (`source`, its address): the one line an object gave
     // last is kept with its reference, in the slot of the object's address, and the same line met
     // again there takes that reference without being encoded (a text object of a page taken over
@@ -942,6 +952,40 @@ TvrIEMStyle* TvrIEMatrix::ObjectStyle(Integer index, bool& holdsText, bool& html
     holdsText = r.Flags & TStore::fHoldsText;
     htmlMarkup = r.Flags & TStore::fHtml;
     return r.StyleNo >= 0 ? FStyles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
+}
+
+// The record handed out for an object holds its Written until the record is made again for
+// another index (Made and ForgetRecords write it back): while it is out, it is the one to read
+// and set.
+Integer TvrIEMatrix::ObjectWritten(Integer index) const {
+    if (index < 0 || index >= FObjectCount) return 0;
+    if (!FCache.empty()) {
+        const TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
+        if (slot.Index == index) return slot.Object->Written;
+    }
+    return FStore->Recs[Stored(index)].Written;
+}
+
+void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
+    if (index < 0 || index >= FObjectCount) return;
+    if (!FCache.empty()) {
+        TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
+        if (slot.Index == index) {
+            slot.Object->Written = value;
+            return;
+        }
+    }
+    FStore->Recs[Stored(index)].Written = value;
+}
+
+const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const {
+    if (index < 0 || index >= FObjectCount) return nullptr;
+    const TStore::TRec& r = FStore->Recs[Stored(index)];
+    // A link, a picture or a text kept aside are only in the record.
+    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return nullptr;
+    if (!FStore->Texts.ReadOneLine(r.Text, FReadLine)) return nullptr;
+    styleNo = r.StyleNo;
+    return &FReadLine;
 }
 
 TvrIEMatrix::~TvrIEMatrix() {

@@ -202,6 +202,16 @@ public:
     // store without making the record (for a pass over every cell that needs only the looks). An
     // index out of range gives nullptr and false.
     TvrIEMStyle* ObjectStyle(Integer index, bool& holdsText, bool& htmlMarkup) const;
+    // An object's Written as its record gives it, and setting it so that its record gives the
+    // value (whether a record is out for the object or is made later). An index out of range
+    // gives 0 and is not set.
+    Integer ObjectWritten(Integer index) const;
+    void SetObjectWritten(Integer index, Integer value);
+    // The line of a text object of one line with no link, picture or text kept aside, as its
+    // record's Lines would give it, with its StyleNo, read from the store without making the
+    // record: the line lies in a buffer of the matrix that the next call reuses. nullptr (styleNo
+    // untouched) for any other object and an index out of range: its record tells.
+    const WideString* ObjectLine(Integer index, Integer& styleNo) const;
     Integer ObjectCount() const { return FObjectCount; }
     TvrIEMStyle* StyleByIndex(Integer index) const;
     Integer StyleCount() const { return static_cast<Integer>(FStyles.size()); }
@@ -337,6 +347,8 @@ private:
     // The slots of FCache that hold a record (Index >= 0), in the order they were taken.
     mutable std::vector<std::uint16_t> FCacheTaken;
     TvrIEMObject* Made(Integer index) const;
+    // ObjectLine's line.
+    mutable WideString FReadLine;
     // Writes Written back to the store and forgets the records handed out.
     void ForgetRecords();
     // The store's index of an object: the backdrop, stored last, is the first object.

@@ -712,42 +712,55 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Put(rowLine);
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            TvrIEMObject* obj = m.ObjectByIndex(index);
             const auto column = static_cast<size_t>(c);
-            if (!obj) {
+            if (index < 0 || index >= m.ObjectCount()) {
                 out.Put(emptyCells[column]);
                 continue;
             }
-            if (obj->Written) continue;
-            obj->Written = 1;
-            if (!obj->HoldsText) continue;
+            if (m.ObjectWritten(index)) continue;
+            m.SetObjectWritten(index, 1);
+            // A text of one line without a link (most cells) is read without its record; any
+            // other cell takes the record.
+            Integer cellStyleNo = -1;
+            const WideString* oneLine = m.ObjectLine(index, cellStyleNo);
+            TvrIEMObject* obj = nullptr;
+            TvrIEMStyle* cellStyle = nullptr;
+            if (oneLine) {
+                cellStyle = m.StyleByIndex(cellStyleNo);
+            } else {
+                obj = m.ObjectByIndex(index);
+                if (!obj->HoldsText) continue;
+                cellStyleNo = obj->StyleNo;
+                cellStyle = obj->CellStyle;
+                if (obj->Lines.Count() == 1) oneLine = &obj->Lines.StringRef(0);
+            }
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
             TCellHead& head = heads[column];
-            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != obj->StyleNo ||
-                head.Style != obj->CellStyle) {
+            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != cellStyleNo ||
+                head.Style != cellStyle) {
                 String bytes = cellHeads[column];
                 if (colSpan >= 2) bytes += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
                 if (rowSpan >= 2) bytes += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
-                const auto styleNo = static_cast<size_t>(obj->StyleNo);
+                const auto styleNo = static_cast<size_t>(cellStyleNo);
                 if (!ExportStyles) bytes += ">";
                 else if (styleNo < styleIds.size()) bytes += styleIds[styleNo];
-                else bytes += "ss:StyleID=\"s" + IntToStr(obj->StyleNo) + "\" >";
+                else bytes += "ss:StyleID=\"s" + IntToStr(cellStyleNo) + "\" >";
                 head.Bytes = bytes;
                 head.Short = head.Open.Assign(bytes + dataHead);
                 head.ColSpan = colSpan;
                 head.RowSpan = rowSpan;
-                head.StyleNo = obj->StyleNo;
-                head.Style = obj->CellStyle;
-                head.Numeric = obj->CellStyle && obj->CellStyle->DisplayFormat()->Kind == fkNumeric;
+                head.StyleNo = cellStyleNo;
+                head.Style = cellStyle;
+                head.Numeric = cellStyle && cellStyle->DisplayFormat()->Kind == fkNumeric;
                 head.Known = true;
             }
-            if (head.Short && !head.Numeric && obj->Lines.Count() == 1) {
+            if (head.Short && !head.Numeric && oneLine) {
                 // One line in a cell that is no number's (most cells): the line is narrowed into
                 // its Data element while it is looked at, and kept when it is printable ASCII
                 // with nothing to escape.
                 static constexpr char tail[] = "</Data></Cell>\r\n";
-                const WideString& line = obj->Lines.StringRef(0);
+                const WideString& line = *oneLine;
                 const size_t n = line.size();
                 char* const p = head.Open.CopyTo(out.Room(64 + n + 8 + sizeof tail));
                 const TvrNarrowed kind = vrNarrowLine(p, line);
@@ -760,7 +773,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 // Other than ASCII: the Data element kept for the column when the column repeats
                 // the line (made below otherwise).
                 const TLastData& kept = lastData[column];
-                if (kind == TvrNarrowed::Wide && kept.Known && kept.Style == obj->CellStyle && SameLine(kept.Line, line)) {
+                if (kind == TvrNarrowed::Wide && kept.Known && kept.Style == cellStyle && SameLine(kept.Line, line)) {
                     static constexpr char cellTail[] = "</Cell>\r\n";
                     // The element kept goes over the opening's Data element.
                     char* q = head.Open.CopyTo(out.Room(64 + kept.Data.size() + sizeof cellTail)) - (sizeof dataHead - 1);
@@ -772,6 +785,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                     continue;
                 }
             }
+            if (!obj) obj = m.ObjectByIndex(index);
             out.Put(head.Bytes);
             if (obj->Lines.Count() == 1) {
                 const WideString& line = obj->Lines.StringRef(0);

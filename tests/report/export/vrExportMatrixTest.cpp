@@ -983,3 +983,114 @@ TEST(vrIEMatrix, LinesComeBackAsPlacedWhereverAWideCharacterLies) {
         ASSERT_EQ(text, placed[i]) << i;
     }
 }
+
+// A line read from the store without making a record is the line of the record made for the
+// object, for a table of stored objects; the objects that are not a text of one line with nothing
+// aside give none (their record tells), and so does an index out of range.
+TEST(vrIEMatrix, AnObjectsLineReadFromTheStoreIsItsRecords) {
+    String longText;
+    for (int i = 0; i < 140000; ++i) longText += "物";
+    struct TReadCase {
+        const char* Name;
+        std::function<TvrReportComponent*(TLooseObjects&, Extended top)> Make;
+        bool OneLine;
+    };
+    const TReadCase cases[] = {
+        {"one narrow line", [](TLooseObjects& o, Extended top) { return o.Memo(0, top, 100, 25, "12.50"); }, true},
+        {"one wide line", [](TLooseObjects& o, Extended top) { return o.Memo(0, top, 100, 25, "收费项目 ü"); }, true},
+        {"one line beyond the BMP",
+         [](TLooseObjects& o, Extended top) { return o.Memo(0, top, 100, 25, "clef \xF0\x9D\x84\x9E"); }, true},
+        {"one line with markup",
+         [](TLooseObjects& o, Extended top) {
+             TvrMemoView* memo = o.Memo(0, top, 100, 25, "a <b>bold</b> word");
+             memo->AllowHTMLTags = true;
+             return memo;
+         },
+         true},
+        {"several lines", [](TLooseObjects& o, Extended top) { return o.Memo(0, top, 100, 25, "a\n\nb"); }, false},
+        {"no text", [](TLooseObjects& o, Extended top) { return o.Memo(0, top, 100, 25, ""); }, false},
+        {"one line too long for the text blocks",
+         [&longText](TLooseObjects& o, Extended top) { return o.Memo(0, top, 100, 25, longText); }, false},
+        {"one line with a link",
+         [](TLooseObjects& o, Extended top) {
+             TvrMemoView* memo = o.Memo(0, top, 100, 25, "linked");
+             memo->URL = "http://example.org/a";
+             return memo;
+         },
+         false},
+        {"a picture",
+         [](TLooseObjects& o, Extended top) {
+             auto* ellipse = o.Add<TvrShapeView>(0, top, 100, 25);
+             ellipse->Shape = skEllipse;
+             return ellipse;
+         },
+         false},
+    };
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    const auto caseCount = static_cast<Integer>(std::size(cases));
+    for (Integer i = 0; i < caseCount; ++i)
+        m.AddObject(cases[static_cast<size_t>(i)].Make(objects, 30.0L * i));
+    // More objects than the records kept made at once, one-line texts of several looks.
+    constexpr Integer Fillers = 1500;
+    for (Integer i = 0; i < Fillers; ++i) {
+        TvrMemoView* memo = objects.Memo(100.0L * (i % 3), 30.0L * caseCount + 20.0L * (i / 3), 100, 20,
+                                         i % 4 == 0 ? "物 " + IntToStr(i) : IntToStr(i));
+        if (i % 5 == 0) memo->Color = clYellow;
+        m.AddObject(memo);
+    }
+    m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 12000, 800);
+    m.Prepare();
+    ASSERT_EQ(m.ObjectCount(), caseCount + Fillers);
+    for (Integer i = -1; i <= m.ObjectCount(); ++i) {
+        SCOPED_TRACE(i < 0 || i >= caseCount ? IntToStr(i) : String(cases[static_cast<size_t>(i)].Name));
+        Integer styleNo = -7;
+        const WideString* read = m.ObjectLine(i, styleNo);
+        const WideString line = read ? *read : WideString(u"(none)");
+        const TvrIEMObject* o = m.ObjectByIndex(i);
+        if (!o) {
+            EXPECT_EQ(read, nullptr);
+            continue;
+        }
+        const bool oneLine = i < caseCount ? cases[static_cast<size_t>(i)].OneLine : true;
+        ASSERT_EQ(read != nullptr, oneLine);
+        if (!read) {
+            EXPECT_EQ(styleNo, -7);
+            continue;
+        }
+        ASSERT_EQ(o->Lines.Count(), 1);
+        EXPECT_EQ(line, o->Lines.StringRef(0));
+        EXPECT_EQ(styleNo, o->StyleNo);
+        EXPECT_TRUE(o->HoldsText);
+        EXPECT_TRUE(o->Hyperlink.empty());
+    }
+}
+
+// Written read and set without a record is the record's Written: set while a record is out for the
+// object (the last objects asked for) or not, it is what the record made later gives, and what is
+// set on a record is read back after the record was made again for another object.
+TEST(vrIEMatrix, WrittenReadAndSetWithoutARecordIsTheRecords) {
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    constexpr Integer Count = 2600;
+    for (Integer i = 0; i < Count; ++i) m.AddObject(objects.Memo(40.0L * (i % 3), 20.0L * (i / 3), 40, 20, IntToStr(i)));
+    m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 20000, 800);
+    m.Prepare();
+    ASSERT_EQ(m.ObjectCount(), Count);
+    // Records out for the last 1024 objects, none for the others.
+    for (Integer i = Count - 1024; i < Count; ++i) ASSERT_EQ(m.ObjectByIndex(i)->Written, 0);
+    for (Integer i = 0; i < Count; ++i) m.SetObjectWritten(i, i % 7 + 1);
+    for (Integer i = 0; i < Count; ++i) ASSERT_EQ(m.ObjectWritten(i), i % 7 + 1) << i;
+    // Making the records in turn puts each record out in place of another.
+    for (Integer i = 0; i < Count; ++i) ASSERT_EQ(m.ObjectByIndex(i)->Written, i % 7 + 1) << i;
+    for (Integer i = 0; i < Count; i += 4) m.ObjectByIndex(i)->Written = 9;
+    for (Integer i = 0; i < Count; ++i) ASSERT_EQ(m.ObjectWritten(i), i % 4 == 0 ? 9 : i % 7 + 1) << i;
+    for (Integer i = Count - 1; i >= 0; --i) ASSERT_EQ(m.ObjectByIndex(i)->Written, i % 4 == 0 ? 9 : i % 7 + 1) << i;
+    // Out of range: nothing to read or set.
+    m.SetObjectWritten(-1, 5);
+    m.SetObjectWritten(Count, 5);
+    EXPECT_EQ(m.ObjectWritten(-1), 0);
+    EXPECT_EQ(m.ObjectWritten(Count), 0);
+}
