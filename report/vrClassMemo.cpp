@@ -22,8 +22,8 @@ namespace {
 int Rnd(Extended v) {
     return vrRoundHalfAway(v);
 }
-// The scale and offset of placing and laying out at the report's own size, given by reference.
-constexpr Extended UnitScale = 1, NoOffset = 0;
+// The scale of placing and laying out at the report's own size, given by reference.
+constexpr Extended UnitScale = 1;
 // Holds the layout lock for a scope.
 struct TLayoutUse {
     TvrDrawText& Layout;
@@ -339,8 +339,16 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
         vrCopyExtended(last.GapY, GapY);
         last.Margins = TextMarginsAt(UnitScale, UnitScale);
     }
-    const TRect area = WithinMargins(PixelRectAt(UnitScale, UnitScale, NoOffset, NoOffset, absLeft, absTop),
-                                     last.Margins);
+    // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
+    // of 1 and no offset (multiplying by 1 and adding 0 change no value it rounds), without the
+    // products and the call.
+    TRect own{Rnd(absLeft), Rnd(absTop), Rnd(absLeft + Width()), Rnd(absTop + Height())};
+    if (f.DropShadow) {
+        const int shadow = Rnd(f.ShadowWidth);
+        own.Right -= shadow;
+        own.Bottom -= shadow;
+    }
+    const TRect area = WithinMargins(own, last.Margins);
     L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
     L.WrappedLinesOf(FMemo, lines);
 }
