@@ -182,34 +182,42 @@ constexpr std::array<unsigned char, 256> LayoutByteKinds = [] {
 } // namespace
 
 void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
-    // Nearly every text is one line of ASCII. Each byte is widened into room kept from the text
-    // before while its kind is gathered, with no branch a byte; a text beyond ASCII is converted
-    // again as a whole. A text without a unit SetText cuts at (NUL, CR, LF, U+2028) is the memo's
-    // only line as it stands, copied over the line already there.
-    thread_local WideString wide;
+    // Nearly every text is one line of ASCII. Each byte is widened straight into the memo's one
+    // line (over the line already there, keeping its room) while its kind is gathered, with no
+    // branch a byte; a text beyond ASCII is converted again as a whole. A text without a unit
+    // SetText cuts at (NUL, CR, LF, U+2028) is the memo's only line as it stands.
     const size_t n = Utf8.size();
-    wide.resize(n);
+    if (n == 0) {
+        FMemo.Clear();
+        Touch();
+        return;
+    }
+    WideString& line = FMemo.OneLine(0);
+    line.resize(n);
     const auto* bytes = reinterpret_cast<const unsigned char*>(Utf8.data());
-    char16_t* units = wide.data();
+    char16_t* units = line.data();
     unsigned kinds = 0;
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = bytes[i];
         kinds |= LayoutByteKinds[c];
         units[i] = c;
     }
-    bool cut = (kinds & 2) != 0;
-    if (kinds & 1) {
-        wide = Utf8ToWide(String(Utf8));
-        cut = false;
-        for (const char16_t c : wide)
-            cut = cut || c == 0 || c == u'\r' || c == u'\n' || c == u'\u2028';
+    if (kinds != 0) {
+        // The line holds the bytes widened one by one: right for ASCII only.
+        WideString wide = (kinds & 1) ? Utf8ToWide(String(Utf8)) : line;
+        bool cut = (kinds & 2) != 0;
+        if (kinds & 1) {
+            cut = false;
+            for (const char16_t c : wide)
+                cut = cut || c == 0 || c == u'\r' || c == u'\n' || c == u'\u2028';
+        }
+        if (cut)
+            FMemo.SetText(wide);
+        else if (wide.empty())
+            FMemo.Clear();
+        else
+            FMemo.SetOneLine(wide, 0);
     }
-    if (cut)
-        FMemo.SetText(wide);
-    else if (wide.empty())
-        FMemo.Clear();
-    else
-        FMemo.SetOneLine(wide, 0);
     Touch();
 }
 

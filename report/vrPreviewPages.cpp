@@ -737,40 +737,42 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
     leavePlace();
 }
 
-bool TvrPreviewPages::TakeOverInPlace(const std::vector<TvrPackedElement>& Elements, TvrComponent* Page,
+bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrComponent* Page,
                                       std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer) {
-    const int count = static_cast<int>(Elements.size());
-    if (static_cast<int>(Nodes.size()) != count) return false;
-    const TvrPackedElement* elements = Elements.data();
+    const int count = static_cast<int>(Nodes.size());
     TBuiltNode* nodes = Nodes.data();
-    // Whether Parent's children are the objects of the nodes of the elements from First to End
-    // (the children of one element), in their order, and no others.
-    const auto childrenInPlace = [&](const TvrComponent* Parent, int First, int End) {
+    TvrPackedReader reader(Block);
+    // Whether Parent's children are the objects of the nodes from First to End (the children of
+    // one node), in their order, and no others, and whether they are Items: the nodes are those of
+    // the elements read so far, so that an element and its node stand in the same place as long
+    // as each element read has as many children as its node.
+    const auto childrenInPlace = [&](const TvrComponent* Parent, int First, int End, size_t Items) {
         const std::vector<TvrComponent*>& children = Parent->Children();
         size_t place = 0;
-        for (int j = First; j < End; j = elements[j].End) {
+        for (int j = First; j < End; j = nodes[j].Next) {
             if (place == children.size() || children[place] != nodes[j].Obj) return false;
             ++place;
         }
-        return place == children.size();
+        return place == children.size() && place == Items;
     };
-    if (!childrenInPlace(Page, 0, count)) return false;
+    size_t top = 0;
+    if (!reader.ReadCount(top) || !childrenInPlace(Page, 0, count, top)) return false;
     const TStringList& errorList = Serializer.ErrorList();
     const int errors = errorList.Count();
     for (int k = 0; k < count; ++k) {
-        const TvrPackedElement& e = elements[k];
         TBuiltNode& n = nodes[k];
-        // The same shape (the node's descendants are the element's), the same copy, unchanged.
-        if (!n.Reusable || n.Next != e.End || !SameBytes(n.Name, e.Name)) return false;
-        const std::string_view text = e.AttrText;
+        std::string_view name, text;
+        size_t items = 0;
+        // The same shape (the element has as many children as the node), the same copy, unchanged.
+        if (!reader.ReadElement(name, text, items) || !n.Reusable || !SameBytes(n.Name, name)) return false;
         if (!SameBytes(n.AttrText, text)) {
             bool plain = false;
             if (n.ValueAt <= 0 || !n.TextTarget ||
                 !OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)), plain))
                 return false;
-            const std::string_view name(text.data() + n.NameAt, static_cast<size_t>(n.NameLength));
+            const std::string_view attribute(text.data() + n.NameAt, static_cast<size_t>(n.NameLength));
             const std::string_view value(text.data() + n.ValueAt, text.size() - static_cast<size_t>(n.ValueAt) - 1);
-            if (!Serializer.SetWholeText(n.Obj, name, value, FAttributeTargets, n.TextTarget, plain) ||
+            if (!Serializer.SetWholeText(n.Obj, attribute, value, FAttributeTargets, n.TextTarget, plain) ||
                 errorList.Count() != errors) {
                 // Read anew then, as ReadPageChildren reads it.
                 n.Reusable = false;
@@ -778,9 +780,11 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<TvrPackedElement>& Eleme
             }
             n.Stamp = n.Obj->ChangeStamp();
         }
-        n.Name = e.Name;
+        n.Name = name;
         n.AttrText = text;
-        if (e.End == k + 1 ? !n.Obj->Children().empty() : !childrenInPlace(n.Obj, k + 1, e.End)) return false;
+        if (n.Next == k + 1 ? items != 0 || !n.Obj->Children().empty()
+                            : !childrenInPlace(n.Obj, k + 1, n.Next, items))
+            return false;
     }
     return true;
 }
@@ -801,8 +805,6 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         if (FBlockRoom.capacity() < block.capacity()) FBlockRoom.swap(block);
     });
     Item->ItemsAsPacked(block);
-    vrReadPackedItems(block, elements);
-    const int count = static_cast<int>(elements.size());
     // The spare page is used up by this page whatever happens: what is left of it (and the objects
     // taken off a parent and not placed again) is freed at the end.
     TSparePage spare;
@@ -840,8 +842,6 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         std::vector<TBuiltNode> built;
         if (RecyclingPages) {
             built.swap(FNodeRoom);
-            // A node for each element at most (an element that reads no object has none).
-            if (built.size() < elements.size()) built.resize(elements.size());
             rebuild.Built = &built;
         }
         if (matching) {
@@ -856,10 +856,14 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         // list is, is taken over as it is but for the texts that differ; else (and with what was
         // taken over so) it is read element by element.
         if (takeOver && rebuild.Built && rebuild.SameNames &&
-            TakeOverInPlace(elements, page.get(), spare.Nodes, serializer)) {
+            TakeOverInPlace(block, page.get(), spare.Nodes, serializer)) {
+            rebuild.BuiltCount = static_cast<int>(spare.Nodes.size());
             built.swap(spare.Nodes);
-            rebuild.BuiltCount = count;
         } else {
+            vrReadPackedItems(block, elements);
+            const int count = static_cast<int>(elements.size());
+            // A node for each element at most (an element that reads no object has none).
+            if (rebuild.Built && built.size() < elements.size()) built.resize(elements.size());
             ReadPageChildren(elements, 0, count, page.get(), serializer, &rebuild, 0,
                              matching ? static_cast<int>(spare.Nodes.size()) : 0, takeOver);
         }
@@ -906,7 +910,9 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     TvrXMLSerializer serializer;
     serializer.LegacyFormat = FLegacyFormat;
     page.reset(serializer.ReadObjectText(nullptr, name + " " + Item->AttrText));
-    if (page) ReadPageChildren(elements, 0, count, page.get(), serializer, nullptr, 0, 0, false);
+    vrReadPackedItems(block, elements);
+    if (page)
+        ReadPageChildren(elements, 0, static_cast<int>(elements.size()), page.get(), serializer, nullptr, 0, 0, false);
     if (page) page->AlignChildren();
     return page.release();
 }

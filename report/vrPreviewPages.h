@@ -269,11 +269,13 @@ private:
     // same parents), each element naming the same copy as its node and each object unchanged and
     // where its node put it, and each element's attributes the node's or another value of its
     // one attribute that sets the object's whole text (with the target kept for it): those texts
-    // are set, and the nodes then are the page's, pointing into Elements' block. False as soon as
-    // an element is not so; the nodes looked at before it are then those of its elements, and
-    // reading the page as ReadPageChildren reads it over them gives the same page.
-    bool TakeOverInPlace(const std::vector<TvrPackedElement>& Elements, TvrComponent* Page,
-                         std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer);
+    // are set, and the nodes then are the page's, pointing into Block. The elements are read from
+    // the block one by one (the list ReadPageChildren reads is made only when this fails). False as
+    // soon as an element is not so; the nodes looked at before it are then those of its elements
+    // (the elements up to it stand where their nodes stand), and reading the page as
+    // ReadPageChildren reads it over them gives the same page.
+    bool TakeOverInPlace(const std::vector<char>& Block, TvrComponent* Page, std::vector<TBuiltNode>& Nodes,
+                         TvrXMLSerializer& Serializer);
     TvrComponent* BuildPage(TvrXMLItem* Item);
     void DropSparePage();
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);

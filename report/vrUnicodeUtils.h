@@ -69,6 +69,9 @@ class TWideStrings : public TPersistent {
     // The list becomes the one string with that object; the string already first keeps its room
     // (a caller that takes one line after another into the same list allocates nothing).
     void SetOneLine(const WideString& s, std::intptr_t object);
+    // The list becomes one line with that object, holding what the first line held (nothing when
+    // there was none); the line is handed back to be written in place, keeping its room.
+    WideString& OneLine(std::intptr_t object);
     // The platform's string lists hold UTF-8; each string is widened, its object kept as value.
     void Assign(const TStrings& source);
     void AssignTo(TStrings& dest) const;
@@ -96,6 +99,13 @@ inline void TWideStrings::SetOneLine(const WideString& s, std::intptr_t object) 
     if (FItems.size() != 1) FItems.resize(1);
     FItems[0].s = s;
     FItems[0].object = object;
+}
+
+// Inline: a text object's text is written straight into its one line.
+inline WideString& TWideStrings::OneLine(std::intptr_t object) {
+    if (FItems.size() != 1) FItems.resize(1);
+    FItems[0].object = object;
+    return FItems[0].s;
 }
 
 // Font character sets of the platform beyond those the windowing layer names (ANSI_CHARSET,

@@ -45,6 +45,47 @@ struct TvrPackedElement {
 // Reads the elements of a block given by TvrXMLItem::ItemsAsPacked into Out (replacing what it
 // held); the views stay valid as long as the block is neither changed nor freed.
 void vrReadPackedItems(const std::vector<char>& Block, std::vector<TvrPackedElement>& Out);
+// Reads the elements of such a block one by one, in the order vrReadPackedItems lists them, without
+// listing them: each element's name, attribute text (views into the block) and number of
+// children. Nothing is read beyond the block: a block that ends within an element reads no more.
+class TvrPackedReader {
+public:
+    explicit TvrPackedReader(const std::vector<char>& Block)
+        : FAt(Block.data()), FEnd(Block.data() + Block.size()) {}
+    // The number of elements at the top of the block; false when the block holds none.
+    bool ReadCount(size_t& Count) { return ReadLength(Count); }
+    // The next element; false when the block holds no whole element more.
+    bool ReadElement(std::string_view& Name, std::string_view& AttrText, size_t& Items);
+
+private:
+    bool ReadLength(size_t& N) {
+        // Nearly every length is below 128: one byte.
+        if (FAt != FEnd && static_cast<unsigned char>(*FAt) < 0x80) {
+            N = static_cast<unsigned char>(*FAt++);
+            return true;
+        }
+        return ReadLongLength(N);
+    }
+    bool ReadLongLength(size_t& N);
+    const char* FAt;
+    const char* FEnd;
+};
+
+// Inline: the page rebuild reads every element of a page through it.
+inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_view& AttrText, size_t& Items) {
+    size_t name = 0, attr = 0, content = 0;
+    if (!ReadLength(name) || !ReadLength(attr) || !ReadLength(content) || !ReadLength(Items)) return false;
+    const auto left = static_cast<size_t>(FEnd - FAt);
+    if (name > left || attr > left - name || content > left - name - attr) {
+        FAt = FEnd;
+        return false;
+    }
+    Name = std::string_view(FAt, name);
+    FAt += name;
+    AttrText = std::string_view(FAt, attr);
+    FAt += attr + content;
+    return true;
+}
 
 // One element. An element belongs to at most one parent, which owns it: appending it elsewhere
 // takes it out of the old parent, and destroying it takes it out of its parent's list.

@@ -260,6 +260,20 @@ void vrReadPackedItems(const std::vector<char>& Block, std::vector<TvrPackedElem
     ReadPackedInto(p, GetLength(p), Out);
 }
 
+bool TvrPackedReader::ReadLongLength(size_t& N) {
+    size_t n = 0;
+    for (int shift = 0; FAt != FEnd && shift < 64; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*FAt++);
+        n |= static_cast<size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) {
+            N = n;
+            return true;
+        }
+    }
+    FAt = FEnd;
+    return false;
+}
+
 bool TvrXMLItem::PackItems() {
     if (FPacked || FItems.empty()) return false;
     for (const TvrXMLItem* item : FItems)

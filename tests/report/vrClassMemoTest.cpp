@@ -427,6 +427,12 @@ TEST_F(Memo, LayoutTextsSetInTurnAreCutIntoTheirLines) {
         {"\xE4\xB8\xAD\r\xE6\x96\x87", {"\xE4\xB8\xAD", "\xE6\x96\x87"}},
         {String(70, 'w'), {String(70, 'w')}},
         {"\n", {""}},
+        {"a line longer than the next", {"a line longer than the next"}},
+        {"\xC3\xA9t\xC3\xA9", {"\xC3\xA9t\xC3\xA9"}},
+        {"a much longer line once more", {"a much longer line once more"}},
+        {"ab\ncd", {"ab", "cd"}},
+        {"a much longer line once more", {"a much longer line once more"}},
+        {"", {}},
     };
     TvrMemoView* m = NewMemo("first\r\nsecond\r\nthird");
     for (const TCase& c : cases) {

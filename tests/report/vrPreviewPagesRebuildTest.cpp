@@ -594,3 +594,87 @@ TEST_F(EngineTest, ObjectsTakenOverWithAnyOtherAttributeTextAreTheObjectsReadAne
     pages.RecyclingPages = false;
     pages.ClearPageCache();
 }
+
+// Pages whose elements differ from those of the page before in their texts and then in their shape
+// further on (one more object in a band, one object fewer, one more band, a damaged attribute text,
+// an element naming a class instead of an object of the layout), or in nothing: each page built over the page before, in both directions
+// and skipping pages, is the page built anew.
+TEST_F(EngineTest, PagesOfAnotherShapeAfterOtherTextsAreThePagesBuiltAnew) {
+    std::vector<std::tuple<String, String, double>> rows;
+    for (int i = 1; i <= 500; ++i)
+        rows.emplace_back(Format("A%.3d", {i}), "G1", i);
+    MakeTable(rows);
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(<TvrMemoView Name="MoneyMemo" Left="100" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_money&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    // The bands of a page holding objects.
+    const auto rowBands = [](TvrXMLItem* page) {
+        std::vector<TvrXMLItem*> bands;
+        for (int b = 0; b < page->ItemCount(); ++b)
+            if (page->GetItem(b)->ItemCount() > 0) bands.push_back(page->GetItem(b));
+        return bands;
+    };
+    const std::vector<std::function<void(TvrXMLItem*)>> shapes = {
+        [](TvrXMLItem*) {},
+        [&](TvrXMLItem* page) {
+            TvrXMLItem* band = rowBands(page).back();
+            TvrXMLItem* added = band->Add();
+            added->Name = band->GetItem(0)->Name;
+            added->AttrText = R"(u="added")";
+        },
+        [&](TvrXMLItem* page) { delete rowBands(page).back()->GetItem(1); },
+        [&](TvrXMLItem* page) {
+            TvrXMLItem* source = rowBands(page).back();
+            TvrXMLItem* band = page->Add();
+            band->Name = source->Name;
+            band->AttrText = source->AttrText;
+            TvrXMLItem* memo = band->Add();
+            memo->Name = source->GetItem(0)->Name;
+            memo->AttrText = R"(u="in a band added")";
+        },
+        [&](TvrXMLItem* page) { rowBands(page).back()->GetItem(1)->AttrText = R"(u="unclosed)"; },
+        [&](TvrXMLItem* page) {
+            TvrXMLItem* memo = rowBands(page).back()->GetItem(1);
+            memo->Name = "TvrMemoView";
+            memo->AttrText = R"(Width="30" u="by class")";
+        },
+    };
+    const int shapeCount = static_cast<int>(shapes.size());
+    ASSERT_GT(count, shapeCount);
+    for (int p = 0; p < count; ++p) {
+        TvrXMLItem* item = pages.PageItem(p);
+        const std::vector<TvrXMLItem*> bands = rowBands(item);
+        ASSERT_GE(bands.size(), 2u);
+        for (size_t b = 0; b < bands.size(); ++b)
+            bands[b]->GetItem(0)->AttrText = "u=\"p" + IntToStr(p) + "b" + IntToStr(static_cast<int>(b)) + "\"";
+        shapes[static_cast<size_t>(p % shapeCount)](item);
+    }
+    std::vector<String> expected;
+    for (int p = 0; p < count; ++p) {
+        pages.ClearPageCache();
+        expected.push_back(TreeText(pages.GetPreparedPage(p)));
+    }
+    EXPECT_NE(expected[1].find("added"), String::npos);
+    EXPECT_NE(expected[5].find("by class"), String::npos);
+    pages.ClearPageCache();
+    std::vector<int> order;
+    for (int p = 0; p < count; ++p) order.push_back(p);
+    for (int p = count - 1; p >= 0; --p) order.push_back(p);
+    for (int p = 0; p < count; p += 2) order.push_back(p);
+    for (int p = 0; p < count; ++p) order.push_back(p / shapeCount * shapeCount);
+    pages.RecyclingPages = true;
+    for (const int p : order) {
+        SCOPED_TRACE("page " + IntToStr(p));
+        TvrComponent* page = pages.GetPreparedPage(p);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+        pages.RecyclePage(page);
+    }
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+}

@@ -56,6 +56,33 @@ TEST(TWideStrings, TextSplitsAtLineBreaksAndStopsAtNul) {
     EXPECT_EQ(list.Text(), u"");
 }
 
+// OneLine leaves one line with the given object, holding what the first line held, whatever the
+// list held before; what is written into it is the list's only line.
+TEST(TWideStrings, OneLineKeepsTheFirstLineAloneToBeWrittenInPlace) {
+    struct TCase {
+        std::vector<WideString> before;
+        WideString first; // what the one line holds when handed back
+    };
+    const TCase cases[] = {
+        {{}, u""},
+        {{u"only"}, u"only"},
+        {{u"first", u"second", u"third"}, u"first"},
+        {{u"", u"x"}, u""},
+    };
+    for (const TCase& c : cases) {
+        TWideStrings list;
+        for (const WideString& s : c.before)
+            list.AddObject(s, 5);
+        WideString& line = list.OneLine(3);
+        EXPECT_EQ(line, c.first);
+        EXPECT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.Objects(0), 3);
+        line = u"written";
+        EXPECT_EQ(Entries(list), std::vector<WideString>{u"written"});
+        EXPECT_EQ(list.Text(), u"written\r\n");
+    }
+}
+
 TEST(TWideStrings, InsertReplacesOrAppendsAndOutOfBoundsRaises) {
     TWideStrings list;
     EXPECT_EQ(list.Add(u"a"), 0);

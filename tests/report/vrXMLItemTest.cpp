@@ -165,6 +165,112 @@ TEST(vrXMLItem, PackedChildrenComeBackAsTheyWere) {
     }
 }
 
+// Reading a packed block element by element gives the elements the list gives, in its order, each
+// with as many children as the list shows under it; a block cut anywhere (or holding a length
+// that never ends) gives the elements before the cut and then stops, reading nothing beyond it.
+TEST(vrXMLItem, PackedElementsReadOneByOneAreTheListedElements) {
+    const std::vector<std::function<void(TvrXMLItem&)>> cases = {
+        [](TvrXMLItem& page) { page.Add()->Name = "b1"; },
+        [](TvrXMLItem& page) {
+            TvrXMLItem* band = page.Add();
+            band->Name = "b1";
+            band->AttrText = "t=\"20\"";
+            TvrXMLItem* memo = band->Add();
+            memo->Name = "m1";
+            memo->AttrText = "x=\"Row 1\"";
+            memo->Content = "content";
+            band->Add()->Name = "m2";
+            TvrXMLItem* last = page.Add();
+            last->Name = "b2";
+            last->Add()->Name = "m3";
+        },
+        // Lengths of two and three bytes, an empty name, many children.
+        [](TvrXMLItem& page) {
+            TvrXMLItem* a = page.Add();
+            a->Name = String(200, 'n');
+            a->AttrText = "x=\"" + String(20000, 'y') + "\"";
+            a->Content = String(130, 'c');
+            for (int i = 0; i < 150; ++i) a->Add()->AttrText = "i=\"" + IntToStr(i) + "\"";
+        },
+        [](TvrXMLItem& page) {
+            TvrXMLItem* item = &page;
+            for (int i = 0; i < 20; ++i) {
+                item = item->Add();
+                item->Name = "e" + IntToStr(i);
+            }
+        },
+    };
+    struct TRead {
+        std::string_view Name, AttrText;
+        size_t Items;
+        bool operator==(const TRead& o) const {
+            return Name == o.Name && AttrText == o.AttrText && Items == o.Items;
+        }
+    };
+    // What the reader gives until it stops, and whether it read the top count.
+    const auto readAll = [](const std::vector<char>& block, bool& counted) {
+        std::vector<TRead> out;
+        TvrPackedReader reader(block);
+        size_t top = 0;
+        counted = reader.ReadCount(top);
+        if (!counted) return out;
+        TRead r;
+        while (reader.ReadElement(r.Name, r.AttrText, r.Items)) {
+            // Every view lies within the block.
+            EXPECT_TRUE(r.Name.empty() || (r.Name.data() >= block.data() &&
+                                           r.Name.data() + r.Name.size() <= block.data() + block.size()));
+            EXPECT_TRUE(r.AttrText.empty() || (r.AttrText.data() >= block.data() &&
+                                               r.AttrText.data() + r.AttrText.size() <= block.data() + block.size()));
+            out.push_back(r);
+        }
+        return out;
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        TvrXMLItem page;
+        page.Name = "page0";
+        cases[i](page);
+        ASSERT_TRUE(page.PackItems());
+        std::vector<char> block;
+        page.ItemsAsPacked(block);
+        std::vector<TvrPackedElement> listed;
+        vrReadPackedItems(block, listed);
+        std::vector<TRead> expected;
+        for (size_t k = 0; k < listed.size(); ++k) {
+            size_t items = 0;
+            for (int j = static_cast<int>(k) + 1; j < listed[k].End; j = listed[static_cast<size_t>(j)].End) ++items;
+            expected.push_back({listed[k].Name, listed[k].AttrText, items});
+        }
+        bool counted = false;
+        EXPECT_TRUE(readAll(block, counted) == expected);
+        EXPECT_TRUE(counted);
+        // Cut anywhere: what is read is what the whole block begins with, short of it.
+        for (size_t cut = 0; cut < block.size(); cut += 1 + cut / 64) {
+            const std::vector<char> part(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut));
+            const std::vector<TRead> read = readAll(part, counted);
+            ASSERT_LT(read.size(), expected.size()) << "cut " << cut;
+            for (size_t k = 0; k < read.size(); ++k)
+                ASSERT_TRUE(read[k].Items == expected[k].Items && read[k].Name.size() == expected[k].Name.size() &&
+                            read[k].AttrText.size() == expected[k].AttrText.size())
+                    << "cut " << cut << " element " << k;
+            EXPECT_EQ(counted, cut > 0) << "cut " << cut;
+        }
+    }
+    // A length whose bytes all ask for one more.
+    const std::vector<char> endless = {1, '\x80', '\x80', '\x80'};
+    bool counted = false;
+    TvrPackedReader reader(endless);
+    size_t top = 0;
+    EXPECT_TRUE(reader.ReadCount(top));
+    EXPECT_EQ(top, 1u);
+    std::string_view name, text;
+    size_t items = 0;
+    EXPECT_FALSE(reader.ReadElement(name, text, items));
+    EXPECT_FALSE(reader.ReadElement(name, text, items));
+    EXPECT_TRUE(readAll(std::vector<char>(11, '\xFF'), counted).empty());
+    EXPECT_FALSE(counted);
+}
+
 TEST(vrXMLItem, ChangesToPackedChildrenUnpackThemFirst) {
     const std::vector<std::pair<const char*, std::function<void(TvrXMLItem&)>>> cases = {
         {"<p><a/><b/><c/></p>", [](TvrXMLItem& p) { p.Add()->Name = "c"; }},
