@@ -65,7 +65,7 @@ void TvrCSVExport::StartPage(TvrComponent*, Integer) {
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
+    if (Obj && vrClassCast<TvrView>(Obj))
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 

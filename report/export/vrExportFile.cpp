@@ -35,7 +35,7 @@ void vrExportError(TvrReport* report, const String& text) {
 void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report) {
     if (!obj) return;
     for (TvrComponent* p = obj->Parent(); p; p = p->Parent()) {
-        if (!vrClassAnswer(*p, [p] { return vrClassCast<TvrPage>(p) != nullptr; })) continue;
+        if (!vrClassCast<TvrPage>(p)) continue;
         auto* page = static_cast<TvrPage*>(p);
         // Every object of a page asks for the same Top: only the first moves it.
         if (page->Top() != matrix.MergeTolerance) {
@@ -46,9 +46,7 @@ void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* rep
         }
         break;
     }
-    if (!vrClassAnswer(*obj, [obj] { return vrClassCast<TvrView>(obj) != nullptr; }) ||
-        vrPageBackgroundName(obj->Name()))
-        return;
+    if (!vrClassCast<TvrView>(obj) || vrPageBackgroundName(obj->Name())) return;
     matrix.AddObject(static_cast<TvrView*>(obj));
 }
 

@@ -70,7 +70,7 @@ void TvrSimpleTextExport::StartPage(TvrComponent*, Integer) {
 
 void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
+    if (Obj && vrClassCast<TvrView>(Obj))
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 
