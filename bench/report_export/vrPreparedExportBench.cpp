@@ -297,36 +297,49 @@ void BM_HtmlWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_HtmlWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The header, three character fields of 255 bytes in GBK, a record per row.
+// The table the dBASE export writes: a field per column of the page (the three texts and the
+// two gaps between them), 255 bytes each in GBK, a record per row and a blank record between
+// two pages (the page's bottom margin is a row of its own).
 void BM_DbfWriter(benchmark::State& state) {
     PlainBench(state, "hand.dbf", [](TPlainFile& f) {
-        constexpr int Fields = 3;
-        std::string header(32 + 32 * Fields + 1, '\0');
+        constexpr unsigned Fields = 5, FieldLength = 255;
+        constexpr unsigned HeaderLength = 32 + 32 * Fields + 1, Length = 1 + FieldLength * Fields;
+        const unsigned records = RowCount + PageCount - 1;
+        const auto put = [](std::string& to, size_t at, unsigned value, int bytes) {
+            for (int k = 0; k < bytes; ++k) to[at + static_cast<size_t>(k)] = static_cast<char>(value >> (8 * k) & 0xFF);
+        };
+        std::string header(HeaderLength, '\0');
+        Word year, month, day;
+        DecodeDate(Date(), year, month, day);
         header[0] = 3;
-        const unsigned length = 1 + 255 * Fields;
-        header[4] = static_cast<char>(RowCount & 0xFF);
-        header[5] = static_cast<char>(RowCount >> 8 & 0xFF);
-        header[6] = static_cast<char>(RowCount >> 16 & 0xFF);
-        header[8] = static_cast<char>((32 + 32 * Fields + 1) & 0xFF);
-        header[10] = static_cast<char>(length & 0xFF);
-        header[11] = static_cast<char>(length >> 8);
-        for (int c = 0; c < Fields; ++c) {
+        header[1] = static_cast<char>(year - 1900);
+        header[2] = static_cast<char>(month);
+        header[3] = static_cast<char>(day);
+        put(header, 4, records, 4);
+        put(header, 8, HeaderLength, 2);
+        put(header, 10, Length, 2);
+        for (unsigned c = 0; c < Fields; ++c) {
+            const size_t at = 32 + 32 * static_cast<size_t>(c);
             const std::string name = std::to_string(c + 1);
-            header.replace(32 + 32 * static_cast<size_t>(c), name.size(), name);
-            header[32 + 32 * static_cast<size_t>(c) + 11] = 'C';
-            header[32 + 32 * static_cast<size_t>(c) + 16] = static_cast<char>(255);
+            header.replace(at, name.size(), name);
+            header[at + 11] = 'C';
+            put(header, at + 12, 1 + FieldLength * c, 4);
+            header[at + 16] = static_cast<char>(FieldLength);
+            header[at + 23] = 1;
         }
         header.back() = 0x0D;
         f.Out = header;
+        const std::string blank(Length, ' ');
         for (int r = 1; r <= RowCount; ++r) {
             const TRowTexts t = Row(r);
-            std::string record(length, ' ');
+            std::string record = blank;
             const String* texts[] = {&t.Number, &t.Item, &t.Amount};
-            for (int c = 0; c < Fields; ++c) {
+            for (size_t c = 0; c < 3; ++c) {
                 const std::string text = AnsiFromUtf8(*texts[c]);
-                record.replace(1 + 255 * static_cast<size_t>(c), text.size(), text);
+                record.replace(1 + FieldLength * 2 * c, text.size(), text);
             }
             f.Out += record;
+            if (r % RowsPerPage == 0 && r < RowCount) f.Out += blank;
             f.Block();
         }
         f.Out += '\x1A';
