@@ -8,7 +8,8 @@
 // Each export reports "peak_MB", the resident memory it took above the prepared report (goal: at
 // most 10 MB). The plain writers write the same rows and cells in each format's markup (each
 // row's three texts: the line number, the fee item, the amount), in the same encoding, and report
-// their file's size beside the filter's ("bytes").
+// their file's size beside the filter's ("bytes"). The dBASE and HTML writers write the export's
+// file byte for byte; the others' files are within 3 % of the export's size.
 // ORV_KEEP_EXPORTS=<folder> keeps the files there (the clock stands still, so that the files of
 // two builds can be compared byte for byte).
 #include "../report/ListReport.h"
@@ -266,33 +267,39 @@ void EscapeHtml(const String& text, std::string& out) {
     }
 }
 
+// The document the HTML export writes: its head and style, a table a page (after the first, the
+// page's top margin as an empty row), lines ended by CR LF.
 void BM_HtmlWriter(benchmark::State& state) {
     PlainBench(state, "hand.html", [](TPlainFile& f) {
-        f.Out = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html><head>\n<meta "
-                "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n<style type=\"text/css\"><!-- \n"
-                ".page_break {page-break-before: always;}\n.s0 {\n font-family: Arial;\n font-size: 13px;\n}\n"
-                "--></style>\n</head>\n<body>\n";
+        f.Out = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html><head>\r\n<meta "
+                "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n<meta name=\"Generator\" "
+                "content=\"Orvanta report library 4.0\">\r\n<title></title>\r\n<style type=\"text/css\"><!-- \r\n"
+                ".page_break {page-break-before: always;}\r\n.s0 {\r\n font-family: Arial;\r\n font-size: 13px;\r\n"
+                " color: #000000; font-style: normal;\r\n background-color: transparent;\r\n text-align: Left; "
+                "vertical-align: Top;\r\n}\r\n--></style>\r\n</head>\r\n<body\r\n bgcolor=\"#FFFFFF\" "
+                "text=\"#000000\">\r\n";
         for (int r = 1; r <= RowCount; ++r) {
             if ((r - 1) % RowsPerPage == 0) {
                 const int page = (r - 1) / RowsPerPage + 1;
                 f.Out += "<a name=\"PageN" + std::to_string(page) +
-                         "\"></a>\n<table width=\"590\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"" +
+                         "\"></a>\r\n<table width=\"590\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"" +
                          (page > 1 ? " class=\"page_break\"" : "") +
-                         ">\n<tr style=\"height: 1px\"><td width=\"190\"/><td width=\"10\"/><td width=\"190\"/><td "
-                         "width=\"10\"/><td width=\"190\"/></tr>\n";
+                         ">\r\n<tr style=\"height: 1px\"><td width=\"190\"/><td width=\"10\"/><td width=\"190\"/><td "
+                         "width=\"10\"/><td width=\"190\"/></tr>\r\n";
+                if (page > 1) f.Out += "<tr style=\"height:37px\">\r\n<td/><td/><td/><td/><td/>\r\n</tr>\r\n";
             }
             const TRowTexts t = Row(r);
-            f.Out += "<tr style=\"height:19px\">\n<td class=\"s0\">";
+            f.Out += "<tr style=\"height:19px\">\r\n<td class=\"s0\">";
             EscapeHtml(t.Number, f.Out);
             f.Out += "</td><td/><td class=\"s0\">";
             EscapeHtml(t.Item, f.Out);
             f.Out += "</td><td/><td class=\"s0\">";
             EscapeHtml(t.Amount, f.Out);
-            f.Out += "</td>\n</tr>\n";
-            if (r % RowsPerPage == 0) f.Out += "</table>\n";
+            f.Out += "</td>\r\n</tr>\r\n";
+            if (r % RowsPerPage == 0) f.Out += "</table>\r\n";
             f.Block();
         }
-        f.Out += "</body></html>\n";
+        f.Out += "</body></html>\r\n";
     });
 }
 BENCHMARK(BM_HtmlWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
