@@ -1683,46 +1683,36 @@ bool TvrIEMatrix::SpansAndCells() {
     // backdrop or a band's fill; an object's style is settled once it was painted).
     Integer pairOwn = -1, pairUnder = -2, pairAnswer = -1;
     Integer lastUnder = -1, lastUnderStyle = -1;
-    // The objects in turn, their records read from the store a block at a time: the backdrop,
-    // stored last, is the first object, and the records before it are each one index later.
-    using TRecs = TStore::TChunks<TStore::TRec>;
-    const size_t count = st.Recs.Size();
-    const bool backdrop = FBackdropAt >= 0;
-    const size_t backdropAt = backdrop ? static_cast<size_t>(FBackdropAt) : count;
-    TStore::TRec* block = nullptr;
-    size_t blockNo = SIZE_MAX;
-    for (size_t j = 0; j < count; ++j) {
-        const size_t k = !backdrop ? j : j == 0 ? backdropAt : j <= backdropAt ? j - 1 : j;
-        if ((k >> TRecs::Shift) != blockNo) {
-            blockNo = k >> TRecs::Shift;
-            block = &st.Recs[blockNo << TRecs::Shift];
+    // (Apart from the painting, which it would crowd: most objects meet the pair met last.)
+    const auto fillOver = [&](Integer no, Integer under) __attribute__((noinline)) {
+        if (under != lastUnder) {
+            lastUnder = under;
+            lastUnderStyle = st.Recs[Stored(under)].StyleNo;
         }
-        TStore::TRec& rec = block[k & (TRecs::Block - 1)];
-        const auto i = static_cast<Integer>(j);
+        if (no != pairOwn || lastUnderStyle != pairUnder) {
+            pairOwn = no;
+            pairUnder = lastUnderStyle;
+            pairAnswer = no;
+            const TvrIEMStyle& own = *FStyles[static_cast<size_t>(no)];
+            const TvrIEMStyle* s = lastUnderStyle >= 0 ? FStyles[static_cast<size_t>(lastUnderStyle)].get() : nullptr;
+            if (s && s->Color != own.Color && s->Color != own.Font()->Color()) pairAnswer = StyleWithFill(no, s->Color);
+        }
+        return pairAnswer;
+    };
+    const auto paint = [&](TStore::TRec& rec, Integer i) __attribute__((always_inline)) {
         const TCovered x = xs[rec.X], y = ys[rec.Y];
         // The object's first cell, when it lies in the grid.
-        Integer* const first = x.Index >= 0 && y.Index >= 0 && x.Index < columnCount && y.Index < rowCount
-                                   ? cells + static_cast<size_t>(x.Index) + static_cast<size_t>(y.Index) * stride
-                                   : nullptr;
+        Integer* const first =
+            static_cast<std::uint32_t>(x.Index) < static_cast<std::uint32_t>(columnCount) &&
+                    static_cast<std::uint32_t>(y.Index) < static_cast<std::uint32_t>(rowCount)
+                ? cells + static_cast<size_t>(x.Index) + static_cast<size_t>(y.Index) * stride
+                : nullptr;
         const Integer no = rec.StyleNo;
         if (first && no >= 0 && *first >= 0 &&
             (no < styleCount ? clear[no] != 0 : FStyles[static_cast<size_t>(no)]->Color == clTransparent)) {
-            const Integer under = *first;
-            if (under != lastUnder) {
-                lastUnder = under;
-                lastUnderStyle = st.Recs[Stored(under)].StyleNo;
-            }
-            if (no != pairOwn || lastUnderStyle != pairUnder) {
-                pairOwn = no;
-                pairUnder = lastUnderStyle;
-                pairAnswer = no;
-                const TvrIEMStyle& own = *FStyles[static_cast<size_t>(no)];
-                const TvrIEMStyle* s =
-                    lastUnderStyle >= 0 ? FStyles[static_cast<size_t>(lastUnderStyle)].get() : nullptr;
-                if (s && s->Color != own.Color && s->Color != own.Font()->Color())
-                    pairAnswer = StyleWithFill(no, s->Color);
-            }
-            rec.StyleNo = pairAnswer;
+            // The pair met last is the pair when the object under is the one met last (its
+            // style is settled) and the object's style is the same.
+            rec.StyleNo = *first == lastUnder && no == pairOwn ? pairAnswer : fillOver(no, *first);
         }
         // The cells of the grid the object covers: mostly one.
         if (first && x.Span == 1 && y.Span == 1) {
@@ -1732,7 +1722,7 @@ bool TvrIEMatrix::SpansAndCells() {
                 cut[static_cast<size_t>(under)] = 1;
             }
             *first = i;
-            continue;
+            return;
         }
         const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, rowCount);
         const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, columnCount);
@@ -1746,6 +1736,21 @@ bool TvrIEMatrix::SpansAndCells() {
                 }
                 line[c] = i;
             }
+        }
+    };
+    // The objects in turn, their records read from the store a block at a time: the backdrop,
+    // stored last, is the first object, and the records before it are each one index later.
+    using TRecs = TStore::TChunks<TStore::TRec>;
+    const size_t count = st.Recs.Size();
+    const size_t backdropAt = FBackdropAt >= 0 ? static_cast<size_t>(FBackdropAt) : count;
+    const size_t later = FBackdropAt >= 0 ? 1 : 0;
+    if (backdropAt < count) paint(st.Recs[backdropAt], 0);
+    for (size_t from = 0; from < count; from += TRecs::Block) {
+        TStore::TRec* const block = &st.Recs[from];
+        const size_t to = std::min(count, from + TRecs::Block);
+        for (size_t k = from; k < to; ++k) {
+            if (k == backdropAt) continue;
+            paint(block[k - from], static_cast<Integer>(k < backdropAt ? k + later : k));
         }
     }
     // Fragments looks only at the objects painted over: one nothing was painted over holds

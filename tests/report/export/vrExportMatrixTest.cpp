@@ -1134,6 +1134,10 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
     cases.emplace_back("120 rows of three", rows);
     rows.push_back({5, 15, 10, 2400, clSilver}); // over the first column of every row
     cases.emplace_back("120 rows of three, one tall object over them", rows);
+    // The first row's top met again after more than 100 edges: the two equal edges stay.
+    rows.pop_back();
+    rows.push_back({40, 10, 10, 15});
+    cases.emplace_back("120 rows of three, then an edge met long before", rows);
     for (const auto& [name, boxes] : cases)
         for (const bool backdrop : {false, true}) {
             SCOPED_TRACE(name + (backdrop ? ", backdrop" : ""));
