@@ -1645,12 +1645,17 @@ bool TvrIEMatrix::SpansAndCells() {
     const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges, std::vector<TCovered>& covered) {
         covered.resize(places.Size());
         TSpanHint hint;
-        // The values are copied in as their ten bytes (the padding after them is never read).
+        // The values are copied in as their ten bytes (the padding after them is never read); a
+        // size shared with the place before is there already (places of a page share a few).
         Extended value = 0, size = 0;
+        std::uint16_t sizeNo = TStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
             TStore::TPlace& p = places[k];
             p.Value.CopyTo(value);
-            places.SizeBytes(p, k).CopyTo(size);
+            if (p.SizeNo != sizeNo || sizeNo == TStore::TPlaces::SizesKept) {
+                places.SizeBytes(p, k).CopyTo(size);
+                sizeNo = p.SizeNo;
+            }
             Integer index = 0, span = 1;
             FindSpan(edges, value, size, index, span, hint);
             p.Index = index;
@@ -1726,6 +1731,12 @@ bool TvrIEMatrix::SpansAndCells() {
         }
         const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, rowCount);
         const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, columnCount);
+        // The first object (mostly the backdrop over everything) finds every cell empty.
+        if (i == 0) {
+            for (Integer r = r0; r < r1; ++r)
+                std::fill(cells + static_cast<size_t>(r) * stride + c0, cells + static_cast<size_t>(r) * stride + c1, 0);
+            return;
+        }
         for (Integer r = r0; r < r1; ++r) {
             Integer* const line = cells + static_cast<size_t>(r) * stride;
             for (Integer c = c0; c < c1; ++c) {
