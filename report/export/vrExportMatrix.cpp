@@ -1483,12 +1483,55 @@ void TvrIEMatrix::Step() {
     if (FProgress) FProgress->StepProgress();
 }
 
+namespace {
+
+// The edges in the order std::sort gives them. Pages placed from the top down mostly add their
+// rows' edges in ascending order, and a few are added after them (the backdrop's, the cuts of wide
+// gaps): edges each below the next (no two equal, no NaN) are already sorted; where such a run
+// is followed by numbers each unequal to every other edge, the ascending order is the only order
+// sorting can give, and the later edges are sorted on their own and merged in. Anything else
+// (equal edges, such as a zero of either sign, or values that order with nothing) is sorted
+// whole, as it came.
+void SortEdges(std::vector<Extended>& edges) {
+    const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
+    const auto run = std::adjacent_find(edges.begin(), edges.end(), notBelow);
+    if (run == edges.end()) return;
+    const auto ascending = run + 1;
+    std::vector<Extended> later(ascending, edges.end());
+    bool distinct = std::all_of(later.begin(), later.end(), [](const Extended& v) { return v == v; });
+    if (distinct) {
+        std::sort(later.begin(), later.end());
+        distinct = std::adjacent_find(later.begin(), later.end(), notBelow) == later.end();
+    }
+    if (distinct) {
+        std::vector<Extended> merged;
+        merged.reserve(edges.size());
+        auto a = edges.begin();
+        auto b = later.begin();
+        while (a != ascending && b != later.end()) {
+            if (*a < *b) {
+                merged.push_back(*a++);
+            } else if (*b < *a) {
+                merged.push_back(*b++);
+            } else {
+                distinct = false;
+                break;
+            }
+        }
+        if (distinct) {
+            merged.insert(merged.end(), a, ascending);
+            merged.insert(merged.end(), b, later.end());
+            edges.swap(merged);
+            return;
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+}
+
+} // namespace
+
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    // Pages placed from the top down mostly add their rows' edges in ascending order: edges each
-    // below the next (no two equal, no NaN) are already what sorting gives.
-    if (std::adjacent_find(edges.begin(), edges.end(),
-                           [](const Extended& a, const Extended& b) { return !(a < b); }) != edges.end())
-        std::sort(edges.begin(), edges.end());
+    SortEdges(edges);
     // Of two edges closer than the tolerance the later one survives.
     // (In place: an edge is moved down only after its comparison with the next one.)
     size_t kept = 0;
@@ -1510,7 +1553,7 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
         }
     }
     if (added) {
-        std::sort(edges.begin(), edges.end());
+        SortEdges(edges);
         near.Assign(edges);
     }
 }
@@ -1588,102 +1631,173 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
 bool TvrIEMatrix::SpansAndCells() {
     // Each place's cells first (an object's cells depend on its places alone), then the objects
     // paint their cells in turn (painting reads only the objects before).
-    FCells.assign(static_cast<size_t>(ColumnCount) * static_cast<size_t>(RowCount), -1);
+    const Integer columnCount = ColumnCount, rowCount = RowCount;
+    FCells.assign(static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount), -1);
     bool overlaps = false;
     // The edges' doubles, kept beside them for AddEdge.
     const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
-    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges) {
+    // The cells of each place go to the store and, for the painting below, to a list by place
+    // index beside it (the objects of a report share a few thousand places).
+    struct TCovered {
+        std::int32_t Index, Span;
+    };
+    std::vector<TCovered> columnsOf, rowsOf;
+    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges, std::vector<TCovered>& covered) {
+        covered.resize(places.Size());
         TSpanHint hint;
+        // The values are copied in as their ten bytes (the padding after them is never read); a
+        // size shared with the place before is there already (places of a page share a few).
+        Extended value = 0, size = 0;
+        std::uint16_t sizeNo = TStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
             TStore::TPlace& p = places[k];
-            const Extended value = p.Value.Get(), size = places.SizeOf(k);
+            p.Value.CopyTo(value);
+            if (p.SizeNo != sizeNo || sizeNo == TStore::TPlaces::SizesKept) {
+                places.SizeBytes(p, k).CopyTo(size);
+                sizeNo = p.SizeNo;
+            }
             Integer index = 0, span = 1;
             FindSpan(edges, value, size, index, span, hint);
             p.Index = index;
             p.Span = span;
+            covered[k] = {index, span};
         }
     };
     TStore& st = *FStore;
-    settle(st.Xs, columns);
-    settle(st.Ys, rows);
+    settle(st.Xs, columns, columnsOf);
+    settle(st.Ys, rows, rowsOf);
     // The objects a later one was painted over (by index).
-    std::vector<unsigned char>& cut = FUnsettled;
-    cut.assign(static_cast<size_t>(FObjectCount), 0);
-    // StyleWithFill's last answer: neighbours over one fill mostly share their style.
-    Integer filledStyle = -1, filledAnswer = -1;
-    TColor filledWith = 0;
-    for (Integer i = 0; i < FObjectCount; ++i) {
-        TStore::TRec& rec = st.Recs[Stored(i)];
-        const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
-        if (rec.StyleNo >= 0) {
-            const TvrIEMStyle& own = *FStyles[static_cast<size_t>(rec.StyleNo)];
-            if (own.Color == clTransparent) {
-                const Integer under = CellAt(x.Index, y.Index);
-                if (under >= 0) {
-                    const Integer underStyle = st.Recs[Stored(under)].StyleNo;
-                    const TvrIEMStyle* s = underStyle >= 0 ? FStyles[static_cast<size_t>(underStyle)].get() : nullptr;
-                    if (s && s->Color != own.Color && s->Color != own.Font()->Color()) {
-                        if (rec.StyleNo != filledStyle || s->Color != filledWith) {
-                            filledStyle = rec.StyleNo;
-                            filledWith = s->Color;
-                            filledAnswer = StyleWithFill(rec.StyleNo, s->Color);
-                        }
-                        rec.StyleNo = filledAnswer;
-                    }
-                }
-            }
+    std::vector<unsigned char>& cutList = FUnsettled;
+    cutList.assign(static_cast<size_t>(FObjectCount), 0);
+    // Everything the painting reads and writes, as local values: the stores into the cells and
+    // the cut marks would otherwise make the compiler load the lists' places again each object.
+    Integer* const cells = FCells.data();
+    const auto stride = static_cast<size_t>(columnCount);
+    unsigned char* const cut = cutList.data();
+    const TCovered* const xs = columnsOf.data();
+    const TCovered* const ys = rowsOf.data();
+    // Which styles have no fill (the styles the objects hold; StyleWithFill adds only styles
+    // that the objects painted already take).
+    std::vector<unsigned char> unfilled(FStyles.size());
+    for (size_t k = 0; k < FStyles.size(); ++k) unfilled[k] = FStyles[k]->Color == clTransparent;
+    const unsigned char* const clear = unfilled.data();
+    const auto styleCount = static_cast<Integer>(unfilled.size());
+    // An object without fill over another takes the other's fill, which depends on the two styles
+    // alone: the answer for the pair met last is kept (neighbours over one fill share their
+    // style), as is the style of the object met last under another (mostly the same one, the
+    // backdrop or a band's fill; an object's style is settled once it was painted).
+    Integer pairOwn = -1, pairUnder = -2, pairAnswer = -1;
+    Integer lastUnder = -1, lastUnderStyle = -1;
+    // (Apart from the painting, which it would crowd: most objects meet the pair met last.)
+    const auto fillOver = [&](Integer no, Integer under) __attribute__((noinline)) {
+        if (under != lastUnder) {
+            lastUnder = under;
+            lastUnderStyle = st.Recs[Stored(under)].StyleNo;
         }
-        // The cells of the grid the object covers.
-        const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, RowCount);
-        const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, ColumnCount);
+        if (no != pairOwn || lastUnderStyle != pairUnder) {
+            pairOwn = no;
+            pairUnder = lastUnderStyle;
+            pairAnswer = no;
+            const TvrIEMStyle& own = *FStyles[static_cast<size_t>(no)];
+            const TvrIEMStyle* s = lastUnderStyle >= 0 ? FStyles[static_cast<size_t>(lastUnderStyle)].get() : nullptr;
+            if (s && s->Color != own.Color && s->Color != own.Font()->Color()) pairAnswer = StyleWithFill(no, s->Color);
+        }
+        return pairAnswer;
+    };
+    const auto paint = [&](TStore::TRec& rec, Integer i) __attribute__((always_inline)) {
+        const TCovered x = xs[rec.X], y = ys[rec.Y];
+        // The object's first cell, when it lies in the grid.
+        Integer* const first =
+            static_cast<std::uint32_t>(x.Index) < static_cast<std::uint32_t>(columnCount) &&
+                    static_cast<std::uint32_t>(y.Index) < static_cast<std::uint32_t>(rowCount)
+                ? cells + static_cast<size_t>(x.Index) + static_cast<size_t>(y.Index) * stride
+                : nullptr;
+        const Integer no = rec.StyleNo;
+        if (first && no >= 0 && *first >= 0 &&
+            (no < styleCount ? clear[no] != 0 : FStyles[static_cast<size_t>(no)]->Color == clTransparent)) {
+            // The pair met last is the pair when the object under is the one met last (its
+            // style is settled) and the object's style is the same.
+            rec.StyleNo = *first == lastUnder && no == pairOwn ? pairAnswer : fillOver(no, *first);
+        }
+        // The cells of the grid the object covers: mostly one.
+        if (first && x.Span == 1 && y.Span == 1) {
+            const Integer under = *first;
+            if (under >= 0) {
+                overlaps = true;
+                cut[static_cast<size_t>(under)] = 1;
+            }
+            *first = i;
+            return;
+        }
+        const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, rowCount);
+        const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, columnCount);
+        // The first object (mostly the backdrop over everything) finds every cell empty.
+        if (i == 0) {
+            for (Integer r = r0; r < r1; ++r)
+                std::fill(cells + static_cast<size_t>(r) * stride + c0, cells + static_cast<size_t>(r) * stride + c1, 0);
+            return;
+        }
         for (Integer r = r0; r < r1; ++r) {
-            Integer* const cells = FCells.data() + static_cast<size_t>(r) * static_cast<size_t>(ColumnCount);
+            Integer* const line = cells + static_cast<size_t>(r) * stride;
             for (Integer c = c0; c < c1; ++c) {
-                const Integer under = cells[c];
+                const Integer under = line[c];
                 if (under >= 0) {
                     overlaps = true;
                     cut[static_cast<size_t>(under)] = 1;
                 }
-                cells[c] = i;
+                line[c] = i;
             }
         }
+    };
+    // The objects in turn, their records read from the store a block at a time: the backdrop,
+    // stored last, is the first object, and the records before it are each one index later.
+    using TRecs = TStore::TChunks<TStore::TRec>;
+    const size_t count = st.Recs.Size();
+    const size_t backdropAt = FBackdropAt >= 0 ? static_cast<size_t>(FBackdropAt) : count;
+    const size_t later = FBackdropAt >= 0 ? 1 : 0;
+    if (backdropAt < count) paint(st.Recs[backdropAt], 0);
+    for (size_t from = 0; from < count; from += TRecs::Block) {
+        TStore::TRec* const block = &st.Recs[from];
+        const size_t to = std::min(count, from + TRecs::Block);
+        for (size_t k = from; k < to; ++k) {
+            if (k == backdropAt) continue;
+            paint(block[k - from], static_cast<Integer>(k < backdropAt ? k + later : k));
+        }
     }
-    if (!overlaps) {
-        std::vector<unsigned char>().swap(FUnsettled);
-        return false;
-    }
-    // An object no later one was painted over whose place lies inside the grid keeps its cells
-    // whole: Fragments finds it so, and need not measure it.
-    for (Integer i = 0; i < FObjectCount; ++i) {
-        if (cut[static_cast<size_t>(i)]) continue;
-        TStore::TRec& rec = st.Recs[Stored(i)];
-        const TStore::TPlace &x = st.Xs[rec.X], &y = st.Ys[rec.Y];
-        if (x.Index >= 0 && y.Index >= 0 && x.Span > 0 && y.Span > 0 && x.Index + x.Span <= ColumnCount &&
-            y.Index + y.Span <= RowCount)
-            rec.Flags = rec.Flags | TStore::fSettled;
-        else
-            cut[static_cast<size_t>(i)] = 1;
-    }
-    return true;
+    // Fragments looks only at the objects painted over: one nothing was painted over holds
+    // either its whole rectangle of cells or, with a place beyond the grid's last edge, none.
+    if (!overlaps) std::vector<unsigned char>().swap(FUnsettled);
+    return overlaps;
 }
 
 void TvrIEMatrix::Fragments() {
     TStore& st = *FStore;
-    for (Integer row = 0; row < RowCount; ++row)
-        for (Integer col = 0; col < ColumnCount; ++col) {
-            const Integer index = Cell(col, row);
-            if (index < 0 || static_cast<size_t>(index) >= FUnsettled.size() || !FUnsettled[static_cast<size_t>(index)])
-                continue;
+    const Integer columnCount = ColumnCount, rowCount = RowCount;
+    Integer* const cells = FCells.data();
+    const size_t stride = static_cast<size_t>(columnCount);
+    // An object painted over whose cells turn out to be its whole rectangle is marked settled
+    // here too; the pieces added lie past the list's end.
+    unsigned char* const unsettled = FUnsettled.data();
+    const size_t unsettledCount = FUnsettled.size();
+    for (Integer row = 0; row < rowCount; ++row) {
+        Integer* const line = cells + static_cast<size_t>(row) * stride;
+        for (Integer col = 0; col < columnCount; ++col) {
+            // The next cell of an object painted over (an empty cell's -1 lies past the list too).
+            while (col < columnCount && !(static_cast<std::uint32_t>(line[col]) < unsettledCount &&
+                                          unsettled[static_cast<std::uint32_t>(line[col])]))
+                ++col;
+            if (col == columnCount) break;
+            const Integer index = line[col];
             const size_t k = Stored(index);
-            if (st.Recs[k].Flags & TStore::fSettled) continue;
             Integer w = 0;
-            while (col + w < ColumnCount && Cell(col + w, row) == index)
+            while (col + w < columnCount && line[col + w] == index)
                 ++w;
             Integer h = 1;
             for (;;) {
-                if (row + h >= RowCount) break;
+                if (row + h >= rowCount) break;
+                const Integer* const below = line + static_cast<size_t>(h) * stride;
                 Integer run = 0;
-                while (col + run < ColumnCount && Cell(col + run, row + h) == index)
+                while (col + run < columnCount && below[col + run] == index)
                     ++run;
                 if (run < w) break;
                 ++h;
@@ -1692,7 +1806,7 @@ void TvrIEMatrix::Fragments() {
                 const TStore::TRec& e = st.Recs[k];
                 const TStore::TPlace &x = st.Xs[e.X], &y = st.Ys[e.Y];
                 if (col == x.Index && row == y.Index && w == x.Span && h == y.Span) {
-                    st.Recs[k].Flags = e.Flags | TStore::fSettled;
+                    unsettled[static_cast<size_t>(index)] = 0;
                     continue;
                 }
             }
@@ -1734,13 +1848,12 @@ void TvrIEMatrix::Fragments() {
                 if (sides != typ) frag.StyleNo = StyleWithSides(origin.StyleNo, sides);
             }
             const Integer placement[4] = {col, row, w, h};
-            const size_t fragAt = StoreBuilt(placement);
-            st.Recs[fragAt].Flags = st.Recs[fragAt].Flags | TStore::fSettled;
+            StoreBuilt(placement);
             const Integer fragIndex = FObjectCount - 1;
-            for (Integer r = row; r < row + h; ++r)
-                for (Integer c = col; c < col + w; ++c)
-                    Cell(c, r) = fragIndex;
+            for (Integer r = 0; r < h; ++r)
+                std::fill_n(line + static_cast<size_t>(r) * stride + col, w, fragIndex);
         }
+    }
 }
 
 void TvrIEMatrix::MergeFrameLines() {

@@ -1094,3 +1094,182 @@ TEST(vrIEMatrix, WrittenReadAndSetWithoutARecordIsTheRecords) {
     EXPECT_EQ(m.ObjectWritten(-1), 0);
     EXPECT_EQ(m.ObjectWritten(Count), 0);
 }
+
+// Preparing gives what the plain computation gives, for layouts of every kind: the edges are the
+// distinct values sorted; each object covers the edges from the first not before it to the first
+// at or beyond its far side; the objects paint their cells in turn (the backdrop first), one
+// without fill over a filled one taking that fill unless it is its font colour; and, scanning the
+// cells row by row, each object painted over in part leaves pieces of the largest rectangles of
+// its cells, the text going to the first piece that lies in the last two thirds of it. Each cell
+// is compared by the index of its object, that object's placement, fill and text.
+TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
+    struct TBox {
+        Extended L, T, W, H;
+        TColor Fill = clTransparent;
+        TColor Font = clBlack;
+    };
+    const auto rowOf = [](Extended top, int n) {
+        std::vector<TBox> boxes;
+        for (int i = 0; i < n; ++i) boxes.push_back({10.0L * i, top, 10, 20});
+        return boxes;
+    };
+    std::vector<std::pair<std::string, std::vector<TBox>>> cases = {
+        {"side by side, sharing edges", {{0, 0, 10, 10}, {10, 0, 10, 10}, {0, 10, 20, 10}}},
+        {"spanning columns and rows", {{0, 0, 30, 10}, {0, 10, 10, 30}, {10, 10, 20, 10}, {10, 20, 20, 20}}},
+        {"a later object over the right half", {{0, 0, 40, 20}, {20, 0, 40, 20}}},
+        {"a later object in the middle of a filled one", {{0, 0, 60, 60, clYellow}, {20, 20, 20, 20}}},
+        {"a later object over the whole of one", {{10, 10, 10, 10}, {0, 0, 40, 40, clRed}, {40, 0, 10, 10}}},
+        {"a chain, each over the one before",
+         {{0, 0, 30, 10, clAqua}, {20, 0, 30, 10}, {40, 0, 30, 10, clLime}, {0, 20, 10, 10}}},
+        {"texts over one fill, one in the fill's colour",
+         {{0, 0, 100, 40, clYellow}, {10, 10, 20, 20}, {40, 10, 20, 20, clTransparent, clYellow}, {70, 10, 20, 20}}},
+        {"empty rows and columns between objects", {{0, 0, 10, 10}, {50, 40, 10, 10}, {20, 80, 10, 5}}},
+        {"coming from the bottom up", {{0, 60, 10, 10}, {0, 40, 10, 10}, {5, 20, 10, 10}, {0, 0, 10, 10}}},
+        {"an object of no height and one of no width", {{0, 0, 20, 0}, {0, 0, 0, 20}, {0, 0, 20, 20}}},
+    };
+    // Rows enough that the backdrop's edges come after a long ascending run.
+    std::vector<TBox> rows;
+    for (int r = 0; r < 120; ++r)
+        for (const TBox& b : rowOf(10 + 20.0L * r, 3)) rows.push_back(b);
+    cases.emplace_back("120 rows of three", rows);
+    rows.push_back({5, 15, 10, 2400, clSilver}); // over the first column of every row
+    cases.emplace_back("120 rows of three, one tall object over them", rows);
+    // The first row's top met again after more than 100 edges: the two equal edges stay.
+    rows.pop_back();
+    rows.push_back({40, 10, 10, 15});
+    cases.emplace_back("120 rows of three, then an edge met long before", rows);
+    for (const auto& [name, boxes] : cases)
+        for (const bool backdrop : {false, true}) {
+            SCOPED_TRACE(name + (backdrop ? ", backdrop" : ""));
+            TLooseObjects objects;
+            TvrIEMatrix m;
+            m.ProgressWindow = false;
+            m.Backdrop = backdrop;
+            struct TRef {
+                Extended L, T, W, H;
+                TColor Fill, Font;
+                String Text;
+                Integer Col = 0, Row = 0, ColSpan = 1, RowSpan = 1;
+            };
+            std::vector<TRef> ref;
+            for (size_t k = 0; k < boxes.size(); ++k) {
+                const TBox& b = boxes[k];
+                const String text = "t" + IntToStr(static_cast<Integer>(k));
+                TvrMemoView* memo = objects.Memo(b.L, b.T, b.W, b.H, text);
+                memo->Color = b.Fill;
+                memo->Font()->SetColor(b.Font);
+                m.AddObject(memo);
+                ref.push_back(TRef{b.L, b.T, b.W, b.H, b.Fill, b.Font, text});
+            }
+            m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 800);
+            if (backdrop) ref.insert(ref.begin(), TRef{0, 0, m.MaxRight, m.MaxBottom, clWhite, clBlack, ""});
+            // The edges: each value not among the last 100 met, sorted.
+            std::vector<Extended> cols, rowEdges;
+            const auto add = [](std::vector<Extended>& edges, Extended v) {
+                const size_t from = edges.size() > 100 ? edges.size() - 100 : 0;
+                if (std::find(edges.begin() + static_cast<std::ptrdiff_t>(from), edges.end(), v) == edges.end())
+                    edges.push_back(v);
+            };
+            for (size_t k = backdrop ? 1 : 0; k < ref.size(); ++k) {
+                add(cols, ref[k].L);
+                add(cols, ref[k].L + ref[k].W);
+                add(rowEdges, ref[k].T);
+                add(rowEdges, ref[k].T + ref[k].H);
+            }
+            if (backdrop) {
+                add(cols, 0);
+                add(rowEdges, 0);
+                add(cols, m.MaxRight);
+                add(rowEdges, m.MaxBottom);
+            }
+            std::sort(cols.begin(), cols.end());
+            std::sort(rowEdges.begin(), rowEdges.end());
+            const auto nc = static_cast<Integer>(cols.size()), nr = static_cast<Integer>(rowEdges.size());
+            const auto cover = [](const std::vector<Extended>& edges, Extended at, Extended size, Integer& index,
+                                  Integer& span) {
+                const auto first = std::lower_bound(edges.begin(), edges.end(), at);
+                if (first == edges.end()) return;
+                index = static_cast<Integer>(first - edges.begin());
+                span = 0;
+                if (size > 0)
+                    for (size_t k = static_cast<size_t>(index) + 1; k < edges.size(); ++k) {
+                        ++span;
+                        if (edges[k] >= at + size) break;
+                    }
+            };
+            std::vector<Integer> cells(static_cast<size_t>(nc * nr), -1);
+            std::vector<bool> cut(ref.size());
+            for (size_t k = 0; k < ref.size(); ++k) {
+                TRef& o = ref[k];
+                cover(cols, o.L, o.W, o.Col, o.ColSpan);
+                cover(rowEdges, o.T, o.H, o.Row, o.RowSpan);
+                if (o.Fill == clTransparent && o.Col < nc && o.Row < nr) {
+                    const Integer under = cells[static_cast<size_t>(o.Col + o.Row * nc)];
+                    if (under >= 0) {
+                        const TColor fill = ref[static_cast<size_t>(under)].Fill;
+                        if (fill != clTransparent && fill != o.Font) o.Fill = fill;
+                    }
+                }
+                for (Integer r = o.Row; r < std::min(o.Row + o.RowSpan, nr); ++r)
+                    for (Integer c = o.Col; c < std::min(o.Col + o.ColSpan, nc); ++c) {
+                        Integer& cell = cells[static_cast<size_t>(c + r * nc)];
+                        if (cell >= 0) cut[static_cast<size_t>(cell)] = true;
+                        cell = static_cast<Integer>(k);
+                    }
+            }
+            const auto at = [&](Integer c, Integer r) { return cells[static_cast<size_t>(c + r * nc)]; };
+            const size_t painted = ref.size();
+            for (Integer r = 0; r < nr; ++r)
+                for (Integer c = 0; c < nc; ++c) {
+                    const Integer index = at(c, r);
+                    if (index < 0 || static_cast<size_t>(index) >= painted || !cut[static_cast<size_t>(index)])
+                        continue;
+                    Integer w = 0, h = 1;
+                    while (c + w < nc && at(c + w, r) == index) ++w;
+                    for (; r + h < nr; ++h) {
+                        Integer run = 0;
+                        while (c + run < nc && at(c + run, r + h) == index) ++run;
+                        if (run < w) break;
+                    }
+                    TRef& o = ref[static_cast<size_t>(index)];
+                    if (c == o.Col && r == o.Row && w == o.ColSpan && h == o.RowSpan) continue;
+                    TRef piece = o;
+                    piece.Col = c;
+                    piece.Row = r;
+                    piece.ColSpan = w;
+                    piece.RowSpan = h;
+                    piece.Text = "";
+                    const Extended left = cols[static_cast<size_t>(c)], top = rowEdges[static_cast<size_t>(r)];
+                    if (o.T + o.H - top > o.H / 3 && o.L + o.W - left > o.W / 3) {
+                        piece.Text = o.Text;
+                        o.Text = "";
+                    }
+                    ref.push_back(piece);
+                    for (Integer y = r; y < r + h; ++y)
+                        for (Integer x = c; x < c + w; ++x) cells[static_cast<size_t>(x + y * nc)] = static_cast<Integer>(ref.size() - 1);
+                }
+            m.Prepare();
+            ASSERT_EQ(m.ColumnCount, nc);
+            ASSERT_EQ(m.RowCount, nr);
+            for (Integer c = 0; c < nc; ++c) EXPECT_EQ(m.ColumnPos(c), cols[static_cast<size_t>(c)]) << c;
+            for (Integer r = 0; r < nr; ++r) EXPECT_EQ(m.RowPos(r), rowEdges[static_cast<size_t>(r)]) << r;
+            ASSERT_EQ(m.ObjectCount(), static_cast<Integer>(ref.size()));
+            for (Integer r = 0; r < nr; ++r)
+                for (Integer c = 0; c < nc; ++c) {
+                    const Integer index = m.CellAt(c, r);
+                    ASSERT_EQ(index, at(c, r)) << "cell " << c << "," << r;
+                    if (index < 0) continue;
+                    const TRef& o = ref[static_cast<size_t>(index)];
+                    Integer col, row, colSpan, rowSpan;
+                    m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+                    EXPECT_EQ(col, o.Col) << index;
+                    EXPECT_EQ(row, o.Row) << index;
+                    EXPECT_EQ(colSpan, o.ColSpan) << index;
+                    EXPECT_EQ(rowSpan, o.RowSpan) << index;
+                    TvrIEMObject* obj = m.ObjectByIndex(index);
+                    ASSERT_TRUE(obj && obj->CellStyle) << index;
+                    EXPECT_EQ(obj->CellStyle->Color, o.Fill) << index;
+                    EXPECT_EQ(obj->Text(), o.Text) << index;
+                }
+        }
+}
