@@ -628,6 +628,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     };
     // Whether page record q opens a sheet of its own.
     const auto pageSplits = [&](Integer q) {
+        if (Split != ssRPages && Split != ssPrintOnPrev) return false;
         const TvrIEMPage* page = m.PageByIndex(q);
         if (!page) return false;
         if (Split == ssRPages) return page->Name != sheetRawName;
@@ -730,9 +731,12 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             Integer cellStyleNo = -1;
             const WideString* oneLine = m.ObjectLine(index, cellStyleNo);
             TvrIEMObject* obj = nullptr;
-            TvrIEMStyle* cellStyle = nullptr;
+            const TvrIEMStyle* cellStyle = nullptr;
             if (oneLine) {
-                cellStyle = m.StyleByIndex(cellStyleNo);
+                // Mostly the column's cell before had the style: its pointer is taken over (the
+                // styles stay as they are while the document is written).
+                const TCellHead& before = heads[column];
+                cellStyle = before.Known && before.StyleNo == cellStyleNo ? before.Style : m.StyleByIndex(cellStyleNo);
             } else {
                 obj = m.ObjectByIndex(index);
                 if (!obj->HoldsText) continue;
