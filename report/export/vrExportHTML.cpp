@@ -442,6 +442,14 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         String Utf8;
     };
     std::vector<TLastLine> lastLines(columns);
+    // A cell of such a line: the opening, the UTF-8 and the close.
+    const auto putKept = [&out](const TCellHead& head, const TLastLine& kept) {
+        char* q = head.Bytes.CopyTo(out.Room(80 + kept.Utf8.size() + 5));
+        std::memcpy(q, kept.Utf8.data(), kept.Utf8.size());
+        q += kept.Utf8.size();
+        std::memcpy(q, "</td>", 5);
+        out.Advance(q + 5);
+    };
     String text;
     // Rows mostly repeat the height of the row before: its opening is made once for them.
     Extended rowHeight = 0;
@@ -473,10 +481,14 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 out.Put("<td/>");
                 continue;
             }
-            if (m.ObjectWritten(index)) continue;
-            m.SetObjectWritten(index, 1);
             Integer col, row, colSpan, rowSpan;
             m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+            // An object's cells lie within its placement: one of a single cell is met here only,
+            // and only an object over more cells is marked written (and skipped when met again).
+            if (colSpan > 1 || rowSpan > 1) {
+                if (m.ObjectWritten(index)) continue;
+                m.SetObjectWritten(index, 1);
+            }
             // A text of one line without a link (most cells) is read without its record; any
             // other cell takes the record.
             Integer styleNo = -1;
@@ -502,11 +514,18 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 head.Known = true;
             }
             if (oneLine) {
+                const WideString& line = *oneLine;
+                const size_t n = line.size();
+                // A line of other than ASCII characters (see below) that its column wrote last is
+                // written again as its UTF-8 kept then, its characters not looked at.
+                TLastLine& kept = lastLines[static_cast<size_t>(c)];
+                if (kept.Known && SameLine(kept.Line, line)) {
+                    putKept(head, kept);
+                    continue;
+                }
                 // One line without a link: the line is narrowed into the page while it is looked
                 // at, and stays when it is printable ASCII with nothing to escape and no blank at
                 // either end.
-                const WideString& line = *oneLine;
-                const size_t n = line.size();
                 char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
                 const TvrNarrowed kind = vrNarrowLine(p, line);
                 if (kind != TvrNarrowed::Wide) {
@@ -515,24 +534,14 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                         out.Advance(p + n + 5);
                         continue;
                     }
-                } else {
-                    // Another line is encoded once while its column repeats it.
-                    TLastLine& kept = lastLines[static_cast<size_t>(c)];
-                    const bool same = kept.Known && SameLine(kept.Line, line);
-                    if (same || PlainLine(line)) {
-                        if (!same) {
-                            kept.Utf8.resize(3 * n);
-                            kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), line) - kept.Utf8.data()));
-                            kept.Line = line;
-                            kept.Known = true;
-                        }
-                        char* q = head.Bytes.CopyTo(out.Room(80 + kept.Utf8.size() + 5));
-                        std::memcpy(q, kept.Utf8.data(), kept.Utf8.size());
-                        q += kept.Utf8.size();
-                        std::memcpy(q, "</td>", 5);
-                        out.Advance(q + 5);
-                        continue;
-                    }
+                } else if (PlainLine(line)) {
+                    // Another line needs no escape: it is encoded once while its column repeats it.
+                    kept.Utf8.resize(3 * n);
+                    kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), line) - kept.Utf8.data()));
+                    kept.Line = line;
+                    kept.Known = true;
+                    putKept(head, kept);
+                    continue;
                 }
             }
             // Any other cell: the opening without its ">", then what the cell holds.

@@ -628,6 +628,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     };
     // Whether page record q opens a sheet of its own.
     const auto pageSplits = [&](Integer q) {
+        if (Split != ssRPages && Split != ssPrintOnPrev) return false;
         const TvrIEMPage* page = m.PageByIndex(q);
         if (!page) return false;
         if (Split == ssRPages) return page->Name != sheetRawName;
@@ -717,16 +718,25 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 out.Put(emptyCells[column]);
                 continue;
             }
-            if (m.ObjectWritten(index)) continue;
-            m.SetObjectWritten(index, 1);
+            Integer col, row, colSpan, rowSpan;
+            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+            // An object's cells lie within its placement: one of a single cell is met here only,
+            // and only an object over more cells is marked written (and skipped when met again).
+            if (colSpan > 1 || rowSpan > 1) {
+                if (m.ObjectWritten(index)) continue;
+                m.SetObjectWritten(index, 1);
+            }
             // A text of one line without a link (most cells) is read without its record; any
             // other cell takes the record.
             Integer cellStyleNo = -1;
             const WideString* oneLine = m.ObjectLine(index, cellStyleNo);
             TvrIEMObject* obj = nullptr;
-            TvrIEMStyle* cellStyle = nullptr;
+            const TvrIEMStyle* cellStyle = nullptr;
             if (oneLine) {
-                cellStyle = m.StyleByIndex(cellStyleNo);
+                // Mostly the column's cell before had the style: its pointer is taken over (the
+                // styles stay as they are while the document is written).
+                const TCellHead& before = heads[column];
+                cellStyle = before.Known && before.StyleNo == cellStyleNo ? before.Style : m.StyleByIndex(cellStyleNo);
             } else {
                 obj = m.ObjectByIndex(index);
                 if (!obj->HoldsText) continue;
@@ -734,8 +744,6 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 cellStyle = obj->CellStyle;
                 if (obj->Lines.Count() == 1) oneLine = &obj->Lines.StringRef(0);
             }
-            Integer col, row, colSpan, rowSpan;
-            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
             TCellHead& head = heads[column];
             if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != cellStyleNo ||
                 head.Style != cellStyle) {
@@ -756,31 +764,31 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 head.Known = true;
             }
             if (head.Short && !head.Numeric && oneLine) {
-                // One line in a cell that is no number's (most cells): the line is narrowed into
-                // its Data element while it is looked at, and kept when it is printable ASCII
-                // with nothing to escape.
                 static constexpr char tail[] = "</Data></Cell>\r\n";
+                static constexpr char cellTail[] = "</Cell>\r\n";
                 const WideString& line = *oneLine;
                 const size_t n = line.size();
-                char* const p = head.Open.CopyTo(out.Room(64 + n + 8 + sizeof tail));
-                const TvrNarrowed kind = vrNarrowLine(p, line);
-                if (kind == TvrNarrowed::Plain) {
-                    std::memcpy(p + n, tail, sizeof tail - 1);
-                    out.Advance(p + n + sizeof tail - 1);
-                    out.FlushWhenFull();
-                    continue;
-                }
-                // Other than ASCII: the Data element kept for the column when the column repeats
-                // the line (made below otherwise).
+                // A line of other than ASCII characters that the column wrote last in this style:
+                // the Data element kept for it (made below otherwise), its characters not looked
+                // at again.
                 const TLastData& kept = lastData[column];
-                if (kind == TvrNarrowed::Wide && kept.Known && kept.Style == cellStyle && SameLine(kept.Line, line)) {
-                    static constexpr char cellTail[] = "</Cell>\r\n";
+                if (kept.Known && kept.Style == cellStyle && SameLine(kept.Line, line)) {
                     // The element kept goes over the opening's Data element.
                     char* q = head.Open.CopyTo(out.Room(64 + kept.Data.size() + sizeof cellTail)) - (sizeof dataHead - 1);
                     std::memcpy(q, kept.Data.data(), kept.Data.size());
                     q += kept.Data.size();
                     std::memcpy(q, cellTail, sizeof cellTail - 1);
                     out.Advance(q + sizeof cellTail - 1);
+                    out.FlushWhenFull();
+                    continue;
+                }
+                // One line in a cell that is no number's (most cells): the line is narrowed into
+                // its Data element while it is looked at, and kept when it is printable ASCII
+                // with nothing to escape.
+                char* const p = head.Open.CopyTo(out.Room(64 + n + 8 + sizeof tail));
+                if (vrNarrowLine(p, line) == TvrNarrowed::Plain) {
+                    std::memcpy(p + n, tail, sizeof tail - 1);
+                    out.Advance(p + n + sizeof tail - 1);
                     out.FlushWhenFull();
                     continue;
                 }

@@ -2,6 +2,8 @@
 // styles, the background picture, failures and the dialog.
 #include "ExportFixture.h"
 
+#include "gui/Bitmap.h"
+#include "gui/Picture.h"
 #include "report/export/vrExportHTML.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassObjects.h"
@@ -505,4 +507,82 @@ TEST(vrHTMLExport, EachCellOfAColumnOpensWithItsOwnSpansStyleAndLink) {
     EXPECT_EQ(first[5], "<td class=\"s0\">d</td>");
     first.erase(first.begin() + 5);
     for (size_t k = 0; k < std::size(cells); ++k) EXPECT_EQ(first[k], cells[k].Cell) << k;
+}
+
+// Down one column a line of other than ASCII characters, then a cell that differs from it in one
+// way, then the line again: the cell that differs is written as its own, and the line after it as
+// the line (not as the cell before, nor as the line while it was cut short).
+TEST(vrHTMLExport, ARepeatedLineIsWrittenAsItselfAroundCellsThatDifferFromIt) {
+    enum TWay { ByText, ByStyle, ByLink, BySpan, ByMarkup, ByPicture, ByGap };
+    const struct {
+        TWay Way;
+        const char* Text;
+        const char* Cell; // as written
+    } cases[] = {
+        {ByText, "房屋A", "<td class=\"s0\">房屋A</td>"},
+        {ByText, "房屋B", "<td class=\"s0\">房屋B</td>"},
+        {ByText, "房屋", "<td class=\"s0\">房屋</td>"},
+        {ByText, "A", "<td class=\"s0\">A</td>"},
+        {ByText, "房屋A ", "<td class=\"s0\">房屋A</td>"},
+        {ByText, " 房屋A", "<td class=\"s0\">房屋A</td>"},
+        {ByText, "房屋A&", "<td class=\"s0\">房屋A&amp;</td>"},
+        {ByText, "房屋A\r\n房屋A", "<td class=\"s0\">房屋A<br>房屋A</td>"},
+        {ByText, "", "<td class=\"s0\" style=\"font-size:1px\">&nbsp;</td>"},
+        {ByStyle, "房屋A", "<td class=\"s1\">房屋A</td>"},
+        {ByLink, "房屋A", "<td class=\"s0\"><a href=\"http://x/\">房屋A</a></td>"},
+        {BySpan, "房屋A", "<td colspan=\"2\" class=\"s0\">房屋A</td>"},
+        {ByMarkup, "<b>房屋A</b>", "<td class=\"s0\"><b>房屋A</b></td>"},
+        {ByText, "<b>房屋A</b>", "<td class=\"s0\">&lt;b&gt;房屋A&lt;/b&gt;</td>"},
+        {ByPicture, "", "<td class=\"s2\" style=\"font-size:1px\"><img src=\"r.files/img0.jpg\" width=\"101\" height=\"21\" alt=\"\"></td>"},
+        {ByGap, "x", "<td/><td class=\"s0\">x</td>"}, // nothing in the column, a text beside it
+    };
+    const char* const line = "<td class=\"s0\">房屋A</td>";
+    // Row 0 the line, then each case and the line again.
+    std::vector<TTextSpec> texts = {{0, 0, 100, 20, "房屋A"}, {100, 0, 100, 20, "b"}};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Extended top = 20.0L * static_cast<Extended>(2 * k + 1);
+        if (cases[k].Way != ByPicture)
+            texts.push_back({cases[k].Way == ByGap ? 100.0L : 0, top, cases[k].Way == BySpan ? 200.0L : 100.0L, 20,
+                             cases[k].Text});
+        texts.push_back({0, top + 20, 100, 20, "房屋A"});
+    }
+    THandPages pages;
+    pages.AddPage("P", texts);
+    size_t at = 2;
+    for (const auto& c : cases) {
+        if (c.Way == ByStyle) pages.Texts[at]->Font()->SetStyle(TFontStyles{fsBold});
+        if (c.Way == ByLink) pages.Texts[at]->URL = "http://x/";
+        if (c.Way == ByMarkup) pages.Texts[at]->AllowHTMLTags = true;
+        if (c.Way == ByPicture) {
+            auto* picture = new TvrPictureView(pages.Texts[0]->Parent());
+            picture->SetBounds(0, 20.0L * static_cast<Extended>(2 * (&c - cases) + 1), 100, 20);
+            TBitmap bitmap(100, 20);
+            bitmap.Canvas()->Brush()->SetColor(clRed);
+            bitmap.Canvas()->FillRect(TRect(0, 0, 100, 20));
+            TPicture pic;
+            pic.Assign(&bitmap);
+            picture->SetPicture(&pic);
+        } else {
+            ++at;
+        }
+        ++at;
+    }
+    auto html = NewHtml();
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+    const String text = TempDir::ReadAll(dir.File("r.html"));
+    // Each row's first cell (after the row of column widths).
+    std::vector<String> first;
+    const String row = "<tr style=\"height:";
+    for (size_t p = text.find(row, text.find("<tr style=\"height: 1px\">") + 1); p != String::npos;
+         p = text.find(row, p + 1)) {
+        const size_t open = text.find("\r\n", p) + 2;
+        first.push_back(text.substr(open, text.find("</td>", open) + 5 - open));
+    }
+    ASSERT_EQ(first.size(), 2 * std::size(cases) + 1) << text;
+    EXPECT_EQ(first[0], line);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(first[2 * k + 1], cases[k].Cell) << k;
+        EXPECT_EQ(first[2 * k + 2], line) << k;
+    }
 }

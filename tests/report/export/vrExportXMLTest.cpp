@@ -512,3 +512,55 @@ TEST(vrXMLExport, EachCellOfAColumnOpensWithItsOwnSpansAndStyle) {
     first.erase(first.begin() + 5);
     for (size_t k = 0; k < std::size(cells); ++k) EXPECT_EQ(first[k], cells[k].Cell) << k;
 }
+
+// Down one column a line of other than ASCII characters, then a cell that differs from it in one
+// way, then the line again: the cell that differs is written as its own, and the line after it as
+// the line (not as the cell before, nor as the line while it was cut short).
+TEST(vrXMLExport, ARepeatedLineIsWrittenAsItselfAroundCellsThatDifferFromIt) {
+    enum TWay { ByText, ByStyle, ByNumber, BySpan, ByGap };
+    const String str = "<Data ss:Type=\"String\">", end = "</Data></Cell>";
+    const String s0 = "<Cell ss:Index=\"1\" ss:StyleID=\"s0\" >" + str;
+    const struct {
+        TWay Way;
+        const char* Text;
+        String Cell; // the row's first cell as written
+    } cases[] = {
+        {ByText, "房屋A", s0 + "房屋A" + end},
+        {ByText, "房屋B", s0 + "房屋B" + end},
+        {ByText, "房屋", s0 + "房屋" + end},
+        {ByText, "A", s0 + "A" + end},
+        {ByText, "房屋A&", s0 + "房屋A&amp;" + end},
+        {ByText, "房屋A<", s0 + "房屋A&lt;" + end},
+        {ByText, "房屋A\r\n房屋A", s0 + "房屋A&#10;房屋A" + end},
+        {ByText, "", s0 + end},
+        {ByStyle, "房屋A", "<Cell ss:Index=\"1\" ss:StyleID=\"s1\" >" + str + "房屋A" + end},
+        {ByNumber, "房屋A", "<Cell ss:Index=\"1\" ss:StyleID=\"s2\" >" + str + "房屋A" + end},
+        {BySpan, "房屋A", "<Cell ss:Index=\"1\" ss:MergeAcross=\"1\" ss:StyleID=\"s0\" >" + str + "房屋A" + end},
+        {ByGap, "x", "<Cell ss:Index=\"1\" />"}, // nothing in the column, a text beside it
+    };
+    const String line = s0 + "房屋A" + end;
+    // Row 0 the line, then each case and the line again.
+    std::vector<TTextSpec> texts = {{0, 0, 100, 20, "房屋A"}, {100, 0, 100, 20, "b"}};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Extended top = 20.0L * static_cast<Extended>(2 * k + 1);
+        texts.push_back({cases[k].Way == ByGap ? 100.0L : 0, top, cases[k].Way == BySpan ? 200.0L : 100.0L, 20,
+                         cases[k].Text});
+        texts.push_back({0, top + 20, 100, 20, "房屋A"});
+    }
+    THandPages pages;
+    pages.AddPage("P", texts);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        TvrMemoView& memo = *pages.Texts[2 + 2 * k];
+        if (cases[k].Way == ByStyle) memo.Font()->SetStyle(TFontStyles{fsBold});
+        if (cases[k].Way == ByNumber) memo.DisplayFormat()->Kind = fkNumeric;
+    }
+    auto xml = NewXml();
+    const String doc = XmlWritten(pages, *xml);
+    const std::vector<String> first = All(doc, "<Row ss:Height=\"[0-9.]+\">\r\n(<Cell [^\r]*)\r\n");
+    ASSERT_EQ(first.size(), 2 * std::size(cases) + 1) << doc;
+    EXPECT_EQ(first[0], line);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(first[2 * k + 1], cases[k].Cell) << k;
+        EXPECT_EQ(first[2 * k + 2], line) << k;
+    }
+}
