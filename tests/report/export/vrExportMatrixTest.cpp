@@ -1209,3 +1209,53 @@ TEST(vrIEMatrix, AnObjectWithoutALinkHoldsNoneAfterOneWithALink) {
     EXPECT_EQ(m.ObjectByIndex(1)->Hyperlink, "");
     EXPECT_EQ(m.ObjectByIndex(2)->Hyperlink, "");
 }
+
+// The whole-report exports move the page of each object to the matrix's top edge before placing
+// it. Each step changes the object's parents or moves a page, then places the object: the page it
+// lies on now is moved (and no other), and the object lies where that page puts it.
+TEST(vrIEMatrix, AnObjectsPageIsMovedToTheTopWhateverItsParentsBecame) {
+    auto pageA = std::make_unique<TvrReportPage>(nullptr);
+    auto pageB = std::make_unique<TvrReportPage>(nullptr);
+    auto loose = std::make_unique<TvrMasterData>(nullptr); // a band on no page
+    auto* band = new TvrMasterData(pageA.get());
+    band->SetBounds(0, 100, 500, 20);
+    auto* other = new TvrMasterData(pageA.get());
+    other->SetBounds(0, 200, 500, 40);
+    auto* inner = new TvrMasterData(other);
+    inner->SetBounds(0, 10, 500, 20);
+    auto* memo = new TvrMemoView(band);
+    memo->SetBounds(10, 2, 50, 16);
+    auto* neighbour = new TvrMemoView(band);
+    neighbour->SetBounds(70, 2, 50, 16);
+    TvrPage* const a = pageA.get();
+    TvrPage* const b = pageB.get();
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        TvrComponent* Placed;
+        TvrPage* Moved; // nullptr: none
+    } steps[] = {
+        {"first", [&] { a->SetTop(30); b->SetTop(40); }, memo, a},
+        {"its page moved away", [&] { a->SetTop(50); }, memo, a},
+        {"another object of the band", [] {}, neighbour, a},
+        {"its band put on another page", [&] { band->SetParent(b); }, memo, b},
+        {"the object put on a page itself", [&] { a->SetTop(60); memo->SetParent(a); }, memo, a},
+        {"the object in a band within a band", [&] { a->SetTop(55); memo->SetParent(inner); }, memo, a},
+        {"the object on a band on no page", [&] { b->SetTop(45); memo->SetParent(loose.get()); }, memo, nullptr},
+        {"back on its band", [&] { memo->SetParent(band); }, memo, b},
+    };
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    m.MergeTolerance = 7;
+    Integer placed = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        const Extended topA = a->Top(), topB = b->Top();
+        vrAddToPageTopMatrix(m, step.Placed, nullptr);
+        EXPECT_EQ(a->Top(), step.Moved == a ? 7 : topA);
+        EXPECT_EQ(b->Top(), step.Moved == b ? 7 : topB);
+        ASSERT_EQ(m.ObjectCount(), ++placed);
+        EXPECT_EQ(m.ObjectByIndex(placed - 1)->Top, static_cast<TvrView*>(step.Placed)->AbsTop());
+    }
+}
