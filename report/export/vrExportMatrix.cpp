@@ -227,7 +227,7 @@ public:
     const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
         return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
     }
-    std::uint32_t Shared(const Extended& value, const Extended& size) {
+    [[gnu::always_inline]] std::uint32_t Shared(const Extended& value, const Extended& size) {
         // Mostly the place of the object before (objects of a row share their top and height), or
         // one found lately by its bytes (the columns of a page): the slot of its hash keeps them.
         const TKey key(value, size);
@@ -390,23 +390,21 @@ public:
         Decode(b, 2, line);
         return true;
     }
-    // Keep(lines) for the lines of an object (`source`, its address): the one line an object gave
-    // last is kept with its reference, in the slot of the object's address, and the same line met
+    // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
+    // line an object gave last is kept in the slot of the object's address, and the same line met
     // again there takes that reference without being encoded (a text object of a page taken over
     // for the next page mostly gives the same text again, or one new to the matrix). Only the
-    // line itself is compared: the object only spreads the lines over the slots.
+    // line itself is compared, with the text the reference names (no copy of the line is kept):
+    // the object only spreads the lines over the slots.
     template <class TLines> std::uint32_t KeepOf(const void* source, const TLines& lines) {
         if (lines.Count() != 1) return Keep(lines);
         const WideString& line = lines.StringRef(0);
         const std::uint64_t at = reinterpret_cast<std::uintptr_t>(source);
         TLastLine& last = FLastLines[static_cast<size_t>(((at ^ (at >> 32)) * 0x9E3779B97F4A7C15ull) >> 54)];
-        if (last.Cleared == FCleared && last.Ref != 0 && last.Line.size() == line.size() &&
-            std::equal(line.begin(), line.end(), last.Line.begin()))
-            return last.Ref;
+        if (last.Cleared == FCleared && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
         const std::uint32_t ref = Keep(lines);
         last.Cleared = FCleared;
         last.Ref = ref;
-        last.Line = line;
         return ref;
     }
     // (A matrix cleared every page has kept a few hundred texts: only their places are emptied.)
@@ -537,8 +535,17 @@ private:
             // A shorter line from a zeroed copy, taken as a whole: the bytes past the line are
             // zeros in the hash, and the eight written lie in the room kept for the text (at
             // least ten bytes beyond the number).
+            // (Copied in two pieces of a fixed size that overlap: no call for a few characters.)
             alignas(16) char16_t copy[8] = {};
-            std::memcpy(copy, src, length * 2);
+            if (length >= 4) {
+                std::memcpy(copy, src, 8);
+                std::memcpy(copy + length - 4, src + length - 4, 8);
+            } else if (length >= 2) {
+                std::memcpy(copy, src, 4);
+                std::memcpy(copy + length - 2, src + length - 2, 4);
+            } else {
+                copy[0] = src[0];
+            }
             any = _mm_load_si128(reinterpret_cast<const __m128i*>(copy));
             const __m128i bytes = _mm_packus_epi16(any, any);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(chars), bytes);
@@ -607,12 +614,35 @@ private:
     // The places of FRecent filled since the last Clear, while fewer than MostTouched.
     static constexpr size_t MostTouched = 2048;
     std::vector<std::ptrdiff_t> FTouched;
-    // KeepOf's lines, with the number of Clears before them (a reference names a text until Clear).
+    // KeepOf's references of one line, with the number of Clears before them (a reference names a
+    // text until Clear).
     struct TLastLine {
         std::uint64_t Cleared = 0;
         std::uint32_t Ref = 0; // 0: none
-        WideString Line;
     };
+    // Whether text `ref`, a text of one line, is `line`: the line's length and characters against
+    // the encoded ones (as Decode would give them).
+    bool HoldsLine(std::uint32_t ref, const WideString& line) const {
+        std::uint64_t head;
+        const unsigned char* b = GetNumber(At(ref), head);
+        const size_t length = line.size();
+        if ((head >> 2) != length) return false;
+        const char16_t* const src = line.data();
+        if ((head & 2) == 0) return length == 0 || std::memcmp(b, src, length * 2) == 0;
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= length; i += 8) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i kept = _mm_unpacklo_epi8(bytes, zero);
+            const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(kept, given)) != 0xFFFF) return false;
+        }
+#endif
+        for (; i < length; ++i)
+            if (src[i] != b[i]) return false;
+        return true;
+    }
     std::array<TLastLine, 1024> FLastLines{}; // by the top 10 bits of a hash of the address
     std::uint64_t FCleared = 1;
 };
@@ -796,7 +826,8 @@ struct TvrIEMatrix::TMemoLook {
     TvrExtendedBits Spacings[5];
     String FontName, DecimalSeparator, FormatStr;
 
-    bool Holds(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) const {
+    [[gnu::always_inline]] bool Holds(const TvrCustomMemoView& memo, const TvrFrame& frame,
+                                      bool dotMatrixFonts) const {
         const TvrHighlight& highlight = *memo.Highlight();
         const bool lit = highlight.Active;
         const TFont& font = lit ? *highlight.Font() : *memo.Font();
@@ -858,7 +889,7 @@ TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(st
     vrLoadExportStrings();
 }
 
-TvrIEMObject& TvrIEMatrix::NewBuilt() {
+[[gnu::always_inline]] inline TvrIEMObject& TvrIEMatrix::NewBuilt() {
     RenewRecord(*FBuiltObject);
     FBuiltBitmap.reset();
     FBuiltMeta.reset();
@@ -1364,7 +1395,8 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (!view) return;
     const bool background = vrPageBackgroundName(view->Name());
     if (background && !PageBackground) return;
-    const TKind kind = KindOf(view);
+    // Mostly the class of the object placed before, told here without the call.
+    const TKind kind = &typeid(*view) == FLastKindType ? FLastKind : KindOf(view);
     auto* memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
     if (memo && memo->Frame()->DropShadow) {
         AddShadow(memo);
@@ -1410,7 +1442,8 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     }
     obj->StyleNo = BuildStyle(view, v, memo, line);
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
-    if (v) obj->Hyperlink = v->URL;
+    // (The record's link is empty when made: an object without one leaves it.)
+    if (v && !v->URL.empty()) obj->Hyperlink = v->URL;
     if (OwnerReport && !obj->Hyperlink.empty() && obj->Hyperlink[0] == '#') {
         auto* pages = dynamic_cast<TvrPreviewPages*>(OwnerReport->PreparedPages());
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;

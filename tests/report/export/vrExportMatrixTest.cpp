@@ -1273,3 +1273,168 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
                 }
         }
 }
+
+// An object placed again takes the text it kept before only when its line is that text, every
+// character of it: each case places one object with the first line, then with the second, then
+// with the first again, and every record holds the line it was placed with, as in a new matrix.
+// The lines differ where a comparison with the kept text could miss: a wide character whose low
+// byte is the kept narrow one, narrow and wide lines of one length, the first and the last of
+// eight characters compared at once and those past them, a line long enough for a longer head.
+TEST(vrIEMatrix, ALinePlacedAgainIsComparedCharacterByCharacter) {
+    const String long40(40, 'q');
+    const struct {
+        const char* Name;
+        WideString First, Second;
+    } cases[] = {
+        {"the same narrow line", u"1234", u"1234"},
+        {"a wide character with the kept low byte", u"1234", u"123\u0134"},
+        {"narrow after wide of one length", u"\u6536\u8D39", u"ab"},
+        {"wide after narrow of one length", u"ab", u"\u6536\u8D39"},
+        {"the same wide line", u"\u6536\u8D39", u"\u6536\u8D39"},
+        {"eight or more, the first differs", u"abcdefghij", u"Abcdefghij"},
+        {"eight or more, a wide one among the first eight", u"abcdefghij", u"abc\u0164efghij"},
+        {"eight or more, the eighth differs", u"abcdefghij", u"abcdefgHij"},
+        {"eight or more, the last differs", u"abcdefghij", u"abcdefghiJ"},
+        {"eight or more, a wide one past the first eight", u"abcdefghij", u"abcdefghi\u016A"},
+        {"a long line again", Utf8ToWide(long40), Utf8ToWide(long40)},
+        {"a long line, its last changed", Utf8ToWide(long40), Utf8ToWide(long40.substr(0, 39) + "r")},
+        {"an empty line, then one character", u"", u"x"},
+        {"an empty line again", u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        TvrMemoView* memo = objects.Memo(0, 0, 400, 20);
+        const WideString lines[] = {c.First, c.Second, c.First};
+        for (int i = 0; i < 3; ++i) {
+            memo->Memo()->Clear();
+            memo->Memo()->Add(lines[i]);
+            memo->SetTop(20.0L * i);
+            m.AddObject(memo);
+        }
+        // A new matrix given only the second line.
+        TvrIEMatrix fresh;
+        fresh.ProgressWindow = false;
+        memo->Memo()->Clear();
+        memo->Memo()->Add(c.Second);
+        fresh.AddObject(memo);
+        m.Prepare();
+        fresh.Prepare();
+        ASSERT_EQ(m.ObjectCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const TvrIEMObject* obj = m.ObjectByIndex(i);
+            ASSERT_EQ(obj->Lines.Count(), 1);
+            EXPECT_EQ(obj->Lines.StringRef(0), lines[i]) << i;
+        }
+        EXPECT_EQ(m.ObjectByIndex(1)->Text(), fresh.ObjectByIndex(0)->Text());
+    }
+}
+
+// Font names, decimal separators and format strings share a style only when they are equal byte
+// for byte: pairs of one length (short and long, around four, eight and sixteen bytes) that differ
+// in their first, middle or last byte take two styles, equal ones one.
+TEST(vrIEMatrix, NamesAndFormatsShareAStyleOnlyWhenEveryByteIsEqual) {
+    const std::function<void(TvrMemoView&, const String&)> setters[] = {
+        [](TvrMemoView& v, const String& s) { v.Font()->SetName(s); },
+        [](TvrMemoView& v, const String& s) { v.DisplayFormat()->DecimalSeparator = s; },
+        [](TvrMemoView& v, const String& s) { v.DisplayFormat()->FormatStr = s; },
+    };
+    const char* const values[] = {"font name", "decimal separator", "format"};
+    for (size_t k = 0; k < std::size(setters); ++k)
+        for (const size_t length : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40})
+            for (const size_t at : {size_t{0}, length / 2, length - 1, length /* none differs */}) {
+                SCOPED_TRACE(std::string(values[k]) + ", " + std::to_string(length) +
+                             " bytes, differing at " + std::to_string(at));
+                String a;
+                for (size_t i = 0; i < length; ++i)
+                    a += static_cast<char>('a' + i % 26);
+                String b = a;
+                if (at < length) b[at] = 'Z';
+                TLooseObjects objects;
+                TvrIEMatrix m;
+                m.ProgressWindow = false;
+                const String texts[] = {a, b, a, b};
+                for (int i = 0; i < 4; ++i) {
+                    TvrMemoView* v = objects.Memo(0, 20.0L * i, 50, 20);
+                    v->Frame()->Typ = AllSides();
+                    setters[k](*v, texts[i]);
+                    m.AddObject(v);
+                }
+                const bool differ = at < length;
+                EXPECT_EQ(m.StyleCount(), differ ? 2 : 1);
+                EXPECT_EQ(m.ObjectByIndex(1)->StyleNo, differ ? 1 : 0);
+                EXPECT_EQ(m.ObjectByIndex(2)->StyleNo, 0);
+                EXPECT_EQ(m.ObjectByIndex(3)->StyleNo, m.ObjectByIndex(1)->StyleNo);
+            }
+}
+
+// A link is the object's own: an object placed with a link and then again without one, and
+// another object without one, hold no link.
+TEST(vrIEMatrix, AnObjectWithoutALinkHoldsNoneAfterOneWithALink) {
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    TvrMemoView* memo = objects.Memo(0, 0, 50, 20);
+    memo->URL = "http://example.org/a";
+    m.AddObject(memo);
+    memo->URL = "";
+    memo->SetTop(20);
+    m.AddObject(memo);
+    m.AddObject(objects.Memo(0, 40, 50, 20));
+    ASSERT_EQ(m.ObjectCount(), 3);
+    EXPECT_EQ(m.ObjectByIndex(0)->Hyperlink, "http://example.org/a");
+    EXPECT_EQ(m.ObjectByIndex(1)->Hyperlink, "");
+    EXPECT_EQ(m.ObjectByIndex(2)->Hyperlink, "");
+}
+
+// The whole-report exports move the page of each object to the matrix's top edge before placing
+// it. Each step changes the object's parents or moves a page, then places the object: the page it
+// lies on now is moved (and no other), and the object lies where that page puts it.
+TEST(vrIEMatrix, AnObjectsPageIsMovedToTheTopWhateverItsParentsBecame) {
+    auto pageA = std::make_unique<TvrReportPage>(nullptr);
+    auto pageB = std::make_unique<TvrReportPage>(nullptr);
+    auto loose = std::make_unique<TvrMasterData>(nullptr); // a band on no page
+    auto* band = new TvrMasterData(pageA.get());
+    band->SetBounds(0, 100, 500, 20);
+    auto* other = new TvrMasterData(pageA.get());
+    other->SetBounds(0, 200, 500, 40);
+    auto* inner = new TvrMasterData(other);
+    inner->SetBounds(0, 10, 500, 20);
+    auto* memo = new TvrMemoView(band);
+    memo->SetBounds(10, 2, 50, 16);
+    auto* neighbour = new TvrMemoView(band);
+    neighbour->SetBounds(70, 2, 50, 16);
+    TvrPage* const a = pageA.get();
+    TvrPage* const b = pageB.get();
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        TvrComponent* Placed;
+        TvrPage* Moved; // nullptr: none
+    } steps[] = {
+        {"first", [&] { a->SetTop(30); b->SetTop(40); }, memo, a},
+        {"its page moved away", [&] { a->SetTop(50); }, memo, a},
+        {"another object of the band", [] {}, neighbour, a},
+        {"its band put on another page", [&] { band->SetParent(b); }, memo, b},
+        {"the object put on a page itself", [&] { a->SetTop(60); memo->SetParent(a); }, memo, a},
+        {"the object in a band within a band", [&] { a->SetTop(55); memo->SetParent(inner); }, memo, a},
+        {"the object on a band on no page", [&] { b->SetTop(45); memo->SetParent(loose.get()); }, memo, nullptr},
+        {"back on its band", [&] { memo->SetParent(band); }, memo, b},
+    };
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    m.MergeTolerance = 7;
+    Integer placed = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        const Extended topA = a->Top(), topB = b->Top();
+        vrAddToPageTopMatrix(m, step.Placed, nullptr);
+        EXPECT_EQ(a->Top(), step.Moved == a ? 7 : topA);
+        EXPECT_EQ(b->Top(), step.Moved == b ? 7 : topB);
+        ASSERT_EQ(m.ObjectCount(), ++placed);
+        EXPECT_EQ(m.ObjectByIndex(placed - 1)->Top, static_cast<TvrView*>(step.Placed)->AbsTop());
+    }
+}
