@@ -245,3 +245,74 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
         EXPECT_EQ(Written(all, *text), expected);
     }
 }
+
+// An object at the same index as one on the page before that differs from it in one way (its
+// text, place, size, frame, alignment or line count, or gone or new) is written as on its page
+// alone, by a filter that wrote the page before, framed texts shown.
+TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
+    struct TText {
+        TTextSpec Spec;
+        TvrHAlign Align = haLeft;
+        bool Framed = false;
+    };
+    using TPage = std::vector<TText>;
+    const TPage base = {{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "EFGH"}}, {{0, 40, 100, 20, "IJKL"}}};
+    const auto with = [&](size_t i, const TText& text) {
+        TPage page = base;
+        page[i] = text;
+        return page;
+    };
+    const struct {
+        const char* Name;
+        TPage Before, After;
+    } cases[] = {
+        {"another text of the same length", base, with(1, {{150, 0, 100, 20, "WXYZ"}})},
+        {"a longer text", base, with(1, {{150, 0, 100, 20, "EFGHIJKLMN"}})},
+        {"a non-ASCII text, then an ASCII one", with(1, {{150, 0, 100, 20, "张三"}}), base},
+        {"moved right", base, with(1, {{160, 0, 100, 20, "EFGH"}})},
+        {"moved down", base, with(2, {{0, 60, 100, 20, "IJKL"}})},
+        {"wider", base, with(0, {{0, 0, 140, 20, "ABCD"}})},
+        {"taller", base, with(2, {{0, 40, 100, 30, "IJKL"}})},
+        {"framed", base, with(1, {{150, 0, 100, 20, "EFGH"}, haLeft, true})},
+        {"no longer framed", with(1, {{150, 0, 100, 20, "EFGH"}, haLeft, true}), base},
+        {"aligned right", base, with(0, {{0, 0, 100, 20, "ABCD"}, haRight})},
+        {"centred", with(0, {{0, 0, 100, 20, "ABCD"}, haRight}), with(0, {{0, 0, 100, 20, "ABCD"}, haCenter})},
+        {"a second line", base, with(2, {{0, 40, 100, 40, "IJKL\r\nMNOP"}})},
+        {"one line of two", with(2, {{0, 40, 100, 40, "IJKL\r\nMNOP"}}), base},
+        {"a line more above", base, with(0, {{0, 0, 100, 40, "ABCD\r\nQR"}})},
+        {"the last gone", base, TPage(base.begin(), base.end() - 1)},
+        {"one more", TPage(base.begin(), base.end() - 1), base},
+        {"an empty text", base, with(1, {{150, 0, 100, 20, ""}})},
+        {"heights repeated, then another", {{{0, 0, 100, 20, "AB"}}, {{150, 0, 100, 20, "CD"}}, {{0, 40, 100, 10, "EF"}}},
+         {{{0, 0, 100, 10, "AB"}}, {{150, 0, 100, 10, "CD"}}, {{0, 40, 100, 20, "EF"}}}},
+    };
+    const auto add = [](THandPages& pages, const TPage& page) {
+        std::vector<TTextSpec> specs;
+        for (const TText& text : page) specs.push_back(text.Spec);
+        pages.AddPage("P", specs);
+        SizeTen(pages);
+        for (size_t i = 0; i < page.size(); ++i) {
+            pages.Texts[i]->HAlign = page[i].Align;
+            if (page[i].Framed) pages.Texts[i]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        }
+    };
+    const auto alone = [&](const TPage& page) {
+        THandPages one;
+        add(one, page);
+        auto text = NewText();
+        text->Frames = true;
+        return Written(one, *text);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THandPages both;
+        add(both, c.Before);
+        add(both, c.After);
+        auto text = NewText();
+        text->Frames = true;
+        const String after = alone(c.After);
+        EXPECT_EQ(Written(both, *text), alone(c.Before) + after);
+        // The filter's second run: the pages it kept are those of its first run's last page.
+        EXPECT_EQ(Written(both, *text), alone(c.Before) + after);
+    }
+}
