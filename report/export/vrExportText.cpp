@@ -166,6 +166,44 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
         for (Integer c = x0 - 1; c <= x0 + w - 2; ++c) Put(c, y0 + h - 1, '-');
 }
 
+[[gnu::always_inline]] inline void TvrSimpleTextExport::DrawOneLine(TDrawn& obj, Integer index) {
+    const Integer x0 = obj.X0, y0 = obj.Y0, w = obj.W;
+    // Left of the grid, outside its rows or beyond any grid: as DrawObject draws it.
+    if (x0 < 0 || y0 < 0 || y0 >= FRows || w == INT32_MIN || obj.H == INT32_MIN) {
+        DrawObject(obj, index);
+        return;
+    }
+    // The line padded as DrawObject pads it, from column 0 of the padded line to `to`.
+    const AnsiString& bytes = FLineBytes[FFirstLine[static_cast<size_t>(index)]];
+    const auto length = static_cast<Integer>(bytes.size());
+    const TvrHAlign align = obj.Style ? obj.Style->HAlign : haLeft;
+    const Integer width = w - 1;
+    Integer lead = 0;
+    if (align == haRight)
+        lead = std::max<Integer>(0, width - length);
+    else if (align == haCenter && length < width)
+        lead = width / 2 - length / 2;
+    const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
+    const long long x = x0, to = std::min<long long>(total, static_cast<long long>(FCols) - x);
+    if (to <= 0) return;
+    const auto r = static_cast<size_t>(y0);
+    char* const line = FGrid.data() + r * static_cast<size_t>(FCols) + x0;
+    Integer& rowFrom = FRowFrom[r];
+    Integer& rowTo = FRowTo[r];
+    const long long textEnd = lead + static_cast<long long>(length);
+    const long long textFrom = std::max<long long>(0, lead), textTo = std::min<long long>(to, textEnd);
+    if (!(x + to <= rowFrom || x >= rowTo)) {
+        const long long leadTo = std::min<long long>(to, lead);
+        if (leadTo > 0) std::memset(line, ' ', static_cast<size_t>(leadTo));
+        const long long tailFrom = std::max<long long>(0, textEnd);
+        if (tailFrom < to) std::memset(line + tailFrom, ' ', static_cast<size_t>(to - tailFrom));
+    }
+    if (textFrom < textTo)
+        std::memcpy(line + textFrom, bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+    if (x0 < rowFrom) rowFrom = x0;
+    if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
+}
+
 void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
@@ -299,7 +337,11 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             if (index < 0 || index == drawn || static_cast<size_t>(index) >= objects) continue;
-            DrawObject(FDrawn[static_cast<size_t>(index)], index);
+            TDrawn& object = FDrawn[static_cast<size_t>(index)];
+            if (object.Lines == 1 && object.CharsKnown && !Frames)
+                DrawOneLine(object, index);
+            else
+                DrawObject(object, index);
             drawn = index;
         }
 

@@ -248,7 +248,7 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
 
 // An object at the same index as one on the page before that differs from it in one way (its
 // text, place, size, frame, alignment or line count, or gone or new) is written as on its page
-// alone, by a filter that wrote the page before, framed texts shown.
+// alone, by a filter that wrote the page before, with frames and without.
 TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
     struct TText {
         TTextSpec Spec;
@@ -296,23 +296,25 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
             if (page[i].Framed) pages.Texts[i]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
         }
     };
-    const auto alone = [&](const TPage& page) {
-        THandPages one;
-        add(one, page);
-        auto text = NewText();
-        text->Frames = true;
-        return Written(one, *text);
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        THandPages both;
-        add(both, c.Before);
-        add(both, c.After);
-        auto text = NewText();
-        text->Frames = true;
-        const String after = alone(c.After);
-        EXPECT_EQ(Written(both, *text), alone(c.Before) + after);
-        // The filter's second run: the pages it kept are those of its first run's last page.
-        EXPECT_EQ(Written(both, *text), alone(c.Before) + after);
+    for (const bool frames : {true, false}) {
+        const auto alone = [&](const TPage& page) {
+            THandPages one;
+            add(one, page);
+            auto text = NewText();
+            text->Frames = frames;
+            return Written(one, *text);
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (frames ? ", frames" : ""));
+            THandPages both;
+            add(both, c.Before);
+            add(both, c.After);
+            auto text = NewText();
+            text->Frames = frames;
+            const String expected = alone(c.Before) + alone(c.After);
+            EXPECT_EQ(Written(both, *text), expected);
+            // The filter's second run: what it kept is of its first run's last page.
+            EXPECT_EQ(Written(both, *text), expected);
+        }
     }
 }
