@@ -42,6 +42,22 @@ TEST(vrSimpleTextExport, CharacterSizeFromTheText) {
     EXPECT_EQ(text->CharHeight, 10);
 }
 
+// The place and line count of each object offer its candidates: an object of two lines between
+// objects of one line, narrower and lower than they are, sets both character sizes.
+TEST(vrSimpleTextExport, AnObjectOfTwoLinesOffersItsOwnCandidates) {
+    THandPages pages;
+    pages.AddPage("P", {{0, 0, 100, 20, "ABCD"}, {150, 0, 40, 30, "AB\r\nCD"}, {300, 0, 100, 20, "EFGH"}});
+    SizeTen(pages);
+    auto text = NewText();
+    // 40 × 6 / (10 × 2) = 12 units a character, 30 × 5 / (2 × 10) = 7.5 a line (the others
+    // offer 15 and 10).
+    const String out = Written(pages, *text);
+    EXPECT_EQ(text->CharWidth, 12);
+    EXPECT_EQ(text->CharHeight, 7.5);
+    EXPECT_NE(out.find("AB"), String::npos) << out;
+    EXPECT_NE(out.find("CD"), String::npos) << out;
+}
+
 TEST(vrSimpleTextExport, AnEmptyObjectMakesTheWidthOnePixel) {
     THandPages pages;
     pages.AddPage("P", {{0, 0, 100, 20, "ABCD"}, {400, 0, 100, 20, "EF"}, {0, 100, 50, 20, ""}});
