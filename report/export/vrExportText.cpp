@@ -263,7 +263,9 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             }
             // A line that was not ASCII here on the page before and is the same keeps the bytes
             // made of it then (pages of one layout repeat many texts at the same place).
-            if (FLineKnown[count] && FLineSources[count] == line) {
+            // (Compared as bytes: equal UTF-16 units are equal bytes.)
+            if (FLineKnown[count] && FLineSources[count].size() == line.size() &&
+                std::memcmp(FLineSources[count].data(), line.data(), line.size() * sizeof(char16_t)) == 0) {
                 longest = std::max(longest, FLineLengths[count]);
                 continue;
             }
