@@ -110,41 +110,49 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     // A place or size beyond any grid (a NaN among them) draws nothing.
     if (x0 == INT32_MIN || y0 == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
     const TvrIEMStyle* style = obj.Style;
-    const size_t first = FFirstLine[static_cast<size_t>(index)];
     const TvrHAlign align = style ? style->HAlign : haLeft;
     // Each line is padded to w - 1 characters as vrPadRight, vrPadLeft and vrCentre pad it:
     // lead blanks, the bytes, then blanks to the width; the whole run is written, blanks too.
     const Integer width = w - 1;
-    for (Integer i = 0; i < obj.Lines; ++i) {
-        const Integer row = y0 + i;
-        if (row < 0 || row >= FRows) continue;
-        const AnsiString& bytes = FLineBytes[first + static_cast<size_t>(i)];
-        const auto length = static_cast<Integer>(bytes.size());
-        Integer lead = 0;
-        if (align == haRight)
-            lead = std::max<Integer>(0, width - length);
-        else if (align == haCenter && length < width)
-            lead = width / 2 - length / 2;
-        const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
-        // Offsets in 64 bits: a position beyond the grid's reach (INT32_MIN for a NaN) cannot
-        // overflow, and x + a stays within the row for every a in from..to.
-        const long long x = x0;
-        const long long from = std::max<long long>(0, -x), to = std::min<long long>(total, FCols - x);
-        if (from >= to) continue;
-        char* line = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
-        // Characters from..to of the padded line: blanks before lead, the bytes, blanks after
-        // (not written where the row is still blank: outside the columns written to it).
-        const auto r = static_cast<size_t>(row);
-        const bool blank = x + to <= FRowFrom[r] || x + from >= FRowTo[r];
-        const auto fill = [&](long long a, long long b) {
-            if (a < b && !blank) std::memset(line + (x + a), ' ', static_cast<size_t>(b - a));
-        };
-        const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, lead + length);
-        fill(from, std::min<long long>(to, lead));
-        if (textFrom < textTo)
-            std::memcpy(line + (x + textFrom), bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
-        fill(std::max<long long>(from, lead + length), to);
-        Touch(r, static_cast<Integer>(x + from), static_cast<Integer>(x + to));
+    // Offsets in 64 bits: a position beyond the grid's reach cannot overflow, and x + a stays
+    // within the row for every a in from..to. Characters before `from` lie left of the grid, those
+    // from `room` on right of it; lines whose row lies outside the grid are not drawn.
+    const long long x = x0, y = y0;
+    const long long from = std::max<long long>(0, -x), room = static_cast<long long>(FCols) - x;
+    const long long firstLine = std::max<long long>(0, -y), endLine = std::min<long long>(obj.Lines, FRows - y);
+    if (from < room) {
+        const AnsiString* lines = FLineBytes.data() + FFirstLine[static_cast<size_t>(index)];
+        for (long long i = firstLine; i < endLine; ++i) {
+            const AnsiString& bytes = lines[i];
+            const auto length = static_cast<Integer>(bytes.size());
+            Integer lead = 0;
+            if (align == haRight)
+                lead = std::max<Integer>(0, width - length);
+            else if (align == haCenter && length < width)
+                lead = width / 2 - length / 2;
+            const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
+            const long long to = std::min<long long>(total, room);
+            if (from >= to) continue;
+            const auto r = static_cast<size_t>(y + i);
+            char* const line = FGrid.data() + r * static_cast<size_t>(FCols);
+            // Characters from..to of the padded line: blanks before lead, the bytes, blanks after
+            // (not written where the row is still blank: outside the columns written to it).
+            Integer& rowFrom = FRowFrom[r];
+            Integer& rowTo = FRowTo[r];
+            const bool blank = x + to <= rowFrom || x + from >= rowTo;
+            const long long textEnd = lead + static_cast<long long>(length);
+            const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, textEnd);
+            if (!blank) {
+                const long long leadTo = std::min<long long>(to, lead);
+                if (from < leadTo) std::memset(line + (x + from), ' ', static_cast<size_t>(leadTo - from));
+                const long long tailFrom = std::max<long long>(from, textEnd);
+                if (tailFrom < to) std::memset(line + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
+            }
+            if (textFrom < textTo)
+                std::memcpy(line + (x + textFrom), bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+            if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
+            if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
+        }
     }
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Frame.Typ;
@@ -156,6 +164,44 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
         for (Integer c = x0 - 1; c <= x0 + w - 2; ++c) Put(c, y0 - 1, '-');
     if (sides.Contains(ftBottom))
         for (Integer c = x0 - 1; c <= x0 + w - 2; ++c) Put(c, y0 + h - 1, '-');
+}
+
+[[gnu::always_inline]] inline void TvrSimpleTextExport::DrawOneLine(TDrawn& obj, Integer index) {
+    const Integer x0 = obj.X0, y0 = obj.Y0, w = obj.W;
+    // Left of the grid, outside its rows or beyond any grid: as DrawObject draws it.
+    if (x0 < 0 || y0 < 0 || y0 >= FRows || w == INT32_MIN || obj.H == INT32_MIN) {
+        DrawObject(obj, index);
+        return;
+    }
+    // The line padded as DrawObject pads it, from column 0 of the padded line to `to`.
+    const AnsiString& bytes = FLineBytes[FFirstLine[static_cast<size_t>(index)]];
+    const auto length = static_cast<Integer>(bytes.size());
+    const TvrHAlign align = obj.Style ? obj.Style->HAlign : haLeft;
+    const Integer width = w - 1;
+    Integer lead = 0;
+    if (align == haRight)
+        lead = std::max<Integer>(0, width - length);
+    else if (align == haCenter && length < width)
+        lead = width / 2 - length / 2;
+    const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
+    const long long x = x0, to = std::min<long long>(total, static_cast<long long>(FCols) - x);
+    if (to <= 0) return;
+    const auto r = static_cast<size_t>(y0);
+    char* const line = FGrid.data() + r * static_cast<size_t>(FCols) + x0;
+    Integer& rowFrom = FRowFrom[r];
+    Integer& rowTo = FRowTo[r];
+    const long long textEnd = lead + static_cast<long long>(length);
+    const long long textFrom = std::max<long long>(0, lead), textTo = std::min<long long>(to, textEnd);
+    if (!(x + to <= rowFrom || x >= rowTo)) {
+        const long long leadTo = std::min<long long>(to, lead);
+        if (leadTo > 0) std::memset(line, ' ', static_cast<size_t>(leadTo));
+        const long long tailFrom = std::max<long long>(0, textEnd);
+        if (tailFrom < to) std::memset(line + tailFrom, ' ', static_cast<size_t>(to - tailFrom));
+    }
+    if (textFrom < textTo)
+        std::memcpy(line + textFrom, bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+    if (x0 < rowFrom) rowFrom = x0;
+    if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
 }
 
 void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
@@ -217,7 +263,9 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             }
             // A line that was not ASCII here on the page before and is the same keeps the bytes
             // made of it then (pages of one layout repeat many texts at the same place).
-            if (FLineKnown[count] && FLineSources[count] == line) {
+            // (Compared as bytes: equal UTF-16 units are equal bytes.)
+            if (FLineKnown[count] && FLineSources[count].size() == line.size() &&
+                std::memcmp(FLineSources[count].data(), line.data(), line.size() * sizeof(char16_t)) == 0) {
                 longest = std::max(longest, FLineLengths[count]);
                 continue;
             }
@@ -258,10 +306,12 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             if (widthCandidate < 1) widthCandidate = 1;
             if (widthCandidate < CharWidth) CharWidth = widthCandidate;
         }
-        if (lines > 0 && (obj->Height != heightOf.Extent || lines * size != heightOf.Units))
+        // The candidate of the object before, when it is this one's too, was offered then already
+        // (the character height only falls).
+        if (lines > 0 && (obj->Height != heightOf.Extent || lines * size != heightOf.Units)) {
             heightOf = {obj->Height, lines * size, obj->Height * 5 / (lines * size)};
-        const Extended heightCandidate = lines > 0 ? heightOf.Value : 0;
-        if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
+            if (heightOf.Value != 0 && heightOf.Value < CharHeight) CharHeight = heightOf.Value;
+        }
     }
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
@@ -289,7 +339,11 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             if (index < 0 || index == drawn || static_cast<size_t>(index) >= objects) continue;
-            DrawObject(FDrawn[static_cast<size_t>(index)], index);
+            TDrawn& object = FDrawn[static_cast<size_t>(index)];
+            if (object.Lines == 1 && object.CharsKnown && !Frames)
+                DrawOneLine(object, index);
+            else
+                DrawObject(object, index);
             drawn = index;
         }
 

@@ -63,6 +63,9 @@ private:
     TvrExtendedBits FCharsWidth, FCharsHeight;
     // The object of entry index.
     void DrawObject(TDrawn& obj, Integer index);
+    // DrawObject for an object of one line, its place in characters known, without frames (most
+    // objects): the line drawn at once when it lies in the grid's rows from its first column on.
+    void DrawOneLine(TDrawn& obj, Integer index);
     void Put(Integer col, Integer row, char c);
     // Lengths in whole characters of the page's character width or height, as
     // vrNearestInteger(length / size) gives them; the last few are kept by their bytes (equal

@@ -42,6 +42,22 @@ TEST(vrSimpleTextExport, CharacterSizeFromTheText) {
     EXPECT_EQ(text->CharHeight, 10);
 }
 
+// The place and line count of each object offer its candidates: an object of two lines between
+// objects of one line, narrower and lower than they are, sets both character sizes.
+TEST(vrSimpleTextExport, AnObjectOfTwoLinesOffersItsOwnCandidates) {
+    THandPages pages;
+    pages.AddPage("P", {{0, 0, 100, 20, "ABCD"}, {150, 0, 40, 30, "AB\r\nCD"}, {300, 0, 100, 20, "EFGH"}});
+    SizeTen(pages);
+    auto text = NewText();
+    // 40 × 6 / (10 × 2) = 12 units a character, 30 × 5 / (2 × 10) = 7.5 a line (the others
+    // offer 15 and 10).
+    const String out = Written(pages, *text);
+    EXPECT_EQ(text->CharWidth, 12);
+    EXPECT_EQ(text->CharHeight, 7.5);
+    EXPECT_NE(out.find("AB"), String::npos) << out;
+    EXPECT_NE(out.find("CD"), String::npos) << out;
+}
+
 TEST(vrSimpleTextExport, AnEmptyObjectMakesTheWidthOnePixel) {
     THandPages pages;
     pages.AddPage("P", {{0, 0, 100, 20, "ABCD"}, {400, 0, 100, 20, "EF"}, {0, 100, 50, 20, ""}});
@@ -243,5 +259,78 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
         }
         text->OEMCodepage = oem;
         EXPECT_EQ(Written(all, *text), expected);
+    }
+}
+
+// An object at the same index as one on the page before that differs from it in one way (its
+// text, place, size, frame, alignment or line count, or gone or new) is written as on its page
+// alone, by a filter that wrote the page before, with frames and without.
+TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
+    struct TText {
+        TTextSpec Spec;
+        TvrHAlign Align = haLeft;
+        bool Framed = false;
+    };
+    using TPage = std::vector<TText>;
+    const TPage base = {{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "EFGH"}}, {{0, 40, 100, 20, "IJKL"}}};
+    const auto with = [&](size_t i, const TText& text) {
+        TPage page = base;
+        page[i] = text;
+        return page;
+    };
+    const struct {
+        const char* Name;
+        TPage Before, After;
+    } cases[] = {
+        {"another text of the same length", base, with(1, {{150, 0, 100, 20, "WXYZ"}})},
+        {"a longer text", base, with(1, {{150, 0, 100, 20, "EFGHIJKLMN"}})},
+        {"a non-ASCII text, then an ASCII one", with(1, {{150, 0, 100, 20, "张三"}}), base},
+        {"moved right", base, with(1, {{160, 0, 100, 20, "EFGH"}})},
+        {"moved down", base, with(2, {{0, 60, 100, 20, "IJKL"}})},
+        {"wider", base, with(0, {{0, 0, 140, 20, "ABCD"}})},
+        {"taller", base, with(2, {{0, 40, 100, 30, "IJKL"}})},
+        {"framed", base, with(1, {{150, 0, 100, 20, "EFGH"}, haLeft, true})},
+        {"no longer framed", with(1, {{150, 0, 100, 20, "EFGH"}, haLeft, true}), base},
+        {"aligned right", base, with(0, {{0, 0, 100, 20, "ABCD"}, haRight})},
+        {"centred", with(0, {{0, 0, 100, 20, "ABCD"}, haRight}), with(0, {{0, 0, 100, 20, "ABCD"}, haCenter})},
+        {"a second line", base, with(2, {{0, 40, 100, 40, "IJKL\r\nMNOP"}})},
+        {"one line of two", with(2, {{0, 40, 100, 40, "IJKL\r\nMNOP"}}), base},
+        {"a line more above", base, with(0, {{0, 0, 100, 40, "ABCD\r\nQR"}})},
+        {"the last gone", base, TPage(base.begin(), base.end() - 1)},
+        {"one more", TPage(base.begin(), base.end() - 1), base},
+        {"an empty text", base, with(1, {{150, 0, 100, 20, ""}})},
+        {"heights repeated, then another", {{{0, 0, 100, 20, "AB"}}, {{150, 0, 100, 20, "CD"}}, {{0, 40, 100, 10, "EF"}}},
+         {{{0, 0, 100, 10, "AB"}}, {{150, 0, 100, 10, "CD"}}, {{0, 40, 100, 20, "EF"}}}},
+    };
+    const auto add = [](THandPages& pages, const TPage& page) {
+        std::vector<TTextSpec> specs;
+        for (const TText& text : page) specs.push_back(text.Spec);
+        pages.AddPage("P", specs);
+        SizeTen(pages);
+        for (size_t i = 0; i < page.size(); ++i) {
+            pages.Texts[i]->HAlign = page[i].Align;
+            if (page[i].Framed) pages.Texts[i]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        }
+    };
+    for (const bool frames : {true, false}) {
+        const auto alone = [&](const TPage& page) {
+            THandPages one;
+            add(one, page);
+            auto text = NewText();
+            text->Frames = frames;
+            return Written(one, *text);
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (frames ? ", frames" : ""));
+            THandPages both;
+            add(both, c.Before);
+            add(both, c.After);
+            auto text = NewText();
+            text->Frames = frames;
+            const String expected = alone(c.Before) + alone(c.After);
+            EXPECT_EQ(Written(both, *text), expected);
+            // The filter's second run: what it kept is of its first run's last page.
+            EXPECT_EQ(Written(both, *text), expected);
+        }
     }
 }
