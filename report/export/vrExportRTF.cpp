@@ -28,6 +28,10 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
@@ -351,6 +355,60 @@ constexpr auto RtfSpecialAscii = [] {
     return special;
 }();
 
+// Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (eight units
+// are looked at a time, the bytes past the line's count for nothing), and tells whether those
+// bytes are the line as a cell's text: every unit ASCII, none the encoding changes, and not blanks
+// alone (a cell of blanks is opened without its paragraph part). The line is not empty.
+inline bool RtfLineAsItIs(char* out, const WideString& line) {
+    const size_t n = line.size();
+    const char16_t* const s = line.data();
+#if defined(__SSE2__)
+    // A string's storage holds capacity() + 1 units (the end mark after the last), and a string
+    // has room for seven at least: a line shorter than eight is read as eight, and only the bits
+    // of its own units are looked at.
+    if (n >= 8 || line.capacity() >= 7) {
+        __m128i any = _mm_setzero_si128(), special = _mm_setzero_si128();
+        __m128i blank = _mm_cmpeq_epi16(any, any);
+        const auto eight = [&](size_t at) {
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            any = _mm_or_si128(any, wide);
+            const __m128i slash = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\\'));
+            const __m128i open = _mm_cmpeq_epi16(wide, _mm_set1_epi16('{'));
+            const __m128i close = _mm_cmpeq_epi16(wide, _mm_set1_epi16('}'));
+            const __m128i cr = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\r'));
+            special = _mm_or_si128(special, _mm_or_si128(_mm_or_si128(slash, open), _mm_or_si128(close, cr)));
+            blank = _mm_and_si128(blank, _mm_cmpeq_epi16(wide, _mm_set1_epi16(' ')));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(wide, wide));
+        };
+        unsigned own = 0xFFFF; // two bits of a mask per unit
+        if (n >= 8) {
+            // The line ends with its last eight units (over some already written).
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8) eight(i);
+            if (i < n) eight(n - 8);
+        } else {
+            eight(0);
+            own = (1u << (2 * n)) - 1;
+        }
+        const __m128i high = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())));
+        return (ascii & own) == own && !(static_cast<unsigned>(_mm_movemask_epi8(special)) & own) &&
+               (static_cast<unsigned>(_mm_movemask_epi8(blank)) & own) != own;
+    }
+#endif
+    char16_t high = 0;
+    bool blank = true;
+    unsigned char special = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t u = s[i];
+        high |= u;
+        blank &= u == u' ';
+        special |= RtfSpecialAscii[u & 0x7F];
+        out[i] = static_cast<char>(u);
+    }
+    return high < 0x80 && !special && !blank;
+}
+
 } // namespace
 
 TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
@@ -361,6 +419,7 @@ TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
             const String open = Alignment(style) + "{" + FontPart(style, style.Font()->Size() * 2);
             it->second.Open = open + ParagraphPart(style) + " ";
             it->second.OpenBlank = open + " ";
+            it->second.OpenFits = it->second.OpenPiece.Assign(it->second.Open);
         }
         FLastHeadStyle = &style;
         FLastHead = &it->second;
@@ -377,15 +436,25 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         FHeadFactor = FFactor;
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
     }
-    // A text of one line without markup, nearly every cell, is the column's kept cell when that has
-    // the style and the line; else it is written as a line of ASCII characters the encoding keeps,
-    // not blank, and looked at while it is: mostly it is one. A line of other characters is kept
-    // once written.
+    // A text of one line without markup, nearly every cell, is written as a line of ASCII
+    // characters the encoding keeps, not blank, behind the style's head while it is looked at:
+    // mostly it is one. Else it is the column's kept cell when that has the style and the line: a
+    // line of other characters is kept once written.
     TKeptCell* kept = nullptr;
     if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && !obj.Lines.StringRef(0).empty()) {
         const WideString& line = obj.Lines.StringRef(0);
-        // The kept cell is looked at first: only a line of other than ASCII characters without
-        // surrogates is kept, so that a line equal to it is one too.
+        const TCellHead& head = &style == FLastHeadStyle ? *FLastHead : CellHead(style);
+        const size_t n = line.size();
+        if (head.OpenFits) {
+            char* const p = head.OpenPiece.CopyTo(out.Room(128 + n + 8));
+            if (RtfLineAsItIs(p, line)) {
+                out.Advance(p + n);
+                out.Put("\\cell}");
+                return;
+            }
+        }
+        // Only a line of other than ASCII characters without surrogates is kept, so that a line
+        // equal to it is one too.
         if (static_cast<size_t>(column) < FKeptCells.size()) {
             kept = &FKeptCells[static_cast<size_t>(column)];
             if (kept->Style == &style && kept->Line == line) {
@@ -393,27 +462,19 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
                 return;
             }
         }
-        const size_t n = line.size();
-        const size_t cellAt = out.Size();
-        out.Put(CellHead(style).Open);
-        char* const p = out.Room(n);
         char16_t high = 0;
-        bool blank = true;
-        unsigned char special = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const char16_t u = line[i];
-            high |= u;
-            blank &= u == u' ';
-            special |= RtfSpecialAscii[u & 0x7F];
-            p[i] = static_cast<char>(u);
-        }
-        if (high < 0x80 && !special && !blank) {
-            out.Advance(p + n);
-            out.Put("\\cell}");
-            return;
-        }
-        out.Advance(out.Data() + cellAt); // written otherwise, below
+        for (const char16_t u : line) high |= u;
         if (high < 0x80) {
+            // ASCII the encoding changes, or blanks (or a head too long for its piece).
+            if (!head.OpenFits && !std::any_of(line.begin(), line.end(), [](char16_t u) { return RtfSpecialAscii[u]; }) &&
+                line.find_first_not_of(u' ') != WideString::npos) {
+                out.Put(head.Open);
+                char* const p = out.Room(n);
+                for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(line[i]);
+                out.Advance(p + n);
+                out.Put("\\cell}");
+                return;
+            }
             kept = nullptr;
         } else if (high >= 0xD800) {
             // A line of surrogates is encoded from the text as UTF-8 gives it back: not kept.
@@ -576,8 +637,10 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     TvrExportOut out(stream);
     // Each row's cells, and the opening and closing of the row whose definition was made last.
     TvrExportBytes buffer, rowOpen, rowClose;
-    // The row's cell of an object that spans rows continuing in it, made when first needed.
-    TvrExportBytes continued;
+    // The cell of an object that spans rows in a row it continues in, made for the row height
+    // continuedHeight (-1: not made yet).
+    TvrExportPiece<32> continued;
+    Integer continuedHeight = -1;
     // The cells of the row being written and of the row whose definition was made last, and that
     // row's height and left edge.
     std::vector<TCellDef> defs, lastDefs;
@@ -673,7 +736,6 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
             const Integer height = vrNearestInteger(rowHeight);
             buffer.Clear();
-            continued.Clear();
             defs.clear();
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
@@ -691,10 +753,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 } else {
                     // Written in a row above: the object spans rows, and this is one it continues in.
                     defs.push_back({obj->CellStyle, obj->Left, obj->Width, cdContinues});
-                    if (continued.Empty()) {
-                        continued.Put("{\\fs");
-                        continued.Put(std::min<Integer>(height / 15, 20));
-                        continued.Put("\\cell}");
+                    if (continuedHeight != height) {
+                        continued.Assign("{\\fs" + IntToStr(std::min<Integer>(height / 15, 20)) + "\\cell}");
+                        continuedHeight = height;
                     }
                     buffer.Put(continued);
                 }

@@ -8,6 +8,7 @@
 
 #include "report/export/vrExportDialog.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 
 #include <memory>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class TComboBox;
-class TvrExportBytes;
 
 enum TvrHeaderFooterMode { hfText, hfPrint, hfNone };
 ORV_ENUM(TvrHeaderFooterMode, hfText, hfPrint, hfNone)
@@ -85,8 +85,12 @@ private:
     // Made once per cell style of the document being written (the paragraph also per FFactor).
     // The cell's opening up to its text: alignment, "{", font part, with the paragraph part (Open)
     // or without it (OpenBlank, for a text of blanks), and the blank that ends the control words.
+    // OpenPiece is Open when it fits (copied at a fixed size with the cell's text behind it), else
+    // empty.
     struct TCellHead {
         String Open, OpenBlank;
+        TvrExportPiece<128> OpenPiece;
+        bool OpenFits = false;
     };
     std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
