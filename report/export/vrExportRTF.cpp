@@ -435,6 +435,7 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         FLastHeadStyle = nullptr;
         FHeadFactor = FFactor;
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
+        FEmptyHead.Style = nullptr;
     }
     // A text of one line without markup, nearly every cell, is written as a line of ASCII
     // characters the encoding keeps, not blank, behind the style's head while it is looked at:
@@ -495,11 +496,19 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
     if (head) {
         out.Put(paragraph ? head->Open : head->OpenBlank);
     } else {
-        out.Put(Alignment(style));
-        out.Put('{');
-        out.Put(FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20)));
-        if (paragraph) out.Put(ParagraphPart(style));
-        out.Put(' ');
+        // An empty text's head: its font size follows the row's height. Cells of the style, size
+        // and paragraph of the one before (an empty backdrop's cells) take its bytes again.
+        const Integer size = std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20);
+        TEmptyHead& e = FEmptyHead;
+        if (e.Style != &style || e.Size != size || e.Paragraph != paragraph) {
+            e.Bytes = Alignment(style) + "{" + FontPart(style, size);
+            if (paragraph) e.Bytes += ParagraphPart(style);
+            e.Bytes += ' ';
+            e.Style = &style;
+            e.Size = size;
+            e.Paragraph = paragraph;
+        }
+        out.Put(e.Bytes);
     }
     const size_t textAt = out.Size();
     if (obj.HtmlMarkup) {
@@ -587,8 +596,8 @@ bool TvrRTFExport::PassTakes(TPass pass, const TvrIEMObject& obj) const {
     }
 }
 
-void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, Integer x0,
-                                     TvrExportBytes& open, TvrExportBytes& close) {
+void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, TvrExportBytes& open,
+                                     TvrExportBytes& close) {
     // The definition opens the row (ended by "pard intbl") and, in a group, closes it again (ended
     // by "row"): it is made in open, and copied into close before open gets its ending.
     TvrExportBytes& d = open;
@@ -618,7 +627,7 @@ void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer 
         d.Put("\\cltxlrtb");
         // The cell's right edge.
         d.Put("\\cellx");
-        d.Put(vrNearestInteger((cell.Left + cell.Width - x0) * 15.05));
+        d.Put(cell.Right);
     }
     close.Clear();
     close.Put("\\pard\\intbl{");
@@ -633,19 +642,28 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FCellHeads.clear();
     FLastHeadStyle = nullptr;
     FHeadFactor = 0;
+    FEmptyHead.Style = nullptr;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
     // Each row's cells, and the opening and closing of the row whose definition was made last.
-    TvrExportBytes buffer, rowOpen, rowClose;
+    TvrExportBytes buffer;
     // The cell of an object that spans rows in a row it continues in, made for the row height
     // continuedHeight (-1: not made yet).
     TvrExportPiece<32> continued;
     Integer continuedHeight = -1;
-    // The cells of the row being written and of the row whose definition was made last, and that
-    // row's height and left edge.
-    std::vector<TCellDef> defs, lastDefs;
-    bool madeDef = false;
-    Integer defHeight = 0, defX0 = 0;
+    // The cells of the row being written.
+    std::vector<TCellDef> defs;
+    // The two row definitions made last, the one in use first: rows mostly repeat the definition
+    // of the row above, and a page's first row (where objects that span rows open) and the rows
+    // below it take turns.
+    struct TRowDef {
+        bool Made = false;
+        Integer Height = 0;
+        std::vector<TCellDef> Defs;
+        TvrExportBytes Open, Close;
+    };
+    TRowDef rowDefs[2];
+    size_t rowDefAt = 0;
     // The tables come first: every object's colours and fonts, read from its look without making
     // its record. An object met again (in another of its cells) or one of the style met last, with
     // text or without, and no markup adds nothing new: the entries are found in the order the
@@ -712,7 +730,27 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     }
     FCurrentPage = 0;
     FFactor = 15.0;
-    if (m.PageCount() > 0) out.Put(SectionProperties(0));
+    // A page's section properties, made again only for a page whose size, margins or orientation
+    // differ from those of the page they were made for last.
+    struct TSectionOf {
+        bool Made = false;
+        std::array<Extended, 6> Values{};
+        TPrinterOrientation Orientation = poPortrait;
+        String Bytes;
+    } section;
+    const auto sectionProperties = [&](Integer page) -> const String& {
+        const std::array<Extended, 6> values = {m.PageWidth(page),      m.PageHeight(page),
+                                                m.PageLeftMargin(page), m.PageRightMargin(page),
+                                                m.PageTopMargin(page),  m.PageBottomMargin(page)};
+        if (!section.Made || values != section.Values || m.PageOrientation(page) != section.Orientation) {
+            section.Bytes = SectionProperties(page);
+            section.Values = values;
+            section.Orientation = m.PageOrientation(page);
+            section.Made = true;
+        }
+        return section.Bytes;
+    };
+    if (m.PageCount() > 0) out.Put(sectionProperties(0));
 
     std::vector<TPass> passes;
     if (HeaderFooterMode == hfPrint) passes = {passHeader, passFooter, passBody};
@@ -721,19 +759,32 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
         if (m.PageCount() == 1) FFactor = 14.5;
+        // Every object is taken in the body of a document whose header and footer are texts.
+        const bool takesAll = pass == passBody && HeaderFooterMode == hfText;
+        // The left edge of the rows of page x0Page (-1: none yet).
+        Integer x0 = 0, x0Page = -1;
+        Extended bottom = m.RowCount > 0 ? m.RowPos(0) : 0;
         for (Integer r = 0; r < m.RowCount - 1; ++r) {
             if (progress) {
                 progress->StepProgress();
                 if (progress->CancelRequested()) break;
             }
+            const Extended top = bottom;
+            bottom = m.RowPos(r + 1);
             if (pass == passBody && ExportPageBreaks && FCurrentPage < m.PageCount() &&
-                m.RowPos(r) >= m.PageBottom(FCurrentPage)) {
+                top >= m.PageBottom(FCurrentPage)) {
                 out.Put("\\pard\\sect\r\n");
                 ++FCurrentPage;
-                if (FCurrentPage < m.PageCount()) out.Put(SectionProperties(FCurrentPage));
+                if (FCurrentPage < m.PageCount()) out.Put(sectionProperties(FCurrentPage));
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
-            const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
+            const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
+            if (page != x0Page) {
+                x0 = vrNearestInteger(m.ColumnPos(0)) +
+                     (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
+                x0Page = page;
+            }
+            const Extended rowHeight = (bottom - top) * FFactor;
             const Integer height = vrNearestInteger(rowHeight);
             buffer.Clear();
             defs.clear();
@@ -741,42 +792,45 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 const Integer index = m.CellAt(c, r);
                 TvrIEMObject* obj = m.ObjectByIndex(index);
                 // An object met again in the row it was written in adds nothing.
-                if (!obj || !obj->CellStyle || obj->Written == r + 1 || !PassTakes(pass, *obj)) continue;
+                if (!obj || !obj->CellStyle || obj->Written == r + 1 || (!takesAll && !PassTakes(pass, *obj))) continue;
+                TCellDefKind kind = cdContinues;
                 if (obj->Written == 0) { // not written yet
                     Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-                    defs.push_back({obj->CellStyle, obj->Left, obj->Width, rowSpan > 1 ? cdOpensSpan : cdOpens});
+                    kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
                     if (obj->HoldsText)
                         AppendTextCell(buffer, *obj, rowHeight, c);
                     else if (ExportPictures)
                         buffer.Put(PictureCell(*obj));
                 } else {
                     // Written in a row above: the object spans rows, and this is one it continues in.
-                    defs.push_back({obj->CellStyle, obj->Left, obj->Width, cdContinues});
                     if (continuedHeight != height) {
                         continued.Assign("{\\fs" + IntToStr(std::min<Integer>(height / 15, 20)) + "\\cell}");
                         continuedHeight = height;
                     }
                     buffer.Put(continued);
                 }
+                defs.push_back({obj->CellStyle, vrNearestInteger((obj->Left + obj->Width - x0) * 15.05), kind});
                 obj->Written = r + 1;
             }
             if (!buffer.Empty()) {
-                const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
-                const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
-                                   (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
-                // Rows mostly repeat the definition of the row above: it is made again only when
-                // its height, left edge or a cell differs.
-                if (!madeDef || height != defHeight || x0 != defX0 || defs != lastDefs) {
-                    MakeRowDefinition(defs, height, x0, rowOpen, rowClose);
-                    madeDef = true;
-                    defHeight = height;
-                    defX0 = x0;
-                    lastDefs.swap(defs);
+                // The definition is made again only when neither of the two made last has the
+                // row's height and cells.
+                const auto fits = [&](const TRowDef& d) { return d.Made && d.Height == height && d.Defs == defs; };
+                if (!fits(rowDefs[rowDefAt])) {
+                    rowDefAt ^= 1;
+                    TRowDef& d = rowDefs[rowDefAt];
+                    if (!fits(d)) {
+                        MakeRowDefinition(defs, height, d.Open, d.Close);
+                        d.Made = true;
+                        d.Height = height;
+                        d.Defs.swap(defs);
+                    }
                 }
-                out.Put(rowOpen);
+                const TRowDef& d = rowDefs[rowDefAt];
+                out.Put(d.Open);
                 out.Put(buffer);
-                out.Put(rowClose);
+                out.Put(d.Close);
             }
             out.FlushWhenFull();
         }
