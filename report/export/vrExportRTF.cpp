@@ -437,13 +437,21 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
         FEmptyHead.Style = nullptr;
     }
-    // A text of one line without markup, nearly every cell, is written as a line of ASCII
-    // characters the encoding keeps, not blank, behind the style's head while it is looked at:
-    // mostly it is one. Else it is the column's kept cell when that has the style and the line: a
-    // line of other characters is kept once written.
+    // A text of one line without markup, nearly every cell, is the column's kept cell when that has
+    // the style and the line: a line of other than ASCII characters is kept once written (only a
+    // line without surrogates, so that a line equal to it is one too). Else it is written as a
+    // line of ASCII characters the encoding keeps, not blank, behind the style's head while it is
+    // looked at: mostly it is one.
     TKeptCell* kept = nullptr;
     if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && !obj.Lines.StringRef(0).empty()) {
         const WideString& line = obj.Lines.StringRef(0);
+        if (static_cast<size_t>(column) < FKeptCells.size()) {
+            kept = &FKeptCells[static_cast<size_t>(column)];
+            if (kept->Style == &style && kept->Line == line) {
+                out.Put(kept->Bytes);
+                return;
+            }
+        }
         const TCellHead& head = &style == FLastHeadStyle ? *FLastHead : CellHead(style);
         const size_t n = line.size();
         if (head.OpenFits) {
@@ -451,15 +459,6 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
             if (RtfLineAsItIs(p, line)) {
                 out.Advance(p + n);
                 out.Put("\\cell}");
-                return;
-            }
-        }
-        // Only a line of other than ASCII characters without surrogates is kept, so that a line
-        // equal to it is one too.
-        if (static_cast<size_t>(column) < FKeptCells.size()) {
-            kept = &FKeptCells[static_cast<size_t>(column)];
-            if (kept->Style == &style && kept->Line == line) {
-                out.Put(kept->Bytes);
                 return;
             }
         }
