@@ -131,6 +131,14 @@ public:
         std::memmove(FBuffer.data() + at, FBuffer.data() + at + n, FUsed - at - n);
         FUsed -= n;
     }
+    // Puts `with` in place of the n bytes at at (the bytes after them move).
+    void Replace(size_t at, size_t n, std::string_view with) {
+        if (with.size() > n) Room(with.size() - n);
+        char* const b = FBuffer.data();
+        std::memmove(b + at + with.size(), b + at + n, FUsed - at - n);
+        std::memcpy(b + at, with.data(), with.size());
+        FUsed = FUsed - n + with.size();
+    }
     // The first place of `what` at or after from; npos when none.
     size_t Find(std::string_view what, size_t from) const {
         return std::string_view(FBuffer.data(), FUsed).find(what, from);

@@ -644,8 +644,6 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FEmptyHead.Style = nullptr;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // Each row's cells, and the opening and closing of the row whose definition was made last.
-    TvrExportBytes buffer;
     // The cell of an object that spans rows in a row it continues in, made for the row height
     // continuedHeight (-1: not made yet).
     TvrExportPiece<32> continued;
@@ -785,7 +783,11 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             }
             const Extended rowHeight = (bottom - top) * FFactor;
             const Integer height = vrNearestInteger(rowHeight);
-            buffer.Clear();
+            // The cells go straight into out, behind the opening of the definition in use (when
+            // made): mostly it is the row's own; else it is put right once the cells are known.
+            const size_t rowAt = out.Size();
+            if (rowDefs[rowDefAt].Made) out.Put(rowDefs[rowDefAt].Open);
+            const size_t cellsAt = out.Size();
             defs.clear();
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
@@ -798,21 +800,24 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                     kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
                     if (obj->HoldsText)
-                        AppendTextCell(buffer, *obj, rowHeight, c);
+                        AppendTextCell(out, *obj, rowHeight, c);
                     else if (ExportPictures)
-                        buffer.Put(PictureCell(*obj));
+                        out.Put(PictureCell(*obj));
                 } else {
                     // Written in a row above: the object spans rows, and this is one it continues in.
                     if (continuedHeight != height) {
                         continued.Assign("{\\fs" + IntToStr(std::min<Integer>(height / 15, 20)) + "\\cell}");
                         continuedHeight = height;
                     }
-                    buffer.Put(continued);
+                    out.Put(continued);
                 }
                 defs.push_back({obj->CellStyle, vrNearestInteger((obj->Left + obj->Width - x0) * 15.05), kind});
                 obj->Written = r + 1;
             }
-            if (!buffer.Empty()) {
+            if (out.Size() == cellsAt) {
+                // No cell written: no row.
+                out.Advance(out.Data() + rowAt);
+            } else {
                 // The definition is made again only when neither of the two made last has the
                 // row's height and cells.
                 const auto fits = [&](const TRowDef& d) { return d.Made && d.Height == height && d.Defs == defs; };
@@ -825,11 +830,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                         d.Height = height;
                         d.Defs.swap(defs);
                     }
+                    out.Replace(rowAt, cellsAt - rowAt, std::string_view(d.Open.Data(), d.Open.Size()));
                 }
-                const TRowDef& d = rowDefs[rowDefAt];
-                out.Put(d.Open);
-                out.Put(buffer);
-                out.Put(d.Close);
+                out.Put(rowDefs[rowDefAt].Close);
             }
             out.FlushWhenFull();
         }

@@ -164,6 +164,8 @@ TEST(vrRTFExport, HeaderAndFooterModes) {
         EXPECT_EQ(out.find("{\\header ") != String::npos, c.HeaderGroup) << out;
         EXPECT_EQ(out.find("HEAD\\cell}") != String::npos, c.HeadText);
         EXPECT_NE(out.find("body\\cell}"), String::npos);
+        // Every row opened is closed: a pass writes no row where it takes none of the cells.
+        EXPECT_EQ(Count(out, "\\pard\\intbl\r\n"), Count(out, "\\row}"));
         if (c.HeaderGroup) {
             EXPECT_LT(out.find("{\\header "), out.find("HEAD\\cell}"));
         }
