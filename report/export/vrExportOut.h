@@ -173,6 +173,11 @@ public:
     void FlushWhenFull() {
         if (Size() > FlushAt) Flush();
     }
+    // Writes the buffer when it holds more than `at` bytes: a document of many megabytes is written
+    // in fewer, larger blocks (each write to a file costs calls into the system of their own).
+    void FlushWhenOver(size_t at) {
+        if (Size() > at) Flush();
+    }
     void Flush() {
         if (!Empty()) FStream.WriteBuffer(Data(), static_cast<Int64>(Size()));
         Clear();

@@ -447,3 +447,20 @@ TEST(vrRTFExport, EachCellIsWrittenAsOnAPageOfItsOwnWhateverTheCellAboveIt) {
         }
     }
 }
+
+TEST(vrRTFExport, ADocumentOfSomeMegabytesIsWrittenWhole) {
+    // Written to the file a block at a time: every row reaches it, in order, and the document's end.
+    THandPages pages;
+    constexpr Integer Pages = 48, Rows = 50, Columns = 7;
+    for (Integer p = 0; p < Pages; ++p) pages.AddGridPage("P" + IntToStr(p), Rows, Columns);
+    auto rtf = NewRtf();
+    const String out = Written(pages, *rtf);
+    EXPECT_GT(out.size(), size_t{2} << 20);
+    const std::vector<String> rows = RowCells(out);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(Pages * Rows));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const String last = "r" + IntToStr(static_cast<Integer>(r % Rows)) + "c" + IntToStr(Columns - 1) + "\\cell}";
+        ASSERT_EQ(rows[r].size() - rows[r].rfind(last), last.size()) << r;
+    }
+    EXPECT_EQ(out.substr(out.size() - 3), "}\r\n");
+}
