@@ -647,7 +647,6 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     // The rows are written to the file in blocks of a megabyte: a document of tens of megabytes
     // then costs tens of writes.
     constexpr size_t RowsBlock = size_t{1} << 20;
-    out.Reserve(RowsBlock + (size_t{1} << 16));
     // The cell of an object that spans rows in a row it continues in, made for the row height
     // continuedHeight (-1: not made yet).
     TvrExportPiece<32> continued;
