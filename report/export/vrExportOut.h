@@ -131,6 +131,14 @@ public:
         std::memmove(FBuffer.data() + at, FBuffer.data() + at + n, FUsed - at - n);
         FUsed -= n;
     }
+    // Puts `with` in place of the n bytes at at (the bytes after them move).
+    void Replace(size_t at, size_t n, std::string_view with) {
+        if (with.size() > n) Room(with.size() - n);
+        char* const b = FBuffer.data();
+        std::memmove(b + at + with.size(), b + at + n, FUsed - at - n);
+        std::memcpy(b + at, with.data(), with.size());
+        FUsed = FUsed - n + with.size();
+    }
     // The first place of `what` at or after from; npos when none.
     size_t Find(std::string_view what, size_t from) const {
         return std::string_view(FBuffer.data(), FUsed).find(what, from);
@@ -164,6 +172,11 @@ public:
     // Writes the buffer when it holds a block (after a piece that ended no line).
     void FlushWhenFull() {
         if (Size() > FlushAt) Flush();
+    }
+    // Writes the buffer when it holds more than `at` bytes: a document of many megabytes is written
+    // in fewer, larger blocks (each write to a file costs calls into the system of their own).
+    void FlushWhenOver(size_t at) {
+        if (Size() > at) Flush();
     }
     void Flush() {
         if (!Empty()) FStream.WriteBuffer(Data(), static_cast<Int64>(Size()));

@@ -28,6 +28,10 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
@@ -351,6 +355,60 @@ constexpr auto RtfSpecialAscii = [] {
     return special;
 }();
 
+// Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (eight units
+// are looked at a time, the bytes past the line's count for nothing), and tells whether those
+// bytes are the line as a cell's text: every unit ASCII, none the encoding changes, and not blanks
+// alone (a cell of blanks is opened without its paragraph part). The line is not empty.
+inline bool RtfLineAsItIs(char* out, const WideString& line) {
+    const size_t n = line.size();
+    const char16_t* const s = line.data();
+#if defined(__SSE2__)
+    // A string's storage holds capacity() + 1 units (the end mark after the last), and a string
+    // has room for seven at least: a line shorter than eight is read as eight, and only the bits
+    // of its own units are looked at.
+    if (n >= 8 || line.capacity() >= 7) {
+        __m128i any = _mm_setzero_si128(), special = _mm_setzero_si128();
+        __m128i blank = _mm_cmpeq_epi16(any, any);
+        const auto eight = [&](size_t at) {
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            any = _mm_or_si128(any, wide);
+            const __m128i slash = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\\'));
+            const __m128i open = _mm_cmpeq_epi16(wide, _mm_set1_epi16('{'));
+            const __m128i close = _mm_cmpeq_epi16(wide, _mm_set1_epi16('}'));
+            const __m128i cr = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\r'));
+            special = _mm_or_si128(special, _mm_or_si128(_mm_or_si128(slash, open), _mm_or_si128(close, cr)));
+            blank = _mm_and_si128(blank, _mm_cmpeq_epi16(wide, _mm_set1_epi16(' ')));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(wide, wide));
+        };
+        unsigned own = 0xFFFF; // two bits of a mask per unit
+        if (n >= 8) {
+            // The line ends with its last eight units (over some already written).
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8) eight(i);
+            if (i < n) eight(n - 8);
+        } else {
+            eight(0);
+            own = (1u << (2 * n)) - 1;
+        }
+        const __m128i high = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())));
+        return (ascii & own) == own && !(static_cast<unsigned>(_mm_movemask_epi8(special)) & own) &&
+               (static_cast<unsigned>(_mm_movemask_epi8(blank)) & own) != own;
+    }
+#endif
+    char16_t high = 0;
+    bool blank = true;
+    unsigned char special = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t u = s[i];
+        high |= u;
+        blank &= u == u' ';
+        special |= RtfSpecialAscii[u & 0x7F];
+        out[i] = static_cast<char>(u);
+    }
+    return high < 0x80 && !special && !blank;
+}
+
 } // namespace
 
 TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
@@ -361,6 +419,7 @@ TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
             const String open = Alignment(style) + "{" + FontPart(style, style.Font()->Size() * 2);
             it->second.Open = open + ParagraphPart(style) + " ";
             it->second.OpenBlank = open + " ";
+            it->second.OpenFits = it->second.OpenPiece.Assign(it->second.Open);
         }
         FLastHeadStyle = &style;
         FLastHead = &it->second;
@@ -376,16 +435,16 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         FLastHeadStyle = nullptr;
         FHeadFactor = FFactor;
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
+        FEmptyHead.Style = nullptr;
     }
     // A text of one line without markup, nearly every cell, is the column's kept cell when that has
-    // the style and the line; else it is written as a line of ASCII characters the encoding keeps,
-    // not blank, and looked at while it is: mostly it is one. A line of other characters is kept
-    // once written.
+    // the style and the line: a line of other than ASCII characters is kept once written (only a
+    // line without surrogates, so that a line equal to it is one too). Else it is written as a
+    // line of ASCII characters the encoding keeps, not blank, behind the style's head while it is
+    // looked at: mostly it is one.
     TKeptCell* kept = nullptr;
     if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && !obj.Lines.StringRef(0).empty()) {
         const WideString& line = obj.Lines.StringRef(0);
-        // The kept cell is looked at first: only a line of other than ASCII characters without
-        // surrogates is kept, so that a line equal to it is one too.
         if (static_cast<size_t>(column) < FKeptCells.size()) {
             kept = &FKeptCells[static_cast<size_t>(column)];
             if (kept->Style == &style && kept->Line == line) {
@@ -393,27 +452,29 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
                 return;
             }
         }
+        const TCellHead& head = &style == FLastHeadStyle ? *FLastHead : CellHead(style);
         const size_t n = line.size();
-        const size_t cellAt = out.Size();
-        out.Put(CellHead(style).Open);
-        char* const p = out.Room(n);
+        if (head.OpenFits) {
+            char* const p = head.OpenPiece.CopyTo(out.Room(128 + n + 8));
+            if (RtfLineAsItIs(p, line)) {
+                out.Advance(p + n);
+                out.Put("\\cell}");
+                return;
+            }
+        }
         char16_t high = 0;
-        bool blank = true;
-        unsigned char special = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const char16_t u = line[i];
-            high |= u;
-            blank &= u == u' ';
-            special |= RtfSpecialAscii[u & 0x7F];
-            p[i] = static_cast<char>(u);
-        }
-        if (high < 0x80 && !special && !blank) {
-            out.Advance(p + n);
-            out.Put("\\cell}");
-            return;
-        }
-        out.Advance(out.Data() + cellAt); // written otherwise, below
+        for (const char16_t u : line) high |= u;
         if (high < 0x80) {
+            // ASCII the encoding changes, or blanks (or a head too long for its piece).
+            if (!head.OpenFits && !std::any_of(line.begin(), line.end(), [](char16_t u) { return RtfSpecialAscii[u]; }) &&
+                line.find_first_not_of(u' ') != WideString::npos) {
+                out.Put(head.Open);
+                char* const p = out.Room(n);
+                for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(line[i]);
+                out.Advance(p + n);
+                out.Put("\\cell}");
+                return;
+            }
             kept = nullptr;
         } else if (high >= 0xD800) {
             // A line of surrogates is encoded from the text as UTF-8 gives it back: not kept.
@@ -434,11 +495,19 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
     if (head) {
         out.Put(paragraph ? head->Open : head->OpenBlank);
     } else {
-        out.Put(Alignment(style));
-        out.Put('{');
-        out.Put(FontPart(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20)));
-        if (paragraph) out.Put(ParagraphPart(style));
-        out.Put(' ');
+        // An empty text's head: its font size follows the row's height. Cells of the style, size
+        // and paragraph of the one before (an empty backdrop's cells) take its bytes again.
+        const Integer size = std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20);
+        TEmptyHead& e = FEmptyHead;
+        if (e.Style != &style || e.Size != size || e.Paragraph != paragraph) {
+            e.Bytes = Alignment(style) + "{" + FontPart(style, size);
+            if (paragraph) e.Bytes += ParagraphPart(style);
+            e.Bytes += ' ';
+            e.Style = &style;
+            e.Size = size;
+            e.Paragraph = paragraph;
+        }
+        out.Put(e.Bytes);
     }
     const size_t textAt = out.Size();
     if (obj.HtmlMarkup) {
@@ -526,8 +595,8 @@ bool TvrRTFExport::PassTakes(TPass pass, const TvrIEMObject& obj) const {
     }
 }
 
-void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, Integer x0,
-                                     TvrExportBytes& open, TvrExportBytes& close) {
+void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, TvrExportBytes& open,
+                                     TvrExportBytes& close) {
     // The definition opens the row (ended by "pard intbl") and, in a group, closes it again (ended
     // by "row"): it is made in open, and copied into close before open gets its ending.
     TvrExportBytes& d = open;
@@ -557,7 +626,7 @@ void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer 
         d.Put("\\cltxlrtb");
         // The cell's right edge.
         d.Put("\\cellx");
-        d.Put(vrNearestInteger((cell.Left + cell.Width - x0) * 15.05));
+        d.Put(cell.Right);
     }
     close.Clear();
     close.Put("\\pard\\intbl{");
@@ -572,17 +641,29 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FCellHeads.clear();
     FLastHeadStyle = nullptr;
     FHeadFactor = 0;
+    FEmptyHead.Style = nullptr;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // Each row's cells, and the opening and closing of the row whose definition was made last.
-    TvrExportBytes buffer, rowOpen, rowClose;
-    // The row's cell of an object that spans rows continuing in it, made when first needed.
-    TvrExportBytes continued;
-    // The cells of the row being written and of the row whose definition was made last, and that
-    // row's height and left edge.
-    std::vector<TCellDef> defs, lastDefs;
-    bool madeDef = false;
-    Integer defHeight = 0, defX0 = 0;
+    // The rows are written to the file in blocks of a megabyte: a document of tens of megabytes
+    // then costs tens of writes.
+    constexpr size_t RowsBlock = size_t{1} << 20;
+    // The cell of an object that spans rows in a row it continues in, made for the row height
+    // continuedHeight (-1: not made yet).
+    TvrExportPiece<32> continued;
+    Integer continuedHeight = -1;
+    // The cells of the row being written.
+    std::vector<TCellDef> defs;
+    // The two row definitions made last, the one in use first: rows mostly repeat the definition
+    // of the row above, and a page's first row (where objects that span rows open) and the rows
+    // below it take turns.
+    struct TRowDef {
+        bool Made = false;
+        Integer Height = 0;
+        std::vector<TCellDef> Defs;
+        TvrExportBytes Open, Close;
+    };
+    TRowDef rowDefs[2];
+    size_t rowDefAt = 0;
     // The tables come first: every object's colours and fonts, read from its look without making
     // its record. An object met again (in another of its cells) or one of the style met last, with
     // text or without, and no markup adds nothing new: the entries are found in the order the
@@ -649,7 +730,27 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     }
     FCurrentPage = 0;
     FFactor = 15.0;
-    if (m.PageCount() > 0) out.Put(SectionProperties(0));
+    // A page's section properties, made again only for a page whose size, margins or orientation
+    // differ from those of the page they were made for last.
+    struct TSectionOf {
+        bool Made = false;
+        std::array<Extended, 6> Values{};
+        TPrinterOrientation Orientation = poPortrait;
+        String Bytes;
+    } section;
+    const auto sectionProperties = [&](Integer page) -> const String& {
+        const std::array<Extended, 6> values = {m.PageWidth(page),      m.PageHeight(page),
+                                                m.PageLeftMargin(page), m.PageRightMargin(page),
+                                                m.PageTopMargin(page),  m.PageBottomMargin(page)};
+        if (!section.Made || values != section.Values || m.PageOrientation(page) != section.Orientation) {
+            section.Bytes = SectionProperties(page);
+            section.Values = values;
+            section.Orientation = m.PageOrientation(page);
+            section.Made = true;
+        }
+        return section.Bytes;
+    };
+    if (m.PageCount() > 0) out.Put(sectionProperties(0));
 
     std::vector<TPass> passes;
     if (HeaderFooterMode == hfPrint) passes = {passHeader, passFooter, passBody};
@@ -658,66 +759,85 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
         if (m.PageCount() == 1) FFactor = 14.5;
+        // Every object is taken in the body of a document whose header and footer are texts.
+        const bool takesAll = pass == passBody && HeaderFooterMode == hfText;
+        // The left edge of the rows of page x0Page (-1: none yet).
+        Integer x0 = 0, x0Page = -1;
+        Extended bottom = m.RowCount > 0 ? m.RowPos(0) : 0;
         for (Integer r = 0; r < m.RowCount - 1; ++r) {
             if (progress) {
                 progress->StepProgress();
                 if (progress->CancelRequested()) break;
             }
+            const Extended top = bottom;
+            bottom = m.RowPos(r + 1);
             if (pass == passBody && ExportPageBreaks && FCurrentPage < m.PageCount() &&
-                m.RowPos(r) >= m.PageBottom(FCurrentPage)) {
+                top >= m.PageBottom(FCurrentPage)) {
                 out.Put("\\pard\\sect\r\n");
                 ++FCurrentPage;
-                if (FCurrentPage < m.PageCount()) out.Put(SectionProperties(FCurrentPage));
+                if (FCurrentPage < m.PageCount()) out.Put(sectionProperties(FCurrentPage));
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
-            const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
+            const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
+            if (page != x0Page) {
+                x0 = vrNearestInteger(m.ColumnPos(0)) +
+                     (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
+                x0Page = page;
+            }
+            const Extended rowHeight = (bottom - top) * FFactor;
             const Integer height = vrNearestInteger(rowHeight);
-            buffer.Clear();
-            continued.Clear();
+            // The cells go straight into out, behind the opening of the definition in use (when
+            // made): mostly it is the row's own; else it is put right once the cells are known.
+            const size_t rowAt = out.Size();
+            if (rowDefs[rowDefAt].Made) out.Put(rowDefs[rowDefAt].Open);
+            const size_t cellsAt = out.Size();
             defs.clear();
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
                 TvrIEMObject* obj = m.ObjectByIndex(index);
                 // An object met again in the row it was written in adds nothing.
-                if (!obj || !obj->CellStyle || obj->Written == r + 1 || !PassTakes(pass, *obj)) continue;
+                if (!obj || !obj->CellStyle || obj->Written == r + 1 || (!takesAll && !PassTakes(pass, *obj))) continue;
+                TCellDefKind kind = cdContinues;
                 if (obj->Written == 0) { // not written yet
                     Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-                    defs.push_back({obj->CellStyle, obj->Left, obj->Width, rowSpan > 1 ? cdOpensSpan : cdOpens});
+                    kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
                     if (obj->HoldsText)
-                        AppendTextCell(buffer, *obj, rowHeight, c);
+                        AppendTextCell(out, *obj, rowHeight, c);
                     else if (ExportPictures)
-                        buffer.Put(PictureCell(*obj));
+                        out.Put(PictureCell(*obj));
                 } else {
                     // Written in a row above: the object spans rows, and this is one it continues in.
-                    defs.push_back({obj->CellStyle, obj->Left, obj->Width, cdContinues});
-                    if (continued.Empty()) {
-                        continued.Put("{\\fs");
-                        continued.Put(std::min<Integer>(height / 15, 20));
-                        continued.Put("\\cell}");
+                    if (continuedHeight != height) {
+                        continued.Assign("{\\fs" + IntToStr(std::min<Integer>(height / 15, 20)) + "\\cell}");
+                        continuedHeight = height;
                     }
-                    buffer.Put(continued);
+                    out.Put(continued);
                 }
+                defs.push_back({obj->CellStyle, vrNearestInteger((obj->Left + obj->Width - x0) * 15.05), kind});
                 obj->Written = r + 1;
             }
-            if (!buffer.Empty()) {
-                const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
-                const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
-                                   (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
-                // Rows mostly repeat the definition of the row above: it is made again only when
-                // its height, left edge or a cell differs.
-                if (!madeDef || height != defHeight || x0 != defX0 || defs != lastDefs) {
-                    MakeRowDefinition(defs, height, x0, rowOpen, rowClose);
-                    madeDef = true;
-                    defHeight = height;
-                    defX0 = x0;
-                    lastDefs.swap(defs);
+            if (out.Size() == cellsAt) {
+                // No cell written: no row.
+                out.Advance(out.Data() + rowAt);
+            } else {
+                // The definition is made again only when neither of the two made last has the
+                // row's height and cells.
+                const auto fits = [&](const TRowDef& d) { return d.Made && d.Height == height && d.Defs == defs; };
+                if (!fits(rowDefs[rowDefAt])) {
+                    rowDefAt ^= 1;
+                    TRowDef& d = rowDefs[rowDefAt];
+                    if (!fits(d)) {
+                        MakeRowDefinition(defs, height, d.Open, d.Close);
+                        d.Made = true;
+                        d.Height = height;
+                        d.Defs.swap(defs);
+                    }
+                    out.Replace(rowAt, cellsAt - rowAt, std::string_view(d.Open.Data(), d.Open.Size()));
                 }
-                out.Put(rowOpen);
-                out.Put(buffer);
-                out.Put(rowClose);
+                out.Put(rowDefs[rowDefAt].Close);
             }
-            out.FlushWhenFull();
+            out.FlushWhenOver(RowsBlock);
         }
         if (pass != passBody) out.Line("}");
     }

@@ -8,6 +8,7 @@
 
 #include "report/export/vrExportDialog.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 
 #include <memory>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class TComboBox;
-class TvrExportBytes;
 
 enum TvrHeaderFooterMode { hfText, hfPrint, hfNone };
 ORV_ENUM(TvrHeaderFooterMode, hfText, hfPrint, hfNone)
@@ -56,13 +56,13 @@ private:
     enum TCellDefKind : unsigned char { cdOpens, cdOpensSpan, cdContinues };
     struct TCellDef {
         const TvrIEMStyle* Style = nullptr;
-        Extended Left = 0, Width = 0;
+        Integer Right = 0; // the cell's right edge as the definition gives it ("cellx")
         TCellDefKind Kind = cdOpens;
         bool operator==(const TCellDef&) const = default;
     };
     // The row's opening (its definition before its cells) and closing (the definition again,
-    // ending the row) for these cells, a row of this height at left edge x0.
-    void MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, Integer x0, TvrExportBytes& open,
+    // ending the row) for these cells, a row of this height.
+    void MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, TvrExportBytes& open,
                            TvrExportBytes& close);
     Integer ColorIndex(TColor color);
     Integer FontIndex(const String& name, Integer charset);
@@ -85,8 +85,12 @@ private:
     // Made once per cell style of the document being written (the paragraph also per FFactor).
     // The cell's opening up to its text: alignment, "{", font part, with the paragraph part (Open)
     // or without it (OpenBlank, for a text of blanks), and the blank that ends the control words.
+    // OpenPiece is Open when it fits (copied at a fixed size with the cell's text behind it), else
+    // empty.
     struct TCellHead {
         String Open, OpenBlank;
+        TvrExportPiece<128> OpenPiece;
+        bool OpenFits = false;
     };
     std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
@@ -96,6 +100,15 @@ private:
     // The style whose head was found last, and that head (in FCellHeads).
     const TvrIEMStyle* FLastHeadStyle = nullptr;
     TCellHead* FLastHead = nullptr;
+    // The head of the empty text written last: its style (none: not made), font size, whether it
+    // has the paragraph part, and its bytes.
+    struct TEmptyHead {
+        const TvrIEMStyle* Style = nullptr;
+        Integer Size = 0;
+        bool Paragraph = false;
+        String Bytes;
+    };
+    TEmptyHead FEmptyHead;
     WideString FCellText; // the text of a cell of several lines, its room kept
     // By matrix column, the cell written last for a text of one line of other than ASCII
     // characters, without markup: its style, the line and the cell's bytes (a column mostly

@@ -76,3 +76,30 @@ TEST(vrExportOut, PiecesAreWrittenWithTheirOwnBytesOnly) {
     EXPECT_FALSE(piece.Assign("0123456789abcdefg"));
     EXPECT_EQ(piece.Size(), 0u);
 }
+
+TEST(vrExportOut, ReplacedBytesMoveWhatFollows) {
+    // A longer, a shorter and an equally long piece in place of the middle, and one at the end.
+    const struct {
+        size_t At, Count;
+        const char* With;
+        const char* Expected;
+    } cases[] = {
+        {1, 2, "wxyz", "awxyzd"},
+        {1, 2, "w", "awd"},
+        {1, 2, "wx", "awxd"},
+        {4, 0, "e", "abcde"},
+        {0, 4, "", ""},
+    };
+    for (const auto& c : cases) {
+        TvrExportBytes bytes;
+        bytes.Put("abcd");
+        bytes.Replace(c.At, c.Count, c.With);
+        EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), c.Expected) << c.With;
+    }
+    // Room grown while replacing keeps the bytes.
+    TvrExportBytes bytes;
+    bytes.Put("ab");
+    const std::string longer(1000, 'x');
+    bytes.Replace(1, 0, longer);
+    EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), "a" + longer + "b");
+}

@@ -65,6 +65,10 @@ TEST(vrRTFExport, CellTextsAsWritten) {
         {"\xF0\x9F\x98\x80", false, " \\u-10179\\'3f\\u-8704\\'3f\\cell}"}, // a surrogate pair
         {"<b>x</b>y", true, " \\b \\cf2 x\\b0 y\\plain\\cell}"}, // the text's colour named at its start
         {"<b>x</b>y", false, " <b>x</b>y\\cell}"},
+        // Lines of eight units or more, what the encoding changes in their last eight.
+        {"abcdefgh\\ij", false, " abcdefgh\\\\ij\\cell}"},
+        {"abcdefghijklmno}", false, " abcdefghijklmno\\}\\cell}"},
+        {"0123456789\xE6\x88\xBF", false, " 0123456789\\u25151\\'3f\\cell}"},
     };
     for (const auto& c : cases) {
         THandPages pages;
@@ -160,6 +164,8 @@ TEST(vrRTFExport, HeaderAndFooterModes) {
         EXPECT_EQ(out.find("{\\header ") != String::npos, c.HeaderGroup) << out;
         EXPECT_EQ(out.find("HEAD\\cell}") != String::npos, c.HeadText);
         EXPECT_NE(out.find("body\\cell}"), String::npos);
+        // Every row opened is closed: a pass writes no row where it takes none of the cells.
+        EXPECT_EQ(Count(out, "\\pard\\intbl\r\n"), Count(out, "\\row}"));
         if (c.HeaderGroup) {
             EXPECT_LT(out.find("{\\header "), out.find("HEAD\\cell}"));
         }
@@ -282,6 +288,20 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
          {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx938)",
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"a fill, then a right edge within the merged column edge",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100.3L, 20, "c"}, {0, 60, 100, 20, "d"}},
+         [](THandPages& p) { p.Texts[1]->Color = clGray; },
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx938)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+        {"a fill, then another height",
+         {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 30, "c"}, {0, 70, 100, 20, "d"}},
+         [](THandPages& p) { p.Texts[1]->Color = clGray; },
+         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-435\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"another height",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 30, "b"}, {0, 50, 100, 20, "c"}},
          nullptr,
@@ -344,4 +364,103 @@ TEST(vrRTFExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
             EXPECT_EQ(text, vrRTFEncode(Utf8ToWide(c == 0 ? rows[r].first : rows[r].second)));
             EXPECT_EQ(head.find("\\b\\cf") != String::npos, r + 1 == rows.size() && c == 0) << head;
         }
+}
+
+namespace {
+
+// Each table row's cells as written: from the end of the row's opening to its closing.
+std::vector<String> RowCells(const String& doc) {
+    std::vector<String> rows;
+    const String open = "\\pard\\intbl\r\n", close = "\\pard\\intbl{\\trowd";
+    for (size_t at = doc.find(open); at != String::npos; at = doc.find(open, at + 1)) {
+        const size_t end = doc.find(close, at);
+        if (end == String::npos) break;
+        rows.push_back(doc.substr(at + open.size(), end - at - open.size()));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(vrRTFExport, EachCellIsWrittenAsOnAPageOfItsOwnWhateverTheCellAboveIt) {
+    // A column of three texts whose middle one differs from the one above it in one way (and the
+    // last one is the first again): each row's cells are what its text gives on a page of its own.
+    const std::function<void(TvrMemoView&)> bold = [](TvrMemoView& m) { m.Font()->SetStyle(TFontStyles{fsBold}); };
+    // Large gaps and spacings in the paragraph part: a cell's head of over 128 bytes.
+    const std::function<void(TvrMemoView&)> longHead = [](TvrMemoView& m) {
+        m.Font()->SetStyle(TFontStyles{fsItalic, fsUnderline});
+        m.WordBreak = true;
+        m.GapX = 1e7L;
+        m.ParagraphGap = -1e8L;
+        m.CharSpacing = 1e8L;
+    };
+    const struct {
+        const char* Name;
+        std::vector<String> Texts;
+        std::function<void(TvrMemoView&)> Middle, All;
+    } cases[] = {
+        {"another short ASCII text", {"12", "13", "12"}, nullptr, nullptr},
+        {"another ASCII text of eight units or more", {"Amount 1234.56", "Amount 1234.57", "Amount 1234.56"}, nullptr, nullptr},
+        {"eight ASCII units after seven", {"1234567", "12345678", "1234567"}, nullptr, nullptr},
+        {"another text beyond ASCII", {"房屋A", "房屋B", "房屋A"}, nullptr, nullptr},
+        {"ASCII between texts beyond ASCII", {"房屋A", "A", "房屋A"}, nullptr, nullptr},
+        {"the same text in bold", {"12", "12", "12"}, bold, nullptr},
+        {"the same text beyond ASCII in bold", {"房屋A", "房屋A", "房屋A"}, bold, nullptr},
+        {"the same text in bold, heads of over 128 bytes", {"12", "12", "12"}, bold, longHead},
+        {"blanks, heads of over 128 bytes", {"ab", "  ", "a{b}"}, nullptr, longHead},
+        {"a text the encoding escapes", {"ab", "a{b}", "ab"}, nullptr, nullptr},
+        {"a backslash after eight units", {"abcdefghij", "abcdefgh\\ij", "abcdefghij"}, nullptr, nullptr},
+        {"blanks alone", {"ab", "   ", "ab"}, nullptr, nullptr},
+        {"blanks around a text", {"ab", " ab ", "ab"}, nullptr, nullptr},
+        {"an empty text", {"12", "", "12"}, nullptr, nullptr},
+        {"empty texts, the middle one bold", {"", "", ""}, bold, nullptr},
+        {"empty texts, the middle one allowing markup", {"", "", ""}, [](TvrMemoView& m) { m.AllowHTMLTags = true; },
+         nullptr},
+        {"two lines", {"a", "a\r\nb", "a"}, nullptr, nullptr},
+        {"markup", {"<b>x</b>", "<b>x</b>", "<b>x</b>"}, [](TvrMemoView& m) { m.AllowHTMLTags = true; }, nullptr},
+        {"a link", {"12", "12", "12"}, [](TvrMemoView& m) { m.URL = "http://example.org/"; }, nullptr},
+        {"a picture (a turned text)", {"12", "12", "12"}, [](TvrMemoView& m) { m.SetRotation(90); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto shape = [&c](TvrMemoView& memo, size_t i) {
+            if (c.All) c.All(memo);
+            if (i == 1 && c.Middle) c.Middle(memo);
+        };
+        THandPages column;
+        std::vector<TTextSpec> texts;
+        for (size_t i = 0; i < c.Texts.size(); ++i) texts.push_back({0, 20.0L * static_cast<Extended>(i), 100, 20, c.Texts[i]});
+        column.AddPage("P", texts);
+        for (size_t i = 0; i < c.Texts.size(); ++i) shape(*column.Texts[i], i);
+        auto rtf = NewRtf();
+        const std::vector<String> rows = RowCells(Written(column, *rtf));
+        ASSERT_EQ(rows.size(), c.Texts.size());
+        for (size_t i = 0; i < c.Texts.size(); ++i) {
+            SCOPED_TRACE(i);
+            THandPages alone;
+            alone.AddPage("P", {{0, 0, 100, 20, c.Texts[i]}});
+            shape(*alone.Texts[0], i);
+            auto single = NewRtf();
+            const std::vector<String> own = RowCells(Written(alone, *single));
+            ASSERT_EQ(own.size(), 1u);
+            EXPECT_EQ(rows[i], own[0]);
+        }
+    }
+}
+
+TEST(vrRTFExport, ADocumentOfSomeMegabytesIsWrittenWhole) {
+    // Written to the file a block at a time: every row reaches it, in order, and the document's end.
+    THandPages pages;
+    constexpr Integer Pages = 48, Rows = 50, Columns = 7;
+    for (Integer p = 0; p < Pages; ++p) pages.AddGridPage("P" + IntToStr(p), Rows, Columns);
+    auto rtf = NewRtf();
+    const String out = Written(pages, *rtf);
+    EXPECT_GT(out.size(), size_t{2} << 20);
+    const std::vector<String> rows = RowCells(out);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(Pages * Rows));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const String last = "r" + IntToStr(static_cast<Integer>(r % Rows)) + "c" + IntToStr(Columns - 1) + "\\cell}";
+        ASSERT_EQ(rows[r].size() - rows[r].rfind(last), last.size()) << r;
+    }
+    EXPECT_EQ(out.substr(out.size() - 3), "}\r\n");
 }
