@@ -657,7 +657,7 @@ struct TvrIEMatrix::TStore {
     using TPlace = vrIEMStore::TPlace;
     using TPlaces = vrIEMStore::TPlaces;
     using TTexts = vrIEMStore::TTexts;
-    static constexpr std::uint32_t fHoldsText = 1, fInHeader = 2, fInFooter = 4, fHtml = 8, fAside = 16, fSettled = 32;
+    static constexpr std::uint32_t fHoldsText = 1, fInHeader = 2, fInFooter = 4, fHtml = 8, fAside = 16;
     struct TRec {
         std::uint32_t Text;
         std::uint32_t X, Y;
@@ -712,12 +712,15 @@ struct TvrIEMatrix::TStore {
             o.Bitmap = a.Bitmap.get();
             o.MetaPicture = a.MetaPicture.get();
         }
-        // The records' coordinates are made as bytes (their padding cleared when made).
+        ReadPlace(r, o.Left, o.Top, o.Width, o.Height);
+    }
+    // The record's coordinates, made as bytes (their padding cleared when made).
+    void ReadPlace(const TRec& r, Extended& left, Extended& top, Extended& width, Extended& height) const {
         const TPlace &x = Xs[r.X], &y = Ys[r.Y];
-        x.Value.CopyTo(o.Left);
-        Xs.SizeBytes(x, r.X).CopyTo(o.Width);
-        y.Value.CopyTo(o.Top);
-        Ys.SizeBytes(y, r.Y).CopyTo(o.Height);
+        x.Value.CopyTo(left);
+        Xs.SizeBytes(x, r.X).CopyTo(width);
+        y.Value.CopyTo(top);
+        Ys.SizeBytes(y, r.Y).CopyTo(height);
     }
 };
 
@@ -1017,6 +1020,25 @@ const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const
     if (!FStore->Texts.ReadOneLine(r.Text, FReadLine)) return nullptr;
     styleNo = r.StyleNo;
     return &FReadLine;
+}
+
+void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,
+                              Extended& height) const {
+    if (index < 0 || index >= FObjectCount) {
+        left = top = width = height = 0;
+        return;
+    }
+    FStore->ReadPlace(FStore->Recs[Stored(index)], left, top, width, height);
+}
+
+void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) const {
+    if (index < 0 || index >= FObjectCount) {
+        inHeader = inFooter = false;
+        return;
+    }
+    const std::uint32_t flags = FStore->Recs[Stored(index)].Flags;
+    inHeader = flags & TStore::fInHeader;
+    inFooter = flags & TStore::fInFooter;
 }
 
 TvrIEMatrix::~TvrIEMatrix() {

@@ -212,6 +212,12 @@ public:
     // record: the line lies in a buffer of the matrix that the next call reuses. nullptr (styleNo
     // untouched) for any other object and an index out of range: its record tells.
     const WideString* ObjectLine(Integer index, Integer& styleNo) const;
+    // An object's Left, Top, Width and Height as its record gives them, read from the store without
+    // making the record. An index out of range gives zeros.
+    void ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width, Extended& height) const;
+    // Whether an object lies in the page header or the page footer band, as its record tells. An
+    // index out of range lies in neither.
+    void ObjectBand(Integer index, bool& inHeader, bool& inFooter) const;
     Integer ObjectCount() const { return FObjectCount; }
     TvrIEMStyle* StyleByIndex(Integer index) const;
     Integer StyleCount() const { return static_cast<Integer>(FStyles.size()); }

@@ -233,9 +233,24 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FFirstLine.resize(objects);
     FDrawn.resize(objects);
     for (size_t i = 0; i < objects; ++i) {
-        const TvrIEMObject* obj = m.ObjectByIndex(static_cast<Integer>(i));
+        const auto index = static_cast<Integer>(i);
+        // A text of one line (most are) is read from the matrix's store with its style and place,
+        // without the object's whole record; any other object from its record.
+        Integer styleNo = -1;
+        const WideString* oneLine = m.ObjectLine(index, styleNo);
+        const TvrIEMObject* obj = oneLine ? nullptr : m.ObjectByIndex(index);
+        Extended objLeft, objTop, objWidth, objHeight;
+        if (oneLine) {
+            m.ObjectPlace(index, objLeft, objTop, objWidth, objHeight);
+        } else {
+            vrCopyExtended(objLeft, obj->Left);
+            vrCopyExtended(objTop, obj->Top);
+            vrCopyExtended(objWidth, obj->Width);
+            vrCopyExtended(objHeight, obj->Height);
+        }
+        const TvrIEMStyle* style = oneLine ? m.StyleByIndex(styleNo) : obj->CellStyle;
         TDrawn& drawn = FDrawn[i];
-        const TvrExtendedBits left(obj->Left), top(obj->Top), width(obj->Width), height(obj->Height);
+        const TvrExtendedBits left(objLeft), top(objTop), width(objWidth), height(objHeight);
         if (!(left == drawn.LeftBits && top == drawn.TopBits && width == drawn.WidthBits &&
               height == drawn.HeightBits)) {
             drawn.LeftBits = left;
@@ -243,18 +258,18 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             drawn.WidthBits = width;
             drawn.HeightBits = height;
             drawn.CharsKnown = false;
-            vrCopyExtended(drawn.Left, obj->Left);
-            vrCopyExtended(drawn.Top, obj->Top);
-            vrCopyExtended(drawn.Width, obj->Width);
-            vrCopyExtended(drawn.Height, obj->Height);
+            vrCopyExtended(drawn.Left, objLeft);
+            vrCopyExtended(drawn.Top, objTop);
+            vrCopyExtended(drawn.Width, objWidth);
+            vrCopyExtended(drawn.Height, objHeight);
         }
-        drawn.Style = obj->CellStyle;
-        const Integer lines = obj->Lines.Count();
+        drawn.Style = style;
+        const Integer lines = oneLine ? 1 : obj->Lines.Count();
         drawn.Lines = lines;
         FFirstLine[i] = count;
         Integer longest = 0;
         for (Integer k = 0; k < lines; ++k, ++count) {
-            const WideString& line = obj->Lines.StringRef(k);
+            const WideString& line = oneLine ? *oneLine : obj->Lines.StringRef(k);
             if (count == FLineBytes.size()) {
                 FLineSources.emplace_back();
                 FLineKnown.push_back(0);
@@ -289,7 +304,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             }
             longest = std::max(longest, FLineLengths[count]);
         }
-        const TFont* font = obj->CellStyle ? obj->CellStyle->Font() : nullptr;
+        const TFont* font = style ? style->Font() : nullptr;
         if (font && (!sizeOf.Known || font->Height() != sizeOf.Height ||
                      font->PixelsPerInch() != sizeOf.PixelsPerInch))
             sizeOf = {true, font->Height(), font->PixelsPerInch(), font->Size()};
@@ -300,16 +315,16 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         // candidate is no smaller than that object's (a quotient rounds monotonically), so it
         // cannot lower the character width.
         const Integer units = size * longest;
-        if (longest <= 0 || !(obj->Width > 0 && obj->Width == widthOf.Extent && units <= widthOf.Units)) {
-            if (longest > 0) widthOf = {obj->Width, units, obj->Width * 6 / units};
+        if (longest <= 0 || !(objWidth > 0 && objWidth == widthOf.Extent && units <= widthOf.Units)) {
+            if (longest > 0) widthOf = {objWidth, units, objWidth * 6 / units};
             Extended widthCandidate = longest > 0 ? widthOf.Value : 0;
             if (widthCandidate < 1) widthCandidate = 1;
             if (widthCandidate < CharWidth) CharWidth = widthCandidate;
         }
         // The candidate of the object before, when it is this one's too, was offered then already
         // (the character height only falls).
-        if (lines > 0 && (obj->Height != heightOf.Extent || lines * size != heightOf.Units)) {
-            heightOf = {obj->Height, lines * size, obj->Height * 5 / (lines * size)};
+        if (lines > 0 && (objHeight != heightOf.Extent || lines * size != heightOf.Units)) {
+            heightOf = {objHeight, lines * size, objHeight * 5 / (lines * size)};
             if (heightOf.Value != 0 && heightOf.Value < CharHeight) CharHeight = heightOf.Value;
         }
     }

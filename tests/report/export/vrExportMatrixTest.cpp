@@ -987,7 +987,7 @@ TEST(vrIEMatrix, LinesComeBackAsPlacedWhereverAWideCharacterLies) {
 // A line read from the store without making a record is the line of the record made for the
 // object, for a table of stored objects; the objects that are not a text of one line with nothing
 // aside give none (their record tells), and so does an index out of range.
-TEST(vrIEMatrix, AnObjectsLineReadFromTheStoreIsItsRecords) {
+TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
     String longText;
     for (int i = 0; i < 140000; ++i) longText += "物";
     struct TReadCase {
@@ -1048,11 +1048,24 @@ TEST(vrIEMatrix, AnObjectsLineReadFromTheStoreIsItsRecords) {
         Integer styleNo = -7;
         const WideString* read = m.ObjectLine(i, styleNo);
         const WideString line = read ? *read : WideString(u"(none)");
+        Extended left = -1, top = -1, width = -1, height = -1;
+        m.ObjectPlace(i, left, top, width, height);
+        bool inHeader = true, inFooter = true;
+        m.ObjectBand(i, inHeader, inFooter);
         const TvrIEMObject* o = m.ObjectByIndex(i);
         if (!o) {
             EXPECT_EQ(read, nullptr);
+            EXPECT_TRUE(left == 0 && top == 0 && width == 0 && height == 0);
+            EXPECT_FALSE(inHeader || inFooter);
             continue;
         }
+        // The place and the bands are the record's for every kind of object.
+        EXPECT_EQ(left, o->Left);
+        EXPECT_EQ(top, o->Top);
+        EXPECT_EQ(width, o->Width);
+        EXPECT_EQ(height, o->Height);
+        EXPECT_EQ(inHeader, o->InHeader);
+        EXPECT_EQ(inFooter, o->InFooter);
         const bool oneLine = i < caseCount ? cases[static_cast<size_t>(i)].OneLine : true;
         ASSERT_EQ(read != nullptr, oneLine);
         if (!read) {
