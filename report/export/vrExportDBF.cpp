@@ -4,6 +4,7 @@
 #include "classes/MetaBuilder.h"
 #include "gui/Dialogs.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassPage.h"
 #include "report/vrRes.h"
@@ -164,42 +165,60 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         });
     };
     // By field, the one-line text met last that is not written as it is, and its bytes: a column
-    // mostly repeats its texts, which are then neither encoded nor looked up again.
+    // mostly repeats its texts, which are then neither made UTF-8, encoded nor looked up again.
     struct TLastText {
         bool Known = false;
         WideString Line;
         AnsiString Bytes;
     };
     std::vector<TLastText> last(static_cast<size_t>(fields));
+    // A line narrowed where it does not fit in its field with the eight bytes of room the
+    // narrowing writes past it.
+    char narrowRoom[FieldLength + 8];
     for (Integer r = 0; r < records; ++r) {
         char* record = block.data() + filled * recordLength;
         std::memset(record, ' ', recordLength);
         for (Integer c = 0; c < fields; ++c) {
-            TvrIEMObject* obj = m.ObjectAt(c, r);
-            if (!obj || obj->Written) continue;
-            obj->Written = 1;
+            const Integer index = m.CellAt(c, r);
+            if (index < 0 || index >= m.ObjectCount() || m.ObjectWritten(index)) continue;
+            m.SetObjectWritten(index, 1);
             char* field = record + 1 + static_cast<size_t>(FieldLength * c);
-            const Integer lines = obj->Lines.Count();
-            if (lines == 0) continue;
-            if (lines == 1) {
-                const WideString& line = obj->Lines.StringRef(0);
+            // A text of one line (most cells) is read without its record; any other cell takes
+            // the record.
+            Integer styleNo = -1;
+            const WideString* oneLine = m.ObjectLine(index, styleNo);
+            const TvrIEMObject* obj = nullptr;
+            if (!oneLine) {
+                obj = m.ObjectByIndex(index);
+                const Integer lines = obj->Lines.Count();
+                if (lines == 0) continue;
+                if (lines == 1) oneLine = &obj->Lines.StringRef(0);
+            }
+            if (oneLine) {
+                const WideString& line = *oneLine;
                 const size_t n = line.size();
                 // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes,
-                // written while they are looked at.
-                size_t narrowed = 0;
-                if (n <= static_cast<size_t>(FieldLength)) {
-                    char16_t high = 0;
-                    for (size_t k = 0; k < n; ++k) {
-                        high |= line[k];
-                        field[k] = static_cast<char>(line[k]);
+                // written while they are looked at. `dirty`: the field's bytes the narrowing wrote.
+                size_t dirty = 0;
+                if (n + 8 <= static_cast<size_t>(FieldLength)) {
+                    const bool ascii = vrNarrowLine(field, line) != TvrNarrowed::Wide;
+                    dirty = std::max<size_t>(n, 8);
+                    if (ascii) {
+                        // The room past a short line is blanks again.
+                        std::memcpy(field + n, "        ", 8);
+                        continue;
                     }
-                    if (high < 0x80) continue;
-                    narrowed = n;
+                } else if (n <= static_cast<size_t>(FieldLength)) {
+                    if (vrNarrowLine(narrowRoom, line) != TvrNarrowed::Wide) {
+                        std::memcpy(field, narrowRoom, n);
+                        continue;
+                    }
                 }
                 TLastText& kept = last[static_cast<size_t>(c)];
-                if (!kept.Known || kept.Line != line) {
+                if (!kept.Known || kept.Line.size() != n ||
+                    std::memcmp(kept.Line.data(), line.data(), n * sizeof(char16_t)) != 0) {
                     text.clear();
-                    obj->AppendText(text);
+                    AppendWideToUtf8(text, line);
                     kept.Bytes = fieldBytes(text);
                     kept.Line = line;
                     kept.Known = true;
@@ -207,7 +226,7 @@ void TvrDBFExport::WriteTable(TStream& stream) {
                 const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
                 std::memcpy(field, kept.Bytes.data(), size);
                 // Narrowed units past the field's bytes are blanks again.
-                if (narrowed > size) std::memset(field + size, ' ', narrowed - size);
+                if (dirty > size) std::memset(field + size, ' ', dirty - size);
                 continue;
             }
             text.clear();
