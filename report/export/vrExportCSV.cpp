@@ -62,7 +62,9 @@ bool TvrCSVExport::Start() {
 }
 
 void TvrCSVExport::StartPage(TvrComponent*, Integer) {
-    if (FMatrix) FMatrix->Clear();
+    if (!FMatrix) return;
+    FMatrix->Clear();
+    FWritten.clear();
 }
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
@@ -175,17 +177,23 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
         FKeptLines.clear();
         FKeptFields.clear();
     }
+    // By object, whether it was written: an object over several cells is written at the first
+    // one met, the others write the separator. Kept here rather than as the objects' Written (0
+    // for the objects the matrix got since it was last cleared, and read by no one else), a byte
+    // a cell instead of two calls; emptied with the matrix.
+    const Integer objects = m.ObjectCount();
+    FWritten.resize(static_cast<size_t>(objects), 0);
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || index >= m.ObjectCount()) continue;
+            if (index < 0 || index >= objects) continue;
             wrote = true;
-            if (m.ObjectWritten(index)) {
+            if (FWritten[static_cast<size_t>(index)]) {
                 out.Put(separator.data(), separator.size());
                 continue;
             }
-            m.SetObjectWritten(index, 1);
+            FWritten[static_cast<size_t>(index)] = 1;
             // A text of one line (most cells) is read without its record; any other cell takes
             // the record.
             Integer styleNo = -1;

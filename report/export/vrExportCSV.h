@@ -70,6 +70,7 @@ private:
     std::unique_ptr<TvrExportOut> FOut;
     String FTarget;
     AnsiString FField;    // a field made by AppendField, its room kept
+    std::vector<unsigned char> FWritten; // by object of the matrix, whether it was written
     bool FFailed = false;
 };
 

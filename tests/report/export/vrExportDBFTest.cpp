@@ -243,6 +243,33 @@ TEST(vrDBFExport, ATableOfManyRecordsIsWrittenWhole) {
     }
 }
 
+TEST(vrDBFExport, ARecordKeepsNoBytesOfTheRecordsWrittenBeforeIt) {
+    // 300 records of two fields, far more than a block of the writer holds, whose texts change
+    // length from record to record without a period: 0 to 259 characters in the first field,
+    // none, one character or Chinese of up to eight bytes in the second. Every field is its text
+    // and blanks.
+    std::vector<std::pair<String, String>> rows;
+    for (int r = 0; r < 300; ++r) {
+        String second;
+        if (r % 3 == 1)
+            for (int k = 0; k < r % 5; ++k)
+                second += "房";
+        else if (r % 3 == 2)
+            second = "x";
+        rows.emplace_back(String(static_cast<size_t>(r * 37 % 260), static_cast<char>('a' + r % 26)), second);
+    }
+    THandPages pages;
+    pages.AddTwoColumnPage("P", rows);
+    auto dbf = NewDbf();
+    const String b = DbfWritten(pages, *dbf);
+    ASSERT_EQ(Long32(b, 4), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const String first = rows[r].first.substr(0, 255), second = AnsiFromUtf8(rows[r].second);
+        ASSERT_EQ(FieldOf(b, static_cast<Integer>(r), 0), first + String(255 - first.size(), ' ')) << r;
+        ASSERT_EQ(FieldOf(b, static_cast<Integer>(r), 1), second + String(255 - second.size(), ' ')) << r;
+    }
+}
+
 TEST(vrDBFExport, AnEmptyReportGivesAValidEmptyTable) {
     THandPages pages;
     pages.AddPage("P", {});
