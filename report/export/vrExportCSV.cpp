@@ -3,6 +3,7 @@
 
 #include "classes/MetaBuilder.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrRes.h"
 #include "rtl/CodePage.h"
@@ -55,12 +56,15 @@ bool TvrCSVExport::Start() {
     if (FTarget.empty()) return false;
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
+    FOut = std::make_unique<TvrExportOut>(FFile->Stream());
     FMatrix = vrNewTextMatrix(0.5L, true);
     return true;
 }
 
 void TvrCSVExport::StartPage(TvrComponent*, Integer) {
-    if (FMatrix) FMatrix->Clear();
+    if (!FMatrix) return;
+    FMatrix->Clear();
+    FWritten.clear();
 }
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
@@ -138,11 +142,9 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     out += s;
 }
 
-size_t TvrCSVExport::AsciiField(char* field, const TvrIEMLines& lines, char s) const {
+size_t TvrCSVExport::AsciiField(char* field, const WideString& line, char s) const {
     // Mostly a number or a code: one line of printable ASCII characters (both code pages keep
     // them as they are) without a quote or the separator, written as it is.
-    if (lines.Count() != 1) return 0;
-    const WideString& line = lines.StringRef(0);
     const size_t n = line.size();
     // Made while checked, in one pass (a longer line is not taken).
     if (n == 0 || n + 3 > 64) return 0;
@@ -160,23 +162,13 @@ size_t TvrCSVExport::AsciiField(char* field, const TvrIEMLines& lines, char s) c
 
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // While an error passes, the page is not written: the export ends without a file.
-    if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
+    if (!FMatrix || !FOut || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
     m.Prepare();
     const AnsiString separator = AnsiFromUtf8(Separator);
     const char s = separator.empty() ? ';' : separator[0];
-    // The page is written into FPageText's first `used` bytes; the rest is room, made as needed.
-    AnsiString& out = FPageText;
-    size_t used = 0;
-    const auto room = [&out, &used](size_t n) {
-        if (out.size() - used < n) out.resize(std::max(out.size() * 2, used + n + 4096));
-        return out.data() + used;
-    };
-    const auto put = [&](const char* bytes, size_t n) {
-        if (n == 0) return;
-        std::memcpy(room(n), bytes, n);
-        used += n;
-    };
+    // The page goes straight into the file's buffer, which is written a block at a time.
+    TvrExportOut& out = *FOut;
     String text; // each object's text in turn, its room kept
     // The fields kept from the pages before are written the same way only while the switches stay.
     if (FKeptFor.Separator != s || FKeptFor.Oem != OEMCodepage || FKeptFor.NoSysSymbols != NoSysSymbols ||
@@ -185,57 +177,76 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
         FKeptLines.clear();
         FKeptFields.clear();
     }
+    // By object, whether it was written: an object over several cells is written at the first
+    // one met, the others write the separator. Kept here rather than as the objects' Written (0
+    // for the objects the matrix got since it was last cleared, and read by no one else), a byte
+    // a cell instead of two calls; emptied with the matrix.
+    const Integer objects = m.ObjectCount();
+    FWritten.resize(static_cast<size_t>(objects), 0);
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            TvrIEMObject* obj = m.ObjectByIndex(index);
-            if (!obj) continue;
-            if (obj->Written) {
-                put(separator.data(), separator.size());
-            } else {
-                if (const size_t n = AsciiField(room(64), obj->Lines, s)) {
-                    used += n;
-                } else {
-                    // A text of one line found at the same place on the page before (pages of
-                    // one layout repeat many texts) is written as its field was then.
-                    const auto at = static_cast<size_t>(index);
-                    const WideString& line = obj->Lines.StringRef(0);
-                    const bool keep = obj->Lines.Count() == 1 && !line.empty();
-                    if (keep && at < FKeptLines.size() && FKeptLines[at] == line) {
-                        put(FKeptFields[at].data(), FKeptFields[at].size());
-                    } else {
-                        text.clear();
-                        obj->AppendText(text);
-                        FField.clear();
-                        AppendField(FField, text, s);
-                        put(FField.data(), FField.size());
-                        if (keep) {
-                            if (at >= FKeptLines.size()) {
-                                FKeptLines.resize(at + 1);
-                                FKeptFields.resize(at + 1);
-                            }
-                            FKeptLines[at] = line;
-                            FKeptFields[at] = FField;
-                        }
-                    }
-                }
-                obj->Written = 1;
-            }
+            if (index < 0 || index >= objects) continue;
             wrote = true;
+            if (FWritten[static_cast<size_t>(index)]) {
+                out.Put(separator.data(), separator.size());
+                continue;
+            }
+            FWritten[static_cast<size_t>(index)] = 1;
+            // A text of one line (most cells) is read without its record; any other cell takes
+            // the record.
+            Integer styleNo = -1;
+            const WideString* oneLine = m.ObjectLine(index, styleNo);
+            const TvrIEMObject* obj = nullptr;
+            if (!oneLine) {
+                obj = m.ObjectByIndex(index);
+                if (obj->Lines.Count() == 1) oneLine = &obj->Lines.StringRef(0);
+            }
+            if (oneLine) {
+                char* const field = out.Room(64);
+                if (const size_t n = AsciiField(field, *oneLine, s)) {
+                    out.Advance(field + n);
+                    continue;
+                }
+            }
+            // A text of one line found at the same place on the page before (pages of one layout
+            // repeat many texts) is written as its field was then.
+            const auto at = static_cast<size_t>(index);
+            const bool keep = oneLine && !oneLine->empty();
+            if (keep && at < FKeptLines.size() && FKeptLines[at] == *oneLine) {
+                out.Put(FKeptFields[at]);
+                continue;
+            }
+            text.clear();
+            if (obj) obj->AppendText(text);
+            else AppendWideToUtf8(text, *oneLine);
+            FField.clear();
+            AppendField(FField, text, s);
+            out.Put(FField);
+            if (keep) {
+                if (at >= FKeptLines.size()) {
+                    FKeptLines.resize(at + 1);
+                    FKeptFields.resize(at + 1);
+                }
+                FKeptLines[at] = *oneLine;
+                FKeptFields[at] = FField;
+            }
         }
         // The row's last byte (its last separator) gives way to the line end.
-        if (wrote && used > 0) --used;
-        put("\r\n", 2);
+        if (wrote && !out.Empty()) out.Advance(out.Data() + out.Size() - 1);
+        out.Put("\r\n");
     }
-    FFile->Put(out.data(), used);
+    out.FlushWhenFull();
 }
 
 void TvrCSVExport::Finish() {
     FMatrix.reset();
+    std::unique_ptr<TvrExportOut> out = std::move(FOut);
     std::unique_ptr<TvrExportFile> file = std::move(FFile);
     // A failed export keeps the old file: the temporary one goes with the writer.
-    if (!file || std::uncaught_exceptions() > 0) return;
+    if (!file || !out || std::uncaught_exceptions() > 0) return;
+    out->Flush();
     file->Commit();
     if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
 }

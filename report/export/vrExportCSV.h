@@ -15,6 +15,7 @@
 #include <vector>
 
 class TvrExportFile;
+class TvrExportOut;
 
 class TvrCSVExport : public TvrCustomExportFilter {
     ORV_META(TvrCSVExport, TvrCustomExportFilter)
@@ -49,7 +50,7 @@ private:
     // The field of a text of one line of at most 61 printable ASCII characters without a quote or
     // the separator, made straight from the line into to (room for 64 bytes); its length, or 0
     // (to's bytes undefined) for any other text.
-    size_t AsciiField(char* to, const TvrIEMLines& lines, char s) const;
+    size_t AsciiField(char* to, const WideString& line, char s) const;
     // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
     // among the texts converted lately (a document repeats many texts).
     const AnsiString& FileBytes(const String& utf8) const;
@@ -65,9 +66,11 @@ private:
     mutable bool FConvertedOem = false; // the code page FConverted holds texts of
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
+    // The file's bytes, gathered and written through FFile's stream a block at a time.
+    std::unique_ptr<TvrExportOut> FOut;
     String FTarget;
-    AnsiString FPageText; // the page as written, its room kept (only its start is the page)
     AnsiString FField;    // a field made by AppendField, its room kept
+    std::vector<unsigned char> FWritten; // by object of the matrix, whether it was written
     bool FFailed = false;
 };
 

@@ -4,6 +4,7 @@
 #include "classes/MetaBuilder.h"
 #include "gui/Dialogs.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassPage.h"
 #include "report/vrRes.h"
@@ -13,8 +14,10 @@
 #include "rtl/Format.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
 ORV_META_IMPL(TvrDBFExport)
@@ -148,10 +151,15 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     }
     header += '\x0D';
     stream.WriteBuffer(header.data(), static_cast<Int64>(header.size()));
-    // The records go out in blocks of about 64 kB (a record is about a kilobyte per few fields):
-    // each is blanked in the block by one fill, then its fields' bytes are copied over the blanks.
+    // The records go out in blocks of about 64 kB (a record is about a kilobyte per few fields),
+    // blanked once: a field's bytes are copied over the blanks, and only the bytes the record
+    // written before at the same place in the block left past them are blanked again (a column's
+    // texts are mostly of like lengths).
     const size_t blockRecords = std::max<size_t>(1, (size_t{1} << 16) / recordLength);
-    std::vector<char> block(blockRecords * recordLength + 1);
+    std::vector<char> block(blockRecords * recordLength + 1, ' ');
+    // By record place in the block and field: how many bytes from the field's start may not be
+    // blanks.
+    std::vector<std::uint8_t> reached(blockRecords * static_cast<size_t>(fields), 0);
     size_t filled = 0; // records in the block
     String text;
     // A field's bytes: an ASCII text that fits is its own; others are converted once while they
@@ -164,57 +172,88 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         });
     };
     // By field, the one-line text met last that is not written as it is, and its bytes: a column
-    // mostly repeats its texts, which are then neither encoded nor looked up again.
+    // mostly repeats its texts, which are then neither made UTF-8, encoded nor looked up again.
     struct TLastText {
         bool Known = false;
         WideString Line;
         AnsiString Bytes;
     };
     std::vector<TLastText> last(static_cast<size_t>(fields));
-    for (Integer r = 0; r < records; ++r) {
-        char* record = block.data() + filled * recordLength;
-        std::memset(record, ' ', recordLength);
-        for (Integer c = 0; c < fields; ++c) {
-            TvrIEMObject* obj = m.ObjectAt(c, r);
-            if (!obj || obj->Written) continue;
-            obj->Written = 1;
-            char* field = record + 1 + static_cast<size_t>(FieldLength * c);
+    // A line narrowed where it does not fit in its field with the eight bytes of room the
+    // narrowing writes past it.
+    char narrowRoom[FieldLength + 8];
+    // By object, whether it was written: an object over several cells is written at the first
+    // one met. Kept here rather than as the objects' Written (all 0 in a matrix just prepared, and
+    // read by no one after the table), a byte a cell instead of two calls.
+    const Integer objects = m.ObjectCount();
+    std::vector<unsigned char> written(static_cast<size_t>(objects), 0);
+    // Writes the field of the object at cell (c, r) and returns the field's bytes: their count
+    // and how many bytes from the field's start the writing left that may not be blanks.
+    const auto putField = [&](Integer c, Integer r, char* field) -> std::pair<size_t, size_t> {
+        const Integer index = m.CellAt(c, r);
+        if (index < 0 || index >= objects || written[static_cast<size_t>(index)]) return {0, 0};
+        written[static_cast<size_t>(index)] = 1;
+        // A text of one line (most cells) is read without its record; any other cell takes the
+        // record.
+        Integer styleNo = -1;
+        const WideString* oneLine = m.ObjectLine(index, styleNo);
+        const TvrIEMObject* obj = nullptr;
+        if (!oneLine) {
+            obj = m.ObjectByIndex(index);
             const Integer lines = obj->Lines.Count();
-            if (lines == 0) continue;
-            if (lines == 1) {
-                const WideString& line = obj->Lines.StringRef(0);
-                const size_t n = line.size();
-                // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes,
-                // written while they are looked at.
-                size_t narrowed = 0;
-                if (n <= static_cast<size_t>(FieldLength)) {
-                    char16_t high = 0;
-                    for (size_t k = 0; k < n; ++k) {
-                        high |= line[k];
-                        field[k] = static_cast<char>(line[k]);
-                    }
-                    if (high < 0x80) continue;
-                    narrowed = n;
-                }
-                TLastText& kept = last[static_cast<size_t>(c)];
-                if (!kept.Known || kept.Line != line) {
-                    text.clear();
-                    obj->AppendText(text);
-                    kept.Bytes = fieldBytes(text);
-                    kept.Line = line;
-                    kept.Known = true;
-                }
-                const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
-                std::memcpy(field, kept.Bytes.data(), size);
-                // Narrowed units past the field's bytes are blanks again.
-                if (narrowed > size) std::memset(field + size, ' ', narrowed - size);
-                continue;
-            }
+            if (lines == 0) return {0, 0};
+            if (lines == 1) oneLine = &obj->Lines.StringRef(0);
+        }
+        if (!oneLine) {
             text.clear();
             obj->AppendText(text);
             const AnsiString& bytes = fieldBytes(text);
-            // The field's bytes over its blanks (a copy of the same length, not a replace).
-            std::memcpy(field, bytes.data(), std::min<size_t>(bytes.size(), FieldLength));
+            const size_t size = std::min<size_t>(bytes.size(), FieldLength);
+            std::memcpy(field, bytes.data(), size);
+            return {size, size};
+        }
+        const WideString& line = *oneLine;
+        const size_t n = line.size();
+        // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes, written
+        // while they are looked at. `narrowed`: the field's bytes the narrowing wrote.
+        size_t narrowed = 0;
+        if (n + 8 <= static_cast<size_t>(FieldLength)) {
+            const bool ascii = vrNarrowLine(field, line) != TvrNarrowed::Wide;
+            narrowed = std::max<size_t>(n, 8);
+            if (ascii) {
+                // The room the narrowing wrote past a short line is blanks again.
+                std::memcpy(field + n, "        ", 8);
+                return {n, n};
+            }
+        } else if (n <= static_cast<size_t>(FieldLength)) {
+            if (vrNarrowLine(narrowRoom, line) != TvrNarrowed::Wide) {
+                std::memcpy(field, narrowRoom, n);
+                return {n, n};
+            }
+        }
+        TLastText& kept = last[static_cast<size_t>(c)];
+        if (!kept.Known || kept.Line.size() != n ||
+            std::memcmp(kept.Line.data(), line.data(), n * sizeof(char16_t)) != 0) {
+            text.clear();
+            AppendWideToUtf8(text, line);
+            kept.Bytes = fieldBytes(text);
+            kept.Line = line;
+            kept.Known = true;
+        }
+        const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
+        std::memcpy(field, kept.Bytes.data(), size);
+        return {size, std::max(size, narrowed)};
+    };
+    for (Integer r = 0; r < records; ++r) {
+        char* record = block.data() + filled * recordLength;
+        std::uint8_t* reach = reached.data() + filled * static_cast<size_t>(fields);
+        for (Integer c = 0; c < fields; ++c) {
+            char* field = record + 1 + static_cast<size_t>(FieldLength * c);
+            const auto [size, touched] = putField(c, r, field);
+            // Past the field's bytes, what this writing or the record before at this place left.
+            const size_t stale = std::max<size_t>(reach[c], touched);
+            if (stale > size) std::memset(field + size, ' ', stale - size);
+            reach[c] = static_cast<std::uint8_t>(size);
         }
         if (++filled == blockRecords) {
             stream.WriteBuffer(block.data(), static_cast<Int64>(filled * recordLength));

@@ -121,6 +121,50 @@ TEST(vrCSVExport, ATextAtOnePlaceIsWrittenAsEachPageHasIt) {
                                        "\"\xC0\xEE;\xCB\xC4\"|\"3\"\r\n|\"4\"\r\n\"\xD5\xC5\xC8\xFD\"|\"5\"\r\n");
 }
 
+TEST(vrCSVExport, AFieldIsWhatItsTextGivesWhateverThePageBeforeHeldThere) {
+    // Pages of one layout, each text differing from the one at its place on the page before in a
+    // way a field could be taken over wrongly from it: another text, an empty one, two lines (the
+    // first the same as before), texts around the longest written straight from the line, with
+    // the separator or a quote, non-ASCII, a control character, a character of two units. Each
+    // row must be the fields the texts give on their own, with texts read from the record too
+    // (linked texts), under two sets of options.
+    const String x61(61, 'x'), x62(62, 'x');
+    const std::vector<std::vector<String>> pageTexts = {
+        {"房屋A", "abc", "1"},  {"房屋A", "房", "2"},        {"房屋A\r\n第二行", "", "3"}, {"房屋A", "a;b", "4"},
+        {x61, "say \"hi\"", "5"}, {x62, "房屋A", "6"},       {"", "x😀y", "7"},          {"a\tb", "x😀y", "8"},
+        {"a\r\nb", "a", "9"},   {"a", "a\r\nb", "10"},       {"房屋B", "", "11"},
+    };
+    for (const bool linked : {false, true})
+        for (const bool forced : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "linked " << linked << " forced quotes " << forced);
+            THandPages pages;
+            std::vector<TvrMemoView*> memos;
+            for (size_t p = 0; p < pageTexts.size(); ++p) {
+                const std::vector<String>& t = pageTexts[p];
+                pages.AddPage("P" + IntToStr(static_cast<Integer>(p)),
+                              {{0, 0, 600, 40, t[0]}, {600, 0, 100, 40, t[1]}, {0, 60, 700, 40, t[2]}});
+                memos.insert(memos.end(), pages.Texts.begin(), pages.Texts.end());
+            }
+            for (TvrMemoView* memo : memos) {
+                memo->WordWrap = false;
+                if (linked) memo->URL = "http://example.org/";
+            }
+            auto csv = NewCsv();
+            csv->ForcedQuotes = forced;
+            csv->NoSysSymbols = !forced;
+            String expected;
+            for (const std::vector<String>& t : pageTexts) {
+                String first = csv->FormatField(t[0]) + csv->FormatField(t[1]);
+                first.back() = '\r';
+                // The third text spans both columns: the covered one writes the separator.
+                String second = csv->FormatField(t[2]) + ";";
+                second.back() = '\r';
+                expected += first + "\n\r\n" + second + "\n";
+            }
+            EXPECT_EQ(CsvWritten(pages, *csv), expected);
+        }
+}
+
 // A page's text grows as long as the page needs (long fields on many rows, after a short page and
 // before one): every field stays whole and in its place.
 TEST(vrCSVExport, ALongPageIsWrittenWhole) {

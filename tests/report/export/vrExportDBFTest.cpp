@@ -3,6 +3,7 @@
 #include "ExportFixture.h"
 
 #include "report/export/vrExportDBF.h"
+#include "report/export/vrExportFile.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 
@@ -158,6 +159,75 @@ TEST(vrDBFExport, EveryFieldHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     }
 }
 
+TEST(vrDBFExport, AFieldHoldsWhatItsTextAloneGivesWhateverTheFieldAboveHeld) {
+    // Each row differs from the one above in a way a field's bytes could be taken over wrongly
+    // from it: another text, an empty one, two lines (the first line the same as above), texts of
+    // 247 to 300 characters around the field's length, non-ASCII texts shorter than the UTF-16
+    // units narrowed before them, a control character, a character of two units. Each field must
+    // be what the text gives alone in a table of its own, with texts read from the record too
+    // (a linked text) and in both code pages.
+    const String x247(247, 'x'), x248(248, 'x'), x255(255, 'x'), x256(256, 'x'), y300(300, 'y');
+    String wide, wider;
+    for (int i = 0; i < 130; ++i)
+        wide += "房";
+    wider = wide + "a";
+    const std::vector<std::pair<String, String>> rows = {
+        {"房屋A", "abc"},          {"ab", "房"},       {"房屋A", ""},      {"房屋A", "a\tb"},
+        {x247, "房屋A"},           {x248, "房屋A\r\n第二行"}, {x255, "房屋A"}, {x256, y300},
+        {wide, wide},            {wider, "房屋A"},     {"", "房屋B"},      {"房屋B", "x😀y"},
+        {"abcdefgh", "房屋B"},     {"a\r\nb", "a"},    {"x😀y", "a\r\nb"},
+    };
+    for (const bool oem : {false, true}) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "oem " << oem << " linked " << linked);
+            THandPages pages;
+            pages.AddTwoColumnPage("P", rows);
+            if (linked)
+                for (TvrMemoView* memo : pages.Texts) memo->URL = "http://example.org/";
+            auto dbf = NewDbf();
+            dbf->OEMCodepage = oem;
+            const String b = DbfWritten(pages, *dbf);
+            ASSERT_EQ(Long32(b, 4), rows.size());
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (const Integer c : {0, 1}) {
+                    const String& text = c == 0 ? rows[r].first : rows[r].second;
+                    THandPages alone;
+                    alone.AddPage("P", {{0, 0, 100, 20, text}});
+                    auto single = NewDbf();
+                    single->OEMCodepage = oem;
+                    const String expected = FieldOf(DbfWritten(alone, *single), 0, 0);
+                    EXPECT_EQ(FieldOf(b, static_cast<Integer>(r), c), expected) << "record " << r << " field " << c;
+                    if (text.find_first_of("\r\t") == String::npos && vrAsciiText(text)) {
+                        EXPECT_EQ(expected, text.substr(0, 255) + String(255 - std::min<size_t>(text.size(), 255), ' '));
+                    }
+                }
+        }
+    }
+}
+
+TEST(vrDBFExport, ARecordBlanksTheFieldsItsRowLeavesEmpty) {
+    // Rows of fewer texts than the one above, and a text over two columns: the fields without a
+    // text of their own are blanks, the covered one too.
+    THandPages pages;
+    pages.AddPage("P", {{0, 0, 100, 20, "房屋A"},
+                        {100, 0, 100, 20, "abcdef"},
+                        {200, 0, 100, 20, "x"},
+                        {0, 20, 200, 20, "across"},
+                        {200, 20, 100, 20, "房"},
+                        {100, 40, 100, 20, "b"},
+                        {0, 60, 100, 20, "c"}});
+    auto dbf = NewDbf();
+    const String b = DbfWritten(pages, *dbf);
+    ASSERT_EQ(Long32(b, 4), 4u);
+    const std::vector<std::vector<String>> expected = {
+        {AnsiFromUtf8("房屋A"), "abcdef", "x"}, {"across", "", AnsiFromUtf8("房")}, {"", "b", ""}, {"c", "", ""}};
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(FieldOf(b, static_cast<Integer>(r), static_cast<Integer>(c)),
+                      expected[r][c] + String(255 - expected[r][c].size(), ' '))
+                << "record " << r << " field " << c;
+}
+
 TEST(vrDBFExport, ATableOfManyRecordsIsWrittenWhole) {
     // 200 records of 766 bytes: far more than one block of the writer.
     THandPages pages;
@@ -170,6 +240,33 @@ TEST(vrDBFExport, ATableOfManyRecordsIsWrittenWhole) {
         EXPECT_EQ(b[129 + 766 * static_cast<size_t>(r)], ' ') << r; // not deleted
         for (Integer c = 0; c < 3; ++c)
             ASSERT_EQ(Trimmed(FieldOf(b, r, c)), "r" + IntToStr(r) + "c" + IntToStr(c));
+    }
+}
+
+TEST(vrDBFExport, ARecordKeepsNoBytesOfTheRecordsWrittenBeforeIt) {
+    // 300 records of two fields, far more than a block of the writer holds, whose texts change
+    // length from record to record without a period: 0 to 259 characters in the first field,
+    // none, one character or Chinese of up to eight bytes in the second. Every field is its text
+    // and blanks.
+    std::vector<std::pair<String, String>> rows;
+    for (int r = 0; r < 300; ++r) {
+        String second;
+        if (r % 3 == 1)
+            for (int k = 0; k < r % 5; ++k)
+                second += "房";
+        else if (r % 3 == 2)
+            second = "x";
+        rows.emplace_back(String(static_cast<size_t>(r * 37 % 260), static_cast<char>('a' + r % 26)), second);
+    }
+    THandPages pages;
+    pages.AddTwoColumnPage("P", rows);
+    auto dbf = NewDbf();
+    const String b = DbfWritten(pages, *dbf);
+    ASSERT_EQ(Long32(b, 4), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const String first = rows[r].first.substr(0, 255), second = AnsiFromUtf8(rows[r].second);
+        ASSERT_EQ(FieldOf(b, static_cast<Integer>(r), 0), first + String(255 - first.size(), ' ')) << r;
+        ASSERT_EQ(FieldOf(b, static_cast<Integer>(r), 1), second + String(255 - second.size(), ' ')) << r;
     }
 }
 
