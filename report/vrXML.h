@@ -9,6 +9,8 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Variant.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,29 @@ private:
 // Inline: the page rebuild reads every element of a page through it.
 inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_view& AttrText, size_t& Items) {
     size_t name = 0, attr = 0, content = 0;
+    // Nearly every element's four lengths are below 128, one byte each: they are looked at as one
+    // word, and, none above 127, their sum is checked against what is left at once.
+    if (FEnd - FAt >= 4) {
+        std::uint32_t header;
+        std::memcpy(&header, FAt, sizeof header);
+        if ((header & 0x80808080u) == 0) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(FAt);
+            name = bytes[0];
+            attr = bytes[1];
+            content = bytes[2];
+            Items = bytes[3];
+            FAt += 4;
+            if (name + attr + content > static_cast<size_t>(FEnd - FAt)) {
+                FAt = FEnd;
+                return false;
+            }
+            Name = std::string_view(FAt, name);
+            FAt += name;
+            AttrText = std::string_view(FAt, attr);
+            FAt += attr + content;
+            return true;
+        }
+    }
     if (!ReadLength(name) || !ReadLength(attr) || !ReadLength(content) || !ReadLength(Items)) return false;
     const auto left = static_cast<size_t>(FEnd - FAt);
     if (name > left || attr > left - name || content > left - name - attr) {
