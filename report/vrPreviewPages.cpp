@@ -537,11 +537,10 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
 }
 
-// The same, Plain also told whether the value holds no reference ('&'): the value (a few
-// characters mostly) is looked at once for both.
-[[gnu::always_inline]] inline bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
-    const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+// Whether the value of Old from n on, up to Old's last byte (a closing quote, n below it), holds
+// no quote; Plain is told whether it holds no reference ('&'). The value (a few characters
+// mostly) is looked at once for both.
+[[gnu::always_inline]] inline bool ValueWithoutQuote(std::string_view Old, size_t n, bool& Plain) {
     const size_t length = Old.size() - 1 - n; // the value's
     if constexpr (std::endian::native == std::endian::little) {
         // A value of at most 8 bytes in a text of 9 or more is looked at in one word: the 8 bytes
@@ -566,6 +565,13 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
         kinds |= ValueByteKinds[*p];
     Plain = (kinds & 2) == 0;
     return (kinds & 1) == 0;
+}
+
+// OnlyAttributeAfter, Plain also told whether the value holds no reference ('&').
+[[gnu::always_inline]] inline bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
+    const size_t n = Prefix.size();
+    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    return ValueWithoutQuote(Old, n, Plain);
 }
 
 // Takes Parent's children from Place on off it, the last first, into Loose.
@@ -770,13 +776,20 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
         std::string_view name, text;
         size_t items = 0;
         // The same shape (the element has as many children as the node), the same copy, unchanged.
-        if (!reader.ReadElement(name, text, items) || !n.Reusable || n.Obj->ChangeStamp() != n.Stamp ||
-            !SameBytes(n.Name, name))
-            return false;
-        if (!SameBytes(n.AttrText, text)) {
+        if (!reader.ReadElement(name, text, items) || !n.Reusable || n.Obj->ChangeStamp() != n.Stamp) return false;
+        // An element's name and attribute text lie one after the other in its block, the node's
+        // in the block before: the two are compared as one text (and, where the attributes
+        // differ, the name and the attributes up to the one value).
+        const size_t nameSize = name.size();
+        if (nameSize != n.Name.size() || n.AttrText.data() != n.Name.data() + nameSize) return false;
+        const auto both = [&](size_t Size) {
+            return SameBytes(std::string_view(name.data(), Size), std::string_view(n.Name.data(), Size));
+        };
+        if (text.size() != n.AttrText.size() || !both(nameSize + text.size())) {
             bool plain = false;
-            if (n.ValueAt <= 0 || !n.TextTarget ||
-                !OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)), plain))
+            const auto valueAt = static_cast<size_t>(n.ValueAt);
+            if (n.ValueAt <= 0 || !n.TextTarget || text.size() <= valueAt || text.back() != '"' ||
+                !both(nameSize + valueAt) || !ValueWithoutQuote(text, valueAt, plain))
                 return false;
             const std::string_view value(text.data() + n.ValueAt, text.size() - static_cast<size_t>(n.ValueAt) - 1);
             if (plain && n.Memo) {

@@ -69,13 +69,14 @@ private:
         return ReadLongLength(N);
     }
     bool ReadLongLength(size_t& N);
+    // ReadElement for an element with a length of more than one byte or near the block's end.
+    bool ReadElementLonger(std::string_view& Name, std::string_view& AttrText, size_t& Items);
     const char* FAt;
     const char* FEnd;
 };
 
 // Inline: the page rebuild reads every element of a page through it.
 inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_view& AttrText, size_t& Items) {
-    size_t name = 0, attr = 0, content = 0;
     // Nearly every element's four lengths are below 128, one byte each: they are looked at as one
     // word, and, none above 127, their sum is checked against what is left at once.
     if (FEnd - FAt >= 4) {
@@ -83,9 +84,7 @@ inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_vie
         std::memcpy(&header, FAt, sizeof header);
         if ((header & 0x80808080u) == 0) {
             const auto* bytes = reinterpret_cast<const unsigned char*>(FAt);
-            name = bytes[0];
-            attr = bytes[1];
-            content = bytes[2];
+            const size_t name = bytes[0], attr = bytes[1], content = bytes[2];
             Items = bytes[3];
             FAt += 4;
             if (name + attr + content > static_cast<size_t>(FEnd - FAt)) {
@@ -99,6 +98,13 @@ inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_vie
             return true;
         }
     }
+    return ReadElementLonger(Name, AttrText, Items);
+}
+
+// Out of the way of the four short lengths that every element of a page nearly always has.
+[[gnu::noinline]] inline bool TvrPackedReader::ReadElementLonger(std::string_view& Name, std::string_view& AttrText,
+                                                                 size_t& Items) {
+    size_t name = 0, attr = 0, content = 0;
     if (!ReadLength(name) || !ReadLength(attr) || !ReadLength(content) || !ReadLength(Items)) return false;
     const auto left = static_cast<size_t>(FEnd - FAt);
     if (name > left || attr > left - name || content > left - name - attr) {
