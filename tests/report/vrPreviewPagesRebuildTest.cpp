@@ -749,3 +749,58 @@ TEST_F(EngineTest, TextsSetOnAPageTakenOverAsAWholeAreTheTextsReadAnew) {
         EXPECT_GT(taken, all / 2);
     }
 }
+
+// Pages whose elements name another object of the layout at the same place than the page before
+// (names of the same length: the two text objects of each row swapped), with the same attribute
+// texts or others: each page built over the page before is the page built anew.
+TEST_F(EngineTest, ElementsNamingAnotherObjectOfTheSameNameLengthAreReadAnew) {
+    MakeTable(GroupedRows());
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(<TvrMemoView Name="MoneyMemo" Left="100" Top="0" Width="90" Height="20" Text="[vrDM.&#34;F_money&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    ASSERT_GE(count, 3);
+    for (const bool sameTexts : {true, false}) {
+        SCOPED_TRACE(sameTexts ? "the same attributes" : "other attributes");
+        for (int p = 0; p < count; ++p) {
+            TvrXMLItem* item = pages.PageItem(p);
+            for (int b = 0; b < item->ItemCount(); ++b) {
+                TvrXMLItem* band = item->GetItem(b);
+                if (band->ItemCount() < 2) continue;
+                TvrXMLItem* first = band->GetItem(0);
+                TvrXMLItem* second = band->GetItem(1);
+                ASSERT_EQ(first->Name.size(), second->Name.size());
+                ASSERT_NE(first->Name, second->Name);
+                // Every page after the first of a run of three swaps them back or forth.
+                if (p % 3 != 0) std::swap(first->Name, second->Name);
+                first->AttrText = sameTexts ? R"(u="a")" : "u=\"" + IntToStr(p) + "\"";
+                second->AttrText = sameTexts ? R"(u="b")" : "u=\"" + IntToStr(p + 5) + "\"";
+            }
+        }
+        std::vector<String> expected;
+        for (int p = 0; p < count; ++p) {
+            pages.ClearPageCache();
+            expected.push_back(TreeText(pages.GetPreparedPage(p)));
+        }
+        pages.ClearPageCache();
+        std::vector<int> order;
+        for (int round = 0; round < 2; ++round) {
+            for (int p = 0; p < count; ++p) order.push_back(p);
+            for (int p = count - 1; p >= 0; --p) order.push_back(p);
+        }
+        pages.RecyclingPages = true;
+        for (const int p : order) {
+            SCOPED_TRACE("page " + IntToStr(p));
+            TvrComponent* page = pages.GetPreparedPage(p);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+            pages.RecyclePage(page);
+        }
+        pages.RecyclingPages = false;
+        pages.ClearPageCache();
+    }
+}
