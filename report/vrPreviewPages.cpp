@@ -1026,7 +1026,10 @@ void TvrPreviewPages::DropSparePage() {
 }
 
 TvrComponent* TvrPreviewPages::GetPreparedPage(Integer Index) {
-    if (GetPageCount() == 0 || Index < 0 || Index >= GetPageCount()) return nullptr;
+    // The pages' element, looked up by name once here (an export asks for every page).
+    TvrXMLItem* pagesItem = RootChild("previewpages");
+    const Integer pageCount = pagesItem->ItemCount();
+    if (pageCount == 0 || Index < 0 || Index >= pageCount) return nullptr;
     const String key = IntToStr(Index);
     if (!EngineRunning()) {
         const int i = FPageCache.IndexOf(key);
@@ -1035,7 +1038,7 @@ TvrComponent* TvrPreviewPages::GetPreparedPage(Integer Index) {
             return static_cast<TvrComponent*>(FPageCache.Objects(0));
         }
     }
-    TvrComponent* page = BuildPage(PageItem(Index));
+    TvrComponent* page = BuildPage(pagesItem->GetItem(Index));
     if (!page) return nullptr;
     FPageCache.InsertObject(0, key, page);
     const int limit = Report() ? Report()->PreviewOptions()->PagesInCache : 50;
