@@ -16,7 +16,10 @@
 #include "rtl/SysUtils.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 int Rnd(Extended v) {
@@ -196,6 +199,32 @@ void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
     line.resize(n);
     const auto* bytes = reinterpret_cast<const unsigned char*>(Utf8.data());
     char16_t* units = line.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four bytes at a time (the last four overlapping those before), widened in a word: a text
+        // of printable ASCII alone (no byte below blank or beyond 127, looked at for the four at
+        // once) is the line as it stands; any other goes through the bytes one by one below.
+        if (n >= 4) {
+            std::uint32_t flags = 0;
+            const auto widen = [&](size_t at) {
+                std::uint32_t four;
+                std::memcpy(&four, bytes + at, sizeof four);
+                // A byte below blank sets its own high bit in four - blanks (the bytes below it,
+                // blank or above, borrow nothing); one beyond 127 has it set already.
+                flags |= (four - 0x20202020u) | four;
+                std::uint64_t wide = four;
+                wide = (wide | wide << 16) & 0x0000FFFF0000FFFFu;
+                wide = (wide | wide << 8) & 0x00FF00FF00FF00FFu;
+                std::memcpy(units + at, &wide, sizeof wide);
+            };
+            for (size_t at = 0; at + 4 < n; at += 4)
+                widen(at);
+            widen(n - 4);
+            if ((flags & 0x80808080u) == 0) {
+                Touch();
+                return;
+            }
+        }
+    }
     unsigned kinds = 0;
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = bytes[i];

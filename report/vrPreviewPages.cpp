@@ -5,6 +5,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrClassBand.h"
 #include "report/vrClassCast.h"
+#include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassOptions.h"
 #include "report/vrClassPicture.h"
@@ -536,11 +537,10 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
 }
 
-// The same, Plain also told whether the value holds no reference ('&'): the value (a few
-// characters mostly) is looked at once for both.
-bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
-    const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+// Whether the value of Old from n on, up to Old's last byte (a closing quote, n below it), holds
+// no quote; Plain is told whether it holds no reference ('&'). The value (a few characters
+// mostly) is looked at once for both.
+[[gnu::always_inline]] inline bool ValueWithoutQuote(std::string_view Old, size_t n, bool& Plain) {
     const size_t length = Old.size() - 1 - n; // the value's
     if constexpr (std::endian::native == std::endian::little) {
         // A value of at most 8 bytes in a text of 9 or more is looked at in one word: the 8 bytes
@@ -565,6 +565,13 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Pla
         kinds |= ValueByteKinds[*p];
     Plain = (kinds & 2) == 0;
     return (kinds & 1) == 0;
+}
+
+// OnlyAttributeAfter, Plain also told whether the value holds no reference ('&').
+[[gnu::always_inline]] inline bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
+    const size_t n = Prefix.size();
+    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    return ValueWithoutQuote(Old, n, Plain);
 }
 
 // Takes Parent's children from Place on off it, the last first, into Loose.
@@ -716,6 +723,9 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             n.AttrText = child->AttrText;
             n.Stamp = obj->ChangeStamp();
             n.TextTarget = match ? match->TextTarget : nullptr;
+            n.Memo = match ? match->Memo : nullptr;
+            if (!n.Memo && n.TextTarget && n.TextTarget->Action != TvrAttributeTarget::aAnsiLayoutText)
+                n.Memo = vrClassCast<TvrCustomMemoView>(obj);
             n.ValueAt = match ? valueAt : 0;
             n.NameAt = nameAt;
             n.NameLength = nameLength;
@@ -738,7 +748,9 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
 }
 
 bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrComponent* Page,
-                                      std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer) {
+                                      std::vector<TBuiltNode>& Nodes, TvrXMLSerializer& Serializer,
+                                      bool& StampsKept) {
+    StampsKept = true;
     const int count = static_cast<int>(Nodes.size());
     TBuiltNode* nodes = Nodes.data();
     TvrPackedReader reader(Block);
@@ -764,19 +776,37 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
         std::string_view name, text;
         size_t items = 0;
         // The same shape (the element has as many children as the node), the same copy, unchanged.
-        if (!reader.ReadElement(name, text, items) || !n.Reusable || !SameBytes(n.Name, name)) return false;
-        if (!SameBytes(n.AttrText, text)) {
+        if (!reader.ReadElement(name, text, items) || !n.Reusable || n.Obj->ChangeStamp() != n.Stamp) return false;
+        // An element's name and attribute text lie one after the other in its block, the node's
+        // in the block before: the two are compared as one text (and, where the attributes
+        // differ, the name and the attributes up to the one value).
+        const size_t nameSize = name.size();
+        if (nameSize != n.Name.size() || n.AttrText.data() != n.Name.data() + nameSize) return false;
+        const auto both = [&](size_t Size) {
+            return SameBytes(std::string_view(name.data(), Size), std::string_view(n.Name.data(), Size));
+        };
+        if (text.size() != n.AttrText.size() || !both(nameSize + text.size())) {
             bool plain = false;
-            if (n.ValueAt <= 0 || !n.TextTarget ||
-                !OnlyAttributeAfter(text, std::string_view(n.AttrText.data(), static_cast<size_t>(n.ValueAt)), plain))
+            const auto valueAt = static_cast<size_t>(n.ValueAt);
+            if (n.ValueAt <= 0 || !n.TextTarget || text.size() <= valueAt || text.back() != '"' ||
+                !both(nameSize + valueAt) || !ValueWithoutQuote(text, valueAt, plain))
                 return false;
-            const std::string_view attribute(text.data() + n.NameAt, static_cast<size_t>(n.NameLength));
             const std::string_view value(text.data() + n.ValueAt, text.size() - static_cast<size_t>(n.ValueAt) - 1);
-            if (!Serializer.SetWholeText(n.Obj, attribute, value, FAttributeTargets, n.TextTarget, plain) ||
-                errorList.Count() != errors) {
-                // Read anew then, as ReadPageChildren reads it.
-                n.Reusable = false;
-                return false;
+            if (plain && n.Memo) {
+                // What SetWholeText does for a text object's text without a reference (which sets
+                // nothing else and reports nothing).
+                n.Memo->InLoading = true;
+                n.Memo->SetLayoutTextFrom(value);
+                n.Memo->InLoading = false;
+            } else {
+                StampsKept = false;
+                const std::string_view attribute(text.data() + n.NameAt, static_cast<size_t>(n.NameLength));
+                if (!Serializer.SetWholeText(n.Obj, attribute, value, FAttributeTargets, n.TextTarget, plain) ||
+                    errorList.Count() != errors) {
+                    // Read anew then, as ReadPageChildren reads it.
+                    n.Reusable = false;
+                    return false;
+                }
             }
             n.Stamp = n.Obj->ChangeStamp();
         }
@@ -847,19 +877,24 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         if (matching) {
             rebuild.Old = &spare.Nodes;
             rebuild.SameNames = spare.DictionaryStamp == FDictionary->Changes();
-            // Only objects not changed since their page was built are taken over (the stamps are
-            // looked at before taking objects off their parents changes them).
-            for (TBuiltNode& n : spare.Nodes)
-                if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
         }
         // The spare page holding the same objects in the same places, as nearly every page of a
         // list is, is taken over as it is but for the texts that differ; else (and with what was
         // taken over so) it is read element by element.
-        if (takeOver && rebuild.Built && rebuild.SameNames &&
-            TakeOverInPlace(block, page.get(), spare.Nodes, serializer)) {
+        bool stampsKept = false;
+        const bool inPlace = takeOver && rebuild.Built && rebuild.SameNames &&
+                             TakeOverInPlace(block, page.get(), spare.Nodes, serializer, stampsKept);
+        if (inPlace) {
             rebuild.BuiltCount = static_cast<int>(spare.Nodes.size());
             built.swap(spare.Nodes);
         } else {
+            // Only objects not changed since their page was built are taken over (the stamps are
+            // looked at before taking objects off their parents changes them; the nodes that
+            // TakeOverInPlace went through hold their objects' stamps, unless setting a text
+            // changed another object).
+            if (matching)
+                for (TBuiltNode& n : spare.Nodes)
+                    if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
             vrReadPackedItems(block, elements);
             const int count = static_cast<int>(elements.size());
             // A node for each element at most (an element that reads no object has none).
@@ -869,9 +904,11 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         }
         built.resize(static_cast<size_t>(rebuild.BuiltCount));
         // An object changed after it was read (by what was read after it) holds more than its
-        // element.
-        for (TBuiltNode& n : built)
-            if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
+        // element. The page taken over with each text set straight on its text object holds
+        // objects whose nodes hold their stamps.
+        if (!(inPlace && stampsKept))
+            for (TBuiltNode& n : built)
+                if (n.Obj->ChangeStamp() != n.Stamp) n.Reusable = false;
         // The spare page taken over with every object of it, each in its place and unchanged since
         // the page was aligned (but for the whole text of a text object, which aligning does not
         // read): aligning it again would change nothing of its bands, only give the page its size.
@@ -989,7 +1026,10 @@ void TvrPreviewPages::DropSparePage() {
 }
 
 TvrComponent* TvrPreviewPages::GetPreparedPage(Integer Index) {
-    if (GetPageCount() == 0 || Index < 0 || Index >= GetPageCount()) return nullptr;
+    // The pages' element, looked up by name once here (an export asks for every page).
+    TvrXMLItem* pagesItem = RootChild("previewpages");
+    const Integer pageCount = pagesItem->ItemCount();
+    if (pageCount == 0 || Index < 0 || Index >= pageCount) return nullptr;
     const String key = IntToStr(Index);
     if (!EngineRunning()) {
         const int i = FPageCache.IndexOf(key);
@@ -998,7 +1038,7 @@ TvrComponent* TvrPreviewPages::GetPreparedPage(Integer Index) {
             return static_cast<TvrComponent*>(FPageCache.Objects(0));
         }
     }
-    TvrComponent* page = BuildPage(PageItem(Index));
+    TvrComponent* page = BuildPage(pagesItem->GetItem(Index));
     if (!page) return nullptr;
     FPageCache.InsertObject(0, key, page);
     const int limit = Report() ? Report()->PreviewOptions()->PagesInCache : 50;

@@ -56,6 +56,7 @@ private:
 };
 
 class TvrPreviewPages;
+class TvrCustomMemoView;
 
 // The outline of a prepared report, kept as "item" elements under the document's "outline".
 class TvrOutline : public TvrCustomOutline {
@@ -223,6 +224,9 @@ private:
         // The target of the only attribute of AttrText on Obj, once its text was set through it
         // (nullptr before).
         const TvrAttributeTarget* TextTarget = nullptr;
+        // Obj as a text object whose whole text SetWholeText sets through SetLayoutTextFrom, once
+        // TextTarget is known and is not the ANSI text's (nullptr otherwise).
+        TvrCustomMemoView* Memo = nullptr;
         // When AttrText is known to hold one attribute only: where its value begins (0: not known)
         // and where its name lies. Any text beginning with the same bytes up to the value and
         // holding no other quote before its closing one holds that one attribute too, at the same
@@ -273,9 +277,12 @@ private:
     // the block one by one (the list ReadPageChildren reads is made only when this fails). False as
     // soon as an element is not so; the nodes looked at before it are then those of its elements
     // (the elements up to it stand where their nodes stand), and reading the page as
-    // ReadPageChildren reads it over them gives the same page.
+    // ReadPageChildren reads it over them gives the same page. Each object's stamp is looked at
+    // when its node is, before anything of it is set; a node looked at holds its object's stamp
+    // after. StampsKept tells whether each text was set on a text object straight (nothing but
+    // that object changed), so that on success every node holds its object's stamp.
     bool TakeOverInPlace(const std::vector<char>& Block, TvrComponent* Page, std::vector<TBuiltNode>& Nodes,
-                         TvrXMLSerializer& Serializer);
+                         TvrXMLSerializer& Serializer, bool& StampsKept);
     TvrComponent* BuildPage(TvrXMLItem* Item);
     void DropSparePage();
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);

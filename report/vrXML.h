@@ -9,6 +9,8 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Variant.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,12 +69,41 @@ private:
         return ReadLongLength(N);
     }
     bool ReadLongLength(size_t& N);
+    // ReadElement for an element with a length of more than one byte or near the block's end.
+    bool ReadElementLonger(std::string_view& Name, std::string_view& AttrText, size_t& Items);
     const char* FAt;
     const char* FEnd;
 };
 
 // Inline: the page rebuild reads every element of a page through it.
 inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_view& AttrText, size_t& Items) {
+    // Nearly every element's four lengths are below 128, one byte each: they are looked at as one
+    // word, and, none above 127, their sum is checked against what is left at once.
+    if (FEnd - FAt >= 4) {
+        std::uint32_t header;
+        std::memcpy(&header, FAt, sizeof header);
+        if ((header & 0x80808080u) == 0) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(FAt);
+            const size_t name = bytes[0], attr = bytes[1], content = bytes[2];
+            Items = bytes[3];
+            FAt += 4;
+            if (name + attr + content > static_cast<size_t>(FEnd - FAt)) {
+                FAt = FEnd;
+                return false;
+            }
+            Name = std::string_view(FAt, name);
+            FAt += name;
+            AttrText = std::string_view(FAt, attr);
+            FAt += attr + content;
+            return true;
+        }
+    }
+    return ReadElementLonger(Name, AttrText, Items);
+}
+
+// Out of the way of the four short lengths that every element of a page nearly always has.
+[[gnu::noinline]] inline bool TvrPackedReader::ReadElementLonger(std::string_view& Name, std::string_view& AttrText,
+                                                                 size_t& Items) {
     size_t name = 0, attr = 0, content = 0;
     if (!ReadLength(name) || !ReadLength(attr) || !ReadLength(content) || !ReadLength(Items)) return false;
     const auto left = static_cast<size_t>(FEnd - FAt);

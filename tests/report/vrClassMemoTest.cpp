@@ -433,6 +433,19 @@ TEST_F(Memo, LayoutTextsSetInTurnAreCutIntoTheirLines) {
         {"ab\ncd", {"ab", "cd"}},
         {"a much longer line once more", {"a much longer line once more"}},
         {"", {}},
+        // Four bytes and more, each byte that is not printable ASCII first, last or where the last
+        // four overlap those before.
+        {"abcd", {"abcd"}},
+        {"abc\n", {"abc"}},
+        {"\nbcd", {"", "bcd"}},
+        {"abcd\re", {"abcd", "e"}},
+        {"abcdefgh", {"abcdefgh"}},
+        {"abcdefghi", {"abcdefghi"}},
+        {"abcdefg\xC3\xBC", {"abcdefg\xC3\xBC"}},
+        {"tab\there", {"tab\there"}},
+        {String("1234567\0", 8), {"1234567"}},
+        {"\x7F~ !", {"\x7F~ !"}},
+        {"abcde", {"abcde"}},
     };
     TvrMemoView* m = NewMemo("first\r\nsecond\r\nthird");
     for (const TCase& c : cases) {

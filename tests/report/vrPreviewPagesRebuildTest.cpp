@@ -678,3 +678,129 @@ TEST_F(EngineTest, PagesOfAnotherShapeAfterOtherTextsAreThePagesBuiltAnew) {
     pages.RecyclingPages = false;
     pages.ClearPageCache();
 }
+
+// A page of the same shape as the page handed back before it is taken over as a whole, each text
+// that differs set on its object as it stands. The texts of one attribute on every text object of
+// a page, another value on each page (the same length and other bytes, of the text, of the Text
+// property and of a text in the local code page; with references, beyond ASCII, with raw line
+// breaks, empty): each page built over the page before, in both directions, is the page built
+// anew, and nearly every object of it is one taken over.
+TEST_F(EngineTest, TextsSetOnAPageTakenOverAsAWholeAreTheTextsReadAnew) {
+    MakeTable(GroupedRows());
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    ASSERT_GE(count, 3);
+    struct TCase {
+        const char* Name;
+        std::vector<String> Texts; // the attribute text of page p: Texts[p % size]
+    };
+    const TCase cases[] = {
+        {"text", {R"(u="t1")", R"(u="t2")", R"(u="x3")"}},
+        {"Text property", {R"(Text="a1")", R"(Text="b2")", R"(Text="c3")"}},
+        {"local code page", {"x=\"\xD6\xD0\"", "x=\"\xCE\xC4\"", "x=\"\xB0\xA1\""}},
+        {"references", {R"(u="a&#38;")", R"(u="b&#38;")", R"(u="&#99;&#38;")"}},
+        {"beyond ASCII", {R"(u="物业")", R"(u="管理")", R"(u="费Ü")"}},
+        {"raw line breaks", {"u=\"a\rb\"", "u=\"c\nd\"", "u=\"ef\""}},
+        {"empty", {R"(u="")", R"(u="a")", R"(u="")"}},
+        {"long", {R"(u="a text of more than eight bytes 1")", R"(u="a text of more than eight bytes 2")",
+                  R"(u="another text of more than eight")"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (int p = 0; p < count; ++p) {
+            TvrXMLItem* item = pages.PageItem(p);
+            for (int b = 0; b < item->ItemCount(); ++b) {
+                TvrXMLItem* band = item->GetItem(b);
+                if (band->ItemCount() > 0) band->GetItem(0)->AttrText = c.Texts[static_cast<size_t>(p) % c.Texts.size()];
+            }
+        }
+        std::vector<String> expected;
+        for (int p = 0; p < count; ++p) {
+            pages.ClearPageCache();
+            expected.push_back(TreeText(pages.GetPreparedPage(p)));
+        }
+        pages.ClearPageCache();
+        std::vector<int> order;
+        for (int round = 0; round < 2; ++round) {
+            for (int p = 0; p < count; ++p) order.push_back(p);
+            for (int p = count - 1; p >= 0; --p) order.push_back(p);
+        }
+        pages.RecyclingPages = true;
+        int taken = 0, all = 0;
+        for (const int p : order) {
+            SCOPED_TRACE("page " + IntToStr(p));
+            TvrComponent* page = pages.GetPreparedPage(p);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+            for (TvrComponent* o : page->AllObjects()) {
+                if (o->PreparedAlias == "taken") ++taken;
+                o->PreparedAlias = "taken";
+                ++all;
+            }
+            pages.RecyclePage(page);
+        }
+        pages.RecyclingPages = false;
+        pages.ClearPageCache();
+        EXPECT_GT(taken, all / 2);
+    }
+}
+
+// Pages whose elements name another object of the layout at the same place than the page before
+// (names of the same length: the two text objects of each row swapped), with the same attribute
+// texts or others: each page built over the page before is the page built anew.
+TEST_F(EngineTest, ElementsNamingAnotherObjectOfTheSameNameLengthAreReadAnew) {
+    MakeTable(GroupedRows());
+    LoadLayout(LayoutText(
+        R"(<TvrMasterData Name="MasterData1" Left="0" Top="0" Width="300" Height="20" DataSetName="vrDM">)"
+        R"(<TvrMemoView Name="CodeMemo" Left="0" Top="0" Width="100" Height="20" Text="[vrDM.&#34;F_code&#34;]"/>)"
+        R"(<TvrMemoView Name="MoneyMemo" Left="100" Top="0" Width="90" Height="20" Text="[vrDM.&#34;F_money&#34;]"/>)"
+        R"(</TvrMasterData>)"));
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    ASSERT_GE(count, 3);
+    for (const bool sameTexts : {true, false}) {
+        SCOPED_TRACE(sameTexts ? "the same attributes" : "other attributes");
+        for (int p = 0; p < count; ++p) {
+            TvrXMLItem* item = pages.PageItem(p);
+            for (int b = 0; b < item->ItemCount(); ++b) {
+                TvrXMLItem* band = item->GetItem(b);
+                if (band->ItemCount() < 2) continue;
+                TvrXMLItem* first = band->GetItem(0);
+                TvrXMLItem* second = band->GetItem(1);
+                ASSERT_EQ(first->Name.size(), second->Name.size());
+                ASSERT_NE(first->Name, second->Name);
+                // Every page after the first of a run of three swaps them back or forth.
+                if (p % 3 != 0) std::swap(first->Name, second->Name);
+                first->AttrText = sameTexts ? R"(u="a")" : "u=\"" + IntToStr(p) + "\"";
+                second->AttrText = sameTexts ? R"(u="b")" : "u=\"" + IntToStr(p + 5) + "\"";
+            }
+        }
+        std::vector<String> expected;
+        for (int p = 0; p < count; ++p) {
+            pages.ClearPageCache();
+            expected.push_back(TreeText(pages.GetPreparedPage(p)));
+        }
+        pages.ClearPageCache();
+        std::vector<int> order;
+        for (int round = 0; round < 2; ++round) {
+            for (int p = 0; p < count; ++p) order.push_back(p);
+            for (int p = count - 1; p >= 0; --p) order.push_back(p);
+        }
+        pages.RecyclingPages = true;
+        for (const int p : order) {
+            SCOPED_TRACE("page " + IntToStr(p));
+            TvrComponent* page = pages.GetPreparedPage(p);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+            pages.RecyclePage(page);
+        }
+        pages.RecyclingPages = false;
+        pages.ClearPageCache();
+    }
+}
