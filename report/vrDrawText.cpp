@@ -156,35 +156,23 @@ struct TvrDrawText::TWrapMemory {
 };
 
 // The advances of one measuring font by UTF-16 unit: the 128 ASCII units measured at once, any
-// other unit outside a surrogate pair measured alone when first met. Rows of 256 units, each its
-// own once a unit of it is measured and until then a shared row of units not measured (of units
-// without an advance for the surrogates): a line is summed with one look-up per unit, no test.
+// other unit outside a surrogate pair measured alone when first met. One flat table of 16-bit
+// entries, so that a line is summed with one look-up per unit and no test; an advance beyond
+// their range is kept as none (the line is then measured on the canvas).
 struct TvrDrawText::TFontAdvances {
     static constexpr size_t MaxFonts = 8;
     // A unit not measured yet, and one whose advance cannot stand for the measure (the units of a
     // surrogate pair, a unit the canvas does not measure as one extent of its own).
-    static constexpr int NotMeasured = INT_MIN, NoAdvance = INT_MIN + 1;
-    using TRow = std::array<int, 256>;
+    static constexpr int NotMeasured = INT16_MIN, NoAdvance = INT16_MIN + 1;
     TFontName Name;
     int Height = 0, PixelsPerInch = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
     bool Usable = false;
-    std::array<const int*, 256> Rows{};
-    std::array<std::unique_ptr<TRow>, 256> OwnRows;
+    std::vector<std::int16_t> Units = std::vector<std::int16_t>(0x10000, NotMeasured);
 
-    static const TRow& SharedRow(int value) {
-        static const TRow notMeasured = [] {
-            TRow row;
-            row.fill(NotMeasured);
-            return row;
-        }();
-        static const TRow noAdvance = [] {
-            TRow row;
-            row.fill(NoAdvance);
-            return row;
-        }();
-        return value == NotMeasured ? notMeasured : noAdvance;
+    static std::int16_t Entry(int advance) {
+        return static_cast<std::int16_t>(advance > NoAdvance && advance <= INT16_MAX ? advance : NoAdvance);
     }
-    int At(char16_t c) const { return Rows[c >> 8][c & 0xFF]; }
+    int At(char16_t c) const { return Units[c]; }
     bool Holds(const TFont& f) const {
         return Height == f.Height() && PixelsPerInch == f.PixelsPerInch() &&
                Style == static_cast<int>(f.Style().Bits()) && Pitch == static_cast<int>(f.Pitch()) &&
@@ -200,26 +188,14 @@ struct TvrDrawText::TFontAdvances {
         Pitch = static_cast<int>(f.Pitch());
         Orientation = f.Orientation();
         Charset = f.Charset();
-        for (size_t r = 0; r < Rows.size(); ++r) {
-            if (OwnRows[r]) OwnRows[r]->fill(NotMeasured);
-            Rows[r] = OwnRows[r] ? OwnRows[r]->data() : SharedRow(NotMeasured).data();
-        }
-        for (size_t r = 0xD8; r < 0xE0; ++r) Rows[r] = SharedRow(NoAdvance).data();
+        std::fill(Units.begin(), Units.end(), static_cast<std::int16_t>(NotMeasured));
+        std::fill(Units.begin() + 0xD800, Units.begin() + 0xE000, static_cast<std::int16_t>(NoAdvance));
         WideString all(128, u'\0');
         for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char16_t>(c);
         std::vector<int> extents;
         canvas.TextExtentEx(all, extents);
         Usable = extents.size() == all.size();
-        for (size_t c = 0; Usable && c < all.size(); ++c)
-            OwnRow(0)[c] = extents[c] - (c > 0 ? extents[c - 1] : 0);
-    }
-    TRow& OwnRow(size_t r) {
-        if (!OwnRows[r]) {
-            OwnRows[r] = std::make_unique<TRow>();
-            OwnRows[r]->fill(NotMeasured);
-        }
-        Rows[r] = OwnRows[r]->data();
-        return *OwnRows[r];
+        for (size_t c = 0; Usable && c < all.size(); ++c) Units[c] = Entry(extents[c] - (c > 0 ? extents[c - 1] : 0));
     }
     // The advance of a unit of 128 and above outside a surrogate pair not measured yet, kept;
     // NoAdvance when the canvas does not measure it as one extent.
@@ -227,7 +203,7 @@ struct TvrDrawText::TFontAdvances {
         thread_local std::vector<int> extents;
         canvas.TextExtentEx(WideString(1, c), extents);
         if (extents.size() != 1 || extents[0] < 0) return NoAdvance;
-        return OwnRow(c >> 8)[c & 0xFF] = extents[0];
+        return Units[c] = Entry(extents[0]);
     }
 };
 
@@ -461,11 +437,11 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
         // without an advance of its own is gone through again unit by unit.
         const TFontAdvances& known = *advances;
         int least = INT_MAX;
-        std::uint32_t sum = 0; // wraps: the entries not measured are far below any advance
+        std::int64_t sum = 0;
         for (const char16_t c : line) {
             const int advance = known.At(c);
             least = std::min(least, advance);
-            sum += static_cast<std::uint32_t>(advance);
+            sum += advance;
         }
         total = static_cast<Integer>(sum);
         if (least <= TFontAdvances::NoAdvance) {
