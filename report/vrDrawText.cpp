@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -53,18 +54,19 @@ TvrDrawText& SharedLayout() {
 }
 
 // The wrapped lines of texts laid out before, by the settings LayoutText reads (numbered in the
-// order first met; of the layout box only its size) and the text. Forgotten all at once when full.
+// order first met; of the layout box only its size; the measuring canvas's mapping too) and the
+// text. Forgotten all at once when full.
 // The texts are found through an open-addressed table of their hash codes: a lookup reads the
 // paragraphs where they are, without building a key or allocating.
 struct TvrDrawText::TWrapMemory {
     static constexpr size_t MaxTexts = 1024, MaxSettings = 256, SlotCount = 4 * MaxTexts;
     struct TSettings {
         String FontName;
-        std::array<std::int64_t, 15> Values{};
+        std::array<std::int64_t, 16> Values{};
         Extended ParagraphGap = 0, CharSpacing = 0;
         // Compared where the values are, without copying them first (most texts in a row share
         // their settings).
-        bool Holds(const std::array<std::int64_t, 15>& values, const Extended& paragraphGap,
+        bool Holds(const std::array<std::int64_t, 16>& values, const Extended& paragraphGap,
                    const Extended& charSpacing, const String& fontName) const {
             std::uint64_t differ = 0;
             for (size_t k = 0; k < values.size(); ++k) differ |= static_cast<std::uint64_t>(Values[k] ^ values[k]);
@@ -153,17 +155,24 @@ struct TvrDrawText::TWrapMemory {
     }
 };
 
-// The advances of one measuring font: the 128 ASCII units measured at once, any other unit
-// outside a surrogate pair measured alone when first met (blocks of 256 units, -1 for one not
-// measured yet).
+// The advances of one measuring font by UTF-16 unit: the 128 ASCII units measured at once, any
+// other unit outside a surrogate pair measured alone when first met. One flat table of 16-bit
+// entries, so that a line is summed with one look-up per unit and no test; an advance beyond
+// their range is kept as none (the line is then measured on the canvas).
 struct TvrDrawText::TFontAdvances {
     static constexpr size_t MaxFonts = 8;
+    // A unit not measured yet, and one whose advance cannot stand for the measure (the units of a
+    // surrogate pair, a unit the canvas does not measure as one extent of its own).
+    static constexpr int NotMeasured = INT16_MIN, NoAdvance = INT16_MIN + 1;
     TFontName Name;
     int Height = 0, PixelsPerInch = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
     bool Usable = false;
-    std::array<int, 128> Ascii{};
-    std::array<std::unique_ptr<std::array<int, 256>>, 256> Blocks;
+    std::vector<std::int16_t> Units = std::vector<std::int16_t>(0x10000, NotMeasured);
 
+    static std::int16_t Entry(int advance) {
+        return static_cast<std::int16_t>(advance > NoAdvance && advance <= INT16_MAX ? advance : NoAdvance);
+    }
+    int At(char16_t c) const { return Units[c]; }
     bool Holds(const TFont& f) const {
         return Height == f.Height() && PixelsPerInch == f.PixelsPerInch() &&
                Style == static_cast<int>(f.Style().Bits()) && Pitch == static_cast<int>(f.Pitch()) &&
@@ -179,31 +188,22 @@ struct TvrDrawText::TFontAdvances {
         Pitch = static_cast<int>(f.Pitch());
         Orientation = f.Orientation();
         Charset = f.Charset();
-        for (auto& block : Blocks)
-            if (block) block->fill(-1);
+        std::fill(Units.begin(), Units.end(), static_cast<std::int16_t>(NotMeasured));
+        std::fill(Units.begin() + 0xD800, Units.begin() + 0xE000, static_cast<std::int16_t>(NoAdvance));
         WideString all(128, u'\0');
         for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<char16_t>(c);
         std::vector<int> extents;
         canvas.TextExtentEx(all, extents);
         Usable = extents.size() == all.size();
-        for (size_t c = 0; Usable && c < all.size(); ++c) Ascii[c] = extents[c] - (c > 0 ? extents[c - 1] : 0);
+        for (size_t c = 0; Usable && c < all.size(); ++c) Units[c] = Entry(extents[c] - (c > 0 ? extents[c - 1] : 0));
     }
-    // The advance of a unit of 128 and above outside a surrogate pair; -1 when the canvas does
-    // not measure it as one extent.
-    int Other(TCanvas& canvas, char16_t c) {
-        std::unique_ptr<std::array<int, 256>>& block = Blocks[c >> 8];
-        if (!block) {
-            block = std::make_unique<std::array<int, 256>>();
-            block->fill(-1);
-        }
-        int& advance = (*block)[c & 0xFF];
-        if (advance < 0) {
-            thread_local std::vector<int> extents;
-            canvas.TextExtentEx(WideString(1, c), extents);
-            if (extents.size() != 1 || extents[0] < 0) return -1;
-            advance = extents[0];
-        }
-        return advance;
+    // The advance of a unit of 128 and above outside a surrogate pair not measured yet, kept;
+    // NoAdvance when the canvas does not measure it as one extent.
+    int MeasureOther(TCanvas& canvas, char16_t c) {
+        thread_local std::vector<int> extents;
+        canvas.TextExtentEx(WideString(1, c), extents);
+        if (extents.size() != 1 || extents[0] < 0) return NoAdvance;
+        return Units[c] = Entry(extents[0]);
     }
 };
 
@@ -228,7 +228,7 @@ void TvrDrawText::UnlockLayout() {
 }
 
 void TvrDrawText::ApplyFont(const TFont& font) {
-    TCanvas& canvas = MeasureCanvas();
+    TCanvas& canvas = OwnCanvas();
     TMeasureLock lock(canvas);
     // Most texts in a row share their font's size: the size and measuring height of the last one
     // are kept and reused while its height and resolution stay.
@@ -244,11 +244,28 @@ void TvrDrawText::ApplyFont(const TFont& font) {
     // Each attribute is set only when it differs (most texts in a row share their font): the
     // setters change nothing then either.
     TFont& f = *canvas.Font();
-    if (f.Name() != font.Name()) f.SetName(font.Name());
-    if (f.Height() != FSizeOf.MeasureHeight) f.SetHeight(FSizeOf.MeasureHeight);
-    if (f.Style() != font.Style()) f.SetStyle(font.Style());
-    if (f.Charset() != font.Charset()) f.SetCharset(font.Charset());
-    if (f.Color() != font.Color()) f.SetColor(font.Color());
+    bool changed = false;
+    if (f.Name() != font.Name()) {
+        f.SetName(font.Name());
+        changed = true;
+    }
+    if (f.Height() != FSizeOf.MeasureHeight) {
+        f.SetHeight(FSizeOf.MeasureHeight);
+        changed = true;
+    }
+    if (f.Style() != font.Style()) {
+        f.SetStyle(font.Style());
+        changed = true;
+    }
+    if (f.Charset() != font.Charset()) {
+        f.SetCharset(font.Charset());
+        changed = true;
+    }
+    if (f.Color() != font.Color()) {
+        f.SetColor(font.Color());
+        changed = true;
+    }
+    if (changed) ++FCanvasUses;
 }
 
 bool TvrDrawText::IsPrinterCanvas(TCanvas& canvas) {
@@ -296,7 +313,8 @@ const WideString& BlankLine() {
 } // namespace
 
 void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines) {
-    if (FTags.Measurer() != &DefaultTextMeasurer()) {
+    static TvrTextMeasurer* const canvasMeasurer = &DefaultTextMeasurer();
+    if (FTags.Measurer() != canvasMeasurer) {
         LayoutText(source);
         lines.Assign(WrappedLines);
         return;
@@ -304,7 +322,7 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     // A paragraph without markup that stays on one line, measured without the canvas, is its own
     // line: nothing to look up or remember.
     if (!FTags.TagsAllowed && source.Count() == 1) {
-        TMeasureLock lock(MeasureCanvas());
+        TMeasureLock lock(OwnCanvas());
         const WideString& first = source.StringRef(0);
         const WideString& line = first.empty() ? BlankLine() : first;
         if (MeasureOneLine(line, false) == TOneLine::Fits) {
@@ -313,13 +331,14 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
         }
     }
     TWrapMemory& m = *FWrapMemory;
-    const TFont& font = *MeasureCanvas().Font();
-    const std::array<std::int64_t, 15> values = {
+    const TFont& font = *OwnCanvas().Font();
+    const std::array<std::int64_t, 16> values = {
         font.Height(),     static_cast<std::int64_t>(font.Style().Bits()), font.Charset(),
         font.Pitch(),      font.Orientation(),                            font.Color(),
         FontSizePt,        WordWrap,                                      FTags.TagsAllowed,
         WordBreak,         UseDefaultCharset,                             HyphenCodePage,
-        Rotation,          LayoutBox.Right - LayoutBox.Left,              LayoutBox.Bottom - LayoutBox.Top};
+        Rotation,          LayoutBox.Right - LayoutBox.Left,              LayoutBox.Bottom - LayoutBox.Top,
+        OwnCanvas().GetMapMode()};
     const auto holds = [&](const TWrapMemory::TSettings& s) {
         return s.Holds(values, ParagraphGap, CharSpacing, font.Name());
     };
@@ -378,7 +397,7 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
     // unit, and the paragraph stays whole when that is below the first line's width.
     if (line.size() < 2 || !WordWrap) return TOneLine::Fits;
-    TCanvas& canvas = MeasureCanvas();
+    TCanvas& canvas = OwnCanvas();
     const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
     const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
     // The first line's width and the spacing in layout units, worked out again only when the
@@ -397,29 +416,46 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     // in a surrogate pair, is the sum of their advances, as the canvas measures it.
     TFontAdvances* advances = nullptr;
     if (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) {
-        // Most texts in a row share their font: the entry of the last one is tried here first.
-        TFontAdvances* last =
-            FLastFontAdvances < FFontAdvances.size() ? FFontAdvances[FLastFontAdvances].get() : nullptr;
-        if (last && canvas.GetMapMode() == MM_TEXT && last->Holds(*canvas.Font()))
-            advances = last->Usable ? last : nullptr;
-        else
-            advances = FontAdvances(canvas);
+        // Found again only when the canvas may have changed since (most texts in a row share
+        // their font, and the layout object is used for nothing else in between).
+        if (FAdvancesAt != FCanvasUses) {
+            // The entry of the last font is tried first.
+            TFontAdvances* last =
+                FLastFontAdvances < FFontAdvances.size() ? FFontAdvances[FLastFontAdvances].get() : nullptr;
+            if (last && canvas.GetMapMode() == MM_TEXT && last->Holds(*canvas.Font()))
+                FKnownAdvances = last->Usable ? last : nullptr;
+            else
+                FKnownAdvances = FontAdvances(canvas);
+            FAdvancesAt = FCanvasUses;
+        }
+        advances = FKnownAdvances;
     }
     Integer total = 0;
     bool summed = advances != nullptr;
     if (summed) {
+        // Summed at once, with the least entry met; only a line holding a unit not measured yet or
+        // without an advance of its own is gone through again unit by unit.
+        const TFontAdvances& known = *advances;
+        int least = INT_MAX;
+        std::int64_t sum = 0;
         for (const char16_t c : line) {
-            if (c < 128) {
-                total += advances->Ascii[c];
-                continue;
+            const int advance = known.At(c);
+            least = std::min(least, advance);
+            sum += advance;
+        }
+        total = static_cast<Integer>(sum);
+        if (least <= TFontAdvances::NoAdvance) {
+            total = 0;
+            for (const char16_t c : line) {
+                int advance = advances->At(c);
+                if (advance == TFontAdvances::NotMeasured) advance = advances->MeasureOther(canvas, c);
+                if (advance == TFontAdvances::NoAdvance) {
+                    summed = false;
+                    total = 0;
+                    break;
+                }
+                total += advance;
             }
-            const int advance = c >= 0xD800 && c <= 0xDFFF ? -1 : advances->Other(canvas, c);
-            if (advance < 0) {
-                summed = false;
-                total = 0;
-                break;
-            }
-            total += advance;
         }
     }
     if (summed) {
@@ -439,7 +475,7 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
 
 bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {
     if (FTags.TagsAllowed || source.Count() != 1) return false;
-    TMeasureLock lock(MeasureCanvas());
+    TMeasureLock lock(OwnCanvas());
     const WideString& first = source.StringRef(0);
     const WideString& line = first.empty() ? BlankLine() : first;
     if (MeasureOneLine(line, true) != TOneLine::Fits) return false;

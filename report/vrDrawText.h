@@ -12,6 +12,7 @@
 #include "report/vrUnicodeUtils.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -69,7 +70,12 @@ public:
     static bool IsPrinterCanvas(TCanvas& canvas);
 
     // The measuring canvas and the measurer it is read through (tests give a fixed-advance one).
-    TCanvas& MeasureCanvas() const { return FMeasureCanvas ? *FMeasureCanvas : FirstMeasureCanvas(); }
+    // Every access counts as a change of the canvas's font and mapping (see FCanvasUses): a change
+    // made through a reference kept from an earlier access, after a later measure, is not seen.
+    TCanvas& MeasureCanvas() const {
+        ++FCanvasUses;
+        return OwnCanvas();
+    }
     void SetMeasurer(TvrTextMeasurer* measurer) { FTags.SetMeasurer(measurer); }
     TvrHTMLTagsList& Tags() { return FTags; }
 
@@ -127,6 +133,12 @@ private:
     // Its canvas once asked for (it stays the bitmap's canvas while the bitmap lives).
     mutable TCanvas* FMeasureCanvas = nullptr;
     TCanvas& FirstMeasureCanvas() const;
+    // The measuring canvas for the uses that leave its font and mapping as they are, or that count
+    // their changes themselves.
+    TCanvas& OwnCanvas() const { return FMeasureCanvas ? *FMeasureCanvas : FirstMeasureCanvas(); }
+    // Counts every access to the measuring canvas through MeasureCanvas and every change ApplyFont
+    // makes to its font: while the count stays, the canvas's font and mapping are as they were.
+    mutable std::uint64_t FCanvasUses = 0;
     TvrHTMLTagsList FTags;
     struct TWrapMemory;
     std::unique_ptr<TWrapMemory> FWrapMemory;
@@ -144,6 +156,11 @@ private:
     struct TFontAdvances;
     std::vector<std::unique_ptr<TFontAdvances>> FFontAdvances;
     size_t FLastFontAdvances = 0, FNextFontAdvances = 0;
+    // The advances MeasureOneLine found for the canvas's font and mapping (null when they cannot
+    // stand for the measure) while FCanvasUses was FAdvancesAt: the font is not compared again
+    // while the count stays.
+    TFontAdvances* FKnownAdvances = nullptr;
+    std::uint64_t FAdvancesAt = ~std::uint64_t(0);
     // Those of the measuring canvas's font, a new entry when none holds it; null when they cannot
     // stand for the measure.
     TFontAdvances* FontAdvances(TCanvas& canvas);

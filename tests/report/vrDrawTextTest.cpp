@@ -3,11 +3,14 @@
 #include "report/vrDrawText.h"
 
 #include "DrawTextTools.h"
+#include "gui/Bitmap.h"
 #include "rtl/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -564,4 +567,115 @@ TEST_F(Layout, WrappedLinesOfFollowsTheMeasurer) {
     Text.SetMeasurer(&narrow);
     Text.WrappedLinesOf(source, lines);
     EXPECT_EQ(Lines(lines), (V{u"aaaa bbbb"}));
+}
+
+// The advances of the measuring font are looked for again only when the layout object may have
+// changed its canvas since: whatever is done with the object between two texts (its canvas's font
+// or mapping changed directly, another text laid out with markup, a drawing, another font applied
+// and the first one again), a one-line text gives the lines of a fresh layout that had the same
+// done, at widths either side of its measure before and after.
+TEST(WrappedLinesOf, FollowsWhatIsDoneWithTheLayoutBetweenTwoTexts) {
+    const auto applyFont = [](TvrDrawText& layout, const char* face, bool bold) {
+        TFont font;
+        font.SetName(face);
+        font.SetSize(10);
+        if (bold) font.SetStyle({fsBold});
+        layout.ApplyFont(font);
+    };
+    const auto layOut = [](TvrDrawText& layout, const std::vector<WideString>& paragraphs) {
+        TWideStrings source;
+        Fill(source, paragraphs);
+        layout.LayoutText(source);
+    };
+    struct TBetween {
+        const char* what;
+        bool changesMeasure;
+        std::function<void(TvrDrawText&)> act;
+    };
+    const TBetween between[] = {
+        {"nothing", false, [](TvrDrawText&) {}},
+        // (A face without a bold form of its own may measure bold alike.)
+        {"canvas font bold", false, [](TvrDrawText& l) { l.MeasureCanvas().Font()->SetStyle({fsBold}); }},
+        {"canvas font taller", true,
+         [](TvrDrawText& l) {
+             TFont& f = *l.MeasureCanvas().Font();
+             f.SetHeight(f.Height() * 3 / 2);
+         }},
+        {"canvas font face", true, [](TvrDrawText& l) { l.MeasureCanvas().Font()->SetName("Courier New"); }},
+        {"canvas mapping", true, [](TvrDrawText& l) { l.MeasureCanvas().SetMapMode(MM_LOMETRIC); }},
+        {"markup laid out", false,
+         [&](TvrDrawText& l) {
+             l.ApplyOptions(true, true, false, false, false, true, 0);
+             layOut(l, {u"a <b>bold</b> and <i>italic</i> word", u"收费 <b>项目</b>"});
+             l.ApplyOptions(true, false, false, false, false, true, 0);
+         }},
+        {"drawn", false,
+         [&](TvrDrawText& l) {
+             layOut(l, {u"drawn text 物业"});
+             TBitmap bitmap(200, 100);
+             l.DrawLayout(*bitmap.Canvas(), haLeft, vaTop);
+         }},
+        {"another font and back", false,
+         [&](TvrDrawText& l) {
+             applyFont(l, "Courier New", true);
+             TWideStrings source, lines;
+             Fill(source, {u"another memo's text"});
+             l.WrappedLinesOf(source, lines);
+             applyFont(l, "宋体", false);
+         }},
+    };
+    const std::vector<WideString> texts = {u"收费项目 物业管理费", u"A-1234 fee 12,50", u"Café Müller"};
+    // The settings of each text: the face, no markup, the box `width` wide with a first-line
+    // indent that leaves `room` layout units.
+    const auto apply = [&](TvrDrawText& layout, Integer width, Integer room) {
+        // A text object's settings leave the canvas's mapping as it is: set back here.
+        layout.MeasureCanvas().SetMapMode(MM_TEXT);
+        applyFont(layout, "宋体", false);
+        layout.ApplyOptions(true, false, false, false, false, true, 0);
+        layout.ApplySpacing(width - room / 6.25L, 0, 0);
+        layout.ApplyRects(TRect(0, 0, width, 300), TRect(0, 0, width, 300), 1, 1, 1);
+    };
+    const auto measure = [&](const TBetween& b, const WideString& text) {
+        TvrDrawText fresh;
+        apply(fresh, 2000, 12500); // no first-line indent
+        b.act(fresh);
+        layOut(fresh, {text});
+        return static_cast<Integer>(std::lround(static_cast<double>(fresh.LayoutWidth() * 6.25L)));
+    };
+    TvrDrawText remembering;
+    for (const TBetween& b : between) {
+        int changed = 0;
+        for (const WideString& text : texts) {
+            const Integer before = measure(between[0], text), after = measure(b, text);
+            const Integer width = std::max(before, after) / 6 + 2;
+            for (const Integer room : {before - 1, before, before + 1, after - 1, after, after + 1}) {
+                const std::string where = std::string(b.what) + " text " + WideToUtf8(text).c_str() + " room " +
+                                          std::to_string(room - before);
+                TWideStrings source;
+                Fill(source, {text});
+                TvrDrawText plain, fresh;
+                apply(plain, width, room);
+                plain.LayoutText(source);
+                apply(fresh, width, room);
+                b.act(fresh);
+                fresh.LayoutText(source);
+                if (Lines(fresh.WrappedLines) != Lines(plain.WrappedLines)) ++changed;
+                // The text once under the settings, then again after what is done in between.
+                apply(remembering, width, room);
+                TWideStrings got;
+                remembering.WrappedLinesOf(source, got);
+                ASSERT_EQ(Lines(got), Lines(plain.WrappedLines)) << where;
+                b.act(remembering);
+                got.Add(u"left over");
+                remembering.WrappedLinesOf(source, got);
+                ASSERT_EQ(Lines(got), Lines(fresh.WrappedLines)) << where;
+                for (Integer k = 0; k < got.Count(); ++k)
+                    EXPECT_EQ(got.Objects(k), fresh.WrappedLines.Objects(k)) << where;
+            }
+        }
+        // What changes the measure makes some text wrap otherwise.
+        if (b.changesMeasure) {
+            EXPECT_GT(changed, 0) << b.what;
+        }
+    }
 }
