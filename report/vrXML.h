@@ -71,6 +71,14 @@ private:
     bool ReadLongLength(size_t& N);
     // ReadElement for an element with a length of more than one byte or near the block's end.
     bool ReadElementLonger(std::string_view& Name, std::string_view& AttrText, size_t& Items);
+    // The element's name and attribute text as views of the block, its content passed over (the
+    // lengths already checked against what is left).
+    void TakeElement(size_t name, size_t attr, size_t content, std::string_view& Name, std::string_view& AttrText) {
+        Name = std::string_view(FAt, name);
+        FAt += name;
+        AttrText = std::string_view(FAt, attr);
+        FAt += attr + content;
+    }
     const char* FAt;
     const char* FEnd;
 };
@@ -91,10 +99,7 @@ inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_vie
                 FAt = FEnd;
                 return false;
             }
-            Name = std::string_view(FAt, name);
-            FAt += name;
-            AttrText = std::string_view(FAt, attr);
-            FAt += attr + content;
+            TakeElement(name, attr, content, Name, AttrText);
             return true;
         }
     }
@@ -111,10 +116,7 @@ inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_vie
         FAt = FEnd;
         return false;
     }
-    Name = std::string_view(FAt, name);
-    FAt += name;
-    AttrText = std::string_view(FAt, attr);
-    FAt += attr + content;
+    TakeElement(name, attr, content, Name, AttrText);
     return true;
 }
 
