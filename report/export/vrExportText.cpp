@@ -98,6 +98,17 @@ Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
     return count;
 }
 
+// Where a line of `length` bytes starts in its padded run of `width` characters (lead blanks
+// before it) and where the run ends, as vrPadRight, vrPadLeft and vrCentre pad it.
+static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Integer& lead, Integer& total) {
+    lead = 0;
+    if (align == haRight)
+        lead = std::max<Integer>(0, width - length);
+    else if (align == haCenter && length < width)
+        lead = width / 2 - length / 2;
+    total = align == haRight ? lead + length : std::max(lead + length, width);
+}
+
 void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     if (!obj.CharsKnown) {
         obj.X0 = FLeftChars.Of(obj.Left);
@@ -125,12 +136,8 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
         for (long long i = firstLine; i < endLine; ++i) {
             const AnsiString& bytes = lines[i];
             const auto length = static_cast<Integer>(bytes.size());
-            Integer lead = 0;
-            if (align == haRight)
-                lead = std::max<Integer>(0, width - length);
-            else if (align == haCenter && length < width)
-                lead = width / 2 - length / 2;
-            const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
+            Integer lead, total;
+            PaddedRun(align, width, length, lead, total);
             const long long to = std::min<long long>(total, room);
             if (from >= to) continue;
             const auto r = static_cast<size_t>(y + i);
@@ -178,12 +185,8 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     const auto length = static_cast<Integer>(bytes.size());
     const TvrHAlign align = obj.Style ? obj.Style->HAlign : haLeft;
     const Integer width = w - 1;
-    Integer lead = 0;
-    if (align == haRight)
-        lead = std::max<Integer>(0, width - length);
-    else if (align == haCenter && length < width)
-        lead = width / 2 - length / 2;
-    const Integer total = align == haRight ? lead + length : std::max(lead + length, width);
+    Integer lead, total;
+    PaddedRun(align, width, length, lead, total);
     const long long x = x0, to = std::min<long long>(total, static_cast<long long>(FCols) - x);
     if (to <= 0) return;
     const auto r = static_cast<size_t>(y0);
