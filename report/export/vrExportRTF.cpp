@@ -429,7 +429,15 @@ TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
 
 void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column) {
     const TvrIEMStyle& style = *obj.CellStyle;
-    TFont& font = *style.Font();
+    if (!obj.HtmlMarkup && obj.Lines.Count() == 1) {
+        AppendLineCell(out, style, obj.Lines.StringRef(0), rowHeight, column);
+        return;
+    }
+    NewCellHeads();
+    AppendCell(out, style, obj.HtmlMarkup, RtfCellText(obj, FCellText), rowHeight, nullptr);
+}
+
+void TvrRTFExport::NewCellHeads() {
     if (FHeadFactor != FFactor) {
         FCellHeads.clear();
         FLastHeadStyle = nullptr;
@@ -437,61 +445,75 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
         FEmptyHead.Style = nullptr;
     }
+}
+
+void TvrRTFExport::AppendLineCell(TvrExportBytes& out, const TvrIEMStyle& style, const WideString& line,
+                                  Extended rowHeight, Integer column) {
+    NewCellHeads();
+    if (line.empty()) {
+        AppendCell(out, style, false, line, rowHeight, nullptr);
+        return;
+    }
     // A text of one line without markup, nearly every cell, is the column's kept cell when that has
     // the style and the line: a line of other than ASCII characters is kept once written (only a
     // line without surrogates, so that a line equal to it is one too). Else it is written as a
     // line of ASCII characters the encoding keeps, not blank, behind the style's head while it is
     // looked at: mostly it is one.
     TKeptCell* kept = nullptr;
-    if (!obj.HtmlMarkup && obj.Lines.Count() == 1 && !obj.Lines.StringRef(0).empty()) {
-        const WideString& line = obj.Lines.StringRef(0);
-        if (static_cast<size_t>(column) < FKeptCells.size()) {
-            kept = &FKeptCells[static_cast<size_t>(column)];
-            if (kept->Style == &style && kept->Line == line) {
-                out.Put(kept->Bytes);
-                return;
-            }
-        }
-        const TCellHead& head = &style == FLastHeadStyle ? *FLastHead : CellHead(style);
-        const size_t n = line.size();
-        if (head.OpenFits) {
-            char* const p = head.OpenPiece.CopyTo(out.Room(128 + n + 8));
-            if (RtfLineAsItIs(p, line)) {
-                out.Advance(p + n);
-                out.Put("\\cell}");
-                return;
-            }
-        }
-        char16_t high = 0;
-        for (const char16_t u : line) high |= u;
-        if (high < 0x80) {
-            // ASCII the encoding changes, or blanks (or a head too long for its piece).
-            if (!head.OpenFits && !std::any_of(line.begin(), line.end(), [](char16_t u) { return RtfSpecialAscii[u]; }) &&
-                line.find_first_not_of(u' ') != WideString::npos) {
-                out.Put(head.Open);
-                char* const p = out.Room(n);
-                for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(line[i]);
-                out.Advance(p + n);
-                out.Put("\\cell}");
-                return;
-            }
-            kept = nullptr;
-        } else if (high >= 0xD800) {
-            // A line of surrogates is encoded from the text as UTF-8 gives it back: not kept.
-            for (const char16_t u : line)
-                if (u >= 0xD800 && u <= 0xDFFF) {
-                    kept = nullptr;
-                    break;
-                }
+    if (static_cast<size_t>(column) < FKeptCells.size()) {
+        kept = &FKeptCells[static_cast<size_t>(column)];
+        if (kept->Style == &style && kept->Line == line) {
+            out.Put(kept->Bytes);
+            return;
         }
     }
-    const WideString& text = RtfCellText(obj, FCellText);
+    const TCellHead& head = &style == FLastHeadStyle ? *FLastHead : CellHead(style);
+    const size_t n = line.size();
+    if (head.OpenFits) {
+        char* const p = head.OpenPiece.CopyTo(out.Room(128 + n + 8));
+        if (RtfLineAsItIs(p, line)) {
+            out.Advance(p + n);
+            out.Put("\\cell}");
+            return;
+        }
+    }
+    char16_t high = 0;
+    for (const char16_t u : line) high |= u;
+    if (high < 0x80) {
+        // ASCII the encoding changes, or blanks (or a head too long for its piece).
+        if (!head.OpenFits && !std::any_of(line.begin(), line.end(), [](char16_t u) { return RtfSpecialAscii[u]; }) &&
+            line.find_first_not_of(u' ') != WideString::npos) {
+            out.Put(head.Open);
+            char* const p = out.Room(n);
+            for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(line[i]);
+            out.Advance(p + n);
+            out.Put("\\cell}");
+            return;
+        }
+        kept = nullptr;
+    } else if (high >= 0xD800) {
+        // A line of surrogates is encoded from the text as UTF-8 gives it back: not kept.
+        for (const char16_t u : line)
+            if (u >= 0xD800 && u <= 0xDFFF) {
+                String utf8;
+                AppendWideToUtf8(utf8, line);
+                FCellText = Utf8ToWide(utf8);
+                AppendCell(out, style, false, FCellText, rowHeight, nullptr);
+                return;
+            }
+    }
+    AppendCell(out, style, false, line, rowHeight, kept);
+}
+
+void TvrRTFExport::AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
+                              Extended rowHeight, TKeptCell* kept) {
+    TFont& font = *style.Font();
     TCellHead* head = text.empty() ? nullptr : &CellHead(style);
     // The cell goes straight into out: its alignment, font part, paragraph part when the text part
     // holds a non-blank (markup always ends in a control word; plain text encodes a non-blank as
     // one), and the text part.
     const size_t cellAt = out.Size();
-    const bool paragraph = obj.HtmlMarkup || text.find_first_not_of(u' ') != WideString::npos;
+    const bool paragraph = markup || text.find_first_not_of(u' ') != WideString::npos;
     if (head) {
         out.Put(paragraph ? head->Open : head->OpenBlank);
     } else {
@@ -510,7 +532,7 @@ void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extend
         out.Put(e.Bytes);
     }
     const size_t textAt = out.Size();
-    if (obj.HtmlMarkup) {
+    if (markup) {
         const WideString escaped = vrRTFEscape(text);
         WideString stripped = escaped;
         TvrHTMLTagsList tags;
@@ -587,11 +609,11 @@ String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
     return out;
 }
 
-bool TvrRTFExport::PassTakes(TPass pass, const TvrIEMObject& obj) const {
+bool TvrRTFExport::PassTakes(TPass pass, bool inHeader, bool inFooter) const {
     switch (pass) {
-    case passHeader: return obj.InHeader;
-    case passFooter: return obj.InFooter;
-    default: return (!obj.InHeader && !obj.InFooter) || HeaderFooterMode == hfText;
+    case passHeader: return inHeader;
+    case passFooter: return inFooter;
+    default: return (!inHeader && !inFooter) || HeaderFooterMode == hfText;
     }
 }
 
@@ -664,20 +686,39 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     };
     TRowDef rowDefs[2];
     size_t rowDefAt = 0;
+    // The objects are read from the matrix's store without their whole records: a record is made
+    // only to write a picture or a text other than one line without markup. By object, the row it
+    // was written in last + 1 (0: not yet; the objects' own Written, which only this writer sets,
+    // is left alone). By column, what was read of the object met there last (a column mostly holds
+    // one object in the rows it spans): its right edge and (when a pass asked) its bands.
+    std::vector<Integer> writtenIn(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)), 0);
+    struct TSeen {
+        Integer Index = -1;
+        Extended Right = 0;
+        bool BandsRead = false, InHeader = false, InFooter = false;
+    };
+    std::vector<TSeen> seenIn(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
     // The tables come first: every object's colours and fonts, read from its look without making
     // its record. An object met again (in another of its cells) or one of the style met last, with
     // text or without, and no markup adds nothing new: the entries are found in the order the
     // cells first bring them.
-    std::vector<char> met(static_cast<size_t>(m.ObjectCount()), 0);
+    // What is read of each object's look is kept by object for the writing below.
+    struct TLook {
+        const TvrIEMStyle* Style = nullptr;
+        bool Met = false, HoldsText = false, Markup = false;
+    };
+    std::vector<TLook> looks(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
     const TvrIEMStyle* lastStyle = nullptr;
     bool lastHoldsText = false;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || met[static_cast<size_t>(index)]) continue;
-            met[static_cast<size_t>(index)] = 1;
-            bool holdsText = false, markup = false;
-            const TvrIEMStyle* found = m.ObjectStyle(index, holdsText, markup);
+            if (index < 0 || index >= m.ObjectCount() || looks[static_cast<size_t>(index)].Met) continue;
+            TLook& look = looks[static_cast<size_t>(index)];
+            look.Met = true;
+            const TvrIEMStyle* found = m.ObjectStyle(index, look.HoldsText, look.Markup);
+            look.Style = found;
+            const bool holdsText = look.HoldsText, markup = look.Markup;
             if (!found) continue;
             const TvrIEMStyle& style = *found;
             if (!markup) {
@@ -794,18 +835,42 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             defs.clear();
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
-                TvrIEMObject* obj = m.ObjectByIndex(index);
+                if (index < 0 || index >= m.ObjectCount()) continue;
                 // An object met again in the row it was written in adds nothing.
-                if (!obj || !obj->CellStyle || obj->Written == r + 1 || (!takesAll && !PassTakes(pass, *obj))) continue;
+                Integer& written = writtenIn[static_cast<size_t>(index)];
+                if (written == r + 1) continue;
+                const TLook& look = looks[static_cast<size_t>(index)];
+                if (!look.Style) continue;
+                TSeen& seen = seenIn[static_cast<size_t>(c)];
+                if (seen.Index != index) {
+                    seen.Index = index;
+                    seen.BandsRead = false;
+                    Extended left, top, width, objHeight;
+                    m.ObjectPlace(index, left, top, width, objHeight);
+                    seen.Right = left + width;
+                }
+                if (!takesAll) {
+                    if (!seen.BandsRead) {
+                        m.ObjectBand(index, seen.InHeader, seen.InFooter);
+                        seen.BandsRead = true;
+                    }
+                    if (!PassTakes(pass, seen.InHeader, seen.InFooter)) continue;
+                }
                 TCellDefKind kind = cdContinues;
-                if (obj->Written == 0) { // not written yet
+                if (written == 0) { // not written yet
                     Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                     kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
-                    if (obj->HoldsText)
-                        AppendTextCell(out, *obj, rowHeight, c);
-                    else if (ExportPictures)
-                        out.Put(PictureCell(*obj));
+                    if (look.HoldsText) {
+                        Integer styleNo = -1;
+                        const WideString* line = look.Markup ? nullptr : m.ObjectLine(index, styleNo);
+                        if (line)
+                            AppendLineCell(out, *look.Style, *line, rowHeight, c);
+                        else
+                            AppendTextCell(out, *m.ObjectByIndex(index), rowHeight, c);
+                    } else if (ExportPictures) {
+                        out.Put(PictureCell(*m.ObjectByIndex(index)));
+                    }
                 } else {
                     // Written in a row above: the object spans rows, and this is one it continues in.
                     if (continuedHeight != height) {
@@ -814,8 +879,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     }
                     out.Put(continued);
                 }
-                defs.push_back({obj->CellStyle, vrNearestInteger((obj->Left + obj->Width - x0) * 15.05), kind});
-                obj->Written = r + 1;
+                // The cell's right edge is the object's own (not the merged column edge).
+                defs.push_back({look.Style, vrNearestInteger((seen.Right - x0) * 15.05), kind});
+                written = r + 1;
             }
             if (out.Size() == cellsAt) {
                 // No cell written: no row.

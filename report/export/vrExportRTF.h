@@ -71,8 +71,18 @@ private:
     const String& Borders(const TvrIEMStyle& style);
     // Adds the cell of a text object in matrix column `column` to out.
     void AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column);
+    // The same for a text of one line without markup, given by its style and line.
+    void AppendLineCell(TvrExportBytes& out, const TvrIEMStyle& style, const WideString& line, Extended rowHeight,
+                        Integer column);
+    struct TKeptCell;
+    // Adds a text cell made from its text (its lines joined by CR LF), keeping its bytes in `kept`
+    // when given.
+    void AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
+                    Extended rowHeight, TKeptCell* kept);
+    // Forgets the cell heads made for another FFactor.
+    void NewCellHeads();
     String PictureCell(TvrIEMObject& obj);
-    bool PassTakes(TPass pass, const TvrIEMObject& obj) const;
+    bool PassTakes(TPass pass, bool inHeader, bool inFooter) const;
 
     std::unique_ptr<TvrIEMatrix> FMatrix;
     String FTarget;

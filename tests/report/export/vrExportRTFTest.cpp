@@ -135,6 +135,10 @@ TEST(vrRTFExport, TextCellSpanAndFill) {
 }
 
 TEST(vrRTFExport, HeaderAndFooterModes) {
+    // A header of a one-line text whose right edge lies within the merged column edge (100.3 beside
+    // the body's 100) and a text of two lines, a footer of a one-line text: each is written once,
+    // in its own group when printed as the page's header and footer, in the body as texts, or not
+    // at all.
     const struct {
         TvrHeaderFooterMode Mode;
         bool HeaderGroup, HeadText;
@@ -147,8 +151,17 @@ TEST(vrRTFExport, HeaderAndFooterModes) {
         header->SetName("Header");
         header->SetBounds(0, 0, 718, 20);
         auto* head = new TvrMemoView(header);
-        head->SetBounds(0, 0, 100, 20);
+        head->SetBounds(0, 0, 100.3L, 20);
         head->SetText(u"HEAD");
+        auto* twoLines = new TvrMemoView(header);
+        twoLines->SetBounds(200, 0, 100, 20);
+        twoLines->SetText(u"H1\r\nH2");
+        auto* footer = new TvrPageFooter(page);
+        footer->SetName("Footer");
+        footer->SetBounds(0, 80, 718, 20);
+        auto* foot = new TvrMemoView(footer);
+        foot->SetBounds(0, 0, 100, 20);
+        foot->SetText(u"FOOT");
         auto rtf = NewRtf();
         rtf->HeaderFooterMode = c.Mode;
         TempDir dir;
@@ -157,17 +170,41 @@ TEST(vrRTFExport, HeaderAndFooterModes) {
         rtf->StartPage(page, 0);
         rtf->ExportObject(header);
         rtf->ExportObject(head);
+        rtf->ExportObject(twoLines);
         for (TvrMemoView* memo : pages.Texts) rtf->ExportObject(memo);
+        rtf->ExportObject(footer);
+        rtf->ExportObject(foot);
         rtf->FinishPage(page, 0);
         rtf->Finish();
         const String out = TempDir::ReadAll(rtf->FileName);
         EXPECT_EQ(out.find("{\\header ") != String::npos, c.HeaderGroup) << out;
-        EXPECT_EQ(out.find("HEAD\\cell}") != String::npos, c.HeadText);
-        EXPECT_NE(out.find("body\\cell}"), String::npos);
+        EXPECT_EQ(out.find("{\\footer ") != String::npos, c.HeaderGroup);
+        const int times = c.HeadText ? 1 : 0;
+        EXPECT_EQ(Count(out, "HEAD\\cell}"), times);
+        EXPECT_EQ(Count(out, "H1\\line\r\nH2\\cell}"), times);
+        EXPECT_EQ(Count(out, "FOOT\\cell}"), times);
+        EXPECT_EQ(Count(out, "body\\cell}"), 1);
+        // The head's cell ends at its own right edge, the body's at the column's: the first edge
+        // of the definition that closes the row of each.
+        const auto firstEdgeOfRow = [&out](const String& cell) {
+            const size_t close = out.find("\\pard\\intbl{\\trowd", out.find(cell));
+            const size_t edge = out.find("\\cellx", close);
+            return close == String::npos || edge == String::npos ? String() : out.substr(edge, 10);
+        };
+        if (c.HeadText) {
+            EXPECT_EQ(firstEdgeOfRow("HEAD\\cell}"), "\\cellx938\\") << out;
+        }
+        EXPECT_EQ(firstEdgeOfRow("body\\cell}"), "\\cellx933\\") << out;
         // Every row opened is closed: a pass writes no row where it takes none of the cells.
         EXPECT_EQ(Count(out, "\\pard\\intbl\r\n"), Count(out, "\\row}"));
         if (c.HeaderGroup) {
-            EXPECT_LT(out.find("{\\header "), out.find("HEAD\\cell}"));
+            const size_t headerAt = out.find("{\\header "), footerAt = out.find("{\\footer ");
+            const size_t bodyAt = out.find("body\\cell}");
+            EXPECT_LT(headerAt, out.find("HEAD\\cell}"));
+            EXPECT_LT(out.find("HEAD\\cell}"), footerAt);
+            EXPECT_LT(out.find("H1\\line"), footerAt);
+            EXPECT_LT(footerAt, out.find("FOOT\\cell}"));
+            EXPECT_LT(out.find("FOOT\\cell}"), bodyAt);
         }
     }
 }
