@@ -666,9 +666,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FEmptyHead.Style = nullptr;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // The rows are written to the file in blocks of a megabyte: a document of tens of megabytes
-    // then costs tens of writes.
-    constexpr size_t RowsBlock = size_t{1} << 20;
+    // The rows are written to the file in blocks of a quarter of a megabyte: a document of tens of
+    // megabytes then costs a few hundred writes, and the block adds little to the export's memory.
+    constexpr size_t RowsBlock = size_t{1} << 18;
     // The cell of an object that spans rows in a row it continues in, made for the row height
     // continuedHeight (-1: not made yet).
     TvrExportPiece<32> continued;
@@ -695,6 +695,8 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     struct TSeen {
         Integer Index = -1;
         Extended Right = 0;
+        const TvrIEMStyle* Style = nullptr;
+        bool HoldsText = false, Markup = false;
         bool BandsRead = false, InHeader = false, InFooter = false;
     };
     std::vector<TSeen> seenIn(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
@@ -702,23 +704,18 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     // its record. An object met again (in another of its cells) or one of the style met last, with
     // text or without, and no markup adds nothing new: the entries are found in the order the
     // cells first bring them.
-    // What is read of each object's look is kept by object for the writing below.
-    struct TLook {
-        const TvrIEMStyle* Style = nullptr;
-        bool Met = false, HoldsText = false, Markup = false;
-    };
-    std::vector<TLook> looks(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
+    // (Only whether an object was met is kept by object: the writing below reads the look again
+    // where a column meets another object, which keeps the export's memory small.)
+    std::vector<bool> met(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
     const TvrIEMStyle* lastStyle = nullptr;
     bool lastHoldsText = false;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || index >= m.ObjectCount() || looks[static_cast<size_t>(index)].Met) continue;
-            TLook& look = looks[static_cast<size_t>(index)];
-            look.Met = true;
-            const TvrIEMStyle* found = m.ObjectStyle(index, look.HoldsText, look.Markup);
-            look.Style = found;
-            const bool holdsText = look.HoldsText, markup = look.Markup;
+            if (index < 0 || index >= m.ObjectCount() || met[static_cast<size_t>(index)]) continue;
+            met[static_cast<size_t>(index)] = true;
+            bool holdsText = false, markup = false;
+            const TvrIEMStyle* found = m.ObjectStyle(index, holdsText, markup);
             if (!found) continue;
             const TvrIEMStyle& style = *found;
             if (!markup) {
@@ -839,16 +836,17 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 // An object met again in the row it was written in adds nothing.
                 Integer& written = writtenIn[static_cast<size_t>(index)];
                 if (written == r + 1) continue;
-                const TLook& look = looks[static_cast<size_t>(index)];
-                if (!look.Style) continue;
                 TSeen& seen = seenIn[static_cast<size_t>(c)];
                 if (seen.Index != index) {
                     seen.Index = index;
                     seen.BandsRead = false;
+                    seen.Style = m.ObjectStyle(index, seen.HoldsText, seen.Markup);
                     Extended left, top, width, objHeight;
                     m.ObjectPlace(index, left, top, width, objHeight);
                     seen.Right = left + width;
                 }
+                const TSeen& look = seen;
+                if (!look.Style) continue;
                 if (!takesAll) {
                     if (!seen.BandsRead) {
                         m.ObjectBand(index, seen.InHeader, seen.InFooter);
