@@ -360,42 +360,25 @@ constexpr auto RtfSpecialAscii = [] {
 // bytes are the line as a cell's text: every unit ASCII, none the encoding changes, and not blanks
 // alone (a cell of blanks is opened without its paragraph part). The line is not empty.
 inline bool RtfLineAsItIs(char* out, const WideString& line) {
-    const size_t n = line.size();
-    const char16_t* const s = line.data();
 #if defined(__SSE2__)
-    // A string's storage holds capacity() + 1 units (the end mark after the last), and a string
-    // has room for seven at least: a line shorter than eight is read as eight, and only the bits
-    // of its own units are looked at.
-    if (n >= 8 || line.capacity() >= 7) {
-        __m128i any = _mm_setzero_si128(), special = _mm_setzero_si128();
-        __m128i blank = _mm_cmpeq_epi16(any, any);
-        const auto eight = [&](size_t at) {
-            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-            any = _mm_or_si128(any, wide);
+    {
+        __m128i special = _mm_setzero_si128(), blank = _mm_cmpeq_epi16(special, special);
+        const auto look = [&special, &blank](__m128i wide) {
             const __m128i slash = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\\'));
             const __m128i open = _mm_cmpeq_epi16(wide, _mm_set1_epi16('{'));
             const __m128i close = _mm_cmpeq_epi16(wide, _mm_set1_epi16('}'));
             const __m128i cr = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\r'));
             special = _mm_or_si128(special, _mm_or_si128(_mm_or_si128(slash, open), _mm_or_si128(close, cr)));
             blank = _mm_and_si128(blank, _mm_cmpeq_epi16(wide, _mm_set1_epi16(' ')));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(wide, wide));
         };
-        unsigned own = 0xFFFF; // two bits of a mask per unit
-        if (n >= 8) {
-            // The line ends with its last eight units (over some already written).
-            size_t i = 0;
-            for (; i + 8 <= n; i += 8) eight(i);
-            if (i < n) eight(n - 8);
-        } else {
-            eight(0);
-            own = (1u << (2 * n)) - 1;
-        }
-        const __m128i high = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
-        const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())));
-        return (ascii & own) == own && !(static_cast<unsigned>(_mm_movemask_epi8(special)) & own) &&
-               (static_cast<unsigned>(_mm_movemask_epi8(blank)) & own) != own;
+        unsigned ascii = 0, own = 0;
+        if (vrNarrowEights(out, line, look, ascii, own))
+            return (ascii & own) == own && !(static_cast<unsigned>(_mm_movemask_epi8(special)) & own) &&
+                   (static_cast<unsigned>(_mm_movemask_epi8(blank)) & own) != own;
     }
 #endif
+    const size_t n = line.size();
+    const char16_t* const s = line.data();
     char16_t high = 0;
     bool blank = true;
     unsigned char special = 0;
