@@ -56,7 +56,6 @@ bool TvrCSVExport::Start() {
     if (FTarget.empty()) return false;
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
-    FOut = std::make_unique<TvrExportOut>(FFile->Stream());
     FMatrix = vrNewTextMatrix(0.5L, true);
     return true;
 }
@@ -162,13 +161,13 @@ size_t TvrCSVExport::AsciiField(char* field, const WideString& line, char s) con
 
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // While an error passes, the page is not written: the export ends without a file.
-    if (!FMatrix || !FOut || std::uncaught_exceptions() > 0) return;
+    if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
     m.Prepare();
     const AnsiString separator = AnsiFromUtf8(Separator);
     const char s = separator.empty() ? ';' : separator[0];
     // The page goes straight into the file's buffer, which is written a block at a time.
-    TvrExportOut& out = *FOut;
+    TvrExportOut& out = FFile->Out();
     String text; // each object's text in turn, its room kept
     // The fields kept from the pages before are written the same way only while the switches stay.
     if (FKeptFor.Separator != s || FKeptFor.Oem != OEMCodepage || FKeptFor.NoSysSymbols != NoSysSymbols ||
@@ -242,11 +241,9 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
 
 void TvrCSVExport::Finish() {
     FMatrix.reset();
-    std::unique_ptr<TvrExportOut> out = std::move(FOut);
     std::unique_ptr<TvrExportFile> file = std::move(FFile);
     // A failed export keeps the old file: the temporary one goes with the writer.
-    if (!file || !out || std::uncaught_exceptions() > 0) return;
-    out->Flush();
+    if (!file || std::uncaught_exceptions() > 0) return;
     file->Commit();
     if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
 }

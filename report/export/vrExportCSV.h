@@ -15,7 +15,6 @@
 #include <vector>
 
 class TvrExportFile;
-class TvrExportOut;
 
 class TvrCSVExport : public TvrCustomExportFilter {
     ORV_META(TvrCSVExport, TvrCustomExportFilter)
@@ -66,8 +65,6 @@ private:
     mutable bool FConvertedOem = false; // the code page FConverted holds texts of
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
-    // The file's bytes, gathered and written through FFile's stream a block at a time.
-    std::unique_ptr<TvrExportOut> FOut;
     String FTarget;
     AnsiString FField;    // a field made by AppendField, its room kept
     std::vector<unsigned char> FWritten; // by object of the matrix, whether it was written

@@ -2,6 +2,7 @@
 // name as a filter takes it, opening the written file, and the report's way of telling errors.
 #pragma once
 
+#include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 #include "report/vrRounding.h"
 #include "report/vrUtils.h"
@@ -23,26 +24,22 @@ class TvrComponent;
 class TvrExportFile : public TvrReplacingFile {
 public:
     using TvrReplacingFile::TvrReplacingFile;
-    // Bytes gathered and written in blocks of about 64 kB (the exports that write a page at a time
-    // write a few kilobytes each): an export writes through Put or through Stream, not both.
+    // The file's bytes, gathered and written to the file's stream a block at a time (the exports
+    // that write a page at a time write a few kilobytes each): an export writes through Put or
+    // Out, or through Stream, not both.
+    TvrExportOut& Out() { return FOut; }
     void Put(const char* data, size_t count) {
-        FPending.append(data, count);
-        if (FPending.size() >= BlockBytes) Flush();
+        FOut.Put(data, count);
+        FOut.FlushWhenFull();
     }
-    void Flush() {
-        if (FPending.empty()) return;
-        Stream().WriteBuffer(FPending.data(), static_cast<Int64>(FPending.size()));
-        FPending.clear();
-    }
-    // Writes what Put gathered, then closes and renames the file (TvrReplacingFile::Commit).
+    // Writes what was gathered, then closes and renames the file (TvrReplacingFile::Commit).
     void Commit() {
-        Flush();
+        FOut.Flush();
         TvrReplacingFile::Commit();
     }
 
 private:
-    static constexpr size_t BlockBytes = size_t{1} << 16;
-    AnsiString FPending;
+    TvrExportOut FOut{Stream()};
 };
 
 // The filter's file name as an export takes it: empty when none; a name without a folder gets the
