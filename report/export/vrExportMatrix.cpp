@@ -128,10 +128,43 @@ inline bool SameValue(const Extended& a, const Extended& b) {
     return SameValue(TvrExtendedBits(a), a, b);
 }
 
-// a == b for strings, inline: the lengths first, the bytes only when both have some.
+// a == b for strings, inline: the lengths first, then the bytes. A string of up to 16 bytes (a font
+// name, a separator, a short format) is compared as two words that overlap when it is shorter than
+// both together, every byte read lying within the string; a longer one goes to memcmp.
 [[gnu::always_inline]] inline bool SameString(const String& a, const String& b) {
     const size_t n = a.size();
-    return n == b.size() && (n == 0 || std::memcmp(a.data(), b.data(), n) == 0);
+    if (n != b.size()) return false;
+    const char *x = a.data(), *y = b.data();
+    if (n >= 8) {
+        if (n > 16) return std::memcmp(x, y, n) == 0;
+        std::uint64_t x0, y0, x1, y1;
+        std::memcpy(&x0, x, 8);
+        std::memcpy(&y0, y, 8);
+        std::memcpy(&x1, x + n - 8, 8);
+        std::memcpy(&y1, y + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4) {
+        std::uint32_t x0, y0, x1, y1;
+        std::memcpy(&x0, x, 4);
+        std::memcpy(&y0, y, 4);
+        std::memcpy(&x1, x + n - 4, 4);
+        std::memcpy(&y1, y + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
+// Whether an x87 value has the bytes kept in `bits` (TvrExtendedBits(v) == bits), told by an or of
+// differences: the five spacings of a look are compared with one branch.
+[[gnu::always_inline]] inline std::uint64_t BytesDiffer(const Extended& v, const TvrExtendedBits& bits) {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, &v, sizeof significand);
+    std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof significand, sizeof signExponent);
+    return (significand ^ bits.Significand) | (signExponent ^ bits.SignExponent);
 }
 
 // A record made again is set to the values of a new one, keeping the room of its lists and strings.
@@ -845,9 +878,10 @@ struct TvrIEMatrix::TMemoLook {
             return false;
         // Equal bytes compare with the style's values as the kept ones did; so does a float equal to
         // the kept one.
-        return TvrExtendedBits(memo.LineSpacing) == Spacings[0] && TvrExtendedBits(memo.GapX) == Spacings[1] &&
-               TvrExtendedBits(memo.GapY) == Spacings[2] && TvrExtendedBits(memo.ParagraphGap) == Spacings[3] &&
-               TvrExtendedBits(memo.CharSpacing) == Spacings[4] && FrameWidth == static_cast<float>(frame.Width()) &&
+        return (BytesDiffer(memo.LineSpacing, Spacings[0]) | BytesDiffer(memo.GapX, Spacings[1]) |
+                BytesDiffer(memo.GapY, Spacings[2]) | BytesDiffer(memo.ParagraphGap, Spacings[3]) |
+                BytesDiffer(memo.CharSpacing, Spacings[4])) == 0 &&
+               FrameWidth == static_cast<float>(frame.Width()) &&
                SameString(FontName, font.Name()) && SameString(DecimalSeparator, fmt.DecimalSeparator) &&
                SameString(FormatStr, fmt.FormatStr);
     }
@@ -1462,7 +1496,13 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         ends[0] = l + w;
         ends[1] = t + h;
     }
-    obj->StyleNo = BuildStyle(view, v, memo, line);
+    // Mostly a framed text object holds the values of the look the object before took: told here
+    // without the calls (BuildStyle asks the same first).
+    if (const TvrFrame* frame = v ? v->Frame() : nullptr; memo && frame && FLastMemoStyle < FMemoLooks.size() &&
+                                                          FMemoLooks[FLastMemoStyle].Holds(*memo, *frame, DotMatrixFonts))
+        obj->StyleNo = static_cast<Integer>(FLastMemoStyle);
+    else
+        obj->StyleNo = BuildStyle(view, v, memo, line);
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
     // (The record's link is empty when made: an object without one leaves it.)
     if (v && !v->URL.empty()) obj->Hyperlink = v->URL;

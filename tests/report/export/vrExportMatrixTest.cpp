@@ -439,6 +439,9 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         {"line spacing", [](TvrMemoView& v) { v.LineSpacing += 1; }, true},
         {"gap x", [](TvrMemoView& v) { v.GapX += 0.5L; }, true},
         {"gap y beyond a double's precision", [](TvrMemoView& v) { v.GapY += std::ldexp(1.0L, -60); }, true},
+        // Doubled: the same significand, only the exponent differs.
+        {"line spacing doubled", [](TvrMemoView& v) { v.LineSpacing *= 2; }, true},
+        {"gap y doubled", [](TvrMemoView& v) { v.GapY *= 2; }, true},
         {"paragraph gap", [](TvrMemoView& v) { v.ParagraphGap = 3; }, true},
         {"paragraph gap a zero of the other sign", [](TvrMemoView& v) { v.ParagraphGap = -v.ParagraphGap; }, false},
         {"character spacing", [](TvrMemoView& v) { v.CharSpacing = 1; }, true},
