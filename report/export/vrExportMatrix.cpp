@@ -1227,20 +1227,21 @@ TvrIEMatrix::TNearEdges& TvrIEMatrix::NearEdges(const std::vector<Extended>& edg
 
 void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     TNearEdges& near = NearEdges(edges);
-    // The last 100 edges: first the edge met last and the one after it (an object usually begins
-    // where the last one began or ended).
     const size_t n = edges.size(), stop = SearchedFrom(n);
-    const TvrExtendedBits bits(value);
-    for (const size_t i : {near.LastMet, near.LastMet + 1})
-        if (i >= stop && i < n && SameValue(bits, value, edges[i])) {
-            near.LastMet = i;
-            return;
-        }
     const double approx = static_cast<double>(value);
-    // Above every edge (a new row of a page below the others): none can be equal.
+    // Above every edge (a new row of a page below the others): none can be equal, so none is
+    // looked at.
     if (value > near.Highest) {
         near.Highest = value;
     } else {
+        // The last 100 edges: first the edge met last and the one after it (an object usually
+        // begins where the last one began or ended).
+        const TvrExtendedBits bits(value);
+        for (const size_t i : {near.LastMet, near.LastMet + 1})
+            if (i >= stop && i < n && SameValue(bits, value, edges[i])) {
+                near.LastMet = i;
+                return;
+            }
         // Then newest first: a repeated edge is usually among the newest. Equal edges have equal
         // nearest doubles, so only an edge whose double matches is compared in full.
         for (size_t i = n; i > stop; --i)

@@ -726,6 +726,8 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
         {"rows met again", revisited},
         {"beyond a double's precision", {{100, 20}, {100 + tiny, 20}, {100, 20 + tiny}, {100 + tiny, 20}}},
         {"the highest edge met again more than 100 edges later", highestAgain},
+        {"the highest edge met again at once, then values just above it",
+         {{0, 10}, {10, 0}, {10, tiny}, {10 + tiny, 0}, {10, 2 * tiny}, {-0.0L, 0}}},
         {"falling edges", {{50, 2.5L}, {40, 5}, {42.5L, 2.5L}, {10, 40}, {9.5L, 0.5L}, {60, 0}}},
     };
     TLooseObjects objects;
