@@ -1274,29 +1274,29 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     AddPairEdges(near, edges, first, second, firstBits, secondBits, pair);
 }
 
+[[gnu::always_inline]] inline size_t TvrIEMatrix::AddPairEdge(TNearEdges& near, std::vector<Extended>& edges,
+                                                                 const Extended& value, const TvrExtendedBits& bits) {
+    if (bits.Normal()) {
+        const size_t slot = TNearEdges::RecentSlot(bits);
+        if (near.RecentAt[slot] > SearchedFrom(edges.size()) && near.RecentBits[slot] == bits) {
+            near.LastMet = near.RecentAt[slot] - 1;
+            return near.LastMet;
+        }
+    }
+    AddRecentEdge(near, edges, value, bits);
+    return near.LastMet;
+}
+
 void TvrIEMatrix::AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
                                const Extended& second, const TvrExtendedBits& firstBits,
                                const TvrExtendedBits& secondBits, TNearEdges::TPair& pair) {
-    size_t at[2];
-    for (int k = 0; k < 2; ++k) {
-        const Extended& value = k == 0 ? first : second;
-        const TvrExtendedBits& bits = k == 0 ? firstBits : secondBits;
-        if (bits.Normal()) {
-            const size_t slot = TNearEdges::RecentSlot(bits);
-            if (near.RecentAt[slot] > SearchedFrom(edges.size()) && near.RecentBits[slot] == bits) {
-                near.LastMet = near.RecentAt[slot] - 1;
-                at[k] = near.LastMet;
-                continue;
-            }
-        }
-        AddRecentEdge(near, edges, value, bits);
-        at[k] = near.LastMet;
-    }
+    const size_t firstAt = AddPairEdge(near, edges, first, firstBits);
+    const size_t secondAt = AddPairEdge(near, edges, second, secondBits);
     if (TNearEdges::EqualsItself(firstBits) && TNearEdges::EqualsItself(secondBits)) {
         pair.First = firstBits;
         pair.Second = secondBits;
-        pair.FirstAt = at[0] + 1;
-        pair.SecondAt = at[1] + 1;
+        pair.FirstAt = firstAt + 1;
+        pair.SecondAt = secondAt + 1;
     }
 }
 

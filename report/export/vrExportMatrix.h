@@ -307,6 +307,10 @@ private:
     // on its own, the pair then kept in `pair`.
     void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
                       const TvrExtendedBits& firstBits, const TvrExtendedBits& secondBits, TNearEdges::TPair& pair);
+    // One value of such a pair: the edge kept as met lately, or AddRecentEdge. Returns the index of
+    // the edge equal to the value (LastMet).
+    size_t AddPairEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
+                       const TvrExtendedBits& bits);
     // One of them not met lately as a normal number: the zero kept, or AddEdge (then kept).
     void AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
                        const TvrExtendedBits& bits);
