@@ -11,12 +11,30 @@
 #include "report/vrClassReport.h"
 #include "rtl/ScopeGuards.h"
 
+#include <typeinfo>
+
 namespace {
 
-// A text object as an export reads it (see TvrCustomMemoView::PrepareForExport).
-void PrepareForExport(TvrComponent* obj, Integer pageCount) {
-    if (auto* memo = vrClassCast<TvrCustomMemoView>(obj)) memo->PrepareForExport(pageCount);
-}
+// Prepares text objects as an export reads them (see TvrCustomMemoView::PrepareForExport). Whether
+// an object is a text object is asked of vrClassCast once for each run of objects of one class: a
+// page's bands mostly are of one class, and so are a band's objects.
+class TExportPreparer {
+public:
+    explicit TExportPreparer(Integer PageCount) : FPageCount(PageCount) {}
+    void operator()(TvrComponent* Obj) {
+        const std::type_info* cls = &typeid(*Obj);
+        if (cls != FClass) {
+            FClass = cls;
+            FMemo = vrClassCast<TvrCustomMemoView>(Obj) != nullptr;
+        }
+        if (FMemo) static_cast<TvrCustomMemoView*>(Obj)->PrepareForExport(FPageCount);
+    }
+
+private:
+    Integer FPageCount;
+    const std::type_info* FClass = nullptr;
+    bool FMemo = false;
+};
 
 // Appends Obj's objects to Out as AllObjects lists them (each child, then its children).
 void AppendAllObjects(const TvrComponent* Obj, std::vector<TvrComponent*>& Out) {
@@ -123,9 +141,10 @@ void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Pa
         Filter->ExportObject(&background);
     }
     const std::vector<TvrComponent*> bands = Page->Children();
+    TExportPreparer prepareBand(pageCount), prepareObject(pageCount);
     for (TvrComponent* band : bands) {
         if (Filter->SuppressPageHeadersFooters && SuppressedBand(band, Index, pageCount)) continue;
-        PrepareForExport(band, pageCount);
+        prepareBand(band);
         Filter->ExportObject(band);
         // The band's objects as they are before any is exported, listed into room kept from the
         // bands before.
@@ -137,7 +156,7 @@ void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Pa
             if (FExportObjects.capacity() < objects.capacity()) FExportObjects.swap(objects);
         });
         for (TvrComponent* obj : objects) {
-            PrepareForExport(obj, pageCount);
+            prepareObject(obj);
             Filter->ExportObject(obj);
         }
     }

@@ -446,6 +446,17 @@ TEST_F(Memo, LayoutTextsSetInTurnAreCutIntoTheirLines) {
         {String("1234567\0", 8), {"1234567"}},
         {"\x7F~ !", {"\x7F~ !"}},
         {"abcde", {"abcde"}},
+        // Up to sixteen bytes, taken as the first bytes and the last (overlapping them): a byte
+        // that is not printable ASCII in either part only, and lengths on each side of the parts.
+        {"abc\x01" "efg", {"abc\x01" "efg"}},
+        {"abcdefghijklmnop", {"abcdefghijklmnop"}},
+        {"abcdefghijklmno\n", {"abcdefghijklmno"}},
+        {"abcdefghij\rlmnop", {"abcdefghij", "lmnop"}},
+        {"ab\ncdefghijklmno", {"ab", "cdefghijklmno"}},
+        {"abcdefghijk\xC3\xA9", {"abcdefghijk\xC3\xA9"}},
+        {"abcdefghijklmnopq", {"abcdefghijklmnopq"}},
+        {"abcdefghijklmnop\n", {"abcdefghijklmnop"}},
+        {"12345.00", {"12345.00"}},
     };
     TvrMemoView* m = NewMemo("first\r\nsecond\r\nthird");
     for (const TCase& c : cases) {
