@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,81 @@ TEST_F(Memo, WrappedTextBreaksWhereTheDrawingAtOwnSizeBreaks) {
                     }
     // The widths run from every text wrapping to none of it wrapping.
     EXPECT_GT(wrappedCases, 0);
+}
+
+// Text objects asked for their lines one after another, each differing from the one before in a
+// single setting (font, highlight, wrapping, markup, character set, spacing, indent, rotation,
+// gaps, frame, width), at widths from the texts wrapping to them staying whole: each gets the
+// lines, with their flags, that drawing it alone lays out.
+TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
+    struct TVariant {
+        const char* What;
+        std::function<void(TvrMemoView&)> Set;
+    };
+    const TVariant variants[] = {
+        {"as it is", [](TvrMemoView&) {}},
+        {"bold", [](TvrMemoView& m) { m.Font()->SetStyle({fsBold}); }},
+        {"larger", [](TvrMemoView& m) { m.Font()->SetSize(12); }},
+        {"other face", [](TvrMemoView& m) { m.Font()->SetName("Courier New"); }},
+        {"highlight font",
+         [](TvrMemoView& m) {
+             m.Highlight()->Active = true;
+             m.Highlight()->Font()->SetSize(14);
+         }},
+        {"no wrapping", [](TvrMemoView& m) { m.WordWrap = false; }},
+        {"markup", [](TvrMemoView& m) { m.AllowHTMLTags = true; }},
+        {"word breaks", [](TvrMemoView& m) { m.WordBreak = true; }},
+        {"character set", [](TvrMemoView& m) { m.Font()->SetCharset(GB2312_CHARSET); }},
+        {"default character set",
+         [](TvrMemoView& m) {
+             m.Font()->SetCharset(GB2312_CHARSET);
+             m.UseDefaultCharset = true;
+         }},
+        {"character spacing", [](TvrMemoView& m) { m.CharSpacing = 0.5; }},
+        {"first-line indent", [](TvrMemoView& m) { m.ParagraphGap = 3; }},
+        {"rotated", [](TvrMemoView& m) { m.SetRotation(90); }},
+        {"wider gap", [](TvrMemoView& m) { m.GapX = 3.5; }},
+        {"framed", [](TvrMemoView& m) {
+             m.Frame()->Typ = vrFrameTypFromBits(15);
+             m.Frame()->SetWidth(3);
+         }},
+        {"a unit narrower", [](TvrMemoView& m) { m.SetBounds(10, 10, m.Width() - 1, m.Height()); }},
+    };
+    const char* texts[] = {"收费项目 物业管理费", "A-1234 <b>fee</b> 12,50", "52000.00", "", "tab\there  "};
+    const auto lines = [](const TWideStrings& l) {
+        String s;
+        for (Integer i = 0; i < l.Count(); ++i)
+            s += WideToUtf8(l.StringRef(i)) + "/" + std::to_string(l.Objects(i)) + "|";
+        return s;
+    };
+    TBitmap b(300, 300);
+    int wrapped = 0, whole = 0;
+    for (const char* text : texts)
+        for (Extended width = 20; width <= 110; width += 2.5) {
+            std::vector<TvrMemoView*> memos;
+            std::vector<String> drawn;
+            for (const TVariant& v : variants) {
+                TvrMemoView* m = NewMemo(text);
+                m->SetBounds(10, 10, width, 60);
+                v.Set(*m);
+                m->Draw(b.Canvas(), 1, 1, 0, 0);
+                drawn.push_back(lines(SharedLayout().WrappedLines));
+                memos.push_back(m);
+            }
+            // The text as it is between each other variant, so that every setting changes twice.
+            for (size_t k = 1; k < memos.size(); ++k)
+                for (const size_t i : {size_t(0), k, size_t(0)}) {
+                    TWideStrings got;
+                    got.Add(u"left over");
+                    memos[i]->GetWrappedText(got, true);
+                    ASSERT_EQ(lines(got), drawn[i]) << text << " width " << static_cast<double>(width) << " "
+                                                    << variants[i].What << " after " << variants[k].What;
+                }
+            (std::count(drawn[0].begin(), drawn[0].end(), '|') > 1 ? wrapped : whole) += 1;
+            for (TvrMemoView* m : memos) delete m;
+        }
+    EXPECT_GT(wrapped, 0);
+    EXPECT_GT(whole, 0);
 }
 
 // An export's copy of a text object reads as the object drawn once with its highlight's font and
