@@ -401,16 +401,23 @@ public:
         const WideString& line = lines.StringRef(0);
         const std::uint64_t at = reinterpret_cast<std::uintptr_t>(source);
         TLastLine& last = FLastLines[static_cast<size_t>(((at ^ (at >> 32)) * 0x9E3779B97F4A7C15ull) >> 54)];
-        if (last.Cleared == FCleared && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
+        if (last.Round == FRound && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
         const std::uint32_t ref = Keep(lines);
-        last.Cleared = FCleared;
+        last.Round = FRound;
         last.Ref = ref;
         return ref;
     }
+    // The texts kept before a Clear stay where they lie while the free room goes on after them, so
+    // that a reference KeepOf remembers from before still names its text (an export clearing its
+    // matrix every page meets the same texts at the same objects page after page). The room starts
+    // again at the first block once half of it is used; that begins a new round, and the
+    // references of the rounds before are no longer taken (their bytes get written over).
     // (A matrix cleared every page has kept a few hundred texts: only their places are emptied.)
     void Clear() {
-        ++FCleared;
-        FUsed = 1;
+        if (FUsed > BlockBytes / 2) {
+            ++FRound;
+            FUsed = 1;
+        }
         if (FTouched.size() < MostTouched)
             for (const std::ptrdiff_t k : FTouched) FRecent[static_cast<size_t>(k)] = 0;
         else
@@ -614,10 +621,10 @@ private:
     // The places of FRecent filled since the last Clear, while fewer than MostTouched.
     static constexpr size_t MostTouched = 2048;
     std::vector<std::ptrdiff_t> FTouched;
-    // KeepOf's references of one line, with the number of Clears before them (a reference names a
-    // text until Clear).
+    // KeepOf's references of one line, with the round they were kept in (a reference names a text
+    // until the room starts again at the first block).
     struct TLastLine {
-        std::uint64_t Cleared = 0;
+        std::uint64_t Round = 0;
         std::uint32_t Ref = 0; // 0: none
     };
     // Whether text `ref`, a text of one line, is `line`: the line's length and characters against
@@ -644,7 +651,7 @@ private:
         return true;
     }
     std::array<TLastLine, 1024> FLastLines{}; // by the top 10 bits of a hash of the address
-    std::uint64_t FCleared = 1;
+    std::uint64_t FRound = 1;
 };
 
 } // namespace vrIEMStore
