@@ -424,7 +424,7 @@ public:
 private:
     const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
     // Keep(lines) for lines that are the one line given (most texts): encoded and settled inline.
-    template <class TLines> std::uint32_t KeepLine(const TLines& lines, const WideString& line) {
+    template <class TLines> [[gnu::always_inline]] std::uint32_t KeepLine(const TLines& lines, const WideString& line) {
         // At most 10 bytes a number and 2 a character, as for any text.
         const size_t most = 20 + 2 * line.size();
         if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
@@ -434,11 +434,13 @@ private:
         return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
     }
     // The free room, in the current block (a new one when it begins a block).
-    unsigned char* FreeRoom() {
+    [[gnu::always_inline]] unsigned char* FreeRoom() {
         const size_t block = FUsed / BlockBytes;
-        if (block == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
+        if (block == FBlocks.size()) [[unlikely]]
+            AddBlock();
         return FBlocks[block].get() + FUsed % BlockBytes;
     }
+    [[gnu::noinline]] void AddBlock() { FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes)); }
     // A text that may not fit in the free room of the current block: encoded aside first (a text
     // goes to the next block when the rest of the current one is too small for it).
     template <class TLines> std::uint32_t KeepLong(const TLines& lines) {
