@@ -380,16 +380,12 @@ public:
     template <class TLines> std::uint32_t Keep(const TLines& lines) {
         const Integer count = lines.Count();
         if (count == 0) return 0;
+        if (count == 1) return KeepLine(lines, lines.StringRef(0));
         // At most 10 bytes a number and 2 a character.
         size_t most = 10;
-        if (count == 1)
-            most += 10 + 2 * lines.StringRef(0).size();
-        else
-            for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
+        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
         if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
-        const size_t block = FUsed / BlockBytes;
-        if (block == FBlocks.size()) FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
-        unsigned char* const start = FBlocks[block].get() + FUsed % BlockBytes;
+        unsigned char* const start = FreeRoom();
         std::uint64_t hash = HashSeed;
         unsigned char* const end = EncodeLines(start, lines, hash);
         return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
@@ -434,16 +430,23 @@ public:
         const WideString& line = lines.StringRef(0);
         const std::uint64_t at = reinterpret_cast<std::uintptr_t>(source);
         TLastLine& last = FLastLines[static_cast<size_t>(((at ^ (at >> 32)) * 0x9E3779B97F4A7C15ull) >> 54)];
-        if (last.Cleared == FCleared && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
-        const std::uint32_t ref = Keep(lines);
-        last.Cleared = FCleared;
+        if (last.Round == FRound && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
+        const std::uint32_t ref = KeepLine(lines, line);
+        last.Round = FRound;
         last.Ref = ref;
         return ref;
     }
+    // The texts kept before a Clear stay where they lie while the free room goes on after them, so
+    // that a reference KeepOf remembers from before still names its text (an export clearing its
+    // matrix every page meets the same texts at the same objects page after page). The room starts
+    // again at the first block once half of it is used; that begins a new round, and the
+    // references of the rounds before are no longer taken (their bytes get written over).
     // (A matrix cleared every page has kept a few hundred texts: only their places are emptied.)
     void Clear() {
-        ++FCleared;
-        FUsed = 1;
+        if (FUsed > BlockBytes / 2) {
+            ++FRound;
+            FUsed = 1;
+        }
         if (FTouched.size() < MostTouched)
             for (const std::ptrdiff_t k : FTouched) FRecent[static_cast<size_t>(k)] = 0;
         else
@@ -453,6 +456,24 @@ public:
 
 private:
     const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
+    // Keep(lines) for lines that are the one line given (most texts): encoded and settled inline.
+    template <class TLines> [[gnu::always_inline]] std::uint32_t KeepLine(const TLines& lines, const WideString& line) {
+        // At most 10 bytes a number and 2 a character, as for any text.
+        const size_t most = 20 + 2 * line.size();
+        if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
+        unsigned char* const start = FreeRoom();
+        std::uint64_t hash = HashSeed;
+        unsigned char* const end = Encode<1, 2>(start, line, hash);
+        return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+    }
+    // The free room, in the current block (a new one when it begins a block).
+    [[gnu::always_inline]] unsigned char* FreeRoom() {
+        const size_t block = FUsed / BlockBytes;
+        if (block == FBlocks.size()) [[unlikely]]
+            AddBlock();
+        return FBlocks[block].get() + FUsed % BlockBytes;
+    }
+    [[gnu::noinline]] void AddBlock() { FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes)); }
     // A text that may not fit in the free room of the current block: encoded aside first (a text
     // goes to the next block when the rest of the current one is too small for it).
     template <class TLines> std::uint32_t KeepLong(const TLines& lines) {
@@ -470,10 +491,10 @@ private:
     // text's characters as they are encoded (equal texts give equal hashes).
     template <class TLines> static unsigned char* EncodeLines(unsigned char* out, const TLines& lines, std::uint64_t& hash) {
         const Integer count = lines.Count();
-        if (count == 1) return Encode(out, lines.StringRef(0), 1, 2, hash);
+        if (count == 1) return Encode<1, 2>(out, lines.StringRef(0), hash);
         out = PutNumber(out, static_cast<std::uint64_t>(count) << 1);
         hash = MixHash(hash, static_cast<std::uint64_t>(count));
-        for (Integer i = 0; i < count; ++i) out = Encode(out, lines.StringRef(i), 0, 1, hash);
+        for (Integer i = 0; i < count; ++i) out = Encode<0, 1>(out, lines.StringRef(i), hash);
         return out;
     }
     static constexpr std::uint64_t HashSeed = 0x9E3779B97F4A7C15ull;
@@ -488,7 +509,8 @@ private:
     // The reference of the n encoded bytes at `bytes` (their text's hash given): a text met lately
     // that is the same, else the bytes kept at the free room (`aside`: they are copied there; else
     // they lie there).
-    std::uint32_t Settle(const unsigned char* bytes, size_t n, bool aside, std::uint64_t hash) {
+    // (Inline: a text of one line is settled where it was encoded.)
+    [[gnu::always_inline]] std::uint32_t Settle(const unsigned char* bytes, size_t n, bool aside, std::uint64_t hash) {
         const size_t slot = hash % FRecent.size();
         std::uint32_t& known = FRecent[slot];
         std::uint32_t& tag = FRecentTags[slot];
@@ -537,8 +559,9 @@ private:
     // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
     // takes in the bytes eight at a time as they are written (for a line of wider characters,
     // the UTF-16 bytes as well).
-    static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t flags, int shift,
-                                 std::uint64_t& hash) {
+    // (Inline, the flags and their width known: most texts are new lines.)
+    template <std::uint64_t flags, int shift>
+    [[gnu::always_inline]] static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t& hash) {
         const size_t length = line.size();
         const std::uint64_t lengthBits = static_cast<std::uint64_t>(length) << shift;
         size_t head = 1;
@@ -647,10 +670,10 @@ private:
     // The places of FRecent filled since the last Clear, while fewer than MostTouched.
     static constexpr size_t MostTouched = 2048;
     std::vector<std::ptrdiff_t> FTouched;
-    // KeepOf's references of one line, with the number of Clears before them (a reference names a
-    // text until Clear).
+    // KeepOf's references of one line, with the round they were kept in (a reference names a text
+    // until the room starts again at the first block).
     struct TLastLine {
-        std::uint64_t Cleared = 0;
+        std::uint64_t Round = 0;
         std::uint32_t Ref = 0; // 0: none
     };
     // Whether text `ref`, a text of one line, is `line`: the line's length and characters against
@@ -677,7 +700,7 @@ private:
         return true;
     }
     std::array<TLastLine, 1024> FLastLines{}; // by the top 10 bits of a hash of the address
-    std::uint64_t FCleared = 1;
+    std::uint64_t FRound = 1;
 };
 
 } // namespace vrIEMStore

@@ -872,6 +872,64 @@ TEST(vrIEMatrix, AnObjectPlacedAgainHoldsTheTextItHadThen) {
     }
 }
 
+// A matrix cleared between runs, as an export clearing it every page: an object placed again in a
+// later run holds the line it was placed with, whether that is the line it gave before or another,
+// and whether the runs between kept the texts' room going or filled it enough to start it again;
+// a longer text placed after it in the same run leaves it as it is. Every record of every run
+// holds what was placed.
+TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
+    const struct {
+        const char* Name;
+        WideString First, Second;
+    } cases[] = {
+        {"the same narrow line", u"1234", u"1234"},
+        {"another narrow line of the same length", u"1234", u"1235"},
+        {"the same wide line", u"\u6536\u8D39\u9879\u76EE", u"\u6536\u8D39\u9879\u76EE"},
+        {"wide after narrow of one length", u"ab", u"\u6536\u8D39"},
+        {"narrow after wide, the kept low bytes", u"\u0131\u0132", u"12"},
+        {"a line of eight or more again", u"abcdefghijk", u"abcdefghijk"},
+        {"an empty line, then one character", u"", u"x"},
+    };
+    // Distinct texts enough to fill over half a text block.
+    std::vector<WideString> fillers;
+    for (int i = 0; i < 320; ++i) fillers.push_back(Utf8ToWide("filler " + IntToStr(i) + String(500, 'f')));
+    const WideString later = u"a longer text placed after it, over the first ones";
+    for (const auto& c : cases)
+        for (const bool fill : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (fill ? ", a full run between" : ""));
+            TLooseObjects objects;
+            TvrIEMatrix m;
+            m.ProgressWindow = false;
+            TvrMemoView* lead = objects.Memo(0, 0, 400, 20);
+            TvrMemoView* memo = objects.Memo(0, 0, 400, 20);
+            TvrMemoView* after = objects.Memo(0, 0, 400, 20);
+            std::vector<std::vector<std::pair<TvrMemoView*, WideString>>> runs;
+            runs.push_back({{lead, u"lead"}, {memo, c.First}});
+            if (fill) {
+                runs.push_back({{lead, u"lead"}, {memo, c.First}});
+                for (const WideString& f : fillers) runs.back().emplace_back(after, f);
+            }
+            runs.push_back({{memo, c.Second}, {after, later}});
+            for (size_t run = 0; run < runs.size(); ++run) {
+                for (size_t i = 0; i < runs[run].size(); ++i) {
+                    const auto& [object, line] = runs[run][i];
+                    object->Memo()->Clear();
+                    object->Memo()->Add(line);
+                    object->SetTop(20.0L * static_cast<Extended>(i));
+                    m.AddObject(object);
+                }
+                m.Prepare();
+                ASSERT_EQ(m.ObjectCount(), static_cast<Integer>(runs[run].size())) << run;
+                for (size_t i = 0; i < runs[run].size(); ++i) {
+                    const TvrIEMObject* obj = m.ObjectByIndex(static_cast<Integer>(i));
+                    ASSERT_EQ(obj->Lines.Count(), 1) << run << ", " << i;
+                    ASSERT_EQ(obj->Lines.StringRef(0), runs[run][i].second) << run << ", " << i;
+                }
+                m.Clear();
+            }
+        }
+}
+
 // The look read from the store without making a record is the look of the record made for the
 // object, for every kind of object: texts, a text with markup, a shape drawn into a picture, a line,
 // the fragments of an overlapped text, the backdrop (kept last, first by index), fills that differ,
