@@ -1544,41 +1544,36 @@ namespace {
 // rows' edges in ascending order, and a few are added after them (the backdrop's, the cuts of wide
 // gaps): edges each below the next (no two equal, no NaN) are already sorted; where such a run
 // is followed by numbers each unequal to every other edge, the ascending order is the only order
-// sorting can give, and the later edges are sorted on their own and merged in. Anything else
-// (equal edges, such as a zero of either sign, or values that order with nothing) is sorted
-// whole, as it came.
+// sorting can give, and the later edges are sorted on their own and merged in, in place from the
+// back (the run's end moves up into the room they took). Anything else (equal edges, such as a
+// zero of either sign, or values that order with nothing) is sorted whole, as it came: whether a
+// later edge equals one of the run is found before anything is moved.
 void SortEdges(std::vector<Extended>& edges) {
     const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
     const auto run = std::adjacent_find(edges.begin(), edges.end(), notBelow);
     if (run == edges.end()) return;
     const auto ascending = run + 1;
     std::vector<Extended> later(ascending, edges.end());
-    bool distinct = std::all_of(later.begin(), later.end(), [](const Extended& v) { return v == v; });
+    // A run of one edge may be a value that orders with nothing; a longer one orders each edge.
+    bool distinct = *edges.begin() == *edges.begin() &&
+                    std::all_of(later.begin(), later.end(), [](const Extended& v) { return v == v; });
     if (distinct) {
         std::sort(later.begin(), later.end());
         distinct = std::adjacent_find(later.begin(), later.end(), notBelow) == later.end();
     }
+    // Each later edge unequal to every edge of the run (each orders with all of them).
+    for (size_t k = 0; distinct && k < later.size(); ++k) {
+        const auto at = std::lower_bound(edges.begin(), ascending, later[k]);
+        distinct = at == ascending || later[k] < *at;
+    }
     if (distinct) {
-        std::vector<Extended> merged;
-        merged.reserve(edges.size());
-        auto a = edges.begin();
-        auto b = later.begin();
-        while (a != ascending && b != later.end()) {
-            if (*a < *b) {
-                merged.push_back(*a++);
-            } else if (*b < *a) {
-                merged.push_back(*b++);
-            } else {
-                distinct = false;
-                break;
-            }
-        }
-        if (distinct) {
-            merged.insert(merged.end(), a, ascending);
-            merged.insert(merged.end(), b, later.end());
-            edges.swap(merged);
-            return;
-        }
+        size_t a = static_cast<size_t>(ascending - edges.begin()), b = later.size(), to = edges.size();
+        while (b > 0)
+            if (a > 0 && later[b - 1] < edges[a - 1])
+                edges[--to] = edges[--a];
+            else
+                edges[--to] = later[--b];
+        return;
     }
     std::sort(edges.begin(), edges.end());
 }
