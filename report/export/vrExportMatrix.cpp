@@ -1682,18 +1682,13 @@ bool TvrIEMatrix::SpansAndCells() {
     // Each place's cells first (an object's cells depend on its places alone), then the objects
     // paint their cells in turn (painting reads only the objects before).
     const Integer columnCount = ColumnCount, rowCount = RowCount;
-    FCells.assign(static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount), -1);
     bool overlaps = false;
-    // The edges' doubles, kept beside them for AddEdge.
-    const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
     // The cells of each place go to the store and, for the painting below, to a list by place
     // index beside it (the objects of a report share a few thousand places).
     struct TCovered {
         std::int32_t Index, Span;
     };
-    std::vector<TCovered> columnsOf, rowsOf;
-    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges, std::vector<TCovered>& covered) {
-        covered.resize(places.Size());
+    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges) {
         TSpanHint hint;
         // The values are copied in as their ten bytes (the padding after them is never read); a
         // size shared with the place before is there already (places of a page share a few).
@@ -1710,15 +1705,29 @@ bool TvrIEMatrix::SpansAndCells() {
             FindSpan(edges, value, size, index, span, hint);
             p.Index = index;
             p.Span = span;
-            covered[k] = {index, span};
         }
     };
     TStore& st = *FStore;
-    settle(st.Xs, columns, columnsOf);
-    settle(st.Ys, rows, rowsOf);
+    {
+        // The edges' doubles, kept beside them for AddEdge.
+        const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near),
+            rows(FRowEdges, NearEdges(FRowEdges).Near);
+        settle(st.Xs, columns);
+        settle(st.Ys, rows);
+    }
+    // The doubles serve placing and finding spans only: their room goes (they are made again should
+    // an edge be added) before the lists below are made, which mostly take it.
+    for (TNearEdges* near : {&FColumnNear, &FRowNear}) std::vector<double>().swap(near->Near);
+    const auto coveredOf = [](const TStore::TPlaces& places) {
+        std::vector<TCovered> covered(places.Size());
+        for (size_t k = 0; k < covered.size(); ++k) covered[k] = {places[k].Index, places[k].Span};
+        return covered;
+    };
+    const std::vector<TCovered> columnsOf = coveredOf(st.Xs), rowsOf = coveredOf(st.Ys);
     // The objects a later one was painted over (by index).
     std::vector<unsigned char>& cutList = FUnsettled;
     cutList.assign(static_cast<size_t>(FObjectCount), 0);
+    FCells.assign(static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount), -1);
     // Everything the painting reads and writes, as local values: the stores into the cells and
     // the cut marks would otherwise make the compiler load the lists' places again each object.
     Integer* const cells = FCells.data();
@@ -1994,9 +2003,6 @@ void TvrIEMatrix::Prepare() {
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
     const bool overlaps = SpansAndCells();
-    // The edges' doubles serve placing and finding spans only: their room goes (they are made
-    // again should an edge be added).
-    for (TNearEdges* near : {&FColumnNear, &FRowNear}) std::vector<double>().swap(near->Near);
     Step();
     Step();
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its
