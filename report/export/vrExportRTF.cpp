@@ -673,10 +673,10 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     // only to write a picture or a text other than one line without markup. The cells of an object
     // are the rectangle of its placement, so the cells tell where it was written (the objects' own
     // Written, which only this writer would set, is left alone, and nothing is kept by object): an
-    // object whose cell to the left is its own was written in this row, and one whose cell above is
-    // its own was written in a row above (each object is taken in one pass at most). By column,
-    // what was read of the object met there last (a column mostly holds one object in the rows it
-    // spans): its right edge and (when a pass asked) its bands.
+    // object whose cell to the left is its own was written in this row, and one met last in its
+    // first column in this pass was written in a row above (each object is taken in one pass at
+    // most). By column, what was read of the object met there last in the pass (a column mostly
+    // holds one object in the rows it spans): its right edge and (when a pass asked) its bands.
     struct TSeen {
         Integer Index = -1;
         Extended Right = 0;
@@ -779,6 +779,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     if (HeaderFooterMode == hfPrint) passes = {passHeader, passFooter, passBody};
     else passes = {passBody};
     for (const TPass pass : passes) {
+        seenIn.assign(seenIn.size(), TSeen());
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
         if (m.PageCount() == 1) FFactor = 14.5;
@@ -815,16 +816,18 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             if (rowDefs[rowDefAt].Made) out.Put(rowDefs[rowDefAt].Open);
             const size_t cellsAt = out.Size();
             defs.clear();
-            Integer left = -1; // the object of the cell to the left
+            Integer toTheLeft = -1; // the object of the cell to the left
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
-                const Integer before = left;
-                left = index;
+                const Integer before = toTheLeft;
+                toTheLeft = index;
                 if (index < 0 || index >= m.ObjectCount()) continue;
                 // An object met again in the row it was written in adds nothing.
                 if (index == before) continue;
                 TSeen& seen = seenIn[static_cast<size_t>(c)];
-                if (seen.Index != index) {
+                // Met in this column in a row above (in this pass): it continues here.
+                const bool metAbove = seen.Index == index;
+                if (!metAbove) {
                     seen.Index = index;
                     seen.BandsRead = false;
                     seen.Style = m.ObjectStyle(index, seen.HoldsText, seen.Markup);
@@ -842,7 +845,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     if (!PassTakes(pass, seen.InHeader, seen.InFooter)) continue;
                 }
                 TCellDefKind kind = cdContinues;
-                if (m.CellAt(c, r - 1) != index) { // not written yet
+                if (!metAbove) { // not written yet
                     Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                     kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
