@@ -1645,7 +1645,9 @@ private:
 
 // Index of the first edge not below value and the number of edges after it up to and including
 // the first edge at or beyond value + size; false when no edge lies at or beyond value. The edges
-// the hint names are tried first: each is taken only when it is the first not below value.
+// the hint names are tried first, the one where the last search ended before the one where it
+// began (places come mostly row after row): each is taken only when it is the first not below
+// value.
 bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index, Integer& span,
               TSpanHint& hint) {
     const size_t n = edges.Count();
@@ -1654,10 +1656,10 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
         return h < n && edges.NotBelow(h, value, approx) && (h == 0 || edges.Below(h - 1, value, approx));
     };
     size_t at;
-    if (first(hint.Start))
-        at = hint.Start;
-    else if (first(hint.End))
+    if (first(hint.End))
         at = hint.End;
+    else if (first(hint.Start))
+        at = hint.Start;
     else
         at = edges.LowerBound(value);
     if (at == n) return false;
@@ -1851,15 +1853,13 @@ void TvrIEMatrix::Fragments() {
             Integer w = 0;
             while (col + w < columnCount && line[col + w] == index)
                 ++w;
+            // Down while the row below holds the object in the same w cells (past them it may too).
             Integer h = 1;
-            for (;;) {
-                if (row + h >= rowCount) break;
-                const Integer* const below = line + static_cast<size_t>(h) * stride;
+            for (const Integer* below = line + stride; row + h < rowCount; ++h, below += stride) {
                 Integer run = 0;
-                while (col + run < columnCount && below[col + run] == index)
+                while (run < w && below[col + run] == index)
                     ++run;
                 if (run < w) break;
-                ++h;
             }
             {
                 const TStore::TRec& e = st.Recs[k];
