@@ -1853,13 +1853,20 @@ void TvrIEMatrix::Fragments() {
             Integer w = 0;
             while (col + w < columnCount && line[col + w] == index)
                 ++w;
-            // Down while the row below holds the object in the same w cells (past them it may too).
+            // Down while the row below holds the object in the same w cells (past them it may too):
+            // mostly one cell (a strip of the backdrop between columns of objects).
             Integer h = 1;
-            for (const Integer* below = line + stride; row + h < rowCount; ++h, below += stride) {
-                Integer run = 0;
-                while (run < w && below[col + run] == index)
-                    ++run;
-                if (run < w) break;
+            if (w == 1) {
+                for (const Integer* below = line + stride + col; row + h < rowCount && *below == index;
+                     ++h, below += stride) {
+                }
+            } else {
+                for (const Integer* below = line + stride; row + h < rowCount; ++h, below += stride) {
+                    Integer run = 0;
+                    while (run < w && below[col + run] == index)
+                        ++run;
+                    if (run < w) break;
+                }
             }
             {
                 const TStore::TRec& e = st.Recs[k];
