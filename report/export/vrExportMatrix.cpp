@@ -1608,41 +1608,36 @@ namespace {
 // rows' edges in ascending order, and a few are added after them (the backdrop's, the cuts of wide
 // gaps): edges each below the next (no two equal, no NaN) are already sorted; where such a run
 // is followed by numbers each unequal to every other edge, the ascending order is the only order
-// sorting can give, and the later edges are sorted on their own and merged in. Anything else
-// (equal edges, such as a zero of either sign, or values that order with nothing) is sorted
-// whole, as it came.
+// sorting can give, and the later edges are sorted on their own and merged in, in place from the
+// back (the run's end moves up into the room they took). Anything else (equal edges, such as a
+// zero of either sign, or values that order with nothing) is sorted whole, as it came: whether a
+// later edge equals one of the run is found before anything is moved.
 void SortEdges(std::vector<Extended>& edges) {
     const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
     const auto run = std::adjacent_find(edges.begin(), edges.end(), notBelow);
     if (run == edges.end()) return;
     const auto ascending = run + 1;
     std::vector<Extended> later(ascending, edges.end());
-    bool distinct = std::all_of(later.begin(), later.end(), [](const Extended& v) { return v == v; });
+    // A run of one edge may be a value that orders with nothing; a longer one orders each edge.
+    bool distinct = *edges.begin() == *edges.begin() &&
+                    std::all_of(later.begin(), later.end(), [](const Extended& v) { return v == v; });
     if (distinct) {
         std::sort(later.begin(), later.end());
         distinct = std::adjacent_find(later.begin(), later.end(), notBelow) == later.end();
     }
+    // Each later edge unequal to every edge of the run (each orders with all of them).
+    for (size_t k = 0; distinct && k < later.size(); ++k) {
+        const auto at = std::lower_bound(edges.begin(), ascending, later[k]);
+        distinct = at == ascending || later[k] < *at;
+    }
     if (distinct) {
-        std::vector<Extended> merged;
-        merged.reserve(edges.size());
-        auto a = edges.begin();
-        auto b = later.begin();
-        while (a != ascending && b != later.end()) {
-            if (*a < *b) {
-                merged.push_back(*a++);
-            } else if (*b < *a) {
-                merged.push_back(*b++);
-            } else {
-                distinct = false;
-                break;
-            }
-        }
-        if (distinct) {
-            merged.insert(merged.end(), a, ascending);
-            merged.insert(merged.end(), b, later.end());
-            edges.swap(merged);
-            return;
-        }
+        size_t a = static_cast<size_t>(ascending - edges.begin()), b = later.size(), to = edges.size();
+        while (b > 0)
+            if (a > 0 && later[b - 1] < edges[a - 1])
+                edges[--to] = edges[--a];
+            else
+                edges[--to] = later[--b];
+        return;
     }
     std::sort(edges.begin(), edges.end());
 }
@@ -1714,7 +1709,9 @@ private:
 
 // Index of the first edge not below value and the number of edges after it up to and including
 // the first edge at or beyond value + size; false when no edge lies at or beyond value. The edges
-// the hint names are tried first: each is taken only when it is the first not below value.
+// the hint names are tried first, the one where the last search ended before the one where it
+// began (places come mostly row after row): each is taken only when it is the first not below
+// value.
 bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index, Integer& span,
               TSpanHint& hint) {
     const size_t n = edges.Count();
@@ -1723,10 +1720,10 @@ bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& si
         return h < n && edges.NotBelow(h, value, approx) && (h == 0 || edges.Below(h - 1, value, approx));
     };
     size_t at;
-    if (first(hint.Start))
-        at = hint.Start;
-    else if (first(hint.End))
+    if (first(hint.End))
         at = hint.End;
+    else if (first(hint.Start))
+        at = hint.Start;
     else
         at = edges.LowerBound(value);
     if (at == n) return false;
@@ -1751,18 +1748,13 @@ bool TvrIEMatrix::SpansAndCells() {
     // Each place's cells first (an object's cells depend on its places alone), then the objects
     // paint their cells in turn (painting reads only the objects before).
     const Integer columnCount = ColumnCount, rowCount = RowCount;
-    FCells.assign(static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount), -1);
     bool overlaps = false;
-    // The edges' doubles, kept beside them for AddEdge.
-    const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near), rows(FRowEdges, NearEdges(FRowEdges).Near);
     // The cells of each place go to the store and, for the painting below, to a list by place
     // index beside it (the objects of a report share a few thousand places).
     struct TCovered {
         std::int32_t Index, Span;
     };
-    std::vector<TCovered> columnsOf, rowsOf;
-    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges, std::vector<TCovered>& covered) {
-        covered.resize(places.Size());
+    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges) {
         TSpanHint hint;
         // The values are copied in as their ten bytes (the padding after them is never read); a
         // size shared with the place before is there already (places of a page share a few).
@@ -1779,15 +1771,29 @@ bool TvrIEMatrix::SpansAndCells() {
             FindSpan(edges, value, size, index, span, hint);
             p.Index = index;
             p.Span = span;
-            covered[k] = {index, span};
         }
     };
     TStore& st = *FStore;
-    settle(st.Xs, columns, columnsOf);
-    settle(st.Ys, rows, rowsOf);
+    {
+        // The edges' doubles, kept beside them for AddEdge.
+        const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near),
+            rows(FRowEdges, NearEdges(FRowEdges).Near);
+        settle(st.Xs, columns);
+        settle(st.Ys, rows);
+    }
+    // The doubles serve placing and finding spans only: their room goes (they are made again should
+    // an edge be added) before the lists below are made, which mostly take it.
+    for (TNearEdges* near : {&FColumnNear, &FRowNear}) std::vector<double>().swap(near->Near);
+    const auto coveredOf = [](const TStore::TPlaces& places) {
+        std::vector<TCovered> covered(places.Size());
+        for (size_t k = 0; k < covered.size(); ++k) covered[k] = {places[k].Index, places[k].Span};
+        return covered;
+    };
+    const std::vector<TCovered> columnsOf = coveredOf(st.Xs), rowsOf = coveredOf(st.Ys);
     // The objects a later one was painted over (by index).
     std::vector<unsigned char>& cutList = FUnsettled;
     cutList.assign(static_cast<size_t>(FObjectCount), 0);
+    FCells.assign(static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount), -1);
     // Everything the painting reads and writes, as local values: the stores into the cells and
     // the cut marks would otherwise make the compiler load the lists' places again each object.
     Integer* const cells = FCells.data();
@@ -1911,15 +1917,20 @@ void TvrIEMatrix::Fragments() {
             Integer w = 0;
             while (col + w < columnCount && line[col + w] == index)
                 ++w;
+            // Down while the row below holds the object in the same w cells (past them it may too):
+            // mostly one cell (a strip of the backdrop between columns of objects).
             Integer h = 1;
-            for (;;) {
-                if (row + h >= rowCount) break;
-                const Integer* const below = line + static_cast<size_t>(h) * stride;
-                Integer run = 0;
-                while (col + run < columnCount && below[col + run] == index)
-                    ++run;
-                if (run < w) break;
-                ++h;
+            if (w == 1) {
+                for (const Integer* below = line + stride + col; row + h < rowCount && *below == index;
+                     ++h, below += stride) {
+                }
+            } else {
+                for (const Integer* below = line + stride; row + h < rowCount; ++h, below += stride) {
+                    Integer run = 0;
+                    while (run < w && below[col + run] == index)
+                        ++run;
+                    if (run < w) break;
+                }
             }
             {
                 const TStore::TRec& e = st.Recs[k];
@@ -2063,9 +2074,6 @@ void TvrIEMatrix::Prepare() {
     ColumnCount = static_cast<Integer>(FColumnEdges.size());
     RowCount = static_cast<Integer>(FRowEdges.size());
     const bool overlaps = SpansAndCells();
-    // The edges' doubles serve placing and finding spans only: their room goes (they are made
-    // again should an edge be added).
-    for (TNearEdges* near : {&FColumnNear, &FRowNear}) std::vector<double>().swap(near->Near);
     Step();
     Step();
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its

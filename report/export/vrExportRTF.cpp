@@ -670,11 +670,13 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     TRowDef rowDefs[2];
     size_t rowDefAt = 0;
     // The objects are read from the matrix's store without their whole records: a record is made
-    // only to write a picture or a text other than one line without markup. By object, the row it
-    // was written in last + 1 (0: not yet; the objects' own Written, which only this writer sets,
-    // is left alone). By column, what was read of the object met there last (a column mostly holds
-    // one object in the rows it spans): its right edge and (when a pass asked) its bands.
-    std::vector<Integer> writtenIn(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)), 0);
+    // only to write a picture or a text other than one line without markup. The cells of an object
+    // are the rectangle of its placement, so the cells tell where it was written (the objects' own
+    // Written, which only this writer would set, is left alone, and nothing is kept by object): an
+    // object whose cell to the left is its own was written in this row, and one met last in its
+    // first column in this pass was written in a row above (each object is taken in one pass at
+    // most). By column, what was read of the object met there last in the pass (a column mostly
+    // holds one object in the rows it spans): its right edge and (when a pass asked) its bands.
     struct TSeen {
         Integer Index = -1;
         Extended Right = 0;
@@ -777,6 +779,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     if (HeaderFooterMode == hfPrint) passes = {passHeader, passFooter, passBody};
     else passes = {passBody};
     for (const TPass pass : passes) {
+        seenIn.assign(seenIn.size(), TSeen());
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
         if (m.PageCount() == 1) FFactor = 14.5;
@@ -813,14 +816,18 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             if (rowDefs[rowDefAt].Made) out.Put(rowDefs[rowDefAt].Open);
             const size_t cellsAt = out.Size();
             defs.clear();
+            Integer toTheLeft = -1; // the object of the cell to the left
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
+                const Integer before = toTheLeft;
+                toTheLeft = index;
                 if (index < 0 || index >= m.ObjectCount()) continue;
                 // An object met again in the row it was written in adds nothing.
-                Integer& written = writtenIn[static_cast<size_t>(index)];
-                if (written == r + 1) continue;
+                if (index == before) continue;
                 TSeen& seen = seenIn[static_cast<size_t>(c)];
-                if (seen.Index != index) {
+                // Met in this column in a row above (in this pass): it continues here.
+                const bool metAbove = seen.Index == index;
+                if (!metAbove) {
                     seen.Index = index;
                     seen.BandsRead = false;
                     seen.Style = m.ObjectStyle(index, seen.HoldsText, seen.Markup);
@@ -838,7 +845,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     if (!PassTakes(pass, seen.InHeader, seen.InFooter)) continue;
                 }
                 TCellDefKind kind = cdContinues;
-                if (written == 0) { // not written yet
+                if (!metAbove) { // not written yet
                     Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                     kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
@@ -862,7 +869,6 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 }
                 // The cell's right edge is the object's own (not the merged column edge).
                 defs.push_back({look.Style, vrNearestInteger((seen.Right - x0) * 15.05), kind});
-                written = r + 1;
             }
             if (out.Size() == cellsAt) {
                 // No cell written: no row.

@@ -1214,6 +1214,16 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
     rows.pop_back();
     rows.push_back({40, 10, 10, 15});
     cases.emplace_back("120 rows of three, then an edge met long before", rows);
+    // Edges after the ascending run that fall between its edges, before its first and after its
+    // last, each unequal to every other: they are merged into the run.
+    rows.pop_back();
+    rows.push_back({35, 15.5L, 4, 1000.25L});
+    rows.push_back({2, 2, 3, 3});
+    rows.push_back({33, 3000, 2, 7});
+    cases.emplace_back("120 rows of three, then edges between, before and after them", rows);
+    // As before, and one more whose top is a row's edge met more than 100 edges before.
+    rows.push_back({36, 30, 1, 2000.5L});
+    cases.emplace_back("120 rows of three, then edges between them, one equal to a row's", rows);
     for (const auto& [name, boxes] : cases)
         for (const bool backdrop : {false, true}) {
             SCOPED_TRACE(name + (backdrop ? ", backdrop" : ""));
