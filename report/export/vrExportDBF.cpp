@@ -194,11 +194,22 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         if (index < 0 || index >= objects || written[static_cast<size_t>(index)]) return {0, 0};
         written[static_cast<size_t>(index)] = 1;
         // A text of one line (most cells) is read without its record; any other cell takes the
-        // record.
+        // record. A line of ASCII characters that fits is its stored bytes, copied as they are
+        // (both code pages keep ASCII); any other narrow line is read as UTF-16 and converted.
         Integer styleNo = -1;
-        const WideString* oneLine = m.ObjectLine(index, styleNo);
+        TvrIEMatrix::TLineRead read;
+        const WideString* oneLine = nullptr;
         const TvrIEMObject* obj = nullptr;
-        if (!oneLine) {
+        if (m.ObjectLineRead(index, read, styleNo)) {
+            if (!read.Bytes) {
+                oneLine = read.Line;
+            } else if (read.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(read.Bytes, read.Length)) {
+                vrCopyBytes(field, read.Bytes, read.Length);
+                return {read.Length, read.Length};
+            } else {
+                oneLine = m.ObjectLine(index, styleNo);
+            }
+        } else {
             obj = m.ObjectByIndex(index);
             const Integer lines = obj->Lines.Count();
             if (lines == 0) return {0, 0};

@@ -390,6 +390,24 @@ public:
         Decode(b, 2, line);
         return true;
     }
+    // ReadOneLine without decoding a narrow line: its bytes (`bytes` at the first, `length` their
+    // count) with `line` untouched, or bytes nullptr and a line of wider characters decoded into
+    // `line`. false (all untouched) for no text or a text of other line counts.
+    bool ReadOneLineBytes(std::uint32_t ref, const unsigned char*& bytes, size_t& length, WideString& line) const {
+        if (ref == 0) return false;
+        const unsigned char* const b = At(ref);
+        if ((*b & 1) == 0) return false;
+        std::uint64_t head;
+        const unsigned char* const chars = GetNumber(b, head);
+        if (head & 2) {
+            bytes = chars;
+            length = static_cast<size_t>(head >> 2);
+            return true;
+        }
+        bytes = nullptr;
+        Decode(b, 2, line);
+        return true;
+    }
     // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
     // line an object gave last is kept in the slot of the object's address, and the same line met
     // again there takes that reference without being encoded (a text object of a page taken over
@@ -1020,6 +1038,21 @@ const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const
     if (!FStore->Texts.ReadOneLine(r.Text, FReadLine)) return nullptr;
     styleNo = r.StyleNo;
     return &FReadLine;
+}
+
+bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
+    if (index < 0 || index >= FObjectCount) return false;
+    const TStore::TRec& r = FStore->Recs[Stored(index)];
+    // As ObjectLine: a link, a picture or a text kept aside are only in the record.
+    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
+    const unsigned char* bytes = nullptr;
+    size_t length = 0;
+    if (!FStore->Texts.ReadOneLineBytes(r.Text, bytes, length, FReadLine)) return false;
+    read.Bytes = reinterpret_cast<const char*>(bytes);
+    read.Length = length;
+    read.Line = bytes ? nullptr : &FReadLine;
+    styleNo = r.StyleNo;
+    return true;
 }
 
 void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,
