@@ -1542,6 +1542,7 @@ TEST(vrIEMatrix, AnObjectsPageIsMovedToTheTopWhateverItsParentsBecame) {
         {"its band put on another page", [&] { band->SetParent(b); }, memo, b},
         {"the object put on a page itself", [&] { a->SetTop(60); memo->SetParent(a); }, memo, a},
         {"the object in a band within a band", [&] { a->SetTop(55); memo->SetParent(inner); }, memo, a},
+        {"the band holding its band put on another page", [&] { b->SetTop(42); other->SetParent(b); }, memo, b},
         {"the object on a band on no page", [&] { b->SetTop(45); memo->SetParent(loose.get()); }, memo, nullptr},
         {"back on its band", [&] { memo->SetParent(band); }, memo, b},
     };
