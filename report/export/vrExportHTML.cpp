@@ -570,7 +570,8 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 // at, and stays when it is printable ASCII with nothing to escape and no blank at
                 // either end.
                 char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
-                const TvrNarrowed kind = vrNarrowLine(p, line);
+                // (A line the store gave as UTF-16 holds a character beyond a byte.)
+                const TvrNarrowed kind = oneLine == read.Line ? TvrNarrowed::Wide : vrNarrowLine(p, line);
                 if (kind != TvrNarrowed::Wide) {
                     if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
                         std::memcpy(p + n, "</td>", 5);
