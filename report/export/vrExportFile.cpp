@@ -34,30 +34,38 @@ void vrExportError(TvrReport* report, const String& text) {
 
 namespace {
 
-// The page an object lies on (its first ancestor that is a page) as found for the last parent
-// asked about, kept with the parent's change stamp: the objects of a band share their parent,
-// whose stamp is new whenever it is given another parent (and no two objects share a stamp, so a
-// parent made later at the same address is not taken for it). Kept only for a parent that is the
-// page or lies on it directly, whose page is then the same while its stamp is.
+// The page an object lies on (its first ancestor that is a page) as found for the parents asked
+// about last, kept with the parent's change stamp: the objects of a band share their parent,
+// whose stamp is new whenever it is given another parent (and no two objects share a stamp, so an
+// object made later at the same address is not taken for it). Kept for a parent that is a page
+// (the bands) and for one that lies on a page directly (their objects), whose page is then the
+// same while its stamp is.
 struct TPageOfParent {
     const TvrComponent* Parent = nullptr;
     UInt64 Stamp = 0;
     TvrPage* Page = nullptr;
+    bool Holds(const TvrComponent* parent) const { return parent == Parent && parent->ChangeStamp() == Stamp; }
 };
 
 // The object's page, nullptr when it lies on none.
 TvrPage* PageOf(const TvrComponent& obj) {
-    thread_local TPageOfParent known;
+    // [0]: a parent that is a page, [1]: a parent lying on a page.
+    thread_local TPageOfParent known[2];
     TvrComponent* const parent = obj.Parent();
     if (!parent) return nullptr;
-    if (parent == known.Parent && parent->ChangeStamp() == known.Stamp) return known.Page;
-    int depth = 0;
-    for (TvrComponent* p = parent; p; p = p->Parent(), ++depth) {
-        if (!vrClassCast<TvrPage>(p)) continue;
-        auto* const page = static_cast<TvrPage*>(p);
-        if (depth <= 1) known = {parent, parent->ChangeStamp(), page};
-        return page;
+    if (known[0].Holds(parent)) return known[0].Page;
+    if (known[1].Holds(parent)) return known[1].Page;
+    if (vrClassCast<TvrPage>(parent)) {
+        known[0] = {parent, parent->ChangeStamp(), static_cast<TvrPage*>(parent)};
+        return known[0].Page;
     }
+    TvrComponent* const grand = parent->Parent();
+    if (grand && (known[0].Holds(grand) || vrClassCast<TvrPage>(grand))) {
+        known[1] = {parent, parent->ChangeStamp(), static_cast<TvrPage*>(grand)};
+        return known[1].Page;
+    }
+    for (TvrComponent* p = grand ? grand->Parent() : nullptr; p; p = p->Parent())
+        if (vrClassCast<TvrPage>(p)) return static_cast<TvrPage*>(p);
     return nullptr;
 }
 
