@@ -390,22 +390,18 @@ public:
         Decode(b, 2, line);
         return true;
     }
-    // ReadOneLine without decoding a narrow line: its bytes (`bytes` at the first, `length` their
-    // count) with `line` untouched, or bytes nullptr and a line of wider characters decoded into
-    // `line`. false (all untouched) for no text or a text of other line counts.
-    bool ReadOneLineBytes(std::uint32_t ref, const unsigned char*& bytes, size_t& length, WideString& line) const {
+    // Whether text `ref` has exactly one line, as ReadOneLine tells, without decoding it: `bytes`
+    // at the line's bytes and `length` their count when it is narrow, else bytes nullptr (and
+    // length the count of its UTF-16 units). false (both untouched) for no text or a text of other
+    // line counts.
+    bool OneLineBytes(std::uint32_t ref, const unsigned char*& bytes, size_t& length) const {
         if (ref == 0) return false;
         const unsigned char* const b = At(ref);
         if ((*b & 1) == 0) return false;
         std::uint64_t head;
         const unsigned char* const chars = GetNumber(b, head);
-        if (head & 2) {
-            bytes = chars;
-            length = static_cast<size_t>(head >> 2);
-            return true;
-        }
-        bytes = nullptr;
-        Decode(b, 2, line);
+        bytes = (head & 2) ? chars : nullptr;
+        length = static_cast<size_t>(head >> 2);
         return true;
     }
     // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
@@ -1040,6 +1036,11 @@ const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const
     return &FReadLine;
 }
 
+// ReadOneLine for a line of wider characters, out of the way of the narrow lines' reading.
+[[gnu::noinline]] static bool ReadWideOneLine(const vrIEMStore::TTexts& texts, std::uint32_t ref, WideString& line) {
+    return texts.ReadOneLine(ref, line);
+}
+
 bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
     if (index < 0 || index >= FObjectCount) return false;
     const TStore::TRec& r = FStore->Recs[Stored(index)];
@@ -1047,12 +1048,17 @@ bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleN
     if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
     const unsigned char* bytes = nullptr;
     size_t length = 0;
-    if (!FStore->Texts.ReadOneLineBytes(r.Text, bytes, length, FReadLine)) return false;
-    read.Bytes = reinterpret_cast<const char*>(bytes);
-    read.Length = length;
-    read.Line = bytes ? nullptr : &FReadLine;
+    if (!FStore->Texts.OneLineBytes(r.Text, bytes, length)) return false;
     styleNo = r.StyleNo;
-    return true;
+    read.Bytes = reinterpret_cast<const char*>(bytes);
+    if (bytes) {
+        read.Length = length;
+        read.Line = nullptr;
+        return true;
+    }
+    read.Length = 0;
+    read.Line = &FReadLine;
+    return ReadWideOneLine(FStore->Texts, r.Text, FReadLine);
 }
 
 void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,
