@@ -159,6 +159,33 @@ size_t TvrCSVExport::AsciiField(char* field, const WideString& line, char s) con
     return static_cast<size_t>(to - field);
 }
 
+size_t TvrCSVExport::AsciiField(char* field, const char* bytes, size_t n, char s) const {
+    if (n == 0 || n + 3 > 64) return 0;
+#if defined(__SSE2__)
+    // Below 32 or above 0x7F (negative as a signed byte), a quote or the separator.
+    __m128i refused = _mm_setzero_si128();
+    vrLookAtBytes(bytes, n, [&refused, s](__m128i sixteen) {
+        const __m128i low = _mm_cmplt_epi8(sixteen, _mm_set1_epi8(32));
+        const __m128i quote = _mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'));
+        const __m128i separator = _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(s));
+        refused = _mm_or_si128(refused, _mm_or_si128(low, _mm_or_si128(quote, separator)));
+    });
+    if (_mm_movemask_epi8(refused) != 0) return 0;
+#else
+    for (size_t k = 0; k < n; ++k) {
+        const char c = bytes[k];
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s) return 0;
+    }
+#endif
+    char* to = field;
+    if (ForcedQuotes) *to++ = '"';
+    vrCopyBytes(to, bytes, n);
+    to += n;
+    if (ForcedQuotes) *to++ = '"';
+    *to++ = s;
+    return static_cast<size_t>(to - field);
+}
+
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // While an error passes, the page is not written: the export ends without a file.
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
@@ -193,20 +220,34 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
                 continue;
             }
             FWritten[static_cast<size_t>(index)] = 1;
-            // A text of one line (most cells) is read without its record; any other cell takes
-            // the record.
+            // A text of one line (most cells) is read without its record, a line of characters
+            // below U+0100 as its stored bytes (the field of a printable ASCII line is made from
+            // them; another is read as UTF-16); any other cell takes the record. A line read as
+            // UTF-16 holds a character beyond a byte: it makes no ASCII field.
             Integer styleNo = -1;
-            const WideString* oneLine = m.ObjectLine(index, styleNo);
+            TvrIEMatrix::TLineRead read;
+            const WideString* oneLine = nullptr;
             const TvrIEMObject* obj = nullptr;
-            if (!oneLine) {
+            if (m.ObjectLineRead(index, read, styleNo)) {
+                if (read.Bytes) {
+                    char* const field = out.Room(64);
+                    if (const size_t n = AsciiField(field, read.Bytes, read.Length, s)) {
+                        out.Advance(field + n);
+                        continue;
+                    }
+                    oneLine = m.ObjectLine(index, styleNo);
+                } else {
+                    oneLine = read.Line;
+                }
+            } else {
                 obj = m.ObjectByIndex(index);
-                if (obj->Lines.Count() == 1) oneLine = &obj->Lines.StringRef(0);
-            }
-            if (oneLine) {
-                char* const field = out.Room(64);
-                if (const size_t n = AsciiField(field, *oneLine, s)) {
-                    out.Advance(field + n);
-                    continue;
+                if (obj->Lines.Count() == 1) {
+                    oneLine = &obj->Lines.StringRef(0);
+                    char* const field = out.Room(64);
+                    if (const size_t n = AsciiField(field, *oneLine, s)) {
+                        out.Advance(field + n);
+                        continue;
+                    }
                 }
             }
             // A text of one line found at the same place on the page before (pages of one layout

@@ -50,6 +50,9 @@ private:
     // the separator, made straight from the line into to (room for 64 bytes); its length, or 0
     // (to's bytes undefined) for any other text.
     size_t AsciiField(char* to, const WideString& line, char s) const;
+    // The same for a line of n characters below U+0100 given as their bytes (a narrow line as the
+    // matrix keeps it).
+    size_t AsciiField(char* to, const char* bytes, size_t n, char s) const;
     // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
     // among the texts converted lately (a document repeats many texts).
     const AnsiString& FileBytes(const String& utf8) const;

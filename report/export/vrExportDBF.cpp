@@ -194,11 +194,26 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         if (index < 0 || index >= objects || written[static_cast<size_t>(index)]) return {0, 0};
         written[static_cast<size_t>(index)] = 1;
         // A text of one line (most cells) is read without its record; any other cell takes the
-        // record.
+        // record. A line of ASCII characters that fits is its stored bytes, copied as they are
+        // (both code pages keep ASCII); any other narrow line is read as UTF-16 and converted.
+        // `mayBeAscii`: false for a line of the store that comes to be written as UTF-16, which is
+        // no ASCII line that fits (it holds a character beyond a byte, or its bytes were looked at).
         Integer styleNo = -1;
-        const WideString* oneLine = m.ObjectLine(index, styleNo);
+        TvrIEMatrix::TLineRead read;
+        const WideString* oneLine = nullptr;
         const TvrIEMObject* obj = nullptr;
-        if (!oneLine) {
+        bool mayBeAscii = true;
+        if (m.ObjectLineRead(index, read, styleNo)) {
+            mayBeAscii = false;
+            if (!read.Bytes) {
+                oneLine = read.Line;
+            } else if (read.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(read.Bytes, read.Length)) {
+                vrCopyBytes(field, read.Bytes, read.Length);
+                return {read.Length, read.Length};
+            } else {
+                oneLine = m.ObjectLine(index, styleNo);
+            }
+        } else {
             obj = m.ObjectByIndex(index);
             const Integer lines = obj->Lines.Count();
             if (lines == 0) return {0, 0};
@@ -217,15 +232,15 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes, written
         // while they are looked at. `narrowed`: the field's bytes the narrowing wrote.
         size_t narrowed = 0;
-        if (n + 8 <= static_cast<size_t>(FieldLength)) {
-            const bool ascii = vrNarrowLine(field, line) != TvrNarrowed::Wide;
+        if (mayBeAscii && n + 8 <= static_cast<size_t>(FieldLength)) {
+            const bool narrow = vrNarrowLine(field, line) != TvrNarrowed::Wide;
             narrowed = std::max<size_t>(n, 8);
-            if (ascii) {
+            if (narrow) {
                 // The room the narrowing wrote past a short line is blanks again.
                 std::memcpy(field + n, "        ", 8);
                 return {n, n};
             }
-        } else if (n <= static_cast<size_t>(FieldLength)) {
+        } else if (mayBeAscii && n <= static_cast<size_t>(FieldLength)) {
             if (vrNarrowLine(narrowRoom, line) != TvrNarrowed::Wide) {
                 std::memcpy(field, narrowRoom, n);
                 return {n, n};

@@ -224,6 +224,32 @@ bool PlainLine(const WideString& line) {
     return true;
 }
 
+// PlainLine for a line of characters below U+0100 given as their bytes, and ASCII besides: it is
+// then written as it is (the bytes are its UTF-8). Printable ASCII alone (no control character,
+// DEL or byte above 0x7F), none of & " < >, and no blank at either end.
+bool PlainAsciiBytes(const char* bytes, size_t n) {
+    if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
+#if defined(__SSE2__)
+    // Below U+0020 or above U+007F (negative as a signed byte), DEL, " and & (0x22 and 0x26 with
+    // bit 2 set), < and > (0x3C and 0x3E with bit 1 set).
+    __m128i refused = _mm_setzero_si128();
+    vrLookAtBytes(bytes, n, [&refused](__m128i sixteen) {
+        const __m128i low = _mm_cmplt_epi8(sixteen, _mm_set1_epi8(0x20));
+        const __m128i del = _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(0x7F));
+        const __m128i quote = _mm_cmpeq_epi8(_mm_or_si128(sixteen, _mm_set1_epi8(4)), _mm_set1_epi8(0x26));
+        const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(sixteen, _mm_set1_epi8(2)), _mm_set1_epi8(0x3E));
+        refused = _mm_or_si128(refused, _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(quote, angle)));
+    });
+    return _mm_movemask_epi8(refused) == 0;
+#else
+    for (size_t k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[k]);
+        if (c < 0x20 || c >= 0x7F || c == '&' || c == '"' || c == '<' || c == '>') return false;
+    }
+    return true;
+#endif
+}
+
 // Whether two lines are the same, their units compared as bytes.
 bool SameLine(const WideString& a, const WideString& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
@@ -489,12 +515,15 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 if (m.ObjectWritten(index)) continue;
                 m.SetObjectWritten(index, 1);
             }
-            // A text of one line without a link (most cells) is read without its record; any
-            // other cell takes the record.
+            // A text of one line without a link (most cells) is read without its record, a line
+            // of characters below U+0100 as its stored bytes; any other cell takes the record.
             Integer styleNo = -1;
-            const WideString* oneLine = m.ObjectLine(index, styleNo);
+            TvrIEMatrix::TLineRead read;
+            const WideString* oneLine = nullptr;
             TvrIEMObject* obj = nullptr;
-            if (!oneLine) {
+            if (m.ObjectLineRead(index, read, styleNo)) {
+                oneLine = read.Line;
+            } else {
                 obj = m.ObjectByIndex(index);
                 styleNo = obj->StyleNo;
                 if (obj->HoldsText && obj->Hyperlink.empty() && obj->Lines.Count() == 1)
@@ -513,6 +542,20 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 head.StyleNo = styleNo;
                 head.Known = true;
             }
+            if (read.Bytes) {
+                // A line of printable ASCII with nothing to escape and no blank at either end
+                // goes into the page as its stored bytes; another narrow line is read as UTF-16
+                // (a character from U+0080 to U+00FF is two bytes of UTF-8).
+                const size_t n = read.Length;
+                if (PlainAsciiBytes(read.Bytes, n)) {
+                    char* const p = head.Bytes.CopyTo(out.Room(80 + n + 5));
+                    vrCopyBytes(p, read.Bytes, n);
+                    std::memcpy(p + n, "</td>", 5);
+                    out.Advance(p + n + 5);
+                    continue;
+                }
+                oneLine = m.ObjectLine(index, styleNo);
+            }
             if (oneLine) {
                 const WideString& line = *oneLine;
                 const size_t n = line.size();
@@ -527,7 +570,8 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 // at, and stays when it is printable ASCII with nothing to escape and no blank at
                 // either end.
                 char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
-                const TvrNarrowed kind = vrNarrowLine(p, line);
+                // (A line the store gave as UTF-16 holds a character beyond a byte.)
+                const TvrNarrowed kind = oneLine == read.Line ? TvrNarrowed::Wide : vrNarrowLine(p, line);
                 if (kind != TvrNarrowed::Wide) {
                     if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
                         std::memcpy(p + n, "</td>", 5);

@@ -419,6 +419,20 @@ public:
         Decode(b, 2, line);
         return true;
     }
+    // Whether text `ref` has exactly one line, as ReadOneLine tells, without decoding it: `bytes`
+    // at the line's bytes and `length` their count when it is narrow, else bytes nullptr (and
+    // length the count of its UTF-16 units). false (both untouched) for no text or a text of other
+    // line counts.
+    bool OneLineBytes(std::uint32_t ref, const unsigned char*& bytes, size_t& length) const {
+        if (ref == 0) return false;
+        const unsigned char* const b = At(ref);
+        if ((*b & 1) == 0) return false;
+        std::uint64_t head;
+        const unsigned char* const chars = GetNumber(b, head);
+        bytes = (head & 2) ? chars : nullptr;
+        length = static_cast<size_t>(head >> 2);
+        return true;
+    }
     // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
     // line an object gave last is kept in the slot of the object's address, and the same line met
     // again there takes that reference without being encoded (a text object of a page taken over
@@ -1077,6 +1091,31 @@ const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const
     if (!FStore->Texts.ReadOneLine(r.Text, FReadLine)) return nullptr;
     styleNo = r.StyleNo;
     return &FReadLine;
+}
+
+// ReadOneLine for a line of wider characters, out of the way of the narrow lines' reading.
+[[gnu::noinline]] static bool ReadWideOneLine(const vrIEMStore::TTexts& texts, std::uint32_t ref, WideString& line) {
+    return texts.ReadOneLine(ref, line);
+}
+
+bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
+    if (index < 0 || index >= FObjectCount) return false;
+    const TStore::TRec& r = FStore->Recs[Stored(index)];
+    // As ObjectLine: a link, a picture or a text kept aside are only in the record.
+    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
+    const unsigned char* bytes = nullptr;
+    size_t length = 0;
+    if (!FStore->Texts.OneLineBytes(r.Text, bytes, length)) return false;
+    styleNo = r.StyleNo;
+    read.Bytes = reinterpret_cast<const char*>(bytes);
+    if (bytes) {
+        read.Length = length;
+        read.Line = nullptr;
+        return true;
+    }
+    read.Length = 0;
+    read.Line = &FReadLine;
+    return ReadWideOneLine(FStore->Texts, r.Text, FReadLine);
 }
 
 void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,

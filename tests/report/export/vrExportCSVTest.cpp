@@ -133,6 +133,7 @@ TEST(vrCSVExport, AFieldIsWhatItsTextGivesWhateverThePageBeforeHeldThere) {
         {"房屋A", "abc", "1"},  {"房屋A", "房", "2"},        {"房屋A\r\n第二行", "", "3"}, {"房屋A", "a;b", "4"},
         {x61, "say \"hi\"", "5"}, {x62, "房屋A", "6"},       {"", "x😀y", "7"},          {"a\tb", "x😀y", "8"},
         {"a\r\nb", "a", "9"},   {"a", "a\r\nb", "10"},       {"房屋B", "", "11"},
+        {"caf\xC3\xA9", "\xC3\xBF;\xC2\xB0", "\xC3\xB1"}, {"na\xC3\xAFve", "a\x7F", "\xC3\xA9\""},
     };
     for (const bool linked : {false, true})
         for (const bool forced : {false, true}) {

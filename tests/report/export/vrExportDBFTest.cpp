@@ -135,12 +135,14 @@ TEST(vrDBFExport, TextsAreCutAt255BytesWithoutSplittingACharacter) {
 
 TEST(vrDBFExport, EveryFieldHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     // Two columns of texts row by row: repeats, changes back and forth, ASCII between others, an
-    // empty text, one of two lines, and texts of fewer bytes than UTF-16 units (a character the
-    // code page lacks, of two units) after longer ones.
+    // empty text, one of two lines, texts of fewer bytes than UTF-16 units (a character the code
+    // page lacks, of two units) after longer ones, and characters from U+0080 to U+00FF beside
+    // ASCII and wider ones.
     const std::vector<std::pair<String, String>> rows = {
         {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"},      {"plain", "房屋A"},
         {"房屋A", "plain"}, {"", "房屋B"},     {"房屋A", "a\r\nb"},     {"a\r\nb", "房屋B"},
         {"abcdef", "x😀y"}, {"x😀😀", "abcdef"}, {"x😀😀", "房屋A"},
+        {"caf\xC3\xA9", "plain"}, {"\xC3\xBF\xC2\xB0", "caf\xC3\xA9"}, {"na\xC3\xAFve", "\xC3\xBC" "1"},
     };
     THandPages pages;
     pages.AddTwoColumnPage("P", rows);

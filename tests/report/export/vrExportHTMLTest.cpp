@@ -120,6 +120,7 @@ TEST(vrHTMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     const std::vector<std::pair<String, String>> rows = {
         {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"}, {"plain", "房屋A"},
         {"房屋A", "a<房"},  {"😀x", "房屋B"},  {"😀y", "😀y"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"}, {"plain", "\xC3\xBF\xC2\xB0"}, {"\xC3\xBF\xC2\xB0", "na\xC3\xAFve"},
     };
     const auto escaped = [](const String& text) { return text == "a<房" ? String("a&lt;房") : text; };
     THandPages pages;

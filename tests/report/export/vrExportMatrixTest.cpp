@@ -1143,6 +1143,115 @@ TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
     }
 }
 
+// A line read as the store keeps it is its record's line, for a table of stored objects: a line of
+// characters below U+0100 (ASCII, Latin-1 up to U+00FF, none at all) as one byte a character, a
+// line with a wider character as UTF-16; objects ObjectLine gives no line for give none either.
+// The bytes stay as read while the matrix hands out records and reads other lines.
+TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
+    const String longNarrow(300000, 'n');
+    String longWide;
+    for (int i = 0; i < 140000; ++i) longWide += "物";
+    struct TBytesCase {
+        const char* Name;
+        std::function<TvrReportComponent*(TLooseObjects&, Extended top)> Make;
+        bool OneLine, Narrow;
+    };
+    const auto memo = [](const String& text) {
+        return [text](TLooseObjects& o, Extended top) { return o.Memo(0, top, 100, 25, text); };
+    };
+    const TBytesCase cases[] = {
+        {"one ASCII line", memo("12.50"), true, true},
+        {"one ASCII line of control characters and DEL", memo("a\tb\x7F"), true, true},
+        {"one line of Latin-1 from U+0080 to U+00FF", memo("\xC2\x80 caf\xC3\xA9 \xC2\xA0\xC3\xBF"), true, true},
+        {"one wide line", memo("收费项目 ü"), true, false},
+        {"a Latin-1 line ending in U+0100", memo("\xC3\xBF\xC4\x80"), true, false},
+        {"one line beyond the BMP", memo("clef \xF0\x9D\x84\x9E"), true, false},
+        {"several lines", memo("a\n\nb"), false, false},
+        {"no text", memo(""), false, false},
+        {"one narrow line too long for the text blocks", memo(longNarrow), false, false},
+        {"one wide line too long for the text blocks", memo(longWide), false, false},
+        {"one line with a link",
+         [](TLooseObjects& o, Extended top) {
+             TvrMemoView* linked = o.Memo(0, top, 100, 25, "linked");
+             linked->URL = "http://example.org/a";
+             return linked;
+         },
+         false, false},
+        {"a picture",
+         [](TLooseObjects& o, Extended top) {
+             auto* ellipse = o.Add<TvrShapeView>(0, top, 100, 25);
+             ellipse->Shape = skEllipse;
+             return ellipse;
+         },
+         false, false},
+    };
+    TLooseObjects objects;
+    TvrIEMatrix m;
+    m.ProgressWindow = false;
+    const auto caseCount = static_cast<Integer>(std::size(cases));
+    for (Integer i = 0; i < caseCount; ++i)
+        m.AddObject(cases[static_cast<size_t>(i)].Make(objects, 30.0L * i));
+    // More objects than the records kept made at once, narrow and wide lines of several looks.
+    constexpr Integer Fillers = 1500;
+    for (Integer i = 0; i < Fillers; ++i) {
+        const String text = i % 4 == 0 ? "物 " + IntToStr(i) : i % 4 == 1 ? "\xC3\xA9" + IntToStr(i) : IntToStr(i);
+        TvrMemoView* filler = objects.Memo(100.0L * (i % 3), 30.0L * caseCount + 20.0L * (i / 3), 100, 20, text);
+        if (i % 5 == 0) filler->Color = clYellow;
+        m.AddObject(filler);
+    }
+    m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 20000, 800);
+    m.Prepare();
+    ASSERT_EQ(m.ObjectCount(), caseCount + Fillers);
+    // Every object read first, its records made afterwards.
+    struct TRead {
+        bool Given = false;
+        TvrIEMatrix::TLineRead Read;
+        WideString Line; // a wide line, copied (the matrix reuses its buffer)
+        Integer StyleNo = -7;
+    };
+    std::vector<TRead> reads;
+    for (Integer i = -1; i <= m.ObjectCount(); ++i) {
+        TRead r;
+        r.Given = m.ObjectLineRead(i, r.Read, r.StyleNo);
+        if (r.Given && !r.Read.Bytes) r.Line = *r.Read.Line;
+        reads.push_back(r);
+    }
+    for (Integer i = -1; i <= m.ObjectCount(); ++i) {
+        SCOPED_TRACE(i < 0 || i >= caseCount ? IntToStr(i) : String(cases[static_cast<size_t>(i)].Name));
+        const TRead& r = reads[static_cast<size_t>(i + 1)];
+        Integer lineStyle = -7;
+        const WideString* line = m.ObjectLine(i, lineStyle);
+        ASSERT_EQ(r.Given, line != nullptr);
+        if (!r.Given) {
+            EXPECT_EQ(r.StyleNo, -7);
+            if (i >= 0 && i < caseCount) {
+                EXPECT_FALSE(cases[static_cast<size_t>(i)].OneLine);
+            }
+            continue;
+        }
+        const TvrIEMObject& o = *m.ObjectByIndex(i);
+        ASSERT_EQ(o.Lines.Count(), 1);
+        const WideString& expected = o.Lines.StringRef(0);
+        EXPECT_EQ(r.StyleNo, o.StyleNo);
+        EXPECT_EQ(*line, expected);
+        const bool narrow = std::all_of(expected.begin(), expected.end(), [](char16_t c) { return c < 0x100; });
+        if (i < caseCount) {
+            EXPECT_TRUE(cases[static_cast<size_t>(i)].OneLine);
+            EXPECT_EQ(narrow, cases[static_cast<size_t>(i)].Narrow);
+        }
+        ASSERT_EQ(r.Read.Bytes != nullptr, narrow);
+        if (narrow) {
+            WideString widened;
+            for (size_t k = 0; k < r.Read.Length; ++k)
+                widened += static_cast<char16_t>(static_cast<unsigned char>(r.Read.Bytes[k]));
+            EXPECT_EQ(widened, expected);
+        } else {
+            EXPECT_EQ(r.Read.Length, 0u);
+            EXPECT_EQ(r.Line, expected);
+        }
+    }
+}
+
 // Written read and set without a record is the record's Written: set while a record is out for the
 // object (the last objects asked for) or not, it is what the record made later gives, and what is
 // set on a record is read back after the record was made again for another object.
@@ -1506,6 +1615,7 @@ TEST(vrIEMatrix, AnObjectsPageIsMovedToTheTopWhateverItsParentsBecame) {
         {"its band put on another page", [&] { band->SetParent(b); }, memo, b},
         {"the object put on a page itself", [&] { a->SetTop(60); memo->SetParent(a); }, memo, a},
         {"the object in a band within a band", [&] { a->SetTop(55); memo->SetParent(inner); }, memo, a},
+        {"the band holding its band put on another page", [&] { b->SetTop(42); other->SetParent(b); }, memo, b},
         {"the object on a band on no page", [&] { b->SetTop(45); memo->SetParent(loose.get()); }, memo, nullptr},
         {"back on its band", [&] { memo->SetParent(band); }, memo, b},
     };

@@ -1,8 +1,11 @@
 // The documents' byte buffer: lines narrowed eight units at a time and pieces copied whole.
 #include "report/export/vrExportOut.h"
 
+#include "report/export/vrExportFile.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,6 +60,32 @@ TEST(vrExportOut, UnitsPastAShortenedLineCountForNothing) {
             for (size_t k = 0; k < n; ++k) line[k] = u'5';
             line.resize(n);
             ExpectNarrowed(line, TvrNarrowed::Plain, "shortened to " + std::to_string(n));
+        }
+    }
+}
+
+// A run of bytes between bytes above 0x7F is told ASCII and copied by its own bytes alone, at every
+// length to three runs of sixteen, with a byte above 0x7F first, in the middle or last; the copy
+// leaves the bytes around it as they were.
+TEST(vrExportOut, ARunOfBytesIsToldAsciiAndCopiedByItsOwnBytesAlone) {
+    for (size_t n = 0; n <= 48; ++n) {
+        std::string plain;
+        for (size_t k = 0; k < n; ++k) plain += static_cast<char>('a' + (k * 7) % 26);
+        std::vector<std::pair<std::string, bool>> runs = {{plain, true}};
+        if (n > 0)
+            for (const size_t at : {size_t{0}, n / 2, n - 1})
+                for (const char high : {'\x80', '\xFF'}) {
+                    std::string run = plain;
+                    run[at] = high;
+                    runs.emplace_back(run, false);
+                }
+        for (const auto& [run, ascii] : runs) {
+            SCOPED_TRACE("length " + std::to_string(n) + ": " + run);
+            const std::string kept = "\xFF\x80" + run + "\x80\xFF";
+            EXPECT_EQ(vrAsciiBytes(kept.data() + 2, n), ascii);
+            std::string to(n + 4, '#');
+            vrCopyBytes(to.data() + 2, kept.data() + 2, n);
+            EXPECT_EQ(to, "##" + run + "##");
         }
     }
 }
