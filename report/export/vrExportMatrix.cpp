@@ -390,6 +390,19 @@ public:
         Decode(b, 2, line);
         return true;
     }
+    // The characters of text `ref` when it has exactly one line, as they are kept: `length` of
+    // them at `chars`, a byte each when `narrow`, else UTF-16 units of two bytes (not aligned);
+    // false (nothing set) for no text or a text of other line counts.
+    bool OneLineChars(std::uint32_t ref, const unsigned char*& chars, size_t& length, bool& narrow) const {
+        if (ref == 0) return false;
+        const unsigned char* b = At(ref);
+        if ((*b & 1) == 0) return false;
+        std::uint64_t head;
+        chars = GetNumber(b, head);
+        length = static_cast<size_t>(head >> 2);
+        narrow = (head >> 1) & 1;
+        return true;
+    }
     // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
     // line an object gave last is kept in the slot of the object's address, and the same line met
     // again there takes that reference without being encoded (a text object of a page taken over
@@ -1020,6 +1033,16 @@ const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const
     if (!FStore->Texts.ReadOneLine(r.Text, FReadLine)) return nullptr;
     styleNo = r.StyleNo;
     return &FReadLine;
+}
+
+bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
+                                  Integer& styleNo) const {
+    if (index < 0 || index >= FObjectCount) return false;
+    const TStore::TRec& r = FStore->Recs[Stored(index)];
+    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
+    if (!FStore->Texts.OneLineChars(r.Text, chars, length, narrow)) return false;
+    styleNo = r.StyleNo;
+    return true;
 }
 
 void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,
