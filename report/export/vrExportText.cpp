@@ -513,7 +513,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // characters dropped. The text's room stays from page to page: at most every kept column and
     // a line end a row, and the form feed.
     const size_t most = static_cast<size_t>(FRows) * (keptCount + 2) + 1;
-    if (FPageText.size() < most) FPageText.resize(most);
+    // (Eight bytes more: the runs are copied in whole words.)
+    if (FPageText.size() < most + 8) FPageText.resize(most + 8);
     char* const text = FPageText.data();
     char* to = text;
     for (Integer row = 0; row < FRows; ++row) {
@@ -522,7 +523,10 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         char* const lineStart = to;
         for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
             const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
-            std::memcpy(to, begin + runs[k], count);
+            // In words of eight (the grid has eight bytes of room past its end): what is copied
+            // past the run is copied over by what follows, or lies past the page's text.
+            const char* const run = begin + runs[k];
+            for (size_t j = 0; j < count; j += 8) std::memcpy(to + j, run + j, 8);
             to += count;
         }
         // Eight trailing bytes at a time while all are control characters or blanks.
