@@ -419,18 +419,17 @@ public:
         Decode(b, 2, line);
         return true;
     }
-    // Whether text `ref` has exactly one line, as ReadOneLine tells, without decoding it: `bytes`
-    // at the line's bytes and `length` their count when it is narrow, else bytes nullptr (and
-    // length the count of its UTF-16 units). false (both untouched) for no text or a text of other
-    // line counts.
-    bool OneLineBytes(std::uint32_t ref, const unsigned char*& bytes, size_t& length) const {
+    // The characters of text `ref` when it has exactly one line, as they are kept: `length` of
+    // them at `chars`, a byte each when `narrow`, else UTF-16 units of two bytes (not aligned);
+    // false (nothing set) for no text or a text of other line counts.
+    bool OneLineChars(std::uint32_t ref, const unsigned char*& chars, size_t& length, bool& narrow) const {
         if (ref == 0) return false;
-        const unsigned char* const b = At(ref);
+        const unsigned char* b = At(ref);
         if ((*b & 1) == 0) return false;
         std::uint64_t head;
-        const unsigned char* const chars = GetNumber(b, head);
-        bytes = (head & 2) ? chars : nullptr;
+        chars = GetNumber(b, head);
         length = static_cast<size_t>(head >> 2);
+        narrow = (head >> 1) & 1;
         return true;
     }
     // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
@@ -1098,24 +1097,32 @@ const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const
     return texts.ReadOneLine(ref, line);
 }
 
-bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
+bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
+                                  Integer& styleNo) const {
     if (index < 0 || index >= FObjectCount) return false;
     const TStore::TRec& r = FStore->Recs[Stored(index)];
     // As ObjectLine: a link, a picture or a text kept aside are only in the record.
     if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
-    const unsigned char* bytes = nullptr;
-    size_t length = 0;
-    if (!FStore->Texts.OneLineBytes(r.Text, bytes, length)) return false;
+    if (!FStore->Texts.OneLineChars(r.Text, chars, length, narrow)) return false;
     styleNo = r.StyleNo;
-    read.Bytes = reinterpret_cast<const char*>(bytes);
-    if (bytes) {
+    return true;
+}
+
+bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
+    const unsigned char* chars = nullptr;
+    size_t length = 0;
+    bool narrow = false;
+    if (!ObjectLineChars(index, chars, length, narrow, styleNo)) return false;
+    if (narrow) {
+        read.Bytes = reinterpret_cast<const char*>(chars);
         read.Length = length;
         read.Line = nullptr;
         return true;
     }
+    read.Bytes = nullptr;
     read.Length = 0;
     read.Line = &FReadLine;
-    return ReadWideOneLine(FStore->Texts, r.Text, FReadLine);
+    return ReadWideOneLine(FStore->Texts, FStore->Recs[Stored(index)].Text, FReadLine);
 }
 
 void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,

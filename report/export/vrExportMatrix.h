@@ -223,6 +223,11 @@ public:
     // true (read and styleNo set) for the objects ObjectLine gives a line for; false (both
     // untouched) for any other object and an index out of range: its record tells.
     bool ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const;
+    // ObjectLine's line as the store keeps it, not decoded: `length` characters at `chars`, a byte
+    // each when `narrow` (every character below 256), else UTF-16 units of two bytes each (not
+    // aligned); they stay until Clear. False (nothing set) where ObjectLine gives nullptr.
+    bool ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
+                         Integer& styleNo) const;
     // An object's Left, Top, Width and Height as its record gives them, read from the store without
     // making the record. An index out of range gives zeros.
     void ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width, Extended& height) const;

@@ -98,6 +98,58 @@ Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
     return count;
 }
 
+namespace {
+constexpr std::uint64_t GridBlanks = 0x2020202020202020u, GridLow7 = 0x7F7F7F7F7F7F7F7Fu, GridHigh = 0x8080808080808080u;
+
+// The high bit of each of eight bytes that is not a blank.
+inline std::uint64_t GridNonBlanks(std::uint64_t x) {
+    x ^= GridBlanks; // a blank byte becomes 0
+    return (((x & GridLow7) + GridLow7) | x) & GridHigh;
+}
+} // namespace
+
+[[gnu::always_inline]] inline void TvrSimpleTextExport::MarkUsed(long long col, const char* bytes, size_t n) {
+    // The bytes lie in the grid, and the grid and the columns have eight bytes of room past
+    // their ends: a word is read and written whole, the columns past the bytes masked off.
+    char* const used = FUsedColumns.data() + col;
+    for (size_t j = 0; j < n; j += 8) {
+        std::uint64_t x, u;
+        std::memcpy(&x, bytes + j, 8);
+        std::memcpy(&u, used + j, 8);
+        const std::uint64_t mask = n - j >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - j))) - 1;
+        u |= GridNonBlanks(x) & mask;
+        std::memcpy(used + j, &u, 8);
+    }
+}
+
+// Whether the n bytes at b are all ASCII: eight at a time, the last eight over some already
+// seen; fewer than eight as two pieces of a fixed size that overlap (no call for a few bytes).
+static inline bool AllAsciiBytes(const unsigned char* b, size_t n) {
+    std::uint64_t high = 0;
+    if (n >= 8) {
+        std::uint64_t w;
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, b + i, 8);
+            high |= w;
+        }
+        std::memcpy(&w, b + n - 8, 8);
+        high |= w;
+    } else if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, b, 4);
+        std::memcpy(&last, b + n - 4, 4);
+        high = first | last;
+    } else if (n >= 2) {
+        std::uint16_t first, last;
+        std::memcpy(&first, b, 2);
+        std::memcpy(&last, b + n - 2, 2);
+        high = first | last;
+    } else if (n == 1) {
+        high = b[0];
+    }
+    return (high & GridHigh) == 0;
+}
+
 // Where a line of `length` bytes starts in its padded run of `width` characters (lead blanks
 // before it) and where the run ends, as vrPadRight, vrPadLeft and vrCentre pad it.
 static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Integer& lead, Integer& total) {
@@ -132,10 +184,10 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     const long long from = std::max<long long>(0, -x), room = static_cast<long long>(FCols) - x;
     const long long firstLine = std::max<long long>(0, -y), endLine = std::min<long long>(obj.Lines, FRows - y);
     if (from < room) {
-        const AnsiString* lines = FLineBytes.data() + FFirstLine[static_cast<size_t>(index)];
+        const size_t first = FFirstLine[static_cast<size_t>(index)];
         for (long long i = firstLine; i < endLine; ++i) {
-            const AnsiString& bytes = lines[i];
-            const auto length = static_cast<Integer>(bytes.size());
+            const char* const bytes = FLineData[first + static_cast<size_t>(i)];
+            const Integer length = FLineSize[first + static_cast<size_t>(i)];
             Integer lead, total;
             PaddedRun(align, width, length, lead, total);
             const long long to = std::min<long long>(total, room);
@@ -150,18 +202,24 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
             const long long textEnd = lead + static_cast<long long>(length);
             const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, textEnd);
             if (!blank) {
+                FScanUsed = true;
                 const long long leadTo = std::min<long long>(to, lead);
                 if (from < leadTo) std::memset(line + (x + from), ' ', static_cast<size_t>(leadTo - from));
                 const long long tailFrom = std::max<long long>(from, textEnd);
                 if (tailFrom < to) std::memset(line + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
             }
-            if (textFrom < textTo)
-                std::memcpy(line + (x + textFrom), bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+            if (textFrom < textTo) {
+                const char* const shown = bytes + (textFrom - lead);
+                const auto n = static_cast<size_t>(textTo - textFrom);
+                std::memcpy(line + (x + textFrom), shown, n);
+                if (!FScanUsed) MarkUsed(x + textFrom, line + (x + textFrom), n);
+            }
             if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
             if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
         }
     }
     if (!Frames || !style) return;
+    FScanUsed = true;
     const TvrFrameTypes& sides = style->Frame.Typ;
     if (sides.Contains(ftLeft))
         for (Integer r = y0; r < y0 + h; ++r) Put(x0 - 1, r, '|');
@@ -181,8 +239,9 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
         return;
     }
     // The line padded as DrawObject pads it, from column 0 of the padded line to `to`.
-    const AnsiString& bytes = FLineBytes[FFirstLine[static_cast<size_t>(index)]];
-    const auto length = static_cast<Integer>(bytes.size());
+    const size_t first = FFirstLine[static_cast<size_t>(index)];
+    const char* const bytes = FLineData[first];
+    const Integer length = FLineSize[first];
     const TvrHAlign align = obj.Style ? obj.Style->HAlign : haLeft;
     const Integer width = w - 1;
     Integer lead, total;
@@ -196,13 +255,18 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     const long long textEnd = lead + static_cast<long long>(length);
     const long long textFrom = std::max<long long>(0, lead), textTo = std::min<long long>(to, textEnd);
     if (!(x + to <= rowFrom || x >= rowTo)) {
+        FScanUsed = true;
         const long long leadTo = std::min<long long>(to, lead);
         if (leadTo > 0) std::memset(line, ' ', static_cast<size_t>(leadTo));
         const long long tailFrom = std::max<long long>(0, textEnd);
         if (tailFrom < to) std::memset(line + tailFrom, ' ', static_cast<size_t>(to - tailFrom));
     }
-    if (textFrom < textTo)
-        std::memcpy(line + textFrom, bytes.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+    if (textFrom < textTo) {
+        const char* const shown = bytes + (textFrom - lead);
+        const auto n = static_cast<size_t>(textTo - textFrom);
+        std::memcpy(line + textFrom, shown, n);
+        if (!FScanUsed) MarkUsed(x + textFrom, line + textFrom, n);
+    }
     if (x0 < rowFrom) rowFrom = x0;
     if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
 }
@@ -238,9 +302,13 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     for (size_t i = 0; i < objects; ++i) {
         const auto index = static_cast<Integer>(i);
         // A text of one line (most are) is read from the matrix's store with its style and place,
-        // without the object's whole record; any other object from its record.
+        // without the object's whole record, its characters as the store keeps them; any other
+        // object from its record.
         Integer styleNo = -1;
-        const WideString* oneLine = m.ObjectLine(index, styleNo);
+        const unsigned char* chars = nullptr;
+        size_t charCount = 0;
+        bool narrow = false;
+        const bool oneLine = m.ObjectLineChars(index, chars, charCount, narrow, styleNo);
         const TvrIEMObject* obj = oneLine ? nullptr : m.ObjectByIndex(index);
         Extended objLeft, objTop, objWidth, objHeight;
         if (oneLine) {
@@ -272,13 +340,40 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         FFirstLine[i] = count;
         Integer longest = 0;
         for (Integer k = 0; k < lines; ++k, ++count) {
-            const WideString& line = oneLine ? *oneLine : obj->Lines.StringRef(k);
             if (count == FLineBytes.size()) {
                 FLineSources.emplace_back();
                 FLineKnown.push_back(0);
                 FLineBytes.emplace_back();
                 FLineLengths.push_back(0);
+                FLineData.push_back(nullptr);
+                FLineSize.push_back(0);
             }
+            FLineData[count] = nullptr;
+            if (oneLine) {
+                // A line of ASCII characters is its own bytes in both code pages (most are): drawn
+                // straight from the store.
+                if (narrow && AllAsciiBytes(chars, charCount)) {
+                    const auto n = static_cast<Integer>(charCount);
+                    FLineKnown[count] = 0;
+                    FLineData[count] = reinterpret_cast<const char*>(chars);
+                    FLineSize[count] = n;
+                    FLineLengths[count] = n;
+                    longest = std::max(longest, n);
+                    continue;
+                }
+                // A line of wider characters kept from the page before is compared as stored.
+                if (!narrow && FLineKnown[count] && FLineSources[count].size() == charCount &&
+                    std::memcmp(FLineSources[count].data(), chars, charCount * sizeof(char16_t)) == 0) {
+                    longest = std::max(longest, FLineLengths[count]);
+                    continue;
+                }
+                FDecoded.resize(charCount);
+                if (narrow)
+                    for (size_t b = 0; b < charCount; ++b) FDecoded[b] = chars[b];
+                else
+                    std::memcpy(FDecoded.data(), chars, charCount * sizeof(char16_t));
+            }
+            const WideString& line = oneLine ? FDecoded : obj->Lines.StringRef(k);
             // A line that was not ASCII here on the page before and is the same keeps the bytes
             // made of it then (pages of one layout repeat many texts at the same place).
             // (Compared as bytes: equal UTF-16 units are equal bytes.)
@@ -331,12 +426,20 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             if (heightOf.Value != 0 && heightOf.Value < CharHeight) CharHeight = heightOf.Value;
         }
     }
+    // The lines not drawn from the store are drawn from their bytes made here (only now: the
+    // lists may have grown on this page, moving the bytes of short lines).
+    for (size_t k = 0; k < count; ++k)
+        if (!FLineData[k]) {
+            FLineData[k] = FLineBytes[k].data();
+            FLineSize[k] = static_cast<Integer>(FLineBytes[k].size());
+        }
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
     // The grid is left blank after each page (only the columns written are blanked again): it is
     // made afresh only when its size changes or a page before did not end.
     const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
-    if (!FGridBlank || FGrid.size() != cells) FGrid.assign(cells, ' ');
+    // (Eight bytes more: MarkUsed reads words.)
+    if (!FGridBlank || FGrid.size() != cells + 8) FGrid.assign(cells + 8, ' ');
     FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FRows), FCols);
     FRowTo.assign(static_cast<size_t>(FRows), 0);
@@ -350,6 +453,10 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FWidthChars.Start(CharWidth);
     FTopChars.Start(CharHeight);
     FHeightChars.Start(CharHeight);
+    const auto cols = static_cast<size_t>(FCols);
+    const size_t words = (cols + 7) / 8;
+    FUsedColumns.assign(words * 8 + 8, 0);
+    FScanUsed = false;
     // An object is drawn for every cell it covers, in the cells' order (a later one over an
     // earlier); drawing the object just drawn again changes nothing.
     Integer drawn = -1;
@@ -366,15 +473,12 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
 
     // Runs of blank columns keep two of their columns (the last column always stays). The columns
-    // in use are found row by row, eight at a time; the kept columns once, as runs; then every row
-    // is closed up run by run.
-    const auto cols = static_cast<size_t>(FCols);
-    constexpr std::uint64_t Blanks = 0x2020202020202020u, Low7 = 0x7F7F7F7F7F7F7F7Fu, High = 0x8080808080808080u;
-    const size_t words = (cols + 7) / 8;
-    FUsedColumns.assign(words * 8, 0);
+    // in use are those the lines marked, or, where lines were drawn over each other, found row by
+    // row, eight at a time; the kept columns once, as runs; then every row is closed up run by run.
     char* used = FUsedColumns.data();
     // Columns outside a row's written ones are blanks there.
-    for (Integer row = 0; row < FRows; ++row) {
+    for (Integer row = 0; FScanUsed && row < FRows; ++row) {
+        if (row == 0) std::memset(used, 0, FUsedColumns.size());
         const auto end = static_cast<size_t>(FRowTo[static_cast<size_t>(row)]);
         if (end == 0) continue;
         const char* line = FGrid.data() + static_cast<size_t>(row) * cols;
@@ -382,10 +486,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         for (; col + 8 <= end; col += 8) {
             std::uint64_t x, u;
             std::memcpy(&x, line + col, 8);
-            x ^= Blanks; // a blank byte becomes 0
-            const std::uint64_t nonBlank = (((x & Low7) + Low7) | x) & High;
             std::memcpy(&u, used + col, 8);
-            u |= nonBlank;
+            u |= GridNonBlanks(x);
             std::memcpy(used + col, &u, 8);
         }
         for (; col < end; ++col) used[col] = static_cast<char>(used[col] | (line[col] != ' '));
@@ -411,7 +513,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // characters dropped. The text's room stays from page to page: at most every kept column and
     // a line end a row, and the form feed.
     const size_t most = static_cast<size_t>(FRows) * (keptCount + 2) + 1;
-    if (FPageText.size() < most) FPageText.resize(most);
+    // (Eight bytes more: the runs are copied in whole words.)
+    if (FPageText.size() < most + 8) FPageText.resize(most + 8);
     char* const text = FPageText.data();
     char* to = text;
     for (Integer row = 0; row < FRows; ++row) {
@@ -420,13 +523,16 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         char* const lineStart = to;
         for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
             const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
-            std::memcpy(to, begin + runs[k], count);
+            // In words of eight (the grid has eight bytes of room past its end): what is copied
+            // past the run is copied over by what follows, or lies past the page's text.
+            const char* const run = begin + runs[k];
+            for (size_t j = 0; j < count; j += 8) std::memcpy(to + j, run + j, 8);
             to += count;
         }
         // Eight trailing bytes at a time while all are control characters or blanks.
         for (std::uint64_t x; to - lineStart >= 8; to -= 8) {
             std::memcpy(&x, to - 8, 8);
-            if ((x & High) != 0 || ((x + 0x5F5F5F5F5F5F5F5Fu) & High) != 0) break;
+            if ((x & GridHigh) != 0 || ((x + 0x5F5F5F5F5F5F5F5Fu) & GridHigh) != 0) break;
         }
         while (to > lineStart && static_cast<unsigned char>(to[-1]) <= 32) --to;
         if (to > lineStart || EmptyLines) {

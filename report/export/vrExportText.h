@@ -103,8 +103,22 @@ private:
     std::vector<char> FLineKnown;
     std::vector<AnsiString> FLineBytes;
     std::vector<Integer> FLineLengths;
+    // The bytes each line is drawn from: an ASCII line of one-line text straight from the
+    // matrix's store (valid until the matrix is cleared), any other from FLineBytes.
+    std::vector<const char*> FLineData;
+    std::vector<Integer> FLineSize;
+    // A one-line text's characters that are not ASCII, decoded for the line made of them.
+    WideString FDecoded;
     std::vector<size_t> FFirstLine;
+    // Per column, whether a row holds other than a blank there (eight columns to a word).
     std::vector<char> FUsedColumns;
+    // Set when a line was drawn where its row was written before (or a frame was drawn): the
+    // used columns are then found in the grid. Until then each line marks the columns of its
+    // bytes that are not blank, and those bytes are what the page shows.
+    bool FScanUsed = false;
+    // Marks the columns from col on of the n bytes at `bytes`, a line's bytes in the grid, that
+    // are not blanks.
+    void MarkUsed(long long col, const char* bytes, size_t n);
     std::vector<Integer> FKeptColumns; // the kept columns as runs: first column, count
     AnsiString FPageText;
     std::unique_ptr<TvrLineBytes> FBytes;

@@ -334,3 +334,69 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
         }
     }
 }
+
+// A text of one line is drawn from its characters as the matrix keeps them, any other text (one
+// with a link among them) from its record: pages of texts of every kind, each text with a link
+// and without, write the same file, in the ANSI and the OEM code page (the later pages repeat or
+// change the texts at the same places).
+TEST(vrSimpleTextExport, TextsDrawnAsKeptOrFromTheirRecords) {
+    struct TText {
+        TTextSpec Spec;
+        TvrHAlign Align = haLeft;
+    };
+    using TPage = std::vector<TText>;
+    const struct {
+        const char* Name;
+        std::vector<TPage> Pages;
+        bool Wrap = true, EmptyLines = false;
+    } cases[] = {
+        {"ASCII, Latin-1 and Chinese texts",
+         {{{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, haRight}, {{300, 0, 100, 20, "张三"}, haCenter}},
+          {{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, haRight}, {{300, 0, 100, 20, "张三"}, haCenter}}}},
+        {"a Chinese text, another, then ASCII and Latin-1 at its place",
+         {{{{0, 0, 100, 20, "张三"}}, {{150, 0, 100, 20, "EF"}}},
+          {{{0, 0, 100, 20, "李四"}}, {{150, 0, 100, 20, "EF"}}},
+          {{{0, 0, 100, 20, "XY"}}, {{150, 0, 100, 20, "EF"}}},
+          {{{0, 0, 100, 20, "\xC3\xA9t\xC3\xA9"}}, {{150, 0, 100, 20, "EF"}}}}},
+        {"texts over what others spill",
+         {{{{0, 0, 2, 20, "ABCDEFGH"}}, {{4, 0, 100, 20, "XY"}}, {{4, 20, 2, 20, "张三李四"}}, {{8, 20, 100, 20, "XY"}, haRight}}},
+         false},
+        {"texts cut at the page's left and right edges",
+         {{{{0, 0, 100, 20, "AB"}}, {{780, 0, 2, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, haRight}, {{600, 20, 2, 20, "XYZ"}, haCenter},
+           {{-40, 40, 100, 20, "LEFTMOST"}}}},
+         false},
+        {"texts of several lines among those of one",
+         {{{{0, 0, 100, 40, "AB\r\n张三"}}, {{150, 0, 100, 20, "CD"}}, {{300, 0, 100, 60, "E\r\n\r\nF"}, haRight}},
+          {{{0, 0, 100, 20, "AB"}}, {{150, 0, 100, 40, "CD\r\nGH"}}, {{300, 0, 100, 20, "E"}, haRight}}}},
+        {"empty texts and empty rows",
+         {{{{0, 0, 100, 20, ""}}, {{150, 0, 100, 20, "AB"}}, {{0, 60, 100, 20, "CD"}}},
+          {{{0, 0, 100, 20, "EF"}}, {{150, 0, 100, 20, ""}}, {{0, 60, 100, 20, "GH"}}}},
+         true, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool oem : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (oem ? ", OEM" : ", ANSI"));
+            const auto written = [&](bool links) {
+                THandPages pages;
+                for (const TPage& page : c.Pages) {
+                    std::vector<TTextSpec> specs;
+                    for (const TText& text : page) specs.push_back(text.Spec);
+                    pages.AddPage("P", specs);
+                    SizeTen(pages);
+                    for (size_t i = 0; i < page.size(); ++i) {
+                        pages.Texts[i]->HAlign = page[i].Align;
+                        pages.Texts[i]->WordWrap = c.Wrap;
+                        if (links) pages.Texts[i]->URL = "http://example.org/" + IntToStr(static_cast<Integer>(i));
+                    }
+                }
+                auto text = NewText();
+                text->OEMCodepage = oem;
+                text->EmptyLines = c.EmptyLines;
+                return Written(pages, *text);
+            };
+            const String kept = written(false);
+            EXPECT_EQ(kept, written(true));
+            EXPECT_GT(kept.size(), c.Pages.size());
+        }
+    }
+}
