@@ -9,6 +9,7 @@
 #include "report/vrClassMemo.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
+#include "report/vrDrawText.h"
 #include "rtl/ScopeGuards.h"
 
 #include <typeinfo>
@@ -81,6 +82,12 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
     if (!Filter->Start()) return;
     const bool progress = Filter->ShowProgress;
     if (progress) report->ProgressStart(ptExporting);
+    // Every text object an export places is measured or wrapped through a layout object: their
+    // process-wide lock is held for the whole export, so each use only counts up and down on this
+    // thread instead of taking and releasing the lock (no other thread lays text out meanwhile).
+    TvrDrawText& layout = SharedLayout();
+    layout.LockLayout();
+    const TScopeExit unlockLayout([&] { layout.UnlockLayout(); });
     const bool recycling = RecyclingPages;
     const TScopeExit finish([&] {
         RecyclingPages = recycling;
