@@ -142,31 +142,28 @@ template <class TLook> inline void vrLookAtBytes(const char* bytes, size_t n, TL
 }
 #endif
 
+// Copies the first and the last piece of TWord's size of n bytes (sizeof(TWord) <= n <= twice it),
+// which between them cover all n.
+template <class TWord> inline void vrCopyEnds(char* to, const char* bytes, size_t n) {
+    TWord first, last;
+    std::memcpy(&first, bytes, sizeof(TWord));
+    std::memcpy(&last, bytes + n - sizeof(TWord), sizeof(TWord));
+    std::memcpy(to, &first, sizeof(TWord));
+    std::memcpy(to + n - sizeof(TWord), &last, sizeof(TWord));
+}
+
 // Copies n bytes, a run of at most 16 in two pieces of a fixed size.
 inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
-    if (n > 16) {
+    if (n > 16)
         std::memcpy(to, bytes, n);
-    } else if (n >= 8) {
-        std::uint64_t first, last;
-        std::memcpy(&first, bytes, 8);
-        std::memcpy(&last, bytes + n - 8, 8);
-        std::memcpy(to, &first, 8);
-        std::memcpy(to + n - 8, &last, 8);
-    } else if (n >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + n - 4, 4);
-        std::memcpy(to, &first, 4);
-        std::memcpy(to + n - 4, &last, 4);
-    } else if (n >= 2) {
-        std::uint16_t first, last;
-        std::memcpy(&first, bytes, 2);
-        std::memcpy(&last, bytes + n - 2, 2);
-        std::memcpy(to, &first, 2);
-        std::memcpy(to + n - 2, &last, 2);
-    } else if (n == 1) {
+    else if (n >= 8)
+        vrCopyEnds<std::uint64_t>(to, bytes, n);
+    else if (n >= 4)
+        vrCopyEnds<std::uint32_t>(to, bytes, n);
+    else if (n >= 2)
+        vrCopyEnds<std::uint16_t>(to, bytes, n);
+    else if (n == 1)
         to[0] = bytes[0];
-    }
 }
 
 // Whether n bytes are ASCII alone (the bytes the 8-bit exports write for a narrow line that is).

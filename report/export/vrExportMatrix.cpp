@@ -128,6 +128,17 @@ inline bool SameValue(const Extended& a, const Extended& b) {
     return SameValue(TvrExtendedBits(a), a, b);
 }
 
+// Whether the first and the last piece of TWord's size of n bytes at x and y (sizeof(TWord) <= n
+// <= twice it), which between them cover all n, differ.
+template <class TWord> [[gnu::always_inline]] inline bool EndsDiffer(const char* x, const char* y, size_t n) {
+    TWord x0, y0, x1, y1;
+    std::memcpy(&x0, x, sizeof(TWord));
+    std::memcpy(&y0, y, sizeof(TWord));
+    std::memcpy(&x1, x + n - sizeof(TWord), sizeof(TWord));
+    std::memcpy(&y1, y + n - sizeof(TWord), sizeof(TWord));
+    return ((x0 ^ y0) | (x1 ^ y1)) != 0;
+}
+
 // a == b for strings, inline: the lengths first, then the bytes. A string of up to 16 bytes (a font
 // name, a separator, a short format) is compared as two words that overlap when it is shorter than
 // both together, every byte read lying within the string; a longer one goes to memcmp.
@@ -135,23 +146,9 @@ inline bool SameValue(const Extended& a, const Extended& b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char *x = a.data(), *y = b.data();
-    if (n >= 8) {
-        if (n > 16) return std::memcmp(x, y, n) == 0;
-        std::uint64_t x0, y0, x1, y1;
-        std::memcpy(&x0, x, 8);
-        std::memcpy(&y0, y, 8);
-        std::memcpy(&x1, x + n - 8, 8);
-        std::memcpy(&y1, y + n - 8, 8);
-        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-    }
-    if (n >= 4) {
-        std::uint32_t x0, y0, x1, y1;
-        std::memcpy(&x0, x, 4);
-        std::memcpy(&y0, y, 4);
-        std::memcpy(&x1, x + n - 4, 4);
-        std::memcpy(&y1, y + n - 4, 4);
-        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-    }
+    if (n > 16) return std::memcmp(x, y, n) == 0;
+    if (n >= 8) return !EndsDiffer<std::uint64_t>(x, y, n);
+    if (n >= 4) return !EndsDiffer<std::uint32_t>(x, y, n);
     for (size_t i = 0; i < n; ++i)
         if (x[i] != y[i]) return false;
     return true;
