@@ -96,10 +96,6 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 // or with oem the OEM code page (the same length).
 AnsiString vrExportBytes(const String& utf8, bool oem);
 
-// Whether a text is ASCII alone (its UTF-8 bytes are the bytes the 8-bit exports write).
-inline bool vrAsciiText(const String& utf8) {
-    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // A narrow line's stored bytes as the 8-bit exports look at them and copy them: a line of a few
 // bytes in two pieces of a fixed size that overlap (a move each, where a varying size is a call),
@@ -178,6 +174,11 @@ inline bool vrAsciiBytes(const char* bytes, size_t n) {
     for (size_t k = 0; k < n; ++k) any |= static_cast<unsigned char>(bytes[k]);
     return any < 0x80;
 #endif
+}
+
+// Whether a text is ASCII alone (its UTF-8 bytes are the bytes the 8-bit exports write).
+inline bool vrAsciiText(const String& utf8) {
+    return vrAsciiBytes(utf8.data(), utf8.size());
 }
 
 // Texts an export converted lately and what they gave, by their hash: a document repeats many

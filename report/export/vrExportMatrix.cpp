@@ -603,15 +603,7 @@ private:
             // least ten bytes beyond the number).
             // (Copied in two pieces of a fixed size that overlap: no call for a few characters.)
             alignas(16) char16_t copy[8] = {};
-            if (length >= 4) {
-                std::memcpy(copy, src, 8);
-                std::memcpy(copy + length - 4, src + length - 4, 8);
-            } else if (length >= 2) {
-                std::memcpy(copy, src, 4);
-                std::memcpy(copy + length - 2, src + length - 2, 4);
-            } else {
-                copy[0] = src[0];
-            }
+            vrCopyBytes(reinterpret_cast<char*>(copy), reinterpret_cast<const char*>(src), length * sizeof(char16_t));
             any = _mm_load_si128(reinterpret_cast<const __m128i*>(copy));
             const __m128i bytes = _mm_packus_epi16(any, any);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(chars), bytes);

@@ -197,9 +197,7 @@ public:
         if (Size() > FlushAt) Flush();
     }
     // Writes the buffer when it holds a block (after a piece that ended no line).
-    void FlushWhenFull() {
-        if (Size() > FlushAt) Flush();
-    }
+    void FlushWhenFull() { FlushWhenOver(FlushAt); }
     // Writes the buffer when it holds more than `at` bytes: a document of many megabytes is written
     // in fewer, larger blocks (each write to a file costs calls into the system of their own).
     void FlushWhenOver(size_t at) {

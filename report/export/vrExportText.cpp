@@ -122,34 +122,6 @@ inline std::uint64_t GridNonBlanks(std::uint64_t x) {
     }
 }
 
-// Whether the n bytes at b are all ASCII: eight at a time, the last eight over some already
-// seen; fewer than eight as two pieces of a fixed size that overlap (no call for a few bytes).
-static inline bool AllAsciiBytes(const unsigned char* b, size_t n) {
-    std::uint64_t high = 0;
-    if (n >= 8) {
-        std::uint64_t w;
-        for (size_t i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&w, b + i, 8);
-            high |= w;
-        }
-        std::memcpy(&w, b + n - 8, 8);
-        high |= w;
-    } else if (n >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, b, 4);
-        std::memcpy(&last, b + n - 4, 4);
-        high = first | last;
-    } else if (n >= 2) {
-        std::uint16_t first, last;
-        std::memcpy(&first, b, 2);
-        std::memcpy(&last, b + n - 2, 2);
-        high = first | last;
-    } else if (n == 1) {
-        high = b[0];
-    }
-    return (high & GridHigh) == 0;
-}
-
 // Where a line of `length` bytes starts in its padded run of `width` characters (lead blanks
 // before it) and where the run ends, as vrPadRight, vrPadLeft and vrCentre pad it.
 static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Integer& lead, Integer& total) {
@@ -159,6 +131,33 @@ static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Int
     else if (align == haCenter && length < width)
         lead = width / 2 - length / 2;
     total = align == haRight ? lead + length : std::max(lead + length, width);
+}
+
+[[gnu::always_inline]] inline void TvrSimpleTextExport::PutPaddedLine(size_t r, long long x, long long from,
+                                                                     long long to, const char* bytes,
+                                                                     Integer length, Integer lead) {
+    char* const line = FGrid.data() + r * static_cast<size_t>(FCols);
+    // Characters from..to of the padded line: blanks before lead, the bytes, blanks after (not
+    // written where the row is still blank: outside the columns written to it).
+    Integer& rowFrom = FRowFrom[r];
+    Integer& rowTo = FRowTo[r];
+    const bool blank = x + to <= rowFrom || x + from >= rowTo;
+    const long long textEnd = lead + static_cast<long long>(length);
+    const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, textEnd);
+    if (!blank) {
+        FScanUsed = true;
+        const long long leadTo = std::min<long long>(to, lead);
+        if (from < leadTo) std::memset(line + (x + from), ' ', static_cast<size_t>(leadTo - from));
+        const long long tailFrom = std::max<long long>(from, textEnd);
+        if (tailFrom < to) std::memset(line + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
+    }
+    if (textFrom < textTo) {
+        const auto n = static_cast<size_t>(textTo - textFrom);
+        std::memcpy(line + (x + textFrom), bytes + (textFrom - lead), n);
+        if (!FScanUsed) MarkUsed(x + textFrom, line + (x + textFrom), n);
+    }
+    if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
+    if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
 }
 
 void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
@@ -192,30 +191,7 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
             PaddedRun(align, width, length, lead, total);
             const long long to = std::min<long long>(total, room);
             if (from >= to) continue;
-            const auto r = static_cast<size_t>(y + i);
-            char* const line = FGrid.data() + r * static_cast<size_t>(FCols);
-            // Characters from..to of the padded line: blanks before lead, the bytes, blanks after
-            // (not written where the row is still blank: outside the columns written to it).
-            Integer& rowFrom = FRowFrom[r];
-            Integer& rowTo = FRowTo[r];
-            const bool blank = x + to <= rowFrom || x + from >= rowTo;
-            const long long textEnd = lead + static_cast<long long>(length);
-            const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, textEnd);
-            if (!blank) {
-                FScanUsed = true;
-                const long long leadTo = std::min<long long>(to, lead);
-                if (from < leadTo) std::memset(line + (x + from), ' ', static_cast<size_t>(leadTo - from));
-                const long long tailFrom = std::max<long long>(from, textEnd);
-                if (tailFrom < to) std::memset(line + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
-            }
-            if (textFrom < textTo) {
-                const char* const shown = bytes + (textFrom - lead);
-                const auto n = static_cast<size_t>(textTo - textFrom);
-                std::memcpy(line + (x + textFrom), shown, n);
-                if (!FScanUsed) MarkUsed(x + textFrom, line + (x + textFrom), n);
-            }
-            if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
-            if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
+            PutPaddedLine(static_cast<size_t>(y + i), x, from, to, bytes, length, lead);
         }
     }
     if (!Frames || !style) return;
@@ -240,35 +216,13 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     }
     // The line padded as DrawObject pads it, from column 0 of the padded line to `to`.
     const size_t first = FFirstLine[static_cast<size_t>(index)];
-    const char* const bytes = FLineData[first];
     const Integer length = FLineSize[first];
     const TvrHAlign align = obj.Style ? obj.Style->HAlign : haLeft;
-    const Integer width = w - 1;
     Integer lead, total;
-    PaddedRun(align, width, length, lead, total);
+    PaddedRun(align, w - 1, length, lead, total);
     const long long x = x0, to = std::min<long long>(total, static_cast<long long>(FCols) - x);
     if (to <= 0) return;
-    const auto r = static_cast<size_t>(y0);
-    char* const line = FGrid.data() + r * static_cast<size_t>(FCols) + x0;
-    Integer& rowFrom = FRowFrom[r];
-    Integer& rowTo = FRowTo[r];
-    const long long textEnd = lead + static_cast<long long>(length);
-    const long long textFrom = std::max<long long>(0, lead), textTo = std::min<long long>(to, textEnd);
-    if (!(x + to <= rowFrom || x >= rowTo)) {
-        FScanUsed = true;
-        const long long leadTo = std::min<long long>(to, lead);
-        if (leadTo > 0) std::memset(line, ' ', static_cast<size_t>(leadTo));
-        const long long tailFrom = std::max<long long>(0, textEnd);
-        if (tailFrom < to) std::memset(line + tailFrom, ' ', static_cast<size_t>(to - tailFrom));
-    }
-    if (textFrom < textTo) {
-        const char* const shown = bytes + (textFrom - lead);
-        const auto n = static_cast<size_t>(textTo - textFrom);
-        std::memcpy(line + textFrom, shown, n);
-        if (!FScanUsed) MarkUsed(x + textFrom, line + textFrom, n);
-    }
-    if (x0 < rowFrom) rowFrom = x0;
-    if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
+    PutPaddedLine(static_cast<size_t>(y0), x, 0, to, FLineData[first], length, lead);
 }
 
 void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
@@ -352,7 +306,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             if (oneLine) {
                 // A line of ASCII characters is its own bytes in both code pages (most are): drawn
                 // straight from the store.
-                if (narrow && AllAsciiBytes(chars, charCount)) {
+                if (narrow && vrAsciiBytes(reinterpret_cast<const char*>(chars), charCount)) {
                     const auto n = static_cast<Integer>(charCount);
                     FLineKnown[count] = 0;
                     FLineData[count] = reinterpret_cast<const char*>(chars);

@@ -66,6 +66,10 @@ private:
     // DrawObject for an object of one line, its place in characters known, without frames (most
     // objects): the line drawn at once when it lies in the grid's rows from its first column on.
     void DrawOneLine(TDrawn& obj, Integer index);
+    // Draws characters from..to of a line padded to its run (its `length` bytes after `lead`
+    // blanks) into grid row r from column x on, and widens the row's written columns.
+    void PutPaddedLine(size_t r, long long x, long long from, long long to, const char* bytes, Integer length,
+                       Integer lead);
     void Put(Integer col, Integer row, char c);
     // Lengths in whole characters of the page's character width or height, as
     // vrNearestInteger(length / size) gives them; the last few are kept by their bytes (equal

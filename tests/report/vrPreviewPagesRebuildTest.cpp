@@ -61,6 +61,35 @@ String TreeText(TvrComponent* page) {
     return text(item, 0);
 }
 
+// Each of the first `count` pages built anew (the page cache emptied before each), as its tree
+// text; the cache is left empty.
+std::vector<String> PagesBuiltAnew(TvrPreviewPages& pages, int count) {
+    std::vector<String> built;
+    for (int p = 0; p < count; ++p) {
+        pages.ClearPageCache();
+        built.push_back(TreeText(pages.GetPreparedPage(p)));
+    }
+    pages.ClearPageCache();
+    return built;
+}
+
+// The pages of `order` built in turn, each over the page handed back before it, must be the
+// pages built anew (`expected`); `each` sees every page built before it is handed back.
+void BuildInTurn(TvrPreviewPages& pages, const std::vector<int>& order, const std::vector<String>& expected,
+                 const std::function<void(TvrComponent*)>& each = {}) {
+    pages.RecyclingPages = true;
+    for (const int p : order) {
+        SCOPED_TRACE("page " + IntToStr(p));
+        TvrComponent* page = pages.GetPreparedPage(p);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+        if (each) each(page);
+        pages.RecyclePage(page);
+    }
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+}
+
 TEST_F(EngineTest, RebuiltPagesAreThePagesReadFromTheJoinedTexts) {
     MakeTable(GroupedRows());
     LoadLayout(MixedLayout());
@@ -504,36 +533,23 @@ TEST_F(EngineTest, ChangingTextsTakenOverAreTheTextsReadAnew) {
     TvrPreviewPages& pages = *Pages();
     const int count = pages.GetPageCount();
     ASSERT_GE(count, 3);
-    std::vector<String> expected;
-    for (int p = 0; p < count; ++p) {
-        pages.ClearPageCache();
-        expected.push_back(TreeText(pages.GetPreparedPage(p)));
-    }
+    const std::vector<String> expected = PagesBuiltAnew(pages, count);
     // The texts do reach the pages, with their references read.
     String all;
     for (const String& e : expected) all += e;
     for (const char* text : {"a&b", "物业Ü", "<tag>", "&#38;typed", "fifteen bytes: x", "lines"})
         EXPECT_NE(all.find(EscapeXMLText(text)), String::npos) << text;
-    pages.ClearPageCache();
     std::vector<int> order;
     for (int p = 0; p < count; ++p) order.push_back(p);
     for (int p = count - 1; p >= 0; --p) order.push_back(p);
     for (int p = 0; p < count; p += 2) order.push_back(p);
-    pages.RecyclingPages = true;
     int taken = 0;
-    for (const int p : order) {
-        SCOPED_TRACE("page " + IntToStr(p));
-        TvrComponent* page = pages.GetPreparedPage(p);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+    BuildInTurn(pages, order, expected, [&taken](TvrComponent* page) {
         for (TvrComponent* o : page->AllObjects()) {
             if (o->PreparedAlias == "taken") ++taken;
             o->PreparedAlias = "taken";
         }
-        pages.RecyclePage(page);
-    }
-    pages.RecyclingPages = false;
-    pages.ClearPageCache();
+    });
     EXPECT_GT(taken, static_cast<int>(order.size()) * 20);
 }
 
@@ -572,27 +588,13 @@ TEST_F(EngineTest, ObjectsTakenOverWithAnyOtherAttributeTextAreTheObjectsReadAne
             if (band->ItemCount() > 0) band->GetItem(0)->AttrText = texts[(p + b) % textCount];
         }
     }
-    std::vector<String> expected;
-    for (int p = 0; p < count; ++p) {
-        pages.ClearPageCache();
-        expected.push_back(TreeText(pages.GetPreparedPage(p)));
-    }
+    const std::vector<String> expected = PagesBuiltAnew(pages, count);
     EXPECT_NE(expected[0].find("two&#13;&#10;lines"), String::npos);
-    pages.ClearPageCache();
     std::vector<int> order;
     for (int p = 0; p < count; ++p) order.push_back(p);
     for (int p = count - 1; p >= 0; --p) order.push_back(p);
     for (int p = 0; p < count; p += 2) order.push_back(p);
-    pages.RecyclingPages = true;
-    for (const int p : order) {
-        SCOPED_TRACE("page " + IntToStr(p));
-        TvrComponent* page = pages.GetPreparedPage(p);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
-        pages.RecyclePage(page);
-    }
-    pages.RecyclingPages = false;
-    pages.ClearPageCache();
+    BuildInTurn(pages, order, expected);
 }
 
 // Pages whose elements differ from those of the page before in their texts and then in their shape
@@ -654,29 +656,15 @@ TEST_F(EngineTest, PagesOfAnotherShapeAfterOtherTextsAreThePagesBuiltAnew) {
             bands[b]->GetItem(0)->AttrText = "u=\"p" + IntToStr(p) + "b" + IntToStr(static_cast<int>(b)) + "\"";
         shapes[static_cast<size_t>(p % shapeCount)](item);
     }
-    std::vector<String> expected;
-    for (int p = 0; p < count; ++p) {
-        pages.ClearPageCache();
-        expected.push_back(TreeText(pages.GetPreparedPage(p)));
-    }
+    const std::vector<String> expected = PagesBuiltAnew(pages, count);
     EXPECT_NE(expected[1].find("added"), String::npos);
     EXPECT_NE(expected[5].find("by class"), String::npos);
-    pages.ClearPageCache();
     std::vector<int> order;
     for (int p = 0; p < count; ++p) order.push_back(p);
     for (int p = count - 1; p >= 0; --p) order.push_back(p);
     for (int p = 0; p < count; p += 2) order.push_back(p);
     for (int p = 0; p < count; ++p) order.push_back(p / shapeCount * shapeCount);
-    pages.RecyclingPages = true;
-    for (const int p : order) {
-        SCOPED_TRACE("page " + IntToStr(p));
-        TvrComponent* page = pages.GetPreparedPage(p);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
-        pages.RecyclePage(page);
-    }
-    pages.RecyclingPages = false;
-    pages.ClearPageCache();
+    BuildInTurn(pages, order, expected);
 }
 
 // A page of the same shape as the page handed back before it is taken over as a whole, each text
@@ -719,33 +707,20 @@ TEST_F(EngineTest, TextsSetOnAPageTakenOverAsAWholeAreTheTextsReadAnew) {
                 if (band->ItemCount() > 0) band->GetItem(0)->AttrText = c.Texts[static_cast<size_t>(p) % c.Texts.size()];
             }
         }
-        std::vector<String> expected;
-        for (int p = 0; p < count; ++p) {
-            pages.ClearPageCache();
-            expected.push_back(TreeText(pages.GetPreparedPage(p)));
-        }
-        pages.ClearPageCache();
+        const std::vector<String> expected = PagesBuiltAnew(pages, count);
         std::vector<int> order;
         for (int round = 0; round < 2; ++round) {
             for (int p = 0; p < count; ++p) order.push_back(p);
             for (int p = count - 1; p >= 0; --p) order.push_back(p);
         }
-        pages.RecyclingPages = true;
         int taken = 0, all = 0;
-        for (const int p : order) {
-            SCOPED_TRACE("page " + IntToStr(p));
-            TvrComponent* page = pages.GetPreparedPage(p);
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
+        BuildInTurn(pages, order, expected, [&taken, &all](TvrComponent* page) {
             for (TvrComponent* o : page->AllObjects()) {
                 if (o->PreparedAlias == "taken") ++taken;
                 o->PreparedAlias = "taken";
                 ++all;
             }
-            pages.RecyclePage(page);
-        }
-        pages.RecyclingPages = false;
-        pages.ClearPageCache();
+        });
         EXPECT_GT(taken, all / 2);
     }
 }
@@ -781,26 +756,12 @@ TEST_F(EngineTest, ElementsNamingAnotherObjectOfTheSameNameLengthAreReadAnew) {
                 second->AttrText = sameTexts ? R"(u="b")" : "u=\"" + IntToStr(p + 5) + "\"";
             }
         }
-        std::vector<String> expected;
-        for (int p = 0; p < count; ++p) {
-            pages.ClearPageCache();
-            expected.push_back(TreeText(pages.GetPreparedPage(p)));
-        }
-        pages.ClearPageCache();
+        const std::vector<String> expected = PagesBuiltAnew(pages, count);
         std::vector<int> order;
         for (int round = 0; round < 2; ++round) {
             for (int p = 0; p < count; ++p) order.push_back(p);
             for (int p = count - 1; p >= 0; --p) order.push_back(p);
         }
-        pages.RecyclingPages = true;
-        for (const int p : order) {
-            SCOPED_TRACE("page " + IntToStr(p));
-            TvrComponent* page = pages.GetPreparedPage(p);
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(TreeText(page), expected[static_cast<size_t>(p)]);
-            pages.RecyclePage(page);
-        }
-        pages.RecyclingPages = false;
-        pages.ClearPageCache();
+        BuildInTurn(pages, order, expected);
     }
 }
