@@ -406,16 +406,6 @@ public:
         for (Integer i = 0; i < count; ++i)
             b = Decode(b, 1, lines.Edit(i));
     }
-    // The line of text `ref` when it has exactly one, decoded into `line`; false (line untouched)
-    // for no text or a text of other line counts. The head number's lowest bit, in its first
-    // byte, tells a text of one line.
-    bool ReadOneLine(std::uint32_t ref, WideString& line) const {
-        if (ref == 0) return false;
-        const unsigned char* b = At(ref);
-        if ((*b & 1) == 0) return false;
-        Decode(b, 2, line);
-        return true;
-    }
     // The characters of text `ref` when it has exactly one line, as they are kept: `length` of
     // them at `chars`, a byte each when `narrow`, else UTF-16 units of two bytes (not aligned);
     // false (nothing set) for no text or a text of other line counts.
@@ -648,22 +638,30 @@ private:
         b = GetNumber(b, head);
         const size_t length = head >> shift;
         const bool narrow = (head >> (shift - 1)) & 1;
-        line.resize(length);
-        if (narrow) {
-            char16_t* const to = line.data();
-            size_t i = 0;
-#if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            for (; i + 8 <= length; i += 8)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                                 _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)), zero));
-#endif
-            for (; i < length; ++i) to[i] = b[i];
-            return b + length;
-        }
-        std::memcpy(line.data(), b, length * 2);
-        return b + length * 2;
+        Widen(b, length, narrow, line);
+        return b + (narrow ? length : length * 2);
     }
+
+public:
+    // line := the `length` characters kept at `chars`, a byte each when `narrow`, else UTF-16.
+    static void Widen(const unsigned char* chars, size_t length, bool narrow, WideString& line) {
+        line.resize(length);
+        if (!narrow) {
+            if (length > 0) std::memcpy(line.data(), chars, length * 2);
+            return;
+        }
+        char16_t* const to = line.data();
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= length; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + i)), zero));
+#endif
+        for (; i < length; ++i) to[i] = chars[i];
+    }
+
+private:
     std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
     size_t FUsed = 1;
     std::vector<unsigned char> FBytes;
@@ -1071,33 +1069,36 @@ void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
     FStore->Recs[Stored(index)].Written = value;
 }
 
-const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const {
-    if (index < 0 || index >= FObjectCount) return nullptr;
-    const TStore::TRec& r = FStore->Recs[Stored(index)];
-    // A link, a picture or a text kept aside are only in the record.
-    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return nullptr;
-    if (!FStore->Texts.ReadOneLine(r.Text, FReadLine)) return nullptr;
-    styleNo = r.StyleNo;
-    return &FReadLine;
+// (Flattened: the look-up of ObjectLineChars is inlined, the decoding of a line is not.)
+[[gnu::flatten]] const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const {
+    const unsigned char* chars = nullptr;
+    size_t length = 0;
+    bool narrow = false;
+    if (!ObjectLineChars(index, chars, length, narrow, styleNo)) return nullptr;
+    return &DecodedLine(chars, length, narrow);
 }
 
-// ReadOneLine for a line of wider characters, out of the way of the narrow lines' reading.
-[[gnu::noinline]] static bool ReadWideOneLine(const vrIEMStore::TTexts& texts, std::uint32_t ref, WideString& line) {
-    return texts.ReadOneLine(ref, line);
+[[gnu::noinline]] const WideString& TvrIEMatrix::DecodedLine(const unsigned char* chars, size_t length,
+                                                            bool narrow) const {
+    if (chars != FReadFrom) {
+        vrIEMStore::TTexts::Widen(chars, length, narrow, FReadLine);
+        FReadFrom = chars;
+    }
+    return FReadLine;
 }
 
 bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
                                   Integer& styleNo) const {
     if (index < 0 || index >= FObjectCount) return false;
     const TStore::TRec& r = FStore->Recs[Stored(index)];
-    // As ObjectLine: a link, a picture or a text kept aside are only in the record.
+    // A link, a picture or a text kept aside are only in the record.
     if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
     if (!FStore->Texts.OneLineChars(r.Text, chars, length, narrow)) return false;
     styleNo = r.StyleNo;
     return true;
 }
 
-bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
+[[gnu::flatten]] bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
     const unsigned char* chars = nullptr;
     size_t length = 0;
     bool narrow = false;
@@ -1110,8 +1111,8 @@ bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleN
     }
     read.Bytes = nullptr;
     read.Length = 0;
-    read.Line = &FReadLine;
-    return ReadWideOneLine(FStore->Texts, FStore->Recs[Stored(index)].Text, FReadLine);
+    read.Line = &DecodedLine(chars, length, false);
+    return true;
 }
 
 void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,
@@ -1140,6 +1141,7 @@ TvrIEMatrix::~TvrIEMatrix() {
 void TvrIEMatrix::Clear() {
     ForgetRecords();
     FStore->Clear();
+    FReadFrom = nullptr; // the texts' bytes may be written over from now on
     FObjectCount = 0;
     FBackdropAt = -1;
     FStyles.clear();

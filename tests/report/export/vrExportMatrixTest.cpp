@@ -876,7 +876,9 @@ TEST(vrIEMatrix, AnObjectPlacedAgainHoldsTheTextItHadThen) {
 // later run holds the line it was placed with, whether that is the line it gave before or another,
 // and whether the runs between kept the texts' room going or filled it enough to start it again;
 // a longer text placed after it in the same run leaves it as it is. Every record of every run
-// holds what was placed.
+// holds what was placed, and so does every line read without a record (each in turn, then the
+// first again: the line read last before a Clear lies where the next run's first text goes when
+// the room starts again).
 TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
     const struct {
         const char* Name;
@@ -924,6 +926,24 @@ TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
                     const TvrIEMObject* obj = m.ObjectByIndex(static_cast<Integer>(i));
                     ASSERT_EQ(obj->Lines.Count(), 1) << run << ", " << i;
                     ASSERT_EQ(obj->Lines.StringRef(0), runs[run][i].second) << run << ", " << i;
+                }
+                for (size_t k = 0; k <= runs[run].size(); ++k) {
+                    const size_t i = k % runs[run].size();
+                    const auto index = static_cast<Integer>(i);
+                    Integer styleNo = -7;
+                    const WideString* line = m.ObjectLine(index, styleNo);
+                    ASSERT_NE(line, nullptr) << run << ", " << i;
+                    EXPECT_EQ(*line, runs[run][i].second) << run << ", " << i;
+                    TvrIEMatrix::TLineRead read;
+                    ASSERT_TRUE(m.ObjectLineRead(index, read, styleNo)) << run << ", " << i;
+                    WideString given;
+                    if (read.Bytes) {
+                        for (size_t b = 0; b < read.Length; ++b)
+                            given += static_cast<char16_t>(static_cast<unsigned char>(read.Bytes[b]));
+                    } else {
+                        given = *read.Line;
+                    }
+                    EXPECT_EQ(given, runs[run][i].second) << run << ", " << i;
                 }
                 m.Clear();
             }
