@@ -440,18 +440,14 @@ public:
     // that a reference KeepOf remembers from before still names its text (an export clearing its
     // matrix every page meets the same texts at the same objects page after page). The room starts
     // again at the first block once half of it is used; that begins a new round, and the
-    // references of the rounds before are no longer taken (their bytes get written over).
-    // (A matrix cleared every page has kept a few hundred texts: only their places are emptied.)
+    // references of the rounds before are no longer taken (their bytes get written over). Within a
+    // round, the texts met lately stay known too: a text of a page before is still a text.
     void Clear() {
         if (FUsed > BlockBytes / 2) {
             ++FRound;
             FUsed = 1;
+            FRecent.fill(TKnown{});
         }
-        if (FTouched.size() < MostTouched)
-            for (const std::ptrdiff_t k : FTouched) FRecent[static_cast<size_t>(k)] = 0;
-        else
-            FRecent.fill(0);
-        FTouched.clear();
     }
 
 private:
@@ -511,9 +507,9 @@ private:
     // they lie there).
     // (Inline: a text of one line is settled where it was encoded.)
     [[gnu::always_inline]] std::uint32_t Settle(const unsigned char* bytes, size_t n, bool aside, std::uint64_t hash) {
-        const size_t slot = hash % FRecent.size();
-        std::uint32_t& known = FRecent[slot];
-        std::uint32_t& tag = FRecentTags[slot];
+        TKnown& recent = FRecent[hash % FRecent.size()];
+        std::uint32_t& known = recent.Ref;
+        std::uint32_t& tag = recent.Tag;
         // Texts are self-delimiting: comparing byte by byte stops within the kept text. The kept
         // text is read only when its hash's high half matches: a text of a whole report lies far
         // back in the blocks, and most texts met are new.
@@ -529,7 +525,6 @@ private:
         }
         const auto ref = static_cast<std::uint32_t>(FUsed);
         FUsed += n;
-        if (known == 0 && FTouched.size() < MostTouched) FTouched.push_back(&known - FRecent.data());
         known = ref;
         tag = high;
         return ref;
@@ -665,11 +660,12 @@ private:
     std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
     size_t FUsed = 1;
     std::vector<unsigned char> FBytes;
-    std::array<std::uint32_t, 16384> FRecent{}; // a text's reference; 0: none
-    std::array<std::uint32_t, 16384> FRecentTags{}; // the high half of its hash, where FRecent names one
-    // The places of FRecent filled since the last Clear, while fewer than MostTouched.
-    static constexpr size_t MostTouched = 2048;
-    std::vector<std::ptrdiff_t> FTouched;
+    // A text met lately, in the slot of its hash: its reference (0: none) and its hash's high half
+    // (side by side: one look-up reads one place).
+    struct TKnown {
+        std::uint32_t Ref = 0, Tag = 0;
+    };
+    std::array<TKnown, 16384> FRecent{};
     // KeepOf's references of one line, with the round they were kept in (a reference names a text
     // until the room starts again at the first block).
     struct TLastLine {

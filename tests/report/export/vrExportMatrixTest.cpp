@@ -896,6 +896,9 @@ TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
     std::vector<WideString> fillers;
     for (int i = 0; i < 320; ++i) fillers.push_back(Utf8ToWide("filler " + IntToStr(i) + String(500, 'f')));
     const WideString later = u"a longer text placed after it, over the first ones";
+    // A run's first text, long enough that the line after it lies beyond the bytes the next run's
+    // first line is encoded in.
+    const WideString first = u"the first text of a run";
     for (const auto& c : cases)
         for (const bool fill : {false, true}) {
             SCOPED_TRACE(std::string(c.Name) + (fill ? ", a full run between" : ""));
@@ -906,9 +909,9 @@ TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
             TvrMemoView* memo = objects.Memo(0, 0, 400, 20);
             TvrMemoView* after = objects.Memo(0, 0, 400, 20);
             std::vector<std::vector<std::pair<TvrMemoView*, WideString>>> runs;
-            runs.push_back({{lead, u"lead"}, {memo, c.First}});
+            runs.push_back({{lead, first}, {memo, c.First}});
             if (fill) {
-                runs.push_back({{lead, u"lead"}, {memo, c.First}});
+                runs.push_back({{lead, first}, {memo, c.First}});
                 for (const WideString& f : fillers) runs.back().emplace_back(after, f);
             }
             runs.push_back({{memo, c.Second}, {after, later}});
