@@ -555,6 +555,42 @@ private:
     // takes in the bytes eight at a time as they are written (for a line of wider characters,
     // the UTF-16 bytes as well).
     // (Inline, the flags and their width known: most texts are new lines.)
+#if defined(__SSE2__)
+    // Eight characters at `from` as bytes at `to` (saturated: exact when all are narrow), or-ed into
+    // `any` and taken into the hash.
+    [[gnu::always_inline]] static void EncodeEight(const char16_t* from, unsigned char* to, __m128i& any,
+                                                   std::uint64_t& hash) {
+        const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        any = _mm_or_si128(any, wide);
+        const __m128i bytes = _mm_packus_epi16(wide, wide);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+        hash = MixHash(hash, static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)));
+    }
+    // The 1 to 7 characters at `from` in the first lanes, zeros after them: read in two pieces that
+    // overlap, each within the line (no copy, no call).
+    [[gnu::always_inline]] static __m128i ShortChars(const char16_t* from, size_t length) {
+        std::uint64_t low = from[0], high = 0;
+        if (length >= 4) {
+            std::uint64_t last;
+            std::memcpy(&low, from, 8);
+            std::memcpy(&last, from + length - 4, 8);
+            // `last` holds characters length - 4 .. length - 1: those from the fifth on, moved down.
+            high = (last >> (16 * (8 - length) - 1)) >> 1;
+        } else if (length >= 2) {
+            std::uint32_t first, last;
+            std::memcpy(&first, from, 4);
+            std::memcpy(&last, from + length - 2, 4);
+            low = first | (std::uint64_t{(last >> (16 * (4 - length) - 1)) >> 1} << 32);
+        }
+        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+    }
+#endif
+    // The line after a number with `flags` below the length; the narrow flag is the highest. The
+    // number's size depends on the length alone (the flags lie below it), so the characters are
+    // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
+    // takes in the bytes eight at a time as they are written (for a line of wider characters,
+    // the UTF-16 bytes as well).
+    // (Inline, the flags and their width known: most texts are new lines.)
     template <std::uint64_t flags, int shift>
     [[gnu::always_inline]] static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t& hash) {
         const size_t length = line.size();
@@ -563,63 +599,49 @@ private:
         for (std::uint64_t v = lengthBits; v >= 0x80; v >>= 7) ++head;
         unsigned char* const chars = out + head;
         const char16_t* const src = line.data();
-        unsigned high = 0;
-        size_t i = 0;
         std::uint64_t h = hash;
+        std::uint64_t w = 0; // the last characters (fewer than eight) as bytes
 #if defined(__SSE2__)
-        // Eight characters at a time: bytes saturated from the UTF-16 (exact when all are narrow).
-        // A line of eight or more ends with the last eight characters (over some already written).
+        // Eight characters at a time. A line of eight or more ends with its last eight characters
+        // (over some already written); a shorter one is taken as a whole, the bytes past it zeros
+        // in the hash, and the eight written lie in the room kept for the text (at least ten bytes
+        // beyond the number).
         __m128i any = _mm_setzero_si128();
-        const auto eight = [&](size_t at) {
-            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-            any = _mm_or_si128(any, wide);
-            const __m128i bytes = _mm_packus_epi16(wide, wide);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(chars + at), bytes);
-            h = MixHash(h, static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)));
-        };
-        std::uint64_t w = 0;
         if (length >= 8) {
-            for (; i + 8 <= length; i += 8) eight(i);
-            if (i < length) eight(length - 8);
-            i = length;
+            size_t i = 0;
+            for (; i + 8 <= length; i += 8) EncodeEight(src + i, chars + i, any, h);
+            if (i < length) EncodeEight(src + length - 8, chars + length - 8, any, h);
         } else if (length > 0) {
-            // A shorter line from a zeroed copy, taken as a whole: the bytes past the line are
-            // zeros in the hash, and the eight written lie in the room kept for the text (at
-            // least ten bytes beyond the number).
-            // (Copied in two pieces of a fixed size that overlap: no call for a few characters.)
-            alignas(16) char16_t copy[8] = {};
-            vrCopyBytes(reinterpret_cast<char*>(copy), reinterpret_cast<const char*>(src), length * sizeof(char16_t));
-            any = _mm_load_si128(reinterpret_cast<const __m128i*>(copy));
+            any = ShortChars(src, length);
             const __m128i bytes = _mm_packus_epi16(any, any);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(chars), bytes);
             w = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
-            i = length;
         }
-        any = _mm_or_si128(any, _mm_srli_si128(any, 8));
-        any = _mm_or_si128(any, _mm_srli_si128(any, 4));
-        any = _mm_or_si128(any, _mm_srli_si128(any, 2));
-        high = static_cast<unsigned>(_mm_cvtsi128_si32(any)) & 0xFFFF;
+        // Narrow when no character has a bit in its high byte.
+        const __m128i highBytes = _mm_srli_epi16(any, 8);
+        const bool narrow = _mm_movemask_epi8(_mm_cmpeq_epi16(highBytes, _mm_setzero_si128())) == 0xFFFF;
 #else
+        unsigned high = 0;
+        size_t i = 0;
         for (; i + 8 <= length; i += 8) {
-            std::uint64_t w = 0;
+            std::uint64_t eight = 0;
             for (size_t k = 0; k < 8; ++k) {
                 const char16_t c = src[i + k];
                 high |= c;
                 chars[i + k] = static_cast<unsigned char>(c);
-                w |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
+                eight |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
             }
-            h = MixHash(h, w);
+            h = MixHash(h, eight);
         }
-        std::uint64_t w = 0;
-#endif
         for (size_t k = 0; i < length; ++i, ++k) {
             const char16_t c = src[i];
             high |= c;
             chars[i] = static_cast<unsigned char>(c);
             w |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
         }
-        h = MixHash(h, w ^ (static_cast<std::uint64_t>(length) << 48));
         const bool narrow = high < 256;
+#endif
+        h = MixHash(h, w ^ (static_cast<std::uint64_t>(length) << 48));
         if (!narrow) {
             std::memcpy(chars, src, length * 2);
             h = HashBytes(chars, length * 2, h);
