@@ -263,11 +263,12 @@ public:
         const TKey key(value, size);
         if (FLast > 0 && key == FLastKey) return FLast - 1;
         TSlot& slot = FSlots[key.Slot()];
-        if (slot.Known == 0 || !(slot.Key == key)) {
+        if (slot.Round != FRound || !(slot.Key == key)) {
             TTenBytes v, s;
             v.Set(value);
             s.Set(size);
             slot.Known = static_cast<std::uint32_t>(FPlaces.Size()) + 1;
+            slot.Round = FRound;
             slot.Key = key;
             Add(v, s, 0, 1);
         }
@@ -285,11 +286,11 @@ public:
         return at;
     }
     void Clear() {
-        // A matrix cleared every page has kept a few places: only their slots are emptied.
-        if (FPlaces.Size() < FSlots.size() / 4) {
-            for (size_t k = 0; k < FPlaces.Size(); ++k) FSlots[TKey(FPlaces[k].Value, SizeBytes(k)).Slot()].Known = 0;
-        } else {
-            for (TSlot& slot : FSlots) slot.Known = 0;
+        // The slots filled before are told by their round (a matrix cleared every page looks at none
+        // of them here); they are emptied only when the count of rounds starts again.
+        if (++FRound == 0) {
+            for (TSlot& slot : FSlots) slot.Round = 0;
+            FRound = 1;
         }
         FPlaces.Clear();
         FLast = 0;
@@ -328,7 +329,8 @@ private:
     static constexpr int SlotBits = 8;
     struct TSlot {
         TKey Key;
-        std::uint32_t Known = 0; // index + 1; 0: none
+        std::uint32_t Known = 0; // index + 1, when Round is FRound
+        std::uint32_t Round = 0;
     };
     void Add(const TTenBytes& v, const TTenBytes& s, Integer index, Integer span) {
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
@@ -355,6 +357,7 @@ private:
     }
     TChunks<TPlace> FPlaces;
     std::array<TSlot, size_t{1} << SlotBits> FSlots{};
+    std::uint32_t FRound = 1; // the slots filled since the last Clear hold it
     std::uint32_t FLast = 0; // the place found or added last, + 1; 0: none
     TKey FLastKey;
     std::vector<TTenBytes> FSizes;
