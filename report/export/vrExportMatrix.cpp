@@ -552,12 +552,6 @@ private:
             if (c < 0x80) return b;
         }
     }
-    // The line after a number with `flags` below the length; the narrow flag is the highest. The
-    // number's size depends on the length alone (the flags lie below it), so the characters are
-    // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
-    // takes in the bytes eight at a time as they are written (for a line of wider characters,
-    // the UTF-16 bytes as well).
-    // (Inline, the flags and their width known: most texts are new lines.)
 #if defined(__SSE2__)
     // Eight characters at `from` as bytes at `to` (saturated: exact when all are narrow), or-ed into
     // `any` and taken into the hash.
