@@ -1336,9 +1336,21 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
                                                                  const Extended& value, const TvrExtendedBits& bits) {
     if (bits.Normal()) {
         const size_t slot = TNearEdges::RecentSlot(bits);
-        if (near.RecentAt[slot] > SearchedFrom(edges.size()) && near.RecentBits[slot] == bits) {
+        const size_t n = edges.size();
+        if (near.RecentAt[slot] > SearchedFrom(n) && near.RecentBits[slot] == bits) {
             near.LastMet = near.RecentAt[slot] - 1;
             return near.LastMet;
+        }
+        // Above every edge (the bottom of a row below the others): added as AddEdge adds it, without
+        // the calls (the doubles beside the edges are in step here).
+        if (value > near.Highest) {
+            near.Highest = value;
+            edges.push_back(value);
+            near.Near.push_back(static_cast<double>(value));
+            near.RecentBits[slot] = bits;
+            near.RecentAt[slot] = n + 1;
+            near.LastMet = n;
+            return n;
         }
     }
     AddRecentEdge(near, edges, value, bits);
@@ -1487,15 +1499,42 @@ inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Exte
     }
     if (kept.Count < 0 || k < kept.Count || p) {
         // AbsPosition sums the places from the topmost parent down: the parent's sum is the same
-        // part of the object's.
-        int n = 0;
-        for (p = parent; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
-            kept.Chain[n] = p;
-            kept.Stamps[n] = p->ChangeStamp();
+        // part of the object's, and its parent's sum the same part of the parent's. Another
+        // parent (or the parent moved) under the kept parents, unchanged, adds its place to theirs.
+        bool sameAbove = false;
+        if (k == 0 && parent && kept.Count >= 1) {
+            const TvrComponent* q = parent->Parent();
+            int j = 1;
+            while (j < kept.Count && q == kept.Chain[j] && q->ChangeStamp() == kept.Stamps[j]) {
+                q = q->Parent();
+                ++j;
+            }
+            sameAbove = j == kept.Count && !q;
         }
-        kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
+        if (sameAbove) {
+            kept.Chain[0] = parent;
+            kept.Stamps[0] = parent->ChangeStamp();
+        } else {
+            int n = 0;
+            for (p = parent; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
+                kept.Chain[n] = p;
+                kept.Stamps[n] = p->ChangeStamp();
+            }
+            kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
+            const TvrComponent* grand = parent ? parent->Parent() : nullptr;
+            kept.GrandAdds = grand && grand->AddsPositionToChildren();
+            if (kept.GrandAdds) grand->AbsPosition(kept.GrandLeft, kept.GrandTop);
+        }
         kept.Adds = parent && parent->AddsPositionToChildren();
-        if (kept.Adds) parent->AbsPosition(kept.Left, kept.Top);
+        if (kept.Adds) {
+            if (kept.GrandAdds) {
+                kept.Left = parent->Left() + kept.GrandLeft;
+                kept.Top = parent->Top() + kept.GrandTop;
+            } else {
+                kept.Left = parent->Left();
+                kept.Top = parent->Top();
+            }
+        }
     }
     if (kept.Adds) {
         left = view.Left() + kept.Left;

@@ -323,8 +323,8 @@ private:
     // on its own, the pair then kept in `pair`.
     void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
                       const TvrExtendedBits& firstBits, const TvrExtendedBits& secondBits, TNearEdges::TPair& pair);
-    // One value of such a pair: the edge kept as met lately, or AddRecentEdge. Returns the index of
-    // the edge equal to the value (LastMet).
+    // One value of such a pair: the edge kept as met lately, a value above every edge added at
+    // once, or AddRecentEdge. Returns the index of the edge equal to the value (LastMet).
     size_t AddPairEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
                        const TvrExtendedBits& bits);
     // One of them not met lately as a normal number: the zero kept, or AddEdge (then kept).
@@ -404,6 +404,8 @@ private:
     // out: a position changes only through a setter, which takes a new stamp, as does an object
     // given another parent (and whether a parent adds its position is a matter of its class).
     // Objects of one band thus add their own place to it.
+    // The parent's parents' part is kept too: the next band of the same page takes its position
+    // from it (AbsPosition adds each object's place to its parent's absolute position).
     struct TParentPlace {
         static constexpr int Depth = 8;
         const TvrComponent* Chain[Depth] = {};
@@ -411,6 +413,10 @@ private:
         int Count = -1; // the parent and its parents kept, to the topmost; -1: none kept
         bool Adds = false;
         Extended Left = 0, Top = 0;
+        // Whether the parent's parent (Chain[1]) adds its position to its children, and then that
+        // absolute position.
+        bool GrandAdds = false;
+        Extended GrandLeft = 0, GrandTop = 0;
     };
     TParentPlace FParentPlace;
     // view.AbsPosition(left, top), through the parent's kept position.
