@@ -1313,7 +1313,7 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     near.Near.push_back(approx);
 }
 
-[[gnu::always_inline]] inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges,
+[[gnu::always_inline]] inline bool TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges,
                                                                 const Extended& first, const Extended& second) {
     // The kept indexes name the edges as they stand: edges changed since (fewer or more than the
     // doubles beside them) empty them first.
@@ -1327,9 +1327,10 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     const size_t from = SearchedFrom(edges.size());
     if (pair.FirstAt > from && pair.SecondAt > from && pair.First == firstBits && pair.Second == secondBits) {
         near.LastMet = pair.SecondAt - 1;
-        return;
+        return true;
     }
     AddPairEdges(near, edges, first, second, firstBits, secondBits, pair);
+    return false;
 }
 
 [[gnu::always_inline]] inline size_t TvrIEMatrix::AddPairEdge(TNearEdges& near, std::vector<Extended>& edges,
@@ -1488,7 +1489,51 @@ void TvrIEMatrix::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
     view->Draw(canvas, 1, 1, -r.Left, -r.Top);
 }
 
-inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Extended& top) {
+// FParentPlace for `parent`, of which the first `k` parents kept are still its parent and their
+// parents (unchanged).
+void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
+    TParentPlace& kept = FParentPlace;
+    // AbsPosition sums the places from the topmost parent down: the parent's sum is the same part
+    // of the object's, and its parent's sum the same part of the parent's. Another parent (or the
+    // parent moved) under the kept parents, unchanged, adds its place to theirs.
+    bool sameAbove = false;
+    if (k == 0 && parent && kept.Count >= 1) {
+        const TvrComponent* q = parent->Parent();
+        int j = 1;
+        while (j < kept.Count && q == kept.Chain[j] && q->ChangeStamp() == kept.Stamps[j]) {
+            q = q->Parent();
+            ++j;
+        }
+        sameAbove = j == kept.Count && !q;
+    }
+    if (sameAbove) {
+        kept.Chain[0] = parent;
+        kept.Stamps[0] = parent->ChangeStamp();
+    } else {
+        int n = 0;
+        const TvrComponent* p = parent;
+        for (; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
+            kept.Chain[n] = p;
+            kept.Stamps[n] = p->ChangeStamp();
+        }
+        kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
+        const TvrComponent* grand = parent ? parent->Parent() : nullptr;
+        kept.GrandAdds = grand && grand->AddsPositionToChildren();
+        if (kept.GrandAdds) grand->AbsPosition(kept.GrandLeft, kept.GrandTop);
+    }
+    kept.Adds = parent && parent->AddsPositionToChildren();
+    if (kept.Adds) {
+        if (kept.GrandAdds) {
+            kept.Left = parent->Left() + kept.GrandLeft;
+            kept.Top = parent->Top() + kept.GrandTop;
+        } else {
+            kept.Left = parent->Left();
+            kept.Top = parent->Top();
+        }
+    }
+}
+
+[[gnu::always_inline]] inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Extended& top) {
     TParentPlace& kept = FParentPlace;
     const TvrComponent* const parent = view.Parent();
     const TvrComponent* p = parent;
@@ -1497,45 +1542,7 @@ inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Exte
         p = p->Parent();
         ++k;
     }
-    if (kept.Count < 0 || k < kept.Count || p) {
-        // AbsPosition sums the places from the topmost parent down: the parent's sum is the same
-        // part of the object's, and its parent's sum the same part of the parent's. Another
-        // parent (or the parent moved) under the kept parents, unchanged, adds its place to theirs.
-        bool sameAbove = false;
-        if (k == 0 && parent && kept.Count >= 1) {
-            const TvrComponent* q = parent->Parent();
-            int j = 1;
-            while (j < kept.Count && q == kept.Chain[j] && q->ChangeStamp() == kept.Stamps[j]) {
-                q = q->Parent();
-                ++j;
-            }
-            sameAbove = j == kept.Count && !q;
-        }
-        if (sameAbove) {
-            kept.Chain[0] = parent;
-            kept.Stamps[0] = parent->ChangeStamp();
-        } else {
-            int n = 0;
-            for (p = parent; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
-                kept.Chain[n] = p;
-                kept.Stamps[n] = p->ChangeStamp();
-            }
-            kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
-            const TvrComponent* grand = parent ? parent->Parent() : nullptr;
-            kept.GrandAdds = grand && grand->AddsPositionToChildren();
-            if (kept.GrandAdds) grand->AbsPosition(kept.GrandLeft, kept.GrandTop);
-        }
-        kept.Adds = parent && parent->AddsPositionToChildren();
-        if (kept.Adds) {
-            if (kept.GrandAdds) {
-                kept.Left = parent->Left() + kept.GrandLeft;
-                kept.Top = parent->Top() + kept.GrandTop;
-            } else {
-                kept.Left = parent->Left();
-                kept.Top = parent->Top();
-            }
-        }
-    }
+    if (kept.Count < 0 || k < kept.Count || p) KeepParentPlace(parent, k);
     if (kept.Adds) {
         left = view.Left() + kept.Left;
         top = view.Top() + kept.Top;
@@ -1642,13 +1649,17 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
     const Extended l = obj->Left, t = obj->Top;
-    if (MaxBottom < ends[1]) MaxBottom = ends[1]; // as std::max: a NaN keeps the old value
-    if (MaxRight < ends[0]) MaxRight = ends[0];
-    if (l < LeastLeft) LeastLeft = l;
-    if (t < LeastTop) LeastTop = t;
+    // The extents only grow (only here): the values of a pair met lately, an earlier object's,
+    // are within them already.
+    if (!AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1])) {
+        if (MaxBottom < ends[1]) MaxBottom = ends[1]; // as std::max: a NaN keeps the old value
+        if (t < LeastTop) LeastTop = t;
+    }
+    if (!AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0])) {
+        if (MaxRight < ends[0]) MaxRight = ends[0];
+        if (l < LeastLeft) LeastLeft = l;
+    }
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0]);
-    AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1]);
     StoreBuilt(nullptr, text, memo);
 }
 

@@ -318,7 +318,8 @@ private:
     static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
     // them: neighbours share edges, so one equal to an edge met lately is not looked for.
-    void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
+    // True when both are the values of a pair met lately (kept by an earlier object's placing).
+    bool AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
     // AddObjectEdges for a pair not met lately (or whose edges left the searched ones): each value
     // on its own, the pair then kept in `pair`.
     void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
@@ -421,6 +422,8 @@ private:
     TParentPlace FParentPlace;
     // view.AbsPosition(left, top), through the parent's kept position.
     void AbsPlace(const TvrComponent& view, Extended& left, Extended& top);
+    // FParentPlace worked out again for another parent (or one changed).
+    void KeepParentPlace(const TvrComponent* parent, int k);
     // The style the last framed text object took: neighbours mostly share their look.
     size_t FLastMemoStyle = 0;
     // By style number, the values of the last framed text object found to look like the style

@@ -160,6 +160,24 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_EQ(m.LeastTop, 5);
          EXPECT_EQ(m.ContentLeft, 5);
      }},
+    {"the extents of objects sharing a row, a column or single edges with objects before, kept over a Clear",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.AddObject(o.Memo(10, 5, 50, 20));
+         m.AddObject(o.Memo(60, 5, 60, 20));
+         m.AddObject(o.Memo(10, 25, 50, 30));
+         m.AddObject(o.Memo(60, 5, 60, 20));
+         EXPECT_EQ(m.MaxRight, 120);
+         EXPECT_EQ(m.MaxBottom, 55);
+         m.Clear();
+         m.AddObject(o.Memo(4, 25, 6, 40));
+     },
+     [](TvrIEMatrix& m) {
+         EXPECT_EQ(m.MaxRight, 120);
+         EXPECT_EQ(m.MaxBottom, 65);
+         EXPECT_EQ(m.LeastLeft, 4);
+         EXPECT_EQ(m.LeastTop, 5);
+         EXPECT_EQ(m.ContentLeft, 4);
+     }},
     {"an empty matrix has no edges and no cells",
      [](TvrIEMatrix&, TLooseObjects&) {},
      [](TvrIEMatrix& m) {
