@@ -164,17 +164,23 @@ template <class TWord> [[gnu::always_inline]] inline bool EndsDiffer(const char*
     return (significand ^ bits.Significand) | (signExponent ^ bits.SignExponent);
 }
 
-// A record made again is set to the values of a new one, keeping the room of its lists and strings.
-void RenewRecord(TvrIEMObject& o) {
+// A record made again is set to the values of a new one, keeping the room of its lists and strings,
+// except for its style and place (RenewRecord sets those too).
+[[gnu::always_inline]] inline void RenewRecordButPlace(TvrIEMObject& o) {
     if (o.Lines.Count() > 0) o.Lines.Clear();
     o.Hyperlink.clear();
     o.Bitmap = nullptr;
     o.MetaPicture = nullptr;
-    o.StyleNo = -1;
     o.Written = 0;
-    o.CellStyle = nullptr;
     o.HoldsText = true;
     o.InFooter = o.InHeader = o.HtmlMarkup = false;
+}
+
+// A record made again is set to the values of a new one, keeping the room of its lists and strings.
+void RenewRecord(TvrIEMObject& o) {
+    RenewRecordButPlace(o);
+    o.StyleNo = -1;
+    o.CellStyle = nullptr;
     std::memset(static_cast<void*>(&o.Left), 0, sizeof(Extended));
     std::memset(static_cast<void*>(&o.Top), 0, sizeof(Extended));
     std::memset(static_cast<void*>(&o.Width), 0, sizeof(Extended));
@@ -958,6 +964,13 @@ TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(st
     return *FBuiltObject;
 }
 
+[[gnu::always_inline]] inline TvrIEMObject& TvrIEMatrix::NewBuiltToPlace() {
+    RenewRecordButPlace(*FBuiltObject);
+    FBuiltBitmap.reset();
+    FBuiltMeta.reset();
+    return *FBuiltObject;
+}
+
 size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, const void* source) {
     const TvrIEMObject& o = *FBuiltObject;
     TStore& st = *FStore;
@@ -1334,8 +1347,9 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
 }
 
 [[gnu::always_inline]] inline size_t TvrIEMatrix::AddPairEdge(TNearEdges& near, std::vector<Extended>& edges,
-                                                                 const Extended& value, const TvrExtendedBits& bits) {
-    if (bits.Normal()) {
+                                                              const Extended& value,
+                                                              const TvrExtendedBits& bits, bool normal) {
+    if (normal) {
         const size_t slot = TNearEdges::RecentSlot(bits);
         const size_t n = edges.size();
         if (near.RecentAt[slot] > SearchedFrom(n) && near.RecentBits[slot] == bits) {
@@ -1361,9 +1375,11 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
 void TvrIEMatrix::AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
                                const Extended& second, const TvrExtendedBits& firstBits,
                                const TvrExtendedBits& secondBits, TNearEdges::TPair& pair) {
-    const size_t firstAt = AddPairEdge(near, edges, first, firstBits);
-    const size_t secondAt = AddPairEdge(near, edges, second, secondBits);
-    if (TNearEdges::EqualsItself(firstBits) && TNearEdges::EqualsItself(secondBits)) {
+    const bool firstNormal = firstBits.Normal(), secondNormal = secondBits.Normal();
+    const size_t firstAt = AddPairEdge(near, edges, first, firstBits, firstNormal);
+    const size_t secondAt = AddPairEdge(near, edges, second, secondBits, secondNormal);
+    if ((firstNormal || TNearEdges::EqualsItself(firstBits)) &&
+        (secondNormal || TNearEdges::EqualsItself(secondBits))) {
         pair.First = firstBits;
         pair.Second = secondBits;
         pair.FirstAt = firstAt + 1;
@@ -1533,7 +1549,8 @@ void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
     }
 }
 
-[[gnu::always_inline]] inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Extended& top) {
+[[gnu::always_inline]] inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left,
+                                                         Extended& top) {
     TParentPlace& kept = FParentPlace;
     const TvrComponent* const parent = view.Parent();
     const TvrComponent* p = parent;
@@ -1569,7 +1586,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     }
     auto* v = kind.View ? static_cast<TvrView*>(view) : nullptr;
     auto* line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
-    TvrIEMObject* obj = &NewBuilt();
+    TvrIEMObject* obj = &NewBuiltToPlace();
     // The place comes first and goes into the record (the far edges into `ends`) at once, to be
     // read back only after the style and the text: an x87 value read right after it was stored
     // waits for the store to reach memory, and calls in between keep no x87 value in a register.

@@ -325,9 +325,10 @@ private:
     void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
                       const TvrExtendedBits& firstBits, const TvrExtendedBits& secondBits, TNearEdges::TPair& pair);
     // One value of such a pair: the edge kept as met lately, a value above every edge added at
-    // once, or AddRecentEdge. Returns the index of the edge equal to the value (LastMet).
+    // once, or AddRecentEdge. Returns the index of the edge equal to the value (LastMet). `normal`:
+    // bits.Normal().
     size_t AddPairEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
-                       const TvrExtendedBits& bits);
+                       const TvrExtendedBits& bits, bool normal);
     // One of them not met lately as a normal number: the zero kept, or AddEdge (then kept).
     void AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
                        const TvrExtendedBits& bits);
@@ -424,6 +425,8 @@ private:
     void AbsPlace(const TvrComponent& view, Extended& left, Extended& top);
     // FParentPlace worked out again for another parent (or one changed).
     void KeepParentPlace(const TvrComponent* parent, int k);
+    // NewBuilt for AddObject, which sets the record's style and place itself: those are left.
+    TvrIEMObject& NewBuiltToPlace();
     // The style the last framed text object took: neighbours mostly share their look.
     size_t FLastMemoStyle = 0;
     // By style number, the values of the last framed text object found to look like the style
