@@ -1346,6 +1346,23 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     return false;
 }
 
+[[gnu::always_inline]] inline size_t TvrIEMatrix::AddHighestEdge(TNearEdges& near,
+                                                                 std::vector<Extended>& edges,
+                                                                 const Extended& value,
+                                                                 const TvrExtendedBits& bits) {
+    // Added as AddEdge adds it, without the calls (the doubles beside the edges are in step here),
+    // and kept as met lately.
+    const size_t n = edges.size();
+    near.Highest = value;
+    edges.push_back(value);
+    near.Near.push_back(static_cast<double>(value));
+    const size_t slot = TNearEdges::RecentSlot(bits);
+    near.RecentBits[slot] = bits;
+    near.RecentAt[slot] = n + 1;
+    near.LastMet = n;
+    return n;
+}
+
 [[gnu::always_inline]] inline size_t TvrIEMatrix::AddPairEdge(TNearEdges& near, std::vector<Extended>& edges,
                                                               const Extended& value,
                                                               const TvrExtendedBits& bits, bool normal) {
@@ -1356,17 +1373,7 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
             near.LastMet = near.RecentAt[slot] - 1;
             return near.LastMet;
         }
-        // Above every edge (the bottom of a row below the others): added as AddEdge adds it, without
-        // the calls (the doubles beside the edges are in step here).
-        if (value > near.Highest) {
-            near.Highest = value;
-            edges.push_back(value);
-            near.Near.push_back(static_cast<double>(value));
-            near.RecentBits[slot] = bits;
-            near.RecentAt[slot] = n + 1;
-            near.LastMet = n;
-            return n;
-        }
+        if (value > near.Highest) return AddHighestEdge(near, edges, value, bits);
     }
     AddRecentEdge(near, edges, value, bits);
     return near.LastMet;
@@ -1376,8 +1383,17 @@ void TvrIEMatrix::AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, c
                                const Extended& second, const TvrExtendedBits& firstBits,
                                const TvrExtendedBits& secondBits, TNearEdges::TPair& pair) {
     const bool firstNormal = firstBits.Normal(), secondNormal = secondBits.Normal();
-    const size_t firstAt = AddPairEdge(near, edges, first, firstBits, firstNormal);
-    const size_t secondAt = AddPairEdge(near, edges, second, secondBits, secondNormal);
+    size_t firstAt, secondAt;
+    // The first object of a row below the others: its top the edge added last (the bottom of the
+    // row before, the only edge equal to it among the searched ones), its bottom above every edge.
+    if (const size_t n = edges.size(); firstNormal && secondNormal && n > 0 &&
+                                       firstBits == TvrExtendedBits(edges[n - 1]) && second > near.Highest) {
+        firstAt = n - 1;
+        secondAt = AddHighestEdge(near, edges, second, secondBits);
+    } else {
+        firstAt = AddPairEdge(near, edges, first, firstBits, firstNormal);
+        secondAt = AddPairEdge(near, edges, second, secondBits, secondNormal);
+    }
     if ((firstNormal || TNearEdges::EqualsItself(firstBits)) &&
         (secondNormal || TNearEdges::EqualsItself(secondBits))) {
         pair.First = firstBits;

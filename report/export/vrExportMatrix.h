@@ -324,6 +324,10 @@ private:
     // on its own, the pair then kept in `pair`.
     void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
                       const TvrExtendedBits& firstBits, const TvrExtendedBits& secondBits, TNearEdges::TPair& pair);
+    // A normal number above every edge added (the edges in step with their doubles). Returns its
+    // index (LastMet).
+    size_t AddHighestEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
+                          const TvrExtendedBits& bits);
     // One value of such a pair: the edge kept as met lately, a value above every edge added at
     // once, or AddRecentEdge. Returns the index of the edge equal to the value (LastMet). `normal`:
     // bits.Normal().
