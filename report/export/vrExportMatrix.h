@@ -305,8 +305,8 @@ private:
         static constexpr int PairCount = 32;
         TPair Pairs[PairCount];
         static size_t PairSlot(const TvrExtendedBits& first, const TvrExtendedBits& second) {
-            const std::uint64_t x = first.Significand ^ (first.Significand >> 29) ^ first.SignExponent ^
-                                    ((second.Significand ^ (second.Significand >> 31) ^ second.SignExponent) << 1);
+            const std::uint64_t x =
+                (first.Significand ^ first.SignExponent) + 3 * (second.Significand ^ second.SignExponent);
             return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> 59);
         }
         static bool EqualsItself(const TvrExtendedBits& bits) {
@@ -319,7 +319,8 @@ private:
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
     // them: neighbours share edges, so one equal to an edge met lately is not looked for.
     // True when both are the values of a pair met lately (kept by an earlier object's placing).
-    bool AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
+    bool AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
+                        const Extended& second);
     // AddObjectEdges for a pair not met lately (or whose edges left the searched ones): each value
     // on its own, the pair then kept in `pair`.
     void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
