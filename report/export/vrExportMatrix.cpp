@@ -164,17 +164,23 @@ template <class TWord> [[gnu::always_inline]] inline bool EndsDiffer(const char*
     return (significand ^ bits.Significand) | (signExponent ^ bits.SignExponent);
 }
 
-// A record made again is set to the values of a new one, keeping the room of its lists and strings.
-void RenewRecord(TvrIEMObject& o) {
+// A record made again is set to the values of a new one, keeping the room of its lists and strings,
+// except for its style and place (RenewRecord sets those too).
+[[gnu::always_inline]] inline void RenewRecordButPlace(TvrIEMObject& o) {
     if (o.Lines.Count() > 0) o.Lines.Clear();
     o.Hyperlink.clear();
     o.Bitmap = nullptr;
     o.MetaPicture = nullptr;
-    o.StyleNo = -1;
     o.Written = 0;
-    o.CellStyle = nullptr;
     o.HoldsText = true;
     o.InFooter = o.InHeader = o.HtmlMarkup = false;
+}
+
+// A record made again is set to the values of a new one, keeping the room of its lists and strings.
+void RenewRecord(TvrIEMObject& o) {
+    RenewRecordButPlace(o);
+    o.StyleNo = -1;
+    o.CellStyle = nullptr;
     std::memset(static_cast<void*>(&o.Left), 0, sizeof(Extended));
     std::memset(static_cast<void*>(&o.Top), 0, sizeof(Extended));
     std::memset(static_cast<void*>(&o.Width), 0, sizeof(Extended));
@@ -971,6 +977,13 @@ TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(st
     return *FBuiltObject;
 }
 
+[[gnu::always_inline]] inline TvrIEMObject& TvrIEMatrix::NewBuiltToPlace() {
+    RenewRecordButPlace(*FBuiltObject);
+    FBuiltBitmap.reset();
+    FBuiltMeta.reset();
+    return *FBuiltObject;
+}
+
 size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, const void* source) {
     const TvrIEMObject& o = *FBuiltObject;
     TStore& st = *FStore;
@@ -1330,7 +1343,7 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     near.Near.push_back(approx);
 }
 
-[[gnu::always_inline]] inline void TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges,
+[[gnu::always_inline]] inline bool TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges,
                                                                 const Extended& first, const Extended& second) {
     // The kept indexes name the edges as they stand: edges changed since (fewer or more than the
     // doubles beside them) empty them first.
@@ -1344,19 +1357,40 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     const size_t from = SearchedFrom(edges.size());
     if (pair.FirstAt > from && pair.SecondAt > from && pair.First == firstBits && pair.Second == secondBits) {
         near.LastMet = pair.SecondAt - 1;
-        return;
+        return true;
     }
     AddPairEdges(near, edges, first, second, firstBits, secondBits, pair);
+    return false;
+}
+
+[[gnu::always_inline]] inline size_t TvrIEMatrix::AddHighestEdge(TNearEdges& near,
+                                                                 std::vector<Extended>& edges,
+                                                                 const Extended& value,
+                                                                 const TvrExtendedBits& bits) {
+    // Added as AddEdge adds it, without the calls (the doubles beside the edges are in step here),
+    // and kept as met lately.
+    const size_t n = edges.size();
+    near.Highest = value;
+    edges.push_back(value);
+    near.Near.push_back(static_cast<double>(value));
+    const size_t slot = TNearEdges::RecentSlot(bits);
+    near.RecentBits[slot] = bits;
+    near.RecentAt[slot] = n + 1;
+    near.LastMet = n;
+    return n;
 }
 
 [[gnu::always_inline]] inline size_t TvrIEMatrix::AddPairEdge(TNearEdges& near, std::vector<Extended>& edges,
-                                                                 const Extended& value, const TvrExtendedBits& bits) {
-    if (bits.Normal()) {
+                                                              const Extended& value,
+                                                              const TvrExtendedBits& bits, bool normal) {
+    if (normal) {
         const size_t slot = TNearEdges::RecentSlot(bits);
-        if (near.RecentAt[slot] > SearchedFrom(edges.size()) && near.RecentBits[slot] == bits) {
+        const size_t n = edges.size();
+        if (near.RecentAt[slot] > SearchedFrom(n) && near.RecentBits[slot] == bits) {
             near.LastMet = near.RecentAt[slot] - 1;
             return near.LastMet;
         }
+        if (value > near.Highest) return AddHighestEdge(near, edges, value, bits);
     }
     AddRecentEdge(near, edges, value, bits);
     return near.LastMet;
@@ -1365,9 +1399,20 @@ void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
 void TvrIEMatrix::AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
                                const Extended& second, const TvrExtendedBits& firstBits,
                                const TvrExtendedBits& secondBits, TNearEdges::TPair& pair) {
-    const size_t firstAt = AddPairEdge(near, edges, first, firstBits);
-    const size_t secondAt = AddPairEdge(near, edges, second, secondBits);
-    if (TNearEdges::EqualsItself(firstBits) && TNearEdges::EqualsItself(secondBits)) {
+    const bool firstNormal = firstBits.Normal(), secondNormal = secondBits.Normal();
+    size_t firstAt, secondAt;
+    // The first object of a row below the others: its top the edge added last (the bottom of the
+    // row before, the only edge equal to it among the searched ones), its bottom above every edge.
+    if (const size_t n = edges.size(); firstNormal && secondNormal && n > 0 &&
+                                       firstBits == TvrExtendedBits(edges[n - 1]) && second > near.Highest) {
+        firstAt = n - 1;
+        secondAt = AddHighestEdge(near, edges, second, secondBits);
+    } else {
+        firstAt = AddPairEdge(near, edges, first, firstBits, firstNormal);
+        secondAt = AddPairEdge(near, edges, second, secondBits, secondNormal);
+    }
+    if ((firstNormal || TNearEdges::EqualsItself(firstBits)) &&
+        (secondNormal || TNearEdges::EqualsItself(secondBits))) {
         pair.First = firstBits;
         pair.Second = secondBits;
         pair.FirstAt = firstAt + 1;
@@ -1493,7 +1538,52 @@ void TvrIEMatrix::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
     view->Draw(canvas, 1, 1, -r.Left, -r.Top);
 }
 
-inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Extended& top) {
+// FParentPlace for `parent`, of which the first `k` parents kept are still its parent and their
+// parents (unchanged).
+void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
+    TParentPlace& kept = FParentPlace;
+    // AbsPosition sums the places from the topmost parent down: the parent's sum is the same part
+    // of the object's, and its parent's sum the same part of the parent's. Another parent (or the
+    // parent moved) under the kept parents, unchanged, adds its place to theirs.
+    bool sameAbove = false;
+    if (k == 0 && parent && kept.Count >= 1) {
+        const TvrComponent* q = parent->Parent();
+        int j = 1;
+        while (j < kept.Count && q == kept.Chain[j] && q->ChangeStamp() == kept.Stamps[j]) {
+            q = q->Parent();
+            ++j;
+        }
+        sameAbove = j == kept.Count && !q;
+    }
+    if (sameAbove) {
+        kept.Chain[0] = parent;
+        kept.Stamps[0] = parent->ChangeStamp();
+    } else {
+        int n = 0;
+        const TvrComponent* p = parent;
+        for (; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
+            kept.Chain[n] = p;
+            kept.Stamps[n] = p->ChangeStamp();
+        }
+        kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
+        const TvrComponent* grand = parent ? parent->Parent() : nullptr;
+        kept.GrandAdds = grand && grand->AddsPositionToChildren();
+        if (kept.GrandAdds) grand->AbsPosition(kept.GrandLeft, kept.GrandTop);
+    }
+    kept.Adds = parent && parent->AddsPositionToChildren();
+    if (kept.Adds) {
+        if (kept.GrandAdds) {
+            kept.Left = parent->Left() + kept.GrandLeft;
+            kept.Top = parent->Top() + kept.GrandTop;
+        } else {
+            kept.Left = parent->Left();
+            kept.Top = parent->Top();
+        }
+    }
+}
+
+[[gnu::always_inline]] inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left,
+                                                         Extended& top) {
     TParentPlace& kept = FParentPlace;
     const TvrComponent* const parent = view.Parent();
     const TvrComponent* p = parent;
@@ -1502,18 +1592,7 @@ inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left, Exte
         p = p->Parent();
         ++k;
     }
-    if (kept.Count < 0 || k < kept.Count || p) {
-        // AbsPosition sums the places from the topmost parent down: the parent's sum is the same
-        // part of the object's.
-        int n = 0;
-        for (p = parent; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
-            kept.Chain[n] = p;
-            kept.Stamps[n] = p->ChangeStamp();
-        }
-        kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
-        kept.Adds = parent && parent->AddsPositionToChildren();
-        if (kept.Adds) parent->AbsPosition(kept.Left, kept.Top);
-    }
+    if (kept.Count < 0 || k < kept.Count || p) KeepParentPlace(parent, k);
     if (kept.Adds) {
         left = view.Left() + kept.Left;
         top = view.Top() + kept.Top;
@@ -1540,7 +1619,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     }
     auto* v = kind.View ? static_cast<TvrView*>(view) : nullptr;
     auto* line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
-    TvrIEMObject* obj = &NewBuilt();
+    TvrIEMObject* obj = &NewBuiltToPlace();
     // The place comes first and goes into the record (the far edges into `ends`) at once, to be
     // read back only after the style and the text: an x87 value read right after it was stored
     // waits for the store to reach memory, and calls in between keep no x87 value in a register.
@@ -1620,13 +1699,17 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
     const Extended l = obj->Left, t = obj->Top;
-    if (MaxBottom < ends[1]) MaxBottom = ends[1]; // as std::max: a NaN keeps the old value
-    if (MaxRight < ends[0]) MaxRight = ends[0];
-    if (l < LeastLeft) LeastLeft = l;
-    if (t < LeastTop) LeastTop = t;
+    // The extents only grow (only here): the values of a pair met lately, an earlier object's,
+    // are within them already.
+    if (!AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1])) {
+        if (MaxBottom < ends[1]) MaxBottom = ends[1]; // as std::max: a NaN keeps the old value
+        if (t < LeastTop) LeastTop = t;
+    }
+    if (!AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0])) {
+        if (MaxRight < ends[0]) MaxRight = ends[0];
+        if (l < LeastLeft) LeastLeft = l;
+    }
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0]);
-    AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1]);
     StoreBuilt(nullptr, text, memo);
 }
 

@@ -305,8 +305,8 @@ private:
         static constexpr int PairCount = 32;
         TPair Pairs[PairCount];
         static size_t PairSlot(const TvrExtendedBits& first, const TvrExtendedBits& second) {
-            const std::uint64_t x = first.Significand ^ (first.Significand >> 29) ^ first.SignExponent ^
-                                    ((second.Significand ^ (second.Significand >> 31) ^ second.SignExponent) << 1);
+            const std::uint64_t x =
+                (first.Significand ^ first.SignExponent) + 3 * (second.Significand ^ second.SignExponent);
             return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> 59);
         }
         static bool EqualsItself(const TvrExtendedBits& bits) {
@@ -318,15 +318,22 @@ private:
     static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
     // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
     // them: neighbours share edges, so one equal to an edge met lately is not looked for.
-    void AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second);
+    // True when both are the values of a pair met lately (kept by an earlier object's placing).
+    bool AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
+                        const Extended& second);
     // AddObjectEdges for a pair not met lately (or whose edges left the searched ones): each value
     // on its own, the pair then kept in `pair`.
     void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
                       const TvrExtendedBits& firstBits, const TvrExtendedBits& secondBits, TNearEdges::TPair& pair);
-    // One value of such a pair: the edge kept as met lately, or AddRecentEdge. Returns the index of
-    // the edge equal to the value (LastMet).
+    // A normal number above every edge added (the edges in step with their doubles). Returns its
+    // index (LastMet).
+    size_t AddHighestEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
+                          const TvrExtendedBits& bits);
+    // One value of such a pair: the edge kept as met lately, a value above every edge added at
+    // once, or AddRecentEdge. Returns the index of the edge equal to the value (LastMet). `normal`:
+    // bits.Normal().
     size_t AddPairEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
-                       const TvrExtendedBits& bits);
+                       const TvrExtendedBits& bits, bool normal);
     // One of them not met lately as a normal number: the zero kept, or AddEdge (then kept).
     void AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
                        const TvrExtendedBits& bits);
@@ -410,6 +417,8 @@ private:
     // out: a position changes only through a setter, which takes a new stamp, as does an object
     // given another parent (and whether a parent adds its position is a matter of its class).
     // Objects of one band thus add their own place to it.
+    // The parent's parents' part is kept too: the next band of the same page takes its position
+    // from it (AbsPosition adds each object's place to its parent's absolute position).
     struct TParentPlace {
         static constexpr int Depth = 8;
         const TvrComponent* Chain[Depth] = {};
@@ -417,10 +426,18 @@ private:
         int Count = -1; // the parent and its parents kept, to the topmost; -1: none kept
         bool Adds = false;
         Extended Left = 0, Top = 0;
+        // Whether the parent's parent (Chain[1]) adds its position to its children, and then that
+        // absolute position.
+        bool GrandAdds = false;
+        Extended GrandLeft = 0, GrandTop = 0;
     };
     TParentPlace FParentPlace;
     // view.AbsPosition(left, top), through the parent's kept position.
     void AbsPlace(const TvrComponent& view, Extended& left, Extended& top);
+    // FParentPlace worked out again for another parent (or one changed).
+    void KeepParentPlace(const TvrComponent* parent, int k);
+    // NewBuilt for AddObject, which sets the record's style and place itself: those are left.
+    TvrIEMObject& NewBuiltToPlace();
     // The style the last framed text object took: neighbours mostly share their look.
     size_t FLastMemoStyle = 0;
     // By style number, the values of the last framed text object found to look like the style

@@ -160,6 +160,24 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_EQ(m.LeastTop, 5);
          EXPECT_EQ(m.ContentLeft, 5);
      }},
+    {"the extents of objects sharing a row, a column or single edges with objects before, kept over a Clear",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.AddObject(o.Memo(10, 5, 50, 20));
+         m.AddObject(o.Memo(60, 5, 60, 20));
+         m.AddObject(o.Memo(10, 25, 50, 30));
+         m.AddObject(o.Memo(60, 5, 60, 20));
+         EXPECT_EQ(m.MaxRight, 120);
+         EXPECT_EQ(m.MaxBottom, 55);
+         m.Clear();
+         m.AddObject(o.Memo(4, 25, 6, 40));
+     },
+     [](TvrIEMatrix& m) {
+         EXPECT_EQ(m.MaxRight, 120);
+         EXPECT_EQ(m.MaxBottom, 65);
+         EXPECT_EQ(m.LeastLeft, 4);
+         EXPECT_EQ(m.LeastTop, 5);
+         EXPECT_EQ(m.ContentLeft, 4);
+     }},
     {"an empty matrix has no edges and no cells",
      [](TvrIEMatrix&, TLooseObjects&) {},
      [](TvrIEMatrix& m) {
@@ -534,6 +552,31 @@ TEST(vrIEMatrix, AnObjectIsPlacedAtItsAbsolutePositionWhateverMovedAboveIt) {
         {"object onto a dialog page (which adds no position)",
          [](TPages& p) { p.First->SetParent(p.Dialog.get()); }},
         {"band onto a dialog page", [](TPages& p) { p.Band->SetParent(p.Dialog.get()); }},
+        {"object onto the other band, the page moved",
+         [](TPages& p) {
+             p.First->SetParent(p.OtherBand);
+             p.Page->SetLeft(p.Page->Left() + 0.375L);
+         }},
+        {"object onto the other band, its band moved",
+         [](TPages& p) {
+             p.First->SetParent(p.OtherBand);
+             p.Band->SetTop(p.Band->Top() + 1.5L);
+         }},
+        {"object onto the other band, put on another page",
+         [](TPages& p) {
+             p.OtherBand->SetParent(p.OtherPage.get());
+             p.First->SetParent(p.OtherBand);
+         }},
+        {"object onto the other band, put on a dialog page",
+         [](TPages& p) {
+             p.OtherBand->SetParent(p.Dialog.get());
+             p.First->SetParent(p.OtherBand);
+         }},
+        {"objects put on two pages themselves",
+         [](TPages& p) {
+             p.First->SetParent(p.Page.get());
+             p.Second->SetParent(p.OtherPage.get());
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -729,6 +772,8 @@ TEST(vrIEMatrix, AnEdgeIsLookedForAmongTheLastHundred) {
         {"the highest edge met again at once, then values just above it",
          {{0, 10}, {10, 0}, {10, tiny}, {10 + tiny, 0}, {10, 2 * tiny}, {-0.0L, 0}}},
         {"falling edges", {{50, 2.5L}, {40, 5}, {42.5L, 2.5L}, {10, 40}, {9.5L, 0.5L}, {60, 0}}},
+        {"each bottom the highest yet, the tops met before or not",
+         {{0, 10}, {10, 5}, {5, 20}, {25, 1}, {0, 30}, {30, 0.5L}, {12.5L, 20}, {33, -1}}},
     };
     TLooseObjects objects;
     TvrIEMatrix reused;
