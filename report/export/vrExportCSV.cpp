@@ -159,7 +159,8 @@ size_t TvrCSVExport::AsciiField(char* field, const WideString& line, char s) con
     return static_cast<size_t>(to - field);
 }
 
-size_t TvrCSVExport::AsciiField(char* field, const char* bytes, size_t n, char s) const {
+// (Inlined into the page's writing, which calls it for most cells.)
+[[gnu::always_inline]] inline size_t TvrCSVExport::AsciiField(char* field, const char* bytes, size_t n, char s) const {
     if (n == 0 || n + 3 > 64) return 0;
 #if defined(__SSE2__)
     // Below 32 or above 0x7F (negative as a signed byte), a quote or the separator.

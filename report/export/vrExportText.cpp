@@ -153,7 +153,7 @@ static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Int
     }
     if (textFrom < textTo) {
         const auto n = static_cast<size_t>(textTo - textFrom);
-        std::memcpy(line + (x + textFrom), bytes + (textFrom - lead), n);
+        vrCopyBytes(line + (x + textFrom), bytes + (textFrom - lead), n);
         if (!FScanUsed) MarkUsed(x + textFrom, line + (x + textFrom), n);
     }
     if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
@@ -474,6 +474,14 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
         const Integer written = FRowTo[static_cast<size_t>(row)];
+        // A row nothing was written to (most rows of a page of short lines) is an empty line.
+        if (written == 0) {
+            if (EmptyLines) {
+                *to++ = '\r';
+                *to++ = '\n';
+            }
+            continue;
+        }
         char* const lineStart = to;
         for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
             const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
