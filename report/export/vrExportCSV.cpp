@@ -68,7 +68,8 @@ void TvrCSVExport::StartPage(TvrComponent*, Integer) {
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (Obj && vrClassCast<TvrView>(Obj))
+    // Mostly the class of the object before, whose answer is kept.
+    if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 
