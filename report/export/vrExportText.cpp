@@ -464,14 +464,13 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         ++keptCount;
     }
     // Each row closed up (its kept columns, run by run, as far as its written columns reach: only
-    // blanks lie past them) straight into the page's text, then its trailing blanks and control
-    // characters dropped. The text's room stays from page to page: at most every kept column and
-    // a line end a row, and the form feed.
+    // blanks lie past them) straight into the file's buffer, then its trailing blanks and control
+    // characters dropped. The page takes at most every kept column and a line end a row, and the
+    // form feed.
     const size_t most = static_cast<size_t>(FRows) * (keptCount + 2) + 1;
+    TvrExportOut& out = FFile->Out();
     // (Eight bytes more: the runs are copied in whole words.)
-    if (FPageText.size() < most + 8) FPageText.resize(most + 8);
-    char* const text = FPageText.data();
-    char* to = text;
+    char* to = out.Room(most + 8);
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
         const Integer written = FRowTo[static_cast<size_t>(row)];
@@ -504,7 +503,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
     }
     if (PageBreaks) *to++ = '\x0C';
-    FFile->Put(text, static_cast<size_t>(to - text));
+    out.Advance(to);
+    out.FlushWhenFull();
     // Blank again what the page wrote.
     for (Integer row = 0; row < FRows; ++row) {
         const auto r = static_cast<size_t>(row);
