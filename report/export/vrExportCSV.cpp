@@ -68,7 +68,8 @@ void TvrCSVExport::StartPage(TvrComponent*, Integer) {
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (Obj && vrClassCast<TvrView>(Obj))
+    // Mostly the class of the object before, whose answer is kept.
+    if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 
@@ -159,7 +160,8 @@ size_t TvrCSVExport::AsciiField(char* field, const WideString& line, char s) con
     return static_cast<size_t>(to - field);
 }
 
-size_t TvrCSVExport::AsciiField(char* field, const char* bytes, size_t n, char s) const {
+// (Inlined into the page's writing, which calls it for most cells.)
+[[gnu::always_inline]] inline size_t TvrCSVExport::AsciiField(char* field, const char* bytes, size_t n, char s) const {
     if (n == 0 || n + 3 > 64) return 0;
 #if defined(__SSE2__)
     // Below 32 or above 0x7F (negative as a signed byte), a quote or the separator.
@@ -220,25 +222,31 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
                 continue;
             }
             FWritten[static_cast<size_t>(index)] = 1;
-            // A text of one line (most cells) is read without its record, a line of characters
-            // below U+0100 as its stored bytes (the field of a printable ASCII line is made from
-            // them; another is read as UTF-16); any other cell takes the record. A line read as
-            // UTF-16 holds a character beyond a byte: it makes no ASCII field.
+            // A text of one line (most cells) is read without its record, as the store keeps
+            // it: a line of characters below U+0100 as its bytes (the field of a printable ASCII
+            // line is made from them), a line of wider characters as its UTF-16 units, compared
+            // with the line kept at its place before it is decoded (it makes no ASCII field).
+            // Any other cell takes the record.
             Integer styleNo = -1;
-            TvrIEMatrix::TLineRead read;
+            const unsigned char* chars = nullptr;
+            size_t length = 0;
+            bool narrow = false;
+            const auto at = static_cast<size_t>(index);
             const WideString* oneLine = nullptr;
             const TvrIEMObject* obj = nullptr;
-            if (m.ObjectLineRead(index, read, styleNo)) {
-                if (read.Bytes) {
+            if (m.ObjectLineChars(index, chars, length, narrow, styleNo)) {
+                if (narrow) {
                     char* const field = out.Room(64);
-                    if (const size_t n = AsciiField(field, read.Bytes, read.Length, s)) {
+                    if (const size_t n = AsciiField(field, reinterpret_cast<const char*>(chars), length, s)) {
                         out.Advance(field + n);
                         continue;
                     }
-                    oneLine = m.ObjectLine(index, styleNo);
-                } else {
-                    oneLine = read.Line;
+                } else if (at < FKeptLines.size() && FKeptLines[at].size() == length && length > 0 &&
+                           std::memcmp(FKeptLines[at].data(), chars, length * sizeof(char16_t)) == 0) {
+                    out.Put(FKeptFields[at]);
+                    continue;
                 }
+                oneLine = m.ObjectLine(index, styleNo);
             } else {
                 obj = m.ObjectByIndex(index);
                 if (obj->Lines.Count() == 1) {
@@ -252,7 +260,6 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
             }
             // A text of one line found at the same place on the page before (pages of one layout
             // repeat many texts) is written as its field was then.
-            const auto at = static_cast<size_t>(index);
             const bool keep = oneLine && !oneLine->empty();
             if (keep && at < FKeptLines.size() && FKeptLines[at] == *oneLine) {
                 out.Put(FKeptFields[at]);

@@ -148,8 +148,9 @@ template <class TWord> inline void vrCopyEnds(char* to, const char* bytes, size_
     std::memcpy(to + n - sizeof(TWord), &last, sizeof(TWord));
 }
 
-// Copies n bytes, a run of at most 16 in two pieces of a fixed size.
-inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
+// Copies n bytes, a run of at most 16 in two pieces of a fixed size (inlined where called: a call
+// costs as much as the copy of a short run).
+[[gnu::always_inline]] inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
     if (n > 16)
         std::memcpy(to, bytes, n);
     else if (n >= 8)

@@ -515,14 +515,17 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 if (m.ObjectWritten(index)) continue;
                 m.SetObjectWritten(index, 1);
             }
-            // A text of one line without a link (most cells) is read without its record, a line
-            // of characters below U+0100 as its stored bytes; any other cell takes the record.
+            // A text of one line without a link (most cells) is read without its record, as the
+            // store keeps it: a line of characters below U+0100 as its bytes, another as its
+            // UTF-16 units (`wide`). Any other cell takes the record.
             Integer styleNo = -1;
-            TvrIEMatrix::TLineRead read;
+            const unsigned char* chars = nullptr;
+            size_t length = 0;
+            bool narrow = false, wide = false;
             const WideString* oneLine = nullptr;
             TvrIEMObject* obj = nullptr;
-            if (m.ObjectLineRead(index, read, styleNo)) {
-                oneLine = read.Line;
+            if (m.ObjectLineChars(index, chars, length, narrow, styleNo)) {
+                wide = !narrow;
             } else {
                 obj = m.ObjectByIndex(index);
                 styleNo = obj->StyleNo;
@@ -542,16 +545,27 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 head.StyleNo = styleNo;
                 head.Known = true;
             }
-            if (read.Bytes) {
+            TLastLine& kept = lastLines[static_cast<size_t>(c)];
+            if (narrow) {
                 // A line of printable ASCII with nothing to escape and no blank at either end
                 // goes into the page as its stored bytes; another narrow line is read as UTF-16
                 // (a character from U+0080 to U+00FF is two bytes of UTF-8).
-                const size_t n = read.Length;
-                if (PlainAsciiBytes(read.Bytes, n)) {
-                    char* const p = head.Bytes.CopyTo(out.Room(80 + n + 5));
-                    vrCopyBytes(p, read.Bytes, n);
-                    std::memcpy(p + n, "</td>", 5);
-                    out.Advance(p + n + 5);
+                const auto* const bytes = reinterpret_cast<const char*>(chars);
+                if (PlainAsciiBytes(bytes, length)) {
+                    char* const p = head.Bytes.CopyTo(out.Room(80 + length + 5));
+                    vrCopyBytes(p, bytes, length);
+                    std::memcpy(p + length, "</td>", 5);
+                    out.Advance(p + length + 5);
+                    continue;
+                }
+                oneLine = m.ObjectLine(index, styleNo);
+            } else if (wide) {
+                // A line of other than ASCII characters (see below) that its column wrote last is
+                // written again as its UTF-8 kept then: its stored units are compared with the
+                // line kept, not decoded.
+                if (kept.Known && kept.Line.size() == length &&
+                    std::memcmp(kept.Line.data(), chars, length * sizeof(char16_t)) == 0) {
+                    putKept(head, kept);
                     continue;
                 }
                 oneLine = m.ObjectLine(index, styleNo);
@@ -559,10 +573,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
             if (oneLine) {
                 const WideString& line = *oneLine;
                 const size_t n = line.size();
-                // A line of other than ASCII characters (see below) that its column wrote last is
-                // written again as its UTF-8 kept then, its characters not looked at.
-                TLastLine& kept = lastLines[static_cast<size_t>(c)];
-                if (kept.Known && SameLine(kept.Line, line)) {
+                if (!wide && kept.Known && SameLine(kept.Line, line)) {
                     putKept(head, kept);
                     continue;
                 }
@@ -571,7 +582,7 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
                 // either end.
                 char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
                 // (A line the store gave as UTF-16 holds a character beyond a byte.)
-                const TvrNarrowed kind = oneLine == read.Line ? TvrNarrowed::Wide : vrNarrowLine(p, line);
+                const TvrNarrowed kind = wide ? TvrNarrowed::Wide : vrNarrowLine(p, line);
                 if (kind != TvrNarrowed::Wide) {
                     if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
                         std::memcpy(p + n, "</td>", 5);

@@ -70,7 +70,8 @@ void TvrSimpleTextExport::StartPage(TvrComponent*, Integer) {
 
 void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix) return;
-    if (Obj && vrClassCast<TvrView>(Obj))
+    // Mostly the class of the object before, whose answer is kept.
+    if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 
@@ -153,7 +154,7 @@ static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Int
     }
     if (textFrom < textTo) {
         const auto n = static_cast<size_t>(textTo - textFrom);
-        std::memcpy(line + (x + textFrom), bytes + (textFrom - lead), n);
+        vrCopyBytes(line + (x + textFrom), bytes + (textFrom - lead), n);
         if (!FScanUsed) MarkUsed(x + textFrom, line + (x + textFrom), n);
     }
     if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
@@ -463,17 +464,24 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         ++keptCount;
     }
     // Each row closed up (its kept columns, run by run, as far as its written columns reach: only
-    // blanks lie past them) straight into the page's text, then its trailing blanks and control
-    // characters dropped. The text's room stays from page to page: at most every kept column and
-    // a line end a row, and the form feed.
+    // blanks lie past them) straight into the file's buffer, then its trailing blanks and control
+    // characters dropped. The page takes at most every kept column and a line end a row, and the
+    // form feed.
     const size_t most = static_cast<size_t>(FRows) * (keptCount + 2) + 1;
+    TvrExportOut& out = FFile->Out();
     // (Eight bytes more: the runs are copied in whole words.)
-    if (FPageText.size() < most + 8) FPageText.resize(most + 8);
-    char* const text = FPageText.data();
-    char* to = text;
+    char* to = out.Room(most + 8);
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
         const Integer written = FRowTo[static_cast<size_t>(row)];
+        // A row nothing was written to (most rows of a page of short lines) is an empty line.
+        if (written == 0) {
+            if (EmptyLines) {
+                *to++ = '\r';
+                *to++ = '\n';
+            }
+            continue;
+        }
         char* const lineStart = to;
         for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
             const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
@@ -495,7 +503,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
     }
     if (PageBreaks) *to++ = '\x0C';
-    FFile->Put(text, static_cast<size_t>(to - text));
+    out.Advance(to);
+    out.FlushWhenFull();
     // Blank again what the page wrote.
     for (Integer row = 0; row < FRows; ++row) {
         const auto r = static_cast<size_t>(row);

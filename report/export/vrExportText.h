@@ -124,7 +124,6 @@ private:
     // are not blanks.
     void MarkUsed(long long col, const char* bytes, size_t n);
     std::vector<Integer> FKeptColumns; // the kept columns as runs: first column, count
-    AnsiString FPageText;
     std::unique_ptr<TvrLineBytes> FBytes;
     bool FBytesOem = false;
 };

@@ -400,3 +400,39 @@ TEST(vrSimpleTextExport, TextsDrawnAsKeptOrFromTheirRecords) {
         }
     }
 }
+
+// A page longer than the file's buffer holds, between short pages: written as each page alone,
+// every row in its place.
+TEST(vrSimpleTextExport, ALongPageIsWrittenWhole) {
+    const auto line = [](int i) { return IntToStr(i) + String(2000, static_cast<char>('a' + i % 26)); };
+    std::vector<std::vector<TTextSpec>> pageTexts = {{{0, 0, 100, 20, "first"}}, {}, {{0, 0, 100, 20, "last"}}};
+    for (int i = 0; i < 120; ++i) pageTexts[1].push_back({0, i * 8.0L, 700, 8, line(i)});
+    const auto add = [](THandPages& pages, const std::vector<TTextSpec>& texts) {
+        pages.AddPage("P", texts);
+        // A font small enough for a line in a row 8 units high.
+        for (TvrMemoView* memo : pages.Texts) {
+            memo->WordWrap = false;
+            memo->Font()->SetSize(5);
+        }
+    };
+    THandPages all;
+    String expected;
+    for (const std::vector<TTextSpec>& texts : pageTexts) {
+        add(all, texts);
+        THandPages one;
+        add(one, texts);
+        auto alone = NewText();
+        expected += Written(one, *alone);
+    }
+    auto text = NewText();
+    const String out = Written(all, *text);
+    EXPECT_EQ(out, expected);
+    ASSERT_GT(out.size(), size_t{80000});
+    EXPECT_EQ(out.compare(0, 8, "first\r\n\x0C"), 0);
+    size_t at = 0;
+    for (int i = 0; i < 120; ++i) {
+        at = out.find(line(i).substr(0, 12), at);
+        ASSERT_NE(at, String::npos) << i;
+    }
+    EXPECT_EQ(out.compare(out.size() - 7, 7, "last\r\n\x0C"), 0);
+}
