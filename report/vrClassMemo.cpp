@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -470,9 +471,12 @@ void TvrCustomMemoView::PrepareForExport(Integer pageCount) {
     if (FHighlight.Active) SetFont(FHighlight.Font());
     TotalPages = pageCount;
     CopyNo = 1;
-    // Nearly every text is too short for a page macro or holds no bracket: told before the macros
-    // are looked for.
-    if (AllowExpressions && MemoMayHoldPageMacro()) ApplyPrintMacros();
+    // Nearly every text is one line too short for a page macro (told here, without a call) or
+    // holds no bracket: told before the macros are looked for.
+    constexpr size_t shortestMacro = std::size(u"[COPYNAME#]") - 1;
+    if (AllowExpressions && !(FMemo.Count() == 1 && FMemo.StringRef(0).size() < shortestMacro) &&
+        MemoMayHoldPageMacro())
+        ApplyPrintMacros();
     if (AutoWidth) FitWidthForExport();
 }
 

@@ -771,10 +771,11 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
     if (!reader.ReadCount(top) || !childrenInPlace(Page, 0, count, top)) return false;
     const TStringList& errorList = Serializer.ErrorList();
     const int errors = errorList.Count();
+    // Each element read in turn over the same views (not made anew and cleared for each).
+    std::string_view name, text;
+    size_t items = 0;
     for (int k = 0; k < count; ++k) {
         TBuiltNode& n = nodes[k];
-        std::string_view name, text;
-        size_t items = 0;
         // The same shape (the element has as many children as the node), the same copy, unchanged.
         if (!reader.ReadElement(name, text, items) || !n.Reusable || n.Obj->ChangeStamp() != n.Stamp) return false;
         // An element's name and attribute text lie one after the other in its block, the node's
