@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -467,16 +466,13 @@ void TvrCustomMemoView::FitWidthToText(TvrDrawText& L) {
     if (Parent()) Parent()->AlignChildren();
 }
 
-void TvrCustomMemoView::PrepareForExport(Integer pageCount) {
+void TvrCustomMemoView::PrepareForExportFully(Integer pageCount) {
     if (FHighlight.Active) SetFont(FHighlight.Font());
     TotalPages = pageCount;
     CopyNo = 1;
-    // Nearly every text is one line too short for a page macro (told here, without a call) or
-    // holds no bracket: told before the macros are looked for.
-    constexpr size_t shortestMacro = std::size(u"[COPYNAME#]") - 1;
-    if (AllowExpressions && !(FMemo.Count() == 1 && FMemo.StringRef(0).size() < shortestMacro) &&
-        MemoMayHoldPageMacro())
-        ApplyPrintMacros();
+    // Nearly every text is too short for a page macro or holds no bracket: told before the macros
+    // are looked for.
+    if (AllowExpressions && !OneLineTooShortForMacro() && MemoMayHoldPageMacro()) ApplyPrintMacros();
     if (AutoWidth) FitWidthForExport();
 }
 
