@@ -466,13 +466,13 @@ void TvrCustomMemoView::FitWidthToText(TvrDrawText& L) {
     if (Parent()) Parent()->AlignChildren();
 }
 
-void TvrCustomMemoView::PrepareForExport(Integer pageCount) {
+void TvrCustomMemoView::PrepareForExportFully(Integer pageCount) {
     if (FHighlight.Active) SetFont(FHighlight.Font());
     TotalPages = pageCount;
     CopyNo = 1;
     // Nearly every text is too short for a page macro or holds no bracket: told before the macros
     // are looked for.
-    if (AllowExpressions && MemoMayHoldPageMacro()) ApplyPrintMacros();
+    if (AllowExpressions && !OneLineTooShortForMacro() && MemoMayHoldPageMacro()) ApplyPrintMacros();
     if (AutoWidth) FitWidthForExport();
 }
 

@@ -6,6 +6,7 @@
 #include "report/vrDrawText.h"
 #include "report/vrUnicodeUtils.h"
 
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -175,6 +176,12 @@ private:
     bool MemoMayHoldPageMacro() const;
     // PrepareForExport's part for AutoWidth.
     void FitWidthForExport();
+    // PrepareForExport for an object that may need more than its page count and copy.
+    void PrepareForExportFully(Integer pageCount);
+    // Whether the text is one line too short for any page macro ("[COPYNAME#]" the shortest).
+    bool OneLineTooShortForMacro() const {
+        return FMemo.Count() == 1 && FMemo.StringRef(0).size() < std::size(u"[COPYNAME#]") - 1;
+    }
     // Replaces the delimited expressions of the text by their values.
     WideString ExpandExpressions(const WideString& Text);
 
@@ -186,6 +193,17 @@ private:
     Integer FRotation = 0;
     String FStyle;
 };
+
+// Inline: an export prepares every text object of every page, and nearly every one needs no
+// more than its page count and copy.
+inline void TvrCustomMemoView::PrepareForExport(Integer pageCount) {
+    if (FHighlight.Active || AutoWidth || (AllowExpressions && !OneLineTooShortForMacro())) {
+        PrepareForExportFully(pageCount);
+        return;
+    }
+    TotalPages = pageCount;
+    CopyNo = 1;
+}
 
 class TvrMemoView : public TvrCustomMemoView {
     ORV_META(TvrMemoView, TvrCustomMemoView)

@@ -771,10 +771,11 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
     if (!reader.ReadCount(top) || !childrenInPlace(Page, 0, count, top)) return false;
     const TStringList& errorList = Serializer.ErrorList();
     const int errors = errorList.Count();
+    // Each element read in turn over the same views (not made anew and cleared for each).
+    std::string_view name, text;
+    size_t items = 0;
     for (int k = 0; k < count; ++k) {
         TBuiltNode& n = nodes[k];
-        std::string_view name, text;
-        size_t items = 0;
         // The same shape (the element has as many children as the node), the same copy, unchanged.
         if (!reader.ReadElement(name, text, items) || !n.Reusable || n.Obj->ChangeStamp() != n.Stamp) return false;
         // An element's name and attribute text lie one after the other in its block, the node's
@@ -913,7 +914,8 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         // the page was aligned (but for the whole text of a text object, which aligning does not
         // read): aligning it again would change nothing of its bands, only give the page its size.
         auto* reportPage = vrClassCast<TvrReportPage>(page.get());
-        if (reportPage && takeOver && !rebuild.Moved)
+        const bool ownSizeOnly = reportPage && takeOver && !rebuild.Moved;
+        if (ownSizeOnly)
             reportPage->AlignOwnSize();
         else
             page->AlignChildren();
@@ -922,11 +924,15 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             // a band of a report page: aligning the page gives each band a width (a vertical band a
             // height) made of the page and the band's place alone, whatever it had, and then aligns
             // the band's objects, so that a band taken over is aligned to what a band read anew is.
-            for (TBuiltNode& n : built) {
-                if (n.Obj->ChangeStamp() == n.Stamp) continue;
-                if (!(reportPage && n.Obj->Parent() == page.get() && vrClassCast<TvrBand>(n.Obj))) n.Reusable = false;
-                n.Stamp = n.Obj->ChangeStamp();
-            }
+            // Giving the page its size changes the page alone: the nodes of a page taken over with
+            // each text set straight on its object still hold their objects' stamps then.
+            if (!(ownSizeOnly && inPlace && stampsKept))
+                for (TBuiltNode& n : built) {
+                    if (n.Obj->ChangeStamp() == n.Stamp) continue;
+                    if (!(reportPage && n.Obj->Parent() == page.get() && vrClassCast<TvrBand>(n.Obj)))
+                        n.Reusable = false;
+                    n.Stamp = n.Obj->ChangeStamp();
+                }
             FBuiltNodes.swap(built);
             FBuiltPage = page.get();
             FBuiltSource = index;

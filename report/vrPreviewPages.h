@@ -303,7 +303,8 @@ private:
     void FollowURL(const String& URL);
     void ToggleDrillDown(const String& Name, bool Click, TMouseButton Button, int& Cursor);
     void ExportPages(TvrCustomExportFilter* Filter, const TvrPageNumbers& Pages);
-    void ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index);
+    // PageCount: the prepared report's pages (as GetPageCount, asked once for the export).
+    void ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index, Integer PageCount);
     // The objects of the band ExportPage exports, kept for their room.
     std::vector<TvrComponent*> FExportObjects;
     Integer FPaintedViews = 0;

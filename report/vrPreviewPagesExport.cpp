@@ -45,6 +45,19 @@ void AppendAllObjects(const TvrComponent* Obj, std::vector<TvrComponent*>& Out) 
     }
 }
 
+// Replaces Out by Band's objects as AllObjects lists them. A band's objects mostly hold none of
+// their own: they are copied as one run, and listed one by one only when one of them holds some.
+void ListBandObjects(const TvrComponent* Band, std::vector<TvrComponent*>& Out) {
+    const std::vector<TvrComponent*>& children = Band->Children();
+    Out.assign(children.begin(), children.end());
+    for (const TvrComponent* c : children)
+        if (!c->Children().empty()) {
+            Out.clear();
+            AppendAllObjects(Band, Out);
+            return;
+        }
+}
+
 bool SuppressedBand(TvrComponent* band, Integer index, Integer pageCount) {
     return (vrClassCast<TvrPageHeader>(band) && index > 0) || (vrClassCast<TvrPageFooter>(band) && index < pageCount - 1);
 }
@@ -122,14 +135,14 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
                     page->SetTop(0);
                 }
             });
-            ExportPage(Filter, page, index);
+            ExportPage(Filter, page, index, pageCount);
         }
         if (!report->EngineOptions()->HeadlessMode) Application()->ProcessMessages();
     }
 }
 
-void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index) {
-    const Integer pageCount = GetPageCount();
+void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index,
+                                 Integer PageCount) {
     if (auto* reportPage = dynamic_cast<TvrReportPage*>(Page)) {
         const bool mirrored = Index % 2 == 1 && reportPage->MirrorMargins;
         const Extended left = mirrored ? reportPage->RightMargin : reportPage->LeftMargin;
@@ -148,17 +161,16 @@ void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Pa
         Filter->ExportObject(&background);
     }
     const std::vector<TvrComponent*> bands = Page->Children();
-    TExportPreparer prepareBand(pageCount), prepareObject(pageCount);
+    TExportPreparer prepareBand(PageCount), prepareObject(PageCount);
     for (TvrComponent* band : bands) {
-        if (Filter->SuppressPageHeadersFooters && SuppressedBand(band, Index, pageCount)) continue;
+        if (Filter->SuppressPageHeadersFooters && SuppressedBand(band, Index, PageCount)) continue;
         prepareBand(band);
         Filter->ExportObject(band);
         // The band's objects as they are before any is exported, listed into room kept from the
         // bands before.
         std::vector<TvrComponent*> objects;
         objects.swap(FExportObjects);
-        objects.clear();
-        AppendAllObjects(band, objects);
+        ListBandObjects(band, objects);
         const TScopeExit keepRoom([&] {
             if (FExportObjects.capacity() < objects.capacity()) FExportObjects.swap(objects);
         });

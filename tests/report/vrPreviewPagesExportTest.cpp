@@ -209,6 +209,55 @@ TEST_F(ExportPages, APreviewsCachedPagesAreExportedAsTheyStand) {
     Made.Report.SetPreview(nullptr);
 }
 
+// A band's objects are handed over each followed by the objects it holds, at any depth, whether
+// the band's first object holds some, a later one or none (objects placed here on text objects of
+// the page a preview keeps, which is exported as it stands).
+TEST_F(ExportPages, EachObjectOfABandComesBeforeTheObjectsItHolds) {
+    Build(1);
+    TStubPreview preview(nullptr);
+    Made.Report.SetPreview(&preview);
+    TvrComponent* shown = Made.Pages()->GetPreparedPage(0);
+    ASSERT_NE(shown, nullptr);
+    TvrComponent* row = shown->FindObject("RowMemo1");
+    ASSERT_NE(row, nullptr);
+    TvrComponent* band = row->Parent();
+    ASSERT_NE(band, nullptr);
+    const auto add = [](const char* name, TvrComponent* parent) {
+        auto* memo = new TvrMemoView(nullptr);
+        memo->SetName(name);
+        memo->SetParent(parent);
+        return memo;
+    };
+    // The band's objects, in order: RowMemo1 (holding Inner1, which holds Inner2), Leaf1 (holding
+    // none) and Last1 (holding Inner3).
+    TvrComponent* inner = add("Inner1", row);
+    add("Inner2", inner);
+    add("Leaf1", band);
+    add("Inner3", add("Last1", band));
+    const auto names = [&] {
+        std::vector<String> found;
+        bool inBand = false;
+        for (const String& line : Filter->Log) {
+            const String name = line.substr(0, line.find(' '));
+            if (name == band->Name())
+                inBand = true;
+            else if (inBand && name == "PageFooter1")
+                break;
+            if (inBand) found.push_back(name);
+        }
+        return found;
+    };
+    const std::vector<String> expected = {band->Name(), "RowMemo1", "Inner1", "Inner2", "Leaf1", "Last1", "Inner3"};
+    EXPECT_TRUE(Export());
+    EXPECT_EQ(names(), expected);
+    // The band's first object holding none, a later one some.
+    delete inner;
+    Filter->Log.clear();
+    EXPECT_TRUE(Export());
+    EXPECT_EQ(names(), (std::vector<String>{band->Name(), "RowMemo1", "Leaf1", "Last1", "Inner3"}));
+    Made.Report.SetPreview(nullptr);
+}
+
 TEST_F(ExportPages, PageHeadersAndFootersCanBeLeftOutButOnTheFirstAndLastPage) {
     Build(3);
     Filter->SuppressPageHeadersFooters = true;
