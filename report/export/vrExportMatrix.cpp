@@ -287,15 +287,22 @@ public:
         s.Set(size);
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         Add(v, s);
-        while (Covered.Size() < at) Covered.Add() = {0, 1};
-        Covered.Add() = {index, span};
+        while (Found.size() + Given.Size() < at) Given.Add() = {0, 1};
+        Given.Add() = {index, span};
         return at;
     }
     // By place index, the cells each covers (kept apart from the places: only Prepare and the
-    // readers of cells need them). Found for all places or for none but those of their own.
-    TChunks<TCovered> Covered;
+    // readers of cells need them): Prepare finds them for the places there are (Found, Given
+    // emptied); the places of their own added after them are given theirs (Given, in blocks that
+    // never move: many are added to a whole report's).
+    std::vector<TCovered> Found;
+    TChunks<TCovered> Given;
     // Place i's cells: the first edge alone before Prepare has found them.
-    TCovered CoveredOf(size_t i) const { return i < Covered.Size() ? Covered[i] : TCovered{0, 1}; }
+    TCovered CoveredOf(size_t i) const {
+        if (i < Found.size()) return Found[i];
+        i -= Found.size();
+        return i < Given.Size() ? Given[i] : TCovered{0, 1};
+    }
     void Clear() {
         // A matrix cleared every page has kept a few places: only their slots are emptied.
         if (FPlaces.Size() < FSlots.size() / 4) {
@@ -304,7 +311,8 @@ public:
             for (TSlot& slot : FSlots) slot.Known = 0;
         }
         FPlaces.Clear();
-        Covered.Clear();
+        Found.clear();
+        Given.Clear();
         FLast = 0;
         FSizes.clear();
         FSizeRecent.fill(0);
@@ -1822,52 +1830,53 @@ bool TvrIEMatrix::SpansAndCells() {
             put(k, TCovered{index, span});
         }
     };
-    const auto toList = [](TStore::TPlaces& places) {
-        places.Covered.Clear();
-        return [&places](size_t, const TCovered& c) { places.Covered.Add() = c; };
+    // The list of the places' cells, one for each place (none given any longer), and a `put`
+    // writing into it.
+    const auto listOf = [](TStore::TPlaces& places) {
+        places.Found.resize(places.Size());
+        places.Given.Clear();
+        return places.Found.data();
     };
+    const auto into = [](TCovered* list) { return [list](size_t k, const TCovered& c) { list[k] = c; }; };
     TStore& st = *FStore;
     // The edges' doubles, as MergeEdges made them for AddEdge, serve the comparisons. A page's few
     // are kept, room and all, for the page after; many (a matrix of a whole report) then give their
     // room (they are made again should an edge be added). Their room is taken by what is made after
     // them: the rows' places being as many, their cells are first found into the room of the cells
-    // (made now, filled below) and moved to their list once the doubles are gone.
+    // (made now) and moved to their list once the doubles are gone.
     const auto order = [](const std::vector<Extended>& edges, const TNearEdges& near) {
         return TEdgeOrder(edges, near.Near.size() == edges.size() ? near.Near.data() : nullptr);
     };
     const size_t cellCount = static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount);
-    settle(st.Xs, order(FColumnEdges, FColumnNear), toList(st.Xs));
+    settle(st.Xs, order(FColumnEdges, FColumnNear), into(listOf(st.Xs)));
     const bool manyRows = FRowNear.Near.size() >= ManyEdges;
     const size_t rowPlaces = st.Ys.Size();
-    if (manyRows && rowPlaces * sizeof(TCovered) <= cellCount * sizeof(Integer)) {
+    const bool foundInCells = manyRows && rowPlaces * sizeof(TCovered) <= cellCount * sizeof(Integer);
+    if (foundInCells) {
         static_assert(sizeof(TCovered) == 2 * sizeof(Integer));
-        FCells.resize(cellCount);
+        FCells.assign(cellCount, -1);
         Integer* const found = FCells.data();
         settle(st.Ys, order(FRowEdges, FRowNear),
                [found](size_t k, const TCovered& c) { std::memcpy(found + 2 * k, &c, sizeof c); });
         std::vector<double>().swap(FRowNear.Near);
-        const auto put = toList(st.Ys);
-        for (size_t k = 0; k < rowPlaces; ++k) {
-            TCovered c;
-            std::memcpy(&c, found + 2 * k, sizeof c);
-            put(k, c);
-        }
+        std::memcpy(static_cast<void*>(listOf(st.Ys)), found, rowPlaces * sizeof(TCovered));
+        std::fill_n(found, 2 * rowPlaces, -1);
     } else {
-        settle(st.Ys, order(FRowEdges, FRowNear), toList(st.Ys));
+        settle(st.Ys, order(FRowEdges, FRowNear), into(listOf(st.Ys)));
     }
     for (TNearEdges* near : {&FColumnNear, &FRowNear})
         if (near->Near.size() >= ManyEdges) std::vector<double>().swap(near->Near);
     // The objects a later one was painted over (by index, a bit each).
     std::vector<unsigned char>& cutList = FUnsettled;
     cutList.assign((static_cast<size_t>(FObjectCount) + 7) / 8, 0);
-    FCells.assign(static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount), -1);
+    if (!foundInCells) FCells.assign(cellCount, -1); // (else made empty already)
     // Everything the painting reads and writes, as local values: the stores into the cells and
     // the cut marks would otherwise make the compiler load the lists' places again each object.
     Integer* const cells = FCells.data();
     const auto stride = static_cast<size_t>(columnCount);
     unsigned char* const cut = cutList.data();
-    const TStore::TChunks<TCovered>& xs = st.Xs.Covered;
-    const TStore::TChunks<TCovered>& ys = st.Ys.Covered;
+    const TCovered* const xs = st.Xs.Found.data();
+    const TCovered* const ys = st.Ys.Found.data();
     // Which styles have no fill (the styles the objects hold; StyleWithFill adds only styles
     // that the objects painted already take).
     std::vector<unsigned char> unfilled(FStyles.size());
@@ -2004,7 +2013,7 @@ void TvrIEMatrix::Fragments() {
             }
             {
                 const TStore::TRec& e = st.Recs[k];
-                const vrIEMStore::TCovered x = st.Xs.Covered[e.X], y = st.Ys.Covered[e.Y];
+                const vrIEMStore::TCovered x = st.Xs.CoveredOf(e.X), y = st.Ys.CoveredOf(e.Y);
                 if (col == x.Index && row == y.Index && w == x.Span && h == y.Span) {
                     unsettled[static_cast<size_t>(index) / 8] &= static_cast<unsigned char>(~(1u << (index % 8)));
                     continue;
