@@ -1665,11 +1665,12 @@ namespace {
 // sorting can give, and the later edges are sorted on their own and merged in, in place from the
 // back (the run's end moves up into the room they took). Anything else (equal edges, such as a
 // zero of either sign, or values that order with nothing) is sorted whole, as it came: whether a
-// later edge equals one of the run is found before anything is moved.
-void SortEdges(std::vector<Extended>& edges) {
+// later edge equals one of the run is found before anything is moved. False when the edges were
+// sorted already (nothing moved).
+bool SortEdges(std::vector<Extended>& edges) {
     const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
     const auto run = std::adjacent_find(edges.begin(), edges.end(), notBelow);
-    if (run == edges.end()) return;
+    if (run == edges.end()) return false;
     const auto ascending = run + 1;
     std::vector<Extended> later(ascending, edges.end());
     // A run of one edge may be a value that orders with nothing; a longer one orders each edge.
@@ -1691,23 +1692,27 @@ void SortEdges(std::vector<Extended>& edges) {
                 edges[--to] = edges[--a];
             else
                 edges[--to] = later[--b];
-        return;
+        return true;
     }
     std::sort(edges.begin(), edges.end());
+    return true;
 }
 
 } // namespace
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    SortEdges(edges);
+    const bool moved = SortEdges(edges);
     // Of two edges closer than the tolerance the later one survives.
     // (In place: an edge is moved down only after its comparison with the next one.)
     size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
         if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) edges[kept++] = edges[i];
+    const bool merged = kept != edges.size();
     edges.resize(kept);
+    // The doubles were added with the edges (AddEdge): edges neither moved nor merged (a page's rows
+    // come from the top down) still have theirs, and AddEdge's kept indexes still name them.
     TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    near.Assign(edges);
+    if (moved || merged || near.Near.size() != edges.size()) near.Assign(edges);
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();
