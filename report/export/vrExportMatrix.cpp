@@ -1776,8 +1776,9 @@ private:
 // the hint names are tried first, the one where the last search ended before the one where it
 // began (places come mostly row after row): each is taken only when it is the first not below
 // value.
-bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index, Integer& span,
-              TSpanHint& hint) {
+// (Inline: it is called once a place.)
+[[gnu::always_inline]] inline bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size,
+                                            Integer& index, Integer& span, TSpanHint& hint) {
     const size_t n = edges.Count();
     const double approx = static_cast<double>(value);
     const auto first = [&](size_t h) {
