@@ -195,24 +195,33 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         written[static_cast<size_t>(index)] = 1;
         // A text of one line (most cells) is read without its record; any other cell takes the
         // record. A line of ASCII characters that fits is its stored bytes, copied as they are
-        // (both code pages keep ASCII); any other narrow line is read as UTF-16 and converted.
+        // (both code pages keep ASCII); a line with a wider character that is the one met last in
+        // its column is that one's bytes, found by its stored UTF-16 units without reading it;
+        // any other line is read as UTF-16 and converted.
         // `mayBeAscii`: false for a line of the store that comes to be written as UTF-16, which is
         // no ASCII line that fits (it holds a character beyond a byte, or its bytes were looked at).
         Integer styleNo = -1;
-        TvrIEMatrix::TLineRead read;
+        const unsigned char* chars = nullptr;
+        size_t length = 0;
+        bool narrowChars = false;
         const WideString* oneLine = nullptr;
         const TvrIEMObject* obj = nullptr;
         bool mayBeAscii = true;
-        if (m.ObjectLineRead(index, read, styleNo)) {
+        if (m.ObjectLineChars(index, chars, length, narrowChars, styleNo)) {
             mayBeAscii = false;
-            if (!read.Bytes) {
-                oneLine = read.Line;
-            } else if (read.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(read.Bytes, read.Length)) {
-                vrCopyBytes(field, read.Bytes, read.Length);
-                return {read.Length, read.Length};
-            } else {
-                oneLine = m.ObjectLine(index, styleNo);
+            const auto bytes = reinterpret_cast<const char*>(chars);
+            if (narrowChars && length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, length)) {
+                vrCopyBytes(field, bytes, length);
+                return {length, length};
             }
+            const TLastText& kept = last[static_cast<size_t>(c)];
+            if (!narrowChars && kept.Known && kept.Line.size() == length &&
+                std::memcmp(kept.Line.data(), chars, length * sizeof(char16_t)) == 0) {
+                const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
+                std::memcpy(field, kept.Bytes.data(), size);
+                return {size, size};
+            }
+            oneLine = m.ObjectLine(index, styleNo);
         } else {
             obj = m.ObjectByIndex(index);
             const Integer lines = obj->Lines.Count();

@@ -241,13 +241,18 @@ inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 0x9
 }
 
 // A place along one axis (left and width, or top and height) shared by the objects that have it,
-// the size as the index of a shared size, with the cells it covers once Prepare has found them.
+// the size as the index of a shared size.
 struct TPlace {
     TTenBytes Value;
     std::uint16_t SizeNo; // SizesKept: the size is kept aside
+};
+static_assert(sizeof(TPlace) == 12);
+
+// The cells a place covers along its axis: the index of its first edge and how many edges on it
+// ends. Prepare finds them for the places the objects share; a place of its own is given them.
+struct TCovered {
     std::int32_t Index, Span;
 };
-static_assert(sizeof(TPlace) == 20);
 
 // The places of one axis; a place met lately is found again instead of kept twice (objects of a
 // row share their top and height, objects of a column their left and width), and so is a size.
@@ -276,7 +281,7 @@ public:
             slot.Known = static_cast<std::uint32_t>(FPlaces.Size()) + 1;
             slot.Round = FRound;
             slot.Key = key;
-            Add(v, s, 0, 1);
+            Add(v, s);
         }
         FLast = slot.Known;
         FLastKey = key;
@@ -288,8 +293,22 @@ public:
         v.Set(value);
         s.Set(size);
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
-        Add(v, s, index, span);
+        Add(v, s);
+        while (Found.size() + Given.Size() < at) Given.Add() = {0, 1};
+        Given.Add() = {index, span};
         return at;
+    }
+    // By place index, the cells each covers (kept apart from the places: only Prepare and the
+    // readers of cells need them): Prepare finds them for the places there are (Found, Given
+    // emptied); the places of their own added after them are given theirs (Given, in blocks that
+    // never move: many are added to a whole report's).
+    std::vector<TCovered> Found;
+    TChunks<TCovered> Given;
+    // Place i's cells: the first edge alone before Prepare has found them.
+    TCovered CoveredOf(size_t i) const {
+        if (i < Found.size()) return Found[i];
+        i -= Found.size();
+        return i < Given.Size() ? Given[i] : TCovered{0, 1};
     }
     void Clear() {
         // The slots filled before are told by their round (a matrix cleared every page looks at none
@@ -299,6 +318,8 @@ public:
             FRound = 1;
         }
         FPlaces.Clear();
+        Found.clear();
+        Given.Clear();
         FLast = 0;
         FSizes.clear();
         FSizeRecent.fill(0);
@@ -338,12 +359,10 @@ private:
         std::uint32_t Known = 0; // index + 1, when Round is FRound
         std::uint32_t Round = 0;
     };
-    void Add(const TTenBytes& v, const TTenBytes& s, Integer index, Integer span) {
+    void Add(const TTenBytes& v, const TTenBytes& s) {
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         TPlace& p = FPlaces.Add();
         p.Value = v;
-        p.Index = index;
-        p.Span = span;
         std::uint64_t low;
         std::uint16_t top;
         std::memcpy(&low, s.Bytes, 8);
@@ -1055,7 +1074,7 @@ void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Int
         return;
     }
     const TStore::TRec& r = FStore->Recs[Stored(index)];
-    const TStore::TPlace &x = FStore->Xs[r.X], &y = FStore->Ys[r.Y];
+    const vrIEMStore::TCovered x = FStore->Xs.CoveredOf(r.X), y = FStore->Ys.CoveredOf(r.Y);
     col = x.Index;
     colSpan = x.Span;
     row = y.Index;
@@ -1746,11 +1765,12 @@ namespace {
 // sorting can give, and the later edges are sorted on their own and merged in, in place from the
 // back (the run's end moves up into the room they took). Anything else (equal edges, such as a
 // zero of either sign, or values that order with nothing) is sorted whole, as it came: whether a
-// later edge equals one of the run is found before anything is moved.
-void SortEdges(std::vector<Extended>& edges) {
+// later edge equals one of the run is found before anything is moved. False when the edges were
+// sorted already (nothing moved).
+bool SortEdges(std::vector<Extended>& edges) {
     const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
     const auto run = std::adjacent_find(edges.begin(), edges.end(), notBelow);
-    if (run == edges.end()) return;
+    if (run == edges.end()) return false;
     const auto ascending = run + 1;
     std::vector<Extended> later(ascending, edges.end());
     // A run of one edge may be a value that orders with nothing; a longer one orders each edge.
@@ -1772,23 +1792,27 @@ void SortEdges(std::vector<Extended>& edges) {
                 edges[--to] = edges[--a];
             else
                 edges[--to] = later[--b];
-        return;
+        return true;
     }
     std::sort(edges.begin(), edges.end());
+    return true;
 }
 
 } // namespace
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    SortEdges(edges);
+    const bool moved = SortEdges(edges);
     // Of two edges closer than the tolerance the later one survives.
     // (In place: an edge is moved down only after its comparison with the next one.)
     size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
         if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) edges[kept++] = edges[i];
+    const bool merged = kept != edges.size();
     edges.resize(kept);
+    // The doubles were added with the edges (AddEdge): edges neither moved nor merged (a page's rows
+    // come from the top down) still have theirs, and AddEdge's kept indexes still name them.
     TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    near.Assign(edges);
+    if (moved || merged || near.Near.size() != edges.size()) near.Assign(edges);
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();
@@ -1815,31 +1839,36 @@ struct TSpanHint {
     size_t Start = 0, End = 0;
 };
 
-// The comparisons of an edge with a value, made on the edges' nearest doubles where those decide:
-// rounding to the nearest double keeps order, so differing doubles order their values alike and
-// only equal doubles need the full values (whose loads cost far more).
+// The comparisons of an edge with a value, made on the edges' nearest doubles where those decide
+// and are given: rounding to the nearest double keeps order, so differing doubles order their
+// values alike and only equal doubles need the full values (whose loads cost far more).
 class TEdgeOrder {
 public:
-    TEdgeOrder(const std::vector<Extended>& edges, const std::vector<double>& near) : FEdges(edges), FNear(near) {}
+    // `near`: the edges' doubles, or nullptr (the values alone are compared).
+    TEdgeOrder(const std::vector<Extended>& edges, const double* near) : FEdges(edges), FNear(near) {}
     size_t Count() const { return FEdges.size(); }
     // edges[k] >= value and edges[k] < value, `approx` being value's double.
-    bool NotBelow(size_t k, Extended value, double approx) const {
-        if (FNear[k] > approx) return true;
-        if (FNear[k] < approx) return false;
+    bool NotBelow(size_t k, const Extended& value, double approx) const {
+        if (FNear) {
+            if (FNear[k] > approx) return true;
+            if (FNear[k] < approx) return false;
+        }
         return FEdges[k] >= value;
     }
-    bool Below(size_t k, Extended value, double approx) const {
-        if (FNear[k] < approx) return true;
-        if (FNear[k] > approx) return false;
+    bool Below(size_t k, const Extended& value, double approx) const {
+        if (FNear) {
+            if (FNear[k] < approx) return true;
+            if (FNear[k] > approx) return false;
+        }
         return FEdges[k] < value;
     }
-    size_t LowerBound(Extended value) const {
+    size_t LowerBound(const Extended& value) const {
         return static_cast<size_t>(std::lower_bound(FEdges.begin(), FEdges.end(), value) - FEdges.begin());
     }
 
 private:
     const std::vector<Extended>& FEdges;
-    const std::vector<double>& FNear;
+    const double* FNear;
 };
 
 // Index of the first edge not below value and the number of edges after it up to and including
@@ -1847,8 +1876,9 @@ private:
 // the hint names are tried first, the one where the last search ended before the one where it
 // began (places come mostly row after row): each is taken only when it is the first not below
 // value.
-bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size, Integer& index, Integer& span,
-              TSpanHint& hint) {
+// (Inline: it is called once a place.)
+[[gnu::always_inline]] inline bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size,
+                                            Integer& index, Integer& span, TSpanHint& hint) {
     const size_t n = edges.Count();
     const double approx = static_cast<double>(value);
     const auto first = [&](size_t h) {
@@ -1884,19 +1914,18 @@ bool TvrIEMatrix::SpansAndCells() {
     // paint their cells in turn (painting reads only the objects before).
     const Integer columnCount = ColumnCount, rowCount = RowCount;
     bool overlaps = false;
-    // The cells of each place go to the store and, for the painting below, to a list by place
-    // index beside it (the objects of a report share a few thousand places).
-    struct TCovered {
-        std::int32_t Index, Span;
-    };
-    const auto settle = [](TStore::TPlaces& places, const TEdgeOrder& edges) {
+    // The cells of each place go to the list by place index beside the places (the objects of a
+    // report share a few thousand places).
+    using TCovered = vrIEMStore::TCovered;
+    // Each place's cells in turn to `put`.
+    const auto settle = [](const TStore::TPlaces& places, const TEdgeOrder& edges, auto&& put) {
         TSpanHint hint;
         // The values are copied in as their ten bytes (the padding after them is never read); a
         // size shared with the place before is there already (places of a page share a few).
         Extended value = 0, size = 0;
         std::uint16_t sizeNo = TStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
-            TStore::TPlace& p = places[k];
+            const TStore::TPlace& p = places[k];
             p.Value.CopyTo(value);
             if (p.SizeNo != sizeNo || sizeNo == TStore::TPlaces::SizesKept) {
                 places.SizeBytes(p, k).CopyTo(size);
@@ -1904,38 +1933,56 @@ bool TvrIEMatrix::SpansAndCells() {
             }
             Integer index = 0, span = 1;
             FindSpan(edges, value, size, index, span, hint);
-            p.Index = index;
-            p.Span = span;
+            put(k, TCovered{index, span});
         }
     };
-    TStore& st = *FStore;
-    {
-        // The edges' doubles, kept beside them for AddEdge.
-        const TEdgeOrder columns(FColumnEdges, NearEdges(FColumnEdges).Near),
-            rows(FRowEdges, NearEdges(FRowEdges).Near);
-        settle(st.Xs, columns);
-        settle(st.Ys, rows);
-    }
-    // The doubles serve placing and finding spans only: their room goes (they are made again should
-    // an edge be added) before the lists below are made, which mostly take it.
-    for (TNearEdges* near : {&FColumnNear, &FRowNear}) std::vector<double>().swap(near->Near);
-    const auto coveredOf = [](const TStore::TPlaces& places) {
-        std::vector<TCovered> covered(places.Size());
-        for (size_t k = 0; k < covered.size(); ++k) covered[k] = {places[k].Index, places[k].Span};
-        return covered;
+    // The list of the places' cells, one for each place (none given any longer), and a `put`
+    // writing into it.
+    const auto listOf = [](TStore::TPlaces& places) {
+        places.Found.resize(places.Size());
+        places.Given.Clear();
+        return places.Found.data();
     };
-    const std::vector<TCovered> columnsOf = coveredOf(st.Xs), rowsOf = coveredOf(st.Ys);
-    // The objects a later one was painted over (by index).
+    const auto into = [](TCovered* list) { return [list](size_t k, const TCovered& c) { list[k] = c; }; };
+    TStore& st = *FStore;
+    // The edges' doubles, as MergeEdges made them for AddEdge, serve the comparisons. A page's few
+    // are kept, room and all, for the page after; many (a matrix of a whole report) then give their
+    // room (they are made again should an edge be added). Their room is taken by what is made after
+    // them: the rows' places being as many, their cells are first found into the room of the cells
+    // (made now) and moved to their list once the doubles are gone.
+    const auto order = [](const std::vector<Extended>& edges, const TNearEdges& near) {
+        return TEdgeOrder(edges, near.Near.size() == edges.size() ? near.Near.data() : nullptr);
+    };
+    const size_t cellCount = static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount);
+    settle(st.Xs, order(FColumnEdges, FColumnNear), into(listOf(st.Xs)));
+    const bool manyRows = FRowNear.Near.size() >= ManyEdges;
+    const size_t rowPlaces = st.Ys.Size();
+    const bool foundInCells = manyRows && rowPlaces * sizeof(TCovered) <= cellCount * sizeof(Integer);
+    if (foundInCells) {
+        static_assert(sizeof(TCovered) == 2 * sizeof(Integer));
+        FCells.assign(cellCount, -1);
+        Integer* const found = FCells.data();
+        settle(st.Ys, order(FRowEdges, FRowNear),
+               [found](size_t k, const TCovered& c) { std::memcpy(found + 2 * k, &c, sizeof c); });
+        std::vector<double>().swap(FRowNear.Near);
+        std::memcpy(static_cast<void*>(listOf(st.Ys)), found, rowPlaces * sizeof(TCovered));
+        std::fill_n(found, 2 * rowPlaces, -1);
+    } else {
+        settle(st.Ys, order(FRowEdges, FRowNear), into(listOf(st.Ys)));
+    }
+    for (TNearEdges* near : {&FColumnNear, &FRowNear})
+        if (near->Near.size() >= ManyEdges) std::vector<double>().swap(near->Near);
+    // The objects a later one was painted over (by index, a bit each).
     std::vector<unsigned char>& cutList = FUnsettled;
-    cutList.assign(static_cast<size_t>(FObjectCount), 0);
-    FCells.assign(static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount), -1);
+    cutList.assign((static_cast<size_t>(FObjectCount) + 7) / 8, 0);
+    if (!foundInCells) FCells.assign(cellCount, -1); // (else made empty already)
     // Everything the painting reads and writes, as local values: the stores into the cells and
     // the cut marks would otherwise make the compiler load the lists' places again each object.
     Integer* const cells = FCells.data();
     const auto stride = static_cast<size_t>(columnCount);
     unsigned char* const cut = cutList.data();
-    const TCovered* const xs = columnsOf.data();
-    const TCovered* const ys = rowsOf.data();
+    const TCovered* const xs = st.Xs.Found.data();
+    const TCovered* const ys = st.Ys.Found.data();
     // Which styles have no fill (the styles the objects hold; StyleWithFill adds only styles
     // that the objects painted already take).
     std::vector<unsigned char> unfilled(FStyles.size());
@@ -1984,7 +2031,7 @@ bool TvrIEMatrix::SpansAndCells() {
             const Integer under = *first;
             if (under >= 0) {
                 overlaps = true;
-                cut[static_cast<size_t>(under)] = 1;
+                cut[static_cast<size_t>(under) / 8] |= static_cast<unsigned char>(1u << (under % 8));
             }
             *first = i;
             return;
@@ -2003,7 +2050,7 @@ bool TvrIEMatrix::SpansAndCells() {
                 const Integer under = line[c];
                 if (under >= 0) {
                     overlaps = true;
-                    cut[static_cast<size_t>(under)] = 1;
+                    cut[static_cast<size_t>(under) / 8] |= static_cast<unsigned char>(1u << (under % 8));
                 }
                 line[c] = i;
             }
@@ -2026,7 +2073,7 @@ bool TvrIEMatrix::SpansAndCells() {
     }
     // Fragments looks only at the objects painted over: one nothing was painted over holds
     // either its whole rectangle of cells or, with a place beyond the grid's last edge, none.
-    if (!overlaps) std::vector<unsigned char>().swap(FUnsettled);
+    if (!overlaps) FUnsettled.clear();
     return overlaps;
 }
 
@@ -2038,13 +2085,16 @@ void TvrIEMatrix::Fragments() {
     // An object painted over whose cells turn out to be its whole rectangle is marked settled
     // here too; the pieces added lie past the list's end.
     unsigned char* const unsettled = FUnsettled.data();
-    const size_t unsettledCount = FUnsettled.size();
+    const size_t unsettledCount = FUnsettled.size() * 8;
+    const auto isUnsettled = [unsettled, unsettledCount](Integer index) {
+        const auto i = static_cast<std::uint32_t>(index);
+        return i < unsettledCount && ((unsettled[i / 8] >> (i % 8)) & 1) != 0;
+    };
     for (Integer row = 0; row < rowCount; ++row) {
         Integer* const line = cells + static_cast<size_t>(row) * stride;
         for (Integer col = 0; col < columnCount; ++col) {
             // The next cell of an object painted over (an empty cell's -1 lies past the list too).
-            while (col < columnCount && !(static_cast<std::uint32_t>(line[col]) < unsettledCount &&
-                                          unsettled[static_cast<std::uint32_t>(line[col])]))
+            while (col < columnCount && !isUnsettled(line[col]))
                 ++col;
             if (col == columnCount) break;
             const Integer index = line[col];
@@ -2069,9 +2119,9 @@ void TvrIEMatrix::Fragments() {
             }
             {
                 const TStore::TRec& e = st.Recs[k];
-                const TStore::TPlace &x = st.Xs[e.X], &y = st.Ys[e.Y];
+                const vrIEMStore::TCovered x = st.Xs.CoveredOf(e.X), y = st.Ys.CoveredOf(e.Y);
                 if (col == x.Index && row == y.Index && w == x.Span && h == y.Span) {
-                    unsettled[static_cast<size_t>(index)] = 0;
+                    unsettled[static_cast<size_t>(index) / 8] &= static_cast<unsigned char>(~(1u << (index % 8)));
                     continue;
                 }
             }
@@ -2214,7 +2264,7 @@ void TvrIEMatrix::Prepare() {
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its
     // span ends before the last edge): no entry is cut into fragments.
     if (overlaps) Fragments();
-    std::vector<unsigned char>().swap(FUnsettled);
+    FUnsettled.clear();
     Step();
     if (MergeFrames) MergeFrameLines();
     Step();

@@ -345,9 +345,13 @@ private:
     // true when an entry was painted over a cell of another.
     bool SpansAndCells();
     void Fragments();
+    // From this many edges on an axis, SpansAndCells gives back the room of their doubles.
+    static constexpr size_t ManyEdges = 4096;
     // By index, the objects Fragments must look at (painted over in part, or reaching beyond the
     // grid), found by SpansAndCells when objects overlap; the others keep their cells whole, and so
-    // do the pieces Fragments adds (indexes past its end). Emptied after Fragments.
+    // do the pieces Fragments adds (indexes past its end). A bit an object (an eighth of the room
+    // of a byte, which a whole report's objects would take beside the cells); emptied after
+    // Fragments, its room kept for the next page.
     std::vector<unsigned char> FUnsettled;
     void MergeFrameLines();
     void RemoveEmptyRows();

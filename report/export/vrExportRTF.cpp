@@ -649,9 +649,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FEmptyHead.Style = nullptr;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // The rows are written to the file in blocks of a quarter of a megabyte: a document of tens of
-    // megabytes then costs a few hundred writes, and the block adds little to the export's memory.
-    constexpr size_t RowsBlock = size_t{1} << 18;
+    // The rows are written to the file in the writer's blocks of 64 kB, in the room it keeps from
+    // the start: a document of tens of megabytes costs several hundred writes, and the block no
+    // growing room beside the matrix (whose cells make the export's peak).
     // The cell of an object that spans rows in a row it continues in, made for the row height
     // continuedHeight (-1: not made yet).
     TvrExportPiece<32> continued;
@@ -890,7 +890,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 }
                 out.Put(rowDefs[rowDefAt].Close);
             }
-            out.FlushWhenOver(RowsBlock);
+            out.FlushWhenFull();
         }
         if (pass != passBody) out.Line("}");
     }

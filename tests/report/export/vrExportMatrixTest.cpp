@@ -1401,6 +1401,13 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
     // As before, and one more whose top is a row's edge met more than 100 edges before.
     rows.push_back({36, 30, 1, 2000.5L});
     cases.emplace_back("120 rows of three, then edges between them, one equal to a row's", rows);
+    // Rows of a whole report: the spans are found without the edges' doubles.
+    std::vector<TBox> manyRows;
+    for (int r = 0; r < 4200; ++r)
+        for (const TBox& b : rowOf(10 + 20.0L * r, 3)) manyRows.push_back(b);
+    manyRows.push_back({5, 15, 10, 20.0L * 4199, clSilver});
+    manyRows.push_back({12, 40010, 10, 45.5L});
+    cases.emplace_back("4200 rows of three, one tall object over them, one between rows", manyRows);
     for (const auto& [name, boxes] : cases)
         for (const bool backdrop : {false, true}) {
             SCOPED_TRACE(name + (backdrop ? ", backdrop" : ""));
