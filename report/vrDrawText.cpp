@@ -313,21 +313,27 @@ const WideString& BlankLine() {
 } // namespace
 
 void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines) {
+    const TWideStrings& wrapped = LinesOf(source, lines);
+    if (&wrapped != &lines) lines.SetOneLine(wrapped.StringRef(0), 3);
+}
+
+const TWideStrings& TvrDrawText::LinesOf(const TWideStrings& source, TWideStrings& lines) {
     static TvrTextMeasurer* const canvasMeasurer = &DefaultTextMeasurer();
     if (FTags.Measurer() != canvasMeasurer) {
         LayoutText(source);
         lines.Assign(WrappedLines);
-        return;
+        return lines;
     }
     // A paragraph without markup that stays on one line, measured without the canvas, is its own
-    // line: nothing to look up or remember.
+    // line: nothing to look up or remember, and the source itself when it holds that line.
     if (!FTags.TagsAllowed && source.Count() == 1) {
         TMeasureLock lock(OwnCanvas());
         const WideString& first = source.StringRef(0);
         const WideString& line = first.empty() ? BlankLine() : first;
         if (MeasureOneLine(line, false) == TOneLine::Fits) {
+            if (!first.empty() && &source != &lines) return source;
             lines.SetOneLine(line, 3);
-            return;
+            return lines;
         }
     }
     TWrapMemory& m = *FWrapMemory;
@@ -358,7 +364,7 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     size_t slot = m.SlotOf(hash, m.LastSettings, source);
     if (const std::int32_t index = m.Slots[slot]; index >= 0) {
         lines.Assign(m.Texts[static_cast<size_t>(index)].Lines);
-        return;
+        return lines;
     }
     if (!LayOutOneLine(source)) LayoutText(source);
     if (m.Used >= TWrapMemory::MaxTexts) {
@@ -390,6 +396,7 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
         }
     }
     m.Slots[slot] = static_cast<std::int32_t>(m.Used - 1);
+    return lines;
 }
 
 TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool canvasToo) {
@@ -402,12 +409,14 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
     // The first line's width and the spacing in layout units, worked out again only when the
     // width or the spacing differ from the last line's (most lines in a row share them).
-    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || FOneLineRoom.ParagraphGap != ParagraphGap ||
-        FOneLineRoom.CharSpacing != CharSpacing) {
+    // (The spacings are compared by their bytes: the same bytes are the same values.)
+    const TvrExtendedBits paragraphGap(ParagraphGap), charSpacing(CharSpacing);
+    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || !(FOneLineRoom.ParagraphGap == paragraphGap) ||
+        !(FOneLineRoom.CharSpacing == charSpacing)) {
         FOneLineRoom.Known = true;
         FOneLineRoom.Width = width;
-        vrCopyExtended(FOneLineRoom.ParagraphGap, ParagraphGap);
-        vrCopyExtended(FOneLineRoom.CharSpacing, CharSpacing);
+        FOneLineRoom.ParagraphGap = paragraphGap;
+        FOneLineRoom.CharSpacing = charSpacing;
         FOneLineRoom.FirstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
         FOneLineRoom.Spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
     }

@@ -52,6 +52,9 @@ public:
     // again without laying out: the layout's other results are then those of the text laid out
     // before, so this serves callers that want the lines alone.
     void WrappedLinesOf(const TWideStrings& source, TWideStrings& lines);
+    // The same lines, without a copy when they are the source's own one line: the source then,
+    // else lines holding them.
+    const TWideStrings& LinesOf(const TWideStrings& source, TWideStrings& lines);
     // A part that continues a paragraph has no first-line indent; a part whose last paragraph
     // goes on in the next part justifies its last line like an inner one.
     void ApplyPartBreaks(bool firstParaBreak, bool lastParaBreak);
@@ -147,7 +150,7 @@ private:
     struct {
         bool Known = false;
         Integer Width = 0;
-        Extended ParagraphGap = 0, CharSpacing = 0;
+        TvrExtendedBits ParagraphGap, CharSpacing;
         Integer FirstWidth = 0, Spacing = 0;
     } FOneLineRoom;
     // The advances of UTF-16 units in the measuring fonts met last, measured once while the font
