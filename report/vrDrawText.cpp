@@ -48,6 +48,28 @@ private:
 };
 } // namespace
 
+namespace {
+// Whether two font names are the same: a name of 4 to 16 bytes (most are) compared as its first
+// and its last word, which overlap, without the library call.
+bool SameFontName(const TFontName& a, const TFontName& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto sameWords = [&](auto word) {
+        decltype(word) x, y, u, v;
+        std::memcpy(&x, p, sizeof word);
+        std::memcpy(&y, q, sizeof word);
+        std::memcpy(&u, p + n - sizeof word, sizeof word);
+        std::memcpy(&v, q + n - sizeof word, sizeof word);
+        return x == y && u == v;
+    };
+    if (n >= 8 && n <= 16) return sameWords(std::uint64_t{});
+    if (n >= 4 && n < 8) return sameWords(std::uint32_t{});
+    return std::memcmp(p, q, n) == 0;
+}
+} // namespace
+
 TvrDrawText& SharedLayout() {
     static std::unique_ptr<TvrDrawText> layout = std::make_unique<TvrDrawText>();
     return *layout;
@@ -245,7 +267,7 @@ void TvrDrawText::ApplyFont(const TFont& font) {
     // setters change nothing then either.
     TFont& f = *canvas.Font();
     bool changed = false;
-    if (f.Name() != font.Name()) {
+    if (!SameFontName(f.Name(), font.Name())) {
         f.SetName(font.Name());
         changed = true;
     }
@@ -317,16 +339,17 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     if (&wrapped != &lines) lines.SetOneLine(wrapped.StringRef(0), 3);
 }
 
+namespace {
+TvrTextMeasurer* CanvasMeasurer() {
+    static TvrTextMeasurer* const measurer = &DefaultTextMeasurer();
+    return measurer;
+}
+} // namespace
+
 const TWideStrings& TvrDrawText::LinesOf(const TWideStrings& source, TWideStrings& lines) {
-    static TvrTextMeasurer* const canvasMeasurer = &DefaultTextMeasurer();
-    if (FTags.Measurer() != canvasMeasurer) {
-        LayoutText(source);
-        lines.Assign(WrappedLines);
-        return lines;
-    }
-    // A paragraph without markup that stays on one line, measured without the canvas, is its own
-    // line: nothing to look up or remember, and the source itself when it holds that line.
-    if (!FTags.TagsAllowed && source.Count() == 1) {
+    // A paragraph without markup that stays on one line, measured by the canvas's advances, is
+    // its own line: nothing to look up or remember, and the source itself when it holds that line.
+    if (FTags.Measurer() == CanvasMeasurer() && !FTags.TagsAllowed && source.Count() == 1) {
         TMeasureLock lock(OwnCanvas());
         const WideString& first = source.StringRef(0);
         const WideString& line = first.empty() ? BlankLine() : first;
@@ -335,6 +358,15 @@ const TWideStrings& TvrDrawText::LinesOf(const TWideStrings& source, TWideString
             lines.SetOneLine(line, 3);
             return lines;
         }
+    }
+    return LinesLaidOut(source, lines);
+}
+
+const TWideStrings& TvrDrawText::LinesLaidOut(const TWideStrings& source, TWideStrings& lines) {
+    if (FTags.Measurer() != CanvasMeasurer()) {
+        LayoutText(source);
+        lines.Assign(WrappedLines);
+        return lines;
     }
     TWrapMemory& m = *FWrapMemory;
     const TFont& font = *OwnCanvas().Font();
@@ -404,7 +436,6 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
     // unit, and the paragraph stays whole when that is below the first line's width.
     if (line.size() < 2 || !WordWrap) return TOneLine::Fits;
-    TCanvas& canvas = OwnCanvas();
     const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
     const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
     // The first line's width and the spacing in layout units, worked out again only when the
@@ -412,59 +443,72 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     // (The spacings are compared by their bytes: the same bytes are the same values.)
     const TvrExtendedBits paragraphGap(ParagraphGap), charSpacing(CharSpacing);
     if (!FOneLineRoom.Known || FOneLineRoom.Width != width || !(FOneLineRoom.ParagraphGap == paragraphGap) ||
-        !(FOneLineRoom.CharSpacing == charSpacing)) {
-        FOneLineRoom.Known = true;
-        FOneLineRoom.Width = width;
-        FOneLineRoom.ParagraphGap = paragraphGap;
-        FOneLineRoom.CharSpacing = charSpacing;
-        FOneLineRoom.FirstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
-        FOneLineRoom.Spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
-    }
-    const Integer firstWidth = FOneLineRoom.FirstWidth, spacing = FOneLineRoom.Spacing;
+        !(FOneLineRoom.CharSpacing == charSpacing))
+        SetOneLineRoom(width);
     // A line of units that are its own units (its font's character set not asked), none of them
     // in a surrogate pair, is the sum of their advances, as the canvas measures it.
-    TFontAdvances* advances = nullptr;
-    if (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) {
+    if (OwnCanvas().Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) {
         // Found again only when the canvas may have changed since (most texts in a row share
         // their font, and the layout object is used for nothing else in between).
-        if (FAdvancesAt != FCanvasUses) {
-            // The entry of the last font is tried first.
-            TFontAdvances* last =
-                FLastFontAdvances < FFontAdvances.size() ? FFontAdvances[FLastFontAdvances].get() : nullptr;
-            if (last && canvas.GetMapMode() == MM_TEXT && last->Holds(*canvas.Font()))
-                FKnownAdvances = last->Usable ? last : nullptr;
-            else
-                FKnownAdvances = FontAdvances(canvas);
-            FAdvancesAt = FCanvasUses;
+        if (FAdvancesAt != FCanvasUses) FindKnownAdvances();
+        if (TFontAdvances* advances = FKnownAdvances) {
+            // Summed at once, with the least entry met; a line holding a unit not measured yet or
+            // without an advance of its own is gone through again unit by unit.
+            const TFontAdvances& known = *advances;
+            int least = INT_MAX;
+            std::int64_t sum = 0;
+            for (const char16_t c : line) {
+                const int advance = known.At(c);
+                least = std::min(least, advance);
+                sum += advance;
+            }
+            if (least > TFontAdvances::NoAdvance) {
+                const Integer total =
+                    static_cast<Integer>(sum) + static_cast<Integer>(line.size()) * FOneLineRoom.Spacing;
+                return total < FOneLineRoom.FirstWidth ? TOneLine::Fits : TOneLine::Wraps;
+            }
+            return MeasureOneLineUnitByUnit(line, canvasToo, advances);
         }
-        advances = FKnownAdvances;
     }
+    return MeasureOneLineUnitByUnit(line, canvasToo, nullptr);
+}
+
+void TvrDrawText::SetOneLineRoom(Integer width) {
+    FOneLineRoom.Known = true;
+    FOneLineRoom.Width = width;
+    FOneLineRoom.ParagraphGap = TvrExtendedBits(ParagraphGap);
+    FOneLineRoom.CharSpacing = TvrExtendedBits(CharSpacing);
+    FOneLineRoom.FirstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
+    FOneLineRoom.Spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
+}
+
+void TvrDrawText::FindKnownAdvances() {
+    TCanvas& canvas = OwnCanvas();
+    // The entry of the last font is tried first.
+    TFontAdvances* last = FLastFontAdvances < FFontAdvances.size() ? FFontAdvances[FLastFontAdvances].get() : nullptr;
+    if (last && canvas.GetMapMode() == MM_TEXT && last->Holds(*canvas.Font()))
+        FKnownAdvances = last->Usable ? last : nullptr;
+    else
+        FKnownAdvances = FontAdvances(canvas);
+    FAdvancesAt = FCanvasUses;
+}
+
+TvrDrawText::TOneLine TvrDrawText::MeasureOneLineUnitByUnit(const WideString& line, bool canvasToo,
+                                                            TFontAdvances* advances) {
+    TCanvas& canvas = OwnCanvas();
+    const Integer spacing = FOneLineRoom.Spacing;
     Integer total = 0;
     bool summed = advances != nullptr;
     if (summed) {
-        // Summed at once, with the least entry met; only a line holding a unit not measured yet or
-        // without an advance of its own is gone through again unit by unit.
-        const TFontAdvances& known = *advances;
-        int least = INT_MAX;
-        std::int64_t sum = 0;
         for (const char16_t c : line) {
-            const int advance = known.At(c);
-            least = std::min(least, advance);
-            sum += advance;
-        }
-        total = static_cast<Integer>(sum);
-        if (least <= TFontAdvances::NoAdvance) {
-            total = 0;
-            for (const char16_t c : line) {
-                int advance = advances->At(c);
-                if (advance == TFontAdvances::NotMeasured) advance = advances->MeasureOther(canvas, c);
-                if (advance == TFontAdvances::NoAdvance) {
-                    summed = false;
-                    total = 0;
-                    break;
-                }
-                total += advance;
+            int advance = advances->At(c);
+            if (advance == TFontAdvances::NotMeasured) advance = advances->MeasureOther(canvas, c);
+            if (advance == TFontAdvances::NoAdvance) {
+                summed = false;
+                total = 0;
+                break;
             }
+            total += advance;
         }
     }
     if (summed) {
@@ -479,7 +523,7 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
             total = FOneLineExtents[n - 1] + static_cast<Integer>(n) * spacing;
         }
     }
-    return total < firstWidth ? TOneLine::Fits : TOneLine::Wraps;
+    return total < FOneLineRoom.FirstWidth ? TOneLine::Fits : TOneLine::Wraps;
 }
 
 bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {

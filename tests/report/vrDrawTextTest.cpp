@@ -307,6 +307,25 @@ TEST_F(Layout, StripTags) {
     EXPECT_EQ(Text.StripTags(u"<b>a</b><font color=red>b"), u"ab");
 }
 
+// A font whose name differs from the one applied before in one byte, first, inner or last, becomes
+// the measuring font at every length of name (short names are compared by words).
+TEST(ApplyFont, ANameDifferingInOneByteIsTakenAtEveryLength) {
+    TvrDrawText text;
+    for (size_t n = 1; n <= 20; ++n)
+        for (const size_t at : {size_t(0), n / 2, n - 1}) {
+            String name(n, 'a');
+            for (size_t i = 0; i < n; ++i) name[i] = static_cast<char>('a' + i % 26);
+            String other = name;
+            other[at] = '#';
+            for (const String& applied : {name, other, name}) {
+                TFont font;
+                font.SetName(applied);
+                text.ApplyFont(font);
+                EXPECT_EQ(text.MeasureCanvas().Font()->Name(), applied) << "length " << n << " at " << at;
+            }
+        }
+}
+
 TEST(TextLayoutLock, OneLockForEveryLayoutObject) {
     TvrDrawText own;
     own.LockLayout();
