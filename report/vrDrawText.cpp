@@ -189,6 +189,8 @@ struct TvrDrawText::TFontAdvances {
     TFontName Name;
     int Height = 0, PixelsPerInch = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
     bool Usable = false;
+    // The largest advance of the ASCII units, all of which have one; -1 when one has none.
+    int WidestAscii = -1;
     std::vector<std::int16_t> Units = std::vector<std::int16_t>(0x10000, NotMeasured);
 
     static std::int16_t Entry(int advance) {
@@ -218,6 +220,14 @@ struct TvrDrawText::TFontAdvances {
         canvas.TextExtentEx(all, extents);
         Usable = extents.size() == all.size();
         for (size_t c = 0; Usable && c < all.size(); ++c) Units[c] = Entry(extents[c] - (c > 0 ? extents[c - 1] : 0));
+        WidestAscii = -1;
+        for (size_t c = 0; Usable && c < all.size(); ++c) {
+            if (Units[c] <= NoAdvance) {
+                WidestAscii = -1;
+                break;
+            }
+            WidestAscii = std::max(WidestAscii, static_cast<int>(Units[c]));
+        }
     }
     // The advance of a unit of 128 and above outside a surrogate pair not measured yet, kept;
     // NoAdvance when the canvas does not measure it as one extent.
@@ -340,6 +350,20 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
 }
 
 namespace {
+// Whether the n >= 2 units from p are all ASCII: looked at four units a word, the last word
+// overlapping the one before (two units a word below four units).
+bool UnitsAreAscii(const char16_t* p, size_t n) {
+    const auto word = [](const char16_t* at, auto size) {
+        decltype(size) w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (n < 4) return ((word(p, std::uint32_t{}) | word(p + n - 2, std::uint32_t{})) & 0xFF80FF80u) == 0;
+    std::uint64_t any = word(p + n - 4, std::uint64_t{});
+    for (size_t i = 0; i + 4 <= n; i += 4) any |= word(p + i, std::uint64_t{});
+    return (any & 0xFF80FF80FF80FF80ull) == 0;
+}
+
 TvrTextMeasurer* CanvasMeasurer() {
     static TvrTextMeasurer* const measurer = &DefaultTextMeasurer();
     return measurer;
@@ -452,6 +476,13 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
         // their font, and the layout object is used for nothing else in between).
         if (FAdvancesAt != FCanvasUses) FindKnownAdvances();
         if (TFontAdvances* advances = FKnownAdvances) {
+            // A line of ASCII units no wider than the widest of them times their count, with the
+            // spacing, is known to stay whole without summing their advances.
+            const std::int64_t n = static_cast<std::int64_t>(line.size());
+            if (advances->WidestAscii >= 0 &&
+                n * (advances->WidestAscii + FOneLineRoom.Spacing) < FOneLineRoom.FirstWidth &&
+                UnitsAreAscii(line.data(), line.size()))
+                return TOneLine::Fits;
             // Summed at once, with the least entry met; a line holding a unit not measured yet or
             // without an advance of its own is gone through again unit by unit.
             const TFontAdvances& known = *advances;
