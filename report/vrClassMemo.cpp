@@ -394,23 +394,36 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
 }
 
 namespace {
+// Whether two values have the same ten bytes (then the same value): their sixteen bytes compared
+// at once where the processor can, the padding left out.
+[[gnu::always_inline]] inline bool SameTenBytes(const Extended& a, const Extended& b) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) & 0x3FF) == 0x3FF;
+#else
+    return TvrExtendedBits(a) == TvrExtendedBits(b);
+#endif
+}
+
 // The rounded ends of a span (start, start + size) at the report's own size, kept by the bytes of
 // start and size: the objects of a row share their top and height, those of a column their left
 // and width. An entry of zero bytes holds the ends of the span (0, 0), which round to 0.
 struct TRoundedSpan {
-    TvrExtendedBits Start, Size;
+    Extended Start = 0, Size = 0;
     int From = 0, To = 0;
 };
 constexpr size_t RoundedSpans = 16;
 
 [[gnu::always_inline]] inline std::pair<int, int> RoundedSpan(std::array<TRoundedSpan, RoundedSpans>& spans,
                                                                const Extended& start, const Extended& size) {
-    const TvrExtendedBits s(start), z(size);
-    const std::uint64_t key = (s.Significand ^ s.SignExponent ^ (z.Significand >> 7)) * 0x9E3779B97F4A7C15ull;
-    TRoundedSpan& e = spans[static_cast<size_t>(key >> 60)];
-    if (!(e.Start == s) || !(e.Size == z)) {
-        e.Start = s;
-        e.Size = z;
+    std::uint64_t s, z;
+    std::memcpy(&s, &start, sizeof s);
+    std::memcpy(&z, &size, sizeof z);
+    TRoundedSpan& e = spans[static_cast<size_t>(((s ^ (z >> 7)) * 0x9E3779B97F4A7C15ull) >> 60)];
+    if (!SameTenBytes(e.Start, start) || !SameTenBytes(e.Size, size)) {
+        vrCopyExtended(e.Start, start);
+        vrCopyExtended(e.Size, size);
         e.From = Rnd(start);
         e.To = Rnd(start + size);
     }
@@ -430,19 +443,19 @@ const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const E
     struct TUnitMargins {
         bool Known = false;
         TvrFrameTypes Typ;
-        TvrExtendedBits FrameWidth, GapX, GapY;
+        Extended FrameWidth = 0, GapX = 0, GapY = 0;
         TRect Margins{};
     };
     thread_local TUnitMargins last;
     const TvrFrame& f = *Frame();
-    const TvrExtendedBits frameWidth(f.Width()), gapX(GapX), gapY(GapY);
-    if (!last.Known || !(last.Typ == f.Typ) || !(last.FrameWidth == frameWidth) || !(last.GapX == gapX) ||
-        !(last.GapY == gapY)) {
+    const Extended frameWidth = f.Width();
+    if (!last.Known || !(last.Typ == f.Typ) || !SameTenBytes(last.FrameWidth, frameWidth) ||
+        !SameTenBytes(last.GapX, GapX) || !SameTenBytes(last.GapY, GapY)) {
         last.Known = true;
         last.Typ = f.Typ;
-        last.FrameWidth = frameWidth;
-        last.GapX = gapX;
-        last.GapY = gapY;
+        vrCopyExtended(last.FrameWidth, frameWidth);
+        vrCopyExtended(last.GapX, GapX);
+        vrCopyExtended(last.GapY, GapY);
         last.Margins = TextMarginsAt(UnitScale, UnitScale);
     }
     // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
