@@ -262,6 +262,20 @@ void TvrDrawText::UnlockLayout() {
 void TvrDrawText::ApplyFont(const TFont& font) {
     TCanvas& canvas = OwnCanvas();
     TMeasureLock lock(canvas);
+    // Most texts in a row share their font: nothing is set when the measuring font is already
+    // made of it.
+    const TFont& f = *canvas.Font();
+    if (font.Height() == FSizeOf.Height && font.PixelsPerInch() == FSizeOf.PixelsPerInch &&
+        f.Height() == FSizeOf.MeasureHeight && f.Style() == font.Style() && f.Charset() == font.Charset() &&
+        f.Color() == font.Color() && SameFontName(f.Name(), font.Name())) {
+        FontSizePt = FSizeOf.SizePt;
+        return;
+    }
+    ApplyOtherFont(font);
+}
+
+void TvrDrawText::ApplyOtherFont(const TFont& font) {
+    TCanvas& canvas = OwnCanvas();
     // Most texts in a row share their font's size: the size and measuring height of the last one
     // are kept and reused while its height and resolution stay.
     if (font.Height() != FSizeOf.Height || font.PixelsPerInch() != FSizeOf.PixelsPerInch) {
@@ -364,16 +378,15 @@ bool UnitsAreAscii(const char16_t* p, size_t n) {
     return (any & 0xFF80FF80FF80FF80ull) == 0;
 }
 
-TvrTextMeasurer* CanvasMeasurer() {
-    static TvrTextMeasurer* const measurer = &DefaultTextMeasurer();
-    return measurer;
-}
+// The canvas's measurer, taken when the program starts (a text laid out before that, were there
+// one, would only be laid out in full: the measurer would not be told the canvas's).
+TvrTextMeasurer* const gCanvasMeasurer = &DefaultTextMeasurer();
 } // namespace
 
 const TWideStrings& TvrDrawText::LinesOf(const TWideStrings& source, TWideStrings& lines) {
     // A paragraph without markup that stays on one line, measured by the canvas's advances, is
     // its own line: nothing to look up or remember, and the source itself when it holds that line.
-    if (FTags.Measurer() == CanvasMeasurer() && !FTags.TagsAllowed && source.Count() == 1) {
+    if (FTags.Measurer() == gCanvasMeasurer && !FTags.TagsAllowed && source.Count() == 1) {
         TMeasureLock lock(OwnCanvas());
         const WideString& first = source.StringRef(0);
         const WideString& line = first.empty() ? BlankLine() : first;
@@ -387,7 +400,7 @@ const TWideStrings& TvrDrawText::LinesOf(const TWideStrings& source, TWideString
 }
 
 const TWideStrings& TvrDrawText::LinesLaidOut(const TWideStrings& source, TWideStrings& lines) {
-    if (FTags.Measurer() != CanvasMeasurer()) {
+    if (FTags.Measurer() != gCanvasMeasurer) {
         LayoutText(source);
         lines.Assign(WrappedLines);
         return lines;

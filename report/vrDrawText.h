@@ -109,6 +109,8 @@ public:
 
 private:
     void WrapParagraph(WideString paragraph, Integer fullWidth, Integer firstWidth, Integer spacing);
+    // ApplyFont for a font the measuring font is not made of yet.
+    [[gnu::noinline]] void ApplyOtherFont(const TFont& font);
     // LinesOf for any text but a one-line one measured by the canvas's advances: laid out, or
     // remembered from the texts laid out before.
     [[gnu::noinline]] const TWideStrings& LinesLaidOut(const TWideStrings& source, TWideStrings& lines);
