@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -388,12 +389,57 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
         lines.Assign(FMemo);
         return;
     }
+    const TWideStrings& wrappedLines = WrappedTextAt(lines, absLeft, absTop);
+    if (&wrappedLines != &lines) lines.SetOneLine(wrappedLines.StringRef(0), 3);
+}
+
+namespace {
+// Whether two values have the same ten bytes (then the same value): their sixteen bytes compared
+// at once where the processor can, the padding left out.
+[[gnu::always_inline]] inline bool SameTenBytes(const Extended& a, const Extended& b) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) & 0x3FF) == 0x3FF;
+#else
+    return TvrExtendedBits(a) == TvrExtendedBits(b);
+#endif
+}
+
+// The rounded ends of a span (start, start + size) at the report's own size, kept by the bytes of
+// start and size: the objects of a row share their top and height, those of a column their left
+// and width. An entry of zero bytes holds the ends of the span (0, 0), which round to 0.
+struct TRoundedSpan {
+    Extended Start = 0, Size = 0;
+    int From = 0, To = 0;
+};
+constexpr size_t RoundedSpans = 16;
+
+[[gnu::always_inline]] inline std::pair<int, int> RoundedSpan(std::array<TRoundedSpan, RoundedSpans>& spans,
+                                                               const Extended& start, const Extended& size) {
+    std::uint64_t s, z;
+    std::memcpy(&s, &start, sizeof s);
+    std::memcpy(&z, &size, sizeof z);
+    TRoundedSpan& e = spans[static_cast<size_t>(((s ^ (z >> 7)) * 0x9E3779B97F4A7C15ull) >> 60)];
+    if (!SameTenBytes(e.Start, start) || !SameTenBytes(e.Size, size)) {
+        vrCopyExtended(e.Start, start);
+        vrCopyExtended(e.Size, size);
+        e.From = Rnd(start);
+        e.To = Rnd(start + size);
+    }
+    return {e.From, e.To};
+}
+} // namespace
+
+const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const Extended& absLeft,
+                                                     const Extended& absTop) {
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     // The text area drawing at the report's own size would give (the object's own drawing
     // rectangle stays as its last drawing left it). Its margins depend on the frame and the gaps
     // only: those of the last text object are kept while they stay (most share them).
+    // (Compared by their bytes: the same bytes are the same values.)
     struct TUnitMargins {
         bool Known = false;
         TvrFrameTypes Typ;
@@ -402,11 +448,12 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     };
     thread_local TUnitMargins last;
     const TvrFrame& f = *Frame();
-    if (!last.Known || !(last.Typ == f.Typ) || last.FrameWidth != f.Width() || last.GapX != GapX ||
-        last.GapY != GapY) {
+    const Extended frameWidth = f.Width();
+    if (!last.Known || !(last.Typ == f.Typ) || !SameTenBytes(last.FrameWidth, frameWidth) ||
+        !SameTenBytes(last.GapX, GapX) || !SameTenBytes(last.GapY, GapY)) {
         last.Known = true;
         last.Typ = f.Typ;
-        vrCopyExtended(last.FrameWidth, f.Width());
+        vrCopyExtended(last.FrameWidth, frameWidth);
         vrCopyExtended(last.GapX, GapX);
         vrCopyExtended(last.GapY, GapY);
         last.Margins = TextMarginsAt(UnitScale, UnitScale);
@@ -414,7 +461,10 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
     // of 1 and no offset (multiplying by 1 and adding 0 change no value it rounds), without the
     // products and the call.
-    TRect own{Rnd(absLeft), Rnd(absTop), Rnd(absLeft + Width()), Rnd(absTop + Height())};
+    thread_local std::array<TRoundedSpan, RoundedSpans> columns, rows;
+    const auto [left, right] = RoundedSpan(columns, absLeft, Width());
+    const auto [top, bottom] = RoundedSpan(rows, absTop, Height());
+    TRect own{left, top, right, bottom};
     if (f.DropShadow) {
         const int shadow = Rnd(f.ShadowWidth);
         own.Right -= shadow;
@@ -422,7 +472,7 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     }
     const TRect area = WithinMargins(own, last.Margins);
     L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
-    L.WrappedLinesOf(FMemo, lines);
+    return L.LinesOf(FMemo, room);
 }
 
 void TvrCustomMemoView::InitPart() {

@@ -141,6 +141,9 @@ class TvrCustomMemoView : public TvrStretcheable {
     void GetWrappedText(TWideStrings& lines, bool wrapped);
     // The same for a caller that has the object's AbsLeft and AbsTop at hand.
     void GetWrappedText(TWideStrings& lines, bool wrapped, const Extended& absLeft, const Extended& absTop);
+    // The wrapped lines of GetWrappedText: Memo itself when it is one line that stays whole,
+    // else room holding them.
+    const TWideStrings& WrappedTextAt(TWideStrings& room, const Extended& absLeft, const Extended& absTop);
     Extended DrawPart() override;
     void InitPart() override;
 

@@ -48,6 +48,28 @@ private:
 };
 } // namespace
 
+namespace {
+// Whether two font names are the same: a name of 4 to 16 bytes (most are) compared as its first
+// and its last word, which overlap, without the library call.
+bool SameFontName(const TFontName& a, const TFontName& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto sameWords = [&](auto word) {
+        decltype(word) x, y, u, v;
+        std::memcpy(&x, p, sizeof word);
+        std::memcpy(&y, q, sizeof word);
+        std::memcpy(&u, p + n - sizeof word, sizeof word);
+        std::memcpy(&v, q + n - sizeof word, sizeof word);
+        return x == y && u == v;
+    };
+    if (n >= 8 && n <= 16) return sameWords(std::uint64_t{});
+    if (n >= 4 && n < 8) return sameWords(std::uint32_t{});
+    return std::memcmp(p, q, n) == 0;
+}
+} // namespace
+
 TvrDrawText& SharedLayout() {
     static std::unique_ptr<TvrDrawText> layout = std::make_unique<TvrDrawText>();
     return *layout;
@@ -167,6 +189,8 @@ struct TvrDrawText::TFontAdvances {
     TFontName Name;
     int Height = 0, PixelsPerInch = 0, Style = 0, Pitch = 0, Orientation = 0, Charset = 0;
     bool Usable = false;
+    // The largest advance of the ASCII units, all of which have one; -1 when one has none.
+    int WidestAscii = -1;
     std::vector<std::int16_t> Units = std::vector<std::int16_t>(0x10000, NotMeasured);
 
     static std::int16_t Entry(int advance) {
@@ -196,6 +220,14 @@ struct TvrDrawText::TFontAdvances {
         canvas.TextExtentEx(all, extents);
         Usable = extents.size() == all.size();
         for (size_t c = 0; Usable && c < all.size(); ++c) Units[c] = Entry(extents[c] - (c > 0 ? extents[c - 1] : 0));
+        WidestAscii = -1;
+        for (size_t c = 0; Usable && c < all.size(); ++c) {
+            if (Units[c] <= NoAdvance) {
+                WidestAscii = -1;
+                break;
+            }
+            WidestAscii = std::max(WidestAscii, static_cast<int>(Units[c]));
+        }
     }
     // The advance of a unit of 128 and above outside a surrogate pair not measured yet, kept;
     // NoAdvance when the canvas does not measure it as one extent.
@@ -230,6 +262,20 @@ void TvrDrawText::UnlockLayout() {
 void TvrDrawText::ApplyFont(const TFont& font) {
     TCanvas& canvas = OwnCanvas();
     TMeasureLock lock(canvas);
+    // Most texts in a row share their font: nothing is set when the measuring font is already
+    // made of it.
+    const TFont& f = *canvas.Font();
+    if (font.Height() == FSizeOf.Height && font.PixelsPerInch() == FSizeOf.PixelsPerInch &&
+        f.Height() == FSizeOf.MeasureHeight && f.Style() == font.Style() && f.Charset() == font.Charset() &&
+        f.Color() == font.Color() && SameFontName(f.Name(), font.Name())) {
+        FontSizePt = FSizeOf.SizePt;
+        return;
+    }
+    ApplyOtherFont(font);
+}
+
+void TvrDrawText::ApplyOtherFont(const TFont& font) {
+    TCanvas& canvas = OwnCanvas();
     // Most texts in a row share their font's size: the size and measuring height of the last one
     // are kept and reused while its height and resolution stay.
     if (font.Height() != FSizeOf.Height || font.PixelsPerInch() != FSizeOf.PixelsPerInch) {
@@ -245,7 +291,7 @@ void TvrDrawText::ApplyFont(const TFont& font) {
     // setters change nothing then either.
     TFont& f = *canvas.Font();
     bool changed = false;
-    if (f.Name() != font.Name()) {
+    if (!SameFontName(f.Name(), font.Name())) {
         f.SetName(font.Name());
         changed = true;
     }
@@ -313,22 +359,51 @@ const WideString& BlankLine() {
 } // namespace
 
 void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines) {
-    static TvrTextMeasurer* const canvasMeasurer = &DefaultTextMeasurer();
-    if (FTags.Measurer() != canvasMeasurer) {
-        LayoutText(source);
-        lines.Assign(WrappedLines);
-        return;
-    }
-    // A paragraph without markup that stays on one line, measured without the canvas, is its own
-    // line: nothing to look up or remember.
-    if (!FTags.TagsAllowed && source.Count() == 1) {
+    const TWideStrings& wrapped = LinesOf(source, lines);
+    if (&wrapped != &lines) lines.SetOneLine(wrapped.StringRef(0), 3);
+}
+
+namespace {
+// Whether the n >= 2 units from p are all ASCII: looked at four units a word, the last word
+// overlapping the one before (two units a word below four units).
+bool UnitsAreAscii(const char16_t* p, size_t n) {
+    const auto word = [](const char16_t* at, auto size) {
+        decltype(size) w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (n < 4) return ((word(p, std::uint32_t{}) | word(p + n - 2, std::uint32_t{})) & 0xFF80FF80u) == 0;
+    std::uint64_t any = word(p + n - 4, std::uint64_t{});
+    for (size_t i = 0; i + 4 <= n; i += 4) any |= word(p + i, std::uint64_t{});
+    return (any & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+// The canvas's measurer, taken when the program starts (a text laid out before that, were there
+// one, would only be laid out in full: the measurer would not be told the canvas's).
+TvrTextMeasurer* const gCanvasMeasurer = &DefaultTextMeasurer();
+} // namespace
+
+const TWideStrings& TvrDrawText::LinesOf(const TWideStrings& source, TWideStrings& lines) {
+    // A paragraph without markup that stays on one line, measured by the canvas's advances, is
+    // its own line: nothing to look up or remember, and the source itself when it holds that line.
+    if (FTags.Measurer() == gCanvasMeasurer && !FTags.TagsAllowed && source.Count() == 1) {
         TMeasureLock lock(OwnCanvas());
         const WideString& first = source.StringRef(0);
         const WideString& line = first.empty() ? BlankLine() : first;
         if (MeasureOneLine(line, false) == TOneLine::Fits) {
+            if (!first.empty() && &source != &lines) return source;
             lines.SetOneLine(line, 3);
-            return;
+            return lines;
         }
+    }
+    return LinesLaidOut(source, lines);
+}
+
+const TWideStrings& TvrDrawText::LinesLaidOut(const TWideStrings& source, TWideStrings& lines) {
+    if (FTags.Measurer() != gCanvasMeasurer) {
+        LayoutText(source);
+        lines.Assign(WrappedLines);
+        return lines;
     }
     TWrapMemory& m = *FWrapMemory;
     const TFont& font = *OwnCanvas().Font();
@@ -358,7 +433,7 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
     size_t slot = m.SlotOf(hash, m.LastSettings, source);
     if (const std::int32_t index = m.Slots[slot]; index >= 0) {
         lines.Assign(m.Texts[static_cast<size_t>(index)].Lines);
-        return;
+        return lines;
     }
     if (!LayOutOneLine(source)) LayoutText(source);
     if (m.Used >= TWrapMemory::MaxTexts) {
@@ -390,6 +465,7 @@ void TvrDrawText::WrappedLinesOf(const TWideStrings& source, TWideStrings& lines
         }
     }
     m.Slots[slot] = static_cast<std::int32_t>(m.Used - 1);
+    return lines;
 }
 
 TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool canvasToo) {
@@ -397,65 +473,86 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
     // unit, and the paragraph stays whole when that is below the first line's width.
     if (line.size() < 2 || !WordWrap) return TOneLine::Fits;
-    TCanvas& canvas = OwnCanvas();
     const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
     const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
     // The first line's width and the spacing in layout units, worked out again only when the
     // width or the spacing differ from the last line's (most lines in a row share them).
-    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || FOneLineRoom.ParagraphGap != ParagraphGap ||
-        FOneLineRoom.CharSpacing != CharSpacing) {
-        FOneLineRoom.Known = true;
-        FOneLineRoom.Width = width;
-        vrCopyExtended(FOneLineRoom.ParagraphGap, ParagraphGap);
-        vrCopyExtended(FOneLineRoom.CharSpacing, CharSpacing);
-        FOneLineRoom.FirstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
-        FOneLineRoom.Spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
-    }
-    const Integer firstWidth = FOneLineRoom.FirstWidth, spacing = FOneLineRoom.Spacing;
+    // (The spacings are compared by their bytes: the same bytes are the same values.)
+    const TvrExtendedBits paragraphGap(ParagraphGap), charSpacing(CharSpacing);
+    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || !(FOneLineRoom.ParagraphGap == paragraphGap) ||
+        !(FOneLineRoom.CharSpacing == charSpacing))
+        SetOneLineRoom(width);
     // A line of units that are its own units (its font's character set not asked), none of them
     // in a surrogate pair, is the sum of their advances, as the canvas measures it.
-    TFontAdvances* advances = nullptr;
-    if (canvas.Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) {
+    if (OwnCanvas().Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) {
         // Found again only when the canvas may have changed since (most texts in a row share
         // their font, and the layout object is used for nothing else in between).
-        if (FAdvancesAt != FCanvasUses) {
-            // The entry of the last font is tried first.
-            TFontAdvances* last =
-                FLastFontAdvances < FFontAdvances.size() ? FFontAdvances[FLastFontAdvances].get() : nullptr;
-            if (last && canvas.GetMapMode() == MM_TEXT && last->Holds(*canvas.Font()))
-                FKnownAdvances = last->Usable ? last : nullptr;
-            else
-                FKnownAdvances = FontAdvances(canvas);
-            FAdvancesAt = FCanvasUses;
+        if (FAdvancesAt != FCanvasUses) FindKnownAdvances();
+        if (TFontAdvances* advances = FKnownAdvances) {
+            // A line of ASCII units no wider than the widest of them times their count, with the
+            // spacing, is known to stay whole without summing their advances.
+            const std::int64_t n = static_cast<std::int64_t>(line.size());
+            if (advances->WidestAscii >= 0 &&
+                n * (advances->WidestAscii + FOneLineRoom.Spacing) < FOneLineRoom.FirstWidth &&
+                UnitsAreAscii(line.data(), line.size()))
+                return TOneLine::Fits;
+            // Summed at once, with the least entry met; a line holding a unit not measured yet or
+            // without an advance of its own is gone through again unit by unit.
+            const TFontAdvances& known = *advances;
+            int least = INT_MAX;
+            std::int64_t sum = 0;
+            for (const char16_t c : line) {
+                const int advance = known.At(c);
+                least = std::min(least, advance);
+                sum += advance;
+            }
+            if (least > TFontAdvances::NoAdvance) {
+                const Integer total =
+                    static_cast<Integer>(sum) + static_cast<Integer>(line.size()) * FOneLineRoom.Spacing;
+                return total < FOneLineRoom.FirstWidth ? TOneLine::Fits : TOneLine::Wraps;
+            }
+            return MeasureOneLineUnitByUnit(line, canvasToo, advances);
         }
-        advances = FKnownAdvances;
     }
+    return MeasureOneLineUnitByUnit(line, canvasToo, nullptr);
+}
+
+void TvrDrawText::SetOneLineRoom(Integer width) {
+    FOneLineRoom.Known = true;
+    FOneLineRoom.Width = width;
+    FOneLineRoom.ParagraphGap = TvrExtendedBits(ParagraphGap);
+    FOneLineRoom.CharSpacing = TvrExtendedBits(CharSpacing);
+    FOneLineRoom.FirstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
+    FOneLineRoom.Spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
+}
+
+void TvrDrawText::FindKnownAdvances() {
+    TCanvas& canvas = OwnCanvas();
+    // The entry of the last font is tried first.
+    TFontAdvances* last = FLastFontAdvances < FFontAdvances.size() ? FFontAdvances[FLastFontAdvances].get() : nullptr;
+    if (last && canvas.GetMapMode() == MM_TEXT && last->Holds(*canvas.Font()))
+        FKnownAdvances = last->Usable ? last : nullptr;
+    else
+        FKnownAdvances = FontAdvances(canvas);
+    FAdvancesAt = FCanvasUses;
+}
+
+TvrDrawText::TOneLine TvrDrawText::MeasureOneLineUnitByUnit(const WideString& line, bool canvasToo,
+                                                            TFontAdvances* advances) {
+    TCanvas& canvas = OwnCanvas();
+    const Integer spacing = FOneLineRoom.Spacing;
     Integer total = 0;
     bool summed = advances != nullptr;
     if (summed) {
-        // Summed at once, with the least entry met; only a line holding a unit not measured yet or
-        // without an advance of its own is gone through again unit by unit.
-        const TFontAdvances& known = *advances;
-        int least = INT_MAX;
-        std::int64_t sum = 0;
         for (const char16_t c : line) {
-            const int advance = known.At(c);
-            least = std::min(least, advance);
-            sum += advance;
-        }
-        total = static_cast<Integer>(sum);
-        if (least <= TFontAdvances::NoAdvance) {
-            total = 0;
-            for (const char16_t c : line) {
-                int advance = advances->At(c);
-                if (advance == TFontAdvances::NotMeasured) advance = advances->MeasureOther(canvas, c);
-                if (advance == TFontAdvances::NoAdvance) {
-                    summed = false;
-                    total = 0;
-                    break;
-                }
-                total += advance;
+            int advance = advances->At(c);
+            if (advance == TFontAdvances::NotMeasured) advance = advances->MeasureOther(canvas, c);
+            if (advance == TFontAdvances::NoAdvance) {
+                summed = false;
+                total = 0;
+                break;
             }
+            total += advance;
         }
     }
     if (summed) {
@@ -470,7 +567,7 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
             total = FOneLineExtents[n - 1] + static_cast<Integer>(n) * spacing;
         }
     }
-    return total < firstWidth ? TOneLine::Fits : TOneLine::Wraps;
+    return total < FOneLineRoom.FirstWidth ? TOneLine::Fits : TOneLine::Wraps;
 }
 
 bool TvrDrawText::LayOutOneLine(const TWideStrings& source) {

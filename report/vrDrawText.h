@@ -52,6 +52,9 @@ public:
     // again without laying out: the layout's other results are then those of the text laid out
     // before, so this serves callers that want the lines alone.
     void WrappedLinesOf(const TWideStrings& source, TWideStrings& lines);
+    // The same lines, without a copy when they are the source's own one line: the source then,
+    // else lines holding them.
+    const TWideStrings& LinesOf(const TWideStrings& source, TWideStrings& lines);
     // A part that continues a paragraph has no first-line indent; a part whose last paragraph
     // goes on in the next part justifies its last line like an inner one.
     void ApplyPartBreaks(bool firstParaBreak, bool lastParaBreak);
@@ -106,6 +109,11 @@ public:
 
 private:
     void WrapParagraph(WideString paragraph, Integer fullWidth, Integer firstWidth, Integer spacing);
+    // ApplyFont for a font the measuring font is not made of yet.
+    [[gnu::noinline]] void ApplyOtherFont(const TFont& font);
+    // LinesOf for any text but a one-line one measured by the canvas's advances: laid out, or
+    // remembered from the texts laid out before.
+    [[gnu::noinline]] const TWideStrings& LinesLaidOut(const TWideStrings& source, TWideStrings& lines);
     // For WrappedLinesOf: SourceText and WrappedLines as LayoutText makes them of a text of one
     // paragraph without markup that stays on one line, measured as WrapParagraph measures it;
     // false (nothing done) for any other text.
@@ -114,6 +122,14 @@ private:
     // measured as WrapParagraph measures it; Unknown when that takes the canvas and canvasToo is off.
     enum class TOneLine { Fits, Wraps, Unknown };
     TOneLine MeasureOneLine(const WideString& line, bool canvasToo);
+    // Its parts kept out of its way: the first line's width and spacing for a width, the advances
+    // of the canvas's font, and a line measured unit by unit (each unit's advance looked for or
+    // measured) or, failing that, on the canvas.
+    struct TFontAdvances;
+    [[gnu::noinline]] void SetOneLineRoom(Integer width);
+    [[gnu::noinline]] void FindKnownAdvances();
+    [[gnu::noinline]] TOneLine MeasureOneLineUnitByUnit(const WideString& line, bool canvasToo,
+                                                        TFontAdvances* advances);
     void AddWrappedLine(const WideString& text);
     struct TBlock;
     // Start point, line width and direction of the block of text height H in DeviceBox.
@@ -147,13 +163,12 @@ private:
     struct {
         bool Known = false;
         Integer Width = 0;
-        Extended ParagraphGap = 0, CharSpacing = 0;
+        TvrExtendedBits ParagraphGap, CharSpacing;
         Integer FirstWidth = 0, Spacing = 0;
     } FOneLineRoom;
     // The advances of UTF-16 units in the measuring fonts met last, measured once while the font
     // stays: the canvas measures each unit outside a surrogate pair alike wherever it stands in a
     // text, so a line of them measures as the sum of their advances.
-    struct TFontAdvances;
     std::vector<std::unique_ptr<TFontAdvances>> FFontAdvances;
     size_t FLastFontAdvances = 0, FNextFontAdvances = 0;
     // The advances MeasureOneLine found for the canvas's font and mapping (null when they cannot

@@ -1692,8 +1692,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const TWideStrings* text = nullptr;
     if (textObject) {
         if (WrapLines || (StripHtmlTags && memo->AllowHTMLTags)) {
-            memo->GetWrappedText(FWrappedLines, true, absLeft, absTop);
-            text = &FWrappedLines;
+            text = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
         } else {
             text = memo->Memo(); // the text as it is (GetWrappedText unwrapped)
         }

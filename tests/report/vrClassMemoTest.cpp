@@ -363,6 +363,47 @@ TEST_F(Memo, WrappedTextBreaksWhereTheDrawingAtOwnSizeBreaks) {
     EXPECT_GT(wrappedCases, 0);
 }
 
+// The lines for the matrix are the object's own text when it is one line that stays whole, without
+// a copy, and otherwise a list of them; either way the lines drawing lays out. Objects sharing a
+// left or a top with the one before, of another width or height, get their own rounded edges.
+TEST_F(Memo, WrappedTextAtIsTheMemoItselfOnlyForAWholeLine) {
+    const struct {
+        const char* Text;
+        bool Html;
+        Extended Width;
+        bool Own;
+    } cases[] = {{"52000.00", false, 80, true},   {"52000.00 52000.00 52000.00", false, 40, false},
+                 {"", false, 80, false},          {"one\r\ntwo", false, 80, false},
+                 {"<b>fee</b>", true, 80, false}, {"收费项目", false, 80, true},
+                 {"收费项目 物业管理费 收费项目", false, 30, false}};
+    const struct {
+        Extended Left, Top, Grow;
+    } places[] = {{10, 10, 0}, {10, 10, 0.5}, {10.5, 9.5, 0}, {10.5, 9.5, 0.5}, {-3.5, 2.5, 1.5}, {-3.5, 2.5, 1}};
+    const auto joined = [](const TWideStrings& lines) {
+        String s;
+        for (Integer i = 0; i < lines.Count(); ++i) s += WideToUtf8(lines.StringRef(i)) + "|";
+        return s;
+    };
+    TBitmap b(300, 300);
+    for (const auto& c : cases)
+        for (Extended width = c.Width - 4; width <= c.Width + 4; width += 0.75)
+            for (const auto& p : places) {
+                TvrMemoView* m = NewMemo(c.Text);
+                m->AllowHTMLTags = c.Html;
+                m->SetBounds(p.Left, p.Top, width + p.Grow, 30 + p.Grow);
+                m->Draw(b.Canvas(), 1, 1, 0, 0);
+                const String drawn = joined(SharedLayout().WrappedLines);
+                TWideStrings room;
+                room.Add(u"left over");
+                const TWideStrings& got = m->WrappedTextAt(room, p.Left, p.Top);
+                EXPECT_EQ(&got == m->Memo(), c.Own) << c.Text << " width " << static_cast<double>(width);
+                EXPECT_EQ(joined(got), drawn) << c.Text << " width " << static_cast<double>(width) << " at "
+                                              << static_cast<double>(p.Left) << " grown "
+                                              << static_cast<double>(p.Grow);
+                delete m;
+            }
+}
+
 // Text objects asked for their lines one after another, each differing from the one before in a
 // single setting (font, highlight, wrapping, markup, character set, spacing, indent, rotation,
 // gaps, frame, width), at widths from the texts wrapping to them staying whole: each gets the

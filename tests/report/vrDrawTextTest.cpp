@@ -307,6 +307,25 @@ TEST_F(Layout, StripTags) {
     EXPECT_EQ(Text.StripTags(u"<b>a</b><font color=red>b"), u"ab");
 }
 
+// A font whose name differs from the one applied before in one byte, first, inner or last, becomes
+// the measuring font at every length of name (short names are compared by words).
+TEST(ApplyFont, ANameDifferingInOneByteIsTakenAtEveryLength) {
+    TvrDrawText text;
+    for (size_t n = 1; n <= 20; ++n)
+        for (const size_t at : {size_t(0), n / 2, n - 1}) {
+            String name(n, 'a');
+            for (size_t i = 0; i < n; ++i) name[i] = static_cast<char>('a' + i % 26);
+            String other = name;
+            other[at] = '#';
+            for (const String& applied : {name, other, name}) {
+                TFont font;
+                font.SetName(applied);
+                text.ApplyFont(font);
+                EXPECT_EQ(text.MeasureCanvas().Font()->Name(), applied) << "length " << n << " at " << at;
+            }
+        }
+}
+
 TEST(TextLayoutLock, OneLockForEveryLayoutObject) {
     TvrDrawText own;
     own.LockLayout();
@@ -550,6 +569,55 @@ TEST(WrappedLinesOf, AOneLineTextThatJustFitsOrJustWrapsInAnyScript) {
 }
 
 // With a measurer of its own the layout lays out every time: the measurer's advances decide.
+// Lines of wide ASCII units with one other unit (wider, or without an advance of its own) at the
+// start, inside or at the end, of every length up to 20, for a first line from just too narrow to
+// just wide enough: each wraps as a fresh layout wraps it (a line of ASCII units alone is known to
+// fit by its widest unit).
+TEST(WrappedLinesOf, ALineOfASCIIWithOneOtherUnitWrapsAsLaidOut) {
+    TFont font;
+    font.SetName("宋体");
+    font.SetSize(10);
+    const auto apply = [&](TvrDrawText& layout, Integer width, Extended gap) {
+        layout.ApplyFont(font);
+        layout.ApplyOptions(true, false, false, false, false, true, 0);
+        layout.ApplySpacing(gap, 0, 0);
+        layout.ApplyRects(TRect(0, 0, width, 300), TRect(0, 0, width, 300), 1, 1, 1);
+    };
+    TvrDrawText remembering;
+    int wrapped = 0, whole = 0;
+    for (const char16_t ascii : {u'W', u'@', u'M', u'i'})
+        for (const WideString& other : {WideString(u"一"), WideString(u"‱"), WideString(u"⨌"), WideString(u"﷽"),
+                                          WideString(u"\U0001F600")})
+            for (size_t n = 2; n <= 20; ++n)
+                for (const size_t at : {size_t(0), n / 2, n - 1}) {
+                    WideString line(n, ascii);
+                    line.replace(at, 1, other);
+                    TWideStrings source;
+                    Fill(source, {line});
+                    TvrDrawText fresh;
+                    apply(fresh, 2000, 0);
+                    fresh.LayoutText(source);
+                    // The measure in layout units; the paragraph gap takes the box down to room.
+                    const auto measure =
+                        static_cast<Integer>(std::lround(static_cast<double>(fresh.LayoutWidth() * 6.25L)));
+                    const Integer width = measure / 6 + 2;
+                    for (Integer room = measure - 1; room <= measure + 1; ++room) {
+                        const Extended gap = width - room / 6.25L;
+                        TvrDrawText drawn;
+                        apply(drawn, width, gap);
+                        drawn.LayoutText(source);
+                        apply(remembering, width, gap);
+                        TWideStrings got;
+                        remembering.WrappedLinesOf(source, got);
+                        ASSERT_EQ(Lines(got), Lines(drawn.WrappedLines))
+                            << "length " << n << " at " << at << " room " << room - measure;
+                        (got.Count() > 1 ? wrapped : whole) += 1;
+                    }
+                }
+    EXPECT_GT(wrapped, 0);
+    EXPECT_GT(whole, 0);
+}
+
 TEST_F(Layout, WrappedLinesOfFollowsTheMeasurer) {
     struct TNarrow : TvrTextMeasurer {
         void RunningExtents(TCanvas&, const WideString& text, std::vector<int>& extents) override {
