@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -394,41 +393,20 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
 }
 
 namespace {
-// Whether two values have the same ten bytes (then the same value): their sixteen bytes compared
-// at once where the processor can, the padding left out.
+// Whether two values have the same ten bytes (then the same value), read as the eight bytes of
+// the significand and the two of sign and exponent: a value just stored in the x87 format (a width
+// given back) is read back at once from the store in pieces it contains, where one read of sixteen
+// bytes would wait until the store has reached memory.
 [[gnu::always_inline]] inline bool SameTenBytes(const Extended& a, const Extended& b) {
-#if defined(__SSE2__)
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b));
-    return (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) & 0x3FF) == 0x3FF;
-#else
-    return TvrExtendedBits(a) == TvrExtendedBits(b);
-#endif
+    std::uint64_t sa, sb;
+    std::uint16_t ea, eb;
+    std::memcpy(&sa, &a, sizeof sa);
+    std::memcpy(&sb, &b, sizeof sb);
+    std::memcpy(&ea, reinterpret_cast<const char*>(&a) + sizeof sa, sizeof ea);
+    std::memcpy(&eb, reinterpret_cast<const char*>(&b) + sizeof sb, sizeof eb);
+    return ((sa ^ sb) | static_cast<std::uint64_t>(ea ^ eb)) == 0;
 }
 
-// The rounded ends of a span (start, start + size) at the report's own size, kept by the bytes of
-// start and size: the objects of a row share their top and height, those of a column their left
-// and width. An entry of zero bytes holds the ends of the span (0, 0), which round to 0.
-struct TRoundedSpan {
-    Extended Start = 0, Size = 0;
-    int From = 0, To = 0;
-};
-constexpr size_t RoundedSpans = 16;
-
-[[gnu::always_inline]] inline std::pair<int, int> RoundedSpan(std::array<TRoundedSpan, RoundedSpans>& spans,
-                                                               const Extended& start, const Extended& size) {
-    std::uint64_t s, z;
-    std::memcpy(&s, &start, sizeof s);
-    std::memcpy(&z, &size, sizeof z);
-    TRoundedSpan& e = spans[static_cast<size_t>(((s ^ (z >> 7)) * 0x9E3779B97F4A7C15ull) >> 60)];
-    if (!SameTenBytes(e.Start, start) || !SameTenBytes(e.Size, size)) {
-        vrCopyExtended(e.Start, start);
-        vrCopyExtended(e.Size, size);
-        e.From = Rnd(start);
-        e.To = Rnd(start + size);
-    }
-    return {e.From, e.To};
-}
 } // namespace
 
 const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const Extended& absLeft,
@@ -461,10 +439,7 @@ const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const E
     // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
     // of 1 and no offset (multiplying by 1 and adding 0 change no value it rounds), without the
     // products and the call.
-    thread_local std::array<TRoundedSpan, RoundedSpans> columns, rows;
-    const auto [left, right] = RoundedSpan(columns, absLeft, Width());
-    const auto [top, bottom] = RoundedSpan(rows, absTop, Height());
-    TRect own{left, top, right, bottom};
+    TRect own{Rnd(absLeft), Rnd(absTop), Rnd(absLeft + Width()), Rnd(absTop + Height())};
     if (f.DropShadow) {
         const int shadow = Rnd(f.ShadowWidth);
         own.Right -= shadow;
