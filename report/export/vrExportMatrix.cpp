@@ -1,6 +1,7 @@
 // The export cell matrix: placing objects, building styles, and preparing edges, spans, cells
 // and fragments.
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportMatrixStore.h"
 
 #include "gui/Bitmap.h"
 #include "gui/FontFamilies.h"
@@ -20,7 +21,6 @@
 #include "rtl/ScopeGuards.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,11 +28,6 @@
 #include <limits>
 #include <new>
 #include <type_traits>
-#include <unordered_map>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // --- TvrIEMStyle ---------------------------------------------------------------------------------
 
@@ -189,636 +184,51 @@ void RenewRecord(TvrIEMObject& o) {
 
 } // namespace
 
-// The compact store's parts (named: the matrix's store holds them).
-namespace vrIEMStore {
+// --- the compact store (vrExportMatrixStore.h) -------------------------------------------------
 
-// Items in blocks of 4096 that never move; Clear keeps the blocks for the next run (an export
-// that clears its matrix each page reuses the same memory).
-template <class T> class TChunks {
-public:
-    static constexpr size_t Shift = 12, Block = size_t{1} << Shift;
-    T& operator[](size_t i) { return FBlocks[i >> Shift][i & (Block - 1)]; }
-    const T& operator[](size_t i) const { return FBlocks[i >> Shift][i & (Block - 1)]; }
-    size_t Size() const { return FSize; }
-    T& Add() {
-        if (FSize == FBlocks.size() * Block) FBlocks.push_back(std::make_unique_for_overwrite<T[]>(Block));
-        return (*this)[FSize++];
-    }
-    void Clear() { FSize = 0; }
-
-private:
-    std::vector<std::unique_ptr<T[]>> FBlocks;
-    size_t FSize = 0;
-};
-
-// An x87 value as its ten bytes.
-struct TTenBytes {
-    unsigned char Bytes[10];
-    void Set(const Extended& v) { std::memcpy(Bytes, &v, sizeof Bytes); }
-    // to := the value, its ten bytes copied (the padding after them left as it is).
-    void CopyTo(Extended& to) const { std::memcpy(static_cast<void*>(&to), Bytes, sizeof Bytes); }
-    Extended Get() const {
-        Extended v;
-        std::memset(static_cast<void*>(&v), 0, sizeof v);
-        std::memcpy(static_cast<void*>(&v), Bytes, sizeof Bytes);
-        return v;
-    }
-};
-
-// A hash of some bytes, eight at a time.
-inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 0x9E3779B97F4A7C15ull) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (; n >= 8; n -= 8, b += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, b, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    std::uint64_t w = 0;
-    std::memcpy(&w, b, n);
-    h = (h ^ w ^ (static_cast<std::uint64_t>(n) << 56)) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
+const vrIEMStore::TTenBytes& vrIEMStore::TPlaces::AsideSize(size_t i) const {
+    return FAsideSizes.at(static_cast<std::uint32_t>(i));
 }
 
-// A place along one axis (left and width, or top and height) shared by the objects that have it,
-// the size as the index of a shared size.
-struct TPlace {
-    TTenBytes Value;
-    std::uint16_t SizeNo; // SizesKept: the size is kept aside
-};
-static_assert(sizeof(TPlace) == 12);
+void TvrIEMatrix::TStore::Clear() {
+    Recs.Clear();
+    Xs.Clear();
+    Ys.Clear();
+    Texts.Clear();
+    Aside.clear();
+}
 
-// The cells a place covers along its axis: the index of its first edge and how many edges on it
-// ends. Prepare finds them for the places the objects share; a place of its own is given them.
-struct TCovered {
-    std::int32_t Index, Span;
-};
-
-// The places of one axis; a place met lately is found again instead of kept twice (objects of a
-// row share their top and height, objects of a column their left and width), and so is a size.
-class TPlaces {
-public:
-    static constexpr std::uint16_t SizesKept = 0xFFFF;
-    TPlace& operator[](size_t i) { return FPlaces[i]; }
-    const TPlace& operator[](size_t i) const { return FPlaces[i]; }
-    size_t Size() const { return FPlaces.Size(); }
-    Extended SizeOf(size_t i) const { return SizeBytes(i).Get(); }
-    const TTenBytes& SizeBytes(size_t i) const { return SizeBytes(FPlaces[i], i); }
-    // The size of place p, the place at i.
-    const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
-        return p.SizeNo == SizesKept ? FAsideSizes.at(static_cast<std::uint32_t>(i)) : FSizes[p.SizeNo];
-    }
-    [[gnu::always_inline]] std::uint32_t Shared(const Extended& value, const Extended& size) {
-        // Mostly the place of the object before (objects of a row share their top and height), or
-        // one found lately by its bytes (the columns of a page): the slot of its hash keeps them.
-        const TKey key(value, size);
-        if (FLast > 0 && key == FLastKey) return FLast - 1;
-        TSlot& slot = FSlots[key.Slot()];
-        if (slot.Round != FRound || !(slot.Key == key)) {
-            TTenBytes v, s;
-            v.Set(value);
-            s.Set(size);
-            slot.Known = static_cast<std::uint32_t>(FPlaces.Size()) + 1;
-            slot.Round = FRound;
-            slot.Key = key;
-            Add(v, s);
-        }
-        FLast = slot.Known;
-        FLastKey = key;
-        return FLast - 1;
-    }
-    // A place of its own, covering the cells given.
-    std::uint32_t Own(const Extended& value, const Extended& size, Integer index, Integer span) {
-        TTenBytes v, s;
-        v.Set(value);
-        s.Set(size);
-        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
-        Add(v, s);
-        while (Found.size() + Given.Size() < at) Given.Add() = {0, 1};
-        Given.Add() = {index, span};
-        return at;
-    }
-    // By place index, the cells each covers (kept apart from the places: only Prepare and the
-    // readers of cells need them): Prepare finds them for the places there are (Found, Given
-    // emptied); the places of their own added after them are given theirs (Given, in blocks that
-    // never move: many are added to a whole report's).
-    std::vector<TCovered> Found;
-    TChunks<TCovered> Given;
-    // Place i's cells: the first edge alone before Prepare has found them.
-    TCovered CoveredOf(size_t i) const {
-        if (i < Found.size()) return Found[i];
-        i -= Found.size();
-        return i < Given.Size() ? Given[i] : TCovered{0, 1};
-    }
-    void Clear() {
-        // The slots filled before are told by their round (a matrix cleared every page looks at none
-        // of them here); they are emptied only when the count of rounds starts again.
-        if (++FRound == 0) {
-            for (TSlot& slot : FSlots) slot.Round = 0;
-            FRound = 1;
-        }
-        FPlaces.Clear();
-        Found.clear();
-        Given.Clear();
-        FLast = 0;
-        FSizes.clear();
-        FSizeRecent.fill(0);
-        FAsideSizes.clear();
-    }
-
-private:
-    // A place's value and size bytes, compared as numbers.
-    struct TKey {
-        std::uint64_t Value = 0, Size = 0;
-        std::uint16_t ValueTop = 0, SizeTop = 0;
-        TKey() = default;
-        TKey(const TTenBytes& v, const TTenBytes& s) {
-            std::memcpy(&Value, v.Bytes, 8);
-            std::memcpy(&ValueTop, v.Bytes + 8, 2);
-            std::memcpy(&Size, s.Bytes, 8);
-            std::memcpy(&SizeTop, s.Bytes + 8, 2);
-        }
-        TKey(const Extended& v, const Extended& s) {
-            std::memcpy(&Value, &v, 8);
-            std::memcpy(&ValueTop, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-            std::memcpy(&Size, &s, 8);
-            std::memcpy(&SizeTop, reinterpret_cast<const unsigned char*>(&s) + 8, 2);
-        }
-        bool operator==(const TKey& o) const {
-            return Value == o.Value && Size == o.Size && ValueTop == o.ValueTop && SizeTop == o.SizeTop;
-        }
-        size_t Slot() const {
-            const std::uint64_t v = (Value ^ (Value >> 32) ^ (std::uint64_t{ValueTop} << 16)) * 0x9E3779B97F4A7C15ull;
-            const std::uint64_t s = (Size ^ (Size >> 32) ^ SizeTop) * 0xC2B2AE3D27D4EB4Full;
-            return static_cast<size_t>((v ^ s) >> (64 - SlotBits));
-        }
-    };
-    static constexpr int SlotBits = 8;
-    struct TSlot {
-        TKey Key;
-        std::uint32_t Known = 0; // index + 1, when Round is FRound
-        std::uint32_t Round = 0;
-    };
-    void Add(const TTenBytes& v, const TTenBytes& s) {
-        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
-        TPlace& p = FPlaces.Add();
-        p.Value = v;
-        std::uint64_t low;
-        std::uint16_t top;
-        std::memcpy(&low, s.Bytes, 8);
-        std::memcpy(&top, s.Bytes + 8, 2);
-        const std::uint64_t hash = (low ^ (low >> 32) ^ top) * 0x9E3779B97F4A7C15ull;
-        std::uint16_t& known = FSizeRecent[static_cast<size_t>(hash >> 54)];
-        if (known > 0 && std::memcmp(FSizes[known - 1u].Bytes, s.Bytes, 10) == 0) {
-            p.SizeNo = static_cast<std::uint16_t>(known - 1u);
-        } else if (FSizes.size() < SizesKept) {
-            p.SizeNo = static_cast<std::uint16_t>(FSizes.size());
-            FSizes.push_back(s);
-            known = static_cast<std::uint16_t>(FSizes.size());
-        } else {
-            p.SizeNo = SizesKept;
-            FAsideSizes[at] = s;
-        }
-    }
-    TChunks<TPlace> FPlaces;
-    std::array<TSlot, size_t{1} << SlotBits> FSlots{};
-    std::uint32_t FRound = 1; // the slots filled since the last Clear hold it
-    std::uint32_t FLast = 0; // the place found or added last, + 1; 0: none
-    TKey FLastKey;
-    std::vector<TTenBytes> FSizes;
-    std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
-    std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
-};
-
-// The texts, encoded in bytes in blocks that never move. A text of one line is a number
-// (length << 2 | narrow << 1 | 1) and its characters; a text of other line counts a number
-// (count << 1) and each line as a number (length << 1 | narrow) and its characters. Numbers are
-// written in 7-bit groups, lowest first, the top bit telling that more follow. Characters below
-// 256 are kept as bytes ("narrow"), others as UTF-16. A text met lately is found again instead of
-// kept twice. Reference 0 is no text.
-class TTexts {
-public:
-    static constexpr size_t BlockBytes = size_t{1} << 18;
-    // The text's reference; 0 for no lines, and for a text too long for a block (kept aside).
-    // `lines` is anything with Count() and StringRef(i): the text is encoded straight from the
-    // lines it comes in, into the free room of the blocks, and is kept there only when it is new.
-    template <class TLines> std::uint32_t Keep(const TLines& lines) {
-        const Integer count = lines.Count();
-        if (count == 0) return 0;
-        if (count == 1) return KeepLine(lines, lines.StringRef(0));
-        // At most 10 bytes a number and 2 a character.
-        size_t most = 10;
-        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
-        if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
-        unsigned char* const start = FreeRoom();
-        std::uint64_t hash = HashSeed;
-        unsigned char* const end = EncodeLines(start, lines, hash);
-        return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
-    }
-    void Read(std::uint32_t ref, TvrIEMLines& lines) const {
-        if (ref == 0) {
-            lines.Clear();
+void TvrIEMatrix::TStore::ReadLines(const TRec& r, size_t k, TvrIEMLines& lines) const {
+    if (r.Text == 0 && (r.Flags & fAside)) {
+        const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
+        if (a.Lines) {
+            lines.Assign(*a.Lines);
             return;
         }
-        const unsigned char* b = At(ref);
-        std::uint64_t head;
-        const unsigned char* after = GetNumber(b, head);
-        if (head & 1) {
-            if (lines.Count() != 1) lines.Resize(1);
-            Decode(b, 2, lines.Edit(0));
-            return;
-        }
-        b = after;
-        const auto count = static_cast<Integer>(head >> 1);
-        lines.Resize(count);
-        for (Integer i = 0; i < count; ++i)
-            b = Decode(b, 1, lines.Edit(i));
     }
-    // The characters of text `ref` when it has exactly one line, as they are kept: `length` of
-    // them at `chars`, a byte each when `narrow`, else UTF-16 units of two bytes (not aligned);
-    // false (nothing set) for no text or a text of other line counts.
-    bool OneLineChars(std::uint32_t ref, const unsigned char*& chars, size_t& length, bool& narrow) const {
-        if (ref == 0) return false;
-        const unsigned char* b = At(ref);
-        if ((*b & 1) == 0) return false;
-        std::uint64_t head;
-        chars = GetNumber(b, head);
-        length = static_cast<size_t>(head >> 2);
-        narrow = (head >> 1) & 1;
-        return true;
-    }
-    // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
-    // line an object gave last is kept in the slot of the object's address, and the same line met
-    // again there takes that reference without being encoded (a text object of a page taken over
-    // for the next page mostly gives the same text again, or one new to the matrix). Only the
-    // line itself is compared, with the text the reference names (no copy of the line is kept):
-    // the object only spreads the lines over the slots.
-    template <class TLines> std::uint32_t KeepOf(const void* source, const TLines& lines) {
-        if (lines.Count() != 1) return Keep(lines);
-        const WideString& line = lines.StringRef(0);
-        const std::uint64_t at = reinterpret_cast<std::uintptr_t>(source);
-        TLastLine& last = FLastLines[static_cast<size_t>(((at ^ (at >> 32)) * 0x9E3779B97F4A7C15ull) >> 54)];
-        if (last.Round == FRound && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
-        const std::uint32_t ref = KeepLine(lines, line);
-        last.Round = FRound;
-        last.Ref = ref;
-        return ref;
-    }
-    // The texts kept before a Clear stay where they lie while the free room goes on after them, so
-    // that a reference KeepOf remembers from before still names its text (an export clearing its
-    // matrix every page meets the same texts at the same objects page after page). The room starts
-    // again at the first block once half of it is used; that begins a new round, and the
-    // references of the rounds before are no longer taken (their bytes get written over). Within a
-    // round, the texts met lately stay known too: a text of a page before is still a text.
-    void Clear() {
-        if (FUsed > BlockBytes / 2) {
-            ++FRound;
-            FUsed = 1;
-            FRecent.fill(TKnown{});
-        }
-    }
+    Texts.Read(r.Text, lines);
+}
 
-private:
-    const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
-    // Keep(lines) for lines that are the one line given (most texts): encoded and settled inline.
-    template <class TLines> [[gnu::always_inline]] std::uint32_t KeepLine(const TLines& lines, const WideString& line) {
-        // At most 10 bytes a number and 2 a character, as for any text.
-        const size_t most = 20 + 2 * line.size();
-        if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
-        unsigned char* const start = FreeRoom();
-        std::uint64_t hash = HashSeed;
-        unsigned char* const end = Encode<1, 2>(start, line, hash);
-        return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+void TvrIEMatrix::TStore::Fill(TvrIEMObject& o, const TRec& r, size_t k,
+                               const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
+    o.StyleNo = r.StyleNo;
+    o.CellStyle = r.StyleNo >= 0 ? styles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
+    o.Written = r.Written;
+    o.HoldsText = r.Flags & fHoldsText;
+    o.InHeader = r.Flags & fInHeader;
+    o.InFooter = r.Flags & fInFooter;
+    o.HtmlMarkup = r.Flags & fHtml;
+    if (!o.Hyperlink.empty()) o.Hyperlink.clear();
+    o.Bitmap = nullptr;
+    o.MetaPicture = nullptr;
+    if (r.Flags & fAside) {
+        const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
+        o.Hyperlink = a.Hyperlink;
+        o.Bitmap = a.Bitmap.get();
+        o.MetaPicture = a.MetaPicture.get();
     }
-    // The free room, in the current block (a new one when it begins a block).
-    [[gnu::always_inline]] unsigned char* FreeRoom() {
-        const size_t block = FUsed / BlockBytes;
-        if (block == FBlocks.size()) [[unlikely]]
-            AddBlock();
-        return FBlocks[block].get() + FUsed % BlockBytes;
-    }
-    [[gnu::noinline]] void AddBlock() { FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes)); }
-    // A text that may not fit in the free room of the current block: encoded aside first (a text
-    // goes to the next block when the rest of the current one is too small for it).
-    template <class TLines> std::uint32_t KeepLong(const TLines& lines) {
-        const Integer count = lines.Count();
-        size_t most = 10;
-        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
-        FBytes.resize(most);
-        std::uint64_t hash = HashSeed;
-        unsigned char* const end = EncodeLines(FBytes.data(), lines, hash);
-        const size_t n = static_cast<size_t>(end - FBytes.data());
-        if (n > BlockBytes) return 0;
-        return Settle(FBytes.data(), n, true, FinishHash(hash));
-    }
-    // The text's encoding at `out` (room enough for it), its end returned; `hash` takes in the
-    // text's characters as they are encoded (equal texts give equal hashes).
-    template <class TLines> static unsigned char* EncodeLines(unsigned char* out, const TLines& lines, std::uint64_t& hash) {
-        const Integer count = lines.Count();
-        if (count == 1) return Encode<1, 2>(out, lines.StringRef(0), hash);
-        out = PutNumber(out, static_cast<std::uint64_t>(count) << 1);
-        hash = MixHash(hash, static_cast<std::uint64_t>(count));
-        for (Integer i = 0; i < count; ++i) out = Encode<0, 1>(out, lines.StringRef(i), hash);
-        return out;
-    }
-    static constexpr std::uint64_t HashSeed = 0x9E3779B97F4A7C15ull;
-    static std::uint64_t MixHash(std::uint64_t h, std::uint64_t w) {
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        return h ^ (h >> 32);
-    }
-    static std::uint64_t FinishHash(std::uint64_t h) {
-        h *= 0xC4CEB9FE1A85EC53ull;
-        return h ^ (h >> 29);
-    }
-    // The reference of the n encoded bytes at `bytes` (their text's hash given): a text met lately
-    // that is the same, else the bytes kept at the free room (`aside`: they are copied there; else
-    // they lie there).
-    // (Inline: a text of one line is settled where it was encoded.)
-    [[gnu::always_inline]] std::uint32_t Settle(const unsigned char* bytes, size_t n, bool aside, std::uint64_t hash) {
-        TKnown& recent = FRecent[hash % FRecent.size()];
-        std::uint32_t& known = recent.Ref;
-        std::uint32_t& tag = recent.Tag;
-        // Texts are self-delimiting: comparing byte by byte stops within the kept text. The kept
-        // text is read only when its hash's high half matches: a text of a whole report lies far
-        // back in the blocks, and most texts met are new.
-        const auto high = static_cast<std::uint32_t>(hash >> 32);
-        if (known > 0 && tag == high && std::equal(bytes, bytes + n, At(known))) return known;
-        if (aside) {
-            if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
-            if (FUsed + n > UINT32_MAX) return 0;
-            const size_t block = FUsed / BlockBytes;
-            if (block == FBlocks.size())
-                FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
-            std::memcpy(FBlocks[block].get() + FUsed % BlockBytes, bytes, n);
-        }
-        const auto ref = static_cast<std::uint32_t>(FUsed);
-        FUsed += n;
-        known = ref;
-        tag = high;
-        return ref;
-    }
-    static unsigned char* PutNumber(unsigned char* out, std::uint64_t v) {
-        while (v >= 0x80) {
-            *out++ = static_cast<unsigned char>(v | 0x80);
-            v >>= 7;
-        }
-        *out++ = static_cast<unsigned char>(v);
-        return out;
-    }
-    static const unsigned char* GetNumber(const unsigned char* b, std::uint64_t& v) {
-        if (*b < 0x80) { // most numbers (short lines' lengths) are one byte
-            v = *b;
-            return b + 1;
-        }
-        v = 0;
-        for (int shift = 0;; shift += 7) {
-            const unsigned char c = *b++;
-            v |= static_cast<std::uint64_t>(c & 0x7F) << shift;
-            if (c < 0x80) return b;
-        }
-    }
-#if defined(__SSE2__)
-    // Eight characters at `from` as bytes at `to` (saturated: exact when all are narrow), or-ed into
-    // `any` and taken into the hash.
-    [[gnu::always_inline]] static void EncodeEight(const char16_t* from, unsigned char* to, __m128i& any,
-                                                   std::uint64_t& hash) {
-        const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        any = _mm_or_si128(any, wide);
-        const __m128i bytes = _mm_packus_epi16(wide, wide);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
-        hash = MixHash(hash, static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)));
-    }
-    // The 1 to 7 characters at `from` in the first lanes, zeros after them: read in two pieces that
-    // overlap, each within the line (no copy, no call).
-    [[gnu::always_inline]] static __m128i ShortChars(const char16_t* from, size_t length) {
-        std::uint64_t low = from[0], high = 0;
-        if (length >= 4) {
-            std::uint64_t last;
-            std::memcpy(&low, from, 8);
-            std::memcpy(&last, from + length - 4, 8);
-            // `last` holds characters length - 4 .. length - 1: those from the fifth on, moved down.
-            high = (last >> (16 * (8 - length) - 1)) >> 1;
-        } else if (length >= 2) {
-            std::uint32_t first, last;
-            std::memcpy(&first, from, 4);
-            std::memcpy(&last, from + length - 2, 4);
-            low = first | (std::uint64_t{(last >> (16 * (4 - length) - 1)) >> 1} << 32);
-        }
-        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
-    }
-#endif
-    // The line after a number with `flags` below the length; the narrow flag is the highest. The
-    // number's size depends on the length alone (the flags lie below it), so the characters are
-    // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
-    // takes in the bytes eight at a time as they are written (for a line of wider characters,
-    // the UTF-16 bytes as well).
-    // (Inline, the flags and their width known: most texts are new lines.)
-    template <std::uint64_t flags, int shift>
-    [[gnu::always_inline]] static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t& hash) {
-        const size_t length = line.size();
-        const std::uint64_t lengthBits = static_cast<std::uint64_t>(length) << shift;
-        size_t head = 1;
-        for (std::uint64_t v = lengthBits; v >= 0x80; v >>= 7) ++head;
-        unsigned char* const chars = out + head;
-        const char16_t* const src = line.data();
-        std::uint64_t h = hash;
-        std::uint64_t w = 0; // the last characters (fewer than eight) as bytes
-#if defined(__SSE2__)
-        // Eight characters at a time. A line of eight or more ends with its last eight characters
-        // (over some already written); a shorter one is taken as a whole, the bytes past it zeros
-        // in the hash, and the eight written lie in the room kept for the text (at least ten bytes
-        // beyond the number).
-        __m128i any = _mm_setzero_si128();
-        if (length >= 8) {
-            size_t i = 0;
-            for (; i + 8 <= length; i += 8) EncodeEight(src + i, chars + i, any, h);
-            if (i < length) EncodeEight(src + length - 8, chars + length - 8, any, h);
-        } else if (length > 0) {
-            any = ShortChars(src, length);
-            const __m128i bytes = _mm_packus_epi16(any, any);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(chars), bytes);
-            w = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
-        }
-        // Narrow when no character has a bit in its high byte.
-        const __m128i highBytes = _mm_srli_epi16(any, 8);
-        const bool narrow = _mm_movemask_epi8(_mm_cmpeq_epi16(highBytes, _mm_setzero_si128())) == 0xFFFF;
-#else
-        unsigned high = 0;
-        size_t i = 0;
-        for (; i + 8 <= length; i += 8) {
-            std::uint64_t eight = 0;
-            for (size_t k = 0; k < 8; ++k) {
-                const char16_t c = src[i + k];
-                high |= c;
-                chars[i + k] = static_cast<unsigned char>(c);
-                eight |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
-            }
-            h = MixHash(h, eight);
-        }
-        for (size_t k = 0; i < length; ++i, ++k) {
-            const char16_t c = src[i];
-            high |= c;
-            chars[i] = static_cast<unsigned char>(c);
-            w |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
-        }
-        const bool narrow = high < 256;
-#endif
-        h = MixHash(h, w ^ (static_cast<std::uint64_t>(length) << 48));
-        if (!narrow) {
-            std::memcpy(chars, src, length * 2);
-            h = HashBytes(chars, length * 2, h);
-        }
-        hash = h;
-        PutNumber(out, lengthBits | (narrow ? std::uint64_t{1} << (shift - 1) : 0) | flags);
-        return chars + (narrow ? length : length * 2);
-    }
-    static const unsigned char* Decode(const unsigned char* b, int shift, WideString& line) {
-        std::uint64_t head;
-        b = GetNumber(b, head);
-        const size_t length = head >> shift;
-        const bool narrow = (head >> (shift - 1)) & 1;
-        Widen(b, length, narrow, line);
-        return b + (narrow ? length : length * 2);
-    }
-
-public:
-    // line := the `length` characters kept at `chars`, a byte each when `narrow`, else UTF-16.
-    static void Widen(const unsigned char* chars, size_t length, bool narrow, WideString& line) {
-        line.resize(length);
-        if (!narrow) {
-            if (length > 0) std::memcpy(line.data(), chars, length * 2);
-            return;
-        }
-        char16_t* const to = line.data();
-        size_t i = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 8 <= length; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + i)), zero));
-#endif
-        for (; i < length; ++i) to[i] = chars[i];
-    }
-
-private:
-    std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
-    size_t FUsed = 1;
-    std::vector<unsigned char> FBytes;
-    // A text met lately, in the slot of its hash: its reference (0: none) and its hash's high half
-    // (side by side: one look-up reads one place).
-    struct TKnown {
-        std::uint32_t Ref = 0, Tag = 0;
-    };
-    std::array<TKnown, 16384> FRecent{};
-    // KeepOf's references of one line, with the round they were kept in (a reference names a text
-    // until the room starts again at the first block).
-    struct TLastLine {
-        std::uint64_t Round = 0;
-        std::uint32_t Ref = 0; // 0: none
-    };
-    // Whether text `ref`, a text of one line, is `line`: the line's length and characters against
-    // the encoded ones (as Decode would give them).
-    bool HoldsLine(std::uint32_t ref, const WideString& line) const {
-        std::uint64_t head;
-        const unsigned char* b = GetNumber(At(ref), head);
-        const size_t length = line.size();
-        if ((head >> 2) != length) return false;
-        const char16_t* const src = line.data();
-        if ((head & 2) == 0) return length == 0 || std::memcmp(b, src, length * 2) == 0;
-        size_t i = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 8 <= length; i += 8) {
-            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
-            const __m128i kept = _mm_unpacklo_epi8(bytes, zero);
-            const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(kept, given)) != 0xFFFF) return false;
-        }
-#endif
-        for (; i < length; ++i)
-            if (src[i] != b[i]) return false;
-        return true;
-    }
-    std::array<TLastLine, 1024> FLastLines{}; // by the top 10 bits of a hash of the address
-    std::uint64_t FRound = 1;
-};
-
-} // namespace vrIEMStore
-
-
-// The objects as compact records: the text's reference, the indexes of the two places, Written,
-// the style and the flags; a link, pictures and a text too long for the text blocks aside.
-struct TvrIEMatrix::TStore {
-    template <class T> using TChunks = vrIEMStore::TChunks<T>;
-    using TPlace = vrIEMStore::TPlace;
-    using TPlaces = vrIEMStore::TPlaces;
-    using TTexts = vrIEMStore::TTexts;
-    static constexpr std::uint32_t fHoldsText = 1, fInHeader = 2, fInFooter = 4, fHtml = 8, fAside = 16;
-    struct TRec {
-        std::uint32_t Text;
-        std::uint32_t X, Y;
-        std::int32_t Written;
-        std::int32_t StyleNo : 24;
-        std::uint32_t Flags : 8;
-    };
-    static_assert(sizeof(TRec) == 20);
-    struct TAside {
-        String Hyperlink;
-        std::unique_ptr<TBitmap> Bitmap;
-        std::unique_ptr<TMetafile> MetaPicture;
-        std::unique_ptr<TvrIEMLines> Lines; // a text too long for the text blocks
-    };
-    TChunks<TRec> Recs;
-    TPlaces Xs, Ys;
-    TTexts Texts;
-    std::unordered_map<std::uint32_t, TAside> Aside;
-
-    void Clear() {
-        Recs.Clear();
-        Xs.Clear();
-        Ys.Clear();
-        Texts.Clear();
-        Aside.clear();
-    }
-    void ReadLines(const TRec& r, size_t k, TvrIEMLines& lines) const {
-        if (r.Text == 0 && (r.Flags & fAside)) {
-            const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
-            if (a.Lines) {
-                lines.Assign(*a.Lines);
-                return;
-            }
-        }
-        Texts.Read(r.Text, lines);
-    }
-    // Every value of record k but its lines (ReadLines reads those).
-    void Fill(TvrIEMObject& o, const TRec& r, size_t k, const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
-        o.StyleNo = r.StyleNo;
-        o.CellStyle = r.StyleNo >= 0 ? styles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
-        o.Written = r.Written;
-        o.HoldsText = r.Flags & fHoldsText;
-        o.InHeader = r.Flags & fInHeader;
-        o.InFooter = r.Flags & fInFooter;
-        o.HtmlMarkup = r.Flags & fHtml;
-        if (!o.Hyperlink.empty()) o.Hyperlink.clear();
-        o.Bitmap = nullptr;
-        o.MetaPicture = nullptr;
-        if (r.Flags & fAside) {
-            const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
-            o.Hyperlink = a.Hyperlink;
-            o.Bitmap = a.Bitmap.get();
-            o.MetaPicture = a.MetaPicture.get();
-        }
-        ReadPlace(r, o.Left, o.Top, o.Width, o.Height);
-    }
-    // The record's coordinates, made as bytes (their padding cleared when made).
-    void ReadPlace(const TRec& r, Extended& left, Extended& top, Extended& width, Extended& height) const {
-        const TPlace &x = Xs[r.X], &y = Ys[r.Y];
-        x.Value.CopyTo(left);
-        Xs.SizeBytes(x, r.X).CopyTo(width);
-        y.Value.CopyTo(top);
-        Ys.SizeBytes(y, r.Y).CopyTo(height);
-    }
-};
+    ReadPlace(r, o.Left, o.Top, o.Width, o.Height);
+}
 
 Integer TvrIEMatrix::RealCharset(const TFont& font) {
     if (font.Charset() != DEFAULT_CHARSET) return font.Charset();
@@ -1066,21 +476,6 @@ void TvrIEMatrix::ForgetRecords() {
     FCacheTaken.clear();
 }
 
-void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
-                                  Integer& rowSpan) const {
-    if (index < 0 || index >= ObjectCount()) {
-        col = row = 0;
-        colSpan = rowSpan = 0;
-        return;
-    }
-    const TStore::TRec& r = FStore->Recs[Stored(index)];
-    const vrIEMStore::TCovered x = FStore->Xs.CoveredOf(r.X), y = FStore->Ys.CoveredOf(r.Y);
-    col = x.Index;
-    colSpan = x.Span;
-    row = y.Index;
-    rowSpan = y.Span;
-}
-
 TvrIEMStyle* TvrIEMatrix::ObjectStyle(Integer index, bool& holdsText, bool& htmlMarkup) const {
     if (index < 0 || index >= ObjectCount()) {
         holdsText = htmlMarkup = false;
@@ -1134,17 +529,6 @@ void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
     return FReadLine;
 }
 
-bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
-                                  Integer& styleNo) const {
-    if (index < 0 || index >= FObjectCount) return false;
-    const TStore::TRec& r = FStore->Recs[Stored(index)];
-    // A link, a picture or a text kept aside are only in the record.
-    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
-    if (!FStore->Texts.OneLineChars(r.Text, chars, length, narrow)) return false;
-    styleNo = r.StyleNo;
-    return true;
-}
-
 [[gnu::flatten]] bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
     const unsigned char* chars = nullptr;
     size_t length = 0;
@@ -1160,15 +544,6 @@ bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, si
     read.Length = 0;
     read.Line = &DecodedLine(chars, length, false);
     return true;
-}
-
-void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,
-                              Extended& height) const {
-    if (index < 0 || index >= FObjectCount) {
-        left = top = width = height = 0;
-        return;
-    }
-    FStore->ReadPlace(FStore->Recs[Stored(index)], left, top, width, height);
 }
 
 void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) const {

@@ -358,7 +358,7 @@ private:
     void Step();
     Integer& Cell(Integer col, Integer row) { return FCells[static_cast<size_t>(col + row * ColumnCount)]; }
 
-    // The compact store of the objects (see vrExportMatrix.cpp).
+    // The compact store of the objects (see vrExportMatrixStore.h).
     struct TStore;
     std::unique_ptr<TStore> FStore;
     Integer FObjectCount = 0;
@@ -459,7 +459,8 @@ private:
     TKind FLastKind;
 };
 
-// The cell readers are inline: the exports call them once or more for every cell.
+// The cell readers are inline (ObjectLineChars, ObjectPlacement and ObjectPlace with the store, in
+// vrExportMatrixStore.h): the exports call them once or more for every cell.
 
 inline Integer TvrIEMatrix::CellAt(Integer col, Integer row) const {
     if (col < 0 || row < 0 || col >= ColumnCount || row >= RowCount) return -1;
@@ -485,3 +486,4 @@ inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
 // is how close edges merge; `plainText` strips markup tags and wraps lines as the objects show them.
 std::unique_ptr<TvrIEMatrix> vrNewTextMatrix(Extended mergeTolerance, bool plainText);
 
+#include "report/export/vrExportMatrixStore.h"
