@@ -74,6 +74,11 @@ protected:
         Made.Prepare();
     }
     bool Export() { return Made.Report.Export(Filter.get()); }
+    // Shows the report in preview and gives the page at index, which the preview then keeps.
+    TvrComponent* PageShownIn(TStubPreview& preview, Integer index) {
+        Made.Report.SetPreview(&preview);
+        return Made.Pages()->GetPreparedPage(index);
+    }
 
     TRecorderScope Printers;
     TPrintReport Made;
@@ -184,8 +189,7 @@ TEST_F(ExportPages, CurrentPageOnlyTakesThePreviewsPage) {
 TEST_F(ExportPages, APreviewsCachedPagesAreExportedAsTheyStand) {
     Build(4);
     TStubPreview preview(nullptr);
-    Made.Report.SetPreview(&preview);
-    TvrComponent* shown = Made.Pages()->GetPreparedPage(1);
+    TvrComponent* shown = PageShownIn(preview, 1);
     ASSERT_NE(shown, nullptr);
     auto* memo = dynamic_cast<TvrCustomMemoView*>(shown->FindObject("RowMemo1"));
     ASSERT_NE(memo, nullptr);
@@ -215,8 +219,7 @@ TEST_F(ExportPages, APreviewsCachedPagesAreExportedAsTheyStand) {
 TEST_F(ExportPages, EachObjectOfABandComesBeforeTheObjectsItHolds) {
     Build(1);
     TStubPreview preview(nullptr);
-    Made.Report.SetPreview(&preview);
-    TvrComponent* shown = Made.Pages()->GetPreparedPage(0);
+    TvrComponent* shown = PageShownIn(preview, 0);
     ASSERT_NE(shown, nullptr);
     TvrComponent* row = shown->FindObject("RowMemo1");
     ASSERT_NE(row, nullptr);
