@@ -56,8 +56,13 @@ bool ReachByKeyboard(TStatisticsWindow* w, TToolButton* button) {
     for (int i = 0; i < 30 && !w->ToolBar1->Focused(); ++i)
         RealKey(VK_TAB);
     if (!w->ToolBar1->Focused()) return false;
-    for (int i = 0; i < w->ToolBar1->ButtonCount() && w->ToolBar1->HotButton() != button->Index(); ++i)
-        RealKey(w->ToolBar1->HotButton() < button->Index() ? VK_RIGHT : VK_LEFT);
+    // Each key waited for until the hot button has moved: on a busy machine the window may take
+    // the key later than the press returns, and a second key then would overshoot.
+    for (int i = 0; i < w->ToolBar1->ButtonCount() && w->ToolBar1->HotButton() != button->Index(); ++i) {
+        const int before = w->ToolBar1->HotButton();
+        RealKey(before < button->Index() ? VK_RIGHT : VK_LEFT);
+        WaitFor([w, before] { return w->ToolBar1->HotButton() != before; }, 1000);
+    }
     return w->ToolBar1->HotButton() == button->Index();
 }
 
