@@ -51,13 +51,16 @@ std::vector<String> EntriesOf(TToolButton* button) {
     return entries;
 }
 
-// Tab until the tool bar has the keyboard, then Right until the button is the hot one.
+// Tab until the tool bar has the keyboard, then Right until the button is the hot one. The arrows
+// pass over a disabled button: the button is first waited for until the query run before it has
+// enabled it (on a busy machine the query may end after the keys would come), as a user sees it.
 bool ReachByKeyboard(TStatisticsWindow* w, TToolButton* button) {
+    if (!WaitFor([button] { return button->Enabled(); })) return false;
     for (int i = 0; i < 30 && !w->ToolBar1->Focused(); ++i)
         RealKey(VK_TAB);
     if (!w->ToolBar1->Focused()) return false;
-    // Each key waited for until the hot button has moved: on a busy machine the window may take
-    // the key later than the press returns, and a second key then would overshoot.
+    // Each key waited for until the hot button has moved: a key the window takes later than the
+    // press returns is not followed by a second one that would overshoot.
     for (int i = 0; i < w->ToolBar1->ButtonCount() && w->ToolBar1->HotButton() != button->Index(); ++i) {
         const int before = w->ToolBar1->HotButton();
         RealKey(before < button->Index() ? VK_RIGHT : VK_LEFT);
