@@ -16,9 +16,12 @@
 #include <map>
 #include <vector>
 
+#include <unistd.h>
+
 // Xlib's type Screen takes another name here: the platform's Screen() is the program's screen.
 #define Screen XlibScreen
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef Screen
@@ -91,6 +94,44 @@ struct TFakeInput {
         Settle(40);
         SyncWithWindowSystem();
         Application()->ProcessMessages();
+    }
+
+    // Whether the keyboard's focus lies in a window of this program: the window manager gives a
+    // window just shown the focus only once it has handled its showing, and keys sent before go
+    // to the window that had it.
+    bool FocusIsOurs() const {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(Dpy, &focus, &revert);
+        const Atom pidAtom = XInternAtom(Dpy, "_NET_WM_PID", True);
+        if (pidAtom == None) return true; // no window tells its program: nothing to wait for
+        const Window root = DefaultRootWindow(Dpy);
+        for (Window w = focus; w != None && w != PointerRoot && w != root;) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(Dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                                   &data) == Success &&
+                data) {
+                const bool ours = count == 1 && format == 32 &&
+                                  *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(getpid());
+                XFree(data);
+                if (count == 1) return ours;
+            }
+            Window rootOfTree = None, parent = None;
+            Window* children = nullptr;
+            unsigned int n = 0;
+            if (!XQueryTree(Dpy, w, &rootOfTree, &parent, &children, &n)) return false;
+            if (children) XFree(children);
+            w = parent;
+        }
+        return false;
+    }
+    // Before keys are sent: the focus waited for while the program handles its events (a little
+    // while at most: keys meant for another program's window still go).
+    void AwaitFocus() const {
+        if (!FocusIsOurs()) WaitFor([this] { return FocusIsOurs(); }, 2000);
     }
 
     void Key(KeyCode code, bool down) const { XTestFakeKeyEvent(Dpy, code, down ? True : False, CurrentTime); }
@@ -182,6 +223,7 @@ const String& RealInputProblem() {
 
 void RealKeyDown(Word Key) {
     if (!Ready()) return;
+    Fake().AwaitFocus();
     if (const KeyCode code = KeyCodeOf(Key)) Fake().Key(code, true);
     Fake().Deliver();
 }
@@ -197,6 +239,7 @@ void RealKey(Word Key, TShiftState Shift) {
     const KeyCode code = KeyCodeOf(Key);
     if (!code) return;
     const std::vector<KeyCode> held = Modifiers(Shift);
+    Fake().AwaitFocus();
     // The keys are let go before the program handles the press, as a user's quick press: a window
     // the press opens gets no keys still held.
     for (KeyCode m : held)
@@ -211,6 +254,7 @@ void RealKey(Word Key, TShiftState Shift) {
 void RealType(const String& Text) {
     if (!Ready()) return;
     TFakeInput& fake = Fake();
+    fake.AwaitFocus();
     for (size_t i = 0; i < Text.size();) {
         char32_t cp = 0;
         const size_t length = Utf8Decode(Text, i, cp);
