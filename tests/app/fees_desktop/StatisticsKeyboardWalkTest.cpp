@@ -51,11 +51,8 @@ std::vector<String> EntriesOf(TToolButton* button) {
     return entries;
 }
 
-// Tab until the tool bar has the keyboard, then Right until the button is the hot one. The arrows
-// pass over a disabled button: the button is first waited for until the query run before it has
-// enabled it (on a busy machine the query may end after the keys would come), as a user sees it.
+// Tab until the tool bar has the keyboard, then Right until the button is the hot one.
 bool ReachByKeyboard(TStatisticsWindow* w, TToolButton* button) {
-    if (!WaitFor([button] { return button->Enabled(); })) return false;
     for (int i = 0; i < 30 && !w->ToolBar1->Focused(); ++i)
         RealKey(VK_TAB);
     if (!w->ToolBar1->Focused()) return false;
