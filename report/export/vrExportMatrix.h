@@ -172,6 +172,9 @@ public:
     bool DotMatrixFonts = false;    // every style font gets size 9
 
     // --- extents (report units) ---
+    // Written by AddObject alone, and only ever widened (a Clear keeps them): AddObject leaves
+    // them alone for an object whose edges are a pair met lately, which lies within them already.
+    // Whatever else set them would have to forget the edge pairs met lately too.
     Extended MaxRight = 0, MaxBottom = 0;
     Extended LeastLeft = 99999, LeastTop = 99999;
     Extended ContentLeft = 0;
