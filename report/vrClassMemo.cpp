@@ -392,23 +392,6 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     if (&wrappedLines != &lines) lines.SetOneLine(wrappedLines.StringRef(0), 3);
 }
 
-namespace {
-// Whether two values have the same ten bytes (then the same value), read as the eight bytes of
-// the significand and the two of sign and exponent: a value just stored in the x87 format (a width
-// given back) is read back at once from the store in pieces it contains, where one read of sixteen
-// bytes would wait until the store has reached memory.
-[[gnu::always_inline]] inline bool SameTenBytes(const Extended& a, const Extended& b) {
-    std::uint64_t sa, sb;
-    std::uint16_t ea, eb;
-    std::memcpy(&sa, &a, sizeof sa);
-    std::memcpy(&sb, &b, sizeof sb);
-    std::memcpy(&ea, reinterpret_cast<const char*>(&a) + sizeof sa, sizeof ea);
-    std::memcpy(&eb, reinterpret_cast<const char*>(&b) + sizeof sb, sizeof eb);
-    return ((sa ^ sb) | static_cast<std::uint64_t>(ea ^ eb)) == 0;
-}
-
-} // namespace
-
 const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const Extended& absLeft,
                                                      const Extended& absTop) {
     TvrDrawText& L = SharedLayout();
@@ -427,8 +410,8 @@ const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const E
     thread_local TUnitMargins last;
     const TvrFrame& f = *Frame();
     const Extended frameWidth = f.Width();
-    if (!last.Known || !(last.Typ == f.Typ) || !SameTenBytes(last.FrameWidth, frameWidth) ||
-        !SameTenBytes(last.GapX, GapX) || !SameTenBytes(last.GapY, GapY)) {
+    if (!last.Known || !(last.Typ == f.Typ) || !(TvrExtendedBits(last.FrameWidth) == TvrExtendedBits(frameWidth)) ||
+        !(TvrExtendedBits(last.GapX) == TvrExtendedBits(GapX)) || !(TvrExtendedBits(last.GapY) == TvrExtendedBits(GapY))) {
         last.Known = true;
         last.Typ = f.Typ;
         vrCopyExtended(last.FrameWidth, frameWidth);

@@ -21,10 +21,15 @@ struct TvrExtendedBits {
     std::uint64_t Significand = 0;
     std::uint64_t SignExponent = 0;
     TvrExtendedBits() = default;
+    // Read as the eight bytes of the significand and the two of sign and exponent: a value just
+    // stored in the x87 format is read back at once from the store in pieces it contains, where
+    // one read of all sixteen bytes would wait until the store has reached memory.
     explicit TvrExtendedBits(const Extended& v) {
         static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) == 16, "the x87 80-bit format");
-        std::memcpy(static_cast<void*>(this), &v, sizeof(Extended));
-        SignExponent &= 0xFFFF;
+        std::uint16_t signExponent;
+        std::memcpy(&Significand, &v, sizeof Significand);
+        std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof Significand, sizeof signExponent);
+        SignExponent = signExponent;
     }
     // The exponent neither all zeros nor all ones, the significand's leading bit set.
     bool Normal() const { return (SignExponent & 0x7FFF) - 1 < 0x7FFE && (Significand >> 63) != 0; }

@@ -28,6 +28,15 @@ void SizeTen(THandPages& pages) {
     for (TvrMemoView* memo : pages.Texts) memo->Font()->SetSize(10);
 }
 
+// Adds a page of texts, each given by its Spec and Align, at size ten.
+template <class TText> void AddAlignedPage(THandPages& pages, const std::vector<TText>& page) {
+    std::vector<TTextSpec> specs;
+    for (const TText& text : page) specs.push_back(text.Spec);
+    pages.AddPage("P", specs);
+    SizeTen(pages);
+    for (size_t i = 0; i < page.size(); ++i) pages.Texts[i]->HAlign = page[i].Align;
+}
+
 } // namespace
 
 TEST(vrSimpleTextExport, CharacterSizeFromTheText) {
@@ -303,14 +312,9 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
          {{{0, 0, 100, 10, "AB"}}, {{150, 0, 100, 10, "CD"}}, {{0, 40, 100, 20, "EF"}}}},
     };
     const auto add = [](THandPages& pages, const TPage& page) {
-        std::vector<TTextSpec> specs;
-        for (const TText& text : page) specs.push_back(text.Spec);
-        pages.AddPage("P", specs);
-        SizeTen(pages);
-        for (size_t i = 0; i < page.size(); ++i) {
-            pages.Texts[i]->HAlign = page[i].Align;
+        AddAlignedPage(pages, page);
+        for (size_t i = 0; i < page.size(); ++i)
             if (page[i].Framed) pages.Texts[i]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
-        }
     };
     for (const bool frames : {true, false}) {
         const auto alone = [&](const TPage& page) {
@@ -379,12 +383,8 @@ TEST(vrSimpleTextExport, TextsDrawnAsKeptOrFromTheirRecords) {
             const auto written = [&](bool links) {
                 THandPages pages;
                 for (const TPage& page : c.Pages) {
-                    std::vector<TTextSpec> specs;
-                    for (const TText& text : page) specs.push_back(text.Spec);
-                    pages.AddPage("P", specs);
-                    SizeTen(pages);
+                    AddAlignedPage(pages, page);
                     for (size_t i = 0; i < page.size(); ++i) {
-                        pages.Texts[i]->HAlign = page[i].Align;
                         pages.Texts[i]->WordWrap = c.Wrap;
                         if (links) pages.Texts[i]->URL = "http://example.org/" + IntToStr(static_cast<Integer>(i));
                     }
