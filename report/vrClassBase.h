@@ -95,6 +95,10 @@ class TvrComponent : public TComponent {
     Extended Top() const { return FTop; }
     Extended Width() const { return FWidth; }
     Extended Height() const { return FHeight; }
+    // The width and height where they are kept, for a caller that reads their bytes (a copy would
+    // go through the floating-point unit).
+    const Extended& WidthRef() const { return FWidth; }
+    const Extended& HeightRef() const { return FHeight; }
     virtual void SetLeft(Extended Value);
     virtual void SetTop(Extended Value);
     virtual void SetWidth(Extended Value);

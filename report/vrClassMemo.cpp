@@ -392,8 +392,80 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     if (&wrappedLines != &lines) lines.SetOneLine(wrappedLines.StringRef(0), 3);
 }
 
+namespace {
+// Whether a text object's rotation lays its lines down the page (their width is its height).
+bool TurnedRotation(Integer rotation) {
+    return (rotation >= 90 && rotation <= 179) || (rotation >= 270 && rotation <= 359);
+}
+} // namespace
+
+bool TvrCustomMemoView::OneLineFitHolds(const Extended& absLeft, const Extended& absTop) const {
+    const TOneLineFit& k = FOneLineFit;
+    if (!k.Known) return false;
+    const bool turned = TurnedRotation(FRotation);
+    // The place first (what differs most often), then the rest.
+    if (!(TvrExtendedBits(turned ? absTop : absLeft) == k.From) ||
+        !(TvrExtendedBits(turned ? HeightRef() : WidthRef()) == k.Extent))
+        return false;
+    const TFont& font = FHighlight.Active ? *FHighlight.Font() : *Font();
+    const TvrFrame& f = *Frame();
+    return FRotation == k.Rotation && WordWrap == k.WordWrap && UseDefaultCharset == k.UseDefaultCharset &&
+           !AllowHTMLTags && font.Height() == k.FontHeight && font.PixelsPerInch() == k.FontPpi &&
+           font.Style().Bits() == k.FontStyle && font.Charset() == k.FontCharset &&
+           static_cast<int>(font.Pitch()) == k.FontPitch && font.Orientation() == k.FontOrientation &&
+           f.Typ == k.FrameSides && f.DropShadow == k.DropShadow &&
+           TvrExtendedBits(f.WidthRef()) == k.FrameWidth && TvrExtendedBits(GapX) == k.GapX &&
+           TvrExtendedBits(GapY) == k.GapY &&
+           (!f.DropShadow || TvrExtendedBits(f.ShadowWidth) == k.ShadowWidth) &&
+           TvrExtendedBits(ParagraphGap) == k.ParagraphGap && TvrExtendedBits(CharSpacing) == k.CharSpacing &&
+           font.Name() == k.FontName && SharedLayout().MeasuresOneLines();
+}
+
+void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, const Extended& absTop,
+                                       bool whole) {
+    TOneLineFit& k = FOneLineFit;
+    k.Known = false;
+    if (FMemo.Count() != 1 || !L.MeasuresOneLines()) return;
+    const TFont& font = FHighlight.Active ? *FHighlight.Font() : *Font();
+    const TvrFrame& f = *Frame();
+    const bool turned = TurnedRotation(FRotation);
+    k.From = TvrExtendedBits(turned ? absTop : absLeft);
+    k.Extent = TvrExtendedBits(turned ? HeightRef() : WidthRef());
+    k.Rotation = FRotation;
+    k.WordWrap = WordWrap;
+    k.UseDefaultCharset = UseDefaultCharset;
+    k.FontName = font.Name();
+    k.FontHeight = font.Height();
+    k.FontPpi = font.PixelsPerInch();
+    k.FontStyle = font.Style().Bits();
+    k.FontCharset = font.Charset();
+    k.FontPitch = static_cast<int>(font.Pitch());
+    k.FontOrientation = font.Orientation();
+    k.FrameSides = f.Typ;
+    k.DropShadow = f.DropShadow;
+    k.FrameWidth = TvrExtendedBits(f.WidthRef());
+    k.GapX = TvrExtendedBits(GapX);
+    k.GapY = TvrExtendedBits(GapY);
+    k.ShadowWidth = TvrExtendedBits(f.ShadowWidth);
+    k.ParagraphGap = TvrExtendedBits(ParagraphGap);
+    k.CharSpacing = TvrExtendedBits(CharSpacing);
+    k.AsciiRoom = L.OneLineAsciiRoom();
+    if (whole)
+        k.WholeLine = FMemo.StringRef(0);
+    else
+        k.WholeLine.clear();
+    k.Known = true;
+}
+
 const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const Extended& absLeft,
                                                      const Extended& absTop) {
+    // A line the settings at hand are known to keep whole is the text itself, with no layout.
+    if (FMemo.Count() == 1) {
+        const WideString& line = FMemo.StringRef(0);
+        if (!line.empty() && OneLineFitHolds(absLeft, absTop) &&
+            (TvrDrawText::WithinAsciiRoom(line, FOneLineFit.AsciiRoom) || line == FOneLineFit.WholeLine))
+            return FMemo;
+    }
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
@@ -430,7 +502,9 @@ const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const E
     }
     const TRect area = WithinMargins(own, last.Margins);
     L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
-    return L.LinesOf(FMemo, room);
+    const TWideStrings& lines = L.LinesOf(FMemo, room);
+    KeepOneLineFit(L, absLeft, absTop, &lines == &FMemo);
+    return lines;
 }
 
 void TvrCustomMemoView::InitPart() {

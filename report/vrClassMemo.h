@@ -193,6 +193,28 @@ private:
     mutable TvrHighlight FHighlight;
     mutable TWideStrings FMemo;
     TvrCustomMemoView* FFlowTo = nullptr;
+    // What WrappedTextAt found last for this object's text of one line, and what that depended
+    // on: while the object's font, options, spacing, frame, gaps and place across the line stay,
+    // a line within the ASCII room, or the line found whole then, stays whole again (pages of one
+    // layout give an object the same settings and new texts).
+    struct TOneLineFit {
+        bool Known = false;
+        TFontName FontName;
+        int FontHeight = 0, FontPpi = 0, FontCharset = 0, FontPitch = 0, FontOrientation = 0;
+        UInt64 FontStyle = 0;
+        bool UseDefaultCharset = false, WordWrap = false, DropShadow = false;
+        Integer Rotation = 0, AsciiRoom = 0;
+        TvrFrameTypes FrameSides;
+        // The place and size across the line (down it for a turned text).
+        // (Compared by their bytes: the same bytes are the same values, and no value goes through
+        // the floating-point unit.)
+        TvrExtendedBits From, Extent, FrameWidth, GapX, GapY, ShadowWidth, ParagraphGap, CharSpacing;
+        WideString WholeLine;
+    };
+    TOneLineFit FOneLineFit;
+    // Whether FOneLineFit holds for the object at that place now.
+    bool OneLineFitHolds(const Extended& absLeft, const Extended& absTop) const;
+    void KeepOneLineFit(TvrDrawText& Layout, const Extended& absLeft, const Extended& absTop, bool whole);
     Integer FRotation = 0;
     String FStyle;
 };

@@ -68,6 +68,8 @@ class TvrFrame : public TPersistent {
     TColor Color() const { return FColor; }
     TvrFrameStyle Style() const { return FStyle; }
     Extended Width() const { return FWidth; }
+    // Where the width is kept, for a caller that reads its bytes.
+    const Extended& WidthRef() const { return FWidth; }
     // Set the frame's value and the same value on all four sides.
     void SetColor(TColor Value);
     void SetStyle(TvrFrameStyle Value);

@@ -473,15 +473,7 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
     // WrapParagraph's measure is the running extent of the text's units plus the spacing of each
     // unit, and the paragraph stays whole when that is below the first line's width.
     if (line.size() < 2 || !WordWrap) return TOneLine::Fits;
-    const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
-    const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
-    // The first line's width and the spacing in layout units, worked out again only when the
-    // width or the spacing differ from the last line's (most lines in a row share them).
-    // (The spacings are compared by their bytes: the same bytes are the same values.)
-    const TvrExtendedBits paragraphGap(ParagraphGap), charSpacing(CharSpacing);
-    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || !(FOneLineRoom.ParagraphGap == paragraphGap) ||
-        !(FOneLineRoom.CharSpacing == charSpacing))
-        SetOneLineRoom(width);
+    KeepOneLineRoom();
     // A line of units that are its own units (its font's character set not asked), none of them
     // in a surrogate pair, is the sum of their advances, as the canvas measures it.
     if (OwnCanvas().Font()->Charset() == DEFAULT_CHARSET || UseDefaultCharset) {
@@ -515,6 +507,42 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
         }
     }
     return MeasureOneLineUnitByUnit(line, canvasToo, nullptr);
+}
+
+void TvrDrawText::KeepOneLineRoom() {
+    const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
+    const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
+    // The first line's width and the spacing in layout units, worked out again only when the
+    // width or the spacing differ from the last line's (most lines in a row share them).
+    // (The spacings are compared by their bytes: the same bytes are the same values.)
+    const TvrExtendedBits paragraphGap(ParagraphGap), charSpacing(CharSpacing);
+    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || !(FOneLineRoom.ParagraphGap == paragraphGap) ||
+        !(FOneLineRoom.CharSpacing == charSpacing))
+        SetOneLineRoom(width);
+}
+
+bool TvrDrawText::MeasuresOneLines() const {
+    return FTags.Measurer() == gCanvasMeasurer && !FTags.TagsAllowed;
+}
+
+Integer TvrDrawText::OneLineAsciiRoom() {
+    // MeasureOneLine's bound for ASCII lines, n * (widest + spacing) < first width, solved for n.
+    if (!WordWrap) return INT_MAX;
+    TMeasureLock lock(OwnCanvas());
+    KeepOneLineRoom();
+    if (OwnCanvas().Font()->Charset() != DEFAULT_CHARSET && !UseDefaultCharset) return 1;
+    if (FAdvancesAt != FCanvasUses) FindKnownAdvances();
+    const TFontAdvances* advances = FKnownAdvances;
+    if (!advances || advances->WidestAscii < 0) return 1;
+    const std::int64_t perUnit = std::int64_t{advances->WidestAscii} + FOneLineRoom.Spacing;
+    if (perUnit <= 0 || FOneLineRoom.FirstWidth <= 0) return 1;
+    return static_cast<Integer>(
+        std::clamp<std::int64_t>((FOneLineRoom.FirstWidth - 1) / perUnit, 1, INT_MAX));
+}
+
+bool TvrDrawText::WithinAsciiRoom(const WideString& line, Integer room) {
+    const size_t n = line.size();
+    return n == 1 || (n >= 2 && n <= static_cast<size_t>(room) && UnitsAreAscii(line.data(), n));
 }
 
 void TvrDrawText::SetOneLineRoom(Integer width) {

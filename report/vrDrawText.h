@@ -55,6 +55,15 @@ public:
     // The same lines, without a copy when they are the source's own one line: the source then,
     // else lines holding them.
     const TWideStrings& LinesOf(const TWideStrings& source, TWideStrings& lines);
+    // For a caller that remembers what LinesOf found under one set of settings. Whether LinesOf
+    // measures a paragraph without markup by the canvas's advances (else it lays texts out).
+    bool MeasuresOneLines() const;
+    // With such settings applied: the most units a line of ASCII units may have to be known to
+    // stay whole without measuring it (INT_MAX without word wrap; at least 1, as a line of one
+    // unit stays whole).
+    Integer OneLineAsciiRoom();
+    // Whether a line (not empty) is one unit, or ASCII units no more than room.
+    static bool WithinAsciiRoom(const WideString& line, Integer room);
     // A part that continues a paragraph has no first-line indent; a part whose last paragraph
     // goes on in the next part justifies its last line like an inner one.
     void ApplyPartBreaks(bool firstParaBreak, bool lastParaBreak);
@@ -127,6 +136,8 @@ private:
     // measured) or, failing that, on the canvas.
     struct TFontAdvances;
     [[gnu::noinline]] void SetOneLineRoom(Integer width);
+    // FOneLineRoom for the settings applied.
+    void KeepOneLineRoom();
     [[gnu::noinline]] void FindKnownAdvances();
     [[gnu::noinline]] TOneLine MeasureOneLineUnitByUnit(const WideString& line, bool canvasToo,
                                                         TFontAdvances* advances);

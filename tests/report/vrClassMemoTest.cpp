@@ -404,16 +404,14 @@ TEST_F(Memo, WrappedTextAtIsTheMemoItselfOnlyForAWholeLine) {
             }
 }
 
-// Text objects asked for their lines one after another, each differing from the one before in a
-// single setting (font, highlight, wrapping, markup, character set, spacing, indent, rotation,
-// gaps, frame, width), at widths from the texts wrapping to them staying whole: each gets the
-// lines, with their flags, that drawing it alone lays out.
-TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
-    struct TVariant {
-        const char* What;
-        std::function<void(TvrMemoView&)> Set;
-    };
-    const TVariant variants[] = {
+namespace {
+// One setting of a text object changed from the object as it is (the first changes nothing).
+struct TSettingVariant {
+    const char* What;
+    std::function<void(TvrMemoView&)> Set;
+};
+const std::vector<TSettingVariant>& SettingVariants() {
+    static const std::vector<TSettingVariant> variants = {
         {"as it is", [](TvrMemoView&) {}},
         {"bold", [](TvrMemoView& m) { m.Font()->SetStyle({fsBold}); }},
         {"larger", [](TvrMemoView& m) { m.Font()->SetSize(12); }},
@@ -441,7 +439,18 @@ TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
              m.Frame()->SetWidth(3);
          }},
         {"a unit narrower", [](TvrMemoView& m) { m.SetBounds(10, 10, m.Width() - 1, m.Height()); }},
+        {"moved half a unit", [](TvrMemoView& m) { m.SetBounds(10.5, 10, m.Width(), m.Height()); }},
     };
+    return variants;
+}
+} // namespace
+
+// Text objects asked for their lines one after another, each differing from the one before in a
+// single setting (font, highlight, wrapping, markup, character set, spacing, indent, rotation,
+// gaps, frame, width), at widths from the texts wrapping to them staying whole: each gets the
+// lines, with their flags, that drawing it alone lays out.
+TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
+    const std::vector<TSettingVariant>& variants = SettingVariants();
     const char* texts[] = {"收费项目 物业管理费", "A-1234 <b>fee</b> 12,50", "52000.00", "", "tab\there  "};
     const auto lines = [](const TWideStrings& l) {
         String s;
@@ -455,7 +464,7 @@ TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
         for (Extended width = 20; width <= 110; width += 2.5) {
             std::vector<TvrMemoView*> memos;
             std::vector<String> drawn;
-            for (const TVariant& v : variants) {
+            for (const TSettingVariant& v : variants) {
                 TvrMemoView* m = NewMemo(text);
                 m->SetBounds(10, 10, width, 60);
                 v.Set(*m);
@@ -475,6 +484,54 @@ TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
             (std::count(drawn[0].begin(), drawn[0].end(), '|') > 1 ? wrapped : whole) += 1;
             for (TvrMemoView* m : memos) delete m;
         }
+    EXPECT_GT(wrapped, 0);
+    EXPECT_GT(whole, 0);
+}
+
+// One text object asked for its lines page after page, as an export asks the objects it rebuilds:
+// after one setting changed, or its text, it gets the lines a new object of the same settings and
+// text lays out when drawn (what it found for its settings before is not taken for the new ones).
+TEST_F(Memo, OneObjectAskedAgainAfterASettingChangedWrapsAsDrawnAlone) {
+    const struct {
+        const char* Before;
+        const char* After;
+    } texts[] = {{"52000.00", "52000.00"},
+                 {"WWWWWW", "WWWWWW"},
+                 {"7", "52000.00 52000.00"},
+                 {"52000.00", "5200000000000000000000"},
+                 {"收费项目 物业管理费", "收费项目 物业管理费"},
+                 {"52000.00", "收费项目 物业管理费"}};
+    const auto lines = [](const TWideStrings& l) {
+        String s;
+        for (Integer i = 0; i < l.Count(); ++i)
+            s += WideToUtf8(l.StringRef(i)) + "/" + std::to_string(l.Objects(i)) + "|";
+        return s;
+    };
+    TBitmap b(300, 300);
+    int wrapped = 0, whole = 0;
+    for (const auto& t : texts)
+        for (const TSettingVariant& v : SettingVariants())
+            for (Extended width = 20; width <= 110; width += 2.5) {
+                TvrMemoView* alone = NewMemo(t.After);
+                alone->SetBounds(10, 10, width, 60);
+                v.Set(*alone);
+                alone->Draw(b.Canvas(), 1, 1, 0, 0);
+                const String drawn = lines(SharedLayout().WrappedLines);
+                TvrMemoView* m = NewMemo(t.Before);
+                m->SetBounds(10, 10, width, 60);
+                TWideStrings got;
+                m->GetWrappedText(got, true);
+                v.Set(*m);
+                m->SetText(Utf8ToWide(t.After));
+                got.Clear();
+                got.Add(u"left over");
+                m->GetWrappedText(got, true);
+                ASSERT_EQ(lines(got), drawn) << t.Before << " then " << t.After << " width "
+                                             << static_cast<double>(width) << " " << v.What;
+                (std::count(drawn.begin(), drawn.end(), '|') > 1 ? wrapped : whole) += 1;
+                delete alone;
+                delete m;
+            }
     EXPECT_GT(wrapped, 0);
     EXPECT_GT(whole, 0);
 }
