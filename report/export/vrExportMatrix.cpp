@@ -413,12 +413,13 @@ TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(st
     return *FBuiltObject;
 }
 
-size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, const void* source) {
+size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, bool ofPage) {
     const TvrIEMObject& o = *FBuiltObject;
     TStore& st = *FStore;
     const size_t k = st.Recs.Size();
     TStore::TRec& r = st.Recs.Add();
-    r.Text = lines ? (source ? st.Texts.KeepOf(source, *lines) : st.Texts.Keep(*lines)) : st.Texts.Keep(o.Lines);
+    if (!lines) r.Text = st.Texts.Keep(o.Lines);
+    else r.Text = ofPage ? st.Texts.KeepAt(k - FPageFirst, *lines) : st.Texts.Keep(*lines);
     if (placement) {
         r.X = st.Xs.Own(o.Left, o.Width, placement[0], placement[2]);
         r.Y = st.Ys.Own(o.Top, o.Height, placement[1], placement[3]);
@@ -566,6 +567,7 @@ void TvrIEMatrix::Clear() {
     FReadFrom = nullptr; // the texts' bytes may be written over from now on
     FObjectCount = 0;
     FBackdropAt = -1;
+    FPageFirst = 0;
     FStyles.clear();
     FLastMemoStyle = 0;
     FMemoLooks.clear();
@@ -1103,13 +1105,14 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         if (l < LeastLeft) LeastLeft = l;
     }
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    StoreBuilt(nullptr, text, memo);
+    StoreBuilt(nullptr, text, true);
 }
 
 Integer TvrIEMatrix::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,
                              Extended bottom, Extended right, Extended top, Extended left, Extended height,
                              Extended width) {
     PageOffsetY = MaxBottom;
+    FPageFirst = FStore->Recs.Size();
     auto page = std::make_unique<TvrIEMPage>();
     page->BottomY = MaxBottom;
     page->Orientation = orientation;
