@@ -982,13 +982,16 @@ void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
                                                          Extended& top) {
     TParentPlace& kept = FParentPlace;
     const TvrComponent* const parent = view.Parent();
-    const TvrComponent* p = parent;
+    // The parent kept, unchanged, still has the parents kept above it, and the topmost of them
+    // none (another parent gives an object a new stamp): each of those is told unchanged by its
+    // own stamp, without going up from the parent.
     int k = 0;
-    while (k < kept.Count && p == kept.Chain[k] && p->ChangeStamp() == kept.Stamps[k]) {
-        p = p->Parent();
-        ++k;
+    if (kept.Count > 0 && parent == kept.Chain[0] && parent->ChangeStamp() == kept.Stamps[0]) {
+        k = 1;
+        while (k < kept.Count && kept.Chain[k]->ChangeStamp() == kept.Stamps[k])
+            ++k;
     }
-    if (kept.Count < 0 || k < kept.Count || p) KeepParentPlace(parent, k);
+    if (kept.Count < 0 || k < kept.Count || (kept.Count == 0 && parent)) KeepParentPlace(parent, k);
     if (kept.Adds) {
         left = view.Left() + kept.Left;
         top = view.Top() + kept.Top;
