@@ -552,7 +552,9 @@ private:
     struct TKnown {
         std::uint32_t Ref = 0, Tag = 0;
     };
-    std::array<TKnown, 16384> FRecent{};
+    // Few enough slots to stay in the cache: most texts met are new, and each looks up a slot all
+    // the same (slots read seldom were waited for; a page's texts take far fewer).
+    std::array<TKnown, 2048> FRecent{};
     // KeepAt's references of one line, with the round they were kept in (a reference names a text
     // until the room starts again at the first block).
     struct TLastLine {
