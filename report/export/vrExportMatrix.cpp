@@ -1096,7 +1096,8 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         obj->InHeader = view->Parent() == reinterpret_cast<TvrComponent*>(FHeaderBand);
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
-    const Extended l = obj->Left, t = obj->Top;
+    // (Read from the record each time: a copy would be stored and read back at once.)
+    const Extended &l = obj->Left, &t = obj->Top;
     // The extents only grow (only here): the values of a pair met lately, an earlier object's,
     // are within them already.
     if (!AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1])) {
