@@ -413,12 +413,13 @@ TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(st
     return *FBuiltObject;
 }
 
-size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, const void* source) {
+size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, bool ofPage) {
     const TvrIEMObject& o = *FBuiltObject;
     TStore& st = *FStore;
     const size_t k = st.Recs.Size();
     TStore::TRec& r = st.Recs.Add();
-    r.Text = lines ? (source ? st.Texts.KeepOf(source, *lines) : st.Texts.Keep(*lines)) : st.Texts.Keep(o.Lines);
+    if (!lines) r.Text = st.Texts.Keep(o.Lines);
+    else r.Text = ofPage ? st.Texts.KeepAt(k - FPageFirst, *lines) : st.Texts.Keep(*lines);
     if (placement) {
         r.X = st.Xs.Own(o.Left, o.Width, placement[0], placement[2]);
         r.Y = st.Ys.Own(o.Top, o.Height, placement[1], placement[3]);
@@ -566,6 +567,7 @@ void TvrIEMatrix::Clear() {
     FReadFrom = nullptr; // the texts' bytes may be written over from now on
     FObjectCount = 0;
     FBackdropAt = -1;
+    FPageFirst = 0;
     FStyles.clear();
     FLastMemoStyle = 0;
     FMemoLooks.clear();
@@ -980,13 +982,16 @@ void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
                                                          Extended& top) {
     TParentPlace& kept = FParentPlace;
     const TvrComponent* const parent = view.Parent();
-    const TvrComponent* p = parent;
+    // The parent kept, unchanged, still has the parents kept above it, and the topmost of them
+    // none (another parent gives an object a new stamp): each of those is told unchanged by its
+    // own stamp, without going up from the parent.
     int k = 0;
-    while (k < kept.Count && p == kept.Chain[k] && p->ChangeStamp() == kept.Stamps[k]) {
-        p = p->Parent();
-        ++k;
+    if (kept.Count > 0 && parent == kept.Chain[0] && parent->ChangeStamp() == kept.Stamps[0]) {
+        k = 1;
+        while (k < kept.Count && kept.Chain[k]->ChangeStamp() == kept.Stamps[k])
+            ++k;
     }
-    if (kept.Count < 0 || k < kept.Count || p) KeepParentPlace(parent, k);
+    if (kept.Count < 0 || k < kept.Count || (kept.Count == 0 && parent)) KeepParentPlace(parent, k);
     if (kept.Adds) {
         left = view.Left() + kept.Left;
         top = view.Top() + kept.Top;
@@ -1091,7 +1096,8 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         obj->InHeader = view->Parent() == reinterpret_cast<TvrComponent*>(FHeaderBand);
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
-    const Extended l = obj->Left, t = obj->Top;
+    // (Read from the record each time: a copy would be stored and read back at once.)
+    const Extended &l = obj->Left, &t = obj->Top;
     // The extents only grow (only here): the values of a pair met lately, an earlier object's,
     // are within them already.
     if (!AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1])) {
@@ -1103,13 +1109,14 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         if (l < LeastLeft) LeastLeft = l;
     }
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    StoreBuilt(nullptr, text, memo);
+    StoreBuilt(nullptr, text, true);
 }
 
 Integer TvrIEMatrix::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,
                              Extended bottom, Extended right, Extended top, Extended left, Extended height,
                              Extended width) {
     PageOffsetY = MaxBottom;
+    FPageFirst = FStore->Recs.Size();
     auto page = std::make_unique<TvrIEMPage>();
     page->BottomY = MaxBottom;
     page->Orientation = orientation;

@@ -369,10 +369,12 @@ private:
     // FBuiltMeta) in the store; StoreBuilt returns its index there.
     TvrIEMObject& NewBuilt();
     // With `placement` (column, row, columns, rows) the object gets places of its own covering
-    // those cells; with `lines` the text is those lines instead of the record's, and with `source`
-    // too they are the text of that object (see TTexts::KeepOf).
+    // those cells; with `lines` the text is those lines instead of the record's, and with
+    // `ofPage` too they are the text of an object of the page (see TTexts::KeepAt).
     size_t StoreBuilt(const Integer* placement = nullptr, const TWideStrings* lines = nullptr,
-                      const void* source = nullptr);
+                      bool ofPage = false);
+    // The store's index of the current page's first object (AddPage and Clear begin a page).
+    size_t FPageFirst = 0;
     std::unique_ptr<TvrIEMObject> FBuiltObject;
     std::unique_ptr<TBitmap> FBuiltBitmap;
     std::unique_ptr<TMetafile> FBuiltMeta;

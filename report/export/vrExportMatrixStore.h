@@ -6,6 +6,7 @@
 
 #include "report/export/vrExportMatrix.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -280,17 +281,21 @@ public:
         narrow = (head >> 1) & 1;
         return true;
     }
-    // Keep(lines) for the lines of an object (`source`, its address): the reference of the one
-    // line an object gave last is kept in the slot of the object's address, and the same line met
-    // again there takes that reference without being encoded (a text object of a page taken over
-    // for the next page mostly gives the same text again, or one new to the matrix). Only the
-    // line itself is compared, with the text the reference names (no copy of the line is kept):
-    // the object only spreads the lines over the slots.
-    template <class TLines> std::uint32_t KeepOf(const void* source, const TLines& lines) {
+    // Keep(lines) for the lines of the object at `position` on its page: the reference of the one
+    // line the object at that position gave last is kept by the position, and the same line met
+    // again there takes that reference without being encoded (pages of one layout hold their
+    // objects in the same order, and an object mostly gives the same text as the one at its
+    // position on the page before, or one new to the matrix). Only the line itself is compared,
+    // with the text the reference names (no copy of the line is kept): the position only finds
+    // the reference. The references lie by position, one after the other as the objects come.
+    template <class TLines> std::uint32_t KeepAt(size_t position, const TLines& lines) {
         if (lines.Count() != 1) return Keep(lines);
         const WideString& line = lines.StringRef(0);
-        const std::uint64_t at = reinterpret_cast<std::uintptr_t>(source);
-        TLastLine& last = FLastLines[static_cast<size_t>(((at ^ (at >> 32)) * 0x9E3779B97F4A7C15ull) >> 54)];
+        if (position >= FLastLines.size()) [[unlikely]] {
+            if (position >= MostPositions) return KeepLine(lines, line);
+            FLastLines.resize(std::max(position + 1, 2 * FLastLines.size()));
+        }
+        TLastLine& last = FLastLines[position];
         if (last.Round == FRound && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
         const std::uint32_t ref = KeepLine(lines, line);
         last.Round = FRound;
@@ -298,14 +303,19 @@ public:
         return ref;
     }
     // The texts kept before a Clear stay where they lie while the free room goes on after them, so
-    // that a reference KeepOf remembers from before still names its text (an export clearing its
-    // matrix every page meets the same texts at the same objects page after page). The room starts
+    // that a reference KeepAt remembers from before still names its text (an export clearing its
+    // matrix every page meets the same texts at the same positions page after page). The room starts
     // again at the first block once half of it is used; that begins a new round, and the
     // references of the rounds before are no longer taken (their bytes get written over). Within a
     // round, the texts met lately stay known too: a text of a page before is still a text.
     void Clear() {
         if (FUsed > BlockBytes / 2) {
-            ++FRound;
+            // (A round number starting again would make old references look new: they are
+            // forgotten then.)
+            if (++FRound == 0) {
+                std::fill(FLastLines.begin(), FLastLines.end(), TLastLine{});
+                FRound = 1;
+            }
             FUsed = 1;
             FRecent.fill(TKnown{});
         }
@@ -542,12 +552,14 @@ private:
     struct TKnown {
         std::uint32_t Ref = 0, Tag = 0;
     };
-    std::array<TKnown, 16384> FRecent{};
-    // KeepOf's references of one line, with the round they were kept in (a reference names a text
+    // Few enough slots to stay in the cache: most texts met are new, and each looks up a slot all
+    // the same (slots read seldom were waited for; a page's texts take far fewer).
+    std::array<TKnown, 2048> FRecent{};
+    // KeepAt's references of one line, with the round they were kept in (a reference names a text
     // until the room starts again at the first block).
     struct TLastLine {
-        std::uint64_t Round = 0;
         std::uint32_t Ref = 0; // 0: none
+        std::uint32_t Round = 0;
     };
     // Whether text `ref`, a text of one line, is `line`: the line's length and characters against
     // the encoded ones (as Decode would give them).
@@ -572,8 +584,10 @@ private:
             if (src[i] != b[i]) return false;
         return true;
     }
-    std::array<TLastLine, 1024> FLastLines{}; // by the top 10 bits of a hash of the address
-    std::uint64_t FRound = 1;
+    // By position on the page; positions from MostPositions on keep none.
+    static constexpr size_t MostPositions = size_t{1} << 16;
+    std::vector<TLastLine> FLastLines;
+    std::uint32_t FRound = 1;
 };
 
 } // namespace vrIEMStore

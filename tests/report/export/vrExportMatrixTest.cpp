@@ -944,58 +944,67 @@ TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
     // A run's first text, long enough that the line after it lies beyond the bytes the next run's
     // first line is encoded in.
     const WideString first = u"the first text of a run";
+    // The object first in every run (its line kept at its place and met there again) or after the
+    // run's first text.
     for (const auto& c : cases)
-        for (const bool fill : {false, true}) {
-            SCOPED_TRACE(std::string(c.Name) + (fill ? ", a full run between" : ""));
-            TLooseObjects objects;
-            TvrIEMatrix m;
-            m.ProgressWindow = false;
-            TvrMemoView* lead = objects.Memo(0, 0, 400, 20);
-            TvrMemoView* memo = objects.Memo(0, 0, 400, 20);
-            TvrMemoView* after = objects.Memo(0, 0, 400, 20);
-            std::vector<std::vector<std::pair<TvrMemoView*, WideString>>> runs;
-            runs.push_back({{lead, first}, {memo, c.First}});
-            if (fill) {
-                runs.push_back({{lead, first}, {memo, c.First}});
-                for (const WideString& f : fillers) runs.back().emplace_back(after, f);
-            }
-            runs.push_back({{memo, c.Second}, {after, later}});
-            for (size_t run = 0; run < runs.size(); ++run) {
-                for (size_t i = 0; i < runs[run].size(); ++i) {
-                    const auto& [object, line] = runs[run][i];
-                    object->Memo()->Clear();
-                    object->Memo()->Add(line);
-                    object->SetTop(20.0L * static_cast<Extended>(i));
-                    m.AddObject(object);
+        for (const bool fill : {false, true})
+            for (const bool memoFirst : {false, true}) {
+                SCOPED_TRACE(std::string(c.Name) + (fill ? ", a full run between" : "") +
+                             (memoFirst ? ", first in each run" : ""));
+                TLooseObjects objects;
+                TvrIEMatrix m;
+                m.ProgressWindow = false;
+                TvrMemoView* lead = objects.Memo(0, 0, 400, 20);
+                TvrMemoView* memo = objects.Memo(0, 0, 400, 20);
+                TvrMemoView* after = objects.Memo(0, 0, 400, 20);
+                std::vector<std::vector<std::pair<TvrMemoView*, WideString>>> runs;
+                const auto opening = [&] {
+                    std::vector<std::pair<TvrMemoView*, WideString>> run{{lead, first}, {memo, c.First}};
+                    if (memoFirst) std::swap(run[0], run[1]);
+                    return run;
+                };
+                runs.push_back(opening());
+                if (fill) {
+                    runs.push_back(opening());
+                    for (const WideString& f : fillers) runs.back().emplace_back(after, f);
                 }
-                m.Prepare();
-                ASSERT_EQ(m.ObjectCount(), static_cast<Integer>(runs[run].size())) << run;
-                for (size_t i = 0; i < runs[run].size(); ++i) {
-                    const TvrIEMObject* obj = m.ObjectByIndex(static_cast<Integer>(i));
-                    ASSERT_EQ(obj->Lines.Count(), 1) << run << ", " << i;
-                    ASSERT_EQ(obj->Lines.StringRef(0), runs[run][i].second) << run << ", " << i;
-                }
-                for (size_t k = 0; k <= runs[run].size(); ++k) {
-                    const size_t i = k % runs[run].size();
-                    const auto index = static_cast<Integer>(i);
-                    Integer styleNo = -7;
-                    const WideString* line = m.ObjectLine(index, styleNo);
-                    ASSERT_NE(line, nullptr) << run << ", " << i;
-                    EXPECT_EQ(*line, runs[run][i].second) << run << ", " << i;
-                    TvrIEMatrix::TLineRead read;
-                    ASSERT_TRUE(m.ObjectLineRead(index, read, styleNo)) << run << ", " << i;
-                    WideString given;
-                    if (read.Bytes) {
-                        for (size_t b = 0; b < read.Length; ++b)
-                            given += static_cast<char16_t>(static_cast<unsigned char>(read.Bytes[b]));
-                    } else {
-                        given = *read.Line;
+                runs.push_back({{memo, c.Second}, {after, later}});
+                for (size_t run = 0; run < runs.size(); ++run) {
+                    for (size_t i = 0; i < runs[run].size(); ++i) {
+                        const auto& [object, line] = runs[run][i];
+                        object->Memo()->Clear();
+                        object->Memo()->Add(line);
+                        object->SetTop(20.0L * static_cast<Extended>(i));
+                        m.AddObject(object);
                     }
-                    EXPECT_EQ(given, runs[run][i].second) << run << ", " << i;
+                    m.Prepare();
+                    ASSERT_EQ(m.ObjectCount(), static_cast<Integer>(runs[run].size())) << run;
+                    for (size_t i = 0; i < runs[run].size(); ++i) {
+                        const TvrIEMObject* obj = m.ObjectByIndex(static_cast<Integer>(i));
+                        ASSERT_EQ(obj->Lines.Count(), 1) << run << ", " << i;
+                        ASSERT_EQ(obj->Lines.StringRef(0), runs[run][i].second) << run << ", " << i;
+                    }
+                    for (size_t k = 0; k <= runs[run].size(); ++k) {
+                        const size_t i = k % runs[run].size();
+                        const auto index = static_cast<Integer>(i);
+                        Integer styleNo = -7;
+                        const WideString* line = m.ObjectLine(index, styleNo);
+                        ASSERT_NE(line, nullptr) << run << ", " << i;
+                        EXPECT_EQ(*line, runs[run][i].second) << run << ", " << i;
+                        TvrIEMatrix::TLineRead read;
+                        ASSERT_TRUE(m.ObjectLineRead(index, read, styleNo)) << run << ", " << i;
+                        WideString given;
+                        if (read.Bytes) {
+                            for (size_t b = 0; b < read.Length; ++b)
+                                given += static_cast<char16_t>(static_cast<unsigned char>(read.Bytes[b]));
+                        } else {
+                            given = *read.Line;
+                        }
+                        EXPECT_EQ(given, runs[run][i].second) << run << ", " << i;
+                    }
+                    m.Clear();
                 }
-                m.Clear();
             }
-        }
 }
 
 // The look read from the store without making a record is the look of the record made for the
@@ -1544,9 +1553,10 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
         }
 }
 
-// An object placed again takes the text it kept before only when its line is that text, every
-// character of it: each case places one object with the first line, then with the second, then
-// with the first again, and every record holds the line it was placed with, as in a new matrix.
+// An object placed again at its place on the page takes the text kept there before only when its
+// line is that text, every character of it: each case places one object as the first of a page
+// with the first line, then with the second, then with the first again, and every record holds
+// the line it was placed with, as in a new matrix.
 // The lines differ where a comparison with the kept text could miss: a wide character whose low
 // byte is the kept narrow one, narrow and wide lines of one length, the first and the last of
 // eight characters compared at once and those past them, a line long enough for a longer head.
@@ -1583,6 +1593,7 @@ TEST(vrIEMatrix, ALinePlacedAgainIsComparedCharacterByCharacter) {
             memo->Memo()->Add(lines[i]);
             memo->SetTop(20.0L * i);
             m.AddObject(memo);
+            m.AddPage(poPortrait, false, i, 10, 10, 10, 10, 1123, 794);
         }
         // A new matrix given only the second line.
         TvrIEMatrix fresh;
@@ -1600,6 +1611,63 @@ TEST(vrIEMatrix, ALinePlacedAgainIsComparedCharacterByCharacter) {
         }
         EXPECT_EQ(m.ObjectByIndex(1)->Text(), fresh.ObjectByIndex(0)->Text());
     }
+}
+
+// Pages of text objects whose texts move between their places: each record holds the text its
+// object was placed with, whether the matrix is cleared every page or stacks the pages, and however
+// the texts at one place on a page differ from those at that place on the page before (one text
+// shorter, longer or wide, texts swapped, a page with an object more in front or fewer objects, a
+// text of two lines where one line was, and the one line again).
+TEST(vrIEMatrix, TextsMovingBetweenThePlacesOfPagesComeBackAsPlaced) {
+    using TPage = std::vector<WideString>;
+    const struct {
+        const char* Name;
+        std::vector<TPage> Pages;
+    } cases[] = {
+        {"the same texts page after page", {{u"a", u"bb", u"ccc"}, {u"a", u"bb", u"ccc"}, {u"a", u"bb", u"ccc"}}},
+        {"one text shorter, longer, then wide", {{u"1234", u"x"}, {u"123", u"x"}, {u"12345", u"x"}, {u"收费项目", u"x"}}},
+        {"texts of one length swapped", {{u"left", u"east"}, {u"east", u"left"}, {u"left", u"east"}}},
+        {"an object more in front", {{u"one", u"two", u"six"}, {u"ten", u"one", u"two", u"six"}, {u"one", u"two", u"six"}}},
+        {"fewer objects, then more", {{u"one", u"two", u"three"}, {u"one"}, {u"one", u"two", u"three"}}},
+        {"two lines where one line was", {{u"one", u"same"}, {u"one\ntwo", u"same"}, {u"one", u"same"}, {u"one", u"same"}}},
+    };
+    for (const auto& c : cases)
+        for (const bool cleared : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (cleared ? ", cleared every page" : ", pages stacked"));
+            TLooseObjects objects;
+            TvrIEMatrix m;
+            m.ProgressWindow = false;
+            // The objects of a page, taken again page after page as the pages of one layout are.
+            std::vector<TvrMemoView*> views;
+            std::vector<String> expected;
+            const auto check = [&] {
+                m.Prepare();
+                ASSERT_EQ(m.ObjectCount(), static_cast<Integer>(expected.size()));
+                for (Integer i = 0; i < m.ObjectCount(); ++i)
+                    EXPECT_EQ(m.ObjectByIndex(i)->Text(), expected[static_cast<size_t>(i)]) << i;
+            };
+            for (size_t p = 0; p < c.Pages.size(); ++p) {
+                const TPage& page = c.Pages[p];
+                while (views.size() < page.size()) views.push_back(objects.Memo(0, 0, 400, 20));
+                for (size_t i = 0; i < page.size(); ++i) {
+                    views[i]->SetText(page[i]);
+                    views[i]->SetTop(20.0L * static_cast<Extended>(i));
+                    m.AddObject(views[i]);
+                    String text;
+                    for (Integer k = 0; k < views[i]->Memo()->Count(); ++k)
+                        text += (k > 0 ? "\r\n" : "") + WideToUtf8(views[i]->Memo()->StringRef(k));
+                    expected.push_back(text);
+                }
+                m.AddPage(poPortrait, false, static_cast<Integer>(p), 10, 10, 10, 10, 1123, 794);
+                if (cleared) {
+                    SCOPED_TRACE(p);
+                    check();
+                    m.Clear();
+                    expected.clear();
+                }
+            }
+            if (!cleared) check();
+        }
 }
 
 // Font names, decimal separators and format strings share a style only when they are equal byte
