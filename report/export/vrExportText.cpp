@@ -16,6 +16,10 @@
 #include <exception>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 ORV_META_IMPL(TvrSimpleTextExport)
 void TvrSimpleTextExport::DeclareMeta(meta::Class<TvrSimpleTextExport>& c) {
     using T = TvrSimpleTextExport;
@@ -107,20 +111,82 @@ inline std::uint64_t GridNonBlanks(std::uint64_t x) {
     x ^= GridBlanks; // a blank byte becomes 0
     return (((x & GridLow7) + GridLow7) | x) & GridHigh;
 }
+
+// The bytes of eight that are not blanks as eight bits, bit k for byte k.
+inline unsigned NonBlankBits(std::uint64_t x) {
+    return static_cast<unsigned>(((GridNonBlanks(x) >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The n bytes at `bytes` (1 to 7) in the first n bytes of a word (what lies after them is not
+// defined), read in two pieces that overlap, none past the bytes.
+inline std::uint64_t ShortWord(const char* bytes, size_t n) {
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + n - 4, 4);
+        return first | std::uint64_t{last} << (8 * (n - 4));
+    }
+    if (n >= 2) {
+        std::uint16_t first, last;
+        std::memcpy(&first, bytes, 2);
+        std::memcpy(&last, bytes + n - 2, 2);
+        return first | std::uint64_t{last} << (8 * (n - 2));
+    }
+    return static_cast<unsigned char>(bytes[0]);
+}
+
+// Marks columns col .. col + 63 as `marks` tells (bit k for column col + k) among the bits of the
+// used columns, 64 to a word (the word after col's is there).
+// (Both words written whatever the column: a choice that depends on it would often be guessed
+// wrong.)
+inline void MarkColumns(std::uint64_t* used, size_t col, std::uint64_t marks) {
+    const size_t w = col / 64;
+    const unsigned shift = col % 64;
+    used[w] |= marks << shift;
+    used[w + 1] |= (marks >> 1) >> (63 - shift);
+}
 } // namespace
 
 [[gnu::always_inline]] inline void TvrSimpleTextExport::MarkUsed(long long col, const char* bytes, size_t n) {
-    // The bytes lie in the grid, and the grid and the columns have eight bytes of room past
-    // their ends: a word is read and written whole, the columns past the bytes masked off.
-    char* const used = FUsedColumns.data() + col;
-    for (size_t j = 0; j < n; j += 8) {
-        std::uint64_t x, u;
-        std::memcpy(&x, bytes + j, 8);
-        std::memcpy(&u, used + j, 8);
-        const std::uint64_t mask = n - j >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - j))) - 1;
-        u |= GridNonBlanks(x) & mask;
-        std::memcpy(used + j, &u, 8);
+    // Read where the bytes were copied from: a read of the grid's bytes just written waits for the
+    // writes. None is read past the bytes.
+    std::uint64_t* const used = FUsedColumns.data();
+    const auto at = static_cast<size_t>(col);
+#if defined(__SSE2__)
+    // Sixteen at a time as the bits of the bytes that are not blanks; a line of 8 to 16 bytes (most
+    // are short) read as its first eight and its last eight moved down to follow them, the last
+    // fewer than sixteen of a longer one as its last sixteen, shifted down past those marked.
+    const __m128i blanks = _mm_set1_epi8(' ');
+    const auto marksOf = [&blanks](__m128i sixteen) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, blanks))) ^ 0xFFFFu;
+    };
+    if (n < 8) {
+        if (n > 0) MarkColumns(used, at, NonBlankBits(ShortWord(bytes, n)) & ((1u << n) - 1));
+    } else if (n <= 16) {
+        std::uint64_t first, last;
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + n - 8, 8);
+        // (n = 8: the last eight are the first eight again, their marks masked off.)
+        const __m128i sixteen =
+            _mm_set_epi64x(static_cast<long long>(last >> ((8 * (16 - n)) % 64)), static_cast<long long>(first));
+        MarkColumns(used, at, marksOf(sixteen) & ((std::uint64_t{1} << n) - 1));
+    } else {
+        size_t j = 0;
+        for (; j + 16 <= n; j += 16)
+            MarkColumns(used, at + j, marksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j))));
+        if (j < n)
+            MarkColumns(used, at + j,
+                        marksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16))) >> (16 - (n - j)));
     }
+#else
+    size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes + j, 8);
+        MarkColumns(used, at + j, NonBlankBits(x));
+    }
+    if (j < n) MarkColumns(used, at + j, NonBlankBits(ShortWord(bytes + j, n - j)) & ((1u << (n - j)) - 1));
+#endif
 }
 
 // Where a line of `length` bytes starts in its padded run of `width` characters (lead blanks
@@ -155,7 +221,7 @@ static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Int
     if (textFrom < textTo) {
         const auto n = static_cast<size_t>(textTo - textFrom);
         vrCopyBytes(line + (x + textFrom), bytes + (textFrom - lead), n);
-        if (!FScanUsed) MarkUsed(x + textFrom, line + (x + textFrom), n);
+        if (!FScanUsed) MarkUsed(x + textFrom, bytes + (textFrom - lead), n);
     }
     if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
     if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
@@ -239,15 +305,20 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // their lengths (made once for measuring and writing), and the character size. A line found
     // at the same place on the page before (pages of one layout repeat many texts) keeps the bytes
     // made of it then.
-    // The objects of a page mostly share their font, height and widths: the font's size and the
-    // last candidates are kept.
-    struct {
-        bool Known = false;
-        int Height = 0, PixelsPerInch = 0, Size = 0;
-    } sizeOf;
+    // The objects of a page mostly share their height and widths: the last candidates are kept,
+    // told by the bytes of the width or height (a value just read is compared as its bytes: a
+    // load of it as a number would wait for the writes of its pieces). Each style's font size is
+    // found once.
+    FPageStyles.clear();
+    for (Integer k = 0; k < m.StyleCount(); ++k) {
+        const TvrIEMStyle* style = m.StyleByIndex(k);
+        const TFont* font = style->Font();
+        FPageStyles.push_back({style, font ? font->Size() : 0});
+    }
     struct TCandidate {
-        Extended Extent = -1;
-        Integer Units = 0;
+        TvrExtendedBits Extent;
+        bool Positive = false; // the width kept is above 0
+        Integer Units = 0;     // 0: none kept (a candidate's units are above 0)
         Extended Value = 0;
     } widthOf, heightOf;
     size_t count = 0;
@@ -274,7 +345,10 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             vrCopyExtended(objWidth, obj->Width);
             vrCopyExtended(objHeight, obj->Height);
         }
-        const TvrIEMStyle* style = oneLine ? m.StyleByIndex(styleNo) : obj->CellStyle;
+        const bool listed = oneLine && static_cast<size_t>(styleNo) < FPageStyles.size();
+        const TvrIEMStyle* style = listed ? FPageStyles[static_cast<size_t>(styleNo)].Style
+                                   : oneLine ? nullptr
+                                             : obj->CellStyle;
         TDrawn& drawn = FDrawn[i];
         const TvrExtendedBits left(objLeft), top(objTop), width(objWidth), height(objHeight);
         if (!(left == drawn.LeftBits && top == drawn.TopBits && width == drawn.WidthBits &&
@@ -357,27 +431,28 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             }
             longest = std::max(longest, FLineLengths[count]);
         }
-        const TFont* font = style ? style->Font() : nullptr;
-        if (font && (!sizeOf.Known || font->Height() != sizeOf.Height ||
-                     font->PixelsPerInch() != sizeOf.PixelsPerInch))
-            sizeOf = {true, font->Height(), font->PixelsPerInch(), font->Size()};
-        const int size = font ? sizeOf.Size : 0;
+        int size = 0;
+        if (listed)
+            size = FPageStyles[static_cast<size_t>(styleNo)].Size;
+        else if (const TFont* font = style ? style->Font() : nullptr)
+            size = font->Size();
         // A style without a font size offers no character size.
         if (size <= 0) continue;
         // With the width of an object taken before (a positive one) and no more units, the
         // candidate is no smaller than that object's (a quotient rounds monotonically), so it
-        // cannot lower the character width.
+        // cannot lower the character width. (Equal bytes are an equal width; a width equal in
+        // other bytes offers its candidate again, which changes nothing.)
         const Integer units = size * longest;
-        if (longest <= 0 || !(objWidth > 0 && objWidth == widthOf.Extent && units <= widthOf.Units)) {
-            if (longest > 0) widthOf = {objWidth, units, objWidth * 6 / units};
+        if (longest <= 0 || !(widthOf.Positive && width == widthOf.Extent && units <= widthOf.Units)) {
+            if (longest > 0) widthOf = {width, objWidth > 0, units, objWidth * 6 / units};
             Extended widthCandidate = longest > 0 ? widthOf.Value : 0;
             if (widthCandidate < 1) widthCandidate = 1;
             if (widthCandidate < CharWidth) CharWidth = widthCandidate;
         }
         // The candidate of the object before, when it is this one's too, was offered then already
         // (the character height only falls).
-        if (lines > 0 && (objHeight != heightOf.Extent || lines * size != heightOf.Units)) {
-            heightOf = {objHeight, lines * size, objHeight * 5 / (lines * size)};
+        if (lines > 0 && !(height == heightOf.Extent && lines * size == heightOf.Units)) {
+            heightOf = {height, false, lines * size, objHeight * 5 / (lines * size)};
             if (heightOf.Value != 0 && heightOf.Value < CharHeight) CharHeight = heightOf.Value;
         }
     }
@@ -393,7 +468,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // The grid is left blank after each page (only the columns written are blanked again): it is
     // made afresh only when its size changes or a page before did not end.
     const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
-    // (Eight bytes more: MarkUsed reads words.)
+    // (Eight bytes more: the rows are copied out in words.)
     if (!FGridBlank || FGrid.size() != cells + 8) FGrid.assign(cells + 8, ' ');
     FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FRows), FCols);
@@ -409,8 +484,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FTopChars.Start(CharHeight);
     FHeightChars.Start(CharHeight);
     const auto cols = static_cast<size_t>(FCols);
-    const size_t words = (cols + 7) / 8;
-    FUsedColumns.assign(words * 8 + 8, 0);
+    FUsedColumns.assign((cols + 63) / 64 + 1, 0);
     FScanUsed = false;
     // An object is drawn for every cell it covers, in the cells' order (a later one over an
     // earlier); drawing the object just drawn again changes nothing.
@@ -430,29 +504,29 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // Runs of blank columns keep two of their columns (the last column always stays). The columns
     // in use are those the lines marked, or, where lines were drawn over each other, found row by
     // row, eight at a time; the kept columns once, as runs; then every row is closed up run by run.
-    char* used = FUsedColumns.data();
+    std::uint64_t* const used = FUsedColumns.data();
     // Columns outside a row's written ones are blanks there.
     for (Integer row = 0; FScanUsed && row < FRows; ++row) {
-        if (row == 0) std::memset(used, 0, FUsedColumns.size());
+        if (row == 0) std::fill(FUsedColumns.begin(), FUsedColumns.end(), 0);
         const auto end = static_cast<size_t>(FRowTo[static_cast<size_t>(row)]);
         if (end == 0) continue;
         const char* line = FGrid.data() + static_cast<size_t>(row) * cols;
         size_t col = static_cast<size_t>(FRowFrom[static_cast<size_t>(row)]);
         for (; col + 8 <= end; col += 8) {
-            std::uint64_t x, u;
+            std::uint64_t x;
             std::memcpy(&x, line + col, 8);
-            std::memcpy(&u, used + col, 8);
-            u |= GridNonBlanks(x);
-            std::memcpy(used + col, &u, 8);
+            MarkColumns(used, col, NonBlankBits(x));
         }
-        for (; col < end; ++col) used[col] = static_cast<char>(used[col] | (line[col] != ' '));
+        if (col < end)
+            MarkColumns(used, col, NonBlankBits(ShortWord(line + col, end - col)) & ((1u << (end - col)) - 1));
     }
     std::vector<Integer>& runs = FKeptColumns; // pairs: first column, count
     runs.clear();
     size_t keptCount = 0;
     Integer run = 0;
     for (Integer col = 0; col < FCols; ++col) {
-        const bool blank = col < FCols - 1 && !used[col];
+        const auto c = static_cast<size_t>(col);
+        const bool blank = col < FCols - 1 && ((used[c / 64] >> (c % 64)) & 1) == 0;
         run = blank ? run + 1 : 0;
         if (run > 2) continue;
         if (!runs.empty() && runs[runs.size() - 2] + runs.back() == col)
