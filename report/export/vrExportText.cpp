@@ -557,6 +557,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             continue;
         }
         char* const lineStart = to;
+        const char* lastRun = begin;
+        size_t lastCount = 0;
         for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
             const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
             // In words of eight (the grid has eight bytes of room past its end): what is copied
@@ -564,13 +566,25 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             const char* const run = begin + runs[k];
             for (size_t j = 0; j < count; j += 8) std::memcpy(to + j, run + j, 8);
             to += count;
+            lastRun = run;
+            lastCount = count;
         }
-        // Eight trailing bytes at a time while all are control characters or blanks.
+        // Eight trailing bytes at a time while all are control characters or blanks (a byte's
+        // high bit set in `above` when it lies above a blank), up to the last that is not; the
+        // last eight read from the grid when the last run held them (a read of the copy just made
+        // would wait for it).
+        bool ended = false;
         for (std::uint64_t x; to - lineStart >= 8; to -= 8) {
-            std::memcpy(&x, to - 8, 8);
-            if ((x & GridHigh) != 0 || ((x + 0x5F5F5F5F5F5F5F5Fu) & GridHigh) != 0) break;
+            std::memcpy(&x, lastCount >= 8 ? lastRun + lastCount - 8 : to - 8, 8);
+            lastCount = 0;
+            const std::uint64_t above = (((x & GridLow7) + 0x5F5F5F5F5F5F5F5Fu) | x) & GridHigh;
+            if (above != 0) {
+                to -= 7 - (63 - __builtin_clzll(above)) / 8;
+                ended = true;
+                break;
+            }
         }
-        while (to > lineStart && static_cast<unsigned char>(to[-1]) <= 32) --to;
+        while (!ended && to > lineStart && static_cast<unsigned char>(to[-1]) <= 32) --to;
         if (to > lineStart || EmptyLines) {
             *to++ = '\r';
             *to++ = '\n';

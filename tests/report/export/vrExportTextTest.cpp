@@ -442,7 +442,8 @@ TEST(vrSimpleTextExport, ALongPageIsWrittenWhole) {
 
 // The blank-column squeeze sees every byte of a line that is not a blank, whatever column the
 // line starts at: lines short, of eight to sixteen bytes and longer, with runs of blanks inside,
-// alone in their row or drawn over another, shifted column by column across the page (the
+// alone in their row or drawn over another, rows ending in characters dropped there, shifted
+// column by column across the page (the
 // character width is one unit, set by a text of one character two units wide).
 TEST(vrSimpleTextExport, BlankColumnsSqueezedWhereverTheLinesLie) {
     const struct {
@@ -459,6 +460,11 @@ TEST(vrSimpleTextExport, BlankColumnsSqueezedWhereverTheLinesLie) {
         {"a line drawn over another's blanks",
          {{0, 0, 2, 20, "X"}, {20, 20, 2, 20, "AB    CD"}, {24, 20, 2, 20, "Q"}},
          {"X", "   AB  Q CD"}},
+        // (Control characters are not blanks: their columns are used, and only dropped at a row's end.)
+        {"rows ending in control characters and blanks",
+         {{0, 0, 2, 20, "X"}, {10, 20, 2, 20, "ABCDEFGHIJ\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"},
+          {10, 40, 2, 20, "AB\x01 \x01"}, {10, 60, 2, 20, "ABCDEFGH\x01 \x01"}},
+         {"X", "   ABCDEFGHIJ", "   AB", "   ABCDEFGH"}},
     };
     for (const auto& c : cases)
         for (int shift = 0; shift <= 64; ++shift) {
