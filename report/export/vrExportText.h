@@ -48,14 +48,13 @@ private:
     void Init();
     // What the grid needs of a page's object, read from the matrix once per page (the cells
     // name an object once or more).
-    // Its place in characters is kept with the bytes of its place and size in report units (the
-    // object at the same index on the page after mostly has the same ones) while the character
-    // size stays.
+    // Its place in characters is kept with its place and size in report units (the object at the
+    // same index on the page after mostly has the same ones, told by their bytes) while the
+    // character size stays.
     struct TDrawn {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
         Integer Lines;
-        TvrExtendedBits LeftBits, TopBits, WidthBits, HeightBits;
         bool CharsKnown = false;
         Integer X0 = 0, Y0 = 0, W = 0, H = 0;
     };
