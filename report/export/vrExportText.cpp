@@ -559,6 +559,9 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     TvrExportOut& out = FFile->Out();
     // (Eight bytes more: the runs are copied in whole words.)
     char* to = out.Room(most + 8);
+    // (The runs as values: the bytes written could be their list, for all the compiler knows.)
+    const Integer* const runAt = runs.data();
+    const size_t runCount = runs.size();
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
         const Integer written = FRowTo[static_cast<size_t>(row)];
@@ -573,11 +576,11 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         char* const lineStart = to;
         const char* lastRun = begin;
         size_t lastCount = 0;
-        for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
-            const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
+        for (size_t k = 0; k < runCount && runAt[k] < written; k += 2) {
+            const auto count = static_cast<size_t>(std::min(runAt[k + 1], written - runAt[k]));
             // In words of eight (the grid has eight bytes of room past its end): what is copied
             // past the run is copied over by what follows, or lies past the page's text.
-            const char* const run = begin + runs[k];
+            const char* const run = begin + runAt[k];
             for (size_t j = 0; j < count; j += 8) std::memcpy(to + j, run + j, 8);
             to += count;
             lastRun = run;
