@@ -537,19 +537,30 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     std::vector<Integer>& runs = FKeptColumns; // pairs: first column, count
     runs.clear();
     size_t keptCount = 0;
-    Integer run = 0;
-    for (Integer col = 0; col < FCols; ++col) {
-        const auto c = static_cast<size_t>(col);
-        const bool blank = col < FCols - 1 && ((used[c / 64] >> (c % 64)) & 1) == 0;
-        run = blank ? run + 1 : 0;
-        if (run > 2) continue;
-        if (!runs.empty() && runs[runs.size() - 2] + runs.back() == col)
-            ++runs.back();
-        else {
-            runs.push_back(col);
-            runs.push_back(1);
+    // 64 columns at a time: a column is dropped when it and the two before it are blank (the
+    // last column is not), and the kept ones are taken run by run, a run going on from the word
+    // before joined to its run.
+    std::uint64_t before = 0; // the blank columns of the word before
+    for (size_t w = 0; w * 64 < cols; ++w) {
+        std::uint64_t blank = ~used[w];
+        if (w == (cols - 1) / 64) blank &= ~(std::uint64_t{1} << ((cols - 1) % 64));
+        const std::uint64_t inGrid = (w + 1) * 64 <= cols ? ~std::uint64_t{0} : (std::uint64_t{1} << (cols % 64)) - 1;
+        std::uint64_t kept = ~(blank & (blank << 1 | before >> 63) & (blank << 2 | before >> 62)) & inGrid;
+        before = blank;
+        keptCount += static_cast<size_t>(__builtin_popcountll(kept));
+        while (kept != 0) {
+            const auto start = static_cast<unsigned>(__builtin_ctzll(kept));
+            const std::uint64_t from = kept >> start;
+            const unsigned length = ~from == 0 ? 64 - start : static_cast<unsigned>(__builtin_ctzll(~from));
+            const auto col = static_cast<Integer>(w * 64 + start);
+            if (!runs.empty() && runs[runs.size() - 2] + runs.back() == col)
+                runs.back() += static_cast<Integer>(length);
+            else {
+                runs.push_back(col);
+                runs.push_back(static_cast<Integer>(length));
+            }
+            kept = start + length >= 64 ? 0 : kept & (~std::uint64_t{0} << (start + length));
         }
-        ++keptCount;
     }
     // Each row closed up (its kept columns, run by run, as far as its written columns reach: only
     // blanks lie past them) straight into the file's buffer, then its trailing blanks and control
