@@ -388,12 +388,11 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             if (oneLine) {
                 // A line of ASCII characters is its own bytes in both code pages (most are): drawn
                 // straight from the store.
+                // (A line kept here from a page before stays kept, its bytes and length with it.)
                 if (narrow && vrAsciiBytes(reinterpret_cast<const char*>(chars), charCount)) {
                     const auto n = static_cast<Integer>(charCount);
-                    FLineKnown[count] = 0;
                     FLineData[count] = reinterpret_cast<const char*>(chars);
                     FLineSize[count] = n;
-                    FLineLengths[count] = n;
                     longest = std::max(longest, n);
                     continue;
                 }

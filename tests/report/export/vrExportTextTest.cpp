@@ -242,6 +242,8 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
         {{150, 0, 100, 20, "EFGHIJKL"}},
         {{150, 0, 100, 20, "EFGH"}, {0, 20, 100, 20, "MNOP"}},
         {{150, 0, 100, 20, "EFGH"}, {0, 20, 200, 20, "MNOP"}},
+        // Texts that are not ASCII again where ASCII ones stood on the pages since they were met.
+        {{0, 0, 100, 20, "张三"}, {150, 0, 100, 20, "ABCD"}, {300, 0, 100, 20, "a\xC2\xA0" "b"}},
     };
     // The page (by its index) whose last text is framed.
     const size_t framedPage = 6;
