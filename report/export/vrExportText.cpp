@@ -16,6 +16,10 @@
 #include <exception>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 ORV_META_IMPL(TvrSimpleTextExport)
 void TvrSimpleTextExport::DeclareMeta(meta::Class<TvrSimpleTextExport>& c) {
     using T = TvrSimpleTextExport;
@@ -107,20 +111,94 @@ inline std::uint64_t GridNonBlanks(std::uint64_t x) {
     x ^= GridBlanks; // a blank byte becomes 0
     return (((x & GridLow7) + GridLow7) | x) & GridHigh;
 }
+
+// Zero when two values have the same ten bytes (read as eight and two: a value just stored in
+// its pieces is read back from them).
+inline std::uint64_t BytesDiffer(const Extended& a, const Extended& b) {
+    std::uint64_t lowA, lowB;
+    std::uint16_t highA, highB;
+    std::memcpy(&lowA, &a, 8);
+    std::memcpy(&lowB, &b, 8);
+    std::memcpy(&highA, reinterpret_cast<const char*>(&a) + 8, 2);
+    std::memcpy(&highB, reinterpret_cast<const char*>(&b) + 8, 2);
+    return (lowA ^ lowB) | static_cast<std::uint16_t>(highA ^ highB);
+}
+
+// The bytes of eight that are not blanks as eight bits, bit k for byte k.
+inline unsigned NonBlankBits(std::uint64_t x) {
+    return static_cast<unsigned>(((GridNonBlanks(x) >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The n bytes at `bytes` (1 to 7) in the first n bytes of a word (what lies after them is not
+// defined), read in two pieces that overlap, none past the bytes.
+inline std::uint64_t ShortWord(const char* bytes, size_t n) {
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + n - 4, 4);
+        return first | std::uint64_t{last} << (8 * (n - 4));
+    }
+    if (n >= 2) {
+        std::uint16_t first, last;
+        std::memcpy(&first, bytes, 2);
+        std::memcpy(&last, bytes + n - 2, 2);
+        return first | std::uint64_t{last} << (8 * (n - 2));
+    }
+    return static_cast<unsigned char>(bytes[0]);
+}
+
+// Marks columns col .. col + 63 as `marks` tells (bit k for column col + k) among the bits of the
+// used columns, 64 to a word (the word after col's is there).
+// (Both words written whatever the column: a choice that depends on it would often be guessed
+// wrong.)
+inline void MarkColumns(std::uint64_t* used, size_t col, std::uint64_t marks) {
+    const size_t w = col / 64;
+    const unsigned shift = col % 64;
+    used[w] |= marks << shift;
+    used[w + 1] |= (marks >> 1) >> (63 - shift);
+}
 } // namespace
 
 [[gnu::always_inline]] inline void TvrSimpleTextExport::MarkUsed(long long col, const char* bytes, size_t n) {
-    // The bytes lie in the grid, and the grid and the columns have eight bytes of room past
-    // their ends: a word is read and written whole, the columns past the bytes masked off.
-    char* const used = FUsedColumns.data() + col;
-    for (size_t j = 0; j < n; j += 8) {
-        std::uint64_t x, u;
-        std::memcpy(&x, bytes + j, 8);
-        std::memcpy(&u, used + j, 8);
-        const std::uint64_t mask = n - j >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n - j))) - 1;
-        u |= GridNonBlanks(x) & mask;
-        std::memcpy(used + j, &u, 8);
+    // Read where the bytes were copied from: a read of the grid's bytes just written waits for the
+    // writes. None is read past the bytes.
+    std::uint64_t* const used = FUsedColumns.data();
+    const auto at = static_cast<size_t>(col);
+#if defined(__SSE2__)
+    // Sixteen at a time as the bits of the bytes that are not blanks; a line of 8 to 16 bytes (most
+    // are short) read as its first eight and its last eight moved down to follow them, the last
+    // fewer than sixteen of a longer one as its last sixteen, shifted down past those marked.
+    const __m128i blanks = _mm_set1_epi8(' ');
+    const auto marksOf = [&blanks](__m128i sixteen) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, blanks))) ^ 0xFFFFu;
+    };
+    if (n < 8) {
+        if (n > 0) MarkColumns(used, at, NonBlankBits(ShortWord(bytes, n)) & ((1u << n) - 1));
+    } else if (n <= 16) {
+        std::uint64_t first, last;
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + n - 8, 8);
+        // (n = 8: the last eight are the first eight again, their marks masked off.)
+        const __m128i sixteen =
+            _mm_set_epi64x(static_cast<long long>(last >> ((8 * (16 - n)) % 64)), static_cast<long long>(first));
+        MarkColumns(used, at, marksOf(sixteen) & ((std::uint64_t{1} << n) - 1));
+    } else {
+        size_t j = 0;
+        for (; j + 16 <= n; j += 16)
+            MarkColumns(used, at + j, marksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j))));
+        if (j < n)
+            MarkColumns(used, at + j,
+                        marksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16))) >> (16 - (n - j)));
     }
+#else
+    size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes + j, 8);
+        MarkColumns(used, at + j, NonBlankBits(x));
+    }
+    if (j < n) MarkColumns(used, at + j, NonBlankBits(ShortWord(bytes + j, n - j)) & ((1u << (n - j)) - 1));
+#endif
 }
 
 // Where a line of `length` bytes starts in its padded run of `width` characters (lead blanks
@@ -155,7 +233,7 @@ static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Int
     if (textFrom < textTo) {
         const auto n = static_cast<size_t>(textTo - textFrom);
         vrCopyBytes(line + (x + textFrom), bytes + (textFrom - lead), n);
-        if (!FScanUsed) MarkUsed(x + textFrom, line + (x + textFrom), n);
+        if (!FScanUsed) MarkUsed(x + textFrom, bytes + (textFrom - lead), n);
     }
     if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
     if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
@@ -239,15 +317,20 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // their lengths (made once for measuring and writing), and the character size. A line found
     // at the same place on the page before (pages of one layout repeat many texts) keeps the bytes
     // made of it then.
-    // The objects of a page mostly share their font, height and widths: the font's size and the
-    // last candidates are kept.
-    struct {
-        bool Known = false;
-        int Height = 0, PixelsPerInch = 0, Size = 0;
-    } sizeOf;
+    // The objects of a page mostly share their height and widths: the last candidates are kept,
+    // told by the bytes of the width or height (a value just read is compared as its bytes: a
+    // load of it as a number would wait for the writes of its pieces). Each style's font size is
+    // found once.
+    FPageStyles.clear();
+    for (Integer k = 0; k < m.StyleCount(); ++k) {
+        const TvrIEMStyle* style = m.StyleByIndex(k);
+        const TFont* font = style->Font();
+        FPageStyles.push_back({style, font ? font->Size() : 0});
+    }
     struct TCandidate {
-        Extended Extent = -1;
-        Integer Units = 0;
+        Extended Extent = 0;   // compared as its bytes
+        bool Positive = false; // the width kept is above 0
+        Integer Units = 0;     // 0: none kept (a candidate's units are above 0)
         Extended Value = 0;
     } widthOf, heightOf;
     size_t count = 0;
@@ -274,15 +357,13 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             vrCopyExtended(objWidth, obj->Width);
             vrCopyExtended(objHeight, obj->Height);
         }
-        const TvrIEMStyle* style = oneLine ? m.StyleByIndex(styleNo) : obj->CellStyle;
+        const bool listed = oneLine && static_cast<size_t>(styleNo) < FPageStyles.size();
+        const TvrIEMStyle* style = listed ? FPageStyles[static_cast<size_t>(styleNo)].Style
+                                   : oneLine ? nullptr
+                                             : obj->CellStyle;
         TDrawn& drawn = FDrawn[i];
-        const TvrExtendedBits left(objLeft), top(objTop), width(objWidth), height(objHeight);
-        if (!(left == drawn.LeftBits && top == drawn.TopBits && width == drawn.WidthBits &&
-              height == drawn.HeightBits)) {
-            drawn.LeftBits = left;
-            drawn.TopBits = top;
-            drawn.WidthBits = width;
-            drawn.HeightBits = height;
+        if ((BytesDiffer(objLeft, drawn.Left) | BytesDiffer(objTop, drawn.Top) | BytesDiffer(objWidth, drawn.Width) |
+             BytesDiffer(objHeight, drawn.Height)) != 0) {
             drawn.CharsKnown = false;
             vrCopyExtended(drawn.Left, objLeft);
             vrCopyExtended(drawn.Top, objTop);
@@ -307,12 +388,11 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             if (oneLine) {
                 // A line of ASCII characters is its own bytes in both code pages (most are): drawn
                 // straight from the store.
+                // (A line kept here from a page before stays kept, its bytes and length with it.)
                 if (narrow && vrAsciiBytes(reinterpret_cast<const char*>(chars), charCount)) {
                     const auto n = static_cast<Integer>(charCount);
-                    FLineKnown[count] = 0;
                     FLineData[count] = reinterpret_cast<const char*>(chars);
                     FLineSize[count] = n;
-                    FLineLengths[count] = n;
                     longest = std::max(longest, n);
                     continue;
                 }
@@ -357,27 +437,35 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             }
             longest = std::max(longest, FLineLengths[count]);
         }
-        const TFont* font = style ? style->Font() : nullptr;
-        if (font && (!sizeOf.Known || font->Height() != sizeOf.Height ||
-                     font->PixelsPerInch() != sizeOf.PixelsPerInch))
-            sizeOf = {true, font->Height(), font->PixelsPerInch(), font->Size()};
-        const int size = font ? sizeOf.Size : 0;
+        int size = 0;
+        if (listed)
+            size = FPageStyles[static_cast<size_t>(styleNo)].Size;
+        else if (const TFont* font = style ? style->Font() : nullptr)
+            size = font->Size();
         // A style without a font size offers no character size.
         if (size <= 0) continue;
         // With the width of an object taken before (a positive one) and no more units, the
         // candidate is no smaller than that object's (a quotient rounds monotonically), so it
-        // cannot lower the character width.
+        // cannot lower the character width. (Equal bytes are an equal width; a width equal in
+        // other bytes offers its candidate again, which changes nothing.)
         const Integer units = size * longest;
-        if (longest <= 0 || !(objWidth > 0 && objWidth == widthOf.Extent && units <= widthOf.Units)) {
-            if (longest > 0) widthOf = {objWidth, units, objWidth * 6 / units};
+        if (longest <= 0 || !(widthOf.Positive && BytesDiffer(objWidth, widthOf.Extent) == 0 && units <= widthOf.Units)) {
+            if (longest > 0) {
+                vrCopyExtended(widthOf.Extent, objWidth);
+                widthOf.Positive = objWidth > 0;
+                widthOf.Units = units;
+                widthOf.Value = objWidth * 6 / units;
+            }
             Extended widthCandidate = longest > 0 ? widthOf.Value : 0;
             if (widthCandidate < 1) widthCandidate = 1;
             if (widthCandidate < CharWidth) CharWidth = widthCandidate;
         }
         // The candidate of the object before, when it is this one's too, was offered then already
         // (the character height only falls).
-        if (lines > 0 && (objHeight != heightOf.Extent || lines * size != heightOf.Units)) {
-            heightOf = {objHeight, lines * size, objHeight * 5 / (lines * size)};
+        if (lines > 0 && !(BytesDiffer(objHeight, heightOf.Extent) == 0 && lines * size == heightOf.Units)) {
+            vrCopyExtended(heightOf.Extent, objHeight);
+            heightOf.Units = lines * size;
+            heightOf.Value = objHeight * 5 / (lines * size);
             if (heightOf.Value != 0 && heightOf.Value < CharHeight) CharHeight = heightOf.Value;
         }
     }
@@ -393,7 +481,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // The grid is left blank after each page (only the columns written are blanked again): it is
     // made afresh only when its size changes or a page before did not end.
     const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
-    // (Eight bytes more: MarkUsed reads words.)
+    // (Eight bytes more: the rows are copied out in words.)
     if (!FGridBlank || FGrid.size() != cells + 8) FGrid.assign(cells + 8, ' ');
     FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FRows), FCols);
@@ -409,8 +497,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FTopChars.Start(CharHeight);
     FHeightChars.Start(CharHeight);
     const auto cols = static_cast<size_t>(FCols);
-    const size_t words = (cols + 7) / 8;
-    FUsedColumns.assign(words * 8 + 8, 0);
+    FUsedColumns.assign((cols + 63) / 64 + 1, 0);
     FScanUsed = false;
     // An object is drawn for every cell it covers, in the cells' order (a later one over an
     // earlier); drawing the object just drawn again changes nothing.
@@ -430,38 +517,49 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // Runs of blank columns keep two of their columns (the last column always stays). The columns
     // in use are those the lines marked, or, where lines were drawn over each other, found row by
     // row, eight at a time; the kept columns once, as runs; then every row is closed up run by run.
-    char* used = FUsedColumns.data();
+    std::uint64_t* const used = FUsedColumns.data();
     // Columns outside a row's written ones are blanks there.
     for (Integer row = 0; FScanUsed && row < FRows; ++row) {
-        if (row == 0) std::memset(used, 0, FUsedColumns.size());
+        if (row == 0) std::fill(FUsedColumns.begin(), FUsedColumns.end(), 0);
         const auto end = static_cast<size_t>(FRowTo[static_cast<size_t>(row)]);
         if (end == 0) continue;
         const char* line = FGrid.data() + static_cast<size_t>(row) * cols;
         size_t col = static_cast<size_t>(FRowFrom[static_cast<size_t>(row)]);
         for (; col + 8 <= end; col += 8) {
-            std::uint64_t x, u;
+            std::uint64_t x;
             std::memcpy(&x, line + col, 8);
-            std::memcpy(&u, used + col, 8);
-            u |= GridNonBlanks(x);
-            std::memcpy(used + col, &u, 8);
+            MarkColumns(used, col, NonBlankBits(x));
         }
-        for (; col < end; ++col) used[col] = static_cast<char>(used[col] | (line[col] != ' '));
+        if (col < end)
+            MarkColumns(used, col, NonBlankBits(ShortWord(line + col, end - col)) & ((1u << (end - col)) - 1));
     }
     std::vector<Integer>& runs = FKeptColumns; // pairs: first column, count
     runs.clear();
     size_t keptCount = 0;
-    Integer run = 0;
-    for (Integer col = 0; col < FCols; ++col) {
-        const bool blank = col < FCols - 1 && !used[col];
-        run = blank ? run + 1 : 0;
-        if (run > 2) continue;
-        if (!runs.empty() && runs[runs.size() - 2] + runs.back() == col)
-            ++runs.back();
-        else {
-            runs.push_back(col);
-            runs.push_back(1);
+    // 64 columns at a time: a column is dropped when it and the two before it are blank (the
+    // last column is not), and the kept ones are taken run by run, a run going on from the word
+    // before joined to its run.
+    std::uint64_t before = 0; // the blank columns of the word before
+    for (size_t w = 0; w * 64 < cols; ++w) {
+        std::uint64_t blank = ~used[w];
+        if (w == (cols - 1) / 64) blank &= ~(std::uint64_t{1} << ((cols - 1) % 64));
+        const std::uint64_t inGrid = (w + 1) * 64 <= cols ? ~std::uint64_t{0} : (std::uint64_t{1} << (cols % 64)) - 1;
+        std::uint64_t kept = ~(blank & (blank << 1 | before >> 63) & (blank << 2 | before >> 62)) & inGrid;
+        before = blank;
+        keptCount += static_cast<size_t>(__builtin_popcountll(kept));
+        while (kept != 0) {
+            const auto start = static_cast<unsigned>(__builtin_ctzll(kept));
+            const std::uint64_t from = kept >> start;
+            const unsigned length = ~from == 0 ? 64 - start : static_cast<unsigned>(__builtin_ctzll(~from));
+            const auto col = static_cast<Integer>(w * 64 + start);
+            if (!runs.empty() && runs[runs.size() - 2] + runs.back() == col)
+                runs.back() += static_cast<Integer>(length);
+            else {
+                runs.push_back(col);
+                runs.push_back(static_cast<Integer>(length));
+            }
+            kept = start + length >= 64 ? 0 : kept & (~std::uint64_t{0} << (start + length));
         }
-        ++keptCount;
     }
     // Each row closed up (its kept columns, run by run, as far as its written columns reach: only
     // blanks lie past them) straight into the file's buffer, then its trailing blanks and control
@@ -471,6 +569,9 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     TvrExportOut& out = FFile->Out();
     // (Eight bytes more: the runs are copied in whole words.)
     char* to = out.Room(most + 8);
+    // (The runs as values: the bytes written could be their list, for all the compiler knows.)
+    const Integer* const runAt = runs.data();
+    const size_t runCount = runs.size();
     for (Integer row = 0; row < FRows; ++row) {
         const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
         const Integer written = FRowTo[static_cast<size_t>(row)];
@@ -483,20 +584,34 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             continue;
         }
         char* const lineStart = to;
-        for (size_t k = 0; k < runs.size() && runs[k] < written; k += 2) {
-            const auto count = static_cast<size_t>(std::min(runs[k + 1], written - runs[k]));
+        const char* lastRun = begin;
+        size_t lastCount = 0;
+        for (size_t k = 0; k < runCount && runAt[k] < written; k += 2) {
+            const auto count = static_cast<size_t>(std::min(runAt[k + 1], written - runAt[k]));
             // In words of eight (the grid has eight bytes of room past its end): what is copied
             // past the run is copied over by what follows, or lies past the page's text.
-            const char* const run = begin + runs[k];
+            const char* const run = begin + runAt[k];
             for (size_t j = 0; j < count; j += 8) std::memcpy(to + j, run + j, 8);
             to += count;
+            lastRun = run;
+            lastCount = count;
         }
-        // Eight trailing bytes at a time while all are control characters or blanks.
+        // Eight trailing bytes at a time while all are control characters or blanks (a byte's
+        // high bit set in `above` when it lies above a blank), up to the last that is not; the
+        // last eight read from the grid when the last run held them (a read of the copy just made
+        // would wait for it).
+        bool ended = false;
         for (std::uint64_t x; to - lineStart >= 8; to -= 8) {
-            std::memcpy(&x, to - 8, 8);
-            if ((x & GridHigh) != 0 || ((x + 0x5F5F5F5F5F5F5F5Fu) & GridHigh) != 0) break;
+            std::memcpy(&x, lastCount >= 8 ? lastRun + lastCount - 8 : to - 8, 8);
+            lastCount = 0;
+            const std::uint64_t above = (((x & GridLow7) + 0x5F5F5F5F5F5F5F5Fu) | x) & GridHigh;
+            if (above != 0) {
+                to -= 7 - (63 - __builtin_clzll(above)) / 8;
+                ended = true;
+                break;
+            }
         }
-        while (to > lineStart && static_cast<unsigned char>(to[-1]) <= 32) --to;
+        while (!ended && to > lineStart && static_cast<unsigned char>(to[-1]) <= 32) --to;
         if (to > lineStart || EmptyLines) {
             *to++ = '\r';
             *to++ = '\n';

@@ -12,6 +12,7 @@
 #include "report/vrClassCollaborators.h"
 #include "report/vrRounding.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,14 +48,13 @@ private:
     void Init();
     // What the grid needs of a page's object, read from the matrix once per page (the cells
     // name an object once or more).
-    // Its place in characters is kept with the bytes of its place and size in report units (the
-    // object at the same index on the page after mostly has the same ones) while the character
-    // size stays.
+    // Its place in characters is kept with its place and size in report units (the object at the
+    // same index on the page after mostly has the same ones, told by their bytes) while the
+    // character size stays.
     struct TDrawn {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
         Integer Lines;
-        TvrExtendedBits LeftBits, TopBits, WidthBits, HeightBits;
         bool CharsKnown = false;
         Integer X0 = 0, Y0 = 0, W = 0, H = 0;
     };
@@ -114,15 +114,22 @@ private:
     // A one-line text's characters that are not ASCII, decoded for the line made of them.
     WideString FDecoded;
     std::vector<size_t> FFirstLine;
-    // Per column, whether a row holds other than a blank there (eight columns to a word).
-    std::vector<char> FUsedColumns;
+    // Per column, whether a row holds other than a blank there: a bit a column, 64 to a word (one
+    // word more than the columns take: a mark may reach into it).
+    std::vector<std::uint64_t> FUsedColumns;
     // Set when a line was drawn where its row was written before (or a frame was drawn): the
     // used columns are then found in the grid. Until then each line marks the columns of its
     // bytes that are not blank, and those bytes are what the page shows.
     bool FScanUsed = false;
-    // Marks the columns from col on of the n bytes at `bytes`, a line's bytes in the grid, that
-    // are not blanks.
+    // Marks the columns from col on of the n bytes at `bytes` that are not blanks (read where the
+    // line's bytes come from, not from the grid just written).
     void MarkUsed(long long col, const char* bytes, size_t n);
+    // The page's styles with their font sizes (0: none), by style number, found once a page.
+    struct TPageStyle {
+        const TvrIEMStyle* Style;
+        int Size;
+    };
+    std::vector<TPageStyle> FPageStyles;
     std::vector<Integer> FKeptColumns; // the kept columns as runs: first column, count
     std::unique_ptr<TvrLineBytes> FBytes;
     bool FBytesOem = false;

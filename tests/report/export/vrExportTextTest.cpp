@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 std::unique_ptr<TvrSimpleTextExport> NewText() {
@@ -239,6 +242,8 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
         {{150, 0, 100, 20, "EFGHIJKL"}},
         {{150, 0, 100, 20, "EFGH"}, {0, 20, 100, 20, "MNOP"}},
         {{150, 0, 100, 20, "EFGH"}, {0, 20, 200, 20, "MNOP"}},
+        // Texts that are not ASCII again where ASCII ones stood on the pages since they were met.
+        {{0, 0, 100, 20, "张三"}, {150, 0, 100, 20, "ABCD"}, {300, 0, 100, 20, "a\xC2\xA0" "b"}},
     };
     // The page (by its index) whose last text is framed.
     const size_t framedPage = 6;
@@ -435,4 +440,47 @@ TEST(vrSimpleTextExport, ALongPageIsWrittenWhole) {
         ASSERT_NE(at, String::npos) << i;
     }
     EXPECT_EQ(out.compare(out.size() - 7, 7, "last\r\n\x0C"), 0);
+}
+
+// The blank-column squeeze sees every byte of a line that is not a blank, whatever column the
+// line starts at: lines short, of eight to sixteen bytes and longer, with runs of blanks inside,
+// alone in their row or drawn over another, rows ending in characters dropped there, shifted
+// column by column across the page (the
+// character width is one unit, set by a text of one character two units wide).
+TEST(vrSimpleTextExport, BlankColumnsSqueezedWhereverTheLinesLie) {
+    const struct {
+        const char* Name;
+        std::vector<TTextSpec> Texts;
+        std::vector<String> Rows; // as written unshifted
+    } cases[] = {
+        {"short and middle lines sharing blank columns",
+         {{0, 0, 2, 20, "X"}, {20, 20, 2, 20, "AB    CD"}, {20, 40, 2, 20, "ABC   DEFGH"}},
+         {"X", "   AB   CD", "   ABC  DEFGH"}},
+        {"a long line with a run of blanks",
+         {{0, 0, 2, 20, "X"}, {10, 20, 2, 20, "ABCDEFGHIJ      KLMNOPQRSTU"}},
+         {"X", "   ABCDEFGHIJ  KLMNOPQRSTU"}},
+        {"a line drawn over another's blanks",
+         {{0, 0, 2, 20, "X"}, {20, 20, 2, 20, "AB    CD"}, {24, 20, 2, 20, "Q"}},
+         {"X", "   AB  Q CD"}},
+        // (Control characters are not blanks: their columns are used, and only dropped at a row's end.)
+        {"rows ending in control characters and blanks",
+         {{0, 0, 2, 20, "X"}, {10, 20, 2, 20, "ABCDEFGHIJ\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"},
+          {10, 40, 2, 20, "AB\x01 \x01"}, {10, 60, 2, 20, "ABCDEFGH\x01 \x01"}},
+         {"X", "   ABCDEFGHIJ", "   AB", "   ABCDEFGH"}},
+    };
+    for (const auto& c : cases)
+        for (int shift = 0; shift <= 64; ++shift) {
+            SCOPED_TRACE(std::string(c.Name) + ", shifted " + std::to_string(shift));
+            std::vector<TTextSpec> texts = c.Texts;
+            for (TTextSpec& t : texts) t.Left += shift;
+            THandPages pages;
+            pages.AddPage("P", texts);
+            SizeTen(pages);
+            for (TvrMemoView* memo : pages.Texts) memo->WordWrap = false;
+            auto text = NewText();
+            // The blank columns left of the texts keep two of theirs.
+            String expected;
+            for (const String& row : c.Rows) expected += String(std::min(shift, 2), ' ') + row + "\r\n";
+            ASSERT_EQ(Written(pages, *text), expected + "\x0C");
+        }
 }
