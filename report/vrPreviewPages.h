@@ -57,6 +57,7 @@ private:
 
 class TvrPreviewPages;
 class TvrCustomMemoView;
+class TvrPictureView;
 
 // The outline of a prepared report, kept as "item" elements under the document's "outline".
 class TvrOutline : public TvrCustomOutline {
@@ -303,10 +304,12 @@ private:
     void FollowURL(const String& URL);
     void ToggleDrillDown(const String& Name, bool Click, TMouseButton Button, int& Cursor);
     void ExportPages(TvrCustomExportFilter* Filter, const TvrPageNumbers& Pages);
-    // PageCount: the prepared report's pages (as GetPageCount, asked once for the export).
-    void ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index, Integer PageCount);
-    // The objects of the band ExportPage exports, kept for their room.
-    std::vector<TvrComponent*> FExportObjects;
+    // PageCount: the prepared report's pages (as GetPageCount, asked once for the export); a report
+    // page's background is handed over as Background, given the page's properties.
+    void ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index, Integer PageCount,
+                    TvrPictureView& Background);
+    // The bands of the page and the objects of the band ExportPage exports, kept for their room.
+    std::vector<TvrComponent*> FExportBands, FExportObjects;
     Integer FPaintedViews = 0;
     std::set<String> FFailedPictures;
     TvrHitTestResult FHit;

@@ -110,6 +110,9 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
     });
     const Integer pageCount = GetPageCount();
     const bool preview = report->Preview() != nullptr;
+    // The pages' background, one object for the whole export given each page's properties.
+    TvrPictureView background(nullptr);
+    background.SetName("_pagebackground");
     Integer lastChosen = -1;
     for (Integer index = 0; index < pageCount; ++index)
         if (!Pages.Given || Pages.Contains(index + 1)) lastChosen = index;
@@ -135,32 +138,36 @@ void TvrPreviewPages::ExportPages(TvrCustomExportFilter* Filter, const TvrPageNu
                     page->SetTop(0);
                 }
             });
-            ExportPage(Filter, page, index, pageCount);
+            ExportPage(Filter, page, index, pageCount, background);
         }
         if (!report->EngineOptions()->HeadlessMode) Application()->ProcessMessages();
     }
 }
 
 void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Page, Integer Index,
-                                 Integer PageCount) {
+                                 Integer PageCount, TvrPictureView& Background) {
     if (auto* reportPage = dynamic_cast<TvrReportPage*>(Page)) {
         const bool mirrored = Index % 2 == 1 && reportPage->MirrorMargins;
         const Extended left = mirrored ? reportPage->RightMargin : reportPage->LeftMargin;
         const Extended right = mirrored ? reportPage->LeftMargin : reportPage->RightMargin;
         MovePage(Page, left * fr01cm, reportPage->TopMargin * fr01cm);
-        TvrPictureView background(nullptr);
-        background.SetName("_pagebackground");
-        background.Color = reportPage->Color();
-        background.SetFrame(reportPage->Frame());
-        background.SetPicture(reportPage->BackPicture());
-        background.Stretched = true;
-        background.KeepAspectRatio = false;
-        background.SetBounds(Page->Left(), Page->Top(), (reportPage->PaperWidth() - left - right) * fr01cm,
+        Background.Color = reportPage->Color();
+        Background.SetFrame(reportPage->Frame());
+        Background.SetPicture(reportPage->BackPicture());
+        Background.Stretched = true;
+        Background.KeepAspectRatio = false;
+        Background.SetBounds(Page->Left(), Page->Top(), (reportPage->PaperWidth() - left - right) * fr01cm,
                              (reportPage->PaperHeight() - reportPage->TopMargin - reportPage->BottomMargin) *
                                  fr01cm);
-        Filter->ExportObject(&background);
+        Filter->ExportObject(&Background);
     }
-    const std::vector<TvrComponent*> bands = Page->Children();
+    // The page's bands as they are before any is exported, listed into room kept from the pages before.
+    std::vector<TvrComponent*> bands;
+    bands.swap(FExportBands);
+    bands.assign(Page->Children().begin(), Page->Children().end());
+    const TScopeExit keepBands([&] {
+        if (FExportBands.capacity() < bands.capacity()) FExportBands.swap(bands);
+    });
     TExportPreparer prepareBand(PageCount), prepareObject(PageCount);
     for (TvrComponent* band : bands) {
         if (Filter->SuppressPageHeadersFooters && SuppressedBand(band, Index, PageCount)) continue;

@@ -103,7 +103,15 @@ inline bool TvrPackedReader::ReadElement(std::string_view& Name, std::string_vie
             return true;
         }
     }
-    return ReadElementLonger(Name, AttrText, Items);
+    // Read into views of its own: the caller's views, not handed to a call, stay in registers (and
+    // are not read back whole right after being stored in halves, which waits for the stores).
+    std::string_view name, attr;
+    size_t items = 0;
+    if (!ReadElementLonger(name, attr, items)) return false;
+    Name = name;
+    AttrText = attr;
+    Items = items;
+    return true;
 }
 
 // Out of the way of the four short lengths that every element of a page nearly always has.

@@ -4,6 +4,7 @@
 // filters made unlisted stay out of the registry.
 #include "vrPrintTools.h"
 
+#include "gui/Bitmap.h"
 #include "gui/Interaction.h"
 #include "report/vrClassMemo.h"
 #include "report/vrDsgnIntf.h"
@@ -23,6 +24,8 @@ public:
     explicit TRecordingFilter(TUnlisted unlisted) : TvrCustomExportFilter(unlisted) { Hook(); }
 
     std::vector<String> Log;
+    // The width of each picture object's picture (0 without one), in the order exported.
+    std::vector<int> PictureWidths;
     int DialogResult = 1;
     bool StartResult = true;
     String FailOn; // an object of that name raises
@@ -47,6 +50,8 @@ public:
                             picture->KeepAspectRatio ? 1 : 0, static_cast<double>(picture->Left()),
                             static_cast<double>(picture->Top()), static_cast<double>(picture->Width()),
                             static_cast<double>(picture->Height())});
+        if (auto* picture = dynamic_cast<TvrPictureView*>(obj))
+            PictureWidths.push_back(picture->Picture()->Graphic() ? picture->Picture()->Width() : 0);
         Log.push_back(line);
         if (obj->Name() == FailOn) throw Exception("the disk is full");
     }
@@ -124,6 +129,23 @@ TEST_F(ExportPages, TheFilterIsCalledInTheProtocolsOrder) {
     // Without a preview the pages are not kept: drawn again, they start at the paper's corner.
     EXPECT_FALSE(Made.Pages()->PageInCache(1));
     EXPECT_EQ(Made.Pages()->GetPreparedPage(1)->Left(), 0);
+}
+
+// Each page's background has its own page's colour, frame and picture, whatever the page before had.
+TEST_F(ExportPages, EachBackgroundHasItsOwnPagesLook) {
+    TvrReportPage* first = Made.AddPage(1);
+    first->SetColor(clYellow);
+    first->Frame()->SetColor(clRed);
+    TBitmap picture(4, 3);
+    first->BackPicture()->SetGraphic(&picture);
+    Made.AddPage(1);
+    Made.Prepare();
+    EXPECT_TRUE(Export());
+    EXPECT_EQ(Filter->Lines("_page"),
+              (std::vector<String>{
+                  "_pagebackground color=65535 frame=255 stretched=1 keep=0 37.8,37.8 718.1x1046.9",
+                  "_pagebackground color=536870911 frame=0 stretched=1 keep=0 37.8,37.8 718.1x1046.9"}));
+    EXPECT_EQ(Filter->PictureWidths, (std::vector<int>{4, 0}));
 }
 
 TEST_F(ExportPages, TheDialogAndStartCanStopIt) {

@@ -192,6 +192,10 @@ TEST(vrXMLItem, PackedElementsReadOneByOneAreTheListedElements) {
             a->Content = String(130, 'c');
             for (int i = 0; i < 150; ++i) a->Add()->AttrText = "i=\"" + IntToStr(i) + "\"";
         },
+        // More elements at the top than a length of one byte counts.
+        [](TvrXMLItem& page) {
+            for (int i = 0; i < 130; ++i) page.Add()->Name = "t" + IntToStr(i);
+        },
         [](TvrXMLItem& page) {
             TvrXMLItem* item = &page;
             for (int i = 0; i < 20; ++i) {
@@ -244,6 +248,9 @@ TEST(vrXMLItem, PackedElementsReadOneByOneAreTheListedElements) {
         bool counted = false;
         EXPECT_TRUE(readAll(block, counted) == expected);
         EXPECT_TRUE(counted);
+        // The bytes of the top count: the last of them is below 128.
+        size_t countBytes = 1;
+        while (static_cast<unsigned char>(block[countBytes - 1]) >= 0x80) ++countBytes;
         // Cut anywhere: what is read is what the whole block begins with, short of it.
         for (size_t cut = 0; cut < block.size(); cut += 1 + cut / 64) {
             const std::vector<char> part(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -253,7 +260,7 @@ TEST(vrXMLItem, PackedElementsReadOneByOneAreTheListedElements) {
                 ASSERT_TRUE(read[k].Items == expected[k].Items && read[k].Name.size() == expected[k].Name.size() &&
                             read[k].AttrText.size() == expected[k].AttrText.size())
                     << "cut " << cut << " element " << k;
-            EXPECT_EQ(counted, cut > 0) << "cut " << cut;
+            EXPECT_EQ(counted, cut >= countBytes) << "cut " << cut;
         }
     }
     // A length whose bytes all ask for one more.
