@@ -448,6 +448,11 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         {"frame width", [](TvrMemoView& v) { v.Frame()->SetWidth(2); }, true},
         {"frame width beyond a float's precision",
          [](TvrMemoView& v) { v.Frame()->SetWidth(v.Frame()->Width() + std::ldexp(1.0L, -40)); }, false},
+        {"frame width the next float up",
+         [](TvrMemoView& v) {
+             v.Frame()->SetWidth(std::nextafter(static_cast<float>(v.Frame()->Width()), 1e9F));
+         },
+         true},
         {"frame colour", [](TvrMemoView& v) { v.Frame()->SetColor(clBlue); }, true},
         {"frame line", [](TvrMemoView& v) { v.Frame()->SetStyle(fsDash); }, true},
         {"format kind", [](TvrMemoView& v) { v.DisplayFormat()->Kind = fkNumeric; }, true},
