@@ -356,7 +356,7 @@ void TvrHTMLExport::FinishPage(TvrComponent* Page, Integer Index) {
     try {
         m.Prepare();
         TvrExportFile file(FPicFolder + IntToStr(FPageCount) + ".html");
-        (void)WriteBody(file.Stream(), false);
+        (void)WriteBody(file.Out(), false);
         m.Clear();
         file.Commit();
     } catch (const Exception& e) {
@@ -382,9 +382,8 @@ String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
     return stem + ".bmp";
 }
 
-bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
+bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     TvrIEMatrix& m = *FMatrix;
-    TvrExportOut out(stream);
     out.Lines(*FBegin);
     if (Print) out.Line("<script language=\"javascript\" type=\"text/javascript\"> parent.focus(); parent.print();</script>");
     out.Line("<title>" + EscapeAttribute(ReportTitle()) + "</title>");
@@ -477,29 +476,51 @@ bool TvrHTMLExport::WriteBody(TStream& stream, bool singleFile) {
         out.Advance(q + 5);
     };
     String text;
-    // Rows mostly repeat the height of the row before: its opening is made once for them.
+    // The rows' heights and page ends are worked out a batch of rows at a time, in a loop of
+    // their own: between the cells of a row, each row's few steps of the floating-point unit
+    // were waited for one after the other.
+    constexpr Integer Batch = 256;
+    struct TRowLook {
+        bool PageEnds = false;
+        bool NewHeight = false; // the height differs from the row before's (or it is the first)
+        Integer Pixels = 0;     // the opening's height, where NewHeight
+    };
+    std::array<TRowLook, Batch> looks;
+    Integer batchFrom = 0, batchTo = 0;
     Extended rowHeight = 0;
-    String rowHead;
-    // The row's bottom edge, the next row's top.
-    Extended bottom = m.RowPos(0);
-    // The current page's bottom, rounded once per page.
+    bool heightKnown = false;
+    // The current page's bottom, rounded once per page, and the page's number then.
     Integer pageBottom = j < m.PageCount() ? vrRoundHalfAway(m.PageBottom(j)) : 0;
+    Integer pageAhead = j;
+    // Rows mostly repeat the height of the row before: its opening is made once for them.
+    String rowHead;
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
+        if (r == batchTo) {
+            batchFrom = r;
+            batchTo = std::min<Integer>(r + Batch, m.RowCount - 1);
+            for (Integer k = r; k < batchTo; ++k) {
+                TRowLook& look = looks[static_cast<size_t>(k - batchFrom)];
+                const Extended bottom = m.RowPos(k + 1);
+                look.PageEnds = pageAhead < m.PageCount() && vrRoundHalfAway(bottom) >= pageBottom;
+                if (look.PageEnds && ++pageAhead < m.PageCount())
+                    pageBottom = vrRoundHalfAway(m.PageBottom(pageAhead));
+                const Extended height = bottom - m.RowPos(k);
+                look.NewHeight = !(height == rowHeight) || !heightKnown;
+                if (look.NewHeight) {
+                    rowHeight = height;
+                    heightKnown = true;
+                    look.Pixels = std::max<Integer>(1, vrRoundHalfAway(height / 1.03L));
+                }
+            }
+        }
         if (progress && progress->CancelRequested()) break;
-        bool pageEnds = false;
-        const Extended top = bottom;
-        bottom = m.RowPos(r + 1);
-        if (j < m.PageCount() && vrRoundHalfAway(bottom) >= pageBottom) {
+        const TRowLook& look = looks[static_cast<size_t>(r - batchFrom)];
+        const bool pageEnds = look.PageEnds;
+        if (pageEnds) {
             ++j;
-            if (j < m.PageCount()) pageBottom = vrRoundHalfAway(m.PageBottom(j));
             if (progress) progress->StepProgress();
-            pageEnds = true;
         }
-        const Extended height = bottom - top;
-        if (!(height == rowHeight) || rowHead.empty()) {
-            rowHeight = height;
-            rowHead = "<tr style=\"height:" + IntToStr(std::max<Integer>(1, vrRoundHalfAway(height / 1.03L))) + "px\">\r\n";
-        }
+        if (look.NewHeight) rowHead = "<tr style=\"height:" + IntToStr(look.Pixels) + "px\">\r\n";
         out.Put(rowHead);
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
@@ -737,7 +758,7 @@ void TvrHTMLExport::Finish() {
         if (!Multipage) {
             FMatrix->Prepare();
             TvrExportFile file(Navigator ? FPicFolder + "main.html" : FTarget);
-            const bool complete = WriteBody(file.Stream(), true);
+            const bool complete = WriteBody(file.Out(), true);
             FMatrix->Clear();
             // A cancelled export writes nothing; the temporary file goes with the writer.
             if (!complete) {

@@ -15,6 +15,7 @@
 
 class TBitmap;
 class TvrExportFile;
+class TvrExportOut;
 
 class TvrHTMLExport : public TvrCustomExportFilter {
     ORV_META(TvrHTMLExport, TvrCustomExportFilter)
@@ -71,8 +72,9 @@ class TvrHTMLExport : public TvrCustomExportFilter {
 
 private:
     void Init();
-    // Writes one page body; false when the progress window's Cancel stopped it.
-    bool WriteBody(TStream& out, bool singleFile);
+    // Writes one page body through the file's buffer; false when the progress window's Cancel
+    // stopped it.
+    bool WriteBody(TvrExportOut& out, bool singleFile);
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);

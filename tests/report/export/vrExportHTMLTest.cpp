@@ -587,3 +587,44 @@ TEST(vrHTMLExport, ARepeatedLineIsWrittenAsItselfAroundCellsThatDifferFromIt) {
         EXPECT_EQ(first[2 * k + 2], line) << k;
     }
 }
+
+// Pages of many rows of three heights in turn: each row opens with its own height, and each page's
+// rows follow that page's anchor and table (the rows of a whole report are many more than the
+// pages' few).
+TEST(vrHTMLExport, EachRowHasItsOwnHeightAndPageOverManyPages) {
+    const Extended heights[] = {6, 9, 13};
+    const char* const written[] = {"6px", "9px", "13px"}; // each height / 1.03, rounded
+    constexpr int Pages = 4, Rows = 110;
+    THandPages pages;
+    for (int p = 0; p < Pages; ++p) {
+        std::vector<TTextSpec> texts;
+        Extended top = 0;
+        for (int k = 0; k < Rows; ++k) {
+            const Extended h = heights[(k + p) % 3];
+            texts.push_back({0, top, 100, h, "r" + IntToStr(p) + "-" + IntToStr(k)});
+            top += h;
+        }
+        pages.AddPage("P" + IntToStr(p), texts);
+    }
+    auto html = NewHtml();
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+    const String text = TempDir::ReadAll(dir.File("r.html"));
+    EXPECT_EQ(Count(text, "class=\"page_break\">"), static_cast<size_t>(Pages - 1));
+    for (int p = 0; p < Pages; ++p) {
+        const size_t anchor = text.find("<a name=\"PageN" + IntToStr(p + 1) + "\"></a>");
+        const size_t next = text.find("<a name=\"PageN" + IntToStr(p + 2) + "\"></a>");
+        ASSERT_NE(anchor, String::npos) << p;
+        EXPECT_EQ(next == String::npos, p + 1 == Pages) << p;
+        for (int k = 0; k < Rows; ++k) {
+            const String cell = ">r" + IntToStr(p) + "-" + IntToStr(k) + "</td>";
+            const size_t at = text.find(cell);
+            ASSERT_NE(at, String::npos) << cell;
+            EXPECT_GT(at, anchor) << cell;
+            EXPECT_LT(at, next) << cell;
+            const size_t open = text.rfind("<tr style=\"height:", at);
+            ASSERT_NE(open, String::npos) << cell;
+            EXPECT_EQ(text.substr(open + 18, text.find('"', open + 18) - open - 18), written[(k + p) % 3]) << cell;
+        }
+    }
+}
