@@ -443,6 +443,14 @@ const std::vector<TSettingVariant>& SettingVariants() {
     };
     return variants;
 }
+
+// Lines as "text/flags|" each.
+String LinesWithFlags(const TWideStrings& l) {
+    String s;
+    for (Integer i = 0; i < l.Count(); ++i)
+        s += WideToUtf8(l.StringRef(i)) + "/" + std::to_string(l.Objects(i)) + "|";
+    return s;
+}
 } // namespace
 
 // Text objects asked for their lines one after another, each differing from the one before in a
@@ -452,12 +460,7 @@ const std::vector<TSettingVariant>& SettingVariants() {
 TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
     const std::vector<TSettingVariant>& variants = SettingVariants();
     const char* texts[] = {"收费项目 物业管理费", "A-1234 <b>fee</b> 12,50", "52000.00", "", "tab\there  "};
-    const auto lines = [](const TWideStrings& l) {
-        String s;
-        for (Integer i = 0; i < l.Count(); ++i)
-            s += WideToUtf8(l.StringRef(i)) + "/" + std::to_string(l.Objects(i)) + "|";
-        return s;
-    };
+    const auto lines = LinesWithFlags;
     TBitmap b(300, 300);
     int wrapped = 0, whole = 0;
     for (const char* text : texts)
@@ -501,12 +504,7 @@ TEST_F(Memo, OneObjectAskedAgainAfterASettingChangedWrapsAsDrawnAlone) {
                  {"52000.00", "5200000000000000000000"},
                  {"收费项目 物业管理费", "收费项目 物业管理费"},
                  {"52000.00", "收费项目 物业管理费"}};
-    const auto lines = [](const TWideStrings& l) {
-        String s;
-        for (Integer i = 0; i < l.Count(); ++i)
-            s += WideToUtf8(l.StringRef(i)) + "/" + std::to_string(l.Objects(i)) + "|";
-        return s;
-    };
+    const auto lines = LinesWithFlags;
     TBitmap b(300, 300);
     int wrapped = 0, whole = 0;
     for (const auto& t : texts)
