@@ -8,6 +8,7 @@
 #include "report/vrClassOptions.h"
 #include "report/vrClassReport.h"
 #include "report/vrRounding.h"
+#include "report/vrSameBytes.h"
 #include "report/vrXML.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -342,7 +343,7 @@ Extended TvrCustomMemoView::ExtraHeight() const {
 
 void TvrCustomMemoView::ApplyLayoutSettings(TvrDrawText& L) {
     L.UseDefaultCharset = UseDefaultCharset;
-    L.ApplyFont(FHighlight.Active ? *FHighlight.Font() : *Font());
+    L.ApplyFont(LayoutFont());
     L.ApplyOptions(WordWrap, AllowHTMLTags, RTLReading, WordBreak, Clipped, Wysiwyg, FRotation);
     L.ApplySpacing(ParagraphGap, CharSpacing, LineSpacing);
 }
@@ -392,69 +393,58 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     if (&wrappedLines != &lines) lines.SetOneLine(wrappedLines.StringRef(0), 3);
 }
 
-namespace {
-// Whether a text object's rotation lays its lines down the page (their width is its height).
-bool TurnedRotation(Integer rotation) {
-    return (rotation >= 90 && rotation <= 179) || (rotation >= 270 && rotation <= 359);
+template <class TVisit>
+[[gnu::always_inline]] inline void
+TvrCustomMemoView::VisitOneLineKey(const Extended& absLeft, const Extended& absTop, TVisit&& visit) const {
+    using K = TOneLineKey;
+    const TFont& font = LayoutFont();
+    const TvrFrame& f = *Frame();
+    const bool turned = TvrDrawText::TurnedRotation(FRotation);
+    visit(&K::From, TvrExtendedBits(turned ? absTop : absLeft));
+    visit(&K::Extent, TvrExtendedBits(turned ? HeightRef() : WidthRef()));
+    visit(&K::Rotation, FRotation);
+    visit(&K::WordWrap, WordWrap);
+    visit(&K::AllowHTMLTags, AllowHTMLTags);
+    visit(&K::UseDefaultCharset, UseDefaultCharset);
+    visit(&K::DropShadow, f.DropShadow);
+    visit(&K::FontHeight, font.Height());
+    visit(&K::FontPpi, font.PixelsPerInch());
+    visit(&K::FontCharset, static_cast<int>(font.Charset()));
+    visit(&K::FontPitch, static_cast<int>(font.Pitch()));
+    visit(&K::FontOrientation, font.Orientation());
+    visit(&K::FontStyle, font.Style().Bits());
+    visit(&K::FrameSides, f.Typ);
+    visit(&K::FrameWidth, TvrExtendedBits(f.WidthRef()));
+    visit(&K::GapX, TvrExtendedBits(GapX));
+    visit(&K::GapY, TvrExtendedBits(GapY));
+    // (The shadow's width only with a shadow.)
+    visit(&K::ShadowWidth, f.DropShadow ? TvrExtendedBits(f.ShadowWidth) : TvrExtendedBits());
+    visit(&K::ParagraphGap, TvrExtendedBits(ParagraphGap));
+    visit(&K::CharSpacing, TvrExtendedBits(CharSpacing));
 }
-} // namespace
 
 bool TvrCustomMemoView::OneLineFitHolds(const Extended& absLeft, const Extended& absTop) const {
-    const TOneLineFit& k = FOneLineFit;
-    if (!k.Known) return false;
-    const bool turned = TurnedRotation(FRotation);
-    // The place first (what differs most often), then the rest.
-    if (!(TvrExtendedBits(turned ? absTop : absLeft) == k.From) ||
-        !(TvrExtendedBits(turned ? HeightRef() : WidthRef()) == k.Extent))
-        return false;
-    const TFont& font = FHighlight.Active ? *FHighlight.Font() : *Font();
-    const TvrFrame& f = *Frame();
-    return FRotation == k.Rotation && WordWrap == k.WordWrap && UseDefaultCharset == k.UseDefaultCharset &&
-           !AllowHTMLTags && font.Height() == k.FontHeight && font.PixelsPerInch() == k.FontPpi &&
-           font.Style().Bits() == k.FontStyle && font.Charset() == k.FontCharset &&
-           static_cast<int>(font.Pitch()) == k.FontPitch && font.Orientation() == k.FontOrientation &&
-           f.Typ == k.FrameSides && f.DropShadow == k.DropShadow &&
-           TvrExtendedBits(f.WidthRef()) == k.FrameWidth && TvrExtendedBits(GapX) == k.GapX &&
-           TvrExtendedBits(GapY) == k.GapY &&
-           (!f.DropShadow || TvrExtendedBits(f.ShadowWidth) == k.ShadowWidth) &&
-           TvrExtendedBits(ParagraphGap) == k.ParagraphGap && TvrExtendedBits(CharSpacing) == k.CharSpacing &&
-           font.Name() == k.FontName && SharedLayout().MeasuresOneLines();
+    const TOneLineFit& fit = FOneLineFit;
+    if (!fit.Known) return false;
+    bool same = true;
+    VisitOneLineKey(absLeft, absTop,
+                    [&](auto member, const auto& value) { same = same && fit.Key.*member == value; });
+    return same && vrSameBytes(LayoutFont().Name(), fit.FontName) && SharedLayout().MeasuresOneLines();
 }
 
 void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, const Extended& absTop,
                                        bool whole) {
-    TOneLineFit& k = FOneLineFit;
-    k.Known = false;
+    TOneLineFit& fit = FOneLineFit;
+    fit.Known = false;
     if (FMemo.Count() != 1 || !L.MeasuresOneLines()) return;
-    const TFont& font = FHighlight.Active ? *FHighlight.Font() : *Font();
-    const TvrFrame& f = *Frame();
-    const bool turned = TurnedRotation(FRotation);
-    k.From = TvrExtendedBits(turned ? absTop : absLeft);
-    k.Extent = TvrExtendedBits(turned ? HeightRef() : WidthRef());
-    k.Rotation = FRotation;
-    k.WordWrap = WordWrap;
-    k.UseDefaultCharset = UseDefaultCharset;
-    k.FontName = font.Name();
-    k.FontHeight = font.Height();
-    k.FontPpi = font.PixelsPerInch();
-    k.FontStyle = font.Style().Bits();
-    k.FontCharset = font.Charset();
-    k.FontPitch = static_cast<int>(font.Pitch());
-    k.FontOrientation = font.Orientation();
-    k.FrameSides = f.Typ;
-    k.DropShadow = f.DropShadow;
-    k.FrameWidth = TvrExtendedBits(f.WidthRef());
-    k.GapX = TvrExtendedBits(GapX);
-    k.GapY = TvrExtendedBits(GapY);
-    k.ShadowWidth = TvrExtendedBits(f.ShadowWidth);
-    k.ParagraphGap = TvrExtendedBits(ParagraphGap);
-    k.CharSpacing = TvrExtendedBits(CharSpacing);
-    k.AsciiRoom = L.OneLineAsciiRoom();
+    VisitOneLineKey(absLeft, absTop, [&](auto member, const auto& value) { fit.Key.*member = value; });
+    fit.FontName = LayoutFont().Name();
+    fit.AsciiRoom = L.OneLineAsciiRoom();
     if (whole)
-        k.WholeLine = FMemo.StringRef(0);
+        fit.WholeLine = FMemo.StringRef(0);
     else
-        k.WholeLine.clear();
-    k.Known = true;
+        fit.WholeLine.clear();
+    fit.Known = true;
 }
 
 const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const Extended& absLeft,

@@ -193,22 +193,35 @@ private:
     mutable TvrHighlight FHighlight;
     mutable TWideStrings FMemo;
     TvrCustomMemoView* FFlowTo = nullptr;
-    // What WrappedTextAt found last for this object's text of one line, and what that depended
-    // on: while the object's font, options, spacing, frame, gaps and place across the line stay,
-    // a line within the ASCII room, or the line found whole then, stays whole again (pages of one
-    // layout give an object the same settings and new texts).
-    struct TOneLineFit {
-        bool Known = false;
-        TFontName FontName;
+    // What a text of one line needs to stay whole depends on, but for the font's name: the font's
+    // other fields, the options, rotation, spacing, frame, gaps and shadow, and the place and size
+    // across the line (down it for a turned text).
+    // (The x87 values compared by their bytes: the same bytes are the same values, and no value
+    // goes through the floating-point unit.)
+    struct TOneLineKey {
+        TvrExtendedBits From, Extent;
+        Integer Rotation = 0;
+        bool WordWrap = false, AllowHTMLTags = false, UseDefaultCharset = false, DropShadow = false;
         int FontHeight = 0, FontPpi = 0, FontCharset = 0, FontPitch = 0, FontOrientation = 0;
         UInt64 FontStyle = 0;
-        bool UseDefaultCharset = false, WordWrap = false, DropShadow = false;
-        Integer Rotation = 0, AsciiRoom = 0;
         TvrFrameTypes FrameSides;
-        // The place and size across the line (down it for a turned text).
-        // (Compared by their bytes: the same bytes are the same values, and no value goes through
-        // the floating-point unit.)
-        TvrExtendedBits From, Extent, FrameWidth, GapX, GapY, ShadowWidth, ParagraphGap, CharSpacing;
+        TvrExtendedBits FrameWidth, GapX, GapY, ShadowWidth, ParagraphGap, CharSpacing;
+    };
+    // Calls visit(member of the key, the object's value for it at that place) for every member:
+    // one list for keeping the key and for comparing it, without making a key to compare.
+    template <class TVisit>
+    void VisitOneLineKey(const Extended& absLeft, const Extended& absTop, TVisit&& visit) const;
+    // The font the layout measures the text in: the highlight's when it is on.
+    const TFont& LayoutFont() const { return FHighlight.Active ? *FHighlight.Font() : *Font(); }
+    // What WrappedTextAt found last for this object's text of one line, and what that depended
+    // on: while the key and the font's name stay, a line within the ASCII room, or the line found
+    // whole then, stays whole again (pages of one layout give an object the same settings and new
+    // texts).
+    struct TOneLineFit {
+        bool Known = false;
+        TOneLineKey Key;
+        TFontName FontName;
+        Integer AsciiRoom = 0;
         WideString WholeLine;
     };
     TOneLineFit FOneLineFit;

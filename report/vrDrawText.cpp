@@ -5,6 +5,7 @@
 #include "gui/Bitmap.h"
 #include "report/vrDrawTextLock.h"
 #include "report/vrRounding.h"
+#include "report/vrSameBytes.h"
 #include "rtl/CodePage.h"
 #include "rtl/MathUtils.h"
 
@@ -46,28 +47,6 @@ public:
 private:
     TCanvas* FCanvas;
 };
-} // namespace
-
-namespace {
-// Whether two font names are the same: a name of 4 to 16 bytes (most are) compared as its first
-// and its last word, which overlap, without the library call.
-bool SameFontName(const TFontName& a, const TFontName& b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    const auto sameWords = [&](auto word) {
-        decltype(word) x, y, u, v;
-        std::memcpy(&x, p, sizeof word);
-        std::memcpy(&y, q, sizeof word);
-        std::memcpy(&u, p + n - sizeof word, sizeof word);
-        std::memcpy(&v, q + n - sizeof word, sizeof word);
-        return x == y && u == v;
-    };
-    if (n >= 8 && n <= 16) return sameWords(std::uint64_t{});
-    if (n >= 4 && n < 8) return sameWords(std::uint32_t{});
-    return std::memcmp(p, q, n) == 0;
-}
 } // namespace
 
 TvrDrawText& SharedLayout() {
@@ -267,7 +246,7 @@ void TvrDrawText::ApplyFont(const TFont& font) {
     const TFont& f = *canvas.Font();
     if (font.Height() == FSizeOf.Height && font.PixelsPerInch() == FSizeOf.PixelsPerInch &&
         f.Height() == FSizeOf.MeasureHeight && f.Style() == font.Style() && f.Charset() == font.Charset() &&
-        f.Color() == font.Color() && SameFontName(f.Name(), font.Name())) {
+        f.Color() == font.Color() && vrSameBytes(f.Name(), font.Name())) {
         FontSizePt = FSizeOf.SizePt;
         return;
     }
@@ -291,7 +270,7 @@ void TvrDrawText::ApplyOtherFont(const TFont& font) {
     // setters change nothing then either.
     TFont& f = *canvas.Font();
     bool changed = false;
-    if (!SameFontName(f.Name(), font.Name())) {
+    if (!vrSameBytes(f.Name(), font.Name())) {
         f.SetName(font.Name());
         changed = true;
     }
@@ -326,7 +305,7 @@ void TvrDrawText::LayoutText(const TWideStrings& source) {
     TFont& font = *MeasureCanvas().Font();
     FTags.SetDefaults(font.Color(), FontSizePt, font.Style());
     const TFontStyles style = font.Style();
-    const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
+    const bool turned = TurnedRotation(Rotation);
     const Extended width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
     const auto fullWidth = static_cast<Integer>(Round(width * 6.25L));
     const auto firstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
@@ -386,7 +365,7 @@ TvrTextMeasurer* const gCanvasMeasurer = &DefaultTextMeasurer();
 const TWideStrings& TvrDrawText::LinesOf(const TWideStrings& source, TWideStrings& lines) {
     // A paragraph without markup that stays on one line, measured by the canvas's advances, is
     // its own line: nothing to look up or remember, and the source itself when it holds that line.
-    if (FTags.Measurer() == gCanvasMeasurer && !FTags.TagsAllowed && source.Count() == 1) {
+    if (MeasuresOneLines() && source.Count() == 1) {
         TMeasureLock lock(OwnCanvas());
         const WideString& first = source.StringRef(0);
         const WideString& line = first.empty() ? BlankLine() : first;
@@ -510,7 +489,7 @@ TvrDrawText::TOneLine TvrDrawText::MeasureOneLine(const WideString& line, bool c
 }
 
 void TvrDrawText::KeepOneLineRoom() {
-    const bool turned = (Rotation >= 90 && Rotation <= 179) || (Rotation >= 270 && Rotation <= 359);
+    const bool turned = TurnedRotation(Rotation);
     const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
     // The first line's width and the spacing in layout units, worked out again only when the
     // width or the spacing differ from the last line's (most lines in a row share them).

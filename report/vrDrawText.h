@@ -64,6 +64,10 @@ public:
     Integer OneLineAsciiRoom();
     // Whether a line (not empty) is one unit, or ASCII units no more than room.
     static bool WithinAsciiRoom(const WideString& line, Integer room);
+    // Whether a rotation lays the lines down the page (their width is the layout box's height).
+    static bool TurnedRotation(Integer rotation) {
+        return (rotation >= 90 && rotation <= 179) || (rotation >= 270 && rotation <= 359);
+    }
     // A part that continues a paragraph has no first-line indent; a part whose last paragraph
     // goes on in the next part justifies its last line like an inner one.
     void ApplyPartBreaks(bool firstParaBreak, bool lastParaBreak);

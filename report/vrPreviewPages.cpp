@@ -1,6 +1,7 @@
 // The prepared-pages store: source copies and aliases, pages written as differences, logical
 // page numbers, the page cache and page editing.
 #include "report/vrPreviewPages.h"
+#include "report/vrSameBytes.h"
 
 #include "report/vrClassReport.h"
 #include "report/vrClassBand.h"
@@ -496,29 +497,6 @@ template <class T> T Load(const char* p) {
     return v;
 }
 
-// Whether two texts are the same. The texts compared (names of a few characters, attribute texts
-// of a few dozen) are compared a word at a time here rather than through a call; texts of the same
-// element of two pages that differ mostly differ in the last character of a value, looked at first.
-[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (n >= 8) {
-        if (Load<std::uint64_t>(x + n - 8) != Load<std::uint64_t>(y + n - 8)) return false;
-        for (size_t i = 0; i + 8 < n; i += 8)
-            if (Load<std::uint64_t>(x + i) != Load<std::uint64_t>(y + i)) return false;
-        return true;
-    }
-    if (n >= 4)
-        return Load<std::uint32_t>(x + n - 4) == Load<std::uint32_t>(y + n - 4) &&
-               Load<std::uint32_t>(x) == Load<std::uint32_t>(y);
-    if (n >= 2)
-        return Load<std::uint16_t>(x + n - 2) == Load<std::uint16_t>(y + n - 2) &&
-               Load<std::uint16_t>(x) == Load<std::uint16_t>(y);
-    return n == 0 || *x == *y;
-}
-
 // What a byte of an attribute's value is to OnlyAttributeAfter: 1, a quote; 2, the start of a
 // reference.
 constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
@@ -533,7 +511,7 @@ constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
 // as vrOnlyAttribute reads it (a shortcut, not the only way it can).
 bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    if (Old.size() <= n || Old.back() != '"' || !vrSameBytes(std::string_view(Old.data(), n), Prefix)) return false;
     return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
 }
 
@@ -570,7 +548,7 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
 // OnlyAttributeAfter, Plain also told whether the value holds no reference ('&').
 [[gnu::always_inline]] inline bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
     const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || !SameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    if (Old.size() <= n || Old.back() != '"' || !vrSameBytes(std::string_view(Old.data(), n), Prefix)) return false;
     return ValueWithoutQuote(Old, n, Plain);
 }
 
@@ -606,7 +584,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
         TBuiltNode* oldNode = old < OldEnd ? &(*Rebuild->Old)[static_cast<size_t>(old)] : nullptr;
         // An element named as the node at its place names the same copy while the dictionary
         // was not changed.
-        TvrComponent* copy = oldNode && Rebuild->SameNames && SameBytes(oldNode->Name, child->Name)
+        TvrComponent* copy = oldNode && Rebuild->SameNames && vrSameBytes(oldNode->Name, child->Name)
                                  ? const_cast<TvrComponent*>(oldNode->Copy)
                                  : FDictionary->GetObject(String(child->Name));
         // The object at the same place of the spare page is taken over when it was read from the
@@ -623,7 +601,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             TBuiltNode& n = *oldNode;
             if (copy && n.Reusable && n.Copy == copy) {
                 const std::string_view text = child->AttrText;
-                if (SameBytes(n.AttrText, text)) {
+                if (vrSameBytes(n.AttrText, text)) {
                     match = &n;
                     valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                 } else {
@@ -784,7 +762,7 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
         const size_t nameSize = name.size();
         if (nameSize != n.Name.size() || n.AttrText.data() != n.Name.data() + nameSize) return false;
         const auto both = [&](size_t Size) {
-            return SameBytes(std::string_view(name.data(), Size), std::string_view(n.Name.data(), Size));
+            return vrSameBytes(std::string_view(name.data(), Size), std::string_view(n.Name.data(), Size));
         };
         if (text.size() != n.AttrText.size() || !both(nameSize + text.size())) {
             bool plain = false;

@@ -241,8 +241,8 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
                         out.Advance(field + n);
                         continue;
                     }
-                } else if (at < FKeptLines.size() && FKeptLines[at].size() == length && length > 0 &&
-                           std::memcmp(FKeptLines[at].data(), chars, length * sizeof(char16_t)) == 0) {
+                } else if (at < FKeptLines.size() && length > 0 &&
+                           vrSameUnits(FKeptLines[at], chars, length)) {
                     out.Put(FKeptFields[at]);
                     continue;
                 }

@@ -215,8 +215,7 @@ void TvrDBFExport::WriteTable(TStream& stream) {
                 return {length, length};
             }
             const TLastText& kept = last[static_cast<size_t>(c)];
-            if (!narrowChars && kept.Known && kept.Line.size() == length &&
-                std::memcmp(kept.Line.data(), chars, length * sizeof(char16_t)) == 0) {
+            if (!narrowChars && kept.Known && vrSameUnits(kept.Line, chars, length)) {
                 const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
                 std::memcpy(field, kept.Bytes.data(), size);
                 return {size, size};

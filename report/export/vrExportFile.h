@@ -163,6 +163,12 @@ template <class TWord> inline void vrCopyEnds(char* to, const char* bytes, size_
         to[0] = bytes[0];
 }
 
+// Whether line holds the `length` UTF-16 units at `units` (as the matrix stores them, not aligned),
+// compared as bytes: equal units are equal bytes.
+inline bool vrSameUnits(const WideString& line, const void* units, size_t length) {
+    return line.size() == length && std::memcmp(line.data(), units, length * sizeof(char16_t)) == 0;
+}
+
 // Whether n bytes are ASCII alone (the bytes the 8-bit exports write for a narrow line that is).
 inline bool vrAsciiBytes(const char* bytes, size_t n) {
     if (n == 0) return true;

@@ -250,11 +250,6 @@ bool PlainAsciiBytes(const char* bytes, size_t n) {
 #endif
 }
 
-// Whether two lines are the same, their units compared as bytes.
-bool SameLine(const WideString& a, const WideString& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-}
-
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
 const char* const VAligns[] = {"Top", "Bottom", "Middle"};
 
@@ -584,8 +579,7 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
                 // A line of other than ASCII characters (see below) that its column wrote last is
                 // written again as its UTF-8 kept then: its stored units are compared with the
                 // line kept, not decoded.
-                if (kept.Known && kept.Line.size() == length &&
-                    std::memcmp(kept.Line.data(), chars, length * sizeof(char16_t)) == 0) {
+                if (kept.Known && vrSameUnits(kept.Line, chars, length)) {
                     putKept(head, kept);
                     continue;
                 }
@@ -594,7 +588,7 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
             if (oneLine) {
                 const WideString& line = *oneLine;
                 const size_t n = line.size();
-                if (!wide && kept.Known && SameLine(kept.Line, line)) {
+                if (!wide && kept.Known && vrSameUnits(kept.Line, line.data(), line.size())) {
                     putKept(head, kept);
                     continue;
                 }

@@ -13,6 +13,7 @@
 #include "report/vrClassPage.h"
 #include "report/vrClassPicture.h"
 #include "report/vrClassReport.h"
+#include "report/vrSameBytes.h"
 #include "report/vrPreviewPages.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
@@ -121,32 +122,6 @@ inline bool SameValue(const TvrExtendedBits& bitsA, const Extended& a, const Ext
 
 inline bool SameValue(const Extended& a, const Extended& b) {
     return SameValue(TvrExtendedBits(a), a, b);
-}
-
-// Whether the first and the last piece of TWord's size of n bytes at x and y (sizeof(TWord) <= n
-// <= twice it), which between them cover all n, differ.
-template <class TWord> [[gnu::always_inline]] inline bool EndsDiffer(const char* x, const char* y, size_t n) {
-    TWord x0, y0, x1, y1;
-    std::memcpy(&x0, x, sizeof(TWord));
-    std::memcpy(&y0, y, sizeof(TWord));
-    std::memcpy(&x1, x + n - sizeof(TWord), sizeof(TWord));
-    std::memcpy(&y1, y + n - sizeof(TWord), sizeof(TWord));
-    return ((x0 ^ y0) | (x1 ^ y1)) != 0;
-}
-
-// a == b for strings, inline: the lengths first, then the bytes. A string of up to 16 bytes (a font
-// name, a separator, a short format) is compared as two words that overlap when it is shorter than
-// both together, every byte read lying within the string; a longer one goes to memcmp.
-[[gnu::always_inline]] inline bool SameString(const String& a, const String& b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    const char *x = a.data(), *y = b.data();
-    if (n > 16) return std::memcmp(x, y, n) == 0;
-    if (n >= 8) return !EndsDiffer<std::uint64_t>(x, y, n);
-    if (n >= 4) return !EndsDiffer<std::uint32_t>(x, y, n);
-    for (size_t i = 0; i < n; ++i)
-        if (x[i] != y[i]) return false;
-    return true;
 }
 
 // Whether an x87 value has the bytes kept in `bits` (TvrExtendedBits(v) == bits), told by an or of
@@ -355,8 +330,8 @@ struct TvrIEMatrix::TMemoLook {
                 BytesDiffer(memo.GapY, Spacings[2]) | BytesDiffer(memo.ParagraphGap, Spacings[3]) |
                 BytesDiffer(memo.CharSpacing, Spacings[4])) == 0 &&
                FrameWidth == static_cast<float>(frame.Width()) &&
-               SameString(FontName, font.Name()) && SameString(DecimalSeparator, fmt.DecimalSeparator) &&
-               SameString(FormatStr, fmt.FormatStr);
+               vrSameBytes(FontName, font.Name()) && vrSameBytes(DecimalSeparator, fmt.DecimalSeparator) &&
+               vrSameBytes(FormatStr, fmt.FormatStr);
     }
     void Take(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) {
         const TvrHighlight& highlight = *memo.Highlight();

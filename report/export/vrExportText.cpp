@@ -397,8 +397,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
                     continue;
                 }
                 // A line of wider characters kept from the page before is compared as stored.
-                if (!narrow && FLineKnown[count] && FLineSources[count].size() == charCount &&
-                    std::memcmp(FLineSources[count].data(), chars, charCount * sizeof(char16_t)) == 0) {
+                if (!narrow && FLineKnown[count] && vrSameUnits(FLineSources[count], chars, charCount)) {
                     longest = std::max(longest, FLineLengths[count]);
                     continue;
                 }
@@ -412,8 +411,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             // A line that was not ASCII here on the page before and is the same keeps the bytes
             // made of it then (pages of one layout repeat many texts at the same place).
             // (Compared as bytes: equal UTF-16 units are equal bytes.)
-            if (FLineKnown[count] && FLineSources[count].size() == line.size() &&
-                std::memcmp(FLineSources[count].data(), line.data(), line.size() * sizeof(char16_t)) == 0) {
+            if (FLineKnown[count] && vrSameUnits(FLineSources[count], line.data(), line.size())) {
                 longest = std::max(longest, FLineLengths[count]);
                 continue;
             }

@@ -212,11 +212,6 @@ String TvrXMLExport::EscapeText(const String& text) {
 
 namespace {
 
-// Whether two lines are the same, their units compared as bytes.
-bool SameLine(const WideString& a, const WideString& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-}
-
 // Printable ASCII without the characters markup escapes: a cell text that needs no escaping.
 bool XmlPlainAscii(const String& text) {
     for (const char ch : text) {
@@ -772,7 +767,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 // the Data element kept for it (made below otherwise), its characters not looked
                 // at again.
                 const TLastData& kept = lastData[column];
-                if (kept.Known && kept.Style == cellStyle && SameLine(kept.Line, line)) {
+                if (kept.Known && kept.Style == cellStyle && vrSameUnits(kept.Line, line.data(), line.size())) {
                     // The element kept goes over the opening's Data element.
                     char* q = head.Open.CopyTo(out.Room(64 + kept.Data.size() + sizeof cellTail)) - (sizeof dataHead - 1);
                     std::memcpy(q, kept.Data.data(), kept.Data.size());
@@ -809,7 +804,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 } else {
                     // Another text: its Data element is made once while the column repeats it.
                     TLastData& kept = lastData[column];
-                    if (!kept.Known || kept.Style != obj->CellStyle || !SameLine(kept.Line, line)) {
+                    if (!kept.Known || kept.Style != obj->CellStyle || !vrSameUnits(kept.Line, line.data(), line.size())) {
                         XmlCellText(*obj, cellText);
                         kept.Data.clear();
                         {
