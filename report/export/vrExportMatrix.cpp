@@ -505,23 +505,6 @@ void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
     return FReadLine;
 }
 
-[[gnu::flatten]] bool TvrIEMatrix::ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const {
-    const unsigned char* chars = nullptr;
-    size_t length = 0;
-    bool narrow = false;
-    if (!ObjectLineChars(index, chars, length, narrow, styleNo)) return false;
-    if (narrow) {
-        read.Bytes = reinterpret_cast<const char*>(chars);
-        read.Length = length;
-        read.Line = nullptr;
-        return true;
-    }
-    read.Bytes = nullptr;
-    read.Length = 0;
-    read.Line = &DecodedLine(chars, length, false);
-    return true;
-}
-
 void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) const {
     if (index < 0 || index >= FObjectCount) {
         inHeader = inFooter = false;

@@ -215,17 +215,6 @@ public:
     // record: the line lies in a buffer of the matrix that the next call reuses. nullptr (styleNo
     // untouched) for any other object and an index out of range: its record tells.
     const WideString* ObjectLine(Integer index, Integer& styleNo) const;
-    // ObjectLine's line as the store keeps it, without decoding a narrow one: a line whose
-    // characters are all below U+0100 as its stored bytes (one a character, the character's code),
-    // which stay until Clear; a line with a wider character as ObjectLine gives it.
-    struct TLineRead {
-        const char* Bytes = nullptr;      // a narrow line's first byte; nullptr: the line is in Line
-        size_t Length = 0;                // a narrow line's byte count
-        const WideString* Line = nullptr; // a line with a wider character (ObjectLine's buffer)
-    };
-    // true (read and styleNo set) for the objects ObjectLine gives a line for; false (both
-    // untouched) for any other object and an index out of range: its record tells.
-    bool ObjectLineRead(Integer index, TLineRead& read, Integer& styleNo) const;
     // ObjectLine's line as the store keeps it, not decoded: `length` characters at `chars`, a byte
     // each when `narrow` (every character below 256), else UTF-16 units of two bytes each (not
     // aligned); they stay until Clear. False (nothing set) where ObjectLine gives nullptr.

@@ -10,12 +10,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// A line as ObjectLineChars gives it, as its characters: a byte each when narrow, else UTF-16 units
+// (not aligned).
+WideString LineOfChars(const unsigned char* chars, size_t length, bool narrow) {
+    WideString line(length, u'\0');
+    if (narrow)
+        for (size_t k = 0; k < length; ++k) line[k] = chars[k];
+    else
+        std::memcpy(line.data(), chars, length * sizeof(char16_t));
+    return line;
+}
 
 struct TMatrixCase {
     const char* Name;
@@ -996,16 +1008,11 @@ TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
                         const WideString* line = m.ObjectLine(index, styleNo);
                         ASSERT_NE(line, nullptr) << run << ", " << i;
                         EXPECT_EQ(*line, runs[run][i].second) << run << ", " << i;
-                        TvrIEMatrix::TLineRead read;
-                        ASSERT_TRUE(m.ObjectLineRead(index, read, styleNo)) << run << ", " << i;
-                        WideString given;
-                        if (read.Bytes) {
-                            for (size_t b = 0; b < read.Length; ++b)
-                                given += static_cast<char16_t>(static_cast<unsigned char>(read.Bytes[b]));
-                        } else {
-                            given = *read.Line;
-                        }
-                        EXPECT_EQ(given, runs[run][i].second) << run << ", " << i;
+                        const unsigned char* chars = nullptr;
+                        size_t length = 0;
+                        bool narrow = false;
+                        ASSERT_TRUE(m.ObjectLineChars(index, chars, length, narrow, styleNo)) << run << ", " << i;
+                        EXPECT_EQ(LineOfChars(chars, length, narrow), runs[run][i].second) << run << ", " << i;
                     }
                     m.Clear();
                 }
@@ -1286,16 +1293,17 @@ TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
     ASSERT_EQ(m.ObjectCount(), caseCount + Fillers);
     // Every object read first, its records made afterwards.
     struct TRead {
-        bool Given = false;
-        TvrIEMatrix::TLineRead Read;
-        WideString Line; // a wide line, copied (the matrix reuses its buffer)
+        bool Given = false, Narrow = false;
+        WideString Line;
         Integer StyleNo = -7;
     };
     std::vector<TRead> reads;
     for (Integer i = -1; i <= m.ObjectCount(); ++i) {
         TRead r;
-        r.Given = m.ObjectLineRead(i, r.Read, r.StyleNo);
-        if (r.Given && !r.Read.Bytes) r.Line = *r.Read.Line;
+        const unsigned char* chars = nullptr;
+        size_t length = 0;
+        r.Given = m.ObjectLineChars(i, chars, length, r.Narrow, r.StyleNo);
+        if (r.Given) r.Line = LineOfChars(chars, length, r.Narrow);
         reads.push_back(r);
     }
     for (Integer i = -1; i <= m.ObjectCount(); ++i) {
@@ -1321,16 +1329,8 @@ TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
             EXPECT_TRUE(cases[static_cast<size_t>(i)].OneLine);
             EXPECT_EQ(narrow, cases[static_cast<size_t>(i)].Narrow);
         }
-        ASSERT_EQ(r.Read.Bytes != nullptr, narrow);
-        if (narrow) {
-            WideString widened;
-            for (size_t k = 0; k < r.Read.Length; ++k)
-                widened += static_cast<char16_t>(static_cast<unsigned char>(r.Read.Bytes[k]));
-            EXPECT_EQ(widened, expected);
-        } else {
-            EXPECT_EQ(r.Read.Length, 0u);
-            EXPECT_EQ(r.Line, expected);
-        }
+        ASSERT_EQ(r.Narrow, narrow);
+        EXPECT_EQ(r.Line, expected);
     }
 }
 
