@@ -167,16 +167,27 @@ UInt64 vrRenameCount() {
     return RenameCounter.load(std::memory_order_relaxed);
 }
 
-void TvrComponent::Touch() {
-    // Each thread takes its numbers from the shared counter a block at a time: none is given twice,
-    // and a change costs no locked instruction (which waits for every store before it) each time.
+namespace {
+// A change stamp never given before. Each thread takes its numbers from the shared counter a block
+// at a time: none is given twice, and a change costs no locked instruction (which waits for every
+// store before it) each time.
+inline UInt64 NewChangeStamp() {
     constexpr UInt64 Block = 4096;
     thread_local UInt64 last = 0, end = 0;
     if (last == end) {
         last = ChangeCounter.fetch_add(Block, std::memory_order_relaxed);
         end = last + Block;
     }
-    FChangeStamp = ++last;
+    return ++last;
+}
+} // namespace
+
+void TvrComponent::Touch() {
+    FChangeStamp = FLookStamp = NewChangeStamp();
+}
+
+void TvrComponent::TouchText() {
+    FChangeStamp = NewChangeStamp();
 }
 
 ORV_META_IMPL(TvrComponent)

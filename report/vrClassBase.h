@@ -144,7 +144,14 @@ class TvrComponent : public TComponent {
     // layout); no two objects share one. Changes made past the setters (public fields, sub-objects)
     // are announced with Touch.
     UInt64 ChangeStamp() const { return FChangeStamp; }
+    // A number that is new whenever anything of the object but its own text may have changed:
+    // every Touch renews it with the change stamp, a change of the text alone (TouchText) leaves
+    // it. It is always a change stamp the object had, so no two objects share one either.
+    UInt64 LookStamp() const { return FLookStamp; }
     void Touch();
+    // Touch for a change of the object's own text and nothing else: a new change stamp, the same
+    // look stamp.
+    void TouchText();
 
     // --- names ---
     void SetName(const String& NewName) override;
@@ -237,6 +244,7 @@ private:
     bool FVisible = true;
     bool FInFontChange = false;
     UInt64 FChangeStamp = 0;
+    UInt64 FLookStamp = 0;
 };
 
 // What the engine prints: the print protocol, export text, absolute bounds and event names.

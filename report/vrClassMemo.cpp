@@ -193,11 +193,12 @@ void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
     // Nearly every text is one line of ASCII. Each byte is widened straight into the memo's one
     // line (over the line already there, keeping its room) while its kind is gathered, with no
     // branch a byte; a text beyond ASCII is converted again as a whole. A text without a unit
-    // SetText cuts at (NUL, CR, LF, U+2028) is the memo's only line as it stands.
+    // SetText cuts at (NUL, CR, LF, U+2028) is the memo's only line as it stands. Only the text
+    // changes: TouchText, which keeps the look stamp.
     const size_t n = Utf8.size();
     if (n == 0) {
         FMemo.Clear();
-        Touch();
+        TouchText();
         return;
     }
     WideString& line = FMemo.OneLine(0);
@@ -230,7 +231,7 @@ void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(units + n - 4), _mm_unpacklo_epi8(last, zero));
         }
         if (below == 0) {
-            Touch();
+            TouchText();
             return;
         }
     } else
@@ -256,7 +257,7 @@ void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
                 widen(at);
             widen(n - 4);
             if ((flags & 0x80808080u) == 0) {
-                Touch();
+                TouchText();
                 return;
             }
         }
@@ -283,7 +284,7 @@ void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
         else
             FMemo.SetOneLine(wide, 0);
     }
-    Touch();
+    TouchText();
 }
 
 String TvrCustomMemoView::GetDescription() const {

@@ -526,6 +526,12 @@ void TvrIEMatrix::Clear() {
     FObjectCount = 0;
     FBackdropAt = -1;
     FPageFirst = 0;
+    // The looks kept by place stay: the styles they name are of the round before now.
+    FRoundBefore.assign(FStyles.size(), -1);
+    if (++FStyleRound == 0) {
+        std::fill(FPlacedLooks.begin(), FPlacedLooks.end(), TPlacedLook{});
+        FStyleRound = 1;
+    }
     FStyles.clear();
     FLastMemoStyle = 0;
     FMemoLooks.clear();
@@ -959,23 +965,59 @@ void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
     }
 }
 
+Integer TvrIEMatrix::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
+    // An object that took style s of the round before takes what the first such object took in
+    // this round: the objects of a style all build styles equal to it (each value equal, as the
+    // style's own values are: a style kept for a look equals itself), and so build styles equal to
+    // each other, and no two styles of a round are equal.
+    const bool before =
+        placed.StyleRound + 1 == FStyleRound && static_cast<size_t>(placed.StyleNo) < FRoundBefore.size();
+    Integer styleNo = before ? FRoundBefore[static_cast<size_t>(placed.StyleNo)] : -1;
+    if (styleNo < 0) {
+        styleNo = BuildStyle(memo, memo, memo, nullptr);
+        if (before) FRoundBefore[static_cast<size_t>(placed.StyleNo)] = styleNo;
+    }
+    placed.StyleRound = FStyleRound;
+    placed.StyleNo = styleNo;
+    return styleNo;
+}
+
 void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     if (!view) return;
-    const bool background = vrPageBackgroundName(view->Name());
-    if (background && !PageBackground) return;
-    // Mostly the class of the object placed before, told here without the call.
-    const TKind kind = &typeid(*view) == FLastKindType ? FLastKind : KindOf(view);
-    auto* memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
-    if (memo && memo->Frame()->DropShadow) {
-        AddShadow(memo);
-        return;
+    // The text object placed here on the page before, its look unchanged since (its text may
+    // differ): its look is not read again.
+    const size_t position = FStore->Recs.Size() - FPageFirst;
+    TPlacedLook* placed = position < FPlacedLooks.size() ? &FPlacedLooks[position] : nullptr;
+    const UInt64 lookStamp = view->LookStamp();
+    const bool knownLook = placed && placed->View == view && placed->Stamp == lookStamp &&
+                           ((placed->Bits & plDotMatrix) != 0) == DotMatrixFonts;
+    bool background = false;
+    TvrCustomMemoView* memo;
+    TvrView* v;
+    TvrCustomLineView* line;
+    if (knownLook) {
+        // Only a text object (not the page's background, without a drop shadow) keeps its look.
+        memo = static_cast<TvrCustomMemoView*>(view);
+        v = memo;
+        line = nullptr;
+    } else {
+        background = vrPageBackgroundName(view->Name());
+        if (background && !PageBackground) return;
+        // Mostly the class of the object placed before, told here without the call.
+        const TKind kind = &typeid(*view) == FLastKindType ? FLastKind : KindOf(view);
+        memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
+        if (memo && memo->Frame()->DropShadow) {
+            AddShadow(memo);
+            return;
+        }
+        if (auto* shape = kind.Shape ? static_cast<TvrShapeView*>(view) : nullptr;
+            shape && shape->Shape == skRectangle) {
+            AddRectangle(shape);
+            return;
+        }
+        v = kind.View ? static_cast<TvrView*>(view) : nullptr;
+        line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
     }
-    if (auto* shape = kind.Shape ? static_cast<TvrShapeView*>(view) : nullptr; shape && shape->Shape == skRectangle) {
-        AddRectangle(shape);
-        return;
-    }
-    auto* v = kind.View ? static_cast<TvrView*>(view) : nullptr;
-    auto* line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
     TvrIEMObject* obj = &NewBuiltToPlace();
     // The place comes first and goes into the record (the far edges into `ends`) at once, to be
     // read back only after the style and the text: an x87 value read right after it was stored
@@ -1008,34 +1050,58 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         ends[0] = l + w;
         ends[1] = t + h;
     }
-    // Mostly a framed text object holds the values of the look the object before took: told here
-    // without the calls (BuildStyle asks the same first).
-    if (const TvrFrame* frame = v ? v->Frame() : nullptr; memo && frame && FLastMemoStyle < FMemoLooks.size() &&
-                                                          FMemoLooks[FLastMemoStyle].Holds(*memo, *frame, DotMatrixFonts))
-        obj->StyleNo = static_cast<Integer>(FLastMemoStyle);
-    else
-        obj->StyleNo = BuildStyle(view, v, memo, line);
+    // What the text object's look decides (plPattern...); for any other object only plLink counts.
+    std::uint8_t looks;
+    if (knownLook) {
+        obj->StyleNo = placed->StyleRound == FStyleRound ? placed->StyleNo : PlacedStyle(*placed, memo);
+        looks = placed->Bits;
+    } else {
+        // Mostly a framed text object holds the values of the look the object before took: told
+        // here without the calls (BuildStyle asks the same first).
+        if (const TvrFrame* frame = v ? v->Frame() : nullptr;
+            memo && frame && FLastMemoStyle < FMemoLooks.size() &&
+            FMemoLooks[FLastMemoStyle].Holds(*memo, *frame, DotMatrixFonts))
+            obj->StyleNo = static_cast<Integer>(FLastMemoStyle);
+        else
+            obj->StyleNo = BuildStyle(view, v, memo, line);
+        looks = v && !v->URL.empty() ? plLink : 0;
+        if (memo) {
+            looks |= (memo->BrushStyle > bsClear ? plPattern : 0) | (memo->Rotation() != 0 ? plRotated : 0) |
+                     (memo->AllowHTMLTags ? plHtmlTags : 0) |
+                     (memo->Font()->Charset() == OEM_CHARSET ? plOem : 0) | (DotMatrixFonts ? plDotMatrix : 0);
+            // Kept for the same object at this place of the next page; a style that does not equal
+            // itself (a value that is not a number) is built anew for every object, and is not kept.
+            const TvrIEMStyle& style = *FStyles[static_cast<size_t>(obj->StyleNo)];
+            if (!background && position < MostPlacedLooks && style.SameAs(style)) {
+                if (position >= FPlacedLooks.size())
+                    FPlacedLooks.resize(
+                        std::min(MostPlacedLooks, std::max(position + 1, 2 * FPlacedLooks.size())));
+                FPlacedLooks[position] = {view, lookStamp, FStyleRound, obj->StyleNo, looks};
+            }
+        }
+    }
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
     // (The record's link is empty when made: an object without one leaves it.)
-    if (v && !v->URL.empty()) obj->Hyperlink = v->URL;
+    if (looks & plLink) obj->Hyperlink = v->URL;
     if (OwnerReport && !obj->Hyperlink.empty() && obj->Hyperlink[0] == '#') {
         auto* pages = dynamic_cast<TvrPreviewPages*>(OwnerReport->PreparedPages());
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;
         obj->Hyperlink = "@" + IntToStr(page);
     }
 
-    const bool textObject = memo && !(PatternAsPicture && memo->BrushStyle > bsClear) &&
-                            !(RotatedAsPicture && memo->Rotation() != 0);
+    const bool textObject =
+        memo && !(PatternAsPicture && (looks & plPattern)) && !(RotatedAsPicture && (looks & plRotated));
     // The text's lines, stored straight from where they are (obj->Lines only when changed here).
     const TWideStrings* text = nullptr;
     if (textObject) {
-        if (WrapLines || (StripHtmlTags && memo->AllowHTMLTags)) {
+        const bool htmlTags = looks & plHtmlTags;
+        if (WrapLines || (StripHtmlTags && htmlTags)) {
             text = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
         } else {
             text = memo->Memo(); // the text as it is (GetWrappedText unwrapped)
         }
-        if (!StripHtmlTags) obj->HtmlMarkup = memo->AllowHTMLTags;
-        if (memo->Font()->Charset() == OEM_CHARSET) {
+        if (!StripHtmlTags) obj->HtmlMarkup = htmlTags;
+        if (looks & plOem) {
             obj->Lines.Assign(*text);
             text = nullptr;
             for (Integer i = 0; i < obj->Lines.Count(); ++i) {

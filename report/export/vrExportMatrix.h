@@ -184,7 +184,10 @@ public:
     Integer ColumnCount = 0;
     Integer RowCount = 0;
 
-    // Places one object of the current page (a copy of it: the matrix keeps no reference).
+    // Places one object of the current page (a copy of it: the matrix keeps no reference). The
+    // same object placed at the same place of a later page (its index among the page's objects)
+    // with the same look stamp (TvrComponent::LookStamp) is taken to have the same look, its text
+    // alone read again: a change of its look made past its setters must be announced with Touch.
     void AddObject(TvrReportComponent* view);
     // Ends the current page; the margins are millimetres, height and width report units. Returns
     // the new record's index.
@@ -445,6 +448,38 @@ private:
     // The style whose kept values the object holds too; -1 when none.
     Integer KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame);
     void KeepMemoLook(size_t styleNo, const TvrCustomMemoView& memo, const TvrFrame& frame);
+    // What AddObject worked out from the look of a text object it placed (its style and the
+    // decisions its look fields make), kept by the object's place on its page (its store index
+    // less FPageFirst) with the object and its look stamp: pages of a list are rebuilt over the
+    // objects of the page before, mostly setting their texts alone, so the same object placed at
+    // the same place of a later page with the same look stamp has the same look, and takes these
+    // without its fields being read again. (A change made past an object's setters is announced
+    // with Touch, as for its change stamp.) The style number is one of the styles of round
+    // StyleRound, each Clear beginning a new round, and was found with DotMatrixFonts as kept.
+    struct TPlacedLook {
+        const TvrReportComponent* View = nullptr;
+        UInt64 Stamp = 0;
+        std::uint32_t StyleRound = 0;
+        Integer StyleNo = -1;
+        std::uint8_t Bits = 0;
+    };
+    enum : std::uint8_t {
+        plPattern = 1,   // a brush beyond bsClear
+        plRotated = 2,   // turned
+        plHtmlTags = 4,  // AllowHTMLTags
+        plOem = 8,       // the font's character set is OEM_CHARSET
+        plLink = 16,     // a URL
+        plDotMatrix = 32 // DotMatrixFonts was on
+    };
+    // Places beyond this many keep nothing.
+    static constexpr size_t MostPlacedLooks = size_t{1} << 16;
+    std::vector<TPlacedLook> FPlacedLooks;
+    std::uint32_t FStyleRound = 1;
+    // By style number of the round before, the style of this round that objects of that style
+    // then, unchanged, take now (-1: not met yet).
+    std::vector<Integer> FRoundBefore;
+    // The style number of this round for an object whose look was kept (unchanged), kept again.
+    Integer PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo);
     TvrBand* FHeaderBand = nullptr;
     TvrBand* FFooterBand = nullptr;
     TvrProgress* FProgress = nullptr;

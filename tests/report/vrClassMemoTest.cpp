@@ -579,7 +579,8 @@ TEST_F(Memo, PreparedForExportAsDrawingLeavesIt) {
 
 // Texts set one after another on one text object, each over the lines the one before left (and an
 // object value put on its first line): it holds the lines of the text, cut where a line ends, and
-// no object values.
+// no object values. Only its text changed: each text gives it a new change stamp and leaves its
+// look stamp.
 TEST_F(Memo, LayoutTextsSetInTurnAreCutIntoTheirLines) {
     struct TCase {
         String Text;
@@ -635,7 +636,10 @@ TEST_F(Memo, LayoutTextsSetInTurnAreCutIntoTheirLines) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         m->Memo()->SetObjects(0, 7);
+        const UInt64 changed = m->ChangeStamp(), look = m->LookStamp();
         EXPECT_TRUE(m->SetLayoutText(c.Text));
+        EXPECT_NE(m->ChangeStamp(), changed);
+        EXPECT_EQ(m->LookStamp(), look);
         TWideStrings* memo = m->Memo();
         std::vector<String> lines;
         for (Integer i = 0; i < memo->Count(); ++i) {
@@ -643,5 +647,49 @@ TEST_F(Memo, LayoutTextsSetInTurnAreCutIntoTheirLines) {
             EXPECT_EQ(memo->Objects(i), 0) << "line " << i;
         }
         EXPECT_EQ(lines, c.Lines);
+    }
+}
+
+// Any change but a text's alone gives an object a new look stamp with its new change stamp, and a
+// look stamp is never another object's: an object made later (its block may be one an object freed
+// before had) or an object whose text alone changed meanwhile has none of the look stamps met.
+TEST_F(Memo, ChangesBeyondTheTextGiveANewLookStamp) {
+    const struct {
+        const char* Name;
+        std::function<void(TvrMemoView&)> Change;
+    } cases[] = {
+        {"a text set whole", [](TvrMemoView& m) { m.SetText(u"other"); }},
+        {"moved", [](TvrMemoView& m) { m.SetLeft(m.Left() + 1); }},
+        {"sized", [](TvrMemoView& m) { m.SetHeight(m.Height() + 1); }},
+        {"a font size", [](TvrMemoView& m) { m.Font()->SetSize(m.Font()->Size() + 1); }},
+        {"a font style", [](TvrMemoView& m) { m.Font()->SetStyle(TFontStyles{fsBold}); }},
+        {"a font given", [](TvrMemoView& m) {
+             TFont font;
+             font.SetColor(clRed);
+             m.SetFont(&font);
+         }},
+        {"hidden", [](TvrMemoView& m) { m.SetVisible(false); }},
+        {"renamed", [](TvrMemoView& m) { m.SetName("Renamed"); }},
+        {"a field, then Touch", [](TvrMemoView& m) {
+             m.Color = clYellow;
+             m.Touch();
+         }},
+    };
+    std::vector<UInt64> met;
+    const auto unmet = [&](UInt64 stamp) { return std::find(met.begin(), met.end(), stamp) == met.end(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TvrMemoView* m = NewMemo("text");
+        EXPECT_TRUE(unmet(m->LookStamp()));
+        met.push_back(m->LookStamp());
+        m->SetLayoutText("another text");
+        EXPECT_TRUE(unmet(m->ChangeStamp()));
+        const UInt64 look = m->LookStamp();
+        c.Change(*m);
+        EXPECT_NE(m->LookStamp(), look);
+        EXPECT_EQ(m->LookStamp(), m->ChangeStamp());
+        EXPECT_TRUE(unmet(m->LookStamp()));
+        met.push_back(m->LookStamp());
+        delete m;
     }
 }

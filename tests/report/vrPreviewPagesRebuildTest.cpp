@@ -4,6 +4,7 @@
 #include "vrEngineFixture.h"
 
 #include "classes/ClassRegistry.h"
+#include "report/vrClassCast.h"
 #include "report/vrUtils.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/Format.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -595,6 +597,81 @@ TEST_F(EngineTest, ObjectsTakenOverWithAnyOtherAttributeTextAreTheObjectsReadAne
     for (int p = count - 1; p >= 0; --p) order.push_back(p);
     for (int p = 0; p < count; p += 2) order.push_back(p);
     BuildInTurn(pages, order, expected);
+}
+
+namespace {
+
+// An object's attributes with their defaults, but for its text: all that makes its look and place.
+String LookText(TvrComponent* obj) {
+    TvrXMLSerializer serializer;
+    serializer.WriteDefaults = true;
+    String name, attributes;
+    serializer.WriteElement(obj, true, false, name, attributes);
+    const String text = " Text=\"";
+    if (const size_t at = attributes.find(text); at != String::npos) {
+        const size_t end = attributes.find('"', at + text.size());
+        attributes.erase(at, end == String::npos ? String::npos : end + 1 - at);
+    }
+    return name + " " + attributes;
+}
+
+} // namespace
+
+// The exports take an object met again at its place with the look stamp it had there as having the
+// same look: an object of a page built over the page before (each prepared for export as an export
+// prepares it) that has the look stamp it had on that page has every attribute it had there but its
+// text, whichever attributes the pages' elements give their objects (some rows' objects get
+// another fill or font on some pages). Many objects keep their look stamps, some with another
+// text.
+TEST_F(EngineTest, ObjectsKeepingTheirLookStampOnThePageBuiltOverThePageBeforeKeepTheirLook) {
+    MakeTable(GroupedRows());
+    LoadLayout(MixedLayout());
+    ASSERT_TRUE(Prepare());
+    TvrPreviewPages& pages = *Pages();
+    const int count = pages.GetPageCount();
+    ASSERT_GE(count, 3);
+    for (int p = 0; p < count; ++p) {
+        TvrXMLItem* item = pages.PageItem(p);
+        for (int b = 0; b < item->ItemCount(); ++b) {
+            TvrXMLItem* band = item->GetItem(b);
+            if (band->ItemCount() > 0 && (p + b) % 3 == 1) band->GetItem(0)->AttrText += R"( Color="255")";
+            if (band->ItemCount() > 1 && (p + b) % 4 == 2) band->GetItem(1)->AttrText += R"( Font.Style="2")";
+        }
+    }
+    std::vector<int> order;
+    for (int p = 0; p < count; ++p) order.push_back(p);
+    for (int p = count - 1; p >= 0; --p) order.push_back(p);
+    for (int p = 0; p < count; p += 2) order.push_back(p);
+    struct TSeen {
+        UInt64 Look = 0, Change = 0;
+        String Text;
+    };
+    std::map<const TvrComponent*, TSeen> before, now;
+    int kept = 0, retexted = 0, objects = 0;
+    pages.RecyclingPages = true;
+    for (const int p : order) {
+        SCOPED_TRACE("page " + IntToStr(p));
+        TvrComponent* page = pages.GetPreparedPage(p);
+        ASSERT_NE(page, nullptr);
+        now.clear();
+        for (TvrComponent* obj : page->AllObjects()) {
+            if (auto* memo = vrClassCast<TvrCustomMemoView>(obj)) memo->PrepareForExport(count);
+            const String look = LookText(obj);
+            ++objects;
+            if (const auto it = before.find(obj); it != before.end() && it->second.Look == obj->LookStamp()) {
+                ++kept;
+                if (it->second.Change != obj->ChangeStamp()) ++retexted;
+                EXPECT_EQ(look, it->second.Text);
+            }
+            now[obj] = {obj->LookStamp(), obj->ChangeStamp(), look};
+        }
+        before.swap(now);
+        pages.RecyclePage(page);
+    }
+    pages.RecyclingPages = false;
+    pages.ClearPageCache();
+    EXPECT_GT(kept, objects / 10);
+    EXPECT_GT(retexted, 0);
 }
 
 // Pages whose elements differ from those of the page before in their texts and then in their shape

@@ -6,6 +6,7 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
 #include "report/vrClassDialogPage.h"
+#include "report/vrXMLSerializer.h"
 #include "rtl/CodePage.h"
 
 #include <algorithm>
@@ -539,6 +540,149 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         EXPECT_EQ(m.ObjectByIndex(6)->StyleNo, m.ObjectByIndex(1)->StyleNo);
         EXPECT_EQ(m.ObjectByIndex(7)->StyleNo, m.ObjectByIndex(1)->StyleNo);
     }
+}
+
+// The same text object placed at the same place of the next page (after AddPage, or after a Clear
+// as the exports that write a page at a time do) is placed as a matrix meeting it first places it
+// (style, picture or text, markup, link and lines), however its look changed in between: through a
+// setter, a field of its own or of a part of it followed by Touch, the serializer reading
+// attributes onto it, or being prepared for export with its highlight on. Its text changed alone
+// keeps its style, and so does its unchanged neighbour.
+TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TvrMemoView&)> Change;
+        bool NewStyle;
+        std::function<void(TvrMemoView&)> Before = {}; // before the first page
+    };
+    const auto lit = [](TvrMemoView& v) {
+        v.Highlight()->Active = true;
+        v.Highlight()->Font()->SetStyle(TFontStyles{fsBold});
+        v.Highlight()->Color = clLime;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TvrMemoView&) {}, false},
+        {"its text alone, as a page taken over sets it", [](TvrMemoView& v) { v.SetLayoutTextFrom("other text"); },
+         false},
+        {"its font through a setter", [](TvrMemoView& v) { v.Font()->SetStyle(TFontStyles{fsItalic}); }, true},
+        {"the OEM character set through a setter", [](TvrMemoView& v) { v.Font()->SetCharset(OEM_CHARSET); }, true},
+        {"its fill, then Touch",
+         [](TvrMemoView& v) {
+             v.Color = clYellow;
+             v.Touch();
+         },
+         true},
+        {"its alignment, then Touch",
+         [](TvrMemoView& v) {
+             v.HAlign = haRight;
+             v.Touch();
+         },
+         true},
+        {"its rotation, then Touch",
+         [](TvrMemoView& v) {
+             v.SetRotation(90);
+             v.Touch();
+         },
+         true},
+        {"a hatched brush, then Touch (a picture then)",
+         [](TvrMemoView& v) {
+             v.BrushStyle = bsCross;
+             v.Touch();
+         },
+         true},
+        {"markup allowed, then Touch",
+         [](TvrMemoView& v) {
+             v.AllowHTMLTags = true;
+             v.Touch();
+         },
+         false},
+        {"a link, then Touch",
+         [](TvrMemoView& v) {
+             v.URL = "http://example.org/";
+             v.Touch();
+         },
+         false},
+        {"its frame's sides, then Touch",
+         [](TvrMemoView& v) {
+             v.Frame()->Typ = TvrFrameTypes{ftLeft};
+             v.Touch();
+         },
+         true},
+        {"its frame's width, then Touch",
+         [](TvrMemoView& v) {
+             v.Frame()->SetWidth(3);
+             v.Touch();
+         },
+         true},
+        {"its format, then Touch",
+         [](TvrMemoView& v) {
+             v.DisplayFormat()->FormatStr = "#,##0.00";
+             v.Touch();
+         },
+         true},
+        {"attributes read by the serializer",
+         [](TvrMemoView& v) {
+             vrStartUp(); // the classes the serializer knows
+             TvrXMLSerializer serializer;
+             TvrXMLItem item;
+             item.Name = "TvrMemoView";
+             item.AttrText = R"(Font.Style="1" Color="65535")";
+             serializer.ReadComponentTree(&v, &item);
+         },
+         true},
+        {"its highlight turned on", lit, true},
+        {"its highlight's font changed", [](TvrMemoView& v) { v.Highlight()->Font()->SetColor(clBlue); }, true, lit},
+        {"its highlight's fill changed", [](TvrMemoView& v) { v.Highlight()->Color = clAqua; }, true, lit},
+    };
+    const auto expectPlacedAsFirstMet = [](const TvrIEMObject& placed, TvrMemoView* memo) {
+        TvrIEMatrix fresh;
+        fresh.ProgressWindow = false;
+        fresh.AddObject(memo);
+        ASSERT_EQ(fresh.ObjectCount(), 1);
+        const TvrIEMObject& first = *fresh.ObjectByIndex(0);
+        EXPECT_TRUE(placed.CellStyle->SameAs(*first.CellStyle));
+        EXPECT_EQ(placed.HoldsText, first.HoldsText);
+        EXPECT_EQ(placed.HtmlMarkup, first.HtmlMarkup);
+        EXPECT_EQ(placed.Hyperlink, first.Hyperlink);
+        EXPECT_EQ(placed.Text(), first.Text());
+    };
+    for (const TCase& c : cases)
+        for (const bool cleared : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (cleared ? ", cleared between" : ""));
+            TLooseObjects objects;
+            TvrIEMatrix m;
+            m.ProgressWindow = false;
+            TvrMemoView* memo = objects.Memo(0, 0, 100, 20, "first");
+            memo->Frame()->Typ = AllSides();
+            TvrMemoView* neighbour = objects.Memo(100, 0, 100, 20, "next to it");
+            if (c.Before) c.Before(*memo);
+            // Each page as an export places it: its objects prepared, then placed in order.
+            const auto place = [&] {
+                for (TvrMemoView* v : {memo, neighbour}) {
+                    v->PrepareForExport(1);
+                    m.AddObject(v);
+                }
+            };
+            place();
+            TvrIEMStyle memoStyle, neighbourStyle;
+            memoStyle.Assign(*m.ObjectByIndex(0)->CellStyle);
+            neighbourStyle.Assign(*m.ObjectByIndex(1)->CellStyle);
+            if (cleared)
+                m.Clear();
+            else
+                m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 1000, 1000);
+            c.Change(*memo);
+            place();
+            const Integer first = cleared ? 0 : 2;
+            ASSERT_EQ(m.ObjectCount(), first + 2);
+            const TvrIEMObject& placed = *m.ObjectByIndex(first);
+            expectPlacedAsFirstMet(placed, memo);
+            EXPECT_EQ(!placed.CellStyle->SameAs(memoStyle), c.NewStyle);
+            EXPECT_TRUE(m.ObjectByIndex(first + 1)->CellStyle->SameAs(neighbourStyle));
+            if (!cleared && !c.NewStyle) {
+                EXPECT_EQ(placed.StyleNo, m.ObjectByIndex(0)->StyleNo);
+            }
+        }
 }
 
 // An object is placed at its absolute position however its band, its page or the object itself
