@@ -1067,8 +1067,8 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         looks = v && !v->URL.empty() ? plLink : 0;
         if (memo) {
             looks |= (memo->BrushStyle > bsClear ? plPattern : 0) | (memo->Rotation() != 0 ? plRotated : 0) |
-                     (memo->AllowHTMLTags ? plHtmlTags : 0) |
-                     (memo->Font()->Charset() == OEM_CHARSET ? plOem : 0) | (DotMatrixFonts ? plDotMatrix : 0);
+                     (memo->AllowHTMLTags ? plHtmlTags : 0) | (DotMatrixFonts ? plDotMatrix : 0) |
+                     (memo->Font()->Charset() == OEM_CHARSET ? plOem : 0);
             // Kept for the same object at this place of the next page; a style that does not equal
             // itself (a value that is not a number) is built anew for every object, and is not kept.
             const TvrIEMStyle& style = *FStyles[static_cast<size_t>(obj->StyleNo)];

@@ -562,10 +562,12 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
     };
     const TCase cases[] = {
         {"nothing", [](TvrMemoView&) {}, false},
-        {"its text alone, as a page taken over sets it", [](TvrMemoView& v) { v.SetLayoutTextFrom("other text"); },
-         false},
-        {"its font through a setter", [](TvrMemoView& v) { v.Font()->SetStyle(TFontStyles{fsItalic}); }, true},
-        {"the OEM character set through a setter", [](TvrMemoView& v) { v.Font()->SetCharset(OEM_CHARSET); }, true},
+        {"its text alone, as a page taken over sets it",
+         [](TvrMemoView& v) { v.SetLayoutTextFrom("other text"); }, false},
+        {"its font through a setter", [](TvrMemoView& v) { v.Font()->SetStyle(TFontStyles{fsItalic}); },
+         true},
+        {"the OEM character set through a setter", [](TvrMemoView& v) { v.Font()->SetCharset(OEM_CHARSET); },
+         true},
         {"its fill, then Touch",
          [](TvrMemoView& v) {
              v.Color = clYellow;
@@ -631,7 +633,8 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          },
          true},
         {"its highlight turned on", lit, true},
-        {"its highlight's font changed", [](TvrMemoView& v) { v.Highlight()->Font()->SetColor(clBlue); }, true, lit},
+        {"its highlight's font changed",
+         [](TvrMemoView& v) { v.Highlight()->Font()->SetColor(clBlue); }, true, lit},
         {"its highlight's fill changed", [](TvrMemoView& v) { v.Highlight()->Color = clAqua; }, true, lit},
     };
     const auto expectPlacedAsFirstMet = [](const TvrIEMObject& placed, TvrMemoView* memo) {
