@@ -64,7 +64,10 @@ class TvrCustomMemoView : public TvrStretcheable {
     Extended CharSpacing = 0;
     bool Clipped = true;
     TvrFormat* DisplayFormat() const { return &FDisplayFormat; }
-    void SetDisplayFormat(TvrFormat* Value) { FDisplayFormat.Assign(Value); }
+    void SetDisplayFormat(TvrFormat* Value) {
+        FDisplayFormat.Assign(Value);
+        Touch();
+    }
     String ExpressionDelimiters = "[,]";
     TvrCustomMemoView* FlowTo() const { return FFlowTo; }
     void SetFlowTo(TvrCustomMemoView* Value);
@@ -73,7 +76,10 @@ class TvrCustomMemoView : public TvrStretcheable {
     TvrHAlign HAlign = haLeft;
     bool HideZeros = false;
     TvrHighlight* Highlight() const { return &FHighlight; }
-    void SetHighlight(TvrHighlight* Value) { FHighlight.Assign(Value); }
+    void SetHighlight(TvrHighlight* Value) {
+        FHighlight.Assign(Value);
+        Touch();
+    }
     bool LastParaBreak = false;
     Extended LineSpacing = 2;
     TWideStrings* Memo() const { return &FMemo; }
@@ -85,7 +91,10 @@ class TvrCustomMemoView : public TvrStretcheable {
     WideString PartText;
     Integer Rotation() const { return FRotation; }
     // Stored modulo 360; a negative value stays negative.
-    void SetRotation(Integer Value) { FRotation = Value % 360; }
+    void SetRotation(Integer Value) {
+        FRotation = Value % 360;
+        Touch();
+    }
     bool RTLReading = false;
     const String& Style() const { return FStyle; }
     // Applies the report's style of that name; an unknown name changes nothing else.

@@ -121,7 +121,10 @@ class TvrView : public TvrReportComponent {
     Integer Cursor = 0;
     String DataField;
     TvrFrame* Frame() const { return &FFrame; }
-    void SetFrame(TvrFrame* Value) { FFrame.Assign(Value); }
+    void SetFrame(TvrFrame* Value) {
+        FFrame.Assign(Value);
+        Touch();
+    }
     bool Printable = true;
     TvrShiftMode ShiftMode = smAlways;
     String TagStr, URL;

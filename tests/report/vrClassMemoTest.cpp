@@ -670,6 +670,22 @@ TEST_F(Memo, ChangesBeyondTheTextGiveANewLookStamp) {
          }},
         {"hidden", [](TvrMemoView& m) { m.SetVisible(false); }},
         {"renamed", [](TvrMemoView& m) { m.SetName("Renamed"); }},
+        {"turned", [](TvrMemoView& m) { m.SetRotation(90); }},
+        {"a frame given", [](TvrMemoView& m) {
+             TvrFrame frame;
+             frame.Typ = TvrFrameTypes{ftLeft, ftTop};
+             m.SetFrame(&frame);
+         }},
+        {"a format given", [](TvrMemoView& m) {
+             TvrFormat format;
+             format.Kind = fkNumeric;
+             m.SetDisplayFormat(&format);
+         }},
+        {"a highlight given", [](TvrMemoView& m) {
+             TvrHighlight highlight;
+             highlight.Color = clRed;
+             m.SetHighlight(&highlight);
+         }},
         {"a field, then Touch", [](TvrMemoView& m) {
              m.Color = clYellow;
              m.Touch();
