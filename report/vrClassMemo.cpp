@@ -427,6 +427,12 @@ TvrCustomMemoView::VisitOneLineKey(const Extended& absLeft, const Extended& absT
 bool TvrCustomMemoView::OneLineFitHolds(const Extended& absLeft, const Extended& absTop) const {
     const TOneLineFit& fit = FOneLineFit;
     if (!fit.Known) return false;
+    // The object unchanged but for its text since the key was kept, and no highlight's font in
+    // play (a highlight's font is a part of it of its own): all but the place across the line stays.
+    if (fit.LookStamp == LookStamp() && !FHighlight.Active) {
+        const bool turned = TvrDrawText::TurnedRotation(FRotation);
+        return fit.Key.From == TvrExtendedBits(turned ? absTop : absLeft) && SharedLayout().MeasuresOneLines();
+    }
     bool same = true;
     VisitOneLineKey(absLeft, absTop,
                     [&](auto member, const auto& value) { same = same && fit.Key.*member == value; });
@@ -441,6 +447,8 @@ void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, 
     VisitOneLineKey(absLeft, absTop, [&](auto member, const auto& value) { fit.Key.*member = value; });
     fit.FontName = LayoutFont().Name();
     fit.AsciiRoom = L.OneLineAsciiRoom();
+    // (0, a stamp no object has, while the highlight is on.)
+    fit.LookStamp = FHighlight.Active ? 0 : LookStamp();
     if (whole)
         fit.WholeLine = FMemo.StringRef(0);
     else

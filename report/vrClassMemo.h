@@ -228,6 +228,9 @@ private:
     // texts).
     struct TOneLineFit {
         bool Known = false;
+        // The object's look stamp when the key was kept, the highlight off: while it stays, only
+        // the place across the line may differ from the key (it moves with the parents).
+        UInt64 LookStamp = 0;
         TOneLineKey Key;
         TFontName FontName;
         Integer AsciiRoom = 0;

@@ -494,6 +494,8 @@ TEST_F(Memo, TextsAskedInTurnWithOneSettingChangedWrapAsEachDrawnAlone) {
 // One text object asked for its lines page after page, as an export asks the objects it rebuilds:
 // after one setting changed, or its text, it gets the lines a new object of the same settings and
 // text lays out when drawn (what it found for its settings before is not taken for the new ones).
+// The text is set whole, or alone after the setting's change was announced (Touch), as a rebuilt
+// page sets it.
 TEST_F(Memo, OneObjectAskedAgainAfterASettingChangedWrapsAsDrawnAlone) {
     const struct {
         const char* Before;
@@ -507,6 +509,7 @@ TEST_F(Memo, OneObjectAskedAgainAfterASettingChangedWrapsAsDrawnAlone) {
     const auto lines = LinesWithFlags;
     TBitmap b(300, 300);
     int wrapped = 0, whole = 0;
+    for (const bool textAlone : {false, true})
     for (const auto& t : texts)
         for (const TSettingVariant& v : SettingVariants())
             for (Extended width = 20; width <= 110; width += 2.5) {
@@ -520,18 +523,56 @@ TEST_F(Memo, OneObjectAskedAgainAfterASettingChangedWrapsAsDrawnAlone) {
                 TWideStrings got;
                 m->GetWrappedText(got, true);
                 v.Set(*m);
-                m->SetText(Utf8ToWide(t.After));
+                if (textAlone) {
+                    m->Touch();
+                    m->SetLayoutText(t.After);
+                } else {
+                    m->SetText(Utf8ToWide(t.After));
+                }
                 got.Clear();
                 got.Add(u"left over");
                 m->GetWrappedText(got, true);
                 ASSERT_EQ(lines(got), drawn) << t.Before << " then " << t.After << " width "
-                                             << static_cast<double>(width) << " " << v.What;
+                                             << static_cast<double>(width) << " " << v.What
+                                             << (textAlone ? " (text alone)" : "");
                 (std::count(drawn.begin(), drawn.end(), '|') > 1 ? wrapped : whole) += 1;
                 delete alone;
                 delete m;
             }
     EXPECT_GT(wrapped, 0);
     EXPECT_GT(whole, 0);
+}
+
+// A text object whose text alone changed while its parent moved it across the line (its own
+// settings unchanged) gets the lines laid out at its new place: the place the lines were found at
+// before is not taken for the new one.
+TEST_F(Memo, TextAloneChangedAtAnotherPlaceWrapsAsANewObjectThere) {
+    const auto lines = LinesWithFlags;
+    // Widths a quarter unit apart: half a unit along, some widths round to a pixel fewer, and a
+    // text that just stayed whole wraps there.
+    int differ = 0;
+    for (const char* text : {"52000.00", "A-1234 fee"})
+        for (const Extended left : {10.25L, 10.5L, 37.0L})
+            for (Extended width = 20; width <= 80; width += 0.25) {
+                TvrMemoView* m = NewMemo(text);
+                m->SetBounds(0, 0, width, 60);
+                TWideStrings got;
+                m->GetWrappedText(got, true, 10, 10);
+                const String atFirst = lines(got);
+                m->SetLayoutText(text);
+                got.Clear();
+                m->GetWrappedText(got, true, left, 10);
+                TvrMemoView* fresh = NewMemo(text);
+                fresh->SetBounds(0, 0, width, 60);
+                TWideStrings want;
+                fresh->GetWrappedText(want, true, left, 10);
+                ASSERT_EQ(lines(got), lines(want))
+                    << text << " at " << static_cast<double>(left) << " width " << static_cast<double>(width);
+                differ += lines(want) != atFirst;
+                delete fresh;
+                delete m;
+            }
+    EXPECT_GT(differ, 0);
 }
 
 // An export's copy of a text object reads as the object drawn once with its highlight's font and
