@@ -5,6 +5,7 @@
 
 #include "XServer.h"
 
+#include "gui/ControlShot.h"
 #include "gui/Forms.h"
 #include "gui/WindowSystemSync.h"
 #include "rtl/CodePage.h"
@@ -96,17 +97,28 @@ struct TFakeInput {
         Application()->ProcessMessages();
     }
 
-    // Whether the keyboard's focus lies in a window of this program: the window manager gives a
-    // window just shown the focus only once it has handled its showing, and keys sent before go
-    // to the window that had it.
-    bool FocusIsOurs() const {
+    // Whether keys sent now reach the window the program has made active: the keyboard's focus
+    // lies in the window of the active form, or in a window of this program that is no form (a
+    // message box). The program makes a window it shows the active one at once, but the window
+    // manager gives it the focus only once it has handled its showing; keys sent before go to
+    // the window that had it (the main window, which a modal window now blocks, so they are lost).
+    bool FocusOnActiveWindow() const {
+        // The program's own requests reach the display first (a window it closed gives up the
+        // focus there).
+        SyncWithWindowSystem();
         Window focus = None;
         int revert = 0;
         XGetInputFocus(Dpy, &focus, &revert);
         const Atom pidAtom = XInternAtom(Dpy, "_NET_WM_PID", True);
         if (pidAtom == None) return true; // no window tells its program: nothing to wait for
+        const Window active = FormWindow(Screen()->ActiveForm());
+        std::vector<Window> forms;
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (const Window w = FormWindow(Screen()->Forms(i))) forms.push_back(w);
         const Window root = DefaultRootWindow(Dpy);
         for (Window w = focus; w != None && w != PointerRoot && w != root;) {
+            if (w == active) return true;
+            if (std::find(forms.begin(), forms.end(), w) != forms.end()) return active == None;
             Atom type = None;
             int format = 0;
             unsigned long count = 0, after = 0;
@@ -128,10 +140,14 @@ struct TFakeInput {
         }
         return false;
     }
+    static Window FormWindow(TCustomForm* form) {
+        const String id = form ? WindowSystemId(form) : String();
+        return id.empty() ? None : static_cast<Window>(std::stoull(id));
+    }
     // Before keys are sent: the focus waited for while the program handles its events (a little
     // while at most: keys meant for another program's window still go).
     void AwaitFocus() const {
-        if (!FocusIsOurs()) WaitFor([this] { return FocusIsOurs(); }, 2000);
+        if (!FocusOnActiveWindow()) WaitFor([this] { return FocusOnActiveWindow(); }, 5000);
     }
 
     void Key(KeyCode code, bool down) const { XTestFakeKeyEvent(Dpy, code, down ? True : False, CurrentTime); }

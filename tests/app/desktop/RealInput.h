@@ -5,6 +5,8 @@
 // window on the screen decide where they go (the keys to the focused window, a click to whatever
 // shows at its point).
 //
+// Keys are sent once the keyboard's focus lies in the window the program made active (a window
+// just shown gets it from the window manager a moment later; a few seconds at most are waited).
 // Each call returns once the program has handled what the input caused (the display has
 // delivered the events and the window manager has passed them on). A key that opens a modal
 // window returns only when that window closes, as its handling does; answer such windows through

@@ -1,7 +1,8 @@
 // The desktop tests' real keyboard and mouse (RealInput) on a plain window under Xvfb with a window
 // manager: typed text reaches the focused box as the user typed it (digits with a decimal point,
-// capitals, Chinese), a key combination reaches the window's shortcuts once, and a click on a text
-// box gives it the focus, as a user's keyboard and mouse do.
+// capitals, Chinese), a key combination reaches the window's shortcuts once, a click on a text
+// box gives it the focus, and keys pressed as another window shows reach that window, as a user's
+// keyboard and mouse do.
 #include "RealInput.h"
 #include "XServer.h"
 
@@ -82,6 +83,23 @@ TEST_F(RealInputOnScreen, AClickOnATextBoxGivesItTheFocus) {
     EXPECT_EQ(Form->ActiveControl(), Second);
     RealType("x");
     EXPECT_EQ(Second->Text(), "x");
+    EXPECT_EQ(First->Text(), "");
+}
+
+TEST_F(RealInputOnScreen, KeysPressedAsAnotherWindowShowsReachThatWindow) {
+    First->SetFocus();
+    ASSERT_TRUE(WaitFor([this] { return First->Focused(); }));
+    TForm other(nullptr);
+    other.SetCaption("另一个");
+    other.SetBounds(300, 250, 360, 100);
+    auto* box = new TEdit(&other);
+    box->SetParent(&other);
+    box->SetBounds(20, 20, 300, 26);
+    // The program makes the window active as it shows it; the window manager gives it the
+    // keyboard a moment later.
+    other.Show();
+    RealType("x");
+    EXPECT_EQ(box->Text(), "x");
     EXPECT_EQ(First->Text(), "");
 }
 

@@ -76,8 +76,9 @@ bool Start() {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     Spawn({"openbox", "--sm-disable"});
-    // The window manager is there once it names its check window on the root window.
-    for (int i = 0; i < 100; ++i) {
+    // The window manager is there once it names its check window on the root window (on a busy
+    // machine it may take several seconds to come up).
+    for (int i = 0; i < 400; ++i) {
         if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != String::npos)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -51,29 +51,19 @@ std::vector<String> EntriesOf(TToolButton* button) {
     return entries;
 }
 
-// Tab until the tool bar has the keyboard, then Right until the button is the hot one. On a busy
-// machine the arrows now and then leave the hot button where it is right after 查询 (the keyboard
-// not yet back where the window says it is): the user's way out is taken then, Tab on and round to
-// the tool bar again, at most three times.
+// Tab until the tool bar has the keyboard, then Right until the button is the hot one.
 bool ReachByKeyboard(TStatisticsWindow* w, TToolButton* button) {
-    for (int round = 0; round < 3; ++round) {
-        if (round > 0) {
-            Settle(300);
-            RealKey(VK_TAB);
-        }
-        for (int i = 0; i < 30 && !w->ToolBar1->Focused(); ++i)
-            RealKey(VK_TAB);
-        if (!w->ToolBar1->Focused()) continue;
-        // Each key waited for until the hot button has moved: a key the window takes later than
-        // the press returns is not followed by a second one that would overshoot.
-        for (int i = 0; i < w->ToolBar1->ButtonCount() && w->ToolBar1->HotButton() != button->Index(); ++i) {
-            const int before = w->ToolBar1->HotButton();
-            RealKey(before < button->Index() ? VK_RIGHT : VK_LEFT);
-            if (!WaitFor([w, before] { return w->ToolBar1->HotButton() != before; }, 1000)) break;
-        }
-        if (w->ToolBar1->HotButton() == button->Index()) return true;
+    for (int i = 0; i < 30 && !w->ToolBar1->Focused(); ++i)
+        RealKey(VK_TAB);
+    if (!w->ToolBar1->Focused()) return false;
+    // Each key waited for until the hot button has moved: a key the window takes later than the
+    // press returns is not followed by a second one that would overshoot.
+    for (int i = 0; i < w->ToolBar1->ButtonCount() && w->ToolBar1->HotButton() != button->Index(); ++i) {
+        const int before = w->ToolBar1->HotButton();
+        RealKey(before < button->Index() ? VK_RIGHT : VK_LEFT);
+        if (!WaitFor([w, before] { return w->ToolBar1->HotButton() != before; }, 1000)) break;
     }
-    return false;
+    return w->ToolBar1->HotButton() == button->Index();
 }
 
 TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboard) {
@@ -89,6 +79,7 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
             EXPECT_TRUE(WalkManaged(w));
             EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
             RealKey('Q', TShiftState{ssCtrl}); // 查询
+            EXPECT_FALSE(w->ResultEmpty()) << "Ctrl+Q listed no rows";
             for (TToolButton* button : {w->tbPrint, w->tbSet}) {
                 const std::vector<String> entries = EntriesOf(button);
                 if (entries.empty()) continue;
