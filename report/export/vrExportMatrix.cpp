@@ -1141,17 +1141,33 @@ bool SortEdges(std::vector<Extended>& edges) {
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     const bool moved = SortEdges(edges);
-    // Of two edges closer than the tolerance the later one survives.
+    // The doubles were added with the edges (AddEdge): edges not moved (a page's rows come from
+    // the top down) still have theirs, and AddEdge's kept indexes still name them.
+    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    const bool inStep = !moved && near.Near.size() == edges.size();
+    // Of two edges closer than the tolerance the later one survives; doubles in step go with
+    // their edges.
     // (In place: an edge is moved down only after its comparison with the next one.)
     size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
-        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) edges[kept++] = edges[i];
+        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) {
+            if (inStep) near.Near[kept] = near.Near[i];
+            edges[kept++] = edges[i];
+        }
     const bool merged = kept != edges.size();
     edges.resize(kept);
-    // The doubles were added with the edges (AddEdge): edges neither moved nor merged (a page's rows
-    // come from the top down) still have theirs, and AddEdge's kept indexes still name them.
-    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    if (moved || merged || near.Near.size() != edges.size()) near.Assign(edges);
+    if (!inStep) {
+        near.Assign(edges);
+    } else if (merged) {
+        // The doubles stay in step without being made again, and so does the highest edge (the
+        // last of edges each below the next survives). The indexes kept of edges met lately name
+        // other edges now: they are forgotten, as Assign forgets them.
+        near.Near.resize(kept);
+        near.LastMet = 0;
+        std::fill(std::begin(near.RecentAt), std::end(near.RecentAt), size_t{0});
+        near.ZeroAt = 0;
+        for (TNearEdges::TPair& pair : near.Pairs) pair.FirstAt = pair.SecondAt = 0;
+    }
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();

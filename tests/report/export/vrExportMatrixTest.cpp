@@ -1635,6 +1635,62 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
         }
 }
 
+// Rows placed from the top down whose bottoms lie closer to the next row's top than the tolerance:
+// the bottoms merge away, and every object still takes the rows its edges name (its top is its
+// first row's edge, its bottom lies in its last row), with and without the backdrop, and with a
+// gap after the merges that is cut into rows of the greatest height.
+TEST(vrIEMatrix, ObjectsTakeTheRowsTheirEdgesNameWhereCloseEdgesMerged) {
+    const struct {
+        const char* Name;
+        Extended MaxRowHeight;
+        Integer GapAfter; // the row after which the rows lie 200 lower; -1: none
+    } cases[] = {
+        {"close edges merged", 0, -1},
+        {"close edges merged, then a gap cut into rows", 50, 150},
+    };
+    constexpr Integer Rows = 300;
+    constexpr Extended Tolerance = 0.5L;
+    for (const auto& k : cases)
+        for (const bool backdrop : {false, true}) {
+            SCOPED_TRACE(std::string(k.Name) + (backdrop ? ", backdrop" : ""));
+            TLooseObjects objects;
+            TvrIEMatrix m;
+            m.ProgressWindow = false;
+            m.Backdrop = backdrop;
+            m.MergeTolerance = Tolerance;
+            m.MaxRowHeight = k.MaxRowHeight;
+            struct TPlaced {
+                Extended Top, Bottom;
+            };
+            std::vector<TPlaced> placed;
+            for (Integer r = 0; r < Rows; ++r) {
+                const Extended top = 20.0L * r + (k.GapAfter >= 0 && r > k.GapAfter ? 200 : 0);
+                const Extended height = r % 3 == 0 ? 19.75L : 20;
+                for (const Extended left : {0.0L, 100.0L}) {
+                    m.AddObject(objects.Memo(left, top, 100, height, IntToStr(r)));
+                    placed.push_back({top, top + height});
+                }
+            }
+            m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 12000, 800);
+            m.Prepare();
+            // (Rows cut from a gap may end closer to the next edge.)
+            for (Integer r = 0; k.MaxRowHeight == 0 && r + 1 < m.RowCount; ++r)
+                ASSERT_GE(m.RowPos(r + 1) - m.RowPos(r), Tolerance) << r;
+            // (Pieces of the backdrop cut by the objects come after them.)
+            ASSERT_GE(m.ObjectCount(), static_cast<Integer>(placed.size()) + (backdrop ? 1 : 0));
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const auto index = static_cast<Integer>(i) + (backdrop ? 1 : 0);
+                Integer col, row, colSpan, rowSpan;
+                m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+                ASSERT_GE(rowSpan, 1) << i;
+                EXPECT_EQ(m.RowPos(row), placed[i].Top) << i;
+                EXPECT_LT(m.RowPos(row + rowSpan - 1), placed[i].Bottom) << i;
+                EXPECT_GE(m.RowPos(row + rowSpan), placed[i].Bottom) << i;
+                EXPECT_EQ(m.CellAt(col, row), index) << i;
+            }
+        }
+}
+
 // An object placed again at its place on the page takes the text kept there before only when its
 // line is that text, every character of it: each case places one object as the first of a page
 // with the first line, then with the second, then with the first again, and every record holds
