@@ -1106,10 +1106,15 @@ namespace {
 // zero of either sign, or values that order with nothing) is sorted whole, as it came: whether a
 // later edge equals one of the run is found before anything is moved. False when the edges were
 // sorted already (nothing moved).
-bool SortEdges(std::vector<Extended>& edges) {
+// `near`, when given, holds the edges' nearest doubles: an edge whose double is below the next
+// one's is below it (rounding keeps order), and only the others are compared as they are.
+bool SortEdges(std::vector<Extended>& edges, const double* near = nullptr) {
     const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
-    const auto run = std::adjacent_find(edges.begin(), edges.end(), notBelow);
-    if (run == edges.end()) return false;
+    size_t first = 0;
+    while (first + 1 < edges.size() && ((near && near[first] < near[first + 1]) || edges[first] < edges[first + 1]))
+        ++first;
+    if (first + 1 >= edges.size()) return false;
+    const auto run = edges.begin() + static_cast<std::ptrdiff_t>(first);
     const auto ascending = run + 1;
     std::vector<Extended> later(ascending, edges.end());
     // A run of one edge may be a value that orders with nothing; a longer one orders each edge.
@@ -1140,19 +1145,41 @@ bool SortEdges(std::vector<Extended>& edges) {
 } // namespace
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    const bool moved = SortEdges(edges);
     // The doubles were added with the edges (AddEdge): edges not moved (a page's rows come from
     // the top down) still have theirs, and AddEdge's kept indexes still name them.
     TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    const bool inStep = !moved && near.Near.size() == edges.size();
+    const bool given = near.Near.size() == edges.size();
+    const bool moved = SortEdges(edges, given ? near.Near.data() : nullptr);
+    const bool inStep = given && !moved;
     // Of two edges closer than the tolerance the later one survives; doubles in step go with
-    // their edges.
-    // (In place: an edge is moved down only after its comparison with the next one.)
+    // their edges. The doubles tell most differences apart from the tolerance: each double is
+    // its edge within a relative 2^-53 (or an absolute 2^-1075 below the doubles' normal range),
+    // their difference within another 2^-53, so a difference of doubles farther than the margin
+    // below from doubles next to the tolerance (one each side of it) is on that side of it as
+    // the edges' difference is, rounded or not. Only the others are worked out on the edges.
+    const Extended tolerance = MergeTolerance;
+    const double tol = static_cast<double>(tolerance);
+    const double tolAbove = std::nextafter(tol, HUGE_VAL), tolBelow = std::nextafter(tol, -HUGE_VAL);
+    const double* const doubles = near.Near.data();
+    const auto apart = [&](size_t i) {
+        if (inStep) {
+            const double a = doubles[i], b = doubles[i + 1], d = b - a;
+            const double margin = (std::fabs(a) + std::fabs(b) + std::fabs(d)) * 0x1p-50 + 0x1p-1020;
+            if (d - margin > tolAbove) return true;
+            if (d + margin < tolBelow) return false;
+        }
+        return edges[i + 1] - edges[i] >= tolerance;
+    };
+    // (In place: an edge is moved down only after its comparison with the next one; until the
+    // first merge every edge stays where it is.)
     size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
-        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) {
-            if (inStep) near.Near[kept] = near.Near[i];
-            edges[kept++] = edges[i];
+        if (i + 1 >= edges.size() || apart(i)) {
+            if (kept != i) {
+                if (inStep) near.Near[kept] = near.Near[i];
+                edges[kept] = edges[i];
+            }
+            ++kept;
         }
     const bool merged = kept != edges.size();
     edges.resize(kept);

@@ -1635,18 +1635,23 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
         }
 }
 
-// Rows placed from the top down whose bottoms lie closer to the next row's top than the tolerance:
-// the bottoms merge away, and every object still takes the rows its edges name (its top is its
-// first row's edge, its bottom lies in its last row), with and without the backdrop, and with a
-// gap after the merges that is cut into rows of the greatest height.
+// Rows placed from the top down, every third one's bottom closer to the next row's top than the
+// tolerance (it merges away), exactly the tolerance or a little less above it (also by less than
+// the edges' doubles tell apart): every object takes the rows its edges name (its top is its first
+// row's edge, its bottom lies in its last row), with and without the backdrop, and with a gap
+// after the merges that is cut into rows of the greatest height.
 TEST(vrIEMatrix, ObjectsTakeTheRowsTheirEdgesNameWhereCloseEdgesMerged) {
     const struct {
         const char* Name;
         Extended MaxRowHeight;
         Integer GapAfter; // the row after which the rows lie 200 lower; -1: none
+        Extended Short;   // the height of every third row (the others: 20)
     } cases[] = {
-        {"close edges merged", 0, -1},
-        {"close edges merged, then a gap cut into rows", 50, 150},
+        {"close edges merged", 0, -1, 19.75L},
+        {"close edges merged, then a gap cut into rows", 50, 150, 19.75L},
+        {"edges the tolerance apart", 0, -1, 19.5L},
+        {"edges a little less than the tolerance apart", 0, -1, 19.5L + 0x1p-30L},
+        {"edges less than the tolerance apart by less than their doubles tell", 0, -1, 19.5L + 0x1p-45L},
     };
     constexpr Integer Rows = 300;
     constexpr Extended Tolerance = 0.5L;
@@ -1665,7 +1670,7 @@ TEST(vrIEMatrix, ObjectsTakeTheRowsTheirEdgesNameWhereCloseEdgesMerged) {
             std::vector<TPlaced> placed;
             for (Integer r = 0; r < Rows; ++r) {
                 const Extended top = 20.0L * r + (k.GapAfter >= 0 && r > k.GapAfter ? 200 : 0);
-                const Extended height = r % 3 == 0 ? 19.75L : 20;
+                const Extended height = r % 3 == 0 ? k.Short : 20;
                 for (const Extended left : {0.0L, 100.0L}) {
                     m.AddObject(objects.Memo(left, top, 100, height, IntToStr(r)));
                     placed.push_back({top, top + height});
@@ -1676,6 +1681,11 @@ TEST(vrIEMatrix, ObjectsTakeTheRowsTheirEdgesNameWhereCloseEdgesMerged) {
             // (Rows cut from a gap may end closer to the next edge.)
             for (Integer r = 0; k.MaxRowHeight == 0 && r + 1 < m.RowCount; ++r)
                 ASSERT_GE(m.RowPos(r + 1) - m.RowPos(r), Tolerance) << r;
+            // Without a gap: a row a row (an edge each and the last bottom), and one more for every
+            // third row's bottom kept.
+            if (k.MaxRowHeight == 0) {
+                EXPECT_EQ(m.RowCount, Rows + 1 + (20 - k.Short >= Tolerance ? (Rows + 2) / 3 : 0));
+            }
             // (Pieces of the backdrop cut by the objects come after them.)
             ASSERT_GE(m.ObjectCount(), static_cast<Integer>(placed.size()) + (backdrop ? 1 : 0));
             for (size_t i = 0; i < placed.size(); ++i) {
