@@ -1215,6 +1215,18 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
 
 namespace {
 
+// The value of ten bytes of the x87 format, loaded from where they lie: copied into a value first,
+// the load of the value would wait for the copy's two stores (it reads across both).
+inline Extended LoadTenBytes(const vrIEMStore::TTenBytes& ten) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    Extended v;
+    __asm__("fldt %1" : "=t"(v) : "m"(*reinterpret_cast<const unsigned char(*)[10]>(ten.Bytes)));
+    return v;
+#else
+    return ten.Get();
+#endif
+}
+
 // Where the last search began and ended: objects come row by row, so the next object usually
 // begins at the same edge as the last or at the edge where the last one ended.
 struct TSpanHint {
@@ -1302,15 +1314,14 @@ bool TvrIEMatrix::SpansAndCells() {
     // Each place's cells in turn to `put`.
     const auto settle = [](const TStore::TPlaces& places, const TEdgeOrder& edges, auto&& put) {
         TSpanHint hint;
-        // The values are copied in as their ten bytes (the padding after them is never read); a
-        // size shared with the place before is there already (places of a page share a few).
-        Extended value = 0, size = 0;
+        // A size shared with the place before is there already (places of a page share a few).
+        Extended size = 0;
         std::uint16_t sizeNo = TStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
             const TStore::TPlace& p = places[k];
-            p.Value.CopyTo(value);
+            const Extended value = LoadTenBytes(p.Value);
             if (p.SizeNo != sizeNo || sizeNo == TStore::TPlaces::SizesKept) {
-                places.SizeBytes(p, k).CopyTo(size);
+                size = LoadTenBytes(places.SizeBytes(p, k));
                 sizeNo = p.SizeNo;
             }
             Integer index = 0, span = 1;
