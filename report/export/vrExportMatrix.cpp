@@ -1164,7 +1164,7 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     const auto apart = [&](size_t i) {
         if (inStep) {
             const double a = doubles[i], b = doubles[i + 1], d = b - a;
-            const double margin = (std::fabs(a) + std::fabs(b) + std::fabs(d)) * 0x1p-50 + 0x1p-1020;
+            const double margin = (std::fabs(a) + std::fabs(b)) * 0x1p-49 + 0x1p-1020; // (|d| <= |a| + |b|)
             if (d - margin > tolAbove) return true;
             if (d + margin < tolBelow) return false;
         }
