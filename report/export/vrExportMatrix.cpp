@@ -1154,20 +1154,26 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     // Of two edges closer than the tolerance the later one survives; doubles in step go with
     // their edges. The doubles tell most differences apart from the tolerance: each double is
     // its edge within a relative 2^-53 (or an absolute 2^-1075 below the doubles' normal range),
-    // their difference within another 2^-53, so a difference of doubles farther than the margin
-    // below from doubles next to the tolerance (one each side of it) is on that side of it as
-    // the edges' difference is, rounded or not. Only the others are worked out on the edges.
+    // their difference within another 2^-53, and the tolerance's double is the tolerance within
+    // as much. A difference of doubles beyond the tolerance's double by more than a margin of
+    // the largest edges (the first or the last, the edges being in order) and the tolerance,
+    // made far wider than those errors and the roundings of working it out, is thus on that side
+    // of the tolerance as the edges' difference is, rounded or not. Only the others are worked
+    // out on the edges.
     const Extended tolerance = MergeTolerance;
-    const double tol = static_cast<double>(tolerance);
-    const double tolAbove = std::nextafter(tol, HUGE_VAL), tolBelow = std::nextafter(tol, -HUGE_VAL);
+    double above = HUGE_VAL, below = -HUGE_VAL; // (none beyond them: every difference worked out)
+    if (inStep && !near.Near.empty()) {
+        const double tol = static_cast<double>(tolerance);
+        const double largest = std::max(std::fabs(near.Near.front()), std::fabs(near.Near.back()));
+        const double margin = (std::fabs(tol) + largest) * 0x1p-46 + 0x1p-1000;
+        above = tol + margin;
+        below = tol - margin;
+    }
     const double* const doubles = near.Near.data();
     const auto apart = [&](size_t i) {
-        if (inStep) {
-            const double a = doubles[i], b = doubles[i + 1], d = b - a;
-            const double margin = (std::fabs(a) + std::fabs(b)) * 0x1p-49 + 0x1p-1020; // (|d| <= |a| + |b|)
-            if (d - margin > tolAbove) return true;
-            if (d + margin < tolBelow) return false;
-        }
+        const double d = inStep ? doubles[i + 1] - doubles[i] : 0;
+        if (d > above) return true;
+        if (d < below) return false;
         return edges[i + 1] - edges[i] >= tolerance;
     };
     // (In place: an edge is moved down only after its comparison with the next one; until the
