@@ -1161,7 +1161,7 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     // of the tolerance as the edges' difference is, rounded or not. Only the others are worked
     // out on the edges.
     const Extended tolerance = MergeTolerance;
-    double above = HUGE_VAL, below = -HUGE_VAL; // (none beyond them: every difference worked out)
+    double above = HUGE_VAL, below = -HUGE_VAL;
     if (inStep && !near.Near.empty()) {
         const double tol = static_cast<double>(tolerance);
         const double largest = std::max(std::fabs(near.Near.front()), std::fabs(near.Near.back()));
@@ -1171,9 +1171,11 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     }
     const double* const doubles = near.Near.data();
     const auto apart = [&](size_t i) {
-        const double d = inStep ? doubles[i + 1] - doubles[i] : 0;
-        if (d > above) return true;
-        if (d < below) return false;
+        if (inStep) {
+            const double d = doubles[i + 1] - doubles[i];
+            if (d > above) return true;
+            if (d < below) return false;
+        }
         return edges[i + 1] - edges[i] >= tolerance;
     };
     // (In place: an edge is moved down only after its comparison with the next one; until the
