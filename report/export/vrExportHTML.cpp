@@ -5,6 +5,7 @@
 #include "gui/Bitmap.h"
 #include "gui/Jpeg.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrixCells.h"
 #include "report/export/vrExportOut.h"
 #include "report/export/vrExportImage.h"
 #include "report/export/vrrcExports.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -448,29 +450,113 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     // By column, the opening of the cell written last ("<td", its spans and class, ">"): the
     // objects of a column mostly share their spans and style, so it is made once for them.
     struct TCellHead {
-        Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
+        std::uint64_t Spans = 0; // as TvrIEMCellReader::TCell's
+        Integer StyleNo = -1;
         bool Known = false;
         // Room for the longest opening: three numbers of 11 characters and their attributes.
         TvrExportPiece<80> Bytes;
     };
     const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
     std::vector<TCellHead> heads(columns);
-    // By column, the plain line of other than ASCII characters written last and its UTF-8.
+    // By column, the plain line of other than ASCII characters written last and its UTF-8, and
+    // the stored characters it was read from (nullptr: none; the same characters are the same line).
     struct TLastLine {
         bool Known = false;
         WideString Line;
         String Utf8;
+        const unsigned char* Chars = nullptr;
     };
     std::vector<TLastLine> lastLines(columns);
     // A cell of such a line: the opening, the UTF-8 and the close.
-    const auto putKept = [&out](const TCellHead& head, const TLastLine& kept) {
-        char* q = head.Bytes.CopyTo(out.Room(80 + kept.Utf8.size() + 5));
+    const auto putKept = [](TvrExportRun& run, const TCellHead& head, const TLastLine& kept) {
+        char* q = head.Bytes.CopyTo(run.Room(80 + kept.Utf8.size() + 5));
         std::memcpy(q, kept.Utf8.data(), kept.Utf8.size());
         q += kept.Utf8.size();
         std::memcpy(q, "</td>", 5);
-        out.Advance(q + 5);
+        run.Advance(q + 5);
     };
     String text;
+    // Any cell but a plain line (the record's line, a line to escape, a link or a picture), the
+    // cell's opening made: written through the buffer's own Put.
+    // (The cell by value: a cell whose place is taken would be kept in memory, and its values
+    // stored one by one are read back together, which waits for the stores.)
+    const auto putOther = [&](Integer index, const TvrIEMCellReader::TCell cell, TvrIEMObject* obj,
+                              const TCellHead& head, TLastLine& kept) {
+        Integer styleNo = cell.StyleNo;
+        const bool wide = cell.Chars && !cell.Narrow;
+        const WideString* oneLine = nullptr;
+        if (cell.Chars)
+            oneLine = m.ObjectLine(index, styleNo);
+        else if (obj->HoldsText && obj->Hyperlink.empty() && obj->Lines.Count() == 1)
+            oneLine = &obj->Lines.StringRef(0);
+        if (oneLine) {
+            const WideString& line = *oneLine;
+            const size_t n = line.size();
+            if (!wide && kept.Known && vrSameUnits(kept.Line, line.data(), line.size())) {
+                TvrExportRun run(out);
+                putKept(run, head, kept);
+                run.Done();
+                return;
+            }
+            // One line without a link: the line is narrowed into the page while it is looked
+            // at, and stays when it is printable ASCII with nothing to escape and no blank at
+            // either end.
+            char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
+            // (A line the store gave as UTF-16 holds a character beyond a byte.)
+            const TvrNarrowed kind = wide ? TvrNarrowed::Wide : vrNarrowLine(p, line);
+            if (kind != TvrNarrowed::Wide) {
+                if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
+                    std::memcpy(p + n, "</td>", 5);
+                    out.Advance(p + n + 5);
+                    return;
+                }
+            } else if (PlainLine(line)) {
+                // Another line needs no escape: it is encoded once while its column repeats it.
+                kept.Utf8.resize(3 * n);
+                kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), line) - kept.Utf8.data()));
+                kept.Line = line;
+                kept.Chars = cell.Chars;
+                kept.Known = true;
+                TvrExportRun run(out);
+                putKept(run, head, kept);
+                run.Done();
+                return;
+            }
+        }
+        // Any other cell: the opening without its ">", then what the cell holds.
+        if (!obj) obj = m.ObjectByIndex(index);
+        const bool linked = !obj->Hyperlink.empty();
+        out.Put(head.Bytes.View().data(), head.Bytes.Size() - 1);
+        // The text's room is kept from cell to cell.
+        text.clear();
+        obj->AppendText(text);
+        // Nothing but blanks and control characters (a picture has no text): the cell is kept
+        // one pixel high.
+        if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+            out.Put(" style=\"font-size:1px\"");
+        out.Put(">");
+        if (linked) {
+            String link = obj->Hyperlink;
+            if (link[0] == '@') {
+                const String page = Trim(link.substr(1));
+                link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
+            }
+            out.Put("<a href=\"" + EscapeAttribute(link) + "\"");
+            if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
+            out.Put(">");
+        }
+        if (obj->HoldsText) {
+            out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
+        } else if (obj->Bitmap) {
+            const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
+            out.Put("<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
+                    IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) +
+                    "\" alt=\"\">");
+            ++FPicCount;
+        }
+        if (linked) out.Put("</a>");
+        out.Put("</td>");
+    };
     // The rows' heights and page ends are worked out a batch of rows at a time, in a loop of
     // their own: between the cells of a row, each row's few steps of the floating-point unit
     // were waited for one after the other.
@@ -487,8 +573,15 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     // The current page's bottom, rounded once per page, and the page's number then.
     Integer pageBottom = j < m.PageCount() ? vrRoundHalfAway(m.PageBottom(j)) : 0;
     Integer pageAhead = j;
-    // Rows mostly repeat the height of the row before: its opening is made once for them.
-    String rowHead;
+    // Rows mostly repeat the height of the row before: its opening is made once for them (room
+    // for "<tr style=\"height:", a number of 11 characters and "px\">\r\n").
+    TvrExportPiece<48> rowHead;
+    // What the cells read, as local values (stores into the page would otherwise have the
+    // matrix's count and the lists' places loaded again for every cell).
+    TvrIEMCellReader cells(m);
+    const Integer lastColumn = m.ColumnCount - 1;
+    TCellHead* const headOf = heads.data();
+    TLastLine* const keptOf = lastLines.data();
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (r == batchTo) {
             batchFrom = r;
@@ -515,140 +608,72 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
             ++j;
             if (progress) progress->StepProgress();
         }
-        if (look.NewHeight) rowHead = "<tr style=\"height:" + IntToStr(look.Pixels) + "px\">\r\n";
-        out.Put(rowHead);
-        for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
-            const Integer index = m.CellAt(c, r);
-            if (index < 0 || index >= m.ObjectCount()) {
-                out.Put("<td/>");
+        if (look.NewHeight) rowHead.Assign("<tr style=\"height:" + IntToStr(look.Pixels) + "px\">\r\n");
+        const Integer* const rowCells = m.RowCells(r);
+        TvrExportRun run(out);
+        run.Put(rowHead);
+        for (Integer c = 0; c < lastColumn; ++c) {
+            const Integer index = rowCells ? rowCells[c] : m.CellAt(c, r);
+            TvrIEMCellReader::TCell cell;
+            if (!cells.Read(index, cell)) {
+                run.Put("<td/>");
                 continue;
             }
-            Integer col, row, colSpan, rowSpan;
-            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
             // An object's cells lie within its placement: one of a single cell is met here only,
             // and only an object over more cells is marked written (and skipped when met again).
-            if (colSpan > 1 || rowSpan > 1) {
+            if (cell.ColSpan() > 1 || cell.RowSpan() > 1) {
                 if (m.ObjectWritten(index)) continue;
                 m.SetObjectWritten(index, 1);
             }
             // A text of one line without a link (most cells) is read without its record, as the
             // store keeps it: a line of characters below U+0100 as its bytes, another as its
-            // UTF-16 units (`wide`). Any other cell takes the record.
-            Integer styleNo = -1;
-            const unsigned char* chars = nullptr;
-            size_t length = 0;
-            bool narrow = false, wide = false;
-            const WideString* oneLine = nullptr;
+            // UTF-16 units. Any other cell takes the record.
             TvrIEMObject* obj = nullptr;
-            if (m.ObjectLineChars(index, chars, length, narrow, styleNo)) {
-                wide = !narrow;
-            } else {
+            if (!cell.Chars) {
                 obj = m.ObjectByIndex(index);
-                styleNo = obj->StyleNo;
-                if (obj->HoldsText && obj->Hyperlink.empty() && obj->Lines.Count() == 1)
-                    oneLine = &obj->Lines.StringRef(0);
+                cell.StyleNo = obj->StyleNo;
             }
-            TCellHead& head = heads[static_cast<size_t>(c)];
-            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != styleNo) {
+            TCellHead& head = headOf[c];
+            if (!head.Known || head.Spans != cell.Spans || head.StyleNo != cell.StyleNo) [[unlikely]] {
                 String bytes = "<td";
-                if (colSpan >= 2) bytes += " colspan=\"" + IntToStr(colSpan) + "\"";
-                if (rowSpan >= 2) bytes += " rowspan=\"" + IntToStr(rowSpan) + "\"";
-                if (ExportStyles) bytes += " class=\"s" + IntToStr(styleNo) + "\"";
+                if (cell.ColSpan() >= 2) bytes += " colspan=\"" + IntToStr(cell.ColSpan()) + "\"";
+                if (cell.RowSpan() >= 2) bytes += " rowspan=\"" + IntToStr(cell.RowSpan()) + "\"";
+                if (ExportStyles) bytes += " class=\"s" + IntToStr(cell.StyleNo) + "\"";
                 bytes += '>';
                 head.Bytes.Assign(bytes);
-                head.ColSpan = colSpan;
-                head.RowSpan = rowSpan;
-                head.StyleNo = styleNo;
+                head.Spans = cell.Spans;
+                head.StyleNo = cell.StyleNo;
                 head.Known = true;
             }
-            TLastLine& kept = lastLines[static_cast<size_t>(c)];
-            if (narrow) {
+            TLastLine& kept = keptOf[c];
+            if (cell.Chars && cell.Narrow) {
                 // A line of printable ASCII with nothing to escape and no blank at either end
                 // goes into the page as its stored bytes; another narrow line is read as UTF-16
                 // (a character from U+0080 to U+00FF is two bytes of UTF-8).
-                const auto* const bytes = reinterpret_cast<const char*>(chars);
-                if (PlainAsciiBytes(bytes, length)) {
-                    char* const p = head.Bytes.CopyTo(out.Room(80 + length + 5));
-                    vrCopyBytes(p, bytes, length);
-                    std::memcpy(p + length, "</td>", 5);
-                    out.Advance(p + length + 5);
+                const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+                if (PlainAsciiBytes(bytes, cell.Length)) {
+                    char* const p = head.Bytes.CopyTo(run.Room(80 + cell.Length + 5));
+                    vrCopyBytes(p, bytes, cell.Length);
+                    std::memcpy(p + cell.Length, "</td>", 5);
+                    run.Advance(p + cell.Length + 5);
                     continue;
                 }
-                oneLine = m.ObjectLine(index, styleNo);
-            } else if (wide) {
-                // A line of other than ASCII characters (see below) that its column wrote last is
-                // written again as its UTF-8 kept then: its stored units are compared with the
-                // line kept, not decoded.
-                if (kept.Known && vrSameUnits(kept.Line, chars, length)) {
-                    putKept(head, kept);
-                    continue;
-                }
-                oneLine = m.ObjectLine(index, styleNo);
-            }
-            if (oneLine) {
-                const WideString& line = *oneLine;
-                const size_t n = line.size();
-                if (!wide && kept.Known && vrSameUnits(kept.Line, line.data(), line.size())) {
-                    putKept(head, kept);
-                    continue;
-                }
-                // One line without a link: the line is narrowed into the page while it is looked
-                // at, and stays when it is printable ASCII with nothing to escape and no blank at
-                // either end.
-                char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
-                // (A line the store gave as UTF-16 holds a character beyond a byte.)
-                const TvrNarrowed kind = wide ? TvrNarrowed::Wide : vrNarrowLine(p, line);
-                if (kind != TvrNarrowed::Wide) {
-                    if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
-                        std::memcpy(p + n, "</td>", 5);
-                        out.Advance(p + n + 5);
-                        continue;
-                    }
-                } else if (PlainLine(line)) {
-                    // Another line needs no escape: it is encoded once while its column repeats it.
-                    kept.Utf8.resize(3 * n);
-                    kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), line) - kept.Utf8.data()));
-                    kept.Line = line;
-                    kept.Known = true;
-                    putKept(head, kept);
+            } else if (cell.Chars) {
+                // A line of other than ASCII characters (see putOther) that its column wrote last
+                // is written again as its UTF-8 kept then: the same stored characters, or stored
+                // units equal to the line kept, are that line (not decoded).
+                if (kept.Known && ((cell.Chars == kept.Chars && cell.Length == kept.Line.size()) ||
+                                   vrSameUnits(kept.Line, cell.Chars, cell.Length))) {
+                    putKept(run, head, kept);
                     continue;
                 }
             }
-            // Any other cell: the opening without its ">", then what the cell holds.
-            if (!obj) obj = m.ObjectByIndex(index);
-            const bool linked = !obj->Hyperlink.empty();
-            out.Put(head.Bytes.View().data(), head.Bytes.Size() - 1);
-            // The text's room is kept from cell to cell.
-            text.clear();
-            obj->AppendText(text);
-            // Nothing but blanks and control characters (a picture has no text): the cell is kept
-            // one pixel high.
-            if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-                out.Put(" style=\"font-size:1px\"");
-            out.Put(">");
-            if (linked) {
-                String link = obj->Hyperlink;
-                if (link[0] == '@') {
-                    const String page = Trim(link.substr(1));
-                    link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
-                }
-                out.Put("<a href=\"" + EscapeAttribute(link) + "\"");
-                if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
-                out.Put(">");
-            }
-            if (obj->HoldsText) {
-                out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
-            } else if (obj->Bitmap) {
-                const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
-                out.Put("<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
-                        IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) +
-                        "\" alt=\"\">");
-                ++FPicCount;
-            }
-            if (linked) out.Put("</a>");
-            out.Put("</td>");
+            run.Done();
+            putOther(index, cell, obj, head, kept);
+            run = TvrExportRun(out);
         }
-        out.Put("\r\n</tr>\r\n");
+        run.Put("\r\n</tr>\r\n");
+        run.Done();
         out.FlushWhenFull();
         if (pageEnds) {
             out.Line("</table>");

@@ -1172,10 +1172,15 @@ namespace {
 // zero of either sign, or values that order with nothing) is sorted whole, as it came: whether a
 // later edge equals one of the run is found before anything is moved. False when the edges were
 // sorted already (nothing moved).
-bool SortEdges(std::vector<Extended>& edges) {
+// `near`, when given, holds the edges' nearest doubles: an edge whose double is below the next
+// one's is below it (rounding keeps order), and only the others are compared as they are.
+bool SortEdges(std::vector<Extended>& edges, const double* near = nullptr) {
     const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
-    const auto run = std::adjacent_find(edges.begin(), edges.end(), notBelow);
-    if (run == edges.end()) return false;
+    size_t first = 0;
+    while (first + 1 < edges.size() && ((near && near[first] < near[first + 1]) || edges[first] < edges[first + 1]))
+        ++first;
+    if (first + 1 >= edges.size()) return false;
+    const auto run = edges.begin() + static_cast<std::ptrdiff_t>(first);
     const auto ascending = run + 1;
     std::vector<Extended> later(ascending, edges.end());
     // A run of one edge may be a value that orders with nothing; a longer one orders each edge.
@@ -1206,18 +1211,64 @@ bool SortEdges(std::vector<Extended>& edges) {
 } // namespace
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    const bool moved = SortEdges(edges);
-    // Of two edges closer than the tolerance the later one survives.
-    // (In place: an edge is moved down only after its comparison with the next one.)
+    // The doubles were added with the edges (AddEdge): edges not moved (a page's rows come from
+    // the top down) still have theirs, and AddEdge's kept indexes still name them.
+    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
+    const bool given = near.Near.size() == edges.size();
+    const bool moved = SortEdges(edges, given ? near.Near.data() : nullptr);
+    const bool inStep = given && !moved;
+    // Of two edges closer than the tolerance the later one survives; doubles in step go with
+    // their edges. The doubles tell most differences apart from the tolerance: each double is
+    // its edge within a relative 2^-53 (or an absolute 2^-1075 below the doubles' normal range),
+    // their difference within another 2^-53, and the tolerance's double is the tolerance within
+    // as much. A difference of doubles beyond the tolerance's double by more than a margin of
+    // the largest edges (the first or the last, the edges being in order) and the tolerance,
+    // made far wider than those errors and the roundings of working it out, is thus on that side
+    // of the tolerance as the edges' difference is, rounded or not. Only the others are worked
+    // out on the edges.
+    const Extended tolerance = MergeTolerance;
+    double above = HUGE_VAL, below = -HUGE_VAL;
+    if (inStep && !near.Near.empty()) {
+        const double tol = static_cast<double>(tolerance);
+        const double largest = std::max(std::fabs(near.Near.front()), std::fabs(near.Near.back()));
+        const double margin = (std::fabs(tol) + largest) * 0x1p-46 + 0x1p-1000;
+        above = tol + margin;
+        below = tol - margin;
+    }
+    const double* const doubles = near.Near.data();
+    const auto apart = [&](size_t i) {
+        if (inStep) {
+            const double d = doubles[i + 1] - doubles[i];
+            if (d > above) return true;
+            if (d < below) return false;
+        }
+        return edges[i + 1] - edges[i] >= tolerance;
+    };
+    // (In place: an edge is moved down only after its comparison with the next one; until the
+    // first merge every edge stays where it is.)
     size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
-        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) edges[kept++] = edges[i];
+        if (i + 1 >= edges.size() || apart(i)) {
+            if (kept != i) {
+                if (inStep) near.Near[kept] = near.Near[i];
+                edges[kept] = edges[i];
+            }
+            ++kept;
+        }
     const bool merged = kept != edges.size();
     edges.resize(kept);
-    // The doubles were added with the edges (AddEdge): edges neither moved nor merged (a page's rows
-    // come from the top down) still have theirs, and AddEdge's kept indexes still name them.
-    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    if (moved || merged || near.Near.size() != edges.size()) near.Assign(edges);
+    if (!inStep) {
+        near.Assign(edges);
+    } else if (merged) {
+        // The doubles stay in step without being made again, and so does the highest edge (the
+        // last of edges each below the next survives). The indexes kept of edges met lately name
+        // other edges now: they are forgotten, as Assign forgets them.
+        near.Near.resize(kept);
+        near.LastMet = 0;
+        std::fill(std::begin(near.RecentAt), std::end(near.RecentAt), size_t{0});
+        near.ZeroAt = 0;
+        for (TNearEdges::TPair& pair : near.Pairs) pair.FirstAt = pair.SecondAt = 0;
+    }
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();
@@ -1237,6 +1288,18 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
 }
 
 namespace {
+
+// The value of ten bytes of the x87 format, loaded from where they lie: copied into a value first,
+// the load of the value would wait for the copy's two stores (it reads across both).
+inline Extended LoadTenBytes(const vrIEMStore::TTenBytes& ten) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    Extended v;
+    __asm__("fldt %1" : "=t"(v) : "m"(*reinterpret_cast<const unsigned char(*)[10]>(ten.Bytes)));
+    return v;
+#else
+    return ten.Get();
+#endif
+}
 
 // Where the last search began and ended: objects come row by row, so the next object usually
 // begins at the same edge as the last or at the edge where the last one ended.
@@ -1325,15 +1388,14 @@ bool TvrIEMatrix::SpansAndCells() {
     // Each place's cells in turn to `put`.
     const auto settle = [](const TStore::TPlaces& places, const TEdgeOrder& edges, auto&& put) {
         TSpanHint hint;
-        // The values are copied in as their ten bytes (the padding after them is never read); a
-        // size shared with the place before is there already (places of a page share a few).
-        Extended value = 0, size = 0;
+        // A size shared with the place before is there already (places of a page share a few).
+        Extended size = 0;
         std::uint16_t sizeNo = TStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
             const TStore::TPlace& p = places[k];
-            p.Value.CopyTo(value);
+            const Extended value = LoadTenBytes(p.Value);
             if (p.SizeNo != sizeNo || sizeNo == TStore::TPlaces::SizesKept) {
-                places.SizeBytes(p, k).CopyTo(size);
+                size = LoadTenBytes(places.SizeBytes(p, k));
                 sizeNo = p.SizeNo;
             }
             Integer index = 0, span = 1;

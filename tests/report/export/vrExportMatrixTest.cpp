@@ -5,6 +5,7 @@
 #include "gui/Metafile.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportMatrixCells.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/CodePage.h"
@@ -857,6 +858,82 @@ TEST(vrIEMatrix, EveryCellBelongsToTheRectangleOfItsObject) {
         }
 }
 
+// Every cell read row by row (RowCells, TvrIEMCellReader) is what CellAt, ObjectPlacement and
+// ObjectLineChars give it: with and without the backdrop (the first object, kept last), over an
+// object cut by a later one (pieces with places of their own), objects over several cells, objects
+// without a plain line (a link, several lines, a picture), and more records than a block holds,
+// read forwards and backwards.
+TEST(vrIEMatrix, CellsReadRowByRowAreWhatTheSingleReadersGive) {
+    for (const bool backdrop : {false, true}) {
+        SCOPED_TRACE(backdrop ? "backdrop" : "no backdrop");
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        m.Backdrop = backdrop;
+        m.AddObject(objects.Memo(0, 0, 60, 40, "收费 cut"));
+        m.AddObject(objects.Memo(20, 20, 60, 40, "over"));
+        TvrMemoView* linked = objects.Memo(100, 0, 50, 20, "linked");
+        linked->URL = "http://example.org/";
+        m.AddObject(linked);
+        m.AddObject(objects.Memo(150, 0, 50, 20, "a\nb"));
+        auto* ellipse = objects.Add<TvrShapeView>(200, 0, 40, 20);
+        ellipse->Shape = skEllipse;
+        m.AddObject(ellipse);
+        constexpr Integer Rows = 1500;
+        for (Integer i = 0; i < 3 * Rows; ++i)
+            m.AddObject(objects.Memo(80.0L * (i % 3), 60 + 20.0L * (i / 3), i % 3 == 2 ? 160 : 80, 20,
+                                     i % 3 == 1 ? "物 " + IntToStr(i % 7) : IntToStr(i)));
+        m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 40000, 800);
+        m.Prepare();
+        ASSERT_GT(m.ObjectCount(), 4096);
+        EXPECT_EQ(m.RowCells(-1), nullptr);
+        EXPECT_EQ(m.RowCells(m.RowCount), nullptr);
+        TvrIEMCellReader reader(m);
+        TvrIEMCellReader::TCell cell;
+        EXPECT_FALSE(reader.Read(-1, cell));
+        EXPECT_FALSE(reader.Read(m.ObjectCount(), cell));
+        const auto check = [&](Integer index) {
+            SCOPED_TRACE(index);
+            TvrIEMCellReader::TCell read;
+            read.StyleNo = -7;
+            ASSERT_TRUE(reader.Read(index, read));
+            Integer col, row, colSpan, rowSpan;
+            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+            EXPECT_EQ(read.ColSpan(), colSpan);
+            EXPECT_EQ(read.RowSpan(), rowSpan);
+            const unsigned char* chars = nullptr;
+            size_t length = 0;
+            bool narrow = false;
+            Integer styleNo = -7;
+            const bool line = m.ObjectLineChars(index, chars, length, narrow, styleNo);
+            ASSERT_EQ(read.Chars != nullptr, line);
+            EXPECT_EQ(read.StyleNo, styleNo);
+            if (!line) return;
+            EXPECT_EQ(read.Chars, chars);
+            EXPECT_EQ(read.Length, length);
+            EXPECT_EQ(read.Narrow, narrow);
+        };
+        Integer spanning = 0;
+        for (Integer r = 0; r < m.RowCount; ++r) {
+            const Integer* const cells = m.RowCells(r);
+            ASSERT_NE(cells, nullptr);
+            for (Integer c = 0; c < m.ColumnCount; ++c) {
+                ASSERT_EQ(cells[c], m.CellAt(c, r)) << c << ", " << r;
+                if (cells[c] < 0) {
+                    EXPECT_FALSE(reader.Read(cells[c], cell));
+                    continue;
+                }
+                check(cells[c]);
+                Integer col, row, colSpan, rowSpan;
+                m.ObjectPlacement(cells[c], col, row, colSpan, rowSpan);
+                spanning += colSpan > 1 || rowSpan > 1;
+            }
+        }
+        EXPECT_GT(spanning, 0);
+        for (Integer index = m.ObjectCount() - 1; index >= 0; --index) check(index);
+    }
+}
+
 // The remembered cast answers as dynamic_cast does, for every class met and met again.
 TEST(vrIEMatrix, ClassCastAnswersAsDynamicCast) {
     TLooseObjects objects;
@@ -1702,6 +1779,72 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
                     EXPECT_EQ(obj->CellStyle->Color, o.Fill) << index;
                     EXPECT_EQ(obj->Text(), o.Text) << index;
                 }
+        }
+}
+
+// Rows placed from the top down, every third one's bottom closer to the next row's top than the
+// tolerance (it merges away), exactly the tolerance or a little less above it (also by less than
+// the edges' doubles tell apart): every object takes the rows its edges name (its top is its first
+// row's edge, its bottom lies in its last row), with and without the backdrop, and with a gap
+// after the merges that is cut into rows of the greatest height.
+TEST(vrIEMatrix, ObjectsTakeTheRowsTheirEdgesNameWhereCloseEdgesMerged) {
+    const struct {
+        const char* Name;
+        Extended MaxRowHeight;
+        Integer GapAfter; // the row after which the rows lie 200 lower; -1: none
+        Extended Short;   // the height of every third row (the others: 20)
+    } cases[] = {
+        {"close edges merged", 0, -1, 19.75L},
+        {"close edges merged, then a gap cut into rows", 50, 150, 19.75L},
+        {"edges the tolerance apart", 0, -1, 19.5L},
+        {"edges a little less than the tolerance apart", 0, -1, 19.5L + 0x1p-30L},
+        {"edges less than the tolerance apart by less than their doubles tell", 0, -1, 19.5L + 0x1p-45L},
+    };
+    constexpr Integer Rows = 300;
+    constexpr Extended Tolerance = 0.5L;
+    for (const auto& k : cases)
+        for (const bool backdrop : {false, true}) {
+            SCOPED_TRACE(std::string(k.Name) + (backdrop ? ", backdrop" : ""));
+            TLooseObjects objects;
+            TvrIEMatrix m;
+            m.ProgressWindow = false;
+            m.Backdrop = backdrop;
+            m.MergeTolerance = Tolerance;
+            m.MaxRowHeight = k.MaxRowHeight;
+            struct TPlaced {
+                Extended Top, Bottom;
+            };
+            std::vector<TPlaced> placed;
+            for (Integer r = 0; r < Rows; ++r) {
+                const Extended top = 20.0L * r + (k.GapAfter >= 0 && r > k.GapAfter ? 200 : 0);
+                const Extended height = r % 3 == 0 ? k.Short : 20;
+                for (const Extended left : {0.0L, 100.0L}) {
+                    m.AddObject(objects.Memo(left, top, 100, height, IntToStr(r)));
+                    placed.push_back({top, top + height});
+                }
+            }
+            m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 12000, 800);
+            m.Prepare();
+            // (Rows cut from a gap may end closer to the next edge.)
+            for (Integer r = 0; k.MaxRowHeight == 0 && r + 1 < m.RowCount; ++r)
+                ASSERT_GE(m.RowPos(r + 1) - m.RowPos(r), Tolerance) << r;
+            // Without a gap: a row a row (an edge each and the last bottom), and one more for every
+            // third row's bottom kept.
+            if (k.MaxRowHeight == 0) {
+                EXPECT_EQ(m.RowCount, Rows + 1 + (20 - k.Short >= Tolerance ? (Rows + 2) / 3 : 0));
+            }
+            // (Pieces of the backdrop cut by the objects come after them.)
+            ASSERT_GE(m.ObjectCount(), static_cast<Integer>(placed.size()) + (backdrop ? 1 : 0));
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const auto index = static_cast<Integer>(i) + (backdrop ? 1 : 0);
+                Integer col, row, colSpan, rowSpan;
+                m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+                ASSERT_GE(rowSpan, 1) << i;
+                EXPECT_EQ(m.RowPos(row), placed[i].Top) << i;
+                EXPECT_LT(m.RowPos(row + rowSpan - 1), placed[i].Bottom) << i;
+                EXPECT_GE(m.RowPos(row + rowSpan), placed[i].Bottom) << i;
+                EXPECT_EQ(m.CellAt(col, row), index) << i;
+            }
         }
 }
 
