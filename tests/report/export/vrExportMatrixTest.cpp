@@ -581,12 +581,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
              v.Touch();
          },
          true},
-        {"its rotation, then Touch",
-         [](TvrMemoView& v) {
-             v.SetRotation(90);
-             v.Touch();
-         },
-         true},
+        {"its rotation through its setter", [](TvrMemoView& v) { v.SetRotation(90); }, true},
         {"a hatched brush, then Touch (a picture then)",
          [](TvrMemoView& v) {
              v.BrushStyle = bsCross;
