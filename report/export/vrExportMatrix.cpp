@@ -399,7 +399,9 @@ size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lin
         r.X = st.Xs.Own(o.Left, o.Width, placement[0], placement[2]);
         r.Y = st.Ys.Own(o.Top, o.Height, placement[1], placement[3]);
     } else {
-        r.X = st.Xs.Shared(o.Left, o.Width);
+        // Mostly the column of the object at the same position on the page before; objects of a
+        // row share their top and height instead.
+        r.X = ofPage ? st.Xs.SharedAt(k - FPageFirst, o.Left, o.Width) : st.Xs.Shared(o.Left, o.Width);
         r.Y = st.Ys.Shared(o.Top, o.Height);
     }
     r.Written = 0;

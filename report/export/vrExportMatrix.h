@@ -364,8 +364,9 @@ private:
     // FBuiltMeta) in the store; StoreBuilt returns its index there.
     TvrIEMObject& NewBuilt();
     // With `placement` (column, row, columns, rows) the object gets places of its own covering
-    // those cells; with `lines` the text is those lines instead of the record's, and with
-    // `ofPage` too they are the text of an object of the page (see TTexts::KeepAt).
+    // those cells; with `lines` the text is those lines instead of the record's. With `ofPage` the
+    // object is one of the page (its text and column are looked for by its position there: see
+    // TTexts::KeepAt and TPlaces::SharedAt).
     size_t StoreBuilt(const Integer* placement = nullptr, const TWideStrings* lines = nullptr,
                       bool ofPage = false);
     // The store's index of the current page's first object (AddPage and Clear begin a page).

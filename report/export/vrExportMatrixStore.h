@@ -121,6 +121,23 @@ public:
         FLastKey = key;
         return FLast - 1;
     }
+    // Shared(value, size) for the object at `position` on its page: the place the object at that
+    // position took last (pages of one layout place their columns alike) is compared by its bytes
+    // instead of the place being hashed. An equal place is as good as any other: the cells a place
+    // covers depend on its bytes alone.
+    [[gnu::always_inline]] std::uint32_t SharedAt(size_t position, const Extended& value, const Extended& size) {
+        if (position < FByPosition.size()) {
+            const std::uint32_t at = FByPosition[position];
+            if (at < FPlaces.Size() && Holds(FPlaces[at], value, size)) return at;
+        } else if (position >= MostPositions) [[unlikely]] {
+            return Shared(value, size);
+        } else {
+            FByPosition.resize(std::max(position + 1, 2 * FByPosition.size()), NoPlace);
+        }
+        const std::uint32_t at = Shared(value, size);
+        FByPosition[position] = at;
+        return at;
+    }
     // A place of its own, covering the cells given.
     std::uint32_t Own(const Extended& value, const Extended& size, Integer index, Integer span) {
         TTenBytes v, s;
@@ -187,6 +204,20 @@ private:
             return static_cast<size_t>((v ^ s) >> (64 - SlotBits));
         }
     };
+    // Whether place p has the bytes of `value` and `size` (compared eight and two at a time).
+    bool Holds(const TPlace& p, const Extended& value, const Extended& size) const {
+        if (!SameTen(p.Value.Bytes, &value) || p.SizeNo == SizesKept) return false;
+        return SameTen(FSizes[p.SizeNo].Bytes, &size);
+    }
+    static bool SameTen(const void* a, const void* b) {
+        std::uint64_t a8, b8;
+        std::uint16_t a2, b2;
+        std::memcpy(&a8, a, 8);
+        std::memcpy(&b8, b, 8);
+        std::memcpy(&a2, static_cast<const unsigned char*>(a) + 8, 2);
+        std::memcpy(&b2, static_cast<const unsigned char*>(b) + 8, 2);
+        return a8 == b8 && a2 == b2;
+    }
     static constexpr int SlotBits = 8;
     struct TSlot {
         TKey Key;
@@ -222,6 +253,12 @@ private:
     std::vector<TTenBytes> FSizes;
     std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
     std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
+    // By position on the page, the place SharedAt gave last (kept past Clear: a matrix cleared
+    // every page adds its places in the same order page after page); positions from MostPositions
+    // on keep none.
+    static constexpr std::uint32_t NoPlace = UINT32_MAX;
+    static constexpr size_t MostPositions = size_t{1} << 16;
+    std::vector<std::uint32_t> FByPosition;
 };
 
 // The texts, encoded in bytes in blocks that never move. A text of one line is a number

@@ -2067,3 +2067,58 @@ TEST(vrIEMatrix, AnObjectsPageIsMovedToTheTopWhateverItsParentsBecame) {
         EXPECT_EQ(m.ObjectByIndex(placed - 1)->Top, static_cast<TvrView*>(step.Placed)->AbsTop());
     }
 }
+
+// The places of one axis looked for by the object's position on its page (a page's columns are
+// mostly those of the page before): whatever the position held before, each object gets a place
+// with its own value and size, byte for byte, and a page like the one before adds no place.
+TEST(vrIEMatrix, APlaceFoundByItsPositionIsTheObjectsOwn) {
+    using TPage = std::vector<std::pair<Extended, Extended>>; // value and size, by position
+    const Extended tiny = std::ldexp(1.0L, -55);
+    const TPage columns{{0, 100}, {100, 50}, {150, 80}, {0, 100}};
+    const TPage reversed(columns.rbegin(), columns.rend());
+    const struct {
+        const char* Name;
+        std::vector<TPage> Pages;
+    } cases[] = {
+        {"the same columns on every page", {columns, columns, columns}},
+        {"a column's width changed", {columns, {{0, 100}, {100, 60}, {150, 80}, {0, 100}}, columns}},
+        {"a column's left changed, its width kept", {columns, {{0, 100}, {90, 50}, {150, 80}, {0, 100}}}},
+        {"the positions' places in the other order", {columns, reversed, columns}},
+        {"zeros of either sign", {{{0, 10}, {-0.0L, 10}, {5, 0}}, {{-0.0L, 10}, {0, 10}, {5, -0.0L}}}},
+        {"beyond a double's precision", {{{100, 20}, {7, 1}}, {{100 + tiny, 20}, {7, 1}}, {{100, 20 + tiny}, {7, 1}}}},
+        {"fewer objects, then more", {columns, {{5, 5}}, columns, {}, columns}},
+    };
+    const auto sameBytes = [](const vrIEMStore::TTenBytes& kept, const Extended& v) {
+        return std::memcmp(kept.Bytes, &v, sizeof kept.Bytes) == 0;
+    };
+    const auto tenBytes = [](const Extended& v) {
+        vrIEMStore::TTenBytes ten;
+        ten.Set(v);
+        return ten;
+    };
+    for (const auto& c : cases)
+        for (const bool cleared : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (cleared ? ", cleared every page" : ""));
+            vrIEMStore::TPlaces places;
+            for (size_t p = 0; p < c.Pages.size(); ++p) {
+                if (cleared) places.Clear();
+                const size_t before = places.Size();
+                for (size_t k = 0; k < c.Pages[p].size(); ++k) {
+                    const auto& [value, size] = c.Pages[p][k];
+                    const std::uint32_t at = places.SharedAt(k, value, size);
+                    ASSERT_LT(at, places.Size());
+                    EXPECT_TRUE(sameBytes(places[at].Value, value)) << "page " << p << ", object " << k;
+                    EXPECT_TRUE(sameBytes(places.SizeBytes(at), size)) << "page " << p << ", object " << k;
+                }
+                const bool again = p > 0 && c.Pages[p].size() == c.Pages[p - 1].size() &&
+                                   std::equal(c.Pages[p].begin(), c.Pages[p].end(), c.Pages[p - 1].begin(),
+                                              [&](const auto& a, const auto& b) {
+                                                  return sameBytes(tenBytes(a.first), b.first) &&
+                                                         sameBytes(tenBytes(a.second), b.second);
+                                              });
+                if (!cleared && again) {
+                    EXPECT_EQ(places.Size(), before) << "page " << p;
+                }
+            }
+        }
+}
