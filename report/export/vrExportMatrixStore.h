@@ -325,7 +325,8 @@ public:
     // position on the page before, or one new to the matrix). Only the line itself is compared,
     // with the text the reference names (no copy of the line is kept): the position only finds
     // the reference. The references lie by position, one after the other as the objects come.
-    template <class TLines> std::uint32_t KeepAt(size_t position, const TLines& lines) {
+    // (Inline: every object of a page comes through it.)
+    template <class TLines> [[gnu::always_inline]] std::uint32_t KeepAt(size_t position, const TLines& lines) {
         if (lines.Count() != 1) return Keep(lines);
         const WideString& line = lines.StringRef(0);
         if (position >= FLastLines.size()) [[unlikely]] {
