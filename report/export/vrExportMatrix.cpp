@@ -388,7 +388,8 @@ TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(st
     return *FBuiltObject;
 }
 
-size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, bool ofPage) {
+[[gnu::always_inline]] inline size_t TvrIEMatrix::StoreBuiltInline(const Integer* placement,
+                                                                    const TWideStrings* lines, bool ofPage) {
     const TvrIEMObject& o = *FBuiltObject;
     TStore& st = *FStore;
     const size_t k = st.Recs.Size();
@@ -424,6 +425,10 @@ size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lin
     r.Flags = flags;
     ++FObjectCount;
     return k;
+}
+
+size_t TvrIEMatrix::StoreBuilt(const Integer* placement, const TWideStrings* lines, bool ofPage) {
+    return StoreBuiltInline(placement, lines, ofPage);
 }
 
 TvrIEMObject* TvrIEMatrix::Made(Integer index) const {
@@ -1135,7 +1140,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         if (l < LeastLeft) LeastLeft = l;
     }
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    StoreBuilt(nullptr, text, true);
+    StoreBuiltInline(nullptr, text, true);
 }
 
 Integer TvrIEMatrix::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,

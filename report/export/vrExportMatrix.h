@@ -369,6 +369,8 @@ private:
     // TTexts::KeepAt and TPlaces::SharedAt).
     size_t StoreBuilt(const Integer* placement = nullptr, const TWideStrings* lines = nullptr,
                       bool ofPage = false);
+    // StoreBuilt, made inline where it is called (AddObject stores every object of a page).
+    size_t StoreBuiltInline(const Integer* placement, const TWideStrings* lines, bool ofPage);
     // The store's index of the current page's first object (AddPage and Clear begin a page).
     size_t FPageFirst = 0;
     std::unique_ptr<TvrIEMObject> FBuiltObject;
