@@ -601,7 +601,8 @@ private:
     };
     // Whether text `ref`, a text of one line, is `line`: the line's length and characters against
     // the encoded ones (as Decode would give them).
-    bool HoldsLine(std::uint32_t ref, const WideString& line) const {
+    // (Inline: KeepAt asks it for most objects of a page.)
+    [[gnu::always_inline]] bool HoldsLine(std::uint32_t ref, const WideString& line) const {
         std::uint64_t head;
         const unsigned char* b = GetNumber(At(ref), head);
         const size_t length = line.size();
