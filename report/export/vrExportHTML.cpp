@@ -326,7 +326,7 @@ void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
     if (!kind.View) return;
     auto* view = static_cast<TvrView*>(Obj);
     if (!view->Printable && !ExportNotPrintable) return;
-    if (vrPageBackgroundName(view->Name()) && ExportPictures && Background) {
+    if (ExportPictures && Background && vrPageBackgroundName(view->Name())) {
         FHasBackground = true;
         const int w = vrRoundHalfAway(view->Width()), h = vrRoundHalfAway(view->Height());
         FBackground->SetSize(std::max(w, 0), std::max(h, 0));
