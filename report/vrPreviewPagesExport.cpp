@@ -46,16 +46,18 @@ void AppendAllObjects(const TvrComponent* Obj, std::vector<TvrComponent*>& Out) 
 }
 
 // Replaces Out by Band's objects as AllObjects lists them. A band's objects mostly hold none of
-// their own: they are copied as one run, and listed one by one only when one of them holds some.
+// their own: each is taken as it is looked at, and the band listed again from its first object
+// only when one holds some.
 void ListBandObjects(const TvrComponent* Band, std::vector<TvrComponent*>& Out) {
-    const std::vector<TvrComponent*>& children = Band->Children();
-    Out.assign(children.begin(), children.end());
-    for (const TvrComponent* c : children)
+    Out.clear();
+    for (TvrComponent* c : Band->Children()) {
         if (!c->Children().empty()) {
             Out.clear();
             AppendAllObjects(Band, Out);
             return;
         }
+        Out.push_back(c);
+    }
 }
 
 bool SuppressedBand(TvrComponent* band, Integer index, Integer pageCount) {
@@ -161,26 +163,23 @@ void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Pa
                                  fr01cm);
         Filter->ExportObject(&Background);
     }
-    // The page's bands as they are before any is exported, listed into room kept from the pages before.
-    std::vector<TvrComponent*> bands;
+    // The page's bands as they are before any is exported, and each band's objects as they are
+    // before any of those is exported, listed into room kept from the pages before (given back
+    // once for the page, not for each band).
+    std::vector<TvrComponent*> bands, objects;
     bands.swap(FExportBands);
-    bands.assign(Page->Children().begin(), Page->Children().end());
-    const TScopeExit keepBands([&] {
+    objects.swap(FExportObjects);
+    const TScopeExit keepRoom([&] {
         if (FExportBands.capacity() < bands.capacity()) FExportBands.swap(bands);
+        if (FExportObjects.capacity() < objects.capacity()) FExportObjects.swap(objects);
     });
+    bands.assign(Page->Children().begin(), Page->Children().end());
     TExportPreparer prepareBand(PageCount), prepareObject(PageCount);
     for (TvrComponent* band : bands) {
         if (Filter->SuppressPageHeadersFooters && SuppressedBand(band, Index, PageCount)) continue;
         prepareBand(band);
         Filter->ExportObject(band);
-        // The band's objects as they are before any is exported, listed into room kept from the
-        // bands before.
-        std::vector<TvrComponent*> objects;
-        objects.swap(FExportObjects);
         ListBandObjects(band, objects);
-        const TScopeExit keepRoom([&] {
-            if (FExportObjects.capacity() < objects.capacity()) FExportObjects.swap(objects);
-        });
         for (TvrComponent* obj : objects) {
             prepareObject(obj);
             Filter->ExportObject(obj);

@@ -83,8 +83,12 @@ template <class TObject, class TAsk> auto vrClassAnswer(const TObject& obj, TAsk
     const std::type_info* const type = &typeid(obj);
     TSlot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 3];
     if (slot.Type != type) {
-        slot.Answer = ask();
-        slot.Type = type;
+        // Asked apart, once for each class met anew: the call of a known class keeps no more
+        // than the object and the caller's own values.
+        [&slot, type, &ask]() __attribute__((noinline, cold)) {
+            slot.Answer = ask();
+            slot.Type = type;
+        }();
     }
     return slot.Answer;
 }

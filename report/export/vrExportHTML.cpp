@@ -326,11 +326,14 @@ void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
     if (!kind.View) return;
     auto* view = static_cast<TvrView*>(Obj);
     if (!view->Printable && !ExportNotPrintable) return;
-    if (vrPageBackgroundName(view->Name()) && ExportPictures && Background) {
-        FHasBackground = true;
-        const int w = vrRoundHalfAway(view->Width()), h = vrRoundHalfAway(view->Height());
-        FBackground->SetSize(std::max(w, 0), std::max(h, 0));
-        if (w > 0 && h > 0) view->Draw(FBackground->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
+    if (ExportPictures && Background && vrPageBackgroundName(view->Name())) {
+        // Called apart, once a page: the page's other objects pass by without saving what it uses.
+        [this, view]() __attribute__((noinline, cold)) {
+            FHasBackground = true;
+            const int w = vrRoundHalfAway(view->Width()), h = vrRoundHalfAway(view->Height());
+            FBackground->SetSize(std::max(w, 0), std::max(h, 0));
+            if (w > 0 && h > 0) view->Draw(FBackground->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
+        }();
     }
     if (kind.TextOrLine || ExportPictures) FMatrix->AddObject(view);
 }

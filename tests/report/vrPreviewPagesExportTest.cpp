@@ -12,6 +12,7 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +30,8 @@ public:
     int DialogResult = 1;
     bool StartResult = true;
     String FailOn; // an object of that name raises
+    // Called with each object handed over, after its line is kept.
+    std::function<void(TvrComponent*)> OnObject;
 
     int ShowModal() override {
         Log.push_back("dialog");
@@ -53,6 +56,7 @@ public:
         if (auto* picture = dynamic_cast<TvrPictureView*>(obj))
             PictureWidths.push_back(picture->Picture()->Graphic() ? picture->Picture()->Width() : 0);
         Log.push_back(line);
+        if (OnObject) OnObject(obj);
         if (obj->Name() == FailOn) throw Exception("the disk is full");
     }
     void FinishPage(TvrComponent*, Integer index) override { Log.push_back("endpage " + IntToStr(index)); }
@@ -280,6 +284,52 @@ TEST_F(ExportPages, EachObjectOfABandComesBeforeTheObjectsItHolds) {
     Filter->Log.clear();
     EXPECT_TRUE(Export());
     EXPECT_EQ(names(), (std::vector<String>{band->Name(), "RowMemo1", "Leaf1", "Last1", "Inner3"}));
+    Made.Report.SetPreview(nullptr);
+}
+
+// A filter that adds an object while it is handed the page's objects: a band's objects are listed
+// once the band itself has been handed over, so the object is handed over when added to that band
+// then or to a band still to come, and not when added to a band whose objects are being or have
+// been handed over (on the page a preview keeps, exported as it stands).
+TEST_F(ExportPages, ABandsObjectsAreListedOnceTheBandIsHandedOver) {
+    Build(1);
+    TStubPreview preview(nullptr);
+    TvrComponent* shown = PageShownIn(preview, 0);
+    ASSERT_NE(shown, nullptr);
+    TvrComponent* row = shown->FindObject("RowMemo1");
+    TvrComponent* header = shown->FindObject("HeaderMemo1");
+    ASSERT_TRUE(row && header && row->Parent() && header->Parent());
+    TvrComponent* data = row->Parent();
+    struct TCase {
+        String On;        // the object whose handing over adds one
+        TvrComponent* To; // the band it is added to
+        bool HandedOver;
+    };
+    const TCase cases[] = {
+        {data->Name(), data, true},    // the band being handed over
+        {"RowMemo1", data, false},     // the band whose objects are being handed over
+        {"HeaderMemo1", data, true},   // a band still to come
+        {"RowMemo1", header->Parent(), false}, // a band handed over already
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.On + " adding to " + c.To->Name());
+        TvrMemoView* added = nullptr;
+        Filter->OnObject = [&](TvrComponent* obj) {
+            if (added || obj->Name() != c.On) return;
+            added = new TvrMemoView(nullptr);
+            added->SetName("Added1");
+            added->SetParent(c.To);
+        };
+        Filter->Log.clear();
+        EXPECT_TRUE(Export());
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(Filter->Lines("Added1").size(), c.HandedOver ? 1u : 0u);
+        // Every object there before is handed over once, whatever was added.
+        EXPECT_EQ(Filter->Lines("RowMemo1").size(), 1u);
+        EXPECT_EQ(Filter->Lines("PageMemo1").size(), 1u);
+        delete added;
+    }
+    Filter->OnObject = nullptr;
     Made.Report.SetPreview(nullptr);
 }
 

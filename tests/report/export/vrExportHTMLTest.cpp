@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +250,43 @@ TEST(vrHTMLExport, PicturesAreFilesOfTheStatedSize) {
         const String name = jpeg ? "s.files/img0.jpg" : "s.files/img0.bmp";
         EXPECT_NE(text.find("<img src=\"" + name + "\" width=\""), String::npos) << text;
         EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+    }
+}
+
+// The page background the preview hands over first becomes the body's background picture, of the
+// page's size within its margins, when both pictures and the background are exported; never
+// otherwise.
+TEST(vrHTMLExport, ThePageBackgroundIsAPictureOnlyWithPicturesAndBackground) {
+    TExportReport made;
+    made.BuildSample();
+    made.Prepare();
+    struct TCase {
+        bool Pictures, Background, Written;
+    };
+    for (const TCase c : {TCase{true, true, true}, TCase{true, false, false}, TCase{false, true, false}}) {
+        SCOPED_TRACE(String(c.Pictures ? "pictures" : "no pictures") + (c.Background ? ", background" : ""));
+        auto html = NewHtml();
+        html->SetUseJpeg(false);
+        html->ExportPictures = c.Pictures;
+        html->Background = c.Background;
+        TempDir dir;
+        ASSERT_TRUE(ExportWithoutDialog(made.Report, *html, dir.File("s.html")));
+        const String text = TempDir::ReadAll(dir.File("s.html"));
+        EXPECT_EQ(Count(text, "<body\r\n background=\"s.files/backgrnd.bmp\"\r\n bgcolor="), c.Written ? 1u : 0u);
+        EXPECT_EQ(Count(text, "backgrnd"), c.Written ? 1u : 0u);
+        const String picture = dir.File("s.files/backgrnd.bmp");
+        ASSERT_EQ(std::filesystem::exists(picture), c.Written);
+        if (!c.Written) continue;
+        // The picture's width and height as its file's header gives them.
+        std::ifstream in(picture, std::ios::binary);
+        char header[26] = {};
+        ASSERT_TRUE(in.read(header, sizeof header));
+        std::int32_t width = 0, height = 0;
+        std::memcpy(&width, header + 18, 4);
+        std::memcpy(&height, header + 22, 4);
+        // A4 less 10 mm margins at 96 pixels an inch.
+        EXPECT_EQ(width, 718);
+        EXPECT_EQ(std::abs(height), 1047);
     }
 }
 
