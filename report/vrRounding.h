@@ -24,11 +24,14 @@ struct TvrExtendedBits {
     // Read as the eight bytes of the significand and the two of sign and exponent: a value just
     // stored in the x87 format is read back at once from the store in pieces it contains, where
     // one read of all sixteen bytes would wait until the store has reached memory.
-    explicit TvrExtendedBits(const Extended& v) {
+    explicit TvrExtendedBits(const Extended& v) : TvrExtendedBits(static_cast<const void*>(&v)) {
         static_assert(std::numeric_limits<Extended>::digits == 64 && sizeof(Extended) == 16, "the x87 80-bit format");
+    }
+    // From the ten bytes of a value in the x87 format, wherever they are kept.
+    explicit TvrExtendedBits(const void* tenBytes) {
         std::uint16_t signExponent;
-        std::memcpy(&Significand, &v, sizeof Significand);
-        std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof Significand, sizeof signExponent);
+        std::memcpy(&Significand, tenBytes, sizeof Significand);
+        std::memcpy(&signExponent, static_cast<const char*>(tenBytes) + sizeof Significand, sizeof signExponent);
         SignExponent = signExponent;
     }
     // The exponent neither all zeros nor all ones, the significand's leading bit set.
@@ -38,6 +41,16 @@ struct TvrExtendedBits {
         return Significand == o.Significand && SignExponent == o.SignExponent;
     }
 };
+
+// Zero when an x87 value has the bytes kept in `bits` (TvrExtendedBits(v) == bits), told by an or of
+// differences: several values are compared with one branch.
+[[gnu::always_inline]] inline std::uint64_t vrBytesDiffer(const Extended& v, const TvrExtendedBits& bits) {
+    const TvrExtendedBits own(v);
+    return (own.Significand ^ bits.Significand) | (own.SignExponent ^ bits.SignExponent);
+}
+[[gnu::always_inline]] inline std::uint64_t vrBytesDiffer(const Extended& a, const Extended& b) {
+    return vrBytesDiffer(a, TvrExtendedBits(b));
+}
 
 // The nearest integer, a half to the even neighbour, as std::llrint gives it in the default
 // rounding mode the program keeps (the platform's Round for values within its range), without the

@@ -124,16 +124,6 @@ inline bool SameValue(const Extended& a, const Extended& b) {
     return SameValue(TvrExtendedBits(a), a, b);
 }
 
-// Whether an x87 value has the bytes kept in `bits` (TvrExtendedBits(v) == bits), told by an or of
-// differences: the five spacings of a look are compared with one branch.
-[[gnu::always_inline]] inline std::uint64_t BytesDiffer(const Extended& v, const TvrExtendedBits& bits) {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, &v, sizeof significand);
-    std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof significand, sizeof signExponent);
-    return (significand ^ bits.Significand) | (signExponent ^ bits.SignExponent);
-}
-
 // A record made again is set to the values of a new one, keeping the room of its lists and strings,
 // except for its style and place (RenewRecord sets those too).
 [[gnu::always_inline]] inline void RenewRecordButPlace(TvrIEMObject& o) {
@@ -326,9 +316,9 @@ struct TvrIEMatrix::TMemoLook {
             return false;
         // Equal bytes compare with the style's values as the kept ones did; so does a float equal to
         // the kept one.
-        return (BytesDiffer(memo.LineSpacing, Spacings[0]) | BytesDiffer(memo.GapX, Spacings[1]) |
-                BytesDiffer(memo.GapY, Spacings[2]) | BytesDiffer(memo.ParagraphGap, Spacings[3]) |
-                BytesDiffer(memo.CharSpacing, Spacings[4])) == 0 &&
+        return (vrBytesDiffer(memo.LineSpacing, Spacings[0]) | vrBytesDiffer(memo.GapX, Spacings[1]) |
+                vrBytesDiffer(memo.GapY, Spacings[2]) | vrBytesDiffer(memo.ParagraphGap, Spacings[3]) |
+                vrBytesDiffer(memo.CharSpacing, Spacings[4])) == 0 &&
                FrameWidth == static_cast<float>(frame.Width()) &&
                vrSameBytes(FontName, font.Name()) && vrSameBytes(DecimalSeparator, fmt.DecimalSeparator) &&
                vrSameBytes(FormatStr, fmt.FormatStr);
@@ -1296,18 +1286,6 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
 
 namespace {
 
-// The value of ten bytes of the x87 format, loaded from where they lie: copied into a value first,
-// the load of the value would wait for the copy's two stores (it reads across both).
-inline Extended LoadTenBytes(const vrIEMStore::TTenBytes& ten) {
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-    Extended v;
-    __asm__("fldt %1" : "=t"(v) : "m"(*reinterpret_cast<const unsigned char(*)[10]>(ten.Bytes)));
-    return v;
-#else
-    return ten.Get();
-#endif
-}
-
 // Where the last search began and ended: objects come row by row, so the next object usually
 // begins at the same edge as the last or at the edge where the last one ended.
 struct TSpanHint {
@@ -1400,9 +1378,9 @@ bool TvrIEMatrix::SpansAndCells() {
         std::uint16_t sizeNo = TStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
             const TStore::TPlace& p = places[k];
-            const Extended value = LoadTenBytes(p.Value);
+            const Extended value = p.Value.Load();
             if (p.SizeNo != sizeNo || sizeNo == TStore::TPlaces::SizesKept) {
-                size = LoadTenBytes(places.SizeBytes(p, k));
+                size = places.SizeBytes(p, k).Load();
                 sizeNo = p.SizeNo;
             }
             Integer index = 0, span = 1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "report/export/vrExportMatrix.h"
+#include "report/vrRounding.h"
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,17 @@ struct TTenBytes {
         std::memset(static_cast<void*>(&v), 0, sizeof v);
         std::memcpy(static_cast<void*>(&v), Bytes, sizeof Bytes);
         return v;
+    }
+    // The value loaded from where the bytes lie (Get copies them into a value first, and loading
+    // that waits for the copy's two stores, as it reads across both).
+    Extended Load() const {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+        Extended v;
+        __asm__("fldt %1" : "=t"(v) : "m"(*reinterpret_cast<const unsigned char(*)[10]>(Bytes)));
+        return v;
+#else
+        return Get();
+#endif
     }
 };
 
@@ -204,19 +216,10 @@ private:
             return static_cast<size_t>((v ^ s) >> (64 - SlotBits));
         }
     };
-    // Whether place p has the bytes of `value` and `size` (compared eight and two at a time).
+    // Whether place p has the bytes of `value` and `size`.
     bool Holds(const TPlace& p, const Extended& value, const Extended& size) const {
-        if (!SameTen(p.Value.Bytes, &value) || p.SizeNo == SizesKept) return false;
-        return SameTen(FSizes[p.SizeNo].Bytes, &size);
-    }
-    static bool SameTen(const void* a, const void* b) {
-        std::uint64_t a8, b8;
-        std::uint16_t a2, b2;
-        std::memcpy(&a8, a, 8);
-        std::memcpy(&b8, b, 8);
-        std::memcpy(&a2, static_cast<const unsigned char*>(a) + 8, 2);
-        std::memcpy(&b2, static_cast<const unsigned char*>(b) + 8, 2);
-        return a8 == b8 && a2 == b2;
+        if (vrBytesDiffer(value, TvrExtendedBits(p.Value.Bytes)) != 0 || p.SizeNo == SizesKept) return false;
+        return vrBytesDiffer(size, TvrExtendedBits(FSizes[p.SizeNo].Bytes)) == 0;
     }
     static constexpr int SlotBits = 8;
     struct TSlot {

@@ -112,18 +112,6 @@ inline std::uint64_t GridNonBlanks(std::uint64_t x) {
     return (((x & GridLow7) + GridLow7) | x) & GridHigh;
 }
 
-// Zero when two values have the same ten bytes (read as eight and two: a value just stored in
-// its pieces is read back from them).
-inline std::uint64_t BytesDiffer(const Extended& a, const Extended& b) {
-    std::uint64_t lowA, lowB;
-    std::uint16_t highA, highB;
-    std::memcpy(&lowA, &a, 8);
-    std::memcpy(&lowB, &b, 8);
-    std::memcpy(&highA, reinterpret_cast<const char*>(&a) + 8, 2);
-    std::memcpy(&highB, reinterpret_cast<const char*>(&b) + 8, 2);
-    return (lowA ^ lowB) | static_cast<std::uint16_t>(highA ^ highB);
-}
-
 // The bytes of eight that are not blanks as eight bits, bit k for byte k.
 inline unsigned NonBlankBits(std::uint64_t x) {
     return static_cast<unsigned>(((GridNonBlanks(x) >> 7) * 0x0102040810204080u) >> 56);
@@ -362,8 +350,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
                                    : oneLine ? nullptr
                                              : obj->CellStyle;
         TDrawn& drawn = FDrawn[i];
-        if ((BytesDiffer(objLeft, drawn.Left) | BytesDiffer(objTop, drawn.Top) | BytesDiffer(objWidth, drawn.Width) |
-             BytesDiffer(objHeight, drawn.Height)) != 0) {
+        if ((vrBytesDiffer(objLeft, drawn.Left) | vrBytesDiffer(objTop, drawn.Top) | vrBytesDiffer(objWidth, drawn.Width) |
+             vrBytesDiffer(objHeight, drawn.Height)) != 0) {
             drawn.CharsKnown = false;
             vrCopyExtended(drawn.Left, objLeft);
             vrCopyExtended(drawn.Top, objTop);
@@ -447,7 +435,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         // cannot lower the character width. (Equal bytes are an equal width; a width equal in
         // other bytes offers its candidate again, which changes nothing.)
         const Integer units = size * longest;
-        if (longest <= 0 || !(widthOf.Positive && BytesDiffer(objWidth, widthOf.Extent) == 0 && units <= widthOf.Units)) {
+        if (longest <= 0 || !(widthOf.Positive && vrBytesDiffer(objWidth, widthOf.Extent) == 0 && units <= widthOf.Units)) {
             if (longest > 0) {
                 vrCopyExtended(widthOf.Extent, objWidth);
                 widthOf.Positive = objWidth > 0;
@@ -460,7 +448,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
         // The candidate of the object before, when it is this one's too, was offered then already
         // (the character height only falls).
-        if (lines > 0 && !(BytesDiffer(objHeight, heightOf.Extent) == 0 && lines * size == heightOf.Units)) {
+        if (lines > 0 && !(vrBytesDiffer(objHeight, heightOf.Extent) == 0 && lines * size == heightOf.Units)) {
             vrCopyExtended(heightOf.Extent, objHeight);
             heightOf.Units = lines * size;
             heightOf.Value = objHeight * 5 / (lines * size);
