@@ -29,7 +29,7 @@ String Written(THandPages& pages, TvrRTFExport& rtf, const String& file = String
     return TempDir::ReadAll(target);
 }
 
-int Count(const String& text, const String& what) {
+int Occurrences(const String& text, const String& what) {
     int n = 0;
     for (size_t p = text.find(what); p != String::npos; p = text.find(what, p + 1)) ++n;
     return n;
@@ -123,12 +123,12 @@ TEST(vrRTFExport, TextCellSpanAndFill) {
     ASSERT_NE(text, String::npos);
     EXPECT_NE(out.substr(at, text - at).find("\\slmult0"), String::npos);
     // The tall text opens a vertical span, continued in the two rows below.
-    EXPECT_EQ(Count(out, "\\clvmgf"), 2); // row definition twice: before and in \row
-    EXPECT_EQ(Count(out, "\\clvmrg"), 4);
-    EXPECT_EQ(Count(out, "{\\fs20\\cell}") + Count(out, "{\\fs19\\cell}"), 2);
+    EXPECT_EQ(Occurrences(out, "\\clvmgf"), 2); // row definition twice: before and in \row
+    EXPECT_EQ(Occurrences(out, "\\clvmrg"), 4);
+    EXPECT_EQ(Occurrences(out, "{\\fs20\\cell}") + Occurrences(out, "{\\fs19\\cell}"), 2);
     // White gives no fill; grey is in the colour table and fills its cell.
     EXPECT_NE(out.find("\\red128\\green128\\blue128;"), String::npos);
-    EXPECT_EQ(Count(out, "\\clcbpat"), 2);
+    EXPECT_EQ(Occurrences(out, "\\clcbpat"), 2);
     // Font table entries end with ";".
     EXPECT_NE(out.find("{\\fonttbl{\\f0\\fcharset"), String::npos);
     EXPECT_NE(out.find(";}}\r\n{\\colortbl;"), String::npos);
@@ -180,10 +180,10 @@ TEST(vrRTFExport, HeaderAndFooterModes) {
         EXPECT_EQ(out.find("{\\header ") != String::npos, c.HeaderGroup) << out;
         EXPECT_EQ(out.find("{\\footer ") != String::npos, c.HeaderGroup);
         const int times = c.HeadText ? 1 : 0;
-        EXPECT_EQ(Count(out, "HEAD\\cell}"), times);
-        EXPECT_EQ(Count(out, "H1\\line\r\nH2\\cell}"), times);
-        EXPECT_EQ(Count(out, "FOOT\\cell}"), times);
-        EXPECT_EQ(Count(out, "body\\cell}"), 1);
+        EXPECT_EQ(Occurrences(out, "HEAD\\cell}"), times);
+        EXPECT_EQ(Occurrences(out, "H1\\line\r\nH2\\cell}"), times);
+        EXPECT_EQ(Occurrences(out, "FOOT\\cell}"), times);
+        EXPECT_EQ(Occurrences(out, "body\\cell}"), 1);
         // The head's cell ends at its own right edge, the body's at the column's: the first edge
         // of the definition that closes the row of each.
         const auto firstEdgeOfRow = [&out](const String& cell) {
@@ -196,7 +196,7 @@ TEST(vrRTFExport, HeaderAndFooterModes) {
         }
         EXPECT_EQ(firstEdgeOfRow("body\\cell}"), "\\cellx933\\") << out;
         // Every row opened is closed: a pass writes no row where it takes none of the cells.
-        EXPECT_EQ(Count(out, "\\pard\\intbl\r\n"), Count(out, "\\row}"));
+        EXPECT_EQ(Occurrences(out, "\\pard\\intbl\r\n"), Occurrences(out, "\\row}"));
         if (c.HeaderGroup) {
             const size_t headerAt = out.find("{\\header "), footerAt = out.find("{\\footer ");
             const size_t bodyAt = out.find("body\\cell}");
