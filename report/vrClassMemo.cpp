@@ -9,6 +9,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrRounding.h"
 #include "report/vrSameBytes.h"
+#include "report/vrShortcuts.h"
 #include "report/vrXML.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -458,13 +459,25 @@ void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, 
 
 const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const Extended& absLeft,
                                                      const Extended& absTop) {
-    // A line the settings at hand are known to keep whole is the text itself, with no layout.
-    if (FMemo.Count() == 1) {
+    // A line the settings at hand are known to keep whole is the text itself, with no layout (on
+    // the plain road, vrShortcutsOn, every text is laid out).
+    const bool shortcuts = vrShortcutsOn();
+    if (FMemo.Count() == 1 && shortcuts) {
         const WideString& line = FMemo.StringRef(0);
         if (!line.empty() && OneLineFitHolds(absLeft, absTop) &&
-            (TvrDrawText::WithinAsciiRoom(line, FOneLineFit.AsciiRoom) || line == FOneLineFit.WholeLine))
+            (TvrDrawText::WithinAsciiRoom(line, FOneLineFit.AsciiRoom) || line == FOneLineFit.WholeLine)) {
+            if constexpr (vrChecking) {
+                const TWideStrings& laidOut = LaidOutLines(room, absLeft, absTop, false);
+                vrCheck(laidOut.Count() == 1 && laidOut.StringRef(0) == line, "a text object's one-line memory");
+            }
             return FMemo;
+        }
     }
+    return LaidOutLines(room, absLeft, absTop, shortcuts);
+}
+
+const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Extended& absLeft,
+                                                    const Extended& absTop, bool shortcuts) {
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
@@ -481,7 +494,7 @@ const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const E
     thread_local TUnitMargins last;
     const TvrFrame& f = *Frame();
     const Extended frameWidth = f.Width();
-    if (!last.Known || !(last.Typ == f.Typ) || !(TvrExtendedBits(last.FrameWidth) == TvrExtendedBits(frameWidth)) ||
+    if (!shortcuts || !last.Known || !(last.Typ == f.Typ) || !(TvrExtendedBits(last.FrameWidth) == TvrExtendedBits(frameWidth)) ||
         !(TvrExtendedBits(last.GapX) == TvrExtendedBits(GapX)) || !(TvrExtendedBits(last.GapY) == TvrExtendedBits(GapY))) {
         last.Known = true;
         last.Typ = f.Typ;
@@ -502,7 +515,7 @@ const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const E
     const TRect area = WithinMargins(own, last.Margins);
     L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
     const TWideStrings& lines = L.LinesOf(FMemo, room);
-    KeepOneLineFit(L, absLeft, absTop, &lines == &FMemo);
+    if (shortcuts) KeepOneLineFit(L, absLeft, absTop, &lines == &FMemo);
     return lines;
 }
 

@@ -239,6 +239,10 @@ private:
     TOneLineFit FOneLineFit;
     // Whether FOneLineFit holds for the object at that place now.
     bool OneLineFitHolds(const Extended& absLeft, const Extended& absTop) const;
+    // WrappedTextAt's lines laid out (the margins of the frame and gaps kept from the text object
+    // before while they stay, with `shortcuts`, and the one-line memory kept for the next text).
+    const TWideStrings& LaidOutLines(TWideStrings& room, const Extended& absLeft, const Extended& absTop,
+                                     bool shortcuts);
     void KeepOneLineFit(TvrDrawText& Layout, const Extended& absLeft, const Extended& absTop, bool whole);
     Integer FRotation = 0;
     String FStyle;

@@ -2,6 +2,7 @@
 // page numbers, the page cache and page editing.
 #include "report/vrPreviewPages.h"
 #include "report/vrSameBytes.h"
+#include "report/vrShortcuts.h"
 
 #include "report/vrClassReport.h"
 #include "report/vrClassBand.h"
@@ -800,6 +801,8 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
 
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     FBuiltPage = nullptr;
+    // On the plain road (vrShortcutsOn) every page is built anew: none is kept for the next.
+    const bool recycling = RecyclingPages && vrShortcutsOn();
     if (!Item->IsLoaded) FXMLDoc->LoadItem(*Item);
     const String& name = Item->Name;
     // The elements are read in place from a copy of the page's packed block (its children packed
@@ -849,7 +852,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
         TvrXMLSerializer serializer;
         serializer.LegacyFormat = FLegacyFormat;
         std::vector<TBuiltNode> built;
-        if (RecyclingPages) {
+        if (recycling) {
             built.swap(FNodeRoom);
             rebuild.Built = &built;
         }
@@ -897,7 +900,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
             reportPage->AlignOwnSize();
         else
             page->AlignChildren();
-        if (RecyclingPages) {
+        if (recycling) {
             // An object that aligning the page changed may hold what its siblings made of it, except
             // a band of a report page: aligning the page gives each band a width (a vertical band a
             // height) made of the page and the band's place alone, whatever it had, and then aligns

@@ -5,6 +5,7 @@
 #include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 #include "report/vrRounding.h"
+#include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ public:
     const String& Of(const String& text, TConvert&& Convert) {
         if (FSlots.empty()) FSlots.resize(256);
         TSlot& slot = FSlots[std::hash<String>()(text) % FSlots.size()];
-        if (!slot.Known || slot.Text != text) {
+        if (!slot.Known || slot.Text != text || !vrShortcutsOn()) {
             slot.Text = text;
             slot.Result = Convert(text);
             slot.Known = true;

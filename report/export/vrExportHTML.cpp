@@ -15,6 +15,7 @@
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
 #include "report/vrRounding.h"
+#include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
@@ -450,6 +451,8 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         progress->StartProgress(FPageCount - 1, GetResources().GetString("ProgressWait"), true, true);
     }
     Integer j = 0;
+    // On the plain road (vrShortcutsOn) each cell's opening and text are made anew.
+    const bool shortcuts = vrShortcutsOn();
     // By column, the opening of the cell written last ("<td", its spans and class, ">"): the
     // objects of a column mostly share their spans and style, so it is made once for them.
     struct TCellHead {
@@ -495,7 +498,7 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         if (oneLine) {
             const WideString& line = *oneLine;
             const size_t n = line.size();
-            if (!wide && kept.Known && vrSameUnits(kept.Line, line.data(), line.size())) {
+            if (!wide && shortcuts && kept.Known && vrSameUnits(kept.Line, line.data(), line.size())) {
                 TvrExportRun run(out);
                 putKept(run, head, kept);
                 run.Done();
@@ -637,7 +640,7 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
                 cell.StyleNo = obj->StyleNo;
             }
             TCellHead& head = headOf[c];
-            if (!head.Known || head.Spans != cell.Spans || head.StyleNo != cell.StyleNo) [[unlikely]] {
+            if (!shortcuts || !head.Known || head.Spans != cell.Spans || head.StyleNo != cell.StyleNo) [[unlikely]] {
                 String bytes = "<td";
                 if (cell.ColSpan() >= 2) bytes += " colspan=\"" + IntToStr(cell.ColSpan()) + "\"";
                 if (cell.RowSpan() >= 2) bytes += " rowspan=\"" + IntToStr(cell.RowSpan()) + "\"";
@@ -665,7 +668,7 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
                 // A line of other than ASCII characters (see putOther) that its column wrote last
                 // is written again as its UTF-8 kept then: the same stored characters, or stored
                 // units equal to the line kept, are that line (not decoded).
-                if (kept.Known && ((cell.Chars == kept.Chars && cell.Length == kept.Line.size()) ||
+                if (shortcuts && kept.Known && ((cell.Chars == kept.Chars && cell.Length == kept.Line.size()) ||
                                    vrSameUnits(kept.Line, cell.Chars, cell.Length))) {
                     putKept(run, head, kept);
                     continue;

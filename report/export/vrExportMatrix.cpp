@@ -14,6 +14,7 @@
 #include "report/vrClassPicture.h"
 #include "report/vrClassReport.h"
 #include "report/vrSameBytes.h"
+#include "report/vrShortcuts.h"
 #include "report/vrPreviewPages.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
@@ -213,7 +214,7 @@ Integer TvrIEMatrix::AddStyle(std::unique_ptr<TvrIEMStyle> style) {
 
 Integer TvrIEMatrix::StyleWithFill(Integer styleNo, TColor fill) {
     const auto [known, fresh] = FFillStyles.try_emplace({styleNo, fill}, -1);
-    if (!fresh) return known->second;
+    if (!fresh && vrShortcutsOn()) return known->second;
     auto copy = std::make_unique<TvrIEMStyle>();
     copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
     copy->Color = fill;
@@ -225,7 +226,7 @@ Integer TvrIEMatrix::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
     const int mask = (sides.Contains(ftLeft) ? 1 : 0) | (sides.Contains(ftRight) ? 2 : 0) |
                      (sides.Contains(ftTop) ? 4 : 0) | (sides.Contains(ftBottom) ? 8 : 0);
     const auto [known, fresh] = FSideStyles.try_emplace({styleNo, mask}, -1);
-    if (!fresh) return known->second;
+    if (!fresh && vrShortcutsOn()) return known->second;
     auto copy = std::make_unique<TvrIEMStyle>();
     copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
     copy->Frame.Typ = sides;
@@ -235,10 +236,11 @@ Integer TvrIEMatrix::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
 
 const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
     const std::type_info* type = &typeid(*view);
+    const bool shortcuts = vrShortcutsOn();
     // Mostly the class of the object placed before.
-    if (type == FLastKindType) return FLastKind;
+    if (type == FLastKindType && shortcuts) return FLastKind;
     for (const auto& [known, kind] : FKinds)
-        if (known == type) {
+        if (known == type && shortcuts) {
             FLastKindType = type;
             FLastKind = kind;
             return kind;
@@ -248,6 +250,11 @@ const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
     kind.Memo = dynamic_cast<TvrCustomMemoView*>(view) != nullptr;
     kind.Line = dynamic_cast<TvrCustomLineView*>(view) != nullptr;
     kind.Shape = dynamic_cast<TvrShapeView*>(view) != nullptr;
+    if (!shortcuts) {
+        FLastKindType = nullptr;
+        FLastKind = kind;
+        return FLastKind;
+    }
     FKinds.emplace_back(type, kind);
     FLastKindType = type;
     FLastKind = kind;
@@ -586,7 +593,7 @@ bool TvrIEMatrix::HasBuiltSize(const TFont& sf, const TFont& font) const {
 Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
                                 TvrCustomLineView* line) {
     const TvrFrame* frame = v ? v->Frame() : nullptr;
-    if (memo && frame) {
+    if (memo && frame && vrShortcutsOn()) {
         // Mostly the object holds the same values as one placed before.
         if (const Integer known = KnownMemoLook(*memo, *frame); known >= 0) return known;
         // A look met before is found without building it (styles are searched in the same order).
@@ -670,7 +677,15 @@ TvrIEMatrix::TNearEdges& TvrIEMatrix::NearEdges(const std::vector<Extended>& edg
     return near;
 }
 
+void TvrIEMatrix::AddPlainEdge(std::vector<Extended>& edges, const Extended& value) {
+    const size_t n = edges.size();
+    for (size_t i = n; i > SearchedFrom(n); --i)
+        if (edges[i - 1] == value) return;
+    edges.push_back(value);
+}
+
 void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
+    if (!vrShortcutsOn()) return AddPlainEdge(edges, value);
     TNearEdges& near = NearEdges(edges);
     const size_t n = edges.size(), stop = SearchedFrom(n);
     const double approx = static_cast<double>(value);
@@ -986,7 +1001,8 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const size_t position = FStore->Recs.Size() - FPageFirst;
     TPlacedLook* placed = position < FPlacedLooks.size() ? &FPlacedLooks[position] : nullptr;
     const UInt64 lookStamp = view->LookStamp();
-    const bool knownLook = placed && placed->View == view && placed->Stamp == lookStamp &&
+    const bool shortcuts = vrShortcutsOn();
+    const bool knownLook = shortcuts && placed && placed->View == view && placed->Stamp == lookStamp &&
                            ((placed->Bits & plDotMatrix) != 0) == DotMatrixFonts;
     bool background = false;
     TvrCustomMemoView* memo;
@@ -1001,7 +1017,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         background = vrPageBackgroundName(view->Name());
         if (background && !PageBackground) return;
         // Mostly the class of the object placed before, told here without the call.
-        const TKind kind = &typeid(*view) == FLastKindType ? FLastKind : KindOf(view);
+        const TKind kind = shortcuts && &typeid(*view) == FLastKindType ? FLastKind : KindOf(view);
         memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
         if (memo && memo->Frame()->DropShadow) {
             AddShadow(memo);
@@ -1022,7 +1038,10 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const bool straightLine = line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0);
     Extended ends[2]; // right, bottom
     Extended absLeft, absTop; // kept for the text's wrapping
-    AbsPlace(*view, absLeft, absTop);
+    if (shortcuts)
+        AbsPlace(*view, absLeft, absTop);
+    else
+        view->AbsPosition(absLeft, absTop);
     {
         Extended l = absLeft < 0 ? 0 : absLeft;
         Extended t = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;
@@ -1056,7 +1075,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         // Mostly a framed text object holds the values of the look the object before took: told
         // here without the calls (BuildStyle asks the same first).
         if (const TvrFrame* frame = v ? v->Frame() : nullptr;
-            memo && frame && FLastMemoStyle < FMemoLooks.size() &&
+            shortcuts && memo && frame && FLastMemoStyle < FMemoLooks.size() &&
             FMemoLooks[FLastMemoStyle].Holds(*memo, *frame, DotMatrixFonts))
             obj->StyleNo = static_cast<Integer>(FLastMemoStyle);
         else
@@ -1069,7 +1088,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
             // Kept for the same object at this place of the next page; a style that does not equal
             // itself (a value that is not a number) is built anew for every object, and is not kept.
             const TvrIEMStyle& style = *FStyles[static_cast<size_t>(obj->StyleNo)];
-            if (!background && position < MostPlacedLooks && style.SameAs(style)) {
+            if (shortcuts && !background && position < MostPlacedLooks && style.SameAs(style)) {
                 if (position >= FPlacedLooks.size())
                     FPlacedLooks.resize(
                         std::min(MostPlacedLooks, std::max(position + 1, 2 * FPlacedLooks.size())));
@@ -1121,16 +1140,25 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const Extended &l = obj->Left, &t = obj->Top;
     // The extents only grow (only here): the values of a pair met lately, an earlier object's,
     // are within them already.
-    if (!AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1])) {
+    if (!shortcuts) {
+        AddPlainEdge(FRowEdges, obj->Top);
+        AddPlainEdge(FRowEdges, ends[1]);
+        AddPlainEdge(FColumnEdges, obj->Left);
+        AddPlainEdge(FColumnEdges, ends[0]);
+        if (MaxBottom < ends[1]) MaxBottom = ends[1];
+        if (t < LeastTop) LeastTop = t;
+        if (MaxRight < ends[0]) MaxRight = ends[0];
+        if (l < LeastLeft) LeastLeft = l;
+    } else if (!AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1])) {
         if (MaxBottom < ends[1]) MaxBottom = ends[1]; // as std::max: a NaN keeps the old value
         if (t < LeastTop) LeastTop = t;
     }
-    if (!AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0])) {
+    if (shortcuts && !AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0])) {
         if (MaxRight < ends[0]) MaxRight = ends[0];
         if (l < LeastLeft) LeastLeft = l;
     }
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
-    StoreBuiltInline(nullptr, text, true);
+    StoreBuiltInline(nullptr, text, shortcuts);
 }
 
 Integer TvrIEMatrix::AddPage(TPrinterOrientation orientation, bool mirrorMargins, Integer pageIndex,
@@ -1211,7 +1239,7 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     // The doubles were added with the edges (AddEdge): edges not moved (a page's rows come from
     // the top down) still have theirs, and AddEdge's kept indexes still name them.
     TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    const bool given = near.Near.size() == edges.size();
+    const bool given = near.Near.size() == edges.size() && vrShortcutsOn();
     const bool moved = SortEdges(edges, given ? near.Near.data() : nullptr);
     const bool inStep = given && !moved;
     // Of two edges closer than the tolerance the later one survives; doubles in step go with
@@ -1367,11 +1395,12 @@ bool TvrIEMatrix::SpansAndCells() {
     // paint their cells in turn (painting reads only the objects before).
     const Integer columnCount = ColumnCount, rowCount = RowCount;
     bool overlaps = false;
+    const bool shortcuts = vrShortcutsOn();
     // The cells of each place go to the list by place index beside the places (the objects of a
     // report share a few thousand places).
     using TCovered = vrIEMStore::TCovered;
     // Each place's cells in turn to `put`.
-    const auto settle = [](const TStore::TPlaces& places, const TEdgeOrder& edges, auto&& put) {
+    const auto settle = [&](const TStore::TPlaces& places, const TEdgeOrder& edges, auto&& put) {
         TSpanHint hint;
         // A size shared with the place before is there already (places of a page share a few).
         Extended size = 0;
@@ -1384,6 +1413,7 @@ bool TvrIEMatrix::SpansAndCells() {
                 sizeNo = p.SizeNo;
             }
             Integer index = 0, span = 1;
+            if (!shortcuts) hint = TSpanHint{SIZE_MAX, SIZE_MAX};
             FindSpan(edges, value, size, index, span, hint);
             put(k, TCovered{index, span});
         }
@@ -1402,8 +1432,8 @@ bool TvrIEMatrix::SpansAndCells() {
     // room (they are made again should an edge be added). Their room is taken by what is made after
     // them: the rows' places being as many, their cells are first found into the room of the cells
     // (made now) and moved to their list once the doubles are gone.
-    const auto order = [](const std::vector<Extended>& edges, const TNearEdges& near) {
-        return TEdgeOrder(edges, near.Near.size() == edges.size() ? near.Near.data() : nullptr);
+    const auto order = [shortcuts](const std::vector<Extended>& edges, const TNearEdges& near) {
+        return TEdgeOrder(edges, shortcuts && near.Near.size() == edges.size() ? near.Near.data() : nullptr);
     };
     const size_t cellCount = static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount);
     settle(st.Xs, order(FColumnEdges, FColumnNear), into(listOf(st.Xs)));
@@ -1427,6 +1457,9 @@ bool TvrIEMatrix::SpansAndCells() {
     // The objects a later one was painted over (by index, a bit each).
     std::vector<unsigned char>& cutList = FUnsettled;
     cutList.assign((static_cast<size_t>(FObjectCount) + 7) / 8, 0);
+    // On the plain road Fragments looks at every object (and at none of the pieces it adds).
+    if (!shortcuts)
+        for (Integer i = 0; i < FObjectCount; ++i) cutList[static_cast<size_t>(i) / 8] |= static_cast<unsigned char>(1u << (i % 8));
     if (!foundInCells) FCells.assign(cellCount, -1); // (else made empty already)
     // Everything the painting reads and writes, as local values: the stores into the cells and
     // the cut marks would otherwise make the compiler load the lists' places again each object.
@@ -1449,11 +1482,11 @@ bool TvrIEMatrix::SpansAndCells() {
     Integer lastUnder = -1, lastUnderStyle = -1;
     // (Apart from the painting, which it would crowd: most objects meet the pair met last.)
     const auto fillOver = [&](Integer no, Integer under) __attribute__((noinline)) {
-        if (under != lastUnder) {
+        if (under != lastUnder || !shortcuts) {
             lastUnder = under;
             lastUnderStyle = st.Recs[Stored(under)].StyleNo;
         }
-        if (no != pairOwn || lastUnderStyle != pairUnder) {
+        if (no != pairOwn || lastUnderStyle != pairUnder || !shortcuts) {
             pairOwn = no;
             pairUnder = lastUnderStyle;
             pairAnswer = no;
@@ -1476,7 +1509,7 @@ bool TvrIEMatrix::SpansAndCells() {
             (no < styleCount ? clear[no] != 0 : FStyles[static_cast<size_t>(no)]->Color == clTransparent)) {
             // The pair met last is the pair when the object under is the one met last (its
             // style is settled) and the object's style is the same.
-            rec.StyleNo = *first == lastUnder && no == pairOwn ? pairAnswer : fillOver(no, *first);
+            rec.StyleNo = shortcuts && *first == lastUnder && no == pairOwn ? pairAnswer : fillOver(no, *first);
         }
         // The cells of the grid the object covers: mostly one.
         if (first && x.Span == 1 && y.Span == 1) {
@@ -1525,7 +1558,7 @@ bool TvrIEMatrix::SpansAndCells() {
     }
     // Fragments looks only at the objects painted over: one nothing was painted over holds
     // either its whole rectangle of cells or, with a place beyond the grid's last edge, none.
-    if (!overlaps) FUnsettled.clear();
+    if (!overlaps && shortcuts) FUnsettled.clear();
     return overlaps;
 }
 
@@ -1715,7 +1748,7 @@ void TvrIEMatrix::Prepare() {
     Step();
     // Where no entry was painted over another, each entry's cells are its rectangle whole (its
     // span ends before the last edge): no entry is cut into fragments.
-    if (overlaps) Fragments();
+    if (overlaps || !vrShortcutsOn()) Fragments();
     FUnsettled.clear();
     Step();
     if (MergeFrames) MergeFrameLines();

@@ -271,6 +271,9 @@ private:
     Integer StyleWithSides(Integer styleNo, TvrFrameTypes sides);
     // (Values by reference: one passed by value is stored right before the call and read back.)
     void AddEdge(std::vector<Extended>& edges, const Extended& value);
+    // AddEdge's plain road: the value is compared with the last 100 edges and appended when none
+    // equals it.
+    static void AddPlainEdge(std::vector<Extended>& edges, const Extended& value);
     // The edges as doubles and the highest edge (kept beside FColumnEdges and FRowEdges for
     // AddEdge's search): a value above the highest edge equals none of them.
     struct TNearEdges {

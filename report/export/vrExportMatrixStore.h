@@ -6,6 +6,7 @@
 
 #include "report/export/vrExportMatrix.h"
 #include "report/vrRounding.h"
+#include "report/vrShortcuts.h"
 
 #include <algorithm>
 #include <array>
@@ -118,9 +119,10 @@ public:
         // Mostly the place of the object before (objects of a row share their top and height), or
         // one found lately by its bytes (the columns of a page): the slot of its hash keeps them.
         const TKey key(value, size);
-        if (FLast > 0 && key == FLastKey) return FLast - 1;
+        const bool shortcuts = vrShortcutsOn(); // on the plain road every object has a place of its own
+        if (FLast > 0 && key == FLastKey && shortcuts) return FLast - 1;
         TSlot& slot = FSlots[key.Slot()];
-        if (slot.Round != FRound || !(slot.Key == key)) {
+        if (slot.Round != FRound || !(slot.Key == key) || !shortcuts) {
             TTenBytes v, s;
             v.Set(value);
             s.Set(size);
@@ -426,7 +428,7 @@ private:
         // text is read only when its hash's high half matches: a text of a whole report lies far
         // back in the blocks, and most texts met are new.
         const auto high = static_cast<std::uint32_t>(hash >> 32);
-        if (known > 0 && tag == high && std::equal(bytes, bytes + n, At(known))) return known;
+        if (known > 0 && tag == high && std::equal(bytes, bytes + n, At(known)) && vrShortcutsOn()) return known;
         if (aside) {
             if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
             if (FUsed + n > UINT32_MAX) return 0;

@@ -22,7 +22,7 @@ std::unique_ptr<TvrRTFExport> NewRtf() {
     return filter;
 }
 
-String Written(THandPages& pages, TvrRTFExport& rtf, const String& file = String()) {
+String RtfWritten(THandPages& pages, TvrRTFExport& rtf, const String& file = String()) {
     TempDir dir;
     const String target = file.empty() ? dir.File("out.rtf") : file;
     EXPECT_TRUE(pages.Drive(rtf, target));
@@ -75,7 +75,7 @@ TEST(vrRTFExport, CellTextsAsWritten) {
         pages.AddPage("P", {{0, 0, 100, 20, c.Text}});
         pages.Texts[0]->AllowHTMLTags = c.Markup;
         auto rtf = NewRtf();
-        const String out = Written(pages, *rtf);
+        const String out = RtfWritten(pages, *rtf);
         const size_t at = out.find("\\slmult0 ");
         ASSERT_NE(at, String::npos) << c.Text << "\n" << out;
         const size_t end = out.find("\\cell}", at);
@@ -88,14 +88,14 @@ TEST(vrRTFExport, RowHeightsFollowThePages) {
     THandPages one;
     one.AddPage("P", {{0, 0, 100, 20, "a"}});
     auto rtf = NewRtf();
-    const String single = Written(one, *rtf);
+    const String single = RtfWritten(one, *rtf);
     EXPECT_NE(single.find("\\trrh-290\\trgaph15"), String::npos) << single;
     EXPECT_EQ(single.find("\\pard\\sect"), String::npos);
 
     THandPages two;
     two.AddPage("P", {{0, 0, 100, 20, "a"}});
     two.AddPage("Q", {{0, 0, 100, 20, "b"}});
-    const String both = Written(two, *rtf);
+    const String both = RtfWritten(two, *rtf);
     const size_t sect = both.find("\\pard\\sect\r\n\\pgwsxn");
     ASSERT_NE(sect, String::npos) << both;
     EXPECT_NE(both.substr(0, sect).find("\\trrh-300"), String::npos);
@@ -103,7 +103,7 @@ TEST(vrRTFExport, RowHeightsFollowThePages) {
     EXPECT_NE(both.find("\\trrh-290", sect), String::npos);
     EXPECT_EQ(both.find("\\trrh-300", sect), String::npos);
     rtf->AutoSize = true;
-    EXPECT_NE(Written(one, *rtf).find("\\trrh290\\trgaph15"), String::npos);
+    EXPECT_NE(RtfWritten(one, *rtf).find("\\trrh290\\trgaph15"), String::npos);
 }
 
 TEST(vrRTFExport, TextCellSpanAndFill) {
@@ -116,7 +116,7 @@ TEST(vrRTFExport, TextCellSpanAndFill) {
     cell->Color = clWhite;
     pages.Texts[2]->Color = clGray;
     auto rtf = NewRtf();
-    const String out = Written(pages, *rtf);
+    const String out = RtfWritten(pages, *rtf);
     const size_t at = out.find("\\ql{\\f0\\fs18\\b\\cf");
     ASSERT_NE(at, String::npos) << out;
     const size_t text = out.find(" a\\{b\\}\\cell}", at);
@@ -216,12 +216,12 @@ TEST(vrRTFExport, FontTableLinesStayWithin254) {
     pages.AddPage("P", texts);
     for (size_t i = 0; i < pages.Texts.size(); ++i) pages.Texts[i]->Font()->SetName("Font number " + IntToStr(static_cast<int>(i)));
     auto rtf = NewRtf();
-    const String out = Written(pages, *rtf);
+    const String out = RtfWritten(pages, *rtf);
     const size_t start = out.find("{\\fonttbl");
     const size_t end = out.find("{\\colortbl");
     ASSERT_LT(start, end);
     const String table = out.substr(start, end - start);
-    EXPECT_GE(Count(table, "\r\n"), 2);
+    EXPECT_GE(Occurrences(table, "\r\n"), 2);
     size_t lineStart = 0;
     for (size_t p = table.find("\r\n"); p != String::npos; lineStart = p + 2, p = table.find("\r\n", lineStart))
         EXPECT_LE(p - lineStart, 255u);
@@ -367,7 +367,7 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
         pages.AddPage("P", c.Texts);
         if (c.Change) c.Change(pages);
         auto rtf = NewRtf();
-        const std::vector<String> defs = RowDefinitions(Written(pages, *rtf));
+        const std::vector<String> defs = RowDefinitions(RtfWritten(pages, *rtf));
         EXPECT_EQ(defs, c.Defs);
     }
 }
@@ -383,7 +383,7 @@ TEST(vrRTFExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     pages.AddTwoColumnPage("P", rows);
     pages.Texts[16]->Font()->SetStyle(TFontStyles{fsBold}); // the last row's first text
     auto rtf = NewRtf();
-    const String out = Written(pages, *rtf);
+    const String out = RtfWritten(pages, *rtf);
     // Each text cell: its head up to the paragraph part's end, then its text up to "\cell}".
     std::vector<std::pair<String, String>> cells;
     for (size_t at = out.find("\\slmult0 "); at != String::npos; at = out.find("\\slmult0 ", at + 1)) {
@@ -470,7 +470,7 @@ TEST(vrRTFExport, EachCellIsWrittenAsOnAPageOfItsOwnWhateverTheCellAboveIt) {
         column.AddPage("P", texts);
         for (size_t i = 0; i < c.Texts.size(); ++i) shape(*column.Texts[i], i);
         auto rtf = NewRtf();
-        const std::vector<String> rows = RowCells(Written(column, *rtf));
+        const std::vector<String> rows = RowCells(RtfWritten(column, *rtf));
         ASSERT_EQ(rows.size(), c.Texts.size());
         for (size_t i = 0; i < c.Texts.size(); ++i) {
             SCOPED_TRACE(i);
@@ -478,7 +478,7 @@ TEST(vrRTFExport, EachCellIsWrittenAsOnAPageOfItsOwnWhateverTheCellAboveIt) {
             alone.AddPage("P", {{0, 0, 100, 20, c.Texts[i]}});
             shape(*alone.Texts[0], i);
             auto single = NewRtf();
-            const std::vector<String> own = RowCells(Written(alone, *single));
+            const std::vector<String> own = RowCells(RtfWritten(alone, *single));
             ASSERT_EQ(own.size(), 1u);
             EXPECT_EQ(rows[i], own[0]);
         }
@@ -491,7 +491,7 @@ TEST(vrRTFExport, ADocumentOfSomeMegabytesIsWrittenWhole) {
     constexpr Integer Pages = 48, Rows = 50, Columns = 7;
     for (Integer p = 0; p < Pages; ++p) pages.AddGridPage("P" + IntToStr(p), Rows, Columns);
     auto rtf = NewRtf();
-    const String out = Written(pages, *rtf);
+    const String out = RtfWritten(pages, *rtf);
     EXPECT_GT(out.size(), size_t{2} << 20);
     const std::vector<String> rows = RowCells(out);
     ASSERT_EQ(rows.size(), static_cast<size_t>(Pages * Rows));

@@ -1,0 +1,155 @@
+// The shortcuts of the page rebuild, the text layout and the exports against their plain roads: a
+// long report whose looks change from row to row and from page to page, with objects on some
+// pages only, pages of two sizes and Chinese texts, exported through every filter with the
+// shortcuts taken and with every job on its plain road (vrShortcuts.h); the files must be the same.
+#include "ExportEveryFilter.h"
+#include "TempDir.h"
+
+#include "gui/Bitmap.h"
+#include "gui/Picture.h"
+#include "report/vrClassLine.h"
+#include "report/vrClassObjects.h"
+#include "report/vrClassPicture.h"
+#include "report/vrEngine.h"
+#include "report/vrShortcuts.h"
+#include "rtl/CodePage.h"
+#include "rtl/DateUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TvrMemoView* Text(TvrComponent* band, const String& name, Extended l, Extended t, Extended w, Extended h,
+                  const char16_t* text) {
+    auto* memo = new TvrMemoView(band);
+    memo->SetName(name);
+    memo->SetBounds(l, t, w, h);
+    memo->SetText(text);
+    memo->Font()->SetName("宋体");
+    return memo;
+}
+
+template <class TBand> TvrBand* Band(TvrReportPage* page, const String& name, Extended top, Extended height) {
+    auto* band = new TBand(page);
+    band->SetName(name);
+    band->SetBounds(0, top, 718, height);
+    return band;
+}
+
+// A list page: a title, column heads, rows with a number, a name, an amount, a note on some rows
+// and a picture on others, and a footer with the page number.
+void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterOrientation orientation,
+                 Integer rows) {
+    auto* page = new TvrReportPage(&report);
+    page->SetName(name);
+    page->SetDefaults();
+    page->SetPaperSize(paper);
+    page->SetOrientation(orientation);
+    TvrBand* title = Band<TvrReportTitle>(page, name + "Title", 0, 40);
+    TvrMemoView* heading = Text(title, name + "Heading", 0, 0, 600, 36, u"物业收费明细表 ☆ Fee list");
+    heading->Font()->SetSize(16);
+    heading->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    heading->Touch();
+    TvrBand* head = Band<TvrPageHeader>(page, name + "Head", 50, 22);
+    const char16_t* heads[] = {u"序号", u"房屋与业主", u"金额（元）", u"备注"};
+    for (int c = 0; c < 4; ++c) {
+        TvrMemoView* m = Text(head, name + "H" + IntToStr(c), 150 * c, 0, 150, 22, heads[c]);
+        m->Frame()->Typ = TvrFrameTypes{ftTop, ftBottom};
+        m->Color = 0xE0E0E0;
+        m->Touch();
+    }
+    TvrBand* data = Band<TvrMasterData>(page, name + "Data", 80, 24);
+    static_cast<TvrDataBand*>(data)->SetRowCount(rows);
+    Text(data, name + "No", 0, 0, 150, 24, u"[Line#]");
+    Text(data, name + "Who", 150, 0, 150, 24, u"[Line#]号 张三丰");
+    TvrMemoView* amount = Text(data, name + "Amount", 300, 0, 150, 24, u"[Line# #n%2.2f]");
+    amount->DisplayFormat()->Kind = fkNumeric;
+    amount->Touch();
+    Text(data, name + "Note", 450, 0, 150, 24, u"备注 [Line#]");
+    auto* picture = new TvrPictureView(data);
+    picture->SetName(name + "Pic");
+    picture->SetBounds(610, 2, 20, 20);
+    TBitmap bitmap(20, 20);
+    bitmap.Canvas()->Brush()->SetColor(clBlue);
+    bitmap.Canvas()->FillRect(TRect(0, 0, 20, 20));
+    TPicture pic;
+    pic.Assign(&bitmap);
+    picture->SetPicture(&pic);
+    auto* line = new TvrLineView(data);
+    line->SetName(name + "Rule");
+    line->SetBounds(0, 23, 600, 0);
+    auto* box = new TvrShapeView(data);
+    box->SetName(name + "Box");
+    box->SetBounds(640, 4, 30, 16);
+    box->Color = clYellow;
+    TvrBand* foot = Band<TvrPageFooter>(page, name + "Foot", 1000, 20);
+    Text(foot, name + "PageNo", 0, 0, 300, 20, u"第 [Page#] 页，共 [TotalPages#] 页");
+}
+
+// Changes the look of the row's objects from row to row (and, through the row number, from page to
+// page), shows the note and the picture on some rows only, and lays some texts out over several lines.
+void VaryLooks(TvrReportComponent* obj) {
+    static int row = 0;
+    const String name = obj->Name();
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, "No") == 0) ++row;
+    auto* memo = dynamic_cast<TvrCustomMemoView*>(obj);
+    const auto ends = [&](const char* s) {
+        const String tail(s);
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends("Pic") || ends("Box")) {
+        obj->SetVisible(row % 9 == 0 || (ends("Box") && row % 4 == 1));
+        return;
+    }
+    if (!memo || ends("PageNo") || ends("Heading") || (name.size() > 1 && name[name.size() - 2] == 'H')) return;
+    if (ends("Note")) {
+        memo->SetVisible(row % 7 < 2 || row / 40 % 2 == 1);
+        if (row % 5 == 0) memo->SetText(u"多行备注：第一行\r\n第二行 <b>粗体</b> & 其他");
+        memo->AllowHTMLTags = row % 10 == 0;
+        memo->URL = row % 11 == 0 ? String("#anchor") : row % 13 == 0 ? String("http://example.com/?a=1&b=2") : String();
+    }
+    if (ends("Who") && row % 6 == 3) memo->SetText(u"很长的业主姓名与房屋地址说明，会在导出时折行显示为多行文字 [Line#]");
+    memo->Font()->SetSize(row % 3 == 0 ? 9 : row / 30 % 2 == 0 ? 10 : 12);
+    memo->Font()->SetColor(row % 4 == 2 ? clRed : clBlack);
+    memo->Font()->SetStyle(row % 5 == 1 ? TFontStyles{fsBold} : TFontStyles{});
+    memo->HAlign = static_cast<TvrHAlign>(row % 3);
+    memo->VAlign = static_cast<TvrVAlign>(row / 2 % 3);
+    memo->Color = row % 8 == 0 ? static_cast<TColor>(0xCCFFCC) : clTransparent;
+    memo->Frame()->Typ = row % 4 == 0 ? TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom} : TvrFrameTypes{};
+    memo->Frame()->SetWidth(row % 12 == 0 ? 2 : 1);
+    memo->WordWrap = row % 17 != 5;
+    memo->SetRotation(ends("Amount") && row % 19 == 7 ? 90 : 0);
+    memo->BrushStyle = row % 23 == 11 ? bsCross : bsSolid;
+    memo->GapX = row % 14 == 0 ? 4 : 2;
+    memo->Touch();
+}
+
+TEST(ExportPlainRoads, ALongVariedReportGivesTheSameFilesThroughEveryFilter) {
+    TClockOverride clock(EncodeDate(2026, 12, 1) + EncodeTime(12, 0, 0, 0));
+    vrStartUp();
+    TvrReport report(nullptr);
+    vrInstallEngine(&report);
+    report.EngineOptions()->NewSilentMode = simReThrow;
+    report.EngineOptions()->HeadlessMode = true;
+    report.PrintOptions()->ShowDialog = false;
+    AddListPage(report, "A", DMPAPER_A4, poPortrait, 260);
+    AddListPage(report, "B", DMPAPER_A5, poLandscape, 90);
+    report.OnBeforePrint = VaryLooks;
+    ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList()->Text();
+    ASSERT_GT(static_cast<TvrPreviewPages*>(report.PreparedPages())->GetPageCount(), 8);
+    TempDir dir;
+    const char* keep = std::getenv("ORV_KEEP_PLAIN_ROADS");
+    const auto Here = [&](const char* name) { return keep ? String(keep) + "/" + name : dir.File(name); };
+    EXPECT_TRUE(ExportEverything(report, Here("shortcuts")).empty());
+    {
+        TvrPlainRoads plain;
+        EXPECT_TRUE(ExportEverything(report, Here("plain")).empty());
+    }
+    EXPECT_EQ(DifferingFiles(Here("shortcuts"), Here("plain")), std::vector<String>{});
+    // The roads meet every export and setting.
+    EXPECT_GE(DifferingFiles(Here("shortcuts"), Here("none")).size(), EveryExport().size());
+}
+
+} // namespace
