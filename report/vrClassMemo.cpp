@@ -395,49 +395,46 @@ void TvrCustomMemoView::GetWrappedText(TWideStrings& lines, bool wrapped, const 
     if (&wrappedLines != &lines) lines.SetOneLine(wrappedLines.StringRef(0), 3);
 }
 
-template <class TVisit>
-[[gnu::always_inline]] inline void
-TvrCustomMemoView::VisitOneLineKey(const Extended& absLeft, const Extended& absTop, TVisit&& visit) const {
-    using K = TOneLineKey;
+TvrTextLook TvrCustomMemoView::Look() const {
     const TFont& font = LayoutFont();
     const TvrFrame& f = *Frame();
-    const bool turned = TvrDrawText::TurnedRotation(FRotation);
-    visit(&K::From, TvrExtendedBits(turned ? absTop : absLeft));
-    visit(&K::Extent, TvrExtendedBits(turned ? HeightRef() : WidthRef()));
-    visit(&K::Rotation, FRotation);
-    visit(&K::WordWrap, WordWrap);
-    visit(&K::AllowHTMLTags, AllowHTMLTags);
-    visit(&K::UseDefaultCharset, UseDefaultCharset);
-    visit(&K::DropShadow, f.DropShadow);
-    visit(&K::FontHeight, font.Height());
-    visit(&K::FontPpi, font.PixelsPerInch());
-    visit(&K::FontCharset, static_cast<int>(font.Charset()));
-    visit(&K::FontPitch, static_cast<int>(font.Pitch()));
-    visit(&K::FontOrientation, font.Orientation());
-    visit(&K::FontStyle, font.Style().Bits());
-    visit(&K::FrameSides, f.Typ);
-    visit(&K::FrameWidth, TvrExtendedBits(f.WidthRef()));
-    visit(&K::GapX, TvrExtendedBits(GapX));
-    visit(&K::GapY, TvrExtendedBits(GapY));
-    // (The shadow's width only with a shadow.)
-    visit(&K::ShadowWidth, f.DropShadow ? TvrExtendedBits(f.ShadowWidth) : TvrExtendedBits());
-    visit(&K::ParagraphGap, TvrExtendedBits(ParagraphGap));
-    visit(&K::CharSpacing, TvrExtendedBits(CharSpacing));
+    TvrTextLook look;
+    vrSetLookFont(look, font);
+    look.Fill = FHighlight.Active ? FHighlight.Color : Color;
+    look.Brush = BrushStyle;
+    look.HAlign = HAlign;
+    look.VAlign = VAlign;
+    look.FrameSides = f.Typ;
+    look.FrameWidth = f.Width();
+    look.FrameColor = f.Color();
+    look.FrameStyle = f.Style();
+    look.DropShadow = f.DropShadow;
+    look.ShadowWidth = f.DropShadow ? f.ShadowWidth : 0;
+    look.Rotation = FRotation;
+    look.LineSpacing = LineSpacing;
+    look.GapX = GapX;
+    look.GapY = GapY;
+    look.ParagraphGap = ParagraphGap;
+    look.CharSpacing = CharSpacing;
+    look.WordBreak = WordBreak;
+    look.WordWrap = WordWrap;
+    look.AllowHTMLTags = AllowHTMLTags;
+    look.UseDefaultCharset = UseDefaultCharset;
+    look.FormatKind = FDisplayFormat.Kind;
+    look.DecimalSeparator = FDisplayFormat.DecimalSeparator;
+    look.FormatStr = FDisplayFormat.FormatStr;
+    return look;
 }
 
 bool TvrCustomMemoView::OneLineFitHolds(const Extended& absLeft, const Extended& absTop) const {
     const TOneLineFit& fit = FOneLineFit;
-    if (!fit.Known) return false;
-    // The object unchanged but for its text since the key was kept, and no highlight's font in
-    // play (a highlight's font is a part of it of its own): all but the place across the line stays.
-    if (fit.LookStamp == LookStamp() && !FHighlight.Active) {
-        const bool turned = TvrDrawText::TurnedRotation(FRotation);
-        return fit.Key.From == TvrExtendedBits(turned ? absTop : absLeft) && SharedLayout().MeasuresOneLines();
-    }
-    bool same = true;
-    VisitOneLineKey(absLeft, absTop,
-                    [&](auto member, const auto& value) { same = same && fit.Key.*member == value; });
-    return same && vrSameBytes(LayoutFont().Name(), fit.FontName) && SharedLayout().MeasuresOneLines();
+    if (!fit.Known || !SharedLayout().MeasuresOneLines()) return false;
+    const bool turned = TvrDrawText::TurnedRotation(FRotation);
+    if (!(fit.From == (turned ? absTop : absLeft))) return false;
+    // The object unchanged but for its text since the look was kept, and no highlight's font in
+    // play (a highlight's font is a part of it of its own): the look is the one kept.
+    if (fit.LookStamp == LookStamp() && !FHighlight.Active) return true;
+    return fit.Extent == (turned ? Height() : Width()) && fit.Look == Look();
 }
 
 void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, const Extended& absTop,
@@ -445,8 +442,10 @@ void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, 
     TOneLineFit& fit = FOneLineFit;
     fit.Known = false;
     if (FMemo.Count() != 1 || !L.MeasuresOneLines()) return;
-    VisitOneLineKey(absLeft, absTop, [&](auto member, const auto& value) { fit.Key.*member = value; });
-    fit.FontName = LayoutFont().Name();
+    const bool turned = TvrDrawText::TurnedRotation(FRotation);
+    fit.Look = Look();
+    fit.From = turned ? absTop : absLeft;
+    fit.Extent = turned ? Height() : Width();
     fit.AsciiRoom = L.OneLineAsciiRoom();
     // (0, a stamp no object has, while the highlight is on.)
     fit.LookStamp = FHighlight.Active ? 0 : LookStamp();

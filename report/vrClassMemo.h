@@ -4,6 +4,7 @@
 
 #include "report/vrClassView.h"
 #include "report/vrDrawText.h"
+#include "report/vrTextLook.h"
 #include "report/vrUnicodeUtils.h"
 
 #include <iterator>
@@ -17,8 +18,6 @@ ORV_ENUM(TvrVAlign, vaTop, vaBottom, vaCenter)
 
 enum TvrStretchMode { smDontStretch, smActualHeight, smMaxHeight };
 ORV_ENUM(TvrStretchMode, smDontStretch, smActualHeight, smMaxHeight)
-enum TvrFormatKind { fkText, fkNumeric, fkDateTime, fkBoolean };
-ORV_ENUM(TvrFormatKind, fkText, fkNumeric, fkDateTime, fkBoolean)
 
 // The display format of values.
 class TvrFormat : public TPersistent {
@@ -109,6 +108,10 @@ class TvrCustomMemoView : public TvrStretcheable {
     Integer TotalPages = 0, CopyNo = 0;
     TRect TextArea{};
     Extended PrintScale = 0;
+
+    // The object's look: its fields as the layout, the drawing and the exports take them, with the
+    // highlight's font and fill when the highlight is on.
+    TvrTextLook Look() const;
 
     WideString Text() const { return FMemo.Text(); }
     void SetText(const WideString& Value) {
@@ -202,37 +205,19 @@ private:
     mutable TvrHighlight FHighlight;
     mutable TWideStrings FMemo;
     TvrCustomMemoView* FFlowTo = nullptr;
-    // What a text of one line needs to stay whole depends on, but for the font's name: the font's
-    // other fields, the options, rotation, spacing, frame, gaps and shadow, and the place and size
-    // across the line (down it for a turned text).
-    // (The x87 values compared by their bytes: the same bytes are the same values, and no value
-    // goes through the floating-point unit.)
-    struct TOneLineKey {
-        TvrExtendedBits From, Extent;
-        Integer Rotation = 0;
-        bool WordWrap = false, AllowHTMLTags = false, UseDefaultCharset = false, DropShadow = false;
-        int FontHeight = 0, FontPpi = 0, FontCharset = 0, FontPitch = 0, FontOrientation = 0;
-        UInt64 FontStyle = 0;
-        TvrFrameTypes FrameSides;
-        TvrExtendedBits FrameWidth, GapX, GapY, ShadowWidth, ParagraphGap, CharSpacing;
-    };
-    // Calls visit(member of the key, the object's value for it at that place) for every member:
-    // one list for keeping the key and for comparing it, without making a key to compare.
-    template <class TVisit>
-    void VisitOneLineKey(const Extended& absLeft, const Extended& absTop, TVisit&& visit) const;
     // The font the layout measures the text in: the highlight's when it is on.
     const TFont& LayoutFont() const { return FHighlight.Active ? *FHighlight.Font() : *Font(); }
     // What WrappedTextAt found last for this object's text of one line, and what that depended
-    // on: while the key and the font's name stay, a line within the ASCII room, or the line found
-    // whole then, stays whole again (pages of one layout give an object the same settings and new
-    // texts).
+    // on: the object's look and its place and size across the line (down it for a turned text).
+    // While they stay, a line within the ASCII room, or the line found whole then, stays whole
+    // again (pages of one layout give an object the same look and new texts).
     struct TOneLineFit {
         bool Known = false;
-        // The object's look stamp when the key was kept, the highlight off: while it stays, only
-        // the place across the line may differ from the key (it moves with the parents).
+        // The object's look stamp when the look was kept, the highlight off: while it stays, the
+        // look is the same (only the place across the line may differ: it moves with the parents).
         UInt64 LookStamp = 0;
-        TOneLineKey Key;
-        TFontName FontName;
+        TvrTextLook Look;
+        Extended From = 0, Extent = 0;
         Integer AsciiRoom = 0;
         WideString WholeLine;
     };

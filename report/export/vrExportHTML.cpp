@@ -393,12 +393,12 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         out.Line(".page_break {page-break-before: always;}");
         for (Integer n = 0; n < m.StyleCount(); ++n) {
             const TvrIEMStyle* s = m.StyleByIndex(n);
-            const TFont& f = *s->Font();
+            const TvrTextLook& f = s->Look;
             out.Line(".s" + IntToStr(n) + " {");
-            const TFontStyles fs = f.Style();
-            String font = " font-family: " + f.Name() +
-                          ";\r\n font-size: " + IntToStr(vrRoundHalfAway(f.Size() * 96.0L / 72.0L)) +
-                          "px;\r\n color: " + ColorToHTMLColor(f.Color()) + ";";
+            const TFontStyles fs = f.FontStyle;
+            String font = " font-family: " + f.FontName +
+                          ";\r\n font-size: " + IntToStr(vrRoundHalfAway(s->FontSize() * 96.0L / 72.0L)) +
+                          "px;\r\n color: " + ColorToHTMLColor(f.FontColor) + ";";
             if (fs.Contains(fsBold)) font += " font-weight: bold;";
             font += fs.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
             const bool under = fs.Contains(fsUnderline), strike = fs.Contains(fsStrikeOut);
@@ -406,22 +406,22 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
             else if (under) font += " text-decoration: underline;";
             else if (strike) font += " text-decoration: line-through;";
             out.Line(font);
-            if (s->Color == static_cast<TColor>(0x1FFFFFFF)) out.Line(" background-color: transparent;");
-            else out.Line(" background-color: " + ColorToHTMLColor(s->Color) + ";");
-            if (!s->Frame.Typ.Empty()) {
-                out.Line(" border-color:" + ColorToHTMLColor(s->Frame.Color) + "; border-style: solid;");
+            if (f.Fill == static_cast<TColor>(0x1FFFFFFF)) out.Line(" background-color: transparent;");
+            else out.Line(" background-color: " + ColorToHTMLColor(f.Fill) + ";");
+            if (!f.FrameSides.Empty()) {
+                out.Line(" border-color:" + ColorToHTMLColor(f.FrameColor) + "; border-style: solid;");
                 const struct {
                     TvrFrameType Side;
                     const char* Name;
                 } sides[] = {{ftLeft, "left"}, {ftRight, "right"}, {ftTop, "top"}, {ftBottom, "bottom"}};
                 for (const auto& side : sides)
                     out.Line(String(" border-") + side.Name + "-width: " +
-                             (s->Frame.Typ.Contains(side.Side) ? IntToStr(vrRoundHalfAway(s->Frame.Width))
+                             (f.FrameSides.Contains(side.Side) ? IntToStr(vrRoundHalfAway(s->FrameWidth()))
                                                                : String("0px")) +
                              ";");
             }
-            out.Line(String(" text-align: ") + HAligns[static_cast<int>(s->HAlign) & 3] +
-                     "; vertical-align: " + VAligns[static_cast<int>(s->VAlign) % 3] + ";");
+            out.Line(String(" text-align: ") + HAligns[static_cast<int>(f.HAlign) & 3] +
+                     "; vertical-align: " + VAligns[static_cast<int>(f.VAlign) % 3] + ";");
             out.Line("}");
         }
         out.Line("--></style>");

@@ -31,44 +31,6 @@
 #include <new>
 #include <type_traits>
 
-// --- TvrIEMStyle ---------------------------------------------------------------------------------
-
-TvrIEMStyle::TvrIEMStyle() : FFont(std::make_unique<TFont>()), FDisplayFormat(std::make_unique<TvrFormat>()) {}
-
-TvrIEMStyle::~TvrIEMStyle() = default;
-
-void TvrIEMStyle::Assign(const TvrIEMStyle& s) {
-    FFont->Assign(*s.FFont);
-    FDisplayFormat->Assign(s.FDisplayFormat.get());
-    LineSpacing = s.LineSpacing;
-    VAlign = s.VAlign;
-    HAlign = s.HAlign;
-    Frame = s.Frame;
-    Color = s.Color;
-    Rotation = s.Rotation;
-    BrushStyle = s.BrushStyle;
-    ParagraphGap = s.ParagraphGap;
-    GapX = s.GapX;
-    GapY = s.GapY;
-    CharSpacing = s.CharSpacing;
-    WordBreak = s.WordBreak;
-    Charset = s.Charset;
-    WordWrap = s.WordWrap;
-}
-
-bool TvrIEMStyle::SameAs(const TvrIEMStyle& s) const {
-    const TFont &a = *FFont, &b = *s.FFont;
-    const TvrFormat &fa = *FDisplayFormat, &fb = *s.FDisplayFormat;
-    return a.Size() == b.Size() && HAlign == s.HAlign && VAlign == s.VAlign && a.Color() == b.Color() &&
-           a.Name() == b.Name() && a.Style() == b.Style() && Frame.Typ == s.Frame.Typ &&
-           Frame.Width == s.Frame.Width && Frame.Color == s.Frame.Color && Frame.Style == s.Frame.Style &&
-           Color == s.Color && fa.Kind == fb.Kind && fa.DecimalSeparator == fb.DecimalSeparator &&
-           fa.FormatStr == fb.FormatStr && LineSpacing == s.LineSpacing && GapX == s.GapX && GapY == s.GapY &&
-           ParagraphGap == s.ParagraphGap && CharSpacing == s.CharSpacing && Charset == s.Charset &&
-           WordBreak == s.WordBreak && Rotation == s.Rotation && WordWrap == s.WordWrap &&
-           BrushStyle == s.BrushStyle;
-}
-
 // --- TvrIEMObject --------------------------------------------------------------------------------
 
 // The coordinates are cleared as bytes (all-zero bits are +0): storing zeros through the x87 unit
@@ -196,13 +158,13 @@ void TvrIEMatrix::TStore::Fill(TvrIEMObject& o, const TRec& r, size_t k,
     ReadPlace(r, o.Left, o.Top, o.Width, o.Height);
 }
 
-Integer TvrIEMatrix::RealCharset(const TFont& font) {
-    if (font.Charset() != DEFAULT_CHARSET) return font.Charset();
-    for (const auto& [name, charset] : FFontCharsets)
-        if (name == font.Name()) return charset;
-    const Integer charset = FontRealCharset(font.Name());
-    FFontCharsets.emplace_back(font.Name(), charset);
-    return charset;
+Integer TvrIEMatrix::RealCharset(const String& fontName, Integer charset) {
+    if (charset != DEFAULT_CHARSET) return charset;
+    for (const auto& [name, known] : FFontCharsets)
+        if (name == fontName) return known;
+    const Integer real = FontRealCharset(fontName);
+    FFontCharsets.emplace_back(fontName, real);
+    return real;
 }
 
 Integer TvrIEMatrix::AddStyle(std::unique_ptr<TvrIEMStyle> style) {
@@ -215,9 +177,8 @@ Integer TvrIEMatrix::AddStyle(std::unique_ptr<TvrIEMStyle> style) {
 Integer TvrIEMatrix::StyleWithFill(Integer styleNo, TColor fill) {
     const auto [known, fresh] = FFillStyles.try_emplace({styleNo, fill}, -1);
     if (!fresh && vrShortcutsOn()) return known->second;
-    auto copy = std::make_unique<TvrIEMStyle>();
-    copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
-    copy->Color = fill;
+    auto copy = std::make_unique<TvrIEMStyle>(*FStyles[static_cast<size_t>(styleNo)]);
+    copy->Look.Fill = fill;
     known->second = AddStyle(std::move(copy));
     return known->second;
 }
@@ -227,9 +188,8 @@ Integer TvrIEMatrix::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
                      (sides.Contains(ftTop) ? 4 : 0) | (sides.Contains(ftBottom) ? 8 : 0);
     const auto [known, fresh] = FSideStyles.try_emplace({styleNo, mask}, -1);
     if (!fresh && vrShortcutsOn()) return known->second;
-    auto copy = std::make_unique<TvrIEMStyle>();
-    copy->Assign(*FStyles[static_cast<size_t>(styleNo)]);
-    copy->Frame.Typ = sides;
+    auto copy = std::make_unique<TvrIEMStyle>(*FStyles[static_cast<size_t>(styleNo)]);
+    copy->Look.FrameSides = sides;
     known->second = AddStyle(std::move(copy));
     return known->second;
 }
@@ -261,112 +221,6 @@ const TvrIEMatrix::TKind& TvrIEMatrix::KindOf(TvrReportComponent* view) {
     return FKinds.back().second;
 }
 
-// Whether the style built below from a framed text object would be the same as `s` (SameAs), read
-// straight from the object: nothing is copied for a look the matrix has already. Every value is
-// taken as the building takes it, so the answer is SameAs's answer for the built style.
-bool TvrIEMatrix::MemoLooksLike(const TvrIEMStyle& s, const TvrCustomMemoView& memo, const TvrFrame& frame,
-                                Integer charset) const {
-    const bool lit = memo.Highlight()->Active;
-    const TFont& font = lit ? *memo.Highlight()->Font() : *memo.Font();
-    const TFont& sf = *s.Font();
-    const TvrFormat& fmt = *memo.DisplayFormat();
-    const TvrFormat& sfmt = *s.DisplayFormat();
-    return s.Color == (lit ? memo.Highlight()->Color : memo.Color) && sfmt.Kind == fmt.Kind &&
-           s.HAlign == memo.HAlign && s.VAlign == memo.VAlign && s.Frame.Typ == frame.Typ &&
-           s.Frame.Width == static_cast<float>(frame.Width()) && s.Frame.Color == frame.Color() &&
-           s.Frame.Style == frame.Style() && sf.Color() == font.Color() && sf.Style() == font.Style() &&
-           HasBuiltSize(sf, font) && SameValue(s.LineSpacing, memo.LineSpacing) && SameValue(s.GapX, memo.GapX) &&
-           SameValue(s.GapY, memo.GapY) && SameValue(s.ParagraphGap, memo.ParagraphGap) &&
-           SameValue(s.CharSpacing, memo.CharSpacing) &&
-           s.Charset == charset && s.WordBreak == memo.WordBreak && s.Rotation == memo.Rotation() &&
-           s.WordWrap == memo.WordWrap && s.BrushStyle == memo.BrushStyle && sf.Name() == font.Name() && sfmt.DecimalSeparator == fmt.DecimalSeparator &&
-           sfmt.FormatStr == fmt.FormatStr;
-}
-
-// The values of a framed text object that BuildStyle and MemoLooksLike read, as the object holds
-// them (80-bit values as their bytes). MemoLooksLike's answer for a style depends on nothing else
-// (the charset comes from the font's charset and name, and a name's real charset, once found, is
-// kept), so an object holding the same values as one that looked like a style looks like that
-// style too; and only one style can (no two styles are equal).
-struct TvrIEMatrix::TMemoLook {
-    bool Known = false;
-    bool Lit = false, WordBreak = false, WordWrap = false, DotMatrixFonts = false;
-    TColor Color = 0, FontColor = 0, FrameColor = 0;
-    TvrFormatKind Kind = fkText;
-    TvrHAlign HAlign = haLeft;
-    TvrVAlign VAlign = vaTop;
-    TvrFrameStyle FrameStyle = fsSolid;
-    TvrFrameTypes Typ;
-    TFontStyles FontStyle;
-    float FrameWidth = 0; // as the style keeps it
-    int FontHeight = 0, FontPpi = 0;
-    TFontCharset FontCharset = 0;
-    Integer Rotation = 0;
-    TBrushStyle BrushStyle = bsSolid;
-    // LineSpacing, GapX, GapY, ParagraphGap, CharSpacing, as their bytes.
-    TvrExtendedBits Spacings[5];
-    String FontName, DecimalSeparator, FormatStr;
-
-    [[gnu::always_inline]] bool Holds(const TvrCustomMemoView& memo, const TvrFrame& frame,
-                                      bool dotMatrixFonts) const {
-        const TvrHighlight& highlight = *memo.Highlight();
-        const bool lit = highlight.Active;
-        const TFont& font = lit ? *highlight.Font() : *memo.Font();
-        const TvrFormat& fmt = *memo.DisplayFormat();
-        if (!(Known && Lit == lit && Color == (lit ? highlight.Color : memo.Color) && Kind == fmt.Kind &&
-              HAlign == memo.HAlign && VAlign == memo.VAlign && Typ == frame.Typ &&
-              FrameColor == frame.Color() && FrameStyle == frame.Style() && FontColor == font.Color() &&
-              FontStyle == font.Style() && FontHeight == font.Height() && FontPpi == font.PixelsPerInch() &&
-              FontCharset == font.Charset() && WordBreak == memo.WordBreak && WordWrap == memo.WordWrap &&
-              Rotation == memo.Rotation() && BrushStyle == memo.BrushStyle &&
-              DotMatrixFonts == dotMatrixFonts))
-            return false;
-        // Equal bytes compare with the style's values as the kept ones did; so does a float equal to
-        // the kept one.
-        return (vrBytesDiffer(memo.LineSpacing, Spacings[0]) | vrBytesDiffer(memo.GapX, Spacings[1]) |
-                vrBytesDiffer(memo.GapY, Spacings[2]) | vrBytesDiffer(memo.ParagraphGap, Spacings[3]) |
-                vrBytesDiffer(memo.CharSpacing, Spacings[4])) == 0 &&
-               FrameWidth == static_cast<float>(frame.Width()) &&
-               vrSameBytes(FontName, font.Name()) && vrSameBytes(DecimalSeparator, fmt.DecimalSeparator) &&
-               vrSameBytes(FormatStr, fmt.FormatStr);
-    }
-    void Take(const TvrCustomMemoView& memo, const TvrFrame& frame, bool dotMatrixFonts) {
-        const TvrHighlight& highlight = *memo.Highlight();
-        Lit = highlight.Active;
-        const TFont& font = Lit ? *highlight.Font() : *memo.Font();
-        const TvrFormat& fmt = *memo.DisplayFormat();
-        Known = true;
-        Color = Lit ? highlight.Color : memo.Color;
-        Kind = fmt.Kind;
-        HAlign = memo.HAlign;
-        VAlign = memo.VAlign;
-        Typ = frame.Typ;
-        FrameColor = frame.Color();
-        FrameStyle = frame.Style();
-        FontColor = font.Color();
-        FontStyle = font.Style();
-        FontHeight = font.Height();
-        FontPpi = font.PixelsPerInch();
-        FontCharset = font.Charset();
-        WordBreak = memo.WordBreak;
-        WordWrap = memo.WordWrap;
-        Rotation = memo.Rotation();
-        BrushStyle = memo.BrushStyle;
-        DotMatrixFonts = dotMatrixFonts;
-        Spacings[0] = TvrExtendedBits(memo.LineSpacing);
-        Spacings[1] = TvrExtendedBits(memo.GapX);
-        Spacings[2] = TvrExtendedBits(memo.GapY);
-        Spacings[3] = TvrExtendedBits(memo.ParagraphGap);
-        Spacings[4] = TvrExtendedBits(memo.CharSpacing);
-        FrameWidth = static_cast<float>(frame.Width());
-        FontName = font.Name();
-        DecimalSeparator = fmt.DecimalSeparator;
-        FormatStr = fmt.FormatStr;
-    }
-};
-
-// Making, clearing and freeing the matrix come after TMemoLook: its vector needs the whole type
-// there.
 TvrIEMatrix::TvrIEMatrix() : FStore(std::make_unique<TStore>()), FBuiltObject(std::make_unique<TvrIEMObject>()) {
     vrLoadExportStrings();
 }
@@ -537,8 +391,7 @@ void TvrIEMatrix::Clear() {
         FStyleRound = 1;
     }
     FStyles.clear();
-    FLastMemoStyle = 0;
-    FMemoLooks.clear();
+    FLastLookStyle = -1;
     FColumnEdges.clear();
     FRowEdges.clear();
     FColumnNear.Assign(FColumnEdges);
@@ -550,114 +403,69 @@ void TvrIEMatrix::Clear() {
     PageOffsetY = 0;
 }
 
-Integer TvrIEMatrix::KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame) {
-    if (FLastMemoStyle < FMemoLooks.size() && FMemoLooks[FLastMemoStyle].Holds(memo, frame, DotMatrixFonts))
-        return static_cast<Integer>(FLastMemoStyle);
-    for (size_t i = 0; i < FMemoLooks.size(); ++i)
-        if (i != FLastMemoStyle && FMemoLooks[i].Holds(memo, frame, DotMatrixFonts)) {
-            FLastMemoStyle = i;
-            return static_cast<Integer>(i);
-        }
-    return -1;
-}
-
-void TvrIEMatrix::KeepMemoLook(size_t styleNo, const TvrCustomMemoView& memo, const TvrFrame& frame) {
-    if (FMemoLooks.size() <= styleNo) FMemoLooks.resize(styleNo + 1);
-    FMemoLooks[styleNo].Take(memo, frame, DotMatrixFonts);
-}
-
 // The resolution a style's font is made with.
 static int StyleFontPpi() {
     static const TFont fresh;
     return fresh.PixelsPerInch();
 }
 
-// The point size a style's font gets from `font`: Assign keeps the height at the same resolution
-// and goes through the point size at another; DotMatrixFonts then sets 9 points.
-int TvrIEMatrix::BuiltFontSize(const TFont& font) const {
+std::unique_ptr<TvrIEMStyle> TvrIEMatrix::StyleOf(const TvrTextLook& look, bool text, bool dotMatrixSize) {
+    auto style = std::make_unique<TvrIEMStyle>();
+    TvrTextLook& s = style->Look;
+    s = look;
+    // The style's font takes the height at its own resolution, and goes through the point size at
+    // another (as a font is assigned); DotMatrixFonts then sets 9 points.
     const int ppi = StyleFontPpi();
-    if (DotMatrixFonts) return -MulDiv(-MulDiv(9, ppi, 72), 72, ppi);
-    const int height = font.PixelsPerInch() == ppi ? font.Height() : -MulDiv(font.Size(), ppi, 72);
-    return -MulDiv(height, 72, ppi);
-}
-
-// Whether style font `sf` has the size BuiltFontSize gives `font`. A point size is worked out from
-// the height, so at the style fonts' resolution equal heights answer without working it out.
-bool TvrIEMatrix::HasBuiltSize(const TFont& sf, const TFont& font) const {
-    const int ppi = StyleFontPpi();
-    if (!DotMatrixFonts && font.Height() == sf.Height() && font.PixelsPerInch() == ppi && sf.PixelsPerInch() == ppi)
-        return true;
-    return sf.Size() == BuiltFontSize(font);
+    if (DotMatrixFonts && dotMatrixSize)
+        style->FontHeight = -MulDiv(9, ppi, 72);
+    else
+        style->FontHeight = look.FontPpi == ppi ? look.FontHeight : -MulDiv(-MulDiv(look.FontHeight, 72, look.FontPpi), ppi, 72);
+    s.FontHeight = MulDiv(style->FontHeight, 72, ppi);
+    s.FontPpi = 72;
+    s.FontCharset = text ? static_cast<TFontCharset>(RealCharset(look.FontName, look.FontCharset)) : 0;
+    s.FontPitch = fpDefault;
+    s.FontOrientation = 0;
+    s.FrameWidth = static_cast<float>(look.FrameWidth);
+    s.DropShadow = false;
+    s.ShadowWidth = 0;
+    s.AllowHTMLTags = s.UseDefaultCharset = false;
+    return style;
 }
 
 Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
                                 TvrCustomLineView* line) {
-    const TvrFrame* frame = v ? v->Frame() : nullptr;
-    if (memo && frame && vrShortcutsOn()) {
-        // Mostly the object holds the same values as one placed before.
-        if (const Integer known = KnownMemoLook(*memo, *frame); known >= 0) return known;
-        // A look met before is found without building it (styles are searched in the same order).
-        const TFont& font = memo->Highlight()->Active ? *memo->Highlight()->Font() : *memo->Font();
-        const Integer charset = RealCharset(font);
-        // No two styles are equal (a style is added only when none equals it), so at most one
-        // looks like the object: the one the last object took may be tried first.
-        if (FLastMemoStyle < FStyles.size() &&
-            MemoLooksLike(*FStyles[FLastMemoStyle], *memo, *frame, charset)) {
-            KeepMemoLook(FLastMemoStyle, *memo, *frame);
-            return static_cast<Integer>(FLastMemoStyle);
-        }
-        for (size_t i = 0; i < FStyles.size(); ++i)
-            if (i != FLastMemoStyle && MemoLooksLike(*FStyles[i], *memo, *frame, charset)) {
-                FLastMemoStyle = i;
-                KeepMemoLook(i, *memo, *frame);
-                return static_cast<Integer>(i);
-            }
-    }
-    // Built in a scratch style that is reset first; only a new look is kept (and replaced).
-    if (!FScratchStyle) FScratchStyle = std::make_unique<TvrIEMStyle>();
-    static const TvrIEMStyle blank;
-    TvrIEMStyle* style = FScratchStyle.get();
-    // A framed text object sets every value below; anything else starts from the blank look.
-    if (!(memo && frame)) style->Assign(blank);
-    if (frame) {
-        style->Frame.Width = static_cast<float>(frame->Width());
-        style->Frame.Color = frame->Color();
-        style->Frame.Style = frame->Style();
-    }
     if (memo) {
-        const bool lit = memo->Highlight()->Active;
-        style->Font()->Assign(lit ? *memo->Highlight()->Font() : *memo->Font());
-        style->Color = lit ? memo->Highlight()->Color : memo->Color;
-        style->DisplayFormat()->Assign(memo->DisplayFormat());
-        style->HAlign = memo->HAlign;
-        style->VAlign = memo->VAlign;
-        style->LineSpacing = memo->LineSpacing;
-        style->GapX = memo->GapX;
-        style->GapY = memo->GapY;
-        style->CharSpacing = memo->CharSpacing;
-        style->ParagraphGap = memo->ParagraphGap;
-        style->WordBreak = memo->WordBreak;
-        style->Rotation = memo->Rotation();
-        style->BrushStyle = memo->BrushStyle;
-        style->WordWrap = memo->WordWrap;
-        style->Frame.Typ = frame->Typ;
-        style->Charset = RealCharset(*style->Font());
-    } else if (line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0)) {
-        style->Color = line->Color;
-        style->Frame.Typ = line->Width() == 0 ? TvrFrameTypes{ftLeft} : TvrFrameTypes{ftTop};
-        style->Font()->SetName("Arial");
-        style->Font()->SetSize(1);
-    } else {
-        style->Font()->Assign(*view->Font());
-        if (v) style->Color = v->Color;
-        if (frame && !line) style->Frame.Typ = frame->Typ;
+        const TvrTextLook look = memo->Look();
+        // Mostly the look of the text object before.
+        if (FLastLookStyle >= 0 && look == FLastLook && FLastLookDotMatrix == DotMatrixFonts && vrShortcutsOn()) {
+            if constexpr (vrChecking) vrCheck(StyleOf(look, true)->SameAs(*FStyles[static_cast<size_t>(FLastLookStyle)]), "the look of the text object before");
+            return FLastLookStyle;
+        }
+        FLastLookStyle = AddStyle(StyleOf(look, true));
+        FLastLook = look;
+        FLastLookDotMatrix = DotMatrixFonts;
+        return FLastLookStyle;
     }
-    if (DotMatrixFonts) style->Font()->SetSize(9);
-    for (size_t i = 0; i < FStyles.size(); ++i)
-        if (FStyles[i]->SameAs(*style)) return static_cast<Integer>(i);
-    if (memo && frame) FLastMemoStyle = FStyles.size();
-    FStyles.push_back(std::move(FScratchStyle));
-    return static_cast<Integer>(FStyles.size()) - 1;
+    TvrTextLook look;
+    const TvrFrame* frame = v ? v->Frame() : nullptr;
+    if (frame) {
+        look.FrameWidth = frame->Width();
+        look.FrameColor = frame->Color();
+        look.FrameStyle = frame->Style();
+    }
+    if (line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0)) {
+        TFont font;
+        font.SetName("Arial");
+        font.SetSize(1);
+        vrSetLookFont(look, font);
+        look.Fill = line->Color;
+        look.FrameSides = line->Width() == 0 ? TvrFrameTypes{ftLeft} : TvrFrameTypes{ftTop};
+    } else {
+        vrSetLookFont(look, *view->Font());
+        if (v) look.Fill = v->Color;
+        if (frame && !line) look.FrameSides = frame->Typ;
+    }
+    return AddStyle(StyleOf(look, false));
 }
 
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
@@ -977,6 +785,18 @@ void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
     }
 }
 
+TvrIEMatrix::TLookDecides TvrIEMatrix::LookDecides(const TvrView* v, const TvrCustomMemoView* memo) {
+    TLookDecides d;
+    d.Link = v && !v->URL.empty();
+    if (memo) {
+        d.Pattern = memo->BrushStyle > bsClear;
+        d.Rotated = memo->Rotation() != 0;
+        d.HtmlTags = memo->AllowHTMLTags;
+        d.Oem = memo->Font()->Charset() == OEM_CHARSET;
+    }
+    return d;
+}
+
 Integer TvrIEMatrix::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
     // An object that took style s of the round before takes what the first such object took in
     // this round: the objects of a style all build styles equal to it (each value equal, as the
@@ -1003,7 +823,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const UInt64 lookStamp = view->LookStamp();
     const bool shortcuts = vrShortcutsOn();
     const bool knownLook = shortcuts && placed && placed->View == view && placed->Stamp == lookStamp &&
-                           ((placed->Bits & plDotMatrix) != 0) == DotMatrixFonts;
+                           placed->DotMatrixFonts == DotMatrixFonts;
     bool background = false;
     TvrCustomMemoView* memo;
     TvrView* v;
@@ -1066,58 +886,48 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         ends[0] = l + w;
         ends[1] = t + h;
     }
-    // What the text object's look decides (plPattern...); for any other object only plLink counts.
-    std::uint8_t looks;
+    TLookDecides decides;
     if (knownLook) {
         obj->StyleNo = placed->StyleRound == FStyleRound ? placed->StyleNo : PlacedStyle(*placed, memo);
-        looks = placed->Bits;
+        decides = placed->Decides;
+        if constexpr (vrChecking) {
+            vrCheck(StyleOf(memo->Look(), true)->SameAs(*FStyles[static_cast<size_t>(obj->StyleNo)]),
+                    "the style of a text object placed at the same place of the page before");
+            vrCheck(decides == LookDecides(v, memo), "what the look of a text object placed before decides");
+        }
     } else {
-        // Mostly a framed text object holds the values of the look the object before took: told
-        // here without the calls (BuildStyle asks the same first).
-        if (const TvrFrame* frame = v ? v->Frame() : nullptr;
-            shortcuts && memo && frame && FLastMemoStyle < FMemoLooks.size() &&
-            FMemoLooks[FLastMemoStyle].Holds(*memo, *frame, DotMatrixFonts))
-            obj->StyleNo = static_cast<Integer>(FLastMemoStyle);
-        else
-            obj->StyleNo = BuildStyle(view, v, memo, line);
-        looks = v && !v->URL.empty() ? plLink : 0;
-        if (memo) {
-            looks |= (memo->BrushStyle > bsClear ? plPattern : 0) | (memo->Rotation() != 0 ? plRotated : 0) |
-                     (memo->AllowHTMLTags ? plHtmlTags : 0) | (DotMatrixFonts ? plDotMatrix : 0) |
-                     (memo->Font()->Charset() == OEM_CHARSET ? plOem : 0);
-            // Kept for the same object at this place of the next page; a style that does not equal
-            // itself (a value that is not a number) is built anew for every object, and is not kept.
-            const TvrIEMStyle& style = *FStyles[static_cast<size_t>(obj->StyleNo)];
-            if (shortcuts && !background && position < MostPlacedLooks && style.SameAs(style)) {
-                if (position >= FPlacedLooks.size())
-                    FPlacedLooks.resize(
-                        std::min(MostPlacedLooks, std::max(position + 1, 2 * FPlacedLooks.size())));
-                FPlacedLooks[position] = {view, lookStamp, FStyleRound, obj->StyleNo, looks};
-            }
+        obj->StyleNo = BuildStyle(view, v, memo, line);
+        decides = LookDecides(v, memo);
+        // Kept for the same object at this place of the next page; a style that does not equal
+        // itself (a value that is not a number) is built anew for every object, and is not kept.
+        const TvrIEMStyle& style = *FStyles[static_cast<size_t>(obj->StyleNo)];
+        if (memo && shortcuts && !background && position < MostPlacedLooks && style.SameAs(style)) {
+            if (position >= FPlacedLooks.size())
+                FPlacedLooks.resize(std::min(MostPlacedLooks, std::max(position + 1, 2 * FPlacedLooks.size())));
+            FPlacedLooks[position] = {view, lookStamp, FStyleRound, obj->StyleNo, DotMatrixFonts, decides};
         }
     }
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
     // (The record's link is empty when made: an object without one leaves it.)
-    if (looks & plLink) obj->Hyperlink = v->URL;
+    if (decides.Link) obj->Hyperlink = v->URL;
     if (OwnerReport && !obj->Hyperlink.empty() && obj->Hyperlink[0] == '#') {
         auto* pages = dynamic_cast<TvrPreviewPages*>(OwnerReport->PreparedPages());
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;
         obj->Hyperlink = "@" + IntToStr(page);
     }
 
-    const bool textObject =
-        memo && !(PatternAsPicture && (looks & plPattern)) && !(RotatedAsPicture && (looks & plRotated));
+    const bool textObject = memo && !(PatternAsPicture && decides.Pattern) && !(RotatedAsPicture && decides.Rotated);
     // The text's lines, stored straight from where they are (obj->Lines only when changed here).
     const TWideStrings* text = nullptr;
     if (textObject) {
-        const bool htmlTags = looks & plHtmlTags;
+        const bool htmlTags = decides.HtmlTags;
         if (WrapLines || (StripHtmlTags && htmlTags)) {
             text = &memo->WrappedTextAt(FWrappedLines, absLeft, absTop);
         } else {
             text = memo->Memo(); // the text as it is (GetWrappedText unwrapped)
         }
         if (!StripHtmlTags) obj->HtmlMarkup = htmlTags;
-        if (looks & plOem) {
+        if (decides.Oem) {
             obj->Lines.Assign(*text);
             text = nullptr;
             for (Integer i = 0; i < obj->Lines.Count(); ++i) {
@@ -1471,7 +1281,7 @@ bool TvrIEMatrix::SpansAndCells() {
     // Which styles have no fill (the styles the objects hold; StyleWithFill adds only styles
     // that the objects painted already take).
     std::vector<unsigned char> unfilled(FStyles.size());
-    for (size_t k = 0; k < FStyles.size(); ++k) unfilled[k] = FStyles[k]->Color == clTransparent;
+    for (size_t k = 0; k < FStyles.size(); ++k) unfilled[k] = FStyles[k]->Look.Fill == clTransparent;
     const unsigned char* const clear = unfilled.data();
     const auto styleCount = static_cast<Integer>(unfilled.size());
     // An object without fill over another takes the other's fill, which depends on the two styles
@@ -1492,7 +1302,7 @@ bool TvrIEMatrix::SpansAndCells() {
             pairAnswer = no;
             const TvrIEMStyle& own = *FStyles[static_cast<size_t>(no)];
             const TvrIEMStyle* s = lastUnderStyle >= 0 ? FStyles[static_cast<size_t>(lastUnderStyle)].get() : nullptr;
-            if (s && s->Color != own.Color && s->Color != own.Font()->Color()) pairAnswer = StyleWithFill(no, s->Color);
+            if (s && s->Look.Fill != own.Look.Fill && s->Look.Fill != own.Look.FontColor) pairAnswer = StyleWithFill(no, s->Look.Fill);
         }
         return pairAnswer;
     };
@@ -1506,7 +1316,7 @@ bool TvrIEMatrix::SpansAndCells() {
                 : nullptr;
         const Integer no = rec.StyleNo;
         if (first && no >= 0 && *first >= 0 &&
-            (no < styleCount ? clear[no] != 0 : FStyles[static_cast<size_t>(no)]->Color == clTransparent)) {
+            (no < styleCount ? clear[no] != 0 : FStyles[static_cast<size_t>(no)]->Look.Fill == clTransparent)) {
             // The pair met last is the pair when the object under is the one met last (its
             // style is settled) and the object's style is the same.
             rec.StyleNo = shortcuts && *first == lastUnder && no == pairOwn ? pairAnswer : fillOver(no, *first);
@@ -1640,7 +1450,7 @@ void TvrIEMatrix::Fragments() {
             }
             if (originStyle) {
                 TvrFrameTypes sides;
-                const TvrFrameTypes& typ = originStyle->Frame.Typ;
+                const TvrFrameTypes& typ = originStyle->Look.FrameSides;
                 if (typ.Contains(ftLeft) && frag.Left == oLeft) sides.Include(ftLeft);
                 if (typ.Contains(ftTop) && frag.Top == oTop) sides.Include(ftTop);
                 if (typ.Contains(ftRight) && frag.Left + frag.Width == oLeft + oWidth) sides.Include(ftRight);
@@ -1658,7 +1468,7 @@ void TvrIEMatrix::Fragments() {
 
 void TvrIEMatrix::MergeFrameLines() {
     // Without a framed style no cell has a side to drop.
-    if (std::none_of(FStyles.begin(), FStyles.end(), [](const auto& s) { return !s->Frame.Typ.Empty(); })) return;
+    if (std::none_of(FStyles.begin(), FStyles.end(), [](const auto& s) { return !s->Look.FrameSides.Empty(); })) return;
     TStore& st = *FStore;
     const auto styleOf = [&](Integer index) -> const TvrIEMStyle* {
         const Integer no = st.Recs[Stored(index)].StyleNo;
@@ -1670,16 +1480,16 @@ void TvrIEMatrix::MergeFrameLines() {
             if (index < 0) continue;
             const TvrIEMStyle* own = styleOf(index);
             if (!own) continue;
-            TvrFrameTypes sides = own->Frame.Typ;
+            TvrFrameTypes sides = own->Look.FrameSides;
             const auto sameLine = [&](Integer other, TvrFrameType side) {
                 if (other < 0 || other == index) return false;
                 const TvrIEMStyle* s = styleOf(other);
-                return s && s->Frame.Typ.Contains(side) && s->Frame.Width == own->Frame.Width &&
-                       s->Frame.Color == own->Frame.Color;
+                return s && s->Look.FrameSides.Contains(side) && s->Look.FrameWidth == own->Look.FrameWidth &&
+                       s->Look.FrameColor == own->Look.FrameColor;
             };
             if (sides.Contains(ftTop) && row > 0 && sameLine(Cell(col, row - 1), ftBottom)) sides.Exclude(ftTop);
             if (sides.Contains(ftLeft) && col > 0 && sameLine(Cell(col - 1, row), ftRight)) sides.Exclude(ftLeft);
-            if (sides != own->Frame.Typ) {
+            if (sides != own->Look.FrameSides) {
                 TStore::TRec& rec = st.Recs[Stored(index)];
                 rec.StyleNo = StyleWithSides(rec.StyleNo, sides);
             }
@@ -1721,10 +1531,12 @@ void TvrIEMatrix::Prepare() {
     // Records handed out before are made again from the store (Prepare changes styles and texts).
     ForgetRecords();
     if (Backdrop) {
-        auto style = std::make_unique<TvrIEMStyle>();
-        style->Color = clWhite;
+        // A new style's look (a fresh font, zeros elsewhere), white.
+        TvrTextLook look;
+        vrSetLookFont(look, TFont());
+        look.Fill = clWhite;
         TvrIEMObject& obj = NewBuilt();
-        obj.StyleNo = AddStyle(std::move(style));
+        obj.StyleNo = AddStyle(StyleOf(look, false, false));
         obj.Left = BackdropCropped ? LeastLeft : 0;
         obj.Top = BackdropCropped ? LeastTop : 0;
         obj.Width = MaxRight;

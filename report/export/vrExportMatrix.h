@@ -52,46 +52,20 @@ class TvrBand;
 class TvrCustomLineView;
 class TvrProgress;
 
-// The frame of a cell style: sides (ftLeft, ftRight, ftTop, ftBottom), width, colour, line style.
-struct TvrIEMFrame {
-    TvrFrameTypes Typ;
-    float Width = 0;
-    TColor Color = 0;
-    TvrFrameStyle Style = fsSolid;
-};
-
-// One cell style: copies of the look of the object (its highlight's font and fill when active).
-class TvrIEMStyle : public TObject {
-public:
-    TvrIEMStyle();
-    ~TvrIEMStyle() override;
-    String ClassName() const override { return "TvrIEMStyle"; }
-
-    TFont* Font() const { return FFont.get(); }
-    TvrFormat* DisplayFormat() const { return FDisplayFormat.get(); }
-    Extended LineSpacing = 0;
-    TvrVAlign VAlign = vaTop;
-    TvrHAlign HAlign = haLeft;
-    TvrIEMFrame Frame;
-    TColor Color = 0; // the fill; clTransparent (0x1FFFFFFF): none
-    Integer Rotation = 0;
-    TBrushStyle BrushStyle = bsSolid;
-    Extended ParagraphGap = 0, GapX = 0, GapY = 0, CharSpacing = 0;
-    bool WordBreak = false;
-    Integer Charset = 0;
-    bool WordWrap = false;
-
-    // Copies every value of another style.
-    void Assign(const TvrIEMStyle& source);
-    // Equal in every compared value: font size, alignments, font colour, name and style, the
-    // frame, fill, display format (kind, decimal separator, format), spacings, charset, word
-    // break, rotation, word wrap and brush (not the font's charset and pitch, nor the format's
-    // thousands separator).
-    bool SameAs(const TvrIEMStyle& other) const;
-
-private:
-    std::unique_ptr<TFont> FFont;
-    std::unique_ptr<TvrFormat> FDisplayFormat;
+// One cell style: the look of the objects that take it (TvrTextLook), as styles tell looks apart:
+// the font's height is its point size (its height at 72 pixels an inch), its character set the one
+// the font really covers (0 for all but text objects), the frame's width a float's, and what only
+// the layout reads (the font's pitch and turn, the shadow, the markup and character-set switches)
+// is left at its default. No two styles of a matrix have equal looks.
+struct TvrIEMStyle {
+    TvrTextLook Look;
+    // The height of the font of the first object that took the style, in pixels at the style
+    // fonts' resolution (fonts of the same point size may differ in height).
+    int FontHeight = 0;
+    int FontSize() const { return -Look.FontHeight; }
+    // The frame's width as the style compares it.
+    float FrameWidth() const { return static_cast<float>(Look.FrameWidth); }
+    bool SameAs(const TvrIEMStyle& other) const { return Look == other.Look; }
 };
 
 // One placed object as the exports read it: its text or picture, its style and its place in
@@ -250,9 +224,9 @@ public:
     void SetHeaderBand(TvrBand* band) { FHeaderBand = band; }
     void SetFooterBand(TvrBand* band) { FFooterBand = band; }
 
-    // The character set a font really covers (the font's own unless DEFAULT_CHARSET), kept by
-    // font name for the matrix's life.
-    Integer RealCharset(const TFont& font);
+    // The character set a font of that name and character set really covers (its own unless
+    // DEFAULT_CHARSET), kept by font name for the matrix's life.
+    Integer RealCharset(const String& fontName, Integer charset);
 
 private:
     // What an object is, found once per class: the casts below are then static.
@@ -261,10 +235,9 @@ private:
     };
     const TKind& KindOf(TvrReportComponent* view);
     Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
-    bool MemoLooksLike(const TvrIEMStyle& style, const TvrCustomMemoView& memo, const TvrFrame& frame,
-                       Integer charset) const;
-    int BuiltFontSize(const TFont& font) const;
-    bool HasBuiltSize(const TFont& styleFont, const TFont& font) const;
+    // The style of an object of that look (see TvrIEMStyle): `text` for a text object; with
+    // DotMatrixFonts and `dotMatrixSize` of 9 points.
+    std::unique_ptr<TvrIEMStyle> StyleOf(const TvrTextLook& look, bool text, bool dotMatrixSize = true);
     Integer AddStyle(std::unique_ptr<TvrIEMStyle> style);
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
@@ -420,8 +393,6 @@ private:
     std::map<std::pair<Integer, int>, Integer> FSideStyles;
     // The wrapped lines of the last text that is placed as laid out (room kept for the next).
     TWideStrings FWrappedLines;
-    // The style being built for the next object, kept when an equal one exists already.
-    std::unique_ptr<TvrIEMStyle> FScratchStyle;
     // The absolute position the parent of the object placed last gives its objects (none when it
     // adds none), kept with the parent and its parents and their change stamps when it was worked
     // out: a position changes only through a setter, which takes a new stamp, as does an object
@@ -448,15 +419,11 @@ private:
     void KeepParentPlace(const TvrComponent* parent, int k);
     // NewBuilt for AddObject, which sets the record's style and place itself: those are left.
     TvrIEMObject& NewBuiltToPlace();
-    // The style the last framed text object took: neighbours mostly share their look.
-    size_t FLastMemoStyle = 0;
-    // By style number, the values of the last framed text object found to look like the style
-    // (see TMemoLook in vrExportMatrix.cpp); until Clear.
-    struct TMemoLook;
-    std::vector<TMemoLook> FMemoLooks;
-    // The style whose kept values the object holds too; -1 when none.
-    Integer KnownMemoLook(const TvrCustomMemoView& memo, const TvrFrame& frame);
-    void KeepMemoLook(size_t styleNo, const TvrCustomMemoView& memo, const TvrFrame& frame);
+    // The look of the text object whose style was built last, and the style it took (-1: none
+    // since Clear): neighbours mostly share their look.
+    TvrTextLook FLastLook;
+    Integer FLastLookStyle = -1;
+    bool FLastLookDotMatrix = false; // DotMatrixFonts then
     // What AddObject worked out from the look of a text object it placed (its style and the
     // decisions its look fields make), kept by the object's place on its page (its store index
     // less FPageFirst) with the object and its look stamp: pages of a list are rebuilt over the
@@ -465,20 +432,23 @@ private:
     // without its fields being read again. (A change made past an object's setters is announced
     // with Touch, as for its change stamp.) The style number is one of the styles of round
     // StyleRound, each Clear beginning a new round, and was found with DotMatrixFonts as kept.
+    // What a text object's look decides beside its style (for any other object only the link).
+    struct TLookDecides {
+        bool Pattern = false;  // a brush beyond bsClear
+        bool Rotated = false;  // turned
+        bool HtmlTags = false; // AllowHTMLTags
+        bool Oem = false;      // the object's own font's character set is OEM_CHARSET
+        bool Link = false;     // a URL
+        bool operator==(const TLookDecides&) const = default;
+    };
+    static TLookDecides LookDecides(const TvrView* v, const TvrCustomMemoView* memo);
     struct TPlacedLook {
         const TvrReportComponent* View = nullptr;
         UInt64 Stamp = 0;
         std::uint32_t StyleRound = 0;
         Integer StyleNo = -1;
-        std::uint8_t Bits = 0;
-    };
-    enum : std::uint8_t {
-        plPattern = 1,   // a brush beyond bsClear
-        plRotated = 2,   // turned
-        plHtmlTags = 4,  // AllowHTMLTags
-        plOem = 8,       // the font's character set is OEM_CHARSET
-        plLink = 16,     // a URL
-        plDotMatrix = 32 // DotMatrixFonts was on
+        bool DotMatrixFonts = false; // as the matrix's then
+        TLookDecides Decides;
     };
     // Places beyond this many keep nothing.
     static constexpr size_t MostPlacedLooks = size_t{1} << 16;

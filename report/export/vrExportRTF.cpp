@@ -277,37 +277,37 @@ String TvrRTFExport::SectionProperties(Integer page) const {
 const String& TvrRTFExport::Borders(const TvrIEMStyle& style) {
     const auto known = FBorders.find(&style);
     if (known != FBorders.end()) return known->second;
-    const TvrIEMFrame& f = style.Frame;
-    const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(f.Width * 20));
-    const String k = "\\brdrcf" + IntToStr(ColorIndex(f.Color));
-    const String s = f.Style == fsDouble ? "\\brdrdb" : f.Style == fsSolid ? "" : "\\brdrdashsm";
+    const TvrTextLook& f = style.Look;
+    const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(style.FrameWidth() * 20));
+    const String k = "\\brdrcf" + IntToStr(ColorIndex(f.FrameColor));
+    const String s = f.FrameStyle == fsDouble ? "\\brdrdb" : f.FrameStyle == fsSolid ? "" : "\\brdrdashsm";
     String out;
-    if (f.Typ.Contains(ftTop)) out += "\\clbrdrt" + w + k + s;
-    if (f.Typ.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
-    if (f.Typ.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
-    if (f.Typ.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
+    if (f.FrameSides.Contains(ftTop)) out += "\\clbrdrt" + w + k + s;
+    if (f.FrameSides.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
+    if (f.FrameSides.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
+    if (f.FrameSides.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
     return FBorders.emplace(&style, std::move(out)).first->second;
 }
 
 String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
-    TFont& font = *style.Font();
-    String part = "\\f" + IntToStr(FontIndex(font.Name(), style.Charset)) + "\\fs" + IntToStr(size);
-    if (font.Style().Contains(fsItalic)) part += "\\i";
-    if (font.Style().Contains(fsBold)) part += "\\b";
-    if (font.Style().Contains(fsUnderline)) part += "\\ul";
-    part += "\\cf" + IntToStr(ColorIndex(font.Color()));
+    const TvrTextLook& look = style.Look;
+    String part = "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
+    if (look.FontStyle.Contains(fsItalic)) part += "\\i";
+    if (look.FontStyle.Contains(fsBold)) part += "\\b";
+    if (look.FontStyle.Contains(fsUnderline)) part += "\\ul";
+    part += "\\cf" + IntToStr(ColorIndex(look.FontColor));
     return part;
 }
 
 String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
-    TFont& font = *style.Font();
-    const Integer sb = vrNearestInteger((style.GapY + style.LineSpacing - 1) * FFactor);
-    const Integer e = vrNearestInteger(style.CharSpacing * 15);
-    String paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(vrNearestInteger(style.GapX / 2 * 15.05)) +
-                       "\\fi" + IntToStr(vrNearestInteger(style.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
+    const TvrTextLook& look = style.Look;
+    const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
+    const Integer e = vrNearestInteger(look.CharSpacing * 15);
+    String paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) +
+                       "\\fi" + IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
                        "\\expndtw" + IntToStr(e) + "\\sl-" +
-                       IntToStr(vrNearestInteger((style.LineSpacing - font.Height()) * FFactor * 0.98)) + "\\slmult0";
-    if (style.WordBreak) paragraph += "\\hyphauto1\\hyphcaps1";
+                       IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
+    if (look.WordBreak) paragraph += "\\hyphauto1\\hyphcaps1";
     return paragraph;
 }
 
@@ -335,7 +335,7 @@ const WideString& RtfCellText(const TvrIEMObject& obj, WideString& text) {
 
 // The paragraph alignment of a style's cells.
 String Alignment(const TvrIEMStyle& style) {
-    switch (style.HAlign) {
+    switch (style.Look.HAlign) {
     case haRight: return "\\qr";
     case haCenter: return "\\qc";
     case haBlock: return "\\qj";
@@ -399,7 +399,7 @@ TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
     if (&style != FLastHeadStyle) {
         auto [it, fresh] = FCellHeads.try_emplace(&style);
         if (fresh) {
-            const String open = Alignment(style) + "{" + FontPart(style, style.Font()->Size() * 2);
+            const String open = Alignment(style) + "{" + FontPart(style, style.FontSize() * 2);
             it->second.Open = open + ParagraphPart(style) + " ";
             it->second.OpenBlank = open + " ";
             it->second.OpenFits = it->second.OpenPiece.Assign(it->second.Open);
@@ -490,7 +490,7 @@ void TvrRTFExport::AppendLineCell(TvrExportBytes& out, const TvrIEMStyle& style,
 
 void TvrRTFExport::AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
                               Extended rowHeight, TKeptCell* kept) {
-    TFont& font = *style.Font();
+    const TvrTextLook& look = style.Look;
     TCellHead* head = text.empty() ? nullptr : &CellHead(style);
     // The cell goes straight into out: its alignment, font part, paragraph part when the text part
     // holds a non-blank (markup always ends in a control word; plain text encodes a non-blank as
@@ -519,10 +519,10 @@ void TvrRTFExport::AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, boo
         const WideString escaped = vrRTFEscape(text);
         WideString stripped = escaped;
         TvrHTMLTagsList tags;
-        tags.SetDefaults(font.Color(), font.Size(), font.Style());
+        tags.SetDefaults(look.FontColor, style.FontSize(), look.FontStyle);
         tags.ExpandTags(stripped);
         bool bold = false, italic = false, underline = false;
-        TColor current = style.Color;
+        TColor current = style.Look.Fill;
         for (Integer l = 0; l < tags.ItemCount(); ++l) {
             TvrHTMLTags* line = tags.GetItem(l);
             for (Integer i = 0; i < line->ItemCount(); ++i) {
@@ -616,13 +616,13 @@ void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer 
             d.Put("\\clvmrg");
         } else {
             if (cell.Kind == cdOpensSpan) d.Put("\\clvmgf");
-            if ((static_cast<Cardinal>(style.Color) % 0x1000000) != 0xFFFFFF) {
+            if ((static_cast<Cardinal>(style.Look.Fill) % 0x1000000) != 0xFFFFFF) {
                 d.Put("\\clcbpat");
-                d.Put(ColorIndex(style.Color));
+                d.Put(ColorIndex(style.Look.Fill));
             }
-            if (style.VAlign == vaBottom)
+            if (style.Look.VAlign == vaBottom)
                 d.Put("\\clvertalb");
-            else if (style.VAlign == vaCenter)
+            else if (style.Look.VAlign == vaCenter)
                 d.Put("\\clvertalc");
             else
                 d.Put("\\clvertalt");
@@ -708,15 +708,15 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 lastStyle = &style;
                 lastHoldsText = holdsText;
             }
-            ColorIndex(style.Color);
-            ColorIndex(style.Frame.Color);
+            ColorIndex(style.Look.Fill);
+            ColorIndex(style.Look.FrameColor);
             if (!holdsText) continue;
-            ColorIndex(style.Font()->Color());
-            FontIndex(style.Font()->Name(), style.Charset);
+            ColorIndex(style.Look.FontColor);
+            FontIndex(style.Look.FontName, style.Look.FontCharset);
             if (markup) {
                 WideString text = vrRTFEscape(Utf8ToWide(m.ObjectByIndex(index)->Text()));
                 TvrHTMLTagsList tags;
-                tags.SetDefaults(style.Font()->Color(), style.Font()->Size(), style.Font()->Style());
+                tags.SetDefaults(style.Look.FontColor, style.FontSize(), style.Look.FontStyle);
                 tags.ExpandTags(text);
                 for (Integer l = 0; l < tags.ItemCount(); ++l)
                     for (Integer i = 0; i < tags.GetItem(l)->ItemCount(); ++i)

@@ -239,7 +239,7 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     // A place or size beyond any grid (a NaN among them) draws nothing.
     if (x0 == INT32_MIN || y0 == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
     const TvrIEMStyle* style = obj.Style;
-    const TvrHAlign align = style ? style->HAlign : haLeft;
+    const TvrHAlign align = style ? style->Look.HAlign : haLeft;
     // Each line is padded to w - 1 characters as vrPadRight, vrPadLeft and vrCentre pad it:
     // lead blanks, the bytes, then blanks to the width; the whole run is written, blanks too.
     const Integer width = w - 1;
@@ -263,7 +263,7 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     }
     if (!Frames || !style) return;
     FScanUsed = true;
-    const TvrFrameTypes& sides = style->Frame.Typ;
+    const TvrFrameTypes& sides = style->Look.FrameSides;
     if (sides.Contains(ftLeft))
         for (Integer r = y0; r < y0 + h; ++r) Put(x0 - 1, r, '|');
     if (sides.Contains(ftRight))
@@ -284,7 +284,7 @@ void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
     // The line padded as DrawObject pads it, from column 0 of the padded line to `to`.
     const size_t first = FFirstLine[static_cast<size_t>(index)];
     const Integer length = FLineSize[first];
-    const TvrHAlign align = obj.Style ? obj.Style->HAlign : haLeft;
+    const TvrHAlign align = obj.Style ? obj.Style->Look.HAlign : haLeft;
     Integer lead, total;
     PaddedRun(align, w - 1, length, lead, total);
     const long long x = x0, to = std::min<long long>(total, static_cast<long long>(FCols) - x);
@@ -312,8 +312,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FPageStyles.clear();
     for (Integer k = 0; k < m.StyleCount(); ++k) {
         const TvrIEMStyle* style = m.StyleByIndex(k);
-        const TFont* font = style->Font();
-        FPageStyles.push_back({style, font ? font->Size() : 0});
+        FPageStyles.push_back({style, style->FontSize()});
     }
     struct TCandidate {
         Extended Extent = 0;   // compared as its bytes
@@ -426,8 +425,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         int size = 0;
         if (listed)
             size = FPageStyles[static_cast<size_t>(styleNo)].Size;
-        else if (const TFont* font = style ? style->Font() : nullptr)
-            size = font->Size();
+        else if (style)
+            size = style->FontSize();
         // A style without a font size offers no character size.
         if (size <= 0) continue;
         // With the width of an object taken before (a positive one) and no more units, the

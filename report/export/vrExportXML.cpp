@@ -279,7 +279,7 @@ namespace {
 
 // The text of a numeric cell as a number ("1,234.50" gives "1234.50"); false when it is not one
 // as a whole ("", "-", "1-2", "1.2.3").
-bool NumberText(const String& text, const TvrFormat& format, String& number) {
+bool NumberText(const String& text, const TvrTextLook& format, String& number) {
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == ' ' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9')) continue;
@@ -331,7 +331,7 @@ bool XmlNumberByte(unsigned char c) {
 struct TXmlNumberBytes {
     int Thousands = -1, Decimal = -1;
 
-    TXmlNumberBytes(const TFormatSettings& fs, const TvrFormat& format) {
+    TXmlNumberBytes(const TFormatSettings& fs, const TvrTextLook& format) {
         bool currencyApart = fs.CurrencyString.empty();
         for (const char ch : fs.CurrencyString) {
             const auto c = static_cast<unsigned char>(ch);
@@ -412,8 +412,8 @@ template <class TOut>
 void XmlPutData(TOut& out, const String& text, const TvrIEMStyle* style, TvrRecentTexts& escaped) {
     static constexpr char numberHead[] = "<Data ss:Type=\"Number\">", stringHead[] = "<Data ss:Type=\"String\">",
                           tail[] = "</Data>";
-    if (style && style->DisplayFormat()->Kind == fkNumeric) {
-        const TvrFormat& format = *style->DisplayFormat();
+    if (style && style->Look.FormatKind == fkNumeric) {
+        const TvrTextLook& format = style->Look;
         char* const start = out.Room(sizeof numberHead + text.size() + sizeof tail);
         char* const p = XmlPutBytes(start, numberHead);
         const TXmlNumberBytes bytes(FormatSettings(), format);
@@ -537,36 +537,35 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Line("<Styles>");
         for (Integer n = 0; n < m.StyleCount(); ++n) {
             const TvrIEMStyle& s = *m.StyleByIndex(n);
-            const TFont& f = *s.Font();
+            const TvrTextLook& f = s.Look;
             out.Line("<Style ss:ID=\"s" + IntToStr(n) + "\">");
-            String font = "<Font ss:FontName=\"" + EscapeText(f.Name()) + "\" ss:Size=\"" + IntToStr(f.Size()) +
-                          "\" ss:Color=\"" + ColorToHTMLColor(f.Color()) + "\"";
-            if (f.Style().Contains(fsBold)) font += " ss:Bold=\"1\"";
-            if (f.Style().Contains(fsItalic)) font += " ss:Italic=\"1\"";
-            if (f.Style().Contains(fsUnderline)) font += " ss:Underline=\"Single\"";
+            String font = "<Font ss:FontName=\"" + EscapeText(f.FontName) + "\" ss:Size=\"" + IntToStr(s.FontSize()) +
+                          "\" ss:Color=\"" + ColorToHTMLColor(f.FontColor) + "\"";
+            if (f.FontStyle.Contains(fsBold)) font += " ss:Bold=\"1\"";
+            if (f.FontStyle.Contains(fsItalic)) font += " ss:Italic=\"1\"";
+            if (f.FontStyle.Contains(fsUnderline)) font += " ss:Underline=\"Single\"";
             out.Line(font + "/>");
-            out.Line("<Interior ss:Color=\"" + ColorToHTMLColor(s.Color) + "\" ss:Pattern=\"Solid\"/>");
+            out.Line("<Interior ss:Color=\"" + ColorToHTMLColor(f.Fill) + "\" ss:Pattern=\"Solid\"/>");
             static const char* const horizontal[] = {"Left", "Right", "Center", "Justify"};
             static const char* const vertical[] = {"Top", "Bottom", "Center"};
             String rotation;
-            if (s.Rotation >= 1 && s.Rotation <= 90)
-                rotation = "ss:Rotate=\"" + IntToStr(s.Rotation) + "\"";
-            else if (s.Rotation >= 270 && s.Rotation <= 359)
-                rotation = "ss:Rotate=\"" + IntToStr(s.Rotation - 360) + "\"";
-            out.Line(String("<Alignment ss:Horizontal=\"") + horizontal[s.HAlign] + "\" ss:Vertical=\"" +
-                     vertical[s.VAlign] + "\" ss:WrapText=\"1\" " + rotation + "/>");
+            if (f.Rotation >= 1 && f.Rotation <= 90)
+                rotation = "ss:Rotate=\"" + IntToStr(f.Rotation) + "\"";
+            else if (f.Rotation >= 270 && f.Rotation <= 359)
+                rotation = "ss:Rotate=\"" + IntToStr(f.Rotation - 360) + "\"";
+            out.Line(String("<Alignment ss:Horizontal=\"") + horizontal[f.HAlign] + "\" ss:Vertical=\"" +
+                     vertical[f.VAlign] + "\" ss:WrapText=\"1\" " + rotation + "/>");
             out.Line("<Borders>");
             static const std::pair<TvrFrameType, const char*> sides[] = {
                 {ftLeft, "Left"}, {ftRight, "Right"}, {ftTop, "Top"}, {ftBottom, "Bottom"}};
             for (const auto& [side, name] : sides)
-                if (s.Frame.Typ.Contains(side))
+                if (f.FrameSides.Contains(side))
                     out.Line(String("<Border ss:Position=\"") + name +
-                             "\" ss:LineStyle=\"Continuous\" ss:Weight=\"" + (s.Frame.Width > 1 ? "3" : "1") +
-                             "\" ss:Color=\"" + ColorToHTMLColor(s.Frame.Color) + "\" />");
+                             "\" ss:LineStyle=\"Continuous\" ss:Weight=\"" + (s.FrameWidth() > 1 ? "3" : "1") +
+                             "\" ss:Color=\"" + ColorToHTMLColor(f.FrameColor) + "\" />");
             out.Line("</Borders>");
-            const TvrFormat& df = *s.DisplayFormat();
-            if (df.Kind == fkNumeric && !df.FormatStr.empty() && df.FormatStr != "%2.2n")
-                out.Line("<NumberFormat ss:Format=\"" + EscapeText(ConvertNumberFormat(df.FormatStr)) + "\"/>");
+            if (f.FormatKind == fkNumeric && !f.FormatStr.empty() && f.FormatStr != "%2.2n")
+                out.Line("<NumberFormat ss:Format=\"" + EscapeText(ConvertNumberFormat(f.FormatStr)) + "\"/>");
             out.Line("</Style>");
         }
         out.Line("</Styles>");
@@ -755,7 +754,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 head.RowSpan = rowSpan;
                 head.StyleNo = cellStyleNo;
                 head.Style = cellStyle;
-                head.Numeric = cellStyle && cellStyle->DisplayFormat()->Kind == fkNumeric;
+                head.Numeric = cellStyle && cellStyle->Look.FormatKind == fkNumeric;
                 head.Known = true;
             }
             if (head.Short && !head.Numeric && oneLine) {

@@ -123,8 +123,8 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_FALSE(first->HoldsText);
          EXPECT_TRUE(second->Bitmap == nullptr);
          EXPECT_TRUE(m.ObjectByIndex(0)->Bitmap == nullptr);
-         EXPECT_EQ(first->CellStyle->Frame.Typ, (TvrFrameTypes{ftLeft, ftTop, ftBottom}));
-         EXPECT_EQ(second->CellStyle->Frame.Typ, (TvrFrameTypes{ftRight, ftBottom}));
+         EXPECT_EQ(first->CellStyle->Look.FrameSides, (TvrFrameTypes{ftLeft, ftTop, ftBottom}));
+         EXPECT_EQ(second->CellStyle->Look.FrameSides, (TvrFrameTypes{ftRight, ftBottom}));
          EXPECT_EQ(m.ObjectAt(1, 0)->Text(), "on top");
      }},
     {"a transparent text over a fill takes it, unless the fill is its font colour",
@@ -138,8 +138,8 @@ const TMatrixCase MatrixCases[] = {
          m.AddObject(yellow);
      },
      [](TvrIEMatrix& m) {
-         EXPECT_EQ(m.ObjectByIndex(1)->CellStyle->Color, clYellow);
-         EXPECT_EQ(m.ObjectByIndex(2)->CellStyle->Color, clTransparent);
+         EXPECT_EQ(m.ObjectByIndex(1)->CellStyle->Look.Fill, clYellow);
+         EXPECT_EQ(m.ObjectByIndex(2)->CellStyle->Look.Fill, clTransparent);
      }},
     {"without empty rows a blank band goes, the rows below and the page ends move up",
      [](TvrIEMatrix& m, TLooseObjects& o) {
@@ -223,10 +223,10 @@ const TMatrixCase MatrixCases[] = {
      },
      [](TvrIEMatrix& m) {
          ASSERT_GE(m.ObjectCount(), 5); // the corners where two edges meet add fragments
-         EXPECT_EQ(m.ObjectByIndex(0)->CellStyle->Frame.Typ, TvrFrameTypes{ftLeft});
+         EXPECT_EQ(m.ObjectByIndex(0)->CellStyle->Look.FrameSides, TvrFrameTypes{ftLeft});
          EXPECT_EQ(m.ObjectByIndex(0)->Width, 1);
-         EXPECT_EQ(m.ObjectByIndex(1)->CellStyle->Frame.Typ, TvrFrameTypes{ftTop}); // top edge
-         EXPECT_EQ(m.ObjectByIndex(2)->CellStyle->Frame.Typ, TvrFrameTypes{ftLeft}); // left edge
+         EXPECT_EQ(m.ObjectByIndex(1)->CellStyle->Look.FrameSides, TvrFrameTypes{ftTop}); // top edge
+         EXPECT_EQ(m.ObjectByIndex(2)->CellStyle->Look.FrameSides, TvrFrameTypes{ftLeft}); // left edge
      }},
     {"pictures are drawn into a 24-bit bitmap one pixel larger, or with metafiles into a metafile",
      [](TvrIEMatrix& m, TLooseObjects& o) {
@@ -254,7 +254,7 @@ const TMatrixCase MatrixCases[] = {
          // Without pictures the object is an empty text cell showing its fill.
          TvrIEMObject* empty = m.ObjectByIndex(2);
          EXPECT_TRUE(empty->HoldsText && !empty->Bitmap && !empty->MetaPicture);
-         EXPECT_EQ(empty->CellStyle->Color, clRed);
+         EXPECT_EQ(empty->CellStyle->Look.Fill, clRed);
      }},
     {"pages stack: each page's objects lie below the lowest object before it",
      [](TvrIEMatrix& m, TLooseObjects& o) {
@@ -402,15 +402,15 @@ TEST(vrIEMatrix, StylesFollowTheLookOfEachPlacing) {
     const TvrIEMStyle* plain = m.ObjectByIndex(0)->CellStyle;
     const TvrIEMStyle* bold = m.ObjectByIndex(1)->CellStyle;
     EXPECT_NE(plain, bold);
-    EXPECT_TRUE(bold->Font()->Style().Contains(fsBold));
-    EXPECT_EQ(bold->Color, clYellow);
+    EXPECT_TRUE(bold->Look.FontStyle.Contains(fsBold));
+    EXPECT_EQ(bold->Look.Fill, clYellow);
     EXPECT_EQ(m.ObjectByIndex(2)->CellStyle, plain);
     const TvrIEMStyle* rule = m.ObjectByIndex(3)->CellStyle;
-    EXPECT_EQ(rule->Font()->Name(), "Arial");
-    EXPECT_EQ(rule->Font()->Size(), 1);
-    EXPECT_FALSE(rule->Font()->Style().Contains(fsBold));
-    EXPECT_TRUE(rule->Frame.Typ.Contains(ftTop));
-    EXPECT_FALSE(rule->Frame.Typ.Contains(ftLeft));
+    EXPECT_EQ(rule->Look.FontName, "Arial");
+    EXPECT_EQ(rule->FontSize(), 1);
+    EXPECT_FALSE(rule->Look.FontStyle.Contains(fsBold));
+    EXPECT_TRUE(rule->Look.FrameSides.Contains(ftTop));
+    EXPECT_FALSE(rule->Look.FrameSides.Contains(ftLeft));
 }
 
 // A text object shares a style only when every compared value of its look is equal, whether the
@@ -522,11 +522,11 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         const TvrIEMStyle& s = *m.ObjectByIndex(1)->CellStyle;
         const TvrHighlight& lit = *changed->Highlight();
         const TFont& font = lit.Active ? *lit.Font() : *changed->Font();
-        EXPECT_EQ(s.Font()->Name(), font.Name());
-        EXPECT_EQ(s.Font()->Size(), c.DotMatrix ? 9 : font.Size());
-        EXPECT_EQ(s.Color, lit.Active ? lit.Color : changed->Color);
-        EXPECT_EQ(s.Frame.Typ, changed->Frame()->Typ);
-        EXPECT_EQ(s.DisplayFormat()->Kind, changed->DisplayFormat()->Kind);
+        EXPECT_EQ(s.Look.FontName, font.Name());
+        EXPECT_EQ(s.FontSize(), c.DotMatrix ? 9 : font.Size());
+        EXPECT_EQ(s.Look.Fill, lit.Active ? lit.Color : changed->Color);
+        EXPECT_EQ(s.Look.FrameSides, changed->Frame()->Typ);
+        EXPECT_EQ(s.Look.FormatKind, changed->DisplayFormat()->Kind);
         // An object whose values were met before takes its style without comparing them with the
         // styles': the same object changed afterwards takes the style its new look calls for.
         TvrMemoView* again = plain(60);
@@ -663,9 +663,8 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
                 }
             };
             place();
-            TvrIEMStyle memoStyle, neighbourStyle;
-            memoStyle.Assign(*m.ObjectByIndex(0)->CellStyle);
-            neighbourStyle.Assign(*m.ObjectByIndex(1)->CellStyle);
+            const TvrIEMStyle memoStyle = *m.ObjectByIndex(0)->CellStyle;
+            const TvrIEMStyle neighbourStyle = *m.ObjectByIndex(1)->CellStyle;
             if (cleared)
                 m.Clear();
             else
@@ -1771,7 +1770,7 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
                     EXPECT_EQ(rowSpan, o.RowSpan) << index;
                     TvrIEMObject* obj = m.ObjectByIndex(index);
                     ASSERT_TRUE(obj && obj->CellStyle) << index;
-                    EXPECT_EQ(obj->CellStyle->Color, o.Fill) << index;
+                    EXPECT_EQ(obj->CellStyle->Look.Fill, o.Fill) << index;
                     EXPECT_EQ(obj->Text(), o.Text) << index;
                 }
         }
