@@ -71,16 +71,16 @@ namespace {
 template <class T> void DeclareCommonMemo(meta::Class<T>& c) {
     c.Property("AutoWidth", &T::AutoWidth, &T::AutoWidth).Default(false);
     c.Property("BrushStyle", &T::BrushStyle, &T::BrushStyle).Default(bsSolid);
-    c.Property("CharSpacing", &T::CharSpacing, &T::CharSpacing).Stored(+[](const T& o) {
-        return vrDiffers(o.CharSpacing, 0);
+    c.Property("CharSpacing", &T::CharSpacing, &T::SetCharSpacing).Stored(+[](const T& o) {
+        return vrDiffers(o.CharSpacing(), 0);
     });
     c.Property("Color", &T::Color, &T::Color).TypeName("TColor").Default(clTransparent);
     c.Property("DisplayFormat", &T::DisplayFormat, &T::SetDisplayFormat);
     c.Property("Font", &T::Font, &T::SetFont).Stored(&T::IsFontStored);
     c.Property("Frame", &T::Frame, &T::SetFrame);
-    c.Property("GapX", &T::GapX, &T::GapX).Stored(+[](const T& o) { return vrDiffers(o.GapX, 2); });
-    c.Property("GapY", &T::GapY, &T::GapY).Stored(+[](const T& o) { return vrDiffers(o.GapY, 1); });
-    c.Property("HAlign", &T::HAlign, &T::HAlign).Default(haLeft);
+    c.Property("GapX", &T::GapX, &T::SetGapX).Stored(+[](const T& o) { return vrDiffers(o.GapX(), 2); });
+    c.Property("GapY", &T::GapY, &T::SetGapY).Stored(+[](const T& o) { return vrDiffers(o.GapY(), 1); });
+    c.Property("HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
     c.Property("HideZeros", &T::HideZeros, &T::HideZeros).Default(false);
     c.Property("Highlight", &T::Highlight, &T::SetHighlight).Stored(+[](const T& o) {
         return !Trim(o.Highlight()->Condition).empty();
@@ -92,8 +92,8 @@ template <class T> void DeclareCommonMemo(meta::Class<T>& c) {
     c.Property("RTLReading", &T::RTLReading, &T::RTLReading).Default(false);
     c.Property("Style", &T::Style, &T::SetStyle);
     c.Property("SuppressRepeated", &T::SuppressRepeated, &T::SuppressRepeated).Default(false);
-    c.Property("VAlign", &T::VAlign, &T::VAlign).Default(vaTop);
-    c.Property("WordWrap", &T::WordWrap, &T::WordWrap).Default(true);
+    c.Property("VAlign", &T::VAlign, &T::SetVAlign).Default(vaTop);
+    c.Property("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(true);
 }
 } // namespace
 
@@ -102,7 +102,7 @@ void TvrMemoView::DeclareMeta(meta::Class<TvrMemoView>& c) {
     using T = TvrMemoView;
     DeclareCommonMemo(c);
     c.Property("AllowExpressions", &T::AllowExpressions, &T::AllowExpressions).Default(true);
-    c.Property("AllowHTMLTags", &T::AllowHTMLTags, &T::AllowHTMLTags).Default(false);
+    c.Property("AllowHTMLTags", &T::AllowHTMLTags, &T::SetAllowHTMLTags).Default(false);
     c.Property("Clipped", &T::Clipped, &T::Clipped).Default(true);
     c.Property("DataField", &T::DataField, &T::DataField);
     // The data set itself, for the inspector; layouts keep its name.
@@ -111,15 +111,15 @@ void TvrMemoView::DeclareMeta(meta::Class<TvrMemoView>& c) {
     c.Property("ExpressionDelimiters", &T::ExpressionDelimiters, &T::ExpressionDelimiters)
         .Stored(+[](const T& o) { return o.ExpressionDelimiters != "[,]"; });
     c.Property("FlowTo", &T::FlowTo, &T::SetFlowTo);
-    c.Property("LineSpacing", &T::LineSpacing, &T::LineSpacing).Stored(+[](const T& o) {
-        return vrDiffers(o.LineSpacing, 2);
+    c.Property("LineSpacing", &T::LineSpacing, &T::SetLineSpacing).Stored(+[](const T& o) {
+        return vrDiffers(o.LineSpacing(), 2);
     });
-    c.Property("ParagraphGap", &T::ParagraphGap, &T::ParagraphGap).Stored(+[](const T& o) {
-        return vrDiffers(o.ParagraphGap, 0);
+    c.Property("ParagraphGap", &T::ParagraphGap, &T::SetParagraphGap).Stored(+[](const T& o) {
+        return vrDiffers(o.ParagraphGap(), 0);
     });
     c.Property("Underlines", &T::Underlines, &T::Underlines).Default(false);
-    c.Property("UseDefaultCharset", &T::UseDefaultCharset, &T::UseDefaultCharset).Default(false);
-    c.Property("WordBreak", &T::WordBreak, &T::WordBreak).Default(false);
+    c.Property("UseDefaultCharset", &T::UseDefaultCharset, &T::SetUseDefaultCharset).Default(false);
+    c.Property("WordBreak", &T::WordBreak, &T::SetWordBreak).Default(false);
     c.Property("Wysiwyg", &T::Wysiwyg, &T::Wysiwyg).Default(true);
 }
 
@@ -306,13 +306,13 @@ TRect TvrCustomMemoView::TextMarginsAt(const Extended& AScaleX, const Extended& 
     const Extended w = f.Width();
     int l = 0, t = 0, rt = 0, b = 0;
     if (f.Typ.Contains(ftLeft)) l += Rnd((AScaleX * w - 1) / 2);
-    l += Rnd(AScaleX * GapX);
+    l += Rnd(AScaleX * FGapX);
     if (f.Typ.Contains(ftTop)) t += Rnd((AScaleY * w - 1) / 2);
-    t += Rnd(AScaleY * GapY);
+    t += Rnd(AScaleY * FGapY);
     if (f.Typ.Contains(ftRight)) rt += Rnd(AScaleX * w / 2);
-    rt += Rnd(AScaleX * GapX);
+    rt += Rnd(AScaleX * FGapX);
     if (f.Typ.Contains(ftBottom)) b += Rnd(AScaleY * w / 2);
-    b += Rnd(AScaleY * GapY);
+    b += Rnd(AScaleY * FGapY);
     return TRect{l, t, rt, b};
 }
 
@@ -327,7 +327,7 @@ TRect TvrCustomMemoView::TextAreaOf(const TRect& r, const Extended& AScaleX, con
 
 Extended TvrCustomMemoView::ExtraWidth() const {
     const TvrFrame& f = *Frame();
-    Extended e = 2 * GapX;
+    Extended e = 2 * FGapX;
     if (f.Typ.Contains(ftLeft)) e += (f.Width() - 1) / 2;
     if (f.Typ.Contains(ftRight)) e += f.Width() / 2;
     if (f.DropShadow) e += f.ShadowWidth;
@@ -336,7 +336,7 @@ Extended TvrCustomMemoView::ExtraWidth() const {
 
 Extended TvrCustomMemoView::ExtraHeight() const {
     const TvrFrame& f = *Frame();
-    Extended e = 2 * GapY;
+    Extended e = 2 * FGapY;
     if (f.Typ.Contains(ftTop)) e += (f.Width() - 1) / 2;
     if (f.Typ.Contains(ftBottom)) e += f.Width() / 2;
     if (f.DropShadow) e += f.ShadowWidth;
@@ -344,10 +344,10 @@ Extended TvrCustomMemoView::ExtraHeight() const {
 }
 
 void TvrCustomMemoView::ApplyLayoutSettings(TvrDrawText& L) {
-    L.UseDefaultCharset = UseDefaultCharset;
+    L.UseDefaultCharset = FUseDefaultCharset;
     L.ApplyFont(LayoutFont());
-    L.ApplyOptions(WordWrap, AllowHTMLTags, RTLReading, WordBreak, Clipped, Wysiwyg, FRotation);
-    L.ApplySpacing(ParagraphGap, CharSpacing, LineSpacing);
+    L.ApplyOptions(FWordWrap, FAllowHTMLTags, RTLReading, FWordBreak, Clipped, Wysiwyg, FRotation);
+    L.ApplySpacing(FParagraphGap, FCharSpacing, FLineSpacing);
 }
 
 Extended TvrCustomMemoView::CalcHeight() {
@@ -402,8 +402,8 @@ TvrTextLook TvrCustomMemoView::Look() const {
     vrSetLookFont(look, font);
     look.Fill = FHighlight.Active ? FHighlight.Color : Color;
     look.Brush = BrushStyle;
-    look.HAlign = HAlign;
-    look.VAlign = VAlign;
+    look.HAlign = FHAlign;
+    look.VAlign = FVAlign;
     look.FrameSides = f.Typ;
     look.FrameWidth = f.Width();
     look.FrameColor = f.Color();
@@ -411,15 +411,15 @@ TvrTextLook TvrCustomMemoView::Look() const {
     look.DropShadow = f.DropShadow;
     look.ShadowWidth = f.DropShadow ? f.ShadowWidth : 0;
     look.Rotation = FRotation;
-    look.LineSpacing = LineSpacing;
-    look.GapX = GapX;
-    look.GapY = GapY;
-    look.ParagraphGap = ParagraphGap;
-    look.CharSpacing = CharSpacing;
-    look.WordBreak = WordBreak;
-    look.WordWrap = WordWrap;
-    look.AllowHTMLTags = AllowHTMLTags;
-    look.UseDefaultCharset = UseDefaultCharset;
+    look.LineSpacing = FLineSpacing;
+    look.GapX = FGapX;
+    look.GapY = FGapY;
+    look.ParagraphGap = FParagraphGap;
+    look.CharSpacing = FCharSpacing;
+    look.WordBreak = FWordBreak;
+    look.WordWrap = FWordWrap;
+    look.AllowHTMLTags = FAllowHTMLTags;
+    look.UseDefaultCharset = FUseDefaultCharset;
     look.FormatKind = FDisplayFormat.Kind;
     look.DecimalSeparator = FDisplayFormat.DecimalSeparator;
     look.FormatStr = FDisplayFormat.FormatStr;
@@ -494,12 +494,12 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     const TvrFrame& f = *Frame();
     const Extended frameWidth = f.Width();
     if (!shortcuts || !last.Known || !(last.Typ == f.Typ) || !(TvrExtendedBits(last.FrameWidth) == TvrExtendedBits(frameWidth)) ||
-        !(TvrExtendedBits(last.GapX) == TvrExtendedBits(GapX)) || !(TvrExtendedBits(last.GapY) == TvrExtendedBits(GapY))) {
+        !(TvrExtendedBits(last.GapX) == TvrExtendedBits(FGapX)) || !(TvrExtendedBits(last.GapY) == TvrExtendedBits(FGapY))) {
         last.Known = true;
         last.Typ = f.Typ;
         vrCopyExtended(last.FrameWidth, frameWidth);
-        vrCopyExtended(last.GapX, GapX);
-        vrCopyExtended(last.GapY, GapY);
+        vrCopyExtended(last.GapX, FGapX);
+        vrCopyExtended(last.GapY, FGapY);
         last.Margins = TextMarginsAt(UnitScale, UnitScale);
     }
     // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
@@ -552,9 +552,9 @@ void TvrCustomMemoView::FitWidthToText(TvrDrawText& L) {
     const Extended oldWidth = Width(), oldLeft = Left();
     const Extended newWidth = L.LayoutWidth() + ExtraWidth();
     SetWidth(newWidth);
-    if (HAlign == haRight)
+    if (FHAlign == haRight)
         SetLeft(oldLeft + oldWidth - newWidth);
-    else if (HAlign == haCenter)
+    else if (FHAlign == haCenter)
         SetLeft(oldLeft + (oldWidth - newWidth) / 2);
     if (Parent()) Parent()->AlignChildren();
 }
@@ -631,13 +631,13 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
         const Extended step = L.LineHeight() * AScaleY;
         if (step > 0)
             for (int k = 1;; ++k) {
-                const int y = Rnd(Y + (GapY - LineSpacing + 1) * AScaleY + k * step);
+                const int y = Rnd(Y + (FGapY - FLineSpacing + 1) * AScaleY + k * step);
                 if (y >= Y1) break;
                 ACanvas->MoveTo(X, y);
                 ACanvas->LineTo(X1, y);
             }
     }
-    L.DrawLayout(*ACanvas, HAlign, VAlign);
+    L.DrawLayout(*ACanvas, FHAlign, FVAlign);
     Color = savedColor;
 }
 
@@ -658,15 +658,15 @@ String TvrCustomMemoView::Diff(TvrComponent* Template) {
     auto* t = dynamic_cast<TvrCustomMemoView*>(Template);
     if (t) {
         if (AutoWidth != t->AutoWidth) s += vrDiffAttr("AutoWidth", vrDiffBool(AutoWidth));
-        if (vrDiffers(CharSpacing, t->CharSpacing)) s += vrDiffAttr("CharSpacing", FloatToStr(CharSpacing));
-        if (vrDiffers(GapX, t->GapX)) s += vrDiffAttr("GapX", FloatToStr(GapX));
-        if (vrDiffers(GapY, t->GapY)) s += vrDiffAttr("GapY", FloatToStr(GapY));
-        if (HAlign != t->HAlign) s += vrDiffAttr("HAlign", vrDiffEnum(HAlign));
+        if (vrDiffers(FCharSpacing, t->CharSpacing())) s += vrDiffAttr("CharSpacing", FloatToStr(FCharSpacing));
+        if (vrDiffers(FGapX, t->GapX())) s += vrDiffAttr("GapX", FloatToStr(FGapX));
+        if (vrDiffers(FGapY, t->GapY())) s += vrDiffAttr("GapY", FloatToStr(FGapY));
+        if (FHAlign != t->HAlign()) s += vrDiffAttr("HAlign", vrDiffEnum(FHAlign));
         if (FHighlight.Active != t->FHighlight.Active)
             s += vrDiffAttr("Highlight.Active", vrDiffBool(FHighlight.Active));
-        if (vrDiffers(LineSpacing, t->LineSpacing)) s += vrDiffAttr("LineSpacing", FloatToStr(LineSpacing));
-        if (UseDefaultCharset != t->UseDefaultCharset)
-            s += vrDiffAttr("UseDefaultCharset", vrDiffBool(UseDefaultCharset));
+        if (vrDiffers(FLineSpacing, t->LineSpacing())) s += vrDiffAttr("LineSpacing", FloatToStr(FLineSpacing));
+        if (FUseDefaultCharset != t->UseDefaultCharset())
+            s += vrDiffAttr("UseDefaultCharset", vrDiffBool(FUseDefaultCharset));
     }
     WideString text;
     for (Integer i = 0; i < FMemo.Count(); ++i) {
@@ -675,13 +675,13 @@ String TvrCustomMemoView::Diff(TvrComponent* Template) {
     }
     s += vrDiffAttr("u", EscapeXMLText(WideToUtf8(text)));
     if (t) {
-        if (vrDiffers(ParagraphGap, t->ParagraphGap))
-            s += vrDiffAttr("ParagraphGap", FloatToStr(ParagraphGap));
+        if (vrDiffers(FParagraphGap, t->ParagraphGap()))
+            s += vrDiffAttr("ParagraphGap", FloatToStr(FParagraphGap));
         if (FRotation != t->FRotation) s += vrDiffAttr("Rotation", IntToStr(FRotation));
         if (RTLReading != t->RTLReading) s += vrDiffAttr("RTLReading", vrDiffBool(RTLReading));
         if (Underlines != t->Underlines) s += vrDiffAttr("Underlines", vrDiffBool(Underlines));
-        if (VAlign != t->VAlign) s += vrDiffAttr("VAlign", vrDiffEnum(VAlign));
-        if (WordWrap != t->WordWrap) s += vrDiffAttr("WordWrap", vrDiffBool(WordWrap));
+        if (FVAlign != t->VAlign()) s += vrDiffAttr("VAlign", vrDiffEnum(FVAlign));
+        if (FWordWrap != t->WordWrap()) s += vrDiffAttr("WordWrap", vrDiffBool(FWordWrap));
         const TvrFormat& f = FDisplayFormat;
         const TvrFormat& g = t->FDisplayFormat;
         if (f.Kind != g.Kind) s += vrDiffAttr("DisplayFormat.Kind", vrDiffEnum(f.Kind));

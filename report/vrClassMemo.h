@@ -57,10 +57,33 @@ class TvrCustomMemoView : public TvrStretcheable {
     explicit TvrCustomMemoView(TComponent* AOwner);
     ~TvrCustomMemoView() override;
 
+    // The look's own fields (see Look): each setter renews the object's stamps (Touch) when the
+    // value changes, so that what keeps a look by the object's look stamp sees every change.
+    bool AllowHTMLTags() const { return FAllowHTMLTags; }
+    void SetAllowHTMLTags(bool Value) { SetLookField(FAllowHTMLTags, Value); }
+    const Extended& CharSpacing() const { return FCharSpacing; }
+    void SetCharSpacing(Extended Value) { SetLookField(FCharSpacing, Value); }
+    const Extended& GapX() const { return FGapX; }
+    void SetGapX(Extended Value) { SetLookField(FGapX, Value); }
+    const Extended& GapY() const { return FGapY; }
+    void SetGapY(Extended Value) { SetLookField(FGapY, Value); }
+    TvrHAlign HAlign() const { return FHAlign; }
+    void SetHAlign(TvrHAlign Value) { SetLookField(FHAlign, Value); }
+    const Extended& LineSpacing() const { return FLineSpacing; }
+    void SetLineSpacing(Extended Value) { SetLookField(FLineSpacing, Value); }
+    const Extended& ParagraphGap() const { return FParagraphGap; }
+    void SetParagraphGap(Extended Value) { SetLookField(FParagraphGap, Value); }
+    TvrVAlign VAlign() const { return FVAlign; }
+    void SetVAlign(TvrVAlign Value) { SetLookField(FVAlign, Value); }
+    bool WordBreak() const { return FWordBreak; }
+    void SetWordBreak(bool Value) { SetLookField(FWordBreak, Value); }
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value) { SetLookField(FWordWrap, Value); }
+    bool UseDefaultCharset() const { return FUseDefaultCharset; }
+    void SetUseDefaultCharset(bool Value) { SetLookField(FUseDefaultCharset, Value); }
+
     bool AllowExpressions = true;
-    bool AllowHTMLTags = false;
     bool AutoWidth = false;
-    Extended CharSpacing = 0;
     bool Clipped = true;
     TvrFormat* DisplayFormat() const { return &FDisplayFormat; }
     void SetDisplayFormat(TvrFormat* Value) {
@@ -71,8 +94,6 @@ class TvrCustomMemoView : public TvrStretcheable {
     TvrCustomMemoView* FlowTo() const { return FFlowTo; }
     void SetFlowTo(TvrCustomMemoView* Value);
     bool FirstParaBreak = false;
-    Extended GapX = 2, GapY = 1;
-    TvrHAlign HAlign = haLeft;
     bool HideZeros = false;
     TvrHighlight* Highlight() const { return &FHighlight; }
     void SetHighlight(TvrHighlight* Value) {
@@ -80,13 +101,11 @@ class TvrCustomMemoView : public TvrStretcheable {
         Touch();
     }
     bool LastParaBreak = false;
-    Extended LineSpacing = 2;
     TWideStrings* Memo() const { return &FMemo; }
     void SetMemo(TWideStrings* Value) {
         FMemo.Assign(Value);
         Touch();
     }
-    Extended ParagraphGap = 0;
     WideString PartText;
     Integer Rotation() const { return FRotation; }
     // Stored modulo 360; a negative value stays negative.
@@ -101,9 +120,8 @@ class TvrCustomMemoView : public TvrStretcheable {
     bool SuppressRepeated = false;
     WideString SavedText;
     bool Underlines = false;
-    TvrVAlign VAlign = vaTop;
     Variant Value;
-    bool WordBreak = false, WordWrap = true, Wysiwyg = true, UseDefaultCharset = false;
+    bool Wysiwyg = true;
     Variant PreviousValue;
     Integer TotalPages = 0, CopyNo = 0;
     TRect TextArea{};
@@ -231,6 +249,16 @@ private:
     void KeepOneLineFit(TvrDrawText& Layout, const Extended& absLeft, const Extended& absTop, bool whole);
     Integer FRotation = 0;
     String FStyle;
+    bool FAllowHTMLTags = false;
+    Extended FCharSpacing = 0, FGapX = 2, FGapY = 1, FLineSpacing = 2, FParagraphGap = 0;
+    TvrHAlign FHAlign = haLeft;
+    TvrVAlign FVAlign = vaTop;
+    bool FWordBreak = false, FWordWrap = true, FUseDefaultCharset = false;
+    template <class TValue> void SetLookField(TValue& field, const TValue& value) {
+        const bool same = field == value;
+        field = value;
+        if (!same) Touch();
+    }
 };
 
 // Inline: an export prepares every text object of every page, and nearly every one needs no

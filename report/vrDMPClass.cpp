@@ -110,16 +110,16 @@ void TvrDMPMemoView::DeclareMeta(meta::Class<TvrDMPMemoView>& c) {
         return !o.ParentFont();
     });
     c.Property("Frame", &T::Frame, &T::SetFrame);
-    c.Property("HAlign", &T::HAlign, &T::HAlign).Default(haLeft);
+    c.Property("HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
     c.Property("HideZeros", &T::HideZeros, &T::HideZeros).Default(false);
     // The text, for the inspector; layouts keep it as the object's text.
     c.Property("Memo", &T::Memo, &T::SetMemo).Stored(false);
     c.Property("ParentFont", &T::ParentFont, &T::SetParentFont).Default(true);
     c.Property("RTLReading", &T::RTLReading, &T::RTLReading).Default(false);
     c.Property("SuppressRepeated", &T::SuppressRepeated, &T::SuppressRepeated).Default(false);
-    c.Property("WordWrap", &T::WordWrap, &T::WordWrap).Default(true);
+    c.Property("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(true);
     c.Property("TruncOutboundText", &T::TruncOutboundText, &T::TruncOutboundText).Default(false);
-    c.Property("VAlign", &T::VAlign, &T::VAlign).Default(vaTop);
+    c.Property("VAlign", &T::VAlign, &T::SetVAlign).Default(vaTop);
 }
 
 TvrDMPMemoView::TvrDMPMemoView(TComponent* AOwner) : TvrCustomMemoView(AOwner) {
@@ -130,10 +130,10 @@ TvrDMPMemoView::TvrDMPMemoView(TComponent* AOwner) : TvrCustomMemoView(AOwner) {
 void TvrDMPMemoView::ApplyDMPFont() {
     Font()->OnChange = nullptr;
     vrApplyDMPFontStyle(Font(), FFontStyle);
-    CharSpacing = 0;
-    LineSpacing = 1;
-    GapX = 0;
-    GapY = 0;
+    SetCharSpacing(0);
+    SetLineSpacing(1);
+    SetGapX(0);
+    SetGapY(0);
 }
 
 void TvrDMPMemoView::SetFontStyle(const TvrDMPFontStyles& Value) {

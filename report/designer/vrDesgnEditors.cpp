@@ -76,11 +76,11 @@ void TvrCustomMemoEditor::GetMenuItems() {
     vrAddEditorItem(*this, "mvClear", 2, false);
     vrAddEditorSeparator(*this);
     vrAddEditorItem(*this, "mvAutoWidth", 3, is(&TvrCustomMemoView::AutoWidth));
-    vrAddEditorItem(*this, "mvWWrap", 4, is(&TvrCustomMemoView::WordWrap));
+    vrAddEditorItem(*this, "mvWWrap", 4, memo && memo->WordWrap());
     vrAddEditorItem(*this, "mvSuppress", 5, is(&TvrCustomMemoView::SuppressRepeated));
     vrAddEditorItem(*this, "mvHideZ", 6, is(&TvrCustomMemoView::HideZeros));
     vrAddEditorItem(*this, "mvExpr", 7, is(&TvrCustomMemoView::AllowExpressions));
-    if (!dynamic_cast<TvrDMPMemoView*>(Component())) vrAddEditorItem(*this, "mvHTML", 8, is(&TvrCustomMemoView::AllowHTMLTags));
+    if (!dynamic_cast<TvrDMPMemoView*>(Component())) vrAddEditorItem(*this, "mvHTML", 8, memo && memo->AllowHTMLTags());
     vrAddEditorSeparator(*this);
     vrAddEditorItem(*this, "mvStretch", 40, memo && memo->StretchMode == smActualHeight);
     vrAddEditorItem(*this, "mvStretchToMax", 41, memo && memo->StretchMode == smMaxHeight);
@@ -110,7 +110,7 @@ bool TvrCustomMemoEditor::Execute(Integer Tag, bool Checked) {
             m->AutoWidth = Checked;
             break;
         case 4:
-            m->WordWrap = Checked;
+            m->SetWordWrap(Checked);
             break;
         case 5:
             m->SuppressRepeated = Checked;
@@ -122,7 +122,7 @@ bool TvrCustomMemoEditor::Execute(Integer Tag, bool Checked) {
             m->AllowExpressions = Checked;
             break;
         case 8:
-            m->AllowHTMLTags = Checked;
+            m->SetAllowHTMLTags(Checked);
             break;
         case 40:
             m->StretchMode = Checked ? smActualHeight : smDontStretch;

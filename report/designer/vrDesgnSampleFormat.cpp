@@ -11,8 +11,8 @@ void CopyFormat(TvrCustomMemoView* from, TvrCustomMemoView* to) {
     to->Color = from->Color;
     if (!dynamic_cast<TvrDMPMemoView*>(from) && !dynamic_cast<TvrDMPMemoView*>(to)) to->SetFont(from->Font());
     to->SetFrame(from->Frame());
-    to->HAlign = from->HAlign;
-    to->VAlign = from->VAlign;
+    to->SetHAlign(from->HAlign());
+    to->SetVAlign(from->VAlign());
     to->RTLReading = from->RTLReading;
     to->SetParentFont(from->ParentFont());
 }

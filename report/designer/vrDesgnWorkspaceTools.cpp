@@ -325,8 +325,8 @@ void TDesignerWorkspace::CopyFormatRelease(int X, int Y) {
         to->SetFont(from->Font());
         to->SetFrame(from->Frame());
         to->BrushStyle = from->BrushStyle;
-        to->HAlign = from->HAlign;
-        to->VAlign = from->VAlign;
+        to->SetHAlign(from->HAlign());
+        to->SetVAlign(from->VAlign());
         // Not a selected object: the undo snapshot learns of it here.
         to->Touch();
         ModifyPending = true;

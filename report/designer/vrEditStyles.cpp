@@ -154,8 +154,8 @@ void TvrStyleEditorForm::PaintPreview(TCanvas* canvas, int width, int height) {
     TvrMemoView sample(nullptr);
     sample.ApplyStyle(style);
     sample.SetText(Utf8ToWide(GetResources().GetString("dsStyleSample")));
-    sample.GapX = 20;
-    sample.GapY = 10;
+    sample.SetGapX(20);
+    sample.SetGapY(10);
     sample.SetWidth(sample.CalcWidth());
     sample.SetHeight(sample.CalcHeight());
     sample.SetLeft(std::trunc((width - sample.Width()) / 2));

@@ -370,7 +370,7 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
 
     std::vector<AnsiString>& lines = FLines;
     size_t count = 0;
-    if (!memo->WordWrap && memo->TruncOutboundText) {
+    if (!memo->WordWrap() && memo->TruncOutboundText) {
         const AnsiString text = memo->GetTruncatedText();
         std::vector<AnsiString> split = SplitLines(OEMConvert ? LineBytes(Utf8FromAnsi(text), true) : text);
         count = split.size();
@@ -389,9 +389,9 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     const auto n = static_cast<Integer>(count);
     Integer first = row;
     if (n < rows) {
-        if (memo->VAlign == vaBottom)
+        if (memo->VAlign() == vaBottom)
             first = row + rows - n;
-        else if (memo->VAlign == vaCenter)
+        else if (memo->VAlign() == vaCenter)
             first = row + (rows - n) / 2;
     }
     for (Integer i = 0; i < std::min(n, rows); ++i) {
@@ -399,7 +399,7 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
         const Integer at = first + i;
         if (OnTranslate) {
             AnsiString aligned;
-            switch (memo->HAlign) {
+            switch (memo->HAlign()) {
             case haRight: aligned = vrPadLeft(line, ' ', cols); break;
             case haCenter: aligned = vrCentre(line, cols); break;
             default: aligned = vrPadRight(line, ' ', cols); break;
@@ -412,11 +412,11 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
         if (col < 0 || at < 0 || at >= FHeight) continue;
         const auto length = static_cast<Integer>(line.size());
         Integer lead = 0;
-        if (memo->HAlign == haRight)
+        if (memo->HAlign() == haRight)
             lead = std::max<Integer>(0, cols - length);
-        else if (memo->HAlign == haCenter && length < cols)
+        else if (memo->HAlign() == haCenter && length < cols)
             lead = cols / 2 - length / 2;
-        const Integer total = memo->HAlign == haRight ? lead + length : std::max(lead + length, cols);
+        const Integer total = memo->HAlign() == haRight ? lead + length : std::max(lead + length, cols);
         const Integer end = std::min<Integer>(total, FWidth - col);
         char* cells = FChars.data() + CellIndex(col, at);
         const Integer blanks = std::min(lead, end), textEnd = std::min(lead + length, end);

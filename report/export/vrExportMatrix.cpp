@@ -791,7 +791,7 @@ TvrIEMatrix::TLookDecides TvrIEMatrix::LookDecides(const TvrView* v, const TvrCu
     if (memo) {
         d.Pattern = memo->BrushStyle > bsClear;
         d.Rotated = memo->Rotation() != 0;
-        d.HtmlTags = memo->AllowHTMLTags;
+        d.HtmlTags = memo->AllowHTMLTags();
         d.Oem = memo->Font()->Charset() == OEM_CHARSET;
     }
     return d;

@@ -160,8 +160,8 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
     placed.Top = top;
     placed.Width = Obj->Width();
     placed.Height = Obj->Height();
-    placed.HAlign = memo->HAlign;
-    placed.VAlign = memo->VAlign;
+    placed.HAlign = memo->HAlign();
+    placed.VAlign = memo->VAlign();
     placed.Sides = sides;
     // The text as the memo gives it (each line ended by CR LF); the bytes made of the same text
     // for the record before stay.

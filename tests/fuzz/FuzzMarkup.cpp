@@ -16,9 +16,9 @@ ORV_FUZZ_TARGET(markup) {
 
     TvrMemoView memo(nullptr);
     memo.SetBounds(0, 0, 200, 60);
-    memo.AllowHTMLTags = true;
+    memo.SetAllowHTMLTags(true);
     memo.AllowExpressions = false;
-    memo.WordWrap = true;
+    memo.SetWordWrap(true);
     memo.SetText(text);
     TBitmap canvas(200, 60);
     memo.Draw(canvas.Canvas(), 1, 1, 0, 0);

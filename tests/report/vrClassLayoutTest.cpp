@@ -36,7 +36,7 @@ TEST(ObjectLayout, EveryObjectKindRoundTripsAndDraws) {
     memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
     memo->Frame()->SetWidth(2);
     memo->Color = clYellow;
-    memo->HAlign = haCenter;
+    memo->SetHAlign(haCenter);
     memo->DisplayFormat()->Kind = fkNumeric;
     memo->DisplayFormat()->FormatStr = "#,##0.00";
     auto* shape = new TvrShapeView(data);

@@ -219,8 +219,8 @@ TEST_F(Memo, AutoWidthWithRightAlignmentKeepsTheRightEdge) {
     TvrMemoView* m = NewMemo("A rather long line of text that is wider");
     m->SetBounds(100, 0, 50, 20);
     m->AutoWidth = true;
-    m->WordWrap = false;
-    m->HAlign = haRight;
+    m->SetWordWrap(false);
+    m->SetHAlign(haRight);
     TBitmap b(600, 100);
     m->Draw(b.Canvas(), 1, 1, 0, 0);
     EXPECT_GT(m->Width(), 150);
@@ -345,8 +345,8 @@ TEST_F(Memo, WrappedTextBreaksWhereTheDrawingAtOwnSizeBreaks) {
                         m->Frame()->SetWidth(f.Width);
                         m->Frame()->DropShadow = f.Shadow;
                         m->Frame()->ShadowWidth = f.ShadowWidth;
-                        m->GapX = gap.X;
-                        m->GapY = gap.Y;
+                        m->SetGapX(gap.X);
+                        m->SetGapY(gap.Y);
                         m->SetRotation(rotation);
                         m->Draw(b.Canvas(), 1, 1, 0, 0);
                         const String drawn = joined(SharedLayout().WrappedLines);
@@ -389,7 +389,7 @@ TEST_F(Memo, WrappedTextAtIsTheMemoItselfOnlyForAWholeLine) {
         for (Extended width = c.Width - 4; width <= c.Width + 4; width += 0.75)
             for (const auto& p : places) {
                 TvrMemoView* m = NewMemo(c.Text);
-                m->AllowHTMLTags = c.Html;
+                m->SetAllowHTMLTags(c.Html);
                 m->SetBounds(p.Left, p.Top, width + p.Grow, 30 + p.Grow);
                 m->Draw(b.Canvas(), 1, 1, 0, 0);
                 const String drawn = joined(SharedLayout().WrappedLines);
@@ -421,19 +421,19 @@ const std::vector<TSettingVariant>& SettingVariants() {
              m.Highlight()->Active = true;
              m.Highlight()->Font()->SetSize(14);
          }},
-        {"no wrapping", [](TvrMemoView& m) { m.WordWrap = false; }},
-        {"markup", [](TvrMemoView& m) { m.AllowHTMLTags = true; }},
-        {"word breaks", [](TvrMemoView& m) { m.WordBreak = true; }},
+        {"no wrapping", [](TvrMemoView& m) { m.SetWordWrap(false); }},
+        {"markup", [](TvrMemoView& m) { m.SetAllowHTMLTags(true); }},
+        {"word breaks", [](TvrMemoView& m) { m.SetWordBreak(true); }},
         {"character set", [](TvrMemoView& m) { m.Font()->SetCharset(GB2312_CHARSET); }},
         {"default character set",
          [](TvrMemoView& m) {
              m.Font()->SetCharset(GB2312_CHARSET);
-             m.UseDefaultCharset = true;
+             m.SetUseDefaultCharset(true);
          }},
-        {"character spacing", [](TvrMemoView& m) { m.CharSpacing = 0.5; }},
-        {"first-line indent", [](TvrMemoView& m) { m.ParagraphGap = 3; }},
+        {"character spacing", [](TvrMemoView& m) { m.SetCharSpacing(0.5); }},
+        {"first-line indent", [](TvrMemoView& m) { m.SetParagraphGap(3); }},
         {"rotated", [](TvrMemoView& m) { m.SetRotation(90); }},
-        {"wider gap", [](TvrMemoView& m) { m.GapX = 3.5; }},
+        {"wider gap", [](TvrMemoView& m) { m.SetGapX(3.5); }},
         {"framed", [](TvrMemoView& m) {
              m.Frame()->Typ = vrFrameTypFromBits(15);
              m.Frame()->SetWidth(3);
@@ -590,8 +590,8 @@ TEST_F(Memo, PreparedForExportAsDrawingLeavesIt) {
                         m = NewMemo(text);
                         m->SetBounds(100, 0, 50, 20);
                         m->AutoWidth = autoWidth;
-                        m->WordWrap = false;
-                        m->HAlign = align;
+                        m->SetWordWrap(false);
+                        m->SetHAlign(align);
                         m->Highlight()->Active = highlight;
                         m->Highlight()->Font()->SetSize(16);
                     }

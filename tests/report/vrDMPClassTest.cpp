@@ -102,8 +102,8 @@ TEST_F(TDMPFixture, ThePageStyleReachesTheTextsThatFollowTheirParent) {
     auto* line = new TvrDMPLineView(Band);
     EXPECT_EQ(follows->Font()->Name(), "Courier New");
     EXPECT_EQ(follows->Font()->Size(), 12);
-    EXPECT_EQ(follows->GapX, 0);
-    EXPECT_EQ(follows->LineSpacing, 1);
+    EXPECT_EQ(follows->GapX(), 0);
+    EXPECT_EQ(follows->LineSpacing(), 1);
     EXPECT_FALSE(own->ParentFont());
     Page->SetFontStyle(TvrDMPFontStyles{fsxBold});
     EXPECT_TRUE(follows->FontStyle().Contains(fsxBold));

@@ -85,7 +85,7 @@ TvrMemoView* NewMemo(TvrComponent* band, const String& name, Extended left, Exte
     memo->SetName(name);
     memo->SetBounds(left, 0, width, band->Height());
     memo->SetText(Utf8ToWide(text));
-    memo->VAlign = vaCenter;
+    memo->SetVAlign(vaCenter);
     memo->Font()->SetName("宋体");
     if (PageOptions.FontSize > 0) memo->Font()->SetSize(PageOptions.FontSize);
     return memo;
@@ -133,12 +133,12 @@ Extended AddDetailLines(TvrReportPage* page, TvrBand* master, TvrDBDataset* deta
         const String n = IntToStr(static_cast<int>(i) + 1);
         TvrMemoView* caption = NewMemo(master, "MemoLineCaption" + n, left, c.Width, c.Caption);
         caption->SetBounds(left, captionTop, c.Width, LineHeight);
-        caption->HAlign = haCenter;
+        caption->SetHAlign(haCenter);
         caption->Font()->SetStyle(TFontStyles{fsItalic});
         caption->Frame()->Typ = TvrFrameTypes{ftBottom};
         TvrMemoView* cell = NewMemo(lines, "MemoDetail" + n, left, c.Width, "[vrDD.\"" + c.Field + "\"]");
         if (c.Money) {
-            cell->HAlign = haRight;
+            cell->SetHAlign(haRight);
             cell->DisplayFormat()->Kind = fkNumeric;
             cell->DisplayFormat()->FormatStr = ReportMoneyFormat(places);
         }
@@ -164,7 +164,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
 
     TvrBand* titleBand = NewBand(new TvrReportTitle(page), page, "ReportTitle1", 0, TitleHeight);
     TvrMemoView* titleMemo = NewMemo(titleBand, "MemoTitle", 0, pageWidth, title);
-    titleMemo->HAlign = haCenter;
+    titleMemo->SetHAlign(haCenter);
     titleMemo->Font()->SetSize(16);
     titleMemo->Font()->SetStyle(TFontStyles{fsBold});
     titleBand->SetHeight(TitleHeight + LineHeight * static_cast<Extended>(memos.size()));
@@ -184,7 +184,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
                           const String& text) {
         TvrMemoView* caption = NewMemo(header, name, left, width, text);
         caption->SetBounds(left, top, width, height);
-        caption->HAlign = haCenter;
+        caption->SetHAlign(haCenter);
         caption->Font()->SetStyle(TFontStyles{fsBold});
         caption->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
     };
@@ -209,7 +209,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
         TvrMemoView* cell = NewMemo(lines, "MemoLine" + n, left, c.Width, "[vrDM.\"" + c.Field + "\"]");
         cell->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
         if (c.Money) {
-            cell->HAlign = haRight;
+            cell->SetHAlign(haRight);
             cell->DisplayFormat()->Kind = fkNumeric;
             cell->DisplayFormat()->FormatStr = ReportMoneyFormat(places);
         }
@@ -228,7 +228,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
             TvrMemoView* cell = NewMemo(summary, "MemoSum" + n, left, c.Width, text);
             cell->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
             if (c.Sum) {
-                cell->HAlign = haRight;
+                cell->SetHAlign(haRight);
                 if (c.Money) {
                     cell->DisplayFormat()->Kind = fkNumeric;
                     cell->DisplayFormat()->FormatStr = ReportMoneyFormat(places);
@@ -239,7 +239,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
     }
 
     TvrBand* footer = NewBand(new TvrPageFooter(page), page, "PageFooter1", bottom + 50, FooterHeight);
-    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->HAlign = haCenter;
+    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->SetHAlign(haCenter);
     report.Datasets()->Add(data);
     if (!lineColumns.empty()) report.Datasets()->Add(detailData);
 }
@@ -255,7 +255,7 @@ void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title
     const Extended pageWidth = PrintableWidth(page);
     TvrBand* header = NewBand(new TvrPageHeader(page), page, "PageHeader1", 0, TitleHeight);
     TvrMemoView* titleMemo = NewMemo(header, "MemoTitle", 0, pageWidth, title);
-    titleMemo->HAlign = haCenter;
+    titleMemo->SetHAlign(haCenter);
     titleMemo->Font()->SetSize(16);
     titleMemo->Font()->SetStyle(TFontStyles{fsBold});
     auto* sheet = static_cast<TvrDataBand*>(NewBand(new TvrMasterData(page), page, "MasterData1", 60,
@@ -282,7 +282,7 @@ void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title
     Extended bottom = 60 + sheet->Height();
     if (!lineColumns.empty()) bottom = AddDetailLines(page, sheet, detailData, lineColumns, places);
     TvrBand* footer = NewBand(new TvrPageFooter(page), page, "PageFooter1", bottom + 100, FooterHeight);
-    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->HAlign = haCenter;
+    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->SetHAlign(haCenter);
     report.Datasets()->Add(data);
     if (!lineColumns.empty()) report.Datasets()->Add(detailData);
 }

@@ -140,7 +140,7 @@ public:
         Toggle(ObjectPoint(Header), "mvVisible");
         EXPECT_FALSE(Header->Visible());
         Toggle(ObjectPoint(Code), "mvWWrap");
-        EXPECT_FALSE(Code->WordWrap);
+        EXPECT_FALSE(Code->WordWrap());
         Toggle(ObjectPoint(Logo), "pvCenter");
         EXPECT_TRUE(Logo->Center);
         ClickAt(ObjectPoint(Code).first, ObjectPoint(Code).second);

@@ -344,12 +344,12 @@ TEST_F(ComponentEditorsTest, BandMenusFollowTheBandKind) {
 
 TEST_F(ComponentEditorsTest, CheckMarksShowTheFirstSelectedObject) {
     auto* other = new TvrMemoView(Band);
-    Memo->WordWrap = false;
+    Memo->SetWordWrap(false);
     Memo->StretchMode = smMaxHeight;
     Memo->ShiftMode = smWhenOverlapped;
     Memo->Printable = false;
-    other->WordWrap = true;
-    other->AllowHTMLTags = true;
+    other->SetWordWrap(true);
+    other->SetAllowHTMLTags(true);
     Designer->DesignerSelection = {Memo, other};
     TPopupMenu menu(nullptr);
     auto e = Make(Memo, &menu);
@@ -380,8 +380,8 @@ TEST_F(ComponentEditorsTest, TextCommandsSkipObjectsThatMayNotBeModified) {
     auto* other = new TvrMemoView(Band);
     Memo->Restrictions = TvrRestrictions{rfDontModify};
     EXPECT_TRUE(Execute({Memo, other}, 4, false));
-    EXPECT_TRUE(Memo->WordWrap);
-    EXPECT_FALSE(other->WordWrap);
+    EXPECT_TRUE(Memo->WordWrap());
+    EXPECT_FALSE(other->WordWrap());
 
     other->Memo()->SetText(u"abc");
     Memo->Memo()->SetText(u"keep");
@@ -511,9 +511,9 @@ TEST_F(ComponentEditorsTest, NothingChangesWhenEveryObjectIsRestricted) {
     Next<TvrFormatEditorForm>([](TvrFormatEditorForm* d) { d->FormatE->SetText("%9.9f"); });
     for (const auto& c : cases) {
         for (TvrComponent* o : c.selection) o->Restrictions = TvrRestrictions{rfDontModify};
-        const bool wrap = Memo->WordWrap, stretched = Band->Stretched, reset = group->ResetPageNumbers;
+        const bool wrap = Memo->WordWrap(), stretched = Band->Stretched, reset = group->ResetPageNumbers;
         EXPECT_FALSE(Execute(c.selection, c.tag, !wrap)) << c.selection.front()->ClassName() << " " << c.tag;
-        EXPECT_EQ(Memo->WordWrap, wrap);
+        EXPECT_EQ(Memo->WordWrap(), wrap);
         EXPECT_EQ(Band->Stretched, stretched);
         EXPECT_EQ(group->ResetPageNumbers, reset);
     }

@@ -62,7 +62,7 @@ TEST_F(DesignerFormatTest, TheToolWindowsFollowAChange) {
     ASSERT_GE(insp->RowOf("HAlign"), 0);
     EXPECT_EQ(insp->RowValue(insp->RowOf("HAlign")), "haLeft");
     Form->TextAlignRightB->Click();
-    ASSERT_EQ(a->HAlign, haRight);
+    ASSERT_EQ(a->HAlign(), haRight);
     EXPECT_EQ(insp->RowValue(insp->RowOf("HAlign")), "haRight");
     Form->FrameAllB->Click();
     ASSERT_EQ(a->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
@@ -97,7 +97,7 @@ TEST_F(DesignerFormatTest, BoldSkipsAnUnmodifiableObjectAndTheSampleTakesTheLast
     for (TvrMemoView* m : {a, locked, last})
         m->SetStyle("Heading");
     locked->Restrictions.Include(rfDontModify);
-    last->HAlign = haRight;
+    last->SetHAlign(haRight);
     Select({a, locked, last});
     ASSERT_FALSE(Form->Modified());
     Form->BoldB->Click();
@@ -108,7 +108,7 @@ TEST_F(DesignerFormatTest, BoldSkipsAnUnmodifiableObjectAndTheSampleTakesTheLast
     EXPECT_EQ(last->Style(), "");
     EXPECT_EQ(locked->Style(), "Heading");
     EXPECT_TRUE(Form->Modified());
-    EXPECT_EQ(Form->SampleFormat()->Sample()->HAlign, haRight);
+    EXPECT_EQ(Form->SampleFormat()->Sample()->HAlign(), haRight);
     EXPECT_TRUE(Form->SampleFormat()->Sample()->Font()->Style().Contains(fsBold));
     // Raising the button again takes the bold off.
     Form->BoldB->Click();
@@ -122,11 +122,11 @@ TEST_F(DesignerFormatTest, EachButtonSetsItsAttribute) {
     } cases[] = {
         {&TvrDesignerForm::ItalicB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsItalic); }},
         {&TvrDesignerForm::UnderlineB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsUnderline); }},
-        {&TvrDesignerForm::TextAlignRightB, [](TvrMemoView* m) { return m->HAlign == haRight; }},
-        {&TvrDesignerForm::TextAlignBlockB, [](TvrMemoView* m) { return m->HAlign == haBlock; }},
-        {&TvrDesignerForm::TextAlignCenterB, [](TvrMemoView* m) { return m->HAlign == haCenter; }},
-        {&TvrDesignerForm::TextAlignMiddleB, [](TvrMemoView* m) { return m->VAlign == vaCenter; }},
-        {&TvrDesignerForm::TextAlignBottomB, [](TvrMemoView* m) { return m->VAlign == vaBottom; }},
+        {&TvrDesignerForm::TextAlignRightB, [](TvrMemoView* m) { return m->HAlign() == haRight; }},
+        {&TvrDesignerForm::TextAlignBlockB, [](TvrMemoView* m) { return m->HAlign() == haBlock; }},
+        {&TvrDesignerForm::TextAlignCenterB, [](TvrMemoView* m) { return m->HAlign() == haCenter; }},
+        {&TvrDesignerForm::TextAlignMiddleB, [](TvrMemoView* m) { return m->VAlign() == vaCenter; }},
+        {&TvrDesignerForm::TextAlignBottomB, [](TvrMemoView* m) { return m->VAlign() == vaBottom; }},
         {&TvrDesignerForm::FrameLeftB, [](TvrMemoView* m) { return m->Frame()->Typ == TvrFrameTypes{ftLeft}; }},
         {&TvrDesignerForm::ShadowB, [](TvrMemoView* m) { return m->Frame()->DropShadow; }},
     };
@@ -149,8 +149,8 @@ TEST_F(DesignerFormatTest, EachButtonSetsItsAttribute) {
 
 TEST_F(DesignerFormatTest, ControlsShowTheOneSelectedObject) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
-    m->HAlign = haCenter;
-    m->VAlign = vaBottom;
+    m->SetHAlign(haCenter);
+    m->SetVAlign(vaBottom);
     m->Frame()->Typ = TvrFrameTypes{ftTop, ftLeft};
     m->Frame()->SetWidth(1.5);
     m->Frame()->DropShadow = true;

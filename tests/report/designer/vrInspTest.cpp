@@ -228,16 +228,16 @@ TEST_F(InspectorTest, OneClickRightOfTheSplitterTogglesABooleanWithoutSelectingI
     const Integer row = Insp->RowOf("WordWrap");
     ASSERT_GE(row, 0);
     ASSERT_NE(Insp->SelectedRow(), row);
-    const bool before = Memo->WordWrap;
+    const bool before = Memo->WordWrap();
     int changed = 0;
     Insp->OnValueChanged = [&](TObject*) { ++changed; };
     SimulateClick(Insp->PB, Insp->NameColumnWidth() + 5, RowY("WordWrap"));
-    EXPECT_NE(Memo->WordWrap, before);
+    EXPECT_NE(Memo->WordWrap(), before);
     EXPECT_EQ(changed, 1);
     EXPECT_NE(Insp->SelectedRow(), row);
     SimulateClick(Insp->PB, Insp->NameColumnWidth() + 40, RowY("WordWrap"));
     EXPECT_EQ(Insp->SelectedRow(), row);
-    EXPECT_NE(Memo->WordWrap, before) << "a click further right selects only";
+    EXPECT_NE(Memo->WordWrap(), before) << "a click further right selects only";
 }
 
 TEST_F(InspectorTest, SplitterStopsThirtyPixelsFromEitherEdge) {
@@ -602,7 +602,7 @@ TEST_F(InspectorTest, OwnerDrawnValuesAndEntries) {
         c->FillRect(Rect(0, 0, 200, 40));
     };
     // The check mark of True.
-    Memo->WordWrap = true;
+    Memo->SetWordWrap(true);
     TvrPropertyEditor* ww = Insp->RowItem(Insp->RowOf("WordWrap"))->Editor.get();
     clear();
     ww->RowHeight = 16;
@@ -610,7 +610,7 @@ TEST_F(InspectorTest, OwnerDrawnValuesAndEntries) {
     EXPECT_EQ(c->Pixels(4, 7), clBlack) << "the mark through (4, 7)";
     EXPECT_EQ(c->Pixels(4, 9), clBlack) << "drawn three times";
     EXPECT_EQ(c->Pixels(0, 5), TColor(0x808080)) << "the grey box";
-    Memo->WordWrap = false;
+    Memo->SetWordWrap(false);
     clear();
     ww->PaintValue(c, Rect(0, 0, 200, 16));
     EXPECT_EQ(c->Pixels(4, 7), clWhite);

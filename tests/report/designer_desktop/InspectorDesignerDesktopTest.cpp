@@ -101,9 +101,9 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     InspectorShot("4-bound-to-F_code");
 
     // One click right of the splitter toggles WordWrap; a press on its box opens Font.
-    const bool wrap = memo->WordWrap;
+    const bool wrap = memo->WordWrap();
     SimulateClick(insp->PB, insp->NameColumnWidth() + 5, insp->RowOf("WordWrap") * insp->RowHeight() + 3);
-    EXPECT_NE(memo->WordWrap, wrap);
+    EXPECT_NE(memo->WordWrap(), wrap);
     const Integer font = insp->RowOf("Font");
     SimulateMouseDown(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
     SimulateMouseUp(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);

@@ -104,10 +104,10 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
     EXPECT_EQ(memo->Memo()->Text(), Utf8ToWide("[vrDM.\"F_code\"]\r\n"));
     picture("bound-field");
 
-    const bool wrap = memo->WordWrap;
+    const bool wrap = memo->WordWrap();
     const int y = insp->RowOf("WordWrap") * insp->RowHeight() + 3;
     SimulateClick(insp->PB, insp->NameColumnWidth() + 5, y);
-    EXPECT_NE(memo->WordWrap, wrap);
+    EXPECT_NE(memo->WordWrap(), wrap);
     const Integer font = insp->RowOf("Font");
     SimulateMouseDown(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
     SimulateMouseUp(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);

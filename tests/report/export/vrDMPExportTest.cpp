@@ -159,11 +159,11 @@ public:
     Receipt() {
         Page.SetBounds(0, 0, 30 * fr1CharX, 8 * fr1CharY);
         auto* heading = Memo(1, 1, 10, 1, u"RECEIPT");
-        heading->HAlign = haCenter;
+        heading->SetHAlign(haCenter);
         heading->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
         Memo(1, 3, 10, 1, u"苹果 2");
         auto* total = Memo(1, 4, 10, 1, u"TOTAL 9");
-        total->HAlign = haRight;
+        total->SetHAlign(haRight);
         total->SetFontStyle(TvrDMPFontStyles{fsxBold});
         auto* line = Add<TvrDMPLineView>();
         line->SetBounds(1 * fr1CharX, 5 * fr1CharY, 10 * fr1CharX, 0);
@@ -277,9 +277,9 @@ TEST(vrDotMatrixExport, GridEdgeCases) {
     {
         Receipt r;
         r.Objects.clear();
-        r.Memo(0, 0, 2, 3, u"c")->VAlign = vaCenter;
-        r.Memo(3, 0, 2, 3, u"d")->VAlign = vaBottom;
-        r.Memo(6, 0, 2, 1, u"longer")->WordWrap = false;
+        r.Memo(0, 0, 2, 3, u"c")->SetVAlign(vaCenter);
+        r.Memo(3, 0, 2, 3, u"d")->SetVAlign(vaBottom);
+        r.Memo(6, 0, 2, 1, u"longer")->SetWordWrap(false);
         auto filter = NewDmp(1);
         filter->PageBreaks = false;
         EXPECT_EQ(r.Run(*filter, 2), "\x1B@      longer\r\nc\r\n   d\r\n      longer\r\nc\r\n   d\r\n");
@@ -437,8 +437,8 @@ TEST(vrDotMatrixExport, AlignedLines) {
         r.Objects.clear();
         for (const TLine& line : c.Lines) {
             TvrDMPMemoView* memo = r.Memo(line.Col, line.Row, line.Cols, 1, line.Text);
-            memo->HAlign = line.Align;
-            memo->WordWrap = c.Wrap;
+            memo->SetHAlign(line.Align);
+            memo->SetWordWrap(c.Wrap);
         }
         auto filter = NewDmp(0);
         filter->OEMConvert = c.Oem;

@@ -147,7 +147,7 @@ TEST(vrCSVExport, AFieldIsWhatItsTextGivesWhateverThePageBeforeHeldThere) {
                 memos.insert(memos.end(), pages.Texts.begin(), pages.Texts.end());
             }
             for (TvrMemoView* memo : memos) {
-                memo->WordWrap = false;
+                memo->SetWordWrap(false);
                 if (linked) memo->URL = "http://example.org/";
             }
             auto csv = NewCsv();
@@ -183,7 +183,7 @@ TEST(vrCSVExport, ALongPageIsWrittenWhole) {
     pages.AddPage("P2", rows);
     pages.AddPage("P3", {{0, 0, 100, 20, "b"}});
     expected += "b\r\n";
-    for (TvrMemoView* memo : pages.Texts) memo->WordWrap = false;
+    for (TvrMemoView* memo : pages.Texts) memo->SetWordWrap(false);
     auto csv = NewCsv();
     EXPECT_EQ(CsvWritten(pages, *csv), expected);
 }

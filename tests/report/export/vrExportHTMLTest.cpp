@@ -199,7 +199,7 @@ TEST(vrHTMLExport, EscapedTextAppendsAfterWhatIsWritten) {
 TEST(vrHTMLExport, MarkupPassesOnlyWhereAllowed) {
     THandPages pages;
     pages.AddPage("P1", {{0, 0, 100, 20, "<b>x</b>"}, {100, 0, 100, 20, "<b>y</b> & z"}});
-    pages.Texts[0]->AllowHTMLTags = true;
+    pages.Texts[0]->SetAllowHTMLTags(true);
     auto html = NewHtml();
     TempDir dir;
     ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
@@ -403,7 +403,7 @@ TEST(vrHTMLExport, PageWrittenByteForByte) {
                          {0, 80, 100, 40, "tall"},
                          {100, 80, 100, 20, "\r\n\r\nend"},
                          {200, 100, 100, 20, "1,234.50"}});
-    pages.Texts[1]->AllowHTMLTags = true;
+    pages.Texts[1]->SetAllowHTMLTags(true);
     pages.Texts[7]->SetText(WideString(u"\xD800x\xDC00"));
     pages.Texts[9]->URL = "@2";
     pages.Texts[10]->URL = "http://example.org/?a=1&b=\"2\"";
@@ -592,7 +592,7 @@ TEST(vrHTMLExport, ARepeatedLineIsWrittenAsItselfAroundCellsThatDifferFromIt) {
     for (const auto& c : cases) {
         if (c.Way == ByStyle) pages.Texts[at]->Font()->SetStyle(TFontStyles{fsBold});
         if (c.Way == ByLink) pages.Texts[at]->URL = "http://x/";
-        if (c.Way == ByMarkup) pages.Texts[at]->AllowHTMLTags = true;
+        if (c.Way == ByMarkup) pages.Texts[at]->SetAllowHTMLTags(true);
         if (c.Way == ByPicture) {
             auto* picture = new TvrPictureView(pages.Texts[0]->Parent());
             picture->SetBounds(0, 20.0L * static_cast<Extended>(2 * (&c - cases) + 1), 100, 20);

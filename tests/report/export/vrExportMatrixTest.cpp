@@ -322,7 +322,7 @@ TEST(vrIEMatrix, AMatrixFilledAgainAfterClearIsAsNew) {
     for (int i = 0; i < 3; ++i) {
         TvrMemoView* memo = objects.Memo(0, 30.0L * i, 60, 25, "first\nsecond <b>line</b>");
         memo->URL = "http://example.org/" + IntToStr(i);
-        memo->AllowHTMLTags = true;
+        memo->SetAllowHTMLTags(true);
         memo->Frame()->Typ = AllSides();
         rich.push_back(memo);
     }
@@ -456,8 +456,8 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
          false},
         {"fill", [](TvrMemoView& v) { v.Color = clYellow; }, true},
         {"brush", [](TvrMemoView& v) { v.BrushStyle = bsClear; }, true},
-        {"horizontal alignment", [](TvrMemoView& v) { v.HAlign = haRight; }, true},
-        {"vertical alignment", [](TvrMemoView& v) { v.VAlign = vaCenter; }, true},
+        {"horizontal alignment", [](TvrMemoView& v) { v.SetHAlign(haRight); }, true},
+        {"vertical alignment", [](TvrMemoView& v) { v.SetVAlign(vaCenter); }, true},
         {"frame sides", [](TvrMemoView& v) { v.Frame()->Typ = TvrFrameTypes{ftLeft}; }, true},
         {"frame width", [](TvrMemoView& v) { v.Frame()->SetWidth(2); }, true},
         {"frame width beyond a float's precision",
@@ -473,17 +473,17 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         {"decimal separator", [](TvrMemoView& v) { v.DisplayFormat()->DecimalSeparator = ","; }, true},
         {"format", [](TvrMemoView& v) { v.DisplayFormat()->FormatStr = "#,##0.00"; }, true},
         {"thousands separator", [](TvrMemoView& v) { v.DisplayFormat()->ThousandSeparator = "'"; }, false},
-        {"line spacing", [](TvrMemoView& v) { v.LineSpacing += 1; }, true},
-        {"gap x", [](TvrMemoView& v) { v.GapX += 0.5L; }, true},
-        {"gap y beyond a double's precision", [](TvrMemoView& v) { v.GapY += std::ldexp(1.0L, -60); }, true},
+        {"line spacing", [](TvrMemoView& v) { v.SetLineSpacing(v.LineSpacing() + 1); }, true},
+        {"gap x", [](TvrMemoView& v) { v.SetGapX(v.GapX() + 0.5L); }, true},
+        {"gap y beyond a double's precision", [](TvrMemoView& v) { v.SetGapY(v.GapY() + std::ldexp(1.0L, -60)); }, true},
         // Doubled: the same significand, only the exponent differs.
-        {"line spacing doubled", [](TvrMemoView& v) { v.LineSpacing *= 2; }, true},
-        {"gap y doubled", [](TvrMemoView& v) { v.GapY *= 2; }, true},
-        {"paragraph gap", [](TvrMemoView& v) { v.ParagraphGap = 3; }, true},
-        {"paragraph gap a zero of the other sign", [](TvrMemoView& v) { v.ParagraphGap = -v.ParagraphGap; }, false},
-        {"character spacing", [](TvrMemoView& v) { v.CharSpacing = 1; }, true},
-        {"word break", [](TvrMemoView& v) { v.WordBreak = !v.WordBreak; }, true},
-        {"word wrap", [](TvrMemoView& v) { v.WordWrap = !v.WordWrap; }, true},
+        {"line spacing doubled", [](TvrMemoView& v) { v.SetLineSpacing(v.LineSpacing() * 2); }, true},
+        {"gap y doubled", [](TvrMemoView& v) { v.SetGapY(v.GapY() * 2); }, true},
+        {"paragraph gap", [](TvrMemoView& v) { v.SetParagraphGap(3); }, true},
+        {"paragraph gap a zero of the other sign", [](TvrMemoView& v) { v.SetParagraphGap(-v.ParagraphGap()); }, false},
+        {"character spacing", [](TvrMemoView& v) { v.SetCharSpacing(1); }, true},
+        {"word break", [](TvrMemoView& v) { v.SetWordBreak(!v.WordBreak()); }, true},
+        {"word wrap", [](TvrMemoView& v) { v.SetWordWrap(!v.WordWrap()); }, true},
         {"rotation", [](TvrMemoView& v) { v.SetRotation(90); }, true},
         {"highlight with its own look",
          [](TvrMemoView& v) {
@@ -577,7 +577,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          true},
         {"its alignment, then Touch",
          [](TvrMemoView& v) {
-             v.HAlign = haRight;
+             v.SetHAlign(haRight);
              v.Touch();
          },
          true},
@@ -590,7 +590,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          true},
         {"markup allowed, then Touch",
          [](TvrMemoView& v) {
-             v.AllowHTMLTags = true;
+             v.SetAllowHTMLTags(true);
              v.Touch();
          },
          false},
@@ -1248,7 +1248,7 @@ TEST(vrIEMatrix, AnObjectsLookReadFromTheStoreIsItsRecords) {
     m.Backdrop = true;
     m.MergeFrames = true;
     TvrMemoView* markup = objects.Memo(0, 0, 60, 25, "a <b>bold</b> word");
-    markup->AllowHTMLTags = true;
+    markup->SetAllowHTMLTags(true);
     markup->Frame()->Typ = AllSides();
     m.AddObject(markup);
     auto* ellipse = objects.Add<TvrShapeView>(70, 0, 40, 40);
@@ -1373,7 +1373,7 @@ TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
         {"one line with markup",
          [](TLooseObjects& o, Extended top) {
              TvrMemoView* memo = o.Memo(0, top, 100, 25, "a <b>bold</b> word");
-             memo->AllowHTMLTags = true;
+             memo->SetAllowHTMLTags(true);
              return memo;
          },
          true},

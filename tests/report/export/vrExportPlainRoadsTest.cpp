@@ -107,22 +107,22 @@ void VaryLooks(TvrReportComponent* obj) {
     if (ends("Note")) {
         memo->SetVisible(row % 7 < 2 || row / 40 % 2 == 1);
         if (row % 5 == 0) memo->SetText(u"多行备注：第一行\r\n第二行 <b>粗体</b> & 其他");
-        memo->AllowHTMLTags = row % 10 == 0;
+        memo->SetAllowHTMLTags(row % 10 == 0);
         memo->URL = row % 11 == 0 ? String("#anchor") : row % 13 == 0 ? String("http://example.com/?a=1&b=2") : String();
     }
     if (ends("Who") && row % 6 == 3) memo->SetText(u"很长的业主姓名与房屋地址说明，会在导出时折行显示为多行文字 [Line#]");
     memo->Font()->SetSize(row % 3 == 0 ? 9 : row / 30 % 2 == 0 ? 10 : 12);
     memo->Font()->SetColor(row % 4 == 2 ? clRed : clBlack);
     memo->Font()->SetStyle(row % 5 == 1 ? TFontStyles{fsBold} : TFontStyles{});
-    memo->HAlign = static_cast<TvrHAlign>(row % 3);
-    memo->VAlign = static_cast<TvrVAlign>(row / 2 % 3);
+    memo->SetHAlign(static_cast<TvrHAlign>(row % 3));
+    memo->SetVAlign(static_cast<TvrVAlign>(row / 2 % 3));
     memo->Color = row % 8 == 0 ? static_cast<TColor>(0xCCFFCC) : clTransparent;
     memo->Frame()->Typ = row % 4 == 0 ? TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom} : TvrFrameTypes{};
     memo->Frame()->SetWidth(row % 12 == 0 ? 2 : 1);
-    memo->WordWrap = row % 17 != 5;
+    memo->SetWordWrap(row % 17 != 5);
     memo->SetRotation(ends("Amount") && row % 19 == 7 ? 90 : 0);
     memo->BrushStyle = row % 23 == 11 ? bsCross : bsSolid;
-    memo->GapX = row % 14 == 0 ? 4 : 2;
+    memo->SetGapX(row % 14 == 0 ? 4 : 2);
     memo->Touch();
 }
 

@@ -73,7 +73,7 @@ TEST(vrRTFExport, CellTextsAsWritten) {
     for (const auto& c : cases) {
         THandPages pages;
         pages.AddPage("P", {{0, 0, 100, 20, c.Text}});
-        pages.Texts[0]->AllowHTMLTags = c.Markup;
+        pages.Texts[0]->SetAllowHTMLTags(c.Markup);
         auto rtf = NewRtf();
         const String out = RtfWritten(pages, *rtf);
         const size_t at = out.find("\\slmult0 ");
@@ -307,7 +307,7 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"another vertical alignment",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
-         [](THandPages& p) { p.Texts[1]->VAlign = vaCenter; },
+         [](THandPages& p) { p.Texts[1]->SetVAlign(vaCenter); },
          {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clvertalc\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
@@ -426,10 +426,10 @@ TEST(vrRTFExport, EachCellIsWrittenAsOnAPageOfItsOwnWhateverTheCellAboveIt) {
     // Large gaps and spacings in the paragraph part: a cell's head of over 128 bytes.
     const std::function<void(TvrMemoView&)> longHead = [](TvrMemoView& m) {
         m.Font()->SetStyle(TFontStyles{fsItalic, fsUnderline});
-        m.WordBreak = true;
-        m.GapX = 1e7L;
-        m.ParagraphGap = -1e8L;
-        m.CharSpacing = 1e8L;
+        m.SetWordBreak(true);
+        m.SetGapX(1e7L);
+        m.SetParagraphGap(-1e8L);
+        m.SetCharSpacing(1e8L);
     };
     const struct {
         const char* Name;
@@ -451,10 +451,10 @@ TEST(vrRTFExport, EachCellIsWrittenAsOnAPageOfItsOwnWhateverTheCellAboveIt) {
         {"blanks around a text", {"ab", " ab ", "ab"}, nullptr, nullptr},
         {"an empty text", {"12", "", "12"}, nullptr, nullptr},
         {"empty texts, the middle one bold", {"", "", ""}, bold, nullptr},
-        {"empty texts, the middle one allowing markup", {"", "", ""}, [](TvrMemoView& m) { m.AllowHTMLTags = true; },
+        {"empty texts, the middle one allowing markup", {"", "", ""}, [](TvrMemoView& m) { m.SetAllowHTMLTags(true); },
          nullptr},
         {"two lines", {"a", "a\r\nb", "a"}, nullptr, nullptr},
-        {"markup", {"<b>x</b>", "<b>x</b>", "<b>x</b>"}, [](TvrMemoView& m) { m.AllowHTMLTags = true; }, nullptr},
+        {"markup", {"<b>x</b>", "<b>x</b>", "<b>x</b>"}, [](TvrMemoView& m) { m.SetAllowHTMLTags(true); }, nullptr},
         {"a link", {"12", "12", "12"}, [](TvrMemoView& m) { m.URL = "http://example.org/"; }, nullptr},
         {"a picture (a turned text)", {"12", "12", "12"}, [](TvrMemoView& m) { m.SetRotation(90); }, nullptr},
     };

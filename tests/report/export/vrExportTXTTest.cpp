@@ -159,8 +159,8 @@ TEST(vrTXTExport, PagesLinesAndAlignment) {
         TvrMemoView memo(nullptr);
         memo.SetBounds(0, 0, 70, height);
         memo.SetText(text);
-        memo.HAlign = h;
-        memo.VAlign = v;
+        memo.SetHAlign(h);
+        memo.SetVAlign(v);
         txt->ExportObject(&memo);
         txt->FinishPage(&page, 0);
         txt->Finish();

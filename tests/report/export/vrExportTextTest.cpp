@@ -37,7 +37,7 @@ template <class TText> void AddAlignedPage(THandPages& pages, const std::vector<
     for (const TText& text : page) specs.push_back(text.Spec);
     pages.AddPage("P", specs);
     SizeTen(pages);
-    for (size_t i = 0; i < page.size(); ++i) pages.Texts[i]->HAlign = page[i].Align;
+    for (size_t i = 0; i < page.size(); ++i) pages.Texts[i]->SetHAlign(page[i].Align);
 }
 
 } // namespace
@@ -214,8 +214,8 @@ TEST(vrSimpleTextExport, AlignedLines) {
             pages.AddPage("P", specs);
             SizeTen(pages);
             for (size_t i = 0; i < c.Lines.size(); ++i) {
-                pages.Texts[i]->HAlign = c.Lines[i].Align;
-                pages.Texts[i]->WordWrap = c.Wrap;
+                pages.Texts[i]->SetHAlign(c.Lines[i].Align);
+                pages.Texts[i]->SetWordWrap(c.Wrap);
             }
         }
         auto text = NewText();
@@ -390,7 +390,7 @@ TEST(vrSimpleTextExport, TextsDrawnAsKeptOrFromTheirRecords) {
                 for (const TPage& page : c.Pages) {
                     AddAlignedPage(pages, page);
                     for (size_t i = 0; i < page.size(); ++i) {
-                        pages.Texts[i]->WordWrap = c.Wrap;
+                        pages.Texts[i]->SetWordWrap(c.Wrap);
                         if (links) pages.Texts[i]->URL = "http://example.org/" + IntToStr(static_cast<Integer>(i));
                     }
                 }
@@ -416,7 +416,7 @@ TEST(vrSimpleTextExport, ALongPageIsWrittenWhole) {
         pages.AddPage("P", texts);
         // A font small enough for a line in a row 8 units high.
         for (TvrMemoView* memo : pages.Texts) {
-            memo->WordWrap = false;
+            memo->SetWordWrap(false);
             memo->Font()->SetSize(5);
         }
     };
@@ -476,7 +476,7 @@ TEST(vrSimpleTextExport, BlankColumnsSqueezedWhereverTheLinesLie) {
             THandPages pages;
             pages.AddPage("P", texts);
             SizeTen(pages);
-            for (TvrMemoView* memo : pages.Texts) memo->WordWrap = false;
+            for (TvrMemoView* memo : pages.Texts) memo->SetWordWrap(false);
             auto text = NewText();
             // The blank columns left of the texts keep two of theirs.
             String expected;
