@@ -10,11 +10,11 @@
 ORV_META_IMPL(TvrCheckBoxView)
 void TvrCheckBoxView::DeclareMeta(meta::Class<TvrCheckBoxView>& c) {
     using T = TvrCheckBoxView;
-    c.Property("BrushStyle", &T::BrushStyle, &T::BrushStyle).Default(bsSolid);
+    c.Property("BrushStyle", &T::BrushStyle, &T::SetBrushStyle).Default(bsSolid);
     c.Property("CheckColor", &T::CheckColor, &T::CheckColor).TypeName("TColor").Default(clBlack);
     c.Property("Checked", &T::Checked, &T::Checked).Default(true);
     c.Property("CheckStyle", &T::CheckStyle, &T::CheckStyle).Default(csCross);
-    c.Property("Color", &T::Color, &T::Color).TypeName("TColor").Default(clTransparent);
+    c.Property("Color", &T::Color, &T::SetColor).TypeName("TColor").Default(clTransparent);
     c.Property("Cursor", &T::Cursor, &T::Cursor).TypeName("TCursor").Default(0);
     c.Property("DataField", &T::DataField, &T::DataField);
     c.Property("DataSetName", &T::DataSetName, &T::SetDataSetName);
@@ -22,7 +22,7 @@ void TvrCheckBoxView::DeclareMeta(meta::Class<TvrCheckBoxView>& c) {
     c.Property("Frame", &T::Frame, &T::SetFrame);
     c.Property("TagStr", &T::TagStr, &T::TagStr);
     c.Property("UncheckStyle", &T::UncheckStyle, &T::UncheckStyle).Default(usEmpty);
-    c.Property("URL", &T::URL, &T::URL);
+    c.Property("URL", &T::URL, &T::SetURL);
 }
 
 ORV_META_IMPL(TvrCheckBoxObject)

@@ -22,12 +22,12 @@ ORV_META_IMPL(TvrChartView)
 void TvrChartView::DeclareMeta(meta::Class<TvrChartView>& c) {
     using T = TvrChartView;
     c.Property("IgnoreNulls", &T::IgnoreNulls, &T::IgnoreNulls).Default(false);
-    c.Property("BrushStyle", &T::BrushStyle, &T::BrushStyle).Default(bsSolid);
-    c.Property("Color", &T::Color, &T::Color).TypeName("TColor").Default(clTransparent);
+    c.Property("BrushStyle", &T::BrushStyle, &T::SetBrushStyle).Default(bsSolid);
+    c.Property("Color", &T::Color, &T::SetColor).TypeName("TColor").Default(clTransparent);
     c.Property("Cursor", &T::Cursor, &T::Cursor).TypeName("TCursor").Default(0);
     c.Property("Frame", &T::Frame, &T::SetFrame);
     c.Property("TagStr", &T::TagStr, &T::TagStr);
-    c.Property("URL", &T::URL, &T::URL);
+    c.Property("URL", &T::URL, &T::SetURL);
 }
 
 ORV_META_IMPL(TvrChartObject)
@@ -223,7 +223,7 @@ void TvrChartView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Ex
     BeginDraw(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY);
     DrawBackground();
     FillSeries();
-    FChart->Color = Color == clTransparent ? clWhite : Color;
+    FChart->Color = Color() == clTransparent ? clWhite : Color();
     FChart->BufferedDisplay = true;
     FChart->Paint(*Canvas, TRect{X, Y, X1, Y1});
     DrawFrame();

@@ -46,8 +46,8 @@ void TvrCustomLineView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
 void TvrCustomLineView::DrawDiagonal() {
     const TvrFrame& f = *Frame();
     if (f.Color() == clTransparent || !vrDiffers(f.Width(), 0)) return;
-    Canvas->Brush()->SetStyle(Color == clTransparent ? bsClear : bsSolid);
-    if (Color != clTransparent) Canvas->Brush()->SetColor(Color);
+    Canvas->Brush()->SetStyle(Color() == clTransparent ? bsClear : bsSolid);
+    if (Color() != clTransparent) Canvas->Brush()->SetColor(Color());
     TPen* pen = Canvas->Pen();
     pen->SetColor(f.Color());
     pen->SetWidth(1);

@@ -63,18 +63,18 @@ void TvrCustomMemoView::DeclareMeta(meta::Class<TvrCustomMemoView>& c) {
     c.Property("LastParaBreak", &T::LastParaBreak, &T::LastParaBreak).Default(false);
     c.Property("Cursor", &T::Cursor, &T::Cursor).TypeName("TCursor").Default(0);
     c.Property("TagStr", &T::TagStr, &T::TagStr);
-    c.Property("URL", &T::URL, &T::URL);
+    c.Property("URL", &T::URL, &T::SetURL);
 }
 
 namespace {
 // The properties both published text objects have.
 template <class T> void DeclareCommonMemo(meta::Class<T>& c) {
     c.Property("AutoWidth", &T::AutoWidth, &T::AutoWidth).Default(false);
-    c.Property("BrushStyle", &T::BrushStyle, &T::BrushStyle).Default(bsSolid);
+    c.Property("BrushStyle", &T::BrushStyle, &T::SetBrushStyle).Default(bsSolid);
     c.Property("CharSpacing", &T::CharSpacing, &T::SetCharSpacing).Stored(+[](const T& o) {
         return vrDiffers(o.CharSpacing(), 0);
     });
-    c.Property("Color", &T::Color, &T::Color).TypeName("TColor").Default(clTransparent);
+    c.Property("Color", &T::Color, &T::SetColor).TypeName("TColor").Default(clTransparent);
     c.Property("DisplayFormat", &T::DisplayFormat, &T::SetDisplayFormat);
     c.Property("Font", &T::Font, &T::SetFont).Stored(&T::IsFontStored);
     c.Property("Frame", &T::Frame, &T::SetFrame);
@@ -155,7 +155,7 @@ void TvrCustomMemoView::SetStyle(const String& Value) {
 
 void TvrCustomMemoView::ApplyStyle(TvrStyleItem* Item) {
     if (!Item) return;
-    Color = Item->Color;
+    SetColor(Item->Color);
     SetFont(Item->Font());
     SetFrame(Item->Frame());
 }
@@ -400,8 +400,8 @@ TvrTextLook TvrCustomMemoView::Look() const {
     const TvrFrame& f = *Frame();
     TvrTextLook look;
     vrSetLookFont(look, font);
-    look.Fill = FHighlight.Active ? FHighlight.Color : Color;
-    look.Brush = BrushStyle;
+    look.Fill = FHighlight.Active ? FHighlight.Color : Color();
+    look.Brush = BrushStyle();
     look.HAlign = FHAlign;
     look.VAlign = FVAlign;
     look.FrameSides = f.Typ;
@@ -527,7 +527,7 @@ void TvrCustomMemoView::InitPart() {
 Extended TvrCustomMemoView::DrawPart() {
     TvrDrawText& L = SharedLayout();
     TLayoutUse use(L);
-    const TColor savedColor = Color;
+    const TColor savedColor = Color();
     FMemo.SetText(PartText);
     ApplyLayoutSettings(L);
     BeginDraw(Canvas, 1, 1, 0, 0);
@@ -539,7 +539,7 @@ Extended TvrCustomMemoView::DrawPart() {
     FMemo.SetText(L.FittedText());
     LastParaBreak = inside;
     const Extended space = L.RemainingSpace();
-    Color = savedColor;
+    SetColor(savedColor);
     return FMemo.Count() == 0 || space == 0 ? Height() : space;
 }
 
@@ -609,10 +609,10 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
     const TScopeExit restoreText([&] {
         if (macros) SetText(prepared);
     });
-    const TColor savedColor = Color;
+    const TColor savedColor = Color();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
-    if (FHighlight.Active) Color = FHighlight.Color;
+    if (FHighlight.Active) SetColor(FHighlight.Color);
     if (!InDesigner && AutoWidth) FitWidthToText(L);
     BeginDraw(ACanvas, 1, 1, 0, 0);
     const TRect layoutBox = TextArea;
@@ -638,7 +638,7 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
             }
     }
     L.DrawLayout(*ACanvas, FHAlign, FVAlign);
-    Color = savedColor;
+    SetColor(savedColor);
 }
 
 // --- printing -----------------------------------------------------------------------------------

@@ -63,8 +63,8 @@ class TvrReportPage : public TvrPage {
     TvrPictureView* BackPictureView() const { return FBackPicture.get(); }
     TPicture* BackPicture() const { return FBackPicture->Picture(); }
     void SetBackPicture(TPicture* Value) { FBackPicture->SetPicture(Value); }
-    TColor Color() const { return FBackPicture->Color; }
-    void SetColor(TColor Value) { FBackPicture->Color = Value; }
+    TColor Color() const { return FBackPicture->Color(); }
+    void SetColor(TColor Value) { FBackPicture->SetColor(Value); }
     TvrFrame* Frame() const { return FBackPicture->Frame(); }
     void SetFrame(TvrFrame* Value) { FBackPicture->SetFrame(Value); }
     // Sizes the background to the printable area and draws it there (the offsets are those of

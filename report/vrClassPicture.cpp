@@ -43,7 +43,7 @@ void TvrPictureView::DeclareMeta(meta::Class<TvrPictureView>& c) {
     c.Property("Picture", &T::Picture, &T::SetPicture).Stored(+[](const T& o) { return o.IsPictureStored; });
     c.Property("Stretched", &T::Stretched, &T::Stretched).Default(true);
     c.Property("TagStr", &T::TagStr, &T::TagStr);
-    c.Property("URL", &T::URL, &T::URL);
+    c.Property("URL", &T::URL, &T::SetURL);
     c.Property("HightQuality", &T::HightQuality, &T::HightQuality).Default(false);
     c.Property("Transparent", &T::Transparent, &T::Transparent).Default(false);
     c.Property("TransparentColor", &T::TransparentColor, &T::TransparentColor)
@@ -52,7 +52,7 @@ void TvrPictureView::DeclareMeta(meta::Class<TvrPictureView>& c) {
 }
 
 TvrPictureView::TvrPictureView(TComponent* AOwner) : TvrView(AOwner), FPicture(std::make_unique<TPicture>()) {
-    Color = clTransparent;
+    SetColor(clTransparent);
     Flags.Exclude(ofAttributeDiff);
     FPicture->OnChange = [this](TObject*) { PictureChangedEvent(); };
 }

@@ -18,7 +18,7 @@ TvrSubreport::TvrSubreport(TComponent* AOwner) : TvrView(AOwner) {
     font.SetSize(8);
     font.SetCharset(DEFAULT_CHARSET);
     SetFont(&font);
-    Color = 0xC0C0C0;
+    SetColor(0xC0C0C0);
 }
 
 void TvrSubreport::SetPage(TvrReportPage* Value) {

@@ -242,13 +242,13 @@ TRect TvrView::PixelRectAt(const Extended& AScaleX, const Extended& AScaleY, con
 }
 
 void TvrView::DrawBackground() {
-    if (Color != clTransparent) {
+    if (Color() != clTransparent) {
         Canvas->Brush()->SetStyle(bsSolid);
-        Canvas->Brush()->SetColor(Color);
+        Canvas->Brush()->SetColor(Color());
         Canvas->FillRect(TRect{X, Y, X1, Y1});
     }
-    Canvas->Brush()->SetStyle(BrushStyle);
-    if (BrushStyle != bsSolid && BrushStyle != bsClear) {
+    Canvas->Brush()->SetStyle(BrushStyle());
+    if (BrushStyle() != bsSolid && BrushStyle() != bsClear) {
         Canvas->Brush()->SetColor(FFrame.Color());
         Canvas->SetBkMode(TRANSPARENT);
         Canvas->FillRect(TRect{X, Y, X1 + 1, Y1 + 1});
@@ -399,10 +399,10 @@ void TvrView::DrawFrame() {
     if (f.Typ.Empty() || f.Color() == clTransparent || !vrDiffers(f.Width(), 0)) return;
     Canvas->Brush()->SetStyle(bsSolid);
     if (f.Style() != fsSolid) {
-        if (Color != clTransparent) {
-            Canvas->Brush()->SetColor(Color);
+        if (Color() != clTransparent) {
+            Canvas->Brush()->SetColor(Color());
             Canvas->SetBkMode(OPAQUE);
-            Canvas->SetBkColor(Color);
+            Canvas->SetBkColor(Color());
         } else {
             Canvas->SetBkMode(TRANSPARENT);
         }
@@ -412,13 +412,13 @@ void TvrView::DrawFrame() {
     const bool dashed = f.Style() != fsSolid;
     if (l) {
         const int e = Rnd(f.LeftLine()->Width * ScaleX) == 2 && dashed ? 1 : 0;
-        DrawSide(Canvas, *f.LeftLine(), f.Style(), ScaleX, Color, X, Y - e, X, Y1, t, b, -1);
+        DrawSide(Canvas, *f.LeftLine(), f.Style(), ScaleX, Color(), X, Y - e, X, Y1, t, b, -1);
     }
-    if (r) DrawSide(Canvas, *f.RightLine(), f.Style(), ScaleX, Color, X1, Y, X1, Y1, t, b, 1);
-    if (t) DrawSide(Canvas, *f.TopLine(), f.Style(), ScaleX, Color, X, Y, X1, Y, l, r, -1);
+    if (r) DrawSide(Canvas, *f.RightLine(), f.Style(), ScaleX, Color(), X1, Y, X1, Y1, t, b, 1);
+    if (t) DrawSide(Canvas, *f.TopLine(), f.Style(), ScaleX, Color(), X, Y, X1, Y, l, r, -1);
     if (b) {
         const int e = Rnd(f.BottomLine()->Width * ScaleX) == 1 && dashed ? 1 : 0;
-        DrawSide(Canvas, *f.BottomLine(), f.Style(), ScaleX, Color, X, Y1, X1 + e, Y1, l, r, 1);
+        DrawSide(Canvas, *f.BottomLine(), f.Style(), ScaleX, Color(), X, Y1, X1 + e, Y1, l, r, 1);
     }
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
@@ -434,7 +434,7 @@ void TvrView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Extende
 void TvrView::BeforePrint() {
     TvrReportComponent::BeforePrint();
     FSavedTagStr = TagStr;
-    FSavedURL = URL;
+    FSavedURL = URL();
     if (TvrReport* report = GetReport()) report->SetSelfVariable(this);
 }
 
@@ -463,22 +463,22 @@ String TvrView::ExpandBrackets(const String& Text) {
 
 void TvrView::GetData() {
     if (TagStr.find('[') != String::npos) TagStr = ExpandBrackets(TagStr);
-    if (URL.find('[') != String::npos) URL = ExpandBrackets(URL);
+    if (URL().find('[') != String::npos) SetURL(ExpandBrackets(URL()));
 }
 
 void TvrView::AfterPrint() {
     TvrReportComponent::AfterPrint();
     TagStr = FSavedTagStr;
-    URL = FSavedURL;
+    SetURL(FSavedURL);
 }
 
 String TvrView::Diff(TvrComponent* Template) {
     String s = TvrReportComponent::Diff(Template);
     auto* t = dynamic_cast<TvrView*>(Template);
     if (!t) return s;
-    if (BrushStyle != t->BrushStyle) s += vrDiffAttr("BrushStyle", vrDiffEnum<TBrushStyle>(BrushStyle));
+    if (BrushStyle() != t->BrushStyle()) s += vrDiffAttr("BrushStyle", vrDiffEnum<TBrushStyle>(BrushStyle()));
     if (Align != t->Align) s += vrDiffAttr("Align", vrDiffEnum<TvrBandAlign>(Align));
-    if (Color != t->Color) s += vrDiffAttr("Color", IntToStr(Color));
+    if (Color() != t->Color()) s += vrDiffAttr("Color", IntToStr(Color()));
     const TvrFrame& f = FFrame;
     const TvrFrame& g = t->FFrame;
     if (f.Color() != g.Color()) s += vrDiffAttr("Frame.Color", IntToStr(f.Color()));
@@ -508,6 +508,6 @@ String TvrView::Diff(TvrComponent* Template) {
     if (Cursor != t->Cursor) s += vrDiffAttr("Cursor", IntToStr(Cursor));
     if (Printable != t->Printable) s += vrDiffAttr("Printable", vrDiffBool(Printable));
     if (TagStr != t->TagStr) s += vrDiffAttr("TagStr", EscapeXMLText(TagStr));
-    if (URL != t->URL) s += vrDiffAttr("URL", EscapeXMLText(URL));
+    if (URL() != t->URL()) s += vrDiffAttr("URL", EscapeXMLText(URL()));
     return s;
 }

@@ -116,8 +116,14 @@ class TvrView : public TvrReportComponent {
     ~TvrView() override;
 
     TvrBandAlign Align = baNone;
-    TBrushStyle BrushStyle = bsSolid;
-    TColor Color = clTransparent;
+    // The fill, its brush and the link: each setter renews the object's stamps (Touch) when the
+    // value changes (they are part of a text object's look).
+    TBrushStyle BrushStyle() const { return FBrushStyle; }
+    void SetBrushStyle(TBrushStyle Value) { SetViewField(FBrushStyle, Value); }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { SetViewField(FColor, Value); }
+    const String& URL() const { return FURL; }
+    void SetURL(const String& Value) { SetViewField(FURL, Value); }
     Integer Cursor = 0;
     String DataField;
     TvrFrame* Frame() const { return &FFrame; }
@@ -127,7 +133,7 @@ class TvrView : public TvrReportComponent {
     }
     bool Printable = true;
     TvrShiftMode ShiftMode = smAlways;
-    String TagStr, URL;
+    String TagStr;
     String Hint;
     bool ShowHint = false;
 
@@ -173,6 +179,14 @@ protected:
 
 private:
     mutable TvrFrame FFrame; // part of the object
+    TBrushStyle FBrushStyle = bsSolid;
+    TColor FColor = clTransparent;
+    String FURL;
+    template <class TValue> void SetViewField(TValue& field, const TValue& value) {
+        const bool same = field == value;
+        field = value;
+        if (!same) Touch();
+    }
     TvrDataSet* FDataSet = nullptr;
     String FDataSetName;
     String FSavedTagStr, FSavedURL;

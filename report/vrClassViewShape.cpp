@@ -11,14 +11,14 @@
 ORV_META_IMPL(TvrShapeView)
 void TvrShapeView::DeclareMeta(meta::Class<TvrShapeView>& c) {
     using T = TvrShapeView;
-    c.Property("BrushStyle", &T::BrushStyle, &T::BrushStyle).Default(bsSolid);
-    c.Property("Color", &T::Color, &T::Color).TypeName("TColor").Default(clTransparent);
+    c.Property("BrushStyle", &T::BrushStyle, &T::SetBrushStyle).Default(bsSolid);
+    c.Property("Color", &T::Color, &T::SetColor).TypeName("TColor").Default(clTransparent);
     c.Property("Cursor", &T::Cursor, &T::Cursor).TypeName("TCursor").Default(0);
     c.Property("Curve", &T::Curve, &T::Curve).Default(0);
     c.Property("Frame", &T::Frame, &T::SetFrame);
     c.Property("Shape", &T::Shape, &T::Shape).Default(skRectangle);
     c.Property("TagStr", &T::TagStr, &T::TagStr);
-    c.Property("URL", &T::URL, &T::URL);
+    c.Property("URL", &T::URL, &T::SetURL);
 }
 
 TvrShapeView::TvrShapeView(TComponent* AOwner) : TvrView(AOwner) {
@@ -69,17 +69,17 @@ void TvrShapeView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Ex
         Canvas->SetBkMode(OPAQUE);
     };
     auto drawFilled = [&] {
-        if (BrushStyle == bsSolid) {
-            Canvas->Brush()->SetStyle(Color == clTransparent ? bsClear : bsSolid);
-            if (Color != clTransparent) Canvas->Brush()->SetColor(Color);
+        if (BrushStyle() == bsSolid) {
+            Canvas->Brush()->SetStyle(Color() == clTransparent ? bsClear : bsSolid);
+            if (Color() != clTransparent) Canvas->Brush()->SetColor(Color());
             DrawShape();
         } else {
-            if (Color != clTransparent) {
+            if (Color() != clTransparent) {
                 Canvas->Brush()->SetStyle(bsSolid);
-                Canvas->Brush()->SetColor(Color);
+                Canvas->Brush()->SetColor(Color());
                 DrawShape();
             }
-            Canvas->Brush()->SetStyle(BrushStyle);
+            Canvas->Brush()->SetStyle(BrushStyle());
             Canvas->Brush()->SetColor(f.Color());
             Canvas->SetBkMode(TRANSPARENT);
             DrawShape();

@@ -99,8 +99,8 @@ void TvrDMPMemoView::DeclareMeta(meta::Class<TvrDMPMemoView>& c) {
     using T = TvrDMPMemoView;
     c.Property("AutoWidth", &T::AutoWidth, &T::AutoWidth).Default(false);
     c.Property("AllowExpressions", &T::AllowExpressions, &T::AllowExpressions).Default(true);
-    c.Property("BrushStyle", &T::BrushStyle, &T::BrushStyle).Default(bsSolid);
-    c.Property("Color", &T::Color, &T::Color).TypeName("TColor").Default(clTransparent);
+    c.Property("BrushStyle", &T::BrushStyle, &T::SetBrushStyle).Default(bsSolid);
+    c.Property("Color", &T::Color, &T::SetColor).TypeName("TColor").Default(clTransparent);
     c.Property("DataField", &T::DataField, &T::DataField);
     c.Property("DataSetName", &T::DataSetName, &T::SetDataSetName);
     c.Property("DisplayFormat", &T::DisplayFormat, &T::SetDisplayFormat);

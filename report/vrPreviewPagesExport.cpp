@@ -153,7 +153,7 @@ void TvrPreviewPages::ExportPage(TvrCustomExportFilter* Filter, TvrComponent* Pa
         const Extended left = mirrored ? reportPage->RightMargin : reportPage->LeftMargin;
         const Extended right = mirrored ? reportPage->LeftMargin : reportPage->RightMargin;
         MovePage(Page, left * fr01cm, reportPage->TopMargin * fr01cm);
-        Background.Color = reportPage->Color();
+        Background.SetColor(reportPage->Color());
         Background.SetFrame(reportPage->Frame());
         Background.SetPicture(reportPage->BackPicture());
         Background.Stretched = true;

@@ -223,7 +223,7 @@ void TvrDesignerForm::ShowColorSelector(TToolButton* button) {
     TColor preset = 0;
     for (TvrComponent* o : DesignerSelection)
         if (auto* v = dynamic_cast<TvrView*>(o)) {
-            preset = button == FontColorB ? v->Font()->Color() : button == FrameColorB ? v->Frame()->Color() : v->Color;
+            preset = button == FontColorB ? v->Font()->Color() : button == FrameColorB ? v->Frame()->Color() : v->Color();
             break;
         }
     auto* selector = new TvrColorSelector(button);
@@ -338,7 +338,7 @@ void TvrDesignerForm::ToolButtonClick(TObject* sender) {
             if (frame) frame->Typ = TvrFrameTypes();
             break;
         case 26:
-            if (auto* v = dynamic_cast<TvrView*>(o)) v->Color = PickedColor;
+            if (auto* v = dynamic_cast<TvrView*>(o)) v->SetColor(PickedColor);
             else if (auto* rp = dynamic_cast<TvrReportPage*>(o)) rp->SetColor(PickedColor);
             else if (auto* dp = dynamic_cast<TvrDialogPage*>(o)) {
                 dp->SetColor(PickedColor);

@@ -8,7 +8,7 @@
 namespace {
 
 void CopyFormat(TvrCustomMemoView* from, TvrCustomMemoView* to) {
-    to->Color = from->Color;
+    to->SetColor(from->Color());
     if (!dynamic_cast<TvrDMPMemoView*>(from) && !dynamic_cast<TvrDMPMemoView*>(to)) to->SetFont(from->Font());
     to->SetFrame(from->Frame());
     to->SetHAlign(from->HAlign());

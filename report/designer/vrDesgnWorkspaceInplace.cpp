@@ -32,7 +32,7 @@ void TInplaceMemo::Open(TvrCustomMemoView* Memo) {
     font.Assign(*Memo->Font());
     font.SetHeight(rnd(Memo->Font()->Height() * s));
     SetFont(&font);
-    SetColor(Memo->Color == clTransparent ? clWhite : Memo->Color);
+    SetColor(Memo->Color() == clTransparent ? clWhite : Memo->Color());
     // The text, lines joined with CR LF, without the final line break.
     WideString text = Memo->Text();
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0) text.erase(text.size() - 2);

@@ -321,10 +321,10 @@ void TDesignerWorkspace::CopyFormatRelease(int X, int Y) {
     for (auto it = Objects->rbegin(); it != Objects->rend(); ++it) {
         auto* to = dynamic_cast<TvrMemoView*>(*it);
         if (!to || to == from || to->Restrictions.Contains(rfDontModify) || !Touches(to, u)) continue;
-        to->Color = from->Color;
+        to->SetColor(from->Color());
         to->SetFont(from->Font());
         to->SetFrame(from->Frame());
-        to->BrushStyle = from->BrushStyle;
+        to->SetBrushStyle(from->BrushStyle());
         to->SetHAlign(from->HAlign());
         to->SetVAlign(from->VAlign());
         // Not a selected object: the undo snapshot learns of it here.

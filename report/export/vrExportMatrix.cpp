@@ -458,11 +458,11 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
         font.SetName("Arial");
         font.SetSize(1);
         vrSetLookFont(look, font);
-        look.Fill = line->Color;
+        look.Fill = line->Color();
         look.FrameSides = line->Width() == 0 ? TvrFrameTypes{ftLeft} : TvrFrameTypes{ftTop};
     } else {
         vrSetLookFont(look, *view->Font());
-        if (v) look.Fill = v->Color;
+        if (v) look.Fill = v->Color();
         if (frame && !line) look.FrameSides = frame->Typ;
     }
     return AddStyle(StyleOf(look, false));
@@ -637,7 +637,7 @@ void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
     TvrMemoView shadow(nullptr);
     shadow.SetName("Shadow");
     shadow.Font()->SetSize(1);
-    shadow.Color = frame->ShadowColor;
+    shadow.SetColor(frame->ShadowColor);
     const Extended l = memo->AbsLeft(), t = memo->AbsTop();
     shadow.SetBounds(l + w - sw, t + sw, sw, h - sw);
     AddObject(&shadow);
@@ -647,7 +647,7 @@ void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
 
 void TvrIEMatrix::AddRectangle(TvrShapeView* shape) {
     const Extended l = shape->AbsLeft(), t = shape->AbsTop(), w = shape->Width(), h = shape->Height();
-    if (shape->Color == clTransparent) {
+    if (shape->Color() == clTransparent) {
         TvrLineView line(nullptr);
         line.SetName("Line");
         line.SetFrame(shape->Frame());
@@ -662,7 +662,7 @@ void TvrIEMatrix::AddRectangle(TvrShapeView* shape) {
     rect.SetName("Rect");
     rect.SetFrame(shape->Frame());
     rect.Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
-    rect.Color = shape->Color;
+    rect.SetColor(shape->Color());
     rect.Font()->SetSize(1);
     rect.SetBounds(l, t, w, h);
     AddObject(&rect);
@@ -787,9 +787,9 @@ void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
 
 TvrIEMatrix::TLookDecides TvrIEMatrix::LookDecides(const TvrView* v, const TvrCustomMemoView* memo) {
     TLookDecides d;
-    d.Link = v && !v->URL.empty();
+    d.Link = v && !v->URL().empty();
     if (memo) {
-        d.Pattern = memo->BrushStyle > bsClear;
+        d.Pattern = memo->BrushStyle() > bsClear;
         d.Rotated = memo->Rotation() != 0;
         d.HtmlTags = memo->AllowHTMLTags();
         d.Oem = memo->Font()->Charset() == OEM_CHARSET;
@@ -909,7 +909,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     }
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
     // (The record's link is empty when made: an object without one leaves it.)
-    if (decides.Link) obj->Hyperlink = v->URL;
+    if (decides.Link) obj->Hyperlink = v->URL();
     if (OwnerReport && !obj->Hyperlink.empty() && obj->Hyperlink[0] == '#') {
         auto* pages = dynamic_cast<TvrPreviewPages*>(OwnerReport->PreparedPages());
         const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;

@@ -35,7 +35,7 @@ TEST(ObjectLayout, EveryObjectKindRoundTripsAndDraws) {
     memo->SetText(u"Total [1+2] 合计");
     memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
     memo->Frame()->SetWidth(2);
-    memo->Color = clYellow;
+    memo->SetColor(clYellow);
     memo->SetHAlign(haCenter);
     memo->DisplayFormat()->Kind = fkNumeric;
     memo->DisplayFormat()->FormatStr = "#,##0.00";
@@ -43,7 +43,7 @@ TEST(ObjectLayout, EveryObjectKindRoundTripsAndDraws) {
     shape->SetName("Shape1");
     shape->SetBounds(300, 5, 80, 30);
     shape->Shape = skEllipse;
-    shape->Color = clRed;
+    shape->SetColor(clRed);
     auto* sys = new TvrSysMemoView(data);
     sys->SetName("SysMemo1");
     sys->SetBounds(10, 5, 100, 20);

@@ -51,7 +51,7 @@ TEST(Subreport, APlaceholderThatPreparedPagesDoNotCopy) {
     sub->SetPage(target);
     EXPECT_FALSE(sub->Flags.Contains(ofPreviewCopy));
     EXPECT_EQ(sub->Frame()->TypBits(), 15);
-    EXPECT_EQ(sub->Color, 0xC0C0C0);
+    EXPECT_EQ(sub->Color(), 0xC0C0C0);
     EXPECT_EQ(sub->Font()->Name(), "Tahoma");
     EXPECT_EQ(sub->GetDescription(), "obSubRep");
     delete target;

@@ -248,7 +248,7 @@ TEST_F(Memo, DrawsTextInsideTheFrame) {
     TvrMemoView* m = NewMemo("HHHH");
     m->SetBounds(10, 10, 100, 30);
     m->Frame()->Typ = vrFrameTypFromBits(15);
-    m->Color = clYellow;
+    m->SetColor(clYellow);
     TBitmap b(200, 100);
     b.Canvas()->Brush()->SetColor(clWhite);
     b.Canvas()->FillRect(TRect{0, 0, 200, 100});
@@ -283,7 +283,7 @@ TEST_F(Memo, AStyleCopiesColourFontAndFrameAndItsFileKeepsTheFrame) {
 
     TvrMemoView* m = NewMemo("Fee");
     m->SetStyle("Boxed");
-    EXPECT_EQ(m->Color, clYellow);
+    EXPECT_EQ(m->Color(), clYellow);
     EXPECT_EQ(m->Font()->Name(), "Tahoma");
     EXPECT_EQ(m->Frame()->TypBits(), 15);
     EXPECT_EQ(m->Frame()->LeftLine()->Color, clBlue);
@@ -728,7 +728,7 @@ TEST_F(Memo, ChangesBeyondTheTextGiveANewLookStamp) {
              m.SetHighlight(&highlight);
          }},
         {"a field, then Touch", [](TvrMemoView& m) {
-             m.Color = clYellow;
+             m.SetColor(clYellow);
              m.Touch();
          }},
     };

@@ -135,7 +135,7 @@ TEST(ReportPage, TheBackgroundIsStoredAsPictureColourAndFrame) {
     auto* back = dynamic_cast<TvrReportPage*>(loaded.FindObject("Page1"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Color(), clYellow);
-    EXPECT_EQ(back->BackPictureView()->Color, clYellow);
+    EXPECT_EQ(back->BackPictureView()->Color(), clYellow);
     EXPECT_EQ(back->Frame()->TypBits(), 5);
     EXPECT_EQ(back->Frame()->Color(), clBlue);
     ASSERT_NE(back->BackPicture()->Graphic(), nullptr);

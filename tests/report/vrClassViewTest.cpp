@@ -54,7 +54,7 @@ TEST(View, FramesThatDrawNothingStillDrawTheShadow) {
 TEST(View, FillAndFrameAtKnownPixels) {
     TvrView v(nullptr);
     v.SetBounds(10, 10, 100, 50);
-    v.Color = clYellow;
+    v.SetColor(clYellow);
     v.Frame()->Typ = vrFrameTypFromBits(15);
     v.Frame()->SetColor(clRed);
     TWhiteBitmap b;
@@ -108,7 +108,7 @@ TEST(View, SquaresAndRoundDotsDrawnByGeometricPens) {
     for (const TCase& c : cases) {
         TvrView v(nullptr);
         v.SetBounds(10, 10, 100, 50);
-        v.Color = c.Fill;
+        v.SetColor(c.Fill);
         v.Frame()->Typ = TvrFrameTypes{ftTop};
         v.Frame()->SetStyle(c.Style);
         v.Frame()->SetWidth(4);
@@ -188,11 +188,11 @@ TEST(View, TagExpressionsAndAnOpenBracketWithoutClose) {
     };
     for (const TCase& c : cases) {
         v.TagStr = c.Tag;
-        v.URL = c.Tag;
+        v.SetURL(c.Tag);
         v.BeforePrint();
         v.GetData();
         EXPECT_EQ(v.TagStr, c.Expected) << c.Tag;
-        EXPECT_EQ(v.URL, c.Expected) << c.Tag;
+        EXPECT_EQ(v.URL(), c.Expected) << c.Tag;
         v.AfterPrint();
         EXPECT_EQ(v.TagStr, c.Tag);
     }
@@ -202,7 +202,7 @@ TEST(Shape, RoundRectangleCornersAndDiagonal) {
     TvrShapeView v(nullptr);
     v.SetBounds(10, 10, 80, 40);
     v.Shape = skRoundRectangle;
-    v.Color = clRed;
+    v.SetColor(clRed);
     TWhiteBitmap b;
     v.Draw(b.Canvas(), 1, 1, 0, 0);
     // Corners of 10 pixels: the very corner stays white, the middle of the top edge is drawn.

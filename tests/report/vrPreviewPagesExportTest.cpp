@@ -49,7 +49,7 @@ public:
                     Format(" x=%.1f", {static_cast<double>(memo->AbsLeft())});
         if (auto* picture = dynamic_cast<TvrPictureView*>(obj))
             line += Format(" color=%d frame=%d stretched=%d keep=%d %.1f,%.1f %.1fx%.1f",
-                           {picture->Color, picture->Frame()->Color(), picture->Stretched ? 1 : 0,
+                           {picture->Color(), picture->Frame()->Color(), picture->Stretched ? 1 : 0,
                             picture->KeepAspectRatio ? 1 : 0, static_cast<double>(picture->Left()),
                             static_cast<double>(picture->Top()), static_cast<double>(picture->Width()),
                             static_cast<double>(picture->Height())});

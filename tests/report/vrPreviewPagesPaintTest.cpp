@@ -154,7 +154,7 @@ TEST(PaintBackground, ReportPagesFromAPreparedFileDrawTheirBackgroundUnderTheirO
     auto* shape = new TvrShapeView(band);
     shape->SetName("Shape1");
     shape->SetBounds(100, 0, 50, 20);
-    shape->Color = clRed;
+    shape->SetColor(clRed);
     built.Pages->ClearAll();
     built.Pages->RegisterSourcePage(page);
     for (int i = 0; i < 2; ++i) {

@@ -210,12 +210,12 @@ public:
 
         // The format of the title copied onto it.
         auto* title = static_cast<TvrMemoView*>(Object("TitleMemo"));
-        title->Color = clYellow;
+        title->SetColor(clYellow);
         title->SetHAlign(haCenter);
         Selected() = {title};
         Ws->SetTool(vtCopyFormat);
         click(Px(drawn->AbsLeft()) + 10, Px(drawn->AbsTop()) + 5);
-        EXPECT_EQ(drawn->Color, clYellow);
+        EXPECT_EQ(drawn->Color(), clYellow);
         EXPECT_EQ(drawn->HAlign(), haCenter);
         Ws->SetTool(vtSelect);
 

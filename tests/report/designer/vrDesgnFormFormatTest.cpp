@@ -294,7 +294,7 @@ TEST_F(DesignerFormatTest, StyleBoxAppliesAndClearsANamedStyle) {
     Form->StyleCB->SetItemIndex(1);
     Form->ToolButtonClick(Form->StyleCB);
     EXPECT_EQ(m->Style(), "Heading");
-    EXPECT_EQ(m->Color, clYellow);
+    EXPECT_EQ(m->Color(), clYellow);
     Select({m});
     EXPECT_EQ(Form->StyleCB->ItemIndex(), 1);
     Form->StyleCB->SetItemIndex(0);
@@ -313,7 +313,7 @@ TEST_F(DesignerFormatTest, ColoursPickedFromTheDropDowns) {
         Form->PickedColor = c.Color;
         Form->ToolButtonClick(c.Button);
     }
-    EXPECT_EQ(m->Color, clAqua);
+    EXPECT_EQ(m->Color(), clAqua);
     EXPECT_EQ(m->Frame()->Color(), clRed);
     EXPECT_EQ(m->Font()->Color(), clBlue);
 }
@@ -329,7 +329,7 @@ template <class T> T* OpenSelector() {
 
 TEST_F(DesignerFormatTest, DropDownsStartFromTheFirstViewAndApplyWhatIsPicked) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
-    m->Color = clLime;
+    m->SetColor(clLime);
     m->Frame()->SetColor(clMaroon);
     Select({Form->Page(), m});
     struct Case {
@@ -346,7 +346,7 @@ TEST_F(DesignerFormatTest, DropDownsStartFromTheFirstViewAndApplyWhatIsPicked) {
         SimulateMouseUp(selector, mbLeft, 5 + 2 * 18 + 4, 9);
     }
     const TColor third = vrColorPalette()[2];
-    EXPECT_EQ(m->Color, third);
+    EXPECT_EQ(m->Color(), third);
     EXPECT_EQ(m->Frame()->Color(), third);
     EXPECT_EQ(m->Font()->Color(), third);
     Form->FrameStyleB->Click();

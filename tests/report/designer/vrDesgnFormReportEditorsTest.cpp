@@ -86,7 +86,7 @@ TEST_F(ReportEditorsCommandsTest, StylesOkRestylesTheTextObjectsAndRefillsTheSty
     });
     Form->ReportStylesCmd->Execute();
     EXPECT_TRUE(Form->Modified());
-    EXPECT_EQ(clAqua, memo->Color);
+    EXPECT_EQ(clAqua, memo->Color());
     EXPECT_EQ(clBlue, memo->Font()->Color());
     EXPECT_EQ("Head", memo->Style());
     EXPECT_EQ(2, Form->StyleCB->Items()->Count());

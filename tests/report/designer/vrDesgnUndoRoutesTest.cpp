@@ -136,7 +136,7 @@ TEST_F(UndoRoutesTest, EachChangeLeavesTheWholeTextAndUndoGivesTheOneBefore) {
                  return int(mrNone);
              });
              Form->ReportStylesCmd->Execute();
-             EXPECT_EQ(Memo(Third)->Color, clAqua);
+             EXPECT_EQ(Memo(Third)->Color(), clAqua);
          }},
         {"page options",
          [this] {

@@ -199,7 +199,7 @@ TEST_F(Undo, EverySnapshotIsTheWholeTextAndUndoAndRedoGiveItBack) {
         {"public fields, announced",
          [](TvrReport& r, TvrUndoBuffer& b) {
              TvrMemoView* m = MemoNamed(r, "Memo1");
-             m->Color = clRed;
+             m->SetColor(clRed);
              m->Frame()->SetWidth(2);
              m->GroupIndex = 4;
              b.Changed({m}, false);
@@ -524,12 +524,12 @@ TEST(SampleFormat, NewTextsStartWithTheDesignersDefaults) {
     EXPECT_EQ(memo.Font()->Name(), "SimSun");
     EXPECT_TRUE(memo.RTLReading);
     memo.SetHAlign(haRight);
-    memo.Color = clYellow;
+    memo.SetColor(clYellow);
     sample.TakeFrom(&memo);
     TvrMemoView next(nullptr);
     sample.ApplyTo(&next);
     EXPECT_EQ(next.HAlign(), haRight);
-    EXPECT_EQ(next.Color, clYellow);
+    EXPECT_EQ(next.Color(), clYellow);
     // A dot-matrix text keeps its own font.
     TvrDMPMemoView dmp(nullptr);
     const String dmpFont = dmp.Font()->Name();

@@ -89,10 +89,10 @@ TEST_F(Tools, TheFormatToolCopiesTheLookOfTheSelectedText) {
     auto* to = Add<TvrMemoView>(Page, 10, 100, 100, 20);
     auto* locked = Add<TvrMemoView>(Page, 10, 200, 100, 20);
     locked->Restrictions.Include(rfDontModify);
-    from->Color = clRed;
+    from->SetColor(clRed);
     from->Font()->SetStyle(TFontStyles{fsBold});
     from->Frame()->Typ = TvrFrameTypes{ftLeft, ftTop};
-    from->BrushStyle = bsCross;
+    from->SetBrushStyle(bsCross);
     from->SetHAlign(haCenter);
     from->SetVAlign(vaBottom);
     Ws->SetTool(vtCopyFormat);
@@ -100,13 +100,13 @@ TEST_F(Tools, TheFormatToolCopiesTheLookOfTheSelectedText) {
         Select({from});
         Click(static_cast<int>(target->Left()) + 5, static_cast<int>(target->Top()) + 5);
     }
-    EXPECT_EQ(to->Color, clRed);
+    EXPECT_EQ(to->Color(), clRed);
     EXPECT_TRUE(to->Font()->Style().Contains(fsBold));
     EXPECT_TRUE(to->Frame()->Typ.Contains(ftTop));
-    EXPECT_EQ(to->BrushStyle, bsCross);
+    EXPECT_EQ(to->BrushStyle(), bsCross);
     EXPECT_EQ(to->HAlign(), haCenter);
     EXPECT_EQ(to->VAlign(), vaBottom);
-    EXPECT_EQ(locked->Color, clTransparent) << "rfDontModify keeps its look";
+    EXPECT_EQ(locked->Color(), clTransparent) << "rfDontModify keeps its look";
     EXPECT_EQ(locked->HAlign(), haLeft);
     EXPECT_EQ(Modified, 1);
     // With the page selected there is no format to take.

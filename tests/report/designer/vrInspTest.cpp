@@ -615,7 +615,7 @@ TEST_F(InspectorTest, OwnerDrawnValuesAndEntries) {
     ww->PaintValue(c, Rect(0, 0, 200, 16));
     EXPECT_EQ(c->Pixels(4, 7), clWhite);
     // The brush swatch: solid black inside the grey outline.
-    Memo->BrushStyle = bsSolid;
+    Memo->SetBrushStyle(bsSolid);
     TvrPropertyEditor* brush = Insp->RowItem(Insp->RowOf("BrushStyle"))->Editor.get();
     clear();
     brush->PaintValue(c, Rect(0, 0, 200, 16));

@@ -490,7 +490,7 @@ TEST_F(StdWizardTest, BuiltInStyleSheetHoldsTheFourStylesOfSixItems) {
     auto* label = dynamic_cast<TvrCustomMemoView*>(Wizard->LayoutSample()->FindObject("Memo6"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Text(), u"Phone\r\n");
-    EXPECT_EQ(label->Color, clTransparent); // "Header" of "ZezuDerevu"
+    EXPECT_EQ(label->Color(), clTransparent); // "Header" of "ZezuDerevu"
     EXPECT_EQ(label->Font()->Color(), 128);
     // The style sample follows the chosen style.
     Wizard->StyleLB->SetItemIndex(3);
@@ -560,7 +560,7 @@ TEST_F(StdWizardTest, FinishBuildsTheGroupedTabularReport) {
     EXPECT_EQ(titleMemo->Align, baWidth);
     EXPECT_EQ(titleMemo->HAlign(), haCenter);
     EXPECT_EQ(titleMemo->Style(), "Title");
-    EXPECT_EQ(titleMemo->Color, 8421504); // styled
+    EXPECT_EQ(titleMemo->Color(), 8421504); // styled
 
     auto* header = dynamic_cast<TvrPageHeader*>(Object("PageHeader1"));
     ASSERT_NE(header, nullptr);
@@ -885,7 +885,7 @@ TEST_F(StdWizardTest, RoadThroughTheWindowBuildsThreeEstatesOfTwelveHouses) {
     EXPECT_EQ(Page1()->Orientation(), poLandscape);
     ASSERT_NE(Report->Styles()->Find("Title"), nullptr);
     EXPECT_EQ(Report->Styles()->Find("Group header")->Color, 52479); // "Corporate"
-    EXPECT_EQ(dynamic_cast<TvrMemoView*>(Object("Memo1"))->Color, 0);
+    EXPECT_EQ(dynamic_cast<TvrMemoView*>(Object("Memo1"))->Color(), 0);
 
     Report->EngineOptions()->SetSilentMode(true);
     ASSERT_TRUE(Report->PrepareReport(true)) << Report->ErrorList()->Text() << Report->ScriptText()->Text() << Report->ScriptLanguage;

@@ -148,7 +148,7 @@ TEST(vrCSVExport, AFieldIsWhatItsTextGivesWhateverThePageBeforeHeldThere) {
             }
             for (TvrMemoView* memo : memos) {
                 memo->SetWordWrap(false);
-                if (linked) memo->URL = "http://example.org/";
+                if (linked) memo->SetURL("http://example.org/");
             }
             auto csv = NewCsv();
             csv->ForcedQuotes = forced;

@@ -185,7 +185,7 @@ TEST(vrDBFExport, AFieldHoldsWhatItsTextAloneGivesWhateverTheFieldAboveHeld) {
             THandPages pages;
             pages.AddTwoColumnPage("P", rows);
             if (linked)
-                for (TvrMemoView* memo : pages.Texts) memo->URL = "http://example.org/";
+                for (TvrMemoView* memo : pages.Texts) memo->SetURL("http://example.org/");
             auto dbf = NewDbf();
             dbf->OEMCodepage = oem;
             const String b = DbfWritten(pages, *dbf);

@@ -103,7 +103,7 @@ TEST(vrHTMLExport, PageLinksBothWays) {
     for (const bool multipage : {false, true}) {
         THandPages pages;
         pages.AddPage("P1", {{0, 0, 100, 20, "go"}});
-        pages.Texts[0]->URL = "@3";
+        pages.Texts[0]->SetURL("@3");
         auto html = NewHtml();
         html->Multipage = multipage;
         html->URLTarget = "main\"frame";
@@ -405,8 +405,8 @@ TEST(vrHTMLExport, PageWrittenByteForByte) {
                          {200, 100, 100, 20, "1,234.50"}});
     pages.Texts[1]->SetAllowHTMLTags(true);
     pages.Texts[7]->SetText(WideString(u"\xD800x\xDC00"));
-    pages.Texts[9]->URL = "@2";
-    pages.Texts[10]->URL = "http://example.org/?a=1&b=\"2\"";
+    pages.Texts[9]->SetURL("@2");
+    pages.Texts[10]->SetURL("http://example.org/?a=1&b=\"2\"");
     pages.Texts[11]->Font()->SetStyle(TFontStyles{fsBold});
     pages.AddGridPage("P2", 1, 2);
     auto html = NewHtml();
@@ -528,7 +528,7 @@ TEST(vrHTMLExport, EachCellOfAColumnOpensWithItsOwnSpansStyleAndLink) {
     pages.AddPage("P", texts);
     for (size_t k = 0; k < std::size(cells); ++k) {
         if (cells[k].Bold) pages.Texts[k]->Font()->SetStyle(TFontStyles{fsBold});
-        pages.Texts[k]->URL = cells[k].Url;
+        pages.Texts[k]->SetURL(cells[k].Url);
     }
     auto html = NewHtml();
     TempDir dir;
@@ -591,7 +591,7 @@ TEST(vrHTMLExport, ARepeatedLineIsWrittenAsItselfAroundCellsThatDifferFromIt) {
     size_t at = 2;
     for (const auto& c : cases) {
         if (c.Way == ByStyle) pages.Texts[at]->Font()->SetStyle(TFontStyles{fsBold});
-        if (c.Way == ByLink) pages.Texts[at]->URL = "http://x/";
+        if (c.Way == ByLink) pages.Texts[at]->SetURL("http://x/");
         if (c.Way == ByMarkup) pages.Texts[at]->SetAllowHTMLTags(true);
         if (c.Way == ByPicture) {
             auto* picture = new TvrPictureView(pages.Texts[0]->Parent());

@@ -130,7 +130,7 @@ const TMatrixCase MatrixCases[] = {
     {"a transparent text over a fill takes it, unless the fill is its font colour",
      [](TvrIEMatrix& m, TLooseObjects& o) {
          TvrMemoView* fill = o.Memo(0, 0, 200, 40, "");
-         fill->Color = clYellow;
+         fill->SetColor(clYellow);
          m.AddObject(fill);
          m.AddObject(o.Memo(10, 10, 50, 20, "black on yellow"));
          TvrMemoView* yellow = o.Memo(100, 10, 50, 20, "yellow");
@@ -232,7 +232,7 @@ const TMatrixCase MatrixCases[] = {
      [](TvrIEMatrix& m, TLooseObjects& o) {
          auto* ellipse = o.Add<TvrShapeView>(0, 0, 40, 30);
          ellipse->Shape = skEllipse;
-         ellipse->Color = clRed;
+         ellipse->SetColor(clRed);
          m.AddObject(ellipse);
          m.MetafilePictures = true;
          m.AddObject(ellipse);
@@ -291,7 +291,7 @@ TEST(vrIEMatrix, AnchorLinksNameTheirPage) {
     m.ProgressWindow = false;
     m.OwnerReport = &made.Report;
     TvrMemoView* link = objects.Memo(0, 0, 50, 20);
-    link->URL = "#nowhere";
+    link->SetURL("#nowhere");
     m.AddObject(link);
     EXPECT_EQ(m.ObjectByIndex(0)->Hyperlink, "@1");
 }
@@ -321,7 +321,7 @@ TEST(vrIEMatrix, AMatrixFilledAgainAfterClearIsAsNew) {
     std::vector<TvrComponent*> rich, plain;
     for (int i = 0; i < 3; ++i) {
         TvrMemoView* memo = objects.Memo(0, 30.0L * i, 60, 25, "first\nsecond <b>line</b>");
-        memo->URL = "http://example.org/" + IntToStr(i);
+        memo->SetURL("http://example.org/" + IntToStr(i));
         memo->SetAllowHTMLTags(true);
         memo->Frame()->Typ = AllSides();
         rich.push_back(memo);
@@ -391,10 +391,10 @@ TEST(vrIEMatrix, StylesFollowTheLookOfEachPlacing) {
     memo->Frame()->Typ = AllSides();
     m.AddObject(memo);
     memo->Font()->SetStyle(TFontStyles{fsBold});
-    memo->Color = clYellow;
+    memo->SetColor(clYellow);
     m.AddObject(memo);
     memo->Font()->SetStyle(TFontStyles{});
-    memo->Color = clTransparent;
+    memo->SetColor(clTransparent);
     m.AddObject(memo);
     auto* line = objects.Add<TvrLineView>(0, 30, 50, 0);
     m.AddObject(line);
@@ -454,8 +454,8 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
              v.Font()->SetHeight(height);
          },
          false},
-        {"fill", [](TvrMemoView& v) { v.Color = clYellow; }, true},
-        {"brush", [](TvrMemoView& v) { v.BrushStyle = bsClear; }, true},
+        {"fill", [](TvrMemoView& v) { v.SetColor(clYellow); }, true},
+        {"brush", [](TvrMemoView& v) { v.SetBrushStyle(bsClear); }, true},
         {"horizontal alignment", [](TvrMemoView& v) { v.SetHAlign(haRight); }, true},
         {"vertical alignment", [](TvrMemoView& v) { v.SetVAlign(vaCenter); }, true},
         {"frame sides", [](TvrMemoView& v) { v.Frame()->Typ = TvrFrameTypes{ftLeft}; }, true},
@@ -524,7 +524,7 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         const TFont& font = lit.Active ? *lit.Font() : *changed->Font();
         EXPECT_EQ(s.Look.FontName, font.Name());
         EXPECT_EQ(s.FontSize(), c.DotMatrix ? 9 : font.Size());
-        EXPECT_EQ(s.Look.Fill, lit.Active ? lit.Color : changed->Color);
+        EXPECT_EQ(s.Look.Fill, lit.Active ? lit.Color : changed->Color());
         EXPECT_EQ(s.Look.FrameSides, changed->Frame()->Typ);
         EXPECT_EQ(s.Look.FormatKind, changed->DisplayFormat()->Kind);
         // An object whose values were met before takes its style without comparing them with the
@@ -571,7 +571,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          true},
         {"its fill, then Touch",
          [](TvrMemoView& v) {
-             v.Color = clYellow;
+             v.SetColor(clYellow);
              v.Touch();
          },
          true},
@@ -584,7 +584,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
         {"its rotation through its setter", [](TvrMemoView& v) { v.SetRotation(90); }, true},
         {"a hatched brush, then Touch (a picture then)",
          [](TvrMemoView& v) {
-             v.BrushStyle = bsCross;
+             v.SetBrushStyle(bsCross);
              v.Touch();
          },
          true},
@@ -596,7 +596,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          false},
         {"a link, then Touch",
          [](TvrMemoView& v) {
-             v.URL = "http://example.org/";
+             v.SetURL("http://example.org/");
              v.Touch();
          },
          false},
@@ -867,7 +867,7 @@ TEST(vrIEMatrix, CellsReadRowByRowAreWhatTheSingleReadersGive) {
         m.AddObject(objects.Memo(0, 0, 60, 40, "收费 cut"));
         m.AddObject(objects.Memo(20, 20, 60, 40, "over"));
         TvrMemoView* linked = objects.Memo(100, 0, 50, 20, "linked");
-        linked->URL = "http://example.org/";
+        linked->SetURL("http://example.org/");
         m.AddObject(linked);
         m.AddObject(objects.Memo(150, 0, 50, 20, "a\nb"));
         auto* ellipse = objects.Add<TvrShapeView>(200, 0, 40, 20);
@@ -1258,7 +1258,7 @@ TEST(vrIEMatrix, AnObjectsLookReadFromTheStoreIsItsRecords) {
     m.AddObject(objects.Memo(20, 10, 80, 50, "over the others"));
     for (int i = 0; i < 1100; ++i) {
         TvrMemoView* memo = objects.Memo(7.5L * (i % 4), 120 + 2.5L * i, 7.5L, 2.5L, IntToStr(i));
-        if (i % 3 == 0) memo->Color = clYellow;
+        if (i % 3 == 0) memo->SetColor(clYellow);
         m.AddObject(memo);
     }
     m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 3000, 800);
@@ -1384,7 +1384,7 @@ TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
         {"one line with a link",
          [](TLooseObjects& o, Extended top) {
              TvrMemoView* memo = o.Memo(0, top, 100, 25, "linked");
-             memo->URL = "http://example.org/a";
+             memo->SetURL("http://example.org/a");
              return memo;
          },
          false},
@@ -1407,7 +1407,7 @@ TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
     for (Integer i = 0; i < Fillers; ++i) {
         TvrMemoView* memo = objects.Memo(100.0L * (i % 3), 30.0L * caseCount + 20.0L * (i / 3), 100, 20,
                                          i % 4 == 0 ? "物 " + IntToStr(i) : IntToStr(i));
-        if (i % 5 == 0) memo->Color = clYellow;
+        if (i % 5 == 0) memo->SetColor(clYellow);
         m.AddObject(memo);
     }
     m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 12000, 800);
@@ -1480,7 +1480,7 @@ TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
         {"one line with a link",
          [](TLooseObjects& o, Extended top) {
              TvrMemoView* linked = o.Memo(0, top, 100, 25, "linked");
-             linked->URL = "http://example.org/a";
+             linked->SetURL("http://example.org/a");
              return linked;
          },
          false, false},
@@ -1503,7 +1503,7 @@ TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
     for (Integer i = 0; i < Fillers; ++i) {
         const String text = i % 4 == 0 ? "物 " + IntToStr(i) : i % 4 == 1 ? "\xC3\xA9" + IntToStr(i) : IntToStr(i);
         TvrMemoView* filler = objects.Memo(100.0L * (i % 3), 30.0L * caseCount + 20.0L * (i / 3), 100, 20, text);
-        if (i % 5 == 0) filler->Color = clYellow;
+        if (i % 5 == 0) filler->SetColor(clYellow);
         m.AddObject(filler);
     }
     m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 20000, 800);
@@ -1658,7 +1658,7 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
                 const TBox& b = boxes[k];
                 const String text = "t" + IntToStr(static_cast<Integer>(k));
                 TvrMemoView* memo = objects.Memo(b.L, b.T, b.W, b.H, text);
-                memo->Color = b.Fill;
+                memo->SetColor(b.Fill);
                 memo->Font()->SetColor(b.Font);
                 m.AddObject(memo);
                 ref.push_back(TRef{b.L, b.T, b.W, b.H, b.Fill, b.Font, text});
@@ -2004,9 +2004,9 @@ TEST(vrIEMatrix, AnObjectWithoutALinkHoldsNoneAfterOneWithALink) {
     TvrIEMatrix m;
     m.ProgressWindow = false;
     TvrMemoView* memo = objects.Memo(0, 0, 50, 20);
-    memo->URL = "http://example.org/a";
+    memo->SetURL("http://example.org/a");
     m.AddObject(memo);
-    memo->URL = "";
+    memo->SetURL("");
     memo->SetTop(20);
     m.AddObject(memo);
     m.AddObject(objects.Memo(0, 40, 50, 20));

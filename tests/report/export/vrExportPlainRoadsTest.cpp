@@ -57,7 +57,7 @@ void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterO
     for (int c = 0; c < 4; ++c) {
         TvrMemoView* m = Text(head, name + "H" + IntToStr(c), 150 * c, 0, 150, 22, heads[c]);
         m->Frame()->Typ = TvrFrameTypes{ftTop, ftBottom};
-        m->Color = 0xE0E0E0;
+        m->SetColor(0xE0E0E0);
         m->Touch();
     }
     TvrBand* data = Band<TvrMasterData>(page, name + "Data", 80, 24);
@@ -83,7 +83,7 @@ void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterO
     auto* box = new TvrShapeView(data);
     box->SetName(name + "Box");
     box->SetBounds(640, 4, 30, 16);
-    box->Color = clYellow;
+    box->SetColor(clYellow);
     TvrBand* foot = Band<TvrPageFooter>(page, name + "Foot", 1000, 20);
     Text(foot, name + "PageNo", 0, 0, 300, 20, u"第 [Page#] 页，共 [TotalPages#] 页");
 }
@@ -108,7 +108,7 @@ void VaryLooks(TvrReportComponent* obj) {
         memo->SetVisible(row % 7 < 2 || row / 40 % 2 == 1);
         if (row % 5 == 0) memo->SetText(u"多行备注：第一行\r\n第二行 <b>粗体</b> & 其他");
         memo->SetAllowHTMLTags(row % 10 == 0);
-        memo->URL = row % 11 == 0 ? String("#anchor") : row % 13 == 0 ? String("http://example.com/?a=1&b=2") : String();
+        memo->SetURL(row % 11 == 0 ? String("#anchor") : row % 13 == 0 ? String("http://example.com/?a=1&b=2") : String());
     }
     if (ends("Who") && row % 6 == 3) memo->SetText(u"很长的业主姓名与房屋地址说明，会在导出时折行显示为多行文字 [Line#]");
     memo->Font()->SetSize(row % 3 == 0 ? 9 : row / 30 % 2 == 0 ? 10 : 12);
@@ -116,12 +116,12 @@ void VaryLooks(TvrReportComponent* obj) {
     memo->Font()->SetStyle(row % 5 == 1 ? TFontStyles{fsBold} : TFontStyles{});
     memo->SetHAlign(static_cast<TvrHAlign>(row % 3));
     memo->SetVAlign(static_cast<TvrVAlign>(row / 2 % 3));
-    memo->Color = row % 8 == 0 ? static_cast<TColor>(0xCCFFCC) : clTransparent;
+    memo->SetColor(row % 8 == 0 ? static_cast<TColor>(0xCCFFCC) : clTransparent);
     memo->Frame()->Typ = row % 4 == 0 ? TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom} : TvrFrameTypes{};
     memo->Frame()->SetWidth(row % 12 == 0 ? 2 : 1);
     memo->SetWordWrap(row % 17 != 5);
     memo->SetRotation(ends("Amount") && row % 19 == 7 ? 90 : 0);
-    memo->BrushStyle = row % 23 == 11 ? bsCross : bsSolid;
+    memo->SetBrushStyle(row % 23 == 11 ? bsCross : bsSolid);
     memo->SetGapX(row % 14 == 0 ? 4 : 2);
     memo->Touch();
 }

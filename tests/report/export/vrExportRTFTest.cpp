@@ -113,8 +113,8 @@ TEST(vrRTFExport, TextCellSpanAndFill) {
     TvrMemoView* cell = pages.Texts[0];
     cell->Font()->SetSize(9);
     cell->Font()->SetStyle(TFontStyles{fsBold});
-    cell->Color = clWhite;
-    pages.Texts[2]->Color = clGray;
+    cell->SetColor(clWhite);
+    pages.Texts[2]->SetColor(clGray);
     auto rtf = NewRtf();
     const String out = RtfWritten(pages, *rtf);
     const size_t at = out.find("\\ql{\\f0\\fs18\\b\\cf");
@@ -301,7 +301,7 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a fill",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
-         [](THandPages& p) { p.Texts[1]->Color = clGray; },
+         [](THandPages& p) { p.Texts[1]->SetColor(clGray); },
          {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
@@ -327,14 +327,14 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a fill, then a right edge within the merged column edge",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100.3L, 20, "c"}, {0, 60, 100, 20, "d"}},
-         [](THandPages& p) { p.Texts[1]->Color = clGray; },
+         [](THandPages& p) { p.Texts[1]->SetColor(clGray); },
          {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx938)",
           R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a fill, then another height",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 30, "c"}, {0, 70, 100, 20, "d"}},
-         [](THandPages& p) { p.Texts[1]->Color = clGray; },
+         [](THandPages& p) { p.Texts[1]->SetColor(clGray); },
          {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-435\trgaph15\clvertalt\cltxlrtb\cellx933)",
@@ -455,7 +455,7 @@ TEST(vrRTFExport, EachCellIsWrittenAsOnAPageOfItsOwnWhateverTheCellAboveIt) {
          nullptr},
         {"two lines", {"a", "a\r\nb", "a"}, nullptr, nullptr},
         {"markup", {"<b>x</b>", "<b>x</b>", "<b>x</b>"}, [](TvrMemoView& m) { m.SetAllowHTMLTags(true); }, nullptr},
-        {"a link", {"12", "12", "12"}, [](TvrMemoView& m) { m.URL = "http://example.org/"; }, nullptr},
+        {"a link", {"12", "12", "12"}, [](TvrMemoView& m) { m.SetURL("http://example.org/"); }, nullptr},
         {"a picture (a turned text)", {"12", "12", "12"}, [](TvrMemoView& m) { m.SetRotation(90); }, nullptr},
     };
     for (const auto& c : cases) {

@@ -391,7 +391,7 @@ TEST(vrSimpleTextExport, TextsDrawnAsKeptOrFromTheirRecords) {
                     AddAlignedPage(pages, page);
                     for (size_t i = 0; i < page.size(); ++i) {
                         pages.Texts[i]->SetWordWrap(c.Wrap);
-                        if (links) pages.Texts[i]->URL = "http://example.org/" + IntToStr(static_cast<Integer>(i));
+                        if (links) pages.Texts[i]->SetURL("http://example.org/" + IntToStr(static_cast<Integer>(i)));
                     }
                 }
                 auto text = NewText();
