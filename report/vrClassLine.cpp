@@ -28,10 +28,10 @@ void TvrCustomLineView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
     if (!Diagonal) {
         if (Width() <= Height()) {
             SetWidth(0);
-            Frame()->Typ = TvrFrameTypes{ftLeft};
+            Frame()->SetTyp(TvrFrameTypes{ftLeft});
         } else {
             SetHeight(0);
-            Frame()->Typ = TvrFrameTypes{ftTop};
+            Frame()->SetTyp(TvrFrameTypes{ftTop});
         }
     }
     BeginDraw(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY);

@@ -44,10 +44,10 @@ struct TLayoutUse {
 ORV_META_IMPL(TvrFormat)
 void TvrFormat::DeclareMeta(meta::Class<TvrFormat>& c) {
     using T = TvrFormat;
-    c.Property("DecimalSeparator", &T::DecimalSeparator, &T::DecimalSeparator);
-    c.Property("FormatStr", &T::FormatStr, &T::FormatStr);
-    c.Property("Kind", &T::Kind, &T::Kind).Default(fkText);
-    c.Property("ThousandSeparator", &T::ThousandSeparator, &T::ThousandSeparator);
+    c.Property("DecimalSeparator", &T::DecimalSeparator, &T::SetDecimalSeparator);
+    c.Property("FormatStr", &T::FormatStr, &T::SetFormatStr);
+    c.Property("Kind", &T::Kind, &T::SetKind).Default(fkText);
+    c.Property("ThousandSeparator", &T::ThousandSeparator, &T::SetThousandSeparator);
 }
 
 ORV_META_IMPL(TvrStretcheable)
@@ -83,7 +83,7 @@ template <class T> void DeclareCommonMemo(meta::Class<T>& c) {
     c.Property("HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
     c.Property("HideZeros", &T::HideZeros, &T::HideZeros).Default(false);
     c.Property("Highlight", &T::Highlight, &T::SetHighlight).Stored(+[](const T& o) {
-        return !Trim(o.Highlight()->Condition).empty();
+        return !Trim(o.Highlight()->Condition()).empty();
     });
     // The text, for the inspector; layouts keep it as the object's text.
     c.Property("Memo", &T::Memo, &T::SetMemo).Stored(false);
@@ -131,6 +131,8 @@ void TvrSysMemoView::DeclareMeta(meta::Class<TvrSysMemoView>& c) {
 TvrCustomMemoView::TvrCustomMemoView(TComponent* AOwner)
     : TvrStretcheable(AOwner) {
     Flags.Exclude(ofAttributeDiff);
+    FDisplayFormat.SetPartOwner(this);
+    FHighlight.SetPartOwner(this);
     PreviousValue = Null();
     SetParentFont(true);
 }
@@ -305,13 +307,13 @@ TRect TvrCustomMemoView::TextMarginsAt(const Extended& AScaleX, const Extended& 
     const TvrFrame& f = *Frame();
     const Extended w = f.Width();
     int l = 0, t = 0, rt = 0, b = 0;
-    if (f.Typ.Contains(ftLeft)) l += Rnd((AScaleX * w - 1) / 2);
+    if (f.Typ().Contains(ftLeft)) l += Rnd((AScaleX * w - 1) / 2);
     l += Rnd(AScaleX * FGapX);
-    if (f.Typ.Contains(ftTop)) t += Rnd((AScaleY * w - 1) / 2);
+    if (f.Typ().Contains(ftTop)) t += Rnd((AScaleY * w - 1) / 2);
     t += Rnd(AScaleY * FGapY);
-    if (f.Typ.Contains(ftRight)) rt += Rnd(AScaleX * w / 2);
+    if (f.Typ().Contains(ftRight)) rt += Rnd(AScaleX * w / 2);
     rt += Rnd(AScaleX * FGapX);
-    if (f.Typ.Contains(ftBottom)) b += Rnd(AScaleY * w / 2);
+    if (f.Typ().Contains(ftBottom)) b += Rnd(AScaleY * w / 2);
     b += Rnd(AScaleY * FGapY);
     return TRect{l, t, rt, b};
 }
@@ -328,18 +330,18 @@ TRect TvrCustomMemoView::TextAreaOf(const TRect& r, const Extended& AScaleX, con
 Extended TvrCustomMemoView::ExtraWidth() const {
     const TvrFrame& f = *Frame();
     Extended e = 2 * FGapX;
-    if (f.Typ.Contains(ftLeft)) e += (f.Width() - 1) / 2;
-    if (f.Typ.Contains(ftRight)) e += f.Width() / 2;
-    if (f.DropShadow) e += f.ShadowWidth;
+    if (f.Typ().Contains(ftLeft)) e += (f.Width() - 1) / 2;
+    if (f.Typ().Contains(ftRight)) e += f.Width() / 2;
+    if (f.DropShadow()) e += f.ShadowWidth();
     return e;
 }
 
 Extended TvrCustomMemoView::ExtraHeight() const {
     const TvrFrame& f = *Frame();
     Extended e = 2 * FGapY;
-    if (f.Typ.Contains(ftTop)) e += (f.Width() - 1) / 2;
-    if (f.Typ.Contains(ftBottom)) e += f.Width() / 2;
-    if (f.DropShadow) e += f.ShadowWidth;
+    if (f.Typ().Contains(ftTop)) e += (f.Width() - 1) / 2;
+    if (f.Typ().Contains(ftBottom)) e += f.Width() / 2;
+    if (f.DropShadow()) e += f.ShadowWidth();
     return e;
 }
 
@@ -400,16 +402,16 @@ TvrTextLook TvrCustomMemoView::Look() const {
     const TvrFrame& f = *Frame();
     TvrTextLook look;
     vrSetLookFont(look, font);
-    look.Fill = FHighlight.Active ? FHighlight.Color : Color();
+    look.Fill = FHighlight.Active() ? FHighlight.Color() : Color();
     look.Brush = BrushStyle();
     look.HAlign = FHAlign;
     look.VAlign = FVAlign;
-    look.FrameSides = f.Typ;
+    look.FrameSides = f.Typ();
     look.FrameWidth = f.Width();
     look.FrameColor = f.Color();
     look.FrameStyle = f.Style();
-    look.DropShadow = f.DropShadow;
-    look.ShadowWidth = f.DropShadow ? f.ShadowWidth : 0;
+    look.DropShadow = f.DropShadow();
+    look.ShadowWidth = f.DropShadow() ? f.ShadowWidth() : 0;
     look.Rotation = FRotation;
     look.LineSpacing = FLineSpacing;
     look.GapX = FGapX;
@@ -420,9 +422,9 @@ TvrTextLook TvrCustomMemoView::Look() const {
     look.WordWrap = FWordWrap;
     look.AllowHTMLTags = FAllowHTMLTags;
     look.UseDefaultCharset = FUseDefaultCharset;
-    look.FormatKind = FDisplayFormat.Kind;
-    look.DecimalSeparator = FDisplayFormat.DecimalSeparator;
-    look.FormatStr = FDisplayFormat.FormatStr;
+    look.FormatKind = FDisplayFormat.Kind();
+    look.DecimalSeparator = FDisplayFormat.DecimalSeparator();
+    look.FormatStr = FDisplayFormat.FormatStr();
     return look;
 }
 
@@ -433,7 +435,7 @@ bool TvrCustomMemoView::OneLineFitHolds(const Extended& absLeft, const Extended&
     if (!(fit.From == (turned ? absTop : absLeft))) return false;
     // The object unchanged but for its text since the look was kept, and no highlight's font in
     // play (a highlight's font is a part of it of its own): the look is the one kept.
-    if (fit.LookStamp == LookStamp() && !FHighlight.Active) return true;
+    if (fit.LookStamp == LookStamp() && !FHighlight.Active()) return true;
     return fit.Extent == (turned ? Height() : Width()) && fit.Look == Look();
 }
 
@@ -448,7 +450,7 @@ void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, 
     fit.Extent = turned ? Height() : Width();
     fit.AsciiRoom = L.OneLineAsciiRoom();
     // (0, a stamp no object has, while the highlight is on.)
-    fit.LookStamp = FHighlight.Active ? 0 : LookStamp();
+    fit.LookStamp = FHighlight.Active() ? 0 : LookStamp();
     if (whole)
         fit.WholeLine = FMemo.StringRef(0);
     else
@@ -493,10 +495,10 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     thread_local TUnitMargins last;
     const TvrFrame& f = *Frame();
     const Extended frameWidth = f.Width();
-    if (!shortcuts || !last.Known || !(last.Typ == f.Typ) || !(TvrExtendedBits(last.FrameWidth) == TvrExtendedBits(frameWidth)) ||
+    if (!shortcuts || !last.Known || !(last.Typ == f.Typ()) || !(TvrExtendedBits(last.FrameWidth) == TvrExtendedBits(frameWidth)) ||
         !(TvrExtendedBits(last.GapX) == TvrExtendedBits(FGapX)) || !(TvrExtendedBits(last.GapY) == TvrExtendedBits(FGapY))) {
         last.Known = true;
-        last.Typ = f.Typ;
+        last.Typ = f.Typ();
         vrCopyExtended(last.FrameWidth, frameWidth);
         vrCopyExtended(last.GapX, FGapX);
         vrCopyExtended(last.GapY, FGapY);
@@ -506,8 +508,8 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     // of 1 and no offset (multiplying by 1 and adding 0 change no value it rounds), without the
     // products and the call.
     TRect own{Rnd(absLeft), Rnd(absTop), Rnd(absLeft + Width()), Rnd(absTop + Height())};
-    if (f.DropShadow) {
-        const int shadow = Rnd(f.ShadowWidth);
+    if (f.DropShadow()) {
+        const int shadow = Rnd(f.ShadowWidth());
         own.Right -= shadow;
         own.Bottom -= shadow;
     }
@@ -560,7 +562,7 @@ void TvrCustomMemoView::FitWidthToText(TvrDrawText& L) {
 }
 
 void TvrCustomMemoView::PrepareForExportFully(Integer pageCount) {
-    if (FHighlight.Active) SetFont(FHighlight.Font());
+    if (FHighlight.Active()) SetFont(FHighlight.Font());
     TotalPages = pageCount;
     CopyNo = 1;
     // Nearly every text is too short for a page macro or holds no bracket: told before the macros
@@ -612,7 +614,7 @@ void TvrCustomMemoView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScale
     const TColor savedColor = Color();
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
-    if (FHighlight.Active) SetColor(FHighlight.Color);
+    if (FHighlight.Active()) SetColor(FHighlight.Color());
     if (!InDesigner && AutoWidth) FitWidthToText(L);
     BeginDraw(ACanvas, 1, 1, 0, 0);
     const TRect layoutBox = TextArea;
@@ -662,8 +664,8 @@ String TvrCustomMemoView::Diff(TvrComponent* Template) {
         if (vrDiffers(FGapX, t->GapX())) s += vrDiffAttr("GapX", FloatToStr(FGapX));
         if (vrDiffers(FGapY, t->GapY())) s += vrDiffAttr("GapY", FloatToStr(FGapY));
         if (FHAlign != t->HAlign()) s += vrDiffAttr("HAlign", vrDiffEnum(FHAlign));
-        if (FHighlight.Active != t->FHighlight.Active)
-            s += vrDiffAttr("Highlight.Active", vrDiffBool(FHighlight.Active));
+        if (FHighlight.Active() != t->FHighlight.Active())
+            s += vrDiffAttr("Highlight.Active", vrDiffBool(FHighlight.Active()));
         if (vrDiffers(FLineSpacing, t->LineSpacing())) s += vrDiffAttr("LineSpacing", FloatToStr(FLineSpacing));
         if (FUseDefaultCharset != t->UseDefaultCharset())
             s += vrDiffAttr("UseDefaultCharset", vrDiffBool(FUseDefaultCharset));
@@ -684,13 +686,13 @@ String TvrCustomMemoView::Diff(TvrComponent* Template) {
         if (FWordWrap != t->WordWrap()) s += vrDiffAttr("WordWrap", vrDiffBool(FWordWrap));
         const TvrFormat& f = FDisplayFormat;
         const TvrFormat& g = t->FDisplayFormat;
-        if (f.Kind != g.Kind) s += vrDiffAttr("DisplayFormat.Kind", vrDiffEnum(f.Kind));
-        if (f.DecimalSeparator != g.DecimalSeparator)
-            s += vrDiffAttr("DisplayFormat.DecimalSeparator", EscapeXMLText(f.DecimalSeparator));
-        if (f.ThousandSeparator != g.ThousandSeparator)
-            s += vrDiffAttr("DisplayFormat.ThousandSeparator", EscapeXMLText(f.ThousandSeparator));
-        if (f.FormatStr != g.FormatStr)
-            s += vrDiffAttr("DisplayFormat.FormatStr", EscapeXMLText(f.FormatStr));
+        if (f.Kind() != g.Kind()) s += vrDiffAttr("DisplayFormat.Kind", vrDiffEnum(f.Kind()));
+        if (f.DecimalSeparator() != g.DecimalSeparator())
+            s += vrDiffAttr("DisplayFormat.DecimalSeparator", EscapeXMLText(f.DecimalSeparator()));
+        if (f.ThousandSeparator() != g.ThousandSeparator())
+            s += vrDiffAttr("DisplayFormat.ThousandSeparator", EscapeXMLText(f.ThousandSeparator()));
+        if (f.FormatStr() != g.FormatStr())
+            s += vrDiffAttr("DisplayFormat.FormatStr", EscapeXMLText(f.FormatStr()));
     }
     if (FirstParaBreak) s += vrDiffAttr("FirstParaBreak", "1");
     if (LastParaBreak) s += vrDiffAttr("LastParaBreak", "1");

@@ -19,21 +19,31 @@ ORV_ENUM(TvrVAlign, vaTop, vaBottom, vaCenter)
 enum TvrStretchMode { smDontStretch, smActualHeight, smMaxHeight };
 ORV_ENUM(TvrStretchMode, smDontStretch, smActualHeight, smMaxHeight)
 
-// The display format of values.
-class TvrFormat : public TPersistent {
+// The display format of values (a part of a text object's look: its setters stamp the object).
+class TvrFormat : public TPersistent, public TvrObjectPart {
     ORV_META(TvrFormat, TPersistent)
     TvrFormat() = default;
     void Assign(const TPersistent* Source) override;
 
-    String DecimalSeparator;
-    String ThousandSeparator;
-    String FormatStr;
-    TvrFormatKind Kind = fkText;
+    const String& DecimalSeparator() const { return FDecimalSeparator; }
+    void SetDecimalSeparator(const String& Value) { SetPartField(FDecimalSeparator, Value); }
+    const String& ThousandSeparator() const { return FThousandSeparator; }
+    void SetThousandSeparator(const String& Value) { SetPartField(FThousandSeparator, Value); }
+    const String& FormatStr() const { return FFormatStr; }
+    void SetFormatStr(const String& Value) { SetPartField(FFormatStr, Value); }
+    TvrFormatKind Kind() const { return FKind; }
+    void SetKind(TvrFormatKind Value) { SetPartField(FKind, Value); }
 
     // The inline format of an expression ("n#,##0.00", "BNo,Yes", "dyyyy-mm-dd"): the first
     // character selects the kind. In a numeric format the last ",", "-" or "." is the decimal
     // separator and becomes "." in the format string; the others stay as they are.
     void ParseInline(const String& Text);
+
+private:
+    String FDecimalSeparator;
+    String FThousandSeparator;
+    String FFormatStr;
+    TvrFormatKind FKind = fkText;
 };
 
 // Formats a value by a display format with the runtime's formatter; errors give the value as
@@ -224,7 +234,7 @@ private:
     mutable TWideStrings FMemo;
     TvrCustomMemoView* FFlowTo = nullptr;
     // The font the layout measures the text in: the highlight's when it is on.
-    const TFont& LayoutFont() const { return FHighlight.Active ? *FHighlight.Font() : *Font(); }
+    const TFont& LayoutFont() const { return FHighlight.Active() ? *FHighlight.Font() : *Font(); }
     // What WrappedTextAt found last for this object's text of one line, and what that depended
     // on: the object's look and its place and size across the line (down it for a turned text).
     // While they stay, a line within the ASCII room, or the line found whole then, stays whole
@@ -264,7 +274,7 @@ private:
 // Inline: an export prepares every text object of every page, and nearly every one needs no
 // more than its page count and copy.
 inline void TvrCustomMemoView::PrepareForExport(Integer pageCount) {
-    if (FHighlight.Active || AutoWidth || (AllowExpressions && !OneLineTooShortForMacro())) {
+    if (FHighlight.Active() || AutoWidth || (AllowExpressions && !OneLineTooShortForMacro())) {
         PrepareForExportFully(pageCount);
         return;
     }

@@ -21,10 +21,11 @@
 void TvrFormat::Assign(const TPersistent* Source) {
     auto* s = dynamic_cast<const TvrFormat*>(Source);
     if (!s) return;
-    DecimalSeparator = s->DecimalSeparator;
-    ThousandSeparator = s->ThousandSeparator;
-    FormatStr = s->FormatStr;
-    Kind = s->Kind;
+    FDecimalSeparator = s->FDecimalSeparator;
+    FThousandSeparator = s->FThousandSeparator;
+    FFormatStr = s->FFormatStr;
+    FKind = s->FKind;
+    PartChanged();
 }
 
 void TvrFormat::ParseInline(const String& Text) {
@@ -33,65 +34,65 @@ void TvrFormat::ParseInline(const String& Text) {
     switch (k) {
     case 'B':
     case 'b':
-        Kind = fkBoolean;
+        FKind = fkBoolean;
         break;
     case 'D':
     case 'd':
     case 'T':
     case 't':
-        Kind = fkDateTime;
+        FKind = fkDateTime;
         break;
     case 'N':
     case 'n': {
-        Kind = fkNumeric;
+        FKind = fkNumeric;
         // Only the last separator is the decimal one: "#,##0.00" keeps its grouping comma.
         const size_t at = f.find_last_of(",-.");
         if (at != String::npos && at > 0) {
-            DecimalSeparator = String(1, f[at]);
+            FDecimalSeparator = String(1, f[at]);
             f[at] = '.';
         }
         break;
     }
     default:
-        Kind = fkText;
+        FKind = fkText;
         break;
     }
-    FormatStr = f.empty() ? String() : f.substr(1, 255);
+    FFormatStr = f.empty() ? String() : f.substr(1, 255);
+    PartChanged();
 }
-
 String vrFormatValue(const Variant& Value, const TvrFormat& F) {
     if (VarIsNull(Value)) return String();
     try {
-        switch (F.Kind) {
+        switch (F.Kind()) {
         case fkNumeric: {
             // An amount is formatted as the amount it is, not as its nearest double.
             const bool money = VarType(Value) == varCurrency;
             String s;
-            if (F.FormatStr.find('#') != String::npos)
-                s = money ? FormatCurr(F.FormatStr, Value.AsCurrency())
-                          : FormatFloat(F.FormatStr, Value.AsDouble());
-            else if (F.FormatStr.find_first_of("du") != String::npos)
-                s = Format(F.FormatStr, {static_cast<long long>(Value.AsInt64())});
+            if (F.FormatStr().find('#') != String::npos)
+                s = money ? FormatCurr(F.FormatStr(), Value.AsCurrency())
+                          : FormatFloat(F.FormatStr(), Value.AsDouble());
+            else if (F.FormatStr().find_first_of("du") != String::npos)
+                s = Format(F.FormatStr(), {static_cast<long long>(Value.AsInt64())});
             else if (money)
-                s = Format(F.FormatStr, {Value.AsCurrency()});
+                s = Format(F.FormatStr(), {Value.AsCurrency()});
             else
-                s = Format(F.FormatStr, {Value.AsDouble()});
+                s = Format(F.FormatStr(), {Value.AsDouble()});
             const TFormatSettings& fs = FormatSettings();
             size_t decimalAt = String::npos;
-            if (F.DecimalSeparator.size() == 1 && F.DecimalSeparator[0] != fs.DecimalSeparator)
+            if (F.DecimalSeparator().size() == 1 && F.DecimalSeparator()[0] != fs.DecimalSeparator)
                 decimalAt = s.rfind(fs.DecimalSeparator);
-            if (F.ThousandSeparator.size() == 1 && F.ThousandSeparator[0] != fs.ThousandSeparator)
-                std::replace(s.begin(), s.end(), fs.ThousandSeparator, F.ThousandSeparator[0]);
-            if (decimalAt != String::npos) s[decimalAt] = F.DecimalSeparator[0];
+            if (F.ThousandSeparator().size() == 1 && F.ThousandSeparator()[0] != fs.ThousandSeparator)
+                std::replace(s.begin(), s.end(), fs.ThousandSeparator, F.ThousandSeparator()[0]);
+            if (decimalAt != String::npos) s[decimalAt] = F.DecimalSeparator()[0];
             return s;
         }
         case fkDateTime:
-            return FormatDateTime(F.FormatStr, Value.AsDateTime());
+            return FormatDateTime(F.FormatStr(), Value.AsDateTime());
         case fkBoolean: {
-            const size_t comma = F.FormatStr.find(',');
+            const size_t comma = F.FormatStr().find(',');
             const bool isTrue = Value == Variant(true);
-            if (comma == String::npos) return isTrue ? F.FormatStr : String();
-            return isTrue ? F.FormatStr.substr(comma + 1, 255) : F.FormatStr.substr(0, comma);
+            if (comma == String::npos) return isTrue ? F.FormatStr() : String();
+            return isTrue ? F.FormatStr().substr(comma + 1, 255) : F.FormatStr().substr(0, comma);
         }
         case fkText:
             break;
@@ -172,7 +173,7 @@ void TvrCustomMemoView::GetData() {
         TvrDataSet* ds = DataSet();
         Value = ds->Value(DataField);
         WideString text;
-        if (FDisplayFormat.Kind != fkText)
+        if (FDisplayFormat.Kind() != fkText)
             text = FormatValue(Value);
         else
             text = ds->DisplayText(DataField);
@@ -187,11 +188,11 @@ void TvrCustomMemoView::GetData() {
         SetText(ExpandExpressions(Text()));
     }
     if (report) report->SetValueVariable(Value);
-    FHighlight.Active = false;
-    if (!Trim(FHighlight.Condition).empty() && report) {
-        const Variant v = report->Calc(FHighlight.Condition);
+    FHighlight.SetActive(false);
+    if (!Trim(FHighlight.Condition()).empty() && report) {
+        const Variant v = report->Calc(FHighlight.Condition());
         try {
-            FHighlight.Active = v.AsBoolean();
+            FHighlight.SetActive(v.AsBoolean());
         } catch (const Exception&) {
         }
     }

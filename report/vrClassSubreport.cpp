@@ -12,7 +12,7 @@ void TvrSubreport::DeclareMeta(meta::Class<TvrSubreport>& c) {
 TvrSubreport::TvrSubreport(TComponent* AOwner) : TvrView(AOwner) {
     // The placeholder itself is never copied onto prepared pages.
     Flags.Exclude(ofPreviewCopy);
-    Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     TFont font;
     font.SetName("Tahoma");
     font.SetSize(8);

@@ -73,10 +73,10 @@ ORV_META_IMPL(TvrFrame)
 void TvrFrame::DeclareMeta(meta::Class<TvrFrame>& c) {
     using T = TvrFrame;
     c.Property("Color", &T::Color, &T::SetColor).TypeName("TColor").Default(clBlack);
-    c.Property("DropShadow", &T::DropShadow, &T::DropShadow).Default(false);
-    c.Property("ShadowColor", &T::ShadowColor, &T::ShadowColor).TypeName("TColor").Default(clBlack);
-    c.Property("ShadowWidth", &T::ShadowWidth, &T::ShadowWidth).Stored(+[](const T& f) {
-        return vrDiffers(f.ShadowWidth, 4);
+    c.Property("DropShadow", &T::DropShadow, &T::SetDropShadow).Default(false);
+    c.Property("ShadowColor", &T::ShadowColor, &T::SetShadowColor).TypeName("TColor").Default(clBlack);
+    c.Property("ShadowWidth", &T::ShadowWidth, &T::SetShadowWidth).Stored(+[](const T& f) {
+        return vrDiffers(f.ShadowWidth(), 4);
     });
     c.Property("Style", &T::Style, &T::SetStyle).Default(fsSolid);
     c.Property("Typ", &T::TypBits, &T::SetTypBits).Default(0);
@@ -95,28 +95,32 @@ void TvrFrame::Assign(const TPersistent* Source) {
     FColor = s->FColor;
     FStyle = s->FStyle;
     FWidth = s->FWidth;
-    DropShadow = s->DropShadow;
-    ShadowWidth = s->ShadowWidth;
-    ShadowColor = s->ShadowColor;
-    Typ = s->Typ;
+    FDropShadow = s->FDropShadow;
+    FShadowWidth = s->FShadowWidth;
+    FShadowColor = s->FShadowColor;
+    FTyp = s->FTyp;
     for (int i = 0; i < 4; ++i)
         FLines[i].Assign(&s->FLines[i]);
+    PartChanged();
 }
 
 void TvrFrame::SetColor(TColor Value) {
     FColor = Value;
     for (auto& l : FLines)
         l.Color = Value;
+    PartChanged();
 }
 void TvrFrame::SetStyle(TvrFrameStyle Value) {
     FStyle = Value;
     for (auto& l : FLines)
         l.Style = Value;
+    PartChanged();
 }
 void TvrFrame::SetWidth(Extended Value) {
     FWidth = Value;
     for (auto& l : FLines)
         l.Width = Value;
+    PartChanged();
 }
 
 // --- highlight ----------------------------------------------------------------------------------
@@ -124,9 +128,9 @@ void TvrFrame::SetWidth(Extended Value) {
 ORV_META_IMPL(TvrHighlight)
 void TvrHighlight::DeclareMeta(meta::Class<TvrHighlight>& c) {
     using T = TvrHighlight;
-    c.Property("Active", &T::Active, &T::Active).Stored(false);
-    c.Property("Color", &T::Color, &T::Color).TypeName("TColor").Default(clTransparent);
-    c.Property("Condition", &T::Condition, &T::Condition);
+    c.Property("Active", &T::Active, &T::SetActive).Stored(false);
+    c.Property("Color", &T::Color, &T::SetColor).TypeName("TColor").Default(clTransparent);
+    c.Property("Condition", &T::Condition, &T::SetCondition);
     c.Property("Font", &T::Font, &T::SetFont);
 }
 
@@ -137,14 +141,16 @@ TvrHighlight::TvrHighlight() {
     FFont.SetSize(10);
     FFont.SetColor(clRed);
     FFont.SetCharset(DEFAULT_CHARSET);
+    FFont.OnChange = [this](TObject*) { PartChanged(); };
 }
 
 void TvrHighlight::Assign(const TPersistent* Source) {
     auto* s = dynamic_cast<const TvrHighlight*>(Source);
     if (!s) return;
     FFont.Assign(s->FFont);
-    Color = s->Color;
-    Condition = s->Condition;
+    FColor = s->FColor;
+    FCondition = s->FCondition;
+    PartChanged();
 }
 
 // --- view ---------------------------------------------------------------------------------------
@@ -173,6 +179,7 @@ void TvrView::DeclareMeta(meta::Class<TvrView>& c) {
 
 TvrView::TvrView(TComponent* AOwner) : TvrReportComponent(AOwner) {
     Flags.Include(ofAttributeDiff);
+    FFrame.SetPartOwner(this);
 }
 
 TvrView::~TvrView() = default;
@@ -234,9 +241,9 @@ TRect TvrView::PixelRectAt(const Extended& AScaleX, const Extended& AScaleY, con
                            const Extended& AOffsetY, const Extended& l, const Extended& t) const {
     TRect r{Rnd(AOffsetX + AScaleX * l), Rnd(AOffsetY + AScaleY * t), Rnd(AOffsetX + AScaleX * (l + Width())),
             Rnd(AOffsetY + AScaleY * (t + Height()))};
-    if (FFrame.DropShadow) {
-        r.Right -= Rnd(AScaleX * FFrame.ShadowWidth);
-        r.Bottom -= Rnd(AScaleY * FFrame.ShadowWidth);
+    if (FFrame.DropShadow()) {
+        r.Right -= Rnd(AScaleX * FFrame.ShadowWidth());
+        r.Bottom -= Rnd(AScaleY * FFrame.ShadowWidth());
     }
     return r;
 }
@@ -386,17 +393,17 @@ void DrawSide(TCanvas* c, const TvrFrameLine& line, TvrFrameStyle frameStyle, Ex
 
 void TvrView::DrawFrame() {
     TvrFrame& f = FFrame;
-    if (f.DropShadow) {
+    if (f.DropShadow()) {
         TPen* pen = Canvas->Pen();
         pen->SetStyle(psSolid);
         pen->SetWidth(1);
-        pen->SetColor(f.ShadowColor);
-        const int s = Rnd(f.ShadowWidth * ScaleX);
+        pen->SetColor(f.ShadowColor());
+        const int s = Rnd(f.ShadowWidth() * ScaleX);
         DrawThickLine(Canvas, X1 + s / 2, Y + s, X1 + s / 2, Y1, s);
-        const int t = Rnd(f.ShadowWidth * ScaleY);
+        const int t = Rnd(f.ShadowWidth() * ScaleY);
         DrawThickLine(Canvas, X + t, Y1 + t / 2, X1 + t, Y1 + t / 2, t);
     }
-    if (f.Typ.Empty() || f.Color() == clTransparent || !vrDiffers(f.Width(), 0)) return;
+    if (f.Typ().Empty() || f.Color() == clTransparent || !vrDiffers(f.Width(), 0)) return;
     Canvas->Brush()->SetStyle(bsSolid);
     if (f.Style() != fsSolid) {
         if (Color() != clTransparent) {
@@ -407,8 +414,8 @@ void TvrView::DrawFrame() {
             Canvas->SetBkMode(TRANSPARENT);
         }
     }
-    const bool l = f.Typ.Contains(ftLeft), r = f.Typ.Contains(ftRight), t = f.Typ.Contains(ftTop),
-               b = f.Typ.Contains(ftBottom);
+    const bool l = f.Typ().Contains(ftLeft), r = f.Typ().Contains(ftRight), t = f.Typ().Contains(ftTop),
+               b = f.Typ().Contains(ftBottom);
     const bool dashed = f.Style() != fsSolid;
     if (l) {
         const int e = Rnd(f.LeftLine()->Width * ScaleX) == 2 && dashed ? 1 : 0;
@@ -482,12 +489,12 @@ String TvrView::Diff(TvrComponent* Template) {
     const TvrFrame& f = FFrame;
     const TvrFrame& g = t->FFrame;
     if (f.Color() != g.Color()) s += vrDiffAttr("Frame.Color", IntToStr(f.Color()));
-    if (f.DropShadow != g.DropShadow) s += vrDiffAttr("Frame.DropShadow", vrDiffBool(f.DropShadow));
-    if (f.ShadowColor != g.ShadowColor) s += vrDiffAttr("Frame.ShadowColor", IntToStr(f.ShadowColor));
-    if (vrDiffers(f.ShadowWidth, g.ShadowWidth))
-        s += vrDiffAttr("Frame.ShadowWidth", FloatToStr(f.ShadowWidth));
+    if (f.DropShadow() != g.DropShadow()) s += vrDiffAttr("Frame.DropShadow", vrDiffBool(f.DropShadow()));
+    if (f.ShadowColor() != g.ShadowColor()) s += vrDiffAttr("Frame.ShadowColor", IntToStr(f.ShadowColor()));
+    if (vrDiffers(f.ShadowWidth(), g.ShadowWidth()))
+        s += vrDiffAttr("Frame.ShadowWidth", FloatToStr(f.ShadowWidth()));
     if (f.Style() != g.Style()) s += vrDiffAttr("Frame.Style", vrDiffEnum<TvrFrameStyle>(f.Style()));
-    if (f.Typ != g.Typ) s += vrDiffAttr("Frame.Typ", IntToStr(f.TypBits()));
+    if (f.Typ() != g.Typ()) s += vrDiffAttr("Frame.Typ", IntToStr(f.TypBits()));
     if (vrDiffers(f.Width(), g.Width())) s += vrDiffAttr("Frame.Width", FloatToStr(f.Width()));
     const char* names[4] = {"Frame.LeftLine", "Frame.TopLine", "Frame.RightLine", "Frame.BottomLine"};
     const TvrFrameLine* mine[4] = {f.LeftLine(), f.TopLine(), f.RightLine(), f.BottomLine()};

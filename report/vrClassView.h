@@ -32,6 +32,26 @@ ORV_ENUM(TvrShapeKind, skRectangle, skRoundRectangle, skEllipse, skTriangle, skD
 Integer vrFrameTypBits(const TvrFrameTypes& Typ);
 TvrFrameTypes vrFrameTypFromBits(Integer Bits);
 
+// A part of a report object (its frame, a text object's display format and highlight): a change
+// made through the part's setters renews the stamps of the object it belongs to (Touch).
+class TvrObjectPart {
+public:
+    void SetPartOwner(TvrComponent* Owner) { FPartOwner = Owner; }
+
+protected:
+    void PartChanged() {
+        if (FPartOwner) FPartOwner->Touch();
+    }
+    template <class TValue> void SetPartField(TValue& field, const TValue& value) {
+        const bool same = field == value;
+        field = value;
+        if (!same) PartChanged();
+    }
+
+private:
+    TvrComponent* FPartOwner = nullptr;
+};
+
 // One side of a frame. Its values are stored only where they differ from the frame's own.
 class TvrFrameLine : public TPersistent {
     ORV_META(TvrFrameLine, TPersistent)
@@ -51,7 +71,7 @@ private:
     TvrFrame* FFrame;
 };
 
-class TvrFrame : public TPersistent {
+class TvrFrame : public TPersistent, public TvrObjectPart {
     ORV_META(TvrFrame, TPersistent)
     TvrFrame();
     void Assign(const TPersistent* Source) override;
@@ -75,13 +95,18 @@ class TvrFrame : public TPersistent {
     void SetStyle(TvrFrameStyle Value);
     void SetWidth(Extended Value);
 
-    bool DropShadow = false;
-    Extended ShadowWidth = 4;
-    TColor ShadowColor = clBlack;
-    TvrFrameTypes Typ;
+    bool DropShadow() const { return FDropShadow; }
+    void SetDropShadow(bool Value) { SetPartField(FDropShadow, Value); }
+    const Extended& ShadowWidth() const { return FShadowWidth; }
+    void SetShadowWidth(Extended Value) { SetPartField(FShadowWidth, Value); }
+    TColor ShadowColor() const { return FShadowColor; }
+    void SetShadowColor(TColor Value) { SetPartField(FShadowColor, Value); }
+    // The sides drawn.
+    const TvrFrameTypes& Typ() const { return FTyp; }
+    void SetTyp(TvrFrameTypes Value) { SetPartField(FTyp, Value); }
 
-    Integer TypBits() const { return vrFrameTypBits(Typ); }
-    void SetTypBits(Integer Value) { Typ = vrFrameTypFromBits(Value); }
+    Integer TypBits() const { return vrFrameTypBits(FTyp); }
+    void SetTypBits(Integer Value) { SetTyp(vrFrameTypFromBits(Value)); }
 
 private:
     // Parts of the frame (not objects of their own), each knowing its frame.
@@ -89,25 +114,39 @@ private:
     TColor FColor = clBlack;
     TvrFrameStyle FStyle = fsSolid;
     Extended FWidth = 1;
+    bool FDropShadow = false;
+    Extended FShadowWidth = 4;
+    TColor FShadowColor = clBlack;
+    TvrFrameTypes FTyp;
 };
 
 // The conditional look of a text object.
-class TvrHighlight : public TPersistent {
+class TvrHighlight : public TPersistent, public TvrObjectPart {
     ORV_META(TvrHighlight, TPersistent)
     TvrHighlight();
     // Copies font, colour and condition, not Active.
     void Assign(const TPersistent* Source) override;
 
-    bool Active = false;
-    TColor Color = clTransparent;
-    String Condition;
+    // Whether the condition held when the object was printed: the object shows the highlight's
+    // font and fill then.
+    bool Active() const { return FActive; }
+    void SetActive(bool Value) { SetPartField(FActive, Value); }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { SetPartField(FColor, Value); }
+    const String& Condition() const { return FCondition; }
+    void SetCondition(const String& Value) { SetPartField(FCondition, Value); }
+    // (A change of the font renews the object's stamps too.)
     TFont* Font() const { return &FFont; }
     void SetFont(TFont* Value) {
         if (Value) FFont.Assign(*Value);
+        PartChanged();
     }
 
 private:
     mutable TFont FFont;
+    bool FActive = false;
+    TColor FColor = clTransparent;
+    String FCondition;
 };
 
 class TvrView : public TvrReportComponent {

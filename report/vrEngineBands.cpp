@@ -32,7 +32,7 @@ long long PositionKey(Extended v) {
 
 bool IsDMPMemoWithBottomLine(TvrComponent* c) {
     auto* v = dynamic_cast<TvrView*>(c);
-    return v && v->ClassName() == "TvrDMPMemoView" && v->Frame()->Typ.Contains(ftBottom);
+    return v && v->ClassName() == "TvrDMPMemoView" && v->Frame()->Typ().Contains(ftBottom);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ struct TDebugFixture {
             auto* memo = new TvrMemoView(data);
             memo->SetName("Cell" + IntToStr(++i));
             memo->SetBounds(column.Left, 0, column.Width, 18.5);
-            memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+            memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             memo->SetText(column.Text);
         }
         report->EngineOptions()->HeadlessMode = true;

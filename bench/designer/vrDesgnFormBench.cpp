@@ -52,7 +52,7 @@ const String& LayoutFile() {
                 memo->SetName("Memo" + std::to_string(b * TextsPerBand + i + 1));
                 memo->SetBounds((i % 19) * 55.0, (i / 19) * 9.0, 52, 8);
                 memo->SetText(u"合计 A" + Utf16Number(b * 100 + i));
-                if (i % 3 == 0) memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+                if (i % 3 == 0) memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             }
             for (int i = 0; i < OthersPerBand; ++i) {
                 TvrView* v = i % 2 == 0 ? static_cast<TvrView*>(new TvrLineView(band))

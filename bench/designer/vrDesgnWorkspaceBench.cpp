@@ -32,7 +32,7 @@ struct TBenchPage {
                 auto* memo = new TvrMemoView(band);
                 memo->SetBounds((i % 10) * TextWidth, (i / 10) * 4.0, TextWidth - 4, TextHeight);
                 memo->SetText(u"合计金额 A" + Utf16Number(b * 100 + i) + u" 物业收费");
-                if (i % 3 == 0) memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+                if (i % 3 == 0) memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             }
             for (int i = 0; i < OthersPerBand; ++i) {
                 if (i % 2 == 0) {
@@ -113,7 +113,7 @@ void QPaintPage(TBenchPage& b, QImage& image, qreal scale, const QFont& font) {
             p.drawText(QPointF(6, r.top() - 6 * scale), QString::fromStdString(o->Name()));
         } else if (auto* m = dynamic_cast<TvrCustomMemoView*>(o)) {
             p.setPen(Qt::black);
-            if (m->Frame()->Typ.Contains(ftLeft)) p.drawRect(r);
+            if (m->Frame()->Typ().Contains(ftLeft)) p.drawRect(r);
             p.drawText(r.adjusted(2, 1, -2, -1), Qt::TextWordWrap, TextOf(m));
         } else {
             p.setPen(Qt::black);

@@ -51,7 +51,7 @@ TvrMemoView* FramedMemo(TvrComponent* band, const String& name, const TFeeColumn
     auto* memo = new TvrMemoView(band);
     memo->SetName(name);
     memo->SetBounds(column.Left, 0, column.Width, height);
-    memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     memo->SetText(text);
     return memo;
 }

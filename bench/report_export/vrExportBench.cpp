@@ -77,7 +77,7 @@ struct TBenchPages {
                 auto* memo = new TvrMemoView(band);
                 memo->SetBounds(110.0L * c, 20.0L * r, 110, 20);
                 memo->SetText(Utf8ToWide(CellText(0, r, c)));
-                if (c == 5) memo->DisplayFormat()->Kind = fkNumeric;
+                if (c == 5) memo->DisplayFormat()->SetKind(fkNumeric);
                 Memos.push_back(memo);
             }
         // The font database is read on the first text, and the heap grows to its size on the

@@ -327,15 +327,17 @@ void TvrDesignerForm::ToolButtonClick(TObject* sender) {
             if (!frame) break;
             static const TvrFrameType sides[4] = {ftTop, ftBottom, ftLeft, ftRight};
             TToolButton* const buttons[4] = {FrameTopB, FrameBottomB, FrameLeftB, FrameRightB};
-            if (buttons[t - 20]->Down()) frame->Typ.Include(sides[t - 20]);
-            else frame->Typ.Exclude(sides[t - 20]);
+            TvrFrameTypes typ = frame->Typ();
+            if (buttons[t - 20]->Down()) typ.Include(sides[t - 20]);
+            else typ.Exclude(sides[t - 20]);
+            frame->SetTyp(typ);
             break;
         }
         case 24:
-            if (frame) frame->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+            if (frame) frame->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             break;
         case 25:
-            if (frame) frame->Typ = TvrFrameTypes();
+            if (frame) frame->SetTyp(TvrFrameTypes());
             break;
         case 26:
             if (auto* v = dynamic_cast<TvrView*>(o)) v->SetColor(PickedColor);
@@ -367,7 +369,7 @@ void TvrDesignerForm::ToolButtonClick(TObject* sender) {
             break;
         }
         case 32:
-            if (frame) frame->DropShadow = ShadowB->Down();
+            if (frame) frame->SetDropShadow(ShadowB->Down());
             break;
         case 33:
             if (memo) memo->SetStyle(StyleCB->ItemIndex() <= 0 ? String() : StyleCB->Text());
@@ -440,11 +442,11 @@ void TvrDesignerForm::RefreshFormatControls() {
             }
         }
         if (TvrFrame* frame = FormatFrameOf(first)) {
-            FrameTopB->SetDown(frame->Typ.Contains(ftTop));
-            FrameBottomB->SetDown(frame->Typ.Contains(ftBottom));
-            FrameLeftB->SetDown(frame->Typ.Contains(ftLeft));
-            FrameRightB->SetDown(frame->Typ.Contains(ftRight));
-            ShadowB->SetDown(frame->DropShadow);
+            FrameTopB->SetDown(frame->Typ().Contains(ftTop));
+            FrameBottomB->SetDown(frame->Typ().Contains(ftBottom));
+            FrameLeftB->SetDown(frame->Typ().Contains(ftLeft));
+            FrameRightB->SetDown(frame->Typ().Contains(ftRight));
+            ShadowB->SetDown(frame->DropShadow());
             FrameWidthCB->SetText(FloatToStr(frame->Width()));
         }
     } else {

@@ -220,8 +220,8 @@ void TvrDesignerWorkspace::MoveToNearest(int dx, int dy) {
     auto* sm = dynamic_cast<TvrDMPMemoView*>(sel);
     auto* nm = dynamic_cast<TvrDMPMemoView*>(nearest);
     if (sm && nm) {
-        const TvrFrameTypes& st = sm->Frame()->Typ;
-        const TvrFrameTypes& nt = nm->Frame()->Typ;
+        const TvrFrameTypes& st = sm->Frame()->Typ();
+        const TvrFrameTypes& nt = nm->Frame()->Typ();
         if (dx > 0 && (st.Contains(ftRight) || nt.Contains(ftLeft))) gap = fr1CharX;
         if (dx < 0 && (st.Contains(ftLeft) || nt.Contains(ftRight))) gap = fr1CharX;
         if (dy > 0 && (st.Contains(ftBottom) || nt.Contains(ftTop))) gap = fr1CharY;

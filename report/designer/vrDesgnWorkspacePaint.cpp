@@ -26,7 +26,7 @@ constexpr TColor clGroupHandle = 0x808000;
 constexpr TColor clEventMark = 0x0000FF;
 
 bool HasFourFrameLines(const TvrView* view) {
-    const TvrFrameTypes& t = view->Frame()->Typ;
+    const TvrFrameTypes& t = view->Frame()->Typ();
     return t.Contains(ftLeft) && t.Contains(ftRight) && t.Contains(ftTop) && t.Contains(ftBottom);
 }
 

@@ -107,22 +107,22 @@ void TvrFormatEditorForm::ShowStep() {
     CategoryLB->Items()->Clear();
     for (const char* key : FormatCategoryKeys)
         CategoryLB->Items()->Add(res.GetString(key));
-    const int kind = static_cast<int>(FFormat->Kind);
+    const int kind = static_cast<int>(FFormat->Kind());
     CategoryLB->SetItemIndex(kind);
     ShowCategory(kind);
     int match = -1;
     for (int i = 0; i < FormatLB->Items()->Count(); ++i)
-        if (EntryFormat(i) == FFormat->FormatStr) match = i;
+        if (EntryFormat(i) == FFormat->FormatStr()) match = i;
     FormatLB->SetItemIndex(match);
-    FormatE->SetText(FFormat->FormatStr);
-    SplE->SetText(FFormat->DecimalSeparator);
+    FormatE->SetText(FFormat->FormatStr());
+    SplE->SetText(FFormat->DecimalSeparator());
 }
 
 void TvrFormatEditorForm::TakeResult() {
     const int k = CategoryLB->ItemIndex();
-    FFormat->Kind = static_cast<TvrFormatKind>(k < 0 ? 0 : k);
-    FFormat->FormatStr = FormatE->Text();
-    FFormat->DecimalSeparator = FirstFormatChar(SplE->Text());
+    FFormat->SetKind(static_cast<TvrFormatKind>(k < 0 ? 0 : k));
+    FFormat->SetFormatStr(FormatE->Text());
+    FFormat->SetDecimalSeparator(FirstFormatChar(SplE->Text()));
 }
 
 void TvrFormatEditorForm::EmbedInto(TWinControl* sheet) {

@@ -143,13 +143,13 @@ TvrFrameLine* TvrFrameEditorForm::SelectedLine() const {
 void TvrFrameEditorForm::RefreshControls() {
     FRefreshing = true;
     TScopeExit done([this] { FRefreshing = false; });
-    TopB->SetDown(FFrame->Typ.Contains(ftTop));
-    BottomB->SetDown(FFrame->Typ.Contains(ftBottom));
-    LeftB->SetDown(FFrame->Typ.Contains(ftLeft));
-    RightB->SetDown(FFrame->Typ.Contains(ftRight));
-    ShadowB->SetDown(FFrame->DropShadow);
+    TopB->SetDown(FFrame->Typ().Contains(ftTop));
+    BottomB->SetDown(FFrame->Typ().Contains(ftBottom));
+    LeftB->SetDown(FFrame->Typ().Contains(ftLeft));
+    RightB->SetDown(FFrame->Typ().Contains(ftRight));
+    ShadowB->SetDown(FFrame->DropShadow());
     WidthCB->SetText(FloatToStr(SelectedLine()->Width));
-    ShadowWidthCB->SetText(FloatToStr(FFrame->ShadowWidth));
+    ShadowWidthCB->SetText(FloatToStr(FFrame->ShadowWidth()));
     if (LineCB->ItemIndex() == 0) {
         const TvrFrameLine* left = FFrame->LeftLine();
         const TvrFrameStyle style = left->Style;
@@ -167,7 +167,7 @@ void TvrFrameEditorForm::OpenSelector(TToolButton* button, bool colors) {
         selector->OnSelected = [this, selector](TObject*) {
             const TColor color = selector->SelectedColor;
             if (selector->Tag() == 11)
-                FFrame->ShadowColor = color;
+                FFrame->SetShadowColor(color);
             else
                 SelectedLine()->Color = color;
             Command(static_cast<int>(selector->Tag()) * 10);
@@ -186,10 +186,12 @@ void TvrFrameEditorForm::OpenSelector(TToolButton* button, bool colors) {
 void TvrFrameEditorForm::Command(int tag) {
     TScopeExit refresh([this] { RefreshControls(); });
     auto setType = [this](TvrFrameType type, bool on) {
+        TvrFrameTypes sides = FFrame->Typ();
         if (on)
-            FFrame->Typ.Include(type);
+            sides.Include(type);
         else
-            FFrame->Typ.Exclude(type);
+            sides.Exclude(type);
+        FFrame->SetTyp(sides);
     };
     switch (tag) {
     case 1:
@@ -205,10 +207,10 @@ void TvrFrameEditorForm::Command(int tag) {
         setType(ftRight, RightB->Down());
         break;
     case 5:
-        FFrame->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        FFrame->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
         break;
     case 6:
-        FFrame->Typ = TvrFrameTypes();
+        FFrame->SetTyp(TvrFrameTypes());
         break;
     case 7:
         OpenSelector(ColorB, true);
@@ -220,13 +222,13 @@ void TvrFrameEditorForm::Command(int tag) {
         SelectedLine()->Width = StrToFloatLoose(WidthCB->Text());
         break;
     case 10:
-        FFrame->DropShadow = ShadowB->Down();
+        FFrame->SetDropShadow(ShadowB->Down());
         break;
     case 11:
         OpenSelector(ShadowColorB, true);
         break;
     case 12:
-        FFrame->ShadowWidth = StrToFloatLoose(ShadowWidthCB->Text());
+        FFrame->SetShadowWidth(StrToFloatLoose(ShadowWidthCB->Text()));
         break;
     default:
         // 70, 80 and 110: the selectors have set their choice already.

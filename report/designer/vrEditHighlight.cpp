@@ -110,9 +110,9 @@ void TvrHighlightEditorForm::ChooseColor(TColor& color, TSpeedButton* button) {
 void TvrHighlightEditorForm::ShowStep() {
     if (!MemoView) return;
     FHighlight = MemoView->Highlight();
-    FBackColor = FHighlight->Color;
+    FBackColor = FHighlight->Color();
     FFontColor = FHighlight->Font()->Color();
-    ConditionE->SetText(FHighlight->Condition);
+    ConditionE->SetText(FHighlight->Condition());
     const TFontStyles style = FHighlight->Font()->Style();
     BoldCB->SetChecked(style.Contains(fsBold));
     ItalicCB->SetChecked(style.Contains(fsItalic));
@@ -126,7 +126,7 @@ void TvrHighlightEditorForm::ShowStep() {
 
 void TvrHighlightEditorForm::HideStep() {
     if (ModalResult() != mrOk || !FHighlight || !MemoView) return;
-    FHighlight->Condition = ConditionE->Text();
+    FHighlight->SetCondition(ConditionE->Text());
     TFont font;
     font.Assign(*MemoView->Font());
     TFontStyles style;
@@ -136,7 +136,7 @@ void TvrHighlightEditorForm::HideStep() {
     font.SetStyle(style);
     font.SetColor(FFontColor);
     FHighlight->SetFont(&font);
-    FHighlight->Color = FBackColor;
+    FHighlight->SetColor(FBackColor);
 }
 
 void TvrHighlightEditorForm::EmbedInto(TWinControl* sheet) {

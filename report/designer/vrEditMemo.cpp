@@ -133,20 +133,20 @@ String TvrMemoEditorForm::DelimitedExpression(const String& delimiters, const St
 }
 
 String TvrMemoEditorForm::FormatTag(const TvrFormat& format) {
-    switch (format.Kind) {
+    switch (format.Kind()) {
     case fkNumeric: {
         const String separator =
-            format.DecimalSeparator.empty() ? String(1, FormatSettings().DecimalSeparator) : format.DecimalSeparator;
+            format.DecimalSeparator().empty() ? String(1, FormatSettings().DecimalSeparator) : format.DecimalSeparator();
         String s;
-        for (char ch : format.FormatStr)
+        for (char ch : format.FormatStr())
             if (ch == ',' || ch == '-' || ch == '.')
                 s += separator;
             else
                 s += ch;
         return " #n" + s;
     }
-    case fkDateTime: return " #d" + format.FormatStr;
-    case fkBoolean: return " #b" + format.FormatStr;
+    case fkDateTime: return " #d" + format.FormatStr();
+    case fkBoolean: return " #b" + format.FormatStr();
     default: return String();
     }
 }

@@ -198,7 +198,7 @@ void TvrStdWizardForm::BuildReport() {
         TvrBand* footer = band(new TvrPageFooter(page), 1000, Mm7);
         TvrCustomMemoView* rule = text(footer, 0, 0, 0, 0);
         rule->Align = baWidth;
-        rule->Frame()->Typ = TvrFrameTypes{ftTop};
+        rule->Frame()->SetTyp(TvrFrameTypes{ftTop});
         rule->Frame()->SetWidth(2);
         TvrCustomMemoView* date = text(footer, 0, 1, 0, Mm6);
         date->AutoWidth = true;

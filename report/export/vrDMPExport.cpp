@@ -432,7 +432,7 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
                       FStyles.begin() + static_cast<std::ptrdiff_t>(CellIndex(to - 1, r)) + 1, style);
     FUsedRows = std::max(FUsedRows, row + rows);
 
-    const TvrFrameTypes& sides = memo->Frame()->Typ;
+    const TvrFrameTypes& sides = memo->Frame()->Typ();
     if (sides.Contains(ftLeft)) DrawFrameLine(col - 1, row - 1, style, rows + 2, 1);
     if (sides.Contains(ftRight))
         DrawFrameLine(vrNearestInteger((memo->AbsLeft() + memo->Width()) / fr1CharX), row - 1, style, rows + 2, 1);

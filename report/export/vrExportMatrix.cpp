@@ -463,7 +463,7 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     } else {
         vrSetLookFont(look, *view->Font());
         if (v) look.Fill = v->Color();
-        if (frame && !line) look.FrameSides = frame->Typ;
+        if (frame && !line) look.FrameSides = frame->Typ();
     }
     return AddStyle(StyleOf(look, false));
 }
@@ -622,22 +622,22 @@ void TvrIEMatrix::AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, 
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
     TvrFrame* frame = memo->Frame();
-    const Extended sw = frame->ShadowWidth, w = memo->Width(), h = memo->Height();
+    const Extended sw = frame->ShadowWidth(), w = memo->Width(), h = memo->Height();
     {
         memo->SetWidth(w - sw);
         memo->SetHeight(h - sw);
-        frame->DropShadow = false;
+        frame->SetDropShadow(false);
         const TScopeExit restore([&] {
             memo->SetWidth(w);
             memo->SetHeight(h);
-            frame->DropShadow = true;
+            frame->SetDropShadow(true);
         });
         AddObject(memo);
     }
     TvrMemoView shadow(nullptr);
     shadow.SetName("Shadow");
     shadow.Font()->SetSize(1);
-    shadow.SetColor(frame->ShadowColor);
+    shadow.SetColor(frame->ShadowColor());
     const Extended l = memo->AbsLeft(), t = memo->AbsTop();
     shadow.SetBounds(l + w - sw, t + sw, sw, h - sw);
     AddObject(&shadow);
@@ -661,7 +661,7 @@ void TvrIEMatrix::AddRectangle(TvrShapeView* shape) {
     TvrMemoView rect(nullptr);
     rect.SetName("Rect");
     rect.SetFrame(shape->Frame());
-    rect.Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    rect.Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     rect.SetColor(shape->Color());
     rect.Font()->SetSize(1);
     rect.SetBounds(l, t, w, h);
@@ -675,7 +675,7 @@ void TvrIEMatrix::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
     const auto* line = dynamic_cast<TvrCustomLineView*>(view);
     const bool diagonal = line && line->Diagonal;
     const Extended savedWidth = frame ? frame->Width() : 0;
-    const bool thin = frame && !frame->Typ.Empty() && savedWidth > 0 && !diagonal;
+    const bool thin = frame && !frame->Typ().Empty() && savedWidth > 0 && !diagonal;
     if (thin) frame->SetWidth(0);
     const TScopeExit restore([&] {
         if (thin) frame->SetWidth(savedWidth);
@@ -839,7 +839,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         // Mostly the class of the object placed before, told here without the call.
         const TKind kind = shortcuts && &typeid(*view) == FLastKindType ? FLastKind : KindOf(view);
         memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
-        if (memo && memo->Frame()->DropShadow) {
+        if (memo && memo->Frame()->DropShadow()) {
             AddShadow(memo);
             return;
         }

@@ -151,7 +151,7 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
     FBottom = std::max(FBottom, top + Obj->Height());
     auto* memo = vrClassCast<TvrCustomMemoView>(Obj);
     if (!memo) return;
-    const TvrFrameTypes sides = memo->Frame()->Typ;
+    const TvrFrameTypes sides = memo->Frame()->Typ();
     const TWideStrings& lines = *memo->Memo();
     if (lines.Count() == 0 && sides.Empty()) return;
     if (FCount == FObjects.size()) FObjects.emplace_back();

@@ -199,7 +199,7 @@ TEST_F(Chart, LayoutsKeepTheChartAndItsBindingsAndItDraws) {
     EXPECT_EQ(chart->SeriesData()->Items(0)->TopNCaption, "Rest");
 
     chart->SetBounds(10, 10, 200, 150);
-    chart->Frame()->Typ = vrFrameTypFromBits(15);
+    chart->Frame()->SetTyp(vrFrameTypFromBits(15));
     chart->GetData();
     TWhiteBitmap b;
     chart->Draw(b.Canvas(), 1, 1, 0, 0);

@@ -33,12 +33,12 @@ TEST(ObjectLayout, EveryObjectKindRoundTripsAndDraws) {
     memo->SetName("Memo1");
     memo->SetBounds(10, 10, 200, 30);
     memo->SetText(u"Total [1+2] 合计");
-    memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
+    memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom});
     memo->Frame()->SetWidth(2);
     memo->SetColor(clYellow);
     memo->SetHAlign(haCenter);
-    memo->DisplayFormat()->Kind = fkNumeric;
-    memo->DisplayFormat()->FormatStr = "#,##0.00";
+    memo->DisplayFormat()->SetKind(fkNumeric);
+    memo->DisplayFormat()->SetFormatStr("#,##0.00");
     auto* shape = new TvrShapeView(data);
     shape->SetName("Shape1");
     shape->SetBounds(300, 5, 80, 30);

@@ -90,15 +90,15 @@ TEST_F(Memo, ExpressionsOffAndOtherDelimiters) {
 
 TEST_F(Memo, NumericDisplayFormatWithOwnSeparators) {
     TvrFormat f;
-    f.Kind = fkNumeric;
-    f.FormatStr = "#,##0.00";
-    f.DecimalSeparator = ",";
-    f.ThousandSeparator = ".";
+    f.SetKind(fkNumeric);
+    f.SetFormatStr("#,##0.00");
+    f.SetDecimalSeparator(",");
+    f.SetThousandSeparator(".");
     EXPECT_EQ(vrFormatValue(Variant(1234.5), f), "1.234,50");
     EXPECT_EQ(vrFormatValue(Null(), f), "");
     // A value that is no number prints as it is.
     EXPECT_EQ(vrFormatValue(Variant(String("abc")), f), "abc");
-    f.FormatStr = "%d";
+    f.SetFormatStr("%d");
     EXPECT_EQ(vrFormatValue(Variant(12), f), "12");
 }
 
@@ -209,7 +209,7 @@ TEST_F(Memo, DiffAlwaysHoldsTheTextAndCarriesParagraphFlags) {
     EXPECT_FALSE(a->LastParaBreak);
     EXPECT_NE(a->Diff(t).find(" FirstParaBreak=\"1\""), String::npos);
     a->SetRotation(90);
-    a->DisplayFormat()->Kind = fkNumeric;
+    a->DisplayFormat()->SetKind(fkNumeric);
     const String d = a->Diff(t);
     EXPECT_NE(d.find(" Rotation=\"90\""), String::npos) << d;
     EXPECT_NE(d.find(" DisplayFormat.Kind=\"fkNumeric\""), String::npos) << d;
@@ -247,7 +247,7 @@ TEST_F(Memo, FlowToHandsOnTheRestLiterally) {
 TEST_F(Memo, DrawsTextInsideTheFrame) {
     TvrMemoView* m = NewMemo("HHHH");
     m->SetBounds(10, 10, 100, 30);
-    m->Frame()->Typ = vrFrameTypFromBits(15);
+    m->Frame()->SetTyp(vrFrameTypFromBits(15));
     m->SetColor(clYellow);
     TBitmap b(200, 100);
     b.Canvas()->Brush()->SetColor(clWhite);
@@ -268,7 +268,7 @@ TEST_F(Memo, AStyleCopiesColourFontAndFrameAndItsFileKeepsTheFrame) {
     item->SetName("Boxed");
     item->Color = clYellow;
     item->Font()->SetName("Tahoma");
-    item->Frame()->Typ = vrFrameTypFromBits(15);
+    item->Frame()->SetTyp(vrFrameTypFromBits(15));
     item->Frame()->SetColor(clBlue);
     item->Frame()->BottomLine()->Width = 3;
     TMemoryStream ms;
@@ -341,10 +341,10 @@ TEST_F(Memo, WrappedTextBreaksWhereTheDrawingAtOwnSizeBreaks) {
                     for (Extended width = 30; width < 95; width += 1.25) {
                         TvrMemoView* m = NewMemo("WWW MMM iii WW\r\n一二三四五六 七八");
                         m->SetBounds(place.Left, place.Top, width, width + 7.5);
-                        m->Frame()->Typ = vrFrameTypFromBits(f.Sides);
+                        m->Frame()->SetTyp(vrFrameTypFromBits(f.Sides));
                         m->Frame()->SetWidth(f.Width);
-                        m->Frame()->DropShadow = f.Shadow;
-                        m->Frame()->ShadowWidth = f.ShadowWidth;
+                        m->Frame()->SetDropShadow(f.Shadow);
+                        m->Frame()->SetShadowWidth(f.ShadowWidth);
                         m->SetGapX(gap.X);
                         m->SetGapY(gap.Y);
                         m->SetRotation(rotation);
@@ -418,7 +418,7 @@ const std::vector<TSettingVariant>& SettingVariants() {
         {"other face", [](TvrMemoView& m) { m.Font()->SetName("Courier New"); }},
         {"highlight font",
          [](TvrMemoView& m) {
-             m.Highlight()->Active = true;
+             m.Highlight()->SetActive(true);
              m.Highlight()->Font()->SetSize(14);
          }},
         {"no wrapping", [](TvrMemoView& m) { m.SetWordWrap(false); }},
@@ -435,7 +435,7 @@ const std::vector<TSettingVariant>& SettingVariants() {
         {"rotated", [](TvrMemoView& m) { m.SetRotation(90); }},
         {"wider gap", [](TvrMemoView& m) { m.SetGapX(3.5); }},
         {"framed", [](TvrMemoView& m) {
-             m.Frame()->Typ = vrFrameTypFromBits(15);
+             m.Frame()->SetTyp(vrFrameTypFromBits(15));
              m.Frame()->SetWidth(3);
          }},
         {"a unit narrower", [](TvrMemoView& m) { m.SetBounds(10, 10, m.Width() - 1, m.Height()); }},
@@ -592,7 +592,7 @@ TEST_F(Memo, PreparedForExportAsDrawingLeavesIt) {
                         m->AutoWidth = autoWidth;
                         m->SetWordWrap(false);
                         m->SetHAlign(align);
-                        m->Highlight()->Active = highlight;
+                        m->Highlight()->SetActive(highlight);
                         m->Highlight()->Font()->SetSize(16);
                     }
                     TvrMemoView* drawn = memos[0];
@@ -714,17 +714,17 @@ TEST_F(Memo, ChangesBeyondTheTextGiveANewLookStamp) {
         {"turned", [](TvrMemoView& m) { m.SetRotation(90); }},
         {"a frame given", [](TvrMemoView& m) {
              TvrFrame frame;
-             frame.Typ = TvrFrameTypes{ftLeft, ftTop};
+             frame.SetTyp(TvrFrameTypes{ftLeft, ftTop});
              m.SetFrame(&frame);
          }},
         {"a format given", [](TvrMemoView& m) {
              TvrFormat format;
-             format.Kind = fkNumeric;
+             format.SetKind(fkNumeric);
              m.SetDisplayFormat(&format);
          }},
         {"a highlight given", [](TvrMemoView& m) {
              TvrHighlight highlight;
-             highlight.Color = clRed;
+             highlight.SetColor(clRed);
              m.SetHighlight(&highlight);
          }},
         {"a field, then Touch", [](TvrMemoView& m) {

@@ -117,7 +117,7 @@ TEST(ReportPage, TheBackgroundIsStoredAsPictureColourAndFrame) {
 
     page->BackPicture()->SetGraphic(FilledBitmap(4, 3, clRed).get());
     page->SetColor(clYellow);
-    page->Frame()->Typ = TvrFrameTypes{ftLeft, ftTop};
+    page->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftTop});
     page->Frame()->SetColor(clBlue);
     const String text = ElementText(SaveReportText(report), "TvrReportPage");
     // In the order the page declares them: picture, colour, frame.
@@ -152,7 +152,7 @@ TEST(ReportPage, TheBackgroundFillsThePrintableAreaUnlessHiddenOrNotPrintable) {
     page.LeftMargin = page.RightMargin = 10;
     page.TopMargin = page.BottomMargin = 5;
     page.SetColor(clYellow);
-    page.Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    page.Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     page.Frame()->SetColor(clBlue);
     const int left = 10 + static_cast<int>(std::lround(10 * fr01cm)); // drawn at offset 10, 10
     const int top = 10 + static_cast<int>(std::lround(5 * fr01cm));

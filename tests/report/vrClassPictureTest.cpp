@@ -320,7 +320,7 @@ TEST(Picture, APictureThatCannotBeDecodedDrawsAsItsFrameAndTheRestOfThePageDraws
         auto* bad = new TvrPictureView(f.Band);
         bad->SetName("Bad");
         bad->SetBounds(0, 0, 50, 20);
-        bad->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        bad->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
         bad->Picture()->SetGraphic(Filled(4, 4, clBlue).get());
         auto* good = new TvrPictureView(f.Band);
         good->SetName("Good");

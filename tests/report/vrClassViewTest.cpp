@@ -16,7 +16,7 @@ TEST(View, PixelRectangleAtScaleAndOffsetAndWithShadow) {
     EXPECT_EQ(v.DX, 200);
     EXPECT_EQ(v.DY, 100);
     EXPECT_EQ(v.FramePixels, 2);
-    v.Frame()->DropShadow = true;
+    v.Frame()->SetDropShadow(true);
     v.BeginDraw(b.Canvas(), 2, 2, 5, 7);
     EXPECT_EQ(v.X1, 217);
     EXPECT_EQ(v.Y1, 139);
@@ -35,14 +35,14 @@ TEST(View, FramesThatDrawNothingStillDrawTheShadow) {
         SCOPED_TRACE(c.What);
         TvrView v(nullptr);
         v.SetBounds(10, 10, 100, 50);
-        if (c.Sides) v.Frame()->Typ = vrFrameTypFromBits(15);
+        if (c.Sides) v.Frame()->SetTyp(vrFrameTypFromBits(15));
         v.Frame()->SetWidth(c.Width);
         v.Frame()->SetColor(c.Color);
         TWhiteBitmap b;
         v.Draw(b.Canvas(), 1, 1, 0, 0);
         EXPECT_EQ(b.CountNotWhite(), 0);
-        v.Frame()->DropShadow = true;
-        v.Frame()->ShadowColor = clBlue;
+        v.Frame()->SetDropShadow(true);
+        v.Frame()->SetShadowColor(clBlue);
         v.Draw(b.Canvas(), 1, 1, 0, 0);
         // The shadow lies inside the object's bounds, right and below of the shrunk rectangle.
         EXPECT_EQ(b.At(108, 30), clBlue);
@@ -55,7 +55,7 @@ TEST(View, FillAndFrameAtKnownPixels) {
     TvrView v(nullptr);
     v.SetBounds(10, 10, 100, 50);
     v.SetColor(clYellow);
-    v.Frame()->Typ = vrFrameTypFromBits(15);
+    v.Frame()->SetTyp(vrFrameTypFromBits(15));
     v.Frame()->SetColor(clRed);
     TWhiteBitmap b;
     v.Draw(b.Canvas(), 1, 1, 0, 0);
@@ -72,7 +72,7 @@ TEST(View, ASolidThickSideIsPulledInAtFreeEnds) {
         SCOPED_TRACE(withTop);
         TvrView v(nullptr);
         v.SetBounds(20, 20, 100, 100);
-        v.Frame()->Typ = vrFrameTypFromBits(withTop ? 1 | 4 : 1);
+        v.Frame()->SetTyp(vrFrameTypFromBits(withTop ? 1 | 4 : 1));
         v.Frame()->SetWidth(3);
         v.Frame()->TopLine()->Color = clRed;
         TWhiteBitmap b;
@@ -109,7 +109,7 @@ TEST(View, SquaresAndRoundDotsDrawnByGeometricPens) {
         TvrView v(nullptr);
         v.SetBounds(10, 10, 100, 50);
         v.SetColor(c.Fill);
-        v.Frame()->Typ = TvrFrameTypes{ftTop};
+        v.Frame()->SetTyp(TvrFrameTypes{ftTop});
         v.Frame()->SetStyle(c.Style);
         v.Frame()->SetWidth(4);
         TWhiteBitmap b;
@@ -139,7 +139,7 @@ TEST(View, FrameColourOnAllSidesAndOneSideStoredAlone) {
 TEST(View, FrameTypesAreStoredAsBits) {
     vrStartUp();
     TvrShapeView v(nullptr);
-    v.Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
+    v.Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom});
     v.Frame()->SetColor(clRed);
     v.Frame()->LeftLine()->Color = clBlue;
     TvrXMLSerializer s;
@@ -151,7 +151,7 @@ TEST(View, FrameTypesAreStoredAsBits) {
     std::unique_ptr<TvrComponent> back(s.ReadObjectText(nullptr, text));
     auto* r = dynamic_cast<TvrShapeView*>(back.get());
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->Frame()->Typ, (TvrFrameTypes{ftLeft, ftBottom}));
+    EXPECT_EQ(r->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftBottom}));
     EXPECT_EQ(r->Frame()->LeftLine()->Color, clBlue);
     EXPECT_EQ(r->Frame()->TopLine()->Color, clRed);
 }
@@ -160,7 +160,7 @@ TEST(View, DiffWritesSideValuesAgainstTheFrameOrTheTemplate) {
     TvrView a(nullptr), t(nullptr);
     a.Frame()->SetColor(clRed);
     a.Frame()->TopLine()->Color = clBlue;
-    a.Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
+    a.Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom});
     const String d = a.Diff(&t);
     EXPECT_NE(d.find(" Frame.Color=\"255\""), String::npos) << d;
     EXPECT_NE(d.find(" Frame.Typ=\"9\""), String::npos) << d;

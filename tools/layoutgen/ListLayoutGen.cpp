@@ -135,12 +135,12 @@ Extended AddDetailLines(TvrReportPage* page, TvrBand* master, TvrDBDataset* deta
         caption->SetBounds(left, captionTop, c.Width, LineHeight);
         caption->SetHAlign(haCenter);
         caption->Font()->SetStyle(TFontStyles{fsItalic});
-        caption->Frame()->Typ = TvrFrameTypes{ftBottom};
+        caption->Frame()->SetTyp(TvrFrameTypes{ftBottom});
         TvrMemoView* cell = NewMemo(lines, "MemoDetail" + n, left, c.Width, "[vrDD.\"" + c.Field + "\"]");
         if (c.Money) {
             cell->SetHAlign(haRight);
-            cell->DisplayFormat()->Kind = fkNumeric;
-            cell->DisplayFormat()->FormatStr = ReportMoneyFormat(places);
+            cell->DisplayFormat()->SetKind(fkNumeric);
+            cell->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
         }
         left += c.Width;
     }
@@ -186,7 +186,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
         caption->SetBounds(left, top, width, height);
         caption->SetHAlign(haCenter);
         caption->Font()->SetStyle(TFontStyles{fsBold});
-        caption->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        caption->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     };
     Extended left = 0;
     int upperCount = 0;
@@ -207,11 +207,11 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
             }
         }
         TvrMemoView* cell = NewMemo(lines, "MemoLine" + n, left, c.Width, "[vrDM.\"" + c.Field + "\"]");
-        cell->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        cell->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
         if (c.Money) {
             cell->SetHAlign(haRight);
-            cell->DisplayFormat()->Kind = fkNumeric;
-            cell->DisplayFormat()->FormatStr = ReportMoneyFormat(places);
+            cell->DisplayFormat()->SetKind(fkNumeric);
+            cell->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
         }
         left += c.Width;
     }
@@ -226,12 +226,12 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
             const String n = IntToStr(static_cast<int>(i) + 1);
             const String text = c.Sum ? "[SUM(vrDM.\"" + c.Field + "\")]" : i == 0 ? "合  计" : "";
             TvrMemoView* cell = NewMemo(summary, "MemoSum" + n, left, c.Width, text);
-            cell->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+            cell->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             if (c.Sum) {
                 cell->SetHAlign(haRight);
                 if (c.Money) {
-                    cell->DisplayFormat()->Kind = fkNumeric;
-                    cell->DisplayFormat()->FormatStr = ReportMoneyFormat(places);
+                    cell->DisplayFormat()->SetKind(fkNumeric);
+                    cell->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
                 }
             }
             left += c.Width;
@@ -273,10 +273,10 @@ void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title
         TvrMemoView* value =
             NewMemo(sheet, "MemoValue" + n, CaptionWidth, width, "[vrDM.\"" + c.Field + "\"]");
         value->SetBounds(CaptionWidth, top, width, LineHeight);
-        value->Frame()->Typ = TvrFrameTypes{ftBottom};
+        value->Frame()->SetTyp(TvrFrameTypes{ftBottom});
         if (c.Money) {
-            value->DisplayFormat()->Kind = fkNumeric;
-            value->DisplayFormat()->FormatStr = ReportMoneyFormat(places);
+            value->DisplayFormat()->SetKind(fkNumeric);
+            value->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
         }
     }
     Extended bottom = 60 + sheet->Height();

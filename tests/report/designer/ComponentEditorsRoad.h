@@ -214,7 +214,7 @@ public:
             return mrOk;
         });
         dialogRow("Frame");
-        EXPECT_EQ(Code->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+        EXPECT_EQ(Code->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
         ClickAt(ObjectPoint(Money).first, ObjectPoint(Money).second);
         ASSERT_EQ(Form->DesignerSelection, TvrObjectList{Money});
         EXPECT_EQ(insp->RowValue(insp->RowOf("Name")), "MoneyMemo");
@@ -227,8 +227,8 @@ public:
             return mrOk;
         });
         dialogRow("DisplayFormat");
-        EXPECT_EQ(Money->DisplayFormat()->Kind, fkNumeric);
-        EXPECT_EQ(Money->DisplayFormat()->FormatStr, "%2.2f");
+        EXPECT_EQ(Money->DisplayFormat()->Kind(), fkNumeric);
+        EXPECT_EQ(Money->DisplayFormat()->FormatStr(), "%2.2f");
         EXPECT_EQ(User.Pending(), 0);
         Ws()->Repaint();
         shot("editors_road_inspected");

@@ -110,7 +110,7 @@ public:
         for (TvrComponent* m : memos) {
             auto* memo = static_cast<TvrMemoView*>(m);
             EXPECT_TRUE(memo->Font()->Style().Contains(fsBold));
-            EXPECT_EQ(memo->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+            EXPECT_EQ(memo->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
             EXPECT_EQ(memo->HAlign(), haCenter);
         }
         memos[0]->SetWidth(memos[0]->Width() + 40);

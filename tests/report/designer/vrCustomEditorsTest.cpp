@@ -417,16 +417,16 @@ TEST_F(ComponentEditorsTest, ViewCommandsChangeEverySelectedView) {
 
 TEST_F(ComponentEditorsTest, TheDisplayFormatGoesToTheSelectionOnlyOnOk) {
     auto* other = new TvrMemoView(Band);
-    Memo->DisplayFormat()->Kind = fkNumeric;
-    Memo->DisplayFormat()->FormatStr = "%2.2f";
+    Memo->DisplayFormat()->SetKind(fkNumeric);
+    Memo->DisplayFormat()->SetFormatStr("%2.2f");
     Next<TvrFormatEditorForm>([](TvrFormatEditorForm* d) {
-        EXPECT_EQ(d->Format()->FormatStr, "%2.2f");
-        d->Format()->FormatStr = "%9.9f";
+        EXPECT_EQ(d->Format()->FormatStr(), "%2.2f");
+        d->Format()->SetFormatStr("%9.9f");
     },
                               mrCancel);
     EXPECT_FALSE(Execute({Memo, other}, 1, true));
-    EXPECT_EQ(Memo->DisplayFormat()->FormatStr, "%2.2f");
-    EXPECT_EQ(other->DisplayFormat()->Kind, fkText);
+    EXPECT_EQ(Memo->DisplayFormat()->FormatStr(), "%2.2f");
+    EXPECT_EQ(other->DisplayFormat()->Kind(), fkText);
 
     Next<TvrFormatEditorForm>([](TvrFormatEditorForm* d) {
         d->CategoryLB->SetItemIndex(2);
@@ -437,8 +437,8 @@ TEST_F(ComponentEditorsTest, TheDisplayFormatGoesToTheSelectionOnlyOnOk) {
     EXPECT_TRUE(Execute({Memo, other}, 1, true));
     EXPECT_EQ(User.Requests().size(), 2u);
     for (TvrCustomMemoView* m : {static_cast<TvrCustomMemoView*>(Memo), static_cast<TvrCustomMemoView*>(other)}) {
-        EXPECT_EQ(m->DisplayFormat()->Kind, fkDateTime);
-        EXPECT_EQ(m->DisplayFormat()->FormatStr, "mm.dd.yyyy");
+        EXPECT_EQ(m->DisplayFormat()->Kind(), fkDateTime);
+        EXPECT_EQ(m->DisplayFormat()->FormatStr(), "mm.dd.yyyy");
     }
 }
 
@@ -518,7 +518,7 @@ TEST_F(ComponentEditorsTest, NothingChangesWhenEveryObjectIsRestricted) {
         EXPECT_EQ(group->ResetPageNumbers, reset);
     }
     EXPECT_EQ(User.Requests().size(), 1u);
-    EXPECT_EQ(Memo->DisplayFormat()->FormatStr, "");
+    EXPECT_EQ(Memo->DisplayFormat()->FormatStr(), "");
 }
 
 // --- double click ---------------------------------------------------------------------------------

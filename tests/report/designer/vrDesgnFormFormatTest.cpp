@@ -65,7 +65,7 @@ TEST_F(DesignerFormatTest, TheToolWindowsFollowAChange) {
     ASSERT_EQ(a->HAlign(), haRight);
     EXPECT_EQ(insp->RowValue(insp->RowOf("HAlign")), "haRight");
     Form->FrameAllB->Click();
-    ASSERT_EQ(a->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+    ASSERT_EQ(a->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
     EXPECT_NE(insp->RowValue(insp->RowOf("Frame")), "");
 
     auto typeInto = [insp](const String& row, const String& text) {
@@ -127,8 +127,8 @@ TEST_F(DesignerFormatTest, EachButtonSetsItsAttribute) {
         {&TvrDesignerForm::TextAlignCenterB, [](TvrMemoView* m) { return m->HAlign() == haCenter; }},
         {&TvrDesignerForm::TextAlignMiddleB, [](TvrMemoView* m) { return m->VAlign() == vaCenter; }},
         {&TvrDesignerForm::TextAlignBottomB, [](TvrMemoView* m) { return m->VAlign() == vaBottom; }},
-        {&TvrDesignerForm::FrameLeftB, [](TvrMemoView* m) { return m->Frame()->Typ == TvrFrameTypes{ftLeft}; }},
-        {&TvrDesignerForm::ShadowB, [](TvrMemoView* m) { return m->Frame()->DropShadow; }},
+        {&TvrDesignerForm::FrameLeftB, [](TvrMemoView* m) { return m->Frame()->Typ() == TvrFrameTypes{ftLeft}; }},
+        {&TvrDesignerForm::ShadowB, [](TvrMemoView* m) { return m->Frame()->DropShadow(); }},
     };
     for (const Case& c : cases) {
         TvrMemoView* a = Add(Data, 0, 0, 100, 20);
@@ -151,9 +151,9 @@ TEST_F(DesignerFormatTest, ControlsShowTheOneSelectedObject) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
     m->SetHAlign(haCenter);
     m->SetVAlign(vaBottom);
-    m->Frame()->Typ = TvrFrameTypes{ftTop, ftLeft};
+    m->Frame()->SetTyp(TvrFrameTypes{ftTop, ftLeft});
     m->Frame()->SetWidth(1.5);
-    m->Frame()->DropShadow = true;
+    m->Frame()->SetDropShadow(true);
     TFont f;
     f.Assign(*m->Font());
     f.SetStyle(TFontStyles{fsItalic});
@@ -212,12 +212,12 @@ TEST_F(DesignerFormatTest, FrameButtonsAndWidth) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
     Select({m});
     Form->FrameAllB->Click();
-    EXPECT_EQ(m->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+    EXPECT_EQ(m->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
     EXPECT_TRUE(Form->FrameBottomB->Down()) << "the buttons follow at once";
     Form->FrameBottomB->Click();
-    EXPECT_EQ(m->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop}));
+    EXPECT_EQ(m->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop}));
     Form->FrameNoB->Click();
-    EXPECT_EQ(m->Frame()->Typ, TvrFrameTypes());
+    EXPECT_EQ(m->Frame()->Typ(), TvrFrameTypes());
     struct Case {
         const char* Text;
         Extended Width;
@@ -368,8 +368,8 @@ TEST_F(DesignerFormatTest, HighlightOkCopiesToTheOtherTextObjects) {
         return mrOk;
     });
     Form->HighlightB->Click();
-    EXPECT_EQ(first->Highlight()->Condition, "Value > 1");
-    EXPECT_EQ(other->Highlight()->Condition, "Value > 1");
+    EXPECT_EQ(first->Highlight()->Condition(), "Value > 1");
+    EXPECT_EQ(other->Highlight()->Condition(), "Value > 1");
     EXPECT_TRUE(Form->Modified());
 }
 

@@ -87,7 +87,7 @@ TEST_F(WorkspaceTest, AltArrowsPushAgainstTheNeighbourLeavingACellBetweenFramedC
     UsePage(new TvrDMPPage(Report.get()));
     auto* a = Add<TvrDMPMemoView>(Page, 96, 170, 96, 17);
     auto* b = Add<TvrDMPMemoView>(Page, 96, 340, 96, 17);
-    b->Frame()->Typ = TvrFrameTypes{ftTop};
+    b->Frame()->SetTyp(TvrFrameTypes{ftTop});
     SelectOnly(a);
     Key(VK_DOWN, Keys({ssAlt}));
     EXPECT_NEAR(a->Top(), 340 - 17 - 17, Eps);

@@ -153,7 +153,7 @@ TEST_F(PaintTest, CornerMarksShowWhereTheFrameDoesNot) {
     Ws->ShowEdges = true;
     Add<TvrMemoView>(Page, 100, 100, 50, 30);
     auto* framed = Add<TvrMemoView>(Page, 300, 100, 50, 30);
-    framed->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    framed->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     framed->Frame()->SetColor(clRed);
     auto* line = Add<TvrLineView>(Page, 100, 300, 100, 0);
     line->Frame()->SetColor(clRed);

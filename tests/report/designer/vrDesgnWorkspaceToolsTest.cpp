@@ -91,7 +91,7 @@ TEST_F(Tools, TheFormatToolCopiesTheLookOfTheSelectedText) {
     locked->Restrictions.Include(rfDontModify);
     from->SetColor(clRed);
     from->Font()->SetStyle(TFontStyles{fsBold});
-    from->Frame()->Typ = TvrFrameTypes{ftLeft, ftTop};
+    from->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftTop});
     from->SetBrushStyle(bsCross);
     from->SetHAlign(haCenter);
     from->SetVAlign(vaBottom);
@@ -102,7 +102,7 @@ TEST_F(Tools, TheFormatToolCopiesTheLookOfTheSelectedText) {
     }
     EXPECT_EQ(to->Color(), clRed);
     EXPECT_TRUE(to->Font()->Style().Contains(fsBold));
-    EXPECT_TRUE(to->Frame()->Typ.Contains(ftTop));
+    EXPECT_TRUE(to->Frame()->Typ().Contains(ftTop));
     EXPECT_EQ(to->BrushStyle(), bsCross);
     EXPECT_EQ(to->HAlign(), haCenter);
     EXPECT_EQ(to->VAlign(), vaBottom);

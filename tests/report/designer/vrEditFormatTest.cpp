@@ -22,9 +22,9 @@ protected:
     }
     static std::unique_ptr<TvrFormat> Of(TvrFormatKind kind, const String& str, const String& sep = ",") {
         auto f = std::make_unique<TvrFormat>();
-        f->Kind = kind;
-        f->FormatStr = str;
-        f->DecimalSeparator = sep;
+        f->SetKind(kind);
+        f->SetFormatStr(str);
+        f->SetDecimalSeparator(sep);
         return f;
     }
     TvrFormatEditorForm* Editor = nullptr;
@@ -75,13 +75,13 @@ TEST_F(FormatEditorTest, OpensOnTheFormatsEntryOrOnNoneAndKeepsTheString) {
             EXPECT_EQ(d->FormatE->Text(), c.str);
             EXPECT_EQ(d->SplE->Text(), ".");
         });
-        EXPECT_EQ(Editor->Format()->FormatStr, c.str);
+        EXPECT_EQ(Editor->Format()->FormatStr(), c.str);
     }
 }
 
 TEST_F(FormatEditorTest, ClickingAnEntryTakesItsFormatStringAndCloseWritesTheBoxes) {
     auto start = Of(fkText, "");
-    start->ThousandSeparator = "'";
+    start->SetThousandSeparator("'");
     Run(*start, [](TvrFormatEditorForm* d) {
         d->CategoryLB->SetItemIndex(1);
         d->CategoryLB->Click();
@@ -90,12 +90,12 @@ TEST_F(FormatEditorTest, ClickingAnEntryTakesItsFormatStringAndCloseWritesTheBox
         EXPECT_EQ(d->FormatE->Text(), "%2.2n");
         d->SplE->SetText(";,");
     });
-    EXPECT_EQ(Editor->Format()->Kind, fkNumeric);
-    EXPECT_EQ(Editor->Format()->FormatStr, "%2.2n");
-    EXPECT_EQ(Editor->Format()->DecimalSeparator, ";");
-    EXPECT_EQ(Editor->Format()->ThousandSeparator, "'");
+    EXPECT_EQ(Editor->Format()->Kind(), fkNumeric);
+    EXPECT_EQ(Editor->Format()->FormatStr(), "%2.2n");
+    EXPECT_EQ(Editor->Format()->DecimalSeparator(), ";");
+    EXPECT_EQ(Editor->Format()->ThousandSeparator(), "'");
     Run(*Of(fkNumeric, "%g"), [](TvrFormatEditorForm* d) { d->SplE->SetText(""); });
-    EXPECT_EQ(Editor->Format()->DecimalSeparator, "");
+    EXPECT_EQ(Editor->Format()->DecimalSeparator(), "");
 }
 
 } // namespace

@@ -55,24 +55,24 @@ TEST_F(FrameEditor, AllLinesTakeTheStyleChosen) {
 
 TEST_F(FrameEditor, LineButtonsAndShadowAreIndependent) {
     Form->ShadowB->Click();
-    EXPECT_TRUE(Frame->DropShadow);
+    EXPECT_TRUE(Frame->DropShadow());
     Form->TopB->Click();
     Form->LeftB->Click();
-    EXPECT_EQ(Frame->Typ, (TvrFrameTypes{ftTop, ftLeft}));
+    EXPECT_EQ(Frame->Typ(), (TvrFrameTypes{ftTop, ftLeft}));
     Form->TopB->Click();
-    EXPECT_EQ(Frame->Typ, (TvrFrameTypes{ftLeft}));
+    EXPECT_EQ(Frame->Typ(), (TvrFrameTypes{ftLeft}));
     Form->AllB->Click();
-    EXPECT_EQ(Frame->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+    EXPECT_EQ(Frame->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
     EXPECT_TRUE(Form->TopB->Down() && Form->BottomB->Down() && Form->LeftB->Down() && Form->RightB->Down());
     Form->NoneB->Click();
-    EXPECT_TRUE(Frame->Typ.Empty());
+    EXPECT_TRUE(Frame->Typ().Empty());
     EXPECT_FALSE(Form->LeftB->Down());
-    EXPECT_TRUE(Frame->DropShadow);
+    EXPECT_TRUE(Frame->DropShadow());
     EXPECT_TRUE(Form->ShadowB->Down());
     Form->ShadowWidthCB->SetText("6");
     Form->ShadowWidthCB->OnExit(Form->ShadowWidthCB);
-    EXPECT_EQ(Frame->ShadowWidth, 6);
-    EXPECT_TRUE(Frame->Typ.Empty());
+    EXPECT_EQ(Frame->ShadowWidth(), 6);
+    EXPECT_TRUE(Frame->Typ().Empty());
 }
 
 TEST_F(FrameEditor, WidthBoxReadsLooseNumbers) {
@@ -136,7 +136,7 @@ TEST_F(FrameEditor, SelectorAnswersSetColourStyleAndShadowColour) {
     EXPECT_EQ(shadow->Tag(), 11);
     shadow->SelectedColor = clBlue;
     shadow->OnSelected(shadow);
-    EXPECT_EQ(Frame->ShadowColor, clBlue);
+    EXPECT_EQ(Frame->ShadowColor(), clBlue);
     EXPECT_EQ(Frame->TopLine()->Color, clRed);
 }
 

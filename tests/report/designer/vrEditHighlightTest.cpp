@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(HighlightEditorTest, ATransparentBackgroundOpensOnTransparentWithTheColourButtonDisabled) {
-    Memo->Highlight()->Condition = "Value > 1";
+    Memo->Highlight()->SetCondition("Value > 1");
     Run([](TvrHighlightEditorForm* d) {
         EXPECT_TRUE(d->TransparentRB->Checked());
         EXPECT_FALSE(d->OtherRB->Checked());
@@ -36,7 +36,7 @@ TEST_F(HighlightEditorTest, ATransparentBackgroundOpensOnTransparentWithTheColou
         EXPECT_EQ(d->Caption(), "突显");
         EXPECT_EQ(d->TransparentRB->Caption(), "透明");
     });
-    Memo->Highlight()->Color = clYellow;
+    Memo->Highlight()->SetColor(clYellow);
     Run([](TvrHighlightEditorForm* d) {
         EXPECT_TRUE(d->OtherRB->Checked());
         EXPECT_TRUE(d->BackColorB->Enabled());
@@ -50,7 +50,7 @@ TEST_F(HighlightEditorTest, OtherAndAColourAreStoredOnOkWithTheObjectsFontAndThe
     Memo->Highlight()->Font()->SetName("Courier New");
     Memo->Highlight()->Font()->SetSize(8);
     Memo->Highlight()->Font()->SetColor(clBlue);
-    Memo->Highlight()->Active = true;
+    Memo->Highlight()->SetActive(true);
     Run(
         [](TvrHighlightEditorForm* d) {
         d->ConditionE->SetText("[F_buildArea] > 100");
@@ -66,18 +66,18 @@ TEST_F(HighlightEditorTest, OtherAndAColourAreStoredOnOkWithTheObjectsFontAndThe
     EXPECT_EQ(User.Requests()[1].Kind, TInteractionKind::Color);
     EXPECT_EQ(User.Requests()[2].Color, clBlue);
     const TvrHighlight* h = Memo->Highlight();
-    EXPECT_EQ(h->Color, clRed);
-    EXPECT_EQ(h->Condition, "[F_buildArea] > 100");
+    EXPECT_EQ(h->Color(), clRed);
+    EXPECT_EQ(h->Condition(), "[F_buildArea] > 100");
     EXPECT_EQ(h->Font()->Name(), "Tahoma");
     EXPECT_EQ(h->Font()->Size(), 14);
     EXPECT_EQ(h->Font()->Color(), clLime);
     EXPECT_EQ(h->Font()->Style(), (TFontStyles{fsBold, fsItalic, fsUnderline}));
-    EXPECT_TRUE(h->Active);
+    EXPECT_TRUE(h->Active());
 }
 
 TEST_F(HighlightEditorTest, CancelChangesNothingAndTransparentDropsTheColour) {
-    Memo->Highlight()->Color = clYellow;
-    Memo->Highlight()->Condition = "a";
+    Memo->Highlight()->SetColor(clYellow);
+    Memo->Highlight()->SetCondition("a");
     Run(
         [](TvrHighlightEditorForm* d) {
             d->ConditionE->SetText("b");
@@ -85,15 +85,15 @@ TEST_F(HighlightEditorTest, CancelChangesNothingAndTransparentDropsTheColour) {
             d->BoldCB->SetChecked(true);
         },
         mrCancel);
-    EXPECT_EQ(Memo->Highlight()->Color, clYellow);
-    EXPECT_EQ(Memo->Highlight()->Condition, "a");
+    EXPECT_EQ(Memo->Highlight()->Color(), clYellow);
+    EXPECT_EQ(Memo->Highlight()->Condition(), "a");
     EXPECT_FALSE(Memo->Highlight()->Font()->Style().Contains(fsBold));
     Run([](TvrHighlightEditorForm* d) { d->TransparentRB->Click(); });
-    EXPECT_EQ(Memo->Highlight()->Color, clTransparent);
+    EXPECT_EQ(Memo->Highlight()->Color(), clTransparent);
 }
 
 TEST_F(HighlightEditorTest, TheConditionButtonTakesANonEmptyResultOfTheExpressionEditor) {
-    Memo->Highlight()->Condition = "x";
+    Memo->Highlight()->SetCondition("x");
     Designer->Answers = {"", "<vrDM.\"F_buildArea\"> > 100"};
     Run([](TvrHighlightEditorForm* d) {
         d->ConditionB->Click();
@@ -101,7 +101,7 @@ TEST_F(HighlightEditorTest, TheConditionButtonTakesANonEmptyResultOfTheExpressio
         d->ConditionB->Click();
     });
     EXPECT_EQ(Designer->Asked, (std::vector<String>{"x", "x"}));
-    EXPECT_EQ(Memo->Highlight()->Condition, "<vrDM.\"F_buildArea\"> > 100");
+    EXPECT_EQ(Memo->Highlight()->Condition(), "<vrDM.\"F_buildArea\"> > 100");
 }
 
 } // namespace

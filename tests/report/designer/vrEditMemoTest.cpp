@@ -92,8 +92,8 @@ TEST_F(MemoEditorTest, CtrlEnterGivesOkEscCancelAndCtrlASelectsAll) {
 
 TEST_F(MemoEditorTest, CancelWritesNeitherFormatNorHighlightAndOkWritesBoth) {
     for (int result : {mrCancel, mrOk}) {
-        Memo->DisplayFormat()->Kind = fkText;
-        Memo->Highlight()->Condition = "";
+        Memo->DisplayFormat()->SetKind(fkText);
+        Memo->Highlight()->SetCondition("");
         Run(
             [](TvrMemoEditorForm* d) {
                 d->FormatEditor()->CategoryLB->SetItemIndex(1);
@@ -104,9 +104,9 @@ TEST_F(MemoEditorTest, CancelWritesNeitherFormatNorHighlightAndOkWritesBoth) {
             },
             result);
         const bool ok = result == mrOk;
-        EXPECT_EQ(Memo->DisplayFormat()->Kind, ok ? fkNumeric : fkText);
-        EXPECT_EQ(Memo->DisplayFormat()->FormatStr, ok ? "%2.2f" : "");
-        EXPECT_EQ(Memo->Highlight()->Condition, ok ? "Value > 100" : "");
+        EXPECT_EQ(Memo->DisplayFormat()->Kind(), ok ? fkNumeric : fkText);
+        EXPECT_EQ(Memo->DisplayFormat()->FormatStr(), ok ? "%2.2f" : "");
+        EXPECT_EQ(Memo->Highlight()->Condition(), ok ? "Value > 100" : "");
         EXPECT_EQ(Memo->Highlight()->Font()->Style().Contains(fsBold), ok);
     }
 }

@@ -163,19 +163,19 @@ TEST_F(StyleEditorTest, ColourFontAndFrameChangeTheSelectedStyle) {
         EXPECT_EQ(14, form.Styles()->Items(1)->Font()->Size());
         User.Form([](TCustomForm* f) {
             auto* editor = static_cast<TvrFrameEditorForm*>(f);
-            editor->Frame()->Typ = TvrFrameTypes{ftBottom};
+            editor->Frame()->SetTyp(TvrFrameTypes{ftBottom});
             editor->Frame()->SetWidth(2);
             return int(mrOk);
         });
         form.FrameB->Click();
-        EXPECT_TRUE(form.Styles()->Items(1)->Frame()->Typ.Contains(ftBottom));
+        EXPECT_TRUE(form.Styles()->Items(1)->Frame()->Typ().Contains(ftBottom));
         EXPECT_EQ(2, form.Styles()->Items(1)->Frame()->BottomLine()->Width);
         User.Form([](TCustomForm* f) {
-            static_cast<TvrFrameEditorForm*>(f)->Frame()->Typ = TvrFrameTypes{ftTop};
+            static_cast<TvrFrameEditorForm*>(f)->Frame()->SetTyp(TvrFrameTypes{ftTop});
             return mrCancel;
         });
         form.FrameB->Click();
-        EXPECT_FALSE(form.Styles()->Items(1)->Frame()->Typ.Contains(ftTop));
+        EXPECT_FALSE(form.Styles()->Items(1)->Frame()->Typ().Contains(ftTop));
         EXPECT_EQ(clRed, form.Styles()->Items(0)->Color);
         return mrCancel;
     });
@@ -202,7 +202,7 @@ TEST_F(StyleEditorTest, OkHandsTheStylesToTheReportAndCancelLeavesThem) {
 }
 
 TEST_F(StyleEditorTest, SavedFilesTakeTheExtensionDs3AndLoadBack) {
-    AddStyle("Style1", clRed)->Frame()->Typ = TvrFrameTypes{ftBottom};
+    AddStyle("Style1", clRed)->Frame()->SetTyp(TvrFrameTypes{ftBottom});
     AddStyle("Style2", clBlue);
     const struct {
         const char* chosen;
@@ -228,7 +228,7 @@ TEST_F(StyleEditorTest, SavedFilesTakeTheExtensionDs3AndLoadBack) {
         EXPECT_EQ((std::vector<String>{"Style1", "Style2"}), StyleNodes(form));
         EXPECT_EQ("Style1", form.StylesTV->Selected()->Text());
         EXPECT_EQ(clRed, form.Styles()->Items(0)->Color);
-        EXPECT_TRUE(form.Styles()->Items(0)->Frame()->Typ.Contains(ftBottom));
+        EXPECT_TRUE(form.Styles()->Items(0)->Frame()->Typ().Contains(ftBottom));
         return mrCancel;
     });
 }

@@ -144,11 +144,11 @@ TEST_F(DialogRowsTest, TheFrameRowChangesTheFirstObjectOnly) {
     EXPECT_EQ(row->ClassName(), "TvrFrameProperty");
     Next<TvrFrameEditorForm>([](TvrFrameEditorForm* d) { d->Command(5); }, mrCancel);
     EXPECT_FALSE(row->Edit());
-    EXPECT_TRUE(Memo->Frame()->Typ.Empty());
+    EXPECT_TRUE(Memo->Frame()->Typ().Empty());
     Next<TvrFrameEditorForm>([](TvrFrameEditorForm* d) { d->Command(5); });
     EXPECT_TRUE(row->Edit());
-    EXPECT_EQ(Memo->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
-    EXPECT_TRUE(other->Frame()->Typ.Empty());
+    EXPECT_EQ(Memo->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+    EXPECT_TRUE(other->Frame()->Typ().Empty());
 }
 
 TEST_F(DialogRowsTest, TheDisplayFormatGoesToEverySelectedTextThatMayBeModified) {
@@ -157,8 +157,8 @@ TEST_F(DialogRowsTest, TheDisplayFormatGoesToEverySelectedTextThatMayBeModified)
     auto* locked = new TvrMemoView(Band);
     locked->Restrictions = TvrRestrictions{rfDontModify};
     auto* picture = new TvrPictureView(Band);
-    Memo->DisplayFormat()->Kind = fkNumeric;
-    Memo->DisplayFormat()->FormatStr = "%2.2f";
+    Memo->DisplayFormat()->SetKind(fkNumeric);
+    Memo->DisplayFormat()->SetFormatStr("%2.2f");
     Designer->DesignerSelection = {Memo, locked, picture, dmp};
     TvrPropertyEditor* row = Row({Memo}, "DisplayFormat");
     ASSERT_NE(row, nullptr);
@@ -170,13 +170,13 @@ TEST_F(DialogRowsTest, TheDisplayFormatGoesToEverySelectedTextThatMayBeModified)
     },
                               mrCancel);
     EXPECT_FALSE(row->Edit());
-    EXPECT_EQ(Memo->DisplayFormat()->FormatStr, "%2.2f");
+    EXPECT_EQ(Memo->DisplayFormat()->FormatStr(), "%2.2f");
     Next<TvrFormatEditorForm>([](TvrFormatEditorForm* d) { d->FormatE->SetText("%9.3f"); });
     EXPECT_TRUE(row->Edit());
-    EXPECT_EQ(Memo->DisplayFormat()->FormatStr, "%9.3f");
-    EXPECT_EQ(dmp->DisplayFormat()->FormatStr, "%9.3f");
-    EXPECT_EQ(dmp->DisplayFormat()->Kind, fkNumeric);
-    EXPECT_EQ(locked->DisplayFormat()->FormatStr, "");
+    EXPECT_EQ(Memo->DisplayFormat()->FormatStr(), "%9.3f");
+    EXPECT_EQ(dmp->DisplayFormat()->FormatStr(), "%9.3f");
+    EXPECT_EQ(dmp->DisplayFormat()->Kind(), fkNumeric);
+    EXPECT_EQ(locked->DisplayFormat()->FormatStr(), "");
 }
 
 } // namespace

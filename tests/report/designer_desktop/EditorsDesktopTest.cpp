@@ -169,7 +169,7 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
         for (TvrMemoView* m : heads) m->SetFrame(form.Frame());
     }
     EXPECT_EQ(heads[1]->Frame()->TopLine()->Width, 1.5);
-    EXPECT_EQ(heads[1]->Frame()->Typ, (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
+    EXPECT_EQ(heads[1]->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
 
     // A PNG logo.
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv-editors-desktop";

@@ -151,7 +151,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
         const String t = WideToUtf8(m->Text());
         const double area = std::stod(t.substr(t.find(' ') + 1));
         EXPECT_EQ(t, "面积 " + FormatFloat("0.00", area) + "\r\n");
-        EXPECT_EQ(m->Highlight()->Active, area > 100) << t;
+        EXPECT_EQ(m->Highlight()->Active(), area > 100) << t;
     }
     Report->PreviewOptions()->Modal = true;
     User.Form([&](TCustomForm* f) {

@@ -137,7 +137,7 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
     EXPECT_EQ(0, user.Pending());
     EXPECT_EQ(clBlue, header->Font()->Color());
     EXPECT_TRUE(header->Font()->Style().Contains(fsBold));
-    EXPECT_TRUE(header->Frame()->Typ.Contains(ftBottom));
+    EXPECT_TRUE(header->Frame()->Typ().Contains(ftBottom));
     form->Workspace->Repaint();
     shot("styles_designer");
 

@@ -58,7 +58,7 @@ void TExportReport::BuildSample() {
     TvrReportPage* houses = NewPage(Report, "Houses");
     TvrBand* band = Title(houses, "HouseTitle", 200);
     TvrMemoView* title = Text(band, "TitleMemo", 0, 0, 600, 30, "房屋收费清单");
-    title->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    title->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     title->SetHAlign(haCenter);
     title->Font()->SetSize(14);
     title->Font()->SetStyle(TFontStyles{fsBold});
@@ -70,8 +70,8 @@ void TExportReport::BuildSample() {
         for (int c = 0; c < 3; ++c) {
             TvrMemoView* m = Text(band, "Cell" + IntToStr(r) + IntToStr(c), 200 * c, 50 + 20 * r, 200, 20, rows[r][c]);
             if (c == 2) {
-                m->DisplayFormat()->Kind = fkNumeric;
-                m->DisplayFormat()->FormatStr = "%2.2n";
+                m->DisplayFormat()->SetKind(fkNumeric);
+                m->DisplayFormat()->SetFormatStr("%2.2n");
                 m->SetHAlign(haRight);
             }
         }

@@ -160,7 +160,7 @@ public:
         Page.SetBounds(0, 0, 30 * fr1CharX, 8 * fr1CharY);
         auto* heading = Memo(1, 1, 10, 1, u"RECEIPT");
         heading->SetHAlign(haCenter);
-        heading->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        heading->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
         Memo(1, 3, 10, 1, u"苹果 2");
         auto* total = Memo(1, 4, 10, 1, u"TOTAL 9");
         total->SetHAlign(haRight);
@@ -256,7 +256,7 @@ TEST(vrDotMatrixExport, GridEdgeCases) {
         Receipt r;
         r.Objects.clear();
         auto* m = r.Memo(0, 1, 3, 1, u"ab");
-        m->Frame()->Typ = TvrFrameTypes{ftLeft, ftTop};
+        m->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftTop});
         auto filter = NewDmp(0);
         // The left side still counts its rows: the row below is written empty.
         EXPECT_EQ(r.Run(*filter), "---\r\nab\r\n\r\n\x0C");
@@ -266,8 +266,8 @@ TEST(vrDotMatrixExport, GridEdgeCases) {
         Receipt r;
         r.Objects.clear();
         const TvrFrameTypes all{ftLeft, ftRight, ftTop, ftBottom};
-        r.Memo(1, 1, 2, 1, u"a")->Frame()->Typ = all;
-        r.Memo(4, 1, 2, 1, u"b")->Frame()->Typ = all;
+        r.Memo(1, 1, 2, 1, u"a")->Frame()->SetTyp(all);
+        r.Memo(4, 1, 2, 1, u"b")->Frame()->SetTyp(all);
         auto filter = NewDmp(0);
         filter->GraphicFrames = true;
         EXPECT_EQ(Hex(r.Run(*filter)), Hex("\xDA\xC4\xC4\xC2\xC4\xC4\xBF\r\n\xB3" "a \xB3" "b \xB3\r\n"

@@ -114,7 +114,7 @@ TEST(vrImageExport, CroppingKeepsTheDrawnObjects) {
         THandPages pages;
         TvrReportPage* page = pages.AddPage("P", c.Texts);
         for (TvrMemoView* memo : pages.Texts) {
-            memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+            memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             memo->Printable = c.Printable;
         }
         auto bmp = New<TvrBMPExport>();

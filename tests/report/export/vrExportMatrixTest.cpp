@@ -96,7 +96,7 @@ const TMatrixCase MatrixCases[] = {
          m.AddObject(o.Memo(0, 0, 50, 20));
          m.AddObject(o.Memo(50, 0, 50, 20));
          TvrMemoView* other = o.Memo(100, 0, 50, 20);
-         other->DisplayFormat()->FormatStr = "%2.2f";
+         other->DisplayFormat()->SetFormatStr("%2.2f");
          m.AddObject(other);
      },
      [](TvrIEMatrix& m) {
@@ -108,7 +108,7 @@ const TMatrixCase MatrixCases[] = {
      [](TvrIEMatrix& m, TLooseObjects& o) {
          auto* ellipse = o.Add<TvrShapeView>(0, 0, 90, 90);
          ellipse->Shape = skEllipse;
-         ellipse->Frame()->Typ = AllSides();
+         ellipse->Frame()->SetTyp(AllSides());
          m.AddObject(ellipse);
          m.AddObject(o.Memo(60, 0, 60, 30, "on top"));
      },
@@ -323,7 +323,7 @@ TEST(vrIEMatrix, AMatrixFilledAgainAfterClearIsAsNew) {
         TvrMemoView* memo = objects.Memo(0, 30.0L * i, 60, 25, "first\nsecond <b>line</b>");
         memo->SetURL("http://example.org/" + IntToStr(i));
         memo->SetAllowHTMLTags(true);
-        memo->Frame()->Typ = AllSides();
+        memo->Frame()->SetTyp(AllSides());
         rich.push_back(memo);
     }
     rich.push_back(objects.Add<TvrShapeView>(70, 0, 40, 40)); // drawn into a picture
@@ -388,7 +388,7 @@ TEST(vrIEMatrix, StylesFollowTheLookOfEachPlacing) {
     TvrIEMatrix m;
     m.ProgressWindow = false;
     TvrMemoView* memo = objects.Memo(0, 0, 50, 20);
-    memo->Frame()->Typ = AllSides();
+    memo->Frame()->SetTyp(AllSides());
     m.AddObject(memo);
     memo->Font()->SetStyle(TFontStyles{fsBold});
     memo->SetColor(clYellow);
@@ -458,7 +458,7 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         {"brush", [](TvrMemoView& v) { v.SetBrushStyle(bsClear); }, true},
         {"horizontal alignment", [](TvrMemoView& v) { v.SetHAlign(haRight); }, true},
         {"vertical alignment", [](TvrMemoView& v) { v.SetVAlign(vaCenter); }, true},
-        {"frame sides", [](TvrMemoView& v) { v.Frame()->Typ = TvrFrameTypes{ftLeft}; }, true},
+        {"frame sides", [](TvrMemoView& v) { v.Frame()->SetTyp(TvrFrameTypes{ftLeft}); }, true},
         {"frame width", [](TvrMemoView& v) { v.Frame()->SetWidth(2); }, true},
         {"frame width beyond a float's precision",
          [](TvrMemoView& v) { v.Frame()->SetWidth(v.Frame()->Width() + std::ldexp(1.0L, -40)); }, false},
@@ -469,10 +469,10 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
          true},
         {"frame colour", [](TvrMemoView& v) { v.Frame()->SetColor(clBlue); }, true},
         {"frame line", [](TvrMemoView& v) { v.Frame()->SetStyle(fsDash); }, true},
-        {"format kind", [](TvrMemoView& v) { v.DisplayFormat()->Kind = fkNumeric; }, true},
-        {"decimal separator", [](TvrMemoView& v) { v.DisplayFormat()->DecimalSeparator = ","; }, true},
-        {"format", [](TvrMemoView& v) { v.DisplayFormat()->FormatStr = "#,##0.00"; }, true},
-        {"thousands separator", [](TvrMemoView& v) { v.DisplayFormat()->ThousandSeparator = "'"; }, false},
+        {"format kind", [](TvrMemoView& v) { v.DisplayFormat()->SetKind(fkNumeric); }, true},
+        {"decimal separator", [](TvrMemoView& v) { v.DisplayFormat()->SetDecimalSeparator(","); }, true},
+        {"format", [](TvrMemoView& v) { v.DisplayFormat()->SetFormatStr("#,##0.00"); }, true},
+        {"thousands separator", [](TvrMemoView& v) { v.DisplayFormat()->SetThousandSeparator("'"); }, false},
         {"line spacing", [](TvrMemoView& v) { v.SetLineSpacing(v.LineSpacing() + 1); }, true},
         {"gap x", [](TvrMemoView& v) { v.SetGapX(v.GapX() + 0.5L); }, true},
         {"gap y beyond a double's precision", [](TvrMemoView& v) { v.SetGapY(v.GapY() + std::ldexp(1.0L, -60)); }, true},
@@ -487,12 +487,12 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         {"rotation", [](TvrMemoView& v) { v.SetRotation(90); }, true},
         {"highlight with its own look",
          [](TvrMemoView& v) {
-             v.Highlight()->Active = true;
+             v.Highlight()->SetActive(true);
              v.Highlight()->Font()->SetStyle(TFontStyles{fsBold});
-             v.Highlight()->Color = clLime;
+             v.Highlight()->SetColor(clLime);
          },
          true},
-        {"highlight not active", [](TvrMemoView& v) { v.Highlight()->Color = clLime; }, false},
+        {"highlight not active", [](TvrMemoView& v) { v.Highlight()->SetColor(clLime); }, false},
         {"dot-matrix fonts: font size", [](TvrMemoView& v) { v.Font()->SetSize(v.Font()->Size() + 3); }, false, true},
         {"dot-matrix fonts: font name", [](TvrMemoView& v) { v.Font()->SetName("Courier New"); }, true, true},
     };
@@ -504,7 +504,7 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         m.DotMatrixFonts = c.DotMatrix;
         const auto plain = [&](Extended top) {
             TvrMemoView* v = objects.Memo(0, top, 50, 20);
-            v->Frame()->Typ = AllSides();
+            v->Frame()->SetTyp(AllSides());
             return v;
         };
         m.AddObject(plain(0));
@@ -521,12 +521,12 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
         // The style holds the changed object's look.
         const TvrIEMStyle& s = *m.ObjectByIndex(1)->CellStyle;
         const TvrHighlight& lit = *changed->Highlight();
-        const TFont& font = lit.Active ? *lit.Font() : *changed->Font();
+        const TFont& font = lit.Active() ? *lit.Font() : *changed->Font();
         EXPECT_EQ(s.Look.FontName, font.Name());
         EXPECT_EQ(s.FontSize(), c.DotMatrix ? 9 : font.Size());
-        EXPECT_EQ(s.Look.Fill, lit.Active ? lit.Color : changed->Color());
-        EXPECT_EQ(s.Look.FrameSides, changed->Frame()->Typ);
-        EXPECT_EQ(s.Look.FormatKind, changed->DisplayFormat()->Kind);
+        EXPECT_EQ(s.Look.Fill, lit.Active() ? lit.Color() : changed->Color());
+        EXPECT_EQ(s.Look.FrameSides, changed->Frame()->Typ());
+        EXPECT_EQ(s.Look.FormatKind, changed->DisplayFormat()->Kind());
         // An object whose values were met before takes its style without comparing them with the
         // styles': the same object changed afterwards takes the style its new look calls for.
         TvrMemoView* again = plain(60);
@@ -557,9 +557,9 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
         std::function<void(TvrMemoView&)> Before = {}; // before the first page
     };
     const auto lit = [](TvrMemoView& v) {
-        v.Highlight()->Active = true;
+        v.Highlight()->SetActive(true);
         v.Highlight()->Font()->SetStyle(TFontStyles{fsBold});
-        v.Highlight()->Color = clLime;
+        v.Highlight()->SetColor(clLime);
     };
     const TCase cases[] = {
         {"nothing", [](TvrMemoView&) {}, false},
@@ -602,7 +602,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          false},
         {"its frame's sides, then Touch",
          [](TvrMemoView& v) {
-             v.Frame()->Typ = TvrFrameTypes{ftLeft};
+             v.Frame()->SetTyp(TvrFrameTypes{ftLeft});
              v.Touch();
          },
          true},
@@ -614,7 +614,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          true},
         {"its format, then Touch",
          [](TvrMemoView& v) {
-             v.DisplayFormat()->FormatStr = "#,##0.00";
+             v.DisplayFormat()->SetFormatStr("#,##0.00");
              v.Touch();
          },
          true},
@@ -631,7 +631,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
         {"its highlight turned on", lit, true},
         {"its highlight's font changed",
          [](TvrMemoView& v) { v.Highlight()->Font()->SetColor(clBlue); }, true, lit},
-        {"its highlight's fill changed", [](TvrMemoView& v) { v.Highlight()->Color = clAqua; }, true, lit},
+        {"its highlight's fill changed", [](TvrMemoView& v) { v.Highlight()->SetColor(clAqua); }, true, lit},
     };
     const auto expectPlacedAsFirstMet = [](const TvrIEMObject& placed, TvrMemoView* memo) {
         TvrIEMatrix fresh;
@@ -652,7 +652,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
             TvrIEMatrix m;
             m.ProgressWindow = false;
             TvrMemoView* memo = objects.Memo(0, 0, 100, 20, "first");
-            memo->Frame()->Typ = AllSides();
+            memo->Frame()->SetTyp(AllSides());
             TvrMemoView* neighbour = objects.Memo(100, 0, 100, 20, "next to it");
             if (c.Before) c.Before(*memo);
             // Each page as an export places it: its objects prepared, then placed in order.
@@ -1249,7 +1249,7 @@ TEST(vrIEMatrix, AnObjectsLookReadFromTheStoreIsItsRecords) {
     m.MergeFrames = true;
     TvrMemoView* markup = objects.Memo(0, 0, 60, 25, "a <b>bold</b> word");
     markup->SetAllowHTMLTags(true);
-    markup->Frame()->Typ = AllSides();
+    markup->Frame()->SetTyp(AllSides());
     m.AddObject(markup);
     auto* ellipse = objects.Add<TvrShapeView>(70, 0, 40, 40);
     ellipse->Shape = skEllipse;
@@ -1965,8 +1965,8 @@ TEST(vrIEMatrix, TextsMovingBetweenThePlacesOfPagesComeBackAsPlaced) {
 TEST(vrIEMatrix, NamesAndFormatsShareAStyleOnlyWhenEveryByteIsEqual) {
     const std::function<void(TvrMemoView&, const String&)> setters[] = {
         [](TvrMemoView& v, const String& s) { v.Font()->SetName(s); },
-        [](TvrMemoView& v, const String& s) { v.DisplayFormat()->DecimalSeparator = s; },
-        [](TvrMemoView& v, const String& s) { v.DisplayFormat()->FormatStr = s; },
+        [](TvrMemoView& v, const String& s) { v.DisplayFormat()->SetDecimalSeparator(s); },
+        [](TvrMemoView& v, const String& s) { v.DisplayFormat()->SetFormatStr(s); },
     };
     const char* const values[] = {"font name", "decimal separator", "format"};
     for (size_t k = 0; k < std::size(setters); ++k)
@@ -1985,7 +1985,7 @@ TEST(vrIEMatrix, NamesAndFormatsShareAStyleOnlyWhenEveryByteIsEqual) {
                 const String texts[] = {a, b, a, b};
                 for (int i = 0; i < 4; ++i) {
                     TvrMemoView* v = objects.Memo(0, 20.0L * i, 50, 20);
-                    v->Frame()->Typ = AllSides();
+                    v->Frame()->SetTyp(AllSides());
                     setters[k](*v, texts[i]);
                     m.AddObject(v);
                 }

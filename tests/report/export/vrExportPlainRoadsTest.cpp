@@ -50,13 +50,13 @@ void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterO
     TvrBand* title = Band<TvrReportTitle>(page, name + "Title", 0, 40);
     TvrMemoView* heading = Text(title, name + "Heading", 0, 0, 600, 36, u"物业收费明细表 ☆ Fee list");
     heading->Font()->SetSize(16);
-    heading->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    heading->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     heading->Touch();
     TvrBand* head = Band<TvrPageHeader>(page, name + "Head", 50, 22);
     const char16_t* heads[] = {u"序号", u"房屋与业主", u"金额（元）", u"备注"};
     for (int c = 0; c < 4; ++c) {
         TvrMemoView* m = Text(head, name + "H" + IntToStr(c), 150 * c, 0, 150, 22, heads[c]);
-        m->Frame()->Typ = TvrFrameTypes{ftTop, ftBottom};
+        m->Frame()->SetTyp(TvrFrameTypes{ftTop, ftBottom});
         m->SetColor(0xE0E0E0);
         m->Touch();
     }
@@ -65,7 +65,7 @@ void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterO
     Text(data, name + "No", 0, 0, 150, 24, u"[Line#]");
     Text(data, name + "Who", 150, 0, 150, 24, u"[Line#]号 张三丰");
     TvrMemoView* amount = Text(data, name + "Amount", 300, 0, 150, 24, u"[Line# #n%2.2f]");
-    amount->DisplayFormat()->Kind = fkNumeric;
+    amount->DisplayFormat()->SetKind(fkNumeric);
     amount->Touch();
     Text(data, name + "Note", 450, 0, 150, 24, u"备注 [Line#]");
     auto* picture = new TvrPictureView(data);
@@ -117,7 +117,7 @@ void VaryLooks(TvrReportComponent* obj) {
     memo->SetHAlign(static_cast<TvrHAlign>(row % 3));
     memo->SetVAlign(static_cast<TvrVAlign>(row / 2 % 3));
     memo->SetColor(row % 8 == 0 ? static_cast<TColor>(0xCCFFCC) : clTransparent);
-    memo->Frame()->Typ = row % 4 == 0 ? TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom} : TvrFrameTypes{};
+    memo->Frame()->SetTyp(row % 4 == 0 ? TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom} : TvrFrameTypes{});
     memo->Frame()->SetWidth(row % 12 == 0 ? 2 : 1);
     memo->SetWordWrap(row % 17 != 5);
     memo->SetRotation(ends("Amount") && row % 19 == 7 ? 90 : 0);

@@ -314,7 +314,7 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
         {"a frame",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
          [](THandPages& p) {
-             p.Texts[1]->Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
+             p.Texts[1]->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom});
          },
          {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-290\trgaph15\clvertalt\clbrdrl\brdrs\brdrw20\brdrcf2\clbrdrb\brdrs\brdrw20\brdrcf2\cltxlrtb\cellx933)",

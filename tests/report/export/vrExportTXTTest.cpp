@@ -38,7 +38,7 @@ String RunTxt(TvrTXTExport& filter, const std::vector<std::vector<TBox>>& pages,
             auto memo = std::make_unique<TvrMemoView>(nullptr);
             memo->SetBounds(box.Left, box.Top, box.Width, box.Height);
             memo->SetText(box.Text);
-            if (box.Framed) memo->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+            if (box.Framed) memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             filter.ExportObject(memo.get());
             memos.push_back(std::move(memo));
         }

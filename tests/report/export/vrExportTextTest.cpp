@@ -84,7 +84,7 @@ TEST(vrSimpleTextExport, FramesAndPageBreaks) {
     THandPages pages;
     pages.AddPage("P", {{150, 20, 100, 20, "ABCD"}});
     SizeTen(pages);
-    pages.Texts[0]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    pages.Texts[0]->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     auto text = NewText();
     text->Frames = true;
     // 15 × 10 units a cell: the object is 7 columns (text in 6) and 2 rows from (10, 2). "-" above,
@@ -124,7 +124,7 @@ TEST(vrSimpleTextExport, AnObjectBeyondAnyColumnDrawsNothing) {
     // characters is beyond the integers), framed: it is left out, the first is written.
     pages.AddPage("P", {{150, 20, 100, 20, "ABCD"}, {1e12, 20, 100, 20, "FAR"}});
     SizeTen(pages);
-    pages.Texts[1]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+    pages.Texts[1]->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     auto text = NewText();
     text->Frames = true;
     const String written = Written(pages, *text);
@@ -248,7 +248,7 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
     // The page (by its index) whose last text is framed.
     const size_t framedPage = 6;
     const auto frame = [](THandPages& pages) {
-        pages.Texts.back()->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+        pages.Texts.back()->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     };
     THandPages all;
     for (size_t p = 0; p < pageTexts.size(); ++p) {
@@ -319,7 +319,7 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
     const auto add = [](THandPages& pages, const TPage& page) {
         AddAlignedPage(pages, page);
         for (size_t i = 0; i < page.size(); ++i)
-            if (page[i].Framed) pages.Texts[i]->Frame()->Typ = TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom};
+            if (page[i].Framed) pages.Texts[i]->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     };
     for (const bool frames : {true, false}) {
         const auto alone = [&](const TPage& page) {

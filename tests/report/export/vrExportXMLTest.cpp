@@ -81,7 +81,7 @@ TEST(vrXMLExport, ANumericCellIsANumberOnlyWhenItsTextIsOne) {
         TvrIEMatrix m;
         m.ProgressWindow = false;
         TvrMemoView* memo = objects.Memo(0, 0, 100, 20, c.Text);
-        memo->DisplayFormat()->Kind = c.Kind;
+        memo->DisplayFormat()->SetKind(c.Kind);
         m.AddObject(memo);
         m.Prepare();
         EXPECT_EQ(xml->DataElement(*m.ObjectByIndex(0)), c.Data) << c.Text;
@@ -118,8 +118,8 @@ TEST(vrXMLExport, NumbersReadWithTheSeparatorsInForce) {
         TvrIEMatrix m;
         m.ProgressWindow = false;
         TvrMemoView* memo = objects.Memo(0, 0, 100, 20, c.Text);
-        memo->DisplayFormat()->Kind = fkNumeric;
-        memo->DisplayFormat()->DecimalSeparator = c.FormatSeparator;
+        memo->DisplayFormat()->SetKind(fkNumeric);
+        memo->DisplayFormat()->SetDecimalSeparator(c.FormatSeparator);
         m.AddObject(memo);
         m.Prepare();
         EXPECT_EQ(xml->DataElement(*m.ObjectByIndex(0)), c.Data) << c.Text;
@@ -175,7 +175,7 @@ TEST(vrXMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
         texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].Text});
     pages.AddPage("P", texts);
     for (size_t r = 0; r < std::size(rows); ++r)
-        pages.Texts[r]->DisplayFormat()->Kind = rows[r].Kind;
+        pages.Texts[r]->DisplayFormat()->SetKind(rows[r].Kind);
     auto xml = NewXml();
     const std::vector<String> data = All(XmlWritten(pages, *xml), "(<Data [^<]*</Data>)");
     ASSERT_EQ(data.size(), std::size(rows));
@@ -216,8 +216,8 @@ TEST(vrXMLExport, NumberFormatsConvert) {
     pages.AddPage("P", {{0, 0, 100, 20, "1"}, {100, 0, 100, 20, "2"}, {200, 0, 100, 20, "3"}, {300, 0, 100, 20, "4"}});
     const char* const formats[] = {"%2.2f", "%2.2n", "", "%2.0n"};
     for (size_t i = 0; i < 4; ++i) {
-        pages.Texts[i]->DisplayFormat()->Kind = fkNumeric;
-        pages.Texts[i]->DisplayFormat()->FormatStr = formats[i];
+        pages.Texts[i]->DisplayFormat()->SetKind(fkNumeric);
+        pages.Texts[i]->DisplayFormat()->SetFormatStr(formats[i]);
     }
     auto xml = NewXml();
     EXPECT_EQ(All(XmlWritten(pages, *xml), "<NumberFormat ss:Format=\"([^\"]*)\"/>"),
@@ -334,7 +334,7 @@ TEST(vrXMLExport, StylesWriteRotationFontsAndFrames) {
     pages.Texts[1]->SetRotation(180);
     pages.Texts[2]->SetRotation(90);
     pages.Texts[3]->Font()->SetName("A&B\"<");
-    pages.Texts[3]->Frame()->Typ = TvrFrameTypes{ftLeft, ftBottom};
+    pages.Texts[3]->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom});
     pages.Texts[3]->Frame()->SetWidth(2);
     auto xml = NewXml();
     const String doc = XmlWritten(pages, *xml);
@@ -502,7 +502,7 @@ TEST(vrXMLExport, EachCellOfAColumnOpensWithItsOwnSpansAndStyle) {
     pages.AddPage("P", texts);
     for (size_t k = 0; k < std::size(cells); ++k) {
         if (cells[k].Bold) pages.Texts[k]->Font()->SetStyle(TFontStyles{fsBold});
-        if (cells[k].Numeric) pages.Texts[k]->DisplayFormat()->Kind = fkNumeric;
+        if (cells[k].Numeric) pages.Texts[k]->DisplayFormat()->SetKind(fkNumeric);
     }
     auto xml = NewXml();
     std::vector<String> first = All(XmlWritten(pages, *xml), "<Row ss:Height=\"[0-9.]+\">\r\n(<Cell [^\r]*)\r\n");
@@ -552,7 +552,7 @@ TEST(vrXMLExport, ARepeatedLineIsWrittenAsItselfAroundCellsThatDifferFromIt) {
     for (size_t k = 0; k < std::size(cases); ++k) {
         TvrMemoView& memo = *pages.Texts[2 + 2 * k];
         if (cases[k].Way == ByStyle) memo.Font()->SetStyle(TFontStyles{fsBold});
-        if (cases[k].Way == ByNumber) memo.DisplayFormat()->Kind = fkNumeric;
+        if (cases[k].Way == ByNumber) memo.DisplayFormat()->SetKind(fkNumeric);
     }
     auto xml = NewXml();
     const String doc = XmlWritten(pages, *xml);
