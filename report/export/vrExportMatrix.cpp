@@ -470,9 +470,6 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
 
 void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
     Near.assign(edges.begin(), edges.end());
-    LastMet = 0;
-    std::fill(std::begin(RecentAt), std::end(RecentAt), size_t{0});
-    ZeroAt = 0;
     for (TPair& pair : Pairs) pair.FirstAt = pair.SecondAt = 0;
     Highest = -std::numeric_limits<Extended>::infinity();
     for (const Extended e : edges)
@@ -495,129 +492,49 @@ void TvrIEMatrix::AddPlainEdge(std::vector<Extended>& edges, const Extended& val
 void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
     if (!vrShortcutsOn()) return AddPlainEdge(edges, value);
     TNearEdges& near = NearEdges(edges);
-    const size_t n = edges.size(), stop = SearchedFrom(n);
+    AddNearEdge(near, edges, value);
+}
+
+size_t TvrIEMatrix::AddNearEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value) {
+    const size_t n = edges.size();
     const double approx = static_cast<double>(value);
     // Above every edge (a new row of a page below the others): none can be equal, so none is
-    // looked at.
+    // looked at. Else newest first: a repeated edge is usually among the newest. Equal edges have
+    // equal nearest doubles, so only an edge whose double matches is compared in full.
     if (value > near.Highest) {
         near.Highest = value;
     } else {
-        // The last 100 edges: first the edge met last and the one after it (an object usually
-        // begins where the last one began or ended).
         const TvrExtendedBits bits(value);
-        for (const size_t i : {near.LastMet, near.LastMet + 1})
-            if (i >= stop && i < n && SameValue(bits, value, edges[i])) {
-                near.LastMet = i;
-                return;
-            }
-        // Then newest first: a repeated edge is usually among the newest. Equal edges have equal
-        // nearest doubles, so only an edge whose double matches is compared in full.
-        for (size_t i = n; i > stop; --i)
-            if (near.Near[i - 1] == approx && SameValue(bits, value, edges[i - 1])) {
-                near.LastMet = i - 1;
-                return;
-            }
+        for (size_t i = n; i > SearchedFrom(n); --i)
+            if (near.Near[i - 1] == approx && SameValue(bits, value, edges[i - 1])) return i - 1;
     }
-    near.LastMet = n;
     edges.push_back(value);
     near.Near.push_back(approx);
+    return n;
 }
 
-[[gnu::always_inline]] inline bool TvrIEMatrix::AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges,
-                                                                const Extended& first, const Extended& second) {
-    // The kept indexes name the edges as they stand: edges changed since (fewer or more than the
-    // doubles beside them) empty them first.
-    if (near.Near.size() != edges.size()) near.Assign(edges);
-    // An edge met lately that AddEdge still searches answers without the call: AddEdge adds a
-    // value only when no searched edge equals it, and the searched edges hold at most one equal
-    // to a value (an equal edge is added only once the other has left them). So do both edges
-    // of a pair met lately, AddEdge meeting the second last.
+void TvrIEMatrix::AddEdges(std::vector<Extended>& edges, const Extended& first, const Extended& second) {
+    if (!vrShortcutsOn()) {
+        AddPlainEdge(edges, first);
+        AddPlainEdge(edges, second);
+        return;
+    }
+    TNearEdges& near = NearEdges(edges);
+    // The two values of an object met lately (the objects of a row share their top and bottom,
+    // the columns of a page repeat their left and right) are equal to the edges found for them
+    // then while those are still among the last 100. Only values that equal themselves are kept
+    // (normal numbers and zeros): equal bytes then tell an equal value.
     const TvrExtendedBits firstBits(first), secondBits(second);
     TNearEdges::TPair& pair = near.Pairs[TNearEdges::PairSlot(firstBits, secondBits)];
     const size_t from = SearchedFrom(edges.size());
     if (pair.FirstAt > from && pair.SecondAt > from && pair.First == firstBits && pair.Second == secondBits) {
-        near.LastMet = pair.SecondAt - 1;
-        return true;
+        if constexpr (vrChecking)
+            vrCheck(edges[pair.FirstAt - 1] == first && edges[pair.SecondAt - 1] == second, "the edges of an object met lately");
+        return;
     }
-    AddPairEdges(near, edges, first, second, firstBits, secondBits, pair);
-    return false;
-}
-
-[[gnu::always_inline]] inline size_t TvrIEMatrix::AddHighestEdge(TNearEdges& near,
-                                                                 std::vector<Extended>& edges,
-                                                                 const Extended& value,
-                                                                 const TvrExtendedBits& bits) {
-    // Added as AddEdge adds it, without the calls (the doubles beside the edges are in step here),
-    // and kept as met lately.
-    const size_t n = edges.size();
-    near.Highest = value;
-    edges.push_back(value);
-    near.Near.push_back(static_cast<double>(value));
-    const size_t slot = TNearEdges::RecentSlot(bits);
-    near.RecentBits[slot] = bits;
-    near.RecentAt[slot] = n + 1;
-    near.LastMet = n;
-    return n;
-}
-
-[[gnu::always_inline]] inline size_t TvrIEMatrix::AddPairEdge(TNearEdges& near, std::vector<Extended>& edges,
-                                                              const Extended& value,
-                                                              const TvrExtendedBits& bits, bool normal) {
-    if (normal) {
-        const size_t slot = TNearEdges::RecentSlot(bits);
-        const size_t n = edges.size();
-        if (near.RecentAt[slot] > SearchedFrom(n) && near.RecentBits[slot] == bits) {
-            near.LastMet = near.RecentAt[slot] - 1;
-            return near.LastMet;
-        }
-        if (value > near.Highest) return AddHighestEdge(near, edges, value, bits);
-    }
-    AddRecentEdge(near, edges, value, bits);
-    return near.LastMet;
-}
-
-void TvrIEMatrix::AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
-                               const Extended& second, const TvrExtendedBits& firstBits,
-                               const TvrExtendedBits& secondBits, TNearEdges::TPair& pair) {
-    const bool firstNormal = firstBits.Normal(), secondNormal = secondBits.Normal();
-    size_t firstAt, secondAt;
-    // The first object of a row below the others: its top the edge added last (the bottom of the
-    // row before, the only edge equal to it among the searched ones), its bottom above every edge.
-    if (const size_t n = edges.size(); firstNormal && secondNormal && n > 0 &&
-                                       firstBits == TvrExtendedBits(edges[n - 1]) && second > near.Highest) {
-        firstAt = n - 1;
-        secondAt = AddHighestEdge(near, edges, second, secondBits);
-    } else {
-        firstAt = AddPairEdge(near, edges, first, firstBits, firstNormal);
-        secondAt = AddPairEdge(near, edges, second, secondBits, secondNormal);
-    }
-    if ((firstNormal || TNearEdges::EqualsItself(firstBits)) &&
-        (secondNormal || TNearEdges::EqualsItself(secondBits))) {
-        pair.First = firstBits;
-        pair.Second = secondBits;
-        pair.FirstAt = firstAt + 1;
-        pair.SecondAt = secondAt + 1;
-    }
-}
-
-void TvrIEMatrix::AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
-                                const TvrExtendedBits& bits) {
-    // After AddEdge the edge last met is the one equal to the value.
-    if (bits.Normal()) {
-        AddEdge(edges, value);
-        const size_t slot = TNearEdges::RecentSlot(bits);
-        near.RecentBits[slot] = bits;
-        near.RecentAt[slot] = near.LastMet + 1;
-    } else if (bits.Significand == 0 && (bits.SignExponent & 0x7FFF) == 0) {
-        if (near.ZeroAt > SearchedFrom(edges.size())) {
-            near.LastMet = near.ZeroAt - 1;
-            return;
-        }
-        AddEdge(edges, value);
-        near.ZeroAt = near.LastMet + 1;
-    } else {
-        AddEdge(edges, value);
-    }
+    const size_t firstAt = AddNearEdge(near, edges, first), secondAt = AddNearEdge(near, edges, second);
+    if (TNearEdges::EqualsItself(firstBits) && TNearEdges::EqualsItself(secondBits))
+        pair = {firstBits, secondBits, firstAt + 1, secondAt + 1};
 }
 
 void TvrIEMatrix::AddShadow(TvrCustomMemoView* memo) {
@@ -946,27 +863,14 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
         obj->InHeader = view->Parent() == reinterpret_cast<TvrComponent*>(FHeaderBand);
         obj->InFooter = view->Parent() == reinterpret_cast<TvrComponent*>(FFooterBand);
     }
-    // (Read from the record each time: a copy would be stored and read back at once.)
     const Extended &l = obj->Left, &t = obj->Top;
-    // The extents only grow (only here): the values of a pair met lately, an earlier object's,
-    // are within them already.
-    if (!shortcuts) {
-        AddPlainEdge(FRowEdges, obj->Top);
-        AddPlainEdge(FRowEdges, ends[1]);
-        AddPlainEdge(FColumnEdges, obj->Left);
-        AddPlainEdge(FColumnEdges, ends[0]);
-        if (MaxBottom < ends[1]) MaxBottom = ends[1];
-        if (t < LeastTop) LeastTop = t;
-        if (MaxRight < ends[0]) MaxRight = ends[0];
-        if (l < LeastLeft) LeastLeft = l;
-    } else if (!AddObjectEdges(FRowNear, FRowEdges, obj->Top, ends[1])) {
-        if (MaxBottom < ends[1]) MaxBottom = ends[1]; // as std::max: a NaN keeps the old value
-        if (t < LeastTop) LeastTop = t;
-    }
-    if (shortcuts && !AddObjectEdges(FColumnNear, FColumnEdges, obj->Left, ends[0])) {
-        if (MaxRight < ends[0]) MaxRight = ends[0];
-        if (l < LeastLeft) LeastLeft = l;
-    }
+    AddEdges(FRowEdges, t, ends[1]);
+    AddEdges(FColumnEdges, l, ends[0]);
+    // (As std::max: a NaN keeps the value before.)
+    if (MaxBottom < ends[1]) MaxBottom = ends[1];
+    if (t < LeastTop) LeastTop = t;
+    if (MaxRight < ends[0]) MaxRight = ends[0];
+    if (l < LeastLeft) LeastLeft = l;
     if (l < ContentLeft || ContentLeft == 0) ContentLeft = l;
     StoreBuiltInline(nullptr, text, shortcuts);
 }
@@ -1099,9 +1003,6 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
         // last of edges each below the next survives). The indexes kept of edges met lately name
         // other edges now: they are forgotten, as Assign forgets them.
         near.Near.resize(kept);
-        near.LastMet = 0;
-        std::fill(std::begin(near.RecentAt), std::end(near.RecentAt), size_t{0});
-        near.ZeroAt = 0;
         for (TNearEdges::TPair& pair : near.Pairs) pair.FirstAt = pair.SecondAt = 0;
     }
     if (limit <= 0) return;

@@ -146,9 +146,7 @@ public:
     bool DotMatrixFonts = false;    // every style font gets size 9
 
     // --- extents (report units) ---
-    // Written by AddObject alone, and only ever widened (a Clear keeps them): AddObject leaves
-    // them alone for an object whose edges are a pair met lately, which lies within them already.
-    // Whatever else set them would have to forget the edge pairs met lately too.
+    // Only ever widened by AddObject (a Clear keeps them).
     Extended MaxRight = 0, MaxBottom = 0;
     Extended LeastLeft = 99999, LeastTop = 99999;
     Extended ContentLeft = 0;
@@ -252,26 +250,8 @@ private:
     struct TNearEdges {
         std::vector<double> Near;
         Extended Highest = 0; // of the edges that are numbers; -infinity when none
-        size_t LastMet = 0;   // the index of the edge last met or added
-        // Edges AddEdge was asked for by AddObjectEdges (objects of a page repeat a few columns),
-        // in the slot of a hash of a normal number's bytes: those bytes and the index + 1 of an
-        // edge equal to the number (0: none), a later number of the same slot taking its place.
-        // Equal bytes alone tell an equal normal number. The index + 1 of a zero edge is kept
-        // apart (every zero equals every other).
-        static constexpr int RecentCount = 64;
-        TvrExtendedBits RecentBits[RecentCount];
-        size_t RecentAt[RecentCount] = {};
-        size_t ZeroAt = 0;
-        static size_t RecentSlot(const TvrExtendedBits& bits) {
-            const std::uint64_t x = bits.Significand ^ (bits.Significand >> 32) ^ bits.SignExponent;
-            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> 58);
-        }
-        void Assign(const std::vector<Extended>& edges);
-        // An object's two values along the axis as AddObjectEdges met them (the objects of a row
-        // share their top and bottom, the columns of a page repeat their left and right), in the
-        // slot of a hash of their bytes: the bytes of both and the index + 1 of the edge equal to
-        // each (0: none). Only values that equal themselves are kept (normal numbers and zeros):
-        // equal bytes then tell an equal value.
+        // The two values of an object along the axis (AddEdges), in the slot of a hash of their
+        // bytes: the bytes of both and the index + 1 of the edge equal to each (0: none).
         struct TPair {
             TvrExtendedBits First, Second;
             size_t FirstAt = 0, SecondAt = 0;
@@ -283,34 +263,20 @@ private:
                 (first.Significand ^ first.SignExponent) + 3 * (second.Significand ^ second.SignExponent);
             return static_cast<size_t>((x * 0x9E3779B97F4A7C15ull) >> 59);
         }
+        // Normal numbers and zeros: the values whose bytes tell them equal.
         static bool EqualsItself(const TvrExtendedBits& bits) {
             return bits.Normal() || (bits.Significand == 0 && (bits.SignExponent & 0x7FFF) == 0);
         }
+        void Assign(const std::vector<Extended>& edges);
     };
     TNearEdges& NearEdges(const std::vector<Extended>& edges);
+    // AddEdge on the edges and their doubles; returns the index of the edge equal to the value.
+    size_t AddNearEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value);
+    // AddEdge for an object's two values along an axis (left and right, or top and bottom).
+    void AddEdges(std::vector<Extended>& edges, const Extended& first, const Extended& second);
+
     // AddEdge searches only the last 100 of `count` edges: from this index on.
     static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
-    // An object's two edges along one axis (left and right, or top and bottom) as AddEdge adds
-    // them: neighbours share edges, so one equal to an edge met lately is not looked for.
-    // True when both are the values of a pair met lately (kept by an earlier object's placing).
-    bool AddObjectEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first,
-                        const Extended& second);
-    // AddObjectEdges for a pair not met lately (or whose edges left the searched ones): each value
-    // on its own, the pair then kept in `pair`.
-    void AddPairEdges(TNearEdges& near, std::vector<Extended>& edges, const Extended& first, const Extended& second,
-                      const TvrExtendedBits& firstBits, const TvrExtendedBits& secondBits, TNearEdges::TPair& pair);
-    // A normal number above every edge added (the edges in step with their doubles). Returns its
-    // index (LastMet).
-    size_t AddHighestEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
-                          const TvrExtendedBits& bits);
-    // One value of such a pair: the edge kept as met lately, a value above every edge added at
-    // once, or AddRecentEdge. Returns the index of the edge equal to the value (LastMet). `normal`:
-    // bits.Normal().
-    size_t AddPairEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
-                       const TvrExtendedBits& bits, bool normal);
-    // One of them not met lately as a normal number: the zero kept, or AddEdge (then kept).
-    void AddRecentEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value,
-                       const TvrExtendedBits& bits);
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
