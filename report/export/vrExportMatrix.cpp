@@ -69,24 +69,6 @@ void TvrIEMObject::AppendText(String& out) const {
 
 namespace {
 
-// a == b for x87 values, mostly without loading them into the unit (which is slow for 80-bit
-// values): a normal number equals a value of the same bytes and no value whose exponent bits are
-// not all zeros (another normal number, an infinity, a NaN or an encoding the unit rejects); it
-// may equal one whose exponent bits are all zeros only as a pseudo-denormal, which is left to the
-// unit, as is anything else.
-inline bool SameValue(const TvrExtendedBits& bitsA, const Extended& a, const Extended& b) {
-    if (bitsA.Normal()) {
-        const TvrExtendedBits bitsB(b);
-        if (bitsB == bitsA) return true;
-        if ((bitsB.SignExponent & 0x7FFF) != 0) return false;
-    }
-    return a == b;
-}
-
-inline bool SameValue(const Extended& a, const Extended& b) {
-    return SameValue(TvrExtendedBits(a), a, b);
-}
-
 // A record made again is set to the values of a new one, keeping the room of its lists and strings,
 // except for its style and place (RenewRecord sets those too).
 [[gnu::always_inline]] inline void RenewRecordButPlace(TvrIEMObject& o) {
@@ -504,9 +486,8 @@ size_t TvrIEMatrix::AddNearEdge(TNearEdges& near, std::vector<Extended>& edges, 
     if (value > near.Highest) {
         near.Highest = value;
     } else {
-        const TvrExtendedBits bits(value);
         for (size_t i = n; i > SearchedFrom(n); --i)
-            if (near.Near[i - 1] == approx && SameValue(bits, value, edges[i - 1])) return i - 1;
+            if (near.Near[i - 1] == approx && edges[i - 1] == value) return i - 1;
     }
     edges.push_back(value);
     near.Near.push_back(approx);
@@ -1118,9 +1099,9 @@ bool TvrIEMatrix::SpansAndCells() {
         std::uint16_t sizeNo = TStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
             const TStore::TPlace& p = places[k];
-            const Extended value = p.Value.Load();
+            const Extended value = p.Value.Get();
             if (p.SizeNo != sizeNo || sizeNo == TStore::TPlaces::SizesKept) {
-                size = places.SizeBytes(p, k).Load();
+                size = places.SizeBytes(p, k).Get();
                 sizeNo = p.SizeNo;
             }
             Integer index = 0, span = 1;

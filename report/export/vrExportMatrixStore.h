@@ -55,17 +55,6 @@ struct TTenBytes {
         std::memcpy(static_cast<void*>(&v), Bytes, sizeof Bytes);
         return v;
     }
-    // The value loaded from where the bytes lie (Get copies them into a value first, and loading
-    // that waits for the copy's two stores, as it reads across both).
-    Extended Load() const {
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-        Extended v;
-        __asm__("fldt %1" : "=t"(v) : "m"(*reinterpret_cast<const unsigned char(*)[10]>(Bytes)));
-        return v;
-#else
-        return Get();
-#endif
-    }
 };
 
 // A hash of some bytes, eight at a time.
@@ -220,8 +209,8 @@ private:
     };
     // Whether place p has the bytes of `value` and `size`.
     bool Holds(const TPlace& p, const Extended& value, const Extended& size) const {
-        if (vrBytesDiffer(value, TvrExtendedBits(p.Value.Bytes)) != 0 || p.SizeNo == SizesKept) return false;
-        return vrBytesDiffer(size, TvrExtendedBits(FSizes[p.SizeNo].Bytes)) == 0;
+        return p.SizeNo != SizesKept && std::memcmp(&value, p.Value.Bytes, 10) == 0 &&
+               std::memcmp(&size, FSizes[p.SizeNo].Bytes, 10) == 0;
     }
     static constexpr int SlotBits = 8;
     struct TSlot {
