@@ -5,7 +5,6 @@
 #include "gui/Bitmap.h"
 #include "gui/Jpeg.h"
 #include "report/export/vrExportFile.h"
-#include "report/export/vrExportMatrixCells.h"
 #include "report/export/vrExportOut.h"
 #include "report/export/vrExportImage.h"
 #include "report/export/vrrcExports.h"
@@ -217,18 +216,7 @@ String Slashes(String s) {
     return s;
 }
 
-// Whether a line is written as it is: it begins and ends above the blank and holds none of the
-// characters EscapeTextInto changes. Its UTF-8 would answer the same (a code unit above U+007F
-// gives only bytes above 0x7F), so such a line goes from UTF-16 straight into the page.
-bool PlainLine(const WideString& line) {
-    if (line.empty() || line.front() <= u' ' || line.back() <= u' ') return false;
-    for (const char16_t c : line)
-        if (c < 0x80 && (c == u'&' || c == u'"' || c == u'\r' || c == u'\n' || c == u'<' || c == u'>')) return false;
-    return true;
-}
-
-// PlainLine for a line of characters below U+0100 given as their bytes, and ASCII besides: it is
-// then written as it is (the bytes are its UTF-8). Printable ASCII alone (no control character,
+// Whether a line of stored bytes is written as it is: printable ASCII alone (no control character,
 // DEL or byte above 0x7F), none of & " < >, and no blank at either end.
 bool PlainAsciiBytes(const char* bytes, size_t n) {
     if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
@@ -383,6 +371,109 @@ String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
     return stem + ".bmp";
 }
 
+// A cell: "<td", its spans ( colspan="n", rowspan="n", beyond one), its class ( class="sN", with
+// ExportStyles), for a cell without a visible character style="font-size:1px", ">", then the
+// link's opening when the object has one, its text escaped (EscapeText) or its picture, the
+// link's close and "</td>".
+// Shortcut: a text of one line without a link whose stored bytes are printable ASCII with nothing
+// to escape and no blank at either end is those bytes, and has a visible character.
+// What follows a text cell's opening (its ">" and text, see WriteCell) for a text of one line.
+void TvrHTMLExport::CellContent(const WideString& line, bool markup, String& utf8, String& content) {
+    utf8.resize(3 * line.size());
+    utf8.resize(static_cast<size_t>(WideToUtf8Into(utf8.data(), line) - utf8.data()));
+    content.clear();
+    if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+        content = " style=\"font-size:1px\"";
+    content += '>';
+    const size_t at = content.size();
+    content.resize(at + 6 * utf8.size() + 6);
+    content.resize(static_cast<size_t>(EscapeTextInto(content.data() + at, utf8.data(), utf8.size(), markup) - content.data()));
+}
+
+// A cell's opening without its ">" (see WriteCell).
+String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const {
+    String opening = "<td";
+    if (colSpan >= 2) opening += " colspan=\"" + IntToStr(colSpan) + "\"";
+    if (rowSpan >= 2) opening += " rowspan=\"" + IntToStr(rowSpan) + "\"";
+    if (ExportStyles) opening += " class=\"s" + IntToStr(styleNo) + "\"";
+    return opening;
+}
+
+void TvrHTMLExport::WriteCell(TvrExportOut& out, Integer column, Integer index, Integer colSpan, Integer rowSpan,
+                              String& text) {
+    TvrIEMatrix& m = *FMatrix;
+    const unsigned char* chars;
+    size_t length;
+    bool narrow;
+    Integer styleNo;
+    if (vrShortcutsOn() && m.ObjectLineChars(index, chars, length, narrow, styleNo)) {
+        // A text of one line without a link. Its column keeps the opening and the text written
+        // last: the cells of a column mostly share their spans and style, and the store keeps
+        // equal texts met lately once (a column repeating a text gives the same stored
+        // characters again; they stay until the matrix is cleared).
+        TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
+        if (!(kept.StyleNo == styleNo && kept.ColSpan == colSpan && kept.RowSpan == rowSpan)) {
+            kept.StyleNo = styleNo;
+            kept.ColSpan = colSpan;
+            kept.RowSpan = rowSpan;
+            kept.Opening = CellOpening(styleNo, colSpan, rowSpan);
+        }
+        if constexpr (vrChecking) vrCheck(kept.Opening == CellOpening(styleNo, colSpan, rowSpan), "an HTML cell's opening kept by its column");
+        out.Put(kept.Opening);
+        if (narrow && PlainAsciiBytes(reinterpret_cast<const char*>(chars), length)) {
+            // Printable ASCII with nothing to escape and no blank at either end: its stored bytes.
+            out.Put('>');
+            out.Put(reinterpret_cast<const char*>(chars), length);
+        } else {
+            bool holdsText = true, markup = false;
+            m.ObjectStyle(index, holdsText, markup);
+            if (!(kept.Chars == chars && kept.Length == length && kept.Markup == markup)) {
+                kept.Chars = chars;
+                kept.Length = length;
+                kept.Markup = markup;
+                CellContent(*m.ObjectLine(index, styleNo), markup, text, kept.Content);
+            } else if constexpr (vrChecking) {
+                String plain;
+                CellContent(*m.ObjectLine(index, styleNo), markup, text, plain);
+                vrCheck(plain == kept.Content, "an HTML cell's text kept by its column");
+            }
+            out.Put(kept.Content);
+        }
+        out.Put("</td>");
+        return;
+    }
+    TvrIEMObject* obj = m.ObjectByIndex(index);
+    const bool linked = !obj->Hyperlink.empty();
+    text.clear();
+    obj->AppendText(text);
+    out.Put(CellOpening(obj->StyleNo, colSpan, rowSpan));
+    // Nothing but blanks and control characters (a picture has no text): the cell is kept one
+    // pixel high.
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+        out.Put(" style=\"font-size:1px\"");
+    out.Put(">");
+    if (linked) {
+        String link = obj->Hyperlink;
+        if (link[0] == '@') {
+            const String page = Trim(link.substr(1));
+            link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
+        }
+        out.Put("<a href=\"" + EscapeAttribute(link) + "\"");
+        if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
+        out.Put(">");
+    }
+    if (obj->HoldsText) {
+        out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
+    } else if (obj->Bitmap) {
+        const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
+        out.Put("<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
+                IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) + "\" alt=\"\">");
+        ++FPicCount;
+    }
+    if (linked) out.Put("</a>");
+    out.Put("</td>");
+}
+
 bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     TvrIEMatrix& m = *FMatrix;
     out.Lines(*FBegin);
@@ -450,241 +541,44 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         progress = std::make_unique<TvrProgress>(nullptr);
         progress->StartProgress(FPageCount - 1, GetResources().GetString("ProgressWait"), true, true);
     }
-    Integer j = 0;
-    // On the plain road (vrShortcutsOn) each cell's opening and text are made anew.
-    const bool shortcuts = vrShortcutsOn();
-    // By column, the opening of the cell written last ("<td", its spans and class, ">"): the
-    // objects of a column mostly share their spans and style, so it is made once for them.
-    struct TCellHead {
-        std::uint64_t Spans = 0; // as TvrIEMCellReader::TCell's
-        Integer StyleNo = -1;
-        bool Known = false;
-        // Room for the longest opening: three numbers of 11 characters and their attributes.
-        TvrExportPiece<80> Bytes;
-    };
-    const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
-    std::vector<TCellHead> heads(columns);
-    // By column, the plain line of other than ASCII characters written last and its UTF-8, and
-    // the stored characters it was read from (nullptr: none; the same characters are the same line).
-    struct TLastLine {
-        bool Known = false;
-        WideString Line;
-        String Utf8;
-        const unsigned char* Chars = nullptr;
-    };
-    std::vector<TLastLine> lastLines(columns);
-    // A cell of such a line: the opening, the UTF-8 and the close.
-    const auto putKept = [](TvrExportRun& run, const TCellHead& head, const TLastLine& kept) {
-        char* q = head.Bytes.CopyTo(run.Room(80 + kept.Utf8.size() + 5));
-        std::memcpy(q, kept.Utf8.data(), kept.Utf8.size());
-        q += kept.Utf8.size();
-        std::memcpy(q, "</td>", 5);
-        run.Advance(q + 5);
-    };
-    String text;
-    // Any cell but a plain line (the record's line, a line to escape, a link or a picture), the
-    // cell's opening made: written through the buffer's own Put.
-    // (The cell by value: a cell whose place is taken would be kept in memory, and its values
-    // stored one by one are read back together, which waits for the stores.)
-    const auto putOther = [&](Integer index, const TvrIEMCellReader::TCell cell, TvrIEMObject* obj,
-                              const TCellHead& head, TLastLine& kept) {
-        Integer styleNo = cell.StyleNo;
-        const bool wide = cell.Chars && !cell.Narrow;
-        const WideString* oneLine = nullptr;
-        if (cell.Chars)
-            oneLine = m.ObjectLine(index, styleNo);
-        else if (obj->HoldsText && obj->Hyperlink.empty() && obj->Lines.Count() == 1)
-            oneLine = &obj->Lines.StringRef(0);
-        if (oneLine) {
-            const WideString& line = *oneLine;
-            const size_t n = line.size();
-            if (!wide && shortcuts && kept.Known && vrSameUnits(kept.Line, line.data(), line.size())) {
-                TvrExportRun run(out);
-                putKept(run, head, kept);
-                run.Done();
-                return;
-            }
-            // One line without a link: the line is narrowed into the page while it is looked
-            // at, and stays when it is printable ASCII with nothing to escape and no blank at
-            // either end.
-            char* const p = head.Bytes.CopyTo(out.Room(80 + n + 8 + 5));
-            // (A line the store gave as UTF-16 holds a character beyond a byte.)
-            const TvrNarrowed kind = wide ? TvrNarrowed::Wide : vrNarrowLine(p, line);
-            if (kind != TvrNarrowed::Wide) {
-                if (kind == TvrNarrowed::Plain && n > 0 && line[0] > u' ' && line[n - 1] > u' ') {
-                    std::memcpy(p + n, "</td>", 5);
-                    out.Advance(p + n + 5);
-                    return;
-                }
-            } else if (PlainLine(line)) {
-                // Another line needs no escape: it is encoded once while its column repeats it.
-                kept.Utf8.resize(3 * n);
-                kept.Utf8.resize(static_cast<size_t>(WideToUtf8Into(kept.Utf8.data(), line) - kept.Utf8.data()));
-                kept.Line = line;
-                kept.Chars = cell.Chars;
-                kept.Known = true;
-                TvrExportRun run(out);
-                putKept(run, head, kept);
-                run.Done();
-                return;
-            }
-        }
-        // Any other cell: the opening without its ">", then what the cell holds.
-        if (!obj) obj = m.ObjectByIndex(index);
-        const bool linked = !obj->Hyperlink.empty();
-        out.Put(head.Bytes.View().data(), head.Bytes.Size() - 1);
-        // The text's room is kept from cell to cell.
-        text.clear();
-        obj->AppendText(text);
-        // Nothing but blanks and control characters (a picture has no text): the cell is kept
-        // one pixel high.
-        if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-            out.Put(" style=\"font-size:1px\"");
-        out.Put(">");
-        if (linked) {
-            String link = obj->Hyperlink;
-            if (link[0] == '@') {
-                const String page = Trim(link.substr(1));
-                link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
-            }
-            out.Put("<a href=\"" + EscapeAttribute(link) + "\"");
-            if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
-            out.Put(">");
-        }
-        if (obj->HoldsText) {
-            out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
-        } else if (obj->Bitmap) {
-            const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
-            out.Put("<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
-                    IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) +
-                    "\" alt=\"\">");
-            ++FPicCount;
-        }
-        if (linked) out.Put("</a>");
-        out.Put("</td>");
-    };
-    // The rows' heights and page ends are worked out a batch of rows at a time, in a loop of
-    // their own: between the cells of a row, each row's few steps of the floating-point unit
-    // were waited for one after the other.
-    constexpr Integer Batch = 256;
-    struct TRowLook {
-        bool PageEnds = false;
-        bool NewHeight = false; // the height differs from the row before's (or it is the first)
-        Integer Pixels = 0;     // the opening's height, where NewHeight
-    };
-    std::array<TRowLook, Batch> looks;
-    Integer batchFrom = 0, batchTo = 0;
-    Extended rowHeight = 0;
-    bool heightKnown = false;
-    // The current page's bottom, rounded once per page, and the page's number then.
-    Integer pageBottom = j < m.PageCount() ? vrRoundHalfAway(m.PageBottom(j)) : 0;
-    Integer pageAhead = j;
-    // Rows mostly repeat the height of the row before: its opening is made once for them (room
-    // for "<tr style=\"height:", a number of 11 characters and "px\">\r\n").
-    TvrExportPiece<48> rowHead;
-    // What the cells read, as local values (stores into the page would otherwise have the
-    // matrix's count and the lists' places loaded again for every cell).
-    TvrIEMCellReader cells(m);
-    const Integer lastColumn = m.ColumnCount - 1;
-    TCellHead* const headOf = heads.data();
-    TLastLine* const keptOf = lastLines.data();
+    Integer page = 0;
+    // The current page's bottom, rounded once per page.
+    Integer pageBottom = page < m.PageCount() ? vrRoundHalfAway(m.PageBottom(page)) : 0;
+    String text; // a cell's text, its room kept from cell to cell
+    FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell{});
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
-        if (r == batchTo) {
-            batchFrom = r;
-            batchTo = std::min<Integer>(r + Batch, m.RowCount - 1);
-            for (Integer k = r; k < batchTo; ++k) {
-                TRowLook& look = looks[static_cast<size_t>(k - batchFrom)];
-                const Extended bottom = m.RowPos(k + 1);
-                look.PageEnds = pageAhead < m.PageCount() && vrRoundHalfAway(bottom) >= pageBottom;
-                if (look.PageEnds && ++pageAhead < m.PageCount())
-                    pageBottom = vrRoundHalfAway(m.PageBottom(pageAhead));
-                const Extended height = bottom - m.RowPos(k);
-                look.NewHeight = !(height == rowHeight) || !heightKnown;
-                if (look.NewHeight) {
-                    rowHeight = height;
-                    heightKnown = true;
-                    look.Pixels = std::max<Integer>(1, vrRoundHalfAway(height / 1.03L));
-                }
-            }
-        }
         if (progress && progress->CancelRequested()) break;
-        const TRowLook& look = looks[static_cast<size_t>(r - batchFrom)];
-        const bool pageEnds = look.PageEnds;
+        const Extended bottom = m.RowPos(r + 1);
+        const bool pageEnds = page < m.PageCount() && vrRoundHalfAway(bottom) >= pageBottom;
         if (pageEnds) {
-            ++j;
+            ++page;
+            if (page < m.PageCount()) pageBottom = vrRoundHalfAway(m.PageBottom(page));
             if (progress) progress->StepProgress();
         }
-        if (look.NewHeight) rowHead.Assign("<tr style=\"height:" + IntToStr(look.Pixels) + "px\">\r\n");
-        const Integer* const rowCells = m.RowCells(r);
-        TvrExportRun run(out);
-        run.Put(rowHead);
-        for (Integer c = 0; c < lastColumn; ++c) {
-            const Integer index = rowCells ? rowCells[c] : m.CellAt(c, r);
-            TvrIEMCellReader::TCell cell;
-            if (!cells.Read(index, cell)) {
-                run.Put("<td/>");
+        out.Put("<tr style=\"height:");
+        out.Put(std::max<Integer>(1, vrRoundHalfAway((bottom - m.RowPos(r)) / 1.03L)));
+        out.Put("px\">\r\n");
+        for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
+            const Integer index = m.CellAt(c, r);
+            if (index < 0) {
+                out.Put("<td/>");
                 continue;
             }
-            // An object's cells lie within its placement: one of a single cell is met here only,
-            // and only an object over more cells is marked written (and skipped when met again).
-            if (cell.ColSpan() > 1 || cell.RowSpan() > 1) {
+            Integer col, row, colSpan, rowSpan;
+            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+            // An object over more cells is written at its first and skipped where met again.
+            if (colSpan > 1 || rowSpan > 1) {
                 if (m.ObjectWritten(index)) continue;
                 m.SetObjectWritten(index, 1);
             }
-            // A text of one line without a link (most cells) is read without its record, as the
-            // store keeps it: a line of characters below U+0100 as its bytes, another as its
-            // UTF-16 units. Any other cell takes the record.
-            TvrIEMObject* obj = nullptr;
-            if (!cell.Chars) {
-                obj = m.ObjectByIndex(index);
-                cell.StyleNo = obj->StyleNo;
-            }
-            TCellHead& head = headOf[c];
-            if (!shortcuts || !head.Known || head.Spans != cell.Spans || head.StyleNo != cell.StyleNo) [[unlikely]] {
-                String bytes = "<td";
-                if (cell.ColSpan() >= 2) bytes += " colspan=\"" + IntToStr(cell.ColSpan()) + "\"";
-                if (cell.RowSpan() >= 2) bytes += " rowspan=\"" + IntToStr(cell.RowSpan()) + "\"";
-                if (ExportStyles) bytes += " class=\"s" + IntToStr(cell.StyleNo) + "\"";
-                bytes += '>';
-                head.Bytes.Assign(bytes);
-                head.Spans = cell.Spans;
-                head.StyleNo = cell.StyleNo;
-                head.Known = true;
-            }
-            TLastLine& kept = keptOf[c];
-            if (cell.Chars && cell.Narrow) {
-                // A line of printable ASCII with nothing to escape and no blank at either end
-                // goes into the page as its stored bytes; another narrow line is read as UTF-16
-                // (a character from U+0080 to U+00FF is two bytes of UTF-8).
-                const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-                if (PlainAsciiBytes(bytes, cell.Length)) {
-                    char* const p = head.Bytes.CopyTo(run.Room(80 + cell.Length + 5));
-                    vrCopyBytes(p, bytes, cell.Length);
-                    std::memcpy(p + cell.Length, "</td>", 5);
-                    run.Advance(p + cell.Length + 5);
-                    continue;
-                }
-            } else if (cell.Chars) {
-                // A line of other than ASCII characters (see putOther) that its column wrote last
-                // is written again as its UTF-8 kept then: the same stored characters, or stored
-                // units equal to the line kept, are that line (not decoded).
-                if (shortcuts && kept.Known && ((cell.Chars == kept.Chars && cell.Length == kept.Line.size()) ||
-                                   vrSameUnits(kept.Line, cell.Chars, cell.Length))) {
-                    putKept(run, head, kept);
-                    continue;
-                }
-            }
-            run.Done();
-            putOther(index, cell, obj, head, kept);
-            run = TvrExportRun(out);
+            WriteCell(out, c, index, colSpan, rowSpan, text);
         }
-        run.Put("\r\n</tr>\r\n");
-        run.Done();
+        out.Put("\r\n</tr>\r\n");
         out.FlushWhenFull();
         if (pageEnds) {
             out.Line("</table>");
             if (r + 2 < m.RowCount) {
-                out.Line("<a name=\"PageN" + IntToStr(j + 1) + "\"></a>");
+                out.Line("<a name=\"PageN" + IntToStr(page + 1) + "\"></a>");
                 out.Line(table + " class=\"page_break\">");
                 out.Line(widths);
             }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 class TBitmap;
 class TvrExportFile;
@@ -75,6 +76,22 @@ private:
     // Writes one page body through the file's buffer; false when the progress window's Cancel
     // stopped it.
     bool WriteBody(TvrExportOut& out, bool singleFile);
+    // Writes the cell of object `index` in `column` (see vrExportHTML.cpp); `text` is room for
+    // its text.
+    void WriteCell(TvrExportOut& out, Integer column, Integer index, Integer colSpan, Integer rowSpan, String& text);
+    String CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const;
+    static void CellContent(const WideString& line, bool markup, String& utf8, String& content);
+    // By column, what the cell of a text of one line written last was made of: the opening for its
+    // style and spans, and the text's stored characters and what followed the opening for them.
+    struct TKeptCell {
+        Integer StyleNo = -1, ColSpan = 0, RowSpan = 0;
+        String Opening;
+        const unsigned char* Chars = nullptr;
+        size_t Length = 0;
+        bool Markup = false;
+        String Content;
+    };
+    std::vector<TKeptCell> FKeptCells;
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);

@@ -173,9 +173,6 @@ public:
 
     // Entry index at the cell; -1 when empty or outside.
     Integer CellAt(Integer col, Integer row) const;
-    // The ColumnCount cells of a row as CellAt gives them, read without a check per cell; nullptr
-    // for a row outside or before the cells are made (Prepare). Valid until Clear.
-    const Integer* RowCells(Integer row) const;
     TvrIEMObject* ObjectAt(Integer col, Integer row) const;
     TvrIEMObject* ObjectByIndex(Integer index) const;
     void ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan, Integer& rowSpan) const;
@@ -431,8 +428,6 @@ private:
     // KindOf's answer for the class met last (the objects of a page come in runs of a class).
     const std::type_info* FLastKindType = nullptr;
     TKind FLastKind;
-    // Reads cells' objects from the store (vrExportMatrixCells.h).
-    friend class TvrIEMCellReader;
 };
 
 // The cell readers are inline (ObjectLineChars, ObjectPlacement and ObjectPlace with the store, in
@@ -442,12 +437,6 @@ inline Integer TvrIEMatrix::CellAt(Integer col, Integer row) const {
     if (col < 0 || row < 0 || col >= ColumnCount || row >= RowCount) return -1;
     const size_t i = static_cast<size_t>(col + row * ColumnCount);
     return i < FCells.size() ? FCells[i] : -1;
-}
-
-inline const Integer* TvrIEMatrix::RowCells(Integer row) const {
-    if (row < 0 || row >= RowCount || ColumnCount <= 0) return nullptr;
-    const size_t from = static_cast<size_t>(row) * static_cast<size_t>(ColumnCount);
-    return from + static_cast<size_t>(ColumnCount) <= FCells.size() ? FCells.data() + from : nullptr;
 }
 
 inline TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {

@@ -183,35 +183,6 @@ private:
     size_t FUsed = 0;
 };
 
-// Pieces written one after the other into the room of bytes through a cursor of its own, the
-// bytes told where they end only at Done: between pieces the cursor and the room's end stay in
-// registers, where Room and Advance of the bytes would load and store the bytes' count and room
-// again for every piece (a store of bytes may change anything, as far as the compiler knows).
-// Nothing else may be written to the bytes until Done.
-class TvrExportRun {
-public:
-    explicit TvrExportRun(TvrExportBytes& bytes) : FBytes(&bytes) { FAt = bytes.Room(0, FEnd); }
-    char* Room(size_t n) {
-        if (n > static_cast<size_t>(FEnd - FAt)) [[unlikely]] {
-            FBytes->Advance(FAt);
-            FAt = FBytes->Room(n, FEnd);
-        }
-        return FAt;
-    }
-    void Advance(char* end) { FAt = end; }
-    template <size_t N> void Put(const char (&literal)[N]) {
-        std::memcpy(Room(N - 1), literal, N - 1);
-        FAt += N - 1;
-    }
-    template <size_t C> void Put(const TvrExportPiece<C>& piece) { FAt = piece.CopyTo(Room(C)); }
-    void Done() { FBytes->Advance(FAt); }
-
-private:
-    TvrExportBytes* FBytes;
-    char* FAt;
-    char* FEnd;
-};
-
 // The document's bytes gathered and written to the stream a block at a time.
 class TvrExportOut : public TvrExportBytes {
 public:

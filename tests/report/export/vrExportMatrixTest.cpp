@@ -5,7 +5,6 @@
 #include "gui/Metafile.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
-#include "report/export/vrExportMatrixCells.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/CodePage.h"
@@ -850,82 +849,6 @@ TEST(vrIEMatrix, EveryCellBelongsToTheRectangleOfItsObject) {
                 }
             EXPECT_GT(held, 0);
         }
-}
-
-// Every cell read row by row (RowCells, TvrIEMCellReader) is what CellAt, ObjectPlacement and
-// ObjectLineChars give it: with and without the backdrop (the first object, kept last), over an
-// object cut by a later one (pieces with places of their own), objects over several cells, objects
-// without a plain line (a link, several lines, a picture), and more records than a block holds,
-// read forwards and backwards.
-TEST(vrIEMatrix, CellsReadRowByRowAreWhatTheSingleReadersGive) {
-    for (const bool backdrop : {false, true}) {
-        SCOPED_TRACE(backdrop ? "backdrop" : "no backdrop");
-        TLooseObjects objects;
-        TvrIEMatrix m;
-        m.ProgressWindow = false;
-        m.Backdrop = backdrop;
-        m.AddObject(objects.Memo(0, 0, 60, 40, "收费 cut"));
-        m.AddObject(objects.Memo(20, 20, 60, 40, "over"));
-        TvrMemoView* linked = objects.Memo(100, 0, 50, 20, "linked");
-        linked->SetURL("http://example.org/");
-        m.AddObject(linked);
-        m.AddObject(objects.Memo(150, 0, 50, 20, "a\nb"));
-        auto* ellipse = objects.Add<TvrShapeView>(200, 0, 40, 20);
-        ellipse->Shape = skEllipse;
-        m.AddObject(ellipse);
-        constexpr Integer Rows = 1500;
-        for (Integer i = 0; i < 3 * Rows; ++i)
-            m.AddObject(objects.Memo(80.0L * (i % 3), 60 + 20.0L * (i / 3), i % 3 == 2 ? 160 : 80, 20,
-                                     i % 3 == 1 ? "物 " + IntToStr(i % 7) : IntToStr(i)));
-        m.AddPage(poPortrait, false, 0, 0, 0, 0, 0, 40000, 800);
-        m.Prepare();
-        ASSERT_GT(m.ObjectCount(), 4096);
-        EXPECT_EQ(m.RowCells(-1), nullptr);
-        EXPECT_EQ(m.RowCells(m.RowCount), nullptr);
-        TvrIEMCellReader reader(m);
-        TvrIEMCellReader::TCell cell;
-        EXPECT_FALSE(reader.Read(-1, cell));
-        EXPECT_FALSE(reader.Read(m.ObjectCount(), cell));
-        const auto check = [&](Integer index) {
-            SCOPED_TRACE(index);
-            TvrIEMCellReader::TCell read;
-            read.StyleNo = -7;
-            ASSERT_TRUE(reader.Read(index, read));
-            Integer col, row, colSpan, rowSpan;
-            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            EXPECT_EQ(read.ColSpan(), colSpan);
-            EXPECT_EQ(read.RowSpan(), rowSpan);
-            const unsigned char* chars = nullptr;
-            size_t length = 0;
-            bool narrow = false;
-            Integer styleNo = -7;
-            const bool line = m.ObjectLineChars(index, chars, length, narrow, styleNo);
-            ASSERT_EQ(read.Chars != nullptr, line);
-            EXPECT_EQ(read.StyleNo, styleNo);
-            if (!line) return;
-            EXPECT_EQ(read.Chars, chars);
-            EXPECT_EQ(read.Length, length);
-            EXPECT_EQ(read.Narrow, narrow);
-        };
-        Integer spanning = 0;
-        for (Integer r = 0; r < m.RowCount; ++r) {
-            const Integer* const cells = m.RowCells(r);
-            ASSERT_NE(cells, nullptr);
-            for (Integer c = 0; c < m.ColumnCount; ++c) {
-                ASSERT_EQ(cells[c], m.CellAt(c, r)) << c << ", " << r;
-                if (cells[c] < 0) {
-                    EXPECT_FALSE(reader.Read(cells[c], cell));
-                    continue;
-                }
-                check(cells[c]);
-                Integer col, row, colSpan, rowSpan;
-                m.ObjectPlacement(cells[c], col, row, colSpan, rowSpan);
-                spanning += colSpan > 1 || rowSpan > 1;
-            }
-        }
-        EXPECT_GT(spanning, 0);
-        for (Integer index = m.ObjectCount() - 1; index >= 0; --index) check(index);
-    }
 }
 
 // The remembered cast answers as dynamic_cast does, for every class met and met again.

@@ -133,30 +133,3 @@ TEST(vrExportOut, ReplacedBytesMoveWhatFollows) {
     EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), "a" + longer + "b");
 }
 
-// Pieces written through a run land after what the bytes held, in order, whether the room runs
-// out in the middle of the run or not, and what is written after Done follows them.
-TEST(vrExportOut, ARunWritesItsPiecesInOrderAcrossTheRoomRunningOut) {
-    TvrExportPiece<8> piece;
-    ASSERT_TRUE(piece.Assign("<td>"));
-    for (const size_t pieces : {0u, 1u, 3u, 100u, 5000u}) {
-        SCOPED_TRACE(pieces);
-        TvrExportBytes bytes;
-        bytes.Put("head|");
-        std::string expected = "head|";
-        TvrExportRun run(bytes);
-        for (size_t k = 0; k < pieces; ++k) {
-            run.Put(piece);
-            // A piece of a varying length through Room and Advance.
-            const std::string number = std::to_string(k);
-            char* const p = run.Room(number.size());
-            std::memcpy(p, number.data(), number.size());
-            run.Advance(p + number.size());
-            run.Put("</td>");
-            expected += "<td>" + number + "</td>";
-        }
-        run.Done();
-        bytes.Put("|tail");
-        expected += "|tail";
-        EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), expected);
-    }
-}
