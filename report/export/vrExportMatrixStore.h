@@ -17,9 +17,6 @@
 #include <unordered_map>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // The compact store's parts (named: the matrix's store holds them).
 namespace vrIEMStore {
@@ -452,41 +449,10 @@ private:
             if (c < 0x80) return b;
         }
     }
-#if defined(__SSE2__)
-    // Eight characters at `from` as bytes at `to` (saturated: exact when all are narrow), or-ed into
-    // `any` and taken into the hash.
-    [[gnu::always_inline]] static void EncodeEight(const char16_t* from, unsigned char* to, __m128i& any,
-                                                   std::uint64_t& hash) {
-        const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        any = _mm_or_si128(any, wide);
-        const __m128i bytes = _mm_packus_epi16(wide, wide);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
-        hash = MixHash(hash, static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)));
-    }
-    // The 1 to 7 characters at `from` in the first lanes, zeros after them: read in two pieces that
-    // overlap, each within the line (no copy, no call).
-    [[gnu::always_inline]] static __m128i ShortChars(const char16_t* from, size_t length) {
-        std::uint64_t low = from[0], high = 0;
-        if (length >= 4) {
-            std::uint64_t last;
-            std::memcpy(&low, from, 8);
-            std::memcpy(&last, from + length - 4, 8);
-            // `last` holds characters length - 4 .. length - 1: those from the fifth on, moved down.
-            high = (last >> (16 * (8 - length) - 1)) >> 1;
-        } else if (length >= 2) {
-            std::uint32_t first, last;
-            std::memcpy(&first, from, 4);
-            std::memcpy(&last, from + length - 2, 4);
-            low = first | (std::uint64_t{(last >> (16 * (4 - length) - 1)) >> 1} << 32);
-        }
-        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
-    }
-#endif
     // The line after a number with `flags` below the length; the narrow flag is the highest. The
     // number's size depends on the length alone (the flags lie below it), so the characters are
     // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
-    // takes in the bytes eight at a time as they are written (for a line of wider characters,
-    // the UTF-16 bytes as well).
+    // takes in the length and the bytes kept.
     // (Inline, the flags and their width known: most texts are new lines.)
     template <std::uint64_t flags, int shift>
     [[gnu::always_inline]] static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t& hash) {
@@ -496,54 +462,14 @@ private:
         for (std::uint64_t v = lengthBits; v >= 0x80; v >>= 7) ++head;
         unsigned char* const chars = out + head;
         const char16_t* const src = line.data();
-        std::uint64_t h = hash;
-        std::uint64_t w = 0; // the last characters (fewer than eight) as bytes
-#if defined(__SSE2__)
-        // Eight characters at a time. A line of eight or more ends with its last eight characters
-        // (over some already written); a shorter one is taken as a whole, the bytes past it zeros
-        // in the hash, and the eight written lie in the room kept for the text (at least ten bytes
-        // beyond the number).
-        __m128i any = _mm_setzero_si128();
-        if (length >= 8) {
-            size_t i = 0;
-            for (; i + 8 <= length; i += 8) EncodeEight(src + i, chars + i, any, h);
-            if (i < length) EncodeEight(src + length - 8, chars + length - 8, any, h);
-        } else if (length > 0) {
-            any = ShortChars(src, length);
-            const __m128i bytes = _mm_packus_epi16(any, any);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(chars), bytes);
-            w = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
-        }
-        // Narrow when no character has a bit in its high byte.
-        const __m128i highBytes = _mm_srli_epi16(any, 8);
-        const bool narrow = _mm_movemask_epi8(_mm_cmpeq_epi16(highBytes, _mm_setzero_si128())) == 0xFFFF;
-#else
         unsigned high = 0;
-        size_t i = 0;
-        for (; i + 8 <= length; i += 8) {
-            std::uint64_t eight = 0;
-            for (size_t k = 0; k < 8; ++k) {
-                const char16_t c = src[i + k];
-                high |= c;
-                chars[i + k] = static_cast<unsigned char>(c);
-                eight |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
-            }
-            h = MixHash(h, eight);
-        }
-        for (size_t k = 0; i < length; ++i, ++k) {
-            const char16_t c = src[i];
-            high |= c;
-            chars[i] = static_cast<unsigned char>(c);
-            w |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * k);
+        for (size_t i = 0; i < length; ++i) {
+            high |= src[i];
+            chars[i] = static_cast<unsigned char>(src[i]);
         }
         const bool narrow = high < 256;
-#endif
-        h = MixHash(h, w ^ (static_cast<std::uint64_t>(length) << 48));
-        if (!narrow) {
-            std::memcpy(chars, src, length * 2);
-            h = HashBytes(chars, length * 2, h);
-        }
-        hash = h;
+        if (!narrow) std::memcpy(chars, src, length * 2);
+        hash = HashBytes(chars, narrow ? length : length * 2, MixHash(hash, length));
         PutNumber(out, lengthBits | (narrow ? std::uint64_t{1} << (shift - 1) : 0) | flags);
         return chars + (narrow ? length : length * 2);
     }
@@ -564,15 +490,7 @@ public:
             if (length > 0) std::memcpy(line.data(), chars, length * 2);
             return;
         }
-        char16_t* const to = line.data();
-        size_t i = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 8 <= length; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + i)), zero));
-#endif
-        for (; i < length; ++i) to[i] = chars[i];
+        std::copy(chars, chars + length, line.data());
     }
 
 private:
@@ -603,19 +521,7 @@ private:
         if ((head >> 2) != length) return false;
         const char16_t* const src = line.data();
         if ((head & 2) == 0) return length == 0 || std::memcmp(b, src, length * 2) == 0;
-        size_t i = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 8 <= length; i += 8) {
-            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
-            const __m128i kept = _mm_unpacklo_epi8(bytes, zero);
-            const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(kept, given)) != 0xFFFF) return false;
-        }
-#endif
-        for (; i < length; ++i)
-            if (src[i] != b[i]) return false;
-        return true;
+        return std::equal(src, src + length, b);
     }
     // By position on the page; positions from MostPositions on keep none.
     static constexpr size_t MostPositions = size_t{1} << 16;
