@@ -616,73 +616,6 @@ void TvrIEMatrix::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
     view->Draw(canvas, 1, 1, -r.Left, -r.Top);
 }
 
-// FParentPlace for `parent`, of which the first `k` parents kept are still its parent and their
-// parents (unchanged).
-void TvrIEMatrix::KeepParentPlace(const TvrComponent* parent, int k) {
-    TParentPlace& kept = FParentPlace;
-    // AbsPosition sums the places from the topmost parent down: the parent's sum is the same part
-    // of the object's, and its parent's sum the same part of the parent's. Another parent (or the
-    // parent moved) under the kept parents, unchanged, adds its place to theirs.
-    bool sameAbove = false;
-    if (k == 0 && parent && kept.Count >= 1) {
-        const TvrComponent* q = parent->Parent();
-        int j = 1;
-        while (j < kept.Count && q == kept.Chain[j] && q->ChangeStamp() == kept.Stamps[j]) {
-            q = q->Parent();
-            ++j;
-        }
-        sameAbove = j == kept.Count && !q;
-    }
-    if (sameAbove) {
-        kept.Chain[0] = parent;
-        kept.Stamps[0] = parent->ChangeStamp();
-    } else {
-        int n = 0;
-        const TvrComponent* p = parent;
-        for (; p && n < TParentPlace::Depth; p = p->Parent(), ++n) {
-            kept.Chain[n] = p;
-            kept.Stamps[n] = p->ChangeStamp();
-        }
-        kept.Count = p ? -1 : n; // parents beyond Depth: worked out again next time
-        const TvrComponent* grand = parent ? parent->Parent() : nullptr;
-        kept.GrandAdds = grand && grand->AddsPositionToChildren();
-        if (kept.GrandAdds) grand->AbsPosition(kept.GrandLeft, kept.GrandTop);
-    }
-    kept.Adds = parent && parent->AddsPositionToChildren();
-    if (kept.Adds) {
-        if (kept.GrandAdds) {
-            kept.Left = parent->Left() + kept.GrandLeft;
-            kept.Top = parent->Top() + kept.GrandTop;
-        } else {
-            kept.Left = parent->Left();
-            kept.Top = parent->Top();
-        }
-    }
-}
-
-[[gnu::always_inline]] inline void TvrIEMatrix::AbsPlace(const TvrComponent& view, Extended& left,
-                                                         Extended& top) {
-    TParentPlace& kept = FParentPlace;
-    const TvrComponent* const parent = view.Parent();
-    // The parent kept, unchanged, still has the parents kept above it, and the topmost of them
-    // none (another parent gives an object a new stamp): each of those is told unchanged by its
-    // own stamp, without going up from the parent.
-    int k = 0;
-    if (kept.Count > 0 && parent == kept.Chain[0] && parent->ChangeStamp() == kept.Stamps[0]) {
-        k = 1;
-        while (k < kept.Count && kept.Chain[k]->ChangeStamp() == kept.Stamps[k])
-            ++k;
-    }
-    if (kept.Count < 0 || k < kept.Count || (kept.Count == 0 && parent)) KeepParentPlace(parent, k);
-    if (kept.Adds) {
-        left = view.Left() + kept.Left;
-        top = view.Top() + kept.Top;
-    } else {
-        left = view.Left();
-        top = view.Top();
-    }
-}
-
 TvrIEMatrix::TLookDecides TvrIEMatrix::LookDecides(const TvrView* v, const TvrCustomMemoView* memo) {
     TLookDecides d;
     d.Link = v && !v->URL().empty();
@@ -756,10 +689,7 @@ void TvrIEMatrix::AddObject(TvrReportComponent* view) {
     const bool straightLine = line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0);
     Extended ends[2]; // right, bottom
     Extended absLeft, absTop; // kept for the text's wrapping
-    if (shortcuts)
-        AbsPlace(*view, absLeft, absTop);
-    else
-        view->AbsPosition(absLeft, absTop);
+    view->AbsPosition(absLeft, absTop);
     {
         Extended l = absLeft < 0 ? 0 : absLeft;
         Extended t = absTop < 0 ? PageOffsetY : absTop + PageOffsetY;

@@ -356,30 +356,6 @@ private:
     std::map<std::pair<Integer, int>, Integer> FSideStyles;
     // The wrapped lines of the last text that is placed as laid out (room kept for the next).
     TWideStrings FWrappedLines;
-    // The absolute position the parent of the object placed last gives its objects (none when it
-    // adds none), kept with the parent and its parents and their change stamps when it was worked
-    // out: a position changes only through a setter, which takes a new stamp, as does an object
-    // given another parent (and whether a parent adds its position is a matter of its class).
-    // Objects of one band thus add their own place to it.
-    // The parent's parents' part is kept too: the next band of the same page takes its position
-    // from it (AbsPosition adds each object's place to its parent's absolute position).
-    struct TParentPlace {
-        static constexpr int Depth = 8;
-        const TvrComponent* Chain[Depth] = {};
-        UInt64 Stamps[Depth] = {};
-        int Count = -1; // the parent and its parents kept, to the topmost; -1: none kept
-        bool Adds = false;
-        Extended Left = 0, Top = 0;
-        // Whether the parent's parent (Chain[1]) adds its position to its children, and then that
-        // absolute position.
-        bool GrandAdds = false;
-        Extended GrandLeft = 0, GrandTop = 0;
-    };
-    TParentPlace FParentPlace;
-    // view.AbsPosition(left, top), through the parent's kept position.
-    void AbsPlace(const TvrComponent& view, Extended& left, Extended& top);
-    // FParentPlace worked out again for another parent (or one changed).
-    void KeepParentPlace(const TvrComponent* parent, int k);
     // NewBuilt for AddObject, which sets the record's style and place itself: those are left.
     TvrIEMObject& NewBuiltToPlace();
     // The look of the text object whose style was built last, and the style it took (-1: none
