@@ -376,8 +376,8 @@ void TvrIEMatrix::Clear() {
     FLastLookStyle = -1;
     FColumnEdges.clear();
     FRowEdges.clear();
-    FColumnNear.Assign(FColumnEdges);
-    FRowNear.Assign(FRowEdges);
+    FColumnAdder.Assign(FColumnEdges);
+    FRowAdder.Assign(FRowEdges);
     FPages.clear();
     FFillStyles.clear();
     FSideStyles.clear();
@@ -450,71 +450,49 @@ Integer TvrIEMatrix::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomM
     return AddStyle(StyleOf(look, false));
 }
 
-void TvrIEMatrix::TNearEdges::Assign(const std::vector<Extended>& edges) {
-    Near.assign(edges.begin(), edges.end());
+void TvrIEMatrix::TEdgeAdder::Assign(const std::vector<Extended>& edges) {
     for (TPair& pair : Pairs) pair.FirstAt = pair.SecondAt = 0;
     Highest = -std::numeric_limits<Extended>::infinity();
-    for (const Extended e : edges)
+    for (const Extended& e : edges)
         if (e > Highest) Highest = e;
 }
 
-TvrIEMatrix::TNearEdges& TvrIEMatrix::NearEdges(const std::vector<Extended>& edges) {
-    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    if (near.Near.size() != edges.size()) near.Assign(edges);
-    return near;
-}
-
-void TvrIEMatrix::AddPlainEdge(std::vector<Extended>& edges, const Extended& value) {
+size_t TvrIEMatrix::AddPlainEdge(std::vector<Extended>& edges, const Extended& value) {
     const size_t n = edges.size();
     for (size_t i = n; i > SearchedFrom(n); --i)
-        if (edges[i - 1] == value) return;
+        if (edges[i - 1] == value) return i - 1;
     edges.push_back(value);
-}
-
-void TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
-    if (!vrShortcutsOn()) return AddPlainEdge(edges, value);
-    TNearEdges& near = NearEdges(edges);
-    AddNearEdge(near, edges, value);
-}
-
-size_t TvrIEMatrix::AddNearEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value) {
-    const size_t n = edges.size();
-    const double approx = static_cast<double>(value);
-    // Above every edge (a new row of a page below the others): none can be equal, so none is
-    // looked at. Else newest first: a repeated edge is usually among the newest. Equal edges have
-    // equal nearest doubles, so only an edge whose double matches is compared in full.
-    if (value > near.Highest) {
-        near.Highest = value;
-    } else {
-        for (size_t i = n; i > SearchedFrom(n); --i)
-            if (near.Near[i - 1] == approx && edges[i - 1] == value) return i - 1;
-    }
-    edges.push_back(value);
-    near.Near.push_back(approx);
     return n;
 }
 
+size_t TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value) {
+    if (!vrShortcutsOn()) return AddPlainEdge(edges, value);
+    // Above every edge (a new row of a page below the others): none can be equal, so none is
+    // looked at.
+    TEdgeAdder& adder = &edges == &FColumnEdges ? FColumnAdder : FRowAdder;
+    if (!(value > adder.Highest)) return AddPlainEdge(edges, value);
+    adder.Highest = value;
+    edges.push_back(value);
+    return edges.size() - 1;
+}
+
 void TvrIEMatrix::AddEdges(std::vector<Extended>& edges, const Extended& first, const Extended& second) {
-    if (!vrShortcutsOn()) {
-        AddPlainEdge(edges, first);
-        AddPlainEdge(edges, second);
-        return;
-    }
-    TNearEdges& near = NearEdges(edges);
     // The two values of an object met lately (the objects of a row share their top and bottom,
     // the columns of a page repeat their left and right) are equal to the edges found for them
     // then while those are still among the last 100. Only values that equal themselves are kept
     // (normal numbers and zeros): equal bytes then tell an equal value.
+    TEdgeAdder& adder = &edges == &FColumnEdges ? FColumnAdder : FRowAdder;
     const TvrExtendedBits firstBits(first), secondBits(second);
-    TNearEdges::TPair& pair = near.Pairs[TNearEdges::PairSlot(firstBits, secondBits)];
+    TEdgeAdder::TPair& pair = adder.Pairs[TEdgeAdder::PairSlot(firstBits, secondBits)];
     const size_t from = SearchedFrom(edges.size());
-    if (pair.FirstAt > from && pair.SecondAt > from && pair.First == firstBits && pair.Second == secondBits) {
+    if (pair.FirstAt > from && pair.SecondAt > from && pair.First == firstBits && pair.Second == secondBits &&
+        vrShortcutsOn()) {
         if constexpr (vrChecking)
             vrCheck(edges[pair.FirstAt - 1] == first && edges[pair.SecondAt - 1] == second, "the edges of an object met lately");
         return;
     }
-    const size_t firstAt = AddNearEdge(near, edges, first), secondAt = AddNearEdge(near, edges, second);
-    if (TNearEdges::EqualsItself(firstBits) && TNearEdges::EqualsItself(secondBits))
+    const size_t firstAt = AddEdge(edges, first), secondAt = AddEdge(edges, second);
+    if (TEdgeAdder::EqualsItself(firstBits) && TEdgeAdder::EqualsItself(secondBits))
         pair = {firstBits, secondBits, firstAt + 1, secondAt + 1};
 }
 
@@ -813,109 +791,26 @@ void TvrIEMatrix::Step() {
 
 namespace {
 
-// The edges in the order std::sort gives them. Pages placed from the top down mostly add their
-// rows' edges in ascending order, and a few are added after them (the backdrop's, the cuts of wide
-// gaps): edges each below the next (no two equal, no NaN) are already sorted; where such a run
-// is followed by numbers each unequal to every other edge, the ascending order is the only order
-// sorting can give, and the later edges are sorted on their own and merged in, in place from the
-// back (the run's end moves up into the room they took). Anything else (equal edges, such as a
-// zero of either sign, or values that order with nothing) is sorted whole, as it came: whether a
-// later edge equals one of the run is found before anything is moved. False when the edges were
-// sorted already (nothing moved).
-// `near`, when given, holds the edges' nearest doubles: an edge whose double is below the next
-// one's is below it (rounding keeps order), and only the others are compared as they are.
-bool SortEdges(std::vector<Extended>& edges, const double* near = nullptr) {
-    const auto notBelow = [](const Extended& a, const Extended& b) { return !(a < b); };
-    size_t first = 0;
-    while (first + 1 < edges.size() && ((near && near[first] < near[first + 1]) || edges[first] < edges[first + 1]))
-        ++first;
-    if (first + 1 >= edges.size()) return false;
-    const auto run = edges.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto ascending = run + 1;
-    std::vector<Extended> later(ascending, edges.end());
-    // A run of one edge may be a value that orders with nothing; a longer one orders each edge.
-    bool distinct = *edges.begin() == *edges.begin() &&
-                    std::all_of(later.begin(), later.end(), [](const Extended& v) { return v == v; });
-    if (distinct) {
-        std::sort(later.begin(), later.end());
-        distinct = std::adjacent_find(later.begin(), later.end(), notBelow) == later.end();
-    }
-    // Each later edge unequal to every edge of the run (each orders with all of them).
-    for (size_t k = 0; distinct && k < later.size(); ++k) {
-        const auto at = std::lower_bound(edges.begin(), ascending, later[k]);
-        distinct = at == ascending || later[k] < *at;
-    }
-    if (distinct) {
-        size_t a = static_cast<size_t>(ascending - edges.begin()), b = later.size(), to = edges.size();
-        while (b > 0)
-            if (a > 0 && later[b - 1] < edges[a - 1])
-                edges[--to] = edges[--a];
-            else
-                edges[--to] = later[--b];
-        return true;
-    }
-    std::sort(edges.begin(), edges.end());
-    return true;
+// The edges in ascending order, as std::sort gives them; edges each below the next (pages placed
+// from the top down add their rows' edges so) are left as they are.
+void SortEdges(std::vector<Extended>& edges) {
+    if (std::adjacent_find(edges.begin(), edges.end(), [](const Extended& a, const Extended& b) { return !(a < b); }) !=
+        edges.end())
+        std::sort(edges.begin(), edges.end());
 }
 
 } // namespace
 
 void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
-    // The doubles were added with the edges (AddEdge): edges not moved (a page's rows come from
-    // the top down) still have theirs, and AddEdge's kept indexes still name them.
-    TNearEdges& near = &edges == &FColumnEdges ? FColumnNear : FRowNear;
-    const bool given = near.Near.size() == edges.size() && vrShortcutsOn();
-    const bool moved = SortEdges(edges, given ? near.Near.data() : nullptr);
-    const bool inStep = given && !moved;
-    // Of two edges closer than the tolerance the later one survives; doubles in step go with
-    // their edges. The doubles tell most differences apart from the tolerance: each double is
-    // its edge within a relative 2^-53 (or an absolute 2^-1075 below the doubles' normal range),
-    // their difference within another 2^-53, and the tolerance's double is the tolerance within
-    // as much. A difference of doubles beyond the tolerance's double by more than a margin of
-    // the largest edges (the first or the last, the edges being in order) and the tolerance,
-    // made far wider than those errors and the roundings of working it out, is thus on that side
-    // of the tolerance as the edges' difference is, rounded or not. Only the others are worked
-    // out on the edges.
-    const Extended tolerance = MergeTolerance;
-    double above = HUGE_VAL, below = -HUGE_VAL;
-    if (inStep && !near.Near.empty()) {
-        const double tol = static_cast<double>(tolerance);
-        const double largest = std::max(std::fabs(near.Near.front()), std::fabs(near.Near.back()));
-        const double margin = (std::fabs(tol) + largest) * 0x1p-46 + 0x1p-1000;
-        above = tol + margin;
-        below = tol - margin;
-    }
-    const double* const doubles = near.Near.data();
-    const auto apart = [&](size_t i) {
-        if (inStep) {
-            const double d = doubles[i + 1] - doubles[i];
-            if (d > above) return true;
-            if (d < below) return false;
-        }
-        return edges[i + 1] - edges[i] >= tolerance;
-    };
-    // (In place: an edge is moved down only after its comparison with the next one; until the
-    // first merge every edge stays where it is.)
+    SortEdges(edges);
+    // Of two edges closer than the tolerance the later one survives. (In place: an edge is moved
+    // down only after its comparison with the next one.)
     size_t kept = 0;
     for (size_t i = 0; i < edges.size(); ++i)
-        if (i + 1 >= edges.size() || apart(i)) {
-            if (kept != i) {
-                if (inStep) near.Near[kept] = near.Near[i];
-                edges[kept] = edges[i];
-            }
-            ++kept;
-        }
-    const bool merged = kept != edges.size();
+        if (i + 1 >= edges.size() || edges[i + 1] - edges[i] >= MergeTolerance) edges[kept++] = edges[i];
     edges.resize(kept);
-    if (!inStep) {
-        near.Assign(edges);
-    } else if (merged) {
-        // The doubles stay in step without being made again, and so does the highest edge (the
-        // last of edges each below the next survives). The indexes kept of edges met lately name
-        // other edges now: they are forgotten, as Assign forgets them.
-        near.Near.resize(kept);
-        for (TNearEdges::TPair& pair : near.Pairs) pair.FirstAt = pair.SecondAt = 0;
-    }
+    TEdgeAdder& adder = &edges == &FColumnEdges ? FColumnAdder : FRowAdder;
+    adder.Assign(edges);
     if (limit <= 0) return;
     bool added = false;
     const size_t n = edges.size();
@@ -930,7 +825,7 @@ void TvrIEMatrix::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     }
     if (added) {
         SortEdges(edges);
-        near.Assign(edges);
+        adder.Assign(edges);
     }
 }
 
@@ -942,67 +837,31 @@ struct TSpanHint {
     size_t Start = 0, End = 0;
 };
 
-// The comparisons of an edge with a value, made on the edges' nearest doubles where those decide
-// and are given: rounding to the nearest double keeps order, so differing doubles order their
-// values alike and only equal doubles need the full values (whose loads cost far more).
-class TEdgeOrder {
-public:
-    // `near`: the edges' doubles, or nullptr (the values alone are compared).
-    TEdgeOrder(const std::vector<Extended>& edges, const double* near) : FEdges(edges), FNear(near) {}
-    size_t Count() const { return FEdges.size(); }
-    // edges[k] >= value and edges[k] < value, `approx` being value's double.
-    bool NotBelow(size_t k, const Extended& value, double approx) const {
-        if (FNear) {
-            if (FNear[k] > approx) return true;
-            if (FNear[k] < approx) return false;
-        }
-        return FEdges[k] >= value;
-    }
-    bool Below(size_t k, const Extended& value, double approx) const {
-        if (FNear) {
-            if (FNear[k] < approx) return true;
-            if (FNear[k] > approx) return false;
-        }
-        return FEdges[k] < value;
-    }
-    size_t LowerBound(const Extended& value) const {
-        return static_cast<size_t>(std::lower_bound(FEdges.begin(), FEdges.end(), value) - FEdges.begin());
-    }
-
-private:
-    const std::vector<Extended>& FEdges;
-    const double* FNear;
-};
-
 // Index of the first edge not below value and the number of edges after it up to and including
 // the first edge at or beyond value + size; false when no edge lies at or beyond value. The edges
 // the hint names are tried first, the one where the last search ended before the one where it
 // began (places come mostly row after row): each is taken only when it is the first not below
 // value.
 // (Inline: it is called once a place.)
-[[gnu::always_inline]] inline bool FindSpan(const TEdgeOrder& edges, const Extended& value, const Extended& size,
-                                            Integer& index, Integer& span, TSpanHint& hint) {
-    const size_t n = edges.Count();
-    const double approx = static_cast<double>(value);
-    const auto first = [&](size_t h) {
-        return h < n && edges.NotBelow(h, value, approx) && (h == 0 || edges.Below(h - 1, value, approx));
-    };
+[[gnu::always_inline]] inline bool FindSpan(const std::vector<Extended>& edges, const Extended& value,
+                                            const Extended& size, Integer& index, Integer& span, TSpanHint& hint) {
+    const size_t n = edges.size();
+    const auto first = [&](size_t h) { return h < n && edges[h] >= value && (h == 0 || edges[h - 1] < value); };
     size_t at;
     if (first(hint.End))
         at = hint.End;
     else if (first(hint.Start))
         at = hint.Start;
     else
-        at = edges.LowerBound(value);
+        at = static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), value) - edges.begin());
     if (at == n) return false;
     index = static_cast<Integer>(at);
     span = 0;
     if (size > 0) {
         const Extended end = value + size;
-        const double approxEnd = static_cast<double>(end);
         for (size_t k = at + 1; k < n; ++k) {
             ++span;
-            if (edges.NotBelow(k, end, approxEnd)) break;
+            if (edges[k] >= end) break;
         }
     }
     hint.Start = at;
@@ -1022,7 +881,7 @@ bool TvrIEMatrix::SpansAndCells() {
     // report share a few thousand places).
     using TCovered = vrIEMStore::TCovered;
     // Each place's cells in turn to `put`.
-    const auto settle = [&](const TStore::TPlaces& places, const TEdgeOrder& edges, auto&& put) {
+    const auto settle = [&](const TStore::TPlaces& places, const std::vector<Extended>& edges, auto&& put) {
         TSpanHint hint;
         // A size shared with the place before is there already (places of a page share a few).
         Extended size = 0;
@@ -1049,40 +908,16 @@ bool TvrIEMatrix::SpansAndCells() {
     };
     const auto into = [](TCovered* list) { return [list](size_t k, const TCovered& c) { list[k] = c; }; };
     TStore& st = *FStore;
-    // The edges' doubles, as MergeEdges made them for AddEdge, serve the comparisons. A page's few
-    // are kept, room and all, for the page after; many (a matrix of a whole report) then give their
-    // room (they are made again should an edge be added). Their room is taken by what is made after
-    // them: the rows' places being as many, their cells are first found into the room of the cells
-    // (made now) and moved to their list once the doubles are gone.
-    const auto order = [shortcuts](const std::vector<Extended>& edges, const TNearEdges& near) {
-        return TEdgeOrder(edges, shortcuts && near.Near.size() == edges.size() ? near.Near.data() : nullptr);
-    };
     const size_t cellCount = static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount);
-    settle(st.Xs, order(FColumnEdges, FColumnNear), into(listOf(st.Xs)));
-    const bool manyRows = FRowNear.Near.size() >= ManyEdges;
-    const size_t rowPlaces = st.Ys.Size();
-    const bool foundInCells = manyRows && rowPlaces * sizeof(TCovered) <= cellCount * sizeof(Integer);
-    if (foundInCells) {
-        static_assert(sizeof(TCovered) == 2 * sizeof(Integer));
-        FCells.assign(cellCount, -1);
-        Integer* const found = FCells.data();
-        settle(st.Ys, order(FRowEdges, FRowNear),
-               [found](size_t k, const TCovered& c) { std::memcpy(found + 2 * k, &c, sizeof c); });
-        std::vector<double>().swap(FRowNear.Near);
-        std::memcpy(static_cast<void*>(listOf(st.Ys)), found, rowPlaces * sizeof(TCovered));
-        std::fill_n(found, 2 * rowPlaces, -1);
-    } else {
-        settle(st.Ys, order(FRowEdges, FRowNear), into(listOf(st.Ys)));
-    }
-    for (TNearEdges* near : {&FColumnNear, &FRowNear})
-        if (near->Near.size() >= ManyEdges) std::vector<double>().swap(near->Near);
+    settle(st.Xs, FColumnEdges, into(listOf(st.Xs)));
+    settle(st.Ys, FRowEdges, into(listOf(st.Ys)));
     // The objects a later one was painted over (by index, a bit each).
     std::vector<unsigned char>& cutList = FUnsettled;
     cutList.assign((static_cast<size_t>(FObjectCount) + 7) / 8, 0);
     // On the plain road Fragments looks at every object (and at none of the pieces it adds).
     if (!shortcuts)
         for (Integer i = 0; i < FObjectCount; ++i) cutList[static_cast<size_t>(i) / 8] |= static_cast<unsigned char>(1u << (i % 8));
-    if (!foundInCells) FCells.assign(cellCount, -1); // (else made empty already)
+    FCells.assign(cellCount, -1);
     // Everything the painting reads and writes, as local values: the stores into the cells and
     // the cut marks would otherwise make the compiler load the lists' places again each object.
     Integer* const cells = FCells.data();

@@ -40,6 +40,7 @@
 #include "report/vrUnicodeUtils.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -237,18 +238,21 @@ private:
     // A de-duplicated copy of style number styleNo with another fill or other frame sides.
     Integer StyleWithFill(Integer styleNo, TColor fill);
     Integer StyleWithSides(Integer styleNo, TvrFrameTypes sides);
-    // (Values by reference: one passed by value is stored right before the call and read back.)
-    void AddEdge(std::vector<Extended>& edges, const Extended& value);
-    // AddEdge's plain road: the value is compared with the last 100 edges and appended when none
-    // equals it.
-    static void AddPlainEdge(std::vector<Extended>& edges, const Extended& value);
-    // The edges as doubles and the highest edge (kept beside FColumnEdges and FRowEdges for
-    // AddEdge's search): a value above the highest edge equals none of them.
-    struct TNearEdges {
-        std::vector<double> Near;
-        Extended Highest = 0; // of the edges that are numbers; -infinity when none
-        // The two values of an object along the axis (AddEdges), in the slot of a hash of their
-        // bytes: the bytes of both and the index + 1 of the edge equal to each (0: none).
+    // Adds a value to the edges unless one of the last 100 edges equals it (SearchedFrom); returns
+    // the index of the edge equal to it. (Values by reference: one passed by value is stored
+    // right before the call and read back.)
+    size_t AddEdge(std::vector<Extended>& edges, const Extended& value);
+    // AddEdge's plain road: the value compared with each of the last 100 edges.
+    static size_t AddPlainEdge(std::vector<Extended>& edges, const Extended& value);
+    // AddEdge for an object's two values along an axis (left and right, or top and bottom).
+    void AddEdges(std::vector<Extended>& edges, const Extended& first, const Extended& second);
+    static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
+    // What adding to one axis's edges keeps: the highest edge (a value above it equals none), and
+    // the edges of the pairs of values met lately (see AddEdges), in the slot of a hash of their
+    // bytes: the bytes of both and the index + 1 of the edge equal to each (0: none). Assigned
+    // anew when the edges were changed otherwise (merged, sorted).
+    struct TEdgeAdder {
+        Extended Highest = -std::numeric_limits<Extended>::infinity(); // of the edges that are numbers
         struct TPair {
             TvrExtendedBits First, Second;
             size_t FirstAt = 0, SecondAt = 0;
@@ -266,14 +270,6 @@ private:
         }
         void Assign(const std::vector<Extended>& edges);
     };
-    TNearEdges& NearEdges(const std::vector<Extended>& edges);
-    // AddEdge on the edges and their doubles; returns the index of the edge equal to the value.
-    size_t AddNearEdge(TNearEdges& near, std::vector<Extended>& edges, const Extended& value);
-    // AddEdge for an object's two values along an axis (left and right, or top and bottom).
-    void AddEdges(std::vector<Extended>& edges, const Extended& first, const Extended& second);
-
-    // AddEdge searches only the last 100 of `count` edges: from this index on.
-    static size_t SearchedFrom(size_t count) { return count > 100 ? count - 100 : 0; }
     void AddShadow(TvrCustomMemoView* memo);
     void AddRectangle(TvrShapeView* shape);
     void DrawPicture(TvrReportComponent* view, TvrIEMObject& obj);
@@ -282,8 +278,6 @@ private:
     // true when an entry was painted over a cell of another.
     bool SpansAndCells();
     void Fragments();
-    // From this many edges on an axis, SpansAndCells gives back the room of their doubles.
-    static constexpr size_t ManyEdges = 4096;
     // By index, the objects Fragments must look at (painted over in part, or reaching beyond the
     // grid), found by SpansAndCells when objects overlap; the others keep their cells whole, and so
     // do the pieces Fragments adds (indexes past its end). A bit an object (an eighth of the room
@@ -345,7 +339,7 @@ private:
     std::vector<std::unique_ptr<TvrIEMStyle>> FStyles;
     std::vector<Extended> FColumnEdges;
     std::vector<Extended> FRowEdges;
-    TNearEdges FColumnNear, FRowNear;
+    TEdgeAdder FColumnAdder, FRowAdder;
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;
