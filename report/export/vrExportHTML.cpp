@@ -399,19 +399,16 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
     return opening;
 }
 
-void TvrHTMLExport::WriteCell(TvrExportOut& out, Integer column, Integer index, Integer colSpan, Integer rowSpan,
-                              String& text) {
+void TvrHTMLExport::WriteCell(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, String& text) {
     TvrIEMatrix& m = *FMatrix;
-    const unsigned char* chars;
-    size_t length;
-    bool narrow;
-    Integer styleNo;
-    if (vrShortcutsOn() && m.ObjectLineChars(index, chars, length, narrow, styleNo)) {
+    const Integer colSpan = cell.ColSpan, rowSpan = cell.RowSpan;
+    if (cell.Chars && vrShortcutsOn()) {
         // A text of one line without a link. Its column keeps the opening and the text written
         // last: the cells of a column mostly share their spans and style, and the store keeps
         // equal texts met lately once (a column repeating a text gives the same stored
         // characters again; they stay until the matrix is cleared).
         TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
+        const Integer styleNo = cell.StyleNo;
         if (!(kept.StyleNo == styleNo && kept.ColSpan == colSpan && kept.RowSpan == rowSpan)) {
             kept.StyleNo = styleNo;
             kept.ColSpan = colSpan;
@@ -420,21 +417,22 @@ void TvrHTMLExport::WriteCell(TvrExportOut& out, Integer column, Integer index, 
         }
         if constexpr (vrChecking) vrCheck(kept.Opening == CellOpening(styleNo, colSpan, rowSpan), "an HTML cell's opening kept by its column");
         out.Put(kept.Opening);
-        if (narrow && PlainAsciiBytes(reinterpret_cast<const char*>(chars), length)) {
+        const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+        if (cell.Narrow && PlainAsciiBytes(bytes, cell.Length)) {
             // Printable ASCII with nothing to escape and no blank at either end: its stored bytes.
             out.Put('>');
-            out.Put(reinterpret_cast<const char*>(chars), length);
+            out.Put(bytes, cell.Length);
         } else {
-            bool holdsText = true, markup = false;
-            m.ObjectStyle(index, holdsText, markup);
-            if (!(kept.Chars == chars && kept.Length == length && kept.Markup == markup)) {
-                kept.Chars = chars;
-                kept.Length = length;
+            const bool markup = cell.HtmlMarkup;
+            Integer lineStyle;
+            if (!(kept.Chars == cell.Chars && kept.Length == cell.Length && kept.Markup == markup)) {
+                kept.Chars = cell.Chars;
+                kept.Length = cell.Length;
                 kept.Markup = markup;
-                CellContent(*m.ObjectLine(index, styleNo), markup, text, kept.Content);
+                CellContent(*m.ObjectLine(index, lineStyle), markup, text, kept.Content);
             } else if constexpr (vrChecking) {
                 String plain;
-                CellContent(*m.ObjectLine(index, styleNo), markup, text, plain);
+                CellContent(*m.ObjectLine(index, lineStyle), markup, text, plain);
                 vrCheck(plain == kept.Content, "an HTML cell's text kept by its column");
             }
             out.Put(kept.Content);
@@ -560,18 +558,17 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         out.Put("px\">\r\n");
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0) {
+            TvrIEMCell cell;
+            if (!m.ReadCell(index, cell)) {
                 out.Put("<td/>");
                 continue;
             }
-            Integer col, row, colSpan, rowSpan;
-            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
             // An object over more cells is written at its first and skipped where met again.
-            if (colSpan > 1 || rowSpan > 1) {
+            if (cell.ColSpan > 1 || cell.RowSpan > 1) {
                 if (m.ObjectWritten(index)) continue;
                 m.SetObjectWritten(index, 1);
             }
-            WriteCell(out, c, index, colSpan, rowSpan, text);
+            WriteCell(out, c, index, cell, text);
         }
         out.Put("\r\n</tr>\r\n");
         out.FlushWhenFull();

@@ -78,7 +78,7 @@ private:
     bool WriteBody(TvrExportOut& out, bool singleFile);
     // Writes the cell of object `index` in `column` (see vrExportHTML.cpp); `text` is room for
     // its text.
-    void WriteCell(TvrExportOut& out, Integer column, Integer index, Integer colSpan, Integer rowSpan, String& text);
+    void WriteCell(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
     String CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const;
     static void CellContent(const WideString& line, bool markup, String& utf8, String& content);
     // By column, what the cell of a text of one line written last was made of: the opening for its

@@ -476,7 +476,8 @@ size_t TvrIEMatrix::AddEdge(std::vector<Extended>& edges, const Extended& value)
     return edges.size() - 1;
 }
 
-void TvrIEMatrix::AddEdges(std::vector<Extended>& edges, const Extended& first, const Extended& second) {
+[[gnu::always_inline]] inline void TvrIEMatrix::AddEdges(std::vector<Extended>& edges, const Extended& first,
+                                                          const Extended& second) {
     // The two values of an object met lately (the objects of a row share their top and bottom,
     // the columns of a page repeat their left and right) are equal to the edges found for them
     // then while those are still among the last 100. Only values that equal themselves are kept
@@ -491,7 +492,19 @@ void TvrIEMatrix::AddEdges(std::vector<Extended>& edges, const Extended& first, 
             vrCheck(edges[pair.FirstAt - 1] == first && edges[pair.SecondAt - 1] == second, "the edges of an object met lately");
         return;
     }
-    const size_t firstAt = AddEdge(edges, first), secondAt = AddEdge(edges, second);
+    size_t firstAt, secondAt;
+    // The first object of a row below the others: its top the edge added last (the bottom of the
+    // row before), its bottom above every edge.
+    if (const size_t n = edges.size(); n > 0 && firstBits.Normal() && firstBits == TvrExtendedBits(edges[n - 1]) &&
+                                       second > adder.Highest && vrShortcutsOn()) {
+        firstAt = n - 1;
+        adder.Highest = second;
+        edges.push_back(second);
+        secondAt = n;
+    } else {
+        firstAt = AddEdge(edges, first);
+        secondAt = AddEdge(edges, second);
+    }
     if (TEdgeAdder::EqualsItself(firstBits) && TEdgeAdder::EqualsItself(secondBits))
         pair = {firstBits, secondBits, firstAt + 1, secondAt + 1};
 }

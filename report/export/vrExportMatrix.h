@@ -101,6 +101,20 @@ public:
     void AppendText(String& out) const;
 };
 
+// What a writer reads of a cell's object in the common case, at once (TvrIEMatrix::ReadCell).
+struct TvrIEMCell {
+    Integer Col = 0, Row = 0, ColSpan = 0, RowSpan = 0; // as ObjectPlacement gives them
+    Integer StyleNo = -1;
+    bool HoldsText = false, HtmlMarkup = false;
+    // The text of a text object of one line with no link, picture or text kept aside, as the store
+    // keeps it: `Length` characters at `Chars`, a byte each when `Narrow` (every character below
+    // 256), else UTF-16 units of two bytes each (not aligned); they stay until Clear. nullptr for
+    // any other object: its record tells (ObjectByIndex).
+    const unsigned char* Chars = nullptr;
+    size_t Length = 0;
+    bool Narrow = false;
+};
+
 // One edge.
 struct TvrIEMPos {
     Extended Coord = 0;
@@ -202,6 +216,9 @@ public:
     // Whether an object lies in the page header or the page footer band, as its record tells. An
     // index out of range lies in neither.
     void ObjectBand(Integer index, bool& inHeader, bool& inFooter) const;
+    // The cell's object `index` as TvrIEMCell tells it; false (cell untouched) for an index out of
+    // range (an empty cell).
+    bool ReadCell(Integer index, TvrIEMCell& cell) const;
     Integer ObjectCount() const { return FObjectCount; }
     TvrIEMStyle* StyleByIndex(Integer index) const;
     Integer StyleCount() const { return static_cast<Integer>(FStyles.size()); }

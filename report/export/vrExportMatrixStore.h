@@ -590,6 +590,24 @@ inline bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& ch
     return true;
 }
 
+inline bool TvrIEMatrix::ReadCell(Integer index, TvrIEMCell& cell) const {
+    if (index < 0 || index >= FObjectCount) return false;
+    const TStore::TRec& r = FStore->Recs[Stored(index)];
+    const vrIEMStore::TCovered x = FStore->Xs.CoveredOf(r.X), y = FStore->Ys.CoveredOf(r.Y);
+    cell.Col = x.Index;
+    cell.ColSpan = x.Span;
+    cell.Row = y.Index;
+    cell.RowSpan = y.Span;
+    cell.StyleNo = r.StyleNo;
+    cell.HoldsText = r.Flags & TStore::fHoldsText;
+    cell.HtmlMarkup = r.Flags & TStore::fHtml;
+    cell.Chars = nullptr;
+    // A link, a picture or a text kept aside are only in the record.
+    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) == TStore::fHoldsText)
+        FStore->Texts.OneLineChars(r.Text, cell.Chars, cell.Length, cell.Narrow);
+    return true;
+}
+
 inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
                                          Integer& rowSpan) const {
     if (index < 0 || index >= FObjectCount) {

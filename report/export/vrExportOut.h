@@ -126,20 +126,21 @@ private:
 // is kept when it is cleared.
 class TvrExportBytes {
 public:
-    char* Room(size_t n) {
+    [[gnu::always_inline]] char* Room(size_t n) {
         if (FUsed + n > FBuffer.size()) [[unlikely]]
             Grow(n);
         return FBuffer.data() + FUsed;
     }
     void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
-    void Put(const char* bytes, size_t n) {
+    // (Inline where called: the writers put a few bytes at a time, mostly of a size known there.)
+    [[gnu::always_inline]] void Put(const char* bytes, size_t n) {
         std::memcpy(Room(n), bytes, n);
         FUsed += n;
     }
-    void Put(const String& s) { Put(s.data(), s.size()); }
+    [[gnu::always_inline]] void Put(const String& s) { Put(s.data(), s.size()); }
     void Put(const TvrExportBytes& b) { Put(b.Data(), b.Size()); }
-    template <size_t N> void Put(const char (&literal)[N]) { Put(literal, N - 1); }
-    void Put(char c) { *Room(1) = c, ++FUsed; }
+    template <size_t N> [[gnu::always_inline]] void Put(const char (&literal)[N]) { Put(literal, N - 1); }
+    [[gnu::always_inline]] void Put(char c) { *Room(1) = c, ++FUsed; }
     template <size_t C> void Put(const TvrExportPiece<C>& piece) { Advance(piece.CopyTo(Room(C))); }
     void Put(Integer value) {
         char* p = Room(16);
