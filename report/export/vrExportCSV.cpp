@@ -63,7 +63,6 @@ bool TvrCSVExport::Start() {
 void TvrCSVExport::StartPage(TvrComponent*, Integer) {
     if (!FMatrix) return;
     FMatrix->Clear();
-    FWritten.clear();
 }
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
@@ -142,52 +141,14 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     out += s;
 }
 
-size_t TvrCSVExport::AsciiField(char* field, const WideString& line, char s) const {
-    // Mostly a number or a code: one line of printable ASCII characters (both code pages keep
-    // them as they are) without a quote or the separator, written as it is.
-    const size_t n = line.size();
-    // Made while checked, in one pass (a longer line is not taken).
-    if (n == 0 || n + 3 > 64) return 0;
-    const auto separator = static_cast<unsigned char>(s);
-    char* to = field;
-    if (ForcedQuotes) *to++ = '"';
-    for (const char16_t c : line) {
-        if (c < 32 || c >= 0x80 || c == u'"' || c == separator) return 0;
-        *to++ = static_cast<char>(c);
-    }
-    if (ForcedQuotes) *to++ = '"';
-    *to++ = s;
-    return static_cast<size_t>(to - field);
-}
-
-// (Inlined into the page's writing, which calls it for most cells.)
-[[gnu::always_inline]] inline size_t TvrCSVExport::AsciiField(char* field, const char* bytes, size_t n, char s) const {
-    if (n == 0 || n + 3 > 64) return 0;
-#if defined(__SSE2__)
-    // Below 32 or above 0x7F (negative as a signed byte), a quote or the separator.
-    __m128i refused = _mm_setzero_si128();
-    vrLookAtBytes(bytes, n, [&refused, s](__m128i sixteen) {
-        const __m128i low = _mm_cmplt_epi8(sixteen, _mm_set1_epi8(32));
-        const __m128i quote = _mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'));
-        const __m128i separator = _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(s));
-        refused = _mm_or_si128(refused, _mm_or_si128(low, _mm_or_si128(quote, separator)));
-    });
-    if (_mm_movemask_epi8(refused) != 0) return 0;
-#else
-    for (size_t k = 0; k < n; ++k) {
-        const char c = bytes[k];
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s) return 0;
-    }
-#endif
-    char* to = field;
-    if (ForcedQuotes) *to++ = '"';
-    vrCopyBytes(to, bytes, n);
-    to += n;
-    if (ForcedQuotes) *to++ = '"';
-    *to++ = s;
-    return static_cast<size_t>(to - field);
-}
-
+// A page (see the class's comment):
+//   page  = row*
+//   row   = cell* CR LF      the row's last byte (a separator's first character) replaced by CR LF;
+//                            a row without a covered cell is an empty line
+//   cell  = empty            nothing
+//         | covered          the whole separator (a later cell of an object met before)
+//         | field            the object's text formatted (AppendField): quoted where needed, then
+//                            the separator's first character
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // While an error passes, the page is not written: the export ends without a file.
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
@@ -197,94 +158,64 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     const char s = separator.empty() ? ';' : separator[0];
     // The page goes straight into the file's buffer, which is written a block at a time.
     TvrExportOut& out = FFile->Out();
-    String text; // each object's text in turn, its room kept
-    // The fields kept from the pages before are written the same way only while the switches stay.
-    if (FKeptFor.Separator != s || FKeptFor.Oem != OEMCodepage || FKeptFor.NoSysSymbols != NoSysSymbols ||
-        FKeptFor.ForcedQuotes != ForcedQuotes) {
-        FKeptFor = {s, OEMCodepage, NoSysSymbols, ForcedQuotes};
-        FKeptLines.clear();
-        FKeptFields.clear();
-    }
-    // By object, whether it was written: an object over several cells is written at the first
-    // one met, the others write the separator. Kept here rather than as the objects' Written (0
-    // for the objects the matrix got since it was last cleared, and read by no one else), a byte
-    // a cell instead of two calls; emptied with the matrix.
-    const Integer objects = m.ObjectCount();
-    FWritten.resize(static_cast<size_t>(objects), 0);
+    FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptField{});
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || index >= objects) continue;
+            if (index < 0) continue;
             wrote = true;
-            if (FWritten[static_cast<size_t>(index)]) {
+            if (m.ObjectWritten(index)) {
                 out.Put(separator.data(), separator.size());
                 continue;
             }
-            FWritten[static_cast<size_t>(index)] = 1;
-            // A text of one line (most cells) is read without its record, as the store keeps
-            // it: a line of characters below U+0100 as its bytes (the field of a printable ASCII
-            // line is made from them), a line of wider characters as its UTF-16 units, compared
-            // with the line kept at its place before it is decoded (it makes no ASCII field).
-            // Any other cell takes the record.
-            Integer styleNo = -1;
-            const unsigned char* chars = nullptr;
-            size_t length = 0;
-            bool narrow = false;
-            const auto at = static_cast<size_t>(index);
-            const WideString* oneLine = nullptr;
-            const TvrIEMObject* obj = nullptr;
-            if (m.ObjectLineChars(index, chars, length, narrow, styleNo)) {
-                if (narrow) {
-                    char* const field = out.Room(64);
-                    if (const size_t n = AsciiField(field, reinterpret_cast<const char*>(chars), length, s)) {
-                        out.Advance(field + n);
-                        continue;
-                    }
-                } else if (at < FKeptLines.size() && length > 0 &&
-                           vrSameUnits(FKeptLines[at], chars, length)) {
-                    out.Put(FKeptFields[at]);
-                    continue;
-                }
-                oneLine = m.ObjectLine(index, styleNo);
-            } else {
-                obj = m.ObjectByIndex(index);
-                if (obj->Lines.Count() == 1) {
-                    oneLine = &obj->Lines.StringRef(0);
-                    char* const field = out.Room(64);
-                    if (const size_t n = AsciiField(field, *oneLine, s)) {
-                        out.Advance(field + n);
-                        continue;
-                    }
-                }
-            }
-            // A text of one line found at the same place on the page before (pages of one layout
-            // repeat many texts) is written as its field was then.
-            const bool keep = oneLine && !oneLine->empty();
-            if (keep && at < FKeptLines.size() && FKeptLines[at] == *oneLine) {
-                out.Put(FKeptFields[at]);
-                continue;
-            }
-            text.clear();
-            if (obj) obj->AppendText(text);
-            else AppendWideToUtf8(text, *oneLine);
-            FField.clear();
-            AppendField(FField, text, s);
-            out.Put(FField);
-            if (keep) {
-                if (at >= FKeptLines.size()) {
-                    FKeptLines.resize(at + 1);
-                    FKeptFields.resize(at + 1);
-                }
-                FKeptLines[at] = *oneLine;
-                FKeptFields[at] = FField;
-            }
+            m.SetObjectWritten(index, 1);
+            WriteField(out, c, index, s);
         }
-        // The row's last byte (its last separator) gives way to the line end.
         if (wrote && !out.Empty()) out.Advance(out.Data() + out.Size() - 1);
         out.Put("\r\n");
     }
     out.FlushWhenFull();
+}
+
+// A cell's field. Shortcuts, for a text of one line as the store keeps it: printable ASCII
+// without a quote or the separator is its field as it is (both code pages keep ASCII); another
+// line its column wrote last on the page (the store keeps equal texts met lately once, so the
+// same stored characters are the same text while the matrix is not cleared) is its field then.
+void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, char s) {
+    TvrIEMatrix& m = *FMatrix;
+    TvrIEMCell cell;
+    TKeptField* kept = nullptr;
+    if (m.ReadCell(index, cell) && cell.Chars && vrShortcutsOn()) {
+        const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+        if (cell.Narrow && cell.Length > 0 && std::none_of(bytes, bytes + cell.Length, [s](char c) {
+                return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s;
+            })) {
+            if (ForcedQuotes) out.Put('"');
+            out.Put(bytes, cell.Length);
+            if (ForcedQuotes) out.Put('"');
+            out.Put(s);
+            return;
+        }
+        kept = &FKept[static_cast<size_t>(column)];
+        if (kept->Chars == cell.Chars && kept->Length == cell.Length) {
+            if constexpr (vrChecking) {
+                FText.clear();
+                m.ObjectByIndex(index)->AppendText(FText);
+                FField.clear();
+                AppendField(FField, FText, s);
+                vrCheck(FField == kept->Field, "a separated-values field kept by its column");
+            }
+            out.Put(kept->Field);
+            return;
+        }
+    }
+    FText.clear();
+    m.ObjectByIndex(index)->AppendText(FText);
+    FField.clear();
+    AppendField(FField, FText, s);
+    out.Put(FField);
+    if (kept) *kept = {cell.Chars, cell.Length, FField};
 }
 
 void TvrCSVExport::Finish() {

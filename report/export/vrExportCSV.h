@@ -46,31 +46,26 @@ private:
     void Init();
     // out += FormatField(text), s being the separator's first character.
     void AppendField(AnsiString& out, const String& text, char s) const;
-    // The field of a text of one line of at most 61 printable ASCII characters without a quote or
-    // the separator, made straight from the line into to (room for 64 bytes); its length, or 0
-    // (to's bytes undefined) for any other text.
-    size_t AsciiField(char* to, const WideString& line, char s) const;
-    // The same for a line of n characters below U+0100 given as their bytes (a narrow line as the
-    // matrix keeps it).
-    size_t AsciiField(char* to, const char* bytes, size_t n, char s) const;
+    // Writes the field of object `index` in `column` (see FinishPage).
+    void WriteField(TvrExportOut& out, Integer column, Integer index, char s);
+    // By column, the stored characters of the text of one line written last on the page and its
+    // field.
+    struct TKeptField {
+        const unsigned char* Chars = nullptr;
+        size_t Length = 0;
+        AnsiString Field;
+    };
+    std::vector<TKeptField> FKept;
     // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
     // among the texts converted lately (a document repeats many texts).
     const AnsiString& FileBytes(const String& utf8) const;
-    // Per object index, the line of a one-line text that was not plain ASCII as found on a page
-    // before and its field as written (an empty line: none kept), for the switches in FKeptFor.
-    std::vector<WideString> FKeptLines;
-    std::vector<AnsiString> FKeptFields;
-    struct TKeptFor {
-        char Separator = 0;
-        bool Oem = false, NoSysSymbols = false, ForcedQuotes = false;
-    } FKeptFor;
     mutable TvrRecentTexts FConverted;
     mutable bool FConvertedOem = false; // the code page FConverted holds texts of
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
+    String FText;         // a cell's text, its room kept
     AnsiString FField;    // a field made by AppendField, its room kept
-    std::vector<unsigned char> FWritten; // by object of the matrix, whether it was written
     bool FFailed = false;
 };
 
