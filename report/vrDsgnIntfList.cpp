@@ -1,5 +1,6 @@
 // Property lists of the object inspector: the rows of one object and the shared rows of a
 // selection.
+#include "classes/Component.h"
 #include "classes/MetaBuilder.h"
 #include "classes/MetaProps.h"
 #include "report/vrDsgnIntf.h"

@@ -799,7 +799,50 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
     return true;
 }
 
+namespace {
+
+#if defined(ORV_CHECKING)
+// Every object of a page tree with all its attributes, defaults included.
+String PageTreeText(TvrComponent* page) {
+    TvrXMLSerializer serializer;
+    serializer.WriteDefaults = true;
+    TvrXMLItem item;
+    serializer.WriteComponentTree(page, true, true, &item);
+    String text;
+    const std::function<void(TvrXMLItem&, int)> add = [&](TvrXMLItem& i, int depth) {
+        text += String(static_cast<size_t>(depth) * 2, ' ') + i.Name + " " + i.AttrText + "\n";
+        for (int c = 0; c < i.ItemCount(); ++c) add(*i.GetItem(c), depth + 1);
+    };
+    add(item, 0);
+    return text;
+}
+#endif
+
+} // namespace
+
 TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
+    const bool takenOver = RecyclingPages && FSpare.Page && vrShortcutsOn();
+    TvrComponent* page = BuildPageFrom(Item);
+#if defined(ORV_CHECKING)
+    if (page && takenOver) {
+        // The plain road builds the page anew (the page built last and what it keeps for the next
+        // stay as they are).
+        TvrComponent* const built = FBuiltPage;
+        std::unique_ptr<TvrComponent> anew;
+        {
+            const TvrPlainRoads plain;
+            anew.reset(BuildPageFrom(Item));
+        }
+        FBuiltPage = built;
+        vrCheck(anew && PageTreeText(anew.get()) == PageTreeText(page), "a page taken over from the page before");
+    }
+#else
+    (void)takenOver;
+#endif
+    return page;
+}
+
+TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
     FBuiltPage = nullptr;
     // On the plain road (vrShortcutsOn) every page is built anew: none is kept for the next.
     const bool recycling = RecyclingPages && vrShortcutsOn();

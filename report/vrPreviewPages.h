@@ -284,7 +284,10 @@ private:
     // that object changed), so that on success every node holds its object's stamp.
     bool TakeOverInPlace(const std::vector<char>& Block, TvrComponent* Page, std::vector<TBuiltNode>& Nodes,
                          TvrXMLSerializer& Serializer, bool& StampsKept);
+    // A page read from its element: BuildPageFrom, checked in a checking build against the same
+    // page built anew where one was taken over (see vrShortcuts.h).
     TvrComponent* BuildPage(TvrXMLItem* Item);
+    TvrComponent* BuildPageFrom(TvrXMLItem* Item);
     void DropSparePage();
     void WritePageInFull(TvrComponent* Page, TvrXMLItem* Item);
     void ReadFile(TStream& Stream, bool AllowPartial, std::unique_ptr<TStream> Owned);
