@@ -60,6 +60,44 @@ huge = (b'GIF89a' + struct.pack('<HHBBB', 8, 8, 0x80, 0, 0) + b'\x00\x00\x00\xff
         b',' + struct.pack('<HHHHB', 0, 0, 49924, 1217, 0) + b'\x02\x02\x44\x01\x00;')
 put('gif', 'huge-frame.gif', huge + b'\x00' * (51 - len(huge)) if len(huge) < 51 else huge)
 
+
+def lzw_run(code_size, limit):
+    """LZW data (code size byte, sub-blocks, terminator) of one long run of pixel 0: after the clear
+    code and a literal, each code names the entry the decoder adds next, one pixel longer each time,
+    until the codes fill about `limit` bytes."""
+    clear = 1 << code_size
+    codes, width, next_free = [(clear, code_size + 1), (0, code_size + 1)], code_size + 1, clear + 2
+    while sum(w for _, w in codes) < 8 * limit and next_free < 4096:
+        codes.append((next_free, width))
+        next_free += 1
+        if next_free >= (1 << width) and width < 12:
+            width += 1
+    codes.append((clear + 1, width))
+    bits = 0
+    count = 0
+    data = bytearray()
+    for code, w in codes:
+        bits |= code << count
+        count += w
+        while count >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        data.append(bits & 0xFF)
+    blocks = b''.join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255]) for i in range(0, len(data), 255))
+    return bytes([code_size]) + blocks + b'\x00'
+
+
+# A 579-byte file whose logical screen is 13 × 7 and whose one frame of 10280 × 11304 pixels lies at
+# (9508, 9509), wholly beyond it: it was once decoded in full (116 M pixels, 357 MB with the
+# re-encode).
+beyond = (b'GIF89a' + struct.pack('<HHBBB', 13, 7, 0x80, 0, 0) + b'\x00\x00\x00\xff\xff\xff' +
+          b',' + struct.pack('<HHHHB', 9508, 9509, 10280, 11304, 0))
+beyond += lzw_run(2, 579 - len(beyond) - 8)
+beyond += b';'
+put('gif', 'frame-beyond-screen.gif', beyond)
+
 # PNG
 put('png', 'rgb.png', pillow(sample('RGB'), 'PNG'))
 put('png', 'grey.png', pillow(sample('L'), 'PNG'))
