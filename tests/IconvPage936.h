@@ -55,6 +55,9 @@ inline bool Convert(const std::string& bytes, const char* to, const char* from, 
 struct TPage936 {
     std::string Bytes; // what AnsiFromUtf8 must give
     std::string Text;  // what Utf8FromAnsi must read back from those bytes
+    // Characters neither page writes (24 private-use ones, U+E78D..U+E796, U+E816.., to which
+    // GB18030 no longer gives codes of their own), each written as '?'.
+    int Unwritten = 0;
 };
 
 inline TPage936 Page936(const std::string& utf8) {
@@ -71,10 +74,14 @@ inline TPage936 Page936(const std::string& utf8) {
             continue;
         }
         const std::string character = utf8.substr(i, length);
+        // A character a page lacks: iconv refuses it, or drops it without a word (glibc does so
+        // with the tag characters, U+E0000..U+E007F).
         const char* page = "CP936";
-        if (!Convert(character, page, "UTF-8", one) && !Convert(character, page = "GB18030", "UTF-8", one)) {
+        const auto writes = [&](const char* to) { return Convert(character, to, "UTF-8", one) && !one.empty(); };
+        if (!writes(page) && !writes(page = "GB18030")) {
             r.Bytes += '?';
             r.Text += '?';
+            ++r.Unwritten;
         } else {
             r.Bytes += one;
             r.Text += Convert(one, "UTF-8", page, back) ? back : "<" + std::string(page) + " cannot read its own bytes>";

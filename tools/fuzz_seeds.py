@@ -165,6 +165,19 @@ put('workbook', 'two-sheets.xls', xls({'sheets': [
     {'name': 'Sheet2', 'rows': [[1, 2.25, 'x']]}], 'password': False}))
 put('workbook', 'password.xls', xls({'sheets': [{'name': 'p', 'rows': [['a']]}], 'password': True}))
 
+# Texts for the code pages: UTF-8 of every kind of character (each also read as bytes of page 936)
+put('codepage', 'ascii.txt', b'Room 3-101, tab\t~')
+put('codepage', 'chinese.txt', '房产住户 业主姓名 €·…№①'.encode())
+put('codepage', 'grows.txt', 'Repair ☂ 4 Ελληνικά Ωμέγα Ü ï ö e\u0301 ✈ 가 刘䶮 𠀀 😀 abc'.encode())
+put('codepage', 'invalid-utf8.txt', b'\xff\xfe a \x80\xbf \xc0\xaf \xe4\xb8 \xed\xa0\x80 \xf4\x90\x80\x80 \xf0\x9f')
+put('codepage', 'gb18030.txt', '中文 ☂ 😀 䶮 €'.encode('gb18030') + b' \x82\x35\x8f \xd6')
+put('codepage', 'utf16.txt', '中a😀'.encode('utf-16-le') + b'\x00\xd8')
+# A private-use character neither CP936 nor GB18030 writes (it becomes '?').
+put('codepage', 'unwritable-private-use.txt', b'2\xee\xa0\x96')
+# A tag character (U+E000B), which glibc's CP936 drops without a word: written as GB18030 and kept.
+put('codepage', 'tag-character.txt', b'\xff\xfe a\x80\xbf\xaf\x90\x80   \xb8 \xf3\xa0\x80' + b'\x8b' * 21 +
+    b' \xe4\x90\x80% \xf0\x9f')
+
 # Stored grid layouts: per line field name|caption|width|visible|read-only|alignment|format|footer value|footer type
 put('gridcolumns', 'stored-layout.txt', '\n'.join([
     'F_code|房间编号|80|1|0|1|||0', 'F_name|业主姓名|120|1|1|0||合计|1', 'F_price|单价|70|1|0|2|#,##0.00|合计|2',

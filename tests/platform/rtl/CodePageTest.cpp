@@ -304,7 +304,8 @@ TEST(CodePage, EveryCharacterClassWrittenAndReadAsIconvDoes) {
         {"symbols outside GBK", "Repair ☂ 4 ✈ ❤ ⌘ ☃ 가"},
         {"two-byte GB18030", "刘䶮"},
         {"beyond the plane", "𠀀 😀 🏠 \U0010FFFD"},
-        {"private use and specials", "\uE000\uE5E5\uFFFD\uFEFF\uFFFF"},
+        {"tag characters", "\U000E0001\U000E0041\U000E007F"}, // glibc's CP936 drops them silently
+        {"private use and specials", "\uE000\uE5E5\uE816\uFFFD\uFEFF\uFFFF"}, // U+E816: neither page has it
         {"invalid UTF-8", "\xFF\xFE a \x80\xBF \xC0\xAF \xE4\xB8 \xED\xA0\x80 \xF4\x90\x80\x80 \xF0\x9F"},
         {"NUL", std::string("a\0b", 3)},
     };
