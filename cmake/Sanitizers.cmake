@@ -1,6 +1,7 @@
 # Test executables that run code of the libraries once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (GCC): the byte-level code (codecs, code pages, readers, writers),
 # where a read or write past a buffer would otherwise pass every test.
+include_guard(GLOBAL)
 
 set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
