@@ -3,6 +3,7 @@
 #include "gui/Caret.h"
 #include "gui/ControlDrag.h"
 #include "gui/Forms.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlBridge.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/DragState.h"
@@ -111,6 +112,7 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     if (client && client != w)
         client->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(c)));
     WatchKeyDeliveries();
+    InstallAccessibleCells();
     impl.Bridge = std::make_unique<TControlBridge>(c);
     w->installEventFilter(impl.Bridge.get());
     if (client && client != w) client->installEventFilter(impl.Bridge.get());
