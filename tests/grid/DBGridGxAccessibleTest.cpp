@@ -1,5 +1,5 @@
 // The grid as a screen reader finds it: a table whose children are the column titles and the
-// cells shown, each named by the text it shows and lying where it is drawn; the current cell is
+// cells shown (none while it is empty), each named by the text it shows and lying where it is drawn; the current cell is
 // the selected one, and a scroll shows the cells of the rows scrolled to.
 #include "DBGridGxFixture.h"
 #include "gui/Accessibility.h"
@@ -12,12 +12,18 @@ class GridAccessibleTest : public DBGridTest {
 protected:
     const TAccessibleNode* Table(const TAccessibleNode& tree) {
         const std::vector<const TAccessibleNode*> tables = tree.All("table");
+        EXPECT_EQ(tables.size(), 1u) << Roles(tree);
         return tables.size() == 1 ? tables[0] : nullptr;
+    }
+    static String Roles(const TAccessibleNode& node) {
+        String all = node.Role + "(";
+        for (const TAccessibleNode& child : node.Children)
+            all += Roles(child) + " ";
+        return all + ")";
     }
 };
 
 TEST_F(GridAccessibleTest, TitlesAndShownCellsAreNamedByTheirText) {
-    Fill(40);
     Grid->BeginLayout();
     const std::pair<const char*, const char*> columns[] = {{"F_int", "编号"}, {"F_text", "名称"}};
     for (const auto& [field, title] : columns) {
@@ -26,7 +32,17 @@ TEST_F(GridAccessibleTest, TitlesAndShownCellsAreNamedByTheirText) {
         column->Title()->SetCaption(title);
     }
     Grid->EndLayout();
+    // Empty, the grid is a table of its titles.
     OpenGrid();
+    const TAccessibleNode empty = AccessibleTree(&form);
+    ASSERT_NE(Table(empty), nullptr);
+    EXPECT_EQ(Table(empty)->All("cell").size(), 0u);
+    EXPECT_EQ(Table(empty)->All("column header").size(), 2u);
+
+    Fill(40);
+    Q->Close();
+    Q->Open();
+    Application()->ProcessMessages();
     const TAccessibleNode tree = AccessibleTree(&form);
     const TAccessibleNode* table = Table(tree);
     ASSERT_NE(table, nullptr);
@@ -55,18 +71,6 @@ TEST_F(GridAccessibleTest, TitlesAndShownCellsAreNamedByTheirText) {
     ASSERT_NE(Table(after), nullptr);
     EXPECT_NE(Table(after)->Find("cell", "t40"), nullptr);
     EXPECT_EQ(Table(after)->Find("cell", "t1"), nullptr);
-}
-
-TEST_F(GridAccessibleTest, AnEmptyGridIsATableOfItsTitles) {
-    Grid->BeginLayout();
-    Grid->Columns()->AddColumn()->SetFieldName("F_text");
-    Grid->EndLayout();
-    OpenGrid();
-    const TAccessibleNode tree = AccessibleTree(&form);
-    const TAccessibleNode* table = Table(tree);
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->All("cell").size(), 0u);
-    EXPECT_EQ(table->All("column header").size(), 1u);
 }
 
 } // namespace

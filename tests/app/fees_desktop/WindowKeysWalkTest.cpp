@@ -27,21 +27,7 @@ namespace {
 
 class WindowKeysWalk : public FeesWalk {
 protected:
-    // Runs the action; play gets its window once the window manager shows it and it is active.
-    template <class T> void RunAction(int action, std::function<void(T*)> play) {
-        User.Form([play](TCustomForm* form) {
-            T* window = dynamic_cast<T*>(form);
-            EXPECT_NE(window, nullptr) << form->ClassName();
-            if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(window));
-            EXPECT_TRUE(WaitFor([window] { return window->Active(); }));
-            play(window);
-            return static_cast<int>(window->ModalResult() != mrNone ? mrNone : mrCancel);
-        });
-        FrmMain->ActionOf(action)->Execute();
-        EXPECT_EQ(User.Pending(), 0);
-    }
-    // The next modal form, played once it shows and is active.
+    // The next modal form, played once the window manager shows it and it is active.
     template <class T> void NextForm(std::function<void(T*)> play) {
         User.Form([play](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
@@ -52,6 +38,12 @@ protected:
             play(window);
             return static_cast<int>(window->ModalResult() != mrNone ? mrNone : mrCancel);
         });
+    }
+    // Runs the action with its window played.
+    template <class T> void RunAction(int action, std::function<void(T*)> play) {
+        NextForm<T>(std::move(play));
+        FrmMain->ActionOf(action)->Execute();
+        EXPECT_EQ(User.Pending(), 0);
     }
 };
 
