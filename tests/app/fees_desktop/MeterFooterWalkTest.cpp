@@ -15,8 +15,6 @@
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 
-#include <functional>
-
 namespace {
 
 class MeterFooterWalk : public FeesWalk {
@@ -41,17 +39,10 @@ protected:
     }
     // 生成物业费 opened from the main window; look runs on it, then 退出 is clicked.
     void OnLedger(const std::function<void(TfrmWYFYscgl*)>& look) {
-        User.Form([&](TCustomForm* form) {
-            auto* ledger = dynamic_cast<TfrmWYFYscgl*>(form);
-            EXPECT_NE(ledger, nullptr);
-            if (!ledger) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(ledger));
-            EXPECT_TRUE(WaitFor([ledger] { return ledger->Active(); }));
+        OnActionWindow<TfrmWYFYscgl>(303, [&](TfrmWYFYscgl* ledger) {
             look(ledger);
             RealClick(ledger->tbExit);
-            return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(303)->Execute();
     }
     TClockOverride Clock{EncodeDate(2027, 5, 31) + EncodeTime(9, 0, 0, 0)};
 };

@@ -16,7 +16,6 @@
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
-#include "gui/ActnList.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
@@ -156,34 +155,21 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
 
     // 生成物业费: 物业费 by area, then 卫生费 by residents, for 滨江苑.
-    User.Form([&](TCustomForm* form) {
-        auto* ledger = dynamic_cast<TfrmWYFYscgl*>(form);
-        EXPECT_NE(ledger, nullptr);
-        if (!ledger) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(ledger));
-        EXPECT_TRUE(WaitFor([ledger] { return ledger->Active(); }));
+    OnActionWindow<TfrmWYFYscgl>(303, [&](TfrmWYFYscgl* ledger) {
         GenerateAndSave(ledger, 1); // 按面积
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->物业费");
         WalkShot("money_in_fen_area_generated");
         GenerateAndSave(ledger, 1); // 按住户
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->卫生费");
         RealClick(ledger->tbExit);
-        return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(303)->Execute();
     EXPECT_EQ(Read("select F_FZcode, F_SFname, F_totalPrice from T_wyFYrec where F_XQname = '" + Estate +
                    "' order by F_FZcode, F_SFname"),
               "B-101|卫生费|43.13|B-101|物业费|138.73|B-102|卫生费|14.38|B-102|物业费|144.26");
     EXPECT_TRUE(WholeFen(Read("select F_totalPrice from T_wyFYrec where F_XQname = '" + Estate + "'")));
 
     // 收取物业费: B-101 in cash, B-102 from its prepayment, the older row from its prepayment.
-    User.Form([&](TCustomForm* form) {
-        auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
-        EXPECT_NE(w, nullptr);
-        if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(w));
-        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
-
+    OnActionWindow<TfrmWuyeFYjsgl>(304, [&](TfrmWuyeFYjsgl* w) {
         Find(w, Estate, "B-101");
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceFKprice->PaintedText(), "￥181.86");
@@ -228,9 +214,7 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
         EXPECT_EQ(w->QFnum(), 0);
         WalkShot("money_in_fen_older_row_collected");
         RealClick(w->Button6);
-        return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(304)->Execute();
     EXPECT_EQ(User.Pending(), 0);
     for (const String& text : MessageTexts()) {
         EXPECT_FALSE(StartsStr("实际收款比实际应收金额少", text)) << text;

@@ -14,7 +14,6 @@
 
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
-#include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
 #include "gui/StdCtrls.h"
@@ -71,17 +70,10 @@ protected:
     }
     // The window of the action, walked by look, then left with Esc.
     void OnTotals(int action, const std::function<void(TStatisticsTotals*)>& look) {
-        User.Form([&](TCustomForm* form) {
-            auto* window = dynamic_cast<TStatisticsTotals*>(form);
-            EXPECT_NE(window, nullptr);
-            if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(window));
-            EXPECT_TRUE(WaitFor([window] { return window->Active(); }));
+        OnActionWindow<TStatisticsTotals>(action, [&](TStatisticsTotals* window) {
             look(window);
             RealKey(VK_ESCAPE);
-            return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(action)->Execute();
     }
     TClockOverride Clock{EncodeDate(2027, 5, 31) + EncodeTime(9, 0, 0, 0)};
 };
