@@ -13,6 +13,10 @@
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+
 TStatisticsPivot::TStatisticsPivot(TComponent* AOwner, const String& memberClass)
     : TStatisticsWindow(AOwner, memberClass) {
     PivotGrids.push_back(DBGridGx1);
@@ -53,29 +57,38 @@ void TStatisticsPivot::ReadFeeItems() {
 }
 
 void TStatisticsPivot::PrintClick() {
-    ShowLayout(ActivePrintLayout(), nullptr, [this](TvrReport* report) { BlankUnlisted(report); });
+    ShowLayout(ActivePrintLayout(), nullptr, [this](TvrReport* report) { DropUnlisted(report); });
 }
 
 namespace {
 
-// The positions n of the "F_SZ<n>" the text names (any case), in order.
+// The positions n of the "F_SZ<n>" and "Csz<n>" (the column's title) the text names (any case),
+// in order.
 std::vector<int> PivotAmountPositions(const String& text) {
     std::vector<int> positions;
     const String lower = LowerCase(text);
-    for (size_t at = lower.find("f_sz"); at != String::npos; at = lower.find("f_sz", at + 4)) {
-        size_t end = at + 4;
-        int position = 0;
-        while (end < lower.size() && lower[end] >= '0' && lower[end] <= '9' && position < 1000)
-            position = position * 10 + (lower[end++] - '0');
-        if (end > at + 4) positions.push_back(position);
+    for (const char* name : {"f_sz", "csz"}) {
+        const size_t length = std::char_traits<char>::length(name);
+        for (size_t at = lower.find(name); at != String::npos; at = lower.find(name, at + length)) {
+            // "csz" inside another name ("f_csz...") is not a title.
+            if (at > 0 && (std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '_')) continue;
+            size_t end = at + length;
+            int position = 0;
+            while (end < lower.size() && lower[end] >= '0' && lower[end] <= '9' && position < 1000)
+                position = position * 10 + (lower[end++] - '0');
+            if (end > at + length) positions.push_back(position);
+        }
     }
     return positions;
 }
 
 } // namespace
 
-void TStatisticsPivot::BlankUnlisted(TvrReport* report) const {
+void TStatisticsPivot::DropUnlisted(TvrReport* report) const {
     const int listed = static_cast<int>(FFeeItems.size());
+    // The objects of unlisted columns, and the columns' spans (left edge, width).
+    std::vector<TvrCustomMemoView*> dropped;
+    std::map<Extended, Extended> spans;
     for (TvrComponent* object : report->AllObjects()) {
         auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
         if (!memo) continue;
@@ -85,7 +98,20 @@ void TStatisticsPivot::BlankUnlisted(TvrReport* report) const {
         bool unlisted = true;
         for (int position : positions)
             if (position <= listed || position > PivotColumnCount) unlisted = false;
-        if (unlisted) memo->SetText(WideString());
+        if (!unlisted) continue;
+        dropped.push_back(memo);
+        spans[memo->Left()] = std::max(spans[memo->Left()], memo->Width());
+    }
+    for (TvrCustomMemoView* memo : dropped) memo->SetVisible(false);
+    if (spans.empty()) return;
+    // Everything right of a dropped column moves left by the widths dropped before it.
+    for (TvrComponent* object : report->AllObjects()) {
+        auto* view = dynamic_cast<TvrView*>(object);
+        if (!view || !view->Visible()) continue;
+        Extended shift = 0;
+        for (const auto& [left, width] : spans)
+            if (left + width <= view->Left() + 0.01) shift += width;
+        if (shift > 0) view->SetLeft(view->Left() - shift);
     }
 }
 
