@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 TStatisticsPivot::TStatisticsPivot(TComponent* AOwner, const String& memberClass)
@@ -86,32 +87,48 @@ std::vector<int> PivotAmountPositions(const String& text) {
 
 void TStatisticsPivot::DropUnlisted(TvrReport* report) const {
     const int listed = static_cast<int>(FFeeItems.size());
-    // The objects of unlisted columns, and the columns' spans (left edge, width).
+    // The objects of unlisted columns and the columns' spans (left edge, width); the spans of the
+    // amounts kept (the listed items' and 费用合计's), which share the room the others leave.
     std::vector<TvrCustomMemoView*> dropped;
-    std::map<Extended, Extended> spans;
+    std::map<Extended, Extended> droppedSpans, keptSpans;
     for (TvrComponent* object : report->AllObjects()) {
         auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
         if (!memo) continue;
-        const std::vector<int> positions = PivotAmountPositions(WideToUtf8(memo->Text()));
+        const String text = WideToUtf8(memo->Text());
+        if (ContainsText(text, "F_totalPrice")) keptSpans[memo->Left()] = memo->Width();
+        const std::vector<int> positions = PivotAmountPositions(text);
         if (positions.empty()) continue;
         // A text that also shows a listed column (or anything else than the pivot columns) stays.
         bool unlisted = true;
         for (int position : positions)
             if (position <= listed || position > PivotColumnCount) unlisted = false;
-        if (!unlisted) continue;
+        if (!unlisted) {
+            keptSpans[memo->Left()] = memo->Width();
+            continue;
+        }
         dropped.push_back(memo);
-        spans[memo->Left()] = std::max(spans[memo->Left()], memo->Width());
+        droppedSpans[memo->Left()] = std::max(droppedSpans[memo->Left()], memo->Width());
     }
     for (TvrCustomMemoView* memo : dropped) memo->SetVisible(false);
-    if (spans.empty()) return;
-    // Everything right of a dropped column moves left by the widths dropped before it.
+    if (droppedSpans.empty()) return;
+    Extended freed = 0;
+    for (const auto& [left, width] : droppedSpans) freed += width;
+    const Extended extra = keptSpans.empty() ? 0 : freed / static_cast<Extended>(keptSpans.size());
+    // Everything right of a dropped column moves left by its width, and right by what the kept
+    // amount columns before it gained; those columns widen by their share.
     for (TvrComponent* object : report->AllObjects()) {
         auto* view = dynamic_cast<TvrView*>(object);
         if (!view || !view->Visible()) continue;
+        const Extended left = view->Left();
         Extended shift = 0;
-        for (const auto& [left, width] : spans)
-            if (left + width <= view->Left() + 0.01) shift += width;
-        if (shift > 0) view->SetLeft(view->Left() - shift);
+        for (const auto& [spanLeft, width] : droppedSpans)
+            if (spanLeft + width <= left + 0.01) shift -= width;
+        for (const auto& [spanLeft, width] : keptSpans)
+            if (spanLeft + width <= left + 0.01) shift += extra;
+        const auto kept = keptSpans.find(left);
+        if (kept != keptSpans.end() && std::fabs(kept->second - view->Width()) < 0.01)
+            view->SetWidth(view->Width() + extra);
+        if (shift != 0) view->SetLeft(left + shift);
     }
 }
 

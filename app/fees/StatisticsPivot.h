@@ -31,9 +31,9 @@ public:
     // The first format, without its amount columns beyond the fee-item list (DropUnlisted).
     void PrintClick() override;
     // Leaves the amount columns beyond the list out of the report: the text objects that show
-    // only such columns (their titles "[Csz<n>]", cells and sums) are hidden, and the objects
-    // right of them move left by their widths, so 费用合计 follows the last fee item. The layout
-    // file itself is not changed.
+    // only such columns (their titles "[Csz<n>]", cells and sums) are hidden, 费用合计 follows the
+    // last fee item, and the listed amount columns and 费用合计 share the room the others leave
+    // (wider, the table as wide as before). The layout file itself is not changed.
     void DropUnlisted(TvrReport* report) const;
 
 protected:
