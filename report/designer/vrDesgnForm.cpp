@@ -352,14 +352,9 @@ void TvrDesignerForm::CreateControls() {
     ExtraToolsTB = toolBar(DockTop, "ExtraToolsTB", 2371);
     for (TToolBar* tb : {TextTB, FrameTB, AlignTB, ExtraToolsTB})
         tb->SetVisible(false);
+    // Each is a band of the control bar, as wide as its buttons (those made later too).
     for (TToolBar* tb : {StandardTB, TextTB, FrameTB, AlignTB, ExtraToolsTB}) {
-        // A band is as wide as its buttons.
-        int width = 23;
-        for (int i = 0; i < tb->ControlCount(); ++i)
-            width = std::max(width, tb->Controls(i)->Left() + tb->Controls(i)->Width() + 2);
         tb->SetAlign(alNone);
-        tb->SetWidth(width);
-        tb->SetUndockWidth(width);
         tb->ManualDock(DockTop);
     }
 
