@@ -261,6 +261,9 @@ void TvrDesignerForm::CreateMenus() {
                                 std::pair{"PasteMI1", PasteCmd}, std::pair{"DeleteMI1", DeleteCmd},
                                 std::pair{"SelectAllMI1", SelectAllCmd}})
         item(PagePopup->Items(), name, action);
+    // The items show the pictures of their commands, as the tool bars do.
+    for (TMenu* menu : std::initializer_list<TMenu*>{MainMenu, TabPopup, PagePopup})
+        menu->SetImages(GetResources().GetDesignerImages());
 }
 
 void TvrDesignerForm::CreateControls() {
