@@ -350,7 +350,7 @@ TEST_F(OperatorWindows, ASaveFailingAtItsLastInsertRollsBackAndKeepsTheInput) {
         });
         list->btnNewClick();
     });
-    EXPECT_EQ(Messages, (OperatorMessages{{MsgSaveFailed, 3}}));
+    EXPECT_EQ(Messages, (OperatorMessages{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(Operators(), std::vector<String>{"admin"});
     EXPECT_TRUE(Rows("select * from OperLimit").empty());
     // An estate list longer than the column's 255 characters is refused the same way.
@@ -364,7 +364,7 @@ TEST_F(OperatorWindows, ASaveFailingAtItsLastInsertRollsBackAndKeepsTheInput) {
         });
         list->btnNewClick();
     });
-    EXPECT_EQ(Messages, (OperatorMessages{{MsgSaveFailed + "\n" + MsgCauseTextTooLong, 3}}));
+    EXPECT_EQ(Messages, (OperatorMessages{{"保存失败：" + MsgCauseTextTooLong, 3}}));
     EXPECT_EQ(Operators(), std::vector<String>{"admin"});
 }
 
