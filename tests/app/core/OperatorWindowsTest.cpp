@@ -3,6 +3,7 @@
 #include "GridServicesFixture.h"
 #include "app/core/AdminWindows.h"
 #include "app/core/AppErrors.h"
+#include "app/core/FormControls.h"
 #include "app/core/EstateScope.h"
 #include "app/core/LoginCheck.h"
 #include "app/core/Rights.h"
@@ -377,9 +378,12 @@ TEST_F(OperatorWindows, BadInputIsStoredAsTypedOrBounded) {
             editor->cbbName->SetText(String("o'%_\0x", 6));
             editor->edtPassWord->SetText("'; drop");
             editor->edtRepPass->SetText("'; drop");
+            // Ten megabytes set into the memo: it holds what its column holds, and says so.
             editor->Mem1->SetText(TenMegabytesOfLines());
             memoLength = editor->Mem1->Text().size();
-            EXPECT_GE(memoLength, 10u * 1024 * 1024 - 100);
+            EXPECT_EQ(memoLength, static_cast<size_t>(MemoFieldChars));
+            EXPECT_EQ(Messages, (OperatorMessages{{MemoCutMessage("详细描述："), 2}}));
+            Messages.clear();
             EXPECT_TRUE(editor->btnSaveClick());
             editor->cbbName->SetText(String(300, 'n'));
             EXPECT_TRUE(editor->btnSaveClick());
