@@ -20,6 +20,7 @@
 #include "PdfInfo.h"
 #include "app/core/DesktopStandIns.h"
 #include "controls/kxCurrEdit.h"
+#include "grid/DBGridGx.h"
 #include "gui/Printers.h"
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
