@@ -6,15 +6,18 @@
 #include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../gridprint/GridPrintFixture.h"
+#include "../platform/gui/CupsTestServer.h"
 
 #include "gridprint/PrvFrmGx.h"
 #include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
+#include "gui/Printers.h"
 #include "gui/Screenshot.h"
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -122,10 +125,29 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     EXPECT_EQ(own->LastOutputFile(), file);
 }
 
+// A machine without any printer queue, whatever queues this one has: a CUPS server of the test's
+// own without queues, the program's printer list read again from it.
+class TWithoutQueues {
+public:
+    TWithoutQueues() : FServer(std::make_unique<TCupsTestServer>(TCupsTestServer::TQueues::None)) {
+        if (FServer->Running()) ::Printer()->Refresh();
+    }
+    ~TWithoutQueues() {
+        FServer.reset(); // CUPS pointed back at the machine's server
+        ::Printer()->Refresh();
+    }
+    bool Running() const { return FServer->Running(); }
+
+private:
+    std::unique_ptr<TCupsTestServer> FServer;
+};
+
 // On a machine without any printer queue the toolkit's print dialog still offers the PDF printer:
 // the printer box shows it chosen, and 打印 there asks where the PDF goes ("保存 PDF 文件"), as
 // every PDF print does, instead of writing the file the toolkit proposes by itself.
 TEST_F(PreviewWindowTest, ThePrintDialogOffersThePdfPrinterWithoutAnyQueue) {
+    const TWithoutQueues noQueues;
+    ASSERT_TRUE(noQueues.Running()) << TCupsTestServer::Problem();
     Printer.ShowPreview();
     TPreviewFormGx* form = SharedPreviewForm();
     ASSERT_TRUE(WaitFor([form] { return form->Visible(); }));
@@ -171,6 +193,8 @@ String HexId(const String& windowId) {
 // given the preview its activation back); 取消 there ends the print.
 TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsToThePreview) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    const TWithoutQueues noQueues; // the PDF printer chosen in the dialog, as on a machine without queues
+    ASSERT_TRUE(noQueues.Running()) << TCupsTestServer::Problem();
     form.SetCaption("统计");
     form.SetBounds(100, 100, 600, 400);
     TScriptedResponder user;
