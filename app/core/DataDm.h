@@ -41,7 +41,8 @@ inline const String MsgFolderNotWritable = "数据库文件夹不可写";
 inline const String MsgNotValidDatabase = "不是有效的数据库文件";
 inline const String MsgDatabaseNotOpened = "数据库文件暂时不能打开";
 inline const String MsgRetryQuestion = "是否重试？";
-inline const String MsgDatabaseReadOnly = "数据库文件是只读的，只能查看数据，不能保存任何修改！请检查数据库文件的权限...";
+inline const String MsgDatabaseReadOnly =
+    "数据库文件是只读的，只能查看数据，不能保存任何修改！请检查数据库文件的权限...";
 inline const String MsgDatabaseDamaged = "数据库文件已损坏，部分数据可能不能读取或保存，请尽快用备份恢复或联系技术人员处理...";
 inline const String MsgNoDatabaseInFolder = "文件夹中没有数据库文件 wuyegl.mdb";
 inline const String MsgExcelMissing = "系统中的MS Excel软件没有安装或安装不正确！";

@@ -7,7 +7,8 @@ namespace {
 
 // The rows from first to last: "第4行" or "第4至8行".
 String RowsText(int first, int last) {
-    return last > first ? "第" + IntToStr(first) + "至" + IntToStr(last) + "行" : "第" + IntToStr(first) + "行";
+    return last > first ? "第" + IntToStr(first) + "至" + IntToStr(last) + "行"
+                        : "第" + IntToStr(first) + "行";
 }
 
 // A cell's text as a message quotes it: at most 40 characters.
@@ -19,7 +20,8 @@ String Quoted(const String& value) {
 // "字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字" (a missing column has no value).
 String CellText(const TImportLeftOut& leftOut) {
     String text = "字段“" + leftOut.Column + "”出错：";
-    if (leftOut.Reason == ImportReasonNoColumn || leftOut.Reason == ImportReasonNoField) return text + leftOut.Reason;
+    if (leftOut.Reason == ImportReasonNoColumn || leftOut.Reason == ImportReasonNoField)
+        return text + leftOut.Reason;
     return text + "第" + IntToStr(leftOut.Row) + "行的值" + Quoted(leftOut.Value) + leftOut.Reason;
 }
 
@@ -38,7 +40,8 @@ String WorkbookProblemText(TWorkbookProblem problem) {
     case TWorkbookProblem::NotAWorkbook:
         return "它不是Excel 97-2003工作簿（.xls）。";
     case TWorkbookProblem::NewerWorkbook:
-        return "它是新版的Excel工作簿（.xlsx）或其他压缩文件，请在Excel中另存为Excel 97-2003工作簿（.xls）后再导入。";
+        return "它是新版的Excel工作簿（.xlsx）或其他压缩文件，请在Excel中另存为Excel "
+               "97-2003工作簿（.xls）后再导入。";
     case TWorkbookProblem::Protected:
         return "工作簿设有密码保护，请在Excel中取消密码后再导入。";
     case TWorkbookProblem::Damaged:
@@ -75,5 +78,6 @@ String ImportDoneText(int written, int blank, const TImportLeftOut& leftOut) {
 }
 
 String ImportNothingText(const TImportLeftOut& leftOut) {
-    return "没有导入任何数据：\n" + (leftOut.Any() ? CellText(leftOut) + "。" : String("预览中没有可导入的行。"));
+    return "没有导入任何数据：\n" +
+           (leftOut.Any() ? CellText(leftOut) + "。" : String("预览中没有可导入的行。"));
 }

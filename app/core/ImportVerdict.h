@@ -19,11 +19,11 @@ String UnreadableWorkbookText(const String& file, TWorkbookProblem problem, cons
 // A cell of the sheet the preview could not take, and the rows it left out of the preview for it
 // (rows counted as the workbook's program counts them).
 struct TImportLeftOut {
-    int Row = 0;      // the cell's row; 0 when nothing was left out
-    int LastRow = 0;  // the sheet's last row: rows Row to LastRow are not in the preview
-    String Column;    // the sheet's column (the map's Excel field)
-    String Value;     // the cell's text
-    String Reason;    // why it does not go into its field (ImportReason...)
+    int Row = 0;     // the cell's row; 0 when nothing was left out
+    int LastRow = 0; // the sheet's last row: rows Row to LastRow are not in the preview
+    String Column;   // the sheet's column (the map's Excel field)
+    String Value;    // the cell's text
+    String Reason;   // why it does not go into its field (ImportReason...)
     bool Any() const { return Row > 0; }
 };
 

@@ -453,7 +453,8 @@ void TfrmExcelImport::BuildPreview() {
                 reason = ImportReasonNoField;
             } else if (map.Source->IsNull()) {
                 // Clearing an empty field again would only store the same Null.
-                const bool mayHold = !newRowsEmpty || std::find(given.begin(), given.end(), map.Target) != given.end();
+                const bool mayHold =
+                    !newRowsEmpty || std::find(given.begin(), given.end(), map.Target) != given.end();
                 if (mayHold && !map.Target->IsNull()) map.Target->Clear();
                 continue;
             } else {

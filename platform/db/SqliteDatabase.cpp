@@ -65,7 +65,8 @@ const char* const kFileMoved = "The database file was moved or deleted while it 
 // mode they go on into the log beside the file's old name.
 int RefuseCommitIntoMovedFile(void* handle) {
     int moved = 0;
-    if (sqlite3_file_control(static_cast<sqlite3*>(handle), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+    if (sqlite3_file_control(static_cast<sqlite3*>(handle), "main", SQLITE_FCNTL_HAS_MOVED, &moved) !=
+        SQLITE_OK)
         return 0;
     return moved;
 }
@@ -93,7 +94,8 @@ int RefuseCommitIntoMovedFile(void* handle) {
         if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(msg);
         if (error == EROFS) throw EDatabaseReadOnly(msg);
         // A journal that cannot be made beside the file: its folder may not be written.
-        if ((rc & 0xff) == SQLITE_CANTOPEN && (error == EACCES || error == EPERM)) throw EDatabaseReadOnly(msg);
+        if ((rc & 0xff) == SQLITE_CANTOPEN && (error == EACCES || error == EPERM))
+            throw EDatabaseReadOnly(msg);
         // Fewer bytes than the file's pages promise: the file was cut short.
         if (rc == SQLITE_IOERR_SHORT_READ) throw EDatabaseDamaged(msg);
         if (rc == SQLITE_IOERR_NOMEM) break;

@@ -70,7 +70,8 @@ void KeepMemoWrap(QPlainTextEdit* edit) {
                          }
                          // The blocks the change touched; a run never spans two.
                          const QTextBlock last = doc->findBlock(position + added);
-                         for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.next()) {
+                         for (QTextBlock block = doc->findBlock(position); block.isValid();
+                              block = block.next()) {
                              if (block.length() > LongUnbreakableRun && HasLongUnbreakableRun(block.text())) {
                                  SetBreaksAnywhere(edit, true);
                                  return;

@@ -114,8 +114,8 @@ String WhyUnread(const TWorkbookScan& scan) {
 }
 
 String NoColumns(const String& sheet, uint32_t rows) {
-    return ReaderFailure(TWorkbookProblem::Damaged,
-                         "the sheet \"" + sheet + "\" states " + std::to_string(rows) + " rows but no columns");
+    return ReaderFailure(TWorkbookProblem::Damaged, "the sheet \"" + sheet + "\" states " +
+                                                        std::to_string(rows) + " rows but no columns");
 }
 
 // The scan's shared text of a cell; nullptr when the cell takes none.
@@ -133,8 +133,9 @@ String ReaderFailure(TWorkbookProblem problem, const String& reason) {
 
 TWorkbookProblem FailureProblem(const String& answer) {
     const int code = answer.size() > 1 ? answer[1] - 'a' : -1;
-    return code >= 0 && code <= static_cast<int>(TWorkbookProblem::NoReader) ? static_cast<TWorkbookProblem>(code)
-                                                                             : TWorkbookProblem::Damaged;
+    return code >= 0 && code <= static_cast<int>(TWorkbookProblem::NoReader)
+               ? static_cast<TWorkbookProblem>(code)
+               : TWorkbookProblem::Damaged;
 }
 
 String FailureReason(const String& answer) {
@@ -179,7 +180,8 @@ String ReadWorkbookCells(const String& fileName) {
     // 16,400 characters) with success and no workbook.
     if (!handle) {
         const String why = scan.Ok ? WhyUnread(scan) : String();
-        return why.empty() ? ReaderFailure(TWorkbookProblem::Damaged, "the workbook is damaged or larger than the reader takes")
+        return why.empty() ? ReaderFailure(TWorkbookProblem::Damaged,
+                                           "the workbook is damaged or larger than the reader takes")
                            : ReaderFailure(TWorkbookProblem::TooLarge, why);
     }
     String out = "K";
@@ -227,7 +229,8 @@ String ReadWorkbookCells(const String& fileName) {
                 }
                 FreeXL_CellValue value{};
                 if (xl.freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) {
-                    out = ReaderFailure(TWorkbookProblem::Damaged, "the cell " + CellPlace(sheetName, r, c) + " is damaged");
+                    out = ReaderFailure(TWorkbookProblem::Damaged,
+                                        "the cell " + CellPlace(sheetName, r, c) + " is damaged");
                     break;
                 }
                 const String text = CellTextOf(value);
@@ -480,12 +483,15 @@ TWorkbookReader::TWorkbookReader(const String& fileName) {
     const auto refuse = [&cannot](TWorkbookProblem problem, const String& reason) {
         throw EWorkbookUnreadable(problem, cannot + reason);
     };
-    if (fileName.empty() || !FileExists(fileName)) refuse(TWorkbookProblem::NotFound, "the file does not exist");
+    if (fileName.empty() || !FileExists(fileName))
+        refuse(TWorkbookProblem::NotFound, "the file does not exist");
     struct stat info {};
-    if (::stat(fileName.c_str(), &info) == 0 && info.st_size == 0) refuse(TWorkbookProblem::Empty, "the file is empty");
+    if (::stat(fileName.c_str(), &info) == 0 && info.st_size == 0)
+        refuse(TWorkbookProblem::Empty, "the file is empty");
     if (!HasWorkbookSignature(fileName)) {
         if (HasZipSignature(fileName))
-            refuse(TWorkbookProblem::NewerWorkbook, "the file is a zip archive (a newer workbook or another archive)");
+            refuse(TWorkbookProblem::NewerWorkbook,
+                   "the file is a zip archive (a newer workbook or another archive)");
         refuse(TWorkbookProblem::NotAWorkbook, "the file is not a workbook");
     }
     FData = ReadWorkbookApart(fileName, WorkbookReaderHelper());
@@ -495,9 +501,11 @@ TWorkbookReader::TWorkbookReader(const String& fileName) {
     while (!in.AtEnd()) {
         TSheet sheet;
         size_t rows = 0, cols = 0;
-        if (!in.Text(sheet.Name) || !in.Number(rows) || !in.Number(cols)) refuse(TWorkbookProblem::Damaged, DamagedReason);
+        if (!in.Text(sheet.Name) || !in.Number(rows) || !in.Number(cols))
+            refuse(TWorkbookProblem::Damaged, DamagedReason);
         // What the reading process sends is bounded by what a sheet holds.
-        if (rows > WorkbookMaxRows || cols > WorkbookMaxCols) refuse(TWorkbookProblem::Damaged, DamagedReason);
+        if (rows > WorkbookMaxRows || cols > WorkbookMaxCols)
+            refuse(TWorkbookProblem::Damaged, DamagedReason);
         sheet.Rows = static_cast<int>(rows);
         sheet.Cols = static_cast<int>(cols);
         const size_t cells = rows * cols;

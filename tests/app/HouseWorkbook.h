@@ -13,10 +13,11 @@
 
 // The titles of the workbook's house sheet: those of the stored map (as the sample has them).
 inline const std::vector<String> TitleNames = {
-    "小区名称", "楼幢号",   "单元",     "房间编号",     "房型",         "楼层",         "房间朝向", "当前状态",
-    "建筑面积", "实用面积", "产权状况", "房屋备注",     "合同编号",     "合同金额",     "合同日期", "合同类型",
-    "业主姓名", "性别",     "联系电话", "联系手机",     "身份证号",     "业主单位",     "业主住址", "合同备注",
-    "住户姓名", "入住日期", "住户联系电话", "住户联系手机", "住户身份证号", "从事行业", "住户备注", "实住人数"};
+    "小区名称",     "楼幢号",   "单元",     "房间编号", "房型",     "楼层",         "房间朝向",
+    "当前状态",     "建筑面积", "实用面积", "产权状况", "房屋备注", "合同编号",     "合同金额",
+    "合同日期",     "合同类型", "业主姓名", "性别",     "联系电话", "联系手机",     "身份证号",
+    "业主单位",     "业主住址", "合同备注", "住户姓名", "入住日期", "住户联系电话", "住户联系手机",
+    "住户身份证号", "从事行业", "住户备注", "实住人数"};
 
 inline TXlsRow TitleRow() {
     TXlsRow row;
@@ -41,8 +42,8 @@ inline TXlsRow Cells(const std::vector<std::pair<String, TXlsCell>>& cells) {
     return row;
 }
 
-inline TXlsRow House(const String& code, const String& estate, const String& building, double area, const String& floor,
-              const String& owner) {
+inline TXlsRow House(const String& code, const String& estate, const String& building, double area,
+                     const String& floor, const String& owner) {
     return Cells({{"房间编号", XlsText(code)},
                   {"小区名称", XlsText(estate)},
                   {"楼幢号", XlsText(building)},
@@ -52,4 +53,3 @@ inline TXlsRow House(const String& code, const String& estate, const String& bui
                   {"联系手机", XlsNumber(13800138000.0)},
                   {"合同日期", XlsDate("2021-05-01")}});
 }
-

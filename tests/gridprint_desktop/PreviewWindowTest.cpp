@@ -17,8 +17,8 @@
 #include "gui/Screenshot.h"
 
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {

@@ -118,7 +118,8 @@ TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     // Each message: the heading, a blank line, the database's own text.
     ASSERT_EQ(Messages.size(), 5u);
     for (size_t i = 0; i < Messages.size(); ++i) {
-        EXPECT_EQ(Messages[i].first.rfind(i < 4 ? "操作失败！\n\n" : "打开失败！\n\n", 0), 0u) << Messages[i].first;
+        EXPECT_EQ(Messages[i].first.rfind(i < 4 ? "操作失败！\n\n" : "打开失败！\n\n", 0), 0u)
+            << Messages[i].first;
         EXPECT_EQ(Messages[i].second, 3);
     }
     EXPECT_EQ(Messages[0].first, "操作失败！\n\nno such table: NoTable");

@@ -195,9 +195,11 @@ TEST_F(HouseImport, ACellThatDoesNotFitItsFieldStopsThePreview) {
         TXlsCell Area;
         String Code;
         String Message;
-    } cases[] = {{XlsText("85.5㎡"), "903", "字段“建筑面积”出错：第4行的值“85.5㎡”不是有效的数字！\n第4至5行没有读入预览，不会导入。"},
+    } cases[] = {{XlsText("85.5㎡"), "903",
+                  "字段“建筑面积”出错：第4行的值“85.5㎡”不是有效的数字！\n第4至5行没有读入预览，不会导入。"},
                  {XlsNumber(70), String(51, '8'),
-                  "字段“房间编号”出错：第4行的值“" + String(40, '8') + "…”超过了字段允许的50个字符！\n第4至5行没有读入预览，不会导入。"}};
+                  "字段“房间编号”出错：第4行的值“" + String(40, '8') +
+                      "…”超过了字段允许的50个字符！\n第4至5行没有读入预览，不会导入。"}};
     for (const auto& c : cases) {
         Messages.clear();
         TXlsRow bad = House(c.Code, seed::EstateA, "9号楼", 0, "9", "王五");
@@ -289,7 +291,8 @@ TEST_F(HouseImport, TheImportWritesExactlyTheRowsInOneStep) {
     ASSERT_EQ(Wizard->Step(), 3);
     EXPECT_EQ(Column("F_code").size(), 4u); // blank rows are shown; the import skips them
     Wizard->NextClick();
-    EXPECT_EQ(MessageTexts(), std::vector<String>{"导入非常成功，请检查资料表核对！\n共导入2行。\n跳过了2个空行。"});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<String>{"导入非常成功，请检查资料表核对！\n共导入2行。\n跳过了2个空行。"});
     EXPECT_EQ(Wizard->ModalResult(), mrOk);
     std::vector<String> expected = HousesBefore;
     expected.push_back("25|阳光小区|9号楼|901");
@@ -455,9 +458,11 @@ TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPageAndSaysWhy) {
     TempDir::WriteAll(newer, std::string("PK\x03\x04", 4) + std::string(300, '\0'));
     // A zip archive that unpacks to 200 MB, named as a workbook.
     const String bomb = Dir.File("bomb.xls");
-    ASSERT_EQ(std::system((String(XlsPython()) + " -c \"import zipfile; z = zipfile.ZipFile('" + bomb +
-                           "', 'w', zipfile.ZIP_DEFLATED); z.writestr('xl/workbook.xml', bytes(200 * 1024 * 1024)); "
-                           "z.close()\"").c_str()),
+    ASSERT_EQ(std::system(
+                  (String(XlsPython()) + " -c \"import zipfile; z = zipfile.ZipFile('" + bomb +
+                   "', 'w', zipfile.ZIP_DEFLATED); z.writestr('xl/workbook.xml', bytes(200 * 1024 * 1024)); "
+                   "z.close()\"")
+                      .c_str()),
               0);
     // Small workbooks whose dimension record states 50,000,000 rows and no column (it took the
     // program a minute and gigabytes of memory), and 2^31 rows.
@@ -512,7 +517,8 @@ TEST_F(HouseImport, TheVerdictSaysWhatWasWrittenAndWhatWasLeftOut) {
     // written, rows 3 to 7 (the workbook's rows 4 to 8) are not, and that is said with why.
     std::vector<TXlsRow> rows;
     for (int i = 0; i < 7; ++i)
-        rows.push_back(House(std::to_string(901 + i), seed::EstateA, "9号楼", 80 + i, "9", "业主" + std::to_string(i)));
+        rows.push_back(
+            House(std::to_string(901 + i), seed::EstateA, "9号楼", 80 + i, "9", "业主" + std::to_string(i)));
     rows[2][static_cast<size_t>(TitleIndex("建筑面积"))] = XlsText("1,234.5");
     OpenWizard(Book(rows), 3);
     ASSERT_EQ(Wizard->Step(), 3);
@@ -520,8 +526,10 @@ TEST_F(HouseImport, TheVerdictSaysWhatWasWrittenAndWhatWasLeftOut) {
                                                   "第4至8行没有读入预览，不会导入。"});
     Messages.clear();
     Wizard->NextClick();
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{
-                            {"导入了2行，第4至8行没有导入：\n字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字。", 2}}));
+    EXPECT_EQ(
+        Messages,
+        (std::vector<std::pair<String, int>>{
+            {"导入了2行，第4至8行没有导入：\n字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字。", 2}}));
     EXPECT_EQ(Wizard->ModalResult(), mrOk);
     EXPECT_EQ(Rows("select F_code from T_FCinfo where F_LDcode = '9号楼' order by F_ID"),
               (std::vector<String>{"901", "902"}));
@@ -540,7 +548,9 @@ TEST_F(HouseImport, TheVerdictSaysWhatWasWrittenAndWhatWasLeftOut) {
     ASSERT_TRUE(WriteXls(book, {noOwner}));
     OpenWizard(book, 3);
     ASSERT_EQ(Wizard->Step(), 3);
-    EXPECT_EQ(MessageTexts(), std::vector<String>{"字段“业主姓名”出错：工作表中没有这一列！\n第2至3行没有读入预览，不会导入。"});
+    EXPECT_EQ(
+        MessageTexts(),
+        std::vector<String>{"字段“业主姓名”出错：工作表中没有这一列！\n第2至3行没有读入预览，不会导入。"});
     EXPECT_EQ(Wizard->QryTable3->RecordCount(), 0);
     Messages.clear();
     Wizard->NextClick();

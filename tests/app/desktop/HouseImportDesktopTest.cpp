@@ -216,7 +216,8 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
     const String book = Prog() + "houses.xls";
     TXlsSheet sheet{"房屋", {Titles}};
     for (int i = 0; i < 7; ++i)
-        sheet.Rows.push_back(House(std::to_string(801 + i), seed::EstateA, "8号楼", 80 + i, "8", "业主" + std::to_string(i)));
+        sheet.Rows.push_back(
+            House(std::to_string(801 + i), seed::EstateA, "8号楼", 80 + i, "8", "业主" + std::to_string(i)));
     sheet.Rows[3][static_cast<size_t>(TitleIndex("建筑面积"))] = XlsText("1,234.5");
     ASSERT_TRUE(WriteXls(book, {sheet}));
 
@@ -248,11 +249,13 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
     std::vector<String> told;
     for (const auto& request : User.Requests())
         if (request.Kind == TInteractionKind::MessageBox) told.push_back(request.Text);
-    EXPECT_EQ(told, (std::vector<String>{
-                        "字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字！\n第4至8行没有读入预览，不会导入。",
-                        "导入了2行，第4至8行没有导入：\n字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字。"}));
-    EXPECT_EQ(dmData->GetString("select group_concat(F_code, ',') from (select F_code from T_FCinfo where F_LDcode = "
-                                "'8号楼' order by F_ID)"),
+    EXPECT_EQ(told,
+              (std::vector<String>{
+                  "字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字！\n第4至8行没有读入预览，不会导入。",
+                  "导入了2行，第4至8行没有导入：\n字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字。"}));
+    EXPECT_EQ(dmData->GetString(
+                  "select group_concat(F_code, ',') from (select F_code from T_FCinfo where F_LDcode = "
+                  "'8号楼' order by F_ID)"),
               "801,802");
 }
 

@@ -10,9 +10,9 @@
 #include "app/fees/uFrmWYQKbillTJ.h"
 
 #include "db/SqliteDatabase.h"
-#include "rtl/FileUtils.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
+#include "rtl/FileUtils.h"
 
 #include <functional>
 
@@ -299,12 +299,19 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
     std::unique_ptr<TSqliteDatabase> other;
     const TCase cases[] = {
         {"a pay type of 51 characters", String(51, 'x'), due, {}, {}, MsgCauseTextTooLong},
-        {"a Chinese pay type of 51 characters", [] { String t; for (int i = 0; i < 51; ++i) t += "现"; return t; }(), due, {}, {},
+        {"a Chinese pay type of 51 characters",
+         [] {
+             String t;
+             for (int i = 0; i < 51; ++i)
+                 t += "现";
+             return t;
+         }(),
+         due,
+         {},
+         {},
          MsgCauseTextTooLong},
         {"an amount of 1e11", "现金", StrToCurr("100000000000"), {}, {}, MsgCauseAmountTooLarge},
-        {"another program writing",
-         "现金",
-         due,
+        {"another program writing", "现金", due,
          [&] {
              other = std::make_unique<TSqliteDatabase>();
              other->Open(Prog() + "data/wuyegl.mdb", DatabasePassword);
@@ -320,18 +327,14 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
         {"a read-only file", "现金", due, [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=1"); },
          [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=0"); }, MsgCauseReadOnly},
         // Only a file that can no longer be reached blames the connection.
-        {"the database file moved away",
-         "现金",
-         due,
+        {"the database file moved away", "现金", due,
          [&] { ASSERT_TRUE(RenameFile(Prog() + "data/wuyegl.mdb", Prog() + "data/away.mdb")); },
          [&] {
              Dm->ADOcnn()->Close();
              ASSERT_TRUE(RenameFile(Prog() + "data/away.mdb", Prog() + "data/wuyegl.mdb"));
          },
          MsgSaveFailed},
-        {"a full disk",
-         "现金",
-         due,
+        {"a full disk", "现金", due,
          [&] {
              // The file may grow no more, and its pages are filled up to the last few bytes.
              auto count = Dm->ADOcnn()->Database().Prepare("PRAGMA page_count");
@@ -358,7 +361,8 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
         if (c.After) c.After();
         ASSERT_FALSE(Messages.empty());
         const String& told = Messages.back().first;
-        EXPECT_EQ(told.substr(0, told.find('\n')), c.Cause == MsgSaveFailed ? MsgSaveFailed : "保存失败：" + c.Cause);
+        EXPECT_EQ(told.substr(0, told.find('\n')),
+                  c.Cause == MsgSaveFailed ? MsgSaveFailed : "保存失败：" + c.Cause);
         EXPECT_EQ(Messages.back().second, 3);
         EXPECT_EQ(Written(), before);
     }

@@ -323,7 +323,8 @@ TEST_F(RepairRecords, APartRowDeletedMeanwhileStopsTheSaveAndNothingIsWritten) {
         // Another station deletes the wire's card while the repair is being typed.
         Dm->RunSQL("delete from T_PJinfo where F_code = 'P10'");
     }));
-    EXPECT_EQ(Messages.back(), std::make_pair(String("保存失败：配件“P10”已被其他用户删除，请重新选择配件！"), 3));
+    EXPECT_EQ(Messages.back(),
+              std::make_pair(String("保存失败：配件“P10”已被其他用户删除，请重新选择配件！"), 3));
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "0");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "0");
     EXPECT_EQ(Stock(Pipe), "10");

@@ -210,8 +210,9 @@ TEST_F(RepairWalk, AStoredMegabyteMemoOpensHeldToItsBoxAndSaysSo) {
     if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
     StartAsNewUser();
     const String megabyte(1024 * 1024, 'a');
-    ASSERT_TRUE(dmData->RunSQL("insert into T_ZHBX (F_code, F_FZname, F_memo1, F_memo2) values ('001', '张三', '" +
-                               megabyte + "', '已修好')"));
+    ASSERT_TRUE(
+        dmData->RunSQL("insert into T_ZHBX (F_code, F_FZname, F_memo1, F_memo2) values ('001', '张三', '" +
+                       megabyte + "', '已修好')"));
     String shown, kept;
     User.Form([&](TCustomForm* form) {
         auto* reg = dynamic_cast<TfrmCltBXGL*>(form);

@@ -52,10 +52,10 @@
 
 #include "TempDir.h"
 #include "Unwritable.h"
-#include "app/desktop/RealInput.h"
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/uFrmBtnImage.h"
+#include "app/desktop/RealInput.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -181,12 +181,13 @@ bool TCupsTestServer::Start() {
     const bool queues = FQueues == TQueues::PaperAndRaw;
     if (queues) {
         WriteText(dir / "ppd" / (String(PaperQueue) + ".ppd"), Ppd);
-        WriteText(dir / "printers.conf", "<Printer " + String(PaperQueue) +
-                                             ">\nInfo Paper\nDeviceURI tofile:" + FDir + "/out/" + PaperQueue +
-                                             "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n"
-                                             "<DefaultPrinter " +
-                                             RawQueue + ">\nInfo Raw\nDeviceURI tofile:" + FDir + "/out/" +
-                                             RawQueue + "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n");
+        WriteText(dir / "printers.conf",
+                  "<Printer " + String(PaperQueue) + ">\nInfo Paper\nDeviceURI tofile:" + FDir + "/out/" +
+                      PaperQueue +
+                      "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n"
+                      "<DefaultPrinter " +
+                      RawQueue + ">\nInfo Raw\nDeviceURI tofile:" + FDir + "/out/" + RawQueue +
+                      "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n");
     }
     const String conf = FDir + "/cupsd.conf", files = FDir + "/cups-files.conf";
     const pid_t pid = ::fork();

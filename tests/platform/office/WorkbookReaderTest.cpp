@@ -87,13 +87,14 @@ TEST_F(WorkbookReaderTest, WhatIsNotAReadableWorkbookIsRefused) {
         const char* Name;
         std::string Data;
         TWorkbookProblem Problem;
-    } cases[] = {{"truncated.xls", good.substr(0, good.size() / 3), TWorkbookProblem::Damaged},
-                 {"header-only.xls", good.substr(0, 512), TWorkbookProblem::Damaged},
-                 {"flipped.xls", flipped, TWorkbookProblem::Damaged},
-                 {"long-record.xls", longRecord, TWorkbookProblem::Damaged},
-                 {"text.xls", "小区名称,房间编号\n阳光小区,101\n", TWorkbookProblem::NotAWorkbook},
-                 {"empty.xls", "", TWorkbookProblem::Empty},
-                 {"newer.xls", std::string("PK\x03\x04", 4) + std::string(200, 'x'), TWorkbookProblem::NewerWorkbook}};
+    } cases[] = {
+        {"truncated.xls", good.substr(0, good.size() / 3), TWorkbookProblem::Damaged},
+        {"header-only.xls", good.substr(0, 512), TWorkbookProblem::Damaged},
+        {"flipped.xls", flipped, TWorkbookProblem::Damaged},
+        {"long-record.xls", longRecord, TWorkbookProblem::Damaged},
+        {"text.xls", "小区名称,房间编号\n阳光小区,101\n", TWorkbookProblem::NotAWorkbook},
+        {"empty.xls", "", TWorkbookProblem::Empty},
+        {"newer.xls", std::string("PK\x03\x04", 4) + std::string(200, 'x'), TWorkbookProblem::NewerWorkbook}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string file = Dir.File(c.Name);
@@ -178,7 +179,8 @@ TEST_F(WorkbookReaderTest, TheHelperProgramSendsWhatAForkOfTheProgramSends) {
     const std::string dying = Dir.File("dying-helper");
     TempDir::WriteAll(dying, "#!/bin/sh\nkill -SEGV $$\n");
     ASSERT_EQ(chmod(dying.c_str(), 0755), 0);
-    EXPECT_EQ(ReadWorkbookApart(Book, dying), ReaderFailure(TWorkbookProblem::Damaged, "the workbook is damaged"));
+    EXPECT_EQ(ReadWorkbookApart(Book, dying),
+              ReaderFailure(TWorkbookProblem::Damaged, "the workbook is damaged"));
 }
 
 // A long text is read whole, never cut short, and the texts after it read as they are (FreeXL
