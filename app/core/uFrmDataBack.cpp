@@ -111,13 +111,13 @@ void TFrmDataBack::btnOkClick() {
     // The folder goes in as a parameter: quotes and percent signs are part of it.
     try {
         TADOQuery* query = dmData->QryPub();
-        if (!dmData->ADOcnn()->Connected()) dmData->ADOcnn()->Open();
+        dmData->EnsureConnected();
         query->Close();
         query->SQL()->SetText("update sysInfo set F_bakPath = :path");
         query->Parameters()->ParamByName("path")->SetValue(folder);
         query->ExecSQL();
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(FailureText(OperationFailure, error), 3);
         return;
     }
     const int mode = rgAutoBackup->ItemIndex();

@@ -7,17 +7,20 @@
 #include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../gridprint/GridPrintFixture.h"
+#include "../platform/gui/CupsTestServer.h"
 
 #include "gridprint/PrvFrmGx.h"
 #include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
+#include "gui/Printers.h"
 #include "gui/Screenshot.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -129,6 +132,23 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     EXPECT_EQ(own->LastOutputFile(), file);
 }
 
+// A machine without any printer queue, whatever queues this one has: a CUPS server of the test's
+// own without queues, the program's printer list read again from it.
+class TWithoutQueues {
+public:
+    TWithoutQueues() : FServer(std::make_unique<TCupsTestServer>(TCupsTestServer::TQueues::None)) {
+        if (FServer->Running()) ::Printer()->Refresh();
+    }
+    ~TWithoutQueues() {
+        FServer.reset(); // CUPS pointed back at the machine's server
+        ::Printer()->Refresh();
+    }
+    bool Running() const { return FServer->Running(); }
+
+private:
+    std::unique_ptr<TCupsTestServer> FServer;
+};
+
 // The window manager has framed the form's window (it offers to move it).
 bool Managed(TCustomForm* form) {
     return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
@@ -181,6 +201,8 @@ void TypeOutputFile(const TToolkitDialog& dialog, const String& file, String& of
 // writes it there as offered.
 TEST_F(PreviewWindowTest, ThePrintDialogsOutputFileIsTheFileWritten) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    const TWithoutQueues noQueues;
+    ASSERT_TRUE(noQueues.Running()) << TCupsTestServer::Problem();
     Printer.ShowPreview();
     TPreviewFormGx* form = SharedPreviewForm();
     // Up once the window manager shows it maximised, as it opens.
@@ -231,6 +253,8 @@ TEST_F(PreviewWindowTest, ThePrintDialogsOutputFileIsTheFileWritten) {
 // written, nothing more asked.
 TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsToThePreview) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    const TWithoutQueues noQueues; // the PDF printer chosen in the dialog, as on a machine without queues
+    ASSERT_TRUE(noQueues.Running()) << TCupsTestServer::Problem();
     form.SetCaption("统计");
     form.SetBounds(100, 100, 600, 400);
     TScriptedResponder user;
