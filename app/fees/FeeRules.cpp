@@ -1,5 +1,7 @@
 #include "app/fees/FeeRules.h"
 
+#include "app/core/MoneyPlaces.h"
+
 #include "db/DataSet.h"
 #include "db/Field.h"
 #include "rtl/Currency.h"
@@ -43,12 +45,17 @@ void AttachFeeRules(TDataSet* dataSet) {
         current->OnChange = usage;
     }
     if (amount && price && total) {
-        const auto due = [=](TField*) {
-            total->SetAsCurrency(MulQuantity(price->AsCurrency(), amount->AsFloat()));
-        };
+        const auto due = [=](TField*) { total->SetAsCurrency(MoneyProduct(price->AsCurrency(), amount->AsFloat())); };
         amount->OnChange = due;
         price->OnChange = due;
     }
+    if (total)
+        total->OnChange = [total](TField*) {
+            // Written again only when it is not at the places, so the second write ends the chain.
+            if (total->IsNull()) return;
+            const Currency due = total->AsCurrency();
+            if (const Currency kept = RoundMoney(due); kept != due) total->SetAsCurrency(kept);
+        };
     // The paid flag's field is looked up once here, not at every value a field is given.
     TField* paid = dataSet->FindField("F_JFflag");
     if (!paid) return;
