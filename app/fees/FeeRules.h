@@ -4,7 +4,7 @@
 //     difference, taken in decimal (1234.3 - 1200.1 is 34.2, not its binary neighbour);
 //   - a new quantity or unit price (F_amount, F_price) sets the amount due F_totalPrice to the
 //     price times the quantity as Currency, rounded once to the ten-thousandth (65.35 at 1.5 owes
-//     98.025).
+//     98.025); an amount due beyond what a money column holds raises EOverflow and leaves it.
 // The chain runs on: a new reading changes the usage, which changes the amount due. Nothing is
 // rounded to the display decimals.
 //

@@ -51,7 +51,8 @@ TFeeReceipt TfrmWuyeFYjsgl::Receipt() const {
 
 void TfrmWuyeFYjsgl::CollectClick() {
     if (!QryTable->Active() || QryTable->IsEmpty() || !QryTable1->Active() || QryTable1->IsEmpty()) return;
-    if (ShowMess("实际收款金额为“" + ceSKprice->Text() + "”，真的确认收费吗？", 1) == 2) return;
+    // The amount as collected, whatever the box shows (an emptied or zero box shows nothing).
+    if (ShowMess("实际收款金额为“" + CurrToStr(FSKprice) + "”，真的确认收费吗？", 1) == 2) return;
     if (FSKprice < FYSprice &&
         ShowMess("实际收款比实际应收金额少 “" + CurrToStr(FYSprice - FSKprice) + "”，真的确认收费吗？", 1) == 2)
         return;
