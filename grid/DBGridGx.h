@@ -4,6 +4,7 @@
 // options goes through the layout lock, so any number of changes in one lock cause one layout.
 #pragma once
 
+#include "gui/Accessibility.h"
 #include "db/DataSource.h"
 #include "grid/DBCtrlsGxInplace.h"
 #include "grid/DBGridGxColumns.h"
@@ -121,7 +122,7 @@ private:
     bool FInUpdateData = false;
 };
 
-class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx {
+class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx, public TAccessibleCells {
     ORV_META(TCustomDBGridGx, TCustomGridGx)
     explicit TCustomDBGridGx(TComponent* AOwner);
     ~TCustomDBGridGx() override;
@@ -140,6 +141,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx {
     int FocusedColumnIndex() const { return CurrentCell().X - FIndicatorOffset; }
     TField* SelectedField() const;
     int GetCellType(int ACol, int ARow, int& DataCol, int& DataRow) const;
+    // The titles and data cells shown, as a screen reader reads them (DBGridGxAccessible.cpp).
+    std::vector<TAccessibleCell> AccessibleCells() const override;
 
     // ---- options -----------------------------------------------------------------------------
     TDBGridOptions Options() const { return FOptions; }

@@ -111,6 +111,7 @@ TFrmUserInfo::TFrmUserInfo(TComponent* AOwner) : TForm(AOwner) {
     btnSave->OnClick = [this](TObject*) { btnSaveClick(); };
     btnClose = button("btnClose", "关闭", 374);
     btnClose->SetModalResult(mrCancel);
+    btnClose->SetCancel(true); // Esc closes the window, as it does every dialog
     DoCreate();
 
     LimitToColumns("SysInfo", {{edtname, "F_Name"},

@@ -17,6 +17,7 @@
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
 #include "gui/Colors.h"
+#include "gui/EditingKeys.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Input.h"
 #include "gui/Menus.h"
@@ -290,7 +291,8 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
 }
 
 void TfrmGTFYinfoEdit::KeyDown(Word& Key, TShiftState Shift) {
-    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D')) {
+    // In a text box Ctrl+A selects its text (and Ctrl+D is left to it as well).
+    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D') && !TakesEditingKey(ActiveControl(), Key, Shift)) {
         (Key == 'A' ? Action1 : Action2)->Execute();
         Key = 0;
         return;

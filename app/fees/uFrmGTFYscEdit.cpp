@@ -21,6 +21,7 @@
 #include "gui/Buttons.h"
 #include "gui/Colors.h"
 #include "gui/ComCtrls.h"
+#include "gui/EditingKeys.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Input.h"
 #include "gui/Menus.h"
@@ -503,7 +504,8 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
 }
 
 void TfrmGTFYscEdit::KeyDown(Word& Key, TShiftState Shift) {
-    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D')) {
+    // In a text box Ctrl+A selects its text (and Ctrl+D is left to it as well).
+    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D') && !TakesEditingKey(ActiveControl(), Key, Shift)) {
         (Key == 'A' ? Action1 : Action2)->Execute();
         Key = 0;
         return;

@@ -3,9 +3,11 @@
 #include "gui/Caret.h"
 #include "gui/ControlDrag.h"
 #include "gui/Forms.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlBridge.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/DragState.h"
+#include "gui/qt/EditingKeys.h"
 #include "gui/qt/FormAccess.h"
 #include "gui/qt/KeyMapQt.h"
 #include "gui/qt/QtSupport.h"
@@ -43,21 +45,49 @@ public:
         FLastReceiver = receiver;
         return false;
     }
+    // The key's delivery is at the receiver again (see TKeyHandling).
+    void Resume(const QEvent* e, QObject* receiver) {
+        FLastEvent = e;
+        FLastReceiver = receiver;
+    }
 
 private:
     const QEvent* FLastEvent = nullptr;
     QPointer<QObject> FLastReceiver;
 };
 
-void WatchKeyDeliveries() {
+TKeyDeliveryWatch* KeyDeliveries() {
     static TKeyDeliveryWatch* watch = [] {
         auto* w = new TKeyDeliveryWatch();
         w->setParent(qApp); // lives with the application object
         qApp->installEventFilter(w);
         return w;
     }();
-    (void)watch;
+    return watch;
 }
+
+void WatchKeyDeliveries() {
+    KeyDeliveries();
+}
+
+// Held while the bridge handles a key. A handler may run a modal loop (a question, a dialog)
+// that delivers other keys, the one that closes it among them; when the handlers return, the
+// key handled goes on to the widget's parents (none of them took it), and the watch must know it
+// for the key already handled, or each parent would handle it again and ask its question anew.
+class TKeyHandling {
+public:
+    TKeyHandling(const QEvent* e, QObject* receiver) : FEvent(e), FReceiver(receiver) { GHandledKey = e; }
+    ~TKeyHandling() {
+        GHandledKey = FEvent;
+        KeyDeliveries()->Resume(FEvent, FReceiver);
+    }
+    TKeyHandling(const TKeyHandling&) = delete;
+    TKeyHandling& operator=(const TKeyHandling&) = delete;
+
+private:
+    const QEvent* FEvent;
+    QPointer<QObject> FReceiver;
+};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -112,6 +142,7 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     if (client && client != w)
         client->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(c)));
     WatchKeyDeliveries();
+    InstallAccessibleCells();
     impl.Bridge = std::make_unique<TControlBridge>(c);
     w->installEventFilter(impl.Bridge.get());
     if (client && client != w) client->installEventFilter(impl.Bridge.get());
@@ -297,7 +328,7 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
 
 bool TControlBridge::HandleKey(TWinControl* c, QObject* target, QKeyEvent* e) {
     if (GResending || e == GHandledKey) return false;
-    GHandledKey = e;
+    const TKeyHandling handling(e, target);
     const bool down = e->type() == QEvent::KeyPress;
     Word key = VirtualKeyFromQt(e->key(), e->modifiers());
     const TShiftState shift = ShiftStateFromQt(e->modifiers(), QGuiApplication::mouseButtons());
@@ -312,9 +343,11 @@ bool TControlBridge::HandleKey(TWinControl* c, QObject* target, QKeyEvent* e) {
         return key == 0;
     }
     if (key != 0) {
-        // Shortcuts of menus and actions come first, then the form's dialog keys, then the key
-        // events (the form's first when it previews keys).
-        if (form && form->IsShortCut(ShortCut(key, shift))) return true;
+        // Shortcuts of menus and actions come first (except a text box's own editing keys), then
+        // the form's dialog keys, then the key events (the form's first when it previews keys).
+        if (form && !WidgetTakesEditingKey(qobject_cast<QWidget*>(target), *e) &&
+            form->IsShortCut(ShortCut(key, shift)))
+            return true;
         if (IsDialogKey(key) && !c->WantsKey(key, shift) && form && form->DialogKey(key, shift)) return true;
         if (form && form != c && form->KeyPreview()) {
             form->KeyDown(key, shift);
