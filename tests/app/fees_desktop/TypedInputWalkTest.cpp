@@ -250,6 +250,7 @@ TEST_F(TypedInputWalk, ASharedMeterReadingBelowTheLastOneIsAskedAboutBeforeSavin
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(d));
+            EXPECT_TRUE(WaitFor([d] { return d->Active(); }));
             d->CheckBox1->SetChecked(false);
             User.Form([](TCustomForm* form) {
                 auto* picker = dynamic_cast<TDLGgtbXZ*>(form);
