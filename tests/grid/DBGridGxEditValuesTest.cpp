@@ -32,6 +32,24 @@ protected:
         C->KeyList()->SetText("1\n2");
         C->PickList()->SetText("one\ntwo");
     }
+    // Typed into the cell and left with Tab: the messages the user was shown (each answered OK);
+    // the typed text is then given up with Esc.
+    std::vector<String> TypeAndLeave(int DataCol, const String& Typed) {
+        TScriptedResponder user;
+        user.Answer(IDOK);
+        TInteractionScope scope(user);
+        Grid->SetFocus();
+        Focus(DataCol);
+        SimulateTyping(Grid, Typed);
+        Application()->ProcessMessages(); // the editor takes the posted characters
+        SimulateKey(Grid, VK_TAB);
+        std::vector<String> shown;
+        for (const TInteractionRequest& r : user.Requests())
+            shown.push_back(r.Text);
+        SimulateKey(Grid, VK_ESCAPE);
+        SimulateKey(Grid, VK_ESCAPE);
+        return shown;
+    }
     // Writes Text through the data link as the editor would, then posts.
     void Write(const String& Text) {
         ASSERT_TRUE(Grid->EditModifyAllowed());
@@ -255,18 +273,9 @@ TEST_F(DBGridEditTest, ATextItsFieldCannotTakeIsAnsweredInTheGridsWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
-        TScriptedResponder user;
-        user.Answer(IDOK);
-        TInteractionScope scope(user);
-        Grid->SetFocus();
-        Focus(c.DataCol);
-        SimulateTyping(Grid, c.Typed);
-        Application()->ProcessMessages(); // the editor takes the posted characters
-        SimulateKey(Grid, VK_TAB);
-        ASSERT_EQ(user.Requests().size(), 1u);
-        EXPECT_EQ(user.Requests()[0].Text.substr(0, c.Message.size()), c.Message);
-        SimulateKey(Grid, VK_ESCAPE);
-        SimulateKey(Grid, VK_ESCAPE);
+        const std::vector<String> shown = TypeAndLeave(c.DataCol, c.Typed);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].substr(0, c.Message.size()), c.Message);
     }
     EXPECT_EQ(Q->FieldByName("F_date")->AsString(), "2026-02-01");
     EXPECT_EQ(Q->FieldByName("F_num")->AsFloat(), 1.5);
@@ -304,18 +313,9 @@ TEST_F(DBGridEditTest, ANumberCellTakesFullWidthDigitsAndSaysWhatItCannotHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
         Grid->SetEditNumberLimit(c.Limit);
-        TScriptedResponder user;
-        user.Answer(IDOK);
-        TInteractionScope scope(user);
-        Grid->SetFocus();
-        Focus(c.DataCol);
-        SimulateTyping(Grid, c.Typed);
-        Application()->ProcessMessages();
-        SimulateKey(Grid, VK_TAB);
-        ASSERT_EQ(user.Requests().size(), 1u);
-        EXPECT_EQ(user.Requests()[0].Text.substr(0, c.Message.size()), c.Message);
-        SimulateKey(Grid, VK_ESCAPE);
-        SimulateKey(Grid, VK_ESCAPE);
+        const std::vector<String> shown = TypeAndLeave(c.DataCol, c.Typed);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].substr(0, c.Message.size()), c.Message);
     }
     EXPECT_EQ(Q->FieldByName("F_num")->AsFloat(), 1.5);
     EXPECT_EQ(Q->FieldByName("F_price")->AsCurrency(), Currency::FromInt(15000));

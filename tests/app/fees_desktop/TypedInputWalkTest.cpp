@@ -81,7 +81,8 @@ protected:
                 EXPECT_TRUE(WalkManaged(dialog));
                 EXPECT_TRUE(WaitFor([dialog] { return dialog->Active(); }));
                 play(dialog);
-                return static_cast<int>(mrCancel);
+                // A dialog the test left open is closed; one it saved closed itself.
+                return static_cast<int>(dialog->ModalResult() == mrNone ? mrCancel : mrNone);
             });
             dynamic_cast<TListWindow&>(*list).NewClick();
             return static_cast<int>(mrCancel);
@@ -181,21 +182,7 @@ TEST_F(TypedInputWalk, FullWidthDigitsAreTheNumberTheyStandFor) {
     NewDialog<TfrmFCinfoEdit>(301, [&](TfrmFCinfoEdit* d) { typeNumber(d->rcebuildarea, "１２３．５", 123.5L); });
     NewDialog<TfrmCltBXedit>(307, [&](TfrmCltBXedit* d) { typeNumber(d->ceFWprice, "８８．８", 88.8L); });
     AtTheCounter([&](TfrmWuyeFYjsgl* w) { typeNumber(w->ceSKprice, "１５０．５", 150.5L); });
-    User.Form([&](TCustomForm* list) {
-        User.Form([&](TCustomForm* form) {
-            auto* d = dynamic_cast<TfrmGTFYscEdit*>(form);
-            EXPECT_NE(d, nullptr);
-            if (!d) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(d));
-            EXPECT_TRUE(WaitFor([d] { return d->Active(); }));
-            typeNumber(d->rceEamount, "１３１．２５", 131.25L);
-            return static_cast<int>(mrCancel);
-        });
-        dynamic_cast<TListWindow&>(*list).NewClick();
-        return static_cast<int>(mrCancel);
-    });
-    FrmMain->ActionOf(309)->Execute();
-    EXPECT_EQ(User.Pending(), 0);
+    NewDialog<TfrmGTFYscEdit>(309, [&](TfrmGTFYscEdit* d) { typeNumber(d->rceEamount, "１３１．２５", 131.25L); });
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -244,40 +231,28 @@ TEST_F(TypedInputWalk, ASharedMeterReadingBelowTheLastOneIsAskedAboutBeforeSavin
         dmData->RunSQL("insert into t_GTdetail (F_code, F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname) select "
                        "'M9', F_ID, F_XQname, F_LDcode, F_code, F_FZname from T_FCinfo where F_ID = " +
                        IntToStr(house));
-    User.Form([&](TCustomForm* list) {
-        User.Form([&](TCustomForm* form) {
-            auto* d = dynamic_cast<TfrmGTFYscEdit*>(form);
-            EXPECT_NE(d, nullptr);
-            if (!d) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(d));
-            EXPECT_TRUE(WaitFor([d] { return d->Active(); }));
-            d->CheckBox1->SetChecked(false);
-            User.Form([](TCustomForm* form) {
-                auto* picker = dynamic_cast<TDLGgtbXZ*>(form);
-                EXPECT_NE(picker, nullptr);
-                if (picker) picker->BitBtn1->Click();
-                return static_cast<int>(mrNone);
-            });
-            RealClick(d->sbFind);
-            EXPECT_EQ(d->rceBamount->Value(), 100);
-            TypeOver(d->rceEamount, "90");
-            RealKey(VK_TAB);
-            EXPECT_EQ(d->rceAmount->Value(), -10);
-            WalkShot("typed_reading_below_last");
-            User.Answer(IDNO);
-            RealClick(d->Button1);
-            EXPECT_EQ(d->ModalResult(), mrNone);
-            EXPECT_EQ(Read("select count(*) from t_wyGTrec"), "0");
-            User.Answer(IDYES);
-            RealClick(d->Button1);
-            EXPECT_EQ(d->ModalResult(), mrOk);
+    NewDialog<TfrmGTFYscEdit>(309, [&](TfrmGTFYscEdit* d) {
+        d->CheckBox1->SetChecked(false);
+        User.Form([](TCustomForm* form) {
+            auto* picker = dynamic_cast<TDLGgtbXZ*>(form);
+            EXPECT_NE(picker, nullptr);
+            if (picker) picker->BitBtn1->Click();
             return static_cast<int>(mrNone);
         });
-        dynamic_cast<TListWindow&>(*list).NewClick();
-        return static_cast<int>(mrCancel);
+        RealClick(d->sbFind);
+        EXPECT_EQ(d->rceBamount->Value(), 100);
+        TypeOver(d->rceEamount, "90");
+        RealKey(VK_TAB);
+        EXPECT_EQ(d->rceAmount->Value(), -10);
+        WalkShot("typed_reading_below_last");
+        User.Answer(IDNO);
+        RealClick(d->Button1);
+        EXPECT_EQ(d->ModalResult(), mrNone);
+        EXPECT_EQ(Read("select count(*) from t_wyGTrec"), "0");
+        User.Answer(IDYES);
+        RealClick(d->Button1);
+        EXPECT_EQ(d->ModalResult(), mrOk);
     });
-    FrmMain->ActionOf(309)->Execute();
-    EXPECT_EQ(User.Pending(), 0);
     const String question = SharedReadingBelowLastQuestion("100", "90");
     EXPECT_EQ(MessageTexts(), (std::vector<String>{question, question}));
     EXPECT_EQ(Read("select F_Bamount, F_Eamount, F_amount from t_wyGTrec"), "100|90|-10");
