@@ -140,15 +140,17 @@ public:
     // "启用系统" and "记帐最后一天".
     String PeriodCaption(TDateTimePicker* from, TDateTimePicker* to);
     // Writes what the grid shows into a new workbook in the user's temporary folder, named title +
-    // "-yyyymmdd-hhnnss.xlsx": a title row of every column's caption (hidden columns too), then a
-    // row per record of the grid's data set (read from the first record on, with the controls
-    // disabled; the data set is left on its first record). A column with a display format over a
-    // numeric field gives number cells in that format, every other column text cells; a date
-    // that is not set (IsDateNotSet) is left empty. With visible the desktop's program for
-    // workbooks opens it; when the desktop names none or it cannot be started, an error box says
-    // MsgExcelMissing and, on the next line, MsgWorkbookSavedAs and the file's full name. Returns
-    // the file written.
-    String ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible = true);
+    // "-yyyymmdd-hhnnss.xlsx": a title row of every column's caption (hidden columns too, unless
+    // shownOnly), then a row per record of the grid's data set (read from the first record on,
+    // with the controls disabled; the data set is left on its first record). A numeric field
+    // gives number cells in the number format of the column's display format (the general one
+    // without), a date field date cells ("yyyy-mm-dd", with the time when it has one; a time field
+    // "hh:mm:ss"), every other column, and a number the grid shows as a text of its own
+    // (OnGetText), text cells; a date that is not set (IsDateNotSet) is left empty. With visible
+    // the desktop's program for workbooks opens it; when the desktop names none or it cannot be
+    // started, an error box says MsgExcelMissing and, on the next line, MsgWorkbookSavedAs and the
+    // file's full name. Returns the file written.
+    String ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible = true, bool shownOnly = false);
     // Prints the grid through pDBGgrid into the grid preview: mode 0 fits the page width, coloured,
     // rows stretched to their text; mode 1 fits the page width, coloured, fitted by column widths;
     // other modes keep the options. The title prints between two empty lines; the header is the
@@ -162,6 +164,8 @@ public:
     // empty report and no message), points vrDM at master and vrDD at detail (either may be
     // nullptr) and shows the report in its preview, modal: the pages are built inside the
     // preview, the user prints, saves or exports from it, and the call returns when it closes.
+    // Its figures print in the office's display formats and its dates not set empty
+    // (ApplyReportFieldFormats).
     void ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master,
                           TDataSet* detail = nullptr);
     // The same with a step between loading and showing, where the window fills the layout's

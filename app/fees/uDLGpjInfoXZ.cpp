@@ -9,6 +9,7 @@
 #include "app/registers/uFrmPJdepotGL.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
@@ -185,7 +186,7 @@ void TDLGpjInfoXZ::AddMaterialLine() {
     lines->FieldByName("F_code")->SetAsString(FRepair->edtCode->Text());
     lines->FieldByName("F_price")->SetAsCurrency(price);
     lines->FieldByName("F_amount")->SetAsFloat(1);
-    lines->FieldByName("F_totalprice")->SetAsCurrency(price);
+    lines->FieldByName("F_totalprice")->SetAsCurrency(MoneyProduct(price, 1));
     lines->Post();
     RememberPickedPart(code);
     QryTable->Close();

@@ -11,6 +11,7 @@
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/FormControls.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/NotSetDate.h"
 #include "app/core/Vardessa.h"
 
@@ -41,7 +42,7 @@ Currency TfrmCltBXedit::MaterialCost() const {
     const TBookmark place = lines->GetBookmark();
     lines->DisableControls();
     for (lines->First(); !lines->Eof(); lines->Next())
-        cost += lines->FieldByName("F_totalprice")->AsCurrency();
+        cost += RoundMoney(lines->FieldByName("F_totalprice")->AsCurrency()); // each as it shows
     try {
         lines->GotoBookmark(place);
     } catch (const std::exception&) {
@@ -101,7 +102,7 @@ bool TfrmCltBXedit::LookUpMaterialCode() {
     lines->FieldByName("F_price")->SetAsCurrency(price);
     TField* quantity = lines->FieldByName("F_amount");
     if (quantity->AsFloat() == 0) quantity->SetAsFloat(1);
-    lines->FieldByName("F_totalprice")->SetAsCurrency(MulQuantity(price, quantity->AsFloat()));
+    lines->FieldByName("F_totalprice")->SetAsCurrency(MoneyProduct(price, quantity->AsFloat()));
     lines->Post();
     return true;
 }
@@ -171,7 +172,7 @@ void TfrmCltBXedit::WriteRepairRecord(const String& code, int id) {
                       "Values(:code,:mainID,:LDcode,:XQname,:FZcode,:FZname,:bxDate,:JDemp, :Memo1,:FWprice,"
                       ":WLprice,:xfDate,:WXemp,:MYtype,:Memo2,:totalPrice) ");
     }
-    const Currency service = MoneyOf(ceFWprice);
+    const Currency service = RoundMoney(MoneyOf(ceFWprice));
     const Currency material = MaterialCost();
     statement.Param("code", code)
         .Param("FZcode", TypedText(edtFZcode->Text()))

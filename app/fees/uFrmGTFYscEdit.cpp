@@ -9,6 +9,7 @@
 
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -273,8 +274,12 @@ void TfrmGTFYscEdit::AmountsChanged() {
 void TfrmGTFYscEdit::UsageChanged() {
     if (FSettled) return;
     ShowWorkedOutMoney(ceTotalPrice,
-                       [this] { return MulQuantity(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
+                       [this] { return MoneyProduct(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
     SplitEvenly(1);
+}
+
+Currency TfrmGTFYscEdit::SharedTotal() {
+    return FSettled ? MoneyOf(ceTotalPrice) : RoundMoney(MoneyOf(ceTotalPrice));
 }
 
 void TfrmGTFYscEdit::SplitEvenly(int what) {
@@ -285,7 +290,8 @@ void TfrmGTFYscEdit::SplitEvenly(int what) {
     const int count = rows->RecordCount();
     if (count == 0) return;
     const double usage = static_cast<double>(rceAmount->Value()) / count;
-    const std::vector<Currency> shares = SplitMoney(MoneyOf(ceTotalPrice), count, DecTotal);
+    // The amount to share is the one the header keeps (SharedTotal), so the shares add up to it.
+    const std::vector<Currency> shares = SplitMoney(SharedTotal(), count, DecTotal);
     rows->DisableControls();
     int i = 0;
     for (rows->First(); !rows->Eof() && i < count; rows->Next(), ++i) {
@@ -408,7 +414,7 @@ void TfrmGTFYscEdit::WriteHeader(const String& id, int recordId) {
         .Param("Eamount", static_cast<double>(rceEamount->Value()))
         .Param("amount", static_cast<double>(rceAmount->Value()))
         .Param("price", MoneyOf(cePrice))
-        .Param("totalPrice", MoneyOf(ceTotalPrice))
+        .Param("totalPrice", SharedTotal())
         .Param("memo1", TypedMemo(Memo1->Text()))
         .Param("empName", TypedText(cbbEmpName->Text()))
         .Param("OperName", edtOperName->Text())

@@ -92,6 +92,8 @@ private:
     void UsageChanged();
     void AmountsChanged();
     void WriteHeader(const String& id, int recordId);
+    // 应交费用 as the record keeps it: at the money places, or as stored for a settled record.
+    Currency SharedTotal();
     TfrmGTFYscgl* FRegister;
     bool FLoading = false;
     bool FSettled = false;

@@ -592,6 +592,8 @@ class TDateTimePicker : public TWinControl {
     TNotifyEvent OnChange;
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
+    // The date as the picker shows it, in its format (also while a part is being typed).
+    String GetText() const override;
 
 private:
     friend struct TPickerAccess;

@@ -27,7 +27,7 @@ protected:
         Prepaid = Collect(House301, "21号楼", PrepaymentPayType, EncodeDate(2027, 4, 5));
         ASSERT_EQ(Cash, "20270405001");
         ASSERT_EQ(Prepaid, "20270405002");
-        ASSERT_EQ(Balance(House301), "6.975");
+        ASSERT_EQ(Balance(House301), "6.97");
     }
     // Collects every unpaid row of the house under a receipt of that building, pay type and date.
     String Collect(int house, const String& building, const String& payType, TDateTime day) {
@@ -207,7 +207,7 @@ TEST_F(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
     auto collection = OpenCollection();
     FindHouse(*collection, "2-0301");
     EXPECT_EQ(collection->QFnum(), 4);
-    EXPECT_EQ(collection->QFprice(), Money("103.025"));
+    EXPECT_EQ(collection->QFprice(), Money("103.03"));
     auto arrears = std::make_unique<TfrmWYQKbillTJ>(nullptr);
     arrears->Show();
     arrears->edtFZcode->SetText("2-0301");
@@ -243,7 +243,7 @@ TEST_F(ReceiptQuery, AFailingVoidShowsTheSaveMessageAndChangesNothing) {
     EXPECT_EQ(LastMessage(), MsgSaveFailed);
     EXPECT_EQ(Codes(*window), (std::vector<String>{Cash, Prepaid}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_JFcode = '" + Prepaid + "'"), "4");
-    EXPECT_EQ(Balance(House301), "6.975");
+    EXPECT_EQ(Balance(House301), "6.97");
 }
 
 // A collection that cannot be saved says "保存失败，请检测数据库连接！" and, on a line of its own,
@@ -349,9 +349,9 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
         EXPECT_EQ(Messages.back().second, 3);
         EXPECT_EQ(Written(), before);
     }
-    // What fits is saved.
+    // What fits is saved: the largest amount at the money places.
     Messages.clear();
-    EXPECT_TRUE(CollectHouse101(String(50, 'x'), StrToCurr("99999999999.9999")));
+    EXPECT_TRUE(CollectHouse101(String(50, 'x'), StrToCurr("99999999999.99")));
     EXPECT_TRUE(Messages.empty());
 }
 

@@ -140,6 +140,20 @@ TEST_F(RepairRecords, TheTotalIsTheServiceFeePlusTheLinesNewAndEditedAndEditingM
     EXPECT_EQ(Stock(Pipe), "9");
 }
 
+// A line's amount and the service fee are money at the office's places: 0.333 of 12.50 owes 4.16
+// (4.1625), a service fee typed as 10.005 is charged 10.01.
+TEST_F(RepairRecords, LineAmountsAndTheServiceFeeAreKeptAtTheMoneyPlaces) {
+    auto reg = OpenRegister();
+    ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
+        Owner(d, "赵六");
+        d->ceFWprice->SetValue(10.005);
+        Pick(d, {Pipe});
+        SetQuantity(d, 0.333);
+    }));
+    EXPECT_EQ(One("select F_amount, F_price, F_totalprice from t_ZHBXdetail"), "0.333|12.5|4.16");
+    EXPECT_EQ(One("select F_fwPrice, F_wlPrice, F_totalprice from t_ZHBX"), "10.01|4.16|14.17");
+}
+
 TEST_F(RepairRecords, GroupingByOwnerListsOnlyThatOwnersRecords) {
     auto reg = OpenRegister();
     for (const char* owner : {"甲", "乙", "甲"})

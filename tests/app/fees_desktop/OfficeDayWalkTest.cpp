@@ -33,6 +33,7 @@
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
+#include "rtl/DateUtils.h"
 
 namespace {
 
