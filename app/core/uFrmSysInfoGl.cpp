@@ -1,6 +1,7 @@
 #include "app/core/uFrmSysInfoGl.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 #include "app/core/uFrmMain.h"
@@ -68,6 +69,7 @@ TKxCalcEdit* TfrmSysInfoGl::NewPlacesEdit(const String& name, const String& capt
     edit->SetMinValue(0);
     edit->SetMaxValue(10);
     edit->SetZeroEmpty(false);
+    TellNumberRefusals(edit, caption);
     return edit;
 }
 

@@ -143,6 +143,7 @@ void TfrmCltBXedit::BuildLines() {
     DBGridGx1->SetFooterRowCount(1);
     DBGridGx1->SumList()->SetActive(true);
     DBGridGx1->SetDataSource(FRegister->dsDetail);
+    LimitGridCells(DBGridGx1);
     BuildRepairLineColumns(DBGridGx1, true);
     for (const char* field : {"F_PJname", "F_type", "F_spec", "F_address", "F_unit"})
         if (TColumnGx* column = DBGridGx1->ColumnByFieldName(field)) {

@@ -6,6 +6,7 @@
 #include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlBridge.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/Disconnect.h"
 #include "gui/qt/DragState.h"
 #include "gui/qt/EditingKeys.h"
 #include "gui/qt/FormAccess.h"
@@ -19,6 +20,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -130,11 +132,7 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     TControl::Impl& impl = *c->FImpl;
     QWidget* old = impl.Widget.data();
     impl.Bridge.reset();
-    if (old && old != w) {
-        old->disconnect();
-        old->blockSignals(true);
-        delete old;
-    }
+    if (old && old != w) DeleteWidget(old);
     impl.Widget = w;
     impl.Client = client ? client : w;
     w->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(c)));
@@ -155,6 +153,12 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     ApplyFontAndColorToNewWidget(c, w);
     c->ApplyHint();
     if (c->FCursor != crDefault) w->setCursor(QtCursorOf(c->FCursor));
+}
+
+void TControlAccess::DeleteWidget(QWidget* w) {
+    DisconnectAllButDestroyed(w);
+    w->blockSignals(true); // the toolkit still emits destroyed
+    delete w;
 }
 
 void TControlAccess::Watch(TControl* c, QWidget* w) {
@@ -250,9 +254,12 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
                 return HandleKey(wc, watched, static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::InputMethod:
-            if (auto* wc = dynamic_cast<TWinControl*>(c))
+            if (auto* wc = dynamic_cast<TWinControl*>(c)) {
                 if (TControlCaret::State().Control == wc && watched == TControlAccess::Widget(c))
                     return HandleInputMethod(wc, static_cast<QInputMethodEvent*>(event));
+                if (qobject_cast<QLineEdit*>(watched))
+                    return HandleLineEditInputMethod(wc, watched, static_cast<QInputMethodEvent*>(event));
+            }
             return false;
         case QEvent::InputMethodQuery:
             if (auto* wc = dynamic_cast<TWinControl*>(c))
@@ -385,6 +392,45 @@ bool TControlBridge::HandleInputMethod(TWinControl* c, QInputMethodEvent* e) {
             if (ch == 0) continue;
         }
         c->KeyPress(ch);
+    }
+    e->accept();
+    return true;
+}
+
+// The input method's committed text reaches a one-line edit as typed characters do: each passes
+// the key events (the form previewing it first), which may change or refuse it, and goes into the
+// edit on its own, so a handler judging a character sees the ones before it in place. A character
+// beyond the 16-bit range goes in as it is.
+bool TControlBridge::HandleLineEditInputMethod(TWinControl* c, QObject* target, QInputMethodEvent* e) {
+    const QString text = e->commitString();
+    if (GResending || text.isEmpty()) return false;
+    TCustomForm* form = c->GetParentForm();
+    const auto send = [target](QInputMethodEvent& part) {
+        GResending = true;
+        const TScopeExit resent([] { GResending = false; });
+        QCoreApplication::sendEvent(target, &part);
+    };
+    bool replacing = e->replacementLength() != 0 || e->replacementStart() != 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString piece(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
+            piece += text.at(++i);
+        } else {
+            char16_t ch = text.at(i).unicode();
+            if (form && form != c && form->KeyPreview()) form->KeyPress(ch);
+            if (ch != 0) c->KeyPress(ch);
+            if (ch == 0) continue;
+            piece = QString(QChar(ch));
+        }
+        QInputMethodEvent part;
+        part.setCommitString(piece, replacing ? e->replacementStart() : 0, replacing ? e->replacementLength() : 0);
+        replacing = false;
+        send(part);
+    }
+    // What the input method is still composing stays shown.
+    if (!e->preeditString().isEmpty()) {
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        send(rest);
     }
     e->accept();
     return true;

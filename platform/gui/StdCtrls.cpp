@@ -6,6 +6,7 @@
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ItemStrings.h"
 #include "gui/qt/MemoWrap.h"
+#include "gui/qt/LineEditLimit.h"
 #include "gui/qt/QtSupport.h"
 #include "rtl/CodePage.h"
 
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -147,6 +147,11 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 121, 21);
+    auto* limit = new TLineEditLimit(e, 0);
+    limit->ProgramSetting = [this] { return IsApplying(this); };
+    limit->Limited = [this] {
+        if (OnTextLimited) OnTextLimited(this);
+    };
     QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
         FModified = !IsApplying(this) || FModified;
         Change();
@@ -182,10 +187,21 @@ void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
+namespace {
+
+TLineEditLimit* LimitOf(const TControl* c) {
+    auto* e = qobject_cast<QLineEdit*>(TControlAccess::Widget(c));
+    return e ? dynamic_cast<TLineEditLimit*>(const_cast<QValidator*>(e->validator())) : nullptr;
+}
+
+} // namespace
+
 void TCustomEdit::SetMaxLength(int v) {
     FMaxLength = std::max(0, v);
-    if (auto* e = qobject_cast<QLineEdit*>(TControlAccess::Widget(this)))
-        e->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    if (TLineEditLimit* limit = LimitOf(this)) {
+        TApplyGuard guard(this);
+        limit->SetLimit(FMaxLength);
+    }
 }
 
 void TCustomEdit::SetReadOnly(bool v) {
@@ -241,12 +257,7 @@ void TCustomEdit::SetBorderStyle(TBorderStyle v) {
 
 void TCustomEdit::SetNumbersOnly(bool v) {
     FNumbersOnly = v;
-    if (auto* e = qobject_cast<QLineEdit*>(TControlAccess::Widget(this))) {
-        // The validator belongs to the edit; the one set before goes when it is replaced.
-        const QValidator* previous = e->validator();
-        e->setValidator(v ? new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e) : nullptr);
-        delete previous;
-    }
+    if (TLineEditLimit* limit = LimitOf(this)) limit->SetDigitsOnly(v);
 }
 
 int TCustomEdit::SelStart() const {
