@@ -97,13 +97,8 @@ void DrawFormattedText(TCanvas* Canvas, const TRect& Rect, int DX, int DY, const
 // the pen takes a pixel at least, so no more characters than twice the width (and some for
 // marks that take none) are measured and drawn of a long text, such as a memo of megabytes.
 String LineHead(const String& text, int width) {
-    const size_t limit = 2 * static_cast<size_t>(std::max(width, 0)) + 64;
-    if (text.size() <= limit) return text; // never more characters than bytes
-    size_t characters = 0;
-    size_t at = 0;
-    for (; at < text.size(); ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && characters++ == limit) break;
-    return text.substr(0, at);
+    const Integer limit = 2 * std::max(width, 0) + 64;
+    return text.size() <= static_cast<size_t>(limit) ? text : Utf8Copy(text, 1, limit);
 }
 
 } // namespace

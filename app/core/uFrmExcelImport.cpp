@@ -78,7 +78,7 @@ TLabel* NewLabel(TComponent* owner, TWinControl* parent, const String& caption, 
     return label;
 }
 
-TButton* NewButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
+TButton* NewWizardButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                    int top, std::function<void()> click) {
     auto* button = new TButton(owner);
     button->SetName(name);
@@ -141,9 +141,9 @@ TfrmExcelImport::TfrmExcelImport(TComponent* AOwner) : TForm(AOwner) {
     ProgressBar1->SetParent(pnlButtons);
     ProgressBar1->SetBounds(12, 12, 300, 18);
     ProgressBar1->SetVisible(false);
-    btnPrior = NewButton(this, pnlButtons, "btnPrior", "上一步", 360, 9, [this] { PriorClick(); });
-    btnNext = NewButton(this, pnlButtons, "btnNext", "下一步", 448, 9, [this] { NextClick(); });
-    btnCancel = NewButton(this, pnlButtons, "btnCancel", "取  消", 548, 9, [this] { Close(); });
+    btnPrior = NewWizardButton(this, pnlButtons, "btnPrior", "上一步", 360, 9, [this] { PriorClick(); });
+    btnNext = NewWizardButton(this, pnlButtons, "btnNext", "下一步", 448, 9, [this] { NextClick(); });
+    btnCancel = NewWizardButton(this, pnlButtons, "btnCancel", "取  消", 548, 9, [this] { Close(); });
     btnCancel->SetCancel(true);
 
     // 数据准备
@@ -155,13 +155,13 @@ TfrmExcelImport::TfrmExcelImport(TComponent* AOwner) : TForm(AOwner) {
     edtSample->SetParent(TabSheet1);
     edtSample->SetBounds(24, 104, 480, 22);
     edtSample->SetReadOnly(true);
-    btnOpenSample = NewButton(this, TabSheet1, "btnOpenSample", "打开", 516, 102, [this] { OpenSampleClick(); });
+    btnOpenSample = NewWizardButton(this, TabSheet1, "btnOpenSample", "打开", 516, 102, [this] { OpenSampleClick(); });
     NewLabel(this, TabSheet1, "请选择要导入的Excel源文件", 24, 160, 580);
     edtXlsFileName = new TEdit(this);
     edtXlsFileName->SetName("edtXlsFileName");
     edtXlsFileName->SetParent(TabSheet1);
     edtXlsFileName->SetBounds(24, 184, 480, 22);
-    btnOpenFile = NewButton(this, TabSheet1, "btnOpenFile", "打开", 516, 182, [this] { OpenFileClick(); });
+    btnOpenFile = NewWizardButton(this, TabSheet1, "btnOpenFile", "打开", 516, 182, [this] { OpenFileClick(); });
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->SetName("OpenDialog1");
     OpenDialog1->SetTitle("请选择excel源文件");
@@ -375,9 +375,9 @@ void TfrmExcelImport::ChooseSheet(const String& sheet) {
     QryTable1->SQL()->SetText("select * from [" + sheet + "] ");
     try {
         QryTable1->Open();
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
         QryTable1->Close();
-        ShowMess(MsgOpenFailed, 3);
+        ShowMess(FailureText(OpenFailure, error), 3);
         return;
     }
     // The sheet grid laid out once for all its widths, not once per column.

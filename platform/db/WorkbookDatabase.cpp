@@ -112,7 +112,7 @@ std::vector<String> LoadWorkbook(TSqliteDatabase& db, const String& fileName) {
         db.ExecuteSql("PRAGMA query_only = 1");
     } catch (const EWorkbookUnreadable& e) {
         db.Close();
-        throw EWorkbookNotReadable(e.Problem, e.Message());
+        throw EWorkbookNotReadable(e.Problem, e.Reason);
     } catch (const EWorkbookError& e) {
         db.Close();
         throw EWorkbookNotReadable(TWorkbookProblem::Damaged, e.Message());

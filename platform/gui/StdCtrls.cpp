@@ -8,6 +8,7 @@
 #include "gui/qt/MemoWrap.h"
 #include "gui/qt/LineEditLimit.h"
 #include "gui/qt/QtSupport.h"
+#include "rtl/CodePage.h"
 
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -465,15 +466,11 @@ String TCustomMemo::GetText() const {
 void TCustomMemo::SetTextValue(const String& v) {
     auto* e = qobject_cast<QPlainTextEdit*>(TControlAccess::Widget(this));
     if (!e) return;
-    // A character takes at most four bytes: a text far beyond the limit is converted only as far
-    // as the limit can reach into it (cut where a character starts).
-    size_t bytes = v.size();
-    if (FMaxLength > 0 && bytes > 4 * static_cast<size_t>(FMaxLength) + 4) {
-        bytes = 4 * static_cast<size_t>(FMaxLength) + 4;
-        while (bytes > 0 && (static_cast<unsigned char>(v[bytes]) & 0xC0) == 0x80)
-            --bytes;
-    }
-    QString t = QString::fromUtf8(v.data(), static_cast<qsizetype>(bytes));
+    // A text far beyond the limit is converted only as far as the limit can reach into it: one
+    // character more than the limit tells that it was cut.
+    QString t = FMaxLength > 0 && v.size() > static_cast<size_t>(FMaxLength) + 1
+                    ? ToQString(Utf8Copy(v, 1, FMaxLength + 1))
+                    : ToQString(v);
     t.replace("\r\n", "\n");
     t.replace('\r', '\n');
     // Only the head that fits is kept, before any of the text is laid out.

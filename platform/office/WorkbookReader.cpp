@@ -481,7 +481,7 @@ bool HasZipSignature(const String& fileName) {
 TWorkbookReader::TWorkbookReader(const String& fileName) {
     const String cannot = "Cannot open the workbook " + fileName + ": ";
     const auto refuse = [&cannot](TWorkbookProblem problem, const String& reason) {
-        throw EWorkbookUnreadable(problem, cannot + reason);
+        throw EWorkbookUnreadable(problem, cannot + reason, reason);
     };
     if (fileName.empty() || !FileExists(fileName))
         refuse(TWorkbookProblem::NotFound, "the file does not exist");

@@ -42,12 +42,14 @@ enum class TWorkbookProblem {
     NoReader,      // the reading process could not be started, or the reading library is missing
 };
 
-// A workbook that cannot be read: why, and the reader's own words (with where, when it knows).
+// A workbook that cannot be read: why, and the reader's own words (with where, when it knows);
+// the message names the file too.
 class EWorkbookUnreadable : public EWorkbookError {
 public:
-    EWorkbookUnreadable(TWorkbookProblem problem, const String& message)
-        : EWorkbookError(message), Problem(problem) {}
+    EWorkbookUnreadable(TWorkbookProblem problem, const String& message, const String& reason)
+        : EWorkbookError(message), Problem(problem), Reason(reason) {}
     TWorkbookProblem Problem;
+    String Reason;
 };
 
 class TWorkbookReader {

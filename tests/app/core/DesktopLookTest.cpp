@@ -113,6 +113,42 @@ TEST(UserErrorText, AnErrorInTheProgramsWordsStandsAlone) {
     EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), "操作失败！\n\n表 T_某 不存在");
 }
 
+// A failed save names its cause first, from the one table of causes; the connection is blamed
+// only when it failed; a value typed in a form its field does not take (a grid cell) is a cause
+// too, in the program's words or its own.
+TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
+    const struct {
+        const char* Name;
+        std::function<void()> Raise;
+        String Told;
+    } cases[] = {
+        {"lock", [] { throw EDatabaseLocked("database is locked"); }, "保存失败：" + MsgCauseLocked},
+        {"read-only", [] { throw EDatabaseReadOnly("attempt to write a readonly database"); },
+         "保存失败：" + MsgCauseReadOnly},
+        {"full disk", [] { throw EDatabaseDiskFull("database or disk is full"); }, "保存失败：" + MsgCauseDiskFull},
+        {"too long", [] { throw EDatabaseTextTooLong("The field is too small"); }, "保存失败：" + MsgCauseTextTooLong},
+        {"a rule", [] { throw EDatabaseConstraint("refused"); }, "保存失败：" + MsgCauseRefused},
+        {"changed meanwhile", [] { throw EDatabaseRowChanged("Row cannot be located"); },
+         "保存失败：" + MsgRecordChanged},
+        {"a cell typed wrong", [] { throw EConvertError("'12.34.5' is not a valid floating point value"); },
+         "保存失败：" + MsgCauseBadValue},
+        {"a cell in the program's words", [] { throw EConvertError("“2026-02-30”不是有效的日期，请检查输入！"); },
+         "保存失败：“2026-02-30”不是有效的日期，请检查输入！"},
+        {"a number too large", [] { throw EOverflow("Floating point overflow."); }, "保存失败：" + MsgCauseNumberTooLarge},
+        {"connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); },
+         MsgSaveFailed + "\n\ndisk I/O error"},
+        {"no known cause", [] { throw EDatabaseError("no such column: F_x"); }, "保存失败！\n\nno such column: F_x"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.Raise();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(FailureText(SaveFailure, e), c.Told) << c.Name;
+        }
+    }
+    EXPECT_EQ(MsgSaveFailed, "保存失败，请检测数据库连接！");
+}
+
 TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
     Connect();
     ASSERT_TRUE(Dm->RunSQL("drop table SysInfo"));
