@@ -4,6 +4,7 @@
 
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "db/MoneyStorage.h"
 #include "rtl/Currency.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -45,7 +46,13 @@ void AttachFeeRules(TDataSet* dataSet) {
         current->OnChange = usage;
     }
     if (amount && price && total) {
-        const auto due = [=](TField*) { total->SetAsCurrency(MoneyProduct(price->AsCurrency(), amount->AsFloat())); };
+        const auto due = [=](TField*) {
+            const Currency value = MoneyProduct(price->AsCurrency(), amount->AsFloat());
+            // An amount due no money column holds is refused where it is worked out, as the
+            // multiplication refuses one no Currency holds.
+            if (!MoneyStorable(value)) throw EOverflow("Floating point overflow");
+            total->SetAsCurrency(value);
+        };
         amount->OnChange = due;
         price->OnChange = due;
     }

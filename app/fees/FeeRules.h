@@ -4,7 +4,8 @@
 //     difference, taken in decimal (1234.3 - 1200.1 is 34.2, not its binary neighbour);
 //   - a new quantity or unit price (F_amount, F_price) sets the amount due F_totalPrice to the
 //     price times the quantity at the office's money places, rounded once (MoneyProduct: 89.5 at
-//     1.55 owes 138.73 at 2 places);
+//     1.55 owes 138.73 at 2 places); one beyond what a money column holds raises EOverflow and
+//     leaves the amount due as it was;
 //   - an amount due written otherwise (typed over the worked-out one) is kept at those places too.
 // The chain runs on: a new reading changes the usage, which changes the amount due. Readings and
 // quantities keep what they are given.

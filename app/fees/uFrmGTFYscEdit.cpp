@@ -52,6 +52,11 @@ Currency Reading(TCustomNumEdit* edit) {
 
 } // namespace
 
+String SharedReadingBelowLastQuestion(const String& previous, const String& current) {
+    return "本次读数“" + current + "”小于上次读数“" + previous +
+           "”，本次用量和各住户的分摊费用将为负数。\n如果是换了新表，请确认保存；否则请修改本次读数。\n真的要保存吗？";
+}
+
 TfrmGTFYscEdit::TfrmGTFYscEdit(TfrmGTFYscgl* list) : TEditDialog(list, SharedFeeDialogTitle), FRegister(list) {
     SetName("frmGTFYscEdit");
     SetClientWidth(760);
@@ -173,6 +178,7 @@ void TfrmGTFYscEdit::BuildRows() {
     DBGridGx1->SetFooterRowCount(1);
     DBGridGx1->SumList()->SetActive(true);
     DBGridGx1->SetDataSource(FRegister->dsDetail);
+    LimitGridCells(DBGridGx1);
     DBGridGx1->BeginLayout();
     struct TRowColumn {
         const char* Field;
@@ -430,6 +436,12 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
         ShowMess(MsgSharedFeePaidNoEdit, 3);
         return false;
     }
+    if (Reading(rceEamount) < Reading(rceBamount) &&
+        ShowMess(SharedReadingBelowLastQuestion(CurrToStr(Reading(rceBamount)), CurrToStr(Reading(rceEamount))), 1) !=
+            1) {
+        if (rceEamount->CanFocus()) rceEamount->SetFocus();
+        return false;
+    }
     TADOQuery* rows = FRegister->QryDetail;
     TADOConnection* cnn = dmData->ADOcnn();
     String id = edtGTid->Text();
@@ -474,7 +486,7 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
         } catch (const std::exception&) {
         }
         if (rows->Active() && rows->ControlsDisabled()) rows->EnableControls();
-        ShowMess(WithCause(MsgSharedFeeSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     FLoading = true;

@@ -52,9 +52,10 @@ TFeeReceipt TfrmWuyeFYjsgl::Receipt() const {
 
 void TfrmWuyeFYjsgl::CollectClick() {
     if (!QryTable->Active() || QryTable->IsEmpty() || !QryTable1->Active() || QryTable1->IsEmpty()) return;
-    if (ShowMess("实际收款金额为“" + ceSKprice->Text() + "”，真的确认收费吗？", 1) == 2) return;
-    // The amount received counts at the money places, as the amount due does.
+    // The amount received counts at the money places, as the amount due does; the question names
+    // it as collected, whatever the box shows (an emptied or zero box shows nothing).
     const Currency received = RoundMoney(FSKprice);
+    if (ShowMess("实际收款金额为“" + CurrToStr(received) + "”，真的确认收费吗？", 1) == 2) return;
     if (received < FYSprice &&
         ShowMess("实际收款比实际应收金额少 “" + CurrToStr(FYSprice - received) + "”，真的确认收费吗？", 1) == 2)
         return;

@@ -20,6 +20,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -253,9 +254,12 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
                 return HandleKey(wc, watched, static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::InputMethod:
-            if (auto* wc = dynamic_cast<TWinControl*>(c))
+            if (auto* wc = dynamic_cast<TWinControl*>(c)) {
                 if (TControlCaret::State().Control == wc && watched == TControlAccess::Widget(c))
                     return HandleInputMethod(wc, static_cast<QInputMethodEvent*>(event));
+                if (qobject_cast<QLineEdit*>(watched))
+                    return HandleLineEditInputMethod(wc, watched, static_cast<QInputMethodEvent*>(event));
+            }
             return false;
         case QEvent::InputMethodQuery:
             if (auto* wc = dynamic_cast<TWinControl*>(c))
@@ -388,6 +392,45 @@ bool TControlBridge::HandleInputMethod(TWinControl* c, QInputMethodEvent* e) {
             if (ch == 0) continue;
         }
         c->KeyPress(ch);
+    }
+    e->accept();
+    return true;
+}
+
+// The input method's committed text reaches a one-line edit as typed characters do: each passes
+// the key events (the form previewing it first), which may change or refuse it, and goes into the
+// edit on its own, so a handler judging a character sees the ones before it in place. A character
+// beyond the 16-bit range goes in as it is.
+bool TControlBridge::HandleLineEditInputMethod(TWinControl* c, QObject* target, QInputMethodEvent* e) {
+    const QString text = e->commitString();
+    if (GResending || text.isEmpty()) return false;
+    TCustomForm* form = c->GetParentForm();
+    const auto send = [target](QInputMethodEvent& part) {
+        GResending = true;
+        const TScopeExit resent([] { GResending = false; });
+        QCoreApplication::sendEvent(target, &part);
+    };
+    bool replacing = e->replacementLength() != 0 || e->replacementStart() != 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString piece(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
+            piece += text.at(++i);
+        } else {
+            char16_t ch = text.at(i).unicode();
+            if (form && form != c && form->KeyPreview()) form->KeyPress(ch);
+            if (ch != 0) c->KeyPress(ch);
+            if (ch == 0) continue;
+            piece = QString(QChar(ch));
+        }
+        QInputMethodEvent part;
+        part.setCommitString(piece, replacing ? e->replacementStart() : 0, replacing ? e->replacementLength() : 0);
+        replacing = false;
+        send(part);
+    }
+    // What the input method is still composing stays shown.
+    if (!e->preeditString().isEmpty()) {
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        send(rest);
     }
     e->accept();
     return true;

@@ -99,11 +99,12 @@ TEST_F(CollectionRows, ARowOfNothingKeepsTheButtonsOff) {
 
 TEST_F(CollectionRows, TheThreeQuestions) {
     Window->SelectAllClick();
-    // An amount received of 0 shows an empty amount; answering no ends it.
+    // An amount received of 0 is named (its box shows nothing while it has the focus); answering
+    // no ends it.
     Window->ceSKprice->SetValue(0);
     AnswerInOrder({2});
     Window->CollectClick();
-    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“”，真的确认收费吗？"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“0”，真的确认收费吗？"}));
     // Due 100.30, received 100.10: the shortfall named exactly.
     Window->ApplyDiscount(Money("36.9"));
     Window->ceSKprice->SetValue(100.1);

@@ -22,6 +22,7 @@
 #include "report/vrClassBand.h"
 #include "report/vrClassMemo.h"
 #include "report/vrUnicodeUtils.h"
+#include "rtl/CodePage.h"
 #include "rtl/Registry.h"
 
 #include <gtest/gtest.h>
