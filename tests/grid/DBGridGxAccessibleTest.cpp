@@ -80,7 +80,8 @@ TEST_F(GridAccessibleTest, EachNewWindowsGridIsReadAsItShows) {
         TForm list(nullptr);
         TDBGridGx* grid = ShowGridOnForm(list);
         AddTitledColumns(grid);
-        auto rows = Query(empty ? "select F_int, F_text from T_grid where F_int < 0" : "select F_int, F_text from T_grid");
+        auto rows = Query(empty ? "select F_int, F_text from T_grid where F_int < 0"
+                                : "select F_int, F_text from T_grid");
         rows->Open();
         TDataSource source(nullptr);
         source.SetDataSet(rows.get());
