@@ -89,7 +89,15 @@ TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const
     memo->SetText("");
     memo->SetMaxLength(MemoFieldChars);
     memo->OnTextLimited = [](TObject*) { ShowMess(MsgMemoTooLong, 2); };
+    memo->OnTextCut = [caption](TObject*) { ShowMess(MemoCutMessage(caption), 2); };
     return memo;
+}
+
+String MemoCutMessage(const String& caption) {
+    String name = Trim(caption);
+    for (const String& colon : {String("："), String(":")})
+        if (EndsStr(colon, name)) name.resize(name.size() - colon.size());
+    return name + "的内容超过65535个字符，只显示了前65535个字符，保存时超出的部分将被舍去！";
 }
 
 TCheckBox* AddCheck(TComponent* owner, TWinControl* parent, const String& name, const String& caption,

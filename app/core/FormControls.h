@@ -48,9 +48,13 @@ inline String TextTooLongMessage(int chars) {
 }
 // A memo takes what a memo column holds when typed or pasted: MemoFieldChars characters. A paste
 // that does not fit is cut to the room left, a character typed beyond it refused, and either way
-// the user is told (MsgMemoTooLong).
+// the user is told (MsgMemoTooLong). A stored text longer than that is loaded only as far as it
+// fits, and the user is told so (MemoCutMessage of the memo's caption).
 inline constexpr int MemoFieldChars = 65535;
 inline const String MsgMemoTooLong = TextTooLongMessage(MemoFieldChars);
+// "故障现象的内容超过65535个字符，只显示了前65535个字符，保存时超出的部分将被舍去！" for the
+// caption "故障现象：".
+String MemoCutMessage(const String& caption);
 TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                int top, int width, int height);
 TCheckBox* AddCheck(TComponent* owner, TWinControl* parent, const String& name, const String& caption,

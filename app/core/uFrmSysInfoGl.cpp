@@ -87,7 +87,7 @@ void TfrmSysInfoGl::btnOkClick() {
     // The database first: when the update fails, the program keeps the counts it has, which are
     // still those of the database.
     TADOQuery* query = dmData->QryPub();
-    if (!dmData->ADOcnn()->Connected()) dmData->ADOcnn()->Open();
+    dmData->EnsureConnected();
     query->Close();
     query->SQL()->SetText("update SysInfo Set F_iAmount = :iAmount,F_iPrice = :iPrice, F_iTotal = :iTotal ");
     query->Parameters()->ParamByName("iAmount")->SetValue(amount);

@@ -163,7 +163,7 @@ void TFrmUserInfo::LoadCompanyInfo(bool fromDatabase) {
 
 void TFrmUserInfo::btnSaveClick() {
     TADOConnection* connection = dmData->ADOcnn();
-    if (!connection->Connected()) connection->Open();
+    dmData->EnsureConnected();
     const std::vector<std::pair<const char*, Variant>> values = {
         {"F_name", TypedText(edtname->Text())},
         {"F_Address", TypedText(edtaddress->Text())},

@@ -165,9 +165,9 @@ void TDLGpjInfoXZ::QueryPickerParts() {
     if (!category.empty()) QryTable->Parameters()->ParamByName("type")->SetValue(category);
     try {
         QryTable->Open();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         QryTable->Close();
-        ShowMess(MsgOpenFailed, 3);
+        ShowMess(FailureText(OpenFailure, error), 3);
     }
 }
 
@@ -192,8 +192,8 @@ void TDLGpjInfoXZ::AddMaterialLine() {
     QryTable->Close();
     try {
         QryTable->Open();
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
     }
 }
 

@@ -278,12 +278,12 @@ void TfrmCltBXGL::DeleteRepair() {
         detail.Add("delete from t_ZHBXdetail where F_Code = :code").Param("code", code);
         ExecStatement(dmData->QryPub(), detail);
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(MsgRepairDeleteFailed, 3);
+        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
         return;
     }
     RefreshList();

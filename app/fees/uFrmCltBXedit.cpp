@@ -245,8 +245,8 @@ void TfrmCltBXedit::FindHouse() {
     house.Parameters()->ParamByName("id")->SetValue(id);
     try {
         house.Open();
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
         return;
     }
     if (house.IsEmpty()) return;

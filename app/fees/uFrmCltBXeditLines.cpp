@@ -79,8 +79,8 @@ bool TfrmCltBXedit::LookUpMaterialCode() {
     parts.Parameters()->ParamByName("code")->SetValue(code);
     try {
         parts.Open();
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
         return false;
     }
     if (parts.IsEmpty()) {
@@ -153,7 +153,7 @@ void TfrmCltBXedit::CommitPartLines(const String& code) {
         lines->Post();
         const int partId = lines->FieldByName("F_PJid")->AsInteger();
         if (MovePartStock(partId, partCode, lines->FieldByName("F_amount")->AsFloat(), -1) == 0)
-            throw EPartRowGone("the part row of " + partCode + " is gone");
+            throw EPartRowGone("配件“" + partCode + "”已被其他用户删除，请重新选择配件！");
         lines->Next();
     }
 }
@@ -229,7 +229,7 @@ bool TfrmCltBXedit::SaveRepair() {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(WithCause(MsgRepairSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     edtCode->SetText(code);

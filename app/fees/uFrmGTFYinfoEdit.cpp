@@ -180,8 +180,8 @@ void TfrmGTFYinfoEdit::PickMeterHouseholds() {
                 .Param("code", households->FieldByName("F_FZcode")->AsString());
             try {
                 ExecStatement(dmData->QryPub(), statement);
-            } catch (const std::exception&) {
-                ShowMess(MsgOperationFailed, 3);
+            } catch (const std::exception& error) {
+                ShowMess(FailureText(OperationFailure, error), 3);
             }
         }
         try {
@@ -224,7 +224,7 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
             return false;
         }
     } catch (const std::exception& error) {
-        ShowMess(WithCause(MsgMeterSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     TADOQuery* households = FRegister->QryDetail;
@@ -270,7 +270,7 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
         } catch (const std::exception&) {
         }
         if (households->Active() && households->ControlsDisabled()) households->EnableControls();
-        ShowMess(WithCause(MsgMeterSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     FRegister->ReopenAt(savedId);

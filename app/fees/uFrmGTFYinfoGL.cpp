@@ -157,12 +157,12 @@ void TfrmGTFYinfoGL::DeleteMeter() {
             ExecStatement(dmData->QryPub(), statement);
         }
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(MsgMeterDeleteFailed, 3);
+        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
         return;
     }
     RefreshList();

@@ -486,7 +486,7 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
         } catch (const std::exception&) {
         }
         if (rows->Active() && rows->ControlsDisabled()) rows->EnableControls();
-        ShowMess(WithCause(MsgSharedFeeSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     FLoading = true;

@@ -26,7 +26,6 @@ class TSpeedButton;
 
 inline const String SharedFeeDialogTitle = "公表用户分摊记录";
 inline const String MsgSharedMeterEmpty = "公摊表编号不能为空！";
-inline const String MsgSharedFeeSaveFailed = "保存失败，请检测数据库连接！";
 // Asked before saving a reading below the last one: the usage and every household's share would
 // be negative, which is right only when the meter was replaced.
 String SharedReadingBelowLastQuestion(const String& previous, const String& current);

@@ -119,7 +119,7 @@ bool TfrmWYFYscgl::SaveEditClick() {
             ShowMess(refused.Message(), refused.Kind);
             return false;
         } catch (const std::exception& error) {
-            ShowMess(WithCause(MsgSaveFailed, error), 3);
+            ShowMess(FailureText(SaveFailure, error), 3);
             return false;
         }
     }

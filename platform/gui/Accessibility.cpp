@@ -221,6 +221,7 @@ String RoleName(QAccessible::Role role) {
         {QAccessible::Window, "window"},       {QAccessible::Dialog, "dialog"},
         {QAccessible::Client, "client"},       {QAccessible::ToolBar, "tool bar"},
         {QAccessible::StatusBar, "status bar"}, {QAccessible::MenuBar, "menu bar"},
+        {QAccessible::PopupMenu, "menu"},      {QAccessible::MenuItem, "menu item"},
         {QAccessible::PushButton, "push button"}, {QAccessible::ButtonMenu, "menu button"},
         {QAccessible::ButtonDropDown, "drop-down button"}, {QAccessible::CheckBox, "check box"},
         {QAccessible::RadioButton, "radio button"}, {QAccessible::ComboBox, "combo box"},

@@ -6,6 +6,7 @@
 #include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlBridge.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/Disconnect.h"
 #include "gui/qt/DragState.h"
 #include "gui/qt/EditingKeys.h"
 #include "gui/qt/FormAccess.h"
@@ -131,11 +132,7 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     TControl::Impl& impl = *c->FImpl;
     QWidget* old = impl.Widget.data();
     impl.Bridge.reset();
-    if (old && old != w) {
-        old->disconnect();
-        old->blockSignals(true);
-        delete old;
-    }
+    if (old && old != w) DeleteWidget(old);
     impl.Widget = w;
     impl.Client = client ? client : w;
     w->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(c)));
@@ -156,6 +153,12 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     ApplyFontAndColorToNewWidget(c, w);
     c->ApplyHint();
     if (c->FCursor != crDefault) w->setCursor(QtCursorOf(c->FCursor));
+}
+
+void TControlAccess::DeleteWidget(QWidget* w) {
+    DisconnectAllButDestroyed(w);
+    w->blockSignals(true); // the toolkit still emits destroyed
+    delete w;
 }
 
 void TControlAccess::Watch(TControl* c, QWidget* w) {

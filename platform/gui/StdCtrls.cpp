@@ -5,6 +5,7 @@
 #include "gui/Menus.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ItemStrings.h"
+#include "gui/qt/MemoWrap.h"
 #include "gui/qt/LineEditLimit.h"
 #include "gui/qt/QtSupport.h"
 
@@ -359,12 +360,17 @@ public:
 protected:
     void insertFromMimeData(const QMimeData* source) override {
         const int room = Room();
+        if (source->hasText()) FitMemoWrapBefore(this, source->text());
         if (room < 0 || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
         QString text = source->text();
         text.replace("\r\n", "\n");
         text.replace('\r', '\n');
-        if (PlatformLength(text) <= room) return QPlainTextEdit::insertFromMimeData(source);
+        if (PlatformLength(text) <= room) {
+            FitMemoWrapBefore(this, text);
+            return QPlainTextEdit::insertFromMimeData(source);
+        }
         text = Fitting(text, room);
+        FitMemoWrapBefore(this, text);
         if (!text.isEmpty()) textCursor().insertText(text);
         ensureCursorVisible();
         if (Limited) Limited();
@@ -391,17 +397,7 @@ protected:
         if (Limited) Limited();
     }
 
-private:
-    // What still fits, -1 without a limit.
-    int Room() const {
-        const int limit = MaxLength ? MaxLength() : 0;
-        if (limit <= 0) return -1;
-        const QTextDocument* doc = document();
-        const int length = doc->characterCount() - 1 + doc->blockCount() - 1;
-        QString selected = textCursor().selectedText();
-        selected.replace(QChar::ParagraphSeparator, QChar('\n'));
-        return std::max(0, limit - length + PlatformLength(selected));
-    }
+public:
     // The longest head of the text that fits the room, never splitting a surrogate pair.
     static QString Fitting(const QString& text, int room) {
         qsizetype n = 0;
@@ -415,6 +411,18 @@ private:
         }
         return text.left(n);
     }
+
+private:
+    // What still fits, -1 without a limit.
+    int Room() const {
+        const int limit = MaxLength ? MaxLength() : 0;
+        if (limit <= 0) return -1;
+        const QTextDocument* doc = document();
+        const int length = doc->characterCount() - 1 + doc->blockCount() - 1;
+        QString selected = textCursor().selectedText();
+        selected.replace(QChar::ParagraphSeparator, QChar('\n'));
+        return std::max(0, limit - length + PlatformLength(selected));
+    }
 };
 
 } // namespace
@@ -426,6 +434,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
         if (OnTextLimited) OnTextLimited(this);
     };
     e->setTabChangesFocus(true);
+    KeepMemoWrap(e);
     TControlAccess::SetWidget(this, e);
     TControlAccess::I(this).ClickEvents = true;
     FLines = std::make_unique<TMemoStrings>(e);
@@ -456,11 +465,26 @@ String TCustomMemo::GetText() const {
 void TCustomMemo::SetTextValue(const String& v) {
     auto* e = qobject_cast<QPlainTextEdit*>(TControlAccess::Widget(this));
     if (!e) return;
-    QString t = ToQString(v);
+    // A character takes at most four bytes: a text far beyond the limit is converted only as far
+    // as the limit can reach into it (cut where a character starts).
+    size_t bytes = v.size();
+    if (FMaxLength > 0 && bytes > 4 * static_cast<size_t>(FMaxLength) + 4) {
+        bytes = 4 * static_cast<size_t>(FMaxLength) + 4;
+        while (bytes > 0 && (static_cast<unsigned char>(v[bytes]) & 0xC0) == 0x80)
+            --bytes;
+    }
+    QString t = QString::fromUtf8(v.data(), static_cast<qsizetype>(bytes));
     t.replace("\r\n", "\n");
     t.replace('\r', '\n');
-    TApplyGuard guard(this);
-    e->setPlainText(t);
+    // Only the head that fits is kept, before any of the text is laid out.
+    const bool cut = FMaxLength > 0 && PlatformLength(t) > FMaxLength;
+    if (cut) t = TMemoTextEdit::Fitting(t, FMaxLength);
+    FitMemoWrapTo(e, t);
+    {
+        TApplyGuard guard(this);
+        e->setPlainText(t);
+    }
+    if (cut && OnTextCut) OnTextCut(this);
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle v) {

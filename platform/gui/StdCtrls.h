@@ -164,8 +164,9 @@ class TCustomMemo : public TCustomEdit {
     // The most characters typing and pasting may bring the text to (a line break counts two, as
     // in Text); 0: no limit. A paste that does not fit is cut to the room left and a typed
     // character that does not fit is refused; either raises OnTextLimited. Text the program sets
-    // is taken whole.
+    // is held to the limit too: the memo keeps the head that fits and raises OnTextCut.
     void SetMaxLength(int v) override;
+    TNotifyEvent OnTextCut;
     // The caret position as column (X) and line (Y).
     TPoint CaretPos() const;
     void SetCaretPos(const TPoint& p);

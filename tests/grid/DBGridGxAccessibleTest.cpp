@@ -1,6 +1,6 @@
 // The grid as a screen reader finds it: a table whose children are the column titles and the
-// cells shown (none while it is empty), each named by the text it shows and lying where it is drawn; the current cell is
-// the selected one, and a scroll shows the cells of the rows scrolled to.
+// cells shown (none while it is empty), each named by the text it shows and lying where it is
+// drawn, and a scroll shows the cells of the rows scrolled to.
 #include "DBGridGxFixture.h"
 #include "gui/Accessibility.h"
 
@@ -23,25 +23,22 @@ protected:
     }
 };
 
-TEST_F(GridAccessibleTest, TitlesAndShownCellsAreNamedByTheirText) {
-    Grid->BeginLayout();
+// The grid's titles: 编号 over F_int, 名称 over F_text.
+void AddTitledColumns(TDBGridGx* grid) {
+    grid->BeginLayout();
     const std::pair<const char*, const char*> columns[] = {{"F_int", "编号"}, {"F_text", "名称"}};
     for (const auto& [field, title] : columns) {
-        TColumnGx* column = Grid->Columns()->AddColumn();
+        TColumnGx* column = grid->Columns()->AddColumn();
         column->SetFieldName(field);
         column->Title()->SetCaption(title);
     }
-    Grid->EndLayout();
-    // Empty, the grid is a table of its titles.
-    OpenGrid();
-    const TAccessibleNode empty = AccessibleTree(&form);
-    ASSERT_NE(Table(empty), nullptr);
-    EXPECT_EQ(Table(empty)->All("cell").size(), 0u);
-    EXPECT_EQ(Table(empty)->All("column header").size(), 2u);
+    grid->EndLayout();
+}
 
+TEST_F(GridAccessibleTest, TitlesAndShownCellsAreNamedByTheirText) {
+    AddTitledColumns(Grid);
     Fill(40);
-    Q->Close();
-    Q->Open();
+    OpenGrid();
     Application()->ProcessMessages();
     const TAccessibleNode tree = AccessibleTree(&form);
     const TAccessibleNode* table = Table(tree);
@@ -71,6 +68,31 @@ TEST_F(GridAccessibleTest, TitlesAndShownCellsAreNamedByTheirText) {
     ASSERT_NE(Table(after), nullptr);
     EXPECT_NE(Table(after)->Find("cell", "t40"), nullptr);
     EXPECT_EQ(Table(after)->Find("cell", "t1"), nullptr);
+}
+
+// Windows with a grid closed and others opened in their place, as a user goes from list to list
+// (a new grid often takes the memory of the one before): each grid is read as it shows, a table of
+// its titles and the cells of its rows, empty or filled, and not as a grid closed before.
+TEST_F(GridAccessibleTest, EachNewWindowsGridIsReadAsItShows) {
+    Fill(3);
+    for (int window = 0; window < 12; ++window) {
+        const bool empty = window % 2 == 0;
+        TForm list(nullptr);
+        TDBGridGx* grid = ShowGridOnForm(list);
+        AddTitledColumns(grid);
+        auto rows = Query(empty ? "select F_int, F_text from T_grid where F_int < 0" : "select F_int, F_text from T_grid");
+        rows->Open();
+        TDataSource source(nullptr);
+        source.SetDataSet(rows.get());
+        grid->SetDataSource(&source);
+        Application()->ProcessMessages();
+        const TAccessibleNode tree = AccessibleTree(&list);
+        const TAccessibleNode* table = Table(tree);
+        ASSERT_NE(table, nullptr) << "window " << window;
+        EXPECT_EQ(table->All("column header").size(), 2u) << "window " << window;
+        EXPECT_EQ(table->All("cell").size(), empty ? 0u : 6u) << "window " << window;
+        grid->SetDataSource(nullptr);
+    }
 }
 
 } // namespace

@@ -85,7 +85,8 @@ struct TErrorCase {
 
 TEST(UserErrorText, PlatformErrorsStandInsideTheProgramsMessage) {
     const TErrorCase cases[] = {
-        {"database", [] { throw EDatabaseError("no such table: SysInfo"); }, MsgOperationFailed},
+        {"database", [] { throw EDatabaseError("no such table: SysInfo"); }, "操作失败！"},
+        {"connection", [] { throw EDatabaseConnectionLost("disk I/O error"); }, MsgOperationFailed},
         {"file", [] { throw EFCreateError("Cannot create file /x/y.xls"); }, MsgFileFailed},
         {"settings", [] { throw EIniFileException("Unable to write to /opt/orvanta/config.ini"); },
          MsgFileFailed},
@@ -109,7 +110,7 @@ TEST(UserErrorText, AnErrorInTheProgramsWordsStandsAlone) {
     EXPECT_EQ(UserErrorText(EConvertError("'2026-02-30' is not a valid date")),
               MsgProgramError + "\n\n'2026-02-30' is not a valid date");
     // A database error keeps its heading whatever its text.
-    EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), MsgOperationFailed + "\n\n表 T_某 不存在");
+    EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), "操作失败！\n\n表 T_某 不存在");
 }
 
 TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
@@ -121,7 +122,7 @@ TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
     FrmMain->Show();
     const std::vector<String> texts = MessageTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(MsgOperationFailed + "\n\n", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0].rfind(String("操作失败！\n\n"), 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("sysInfo"), String::npos) << texts[0]; // the table the statement named
     EXPECT_TRUE(FrmMain->Visible());
     EXPECT_EQ(DecTotal, 0);

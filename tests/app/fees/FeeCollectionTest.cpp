@@ -321,7 +321,7 @@ TEST_F(CollectionUnits, AFailingVoidChangesNothing) {
         "CREATE TRIGGER refuse_refund BEFORE INSERT ON T_YSKrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Messages.clear();
     EXPECT_FALSE(VoidReceipt(prepaid));
-    EXPECT_EQ(LastMessage(), MsgSaveFailed);
+    EXPECT_EQ(LastMessage(), "保存失败：" + MsgCauseRefused);
     EXPECT_EQ(One("select count(*) from T_wyFKrec where F_code = '" + prepaid + "'"), "1");
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFcode = '" + prepaid + "' and F_JFflag = true"), "4");
     EXPECT_EQ(Balance(House301), "6.97");

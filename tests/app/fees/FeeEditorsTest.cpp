@@ -243,7 +243,7 @@ TEST_F(FeeEditors, AFailingSaveWritesNothingAndKeepsTheInput) {
         EXPECT_EQ(MoneyOf(editor->ceTotalPrice), Currency::FromRaw(1350000));
         editor->Button2->Click();
     }, {"绿园", "1-0101"});
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败，请检测数据库连接！", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_SFname = '物业管理费'"), "0");
 }
 

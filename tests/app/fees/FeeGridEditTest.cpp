@@ -174,7 +174,7 @@ TEST_F(FeeGridEdit, ASaveFailingAtTheLastOf200RowsWritesNoneAndStaysPending) {
         "CREATE TRIGGER refuse_last BEFORE UPDATE ON T_wyFYrec WHEN OLD.F_ID = " + IntToStr(last) +
         " BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_FALSE(ledger->SaveEditClick());
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败，请检测数据库连接！", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_amount = 10"), "0");
     EXPECT_TRUE(ledger->Pending());
     EXPECT_FALSE(ledger->ToolBar1->Visible());
@@ -200,7 +200,7 @@ TEST_F(FeeGridEdit, ARowAnotherStationChangedMeanwhileKeepsTheBatchPending) {
     other.Open();
     other.Execute("update T_wyFYrec set F_amount = 99, F_totalPrice = 148.5 where F_ID = " + IntToStr(id));
     EXPECT_FALSE(ledger->SaveEditClick());
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败，请检测数据库连接！", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgRecordChanged, 3}}));
     EXPECT_EQ(Rows("select F_amount from T_wyFYrec where F_SFtype = '按面积' order by F_ID"),
               (std::vector<String>{"99", "0", "0"}));
     EXPECT_TRUE(ledger->Pending());

@@ -283,7 +283,7 @@ TEST_F(RepairRecords, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere
         EXPECT_FALSE(d->SaveRepair()) << "a second try fails alike";
         EXPECT_EQ(d->Register()->QryDetail->RecordCount(), 2) << "the lines stay pending";
     }));
-    EXPECT_EQ(Messages.back(), std::make_pair(String("保存失败，请检测数据库连接！"), 3));
+    EXPECT_EQ(Messages.back(), std::make_pair("保存失败：" + MsgCauseRefused, 3));
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "1");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "2");
     EXPECT_EQ(Stock(TapA), "50");
@@ -292,7 +292,7 @@ TEST_F(RepairRecords, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere
     ASSERT_TRUE(reg->QryTable->Locate("F_code", "001"));
     Answer = 1;
     reg->DeleteRepair();
-    EXPECT_EQ(Messages.back(), std::make_pair(String("操作失败，请检查连接..."), 3));
+    EXPECT_EQ(Messages.back(), std::make_pair("删除失败：" + MsgCauseRefused, 3));
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "1");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "2");
     EXPECT_EQ(Stock(Pipe), "9");
@@ -337,7 +337,8 @@ TEST_F(RepairRecords, APartRowDeletedMeanwhileStopsTheSaveAndNothingIsWritten) {
         // Another station deletes the wire's card while the repair is being typed.
         Dm->RunSQL("delete from T_PJinfo where F_code = 'P10'");
     }));
-    EXPECT_EQ(Messages.back(), std::make_pair(String("保存失败，请检测数据库连接！"), 3));
+    EXPECT_EQ(Messages.back(),
+              std::make_pair(String("保存失败：配件“P10”已被其他用户删除，请重新选择配件！"), 3));
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "0");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "0");
     EXPECT_EQ(Stock(Pipe), "10");

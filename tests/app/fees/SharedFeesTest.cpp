@@ -16,9 +16,9 @@
 #include "app/fees/uFrmWYQKbillTJ.h"
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
-#include "app/registers/DialogControls.h"
 #include "PdfInfo.h"
 #include "app/core/DesktopStandIns.h"
+#include "app/registers/DialogControls.h"
 #include "controls/kxCurrEdit.h"
 #include "grid/DBGridGx.h"
 #include "gui/Printers.h"

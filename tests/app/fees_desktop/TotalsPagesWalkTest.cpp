@@ -86,9 +86,12 @@ TEST_F(TotalsPagesWalk, APageShowsItsRowsWhenShownAndPrintsAndExportsThem) {
         TComboBox* estate = dynamic_cast<TfrmYJFYtotalTJ&>(*window).cbbXQname;
         estate->SetFocus();
         RealType("阳光");
+        // On a busy machine the typed text may still be on its way.
+        ASSERT_TRUE(WaitFor([estate] { return estate->Text().rfind("阳光", 0) == 0; }, 10000)) << estate->Text();
         RealKey(VK_TAB); // out of the box, its completion list closed
+        Settle(200);
         RealClick(window->tbQuery);
-        EXPECT_EQ(window->QryTable->RecordCount(), 3);
+        ASSERT_TRUE(WaitFor([window] { return window->QryTable->RecordCount() == 3; }, 10000));
 
         ClickTab(window, 1);
         EXPECT_EQ(window->QryTable1->RecordCount(), 3) << "按楼幢汇总 shown";
