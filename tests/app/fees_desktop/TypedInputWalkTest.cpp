@@ -46,9 +46,15 @@ String Repeat(const String& s, int n) {
     return r;
 }
 
-// A click into the box, what it holds selected from its end to its start, the text typed.
+// A click into the box, what it holds selected from its end to its start, the text typed. A click
+// that only closed the list a combo box had opened as it was typed into is given again, as the
+// user clicks again.
 void TypeOver(TWinControl* box, const String& text) {
     RealClick(box, 12, box->Height() / 2);
+    if (!box->Focused()) {
+        Settle(static_cast<int>(GetDoubleClickTime()) + 100);
+        RealClick(box, 12, box->Height() / 2);
+    }
     EXPECT_TRUE(box->Focused()) << box->Name();
     RealKey(VK_END);
     RealKey(VK_HOME, TShiftState{ssShift});
