@@ -54,7 +54,9 @@ TDibBitmap TGIFFrame::DecodeFrameBitmap() {
         bitCount = 8;
     else
         throw EGIFImageError(WrongColorCount);
-    TDibBitmap bmp(item.Width, item.Height, bitCount);
+    // Only what the logical screen shows is decoded.
+    const Integer width = ShownWidth(), height = ShownHeight();
+    TDibBitmap bmp(width, height, bitCount);
     const Integer colors = 1 << bitCount;
     bmp.Colors.assign(colors, TDibColor{128, 128, 128, 128});
     for (Integer i = 0; i < item.FramePalette.Count && i < colors; ++i)
@@ -62,10 +64,10 @@ TDibBitmap TGIFFrame::DecodeFrameBitmap() {
                                            item.FramePalette.Entries[i][2]);
     if (!item.EncodedData.empty() && !bmp.Empty()) {
         bool damaged = false;
-        TLzwImageHeader header{item.Width, item.Height, bitCount};
+        TLzwImageHeader header{width, height, bitCount};
         DecodeLzwImage(item.EncodedData.data(), item.EncodedData.size(), header, InterlacedRows,
                        FOwner ? FOwner->OnProgress : TLzwProgress(), damaged, bmp.Bits().data(),
-                       item.BitsPerPixel);
+                       item.BitsPerPixel, item.Width, item.Height);
         DamagedData = DamagedData || damaged;
     }
     bmp.Monochrome = false;
@@ -144,6 +146,14 @@ void TGIFFrame::EncodeBitmap() {
     } else {
         OwnPalette = true;
     }
+}
+
+Integer TGIFFrame::ShownWidth() const {
+    return FItem->ShownWidth < 0 ? FItem->Width : std::min(FItem->ShownWidth, FItem->Width);
+}
+
+Integer TGIFFrame::ShownHeight() const {
+    return FItem->ShownHeight < 0 ? FItem->Height : std::min(FItem->ShownHeight, FItem->Height);
 }
 
 Integer TGIFFrame::FrameWidth() {
@@ -257,17 +267,30 @@ void TGIFImage::Reset() {
 
 void TGIFImage::UpdateLogicalSize() {
     Integer w = 0, h = 0;
+    bool unshown = false;
     for (auto& frame : FrameList) {
-        Integer fw, fh;
+        Integer fw = 0, fh = 0;
         if (frame->HasBitmap() && !frame->FrameBitmap().Empty()) {
             fw = frame->FrameBitmap().Width();
             fh = frame->FrameBitmap().Height();
-        } else {
-            fw = frame->Item().EncodedData.empty() ? 0 : frame->Item().Width;
-            fh = frame->Item().EncodedData.empty() ? 0 : frame->Item().Height;
+        } else if (!frame->Item().EncodedData.empty()) {
+            // The size its bitmap will have. A frame that lay wholly beyond the screen it was read
+            // with widens no screen: written back, it stays beyond.
+            fw = frame->ShownWidth();
+            fh = frame->ShownHeight();
+            if (fw == 0 || fh == 0) {
+                unshown = true;
+                continue;
+            }
         }
         w = std::max(w, frame->FrameLeft + fw);
         h = std::max(h, frame->FrameTop + fh);
+    }
+    // Frames of which nothing shows keep a screen that shows nothing of them either (one of no size
+    // would show them whole).
+    if (unshown && (w == 0 || h == 0)) {
+        w = std::max(w, 1);
+        h = std::max(h, 1);
     }
     LogicalWidth = w;
     LogicalHeight = h;

@@ -76,6 +76,10 @@ public:
     Byte DescriptorFlags = 0;
     Integer BitsPerPixel = 0;
     TGifPalette FramePalette;
+    // The part of a frame read from a file that its logical screen shows: the top-left ShownWidth ×
+    // ShownHeight pixels (the rest is never shown, and is not decoded). -1: the whole frame.
+    Integer ShownWidth = -1;
+    Integer ShownHeight = -1;
 };
 
 class TGIFImage;
@@ -105,6 +109,9 @@ public:
 
     Integer FrameWidth();
     Integer FrameHeight();
+    // The size of the part of the encoded frame that is shown, and decoded.
+    Integer ShownWidth() const;
+    Integer ShownHeight() const;
     // The lines of the frame's comment extension; created when asked, else nullptr when none.
     std::vector<String>* CommentList(bool create);
     // The frame's last graphic control extension, or nullptr.

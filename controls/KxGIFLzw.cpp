@@ -1,5 +1,6 @@
 #include "controls/KxGIFLzw.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -73,86 +74,74 @@ private:
     bool FEnded = false;
 };
 
-// Walks the pixels of the bitmap rows in file order (top row first, interlaced when asked).
+// Walks the pixels of a frame's rows in file order (top row first, interlaced when asked), storing
+// those that fall into the bitmap rows `kept` describes: the frame's top-left part (frameWidth and
+// frameHeight are at least the bitmap's). The others are walked past, and the walk is done once
+// every kept row has been filled.
 class TLzwRowWalker {
 public:
-    TLzwRowWalker(const TLzwImageHeader& header, bool interlaced, Byte* pixels)
-        : FWidth(header.Width), FHeight(header.Height), FBits(header.BitCount), FInterlaced(interlaced),
-          FPixels(pixels), FStride(LzwStride(header.Width, header.BitCount)) {
-        if (FWidth <= 0 || FHeight <= 0 || FPixels == nullptr) FDone = true;
+    TLzwRowWalker(Integer frameWidth, Integer frameHeight, const TLzwImageHeader& kept, bool interlaced,
+                  Byte* pixels)
+        : FWidth(frameWidth), FHeight(frameHeight), FKeepWidth(kept.Width), FKeepHeight(kept.Height),
+          FBits(kept.BitCount), FInterlaced(interlaced), FPixels(pixels),
+          FStride(LzwStride(kept.Width, kept.BitCount)) {
+        if (FKeepWidth <= 0 || FKeepHeight <= 0 || FPixels == nullptr) FDone = true;
         SetRowPointer();
     }
     bool Done() const { return FDone; }
-    Integer Row() const { return FRow; }
-    Integer RowsWalked() const { return FRowsWalked; }
 
     void Put(Integer pixel) {
         if (FDone) return;
-        switch (FBits) {
-        case 1:
-            if ((FX & 7) == 0)
-                FLine[FX >> 3] = static_cast<Byte>((pixel & 1) << 7);
-            else
-                FLine[FX >> 3] |= static_cast<Byte>((pixel & 1) << (7 - (FX & 7)));
-            break;
-        case 4:
-            if ((FX & 1) == 0)
-                FLine[FX >> 1] = static_cast<Byte>((pixel & 15) << 4);
-            else
-                FLine[FX >> 1] |= static_cast<Byte>(pixel & 15);
-            break;
-        default:
-            FLine[FX] = static_cast<Byte>(pixel);
-            break;
+        if (FLine && FX < FKeepWidth) {
+            switch (FBits) {
+            case 1:
+                if ((FX & 7) == 0)
+                    FLine[FX >> 3] = static_cast<Byte>((pixel & 1) << 7);
+                else
+                    FLine[FX >> 3] |= static_cast<Byte>((pixel & 1) << (7 - (FX & 7)));
+                break;
+            case 4:
+                if ((FX & 1) == 0)
+                    FLine[FX >> 1] = static_cast<Byte>((pixel & 15) << 4);
+                else
+                    FLine[FX >> 1] |= static_cast<Byte>(pixel & 15);
+                break;
+            default:
+                FLine[FX] = static_cast<Byte>(pixel);
+                break;
+            }
         }
         Advance();
     }
-
-    Integer Get() {
-        Integer pixel;
-        switch (FBits) {
-        case 1:
-            pixel = (FLine[FX >> 3] >> (7 - (FX & 7))) & 1;
-            break;
-        case 4:
-            pixel = (FX & 1) ? (FLine[FX >> 1] & 15) : (FLine[FX >> 1] >> 4);
-            break;
-        default:
-            pixel = FLine[FX];
-            break;
-        }
-        Advance();
-        return pixel;
-    }
-
-    // True right after the last pixel of a row was walked.
-    bool RowEnded() const { return FX == 0; }
 
 private:
     void Advance() {
         if (++FX < FWidth) return;
         FX = 0;
         ++FRowsWalked;
+        if (FLine) ++FRowsKept;
         if (FInterlaced)
             FRow = NextInterlacedRow(FRow, FHeight, FPass);
         else
             ++FRow;
-        if (FRow >= FHeight || FRowsWalked >= FHeight) {
+        if (FRow >= FHeight || FRowsWalked >= FHeight || FRowsKept >= FKeepHeight) {
             FDone = true;
             return;
         }
         SetRowPointer();
     }
+    // The bitmap row of the frame row being walked (bottom-up), or none for a row below the kept ones.
     void SetRowPointer() {
-        if (!FDone) FLine = FPixels + static_cast<Int64>(FHeight - FRow - 1) * FStride;
+        if (FDone) return;
+        FLine = FRow < FKeepHeight ? FPixels + static_cast<Int64>(FKeepHeight - FRow - 1) * FStride : nullptr;
     }
 
-    Integer FWidth, FHeight, FBits;
+    Integer FWidth, FHeight, FKeepWidth, FKeepHeight, FBits;
     bool FInterlaced;
     Byte* FPixels;
     Int64 FStride;
     Byte* FLine = nullptr;
-    Integer FX = 0, FRow = 0, FPass = 0, FRowsWalked = 0;
+    Integer FX = 0, FRow = 0, FPass = 0, FRowsWalked = 0, FRowsKept = 0;
     bool FDone = false;
 };
 
@@ -163,7 +152,8 @@ void Report(const TLzwProgress& progress, TLzwStage stage, Integer percent, cons
 } // namespace
 
 void DecodeLzwImage(const Byte* data, std::size_t size, const TLzwImageHeader& header, bool interlaced,
-                    const TLzwProgress& progress, bool& damaged, Byte* pixels, Integer colorBits) {
+                    const TLzwProgress& progress, bool& damaged, Byte* pixels, Integer colorBits,
+                    Integer frameWidth, Integer frameHeight) {
     damaged = false;
     Report(progress, lzwStarting, 0);
     if (size == 0 || pixels == nullptr) {
@@ -193,7 +183,8 @@ void DecodeLzwImage(const Byte* data, std::size_t size, const TLzwImageHeader& h
     bool tableFull = false;
 
     TLzwCodeReader reader(data, size, 1);
-    TLzwRowWalker walker(header, interlaced, pixels);
+    TLzwRowWalker walker(std::max(frameWidth, header.Width), std::max(frameHeight, header.Height), header,
+                         interlaced, pixels);
     Integer lastPercent = -1;
 
     Integer code = reader.Read(width);

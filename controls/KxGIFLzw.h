@@ -33,8 +33,12 @@ Integer NextInterlacedRow(Integer row, Integer height, Integer& pass);
 // frame's bits per pixel (1..8): stored pixels are masked to it. Damaged data never raises: a bad
 // code size, a corrupt code sequence or data that ends while rows remain sets `damaged`, and the
 // rows decoded so far stay in the buffer.
+// The codes may describe a larger frame (frameWidth × frameHeight, when above the header's size)
+// of which the buffer keeps the top-left part: the pixels beyond it are decoded and dropped, and
+// decoding ends once the buffer's rows are filled.
 void DecodeLzwImage(const Byte* data, std::size_t size, const TLzwImageHeader& header, bool interlaced,
-                    const TLzwProgress& progress, bool& damaged, Byte* pixels, Integer colorBits);
+                    const TLzwProgress& progress, bool& damaged, Byte* pixels, Integer colorBits,
+                    Integer frameWidth = 0, Integer frameHeight = 0);
 
 // Encodes the bottom-up rows of `pixels` and appends the encoded data (minimum code size byte,
 // sub-blocks, terminator) to `out`.

@@ -149,6 +149,12 @@ void TGIFImage::ReadFrame(TGifByteReader& in, TGIFFrame& frame) {
     frame.FrameTop = top;
     item.Width = width;
     item.Height = height;
+    // A frame shows only where it lies on the logical screen: its top-left part, the offset being
+    // never negative. A screen of no width or height states none, and the whole frame shows.
+    if (LogicalWidth > 0 && LogicalHeight > 0) {
+        item.ShownWidth = std::clamp(LogicalWidth - left, 0, width);
+        item.ShownHeight = std::clamp(LogicalHeight - top, 0, height);
+    }
     item.DescriptorFlags = flags;
     if (!frame.OwnPalette) {
         if (GifData->GlobalPalette.Count > 0) {

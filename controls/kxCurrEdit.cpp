@@ -8,7 +8,9 @@
 #include "controls/kxVclutils.h"
 #include "gui/Colors.h"
 #include "gui/Forms.h"
+#include "rtl/CodePage.h"
 #include "rtl/Format.h"
+#include "rtl/NumberText.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 
@@ -231,8 +233,10 @@ String TCustomNumEdit::StripFormatting(const String& S) {
         r = ReplaceAll(r, ".", String(1, fs.DecimalSeparator));
     if (fs.DecimalSeparator != ',' && fs.ThousandSeparator != ',')
         r = ReplaceAll(r, ",", String(1, fs.DecimalSeparator));
-    if (r.empty()) r = "0";
-    if (r == "-") r = "-0";
+    // What is left of a number being typed (a sign, a decimal separator) reads as zero.
+    const String sep(1, fs.DecimalSeparator);
+    if (r.empty() || r == "+" || r == sep || r == "+" + sep) r = "0";
+    if (r == "-" || r == "-" + sep) r = "-0";
     return r;
 }
 
@@ -318,11 +322,17 @@ void TCustomNumEdit::Change() {
 // ---------------------------------------------------------------------------------------------
 // Keys and paste
 
-String TCustomNumEdit::TextWithKey(char16_t Key) {
+String TCustomNumEdit::TypedText(char16_t Key) {
     const String text = TCustomEdit::GetText();
     const size_t start = std::min(text.size(), static_cast<size_t>(std::max(0, SelStart())));
     const size_t length = std::min(text.size() - start, static_cast<size_t>(std::max(0, SelLength())));
-    return StripFormatting(text.substr(0, start) + static_cast<char>(Key) + text.substr(start + length));
+    String key;
+    Utf8Append(key, Key);
+    return text.substr(0, start) + key + text.substr(start + length);
+}
+
+String TCustomNumEdit::TextWithKey(char16_t Key) {
+    return StripFormatting(TypedText(Key));
 }
 
 bool TCustomNumEdit::BeyondLimit(const String& Text) const {
@@ -331,35 +341,43 @@ bool TCustomNumEdit::BeyondLimit(const String& Text) const {
     return TryStrToFloat(Text.substr(0, 63), v) && std::fabs(v) > FValueLimit;
 }
 
-void TCustomNumEdit::RefuseBeyondLimit() {
-    if (FBeepOnError) KxBeep();
-    if (OnValueTooLarge) OnValueTooLarge(this);
-}
-
-bool TCustomNumEdit::CharIsAcceptable(char16_t Key) {
-    if (Key > 0xFF) return false;
-    const String t = TextWithKey(Key);
+std::optional<TNumberRefusal> TCustomNumEdit::RefusalOf(const String& t) const {
     const char sep = Sep();
+    // TextIsValidNumber: digits, signs, exponent marks and the decimal separator, parsable (what
+    // is left of a number being typed reads as zero, see StripFormatting).
+    for (char c : t)
+        if (!(c == '+' || c == '-' || (c >= '0' && c <= '9') || c == 'E' || c == 'e' || c == sep))
+            return nrNotANumber;
+    Extended v = 0;
+    if (!TryStrToFloat(t.substr(0, 63), v)) return nrNotANumber;
     const size_t p = t.find(sep);
     if (p != String::npos) {
         const size_t e = t.find_first_of("Ee", p + 1);
         const size_t decimals = (e == String::npos ? t.size() : e) - p - 1;
-        if (decimals > FDecimalPlaces) return false;
+        if (decimals > FDecimalPlaces) return nrTooManyDecimals;
     }
-    // TextIsValidNumber: digits, signs, exponent marks and the decimal separator, parsable; a
-    // lone sign stands for a number being typed (minus zero).
-    for (char c : t)
-        if (!(c == '+' || c == '-' || (c >= '0' && c <= '9') || c == 'E' || c == 'e' || c == sep))
-            return false;
-    Extended v = 0;
-    const String cut = t.substr(0, 63);
-    if (cut != "-" && cut != "+" && !TryStrToFloat(cut, v)) return false;
-    if (FMinValue >= 0 && FMaxValue > 0 && v < 0) return false;
-    return true;
+    if (FMinValue >= 0 && FMaxValue > 0 && v < 0) return nrNegative;
+    if (BeyondLimit(t)) return nrTooLarge;
+    return std::nullopt;
+}
+
+bool TCustomNumEdit::CharIsAcceptable(char16_t Key) {
+    if (Key > 0x7F) return false;
+    const std::optional<TNumberRefusal> refusal = RefusalOf(TextWithKey(Key));
+    return !refusal || *refusal == nrTooLarge;
+}
+
+void TCustomNumEdit::Refuse(TNumberRefusal Reason, const String& Text) {
+    if (FBeepOnError) KxBeep();
+    if (FToldRefusal == Reason) return;
+    FToldRefusal = Reason;
+    if (OnInputRefused) OnInputRefused(this, Reason, Text);
 }
 
 void TCustomNumEdit::KeyPress(char16_t& Key) {
     const TFormatSettings& fs = FormatSettings();
+    // A full-width digit, point or sign (an input method's full-width mode) is the one it stands for.
+    Key = PlainNumberChar(Key);
     if (FPopupVisible) {
         const char16_t k = Key >= u'a' && Key <= u'z' ? static_cast<char16_t>(Key - 32) : Key;
         static const std::u16string accepted = u"\b\r%*+,-./0123456789=CQR_";
@@ -376,12 +394,22 @@ void TCustomNumEdit::KeyPress(char16_t& Key) {
     if ((Key == u',' || Key == u'.') && Key != static_cast<char16_t>(fs.ThousandSeparator))
         Key = static_cast<char16_t>(static_cast<unsigned char>(fs.DecimalSeparator));
     TCustomComboEdit::KeyPress(Key);
-    if (Key >= 32 && !CharIsAcceptable(Key)) {
-        if (FBeepOnError) KxBeep();
-        Key = 0;
-    } else if (Key >= 32 && BeyondLimit(TextWithKey(Key))) {
-        Key = 0;
-        RefuseBeyondLimit();
+    if (Key >= 32) {
+        std::optional<TNumberRefusal> refusal;
+        if (Key > 0x7F)
+            refusal = nrNotANumber;
+        else if (!CharIsAcceptable(Key))
+            refusal = RefusalOf(TextWithKey(Key)).value_or(nrNotANumber);
+        else if (BeyondLimit(TextWithKey(Key)))
+            refusal = nrTooLarge;
+        if (refusal) {
+            Refuse(*refusal, TypedText(Key));
+            Key = 0;
+            return;
+        }
+        FToldRefusal.reset();
+    } else if (Key == 8) {
+        FToldRefusal.reset();
     } else if (Key == 27) {
         Reset();
         Key = 0;
@@ -391,19 +419,31 @@ void TCustomNumEdit::KeyPress(char16_t& Key) {
 void TCustomNumEdit::DoPaste() {
     const String old = TCustomEdit::GetText();
     TCustomComboEdit::DoPaste();
-    try {
-        if (BeyondLimit(StripFormatting(TCustomEdit::GetText()))) {
-            SetEditText(old);
-            RefuseBeyondLimit();
-            return;
+    const String pasted = TCustomEdit::GetText();
+    if (pasted == old) return;
+    // Full-width digits pasted read as the digits they are.
+    const String plain = PlainNumberText(pasted);
+    if (plain != pasted) {
+        SetEditText(plain);
+        SetCaretPosition(static_cast<int>(Utf8ToWide(plain).size()));
+    }
+    std::optional<TNumberRefusal> refusal = RefusalOf(StripFormatting(plain));
+    if (!refusal) {
+        try {
+            ParseEditText();
+        } catch (const Exception&) {
+            refusal = nrNotANumber;
         }
-        ParseEditText();
-    } catch (const Exception&) {
+    }
+    if (refusal) {
         SetEditText(old);
         if (DirectInput()) SelectAll();
         if (CanFocus()) SetFocus();
-        if (FBeepOnError) KxBeep();
+        FToldRefusal.reset();
+        Refuse(*refusal, plain);
+        return;
     }
+    FToldRefusal.reset();
 }
 
 void TCustomNumEdit::TakePopupValue(const Variant& Value) {
@@ -421,6 +461,7 @@ void TCustomNumEdit::TakePopupValue(const Variant& Value) {
 // Entering and leaving
 
 void TCustomNumEdit::DoEnter() {
+    FToldRefusal.reset();
     {
         TFormattingMark mark(FFormatting);
         FFocused = true;

@@ -12,6 +12,15 @@
 
 #include "controls/kxToolEdit.h"
 
+#include <functional>
+#include <optional>
+
+// Why a typed key or a paste was refused: the text it would make is no number (nor the start of
+// one), has more decimals than the edit holds, is negative where the range is not, or is beyond
+// the value limit.
+enum TNumberRefusal { nrNotANumber, nrTooManyDecimals, nrNegative, nrTooLarge };
+using TNumberRefusedEvent = std::function<void(TObject* Sender, TNumberRefusal Reason, const String& Text)>;
+
 class TCustomNumEdit : public TCustomComboEdit {
     ORV_META(TCustomNumEdit, TCustomComboEdit)
     explicit TCustomNumEdit(TComponent* AOwner);
@@ -40,12 +49,15 @@ class TCustomNumEdit : public TCustomComboEdit {
     bool FormatOnEditing() const { return FFormatOnEditing; }
     void SetFormatOnEditing(bool v);
     // The largest magnitude the user may type or paste (0, the default: any number): a key or a
-    // paste that would go beyond it is refused with a beep (BeepOnError) and OnValueTooLarge, so
-    // the window can say in its own words what the field holds. Values written by code are not
+    // paste that would go beyond it is refused (nrTooLarge). Values written by code are not
     // limited.
     Extended ValueLimit() const { return FValueLimit; }
     void SetValueLimit(Extended v) { FValueLimit = v; }
-    TNotifyEvent OnValueTooLarge;
+    // A refused key or paste beeps (BeepOnError) and raises OnInputRefused with the reason and the
+    // text it would have made, so the window can say in its own words what the field takes. Keys
+    // refused one after another for the same reason (digits typed on beyond the limit) raise it
+    // once: the user is told once for each attempt.
+    TNumberRefusedEvent OnInputRefused;
     // Where the display text is painted (default right).
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment v);
@@ -92,10 +104,14 @@ protected:
     // text already reads as the value (see SetValue).
     void KeepOrUpdateEditText();
     bool EditTextReads(Extended v);
-    // The edit text with the selection replaced by Key, stripped of formatting.
+    // The edit text with the selection replaced by Key, as typed and stripped of formatting.
+    String TypedText(char16_t Key);
     String TextWithKey(char16_t Key);
     bool BeyondLimit(const String& Text) const;
-    void RefuseBeyondLimit();
+    // Why a stripped text may not stand in the edit while it is typed, nothing when it may
+    // (a number, or the start of one: a sign, a decimal separator).
+    std::optional<TNumberRefusal> RefusalOf(const String& Text) const;
+    void Refuse(TNumberRefusal Reason, const String& Text);
 
 private:
     TAlignment FAlignment = taRightJustify;
@@ -110,6 +126,7 @@ private:
     bool FFormatting = false;
     Extended FValueLimit = 0;
     int FChangeDepth = 0; // this edit's change event is running (nested writes count)
+    std::optional<TNumberRefusal> FToldRefusal; // the reason the last key was refused for, told
     String FDisplayFormat;
     bool FRoundToPlaces = false;
 };

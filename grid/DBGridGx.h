@@ -4,6 +4,7 @@
 // options goes through the layout lock, so any number of changes in one lock cause one layout.
 #pragma once
 
+#include "gui/Accessibility.h"
 #include "db/DataSource.h"
 #include "grid/DBCtrlsGxInplace.h"
 #include "grid/DBGridGxColumns.h"
@@ -14,6 +15,7 @@
 #include "grid/DBSumLst.h"
 #include "grid/ToolCtrlsGxButtons.h"
 #include "grid/GridsGx.h"
+#include "rtl/SysUtils.h"
 
 #include <memory>
 
@@ -25,6 +27,10 @@ class TInplaceFilterEditGx;
 class IMemTableGx;
 class TDBGridInplaceEdit;
 struct THintInfo;
+
+// A typed cell text its field cannot take (no date, no number, a number beyond what the cell
+// holds), in the grid's words naming the column; raised when the text is written to the field.
+ORV_DECLARE_EXCEPTION(EDBGridCellError, EConvertError)
 
 enum TDBGridOption : uint16_t {
     dgEditing = 0x0001, dgAlwaysShowEditor = 0x0002, dgTitles = 0x0004, dgIndicator = 0x0008,
@@ -116,7 +122,7 @@ private:
     bool FInUpdateData = false;
 };
 
-class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx {
+class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx, public TAccessibleCells {
     ORV_META(TCustomDBGridGx, TCustomGridGx)
     explicit TCustomDBGridGx(TComponent* AOwner);
     ~TCustomDBGridGx() override;
@@ -135,6 +141,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx {
     int FocusedColumnIndex() const { return CurrentCell().X - FIndicatorOffset; }
     TField* SelectedField() const;
     int GetCellType(int ACol, int ARow, int& DataCol, int& DataRow) const;
+    // The titles and data cells shown, as a screen reader reads them (DBGridGxAccessible.cpp).
+    std::vector<TAccessibleCell> AccessibleCells() const override;
 
     // ---- options -----------------------------------------------------------------------------
     TDBGridOptions Options() const { return FOptions; }
@@ -263,9 +271,22 @@ class TCustomDBGridGx : public TCustomGridGx, public IInplaceEditHolderGx {
     String EditTextOf(int ACol, int ARow);
     void StoreEditText(int ACol, int ARow, const String& Text);
     // Writes the kept edit text to the field of the current cell (the data link asks for it). A
-    // text a date or number field cannot take raises EConvertError in the grid's words
-    // (SInvalidDateGx, SInvalidNumberGx).
+    // number typed in full-width digits is written as the number. A text a date or number field
+    // cannot take, a number beyond EditNumberLimit, or one that overflows the field or a figure
+    // worked out from it raises EDBGridCellError in the grid's words naming the column
+    // (SInvalidDateGx, SInvalidNumberGx, SNumberTooLargeGx); the field keeps its value.
     void WriteEditedValue();
+    // The largest magnitude a number cell takes as typed (0, the default: what its field holds).
+    Extended EditNumberLimit() const { return FEditNumberLimit; }
+    void SetEditNumberLimit(Extended Value) { FEditNumberLimit = Value; }
+    // The most characters a memo cell takes as typed or pasted (0, the default: the edit's own).
+    int EditMemoLimit() const { return FEditMemoLimit; }
+    void SetEditMemoLimit(int Value) { FEditMemoLimit = Value; }
+    // Typed or pasted text was cut at the cell's limit of Limit characters.
+    std::function<void(TCustomDBGridGx* Grid, int Limit)> OnEditTextLimited;
+    // A character typed into a number or date cell: full-width digits, points and signs are the
+    // plain ones.
+    void EditTypedKey(char16_t& Key);
     bool ColumnEditable(int DataCol);
     static bool FieldCanModify(TField* Field);
     bool LookupKeyInList(TColumnGx* Column);
@@ -654,6 +675,7 @@ protected:
     void ColumnWasMoved(int FromIndex, int ToIndex) override;
     // editing hooks of the base grid
     bool EditorAcceptsKey(char16_t Key) override { return EditAcceptsKey(Key); }
+    void EditorTypedKey(char16_t& Key) override { EditTypedKey(Key); }
     bool EditorCanModify() override { return EditModifyAllowed(); }
     bool CanShowEditor() const override;
     int GetEditorMaxLength() override { return EditTextLimit(); }
@@ -671,6 +693,9 @@ protected:
 private:
     // WriteEditedValue's work, in the field's own words when it fails.
     void WriteEditedText();
+    // Raises EDBGridCellError when the typed text of a number cell is no number or one beyond
+    // EditNumberLimit.
+    void CheckEditedNumber(TColumnGx* Column, const String& Text);
     // What fitting a column needs: its title, its cell in the current record, its footers.
     int OptimizedTitleWidth(TColumnGx* Column);
     int OptimizedCellWidth(TColumnGx* Column);
@@ -759,6 +784,8 @@ private:
     bool FFocusPainted = false;
     // editing and incremental search
     String FEditText;
+    Extended FEditNumberLimit = 0;
+    int FEditMemoLimit = 0;
     Variant FEditKeyValue;
     bool FIncSearchActive = false;
     String FIncSearchText;

@@ -5,14 +5,50 @@
 #include "grid/DBGridGxInplaceEdit.h"
 #include "grid/GxLibConsts.h"
 #include "rtl/Format.h"
+#include "rtl/NumberText.h"
 
 #include "grid/ToolCtrlsGxData.h"
 #include "rtl/StrUtils.h"
+
+#include <cmath>
 
 namespace {
 
 bool IsStringField(TField* F) {
     return F->DataType() == ftString || F->DataType() == ftWideString;
+}
+
+bool IsMemoField(const TField* F) {
+    return F->DataType() == ftMemo;
+}
+
+bool IsDateField(const TField* F) {
+    switch (F->DataType()) {
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsNumberField(const TField* F) {
+    switch (F->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The text of a memo field as the editor shows it: line breaks as CR LF.
@@ -120,8 +156,16 @@ int TCustomDBGridGx::EditTextLimit() {
     int i = FocusedColumnIndex();
     if (i >= 0 && i < FColumns->Count() && FColumns->ColumnAt(i)->HasKeyList()) return 0;
     TField* f = SelectedField();
+    if (f && IsMemoField(f)) return FEditMemoLimit;
     if (!f || !IsStringField(f)) return 0;
     return f->Size();
+}
+
+void TCustomDBGridGx::EditTypedKey(char16_t& Key) {
+    const int i = FocusedColumnIndex();
+    if (i < 0 || i >= FColumns->Count() || FColumns->ColumnAt(i)->HasKeyList()) return;
+    const TField* f = FColumns->ColumnAt(i)->Field();
+    if (f && (IsNumberField(f) || IsDateField(f))) Key = PlainNumberChar(Key);
 }
 
 String TCustomDBGridGx::EditTextMask(int ACol) {
@@ -211,42 +255,83 @@ bool TCustomDBGridGx::LookupKeyInList(TColumnGx* Column) {
 
 namespace {
 
+// The column as its messages name it: its title without the spaces that pad it.
+String ColumnName(TColumnGx* Column, const TField* Field) {
+    String name = Column ? Column->Title()->Caption() : String();
+    if (name.empty() && Field) name = Field->DisplayName();
+    return ReplaceStr(name, " ", "");
+}
+
 // The grid's own words for a typed text its field cannot take, by the field's kind; empty for a
 // kind the grid has no words for (the field's own message stands then).
-String CellConvertMessage(const TField* Field, const String& Text) {
-    switch (Field->DataType()) {
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftTimeStamp:
-        return Format(GxLibText(SInvalidDateGx), {Text});
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-        return Format(GxLibText(SInvalidNumberGx), {Text});
-    default:
-        return String();
-    }
+String CellConvertMessage(const String& Column, const TField* Field, const String& Text) {
+    if (IsDateField(Field)) return Format(GxLibText(SInvalidDateGx), {Column, Text});
+    if (IsNumberField(Field)) return Format(GxLibText(SInvalidNumberGx), {Column, Text});
+    return String();
 }
 
 } // namespace
 
+namespace {
+
+String NumberTooLargeMessage(const String& Column, Extended Limit) {
+    return Limit > 0 ? Format(GxLibText(SNumberTooLargeGx), {Column, FormatFloat(",0.####", Limit)})
+                     : Format(GxLibText(SNumberOutOfRangeGx), {Column});
+}
+
+} // namespace
+
+void TCustomDBGridGx::CheckEditedNumber(TColumnGx* Column, const String& Text) {
+    const String typed = Trim(Text);
+    if (typed.empty()) return; // an emptied cell
+    Extended value = 0;
+    const String name = ColumnName(Column, Column->Field());
+    if (!TryStrToFloat(typed, value)) throw EDBGridCellError(Format(GxLibText(SInvalidNumberGx), {name, Text}));
+    if (FEditNumberLimit > 0 && std::fabs(value) > FEditNumberLimit)
+        throw EDBGridCellError(NumberTooLargeMessage(name, FEditNumberLimit));
+    if (!std::isfinite(static_cast<double>(value))) throw EDBGridCellError(NumberTooLargeMessage(name, 0));
+}
+
 void TCustomDBGridGx::WriteEditedValue() {
+    const int i = FocusedColumnIndex();
+    TColumnGx* column = i >= 0 && i < FColumns->Count() ? FColumns->ColumnAt(i) : nullptr;
+    TField* f = SelectedField();
+    const bool number = f && column && !column->HasKeyList() && IsNumberField(f);
+    if (f && column && !column->HasKeyList() && (number || IsDateField(f))) FEditText = PlainNumberText(FEditText);
+    if (number) CheckEditedNumber(column, FEditText);
+    // A write that fails part way (a figure worked out from the number overflowing) leaves the
+    // field as it was.
+    const Variant before = number ? f->Value() : Variant();
+    const auto restore = [&] {
+        if (!number) return;
+        try {
+            f->SetValue(before);
+        } catch (const Exception&) {
+        }
+    };
     try {
         WriteEditedText();
+    } catch (const EDBGridCellError&) {
+        restore();
+        throw;
     } catch (const EConvertError&) {
         // Every grid answers a text that is not a date or a number in the program's words, not
-        // in the field's.
-        TField* f = SelectedField();
-        const String message = f ? CellConvertMessage(f, FEditText) : String();
+        // in the field's; a number its field cannot hold is said to be out of range.
+        restore();
+        Extended value = 0;
+        const String name = ColumnName(column, f);
+        const bool decimals = f && (f->DataType() == ftFloat || f->DataType() == ftCurrency ||
+                                    f->DataType() == ftBCD || f->DataType() == ftFMTBcd);
+        if (number && decimals && TryStrToFloat(Trim(FEditText), value))
+            throw EDBGridCellError(NumberTooLargeMessage(name, 0));
+        const String message = f ? CellConvertMessage(name, f, FEditText) : String();
         if (message.empty()) throw;
-        throw EConvertError(message);
+        throw EDBGridCellError(message);
+    } catch (const EOverflow&) {
+        // A number the field, or a figure worked out from it, cannot hold.
+        restore();
+        if (!number) throw;
+        throw EDBGridCellError(NumberTooLargeMessage(ColumnName(column, f), 0));
     }
 }
 

@@ -69,6 +69,10 @@ TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner
                                    PaintRequiredMark(c);
                                }});
     SetControlMessagePreview(this, [this](TWinControl*, TControlMessage& m) { PreviewMessage(m); });
+    OnTextLimited = [this](TObject*) {
+        TCustomDBGridGx* g = DBGrid();
+        if (g && g->OnEditTextLimited) g->OnEditTextLimited(g, MaxLength() > 0 ? MaxLength() : DefaultEditMaxLength);
+    };
 }
 
 TDBGridInplaceEdit::~TDBGridInplaceEdit() {

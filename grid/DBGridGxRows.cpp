@@ -222,6 +222,10 @@ void TCustomDBGridGx::ApplyLinkActive(bool Active) {
     if (!Active) HideEditorWindow();
     if (!ComponentState().Contains(csDestroying)) FSelection->SetLinkActive(Active);
     FSumList->SetDataSet(DataSource() ? DataSource()->DataSet() : nullptr);
+    // The data set opened: a handler the program gave one of its events since the footers hooked
+    // them would keep the sums from following it (they would stay 0 after a reopen). The footers
+    // hook again on top and count what the data set holds now.
+    if (Active && FSumList->TakeBackDataSetEvents()) FSumList->RecalcAll();
     RequestLayout();
     if (Active && (FOptions & dgAlwaysShowEditor)) OpenEditor();
     AdjustVertScrollBar();

@@ -93,6 +93,14 @@ void DrawFormattedText(TCanvas* Canvas, const TRect& Rect, int DX, int DY, const
     DrawTextEx(Canvas, Text, r, flags, &params);
 }
 
+// The head of a text that a line of the width (in pixels) can show: every character that moves
+// the pen takes a pixel at least, so no more characters than twice the width (and some for
+// marks that take none) are measured and drawn of a long text, such as a memo of megabytes.
+String LineHead(const String& text, int width) {
+    const Integer limit = 2 * std::max(width, 0) + 64;
+    return text.size() <= static_cast<size_t>(limit) ? text : Utf8Copy(text, 1, limit);
+}
+
 } // namespace
 
 void AcquireTextBitmap() {
@@ -137,7 +145,9 @@ void DrawCellText(TCanvas* Canvas, const TRect& Rect, bool Fill, int DX, int DY,
                           RightMargin, RightToLeftReading);
         return;
     }
-    String text = EndEllipsis ? ShortenWithEllipsis(Text, Canvas, Rect.Width() - DX) : Text;
+    // A left-aligned line shows its head; the others are placed by their whole width.
+    const String head = Alignment == taLeftJustify ? LineHead(Text, Rect.Width()) : Text;
+    String text = EndEllipsis ? ShortenWithEllipsis(head, Canvas, Rect.Width() - DX) : head;
     int w = Canvas->TextWidth(text);
     const TFontStyles style = Canvas->Font()->Style();
     if (Alignment != taLeftJustify && (style.Contains(fsBold) || style.Contains(fsItalic))) {

@@ -141,22 +141,68 @@ private:
     TDBSumListProducer* FProducer;
 };
 
+// One hook in an event of the data set (or the master): the producer's work while its hooking
+// lasts, and the handler the hook displaced, which it calls in any case.
+struct TDBSumListProducer::THook {
+    struct TState {
+        TDBSumListProducer* Producer;
+        std::shared_ptr<bool> Hooking;
+        void (TDBSumListProducer::*Handle)(TDataSet*);
+        TDataSetNotifyEvent Displaced;
+        bool DisplacedFirst;
+    };
+    std::shared_ptr<const TState> State;
+
+    void operator()(TDataSet* DataSet) const {
+        // Held here: a handler may assign the event this hook lives in.
+        const std::shared_ptr<const TState> s = State;
+        if (s->DisplacedFirst && s->Displaced) s->Displaced(DataSet);
+        if (*s->Hooking) (s->Producer->*s->Handle)(DataSet);
+        if (!s->DisplacedFirst && s->Displaced) s->Displaced(DataSet);
+    }
+};
+
+void TDBSumListProducer::Install(TDataSetNotifyEvent& Event, void (TDBSumListProducer::*Handle)(TDataSet*),
+                                 bool DisplacedFirst) {
+    Event = THook{std::make_shared<const THook::TState>(
+        THook::TState{this, FHooking, Handle, std::move(Event), DisplacedFirst})};
+}
+
+bool TDBSumListProducer::OnTop(const TDataSetNotifyEvent& Event) const {
+    const THook* hook = Event.target<THook>();
+    return hook && FHooking && hook->State->Hooking == FHooking;
+}
+
+bool TDBSumListProducer::Holds(const TDataSetNotifyEvent& Event) const {
+    // Down the chain of hooks (another producer's on top of this one's); a handler of another kind
+    // ends it: what it calls is not known.
+    for (const THook* hook = Event.target<THook>(); hook; hook = hook->State->Displaced.target<THook>())
+        if (FHooking && hook->State->Hooking == FHooking) return true;
+    return false;
+}
+
+void TDBSumListProducer::Restore(TDataSetNotifyEvent& Event) const {
+    if (!OnTop(Event)) return;
+    TDataSetNotifyEvent displaced = Event.target<THook>()->State->Displaced;
+    Event = std::move(displaced);
+}
+
+void TDBSumListProducer::EndHooking() {
+    if (FHooking) *FHooking = false;
+    FHooking.reset();
+}
+
 // Told from the freed component's last steps: its members are gone, so its handlers are not
 // touched; a master that stays gets its own handler back.
 void TDBSumListProducer::DataSetFreed(const TComponent* DataSet) {
-    if (FMasterDataSet && DataSet == static_cast<const TComponent*>(FMasterDataSet)) {
-        FMasterDataSet = nullptr;
-        FSavedMasterAfterScroll = nullptr;
-    }
+    if (FMasterDataSet && DataSet == static_cast<const TComponent*>(FMasterDataSet)) FMasterDataSet = nullptr;
     if (!FDataSet || DataSet != static_cast<const TComponent*>(FDataSet)) return;
     if (FMasterDataSet) {
-        FMasterDataSet->AfterScroll = std::move(FSavedMasterAfterScroll);
+        Restore(FMasterDataSet->AfterScroll);
         FMasterDataSet->RemoveFreeNotification(FWatch.get());
         FMasterDataSet = nullptr;
     }
-    FSavedAfterCancel = FSavedAfterClose = FSavedAfterEdit = FSavedAfterInsert = nullptr;
-    FSavedAfterOpen = FSavedAfterPost = FSavedAfterScroll = FSavedBeforeDelete = FSavedMasterAfterScroll =
-        nullptr;
+    EndHooking();
     FEventsHooked = false;
     FDataSet = nullptr;
 }
@@ -178,6 +224,7 @@ TDBSumListProducer::TDBSumListProducer(TComponent* Owner)
 
 TDBSumListProducer::~TDBSumListProducer() {
     StopProducing(false);
+    EndHooking();
     if (FDataSet) FDataSet->RemoveFreeNotification(FWatch.get());
     // The collection goes quietly: its items' removal must not start a recalculation.
     FActive = false;
@@ -289,26 +336,20 @@ void TDBSumListProducer::HookDataSetEvents() {
     FMasterPropInfo = GetPropInfo(FDataSet, "MasterSource");
     FMasterDataSet = GetMasterDataSet(FDataSet, FMasterPropInfo);
     TDataSet* d = FDataSet;
-    FSavedAfterCancel = d->AfterCancel;
-    FSavedAfterClose = d->AfterClose;
-    FSavedAfterEdit = d->AfterEdit;
-    FSavedAfterInsert = d->AfterInsert;
-    FSavedAfterOpen = d->AfterOpen;
-    FSavedAfterPost = d->AfterPost;
-    FSavedAfterScroll = d->AfterScroll;
-    FSavedBeforeDelete = d->BeforeDelete;
-    d->AfterCancel = [this](TDataSet* ds) { HandleAfterCancel(ds); };
-    d->AfterClose = [this](TDataSet* ds) { HandleAfterClose(ds); };
-    d->AfterEdit = [this](TDataSet* ds) { HandleAfterEdit(ds); };
-    d->AfterInsert = [this](TDataSet* ds) { HandleAfterInsert(ds); };
-    d->AfterOpen = [this](TDataSet* ds) { HandleAfterOpen(ds); };
-    d->AfterPost = [this](TDataSet* ds) { HandleAfterPost(ds); };
-    d->AfterScroll = [this](TDataSet* ds) { HandleAfterScroll(ds); };
-    d->BeforeDelete = [this](TDataSet* ds) { HandleBeforeDelete(ds); };
+    FHooking = std::make_shared<bool>(true);
+    // The handlers the producer displaces run after its work, except where the data set's own
+    // reaction comes first (a cancel, a scroll, a deletion about to happen).
+    Install(d->AfterCancel, &TDBSumListProducer::HandleAfterCancel, true);
+    Install(d->AfterClose, &TDBSumListProducer::HandleAfterClose, false);
+    Install(d->AfterEdit, &TDBSumListProducer::HandleAfterEdit, false);
+    Install(d->AfterInsert, &TDBSumListProducer::HandleAfterInsert, false);
+    Install(d->AfterOpen, &TDBSumListProducer::HandleAfterOpen, false);
+    Install(d->AfterPost, &TDBSumListProducer::HandleAfterPost, false);
+    Install(d->AfterScroll, &TDBSumListProducer::HandleAfterScroll, true);
+    Install(d->BeforeDelete, &TDBSumListProducer::HandleBeforeDelete, true);
     if (FMasterDataSet) {
         FMasterDataSet->FreeNotification(FWatch.get());
-        FSavedMasterAfterScroll = FMasterDataSet->AfterScroll;
-        FMasterDataSet->AfterScroll = [this](TDataSet* ds) { HandleMasterAfterScroll(ds); };
+        Install(FMasterDataSet->AfterScroll, &TDBSumListProducer::HandleMasterAfterScroll, true);
     }
     FEventsHooked = true;
 }
@@ -316,24 +357,33 @@ void TDBSumListProducer::HookDataSetEvents() {
 void TDBSumListProducer::UnhookDataSetEvents() {
     if (!FEventsHooked || !FDataSet) return;
     TDataSet* d = FDataSet;
-    d->AfterCancel = std::move(FSavedAfterCancel);
-    d->AfterClose = std::move(FSavedAfterClose);
-    d->AfterEdit = std::move(FSavedAfterEdit);
-    d->AfterInsert = std::move(FSavedAfterInsert);
-    d->AfterOpen = std::move(FSavedAfterOpen);
-    d->AfterPost = std::move(FSavedAfterPost);
-    d->AfterScroll = std::move(FSavedAfterScroll);
-    d->BeforeDelete = std::move(FSavedBeforeDelete);
-    FSavedAfterCancel = FSavedAfterClose = FSavedAfterEdit = FSavedAfterInsert = nullptr;
-    FSavedAfterOpen = FSavedAfterPost = FSavedAfterScroll = FSavedBeforeDelete = nullptr;
+    // An event that holds the hook gets back what it displaced; a hook displaced since stays in
+    // the chain of whatever displaced it and only passes the calls on from now.
+    for (TDataSetNotifyEvent* event : {&d->AfterCancel, &d->AfterClose, &d->AfterEdit, &d->AfterInsert,
+                                       &d->AfterOpen, &d->AfterPost, &d->AfterScroll, &d->BeforeDelete})
+        Restore(*event);
     if (FMasterDataSet) {
-        FMasterDataSet->AfterScroll = std::move(FSavedMasterAfterScroll);
-        FSavedMasterAfterScroll = nullptr;
+        Restore(FMasterDataSet->AfterScroll);
         if (FMasterDataSet != FDataSet) FMasterDataSet->RemoveFreeNotification(FWatch.get());
     }
+    EndHooking();
     FMasterDataSet = nullptr;
     FMasterPropInfo = nullptr;
     FEventsHooked = false;
+}
+
+bool TDBSumListProducer::TakeBackDataSetEvents() {
+    if (!FActive || !FEventsHooked || !FDataSet || OwnerLoading()) return false;
+    TDataSet* d = FDataSet;
+    bool inPlace = true;
+    for (const TDataSetNotifyEvent* event : {&d->AfterCancel, &d->AfterClose, &d->AfterEdit, &d->AfterInsert,
+                                             &d->AfterOpen, &d->AfterPost, &d->AfterScroll, &d->BeforeDelete})
+        inPlace = inPlace && Holds(*event);
+    if (FMasterDataSet) inPlace = inPlace && Holds(FMasterDataSet->AfterScroll);
+    if (inPlace) return false;
+    UnhookDataSetEvents();
+    HookDataSetEvents();
+    return true;
 }
 
 // ---- full recalculation -------------------------------------------------------------------------
@@ -412,17 +462,15 @@ void TDBSumListProducer::HandleAfterEdit(TDataSet* DataSet) {
                           s->OldValue = Currency::FromRaw(amount());
                           s->OldVariant = value;
                       });
-    if (FActive) Call(FSavedAfterEdit, DataSet);
 }
 
-void TDBSumListProducer::HandleAfterInsert(TDataSet* DataSet) {
+void TDBSumListProducer::HandleAfterInsert(TDataSet*) {
     if (!FActive) return;
     for (int i = 0; i < FSumCollection->Count(); ++i) {
         TDBSum* s = FSumCollection->Items(i);
         s->OldValue = Currency();
         s->OldVariant = Null();
     }
-    Call(FSavedAfterInsert, DataSet);
 }
 
 void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
@@ -446,11 +494,9 @@ void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
     });
     FPendingInsert = false;
     DoSumListChanged();
-    Call(FSavedAfterPost, DataSet);
 }
 
 void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
-    Call(FSavedBeforeDelete, DataSet);
     if (!FActive) return;
     ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, bool null, const Variant&, const auto& amount) {
         const long double value = static_cast<long double>(amount());
@@ -471,8 +517,7 @@ void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
     DoSumListChanged();
 }
 
-void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) {
-    Call(FSavedAfterCancel, DataSet);
+void TDBSumListProducer::HandleAfterCancel(TDataSet*) {
     FPendingInsert = false;
     // The values shown counted the cancelled record's fields.
     if (FActive) DoSumListChanged();
@@ -507,29 +552,25 @@ Currency TDBSumListProducer::ShownAmount(const TDBSum* Sum) const {
     return Sum->SumAmount;
 }
 
-void TDBSumListProducer::HandleAfterClose(TDataSet* DataSet) {
+void TDBSumListProducer::HandleAfterClose(TDataSet*) {
     if (FActive) {
         ZeroSumValues();
         DoSumListChanged();
         FRecalcInProgress = false;
     }
-    Call(FSavedAfterClose, DataSet);
 }
 
-void TDBSumListProducer::HandleAfterOpen(TDataSet* DataSet) {
+void TDBSumListProducer::HandleAfterOpen(TDataSet*) {
     if (FActive) RecalcAll();
-    Call(FSavedAfterOpen, DataSet);
 }
 
 void TDBSumListProducer::HandleAfterScroll(TDataSet* DataSet) {
-    Call(FSavedAfterScroll, DataSet);
     if (!FActive || FRecalcInProgress) return;
     if ((DataSet->Filtered() && DataSet->Filter() != FLastFilter) || DataSet->Filtered() != FLastFiltered)
         RecalcAll();
 }
 
-void TDBSumListProducer::HandleMasterAfterScroll(TDataSet* DataSet) {
-    Call(FSavedMasterAfterScroll, DataSet);
+void TDBSumListProducer::HandleMasterAfterScroll(TDataSet*) {
     if (FActive && !FRecalcInProgress) RecalcAll();
 }
 

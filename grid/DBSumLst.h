@@ -6,6 +6,15 @@
 // record is being edited or inserted the values shown (ShownAmount) already count what its fields
 // hold, so a footer follows every value written into the record, not only its post.
 //
+// A handler the program assigns to one of those events after the producer hooked them cuts the
+// producer off, and the footers would stop following the data set (0 after a reopen).
+// TakeBackDataSetEvents hooks again on top of whatever is there when an event no longer reaches
+// the producer (the data grid calls it whenever its data set opens), keeping the displacing
+// handler as the one it calls. Each hook carries the handler it displaced, and a producer letting
+// go restores only the events whose hook is on top: a hook left inside another's chain (a second
+// producer on the same data set hooked on top of it) only passes the call on from then, also
+// after its producer was freed.
+//
 // Amounts are the runtime's Currency (ten-thousandths): a value v enters as v x 10000 rounded to
 // the nearest integer, and each adjustment is computed in extended precision from the stored
 // integers and rounded once. A count is an amount too: n records count as n.
@@ -92,6 +101,11 @@ class TDBSumListProducer : public TPersistent {
 
     void StartProducing(bool Recalc);
     void StopProducing(bool Clear);
+    // While producing: when a handler assigned since displaced one of the producer's hooks (the
+    // event no longer reaches it), hooks every event again on top (the displacing handlers run
+    // after the producer's work, as the ones it replaced first do) and answers true; false when
+    // every event still reaches the producer's hook, directly or through other producers' hooks.
+    bool TakeBackDataSetEvents();
     // After the owner was read from its form.
     void LoadedFromForm();
     void RecalcIfReady();
@@ -133,10 +147,20 @@ protected:
 
 private:
     class TDataSetWatch;
+    struct THook;
     void DataSetFreed(const TComponent* DataSet);
-    static void Call(const TDataSetNotifyEvent& Handler, TDataSet* DataSet) {
-        if (Handler) Handler(DataSet);
-    }
+    // Puts a hook of the current hooking into the event, keeping what it held as the handler the
+    // hook passes the call to (before the producer's work when DisplacedFirst).
+    void Install(TDataSetNotifyEvent& Event, void (TDBSumListProducer::*Handle)(TDataSet*), bool DisplacedFirst);
+    // Whether the event calls this producer's hook of the current hooking: it holds it, or hooks of
+    // other producers that pass the call on to it.
+    bool Holds(const TDataSetNotifyEvent& Event) const;
+    // Whether the event holds the hook itself.
+    bool OnTop(const TDataSetNotifyEvent& Event) const;
+    // The event back to the handler its hook displaced, when it holds the hook itself.
+    void Restore(TDataSetNotifyEvent& Event) const;
+    // Ends the current hooking: its hooks, wherever they are left, only pass calls on.
+    void EndHooking();
 
     TComponent* FOwner;
     bool FVirtualRecords = false;
@@ -153,7 +177,7 @@ private:
     // Tells the producer when its data set or the master goes, so it never reaches a freed one.
     std::unique_ptr<TDataSetWatch> FWatch;
     bool FPendingInsert = false;
-    // The handlers the producer replaced.
-    TDataSetNotifyEvent FSavedAfterCancel, FSavedAfterClose, FSavedAfterEdit, FSavedAfterInsert,
-        FSavedAfterOpen, FSavedAfterPost, FSavedAfterScroll, FSavedBeforeDelete, FSavedMasterAfterScroll;
+    // True while the hooks of the current hooking work; a new one is made at every hooking and
+    // set false when it ends, so hooks of an earlier one left in a chain only pass calls on.
+    std::shared_ptr<bool> FHooking;
 };

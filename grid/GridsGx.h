@@ -408,6 +408,8 @@ protected:
         (void)Key;
         return true;
     }
+    // The character typed into the editor as the cell takes it (the key may be changed).
+    virtual void EditorTypedKey(char16_t& Key) { (void)Key; }
     virtual bool GridAcceptsKey(Word Key, TShiftState Shift) {
         (void)Key, (void)Shift;
         return true;

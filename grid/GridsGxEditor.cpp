@@ -184,6 +184,7 @@ void TInplaceEdit::KeyPress(char16_t& Key) {
         return;
     }
     FGrid->GridKeyPress(Key);
+    if (Key >= 32) FGrid->EditorTypedKey(Key);
     if (Key >= 32 && !FGrid->EditorAcceptsKey(Key)) {
         Key = 0;
         MessageBeep(0);

@@ -43,8 +43,11 @@ constexpr TGxText Texts[] = {
     {SPreviewGx, "预览"},
     {SFieldNameNotFoundGx, "Field name '%s' not found"},
     {SVisibleColumnsGx, "Visible columns"},
-    {SInvalidDateGx, "\"%s\" 不是有效的日期，请检查输入！"},
-    {SInvalidNumberGx, "\"%s\" 不是有效的数字，请检查输入！"},
+    // The typed cell texts its field cannot take: the column's title, then what is wrong.
+    {SInvalidDateGx, "%s：\"%s\" 不是有效的日期，请检查输入！"},
+    {SInvalidNumberGx, "%s：\"%s\" 不是有效的数字，请检查输入！"},
+    {SNumberTooLargeGx, "%s：输入的数值超出范围，最大为 %s！"},
+    {SNumberOutOfRangeGx, "%s：输入的数值或由它算出的数值超出范围，请检查输入！"},
 };
 
 } // namespace

@@ -41,6 +41,8 @@ enum : int {
     SVisibleColumnsGx = 64959,
     SInvalidDateGx = 64960,
     SInvalidNumberGx = 64961,
+    SNumberTooLargeGx = 64962,
+    SNumberOutOfRangeGx = 64963,
 };
 
 // The text of a resource identifier above; empty for any other number.

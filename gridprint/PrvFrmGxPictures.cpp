@@ -2,7 +2,7 @@
 
 const TPictureRow GridPreviewPictures[GridPreviewPictureCount] = {
     {"print", "document-print", ""}, {"print settings", "document-page-setup", "page setup"},
-    {"zoom", "page-zoom", ""},       {"previous page", "go-previous", ""},
+    {"zoom", "", "magnifier"},       {"previous page", "go-previous", ""},
     {"next page", "go-next", ""},    {"stop", "process-stop", ""},
     {"close", "window-close", ""},
 };

@@ -225,7 +225,10 @@ void TvrChartView::Draw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Ex
     FillSeries();
     FChart->Color = Color() == clTransparent ? clWhite : Color();
     FChart->BufferedDisplay = true;
-    FChart->Paint(*Canvas, TRect{X, Y, X1, Y1});
+    // Laid out at the object's own size and stretched onto its rectangle: the preview at any zoom
+    // and the printed page show the same chart.
+    FChart->Paint(*Canvas, TRect{X, Y, X1, Y1},
+                  TSize{static_cast<int>(std::lround(Width())), static_cast<int>(std::lround(Height()))});
     DrawFrame();
 }
 

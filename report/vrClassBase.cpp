@@ -114,7 +114,7 @@ struct TBlocksRelease {
         for (int i = 0; i < TFreeBlocks::Sizes; ++i)
             while (void* block = f.Head[i]) {
                 f.Head[i] = *static_cast<void**>(block);
-                ::operator delete(block, f.Size[i]);
+                ::operator delete(block);
             }
     }
 };
@@ -160,7 +160,9 @@ void TvrComponent::operator delete(void* Block, std::size_t Size) noexcept {
             return;
         }
     }
-    ::operator delete(Block, Size);
+    // The unsized form: clang before 19 leaves the sized one out unless asked
+    // (-fsized-deallocation), and the block came from the plain ::operator new either way.
+    ::operator delete(Block);
 }
 
 UInt64 vrRenameCount() {

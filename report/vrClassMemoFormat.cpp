@@ -68,7 +68,11 @@ String vrFormatValue(const Variant& Value, const TvrFormat& F) {
             // An amount is formatted as the amount it is, not as its nearest double.
             const bool money = VarType(Value) == varCurrency;
             String s;
-            if (F.FormatStr().find('#') != String::npos)
+            // A picture of digits ("#,##0.00", "￥,0.00", "0.##") or a Format pattern ("%2.2f"):
+            // a format without "%" is a picture, "#" or not.
+            const bool picture = F.FormatStr().find('#') != String::npos ||
+                                 (!F.FormatStr().empty() && F.FormatStr().find('%') == String::npos);
+            if (picture)
                 s = money ? FormatCurr(F.FormatStr(), Value.AsCurrency())
                           : FormatFloat(F.FormatStr(), Value.AsDouble());
             else if (F.FormatStr().find_first_of("du") != String::npos)

@@ -1,7 +1,9 @@
 #include "report/vrResPictures.h"
 
 // Icon names are the freedesktop names where the standard has one, otherwise names of the Breeze
-// set the program installs. A drawing stands where that set lacks the name.
+// set the program installs. A drawing stands where that set lacks the name, and where its picture
+// of the name does not say what the button does (Breeze's small zoom pictures are dashed boxes
+// with arrows, not a magnifier): such rows name no picture, so the drawing shows on every desktop.
 
 const TPictureRow vrDesignerPictures[] = {
     {"new report", "document-new", ""},                             // 0
@@ -56,7 +58,7 @@ const TPictureRow vrDesignerPictures[] = {
     {"space vertically", "distribute-vertical-gaps", ""},           // 49
     {"align bottoms", "align-vertical-bottom", ""},                 // 50
     {"delete", "edit-delete", ""},                                  // 51
-    {"variables; script functions", "code-function", ""},           // 52
+    {"variables; script functions", "", "variables"},               // 52
     {"report data; data band; data set", "server-database", ""},    // 53
     {"data field", "text-field", ""},                               // 54
     {"cancel", "dialog-cancel", ""},                                // 55
@@ -94,7 +96,7 @@ const TPictureRow vrDesignerPictures[] = {
     {"styles", "draw-brush", ""},                                   // 87
     {"", "", ""},                                                   // 88
     {"", "", ""},                                                   // 89
-    {"run script", "debug-run", ""},                                // 90
+    {"run script", "media-playback-start", ""},                     // 90
     {"step", "debug-step-into", ""},                                // 91
     {"evaluate", "accessories-calculator", ""},                     // 92
     {"stop script", "process-stop", ""},                            // 93
@@ -113,7 +115,7 @@ const TPictureRow vrPreviewPictures[] = {
     {"open", "document-open", ""},                          // 0
     {"save", "document-save", ""},                          // 1
     {"print; a printer", "document-print", ""},             // 2
-    {"export", "document-export", ""},                      // 3
+    {"export", "", "export"},                               // 3
     {"find", "edit-find", ""},                              // 4
     {"thumbnails", "view-list-icons", ""},                  // 5
     {"", "", ""},                                           // 6
@@ -125,8 +127,8 @@ const TPictureRow vrPreviewPictures[] = {
     {"outline", "view-list-tree", ""},                      // 12
     {"collapse all", "collapse-all", ""},                   // 13
     {"expand all", "expand-all", ""},                       // 14
-    {"zoom in", "zoom-in", ""},                             // 15
-    {"zoom out", "zoom-out", ""},                           // 16
+    {"zoom in", "", "zoom in"},                             // 15
+    {"zoom out", "", "zoom out"},                           // 16
     {"", "", ""},                                           // 17
     {"", "", ""},                                           // 18
     {"", "", ""},                                           // 19
@@ -167,7 +169,7 @@ const TPictureRow vrObjectPictures[] = {
     {"chart", "office-chart-bar", ""},                            // 25
     {"", "", ""},                                                 // 26
     {"hand tool", "transform-browse", ""},                        // 27
-    {"zoom tool", "zoom-in", ""},                                 // 28
+    {"zoom tool", "", "magnifier"},                               // 28
     {"text editing tool", "edit-select-text", ""},                // 29
     {"copy-format tool", "edit-paste-style", ""},                 // 30
     {"diamond", "", "diamond"},                                   // 31

@@ -21,3 +21,6 @@ extern const int vrWizardPictureCount;
 // buttons that move a series up and down.
 inline constexpr int vrMoveUpImage = 100;
 inline constexpr int vrMoveDownImage = 101;
+
+// The designer picture of a data band (and of report data and data sets).
+inline constexpr int vrDataBandImage = 53;

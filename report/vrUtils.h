@@ -205,9 +205,11 @@ void SplitBitmapIntoImageLists(TBitmap* bitmap, int cellWidth, int cellHeight, T
                                TImageList* secondImages);
 
 class TSpeedButton;
-// Gives the speed button the picture of the list's entry as its glyph, on the button face (the
+class TBitBtn;
+// Gives the button the picture of the list's entry as its glyph, on the button face (the
 // desktop's icon theme's picture where the entry names one).
 void vrSetButtonPicture(TSpeedButton* button, TImageList* images, int index);
+void vrSetButtonPicture(TBitBtn* button, TImageList* images, int index);
 // One entry of an owner-drawn list of printers: the rectangle filled, the printer picture of the
 // preview's images 2 pixels in, the name 24 pixels from the left.
 void vrDrawPrinterItem(TCanvas* canvas, const TRect& rect, const String& name);

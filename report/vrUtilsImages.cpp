@@ -216,13 +216,25 @@ void SplitBitmapIntoImageLists(TBitmap* bitmap, int cellWidth, int cellHeight, T
         }
 }
 
-void vrSetButtonPicture(TSpeedButton* button, TImageList* images, int index) {
+namespace {
+
+template <class TButtonKind> void SetButtonPicture(TButtonKind* button, TImageList* images, int index) {
     if (!button || !images) return;
     TBitmap glyph(images->Width(), images->Height());
     glyph.Canvas()->Brush()->SetColor(clBtnFace);
     glyph.Canvas()->FillRect(TRect(0, 0, glyph.Width(), glyph.Height()));
     images->Draw(glyph.Canvas(), 0, 0, index, true);
     button->SetGlyph(&glyph);
+}
+
+} // namespace
+
+void vrSetButtonPicture(TSpeedButton* button, TImageList* images, int index) {
+    SetButtonPicture(button, images, index);
+}
+
+void vrSetButtonPicture(TBitBtn* button, TImageList* images, int index) {
+    SetButtonPicture(button, images, index);
 }
 
 void vrDrawPrinterItem(TCanvas* canvas, const TRect& rect, const String& name) {

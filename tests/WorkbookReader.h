@@ -1,6 +1,6 @@
 // Reads a written workbook back with an independent reader (python3-openpyxl): the sheet names,
-// and every cell of the first sheet that holds a value, with its kind ("s" text, "n" number), its
-// number format and its value. Texts travel from the reader as hexadecimal UTF-8, so any
+// and every cell of the first sheet that holds a value, with its kind ("s" text, "n" number, "d"
+// date), its number format and its value (a date's as ISO text, "2024-03-15T00:00:00"). Texts travel from the reader as hexadecimal UTF-8, so any
 // character comes back exactly.
 #pragma once
 
@@ -13,9 +13,9 @@
 #include <vector>
 
 struct TReadCell {
-    std::string Kind; // "s" or "n"
+    std::string Kind; // "s", "n" or "d"
     std::string Format;
-    std::string Text; // the value of a text cell
+    std::string Text; // the value of a text cell, a date's ISO text
     double Number = 0;
 };
 
@@ -58,7 +58,7 @@ inline const std::string& WorkbookPython() {
 
 inline TReadWorkbook ReadWorkbook(const std::string& file) {
     static const char* const script = R"PY(
-import sys, openpyxl
+import sys, datetime, openpyxl
 from openpyxl.utils import column_index_from_string
 def hx(s):
     return s.encode('utf-8').hex() or '-'
@@ -73,6 +73,8 @@ for row in ws.iter_rows():
             continue
         if isinstance(c.value, str):
             print('cell', c.row - 1, c.column - 1, 's', hx(c.number_format), hx(c.value))
+        elif isinstance(c.value, (datetime.datetime, datetime.date, datetime.time)):
+            print('cell', c.row - 1, c.column - 1, 'd', hx(c.number_format), hx(c.value.isoformat()))
         else:
             print('cell', c.row - 1, c.column - 1, 'n', hx(c.number_format), repr(float(c.value)))
 for key, d in ws.column_dimensions.items():
@@ -113,7 +115,7 @@ print('end')
             std::string format, value;
             in >> row >> col >> cell.Kind >> format >> value;
             cell.Format = WorkbookHexDecode(format);
-            if (cell.Kind == "s")
+            if (cell.Kind == "s" || cell.Kind == "d")
                 cell.Text = WorkbookHexDecode(value);
             else
                 cell.Number = std::strtod(value.c_str(), nullptr);

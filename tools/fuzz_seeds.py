@@ -60,6 +60,44 @@ huge = (b'GIF89a' + struct.pack('<HHBBB', 8, 8, 0x80, 0, 0) + b'\x00\x00\x00\xff
         b',' + struct.pack('<HHHHB', 0, 0, 49924, 1217, 0) + b'\x02\x02\x44\x01\x00;')
 put('gif', 'huge-frame.gif', huge + b'\x00' * (51 - len(huge)) if len(huge) < 51 else huge)
 
+
+def lzw_run(code_size, limit):
+    """LZW data (code size byte, sub-blocks, terminator) of one long run of pixel 0: after the clear
+    code and a literal, each code names the entry the decoder adds next, one pixel longer each time,
+    until the codes fill about `limit` bytes."""
+    clear = 1 << code_size
+    codes, width, next_free = [(clear, code_size + 1), (0, code_size + 1)], code_size + 1, clear + 2
+    while sum(w for _, w in codes) < 8 * limit and next_free < 4096:
+        codes.append((next_free, width))
+        next_free += 1
+        if next_free >= (1 << width) and width < 12:
+            width += 1
+    codes.append((clear + 1, width))
+    bits = 0
+    count = 0
+    data = bytearray()
+    for code, w in codes:
+        bits |= code << count
+        count += w
+        while count >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        data.append(bits & 0xFF)
+    blocks = b''.join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255]) for i in range(0, len(data), 255))
+    return bytes([code_size]) + blocks + b'\x00'
+
+
+# A 579-byte file whose logical screen is 13 × 7 and whose one frame of 10280 × 11304 pixels lies at
+# (9508, 9509), wholly beyond it: it was once decoded in full (116 M pixels, 357 MB with the
+# re-encode).
+beyond = (b'GIF89a' + struct.pack('<HHBBB', 13, 7, 0x80, 0, 0) + b'\x00\x00\x00\xff\xff\xff' +
+          b',' + struct.pack('<HHHHB', 9508, 9509, 10280, 11304, 0))
+beyond += lzw_run(2, 579 - len(beyond) - 8)
+beyond += b';'
+put('gif', 'frame-beyond-screen.gif', beyond)
+
 # PNG
 put('png', 'rgb.png', pillow(sample('RGB'), 'PNG'))
 put('png', 'grey.png', pillow(sample('L'), 'PNG'))
@@ -126,6 +164,19 @@ put('workbook', 'two-sheets.xls', xls({'sheets': [
     {'name': '房屋', 'rows': [['小区名称', '建筑面积', '入住日期', None], ['阳光小区', 85.5, {'date': '2021-05-01'}, '']]},
     {'name': 'Sheet2', 'rows': [[1, 2.25, 'x']]}], 'password': False}))
 put('workbook', 'password.xls', xls({'sheets': [{'name': 'p', 'rows': [['a']]}], 'password': True}))
+
+# Texts for the code pages: UTF-8 of every kind of character (each also read as bytes of page 936)
+put('codepage', 'ascii.txt', b'Room 3-101, tab\t~')
+put('codepage', 'chinese.txt', '房产住户 业主姓名 €·…№①'.encode())
+put('codepage', 'grows.txt', 'Repair ☂ 4 Ελληνικά Ωμέγα Ü ï ö e\u0301 ✈ 가 刘䶮 𠀀 😀 abc'.encode())
+put('codepage', 'invalid-utf8.txt', b'\xff\xfe a \x80\xbf \xc0\xaf \xe4\xb8 \xed\xa0\x80 \xf4\x90\x80\x80 \xf0\x9f')
+put('codepage', 'gb18030.txt', '中文 ☂ 😀 䶮 €'.encode('gb18030') + b' \x82\x35\x8f \xd6')
+put('codepage', 'utf16.txt', '中a😀'.encode('utf-16-le') + b'\x00\xd8')
+# A private-use character neither CP936 nor GB18030 writes (it becomes '?').
+put('codepage', 'unwritable-private-use.txt', b'2\xee\xa0\x96')
+# A tag character (U+E000B), which glibc's CP936 drops without a word: written as GB18030 and kept.
+put('codepage', 'tag-character.txt', b'\xff\xfe a\x80\xbf\xaf\x90\x80   \xb8 \xf3\xa0\x80' + b'\x8b' * 21 +
+    b' \xe4\x90\x80% \xf0\x9f')
 
 # Stored grid layouts: per line field name|caption|width|visible|read-only|alignment|format|footer value|footer type
 put('gridcolumns', 'stored-layout.txt', '\n'.join([

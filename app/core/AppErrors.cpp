@@ -1,6 +1,5 @@
 #include "app/core/AppErrors.h"
 
-#include "app/core/DataDm.h"
 #include "app/core/Vardessa.h"
 
 #include "db/DB.h"
@@ -8,22 +7,25 @@
 #include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
 
-String FailureCause(const std::exception& error) {
-    if (dynamic_cast<const EDatabaseLocked*>(&error)) return MsgCauseLocked;
-    if (dynamic_cast<const EDatabaseReadOnly*>(&error)) return MsgCauseReadOnly;
-    if (dynamic_cast<const EDatabaseDiskFull*>(&error)) return MsgCauseDiskFull;
-    if (dynamic_cast<const EDatabaseDamaged*>(&error)) return MsgCauseDamaged;
-    if (dynamic_cast<const EDatabaseTextTooLong*>(&error)) return MsgCauseTextTooLong;
-    if (dynamic_cast<const EDatabaseAmountTooLarge*>(&error)) return MsgCauseAmountTooLarge;
-    return String();
-}
-
-String WithCause(const String& message, const std::exception& error) {
-    const String cause = FailureCause(error);
-    return cause.empty() ? message : message + "\n" + cause;
-}
-
 namespace {
+
+// The database's causes in the program's words: the one table of them.
+struct TCauseText {
+    TDatabaseFailure Failure;
+    const String* Text;
+};
+const TCauseText DatabaseCauses[] = {
+    {TDatabaseFailure::Locked, &MsgCauseLocked},
+    {TDatabaseFailure::ReadOnly, &MsgCauseReadOnly},
+    {TDatabaseFailure::DiskFull, &MsgCauseDiskFull},
+    {TDatabaseFailure::Damaged, &MsgCauseDamaged},
+    {TDatabaseFailure::TextTooLong, &MsgCauseTextTooLong},
+    {TDatabaseFailure::AmountTooLarge, &MsgCauseAmountTooLarge},
+    {TDatabaseFailure::Constraint, &MsgCauseRefused},
+    {TDatabaseFailure::KeyViolation, &MsgCauseDuplicate},
+    {TDatabaseFailure::RowChanged, &MsgRecordChanged},
+    {TDatabaseFailure::InUse, &MsgCauseInUse},
+};
 
 // Whether the text is written in the program's language: it holds Chinese characters (or the
 // full-width punctuation that goes with them).
@@ -38,22 +40,53 @@ bool InProgramsWords(const String& text) {
     return false;
 }
 
+bool IsDatabaseError(const std::exception& error) {
+    return dynamic_cast<const EDatabaseError*>(&error) || dynamic_cast<const EJetSqlError*>(&error);
+}
+
+String WithDetail(const String& message, const std::exception& error) {
+    const String detail = error.what();
+    return detail.empty() ? message : message + "\n\n" + detail;
+}
+
 } // namespace
 
+String FailureCause(const std::exception& error) {
+    const TDatabaseFailure failure = DatabaseFailureOf(error);
+    for (const TCauseText& cause : DatabaseCauses)
+        if (cause.Failure == failure) return *cause.Text;
+    // A value typed in a form the field does not take, or a figure beyond what it holds, met
+    // while the row was written.
+    if (dynamic_cast<const EConvertError*>(&error)) return MsgCauseBadValue;
+    if (dynamic_cast<const EMathError*>(&error) || dynamic_cast<const EIntOverflow*>(&error))
+        return MsgCauseNumberTooLarge;
+    return String();
+}
+
+String WithCause(const String& message, const std::exception& error) {
+    const String cause = FailureCause(error);
+    return cause.empty() ? message : message + "\n" + cause;
+}
+
+String FailureText(const TFailedOperation& what, const std::exception& error) {
+    if (DatabaseFailureOf(error) == TDatabaseFailure::ConnectionLost)
+        return WithDetail(what.ConnectionFailed, error);
+    // An error in the program's own words names its cause itself.
+    if (!IsDatabaseError(error) && InProgramsWords(error.what())) return what.Heading + "：" + error.what();
+    const String cause = FailureCause(error);
+    if (!cause.empty()) return what.Heading + "：" + cause;
+    return WithDetail(what.Heading + "！", error);
+}
+
 String UserErrorText(const std::exception& error) {
-    String heading = MsgProgramError;
-    if (dynamic_cast<const EDatabaseError*>(&error) || dynamic_cast<const EJetSqlError*>(&error))
-        heading = MsgOperationFailed;
-    else if (dynamic_cast<const EStreamError*>(&error) || dynamic_cast<const EInOutError*>(&error) ||
-             dynamic_cast<const EIniFileException*>(&error) || dynamic_cast<const EOSError*>(&error))
-        heading = MsgFileFailed;
-    else if (InProgramsWords(error.what()))
-        // An error raised in the program's own words (the grid's "…不是有效的日期，请检查输入！"
-        // for a typed text) tells the user all there is: the error box shows it as it is.
-        return error.what();
-    heading = WithCause(heading, error);
-    const String detail = error.what();
-    return detail.empty() ? heading : heading + "\n\n" + detail;
+    if (IsDatabaseError(error)) return FailureText(OperationFailure, error);
+    if (dynamic_cast<const EStreamError*>(&error) || dynamic_cast<const EInOutError*>(&error) ||
+        dynamic_cast<const EIniFileException*>(&error) || dynamic_cast<const EOSError*>(&error))
+        return WithDetail(WithCause(MsgFileFailed, error), error);
+    // An error raised in the program's own words (the grid's "…不是有效的日期，请检查输入！" for
+    // a typed text) tells the user all there is: the error box shows it as it is.
+    if (InProgramsWords(error.what())) return error.what();
+    return WithDetail(MsgProgramError, error);
 }
 
 void ShowAppException(const std::exception& error) {

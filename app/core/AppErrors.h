@@ -9,30 +9,64 @@
 
 inline const String MsgFileFailed = "文件读写失败，请检查文件和文件夹的权限... ";
 inline const String MsgProgramError = "操作失败... ";
-// A save that failed and was rolled back, and one that met a row another station changed or
-// deleted since it was read.
+// The messages of a database operation whose connection failed (the database file can no
+// longer be reached): a save that was rolled back, a deletion, an opening, any other statement.
 inline const String MsgSaveFailed = "保存失败，请检测数据库连接！";
+inline const String MsgDeleteFailed = "删除操作失败，请检查数据连接... ";
+inline const String MsgOpenFailed = "打开操作失败，请检查数据连接... ";
+inline const String MsgOperationFailed = "操作失败，请检查数据连接... ";
+// A save that met a row another station changed or deleted since it was read.
 inline const String MsgRecordChanged = "当前记录已被其他用户修改或删除，请刷新后重试！";
 
-// Why a database operation failed, in the program's words, when the database tells.
+// Why a database operation failed, in the program's words, when the error tells.
 inline const String MsgCauseLocked = "数据库被其他程序锁定，请稍后重试或关闭其他使用该数据库的程序！";
 inline const String MsgCauseReadOnly = "数据库文件是只读的，不能写入！";
 inline const String MsgCauseDiskFull = "磁盘空间已满，数据不能写入！";
 inline const String MsgCauseDamaged = "数据库文件已损坏，请联系技术人员处理...";
 inline const String MsgCauseTextTooLong = "输入的文字超过了字段允许的长度！";
 inline const String MsgCauseAmountTooLarge = "金额太大，超出了允许的范围！";
+inline const String MsgCauseRefused = "数据库的规则拒绝了这次修改！";
+inline const String MsgCauseDuplicate = "与已有的记录重复，数据库不允许重复的值！";
+inline const String MsgCauseInUse = "数据库正被其他程序使用，请关闭其他使用该数据库的程序后重试！";
+inline const String MsgCauseBadValue = "输入的数据格式不正确，请检查输入！";
+inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的范围！";
 
-// The cause of a failure in the program's words: a lock of another program, a read-only file, a
-// full disk, a damaged file, a text too long for its field, an amount too large; "" when the error
-// tells none of these.
+// The cause of a failure in the program's words, from one table (AppErrors.cpp): a lock of
+// another program, a read-only file, a full disk, a damaged file, a text too long for its field,
+// an amount too large, another rule of the table, a duplicate value, a row another station
+// changed, a database in use; a value typed in the wrong form or a number too large. "" when the
+// error tells none of these (a failed connection is no cause of this list: FailureText).
 String FailureCause(const std::exception& error);
 // The message, then the cause on a line of its own when there is one.
 String WithCause(const String& message, const std::exception& error);
 
-// The program's message for the error (with its cause, as WithCause), a blank line, then the
-// error's own text: database errors under "操作失败，请检查数据连接... ", file errors under
-// MsgFileFailed, the rest under MsgProgramError; the rest raised in the program's own (Chinese)
-// words is its text alone, as the platform's error box shows an error.
+// What failed, as its messages name it: the message of the operation whose connection failed,
+// and the heading a cause follows.
+struct TFailedOperation {
+    String ConnectionFailed;
+    String Heading;
+};
+inline const TFailedOperation SaveFailure{MsgSaveFailed, "保存失败"};
+inline const TFailedOperation DeleteFailure{MsgDeleteFailed, "删除失败"};
+inline const TFailedOperation OpenFailure{MsgOpenFailed, "打开失败"};
+inline const TFailedOperation OperationFailure{MsgOperationFailed, "操作失败"};
+// A deletion of rows of several tables, and a data clearing, whose connection failed.
+inline const String MsgRolledBackFailed = "操作失败，请检查连接...";
+inline const TFailedOperation RolledBackDeleteFailure{MsgRolledBackFailed, "删除失败"};
+inline const TFailedOperation ClearFailure{MsgRolledBackFailed, "清除数据失败"};
+
+// The message of a failed operation, naming its cause first; the connection is blamed only when
+// it failed:
+//   the connection failed (EDatabaseConnectionLost)   what.ConnectionFailed, a blank line, the error's text
+//   a cause FailureCause knows                        what.Heading + "：" + the cause
+//   an error raised in the program's own words        what.Heading + "：" + its text
+//   any other error                                   what.Heading + "！", a blank line, the error's text
+String FailureText(const TFailedOperation& what, const std::exception& error);
+
+// The program's message for an error no window caught: a database error as FailureText of
+// OperationFailure; a file error under MsgFileFailed (with its cause), a blank line, its text;
+// an error raised in the program's own (Chinese) words as its text alone, as the platform's error
+// box shows an error; any other under MsgProgramError, a blank line, its text.
 String UserErrorText(const std::exception& error);
 
 // Shows the error being handled as UserErrorText in the error box (ShowMess kind 3); the

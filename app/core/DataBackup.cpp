@@ -91,6 +91,10 @@ TBackupFolderState PrepareBackupFolder(const String& typed, bool blankBeforeFail
         ShowMess("目录" + ShownFolder(folder) + (blankBeforeFailure ? " " : "") + "创建失败,请检测路径是否合法!", 3);
         return TBackupFolderState::Failed;
     };
+    if (trimmed.empty()) {
+        ShowMess(MsgNoBackupFolder, 3);
+        return TBackupFolderState::Failed;
+    }
     if (!LegalFolder(trimmed)) return failed();
     if (DirectoryExists(folder)) return TBackupFolderState::Exists;
     if (ShowMess("当前目录" + folder + " 不存在，是否创建！", 1) != 1) return TBackupFolderState::Declined;

@@ -18,6 +18,8 @@ inline const String MsgBackupFailed = "数据备份失败！";
 inline const String MsgBackupCheckFailed = "数据库文件已损坏，新的备份未通过检查，请联系技术人员处理...";
 inline const String MsgBackupCheckFailedKept =
     "数据库文件已损坏，新的备份未通过检查，原有的备份文件已保留，请联系技术人员处理...";
+// No backup folder was chosen yet (a new database has none).
+inline const String MsgNoBackupFolder = "备份路径为空，请先选择备份路径！";
 inline const String MsgCompactQuestion = "是否需要压缩当前数据库！";
 inline const String MsgCompactDone = "压缩数据库成功！";
 inline const String MsgCompactFailed = "压缩数据库失败！";
@@ -30,7 +32,8 @@ String BackupFileName(const String& folder, TDateTime day);
 // The database file the connection uses.
 String LiveDatabaseFile();
 
-// Makes sure the backup folder exists: a folder that is empty, holds control characters or is
+// Makes sure the backup folder exists: an empty folder gets MsgNoBackupFolder; a folder that holds
+// control characters or is
 // longer than the 255 characters SysInfo keeps cannot be made; a missing folder is created, with
 // its parents, after the question "当前目录" + folder + " 不存在，是否创建！". A folder that cannot be
 // made gets "目录" + folder + " 创建失败,请检测路径是否合法!" (without the blank before 创建 when

@@ -109,6 +109,7 @@ bool TdmData::DataModuleCreate() {
                 FADOcnn->SetConnectionString(ConnectionStringFor(folder));
                 FADOcnn->Open();
                 FConnected = true;
+                WarnIfReadOnly(file);
                 WarnOfDamage(file);
                 ShowStatus("连接成功，正在登录 ...");
                 return true;
@@ -135,6 +136,10 @@ bool TdmData::DataModuleCreate() {
     }
 }
 
+void TdmData::WarnIfReadOnly(const String& file) {
+    if (FADOcnn->ReadOnly()) ShowMess(MsgDatabaseReadOnly + "\n" + file, 2);
+}
+
 void TdmData::WarnOfDamage(const String& file) {
     String damage;
     try {
@@ -146,7 +151,15 @@ void TdmData::WarnOfDamage(const String& file) {
 }
 
 void TdmData::EnsureConnected() {
-    if (!FADOcnn->Connected()) FADOcnn->Open();
+    if (FADOcnn->Connected()) return;
+    try {
+        FADOcnn->Open();
+    } catch (const EDatabaseError& error) {
+        // The file that opened at the start does not open again: unless it tells why (a lock,
+        // a full disk ...), the connection to it is what failed.
+        if (DatabaseFailureOf(error) != TDatabaseFailure::Other) throw;
+        throw EDatabaseConnectionLost(error.Message());
+    }
 }
 
 bool TdmData::RunSQL(const String& sql) {
@@ -157,7 +170,7 @@ bool TdmData::RunSQL(const String& sql) {
         FQryPub->ExecSQL();
         return true;
     } catch (const Exception& error) {
-        ShowMess(WithCause(MsgOperationFailed, error), 3);
+        ShowMess(FailureText(OperationFailure, error), 3);
         return false;
     }
 }
@@ -171,7 +184,7 @@ bool TdmData::OpenSQL(const String& sql, TADOQuery* query) {
         return true;
     } catch (const Exception& error) {
         query->Close();
-        ShowMess(WithCause(MsgOpenFailed, error), 3);
+        ShowMess(FailureText(OpenFailure, error), 3);
         return false;
     }
 }
@@ -184,7 +197,7 @@ bool TdmData::DeleteByID(const String& table, int id) {
         FQryPub->ExecSQL();
         return true;
     } catch (const Exception& error) {
-        ShowMess(WithCause(MsgDeleteFailed, error), 3);
+        ShowMess(FailureText(DeleteFailure, error), 3);
         return false;
     }
 }
@@ -208,7 +221,7 @@ bool TdmData::TryGetString(const String& sql, String& value) {
         value = OpenTemp(sql) ? FQryTemp->Fields()[0]->AsString() : String();
         return true;
     } catch (const Exception& error) {
-        ShowMess(WithCause(MsgOperationFailed, error), 3);
+        ShowMess(FailureText(OperationFailure, error), 3);
         value.clear();
         return false;
     }
@@ -218,7 +231,7 @@ double TdmData::GetFloat(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsFloat() : 0.0;
     } catch (const Exception& error) {
-        ShowMess(WithCause(MsgOperationFailed, error), 3);
+        ShowMess(FailureText(OperationFailure, error), 3);
         return 0.0;
     }
 }
@@ -227,7 +240,7 @@ int TdmData::GetInteger(const String& sql) {
     try {
         return OpenTemp(sql) ? FQryTemp->Fields()[0]->AsInteger() : 0;
     } catch (const Exception& error) {
-        ShowMess(WithCause(MsgOperationFailed, error), 3);
+        ShowMess(FailureText(OperationFailure, error), 3);
         return 0;
     }
 }
@@ -245,7 +258,7 @@ void TdmData::FillCombo(const String& sql, TStrings& items) {
             if (!Trim(value).empty()) items.Add(value);
         }
     } catch (const Exception& error) {
-        ShowMess(WithCause(MsgOperationFailed, error), 3);
+        ShowMess(FailureText(OperationFailure, error), 3);
     }
 }
 
@@ -331,7 +344,7 @@ bool TdmData::ReadOperatorScope(const String& name, int& flag, String& list) {
     } catch (const Exception& error) {
         flag = 0;
         list.clear();
-        ShowMess(WithCause(MsgOperationFailed, error), 3);
+        ShowMess(FailureText(OperationFailure, error), 3);
         return false;
     }
 }

@@ -8,6 +8,7 @@
 // next operation opens it again with the same connection string.
 #pragma once
 
+#include "app/core/AppErrors.h"
 #include "classes/Component.h"
 #include "rtl/Types.h"
 
@@ -36,13 +37,12 @@ class TvrSimpleTextExport;
 class TvrRTFExport;
 class TvrReport;
 
-inline const String MsgOperationFailed = "操作失败，请检查数据连接... ";
-inline const String MsgDeleteFailed = "删除操作失败，请检查数据连接... ";
-inline const String MsgOpenFailed = "打开操作失败，请检查数据连接... ";
 inline const String MsgFolderNotWritable = "数据库文件夹不可写";
 inline const String MsgNotValidDatabase = "不是有效的数据库文件";
 inline const String MsgDatabaseNotOpened = "数据库文件暂时不能打开";
 inline const String MsgRetryQuestion = "是否重试？";
+inline const String MsgDatabaseReadOnly =
+    "数据库文件是只读的，只能查看数据，不能保存任何修改！请检查数据库文件的权限...";
 inline const String MsgDatabaseDamaged = "数据库文件已损坏，部分数据可能不能读取或保存，请尽快用备份恢复或联系技术人员处理...";
 inline const String MsgNoDatabaseInFolder = "文件夹中没有数据库文件 wuyegl.mdb";
 inline const String MsgExcelMissing = "系统中的MS Excel软件没有安装或安装不正确！";
@@ -78,8 +78,10 @@ public:
     // folder). A database that is simply not there at the first try goes straight to the dialog.
     // A database that another program holds locked, or that lies on a full disk, is the right
     // file: MsgDatabaseNotOpened, the file and the cause, asking MsgRetryQuestion; 1 tries again,
-    // anything else gives up without the dialog. A database that opens but whose check finds a
-    // damaged page is told (MsgDatabaseDamaged, the file, what the check found) and used. Status
+    // anything else gives up without the dialog. A database file the user may not write opens for
+    // reading and is told (MsgDatabaseReadOnly, the file), once. A database that opens but whose
+    // check finds a damaged page is told (MsgDatabaseDamaged, the file, what the check found) and
+    // used. Status
     // receives the splash window's progress texts.
     std::function<String()> AskDatabaseFile;
     std::function<void(const String& text)> Status;
@@ -88,6 +90,10 @@ public:
     // module exists, so the file is checked and its schema read while the toolkit starts; the
     // next data module takes the connection over, and its creation handler waits for it.
     static void BeginConnecting();
+
+    // Opens the connection again when compaction or restore closed it; a file that no longer
+    // opens raises EDatabaseConnectionLost (or the cause it tells).
+    void EnsureConnected();
 
     bool RunSQL(const String& sql);
     bool OpenSQL(const String& sql, TADOQuery* query);
@@ -140,15 +146,17 @@ public:
     // "启用系统" and "记帐最后一天".
     String PeriodCaption(TDateTimePicker* from, TDateTimePicker* to);
     // Writes what the grid shows into a new workbook in the user's temporary folder, named title +
-    // "-yyyymmdd-hhnnss.xlsx": a title row of every column's caption (hidden columns too), then a
-    // row per record of the grid's data set (read from the first record on, with the controls
-    // disabled; the data set is left on its first record). A column with a display format over a
-    // numeric field gives number cells in that format, every other column text cells; a date
-    // that is not set (IsDateNotSet) is left empty. With visible the desktop's program for
-    // workbooks opens it; when the desktop names none or it cannot be started, an error box says
-    // MsgExcelMissing and, on the next line, MsgWorkbookSavedAs and the file's full name. Returns
-    // the file written.
-    String ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible = true);
+    // "-yyyymmdd-hhnnss.xlsx": a title row of every column's caption (hidden columns too, unless
+    // shownOnly), then a row per record of the grid's data set (read from the first record on,
+    // with the controls disabled; the data set is left on its first record). A numeric field
+    // gives number cells in the number format of the column's display format (the general one
+    // without), a date field date cells ("yyyy-mm-dd", with the time when it has one; a time field
+    // "hh:mm:ss"), every other column, and a number the grid shows as a text of its own
+    // (OnGetText), text cells; a date that is not set (IsDateNotSet) is left empty. With visible
+    // the desktop's program for workbooks opens it; when the desktop names none or it cannot be
+    // started, an error box says MsgExcelMissing and, on the next line, MsgWorkbookSavedAs and the
+    // file's full name. Returns the file written.
+    String ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible = true, bool shownOnly = false);
     // Prints the grid through pDBGgrid into the grid preview: mode 0 fits the page width, coloured,
     // rows stretched to their text; mode 1 fits the page width, coloured, fitted by column widths;
     // other modes keep the options. The title prints between two empty lines; the header is the
@@ -162,6 +170,8 @@ public:
     // empty report and no message), points vrDM at master and vrDD at detail (either may be
     // nullptr) and shows the report in its preview, modal: the pages are built inside the
     // preview, the user prints, saves or exports from it, and the call returns when it closes.
+    // Its figures print in the office's display formats and its dates not set empty
+    // (ApplyReportFieldFormats).
     void ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master,
                           TDataSet* detail = nullptr);
     // The same with a step between loading and showing, where the window fills the layout's
@@ -194,7 +204,8 @@ public:
 private:
     void CreatePrintComponents();
     void ShowStatus(const String& text);
-    void EnsureConnected();
+    // Tells the user when the opened database's file cannot be written (it was opened for reading).
+    void WarnIfReadOnly(const String& file);
     // Tells the user when the opened database's check finds it damaged.
     void WarnOfDamage(const String& file);
     // Opens a statement on QryTemp; true when it gave a row.

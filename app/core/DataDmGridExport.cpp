@@ -17,40 +17,51 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
 const String XlsxMimeType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
-// What one grid column writes: its field (none when the data set lacks it) and, for a display
-// format over a numeric field, the number format of its cells.
-struct TExportColumn {
-    TField* Field = nullptr;
-    bool Number = false;
-    String NumberFormat;
+// How a grid column's cells go into the workbook.
+enum class TCellKind {
+    Text,   // the text the grid shows
+    Number, // a number cell in the column's number format
+    Money,  // the same, read as money
+    Date,   // a date cell
 };
 
-bool IsNumberField(const TField* field) {
-    return dynamic_cast<const TNumericField*>(field) != nullptr;
-}
+// What one grid column writes: its field (none when the data set lacks it), the kind of its cells
+// and their number or date format.
+struct TExportColumn {
+    TField* Field = nullptr;
+    TCellKind Kind = TCellKind::Text;
+    String NumberFormat;
+};
 
 bool IsMoneyField(const TField* field) {
     return field->DataType() == ftCurrency || field->DataType() == ftBCD;
 }
 
-std::vector<TExportColumn> ExportColumns(TDBGridGx* grid, TDataSet* data) {
-    std::vector<TExportColumn> columns;
-    for (int i = 0; i < grid->Columns()->Count(); ++i) {
-        TColumnGx* column = grid->Columns()->ColumnAt(i);
-        TExportColumn c;
-        c.Field = data ? data->FindField(column->FieldName()) : nullptr;
-        const String format = Trim(column->DisplayFormat());
-        c.Number = c.Field && !format.empty() && IsNumberField(c.Field);
-        if (c.Number) c.NumberFormat = ExcelNumberFormat(column->DisplayFormat());
-        columns.push_back(c);
+// A number goes in as a number and a date as a date, so the spreadsheet sums and sorts them (a
+// date that is not set is left out, whatever its field shows); a number the grid shows as a text
+// of its own (OnGetText) goes in as that text.
+TExportColumn ExportColumn(TColumnGx* column, TDataSet* data) {
+    TExportColumn c;
+    c.Field = data ? data->FindField(column->FieldName()) : nullptr;
+    if (!c.Field) return c;
+    if (dynamic_cast<const TTimeField*>(c.Field)) {
+        c.Kind = TCellKind::Date;
+        c.NumberFormat = "hh:mm:ss";
+    } else if (dynamic_cast<const TDateTimeField*>(c.Field)) {
+        c.Kind = TCellKind::Date;
+        c.NumberFormat = "yyyy-mm-dd";
+    } else if (dynamic_cast<const TNumericField*>(c.Field) && !c.Field->OnGetText) {
+        c.Kind = IsMoneyField(c.Field) ? TCellKind::Money : TCellKind::Number;
+        if (!Trim(column->DisplayFormat()).empty()) c.NumberFormat = ExcelNumberFormat(column->DisplayFormat());
     }
-    return columns;
+    return c;
 }
 
 void WriteRecord(TWorkbookWriter& book, int row, const std::vector<TExportColumn>& columns) {
@@ -58,29 +69,43 @@ void WriteRecord(TWorkbookWriter& book, int row, const std::vector<TExportColumn
         const TExportColumn& c = columns[j];
         const int col = static_cast<int>(j);
         if (!c.Field || c.Field->IsNull() || IsDateNotSet(*c.Field)) continue;
-        if (c.Number) {
-            if (IsMoneyField(c.Field))
-                book.WriteNumber(row, col, c.Field->AsCurrency(), c.NumberFormat);
-            else
-                book.WriteNumber(row, col, c.Field->AsFloat(), c.NumberFormat);
-        } else {
+        switch (c.Kind) {
+        case TCellKind::Money:
+            book.WriteNumber(row, col, c.Field->AsCurrency(), c.NumberFormat);
+            break;
+        case TCellKind::Number:
+            book.WriteNumber(row, col, c.Field->AsFloat(), c.NumberFormat);
+            break;
+        case TCellKind::Date: {
+            // A date with a time of day shows both.
+            const TDateTime value = c.Field->AsDateTime();
+            const bool timeOfDay = c.NumberFormat == "yyyy-mm-dd" && value != std::floor(value);
+            book.WriteDate(row, col, value, timeOfDay ? "yyyy-mm-dd hh:mm:ss" : c.NumberFormat);
+            break;
+        }
+        case TCellKind::Text:
             book.WriteText(row, col, c.Field->IsBlob() ? c.Field->AsString() : c.Field->Text());
+            break;
         }
     }
 }
 
 // The title row, then a row per record from the first on, read with the controls disabled; the
 // data set is left on its first record.
-void WriteGridWorkbook(TDBGridGx* grid, const String& title, const String& fileName) {
+void WriteGridWorkbook(TDBGridGx* grid, const String& title, const String& fileName, bool shownOnly) {
+    std::vector<TColumnGx*> exported;
+    for (int j = 0; j < grid->Columns()->Count(); ++j)
+        if (!shownOnly || grid->Columns()->ColumnAt(j)->Visible()) exported.push_back(grid->Columns()->ColumnAt(j));
     TWorkbookWriter book(fileName);
     book.AddSheet(TWorkbookWriter::SheetNameFor(title));
-    for (int j = 0; j < grid->Columns()->Count(); ++j) {
-        book.WriteText(0, j, grid->Columns()->ColumnAt(j)->Title()->Caption());
-        book.SetColumnWidthPixels(j, grid->Columns()->ColumnAt(j)->Width());
+    for (size_t j = 0; j < exported.size(); ++j) {
+        book.WriteText(0, static_cast<int>(j), exported[j]->Title()->Caption());
+        book.SetColumnWidthPixels(static_cast<int>(j), exported[j]->Width());
     }
     TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
     if (data && data->Active()) {
-        const std::vector<TExportColumn> columns = ExportColumns(grid, data);
+        std::vector<TExportColumn> columns;
+        for (TColumnGx* column : exported) columns.push_back(ExportColumn(column, data));
         data->DisableControls();
         const TScopeExit enableControls([data] { data->EnableControls(); });
         int row = 1;
@@ -114,14 +139,14 @@ void ShowExcelMissing(const String& fileName) {
 
 } // namespace
 
-String TdmData::ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible) {
+String TdmData::ExportGridToExcel(TDBGridGx* grid, const String& title, bool visible, bool shownOnly) {
     const String fileName = ExportFileName(title);
     // The name was taken by an empty file: a failed write leaves nothing behind.
     bool written = false;
     const TScopeExit dropEmpty([&] {
         if (!written) DeleteFile(fileName);
     });
-    WriteGridWorkbook(grid, title, fileName);
+    WriteGridWorkbook(grid, title, fileName, shownOnly);
     written = true;
     // The desktop's program for workbooks stands in for the automation object. Without one the
     // opener would try whatever else it knows (a web browser), which is no spreadsheet program.

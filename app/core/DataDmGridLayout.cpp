@@ -68,8 +68,8 @@ void TdmData::LoadGridLayout(TDBGridGx* grid, const String& key) {
         grid->Columns()->Clear();
         for (FQryTemp->First(); !FQryTemp->Eof(); FQryTemp->Next())
             ReadColumn(*grid->Columns()->AddColumn(), *FQryTemp);
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(FailureText(OperationFailure, error), 3);
     }
 }
 
@@ -99,8 +99,8 @@ void TdmData::SaveGridLayout(TDBGridGx* grid, const String& key) {
             p->ParamByName("name")->SetValue(lowerKey);
             p->ParamByName("fieldname")->SetValue(column->FieldName());
             FQryPub->ExecSQL();
-        } catch (const Exception&) {
-            ShowMess(MsgOperationFailed, 3); // this row only; the others are still written
+        } catch (const Exception& error) {
+            ShowMess(FailureText(OperationFailure, error), 3); // this row only; the others are still written
         }
     }
 }

@@ -2,9 +2,11 @@
 // data sets "vrDM" (master) and "vrDD" (detail), and the components the data module owns for it.
 //
 // ShowLayoutReport shows the report in its preview (TvrReport::ShowReport: modal, the pages built
-// inside the preview's loop), from which the user prints, saves or exports; DesignLayoutReport
+// inside the preview's loop), from which the user prints, saves or exports, its figures in the
+// office's display formats (ApplyReportFieldFormats); DesignLayoutReport
 // opens the layout in the report designer (TvrReport::DesignReport).
 #include "app/core/DataDm.h"
+#include "app/core/ReportFieldFormats.h"
 
 #include "gridprint/PrnDbggx.h"
 #include "report/designer/vrDesgnComponent.h"
@@ -109,6 +111,9 @@ void TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* 
 void TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* master, TDataSet* detail,
                                const std::function<void(TvrReport* report)>& beforePreparing) {
     LoadLayoutReport(report, file, vrDBDataSet1, master, vrDBDataset2, detail);
+    // The figures print as the lists show them, in the office's formats; the layout file keeps its
+    // own (the designer shows and saves what the file holds).
+    ApplyReportFieldFormats(report, {{vrDBDataSet1->UserName(), master}, {vrDBDataset2->UserName(), detail}});
     if (beforePreparing) beforePreparing(report);
     report->ShowReport(true);
 }

@@ -8,11 +8,13 @@
 #include "controls/kxCurrEdit.h"
 #include "db/Field.h"
 #include "db/MoneyStorage.h"
+#include "grid/DBGridGx.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -87,7 +89,15 @@ TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const
     memo->SetText("");
     memo->SetMaxLength(MemoFieldChars);
     memo->OnTextLimited = [](TObject*) { ShowMess(MsgMemoTooLong, 2); };
+    memo->OnTextCut = [caption](TObject*) { ShowMess(MemoCutMessage(caption), 2); };
     return memo;
+}
+
+String MemoCutMessage(const String& caption) {
+    String name = Trim(caption);
+    for (const String& colon : {String("："), String(":")})
+        if (EndsStr(colon, name)) name.resize(name.size() - colon.size());
+    return name + "的内容超过65535个字符，只显示了前65535个字符，保存时超出的部分将被舍去！";
 }
 
 TCheckBox* AddCheck(TComponent* owner, TWinControl* parent, const String& name, const String& caption,
@@ -104,7 +114,7 @@ TKxCalcEdit* AddCalcEdit(TComponent* owner, TWinControl* parent, const String& n
                          int left, int top, int width) {
     AddLabel(owner, parent, caption, left, top);
     TKxCalcEdit* edit = Place(new TKxCalcEdit(owner), parent, name, left, top, width, 22);
-    LimitNumberEdit(edit);
+    LimitNumberEdit(edit, caption);
     return edit;
 }
 
@@ -112,13 +122,47 @@ TCurrencyEdit* AddCurrencyEdit(TComponent* owner, TWinControl* parent, const Str
                                const String& caption, int left, int top, int width) {
     AddLabel(owner, parent, caption, left, top);
     TCurrencyEdit* edit = Place(new TCurrencyEdit(owner), parent, name, left, top, width, 22);
-    LimitNumberEdit(edit);
+    LimitNumberEdit(edit, caption);
     return edit;
 }
 
-void LimitNumberEdit(TCustomNumEdit* edit) {
+String BoxName(const String& caption) {
+    String name = ReplaceStr(ReplaceStr(caption, " ", ""), "　", "");
+    for (const String colon : {"：", ":"})
+        if (name.size() >= colon.size() && name.compare(name.size() - colon.size(), colon.size(), colon) == 0)
+            name.erase(name.size() - colon.size());
+    return name;
+}
+
+String NumberRefusedMessage(const String& name, int reason, const String& text, int decimalPlaces) {
+    switch (reason) {
+    case nrTooManyDecimals:
+        return name + (decimalPlaces > 0 ? "：最多只能输入" + IntToStr(decimalPlaces) + "位小数！" : "：只能输入整数！");
+    case nrNegative:
+        return name + "：不能输入负数！";
+    case nrTooLarge:
+        return name + "：" + MsgNumberTooLarge;
+    default:
+        return name + "：\"" + text + "\" 不是有效的数字，请检查输入！";
+    }
+}
+
+void TellNumberRefusals(TCustomNumEdit* edit, const String& caption) {
+    edit->OnInputRefused = [name = BoxName(caption)](TObject* sender, TNumberRefusal reason, const String& text) {
+        auto* box = static_cast<TCustomNumEdit*>(sender);
+        ShowMess(NumberRefusedMessage(name, reason, text, box->DecimalPlaces()), 2);
+    };
+}
+
+void LimitNumberEdit(TCustomNumEdit* edit, const String& caption) {
     edit->SetValueLimit(NumberEditLimit);
-    edit->OnValueTooLarge = [](TObject*) { ShowMess(MsgNumberTooLarge, 2); };
+    TellNumberRefusals(edit, caption);
+}
+
+void LimitGridCells(TCustomDBGridGx* grid) {
+    grid->SetEditNumberLimit(NumberEditLimit);
+    grid->SetEditMemoLimit(MemoFieldChars);
+    grid->OnEditTextLimited = [](TCustomDBGridGx*, int limit) { ShowMess(TextTooLongMessage(limit), 2); };
 }
 
 void ShowWorkedOutMoney(TCustomNumEdit* edit, const std::function<Currency()>& figure) {

@@ -7,6 +7,7 @@
 #include "rtl/Types.h"
 
 #include <functional>
+#include <string>
 
 class TComponent;
 class TWinControl;
@@ -41,11 +42,19 @@ TComboBox* AddCombo(TComponent* owner, TWinControl* parent, const String& name, 
 // scope ("select f_name from T_XQinfo where f_name <> '' " + XQNameScopeSQL), keeping its text.
 TComboBox* AddEstateCombo(TComponent* owner, TWinControl* parent, const String& name, const String& caption,
                           int left, int top, int width);
+// What the user is told when typed or pasted text was cut at a box's limit of so many characters.
+inline String TextTooLongMessage(int chars) {
+    return "输入的内容太长，最多只能输入" + std::to_string(chars) + "个字符，超出的部分未被接受！";
+}
 // A memo takes what a memo column holds when typed or pasted: MemoFieldChars characters. A paste
 // that does not fit is cut to the room left, a character typed beyond it refused, and either way
-// the user is told (MsgMemoTooLong).
+// the user is told (MsgMemoTooLong). A stored text longer than that is loaded only as far as it
+// fits, and the user is told so (MemoCutMessage of the memo's caption).
 inline constexpr int MemoFieldChars = 65535;
-inline const String MsgMemoTooLong = "输入的内容太长，最多只能输入65535个字符，超出的部分未被接受！";
+inline const String MsgMemoTooLong = TextTooLongMessage(MemoFieldChars);
+// "故障现象的内容超过65535个字符，只显示了前65535个字符，保存时超出的部分将被舍去！" for the
+// caption "故障现象：".
+String MemoCutMessage(const String& caption);
 TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                int top, int width, int height);
 TCheckBox* AddCheck(TComponent* owner, TWinControl* parent, const String& name, const String& caption,
@@ -67,11 +76,25 @@ Currency MoneyOf(TCustomNumEdit* edit);
 
 // What a number box takes from the keyboard or a paste: at most what a money column holds
 // (99,999,999,999.9999 either way), which the number columns, fifteen significant digits, also
-// keep exactly. Beyond it the key is refused and the user reads MsgNumberTooLarge.
+// keep exactly. Beyond it the key is refused and the user reads MsgNumberTooLarge after the name
+// of the box.
 inline constexpr long double NumberEditLimit = 99999999999.9999L;
 inline const String MsgNumberTooLarge = "输入的数值超出范围，最大为 99,999,999,999.9999！";
-// Gives a number box that limit and message (AddCalcEdit and AddCurrencyEdit do it for theirs).
-void LimitNumberEdit(TCustomNumEdit* edit);
+// The name of a box as its messages say it: its label without the padding spaces and the colon.
+String BoxName(const String& caption);
+// What a number box says when it refuses a key or a paste ("收款金额：..."): the text is no
+// number, has more decimals than the box holds, is negative where the box takes none, or is
+// beyond NumberEditLimit.
+String NumberRefusedMessage(const String& name, int reason, const String& text, int decimalPlaces);
+// A number box says in those words, naming itself, why it refuses a key or a paste, once for each
+// attempt (TellNumberRefusals); LimitNumberEdit also limits it to NumberEditLimit (AddCalcEdit and
+// AddCurrencyEdit do both for theirs).
+void TellNumberRefusals(TCustomNumEdit* edit, const String& caption);
+void LimitNumberEdit(TCustomNumEdit* edit, const String& caption);
+// A grid whose cells are typed into holds what the columns hold: a number cell at most
+// NumberEditLimit (saying so naming the column), a memo cell MemoFieldChars characters (telling
+// the user when typed or pasted text was cut).
+void LimitGridCells(class TCustomDBGridGx* grid);
 // Shows a figure worked out from other boxes (a total of a price and a quantity) in a money box;
 // one beyond what money holds leaves the box as it was and tells the user (MsgNumberTooLarge).
 void ShowWorkedOutMoney(TCustomNumEdit* edit, const std::function<Currency()>& figure);

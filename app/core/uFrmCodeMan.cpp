@@ -234,7 +234,7 @@ bool TFrmCodeMan::SaveClick() {
         return false;
     } catch (const std::exception& error) {
         // An option longer than its column, or a lost connection.
-        ShowMess(WithCause(MsgSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     SetEditMode(true);

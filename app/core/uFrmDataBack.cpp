@@ -21,7 +21,7 @@
 
 namespace {
 
-TButton* NewButton(TForm* form, const char* name, const String& caption, int left, int top) {
+TButton* NewDataBackButton(TForm* form, const char* name, const String& caption, int left, int top) {
     TButton* button = new TButton(form);
     button->SetName(name);
     button->SetParent(form);
@@ -71,13 +71,13 @@ TFrmDataBack::TFrmDataBack(TComponent* AOwner) : TForm(AOwner) {
     for (const char* item : {"不备份", "每次系统启动备份", "每周星期一备份", "每月一号备份"})
         rgAutoBackup->Items()->Add(item);
 
-    btnBackup = NewButton(this, "btnBackup", "备份", 12, 252);
+    btnBackup = NewDataBackButton(this, "btnBackup", "备份", 12, 252);
     btnBackup->OnClick = [this](TObject*) { btnBackupClick(); };
-    btnRestore = NewButton(this, "btnRestore", "恢复", 100, 252);
+    btnRestore = NewDataBackButton(this, "btnRestore", "恢复", 100, 252);
     btnRestore->OnClick = [this](TObject*) { btnRestoreClick(); };
-    btnOk = NewButton(this, "btnOk", "确定", 260, 252);
+    btnOk = NewDataBackButton(this, "btnOk", "确定", 260, 252);
     btnOk->OnClick = [this](TObject*) { btnOkClick(); };
-    btnClose = NewButton(this, "btnClose", "关闭", 348, 252);
+    btnClose = NewDataBackButton(this, "btnClose", "关闭", 348, 252);
     btnClose->SetModalResult(mrCancel);
     btnClose->SetCancel(true);
 
@@ -111,13 +111,13 @@ void TFrmDataBack::btnOkClick() {
     // The folder goes in as a parameter: quotes and percent signs are part of it.
     try {
         TADOQuery* query = dmData->QryPub();
-        if (!dmData->ADOcnn()->Connected()) dmData->ADOcnn()->Open();
+        dmData->EnsureConnected();
         query->Close();
         query->SQL()->SetText("update sysInfo set F_bakPath = :path");
         query->Parameters()->ParamByName("path")->SetValue(folder);
         query->ExecSQL();
-    } catch (const Exception&) {
-        ShowMess(MsgOperationFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(FailureText(OperationFailure, error), 3);
         return;
     }
     const int mode = rgAutoBackup->ItemIndex();

@@ -87,12 +87,12 @@ void TFrmDataClear::btnOkClick() {
     TADOConnection* connection = dmData->ADOcnn();
     bool begun = false;
     try {
-        if (!connection->Connected()) connection->Open();
+        dmData->EnsureConnected();
         connection->BeginTrans();
         begun = true;
         RunClearGroups(dmData->QryPub(), ticked);
         connection->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (begun) {
             try {
                 connection->RollbackTrans();
@@ -101,7 +101,7 @@ void TFrmDataClear::btnOkClick() {
             }
         }
         dmData->QryPub()->Close();
-        ShowMess(MsgClearFailed, 3);
+        ShowMess(FailureText(ClearFailure, error), 3);
         return;
     }
     dmData->QryPub()->Close();

@@ -13,7 +13,6 @@ class TLabel;
 inline const String MsgClearQuestion = "数据清理，将删除所有列表框所选中的所有数据表的数据，\n建议您在清理之"
                                        "前，备份当前数据，真的要清除当前数据吗？";
 inline const String MsgClearDone = "数据清理成功！";
-inline const String MsgClearFailed = "操作失败，请检查连接...";
 
 class TFrmDataClear : public TForm {
 public:

@@ -11,6 +11,7 @@
 #include "db/ADODB.h"
 #include "db/DB.h"
 #include "db/DataSource.h"
+#include "db/WorkbookDatabase.h"
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxSelection.h"
 #include "gui/ComCtrls.h"
@@ -50,6 +51,17 @@ bool IsNumber(TFieldType type) {
            type == ftCurrency || type == ftBCD;
 }
 
+// Why a text the field refused does not go into it.
+String RefusalReason(const TField& field) {
+    if (IsNumber(field.DataType())) return ImportReasonNotNumber;
+    if (field.DataType() == ftDate || field.DataType() == ftDateTime || field.DataType() == ftTime)
+        return ImportReasonNotDate;
+    return ImportReasonNotValue;
+}
+
+// The import's failures: a failed connection keeps the import's own message.
+const TFailedOperation ImportFailure{MsgImportFailed, "导入失败"};
+
 // A text longer than its text column (memos take any length) does not fit the field any more
 // than a word fits a number.
 bool TooLongFor(const TField& field, const String& text) {
@@ -66,7 +78,7 @@ TLabel* NewLabel(TComponent* owner, TWinControl* parent, const String& caption, 
     return label;
 }
 
-TButton* NewButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
+TButton* NewWizardButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                    int top, std::function<void()> click) {
     auto* button = new TButton(owner);
     button->SetName(name);
@@ -129,9 +141,9 @@ TfrmExcelImport::TfrmExcelImport(TComponent* AOwner) : TForm(AOwner) {
     ProgressBar1->SetParent(pnlButtons);
     ProgressBar1->SetBounds(12, 12, 300, 18);
     ProgressBar1->SetVisible(false);
-    btnPrior = NewButton(this, pnlButtons, "btnPrior", "上一步", 360, 9, [this] { PriorClick(); });
-    btnNext = NewButton(this, pnlButtons, "btnNext", "下一步", 448, 9, [this] { NextClick(); });
-    btnCancel = NewButton(this, pnlButtons, "btnCancel", "取  消", 548, 9, [this] { Close(); });
+    btnPrior = NewWizardButton(this, pnlButtons, "btnPrior", "上一步", 360, 9, [this] { PriorClick(); });
+    btnNext = NewWizardButton(this, pnlButtons, "btnNext", "下一步", 448, 9, [this] { NextClick(); });
+    btnCancel = NewWizardButton(this, pnlButtons, "btnCancel", "取  消", 548, 9, [this] { Close(); });
     btnCancel->SetCancel(true);
 
     // 数据准备
@@ -143,13 +155,13 @@ TfrmExcelImport::TfrmExcelImport(TComponent* AOwner) : TForm(AOwner) {
     edtSample->SetParent(TabSheet1);
     edtSample->SetBounds(24, 104, 480, 22);
     edtSample->SetReadOnly(true);
-    btnOpenSample = NewButton(this, TabSheet1, "btnOpenSample", "打开", 516, 102, [this] { OpenSampleClick(); });
+    btnOpenSample = NewWizardButton(this, TabSheet1, "btnOpenSample", "打开", 516, 102, [this] { OpenSampleClick(); });
     NewLabel(this, TabSheet1, "请选择要导入的Excel源文件", 24, 160, 580);
     edtXlsFileName = new TEdit(this);
     edtXlsFileName->SetName("edtXlsFileName");
     edtXlsFileName->SetParent(TabSheet1);
     edtXlsFileName->SetBounds(24, 184, 480, 22);
-    btnOpenFile = NewButton(this, TabSheet1, "btnOpenFile", "打开", 516, 182, [this] { OpenFileClick(); });
+    btnOpenFile = NewWizardButton(this, TabSheet1, "btnOpenFile", "打开", 516, 182, [this] { OpenFileClick(); });
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->SetName("OpenDialog1");
     OpenDialog1->SetTitle("请选择excel源文件");
@@ -266,7 +278,10 @@ void TfrmExcelImport::WizardStep() {
         break;
     case 1:
         if (!OpenWorkbook(Trim(edtXlsFileName->Text()))) {
-            ShowMess(MsgImportNoWorkbook, 0);
+            if (FUnreadable.empty())
+                ShowMess(MsgImportNoWorkbook, 0);
+            else
+                ShowMess(FUnreadable, 3);
             FStep = 0;
             return;
         }
@@ -306,8 +321,12 @@ void TfrmExcelImport::WizardStep() {
         btnPrior->SetEnabled(true);
         break;
     case 4:
-        if (ImportRows()) {
-            ShowMess(MsgImportDone, 0);
+        if (ImportRows() && FWritten == 0) {
+            // Nothing to write is no success: the preview stays, to go back from.
+            ShowMess(ImportNothingText(FLeftOut), 3);
+            FStep = 3;
+        } else if (FWritten > 0) {
+            ShowMess(ImportDoneText(FWritten, FBlank, FLeftOut), FLeftOut.Any() ? 2 : 0);
             SetModalResult(mrOk);
             Close();
         } else {
@@ -321,7 +340,12 @@ void TfrmExcelImport::WizardStep() {
 }
 
 bool TfrmExcelImport::OpenWorkbook(const String& file) {
-    if (file.empty() || !FileExists(file)) return false;
+    FUnreadable.clear();
+    if (file.empty()) return false;
+    if (!FileExists(file)) {
+        FUnreadable = UnreadableWorkbookText(file, TWorkbookProblem::NotFound, String());
+        return false;
+    }
     QryTable1->Close();
     ADOcnn->Close();
     ADOcnn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0; Data Source=" + file + "; " +
@@ -329,13 +353,16 @@ bool TfrmExcelImport::OpenWorkbook(const String& file) {
     try {
         ADOcnn->Open();
         ADOcnn->GetTableNames(cbbSheet->Items());
-    } catch (const Exception&) {
+    } catch (const EWorkbookNotReadable& error) {
+        FUnreadable = UnreadableWorkbookText(file, error.Problem, error.Reason);
+    } catch (const Exception& error) {
+        FUnreadable = UnreadableWorkbookText(file, TWorkbookProblem::Damaged, error.Message());
+    }
+    if (FUnreadable.empty() && cbbSheet->Items()->Count() == 0)
+        FUnreadable = "不能读取所选的Excel文件：" + file + "\n工作簿中没有工作表。";
+    if (!FUnreadable.empty()) {
         ADOcnn->Close();
         cbbSheet->Items()->Clear();
-        return false;
-    }
-    if (cbbSheet->Items()->Count() == 0) {
-        ADOcnn->Close();
         return false;
     }
     cbbSheet->SetItemIndex(0);
@@ -348,9 +375,9 @@ void TfrmExcelImport::ChooseSheet(const String& sheet) {
     QryTable1->SQL()->SetText("select * from [" + sheet + "] ");
     try {
         QryTable1->Open();
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
         QryTable1->Close();
-        ShowMess(MsgOpenFailed, 3);
+        ShowMess(FailureText(OpenFailure, error), 3);
         return;
     }
     // The sheet grid laid out once for all its widths, not once per column.
@@ -380,6 +407,7 @@ void TfrmExcelImport::BuildPreview() {
         ProgressBar1->SetVisible(false);
         Screen()->SetCursor(cursor);
     });
+    FLeftOut = TImportLeftOut();
     if (!dmData->OpenSQL("select * from " + FTarget + " where (1<>1)", QryTable3)) return;
     if (!QryTable1->Active() || QryTable1->IsEmpty() || !QryTable2->Active() || QryTable2->IsEmpty()) return;
 
@@ -418,25 +446,34 @@ void TfrmExcelImport::BuildPreview() {
         QryTable3->Append();
         given.clear();
         for (const TMapped& map : mapped) {
-            try {
-                if (!map.Target || !map.Source) throw EDatabaseError("no such column");
-                if (map.Source->IsNull()) {
-                    // Clearing an empty field again would only store the same Null.
-                    const bool mayHold =
-                        !newRowsEmpty || std::find(given.begin(), given.end(), map.Target) != given.end();
-                    if (mayHold && !map.Target->IsNull()) map.Target->Clear();
-                    continue;
+            String text, reason;
+            if (!map.Source) {
+                reason = ImportReasonNoColumn;
+            } else if (!map.Target) {
+                reason = ImportReasonNoField;
+            } else if (map.Source->IsNull()) {
+                // Clearing an empty field again would only store the same Null.
+                const bool mayHold =
+                    !newRowsEmpty || std::find(given.begin(), given.end(), map.Target) != given.end();
+                if (mayHold && !map.Target->IsNull()) map.Target->Clear();
+                continue;
+            } else {
+                text = map.Source->AsString();
+                if (TooLongFor(*map.Target, text)) {
+                    reason = ImportReasonTooLong(map.Target->Size());
+                } else {
+                    try {
+                        map.Target->SetAsString(text);
+                        given.push_back(map.Target);
+                        continue;
+                    } catch (const Exception&) {
+                        reason = RefusalReason(*map.Target);
+                    }
                 }
-                const String text = map.Source->AsString();
-                if (TooLongFor(*map.Target, text)) throw EDatabaseError("too long");
-                map.Target->SetAsString(text);
-                given.push_back(map.Target);
-            } catch (const Exception&) {
-                QryTable3->Cancel();
-                ShowMess(ImportFieldFailed(map.Column), 3);
-                QryTable3->First();
-                return;
             }
+            // The title is the workbook's first row: the data row counted from 1 is its row + 1.
+            StopPreview(row + 1, map.Column, text, reason);
+            return;
         }
         if (mapped.empty())
             QryTable3->Cancel();
@@ -444,6 +481,17 @@ void TfrmExcelImport::BuildPreview() {
             QryTable3->Post();
         if (row % stride == 0) ProgressBar1->SetPosition(row);
     }
+    QryTable3->First();
+}
+
+void TfrmExcelImport::StopPreview(int row, const String& column, const String& value, const String& reason) {
+    QryTable3->Cancel();
+    FLeftOut.Row = row;
+    FLeftOut.LastRow = std::max(row, QryTable1->RecordCount() + 1);
+    FLeftOut.Column = column;
+    FLeftOut.Value = value;
+    FLeftOut.Reason = reason;
+    ShowMess(ImportPreviewStoppedText(FLeftOut), 3);
     QryTable3->First();
 }
 
@@ -514,12 +562,14 @@ void TfrmExcelImport::OpenFileClick() {
 }
 
 bool TfrmExcelImport::ImportRows() {
+    FWritten = 0;
+    FBlank = 0;
     if (!QryTable3->Active()) return false;
     if (QryTable3->State() == dsEdit || QryTable3->State() == dsInsert) {
         try {
             QryTable3->Post();
-        } catch (const Exception&) {
-            ShowMess(MsgImportFailed, 3);
+        } catch (const Exception& error) {
+            ShowMess(FailureText(ImportFailure, error), 3);
             return false;
         }
     }
@@ -568,7 +618,10 @@ bool TfrmExcelImport::ImportRows() {
                     blank = false;
                     break;
                 }
-            if (blank) continue;
+            if (blank) {
+                ++FBlank;
+                continue;
+            }
             failedRow = QryTable3->GetBookmark();
             for (size_t i = 0; i < written.size(); ++i) {
                 TField* field = written[i];
@@ -611,6 +664,7 @@ bool TfrmExcelImport::ImportRows() {
                 break;
             }
             insert.Add(values);
+            ++FWritten;
         }
         insert.Flush();
         if (!refusal.Message.empty()) {
@@ -619,12 +673,14 @@ bool TfrmExcelImport::ImportRows() {
             cnn->CommitTrans();
             return true;
         }
-    } catch (const Exception&) {
+    } catch (const Exception& error) {
         if (cnn->InTransaction()) cnn->RollbackTrans();
         if (!current.empty()) QryTable3->GotoBookmark(current);
-        ShowMess(MsgImportFailed, 3);
+        FWritten = 0;
+        ShowMess(FailureText(ImportFailure, error), 3);
         return false;
     }
+    FWritten = 0;
     // The row that failed becomes current.
     QryTable3->GotoBookmark(failedRow);
     ShowMess(refusal.Message, refusal.Kind);

@@ -6,15 +6,22 @@
 //   step 1 源文件     the workbook's sheets; the chosen sheet's rows
 //   step 2 对应字段   the map (源字段名 -> 对应的Excel字段), reloaded from cfg_import each time
 //   step 3 结果预览   the preview rows (marked with Ctrl and Shift on the indicator), its menu
-//                    批量修改当前所选列 and 删除当前指定所选行
+//                    批量修改当前所选列 and 删除当前指定所选行; a cell that does not go into its
+//                    field stops the preview there, and the message names its row, column, value
+//                    and why, and the rows left out (ImportVerdict.h)
 //   step 4            the import: rows whose mapped cells are all empty are skipped, every other
 //                    row passes the house dialog's checks (HouseChecks.h) and fits its fields;
 //                    then all rows are written in one transaction. The first row that fails
 //                    stops the import with its message and becomes current, nothing written,
-//                    and the wizard stays on the preview ("完成" tries again).
+//                    and the wizard stays on the preview ("完成" tries again). The verdict says
+//                    what was written and what the preview left out, and why; with no row to
+//                    write, nothing is claimed and the wizard stays on the preview.
+// A workbook that cannot be read keeps the wizard on its first page, saying why (the reader's
+// reason); only an empty file name is answered "请选择要导入的excel源文件！".
 // Nothing reaches the database before step 4; the map in cfg_import is never written.
 #pragma once
 
+#include "app/core/ImportVerdict.h"
 #include "gui/Forms.h"
 
 class TADOConnection;
@@ -31,8 +38,6 @@ class TPanel;
 class TPopupMenu;
 class TProgressBar;
 
-inline const String MsgImportNoWorkbook = "请选择要导入的excel源文件！";
-inline const String MsgImportDone = "导入非常成功，请检查资料表核对！";
 inline const String MsgImportFailed = "导入失败，请联系管理人员.....";
 inline const String MsgImportNoSample = "例子Excel文件不存在，请检查！";
 inline const String MsgImportDeleteRow = "真的要删除当前行吗？";
@@ -88,8 +93,10 @@ public:
     void PriorClick();
     // Shows the page of the current step and does its work.
     void WizardStep();
-    // Connects to the workbook and lists its sheets; the first is chosen.
+    // Connects to the workbook and lists its sheets; the first is chosen. False when the name is
+    // empty, or the workbook cannot be read (UnreadableWorkbook then says why).
     bool OpenWorkbook(const String& file);
+    const String& UnreadableWorkbook() const { return FUnreadable; }
     // Loads a sheet of the list: its rows, and its column titles as the map's pick list.
     void ChooseSheet(const String& sheet);
     // Fills the preview from the sheet and the map.
@@ -101,8 +108,10 @@ public:
     // The first and second "打开".
     void OpenSampleClick();
     void OpenFileClick();
-    // Step 4: true when every row was written.
+    // Step 4: true when every row was written (RowsWritten of them, BlankRowsSkipped skipped).
     bool ImportRows();
+    int RowsWritten() const { return FWritten; }
+    int BlankRowsSkipped() const { return FBlank; }
 
 protected:
     void DoShow() override;
@@ -112,8 +121,14 @@ private:
     void ShowPage(TPanel* page);
     // The title of the preview column of a field (its field name when it has none).
     String FieldTitle(const String& fieldName) const;
+    // Why the preview stopped, when it did.
+    void StopPreview(int row, const String& column, const String& value, const String& reason);
     String FTarget;
     int FStep = 0;
+    String FUnreadable;
+    TImportLeftOut FLeftOut;
+    int FWritten = 0;
+    int FBlank = 0;
 };
 
 // Remembers the target, sets the sample path, shows the wizard modally and destroys it.

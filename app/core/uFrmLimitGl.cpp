@@ -178,8 +178,8 @@ void TFrmLimitGl::LoadOperator(bool editing) {
             const int index = clbOperLimt->Items()->IndexOf(rights->FieldByName("F_lmtName")->AsString());
             if (index >= 0) clbOperLimt->SetChecked(index, true);
         }
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
     }
     rights->Close();
     const int flag = row->FieldByName("F_XQflag")->AsInteger();
@@ -236,7 +236,7 @@ bool TFrmLimitGl::btnSaveClick() {
         }
     };
     try {
-        if (!connection->Connected()) connection->Open();
+        dmData->EnsureConnected();
         connection->BeginTrans();
         begun = true;
         // The name must be free: another operator of the name (in any letter case) refuses it.
@@ -287,7 +287,7 @@ bool TFrmLimitGl::btnSaveClick() {
         return false;
     } catch (const std::exception& error) {
         rollBack();
-        ShowMess(WithCause(MsgSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     FList->RefreshOperList();

@@ -1,6 +1,7 @@
 #include "app/core/uFrmSysInfoGl.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 #include "app/core/uFrmMain.h"
@@ -68,6 +69,7 @@ TKxCalcEdit* TfrmSysInfoGl::NewPlacesEdit(const String& name, const String& capt
     edit->SetMinValue(0);
     edit->SetMaxValue(10);
     edit->SetZeroEmpty(false);
+    TellNumberRefusals(edit, caption);
     return edit;
 }
 
@@ -85,7 +87,7 @@ void TfrmSysInfoGl::btnOkClick() {
     // The database first: when the update fails, the program keeps the counts it has, which are
     // still those of the database.
     TADOQuery* query = dmData->QryPub();
-    if (!dmData->ADOcnn()->Connected()) dmData->ADOcnn()->Open();
+    dmData->EnsureConnected();
     query->Close();
     query->SQL()->SetText("update SysInfo Set F_iAmount = :iAmount,F_iPrice = :iPrice, F_iTotal = :iTotal ");
     query->Parameters()->ParamByName("iAmount")->SetValue(amount);

@@ -111,6 +111,7 @@ TFrmUserInfo::TFrmUserInfo(TComponent* AOwner) : TForm(AOwner) {
     btnSave->OnClick = [this](TObject*) { btnSaveClick(); };
     btnClose = button("btnClose", "关闭", 374);
     btnClose->SetModalResult(mrCancel);
+    btnClose->SetCancel(true); // Esc closes the window, as it does every dialog
     DoCreate();
 
     LimitToColumns("SysInfo", {{edtname, "F_Name"},
@@ -162,7 +163,7 @@ void TFrmUserInfo::LoadCompanyInfo(bool fromDatabase) {
 
 void TFrmUserInfo::btnSaveClick() {
     TADOConnection* connection = dmData->ADOcnn();
-    if (!connection->Connected()) connection->Open();
+    dmData->EnsureConnected();
     const std::vector<std::pair<const char*, Variant>> values = {
         {"F_name", TypedText(edtname->Text())},
         {"F_Address", TypedText(edtaddress->Text())},

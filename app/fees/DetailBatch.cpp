@@ -12,8 +12,8 @@ namespace {
 void OpenDetail(TADOQuery* detail) {
     try {
         detail->Open();
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
     }
 }
 

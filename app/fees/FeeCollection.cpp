@@ -5,6 +5,7 @@
 
 #include "app/core/CodeNumbering.h"
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
@@ -132,16 +133,28 @@ void MarkTickedRows(TCustomADODataSet* rows, const String& code) {
     }
 }
 
-// The rows stored under the number must be exactly the receipt's: as many, the same total.
+// The rows stored under the number must be exactly the receipt's: as many, the same total, each
+// row counted by the amount it shows (at the money places), as the window summed them.
 void CheckSettledRows(const TFeeReceipt& receipt, const String& code) {
     TADOQuery settled;
     settled.SetConnection(dmData->ADOcnn());
-    settled.SQL()->SetText("select count(*), sum(F_totalPrice) from T_wyFYrec where F_JFcode = :code and F_JFflag = true");
+    settled.SQL()->SetText("select F_totalPrice from T_wyFYrec where F_JFcode = :code and F_JFflag = true");
     settled.Parameters()->ParamByName("code")->SetValue(code);
     settled.Open();
-    const int count = settled.Fields()[0]->AsInteger();
-    const Currency total = settled.Fields()[1]->IsNull() ? Currency() : settled.Fields()[1]->AsCurrency();
+    int count = 0;
+    Currency total;
+    TField* amount = settled.Fields()[0];
+    for (settled.First(); !settled.Eof(); settled.Next(), ++count)
+        if (!amount->IsNull()) total += RoundMoney(amount->AsCurrency());
     if (count != receipt.XDnum || total != receipt.FKprice) throw ESaveRefused(MsgFeeRowsChanged, 3, nullptr);
+}
+
+// The receipt's amounts at the money places: what is due, given and received is compared, stored
+// and withdrawn in whole units of them.
+TFeeReceipt AtMoneyPlaces(TFeeReceipt receipt) {
+    for (Currency* amount : {&receipt.QFprice, &receipt.FKprice, &receipt.YHprice, &receipt.SKprice})
+        *amount = RoundMoney(*amount);
+    return receipt;
 }
 
 } // namespace
@@ -150,8 +163,9 @@ bool TFeeReceipt::FromPrepayment() const {
     return Trim(SKtype) == PrepaymentPayType;
 }
 
-bool CheckPrepaymentCollection(const TFeeReceipt& receipt) {
-    if (!receipt.FromPrepayment()) return true;
+bool CheckPrepaymentCollection(const TFeeReceipt& given) {
+    if (!given.FromPrepayment()) return true;
+    const TFeeReceipt receipt = AtMoneyPlaces(given);
     if (receipt.SKprice != receipt.YSprice()) {
         ShowMess(MsgPrepaymentAmount, 3);
         return false;
@@ -181,8 +195,9 @@ String NextReceiptNumber() {
     return dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits);
 }
 
-bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& receipt, String& code) {
+bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& given, String& code) {
     code.clear();
+    const TFeeReceipt receipt = AtMoneyPlaces(given);
     if (!rows || !rows->Active() || receipt.XDnum <= 0) return false;
     if (receipt.FromPrepayment() && receipt.SKprice != receipt.YSprice()) {
         ShowMess(MsgPrepaymentAmount, 3);

@@ -31,8 +31,10 @@ inline const String MsgFeeRowsChanged = "费用记录已被其他用户更改，
 inline const String MsgPrepaymentAmount = "用预收款交费时，收款金额必须等于应收金额！";
 inline const String MsgPrepaymentShort = "帐户余额不足，不能用预收款交费！";
 
-// One collection as the window holds it. Amounts are exact; YSprice and ZLprice follow from the
-// others (应收金额 = 本次交款 − 优惠金额, 找零 = 收款金额 − 应收金额).
+// One collection as the window holds it. YSprice and ZLprice follow from the others (应收金额 =
+// 本次交款 − 优惠金额, 找零 = 收款金额 − 应收金额). The collection takes every amount at the
+// office's money places (RoundMoney), and FKprice is the sum of the ticked rows each at those
+// places, as the window sums them.
 struct TFeeReceipt {
     int HouseId = 0;
     String XQname, LDcode, FZcode, FZname;

@@ -8,6 +8,7 @@
 #include "app/registers/uDLGfcinfoCX.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -100,7 +101,7 @@ TWinControl* TFeeRecordEditor::FirstField() const {
 
 void TFeeRecordEditor::ProposeTotal() {
     ShowWorkedOutMoney(ceTotalPrice,
-                       [this] { return MulQuantity(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
+                       [this] { return MoneyProduct(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
 }
 
 void TFeeRecordEditor::LockPaidFigures(bool paid) {
@@ -250,7 +251,8 @@ int TFeeRecordEditor::WriteRecord() {
         .Param("editDate", PickerDateText(*dtpEditDate))
         .Param("Amount", static_cast<double>(rceAmount->Value()))
         .Param("Price", MoneyOf(cePrice))
-        .Param("TotalPrice", MoneyOf(ceTotalPrice))
+        // A paid row keeps what its receipt covers; any other amount due is kept at the places.
+        .Param("TotalPrice", ceTotalPrice->ReadOnly() ? MoneyOf(ceTotalPrice) : RoundMoney(MoneyOf(ceTotalPrice)))
         .Param("memo1", TypedText(Memo1->Text()))
         .Param("EmpName", TypedText(cbbEmpName->Text()))
         .Param("OperName", OperName);

@@ -1,7 +1,10 @@
 #include "app/fees/FeeRules.h"
 
+#include "app/core/MoneyPlaces.h"
+
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "db/MoneyStorage.h"
 #include "rtl/Currency.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -44,11 +47,22 @@ void AttachFeeRules(TDataSet* dataSet) {
     }
     if (amount && price && total) {
         const auto due = [=](TField*) {
-            total->SetAsCurrency(MulQuantity(price->AsCurrency(), amount->AsFloat()));
+            const Currency value = MoneyProduct(price->AsCurrency(), amount->AsFloat());
+            // An amount due no money column holds is refused where it is worked out, as the
+            // multiplication refuses one no Currency holds.
+            if (!MoneyStorable(value)) throw EOverflow("Floating point overflow");
+            total->SetAsCurrency(value);
         };
         amount->OnChange = due;
         price->OnChange = due;
     }
+    if (total)
+        total->OnChange = [total](TField*) {
+            // Written again only when it is not at the places, so the second write ends the chain.
+            if (total->IsNull()) return;
+            const Currency due = total->AsCurrency();
+            if (const Currency kept = RoundMoney(due); kept != due) total->SetAsCurrency(kept);
+        };
     // The paid flag's field is looked up once here, not at every value a field is given.
     TField* paid = dataSet->FindField("F_JFflag");
     if (!paid) return;

@@ -1,9 +1,10 @@
 #include "app/fees/RepairLines.h"
 
+#include "app/core/MoneyPlaces.h"
+
 #include "db/DataSet.h"
 #include "db/Field.h"
 #include "grid/DBGridGx.h"
-#include "rtl/Currency.h"
 
 #include <vector>
 
@@ -56,7 +57,7 @@ void AttachRepairLineRules(TDataSet* dataSet) {
     TField* price = dataSet->FindField("F_price");
     TField* total = dataSet->FindField("F_totalprice");
     if (amount && price && total) {
-        const auto due = [=](TField*) { total->SetAsCurrency(MulQuantity(price->AsCurrency(), amount->AsFloat())); };
+        const auto due = [=](TField*) { total->SetAsCurrency(MoneyProduct(price->AsCurrency(), amount->AsFloat())); };
         amount->OnChange = due;
         price->OnChange = due;
     }

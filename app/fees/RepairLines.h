@@ -1,7 +1,7 @@
 // The material lines of a repair (t_ZHBXdetail) as the repair register and its dialog show and
 // keep them: the grid columns, and the line's rules kept by the data set's fields.
 //   - a new quantity or unit price (F_amount, F_price) sets the amount F_totalprice to the price
-//     times the quantity as Currency, rounded once to the ten-thousandth;
+//     times the quantity at the office's money places (MoneyProduct);
 //   - a new part code (F_PJcode) forgets the part row the line was taken from (F_PJid), so a
 //     line typed over is looked up again before its stock moves.
 #pragma once

@@ -28,11 +28,13 @@ public:
     // The grids whose pivot columns follow the list (DBGridGx1 and those a member adds).
     std::vector<TDBGridGx*> PivotGrids;
 
-    // The first format, its amount columns beyond the fee-item list left empty (BlankUnlisted).
+    // The first format, without its amount columns beyond the fee-item list (DropUnlisted).
     void PrintClick() override;
-    // Empties the report's text objects that show only amount columns beyond the list (their
-    // cells and sums), as their titles are; the layout file itself is not changed.
-    void BlankUnlisted(TvrReport* report) const;
+    // Leaves the amount columns beyond the list out of the report: the text objects that show
+    // only such columns (their titles "[Csz<n>]", cells and sums) are hidden, 费用合计 follows the
+    // last fee item, and the listed amount columns and 费用合计 share the room the others leave
+    // (wider, the table as wide as before). The layout file itself is not changed.
+    void DropUnlisted(TvrReport* report) const;
 
 protected:
     // The filter panel of the receivable pivots, and its conditions on the fee rows (every fee
@@ -52,6 +54,8 @@ protected:
     static void AddReceivableConditions(TSqlStatement& statement, const TReceivableFilters& filters,
                                         const String& extra = String());
     void Opened() override;
+    // The amount columns beyond the fee-item list are hidden, and left out of the workbook.
+    bool ExportsShownColumnsOnly() const override { return true; }
     // The key columns, then F_SZ1 ... F_SZ15 and 费用合计.
     static std::vector<TGridColumnSpec> PivotColumns(std::vector<TGridColumnSpec> keys);
     // The fee rows the pivot sums: the tables after "from" and the qualifier of the fee rows'

@@ -118,7 +118,27 @@ void TStatisticsTotals::Opened() {
     TStatisticsPivot::Opened();
 }
 
+String TStatisticsTotals::FilterKey() {
+    String key;
+    for (const TSqlStatement& statement : HouseStatements(false)) {
+        key += statement.Text + "\n";
+        for (const auto& [name, value] : statement.Params)
+            key += name + "=" + VarToStr(value) + "\n";
+    }
+    return key;
+}
+
+void TStatisticsTotals::ResultOpened() {
+    FPageFilters[static_cast<size_t>(ActivePageIndex())] = FilterKey();
+    FQueried = true;
+    TStatisticsPivot::ResultOpened();
+}
+
 void TStatisticsTotals::PageChanged() {
+    if (FQueried && FPageFilters[static_cast<size_t>(ActivePageIndex())] != FilterKey()) {
+        QueryClick();
+        return;
+    }
     const TADOQuery* query = ActiveQuery();
     StatusBar->Panels(2)->SetText(CountText() + IntToStr(query->Active() ? query->RecordCount() : 0));
 }

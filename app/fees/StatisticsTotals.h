@@ -2,8 +2,11 @@
 // grid and a query each, " 按用户汇总 " (DBGridGx1 over QryTable), " 按楼幢汇总 " (DBGridGx2 over
 // QryTable1, with 用户数) and " 按小区汇总 " (DBGridGx3 over QryTable2, with 用户数). "查询" sums the
 // stage-0 rows per house and, on the building and estate pages, per building or estate, and opens
-// the result into the active page's query; the other pages keep what they showed. A page change
-// only writes its count. Navigation, print, design, export and the popup act on the active page.
+// the result into the active page's query; the other pages keep what they showed. Once "查询" has
+// run, a page shown that has not been run with the filters as they stand now is run at once, so a
+// page shows the rows of its filters when it is shown (and print and export have them); otherwise
+// a page change only writes its count. Navigation, print, design, export and the popup act on the
+// active page.
 #pragma once
 
 #include "app/fees/StatisticsPivot.h"
@@ -39,7 +42,8 @@ public:
     TADOQuery* ActiveQuery() const override;
     // 0 the houses, 1 the buildings, 2 the estates.
     int ActivePageIndex() const;
-    // After the user changed the page: its count in panel 2 ("记录数/0" before its first run).
+    // After the user changed the page: run for it when "查询" ran and this page's result is not of
+    // the filters now filled; else its count in panel 2 ("记录数/0" before the first run).
     void PageChanged();
     // "sCaption": "(" + the trimmed caption of the active page + ")", then the family's variables.
     bool vrReport1GetValue(const String& name, Variant& value) override;
@@ -50,10 +54,17 @@ protected:
     std::vector<TSqlStatement> WorkStatements() override;
     TSqlStatement ResultStatement() override;
     void Opened() override;
+    // Remembers the filters the active page was run with.
+    void ResultOpened() override;
     String ActivePrintLayout() const override;
     String ActiveExcelTitle() const override;
     String ActiveSaveKey() const override;
 
 private:
+    // The filled filters as the per-house statements take them (their texts and parameters).
+    String FilterKey();
     std::array<TTotalsPage, 3> FPages;
+    // Per page, the filters its shown result was run with; nothing before its first run.
+    std::array<String, 3> FPageFilters;
+    bool FQueried = false;
 };

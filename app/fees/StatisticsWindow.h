@@ -160,6 +160,8 @@ protected:
     virtual String ActivePrintLayout() const { return FMember.PrintLayout; }
     virtual String ActiveExcelTitle() const { return FMember.ExcelTitle; }
     virtual String ActiveSaveKey() const { return FMember.SaveKey; }
+    // Whether "导出" writes only the columns the grid shows (else its hidden columns too).
+    virtual bool ExportsShownColumnsOnly() const { return false; }
 
     // ---- building blocks ---------------------------------------------------------------------------
     // A read-only grid with row selection, one footer row with sums and the popup PopupMenu1

@@ -160,7 +160,7 @@ void TStatisticsWindow::SetClick() {
 void TStatisticsWindow::ExportClick() {
     const String title = ActiveExcelTitle();
     if (title.empty()) return;
-    dmData->ExportGridToExcel(ActiveGrid(), title, true);
+    dmData->ExportGridToExcel(ActiveGrid(), title, true, ExportsShownColumnsOnly());
 }
 
 void TStatisticsWindow::ExitClick() {

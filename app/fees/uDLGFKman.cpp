@@ -3,6 +3,7 @@
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "app/core/FormControls.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -42,7 +43,7 @@ TdlgFKman::TdlgFKman(TfrmWuyeFYjsgl* window) : TForm(window), FWindow(window), F
     ceFKprice->SetValue(FTotal.ToDouble());
     ceYHprice->SetValue(window->YHprice().ToDouble());
     ceSKprice->SetValue((FTotal - window->YHprice()).ToDouble());
-    ceYHprice->OnChange = [this](TObject*) { ceSKprice->SetValue((FTotal - MoneyOf(ceYHprice)).ToDouble()); };
+    ceYHprice->OnChange = [this](TObject*) { ceSKprice->SetValue((FTotal - Discount()).ToDouble()); };
     btnOk = new TButton(this);
     btnOk->SetName("btnOk");
     btnOk->SetParent(this);
@@ -65,8 +66,12 @@ TdlgFKman::TdlgFKman(TfrmWuyeFYjsgl* window) : TForm(window), FWindow(window), F
     DoCreate();
 }
 
+Currency TdlgFKman::Discount() const {
+    return RoundMoney(MoneyOf(ceYHprice));
+}
+
 bool TdlgFKman::Confirm() {
-    const Currency discount = MoneyOf(ceYHprice);
+    const Currency discount = Discount();
     if (discount < Currency() || discount > FTotal) {
         ShowMess(MsgDiscountRange, 3);
         if (ceYHprice->CanFocus()) ceYHprice->SetFocus();

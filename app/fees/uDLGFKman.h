@@ -33,6 +33,8 @@ public:
     bool Confirm();
 
 private:
+    // The typed discount at the money places, as it is given.
+    Currency Discount() const;
     TfrmWuyeFYjsgl* FWindow;
     Currency FTotal; // 本次结款 as the window holds it
 };

@@ -76,6 +76,9 @@ TDLGgtcltXZ::TDLGgtcltXZ(TfrmGTFYinfoEdit* meter) : TForm(meter), FMeter(meter) 
     PanelButtons->SetCaption("");
     BitBtn1 = AddPanelButton(this, PanelButtons, "BitBtn1", "确定", 510, 8);
     BitBtn1->SetModalResult(mrOk);
+    BitBtn1->OnClick = [this](TObject*) {
+        if (!FPicked) AddPickedHousehold();
+    };
     BitBtn2 = AddPanelButton(this, PanelButtons, "BitBtn2", "关闭", 600, 8);
     BitBtn2->SetModalResult(mrCancel);
     BitBtn2->SetCancel(true);
@@ -133,6 +136,7 @@ void TDLGgtcltXZ::AddPickedHousehold() {
     for (const char* field : {"F_FZname", "F_XQname", "F_LDcode"})
         households->FieldByName(field)->SetAsString(QryTable->FieldByName(field)->AsString());
     households->Post();
+    FPicked = true;
     TSqlStatement out;
     out.Add("delete from tempCode where F_code = :code").Param("code", room);
     ExecStatement(dmData->QryPub(), out);

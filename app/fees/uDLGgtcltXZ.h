@@ -1,7 +1,9 @@
 // The household picker of the meter dialog ("房屋信息选择"): the houses of the pool (tempCode, the
 // connection's own work table: two stations picking at once keep their own pools) within the
 // operator's estate scope, narrowed by estate, building and "只显示有住户房间". A double click adds
-// the current house to the meter and moves on to the next one.
+// the current house to the meter and moves on to the next one; "确定" adds the current house when
+// none was added by a double click (after them it only closes: the house it would add is merely
+// the one the picker moved on to) and closes the picker.
 #pragma once
 
 #include "gui/Forms.h"
@@ -31,7 +33,7 @@ public:
     TADOQuery* QryTable;
     TDataSource* dsTable;
     TPanel* PanelButtons;
-    TBitBtn* BitBtn1; // 确定 (closes)
+    TBitBtn* BitBtn1; // 确定
     TBitBtn* BitBtn2; // 关闭
 
     // The houses of the pool as filtered.
@@ -41,4 +43,5 @@ public:
 
 private:
     TfrmGTFYinfoEdit* FMeter;
+    bool FPicked = false; // a house was added since the picker opened
 };

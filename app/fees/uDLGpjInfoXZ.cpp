@@ -9,6 +9,7 @@
 #include "app/registers/uFrmPJdepotGL.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
@@ -164,9 +165,9 @@ void TDLGpjInfoXZ::QueryPickerParts() {
     if (!category.empty()) QryTable->Parameters()->ParamByName("type")->SetValue(category);
     try {
         QryTable->Open();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         QryTable->Close();
-        ShowMess(MsgOpenFailed, 3);
+        ShowMess(FailureText(OpenFailure, error), 3);
     }
 }
 
@@ -185,14 +186,14 @@ void TDLGpjInfoXZ::AddMaterialLine() {
     lines->FieldByName("F_code")->SetAsString(FRepair->edtCode->Text());
     lines->FieldByName("F_price")->SetAsCurrency(price);
     lines->FieldByName("F_amount")->SetAsFloat(1);
-    lines->FieldByName("F_totalprice")->SetAsCurrency(price);
+    lines->FieldByName("F_totalprice")->SetAsCurrency(MoneyProduct(price, 1));
     lines->Post();
     RememberPickedPart(code);
     QryTable->Close();
     try {
         QryTable->Open();
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
     }
 }
 

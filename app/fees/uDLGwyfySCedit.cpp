@@ -5,6 +5,7 @@
 
 #include "app/core/DataDm.h"
 #include "app/core/FormControls.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
@@ -201,7 +202,7 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
             values[10] = quantity;
             values[11] = quantity;
         }
-        values[12] = MulQuantity(price, quantity);
+        values[12] = MoneyProduct(price, quantity);
         query->StoreFieldValues(fields, values.data(), FieldCount);
         query->Post();
         billed.insert(house.Id);

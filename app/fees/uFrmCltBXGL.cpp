@@ -25,7 +25,8 @@
 
 namespace {
 
-const TListWindowSpec RepairSpec{RepairRegisterCaption, "t_ZHBX", "cltBXgl1", "frCltBXgl.di3", "用户报修记录列表", 0};
+// Mode 3: the service, material and total fees ("price") in the money format.
+const TListWindowSpec RepairSpec{RepairRegisterCaption, "t_ZHBX", "cltBXgl1", "frCltBXgl.di3", "用户报修记录列表", 3};
 const String DetailStatement = "select * from t_ZHBXdetail where F_code = :F_code order by F_PJcode";
 
 TMenuItem* AddItem(TComponent* owner, TPopupMenu* menu, const String& name, const String& caption,
@@ -277,12 +278,12 @@ void TfrmCltBXGL::DeleteRepair() {
         detail.Add("delete from t_ZHBXdetail where F_Code = :code").Param("code", code);
         ExecStatement(dmData->QryPub(), detail);
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(MsgRepairDeleteFailed, 3);
+        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
         return;
     }
     RefreshList();

@@ -20,7 +20,6 @@ class TPopupMenu;
 class TSplitter;
 
 inline const String RepairRegisterCaption = "用户报修管理";
-inline const String MsgRepairDeleteFailed = "操作失败，请检查连接...";
 // The next free record code (three digits).
 String NextRepairCode();
 inline const char* const RepairLayouts[] = {"frCltBXgl.di3", "frCltBXgl1.di3"};

@@ -143,6 +143,7 @@ void TfrmCltBXedit::BuildLines() {
     DBGridGx1->SetFooterRowCount(1);
     DBGridGx1->SumList()->SetActive(true);
     DBGridGx1->SetDataSource(FRegister->dsDetail);
+    LimitGridCells(DBGridGx1);
     BuildRepairLineColumns(DBGridGx1, true);
     for (const char* field : {"F_PJname", "F_type", "F_spec", "F_address", "F_unit"})
         if (TColumnGx* column = DBGridGx1->ColumnByFieldName(field)) {
@@ -244,8 +245,8 @@ void TfrmCltBXedit::FindHouse() {
     house.Parameters()->ParamByName("id")->SetValue(id);
     try {
         house.Open();
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
         return;
     }
     if (house.IsEmpty()) return;

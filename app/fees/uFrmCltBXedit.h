@@ -29,7 +29,6 @@ class TSpeedButton;
 
 inline const String RepairDialogTitle = "住户报修记录";
 inline const String MsgOwnerNameEmpty = "当前业主姓名不能为空！";
-inline const String MsgRepairSaveFailed = "保存失败，请检测数据库连接！";
 // A repair consumes its parts and is paid for: quantities above 0, a service fee not below 0.
 inline const String MsgRepairQuantity = "配件数量必须大于0，请检查！";
 inline const String MsgServiceFeeNegative = "服务费用不能小于零！";

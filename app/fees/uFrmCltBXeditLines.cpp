@@ -11,6 +11,7 @@
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/FormControls.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/NotSetDate.h"
 #include "app/core/Vardessa.h"
 
@@ -41,7 +42,7 @@ Currency TfrmCltBXedit::MaterialCost() const {
     const TBookmark place = lines->GetBookmark();
     lines->DisableControls();
     for (lines->First(); !lines->Eof(); lines->Next())
-        cost += lines->FieldByName("F_totalprice")->AsCurrency();
+        cost += RoundMoney(lines->FieldByName("F_totalprice")->AsCurrency()); // each as it shows
     try {
         lines->GotoBookmark(place);
     } catch (const std::exception&) {
@@ -78,8 +79,8 @@ bool TfrmCltBXedit::LookUpMaterialCode() {
     parts.Parameters()->ParamByName("code")->SetValue(code);
     try {
         parts.Open();
-    } catch (const std::exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const std::exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
         return false;
     }
     if (parts.IsEmpty()) {
@@ -101,7 +102,7 @@ bool TfrmCltBXedit::LookUpMaterialCode() {
     lines->FieldByName("F_price")->SetAsCurrency(price);
     TField* quantity = lines->FieldByName("F_amount");
     if (quantity->AsFloat() == 0) quantity->SetAsFloat(1);
-    lines->FieldByName("F_totalprice")->SetAsCurrency(MulQuantity(price, quantity->AsFloat()));
+    lines->FieldByName("F_totalprice")->SetAsCurrency(MoneyProduct(price, quantity->AsFloat()));
     lines->Post();
     return true;
 }
@@ -152,7 +153,7 @@ void TfrmCltBXedit::CommitPartLines(const String& code) {
         lines->Post();
         const int partId = lines->FieldByName("F_PJid")->AsInteger();
         if (MovePartStock(partId, partCode, lines->FieldByName("F_amount")->AsFloat(), -1) == 0)
-            throw EPartRowGone("the part row of " + partCode + " is gone");
+            throw EPartRowGone("配件“" + partCode + "”已被其他用户删除，请重新选择配件！");
         lines->Next();
     }
 }
@@ -171,7 +172,7 @@ void TfrmCltBXedit::WriteRepairRecord(const String& code, int id) {
                       "Values(:code,:mainID,:LDcode,:XQname,:FZcode,:FZname,:bxDate,:JDemp, :Memo1,:FWprice,"
                       ":WLprice,:xfDate,:WXemp,:MYtype,:Memo2,:totalPrice) ");
     }
-    const Currency service = MoneyOf(ceFWprice);
+    const Currency service = RoundMoney(MoneyOf(ceFWprice));
     const Currency material = MaterialCost();
     statement.Param("code", code)
         .Param("FZcode", TypedText(edtFZcode->Text()))
@@ -228,7 +229,7 @@ bool TfrmCltBXedit::SaveRepair() {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(WithCause(MsgRepairSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     edtCode->SetText(code);

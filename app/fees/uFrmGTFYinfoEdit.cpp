@@ -17,6 +17,7 @@
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
 #include "gui/Colors.h"
+#include "gui/EditingKeys.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Input.h"
 #include "gui/Menus.h"
@@ -179,8 +180,8 @@ void TfrmGTFYinfoEdit::PickMeterHouseholds() {
                 .Param("code", households->FieldByName("F_FZcode")->AsString());
             try {
                 ExecStatement(dmData->QryPub(), statement);
-            } catch (const std::exception&) {
-                ShowMess(MsgOperationFailed, 3);
+            } catch (const std::exception& error) {
+                ShowMess(FailureText(OperationFailure, error), 3);
             }
         }
         try {
@@ -223,7 +224,7 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
             return false;
         }
     } catch (const std::exception& error) {
-        ShowMess(WithCause(MsgMeterSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     TADOQuery* households = FRegister->QryDetail;
@@ -269,7 +270,7 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
         } catch (const std::exception&) {
         }
         if (households->Active() && households->ControlsDisabled()) households->EnableControls();
-        ShowMess(WithCause(MsgMeterSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     FRegister->ReopenAt(savedId);
@@ -290,7 +291,8 @@ bool TfrmGTFYinfoEdit::SaveMeter() {
 }
 
 void TfrmGTFYinfoEdit::KeyDown(Word& Key, TShiftState Shift) {
-    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D')) {
+    // In a text box Ctrl+A selects its text (and Ctrl+D is left to it as well).
+    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D') && !TakesEditingKey(ActiveControl(), Key, Shift)) {
         (Key == 'A' ? Action1 : Action2)->Execute();
         Key = 0;
         return;

@@ -24,7 +24,6 @@ inline const String MeterDialogTitle = "公表分摊项目";
 inline const String MsgMeterCodeEmpty = "项目编号不能为空！";
 inline const String MsgMeterCodeTaken = "费项编号重复，请修改！";
 inline const String MsgMeterNameTaken = "费项名称重复，请修改！";
-inline const String MsgMeterSaveFailed = "保存失败，请检测数据库连接！";
 
 class TfrmGTFYinfoEdit : public TEditDialog {
 public:

@@ -20,7 +20,8 @@
 
 namespace {
 
-const TListWindowSpec MeterSpec{MeterRegisterCaption, "t_GTinfo", "GTFYinfoGL1", "frGTFYinfoGL.di3", "费用项目管理", 3};
+// Mode 1: the meters' readings ("amount") in the quantity format (they have no money column).
+const TListWindowSpec MeterSpec{MeterRegisterCaption, "t_GTinfo", "GTFYinfoGL1", "frGTFYinfoGL.di3", "费用项目管理", 1};
 const String UsageItemsSql = "select f_name from t_FYinfo where F_sfType = '按用量' ";
 
 } // namespace
@@ -156,12 +157,12 @@ void TfrmGTFYinfoGL::DeleteMeter() {
             ExecStatement(dmData->QryPub(), statement);
         }
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(MsgMeterDeleteFailed, 3);
+        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
         return;
     }
     RefreshList();

@@ -13,7 +13,6 @@
 class TSplitter;
 
 inline const String MeterRegisterCaption = "公摊费用项目设置";
-inline const String MsgMeterDeleteFailed = "操作失败，请检查连接...";
 // The statement of the household list tied to the meter list.
 inline const String MeterHouseholdsStatement = "select * from t_GTdetail where F_code = :F_code order by F_ID";
 

@@ -9,6 +9,7 @@
 
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -21,6 +22,7 @@
 #include "gui/Buttons.h"
 #include "gui/Colors.h"
 #include "gui/ComCtrls.h"
+#include "gui/EditingKeys.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Input.h"
 #include "gui/Menus.h"
@@ -49,6 +51,11 @@ Currency Reading(TCustomNumEdit* edit) {
 }
 
 } // namespace
+
+String SharedReadingBelowLastQuestion(const String& previous, const String& current) {
+    return "本次读数“" + current + "”小于上次读数“" + previous +
+           "”，本次用量和各住户的分摊费用将为负数。\n如果是换了新表，请确认保存；否则请修改本次读数。\n真的要保存吗？";
+}
 
 TfrmGTFYscEdit::TfrmGTFYscEdit(TfrmGTFYscgl* list) : TEditDialog(list, SharedFeeDialogTitle), FRegister(list) {
     SetName("frmGTFYscEdit");
@@ -171,6 +178,7 @@ void TfrmGTFYscEdit::BuildRows() {
     DBGridGx1->SetFooterRowCount(1);
     DBGridGx1->SumList()->SetActive(true);
     DBGridGx1->SetDataSource(FRegister->dsDetail);
+    LimitGridCells(DBGridGx1);
     DBGridGx1->BeginLayout();
     struct TRowColumn {
         const char* Field;
@@ -266,8 +274,12 @@ void TfrmGTFYscEdit::AmountsChanged() {
 void TfrmGTFYscEdit::UsageChanged() {
     if (FSettled) return;
     ShowWorkedOutMoney(ceTotalPrice,
-                       [this] { return MulQuantity(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
+                       [this] { return MoneyProduct(MoneyOf(cePrice), static_cast<double>(rceAmount->Value())); });
     SplitEvenly(1);
+}
+
+Currency TfrmGTFYscEdit::SharedTotal() {
+    return FSettled ? MoneyOf(ceTotalPrice) : RoundMoney(MoneyOf(ceTotalPrice));
 }
 
 void TfrmGTFYscEdit::SplitEvenly(int what) {
@@ -278,7 +290,8 @@ void TfrmGTFYscEdit::SplitEvenly(int what) {
     const int count = rows->RecordCount();
     if (count == 0) return;
     const double usage = static_cast<double>(rceAmount->Value()) / count;
-    const std::vector<Currency> shares = SplitMoney(MoneyOf(ceTotalPrice), count, DecTotal);
+    // The amount to share is the one the header keeps (SharedTotal), so the shares add up to it.
+    const std::vector<Currency> shares = SplitMoney(SharedTotal(), count, DecTotal);
     rows->DisableControls();
     int i = 0;
     for (rows->First(); !rows->Eof() && i < count; rows->Next(), ++i) {
@@ -401,7 +414,7 @@ void TfrmGTFYscEdit::WriteHeader(const String& id, int recordId) {
         .Param("Eamount", static_cast<double>(rceEamount->Value()))
         .Param("amount", static_cast<double>(rceAmount->Value()))
         .Param("price", MoneyOf(cePrice))
-        .Param("totalPrice", MoneyOf(ceTotalPrice))
+        .Param("totalPrice", SharedTotal())
         .Param("memo1", TypedMemo(Memo1->Text()))
         .Param("empName", TypedText(cbbEmpName->Text()))
         .Param("OperName", edtOperName->Text())
@@ -421,6 +434,12 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
     }
     if (FSettled) {
         ShowMess(MsgSharedFeePaidNoEdit, 3);
+        return false;
+    }
+    if (Reading(rceEamount) < Reading(rceBamount) &&
+        ShowMess(SharedReadingBelowLastQuestion(CurrToStr(Reading(rceBamount)), CurrToStr(Reading(rceEamount))), 1) !=
+            1) {
+        if (rceEamount->CanFocus()) rceEamount->SetFocus();
         return false;
     }
     TADOQuery* rows = FRegister->QryDetail;
@@ -467,7 +486,7 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
         } catch (const std::exception&) {
         }
         if (rows->Active() && rows->ControlsDisabled()) rows->EnableControls();
-        ShowMess(WithCause(MsgSharedFeeSaveFailed, error), 3);
+        ShowMess(FailureText(SaveFailure, error), 3);
         return false;
     }
     FLoading = true;
@@ -491,7 +510,8 @@ bool TfrmGTFYscEdit::SaveSharedFee() {
 }
 
 void TfrmGTFYscEdit::KeyDown(Word& Key, TShiftState Shift) {
-    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D')) {
+    // In a text box Ctrl+A selects its text (and Ctrl+D is left to it as well).
+    if (Shift.Contains(ssCtrl) && (Key == 'A' || Key == 'D') && !TakesEditingKey(ActiveControl(), Key, Shift)) {
         (Key == 'A' ? Action1 : Action2)->Execute();
         Key = 0;
         return;

@@ -26,7 +26,9 @@ class TSpeedButton;
 
 inline const String SharedFeeDialogTitle = "公表用户分摊记录";
 inline const String MsgSharedMeterEmpty = "公摊表编号不能为空！";
-inline const String MsgSharedFeeSaveFailed = "保存失败，请检测数据库连接！";
+// Asked before saving a reading below the last one: the usage and every household's share would
+// be negative, which is right only when the meter was replaced.
+String SharedReadingBelowLastQuestion(const String& previous, const String& current);
 
 class TfrmGTFYscEdit : public TEditDialog {
 public:
@@ -89,6 +91,8 @@ private:
     void UsageChanged();
     void AmountsChanged();
     void WriteHeader(const String& id, int recordId);
+    // 应交费用 as the record keeps it: at the money places, or as stored for a settled record.
+    Currency SharedTotal();
     TfrmGTFYscgl* FRegister;
     bool FLoading = false;
     bool FSettled = false;

@@ -305,12 +305,12 @@ void TfrmGTFYscgl::DeleteSharedFee() {
                 ExecStatement(dmData->QryPub(), statement);
             }
         cnn->CommitTrans();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         try {
             if (cnn->InTransaction()) cnn->RollbackTrans();
         } catch (const std::exception&) {
         }
-        ShowMess(MsgSharedFeeDeleteFailed, 3);
+        ShowMess(FailureText(RolledBackDeleteFailure, error), 3);
         return;
     }
     if (paid) {

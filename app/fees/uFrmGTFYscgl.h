@@ -18,7 +18,6 @@ class TSplitter;
 
 inline const String SharedFeeCaption = "应交物业费用管理";
 inline const String SharedFeeMethod = "按用量";
-inline const String MsgSharedFeeDeleteFailed = "操作失败，请检查连接...";
 inline const String MsgSharedFeePaidNoDelete = "当前公摊记录已有住户交费，不能删除！";
 inline const String MsgSharedFeePaidNoEdit = "当前公摊记录已有住户交费，不能修改！";
 inline const String SharedFeeRowsStatement = "select * from t_wyFYrec where (F_GTid = :F_GTid) order by F_ID";

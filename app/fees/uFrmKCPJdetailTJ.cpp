@@ -66,10 +66,11 @@ TfrmKCPJdetailTJ::TfrmKCPJdetailTJ(TComponent* AOwner) : TStatisticsWindow(AOwne
 }
 
 void TfrmKCPJdetailTJ::Opened() {
-    // Quantities taken in, returned and used show in the money format.
+    // Quantities taken in, returned and used show in the money format, and so does the value
+    // used (no "_price" or "totalprice" of mode 1 names it).
     for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i) {
         TColumnGx* column = DBGridGx1->Columns()->ColumnAt(i);
-        for (const char* field : {"F_enter", "F_out", "F_sale"})
+        for (const char* field : {"F_enter", "F_out", "F_sale", "F_salePrice"})
             if (SameText(column->FieldName(), field)) {
                 column->SetDisplayFormat(FmtTotal);
                 column->Footer()->SetDisplayFormat(FmtTotal);

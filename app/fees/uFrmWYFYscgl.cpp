@@ -2,6 +2,8 @@
 
 #include "app/registers/ListSearchPanel.h"
 
+#include "app/core/FormControls.h"
+
 #include "controls/WnPageControl.h"
 #include "db/ADODB.h"
 #include "db/DataSource.h"
@@ -263,6 +265,7 @@ void TfrmWYFYscgl::BuildSecondGrid() {
     DBGridGx2->SetFooterRowCount(1);
     DBGridGx2->SumList()->SetActive(true);
     DBGridGx2->SetDataSource(dsTable);
+    LimitGridCells(DBGridGx2);
     DBGridGx2->OnDblClick = [this](TObject*) { ClickIfEnabled(tbEdit); };
     DBGridGx2->BeginLayout();
     for (const TGridColumnSpec& spec : QuantityColumns()) {

@@ -108,11 +108,18 @@ bool TfrmWYFYscgl::SaveEditClick() {
             });
         } catch (const EAbort&) {
             return false;
+        } catch (const EDBGridCellError& cell) {
+            // A typed cell its field cannot take: said in the grid's words, nothing is saved, and
+            // the cell is where the user mends it.
+            ShowMess(cell.Message(), 3);
+            TDBGridGx* grid = rpcList->ActivePageIndex() == 0 ? DBGridGx1 : DBGridGx2;
+            if (grid->CanFocus()) grid->SetFocus();
+            return false;
         } catch (const ESaveRefused& refused) {
             ShowMess(refused.Message(), refused.Kind);
             return false;
         } catch (const std::exception& error) {
-            ShowMess(WithCause(MsgSaveFailed, error), 3);
+            ShowMess(FailureText(SaveFailure, error), 3);
             return false;
         }
     }

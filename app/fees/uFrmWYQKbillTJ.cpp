@@ -82,6 +82,8 @@ TfrmWYQKbillTJ::~TfrmWYQKbillTJ() {
 }
 
 void TfrmWYQKbillTJ::Opened() {
+    // The households' sums of quantities too, beside their money ("price") columns.
+    dmData->ApplyColumnFormats(DBGridGx1, 1);
     dmData->LoadGridLayout(DBGridGx2, DetailKey);
     dmData->ApplyColumnFormats(DBGridGx2, 1);
 }

@@ -5,6 +5,7 @@
 #include "app/core/DataDm.h"
 #include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
+#include "app/core/TypedInput.h"
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
@@ -187,6 +188,7 @@ void TfrmWuyeFYjsgl::BuildAmounts() {
     cbbSKtype->Items()->Add("现  金");
     cbbSKtype->Items()->Add(PrepaymentPayType);
     cbbSKtype->SetText("现  金");
+    LimitToColumns("T_wyFKrec", {{cbbSKtype, "F_SKtype"}});
     cbbSKtype->OnEnter = [this](TObject*) {
         const String text = cbbSKtype->Text();
         dmData->FillCombo("select F_Name from t_code where F_type='SKtype' ", *cbbSKtype->Items());

@@ -6,6 +6,7 @@
 #include "app/fees/uDLGFKman.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -43,7 +44,7 @@ TFeeReceipt TfrmWuyeFYjsgl::Receipt() const {
     receipt.FKprice = FFKprice;
     receipt.YHprice = FYHprice;
     receipt.SKtype = Trim(cbbSKtype->Text());
-    receipt.SKprice = FSKprice;
+    receipt.SKprice = RoundMoney(FSKprice);
     receipt.Memo = Memo1->Text();
     receipt.JFdate = dtpJFdate->Date();
     return receipt;
@@ -51,9 +52,12 @@ TFeeReceipt TfrmWuyeFYjsgl::Receipt() const {
 
 void TfrmWuyeFYjsgl::CollectClick() {
     if (!QryTable->Active() || QryTable->IsEmpty() || !QryTable1->Active() || QryTable1->IsEmpty()) return;
-    if (ShowMess("实际收款金额为“" + ceSKprice->Text() + "”，真的确认收费吗？", 1) == 2) return;
-    if (FSKprice < FYSprice &&
-        ShowMess("实际收款比实际应收金额少 “" + CurrToStr(FYSprice - FSKprice) + "”，真的确认收费吗？", 1) == 2)
+    // The amount received counts at the money places, as the amount due does; the question names
+    // it as collected, whatever the box shows (an emptied or zero box shows nothing).
+    const Currency received = RoundMoney(FSKprice);
+    if (ShowMess("实际收款金额为“" + CurrToStr(received) + "”，真的确认收费吗？", 1) == 2) return;
+    if (received < FYSprice &&
+        ShowMess("实际收款比实际应收金额少 “" + CurrToStr(FYSprice - received) + "”，真的确认收费吗？", 1) == 2)
         return;
     // A collection that will be refused offers no receipt to print.
     if (!CheckPrepaymentCollection(Receipt())) return;

@@ -10,6 +10,7 @@
 #include "app/registers/SearchCondition.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -128,7 +129,10 @@ Currency TfrmWuyeFYjsgl::SumFees(int kind) {
         const TScopeExit enable([this] { QryTable1->EnableControls(); });
         for (QryTable1->First(); !QryTable1->Eof(); QryTable1->Next()) {
             const bool ticked = QryTable1->FieldByName("F_JFflag")->AsBoolean();
-            if (kind == 1 || (kind == 2 && ticked)) total += QryTable1->FieldByName("F_totalPrice")->AsCurrency();
+            // Each row by the amount it shows: a row an older database keeps with four decimals
+            // is owed at the money places.
+            if (kind == 1 || (kind == 2 && ticked))
+                total += RoundMoney(QryTable1->FieldByName("F_totalPrice")->AsCurrency());
             if (ticked) ++count;
         }
         QryTable1->Locate("F_ID", current);
@@ -169,13 +173,14 @@ void TfrmWuyeFYjsgl::ShowAmounts() {
 }
 
 void TfrmWuyeFYjsgl::SetSKprice(Currency value) {
+    // Kept as typed (the box is being typed in); the change is worked out at the money places.
     FSKprice = value;
-    FZLprice = FSKprice - FYSprice;
+    FZLprice = RoundMoney(FSKprice) - FYSprice;
     ShowAmounts();
 }
 
 void TfrmWuyeFYjsgl::ApplyDiscount(Currency discount) {
-    FYHprice = discount;
+    FYHprice = RoundMoney(discount);
     FYSprice = FFKprice - FYHprice;
     FSKprice = FYSprice;
     FZLprice = FSKprice - FYSprice;

@@ -54,6 +54,12 @@ TEditDialog::~TEditDialog() {
     DestroyComponents();
 }
 
+void TEditDialog::DoShow() {
+    // The members add their fields after the bar; 确定 and 取消 follow the last field.
+    PanelBottom->SetTabOrder(-1);
+    TForm::DoShow();
+}
+
 int TEditDialog::ShowEditor(bool editMode) {
     SetEditorMode(editMode);
     LoadEditorFields(editMode);

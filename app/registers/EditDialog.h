@@ -49,6 +49,8 @@ public:
     bool SaveClick();
 
 protected:
+    // The bottom bar comes last in the tab order, so the dialog opens on its first field.
+    void DoShow() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
 

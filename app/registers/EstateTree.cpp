@@ -26,8 +26,8 @@ std::vector<String> FirstColumn(const String& sql, const String& param = String(
         query.Open();
         for (query.First(); !query.Eof(); query.Next())
             values.push_back(query.Fields()[0]->AsString());
-    } catch (const Exception&) {
-        ShowMess(MsgOpenFailed, 3);
+    } catch (const Exception& error) {
+        ShowMess(FailureText(OpenFailure, error), 3);
     }
     return values;
 }

@@ -59,13 +59,17 @@ void TListWindow::DoShow() {
         dmData->LoadGridLayout(DBGridGx1, FSpec.GridKey);
         if (FSpec.ColumnFormatMode > 0) dmData->ApplyColumnFormats(DBGridGx1, FSpec.ColumnFormatMode);
         StatusBar->Panels(3)->SetText(CompanyName + "  ");
-        if (vleList) FillOpeningGroupList(); // which lists once with "全部"
-        RefreshList();
+        // Filling the grouping list selects "全部", which opens the list: it is opened once, and a
+        // list that cannot be opened is told once.
+        const unsigned listed = FListings;
+        if (vleList) FillOpeningGroupList();
+        if (FListings == listed) RefreshList();
     }
     TForm::DoShow();
 }
 
 void TListWindow::RefreshList() {
+    ++FListings;
     TSqlStatement statement;
     if (!BuildListStatement(statement)) return;
     FStatement = statement;

@@ -252,4 +252,5 @@ private:
     int FGroup = 0;           // the group vleList shows (1-based; 0 before the first fill)
     bool FFillingGroups = false;
     bool FOpened = false;
+    unsigned FListings = 0; // the times RefreshList ran
 };

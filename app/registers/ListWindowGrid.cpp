@@ -4,6 +4,7 @@
 #include "app/registers/ListWindow.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FormControls.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
@@ -23,6 +24,7 @@ void TListWindow::BuildGrid() {
     DBGridGx1->SetFooterRowCount(1);
     DBGridGx1->SumList()->SetActive(true);
     DBGridGx1->SetDataSource(dsTable);
+    LimitGridCells(DBGridGx1);
     DBGridGx1->OnDblClick = [this](TObject*) { ClickIfEnabled(tbEdit); };
     DBGridGx1->OnDrawColumnCell = [this](TObject*, const TRect& rect, int dataCol, TColumnGx* column,
                                          TGridDrawState state) {

@@ -32,6 +32,6 @@ void TListWindow::DeleteCurrentRow() {
             statement.Add("delete from " + FSpec.Table + " where F_ID = :ID").Param("ID", id);
             ExecStatement(dmData->QryPub(), statement);
         },
-        MsgDeleteFailed);
+        DeleteFailure);
     if (deleted) ReopenAt(0);
 }

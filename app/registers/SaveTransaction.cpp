@@ -54,13 +54,13 @@ void TRowSnapshot::Verify(TADOConnection* connection, const String& table, int i
     }
 }
 
-bool RunSaveTransaction(const std::function<void()>& work, const String& failureMessage) {
+bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure) {
     TADOConnection* connection = dmData->ADOcnn();
     try {
-        if (!connection->Connected()) connection->Open();
+        dmData->EnsureConnected();
         connection->BeginTrans();
     } catch (const Exception& error) {
-        ShowMess(WithCause(failureMessage, error), 3);
+        ShowMess(FailureText(failure, error), 3);
         return false;
     }
     try {
@@ -76,7 +76,7 @@ bool RunSaveTransaction(const std::function<void()>& work, const String& failure
         ShowMess(MsgRecordChanged, 3);
     } catch (const std::exception& error) {
         RollBack(connection);
-        ShowMess(WithCause(failureMessage, error), 3);
+        ShowMess(FailureText(failure, error), 3);
     }
     return false;
 }

@@ -6,8 +6,8 @@
 //     shown with its kind, the focus on its control;
 //   - a row another station changed or deleted since it was loaded raises EStaleRecord: rolled
 //     back, MsgRecordChanged;
-//   - any other failure: rolled back, "保存失败，请检测数据库连接！" and, on a line of its own,
-//     the cause when the database tells one (AppErrors.h: WithCause).
+//   - any other failure: rolled back, its message naming the cause first (AppErrors.h:
+//     FailureText of SaveFailure); "保存失败，请检测数据库连接！" only when the connection failed.
 // The dialog that saves stays open with what was typed in every one of these cases.
 #pragma once
 
@@ -55,5 +55,5 @@ private:
 
 // Runs work in one transaction on dmData's connection as described above. True when it was
 // committed; false when it was rolled back (its message shown).
-// failureMessage replaces MsgSaveFailed (a deletion tells its own failure).
-bool RunSaveTransaction(const std::function<void()>& work, const String& failureMessage = MsgSaveFailed);
+// failure replaces SaveFailure (a deletion tells its own failure).
+bool RunSaveTransaction(const std::function<void()>& work, const TFailedOperation& failure = SaveFailure);

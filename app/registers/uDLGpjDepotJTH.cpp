@@ -65,7 +65,7 @@ TDLGpjDepotJTH::TDLGpjDepotJTH(TfrmPJdepotGL* list) : TForm(list), FList(list) {
     rceAddAmount->SetName("rceAddAmount");
     rceAddAmount->SetParent(this);
     rceAddAmount->SetBounds(196 + DialogLabelWidth, 160, 140, 22);
-    LimitNumberEdit(rceAddAmount);
+    LimitNumberEdit(rceAddAmount, "数量");
     RadioGroup1->OnClick = [this](TObject*) {
         lblflag->SetCaption(RadioGroup1->Items()->Strings(std::max(0, RadioGroup1->ItemIndex())) + "数量：");
     };

@@ -22,7 +22,8 @@
 
 namespace {
 
-const TListWindowSpec PJdepotSpec{"库存配件管理", "T_PJinfo", "PJdepotGL", "frGoodList.di3", "配件资料统计列表", 0};
+// Mode 1: the stock in the quantity format, the presale and purchase prices ("_price") as prices.
+const TListWindowSpec PJdepotSpec{"库存配件管理", "T_PJinfo", "PJdepotGL", "frGoodList.di3", "配件资料统计列表", 1};
 
 } // namespace
 

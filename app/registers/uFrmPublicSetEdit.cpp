@@ -7,6 +7,7 @@
 #include "app/registers/uFrmPublicSetGL.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 
 #include "controls/kxCurrEdit.h"
@@ -81,7 +82,7 @@ TWinControl* TfrmPublicSetEdit::FirstField() const {
 
 void TfrmPublicSetEdit::ProposeTotal() {
     ShowWorkedOutMoney(ceTotalprice,
-                       [this] { return MoneyOf(ceprice) * Currency::FromDouble(rceAmount->Value()); });
+                       [this] { return MoneyProduct(MoneyOf(ceprice), static_cast<double>(rceAmount->Value())); });
 }
 
 void TfrmPublicSetEdit::LoadEditorFields(bool fromList) {
@@ -126,7 +127,7 @@ void TfrmPublicSetEdit::SetParams(TSqlStatement& statement, const String& code) 
         .Param("address", TypedText(edtaddress->Text()))
         .Param("amount", static_cast<double>(rceAmount->Value()))
         .Param("price", MoneyOf(ceprice))
-        .Param("totalprice", MoneyOf(ceTotalprice))
+        .Param("totalprice", RoundMoney(MoneyOf(ceTotalprice)))
         .Param("Memo1", TypedMemo(Memo1->Text()))
         .Param("useFlag", cbUseFlag->Checked())
         .Param("XQname", TypedText(cbbXQname->Text()));

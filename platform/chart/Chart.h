@@ -124,9 +124,13 @@ class TChart : public TPersistent {
     // Raises EReadError for data that is not such a stream.
     void LoadFromStream(TStream& Stream);
 
-    // Paints the chart into Rect of the canvas: through the canvas's painter where it has one,
-    // as a picture at the canvas's resolution on a recording canvas.
-    void Paint(TCanvas& Canvas, const TRect& Rect) const;
+    // Paints the chart into Rect of the canvas. The chart is laid out at DesignSize (pixels at 96
+    // dots per inch: what a report's chart object measures) and that drawing is stretched onto
+    // Rect, so its texts, axes and legend keep their size against the chart at every zoom and on
+    // paper, as the design shows them. The picture has Rect's pixels, so print stays sharp.
+    void Paint(TCanvas& Canvas, const TRect& Rect, const TSize& DesignSize) const;
+    // Laid out at Rect's own size.
+    void Paint(TCanvas& Canvas, const TRect& Rect) const { Paint(Canvas, Rect, TSize{Rect.Width(), Rect.Height()}); }
 
 private:
     std::vector<std::unique_ptr<TChartSeries>> FSeries;

@@ -1,5 +1,6 @@
-// Painting the chart: the module that draws it through Qt Charts (ChartRender.h) renders it into a
-// picture of the rectangle at the canvas's resolution, which is drawn onto the canvas.
+// Painting the chart: the module that draws it through Qt Charts (ChartRender.h) lays it out at its
+// design size and renders that layout into a picture of the rectangle at the canvas's resolution,
+// which is drawn onto the canvas.
 #include "chart/Chart.h"
 #include "chart/ChartRender.h"
 
@@ -33,9 +34,11 @@ TChartRenderFunction RenderFunction() {
 
 } // namespace
 
-void TChart::Paint(TCanvas& Canvas, const TRect& Rect) const {
+void TChart::Paint(TCanvas& Canvas, const TRect& Rect, const TSize& DesignSize) const {
     const int w = Rect.Width(), h = Rect.Height();
     if (w <= 0 || h <= 0) return;
+    // A chart too small to lay out is laid out at the rectangle's size.
+    const bool designed = DesignSize.cx > 0 && DesignSize.cy > 0;
     EnsureQtApp();
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(ToQColor(Color));
@@ -45,6 +48,8 @@ void TChart::Paint(TCanvas& Canvas, const TRect& Rect) const {
         job.Chart = this;
         for (int i = 0; i < SeriesCount(); ++i)
             job.Series.push_back(Series(i));
+        job.DesignWidth = designed ? DesignSize.cx : w;
+        job.DesignHeight = designed ? DesignSize.cy : h;
         job.Image = &image;
         job.ToRgb = ChartRgb;
         render(job);

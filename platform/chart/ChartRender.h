@@ -11,12 +11,14 @@
 
 class QImage;
 
-// One painting: the chart's look, its series in order, and the picture of the rectangle to draw
-// into (filled with the chart's colour). The module reads only fields and inline members of the
-// chart and its series, and colours through ToRgb (0xAARRGGBB), so it needs nothing of the program.
+// One painting: the chart's look, its series in order, the size the chart is laid out at and the
+// picture of the rectangle to draw into (filled with the chart's colour), onto which that layout
+// is stretched. The module reads only fields and inline members of the chart and its series, and
+// colours through ToRgb (0xAARRGGBB), so it needs nothing of the program.
 struct TChartRenderJob {
     const TChart* Chart = nullptr;
     std::vector<const TChartSeries*> Series;
+    int DesignWidth = 0, DesignHeight = 0;
     QImage* Image = nullptr;
     uint32_t (*ToRgb)(TColor Color) = nullptr;
 };

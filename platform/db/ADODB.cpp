@@ -369,6 +369,10 @@ String TADOConnection::DamageFound() {
     return Database().Damage();
 }
 
+bool TADOConnection::ReadOnly() const {
+    return !FWorkbook && Connected() && FDatabase->ReadOnly();
+}
+
 void TADOConnection::BackupTo(const String& fileName, const TBackupCheck& check) {
     Database().BackupTo(fileName, check);
 }

@@ -124,6 +124,9 @@ class TADOConnection : public TComponent {
     // damaged, "" when the file is sound (TSqliteDatabase::Damage); read once an opening, on
     // the opening's own thread when it was opened ahead. "" for a workbook.
     String DamageFound();
+    // The open database's file cannot be written (TSqliteDatabase::ReadOnly); false when closed
+    // and for a workbook.
+    bool ReadOnly() const;
 
     // Writes the database (opening the connection when closed) into a file: one consistent
     // snapshot of what was committed, the file replaced only when the copy is complete and

@@ -7,6 +7,7 @@
 #include "rtl/SysUtils.h"
 #include "rtl/Types.h"
 
+#include <exception>
 #include <functional>
 
 // Every error of the data sets, fields and connections. Messages are the platform's texts
@@ -33,6 +34,29 @@ ORV_DECLARE_EXCEPTION(EDatabaseDamaged, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseTextTooLong, EDatabaseError)
 //   an amount beyond what a money column holds (db/MoneyStorage.h)
 ORV_DECLARE_EXCEPTION(EDatabaseAmountTooLarge, EDatabaseError)
+//   a value another rule of the table refuses (a required value missing, a check, a trigger)
+ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
+//   the file can no longer be reached: moved or deleted while open, its folder or share gone,
+//   an input/output error reading or writing it
+ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)
+
+// The cause of a failed database operation, as the errors above tell it; Other for any other
+// error (a statement's own mistake, or no database error at all).
+enum class TDatabaseFailure {
+    Other,
+    ConnectionLost,
+    Locked,
+    ReadOnly,
+    DiskFull,
+    Damaged,
+    TextTooLong,
+    AmountTooLarge,
+    Constraint,
+    KeyViolation,
+    RowChanged,
+    InUse
+};
+TDatabaseFailure DatabaseFailureOf(const std::exception& error);
 
 [[noreturn]] void DatabaseError(const String& message);
 

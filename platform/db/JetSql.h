@@ -72,7 +72,7 @@
 //   money * x, x * money (x any number, a quantity)     -> orv_cmul(money, x): x as it reads (its
 //                                                          shortest decimal form), the product
 //                                                          rounded once to the ten-thousandth, a
-//                                                          tie to the even neighbour
+//                                                          half away from zero
 //   (a result beyond what a money column holds raises "Overflow: ..."; the result columns that
 //   hold money are named in MoneyColumns, an expression without an alias keeps its name)
 //   CREATE TABLE / ALTER TABLE ... ADD column types     -> SQLite declarations the field layer

@@ -58,15 +58,31 @@ const char* const kFieldTooSmall =
     "The field is too small to accept the amount of data you attempted to add. "
     "Try inserting or pasting less data.";
 
+const char* const kFileMoved = "The database file was moved or deleted while it was open.";
+
+// The commit hook of a database file: refuses (rolls back) a commit when the file was renamed or
+// deleted since it was opened. Its writes would reach no file the program opens again: in WAL
+// mode they go on into the log beside the file's old name.
+int RefuseCommitIntoMovedFile(void* handle) {
+    int moved = 0;
+    if (sqlite3_file_control(static_cast<sqlite3*>(handle), "main", SQLITE_FCNTL_HAS_MOVED, &moved) !=
+        SQLITE_OK)
+        return 0;
+    return moved;
+}
+
 // Raises the error of a failed SQLite call (rc, extended) with its message as the kind of
 // EDatabaseError that says why, where SQLite tells: a lock, a file that cannot be written, a full
-// disk, a damaged file, a text too long for its column, an amount beyond a money column.
+// disk, a damaged file, a text too long for its column, another rule of the table, an amount
+// beyond a money column, a file that can no longer be reached.
 [[noreturn]] void RaiseSqliteError(sqlite3* db, int rc, const String& msg) {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw EDatabaseLocked(msg);
     case SQLITE_READONLY:
+        // The file was moved or deleted while it was open: what is written no longer reaches it.
+        if (rc == SQLITE_READONLY_DBMOVED) throw EDatabaseConnectionLost(msg);
         throw EDatabaseReadOnly(msg);
     case SQLITE_FULL:
         throw EDatabaseDiskFull(msg);
@@ -77,13 +93,23 @@ const char* const kFieldTooSmall =
         const int error = db ? sqlite3_system_errno(db) : 0;
         if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(msg);
         if (error == EROFS) throw EDatabaseReadOnly(msg);
-        break;
+        // A journal that cannot be made beside the file: its folder may not be written.
+        if ((rc & 0xff) == SQLITE_CANTOPEN && (error == EACCES || error == EPERM))
+            throw EDatabaseReadOnly(msg);
+        // Fewer bytes than the file's pages promise: the file was cut short.
+        if (rc == SQLITE_IOERR_SHORT_READ) throw EDatabaseDamaged(msg);
+        if (rc == SQLITE_IOERR_NOMEM) break;
+        // Reading or writing the open file failed (a share or disk gone, its folder removed).
+        throw EDatabaseConnectionLost(msg);
     }
     case SQLITE_CONSTRAINT:
+        // The commit hook refused a commit into a file moved away (RefuseCommitIntoMovedFile).
+        if (rc == SQLITE_CONSTRAINT_COMMITHOOK) throw EDatabaseConnectionLost(kFileMoved);
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw EDatabaseKeyViolation(kKeyViolation);
         if (msg == kFieldTooSmall) throw EDatabaseTextTooLong(msg);
-        break;
+        if (IsMoneyOverflowMessage(msg)) throw EDatabaseAmountTooLarge(msg);
+        throw EDatabaseConstraint(msg);
     default:
         break;
     }
@@ -509,6 +535,7 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
         if (msg.find("not a database") != String::npos) throw EDatabaseError(BadFormat(fileName));
         throw;
     }
+    if (!readOnly) sqlite3_commit_hook(db, RefuseCommitIntoMovedFile, db);
     FImpl->Db = db;
     FImpl->Cache = std::make_shared<TStatementCache>();
     FImpl->Damage.reset();
@@ -540,6 +567,10 @@ void TSqliteDatabase::Close() {
 
 bool TSqliteDatabase::Connected() const {
     return FImpl->Db != nullptr;
+}
+
+bool TSqliteDatabase::ReadOnly() const {
+    return FImpl->Db && sqlite3_db_readonly(FImpl->Db, "main") == 1;
 }
 
 const String& TSqliteDatabase::Damage() {
@@ -801,9 +832,11 @@ void TSqliteDatabase::RollbackTransaction() {
     if (FTransactionLevel == 0)
         throw EDatabaseError(
             "You tried to commit or rollback a transaction without first beginning a transaction.");
-    if (FTransactionLevel == 1)
-        ExecuteSql("ROLLBACK");
-    else {
+    if (FTransactionLevel == 1) {
+        // A commit SQLite turned into a rollback (the commit hook refused it, a failed write of
+        // the log) left nothing to undo.
+        if (!sqlite3_get_autocommit(FImpl->Db)) ExecuteSql("ROLLBACK");
+    } else {
         const String name = "orv_level" + std::to_string(FTransactionLevel);
         ExecuteSql("ROLLBACK TO " + name + "; RELEASE " + name);
     }

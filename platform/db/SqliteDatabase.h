@@ -44,6 +44,8 @@ public:
     void OpenMemory(const String& name);
     void Close();
     bool Connected() const;
+    // The open file cannot be written (the user may not write it): it was opened for reading.
+    bool ReadOnly() const;
     const String& FileName() const { return FFileName; }
     // What SQLite's quick check of the open database finds wrong (its first findings, one a
     // line), "" when the file is sound; read once an opening (the first call reads the whole file).

@@ -16,8 +16,6 @@
 
 namespace {
 
-const char* const kNotAWorkbook = "External table is not in the expected format.";
-
 String SheetIdent(const String& name) {
     return AnsiQuotedStr(name, '"');
 }
@@ -112,9 +110,12 @@ std::vector<String> LoadWorkbook(TSqliteDatabase& db, const String& fileName) {
         }
         db.CommitTransaction();
         db.ExecuteSql("PRAGMA query_only = 1");
-    } catch (const EWorkbookError&) {
+    } catch (const EWorkbookUnreadable& e) {
         db.Close();
-        throw EDatabaseError(kNotAWorkbook);
+        throw EWorkbookNotReadable(e.Problem, e.Reason);
+    } catch (const EWorkbookError& e) {
+        db.Close();
+        throw EWorkbookNotReadable(TWorkbookProblem::Damaged, e.Message());
     } catch (...) {
         db.Close();
         throw;

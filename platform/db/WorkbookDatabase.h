@@ -10,14 +10,27 @@
 //   - a sheet without any cell is a table of one column F1 and no rows.
 // The database is read-only once loaded. The file's signature, not its name, tells a workbook:
 // anything else (a text file named ".xls", a newer workbook, a damaged or password-protected
-// one) raises EDatabaseError "External table is not in the expected format.".
+// one) raises EWorkbookNotReadable, "External table is not in the expected format." and the
+// reader's reason.
 #pragma once
 
+#include "db/DB.h"
+#include "office/WorkbookReader.h"
 #include "rtl/Types.h"
 
 #include <vector>
 
 class TSqliteDatabase;
+
+// A workbook the reader could not read, why, and the reader's own words.
+class EWorkbookNotReadable : public EDatabaseError {
+public:
+    EWorkbookNotReadable(TWorkbookProblem problem, const String& reason)
+        : EDatabaseError("External table is not in the expected format. (" + reason + ")"), Problem(problem),
+          Reason(reason) {}
+    TWorkbookProblem Problem;
+    String Reason;
+};
 
 // Loads the workbook into db (opened here, in memory); returns the sheet names in workbook order.
 std::vector<String> LoadWorkbook(TSqliteDatabase& db, const String& fileName);

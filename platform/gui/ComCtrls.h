@@ -592,6 +592,8 @@ class TDateTimePicker : public TWinControl {
     TNotifyEvent OnChange;
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
+    // The date as the picker shows it, in its format (also while a part is being typed).
+    String GetText() const override;
 
 private:
     friend struct TPickerAccess;
@@ -689,7 +691,11 @@ class TToolBar : public TWinControl {
     bool Flat() const { return FFlat; }
     void SetFlat(bool v) { FFlat = v; }
     // Places the buttons from left to right in their order, a new row after a button with Wrap.
+    // Docked in a control bar, the bar's band then takes the width the buttons need.
     void ArrangeButtons();
+    // The width and height the buttons (and arranged controls) take as last arranged, whatever
+    // the bar's own size: a docked bar is as wide as this.
+    TSize ButtonsExtent() const { return FButtonsExtent; }
     // With this on, the bar's other controls (combo boxes) take their place in the row as well,
     // in the order they were put on the bar, each keeping its width.
     bool ArrangeControls() const { return FArrangeControls; }
@@ -722,4 +728,5 @@ private:
     int FButtonWidth = 23, FButtonHeight = 22;
     bool FFlat = false;
     bool FArrangeControls = false;
+    TSize FButtonsExtent;
 };

@@ -2,6 +2,7 @@
 #include "gui/ComCtrls.h"
 
 #include "gui/ActnList.h"
+#include "gui/Docking.h"
 #include "gui/Forms.h"
 #include "gui/ImgList.h"
 #include "gui/Menus.h"
@@ -577,12 +578,18 @@ void TToolBar::SetArrangeControls(bool v) {
 
 void TToolBar::ArrangeButtons() {
     int x = 0, y = 2;
+    TSize extent;
+    auto reach = [&](const TControl* c) {
+        extent.cx = std::max(extent.cx, c->Left() + c->Width());
+        extent.cy = std::max(extent.cy, c->Top() + c->Height());
+    };
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
         auto* b = dynamic_cast<TToolButton*>(c);
         if (!b) {
             if (!FArrangeControls || !c->Visible()) continue;
             c->SetBounds(x, std::max(0, y + (FButtonHeight - c->Height()) / 2), c->Width(), c->Height());
+            reach(c);
             x += c->Width();
             continue;
         }
@@ -594,12 +601,17 @@ void TToolBar::ArrangeButtons() {
             w = std::max(FButtonWidth, fm.horizontalAdvance(ToQString(StripHotkey(b->Caption()))) + 12);
         }
         b->SetBounds(x, y, w, FButtonHeight);
+        reach(b);
         x += w;
         if (b->Wrap()) {
             x = 0;
             y += FButtonHeight;
         }
     }
+    FButtonsExtent = extent;
+    // A band of a control bar is as wide as its buttons: the bar lays its bands out again.
+    if (auto* bar = dynamic_cast<TControlBar*>(Parent()))
+        if (HostDockSite() == bar && extent.cx > 0 && extent.cx != Width()) bar->ArrangeBands();
 }
 
 void TToolBar::Resize() {

@@ -3,6 +3,7 @@
 #include "gui/Docking.h"
 
 #include "classes/MetaBuilder.h"
+#include "gui/ComCtrls.h"
 
 #include <algorithm>
 
@@ -34,7 +35,9 @@ TControl* TControlBar::GripAt(const TPoint& p) const {
 }
 
 // The bands in the order of their rows and places in them, laid out from the left and wrapped
-// at the bar's width; the bar takes the height of its rows.
+// at the bar's width; the bar takes the height of its rows. A tool bar's band is as wide as its
+// buttons, so a bar docked narrower than they need (by a saved layout, or before its buttons were
+// made) still shows them all.
 void TControlBar::ArrangeBands() {
     if (FArranging || ComponentState().Contains(csDestroying)) return;
     FArranging = true;
@@ -47,6 +50,8 @@ void TControlBar::ArrangeBands() {
     });
     int x = 0, y = RowPadding, rowHeight = 0;
     for (TControl* c : bands) {
+        if (auto* toolBar = dynamic_cast<TToolBar*>(c))
+            if (toolBar->ButtonsExtent().cx > 0) c->SetWidth(toolBar->ButtonsExtent().cx);
         const int needed = GripWidth + c->Width() + BandGap;
         if (x > 0 && x + needed > ClientWidth()) {
             x = 0;

@@ -77,11 +77,7 @@ TControl::~TControl() {
     // Forms still owned by the application when the process ends go with its static objects,
     // after the toolkit's own per-thread storage: their windows are left to the system then.
     if (ApplicationClosingDown()) return;
-    if (QWidget* w = FImpl->Widget.data()) {
-        w->disconnect();
-        w->blockSignals(true);
-        delete w;
-    }
+    if (QWidget* w = FImpl->Widget.data()) TControlAccess::DeleteWidget(w);
 }
 
 void TControl::SetParent(TWinControl* NewParent) {

@@ -3,9 +3,12 @@
 #include "gui/Caret.h"
 #include "gui/ControlDrag.h"
 #include "gui/Forms.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlBridge.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/Disconnect.h"
 #include "gui/qt/DragState.h"
+#include "gui/qt/EditingKeys.h"
 #include "gui/qt/FormAccess.h"
 #include "gui/qt/KeyMapQt.h"
 #include "gui/qt/QtSupport.h"
@@ -17,6 +20,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -42,21 +46,49 @@ public:
         FLastReceiver = receiver;
         return false;
     }
+    // The key's delivery is at the receiver again (see TKeyHandling).
+    void Resume(const QEvent* e, QObject* receiver) {
+        FLastEvent = e;
+        FLastReceiver = receiver;
+    }
 
 private:
     const QEvent* FLastEvent = nullptr;
     QPointer<QObject> FLastReceiver;
 };
 
-void WatchKeyDeliveries() {
+TKeyDeliveryWatch* KeyDeliveries() {
     static TKeyDeliveryWatch* watch = [] {
         auto* w = new TKeyDeliveryWatch();
         w->setParent(qApp); // lives with the application object
         qApp->installEventFilter(w);
         return w;
     }();
-    (void)watch;
+    return watch;
 }
+
+void WatchKeyDeliveries() {
+    KeyDeliveries();
+}
+
+// Held while the bridge handles a key. A handler may run a modal loop (a question, a dialog)
+// that delivers other keys, the one that closes it among them; when the handlers return, the
+// key handled goes on to the widget's parents (none of them took it), and the watch must know it
+// for the key already handled, or each parent would handle it again and ask its question anew.
+class TKeyHandling {
+public:
+    TKeyHandling(const QEvent* e, QObject* receiver) : FEvent(e), FReceiver(receiver) { GHandledKey = e; }
+    ~TKeyHandling() {
+        GHandledKey = FEvent;
+        KeyDeliveries()->Resume(FEvent, FReceiver);
+    }
+    TKeyHandling(const TKeyHandling&) = delete;
+    TKeyHandling& operator=(const TKeyHandling&) = delete;
+
+private:
+    const QEvent* FEvent;
+    QPointer<QObject> FReceiver;
+};
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -100,17 +132,14 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     TControl::Impl& impl = *c->FImpl;
     QWidget* old = impl.Widget.data();
     impl.Bridge.reset();
-    if (old && old != w) {
-        old->disconnect();
-        old->blockSignals(true);
-        delete old;
-    }
+    if (old && old != w) DeleteWidget(old);
     impl.Widget = w;
     impl.Client = client ? client : w;
     w->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(c)));
     if (client && client != w)
         client->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(c)));
     WatchKeyDeliveries();
+    InstallAccessibleCells();
     impl.Bridge = std::make_unique<TControlBridge>(c);
     w->installEventFilter(impl.Bridge.get());
     if (client && client != w) client->installEventFilter(impl.Bridge.get());
@@ -124,6 +153,12 @@ void TControlAccess::SetWidget(TControl* c, QWidget* w, QWidget* client) {
     ApplyFontAndColorToNewWidget(c, w);
     c->ApplyHint();
     if (c->FCursor != crDefault) w->setCursor(QtCursorOf(c->FCursor));
+}
+
+void TControlAccess::DeleteWidget(QWidget* w) {
+    DisconnectAllButDestroyed(w);
+    w->blockSignals(true); // the toolkit still emits destroyed
+    delete w;
 }
 
 void TControlAccess::Watch(TControl* c, QWidget* w) {
@@ -219,9 +254,12 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
                 return HandleKey(wc, watched, static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::InputMethod:
-            if (auto* wc = dynamic_cast<TWinControl*>(c))
+            if (auto* wc = dynamic_cast<TWinControl*>(c)) {
                 if (TControlCaret::State().Control == wc && watched == TControlAccess::Widget(c))
                     return HandleInputMethod(wc, static_cast<QInputMethodEvent*>(event));
+                if (qobject_cast<QLineEdit*>(watched))
+                    return HandleLineEditInputMethod(wc, watched, static_cast<QInputMethodEvent*>(event));
+            }
             return false;
         case QEvent::InputMethodQuery:
             if (auto* wc = dynamic_cast<TWinControl*>(c))
@@ -293,7 +331,7 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
 
 bool TControlBridge::HandleKey(TWinControl* c, QObject* target, QKeyEvent* e) {
     if (GResending || e == GHandledKey) return false;
-    GHandledKey = e;
+    const TKeyHandling handling(e, target);
     const bool down = e->type() == QEvent::KeyPress;
     Word key = VirtualKeyFromQt(e->key(), e->modifiers());
     const TShiftState shift = ShiftStateFromQt(e->modifiers(), QGuiApplication::mouseButtons());
@@ -308,9 +346,11 @@ bool TControlBridge::HandleKey(TWinControl* c, QObject* target, QKeyEvent* e) {
         return key == 0;
     }
     if (key != 0) {
-        // Shortcuts of menus and actions come first, then the form's dialog keys, then the key
-        // events (the form's first when it previews keys).
-        if (form && form->IsShortCut(ShortCut(key, shift))) return true;
+        // Shortcuts of menus and actions come first (except a text box's own editing keys), then
+        // the form's dialog keys, then the key events (the form's first when it previews keys).
+        if (form && !WidgetTakesEditingKey(qobject_cast<QWidget*>(target), *e) &&
+            form->IsShortCut(ShortCut(key, shift)))
+            return true;
         if (IsDialogKey(key) && !c->WantsKey(key, shift) && form && form->DialogKey(key, shift)) return true;
         if (form && form != c && form->KeyPreview()) {
             form->KeyDown(key, shift);
@@ -352,6 +392,45 @@ bool TControlBridge::HandleInputMethod(TWinControl* c, QInputMethodEvent* e) {
             if (ch == 0) continue;
         }
         c->KeyPress(ch);
+    }
+    e->accept();
+    return true;
+}
+
+// The input method's committed text reaches a one-line edit as typed characters do: each passes
+// the key events (the form previewing it first), which may change or refuse it, and goes into the
+// edit on its own, so a handler judging a character sees the ones before it in place. A character
+// beyond the 16-bit range goes in as it is.
+bool TControlBridge::HandleLineEditInputMethod(TWinControl* c, QObject* target, QInputMethodEvent* e) {
+    const QString text = e->commitString();
+    if (GResending || text.isEmpty()) return false;
+    TCustomForm* form = c->GetParentForm();
+    const auto send = [target](QInputMethodEvent& part) {
+        GResending = true;
+        const TScopeExit resent([] { GResending = false; });
+        QCoreApplication::sendEvent(target, &part);
+    };
+    bool replacing = e->replacementLength() != 0 || e->replacementStart() != 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString piece(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
+            piece += text.at(++i);
+        } else {
+            char16_t ch = text.at(i).unicode();
+            if (form && form != c && form->KeyPreview()) form->KeyPress(ch);
+            if (ch != 0) c->KeyPress(ch);
+            if (ch == 0) continue;
+            piece = QString(QChar(ch));
+        }
+        QInputMethodEvent part;
+        part.setCommitString(piece, replacing ? e->replacementStart() : 0, replacing ? e->replacementLength() : 0);
+        replacing = false;
+        send(part);
+    }
+    // What the input method is still composing stays shown.
+    if (!e->preeditString().isEmpty()) {
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        send(rest);
     }
     e->accept();
     return true;

@@ -2,7 +2,14 @@
 // its left edge, inside its frame: a click on the box or Space toggles it and raises OnChange; while
 // it is unticked the date is shown greyed and takes no input, but the picker keeps its focus and its
 // place in the tab order, so the box can be ticked by keyboard as by mouse. A click on a part of the
-// date selects that part, so typed digits replace it.
+// date selects that part, so typed digits replace it; ticking the box selects the first part.
+//
+// A date is typed as it is shown, separators and all: "2024-03-15", "2024-3-5" or "20240315". The
+// toolkit's edit moves on to the next part by itself once a part is full and would take the
+// separator typed after it as a move to the part after that (2024-03-15 became 2024-12-03); here a
+// separator typed right after such a move is the one the user meant and is passed over, and any
+// other one (also '/' or '.') moves to the next part. A part left with a single digit ("2024-03-1")
+// holds that number: the picker's date follows it at once, and the edit shows it when it is left.
 #include "gui/ComCtrls.h"
 
 #include "gui/Forms.h"
@@ -18,6 +25,7 @@
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -47,6 +55,13 @@ public:
         update();
     }
 
+    // The first part of the date selected, so that digits typed next replace it.
+    void SelectFirstPart() {
+        if (isReadOnly() || sectionCount() == 0) return;
+        setCurrentSectionIndex(0);
+        setSelectedSection(sectionAt(0));
+    }
+
     QRect BoxRect() const {
         if (!FShowBox) return QRect();
         const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
@@ -59,6 +74,7 @@ protected:
     // A click in the date selects the part under it (year, month, day), so the digits typed next
     // replace that part, as a date picker does; a drag still selects what it covers.
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) FMovedOn = false;
         if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !isReadOnly() &&
             !lineEdit()->hasSelectedText())
@@ -97,6 +113,7 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* e) override {
+        FMovedOn = false;
         if (FShowBox && e->button() == Qt::LeftButton && e->position().x() < EditFieldLeft()) {
             if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
             e->accept();
@@ -113,10 +130,84 @@ protected:
             Toggle();
             return;
         }
+        // A modifier pressed for the next character (Shift for ":") is no key of its own.
+        if (IsModifierKey(e->key())) {
+            QDateTimeEdit::keyPressEvent(e);
+            return;
+        }
+        const bool movedOnBefore = FMovedOn;
+        FMovedOn = false;
+        if (!isReadOnly() && IsSeparator(e)) {
+            e->accept();
+            // After an automatic move the separator is already behind the user.
+            if (!movedOnBefore) NextPart();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isReadOnly()) ShowPartial();
+        const int before = currentSectionIndex();
         QDateTimeEdit::keyPressEvent(e);
+        if (IsDigit(e)) {
+            FMovedOn = currentSectionIndex() != before;
+            FollowText();
+        }
+    }
+
+    void focusOutEvent(QFocusEvent* e) override {
+        if (!isReadOnly()) ShowPartial();
+        FMovedOn = false;
+        QDateTimeEdit::focusOutEvent(e);
     }
 
 private:
+    static bool IsModifierKey(int key) {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+               key == Qt::Key_Meta || key == Qt::Key_CapsLock;
+    }
+    static bool IsDigit(const QKeyEvent* e) { return e->text().size() == 1 && e->text()[0].isDigit(); }
+    // A typed separator: a punctuation mark or symbol without Ctrl or Alt.
+    static bool IsSeparator(const QKeyEvent* e) {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        if (e->text().size() != 1) return false;
+        const QChar c = e->text()[0];
+        return c.isPunct() || c.isSymbol();
+    }
+
+    // The next part selected (the edit makes the part just left whole, "1" shown as "01"); nothing
+    // in the last part.
+    void NextPart() {
+        const int next = currentSectionIndex() + 1;
+        if (next <= 0 || next >= sectionCount()) return;
+        setCurrentSectionIndex(next);
+        setSelectedSection(sectionAt(next));
+    }
+
+    // The date the text shows while a part holds fewer digits than it is shown with ("2024-03-1":
+    // the first of March); none when the text is whole, cannot be read so or a year is unfinished.
+    std::optional<QDateTime> PartialValue() const {
+        const QString text = lineEdit()->text();
+        QString input = text;
+        int pos = lineEdit()->cursorPosition();
+        if (validate(input, pos) == QValidator::Acceptable) return std::nullopt;
+        if ((displayedSections() & YearSection) && sectionText(YearSection).size() < 4) return std::nullopt;
+        QString format = displayFormat();
+        for (const char* whole : {"MM", "dd", "HH", "hh", "mm", "ss"})
+            format.replace(QLatin1String(whole), QLatin1String(whole, 1));
+        const QDateTime read = QDateTime::fromString(text, format);
+        if (!read.isValid()) return std::nullopt;
+        const QDateTime now = dateTime();
+        const bool hasDate = displayedSections() & DateSections_Mask;
+        const bool hasTime = displayedSections() & TimeSections_Mask;
+        return QDateTime(hasDate ? read.date() : now.date(), hasTime ? read.time() : now.time());
+    }
+
+    // The picker's date follows the edit's text as it stands, a part typed short too (the edit
+    // itself reports no change when the whole part comes back to the date it held before).
+    void FollowText();
+    // The edit shows the date of a part typed short (it would go back to the date before).
+    void ShowPartial() {
+        if (const std::optional<QDateTime> value = PartialValue()) setDateTime(*value);
+    }
+
     int EditFieldLeft() const { return FShowBox ? BoxRect().right() + 4 : 0; }
 
     // The text field starts after the box, so the box shows and takes the clicks on it.
@@ -133,6 +224,8 @@ private:
     void Toggle() {
         try {
             FPicker->SetChecked(!FPicker->Checked());
+            // A ticked date takes the digits typed next: its first part (the year) is selected.
+            if (FPicker->Checked()) SelectFirstPart();
             if (FPicker->OnChange) FPicker->OnChange(FPicker);
         } catch (...) {
             Application()->HandleException(FPicker);
@@ -142,6 +235,8 @@ private:
     TDateTimePicker* FPicker;
     bool FShowBox = false;
     bool FTicked = true;
+    // The last digit filled its part and the edit moved on to the next part by itself.
+    bool FMovedOn = false;
 };
 
 } // namespace
@@ -158,6 +253,16 @@ struct TPickerAccess {
         if (p->OnChange) p->OnChange(p);
     }
 };
+
+void TPickerWidget::FollowText() {
+    const QDateTime value = PartialValue().value_or(dateTime());
+    if (value == QtDateTime(FPicker->DateTime())) return;
+    try {
+        TPickerAccess::Edited(FPicker, value);
+    } catch (...) {
+        Application()->HandleException(FPicker);
+    }
+}
 
 TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
     auto* e = new TPickerWidget(this);
@@ -243,4 +348,7 @@ void TDateTimePicker::SetMaxDate(TDateTime v) {
 }
 bool TDateTimePicker::WantsKey(Word Key, TShiftState) const {
     return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+}
+String TDateTimePicker::GetText() const {
+    return FromQString(TControlAccess::As<TPickerWidget>(this)->text());
 }

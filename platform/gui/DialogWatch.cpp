@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QAbstractSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -90,6 +92,28 @@ std::vector<String> BoxTexts(QDialog* dialog) {
     return out;
 }
 
+// The dialog's visible text fields that take typing (not those inside spin and drop-down boxes),
+// top to bottom.
+std::vector<TToolkitDialog::TField> TextFields(QDialog* dialog) {
+    QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+    edits.erase(std::remove_if(edits.begin(), edits.end(),
+                               [dialog](QLineEdit* e) {
+                                   return !e->isVisibleTo(dialog) || e->isReadOnly() ||
+                                          qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ||
+                                          qobject_cast<QComboBox*>(e->parentWidget());
+                               }),
+                edits.end());
+    std::sort(edits.begin(), edits.end(), [dialog](QLineEdit* a, QLineEdit* b) {
+        return a->mapTo(dialog, QPoint()).y() < b->mapTo(dialog, QPoint()).y();
+    });
+    std::vector<TToolkitDialog::TField> out;
+    for (QLineEdit* e : edits) {
+        const QPoint at = e->mapToGlobal(QPoint());
+        out.push_back({FromQString(e->text()), TRect(at.x(), at.y(), at.x() + e->width(), at.y() + e->height())});
+    }
+    return out;
+}
+
 // A file dialog whose file list is still empty is reading its folder.
 bool ReadingFolder(QDialog* dialog) {
     auto* files = qobject_cast<QFileDialog*>(dialog);
@@ -128,6 +152,7 @@ void WatchToolkitDialog(std::function<bool(const TToolkitDialog&)> Seen, const S
         shown.Buttons = Buttons(dialog);
         shown.Rows = ListRows(dialog);
         shown.Boxes = BoxTexts(dialog);
+        shown.Fields = TextFields(dialog);
         shown.WindowId = std::to_string(static_cast<unsigned long long>(dialog->winId()));
         const QPointer<QDialog> watched(dialog);
         const bool answer = Seen ? Seen(shown) : true;

@@ -3,6 +3,7 @@
 // under a display server sees the real dialog without ever blocking on it.
 #pragma once
 
+#include "gui/Geometry.h"
 #include "rtl/Types.h"
 
 #include <functional>
@@ -19,6 +20,13 @@ struct TToolkitDialog {
     std::vector<String> Rows;
     // The texts its drop-down boxes show (a file dialog's folder and file type), top to bottom.
     std::vector<String> Boxes;
+    // Its text fields (a print dialog's 输出文件), top to bottom: what each shows and where it lies
+    // on the screen, for a test's click into it.
+    struct TField {
+        String Text;
+        TRect Screen;
+    };
+    std::vector<TField> Fields;
     // The dialog's window as the window system names it (as WindowSystemId names a form's).
     String WindowId;
 };

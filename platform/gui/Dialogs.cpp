@@ -203,6 +203,40 @@ String ApplyPrinter(const TInteractionAnswer& a) {
 
 } // namespace
 
+namespace {
+
+// The folder the last PDF went to: the home folder at first, and again when that folder is gone.
+String& LastPdfFolder() {
+    static String folder;
+    if (folder.empty() || !DirectoryExists(folder)) {
+        const char* home = std::getenv("HOME");
+        folder = home && *home ? String(home) : GetCurrentDir();
+    }
+    return folder;
+}
+
+void NotePdfFolder(const String& file) {
+    const String folder = ExtractFilePath(file);
+    if (!folder.empty()) LastPdfFolder() = ExcludeTrailingPathDelimiter(folder);
+}
+
+// The name as a file name: characters no file name may hold become "_".
+String PdfBaseName(const String& name) {
+    String s = Trim(name);
+    for (char& c : s)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|' || c == '\r' || c == '\n' || c == '\t')
+            c = '_';
+    return s.empty() ? String("document") : s;
+}
+
+// The file a PDF of the document is offered to be written to.
+String ProposedPdfFile(const String& documentName) {
+    return IncludeTrailingPathDelimiter(LastPdfFolder()) + PdfBaseName(documentName) + ".pdf";
+}
+
+} // namespace
+
 bool TPrintDialog::Execute() {
     TInteractionRequest r;
     r.Kind = TInteractionKind::Print;
@@ -216,6 +250,7 @@ bool TPrintDialog::Execute() {
     r.MaxPage = FMaxPage;
     r.PrintRange = FPrintRange;
     r.PrintToFile = FPrintToFile;
+    r.OutputFile = ProposedPdfFile(FDocumentName);
     if (OnShow) OnShow(this);
     TInteractionAnswer a = Interaction::Ask(r);
     if (OnClose) OnClose(this);
@@ -224,11 +259,19 @@ bool TPrintDialog::Execute() {
     TInteractionAnswer chosen = a;
     if (chosen.Copies <= 0) chosen.Copies = r.Copies;
     FPrinterName = ApplyPrinter(chosen);
-    // The PDF printer writes a file: the user says where, unless the dialog named one.
-    if (Printer()->IsPdfPrinter() && Printer()->OutputFile().empty()) {
-        const String file = AskPdfFileName(FDocumentName);
-        if (file.empty()) return false;
-        Printer()->SetOutputFile(file);
+    // The PDF printer writes the file the dialog named (its 输出文件); where it named none, the
+    // user says where.
+    if (Printer()->IsPdfPrinter()) {
+        if (Printer()->OutputFile().empty()) {
+            const String file = AskPdfFileName(FDocumentName);
+            if (file.empty()) return false;
+            Printer()->SetOutputFile(file);
+        } else {
+            // As the save dialog does: ".pdf" added to a name typed without an extension.
+            if (ExtractFileExt(Printer()->OutputFile()).empty())
+                Printer()->SetOutputFile(Printer()->OutputFile() + ".pdf");
+            NotePdfFolder(Printer()->OutputFile());
+        }
     }
     FCopies = Printer()->Copies();
     if (a.Collate >= 0) FCollate = a.Collate != 0;
@@ -240,30 +283,7 @@ bool TPrintDialog::Execute() {
     return true;
 }
 
-namespace {
-
-String& LastPdfFolder() {
-    static String folder;
-    return folder;
-}
-
-// The name as a file name: characters no file name may hold become "_".
-String PdfBaseName(const String& name) {
-    String s = Trim(name);
-    for (char& c : s)
-        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|' || c == '\r' || c == '\n' || c == '\t')
-            c = '_';
-    return s.empty() ? String("document") : s;
-}
-
-} // namespace
-
 String AskPdfFileName(const String& documentName) {
-    if (LastPdfFolder().empty()) {
-        const char* home = std::getenv("HOME");
-        LastPdfFolder() = home && *home ? String(home) : GetCurrentDir();
-    }
     TSaveDialog dialog(nullptr);
     dialog.SetTitle("保存 PDF 文件");
     dialog.SetFilter("PDF 文件|*.pdf");
@@ -274,7 +294,7 @@ String AskPdfFileName(const String& documentName) {
     if (!dialog.Execute()) return String();
     String file = dialog.FileName();
     if (ExtractFilePath(file).empty()) file = IncludeTrailingPathDelimiter(LastPdfFolder()) + file;
-    LastPdfFolder() = ExcludeTrailingPathDelimiter(ExtractFilePath(file));
+    NotePdfFolder(file);
     return file;
 }
 

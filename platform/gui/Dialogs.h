@@ -215,7 +215,10 @@ using TPrintDialogOptions = TSet<TPrintDialogOption>;
 ORV_SET(TPrintDialogOptions)
 
 // The print dialog: the user picks the printer, copies and the range. The chosen printer's name
-// is in PrinterName (the printer object of the program selects it by that name).
+// is in PrinterName (the printer object of the program selects it by that name). For the PDF
+// printer the dialog offers the file (DocumentName + ".pdf" in the folder the last PDF went to)
+// and the printer writes the one it names; only where it names none is the user asked (a save
+// dialog, AskPdfFileName).
 class TPrintDialog : public TCommonDialog {
     ORV_META(TPrintDialog, TCommonDialog)
     explicit TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}

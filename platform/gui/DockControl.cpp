@@ -24,6 +24,13 @@ public:
         };
     }
     String ClassName() const override { return "TDockFloatForm"; }
+    // The window is part of the form the control came from: a shortcut pressed while it is
+    // active (after a click on one of its buttons) is that form's shortcut.
+    bool IsShortCut(TShortCut ShortCut) override {
+        auto* from = dynamic_cast<TCustomForm*>(Owner());
+        if (from && from->Enabled()) return from->IsShortCut(ShortCut);
+        return TForm::IsShortCut(ShortCut);
+    }
 };
 
 } // namespace

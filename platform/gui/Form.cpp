@@ -8,6 +8,7 @@
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/DialogParent.h"
 #include "gui/qt/FormAccess.h"
 #include "gui/qt/FormMoving.h"
 #include "gui/qt/FrameButtons.h"
@@ -666,12 +667,13 @@ bool TCustomForm::SetTransientOwner() {
         return modal != nullptr;
     }
     auto usable = [this](TCustomForm* f) { return f && f != this && f->Visible(); };
-    // Without an owner form it belongs to the window it is opened from, as the toolkit's boxes do:
-    // the modal window in front, else the active window; the form last activated and the main
-    // form only when the window system names none.
+    // Without an owner form it belongs to the window it is opened from, as the toolkit's boxes do
+    // (DialogParent): a preview in front of the modal window that opened it, else that modal
+    // window, else the active window; the form last activated and the main form only when the
+    // window system names none. Given to the modal window behind the preview, it brought that
+    // window up over the preview.
     TCustomForm* owner = dynamic_cast<TCustomForm*>(Owner());
-    if (!usable(owner)) owner = FormOfWidget(QApplication::activeModalWidget());
-    if (!usable(owner)) owner = FormOfWidget(QApplication::activeWindow());
+    if (!usable(owner)) owner = FormOfWidget(DialogParent());
     if (!usable(owner)) owner = Screen()->ActiveForm();
     if (!usable(owner)) owner = Application()->MainForm();
     if (!usable(owner)) return false;

@@ -15,11 +15,15 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 // Where the user's keys for the control go: a tree editing a node's text has its editor focused.
@@ -183,6 +187,12 @@ std::vector<TMenuEntry> SimulateMenuOpen(TMenuItem* Item) {
         e.Separator = a->isSeparator();
         e.Checked = a->isChecked();
         e.Enabled = a->isEnabled();
+        if (!a->icon().isNull()) {
+            const QImage picture = a->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QByteArray pixels(reinterpret_cast<const char*>(picture.constBits()),
+                                    static_cast<qsizetype>(picture.sizeInBytes()));
+            e.Picture = std::max<size_t>(1, qHash(pixels));
+        }
         entries.push_back(e);
     }
     return entries;

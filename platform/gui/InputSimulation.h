@@ -43,12 +43,14 @@ void SimulateWindowMove(TCustomForm* Form, int Left, int Top);
 void SimulateWindowMinimize(TCustomForm* Form);
 
 // One entry of a drop-down menu as it shows: its text ("&" marks kept, no shortcut text), whether
-// it is a separator line, checked, enabled.
+// it is a separator line, checked, enabled, and its picture: 0 without one, else a number made
+// from the picture's pixels (two entries with the same picture have the same number).
 struct TMenuEntry {
     String Caption;
     bool Separator = false;
     bool Checked = false;
     bool Enabled = true;
+    size_t Picture = 0;
 };
 // Opens the drop-down of a menu item's sub-items as the user does (the items update from their
 // actions, the item's OnClick runs, an MDI frame adds its window list) and returns the entries it

@@ -6,10 +6,12 @@
 #include "gui/Dialogs.h"
 #include "gui/Forms.h"
 #include "gui/Printers.h"
+#include "gui/qt/DialogParent.h"
 #include "gui/qt/FileDialogLook.h"
 #include "gui/qt/FormAccess.h"
 #include "gui/qt/FrameButtons.h"
 #include "gui/qt/QtSupport.h"
+#include "rtl/FileUtils.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -25,7 +27,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -199,11 +200,8 @@ QWidget* ActiveOrLastActive() {
     return nullptr;
 }
 
-// The window a box or dialog of the toolkit belongs to: the active window (or the last activated
-// while a closing dialog left none active) when it rests on the modal window in front (the user
-// works in a preview that window opened), else the modal window in front (a login, a dialog), else
-// that active window, else the program's main window while it shows. The window manager is told
-// so (a dialog transient for that window) and centres the box on it.
+} // namespace
+
 QWidget* DialogParent() {
     QWidget* active = ActiveOrLastActive();
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -213,6 +211,8 @@ QWidget* DialogParent() {
     QWidget* frame = main && main->Visible() ? TFormAccess::FrameWindow(main) : nullptr;
     return frame ? frame->window() : nullptr;
 }
+
+namespace {
 
 struct TBoxButton {
     QMessageBox::StandardButton Std;
@@ -388,6 +388,13 @@ TInteractionAnswer RealPrintDialog(const TInteractionRequest& r) {
     printer.setPageOrientation(r.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (r.Paper > 0 && QPageSize::id(r.Paper) != QPageSize::Custom)
         printer.setPageSize(QPageSize(QPageSize::id(r.Paper)));
+    // The PDF printer's file shows in the dialog's 输出文件 field, where the user may change it; the
+    // file the field names when 打印 is pressed is the one written (the toolkit's own proposal,
+    // after a switch from a queue to its PDF entry, names the document in the current folder).
+    if (!r.OutputFile.empty()) {
+        if (pdf) printer.setOutputFileName(ToQString(r.OutputFile));
+        printer.setDocName(ToQString(ExtractFileName(r.OutputFile)));
+    }
     QPrintDialog dlg(&printer, DialogParent());
     if (!r.Caption.empty()) dlg.setWindowTitle(ToQString(r.Caption));
     const auto has = [&](TPrintDialogOption o) { return (r.Options & (UInt64(1) << o)) != 0; };
@@ -406,19 +413,13 @@ TInteractionAnswer RealPrintDialog(const TInteractionRequest& r) {
                                                            : QPrinter::AllPages);
     }
     dlg.setOptions(options);
-    // The file the toolkit proposes for its PDF entry by itself ("print.pdf" in the home folder) is
-    // not a name the user gave: the program then asks where the PDF goes, as for every PDF print.
-    QString proposedFile;
-    QTimer::singleShot(0, &dlg, [&dlg, &proposedFile] {
-        if (auto* field = dlg.findChild<QLineEdit*>(QStringLiteral("filename"))) proposedFile = field->text();
-    });
     TInteractionAnswer a;
     if (dlg.exec() != QDialog::Accepted) return a;
     a.Result = mrOk;
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty()) {
         a.Text = TPrinter::PdfPrinterName;
         const QString file = printer.outputFileName();
-        if (!file.isEmpty() && file != proposedFile) a.Files = {FromQString(file)};
+        if (!file.isEmpty()) a.Files = {FromQString(file)};
     } else {
         a.Text = FromQString(printer.printerName());
     }

@@ -84,6 +84,8 @@ struct TInteractionRequest {
     bool PrintToFile = false;
     int Orientation = 0;
     int Paper = 0;
+    // Print dialogs: the file the PDF printer writes, as the dialog offers it to be changed.
+    String OutputFile;
 };
 
 // The user's answer.
@@ -100,8 +102,9 @@ struct TInteractionAnswer {
     int FontSize = 0;
     // Plays the user on a modal form: sets fields, clicks buttons, returns a modal result.
     std::function<int(TCustomForm* Form)> FormHandler;
-    // Print and printer-setup dialogs: the printer chosen is Text ("" keeps the current one); a
-    // setting left at -1 (Copies and Paper at 0) keeps the dialog's value.
+    // Print and printer-setup dialogs: the printer chosen is Text ("" keeps the current one), the
+    // file printed to (the PDF printer's) Files; a setting left at -1 (Copies and Paper at 0) keeps
+    // the dialog's value.
     int Copies = 0;
     int Collate = -1;
     int FromPage = -1;

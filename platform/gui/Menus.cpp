@@ -6,6 +6,7 @@
 #include "gui/Forms.h"
 #include "gui/ImgList.h"
 #include "gui/Interaction.h"
+#include "gui/qt/Disconnect.h"
 #include "gui/qt/ImageListIcons.h"
 #include "gui/qt/MenuAccess.h"
 #include "gui/qt/QtSupport.h"
@@ -68,8 +69,8 @@ TMenuItem::~TMenuItem() {
         delete c;
     }
     if (FParent) FParent->Remove(this);
-    if (FImpl->SubMenu) FImpl->SubMenu->disconnect();
-    FImpl->Action->disconnect();
+    if (FImpl->SubMenu) DisconnectAllButDestroyed(FImpl->SubMenu.get());
+    DisconnectAllButDestroyed(FImpl->Action.get());
 }
 
 void TMenuItem::UpdateAction() {

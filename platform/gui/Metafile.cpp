@@ -204,6 +204,13 @@ void TMetafile::Draw(TCanvas& t, const TRect& r) {
             break;
         case TMetaOp::Text: {
             TRect q = R(rec.TextRect);
+            // A text that ended at its clip's right edge (right-aligned in its cell) is placed from
+            // that edge, whose mapping rounds the same way as the clip's: placed from its start,
+            // the rounding of its start and width took its last pixels over the edge, where the
+            // clip cut them beside the cell's line.
+            const bool endsAtClip = rec.HasRect && (rec.Options & ETO_CLIPPED) && rec.TextW > 0 &&
+                                    std::abs(rec.P1.X + rec.TextW - rec.TextRect.Right) <= 1 &&
+                                    rec.P1.X >= rec.TextRect.Left;
             std::vector<int> dx;
             if (!rec.Dx.empty()) {
                 // Scale the running positions, so rounding does not add up along the text.
@@ -218,10 +225,11 @@ void TMetafile::Draw(TCanvas& t, const TRect& r) {
                 // A text recorded without its advances, drawn smaller: the smaller font's text may
                 // run wider than the recorded text scaled down (its glyphs are hinted to whole
                 // pixels), and a right-aligned text then lost its last characters at its clip. Its
-                // characters are then placed on the recorded width.
+                // characters are then placed on the recorded width; a right-aligned one may take
+                // its cell's room left of its start first.
                 std::vector<int> extents;
                 const int natural = t.TextExtentEx(rec.Text, extents).cx;
-                const int target = SX(rec.TextW);
+                const int target = endsAtClip ? q.Width() : SX(rec.TextW);
                 if (natural > target && extents.size() == rec.Text.size()) {
                     int prev = 0;
                     for (int e : extents) {
@@ -231,8 +239,10 @@ void TMetafile::Draw(TCanvas& t, const TRect& r) {
                     }
                 }
             }
-            t.ExtTextOut(X(rec.P1.X), Y(rec.P1.Y), rec.Options, rec.HasRect ? &q : nullptr, rec.Text,
-                         dx.empty() ? nullptr : dx.data());
+            if (endsAtClip) t.SetTextAlign(TA_RIGHT | TA_TOP);
+            t.ExtTextOut(endsAtClip ? q.Right : X(rec.P1.X), Y(rec.P1.Y), rec.Options, rec.HasRect ? &q : nullptr,
+                         rec.Text, dx.empty() ? nullptr : dx.data());
+            if (endsAtClip) t.SetTextAlign(TA_LEFT | TA_TOP);
             break;
         }
         case TMetaOp::Blt:

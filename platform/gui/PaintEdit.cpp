@@ -44,7 +44,7 @@ public:
                 for (QAction* a : menu->actions())
                     if (a->shortcut().matches(QKeySequence(QKeySequence::Paste)) ==
                         QKeySequence::ExactMatch) {
-                        a->disconnect();
+                        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
                         QObject::connect(a, &QAction::triggered, menu, [this] { FEdit->DoPaste(); });
                     }
                 menu->popup(ce->globalPos());

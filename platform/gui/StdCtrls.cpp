@@ -5,7 +5,10 @@
 #include "gui/Menus.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ItemStrings.h"
+#include "gui/qt/MemoWrap.h"
+#include "gui/qt/LineEditLimit.h"
 #include "gui/qt/QtSupport.h"
+#include "rtl/CodePage.h"
 
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -15,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -145,6 +147,11 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 121, 21);
+    auto* limit = new TLineEditLimit(e, 0);
+    limit->ProgramSetting = [this] { return IsApplying(this); };
+    limit->Limited = [this] {
+        if (OnTextLimited) OnTextLimited(this);
+    };
     QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
         FModified = !IsApplying(this) || FModified;
         Change();
@@ -180,10 +187,21 @@ void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
+namespace {
+
+TLineEditLimit* LimitOf(const TControl* c) {
+    auto* e = qobject_cast<QLineEdit*>(TControlAccess::Widget(c));
+    return e ? dynamic_cast<TLineEditLimit*>(const_cast<QValidator*>(e->validator())) : nullptr;
+}
+
+} // namespace
+
 void TCustomEdit::SetMaxLength(int v) {
     FMaxLength = std::max(0, v);
-    if (auto* e = qobject_cast<QLineEdit*>(TControlAccess::Widget(this)))
-        e->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    if (TLineEditLimit* limit = LimitOf(this)) {
+        TApplyGuard guard(this);
+        limit->SetLimit(FMaxLength);
+    }
 }
 
 void TCustomEdit::SetReadOnly(bool v) {
@@ -239,12 +257,7 @@ void TCustomEdit::SetBorderStyle(TBorderStyle v) {
 
 void TCustomEdit::SetNumbersOnly(bool v) {
     FNumbersOnly = v;
-    if (auto* e = qobject_cast<QLineEdit*>(TControlAccess::Widget(this))) {
-        // The validator belongs to the edit; the one set before goes when it is replaced.
-        const QValidator* previous = e->validator();
-        e->setValidator(v ? new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e) : nullptr);
-        delete previous;
-    }
+    if (TLineEditLimit* limit = LimitOf(this)) limit->SetDigitsOnly(v);
 }
 
 int TCustomEdit::SelStart() const {
@@ -348,12 +361,17 @@ public:
 protected:
     void insertFromMimeData(const QMimeData* source) override {
         const int room = Room();
+        if (source->hasText()) FitMemoWrapBefore(this, source->text());
         if (room < 0 || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
         QString text = source->text();
         text.replace("\r\n", "\n");
         text.replace('\r', '\n');
-        if (PlatformLength(text) <= room) return QPlainTextEdit::insertFromMimeData(source);
+        if (PlatformLength(text) <= room) {
+            FitMemoWrapBefore(this, text);
+            return QPlainTextEdit::insertFromMimeData(source);
+        }
         text = Fitting(text, room);
+        FitMemoWrapBefore(this, text);
         if (!text.isEmpty()) textCursor().insertText(text);
         ensureCursorVisible();
         if (Limited) Limited();
@@ -380,17 +398,7 @@ protected:
         if (Limited) Limited();
     }
 
-private:
-    // What still fits, -1 without a limit.
-    int Room() const {
-        const int limit = MaxLength ? MaxLength() : 0;
-        if (limit <= 0) return -1;
-        const QTextDocument* doc = document();
-        const int length = doc->characterCount() - 1 + doc->blockCount() - 1;
-        QString selected = textCursor().selectedText();
-        selected.replace(QChar::ParagraphSeparator, QChar('\n'));
-        return std::max(0, limit - length + PlatformLength(selected));
-    }
+public:
     // The longest head of the text that fits the room, never splitting a surrogate pair.
     static QString Fitting(const QString& text, int room) {
         qsizetype n = 0;
@@ -404,6 +412,18 @@ private:
         }
         return text.left(n);
     }
+
+private:
+    // What still fits, -1 without a limit.
+    int Room() const {
+        const int limit = MaxLength ? MaxLength() : 0;
+        if (limit <= 0) return -1;
+        const QTextDocument* doc = document();
+        const int length = doc->characterCount() - 1 + doc->blockCount() - 1;
+        QString selected = textCursor().selectedText();
+        selected.replace(QChar::ParagraphSeparator, QChar('\n'));
+        return std::max(0, limit - length + PlatformLength(selected));
+    }
 };
 
 } // namespace
@@ -415,6 +435,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
         if (OnTextLimited) OnTextLimited(this);
     };
     e->setTabChangesFocus(true);
+    KeepMemoWrap(e);
     TControlAccess::SetWidget(this, e);
     TControlAccess::I(this).ClickEvents = true;
     FLines = std::make_unique<TMemoStrings>(e);
@@ -445,11 +466,22 @@ String TCustomMemo::GetText() const {
 void TCustomMemo::SetTextValue(const String& v) {
     auto* e = qobject_cast<QPlainTextEdit*>(TControlAccess::Widget(this));
     if (!e) return;
-    QString t = ToQString(v);
+    // A text far beyond the limit is converted only as far as the limit can reach into it: one
+    // character more than the limit tells that it was cut.
+    QString t = FMaxLength > 0 && v.size() > static_cast<size_t>(FMaxLength) + 1
+                    ? ToQString(Utf8Copy(v, 1, FMaxLength + 1))
+                    : ToQString(v);
     t.replace("\r\n", "\n");
     t.replace('\r', '\n');
-    TApplyGuard guard(this);
-    e->setPlainText(t);
+    // Only the head that fits is kept, before any of the text is laid out.
+    const bool cut = FMaxLength > 0 && PlatformLength(t) > FMaxLength;
+    if (cut) t = TMemoTextEdit::Fitting(t, FMaxLength);
+    FitMemoWrapTo(e, t);
+    {
+        TApplyGuard guard(this);
+        e->setPlainText(t);
+    }
+    if (cut && OnTextCut) OnTextCut(this);
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle v) {

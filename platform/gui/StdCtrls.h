@@ -73,11 +73,17 @@ private:
     TWinControl* FFocusControl = nullptr;
 };
 
+// The characters an edit holds when its MaxLength is 0.
+inline constexpr int DefaultEditMaxLength = 32767;
+
 class TCustomEdit : public TWinControl {
     ORV_META(TCustomEdit, TWinControl)
     explicit TCustomEdit(TComponent* AOwner);
     int MaxLength() const { return FMaxLength; }
-    // 0: no limit.
+    // The most characters the edit holds, counted as a database column counts them (a character
+    // beyond the 16-bit range counts one), never half of one; 0: DefaultEditMaxLength. Typed or
+    // pasted text that does not fit is cut to the room left (OnTextLimited); text the program sets
+    // is cut to the limit.
     virtual void SetMaxLength(int v);
     bool ReadOnly() const { return FReadOnly; }
     virtual void SetReadOnly(bool v);
@@ -111,6 +117,8 @@ class TCustomEdit : public TWinControl {
     bool CanUndo() const;
 
     TNotifyEvent OnChange;
+    // Typed or pasted text did not fit in MaxLength and was cut (or refused).
+    TNotifyEvent OnTextLimited;
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
     void DoEnter() override;
@@ -156,9 +164,9 @@ class TCustomMemo : public TCustomEdit {
     // The most characters typing and pasting may bring the text to (a line break counts two, as
     // in Text); 0: no limit. A paste that does not fit is cut to the room left and a typed
     // character that does not fit is refused; either raises OnTextLimited. Text the program sets
-    // is taken whole.
+    // is held to the limit too: the memo keeps the head that fits and raises OnTextCut.
     void SetMaxLength(int v) override;
-    TNotifyEvent OnTextLimited;
+    TNotifyEvent OnTextCut;
     // The caret position as column (X) and line (Y).
     TPoint CaretPos() const;
     void SetCaretPos(const TPoint& p);
@@ -306,6 +314,7 @@ class TCustomComboBox : public TWinControl {
     bool Sorted() const { return FSorted; }
     void SetSorted(bool v);
     int MaxLength() const { return FMaxLength; }
+    // The most characters the edit of the box holds, counted as an edit's MaxLength counts them.
     void SetMaxLength(int v);
     TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase v) { FCharCase = v; }

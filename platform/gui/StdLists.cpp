@@ -5,6 +5,7 @@
 #include "gui/qt/ComboWidget.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ItemStrings.h"
+#include "gui/qt/LineEditLimit.h"
 #include "gui/qt/QtSupport.h"
 #include "rtl/ScopeGuards.h"
 
@@ -130,7 +131,8 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
                 Application()->HandleException(this);
             }
         });
-        if (FMaxLength > 0) e->setMaxLength(FMaxLength);
+        auto* limit = new TLineEditLimit(e, FMaxLength);
+        limit->ProgramSetting = [this] { return IsApplying(this); };
         static_cast<TOrvComboBox*>(box)->PlaceEdit();
     }
 }
@@ -166,7 +168,10 @@ void TCustomComboBox::SetSorted(bool v) {
 void TCustomComboBox::SetMaxLength(int v) {
     FMaxLength = std::max(0, v);
     if (QLineEdit* e = TControlAccess::As<QComboBox>(this)->lineEdit())
-        e->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+        if (auto* limit = dynamic_cast<TLineEditLimit*>(const_cast<QValidator*>(e->validator()))) {
+            TApplyGuard guard(this);
+            limit->SetLimit(FMaxLength);
+        }
 }
 
 bool TCustomComboBox::DroppedDown() const {

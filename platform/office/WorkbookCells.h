@@ -1,14 +1,22 @@
 // Internal to platform/office: the whole workbook read through FreeXL, as the reading process
 // sends it to TWorkbookReader: "K", then per sheet its name, rows, columns and cells (a flag byte,
-// then the text), or "E" and the reason. The helper program orvanta-xlsread writes it to its
-// output; FreeXL's crashes on a damaged file end that process, not the program.
+// then the text), or "E", the problem and the reason (ReaderFailure). The helper program
+// orvanta-xlsread writes it to its output; FreeXL's crashes on a damaged file end that process,
+// not the program.
 #pragma once
 
+#include "office/WorkbookReader.h"
 #include "rtl/Types.h"
 
 inline constexpr const char* WorkbookReaderHelperName = "orvanta-xlsread";
 
 String ReadWorkbookCells(const String& fileName);
+
+// The answer of a reading process that failed: "E", the problem as one letter, the reason.
+String ReaderFailure(TWorkbookProblem problem, const String& reason);
+// The problem and the reason of such an answer.
+TWorkbookProblem FailureProblem(const String& answer);
+String FailureReason(const String& answer);
 
 // Bounds the address space of the reading process to what it has now plus what a workbook of
 // that size can ask for (WorkbookReadBaseMemory and WorkbookReadMemoryPerByte for each byte of

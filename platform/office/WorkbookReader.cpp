@@ -34,22 +34,25 @@ extern char** environ;
 
 namespace {
 
-String Reason(int code) {
+// The answer for a FreeXL error code.
+String OpenFailure(int code) {
     switch (code) {
     case FREEXL_FILE_NOT_FOUND:
-        return "the file does not exist";
+        return ReaderFailure(TWorkbookProblem::NotFound, "the file does not exist");
     case FREEXL_INSUFFICIENT_MEMORY:
-        return "not enough memory";
+        return ReaderFailure(TWorkbookProblem::TooLarge, "not enough memory");
     case FREEXL_INVALID_CFBF_HEADER:
     case FREEXL_CFBF_INVALID_SIGNATURE:
-        return "the file is not a workbook";
+        return ReaderFailure(TWorkbookProblem::NotAWorkbook, "the file is not a workbook");
     default:
-        return "the workbook is damaged (" + IntToStr(code) + ")";
+        return ReaderFailure(TWorkbookProblem::Damaged, "the workbook is damaged (" + IntToStr(code) + ")");
     }
 }
 
+const String DamagedReason = "the workbook is damaged";
+
 // The workbook as the child sends it: "K", then per sheet its name, rows, columns and cells
-// (a flag byte, then the text); or "E" and the reason.
+// (a flag byte, then the text); or a failure (ReaderFailure).
 void PutNumber(String& out, size_t value) {
     const uint32_t n = static_cast<uint32_t>(value);
     out.append(reinterpret_cast<const char*>(&n), sizeof n);
@@ -111,7 +114,8 @@ String WhyUnread(const TWorkbookScan& scan) {
 }
 
 String NoColumns(const String& sheet, uint32_t rows) {
-    return "Ethe sheet \"" + sheet + "\" states " + std::to_string(rows) + " rows but no columns";
+    return ReaderFailure(TWorkbookProblem::Damaged, "the sheet \"" + sheet + "\" states " +
+                                                        std::to_string(rows) + " rows but no columns");
 }
 
 // The scan's shared text of a cell; nullptr when the cell takes none.
@@ -123,12 +127,27 @@ const String* SharedText(const TWorkbookScan& scan, const TWorkbookScanSheet* sh
 
 } // namespace
 
+String ReaderFailure(TWorkbookProblem problem, const String& reason) {
+    return String("E") + static_cast<char>('a' + static_cast<int>(problem)) + reason;
+}
+
+TWorkbookProblem FailureProblem(const String& answer) {
+    const int code = answer.size() > 1 ? answer[1] - 'a' : -1;
+    return code >= 0 && code <= static_cast<int>(TWorkbookProblem::NoReader)
+               ? static_cast<TWorkbookProblem>(code)
+               : TWorkbookProblem::Damaged;
+}
+
+String FailureReason(const String& answer) {
+    return answer.size() > 2 ? answer.substr(2) : String(DamagedReason);
+}
+
 String ReadWorkbookCells(const String& fileName) {
     const TFreeXLLibrary& xl = FreeXLLibrary();
     // The workbook's own records, read beside FreeXL: shared texts whole and the rows that hold
     // cells (WorkbookScan.h).
     const TWorkbookScan scan = ScanWorkbook(fileName);
-    if (scan.Damaged) return "Ethe workbook is damaged";
+    if (scan.Damaged) return ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
     // A sheet that states rows but no columns cannot come from a spreadsheet program.
     for (const TWorkbookScanSheet& sheet : scan.Ok ? scan.Sheets : std::vector<TWorkbookScanSheet>())
         if (sheet.StatedRows > 0 && sheet.StatedCols == 0) return NoColumns(sheet.Name, sheet.StatedRows);
@@ -155,13 +174,15 @@ String ReadWorkbookCells(const String& fileName) {
     const int opened = xl.freexl_open(readFrom.c_str(), &handle);
     if (opened != FREEXL_OK) {
         if (handle) xl.freexl_close(handle);
-        return "E" + Reason(opened);
+        return OpenFailure(opened);
     }
     // FreeXL answers a string record of more than two continuations (a cell text beyond some
     // 16,400 characters) with success and no workbook.
     if (!handle) {
         const String why = scan.Ok ? WhyUnread(scan) : String();
-        return "E" + (why.empty() ? String("the workbook is damaged or larger than the reader takes") : why);
+        return why.empty() ? ReaderFailure(TWorkbookProblem::Damaged,
+                                           "the workbook is damaged or larger than the reader takes")
+                           : ReaderFailure(TWorkbookProblem::TooLarge, why);
     }
     String out = "K";
     // About as long as the file: room for it at once spares copying it over as it grows.
@@ -170,11 +191,11 @@ String ReadWorkbookCells(const String& fileName) {
     unsigned int info = 0;
     unsigned int sheets = 0;
     if (xl.freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK)
-        out = "Ethe workbook is damaged";
+        out = ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
     else if (info == FREEXL_BIFF_OBFUSCATED)
-        out = "Eit is protected by a password";
+        out = ReaderFailure(TWorkbookProblem::Protected, "it is protected by a password");
     else if (xl.freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        out = "Ethe workbook is damaged";
+        out = ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
     for (unsigned int s = 0; out[0] == 'K' && s < sheets; ++s) {
         const char* name = nullptr;
         unsigned int rows = 0;
@@ -182,7 +203,7 @@ String ReadWorkbookCells(const String& fileName) {
         if (xl.freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) != FREEXL_OK ||
             xl.freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK ||
             xl.freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
-            out = "Ethe workbook is damaged";
+            out = ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
             break;
         }
         const String sheetName = name ? name : "";
@@ -208,7 +229,8 @@ String ReadWorkbookCells(const String& fileName) {
                 }
                 FreeXL_CellValue value{};
                 if (xl.freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) {
-                    out = "Ethe cell " + IntToStr(r + 1) + "," + IntToStr(c + 1) + " is damaged";
+                    out = ReaderFailure(TWorkbookProblem::Damaged,
+                                        "the cell " + CellPlace(sheetName, r, c) + " is damaged");
                     break;
                 }
                 const String text = CellTextOf(value);
@@ -259,7 +281,7 @@ pid_t StartReader(const String& fileName, const String& helper, int* output, Str
     if (helper.empty()) FreeXLLibrary(); // loaded here, not in the child; raises when not installed
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        *failure = "Ecannot read the workbook (no pipe)";
+        *failure = ReaderFailure(TWorkbookProblem::NoReader, "cannot read the workbook (no pipe)");
         return -1;
     }
     pid_t child = -1;
@@ -306,7 +328,7 @@ pid_t StartReader(const String& fileName, const String& helper, int* output, Str
     close(fds[1]);
     if (child < 0) {
         close(fds[0]);
-        *failure = "Ecannot read the workbook (no process)";
+        *failure = ReaderFailure(TWorkbookProblem::NoReader, "cannot read the workbook (no process)");
         return -1;
     }
     *output = fds[0];
@@ -350,8 +372,9 @@ String ReadWorkbookApart(const String& fileName, const String& helper) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut) return "Ethe workbook could not be read in time";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || data.empty()) return "Ethe workbook is damaged";
+    if (timedOut) return ReaderFailure(TWorkbookProblem::TimedOut, "the workbook could not be read in time");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || data.empty())
+        return ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
     return data;
 }
 
@@ -441,31 +464,58 @@ bool TWorkbookReader::HasWorkbookSignature(const String& fileName) {
     return read == sizeof head && std::memcmp(head, signature, sizeof head) == 0;
 }
 
+namespace {
+
+// Whether the file starts as a zip archive does (a newer workbook is one).
+bool HasZipSignature(const String& fileName) {
+    FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return false;
+    char head[4] = {};
+    const size_t read = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return read == sizeof head && std::memcmp(head, "PK\x03\x04", sizeof head) == 0;
+}
+
+} // namespace
+
 TWorkbookReader::TWorkbookReader(const String& fileName) {
     const String cannot = "Cannot open the workbook " + fileName + ": ";
-    if (fileName.empty() || !FileExists(fileName)) throw EWorkbookError(cannot + "the file does not exist");
-    if (!HasWorkbookSignature(fileName)) throw EWorkbookError(cannot + "the file is not a workbook");
+    const auto refuse = [&cannot](TWorkbookProblem problem, const String& reason) {
+        throw EWorkbookUnreadable(problem, cannot + reason, reason);
+    };
+    if (fileName.empty() || !FileExists(fileName))
+        refuse(TWorkbookProblem::NotFound, "the file does not exist");
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) == 0 && info.st_size == 0)
+        refuse(TWorkbookProblem::Empty, "the file is empty");
+    if (!HasWorkbookSignature(fileName)) {
+        if (HasZipSignature(fileName))
+            refuse(TWorkbookProblem::NewerWorkbook,
+                   "the file is a zip archive (a newer workbook or another archive)");
+        refuse(TWorkbookProblem::NotAWorkbook, "the file is not a workbook");
+    }
     FData = ReadWorkbookApart(fileName, WorkbookReaderHelper());
-    if (FData[0] != 'K') throw EWorkbookError(cannot + FData.substr(1));
-    if (FData.size() > UINT32_MAX) throw EWorkbookError(cannot + "the workbook is too large");
+    if (FData[0] != 'K') refuse(FailureProblem(FData), FailureReason(FData));
+    if (FData.size() > UINT32_MAX) refuse(TWorkbookProblem::TooLarge, "the workbook is too large");
     TWorkbookData in(FData);
     while (!in.AtEnd()) {
         TSheet sheet;
         size_t rows = 0, cols = 0;
         if (!in.Text(sheet.Name) || !in.Number(rows) || !in.Number(cols))
-            throw EWorkbookError(cannot + "the workbook is damaged");
+            refuse(TWorkbookProblem::Damaged, DamagedReason);
         // What the reading process sends is bounded by what a sheet holds.
-        if (rows > WorkbookMaxRows || cols > WorkbookMaxCols) throw EWorkbookError(cannot + "the workbook is damaged");
+        if (rows > WorkbookMaxRows || cols > WorkbookMaxCols)
+            refuse(TWorkbookProblem::Damaged, DamagedReason);
         sheet.Rows = static_cast<int>(rows);
         sheet.Cols = static_cast<int>(cols);
         const size_t cells = rows * cols;
         sheet.At.assign(cells, 0);
         for (size_t i = 0; i < cells; ++i) {
             char flag = 0;
-            if (!in.Byte(flag)) throw EWorkbookError(cannot + "the workbook is damaged");
+            if (!in.Byte(flag)) refuse(TWorkbookProblem::Damaged, DamagedReason);
             if (flag != '\1') continue;
             sheet.At[i] = static_cast<uint32_t>(in.Position());
-            if (!in.Skip()) throw EWorkbookError(cannot + "the workbook is damaged");
+            if (!in.Skip()) refuse(TWorkbookProblem::Damaged, DamagedReason);
         }
         FSheets.push_back(std::move(sheet));
     }

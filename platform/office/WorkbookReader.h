@@ -1,7 +1,7 @@
 // TWorkbookReader: reads a spreadsheet workbook of the older binary kind (".xls", Excel 97-2003)
 // through FreeXL: its sheets in workbook order and their cells as text.
 //
-//   TWorkbookReader book(fileName);          // EWorkbookError: not a workbook, damaged, protected
+//   TWorkbookReader book(fileName);          // EWorkbookUnreadable: not a workbook, damaged, protected
 //   for (int s = 0; s < book.SheetCount(); ++s) {
 //       book.SelectSheet(s);
 //       for (int r = 0; r < book.RowCount(); ++r)
@@ -28,10 +28,35 @@
 
 inline constexpr int WorkbookReadTimeoutMs = 60000;
 
+// Why a workbook cannot be read.
+enum class TWorkbookProblem {
+    NotFound,      // there is no such file
+    Empty,         // the file holds no byte
+    NotAWorkbook,  // the file is no workbook of this kind (a text, a picture, random bytes)
+    NewerWorkbook, // the file is a zip archive: a newer workbook (".xlsx") or another archive
+    Protected,     // the workbook is protected by a password
+    Damaged,       // its records do not read as a workbook's (cut short, bytes changed)
+    TooLarge,      // it asks for more than the reader takes (a text too long, far more cells
+                   // stated than held, the reading process's memory)
+    TimedOut,      // the reading process did not finish in time
+    NoReader,      // the reading process could not be started, or the reading library is missing
+};
+
+// A workbook that cannot be read: why, and the reader's own words (with where, when it knows);
+// the message names the file too.
+class EWorkbookUnreadable : public EWorkbookError {
+public:
+    EWorkbookUnreadable(TWorkbookProblem problem, const String& message, const String& reason)
+        : EWorkbookError(message), Problem(problem), Reason(reason) {}
+    TWorkbookProblem Problem;
+    String Reason;
+};
+
 class TWorkbookReader {
 public:
-    // Opens the workbook. EWorkbookError when the file is missing, is not a workbook of that kind
-    // (its signature tells, not its name), is damaged or protected by a password.
+    // Opens the workbook. EWorkbookUnreadable, saying why, when the file is missing or empty, is
+    // not a workbook of that kind (its signature tells, not its name), is damaged, protected by a
+    // password or beyond what the reader takes.
     explicit TWorkbookReader(const String& fileName);
     ~TWorkbookReader();
     TWorkbookReader(const TWorkbookReader&) = delete;

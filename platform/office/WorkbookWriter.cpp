@@ -102,6 +102,21 @@ void TWorkbookWriter::WriteNumber(int row, int col, Currency value, const String
     WriteNumber(row, col, static_cast<double>(value.ToDouble()), numberFormat);
 }
 
+void TWorkbookWriter::WriteDate(int row, int col, TDateTime value, const String& dateFormat) {
+    // The spreadsheet's day 60 is 1900-02-29, a day that never was; from day 61 (1900-03-01) on
+    // its days are TDateTime's.
+    const TDateTime firstSharedDay = 61;
+    if (value < firstSharedDay) {
+        // The spreadsheet's letters for the formatting module's: "mm" after "hh:" is minutes.
+        String format = dateFormat;
+        for (size_t at = format.find(":mm"); at != String::npos; at = format.find(":mm", at + 3))
+            format.replace(at + 1, 2, "nn");
+        WriteText(row, col, FormatDateTime(format, value));
+        return;
+    }
+    WriteNumber(row, col, static_cast<double>(value), dateFormat);
+}
+
 void TWorkbookWriter::SetColumnWidthPixels(int col, int pixels) {
     CheckCell(0, col);
     Check(Format("Width of column %d", {col}),

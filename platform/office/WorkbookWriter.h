@@ -5,6 +5,7 @@
 //   book.AddSheet("房屋列表");
 //   book.WriteText(0, 0, "房间编号");
 //   book.WriteNumber(1, 1, 1234.5, "￥#,##0.00");   // a spreadsheet number format
+//   book.WriteDate(1, 2, EncodeDate(2024, 3, 15)); // a date cell, "yyyy-mm-dd"
 //   book.Close();                                    // the file is complete only now
 //
 // Rows and columns count from 0. Cells of a sheet are written row by row: a row once left is
@@ -43,6 +44,11 @@ public:
     void WriteNumber(int row, int col, double value, const String& numberFormat = String());
     // Money: the amount's nearest binary number (what a cell stores), through the format.
     void WriteNumber(int row, int col, Currency value, const String& numberFormat = String());
+    // A date (and time) cell shown through a date format of the spreadsheet ("yyyy-mm-dd",
+    // "yyyy-mm-dd hh:mm:ss", "hh:mm:ss"). The spreadsheet counts days from the same day as
+    // TDateTime, but takes 1900 for a leap year: a date before 1900-03-01 is written as the text
+    // the format shows.
+    void WriteDate(int row, int col, TDateTime value, const String& dateFormat = "yyyy-mm-dd");
     // Width of a column in pixels of the spreadsheet's default font.
     void SetColumnWidthPixels(int col, int pixels);
     // Writes the file; the writer takes no further cells.

@@ -339,17 +339,23 @@ const std::array<Word, 0x10000>& GbkCodes() {
 std::string GbkFromUtf8(const String& utf8, bool gb18030) {
     const std::array<Word, 0x10000>& codes = GbkCodes();
     const size_t n = utf8.size();
-    std::string out(n, '\0'); // a character never takes more bytes in page 936 than in UTF-8 ...
+    // Most text takes no more bytes in page 936 than in UTF-8, but not all: a character GBK lacks
+    // that takes two or three bytes in UTF-8 (Ü, ☂, accented Greek, combining accents) takes four
+    // in GB18030. So every write makes its room first, and the buffer grows when it must.
+    std::string out(n, '\0');
     size_t o = 0;
-    const auto room = [&](size_t bytes) { // ... except through GB18030 ("?" and two-byte forms fit)
+    const auto put = [&](size_t bytes) -> char* {
         if (o + bytes > out.size()) out.resize(std::max(out.size() * 2, o + bytes));
+        char* const at = out.data() + o;
+        o += bytes;
+        return at;
     };
     const char* const s = utf8.data();
     size_t i = 0;
     while (i < n) {
         const auto b0 = static_cast<unsigned char>(s[i]);
         if (b0 < 0x80) {
-            out[o++] = static_cast<char>(b0);
+            *put(1) = static_cast<char>(b0);
             ++i;
             continue;
         }
@@ -357,13 +363,14 @@ std::string GbkFromUtf8(const String& utf8, bool gb18030) {
         const size_t len = DecodeUtf8(s + i, n - i, cp);
         const Word code = len > 0 && cp < 0x10000 ? codes[cp] : 0;
         if (code > 0xFF) {
-            out[o++] = static_cast<char>(code >> 8);
-            out[o++] = static_cast<char>(code & 0xFF);
+            char* const at = put(2);
+            at[0] = static_cast<char>(code >> 8);
+            at[1] = static_cast<char>(code & 0xFF);
             i += len;
             continue;
         }
         if (code != 0) {
-            out[o++] = static_cast<char>(code);
+            *put(1) = static_cast<char>(code);
             i += len;
             continue;
         }
@@ -371,15 +378,12 @@ std::string GbkFromUtf8(const String& utf8, bool gb18030) {
             std::string bytes;
             const size_t taken = Gb18030CharOut(utf8, i, bytes);
             if (taken > 0 && taken <= n - i) {
-                room(bytes.size());
-                std::memcpy(out.data() + o, bytes.data(), bytes.size());
-                o += bytes.size();
+                std::memcpy(put(bytes.size()), bytes.data(), bytes.size());
                 i += taken;
                 continue;
             }
         }
-        room(1);
-        out[o++] = '?';
+        *put(1) = '?';
         i += len > 0 ? len : 1;
     }
     out.resize(o);

@@ -3,6 +3,7 @@
 #include "rtl/ShortestDecimal.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,27 @@ __int128 DivRoundEven(__int128 n, __int128 d) {
     __int128 twice = 2 * (r < 0 ? -r : r);
     if (twice > d || (twice == d && (q % 2) != 0)) q += (n < 0) ? -1 : 1;
     return q;
+}
+
+// n / d rounded to the nearest integer, a half away from zero (d > 0).
+__int128 DivRoundAway(__int128 n, __int128 d) {
+    __int128 q = n / d;
+    const __int128 r = n % d; // same sign as n
+    if (2 * (r < 0 ? -r : r) >= d) q += (n < 0) ? -1 : 1;
+    return q;
+}
+
+// 10^n for n from 0 to 38, the powers that 128 bits hold.
+__int128 PowerOfTen(int n) {
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// The ten-thousandths that one unit at `places` decimals holds: 1 at 4 places, 100 at 2.
+int DroppedDigits(int places) {
+    return 4 - std::clamp(places, 0, 4);
 }
 
 } // namespace
@@ -83,24 +105,34 @@ Currency operator/(Currency a, Int64 n) {
     return Checked(DivRoundEven(a.Value, n));
 }
 
-Currency MulQuantity(Currency amount, double quantity) {
+Currency MulQuantity(Currency amount, double quantity, int places) {
     if (!std::isfinite(quantity)) CurrencyOverflow();
     const TShortestDecimal q = ShortestDecimalOf(quantity);
     // amount x digits is below 2^63 x 10^17, well inside 128 bits; the exponent scales it.
     __int128 product = static_cast<__int128>(amount.Value) * static_cast<__int128>(q.Digits);
     if (q.Negative) product = -product;
     if (product == 0) return Currency();
-    if (q.Exponent < 0) {
-        // 10^38 is the largest power of ten in 128 bits; below it the product rounds to zero.
-        if (q.Exponent < -38) return Currency();
-        __int128 scale = 1;
-        for (int i = 0; i < -q.Exponent; ++i)
-            scale *= 10;
-        return Checked(DivRoundEven(product, scale));
+    // The exact product in ten-thousandths is product x 10^Exponent; counted in units of the
+    // places it is product x 10^(Exponent - dropped), rounded once.
+    const int dropped = DroppedDigits(places);
+    const int shift = dropped - q.Exponent; // the power of ten the product is divided by
+    __int128 units;
+    if (shift > 0) {
+        // The product is below 10^36, so past 10^38 it rounds to zero.
+        if (shift > 38) return Currency();
+        units = DivRoundAway(product, PowerOfTen(shift));
+    } else {
+        units = product;
+        for (int i = 0; i < -shift; ++i) {
+            if (units > INT64_MAX || units < INT64_MIN) CurrencyOverflow();
+            units *= 10;
+        }
     }
-    for (int i = 0; i < q.Exponent; ++i) {
-        if (product > INT64_MAX || product < INT64_MIN) CurrencyOverflow();
-        product *= 10;
-    }
-    return Checked(product);
+    if (units > INT64_MAX || units < INT64_MIN) CurrencyOverflow();
+    return Checked(units * PowerOfTen(dropped));
+}
+
+Currency RoundCurrency(Currency value, int places) {
+    const __int128 unit = PowerOfTen(DroppedDigits(places));
+    return Checked(DivRoundAway(value.Value, unit) * unit);
 }

@@ -51,7 +51,13 @@ struct Currency {
 };
 
 // An amount times a quantity taken as it reads (its shortest decimal form: 65.35, not the double
-// 65.349999999999994...), rounded once to the ten-thousandth, a tie to the even neighbour:
-// 1.5 x 65.35 is 98.025 exactly, 0.0005 x 0.3 gives 0.0002. EOverflow outside the range or for a
-// quantity that is not a finite number.
-Currency MulQuantity(Currency amount, double quantity);
+// 65.349999999999994...), the exact decimal product rounded once to `places` decimals (held to 0
+// to 4; 4, the default, is the ten-thousandth), a half away from zero: 1.5 x 65.35 is 98.025
+// exactly, 1.55 x 89.5 at 2 places is 138.73, 0.0005 x 0.5 gives 0.0003. No double arithmetic
+// takes part. EOverflow outside the range or for a quantity that is not a finite number.
+Currency MulQuantity(Currency amount, double quantity, int places = 4);
+
+// The amount rounded to `places` decimals (held to 0 to 4; 4 keeps it as it is), a half away from
+// zero: 138.725 at 2 places is 138.73, -0.005 is -0.01, 0.0049 is 0. EOverflow when the rounded
+// amount leaves the range.
+Currency RoundCurrency(Currency value, int places);

@@ -261,6 +261,9 @@ void TvrDesignerForm::CreateMenus() {
                                 std::pair{"PasteMI1", PasteCmd}, std::pair{"DeleteMI1", DeleteCmd},
                                 std::pair{"SelectAllMI1", SelectAllCmd}})
         item(PagePopup->Items(), name, action);
+    // The items show the pictures of their commands, as the tool bars do.
+    for (TMenu* menu : std::initializer_list<TMenu*>{MainMenu, TabPopup, PagePopup})
+        menu->SetImages(GetResources().GetDesignerImages());
 }
 
 void TvrDesignerForm::CreateControls() {
@@ -352,14 +355,9 @@ void TvrDesignerForm::CreateControls() {
     ExtraToolsTB = toolBar(DockTop, "ExtraToolsTB", 2371);
     for (TToolBar* tb : {TextTB, FrameTB, AlignTB, ExtraToolsTB})
         tb->SetVisible(false);
+    // Each is a band of the control bar, as wide as its buttons (those made later too).
     for (TToolBar* tb : {StandardTB, TextTB, FrameTB, AlignTB, ExtraToolsTB}) {
-        // A band is as wide as its buttons.
-        int width = 23;
-        for (int i = 0; i < tb->ControlCount(); ++i)
-            width = std::max(width, tb->Controls(i)->Left() + tb->Controls(i)->Width() + 2);
         tb->SetAlign(alNone);
-        tb->SetWidth(width);
-        tb->SetUndockWidth(width);
         tb->ManualDock(DockTop);
     }
 

@@ -1,6 +1,7 @@
 // TvrDesignerForm: undo, redo, the clipboard, delete, select all and the window's keys.
 #include "report/designer/vrDesgnForm.h"
 
+#include "gui/EditingKeys.h"
 #include "gui/Forms.h"
 #include "gui/Input.h"
 #include "gui/StdCtrls.h"
@@ -157,15 +158,16 @@ void TvrDesignerForm::ToolWindowKeyDown(TObject* Sender, Word& Key, TShiftState 
 
 void TvrDesignerForm::DesignerKeys(Word& Key, TShiftState Shift) {
     TWinControl* focused = Screen()->ActiveControl();
-    const bool inInspectorEdit = ObjectInspector && focused == ObjectInspector->Edit1;
     // On a dialog or the data page the workspace takes the keys wherever the focus is, as long as
     // it is not in a box taking text (the workspace gets its own keys anyway).
-    if ((dynamic_cast<TvrDialogPage*>(Page()) || dynamic_cast<TvrDataPage*>(Page())) && !inInspectorEdit &&
-        focused != Workspace && !dynamic_cast<TCustomEdit*>(focused) && !dynamic_cast<TCustomComboBox*>(focused)) {
+    if ((dynamic_cast<TvrDialogPage*>(Page()) || dynamic_cast<TvrDataPage*>(Page())) && focused != Workspace &&
+        !dynamic_cast<TCustomEdit*>(focused) && !dynamic_cast<TCustomComboBox*>(focused)) {
         Workspace->KeyDown(Key, Shift);
         if (Key == 0) return;
     }
-    if (Page() && !inInspectorEdit) {
+    // The clipboard keys of the objects, unless a text box has the keyboard (the inspector's
+    // value, the text edited in place, the zoom box): there they cut, copy and paste its text.
+    if (Page() && !TakesEditingKey(focused, Key, Shift)) {
         const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
         if (Key == VK_INSERT && shift && !ctrl) {
             Paste();

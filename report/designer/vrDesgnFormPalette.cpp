@@ -15,6 +15,7 @@
 #include "report/vrDMPClass.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrRes.h"
+#include "report/vrResPictures.h"
 
 #include <cmath>
 
@@ -37,17 +38,23 @@ String PaletteHint(const TvrObjectItem* row) {
 void TvrDesignerForm::CreatePalette() {
     BandsPopup = new TPopupMenu(this);
     BandsPopup->SetName("BandsPopup");
+    BandsPopup->SetImages(GetResources().GetDesignerImages());
+    // A category's menu shows each object's picture (the four lines of 绘制 share one name).
     ObjectsPopup = new TPopupMenu(this);
     ObjectsPopup->SetName("ObjectsPopup");
+    ObjectsPopup->SetImages(GetResources().GetObjectImages());
     static const char* const names[18] = {"ReportTitleMI", "ReportSummaryMI", "PageHeaderMI",  "PageFooterMI",
                                           "HeaderMI",      "FooterMI",        "MasterDataMI",  "DetailDataMI",
                                           "SubdetailDataMI", "Data4levelMI",  "Data5levelMI",  "Data6levelMI",
                                           "GroupHeaderMI", "GroupFooterMI",   "ChildMI",       "ColumnHeaderMI",
                                           "ColumnFooterMI", "OverlayMI"};
+    // The data bands show the data band's picture.
+    auto isDataBand = [](int kind) { return kind >= 6 && kind <= 11; };
     for (int i = 0; i < 18; ++i) {
         auto* mi = new TMenuItem(this);
         mi->SetName(names[i]);
         mi->SetTag(i);
+        if (isDataBand(i)) mi->SetImageIndex(vrDataBandImage);
         mi->OnClick = [this, i](TObject*) { InsertBand(i); };
         BandsPopup->Items()->Add(mi);
         FLocalTexts.push_back({mi, 2429 + i, 0});
@@ -63,6 +70,7 @@ void TvrDesignerForm::CreatePalette() {
         auto* mi = new TMenuItem(this);
         mi->SetName(vnames[i]);
         mi->SetTag(tags[i]);
+        if (isDataBand(tags[i] % 100)) mi->SetImageIndex(vrDataBandImage);
         const int tag = tags[i];
         mi->OnClick = [this, tag](TObject*) { InsertBand(tag); };
         vertical->Add(mi);

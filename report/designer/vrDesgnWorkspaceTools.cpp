@@ -194,6 +194,14 @@ void TDesignerWorkspace::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
     TvrDesignerWorkspace::MouseUp(Button, Shift, X, Y);
 }
 
+void TDesignerWorkspace::DoContextPopup(TPoint MousePos, bool& Handled) {
+    if (Tool == vtZoom) {
+        Handled = true;
+        return;
+    }
+    TvrDesignerWorkspace::DoContextPopup(MousePos, Handled);
+}
+
 void TDesignerWorkspace::DblClick() {
     if (Tool == vtSelect) TvrDesignerWorkspace::DblClick();
 }

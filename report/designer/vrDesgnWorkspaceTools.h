@@ -82,6 +82,8 @@ class TDesignerWorkspace : public TvrDesignerWorkspace {
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The zoom tool takes the right button itself (it zooms out): the page menu does not open.
+    void DoContextPopup(TPoint MousePos, bool& Handled) override;
 
 private:
     void RefillSnapshot();

@@ -2,6 +2,7 @@
 #include "report/designer/vrStdWizard.h"
 
 #include "classes/MetaBuilder.h"
+#include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
@@ -15,6 +16,7 @@
 #include "report/vrDMPClass.h"
 #include "report/vrDsgnIntf.h"
 #include "report/vrRes.h"
+#include "report/vrResPictures.h"
 #include "report/vrUtils.h"
 #include "report/vrWindows.h"
 #include "rtl/ScopeGuards.h"
@@ -244,10 +246,8 @@ void TvrStdWizardForm::CreateControls() {
     AddAllFieldsB = Make<TButton>(FieldsTab, this, 214, 90, 76, 25);
     RemoveFieldB = Make<TButton>(FieldsTab, this, 214, 130, 76, 25);
     RemoveAllFieldsB = Make<TButton>(FieldsTab, this, 214, 160, 76, 25);
-    FieldUpB = Make<TButton>(FieldsTab, this, 506, 100, 28, 25);
-    FieldDownB = Make<TButton>(FieldsTab, this, 506, 130, 28, 25);
-    FieldUpB->SetCaption("^");
-    FieldDownB->SetCaption("v");
+    FieldUpB = Make<TBitBtn>(FieldsTab, this, 506, 100, 28, 25);
+    FieldDownB = Make<TBitBtn>(FieldsTab, this, 506, 130, 28, 25);
     FieldsLB->OnDblClick = [this](TObject*) { AddFields(); };
     SelectedFieldsLB->OnDblClick = [this](TObject*) { RemoveFields(); };
     AddFieldB->OnClick = [this](TObject*) { AddFields(); };
@@ -264,10 +264,14 @@ void TvrStdWizardForm::CreateControls() {
     GroupsLB = Make<TListBox>(GroupsTab, this, 300, 46, 200, 250);
     AddGroupB = Make<TButton>(GroupsTab, this, 214, 60, 76, 25);
     RemoveGroupB = Make<TButton>(GroupsTab, this, 214, 90, 76, 25);
-    GroupUpB = Make<TButton>(GroupsTab, this, 506, 100, 28, 25);
-    GroupDownB = Make<TButton>(GroupsTab, this, 506, 130, 28, 25);
-    GroupUpB->SetCaption("^");
-    GroupDownB->SetCaption("v");
+    GroupUpB = Make<TBitBtn>(GroupsTab, this, 506, 100, 28, 25);
+    GroupDownB = Make<TBitBtn>(GroupsTab, this, 506, 130, 28, 25);
+    // The arrows of the designer's pictures, with the hints 上移 and 下移.
+    for (TBitBtn* b : {FieldUpB, FieldDownB, GroupUpB, GroupDownB}) {
+        const bool up = b == FieldUpB || b == GroupUpB;
+        vrSetButtonPicture(b, GetResources().GetDesignerImages(), up ? vrMoveUpImage : vrMoveDownImage);
+        b->SetShowHint(true);
+    }
     GroupsTab->OnShow = [this](TObject*) {
         if (AvailableFieldsLB->Count() > 0) AvailableFieldsLB->SetItemIndex(0);
     };
@@ -332,6 +336,10 @@ void TvrStdWizardForm::Localize() {
     };
     for (const auto& [control, id] : texts)
         control->SetCaption(GetResourceStringById(id));
+    for (TControl* b : std::initializer_list<TControl*>{FieldUpB, GroupUpB})
+        b->SetHint(GetResourceStringById(5633));
+    for (TControl* b : std::initializer_list<TControl*>{FieldDownB, GroupDownB})
+        b->SetHint(GetResourceStringById(5634));
 }
 
 void TvrStdWizardForm::DoShow() {

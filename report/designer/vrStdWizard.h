@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TBitBtn;
 class TButton;
 class TCanvas;
 class TCheckBox;
@@ -141,10 +142,12 @@ class TvrStdWizardForm : public TForm {
     TButton *NewTableB, *NewQueryB;
     TLabel *AvailableFieldsL, *SelectedFieldsL;
     TListBox *FieldsLB, *SelectedFieldsLB;
-    TButton *AddFieldB, *AddAllFieldsB, *RemoveFieldB, *RemoveAllFieldsB, *FieldUpB, *FieldDownB;
+    TButton *AddFieldB, *AddAllFieldsB, *RemoveFieldB, *RemoveAllFieldsB;
+    TBitBtn *FieldUpB, *FieldDownB;
     TLabel *AvailableFieldsL1, *GroupsL;
     TListBox *AvailableFieldsLB, *GroupsLB;
-    TButton *AddGroupB, *RemoveGroupB, *GroupUpB, *GroupDownB;
+    TButton *AddGroupB, *RemoveGroupB;
+    TBitBtn *GroupUpB, *GroupDownB;
     TGroupBox *OrientationL, *LayoutL;
     TRadioButton *PortraitRB, *LandscapeRB, *TabularRB, *ColumnarRB;
     TImage *PortraitImg, *LandscapeImg;

@@ -72,6 +72,15 @@ public:
         Bytes.insert(Bytes.end(), data.begin(), data.end());
         return *this;
     }
+    // A frame at (left, top) whose encoded data is given (code size byte, sub-blocks, terminator).
+    GifBuilder& Frame(Integer left, Integer top, Integer width, Integer height, Byte flags,
+                      const std::vector<Byte>& encoded) {
+        Raw({','});
+        Word(left).Word(top).Word(width).Word(height);
+        Bytes.push_back(flags);
+        Bytes.insert(Bytes.end(), encoded.begin(), encoded.end());
+        return *this;
+    }
     GifBuilder& Trailer() { return Raw({';'}); }
     std::vector<Byte> Bytes;
 };
@@ -413,4 +422,102 @@ TEST(GifDraw, ActiveFrameStretchesAndLeavesTheKeyColourOut) {
     gif.DrawOnto(under, 0, 0, 4, 2);
     EXPECT_EQ(under.Pixel(0, 0), KxRGB(1, 2, 3));
     EXPECT_EQ(under.Pixel(2, 0), KxRGB(10, 20, 30));
+}
+
+namespace {
+
+// A frame of width × height pixels, pixel (x, y) = (x * 7 + y * 13) & 0xFF, LZW-encoded.
+Byte Pattern(Integer x, Integer y) {
+    return static_cast<Byte>((x * 7 + y * 13) & 0xFF);
+}
+
+std::vector<Byte> EncodedPattern(Integer width, Integer height, bool interlaced) {
+    TDibBitmap bmp(width, height, 8);
+    for (Integer y = 0; y < height; ++y)
+        for (Integer x = 0; x < width; ++x)
+            bmp.SetPixelIndex(x, y, Pattern(x, y));
+    std::vector<Byte> data;
+    EncodeLzwImage(data, TLzwImageHeader{width, height, 8}, interlaced, nullptr, bmp.Bits().data());
+    return data;
+}
+
+} // namespace
+
+// Pixels beyond the logical screen are never shown, so they are never decoded: a frame larger than
+// the screen decodes into a bitmap of the part the screen shows (its top-left part, from its offset
+// to the screen's edge), the same pixels as the whole frame holds there, interlaced or not; a frame
+// that lies wholly beyond the screen decodes into nothing. The frames after them read as usual.
+TEST(GifRead, AFrameIsDecodedOnlyWhereTheLogicalScreenShowsIt) {
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "rows in order");
+        const std::vector<Byte> large = EncodedPattern(600, 400, interlaced);
+        const Byte flags = interlaced ? 0x40 : 0;
+        auto gif = Load(GifBuilder("GIF89a", 13, 7, 8)
+                            .Frame(5, 3, 600, 400, flags, large)
+                            .Frame(9508, 9509, 10280, 11304, flags, large)
+                            .Frame(1, 2, 12, 5, flags, EncodedPattern(12, 5, interlaced))
+                            .Trailer()
+                            .Bytes);
+        ASSERT_EQ(gif->FrameCount(), 3);
+        // The frame's own size stays as the file states it, and is written back so.
+        EXPECT_EQ(gif->FrameAt(0)->Item().Width, 600);
+        EXPECT_EQ(gif->FrameAt(0)->Item().Height, 400);
+
+        const TDibBitmap& shown = gif->FrameAt(0)->FrameBitmap();
+        ASSERT_EQ(shown.Width(), 8);
+        ASSERT_EQ(shown.Height(), 4);
+        EXPECT_EQ(shown.Bits().size(), static_cast<size_t>(4 * shown.Stride()));
+        for (Integer y = 0; y < 4; ++y)
+            for (Integer x = 0; x < 8; ++x)
+                ASSERT_EQ(shown.PixelIndex(x, y), Pattern(x, y)) << x << "," << y;
+        EXPECT_FALSE(gif->FrameAt(0)->DamagedData);
+        EXPECT_EQ(gif->GetWidth(), 8);
+
+        const TDibBitmap& beyond = gif->FrameAt(1)->FrameBitmap();
+        EXPECT_EQ(beyond.Width(), 0);
+        EXPECT_EQ(beyond.Height(), 0);
+        EXPECT_TRUE(beyond.Bits().empty());
+
+        // A frame that fits decodes whole.
+        const TDibBitmap& inside = gif->FrameAt(2)->FrameBitmap();
+        ASSERT_EQ(inside.Width(), 12);
+        ASSERT_EQ(inside.Height(), 5);
+        for (Integer y = 0; y < 5; ++y)
+            for (Integer x = 0; x < 12; ++x)
+                ASSERT_EQ(inside.PixelIndex(x, y), Pattern(x, y)) << x << "," << y;
+
+        // Written back and read again: the same frames, still shown only within their screen.
+        auto again = Load(gif->SaveToBytes());
+        ASSERT_EQ(again->FrameCount(), 3);
+        EXPECT_EQ(again->FrameAt(0)->Item().Width, 600);
+        EXPECT_EQ(again->FrameAt(0)->FrameBitmap().Width(), 8);
+        EXPECT_EQ(again->FrameAt(0)->FrameBitmap().Height(), 4);
+        EXPECT_EQ(again->FrameAt(1)->FrameBitmap().Width(), 0);
+        EXPECT_EQ(again->FrameAt(2)->FrameBitmap().Width(), 12);
+        // A frame handed to another picture before it was decoded keeps to the screen it was read
+        // with.
+        const std::vector<Byte> file = gif->SaveToBytes();
+        TGIFImage undecoded;
+        undecoded.LoadGif(file.data(), static_cast<Int64>(file.size()), false);
+        TGIFImage copy;
+        copy.Assign(*undecoded.FrameAt(0));
+        EXPECT_EQ(copy.CurrentBitmap().Width(), 8);
+        EXPECT_EQ(copy.CurrentBitmap().Height(), 4);
+
+        // A picture of which nothing shows stays so when written back.
+        auto nothing = Load(GifBuilder("GIF89a", 13, 7, 8).Frame(9508, 9509, 10280, 11304, flags, large).Trailer().Bytes);
+        auto nothingAgain = Load(nothing->SaveToBytes());
+        ASSERT_EQ(nothingAgain->FrameCount(), 1);
+        EXPECT_EQ(nothingAgain->FrameAt(0)->FrameBitmap().Width(), 0);
+        EXPECT_EQ(nothingAgain->GetWidth(), 0);
+    }
+}
+
+// A screen of no width or height states none: the whole frame shows.
+TEST(GifRead, AScreenOfNoSizeShowsTheWholeFrame) {
+    auto gif = Load(GifBuilder("GIF89a", 0, 0, 8).Frame(2, 1, 30, 20, 0, EncodedPattern(30, 20, false)).Trailer().Bytes);
+    const TDibBitmap& bmp = gif->FrameAt(0)->FrameBitmap();
+    ASSERT_EQ(bmp.Width(), 30);
+    ASSERT_EQ(bmp.Height(), 20);
+    EXPECT_EQ(bmp.PixelIndex(29, 19), Pattern(29, 19));
 }

@@ -4,10 +4,12 @@
 #include "controls/KxCalc.h"
 #include "controls/kxCurrEdit.h"
 #include "controls/kxVclutils.h"
+#include "gui/Caret.h"
 #include "gui/Clipbrd.h"
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
+#include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/SysUtils.h"
 
@@ -624,40 +626,44 @@ TEST(NumEdit, OwnChangeHandlerDoesNotRewriteTheTypedText) {
 }
 
 // A limit on what may be typed: a key or a paste beyond it is refused with a beep and the
-// window's notice; within it everything is typed as before. No limit: any number.
+// window's notice, once for each attempt (the digits typed on beyond it are refused without another
+// notice); within it everything is typed as before. No limit: any number.
 TEST(NumEdit, ValueLimitRefusesKeysAndPastesBeyondIt) {
     TBeepCounter beeps;
     TEditForm f;
     TKxCalcEdit* e = f.Edit;
-    int told = 0;
-    e->OnValueTooLarge = [&](TObject*) { ++told; };
+    std::vector<TNumberRefusal> told;
+    e->OnInputRefused = [&](TObject*, TNumberRefusal reason, const String&) { told.push_back(reason); };
     e->SetDecimalPlaces(4);
     e->SetValueLimit(99999999999.9999L);
     e->SetFocus();
     SimulateTyping(e, "1234567890123456");
     EXPECT_EQ(e->Text(), "12345678901");
-    EXPECT_EQ(told, 5);
+    EXPECT_EQ(told, std::vector<TNumberRefusal>{nrTooLarge}) << "one notice for the five digits";
     EXPECT_EQ(beeps.Count, 5);
     SimulateTyping(e, ".9999");
     EXPECT_EQ(e->Text(), "12345678901.9999");
     e->SetText("-9999999999");
     e->SetSelStart(static_cast<int>(e->Text().size()));
+    told.clear();
     SimulateTyping(e, "9E5");
     EXPECT_EQ(e->Text(), "-99999999999");
-    EXPECT_EQ(told, 6) << "the E is no number (a plain refusal), the 5 is beyond the limit";
+    EXPECT_EQ(told, (std::vector<TNumberRefusal>{nrNotANumber, nrTooLarge}))
+        << "the E is no number, the 5 is beyond the limit";
     e->SetText("15");
     e->SetSelStart(1);
     SimulateTyping(e, "E");
     e->SetSelStart(3);
+    told.clear();
     SimulateTyping(e, "0");
     EXPECT_EQ(e->Text(), "1E5") << "an exponent cannot pass the limit either";
-    EXPECT_EQ(told, 7);
+    EXPECT_EQ(told, std::vector<TNumberRefusal>{nrTooLarge});
     e->SetText("12");
     e->SetSelStart(2);
     Clipboard()->SetAsText("3456789012345678");
     e->PasteText();
     EXPECT_EQ(e->Text(), "12");
-    EXPECT_EQ(told, 8);
+    EXPECT_EQ(told, (std::vector<TNumberRefusal>{nrTooLarge, nrTooLarge})) << "a paste is an attempt of its own";
     SimulateKey(e, VK_TAB);
     EXPECT_EQ(e->Value(), 12);
     // Without a limit the sixteen digits are typed.
@@ -665,4 +671,113 @@ TEST(NumEdit, ValueLimitRefusesKeysAndPastesBeyondIt) {
     g.Edit->SetFocus();
     SimulateTyping(g.Edit, "1234567890123456");
     EXPECT_EQ(g.Edit->Text(), "1234567890123456");
+}
+
+// A key or a paste that the edit refuses says why, with the text it would have made: no number (a
+// second decimal separator, a letter), more decimals than the edit holds, a negative number where
+// the range takes none. Typing on after a refusal is a new attempt.
+TEST(NumEdit, ARefusedKeyOrPasteSaysWhy) {
+    TEditForm f;
+    TKxCalcEdit* e = f.Edit;
+    std::vector<std::pair<TNumberRefusal, String>> told;
+    e->OnInputRefused = [&](TObject*, TNumberRefusal reason, const String& text) { told.emplace_back(reason, text); };
+    e->SetFocus();
+    struct Case {
+        int Places;
+        Extended Min, Max;
+        const char* Typed;
+        const char* Result;
+        std::vector<std::pair<TNumberRefusal, String>> Told;
+    };
+    const Case cases[] = {
+        {4, 0, 0, "12.34.5", "12.345", {{nrNotANumber, "12.34."}}},
+        {4, 0, 0, "0.00001", "0.0000", {{nrTooManyDecimals, "0.00001"}}},
+        {0, 0, 0, "7.5", "7.", {{nrTooManyDecimals, "7.5"}}},
+        {2, 0, 10, "-5", "-", {{nrNegative, "-5"}}},
+        {2, 0, 0, "1a..2", "1.2", {{nrNotANumber, "1a"}, {nrNotANumber, "1.."}}},
+        {2, 0, 0, "1ab", "1", {{nrNotANumber, "1a"}}}, // one attempt: the b is refused without a word
+        {2, 0, 0, ".5", ".5", {}},                      // a lone point starts a number
+        {2, 0, 0, "-.25", "-.25", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Typed);
+        e->SetMinValue(0);
+        e->SetMaxValue(0);
+        e->SetDecimalPlaces(k.Places);
+        e->SetMinValue(k.Min);
+        e->SetMaxValue(k.Max);
+        e->Clear();
+        told.clear();
+        SimulateTyping(e, k.Typed);
+        EXPECT_EQ(e->Text(), k.Result);
+        EXPECT_EQ(told, k.Told);
+    }
+    // A paste says why too, and leaves the text as it was.
+    e->SetDecimalPlaces(2);
+    e->SetText("5");
+    e->SelectAll();
+    told.clear();
+    Clipboard()->SetAsText("1.2.3");
+    e->PasteText();
+    EXPECT_EQ(e->Text(), "5");
+    Clipboard()->SetAsText("0.125");
+    e->PasteText();
+    EXPECT_EQ(e->Text(), "5");
+    EXPECT_EQ(told, (std::vector<std::pair<TNumberRefusal, String>>{{nrNotANumber, "1.2.3"},
+                                                                    {nrTooManyDecimals, "0.125"}}));
+}
+
+// What is left of a number being typed (a sign, a decimal point) reads as zero: leaving the edit
+// with it raises nothing.
+TEST(NumEdit, ALoneSignOrPointReadsAsZero) {
+    TEditForm f;
+    TKxCalcEdit* e = f.Edit;
+    for (const char* typed : {".", "-.", "+", "-"}) {
+        SCOPED_TRACE(typed);
+        e->SetValue(3);
+        e->SetFocus();
+        e->SelectAll();
+        SimulateTyping(e, typed);
+        EXPECT_EQ(e->Text(), typed);
+        EXPECT_NO_THROW(f.Other->SetFocus());
+        EXPECT_EQ(e->Value(), 0);
+    }
+}
+
+// An input method's full-width mode types "１２３．５" and "－"; its Chinese punctuation gives "。" for
+// the point: typed, pasted or committed by the input method, they are the digits, point and sign
+// they stand for.
+TEST(NumEdit, FullWidthDigitsArePlainDigits) {
+    TBeepCounter beeps;
+    TEditForm f;
+    TKxCalcEdit* e = f.Edit;
+    e->SetDecimalPlaces(4);
+    e->SetFocus();
+    const struct {
+        const char* Typed;
+        const char* Text;
+        Extended Value;
+    } cases[] = {
+        {"１２３", "123", 123},
+        {"１２３．４５", "123.45", 123.45L},
+        {"－７", "-7", -7},
+        {"１２。５", "12.5", 12.5L},
+        {"１２．３４．", "12.34", 12.34L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        e->Clear();
+        SimulateTyping(e, c.Typed);
+        EXPECT_EQ(e->Text(), c.Text);
+        EXPECT_EQ(e->Value(), c.Value);
+        e->Clear();
+        SimulateInputMethodText(e, Utf8ToWide(c.Typed));
+        EXPECT_EQ(e->Text(), c.Text) << "committed by the input method";
+    }
+    EXPECT_EQ(beeps.Count, 2) << "only the second point, typed and committed";
+    e->Clear();
+    Clipboard()->SetAsText("１，２３４．５");
+    e->PasteText();
+    EXPECT_EQ(e->Text(), "1,234.5");
+    EXPECT_EQ(e->Value(), 1234.5L);
 }

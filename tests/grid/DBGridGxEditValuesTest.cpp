@@ -6,6 +6,7 @@
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
+#include "rtl/Currency.h"
 
 namespace {
 
@@ -30,6 +31,24 @@ protected:
     void KeyList(TColumnGx* C) {
         C->KeyList()->SetText("1\n2");
         C->PickList()->SetText("one\ntwo");
+    }
+    // Typed into the cell and left with Tab: the messages the user was shown (each answered OK);
+    // the typed text is then given up with Esc.
+    std::vector<String> TypeAndLeave(int DataCol, const String& Typed) {
+        TScriptedResponder user;
+        user.Answer(IDOK);
+        TInteractionScope scope(user);
+        Grid->SetFocus();
+        Focus(DataCol);
+        SimulateTyping(Grid, Typed);
+        Application()->ProcessMessages(); // the editor takes the posted characters
+        SimulateKey(Grid, VK_TAB);
+        std::vector<String> shown;
+        for (const TInteractionRequest& r : user.Requests())
+            shown.push_back(r.Text);
+        SimulateKey(Grid, VK_ESCAPE);
+        SimulateKey(Grid, VK_ESCAPE);
+        return shown;
     }
     // Writes Text through the data link as the editor would, then posts.
     void Write(const String& Text) {
@@ -237,8 +256,8 @@ TEST_F(DBGridEditTest, LookupColumnShowsTheSpecialRow) {
     Q.reset();
 }
 
-// A typed text its date or number field cannot take is answered in the grid's words when the cell
-// is left, and the record keeps its value.
+// A typed text its date or number field cannot take is answered in the grid's words naming the
+// column when the cell is left, and the record keeps its value.
 TEST_F(DBGridEditTest, ATextItsFieldCannotTakeIsAnsweredInTheGridsWords) {
     Run("create table T_typed (F_ID counter, F_date datetime, F_num double, F_int long, F_text text(20))");
     Run("insert into T_typed (F_date, F_num, F_int, F_text) values (#2026-02-01#, 1.5, 2, 'a')");
@@ -248,25 +267,82 @@ TEST_F(DBGridEditTest, ATextItsFieldCannotTakeIsAnsweredInTheGridsWords) {
         String Typed;
         String Message;
     } cases[] = {
-        {0, "2026-02-30", "\"2026-02-30\" 不是有效的日期，请检查输入！"},
-        {1, "1.2.3", "\"1.2.3\" 不是有效的数字，请检查输入！"},
-        {2, "1-2", "\"1-2\" 不是有效的数字，请检查输入！"},
+        {0, "2026-02-30", "F_date：\"2026-02-30\" 不是有效的日期，请检查输入！"},
+        {1, "1.2.3", "F_num：\"1.2.3\" 不是有效的数字，请检查输入！"},
+        {2, "1-2", "F_int：\"1-2\" 不是有效的数字，请检查输入！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
-        TScriptedResponder user;
-        user.Answer(IDOK);
-        TInteractionScope scope(user);
-        Grid->SetFocus();
-        Focus(c.DataCol);
-        SimulateTyping(Grid, c.Typed);
-        Application()->ProcessMessages(); // the editor takes the posted characters
-        SimulateKey(Grid, VK_TAB);
-        ASSERT_EQ(user.Requests().size(), 1u);
-        EXPECT_EQ(user.Requests()[0].Text.substr(0, c.Message.size()), c.Message);
-        SimulateKey(Grid, VK_ESCAPE);
-        SimulateKey(Grid, VK_ESCAPE);
+        const std::vector<String> shown = TypeAndLeave(c.DataCol, c.Typed);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].substr(0, c.Message.size()), c.Message);
     }
     EXPECT_EQ(Q->FieldByName("F_date")->AsString(), "2026-02-01");
     EXPECT_EQ(Q->FieldByName("F_num")->AsFloat(), 1.5);
+}
+
+// A number cell takes full-width digits as the number they are; one beyond the grid's limit, or one
+// its field or a figure worked out from it cannot hold, is answered once in the grid's words naming
+// the column (and the limit), and the record keeps its value. A memo cell holds the grid's memo
+// limit and says when typed or pasted text was cut.
+TEST_F(DBGridEditTest, ANumberCellTakesFullWidthDigitsAndSaysWhatItCannotHold) {
+    Run("create table T_money (F_ID counter, F_num double, F_price currency, F_memo memo)");
+    Run("insert into T_money (F_num, F_price, F_memo) values (1.5, 15000, 'x')");
+    OpenGrid("select F_num, F_price, F_memo from T_money");
+    Grid->DrawMemoText = true;
+    Grid->Columns()->ColumnAt(0)->Title()->SetCaption("数    量");
+    Grid->Columns()->ColumnAt(1)->Title()->SetCaption("单价");
+    // A figure worked out from the quantity: 10,000 times it, as money.
+    Q->FieldByName("F_num")->OnChange = [this](TField* f) {
+        Q->FieldByName("F_price")->SetAsCurrency(MulQuantity(Currency::FromInt(10000), f->AsFloat()));
+    };
+    const String tooLarge = "输入的数值超出范围，最大为 99,999,999,999.9999！";
+    struct Case {
+        int DataCol;
+        Extended Limit;
+        String Typed;
+        String Message;
+    } cases[] = {
+        {0, 99999999999.9999L, "1000000000000000", "数量：" + tooLarge},
+        {0, 99999999999.9999L, "1e400", "数量：" + tooLarge},
+        {1, 99999999999.9999L, "1000000000000000", "单价：" + tooLarge},
+        {0, 99999999999.9999L, "99999999999", "数量：输入的数值或由它算出的数值超出范围，请检查输入！"},
+        {1, 0, "1000000000000000", "单价：输入的数值或由它算出的数值超出范围，请检查输入！"},
+        {1, 0, "12.34.5", "单价：\"12.34.5\" 不是有效的数字，请检查输入！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Grid->SetEditNumberLimit(c.Limit);
+        const std::vector<String> shown = TypeAndLeave(c.DataCol, c.Typed);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].substr(0, c.Message.size()), c.Message);
+    }
+    EXPECT_EQ(Q->FieldByName("F_num")->AsFloat(), 1.5);
+    EXPECT_EQ(Q->FieldByName("F_price")->AsCurrency(), Currency::FromInt(15000));
+    // Full-width digits and point, as an input method's full-width mode types them.
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    Grid->SetFocus();
+    Focus(0);
+    SimulateTyping(Grid, "１２．５");
+    Application()->ProcessMessages();
+    SimulateKey(Grid, VK_TAB);
+    EXPECT_TRUE(user.Requests().empty());
+    EXPECT_EQ(Q->FieldByName("F_num")->AsFloat(), 12.5);
+    // The memo cell: twelve characters typed into a cell of ten.
+    int limited = 0;
+    Grid->SetEditMemoLimit(10);
+    Grid->OnEditTextLimited = [&](TCustomDBGridGx*, int limit) {
+        EXPECT_EQ(limit, 10);
+        ++limited;
+    };
+    Focus(2);
+    SimulateTyping(Grid, "abcdefghijkl");
+    Application()->ProcessMessages();
+    SimulateKey(Grid, VK_TAB); // on to a new row after the last cell: it is dropped
+    if (Q->State() == dsInsert) Q->Cancel();
+    Q->First();
+    EXPECT_EQ(Q->FieldByName("F_memo")->AsString(), "abcdefghij");
+    EXPECT_EQ(limited, 2);
+    Grid->SetDataSource(nullptr);
 }

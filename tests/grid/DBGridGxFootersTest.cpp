@@ -267,3 +267,71 @@ TEST_F(FooterTest, FootersFollowEachCommittedCellBeforeThePost) {
     EXPECT_EQ(Text(0), "7");
     EXPECT_EQ(Text(1), "3");
 }
+
+// A window gives the query its own handlers after the footers took the query's events over (the
+// fee ledger's list), and a second grid over the same query, hooked on top, lets go first: the
+// footers of each grid still sum the rows shown after every reopen and edit, and the window's
+// handlers still run once each.
+TEST_F(FooterTest, SumsFollowTheRowsWhateverHandlersTheQueryWasGivenSince) {
+    Rows({1, 2});
+    Open();
+    Footer(0)->SetValueType(fvtSum);
+    ASSERT_EQ(Text(0), "3");
+    int opened = 0, posted = 0;
+    Q->AfterOpen = [&](TDataSet*) { ++opened; };
+    Q->AfterPost = [&](TDataSet*) { ++posted; };
+    Q->Close();
+    Rows({4});
+    Q->Open();
+    EXPECT_EQ(Text(0), "7") << "reopened";
+    EXPECT_EQ(opened, 1);
+    Q->First();
+    Q->Edit();
+    Q->FieldByName("F_int")->SetAsInteger(11);
+    Q->Post();
+    EXPECT_EQ(Text(0), "17") << "edited";
+    EXPECT_EQ(posted, 1);
+
+    // The second page's grid: its footers hooked on top of the first grid's.
+    auto* other = new TDBGridGx(&form);
+    other->SetParent(&form);
+    other->BeginLayout();
+    other->Columns()->AddColumn()->SetFieldName("F_int");
+    other->EndLayout();
+    other->SetFooterRowCount(1);
+    other->SumList()->SetActive(true);
+    other->Columns()->ColumnAt(0)->Footer()->SetValueType(fvtSum);
+    other->SetDataSource(&Source);
+    const auto otherText = [other] { return other->FooterValueText(0, other->Columns()->ColumnAt(0)); };
+    EXPECT_EQ(otherText(), "17");
+    // The first lets go while the second is on top, and comes back.
+    Grid->SumList()->SetActive(false);
+    Q->Close();
+    Q->Open();
+    EXPECT_EQ(otherText(), "17") << "the second grid's footers stay hooked";
+    EXPECT_EQ(opened, 2);
+    Grid->SumList()->SetActive(true);
+    Q->Close();
+    Rows({5});
+    Q->Open();
+    EXPECT_EQ(Text(0), "22");
+    EXPECT_EQ(otherText(), "22");
+    EXPECT_EQ(opened, 3) << "once per opening";
+    // The second grid goes; the first still follows, and the window's handlers still run once.
+    delete other;
+    Q->Close();
+    Q->Open();
+    EXPECT_EQ(Text(0), "22");
+    EXPECT_EQ(opened, 4);
+    Q->Edit();
+    Q->FieldByName("F_int")->SetAsInteger(1);
+    Q->Post();
+    EXPECT_EQ(Text(0), "12");
+    EXPECT_EQ(posted, 2);
+    // Let go for good: the window's own handlers are what the query holds again.
+    Grid->SumList()->SetActive(false);
+    Q->Close();
+    Q->Open();
+    EXPECT_EQ(opened, 5);
+    EXPECT_EQ(Text(0), "0");
+}

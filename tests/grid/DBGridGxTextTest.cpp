@@ -105,6 +105,30 @@ TEST(DBGridGxText, EndEllipsisShortensToTheWidthLessDX) {
     EXPECT_EQ(recs[0].Text, "abcd...");
 }
 
+// A megabyte in a cell (a memo column) is measured and drawn only as far as the cell can show: a
+// head of whole characters, the same one with or without the ellipsis.
+TEST(DBGridGxText, ALongTextIsDrawnOnlyAsFarAsTheCellCanShow) {
+    String text;
+    while (text.size() < 1024 * 1024)
+        text += "故障a";
+    const TRect r(0, 0, 100, 20);
+    auto recs = Record([&](TCanvas* C) {
+        DrawCellText(C, r, false, 2, 2, text, taLeftJustify, tlTop, false, false, 0, 0, false);
+    });
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_TRUE(IsValidUtf8(recs[0].Text));
+    EXPECT_EQ(text.rfind(recs[0].Text, 0), 0u);
+    EXPECT_GE(WidthOf(recs[0].Text), r.Width());
+    EXPECT_LT(Utf8Length(recs[0].Text), 1000);
+    auto shortened = Record([&](TCanvas* C) {
+        DrawCellText(C, r, false, 2, 2, text, taLeftJustify, tlTop, false, true, 0, 0, false);
+    });
+    ASSERT_EQ(shortened.size(), 1u);
+    TBitmap b(10, 10);
+    Pin(b.Canvas());
+    EXPECT_EQ(shortened[0].Text, ShortenWithEllipsis(text.substr(0, 7 * 100), b.Canvas(), r.Width() - 2));
+}
+
 TEST(DBGridGxText, ShortenWithEllipsisCountsWholeCharacters) {
     TBitmap b(10, 10);
     TCanvas* c = b.Canvas();

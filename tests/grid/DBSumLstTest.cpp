@@ -245,3 +245,47 @@ TEST_F(SumListTest, AFreedDataSetIsLetGo) {
     EXPECT_FALSE(Producer.EventsHooked());
     Producer.RecalcAll(); // nothing to reach
 }
+
+// Two producers on one data set and a handler the program assigns later: a producer takes its
+// events back only when a handler cut it off, not when another producer's hooks lie on top, and
+// one that lets go (or is freed) under another leaves a hook that only passes the call on.
+TEST_F(SumListTest, HooksUnderOthersPassOnAndAreTakenBackOnlyWhenCutOff) {
+    Insert("x", "1");
+    auto q = OpenFees();
+    auto first = std::make_unique<TDBSumListProducer>(nullptr);
+    TDBSum* firstSum = first->SumCollection()->Add();
+    firstSum->SetFieldName("F_amount");
+    first->SetDataSet(q.get());
+    TDBSum* sum = Add(goSum, "F_amount");
+    Producer.SetDataSet(q.get()); // on top of the first
+    EXPECT_FALSE(first->TakeBackDataSetEvents()) << "reached through the other's hooks";
+    EXPECT_FALSE(Producer.TakeBackDataSetEvents());
+
+    int opened = 0;
+    q->AfterOpen = [&](TDataSet*) { ++opened; };
+    EXPECT_TRUE(first->TakeBackDataSetEvents()) << "cut off by the handler";
+    EXPECT_FALSE(first->TakeBackDataSetEvents());
+    EXPECT_TRUE(Producer.TakeBackDataSetEvents());
+    q->Close();
+    Insert("y", "2");
+    q->Open();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(firstSum->SumAmount.Value, 30000);
+    EXPECT_EQ(sum->SumAmount.Value, 30000);
+
+    // The first goes from under the other: its hooks pass the calls on; the other still adds.
+    first.reset();
+    q->Close();
+    q->Open();
+    EXPECT_EQ(opened, 2);
+    q->Edit();
+    q->FieldByName("F_amount")->SetAsFloat(5);
+    q->Post();
+    EXPECT_EQ(sum->SumAmount.Value, 70000);
+    // The other lets go: the program's handler is what the data set calls.
+    Producer.SetActive(false);
+    q->Close();
+    q->Open();
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(sum->SumAmount.Value, 0);
+}

@@ -4,15 +4,21 @@
 #include "GridPrintFixture.h"
 
 #include "PictureChecks.h"
+#include "gridprint/PrViewGx.h"
 #include "gridprint/PrViewGxCursors.h"
 #include "gridprint/PrnDgDlg.h"
 #include "gridprint/PrvFrmGx.h"
 #include "gridprint/PrvFrmGxPictures.h"
+#include "gui/Bitmap.h"
+#include "gui/ControlShot.h"
 #include "gui/CursorTable.h"
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
+#include "gui/Metafile.h"
+#include "rtl/FileUtils.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -182,3 +188,76 @@ TEST(PreviewCursors, AMissingPictureOrNoFreeNumberRaises) {
 }
 
 } // namespace
+
+namespace {
+
+// A grid of amounts in the program's money format ("￥,0.00"), in the grids' font.
+class MoneyPreviewTest : public GridPrintTest {
+protected:
+    void SetUp() override {
+        GridPrintTest::SetUp();
+        Fill(8);
+        Run("update T_print set F_float = 108");
+        Open();
+        for (TFont* f : {Grid->Font(), Grid->TitleFont()}) {
+            f->SetName("MS Sans Serif");
+            f->SetHeight(-11);
+        }
+        Grid->Columns()->ColumnAt(2)->SetDisplayFormat("￥,0.00");
+    }
+};
+
+// The ink of a text drawn: from its first to its last column holding a dark pixel, in the rows
+// and columns of the area (0 when it holds none).
+int InkWidth(TBitmap& b, const TRect& area) {
+    int left = -1, right = -1;
+    for (int y = std::max(0, area.Top); y < std::min(b.Height(), area.Bottom); ++y)
+        for (int x = std::max(0, area.Left); x < std::min(b.Width(), area.Right); ++x)
+            if (GetRValue(b.Pixel(x, y)) < 150) {
+                if (left < 0 || x < left) left = x;
+                right = std::max(right, x);
+            }
+    return left < 0 ? 0 : right - left + 1;
+}
+
+} // namespace
+
+// At 100 % an amount stands whole in its cell: its last digit is not cut by the cell's edge (the
+// PDF of the same pages writes it whole), as wide as the same text written unclipped at that size.
+TEST_F(MoneyPreviewTest, AtOneHundredPercentAnAmountsLastDigitIsWhole) {
+    Printer.ShowPreview();
+    TPreviewFormGx* form = SharedPreviewForm();
+    TPreviewBox* box = form->PreviewGx1;
+    box->SetZoomIndex(3); // 100 %
+    TDrawPanel* panel = box->PagePanel();
+    TBitmap shown;
+    GrabControl(panel, shown);
+    form->Hide();
+    TPrinterPreview* recorder = box->Recorder();
+    const int paperW = recorder->PaperWidth(), paperH = recorder->PaperHeight();
+    const int w = panel->ClientWidth(), h = panel->ClientHeight();
+    const auto dx = [&](int x) { return (recorder->OffsetX() * w / paperW) + x * w / paperW; };
+    const auto dy = [&](int y) { return (recorder->OffsetY() * h / paperH) + y * h / paperH; };
+    int amounts = 0;
+    for (const TMetaTextRecord& r : recorder->RecordedPage(1)->TextRecords()) {
+        if (r.Text != "￥108.00") continue;
+        ++amounts;
+        // The same text at the same scale, nothing around it.
+        TBitmap alone(200, 60);
+        alone.Canvas()->Brush()->SetColor(clWhite);
+        alone.Canvas()->FillRect(TRect(0, 0, 200, 60));
+        alone.Canvas()->SetMapMode(MM_ANISOTROPIC);
+        alone.Canvas()->SetWindowExtEx(paperW, paperH);
+        alone.Canvas()->SetViewportExtEx(w, h);
+        alone.Canvas()->Font()->SetName(r.FontName);
+        alone.Canvas()->Font()->SetHeight(r.FontHeight);
+        alone.Canvas()->SetBkMode(TRANSPARENT);
+        alone.Canvas()->TextOut(paperW / 100, paperH / 100, r.Text);
+        const int whole = InkWidth(alone, TRect(0, 0, 200, 60));
+        ASSERT_GT(whole, 20);
+        const TRect cell(dx(r.ClipRect.Left), dy(r.Bounds.Top), dx(r.ClipRect.Right), dy(r.Bounds.Bottom));
+        EXPECT_GE(InkWidth(shown, cell), whole) << "at " << cell.Left << "," << cell.Top;
+        if (amounts == 1) shown.SaveToFile(String(ORV_SCREEN_DIR) + "/grid_preview_amounts_100.bmp");
+    }
+    EXPECT_EQ(amounts, 8);
+}

@@ -1,21 +1,26 @@
 // The grid preview window on a real display (Xvfb with a window manager, started by the test):
 // it appears with the composed pages, pages with its buttons and the wheel, zooms to the page
-// width, prints a range of pages to the PDF printer, its print dialog belongs to it when it was
-// opened from a modal window, and closing it while pages are composed stops the composition and
-// closes it at the end. Screenshots are kept in ScreenshotFolder().
+// width and to 100 %, prints a range of pages to the PDF printer, writes the file its print
+// dialog names without asking again, its print and setup dialogs belong to it when it was opened
+// from a modal window (which stays behind it), and closing it while pages are composed stops the
+// composition and closes it at the end. Screenshots are kept in ScreenshotFolder().
 #include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../gridprint/GridPrintFixture.h"
+#include "../platform/gui/CupsTestServer.h"
 
 #include "gridprint/PrvFrmGx.h"
 #include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
+#include "gui/Printers.h"
 #include "gui/Screenshot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -91,6 +96,11 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
     box->DoMouseWheel(TShiftState{}, -120, TPoint{0, 0});
     EXPECT_EQ(box->CurrentPage(), 1);
 
+    // 100 %: the page as large as it prints, to be looked at.
+    form->ZoomItems[3]->Click();
+    Settle(300);
+    EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "gridprint_preview_100.png"));
+
     // A click on the page in whole-page mode zooms to 150 %, another one back.
     form->ZoomItems[zoomWholePage]->Click();
     box->PageClicked(10, 10);
@@ -122,35 +132,22 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     EXPECT_EQ(own->LastOutputFile(), file);
 }
 
-// On a machine without any printer queue the toolkit's print dialog still offers the PDF printer:
-// the printer box shows it chosen, and 打印 there asks where the PDF goes ("保存 PDF 文件"), as
-// every PDF print does, instead of writing the file the toolkit proposes by itself.
-TEST_F(PreviewWindowTest, ThePrintDialogOffersThePdfPrinterWithoutAnyQueue) {
-    Printer.ShowPreview();
-    TPreviewFormGx* form = SharedPreviewForm();
-    ASSERT_TRUE(WaitFor([form] { return form->Visible(); }));
-    TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialogs
-    TToolkitDialog printDialog, fileDialog;
-    WatchToolkitDialog(
-        [&](const TToolkitDialog& dialog) {
-            printDialog = dialog;
-            SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog.png");
-            // The dialog that follows 打印.
-            WatchToolkitDialog(
-                [&](const TToolkitDialog& next) {
-                    fileDialog = next;
-                    return true;
-                },
-                "取消");
-            return true;
-        },
-        "打印(P)");
-    form->tbtPrint->Click();
-    Interaction::SetResponder(responder);
-    ASSERT_FALSE(printDialog.Boxes.empty());
-    EXPECT_NE(printDialog.Boxes.front(), "") << "the printer box offers nothing";
-    EXPECT_EQ(fileDialog.Title, "保存 PDF 文件");
-}
+// A machine without any printer queue, whatever queues this one has: a CUPS server of the test's
+// own without queues, the program's printer list read again from it.
+class TWithoutQueues {
+public:
+    TWithoutQueues() : FServer(std::make_unique<TCupsTestServer>(TCupsTestServer::TQueues::None)) {
+        if (FServer->Running()) ::Printer()->Refresh();
+    }
+    ~TWithoutQueues() {
+        FServer.reset(); // CUPS pointed back at the machine's server
+        ::Printer()->Refresh();
+    }
+    bool Running() const { return FServer->Running(); }
+
+private:
+    std::unique_ptr<TCupsTestServer> FServer;
+};
 
 // The window manager has framed the form's window (it offers to move it).
 bool Managed(TCustomForm* form) {
@@ -164,19 +161,107 @@ String HexId(const String& windowId) {
     return text;
 }
 
+// The dialog's field that names the PDF's file (the one whose text ends in ".pdf"); nullptr when
+// it shows none.
+const TToolkitDialog::TField* PdfField(const TToolkitDialog& dialog) {
+    for (const TToolkitDialog::TField& f : dialog.Fields)
+        if (f.Text.size() > 4 && f.Text.substr(f.Text.size() - 4) == ".pdf") return &f;
+    return nullptr;
+}
+
+// Whatever the program asks within two seconds (after 打印 in the print dialog) is noted in asked
+// and cancelled.
+void WatchForAnotherQuestion(bool& asked) {
+    WatchToolkitDialog(
+        [&asked](const TToolkitDialog&) {
+            asked = true;
+            SaveScreenAsPng(ScreenshotFolder() + "grid_preview_asked_again.png");
+            return false;
+        },
+        "取消", 2000);
+}
+
+// The user puts the file into the print dialog's 输出文件 field: a click into it, Ctrl+A, the name
+// typed. What the field offered is kept in offered.
+void TypeOutputFile(const TToolkitDialog& dialog, const String& file, String& offered, bool& asked) {
+    const TToolkitDialog::TField* field = PdfField(dialog);
+    if (!field) return;
+    offered = field->Text;
+    const TRect r = field->Screen;
+    RealClickOnScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    RealKey('A', TShiftState{ssCtrl});
+    RealType(file);
+    WatchForAnotherQuestion(asked);
+}
+
+// On a machine without any printer queue the toolkit's print dialog still offers the PDF printer,
+// chosen in the printer box, with the file it writes in its 输出文件 field: the grid's title
+// + ".pdf". The user types another file there and presses 打印: that file is written, and
+// nothing more is asked. The next print offers the grid's title in that file's folder, and 打印
+// writes it there as offered.
+TEST_F(PreviewWindowTest, ThePrintDialogsOutputFileIsTheFileWritten) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    const TWithoutQueues noQueues;
+    ASSERT_TRUE(noQueues.Running()) << TCupsTestServer::Problem();
+    Printer.ShowPreview();
+    TPreviewFormGx* form = SharedPreviewForm();
+    // Up once the window manager shows it maximised, as it opens.
+    ASSERT_TRUE(WaitFor([form] {
+        return form->Visible() && Managed(form) && form->Active() && ShownFrameRect(form) == Screen()->WorkAreaRect();
+    }));
+    const String file = Dir.File("typed.pdf");
+    TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real dialogs
+    TToolkitDialog printDialog;
+    String offered;
+    bool asked = false;
+    WatchToolkitDialog(
+        [&](const TToolkitDialog& dialog) {
+            printDialog = dialog;
+            SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog.png");
+            TypeOutputFile(dialog, file, offered, asked);
+            return true;
+        },
+        "打印(P)");
+    RealClick(form->tbtPrint);
+    Settle(2200); // anything asked after 打印 has shown by now
+    ASSERT_FALSE(printDialog.Boxes.empty());
+    EXPECT_NE(printDialog.Boxes.front(), "") << "the printer box offers nothing";
+    EXPECT_EQ(ExtractFileName(offered), "Rows of the test grid.pdf");
+    EXPECT_FALSE(asked) << "打印 asked where the PDF goes again";
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(form->PreviewGx1->Recorder()->OwnPrinter()->LastOutputFile(), file);
+
+    String offeredNext;
+    WatchToolkitDialog(
+        [&](const TToolkitDialog& dialog) {
+            if (const TToolkitDialog::TField* field = PdfField(dialog)) offeredNext = field->Text;
+            WatchForAnotherQuestion(asked);
+            return true;
+        },
+        "打印(P)");
+    RealClick(form->tbtPrint);
+    Settle(2200);
+    Interaction::SetResponder(responder);
+    EXPECT_EQ(offeredNext, Dir.File("Rows of the test grid.pdf"));
+    EXPECT_FALSE(asked) << "打印 asked where the PDF goes again";
+    EXPECT_TRUE(FileExists(Dir.File("Rows of the test grid.pdf")));
+}
+
 // A preview opened from a modal window (as a statistics window prints its grid) stands in front
 // of that window, and 打印 pressed there opens the print dialog over the preview: transient for the
-// preview's window, not for the modal window behind it. 打印 in that dialog asks where the PDF
-// goes, again over the preview (the print dialog has closed, and the window system has not yet
-// given the preview its activation back); 取消 there ends the print.
+// preview's window, not for the modal window behind it. The file typed into its 输出文件 is
+// written, nothing more asked.
 TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsToThePreview) {
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    const TWithoutQueues noQueues; // the PDF printer chosen in the dialog, as on a machine without queues
+    ASSERT_TRUE(noQueues.Running()) << TCupsTestServer::Problem();
     form.SetCaption("统计");
     form.SetBounds(100, 100, 600, 400);
     TScriptedResponder user;
     TInteractionScope scope(user);
-    String owner, fileOwner, previewId, modalId;
-    bool seen = false, fileSeen = false;
+    String owner, previewId, modalId, offered;
+    bool seen = false, asked = false;
+    const String file = Dir.File("over-modal.pdf");
     user.Form([&](TCustomForm* modal) {
         EXPECT_TRUE(WaitFor([&] { return Managed(modal); }));
         modalId = HexId(WindowSystemId(modal));
@@ -196,18 +281,12 @@ TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsT
                 seen = true;
                 owner = XProp(dialog.WindowId, "WM_TRANSIENT_FOR");
                 SaveScreenAsPng(ScreenshotFolder() + "grid_preview_print_dialog_over_modal.png");
-                WatchToolkitDialog(
-                    [&](const TToolkitDialog& next) {
-                        fileSeen = next.Title == "保存 PDF 文件";
-                        fileOwner = XProp(next.WindowId, "WM_TRANSIENT_FOR");
-                        SaveScreenAsPng(ScreenshotFolder() + "grid_preview_pdf_dialog_over_modal.png");
-                        return true;
-                    },
-                    "取消");
+                TypeOutputFile(dialog, file, offered, asked);
                 return true;
             },
             "打印(P)");
         RealClick(preview->tbtPrint);
+        Settle(2200);
         Interaction::SetResponder(responder);
         preview->Hide();
         return int(mrCancel);
@@ -217,9 +296,57 @@ TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsT
     EXPECT_NE(previewId, modalId);
     EXPECT_EQ(owner, "WM_TRANSIENT_FOR(WINDOW): window id # " + previewId + "\n")
         << "the modal window is " << modalId;
-    ASSERT_TRUE(fileSeen) << "打印 in the print dialog asked for no PDF file";
-    EXPECT_EQ(fileOwner, "WM_TRANSIENT_FOR(WINDOW): window id # " + previewId + "\n")
+    EXPECT_FALSE(asked) << "打印 asked where the PDF goes again";
+    EXPECT_TRUE(FileExists(file));
+}
+
+// 打印设置 in a preview opened from a modal window (a list window prints its grid) opens the setup
+// dialog over the preview, transient for it: the list window stays behind the preview, also when
+// the dialog has closed.
+TEST_F(PreviewWindowTest, TheSetupDialogKeepsThePreviewInFrontOfTheModalWindow) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    form.SetCaption("车位管理");
+    form.SetBounds(100, 100, 600, 400);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    String owner, previewId, modalId;
+    std::vector<String> stacking;
+    bool seen = false;
+    user.Form([&](TCustomForm* modal) {
+        EXPECT_TRUE(WaitFor([&] { return Managed(modal); }));
+        modalId = HexId(WindowSystemId(modal));
+        Printer.ShowPreview();
+        TPreviewFormGx* preview = SharedPreviewForm();
+        const bool up = preview && WaitFor([&] {
+                            return preview->Visible() && Managed(preview) && preview->Active() &&
+                                   ShownFrameRect(preview) == Screen()->WorkAreaRect();
+                        });
+        EXPECT_TRUE(preview->tbtPrinterSetupDialog->Enabled());
+        EXPECT_TRUE(up);
+        if (!up) return int(mrCancel);
+        previewId = HexId(WindowSystemId(preview));
+        user.Form([&](TCustomForm* dialog) {
+            seen = true;
+            EXPECT_TRUE(WaitFor([&] { return dialog->Visible() && Managed(dialog); }));
+            owner = XProp(WindowSystemId(dialog), "WM_TRANSIENT_FOR");
+            SaveScreenAsPng(ScreenshotFolder() + "grid_preview_setup_dialog_over_modal.png");
+            return int(mrCancel);
+        });
+        RealClick(preview->tbtPrinterSetupDialog);
+        Settle(500);
+        stacking = StackedWindows();
+        SaveScreenAsPng(ScreenshotFolder() + "grid_preview_after_setup_dialog.png");
+        preview->Hide();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    ASSERT_TRUE(seen) << "打印设置 opened no dialog";
+    EXPECT_EQ(owner, "WM_TRANSIENT_FOR(WINDOW): window id # " + previewId + "\n")
         << "the modal window is " << modalId;
+    const auto place = [&](const String& id) { return std::find(stacking.begin(), stacking.end(), id) - stacking.begin(); };
+    ASSERT_LT(place(modalId), static_cast<long>(stacking.size()));
+    ASSERT_LT(place(previewId), static_cast<long>(stacking.size()));
+    EXPECT_GT(place(previewId), place(modalId)) << "the modal window " << modalId << " stands over the preview";
 }
 
 // Closing the window while pages are composed stops the composition; the window closes when the

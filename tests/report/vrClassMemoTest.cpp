@@ -102,6 +102,28 @@ TEST_F(Memo, NumericDisplayFormatWithOwnSeparators) {
     EXPECT_EQ(vrFormatValue(Variant(12), f), "12");
 }
 
+// A picture of digits is one whether it has a "#" or not ("￥,0.00", the money format with two
+// places, or "0.00"); only a format with "%" is a Format pattern.
+TEST_F(Memo, NumericPictureWithoutHashIsFormattedAsAPicture) {
+    struct {
+        const char* Format;
+        Variant Value;
+        const char* Shown;
+    } cases[] = {
+        {"￥,0.00", Variant(1234.5), "￥1,234.50"},
+        {"￥,0.00", Variant(Currency::FromDouble(163.3367)), "￥163.34"},
+        {"0.00", Variant(3.3366666666666669), "3.34"},
+        {"0.", Variant(2.6), "3"},
+        {"%2.2f", Variant(3.14159), "3.14"},
+    };
+    for (const auto& c : cases) {
+        TvrFormat f;
+        f.Kind = fkNumeric;
+        f.FormatStr = c.Format;
+        EXPECT_EQ(vrFormatValue(c.Value, f), c.Shown) << c.Format;
+    }
+}
+
 TEST_F(Memo, HideZerosAndSuppressRepeated) {
     TvrMemoView* m = NewMemo("[0]");
     m->HideZeros = true;

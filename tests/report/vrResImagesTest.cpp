@@ -252,3 +252,28 @@ TEST(vrResImages, AStripGivenForTheRunKeepsItsOwnPictures) {
     EXPECT_EQ(r.GetPreviewImages()->IconName(2), "");
     EXPECT_EQ(ImagePixel(r.GetPreviewImages(), 2, 8, 8), clGreen); // not the theme's printer
 }
+
+// The zoom buttons of the preview and the palette's zoom tool show one magnifier, on every desktop:
+// zoom in and zoom out differ only by the upright stroke of the plus in the lens, and the zoom
+// tool is the magnifier that both are drawn on.
+TEST(vrResImages, TheZoomPicturesAreOneMagnifier) {
+    TvrResources r;
+    TImageList* preview = r.GetPreviewImages();
+    TImageList* objects = r.GetObjectImages();
+    const int zoomIn = 15, zoomOut = 16, zoomTool = 28;
+    EXPECT_FALSE(preview->FromIconTheme(zoomIn));
+    EXPECT_FALSE(objects->FromIconTheme(zoomTool));
+    const std::vector<TColor> in = picturechecks::Drawn(*preview, zoomIn, clWhite),
+                              out = picturechecks::Drawn(*preview, zoomOut, clWhite),
+                              tool = picturechecks::Drawn(*objects, zoomTool, clWhite);
+    int differ = 0, beyond = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        differ += in[i] != out[i];
+        // The tool's outline is zoom out's as well (its minus lies in the tool's light lens).
+        beyond += GetRValue(tool[i]) < 200 && tool[i] != out[i];
+    }
+    EXPECT_GT(differ, 0);
+    EXPECT_LE(differ, 5);
+    EXPECT_EQ(beyond, 0);
+    EXPECT_GE(picturechecks::Covered(*objects, zoomTool), 40);
+}

@@ -3,6 +3,7 @@
 // on a 16-unit grid that is scaled to the cell.
 #include "Drawings.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -84,6 +85,20 @@ public:
             Line(p[j].first, p[j].second, p[i].first, p[i].second, frame);
     }
 
+    // A circle's outline about (cx, cy): the pixels whose centres lie within half a unit of the
+    // radius; with a fill, the pixels inside it first.
+    void Ring(double cx, double cy, double r, TRgb c, const TRgb* fill = nullptr) {
+        for (int y = 0; y < FCell.Size(); ++y)
+            for (int x = 0; x < FCell.Size(); ++x) {
+                const double px = (x + 0.5) / FScale - 0.5, py = (y + 0.5) / FScale - 0.5;
+                const double d = std::hypot(px - cx, py - cy);
+                if (std::abs(d - r) <= 0.5 * 16 / FCell.Size() + 0.15)
+                    FCell.Set(x, y, c);
+                else if (fill && d < r)
+                    FCell.Set(x, y, *fill);
+            }
+    }
+
     // An arrow head at (x, y) pointing along (dx, dy) (a unit step), two strokes long.
     void Head(double x, double y, double dx, double dy, double length, TRgb c) {
         // The strokes go back from the tip at 45 degrees to either side.
@@ -96,13 +111,61 @@ private:
     double FScale;
 };
 
-// A page with its printable area marked by the margins.
+// A page with the corners of its printable area marked (a frame all round would read as a
+// pressed button) and its lines of text between them.
 void PageSetup(TPen& p) {
     p.Box(2, 0, 13, 15, White, Dark);
-    p.Frame(4, 2, 11, 13, Blue);
-    p.Line(5, 5, 10, 5, Dark);
-    p.Line(5, 7, 10, 7, Dark);
-    p.Line(5, 9, 8, 9, Dark);
+    for (const auto& [x, y, dx, dy] : {std::array<double, 4>{4, 2, 1, 1}, {11, 2, -1, 1}, {4, 13, 1, -1},
+                                       {11, 13, -1, -1}}) {
+        p.Line(x, y, x + 2 * dx, y, Blue);
+        p.Line(x, y, x, y + 2 * dy, Blue);
+    }
+    p.Line(6, 6, 9, 6, Dark);
+    p.Line(6, 8, 9, 8, Dark);
+    p.Line(6, 10, 8, 10, Dark);
+}
+
+// A magnifying glass: the lens at the top left, the handle down to the right.
+void Magnifier(TPen& p) {
+    p.Ring(6, 6, 4.5, Dark, &White);
+    for (double o : {0.0, 1.0}) {
+        p.Line(9.5 + o, 10.5, 14 + o, 15, Dark);
+        p.Line(10.5, 9.5 + o, 15, 14 + o, Dark);
+    }
+}
+
+// The magnifier with a plus in its lens: the page shown larger.
+void ZoomIn(TPen& p) {
+    Magnifier(p);
+    p.Line(4, 6, 8, 6, Blue);
+    p.Line(6, 4, 6, 8, Blue);
+}
+
+// The magnifier with a minus: the page shown smaller.
+void ZoomOut(TPen& p) {
+    Magnifier(p);
+    p.Line(4, 6, 8, 6, Blue);
+}
+
+// A variable as written in a formula: an x between brackets.
+void Variables(TPen& p) {
+    p.Line(2, 2, 2, 13, Dark);
+    p.Line(2, 2, 4, 2, Dark);
+    p.Line(2, 13, 4, 13, Dark);
+    p.Line(13, 2, 13, 13, Dark);
+    p.Line(11, 2, 13, 2, Dark);
+    p.Line(11, 13, 13, 13, Dark);
+    p.Line(5, 5, 10, 10, Blue);
+    p.Line(10, 5, 5, 10, Blue);
+}
+
+// A page with a broad arrow leaving it to the right: the pages written out to a file.
+void Export(TPen& p) {
+    p.Box(1, 0, 10, 15, White, Dark);
+    p.Line(3, 3, 8, 3, Dark);
+    p.Line(3, 5, 8, 5, Dark);
+    p.Line(3, 12, 5, 12, Dark);
+    p.Polygon({{6, 6.5}, {11, 6.5}, {11, 4}, {15, 8}, {11, 12}, {11, 9.5}, {6, 9.5}}, Blue, Blue);
 }
 
 // An object between the two edges of its band, pushed to the middle from both sides.
@@ -189,6 +252,11 @@ void ArrowsAtBothEnds(TPen& p) {
 const std::map<std::string, std::function<void(TPen&)>>& Drawings() {
     static const std::map<std::string, std::function<void(TPen&)>> drawings = {
         {"page setup", PageSetup},
+        {"magnifier", Magnifier},
+        {"zoom in", ZoomIn},
+        {"zoom out", ZoomOut},
+        {"variables", Variables},
+        {"export", Export},
         {"centre horizontally", CentreHorizontally},
         {"centre vertically", CentreVertically},
         {"fit to grid", FitToGrid},

@@ -574,7 +574,8 @@ INSERT INTO SysInfo (F_Name, F_Address, F_Phone, F_Fax, F_HomePage, F_Linker, F_
                      F_Enroler, F_EnrolPrice, F_empNumber, F_Mem, F_BakPath, F_iAmount, F_iPrice, F_iTotal)
 VALUES ('', '', '', '', '', '', #1900-08-14#, '', '', 0, 0, '', '', 2, 2, 2);
 
--- The option codes the system names itself: charging methods, pay types and house sale states.
+-- The option codes the system names itself: charging methods, pay types and house sale states;
+-- and the charging cycles a fee item offers from the start.
 INSERT INTO t_code (F_Name, F_type) VALUES ('按用量', 'sftype');
 INSERT INTO t_code (F_Name, F_type) VALUES ('按面积', 'sftype');
 INSERT INTO t_code (F_Name, F_type) VALUES ('按住户', 'sftype');
@@ -584,6 +585,10 @@ INSERT INTO t_code (F_Name, F_type) VALUES ('预收款', 'SKtype');
 INSERT INTO t_code (F_Name, F_type) VALUES ('未销售', 'curstatus');
 INSERT INTO t_code (F_Name, F_type) VALUES ('已销售', 'curstatus');
 INSERT INTO t_code (F_Name, F_type) VALUES ('已入住', 'curstatus');
+INSERT INTO t_code (F_Name, F_type) VALUES ('每月', 'sfcycle');
+INSERT INTO t_code (F_Name, F_type) VALUES ('每季度', 'sfcycle');
+INSERT INTO t_code (F_Name, F_type) VALUES ('每半年', 'sfcycle');
+INSERT INTO t_code (F_Name, F_type) VALUES ('每年', 'sfcycle');
 
 -- The column map of the house import: every field of T_FCinfo the house dialog writes, with the
 -- title the workbook's first row gives it.

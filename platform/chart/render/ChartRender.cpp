@@ -1,11 +1,14 @@
 // The module that draws charts through Qt Charts (chart/ChartRender.h): the chart is built as a
-// Qt chart for the picture's rectangle and rendered into it. Kinds Qt Charts lacks (Gantt bars,
+// Qt chart of its design size and that layout is rendered stretched into the picture, so texts
+// keep their size against the chart however large the picture is. Kinds Qt Charts lacks (Gantt bars,
 // arrows, bubbles, shapes) are drawn from its line and scatter series. It uses nothing of the
 // program but the fields and inline members of the chart and its series.
 #include "chart/ChartRender.h"
 
 #include <QGraphicsLayout>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QtCharts/QAreaSeries>
@@ -20,6 +23,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,16 +65,104 @@ struct TBarAxes {
     bool Horizontal = false;
 };
 
-// The axis takes each category once: a label that repeats (the same house number in two
-// estates) is told apart by invisible zero-width spaces, so every point keeps its bar.
-QStringList DistinctCategories(const QStringList& labels) {
-    QStringList out;
-    for (QString label : labels) {
-        while (out.contains(label))
-            label += QChar(0x200B);
-        out.append(label);
+// Qt Charts cuts an axis label that is wider than its share of the axis down to "...": at the
+// size a report gives a chart, every label of a dozen bars was cut. The bars' labels are written
+// by the module instead (the axis shows none of its own): each stands under (beside) its bar
+// unless it would run into the label written before it, which leaves it out. Room for them is
+// kept at the chart's edge.
+constexpr qreal LabelGap = 4;    // between two labels written side by side
+constexpr qreal LabelOffset = 6; // from the plot area, past the axis's tick marks
+
+QRectF LabelBox(const QFontMetricsF& metrics, const QString& label) {
+    return QRectF(0, 0, metrics.horizontalAdvance(label), metrics.height());
+}
+
+void KeepRoomForCategoryLabels(QChart& chart, const TBarAxes& axes) {
+    if (!axes.Categories || !axes.Categories->isVisible() || axes.Labels.isEmpty()) return;
+    axes.Categories->setLabelsVisible(false);
+    const QFontMetricsF metrics(axes.Categories->labelsFont());
+    QMargins margins = chart.margins();
+    if (axes.Horizontal) {
+        qreal widest = 0;
+        for (const QString& label : axes.Labels)
+            widest = std::max(widest, LabelBox(metrics, label).width());
+        // A side column of labels takes at most a third of the chart.
+        widest = std::min(widest, chart.geometry().width() / 3);
+        margins.setLeft(margins.left() + static_cast<int>(std::ceil(widest + LabelOffset)));
+    } else {
+        margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(metrics.height() + LabelOffset)));
     }
-    return out;
+    chart.setMargins(margins);
+}
+
+void WriteCategoryLabels(QGraphicsScene& scene, QChart& chart, const TBarAxes& axes) {
+    if (!axes.Categories || !axes.Categories->isVisible() || axes.Labels.isEmpty()) return;
+    const QRectF plot = chart.plotArea();
+    const QFont font = axes.Categories->labelsFont();
+    const QFontMetricsF metrics(font);
+    const qsizetype count = axes.Labels.size();
+    const qreal step = (axes.Horizontal ? plot.height() : plot.width()) / static_cast<qreal>(count);
+    const qreal widest = chart.margins().left() - LabelOffset;
+    // Where the last label written ends (along the axis).
+    qreal reached = -1e9;
+    for (qsizetype i = 0; i < count; ++i) {
+        QString text = axes.Labels[i];
+        if (axes.Horizontal) text = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(widest, 0));
+        const QRectF box = LabelBox(metrics, text);
+        // Categories run from the left, or from the bottom along a side.
+        QPointF at;
+        qreal from, to;
+        if (axes.Horizontal) {
+            const qreal centre = plot.bottom() - (static_cast<qreal>(i) + 0.5) * step;
+            at = QPointF(plot.left() - LabelOffset - box.width(), centre - box.height() / 2);
+            from = -(at.y() + box.height());
+            to = -at.y();
+        } else {
+            const qreal centre = plot.left() + (static_cast<qreal>(i) + 0.5) * step;
+            at = QPointF(centre - box.width() / 2, plot.bottom() + LabelOffset);
+            from = at.x();
+            to = at.x() + box.width();
+        }
+        if (text.isEmpty() || from < reached + LabelGap) continue;
+        reached = to;
+        auto* item = new QGraphicsSimpleTextItem(text);
+        item->setFont(font);
+        item->setBrush(axes.Categories->labelsBrush());
+        item->setPos(at);
+        item->setZValue(chart.zValue() + 1);
+        scene.addItem(item);
+    }
+}
+
+// Value labels along an axis are cut to "..." as well when more are asked for than fit: the axis
+// shows as many ticks as its widest label allows (two at least). True when it changed.
+bool FitValueTicks(QChart& chart) {
+    const QRectF plot = chart.plotArea();
+    bool changed = false;
+    for (QAbstractAxis* a : chart.axes()) {
+        auto* axis = qobject_cast<QValueAxis*>(a);
+        if (!axis || !axis->isVisible() || !axis->labelsVisible()) continue;
+        const bool across = axis->orientation() == Qt::Horizontal;
+        const QFontMetricsF metrics(axis->labelsFont());
+        const QByteArray format = axis->labelFormat().isEmpty() ? QByteArray("%.1f") : axis->labelFormat().toLatin1();
+        int ticks = axis->tickCount();
+        auto fits = [&](int n) {
+            qreal needed = 0;
+            for (int k = 0; k < n; ++k) {
+                const double v = axis->min() + (axis->max() - axis->min()) * k / std::max(1, n - 1);
+                const QString label = QString::asprintf(format.constData(), v);
+                needed = std::max(needed, across ? metrics.horizontalAdvance(label) : metrics.height());
+            }
+            return needed + LabelGap <= (across ? plot.width() : plot.height()) / n;
+        };
+        while (ticks > 2 && !fits(ticks))
+            --ticks;
+        if (ticks != axis->tickCount()) {
+            axis->setTickCount(ticks);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void AddQtSeries(QChart& chart, const TChartSeries& s, int seriesIndex, TBarAxes& barAxes) {
@@ -172,7 +264,7 @@ void AddQtSeries(QChart& chart, const TChartSeries& s, int seriesIndex, TBarAxes
 extern "C" __attribute__((visibility("default"))) void OrvRenderChart(const TChartRenderJob& Job) {
     const TChart& c = *Job.Chart;
     QImage& image = *Job.Image;
-    const int w = image.width(), h = image.height();
+    const int w = Job.DesignWidth, h = Job.DesignHeight;
     RgbOf = Job.ToRgb;
     QGraphicsScene scene;
     auto* chart = new QChart();
@@ -202,7 +294,12 @@ extern "C" __attribute__((visibility("default"))) void OrvRenderChart(const TCha
                     if (!p.Null) top = std::max(top, std::max(p.Y, p.Y1));
             barAxes.Values->setRange(0, top > 0 ? top : 1);
             barAxes.Values->applyNiceNumbers();
-            barAxes.Categories->append(DistinctCategories(barAxes.Labels));
+            // One category per point (a label that repeats, the same house number in two
+            // estates, keeps its bar); the labels are written apart.
+            QStringList categories;
+            for (qsizetype i = 0; i < barAxes.Labels.size(); ++i)
+                categories.append(QString::number(i));
+            barAxes.Categories->append(categories);
             chart->addAxis(barAxes.Categories, barAxes.Horizontal ? Qt::AlignLeft : Qt::AlignBottom);
             chart->addAxis(barAxes.Values, barAxes.Horizontal ? Qt::AlignBottom : Qt::AlignLeft);
             for (QAbstractSeries* series : chart->series())
@@ -220,10 +317,18 @@ extern "C" __attribute__((visibility("default"))) void OrvRenderChart(const TCha
         for (QAbstractAxis* axis : chart->axes())
             axis->setVisible(c.AxesVisible);
     }
+    KeepRoomForCategoryLabels(*chart, barAxes);
     // The chart places its axes, labels and legend when its layout runs, which the event loop
     // would do later: it runs now, before the picture is taken.
-    if (QGraphicsLayout* layout = chart->layout()) layout->activate();
+    QGraphicsLayout* layout = chart->layout();
+    if (layout) layout->activate();
+    if (FitValueTicks(*chart) && layout) {
+        layout->invalidate();
+        layout->activate();
+    }
+    WriteCategoryLabels(scene, *chart, barAxes);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(0, 0, w, h), QRectF(0, 0, w, h));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    scene.render(&painter, QRectF(0, 0, image.width(), image.height()), QRectF(0, 0, w, h), Qt::IgnoreAspectRatio);
 }

@@ -22,6 +22,7 @@ private:
     bool HandleKey(TWinControl* c, QObject* target, QKeyEvent* e);
     bool HandleMouse(QObject* watched, QEvent* event);
     bool HandleInputMethod(TWinControl* c, QInputMethodEvent* e);
+    bool HandleLineEditInputMethod(TWinControl* c, QObject* target, QInputMethodEvent* e);
     TControl* FControl;
 };
 

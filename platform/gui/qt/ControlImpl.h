@@ -91,6 +91,9 @@ struct TControlAccess {
     // Gives the control its widget (replacing one it had), with the control's state applied; client
     // is where held controls go (the widget itself when nullptr).
     static void SetWidget(TControl* c, QWidget* w, QWidget* client = nullptr);
+    // Deletes a widget that no longer shows its control (the control goes or has a new widget):
+    // none of its signals reaches the control any more (DisconnectAllButDestroyed).
+    static void DeleteWidget(QWidget* w);
     // Adds a widget whose input events belong to the control (a viewport, an inner editor).
     static void Watch(TControl* c, QWidget* w);
     // The control a widget shows (the widget or its nearest parent that belongs to a control).

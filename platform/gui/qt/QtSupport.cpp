@@ -3,6 +3,7 @@
 #include "gui/Display.h"
 #include "gui/FontConfig.h"
 #include "gui/FontSubstitutes.h"
+#include "gui/qt/SessionBus.h"
 #include "rtl/ProcessThreads.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ void EnsureQtApp() {
         // Tools and benchmarks draw without a display; the program itself refuses to start
         // without one (DisplayAvailable) rather than run where nobody sees it.
         if (!DisplayAvailable()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        AvoidSessionBusAutolaunch();
         static int argc = 1;
         static char name[] = "orvanta";
         static char* argv[] = {name, nullptr};

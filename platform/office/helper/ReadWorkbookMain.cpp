@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
         BoundReaderMemory(argv[1]);
         data = ReadWorkbookCells(argv[1]);
     } catch (const std::bad_alloc&) { // beyond the memory bound
-        data = "Enot enough memory";
+        data = ReaderFailure(TWorkbookProblem::TooLarge, "not enough memory");
     } catch (const std::exception& e) { // FreeXL not installed
-        data = String("E") + e.what();
+        data = ReaderFailure(TWorkbookProblem::NoReader, e.what());
     }
     size_t done = 0;
     while (done < data.size()) {

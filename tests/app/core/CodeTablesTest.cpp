@@ -226,7 +226,7 @@ TEST_F(CodeTables, BadInputIsSavedAsTypedOrRefusedClearly) {
         w->CancelClick();
     });
     EXPECT_EQ(Options("lcjiegou"), std::vector<String>{"o'%k"});
-    EXPECT_EQ(Messages, (CodeMessages{{MsgSaveFailed + "\n" + MsgCauseTextTooLong, 3}}));
+    EXPECT_EQ(Messages, (CodeMessages{{"保存失败：" + MsgCauseTextTooLong, 3}}));
 }
 
 TEST_F(CodeTables, PrintsTheGridTitledByItsCategory) {

@@ -3,6 +3,7 @@
 #include "DesktopStandIns.h"
 #include "GridServicesFixture.h"
 #include "app/core/AdminWindows.h"
+#include "app/core/FormControls.h"
 #include "app/core/ShellRun.h"
 #include "app/core/uFrmMain.h"
 #include "app/core/uFrmUserInfo.h"
@@ -133,7 +134,7 @@ TEST_F(CompanyInfo, ASaveWithoutTheRowMakesIt) {
     EXPECT_EQ(Rows("select count(*) from SysInfo"), std::vector<String>{"1"});
 }
 
-// NUL dropped, texts bounded by their columns, 10 MB of profile kept.
+// NUL dropped, texts bounded by their columns, 10 MB of profile bounded by the memo (and said).
 TEST_F(CompanyInfo, BadInputIsKeptOrBounded) {
     String lines;
     while (lines.size() + 100 <= 10 * 1024 * 1024)
@@ -146,7 +147,8 @@ TEST_F(CompanyInfo, BadInputIsKeptOrBounded) {
         profile = Trim(w->Mem->Text());
         w->btnSaveClick();
     });
-    EXPECT_GE(profile.size(), 10u * 1024 * 1024 - 200);
+    EXPECT_EQ(profile.size(), static_cast<size_t>(MemoFieldChars));
+    EXPECT_EQ(Messages, (CompanyMessages{{MemoCutMessage("公司简介："), 2}, {MsgCompanySaved, 0}}));
     EXPECT_EQ(Rows("select F_Name, length(F_Phone), length(F_Mem) from SysInfo"),
               std::vector<String>{"ab'%|50|" + IntToStr(static_cast<int>(profile.size()))});
 }

@@ -175,7 +175,7 @@ TEST_F(DataBack, BackupAsksForAMissingFolderAndWritesTheDaysFile) {
         {"bak/a/b", {1, 2}, "bak/a/b", true, {"?", "compact", "done"}},
         {"bak\\c\\", {1, 2}, "bak/c", true, {"?", "compact", "done"}},
         {"bak/d/", {1, 2}, "bak/d", true, {"?", "compact", "done"}},
-        {"  ", {}, "", false, {"failed"}},
+        {"  ", {}, "", false, {"none"}},
         {"afile/sub", {1}, "afile/sub", false, {"?", "failed"}},
     };
     TempDir::WriteAll(Prog() + "afile", "a file where a folder should be");
@@ -190,6 +190,7 @@ TEST_F(DataBack, BackupAsksForAMissingFolderAndWritesTheDaysFile) {
             const String s = m;
             expected.push_back(s == "?"        ? QuestionCreate(folder)
                                : s == "failed" ? CreateFailed(folder)
+                               : s == "none"   ? MsgNoBackupFolder
                                : s == "compact" ? MsgCompactQuestion
                                                 : MsgBackupDone);
         }
@@ -347,7 +348,7 @@ TEST_F(DataBack, TheAutomaticBackupNeverRaisesAndSaysWhyItFailed) {
     SetShowMessHandler([](const String&, int) -> int { throw EInteractionError("no answer"); });
     EXPECT_NO_THROW(DailyBackup());
     InstallMessageBoxes();
-    // Declining the folder's creation ends it silently; an empty folder cannot be made.
+    // Declining the folder's creation ends it silently; without a folder the user is told to choose one.
     SetBakPath("new");
     User.Texts.clear();
     User.Questions = {2};
@@ -357,7 +358,7 @@ TEST_F(DataBack, TheAutomaticBackupNeverRaisesAndSaysWhyItFailed) {
     SetBakPath("");
     User.Texts.clear();
     DailyBackup();
-    EXPECT_EQ(User.Texts, std::vector<String>{CreateFailed("")});
+    EXPECT_EQ(User.Texts, std::vector<String>{MsgNoBackupFolder});
 }
 
 // The start's schedule: modes 0 to 3 on a Monday, a Tuesday and the first of a month, through the
@@ -453,7 +454,8 @@ TEST_F(DataBack, TheWindowShowsAndSavesTheFolderAndTheScheduleOnlyWhenStored) {
     ASSERT_TRUE(Dm->RunSQL("drop table SysInfo"));
     User.Texts.clear();
     window.btnOkClick();
-    EXPECT_EQ(User.Texts, (std::vector<String>{QuestionCreate(Prog() + "kept"), MsgOperationFailed}));
+    EXPECT_EQ(User.Texts,
+              (std::vector<String>{QuestionCreate(Prog() + "kept"), "操作失败！\n\nno such table: sysInfo"}));
     EXPECT_EQ(window.ModalResult(), mrNone);
     EXPECT_EQ(AutoBackupMode, 3);
     EXPECT_EQ(ReadAutoBackupMode(*IniFile), 3);

@@ -225,7 +225,8 @@ TEST_F(DataClearing, AFailureInTheLastGroupUndoesEveryGroup) {
         window->btnAll->Click();
         window->btnOk->Click();
     });
-    EXPECT_EQ(Messages, (ClearMessages{{MsgClearQuestion, 1}, {MsgClearFailed, 3}}));
+    EXPECT_EQ(Messages,
+              (ClearMessages{{MsgClearQuestion, 1}, {ClearFailure.Heading + "：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(Probe(), before);
     // The connection is free for the next work.
     EXPECT_FALSE(Dm->ADOcnn()->InTransaction());

@@ -3,9 +3,11 @@
 #include "app/core/CodeNumbering.h"
 
 #include "db/ADODB.h"
+#include "db/SqliteDatabase.h"
 #include "gui/StdCtrls.h"
 
 #include "rtl/DateUtils.h"
+#include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 #include "rtl/StringList.h"
 
@@ -101,6 +103,8 @@ TEST_F(Connection, DsWithoutTrailingSeparatorOrWithBackslashesStillConnects) {
 
 using Operations = AppFixture;
 
+// A statement of its own mistake (a table that is not there): the operation's heading and the
+// database's text; the connection is not blamed.
 TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     Connect();
     EXPECT_FALSE(Dm->RunSQL("update NoTable set x = 1"));
@@ -111,15 +115,61 @@ TEST_F(Operations, GuardedOperationsShowTheirMessageAndReturnNeutralValues) {
     q.SetConnection(Dm->ADOcnn());
     EXPECT_FALSE(Dm->OpenSQL("select * from NoTable", &q));
     EXPECT_FALSE(q.Active());
-    using M = std::pair<String, int>;
-    EXPECT_EQ(Messages, (std::vector<M>{{MsgOperationFailed, 3},
-                                        {MsgOperationFailed, 3},
-                                        {MsgOperationFailed, 3},
-                                        {MsgOperationFailed, 3},
-                                        {MsgOpenFailed, 3}}));
+    // Each message: the heading, a blank line, the database's own text.
+    ASSERT_EQ(Messages.size(), 5u);
+    for (size_t i = 0; i < Messages.size(); ++i) {
+        EXPECT_EQ(Messages[i].first.rfind(i < 4 ? "操作失败！\n\n" : "打开失败！\n\n", 0), 0u)
+            << Messages[i].first;
+        EXPECT_EQ(Messages[i].second, 3);
+    }
+    EXPECT_EQ(Messages[0].first, "操作失败！\n\nno such table: NoTable");
     Messages.clear();
     EXPECT_FALSE(Dm->DeleteByID("NoTable", 1));
-    EXPECT_EQ(Messages, (std::vector<M>{{MsgDeleteFailed, 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"删除失败！\n\nno such table: NoTable", 3}}));
+}
+
+// Each operation's message names the cause first, and blames the connection only when the
+// database file could not be reached: a lock of another program is a lock, a file gone since the
+// connection was closed (by a compaction) is the connection.
+TEST_F(Operations, GuardedOperationsBlameTheConnectionOnlyWhenItFailed) {
+    Connect();
+    TADOQuery q;
+    q.SetConnection(Dm->ADOcnn());
+    // The first lines of the messages of an insert, an opening and a deletion.
+    const auto firstLines = [&] {
+        Messages.clear();
+        EXPECT_FALSE(Dm->RunSQL("insert into t_code (F_Name, F_type) values ('x', 'area')"));
+        EXPECT_FALSE(Dm->OpenSQL("select * from t_code", &q));
+        EXPECT_FALSE(Dm->DeleteByID("t_code", 1));
+        std::vector<String> lines;
+        for (const auto& [text, kind] : Messages) {
+            EXPECT_EQ(kind, 3);
+            lines.push_back(text.substr(0, text.find('\n')));
+        }
+        return lines;
+    };
+    {
+        // Another program writes the file and holds its write lock; reading goes on.
+        TSqliteDatabase other;
+        other.Open(Prog() + "data/wuyegl.mdb", DatabasePassword);
+        other.ExecuteSql("BEGIN IMMEDIATE");
+        other.ExecuteSql("UPDATE SysInfo SET F_Mem = F_Mem");
+        Dm->ADOcnn()->Database().SetBusyTimeout(50);
+        Messages.clear();
+        EXPECT_FALSE(Dm->RunSQL("insert into t_code (F_Name, F_type) values ('x', 'area')"));
+        EXPECT_TRUE(Dm->OpenSQL("select * from t_code", &q));
+        EXPECT_FALSE(Dm->DeleteByID("t_code", 1));
+        EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"操作失败：" + MsgCauseLocked, 3},
+                                                                 {"删除失败：" + MsgCauseLocked, 3}}));
+        Dm->ADOcnn()->Database().SetBusyTimeout(8000);
+    }
+    Dm->ADOcnn()->Close();
+    ASSERT_TRUE(RenameFile(Prog() + "data/wuyegl.mdb", Prog() + "data/away.mdb"));
+    EXPECT_EQ(firstLines(), (std::vector<String>{MsgOperationFailed, MsgOpenFailed, MsgDeleteFailed}));
+    ASSERT_TRUE(RenameFile(Prog() + "data/away.mdb", Prog() + "data/wuyegl.mdb"));
+    Messages.clear();
+    EXPECT_TRUE(Dm->RunSQL("insert into t_code (F_Name, F_type) values ('x', 'area')"));
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(Operations, ScalarsOfNoRowOrNullAreEmptyAndShowNothing) {

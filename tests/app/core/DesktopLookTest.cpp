@@ -85,7 +85,8 @@ struct TErrorCase {
 
 TEST(UserErrorText, PlatformErrorsStandInsideTheProgramsMessage) {
     const TErrorCase cases[] = {
-        {"database", [] { throw EDatabaseError("no such table: SysInfo"); }, MsgOperationFailed},
+        {"database", [] { throw EDatabaseError("no such table: SysInfo"); }, "操作失败！"},
+        {"connection", [] { throw EDatabaseConnectionLost("disk I/O error"); }, MsgOperationFailed},
         {"file", [] { throw EFCreateError("Cannot create file /x/y.xls"); }, MsgFileFailed},
         {"settings", [] { throw EIniFileException("Unable to write to /opt/orvanta/config.ini"); },
          MsgFileFailed},
@@ -109,7 +110,43 @@ TEST(UserErrorText, AnErrorInTheProgramsWordsStandsAlone) {
     EXPECT_EQ(UserErrorText(EConvertError("'2026-02-30' is not a valid date")),
               MsgProgramError + "\n\n'2026-02-30' is not a valid date");
     // A database error keeps its heading whatever its text.
-    EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), MsgOperationFailed + "\n\n表 T_某 不存在");
+    EXPECT_EQ(UserErrorText(EDatabaseError("表 T_某 不存在")), "操作失败！\n\n表 T_某 不存在");
+}
+
+// A failed save names its cause first, from the one table of causes; the connection is blamed
+// only when it failed; a value typed in a form its field does not take (a grid cell) is a cause
+// too, in the program's words or its own.
+TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
+    const struct {
+        const char* Name;
+        std::function<void()> Raise;
+        String Told;
+    } cases[] = {
+        {"lock", [] { throw EDatabaseLocked("database is locked"); }, "保存失败：" + MsgCauseLocked},
+        {"read-only", [] { throw EDatabaseReadOnly("attempt to write a readonly database"); },
+         "保存失败：" + MsgCauseReadOnly},
+        {"full disk", [] { throw EDatabaseDiskFull("database or disk is full"); }, "保存失败：" + MsgCauseDiskFull},
+        {"too long", [] { throw EDatabaseTextTooLong("The field is too small"); }, "保存失败：" + MsgCauseTextTooLong},
+        {"a rule", [] { throw EDatabaseConstraint("refused"); }, "保存失败：" + MsgCauseRefused},
+        {"changed meanwhile", [] { throw EDatabaseRowChanged("Row cannot be located"); },
+         "保存失败：" + MsgRecordChanged},
+        {"a cell typed wrong", [] { throw EConvertError("'12.34.5' is not a valid floating point value"); },
+         "保存失败：" + MsgCauseBadValue},
+        {"a cell in the program's words", [] { throw EConvertError("“2026-02-30”不是有效的日期，请检查输入！"); },
+         "保存失败：“2026-02-30”不是有效的日期，请检查输入！"},
+        {"a number too large", [] { throw EOverflow("Floating point overflow."); }, "保存失败：" + MsgCauseNumberTooLarge},
+        {"connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); },
+         MsgSaveFailed + "\n\ndisk I/O error"},
+        {"no known cause", [] { throw EDatabaseError("no such column: F_x"); }, "保存失败！\n\nno such column: F_x"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.Raise();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(FailureText(SaveFailure, e), c.Told) << c.Name;
+        }
+    }
+    EXPECT_EQ(MsgSaveFailed, "保存失败，请检测数据库连接！");
 }
 
 TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
@@ -121,7 +158,7 @@ TEST_F(DesktopLook, AnErrorOfTheShowHandlerIsToldInChineseAndTheProgramGoesOn) {
     FrmMain->Show();
     const std::vector<String> texts = MessageTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind(MsgOperationFailed + "\n\n", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0].rfind(String("操作失败！\n\n"), 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find("sysInfo"), String::npos) << texts[0]; // the table the statement named
     EXPECT_TRUE(FrmMain->Visible());
     EXPECT_EQ(DecTotal, 0);

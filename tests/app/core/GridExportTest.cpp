@@ -87,12 +87,51 @@ TEST_F(GridExport, WhatTheGridShowsReadsBack) {
     EXPECT_EQ(book.At(1, 4)->Kind, "n");
     EXPECT_EQ(book.At(1, 4)->Number, 1234.5);
     EXPECT_EQ(book.At(1, 4)->Format, "￥#,##0.00");
-    EXPECT_EQ(book.TextAt(1, 5), "2.5"); // a number without a format: text
-    EXPECT_EQ(book.TextAt(1, 6), "ab");  // the NUL dropped
-    EXPECT_EQ(book.TextAt(2, 3), "2024-03-05");
+    // A number without a display format is a number in the general format, so the spreadsheet
+    // sums it.
+    ASSERT_NE(book.At(1, 5), nullptr);
+    EXPECT_EQ(book.At(1, 5)->Kind, "n");
+    EXPECT_EQ(book.At(1, 5)->Number, 2.5);
+    EXPECT_EQ(book.At(1, 5)->Format, "General");
+    EXPECT_EQ(book.TextAt(1, 6), "ab"); // the NUL dropped
+    // A date is a date.
+    ASSERT_NE(book.At(2, 3), nullptr);
+    EXPECT_EQ(book.At(2, 3)->Kind, "d");
+    EXPECT_EQ(book.At(2, 3)->Text, "2024-03-05T00:00:00");
+    EXPECT_EQ(book.At(2, 3)->Format, "yyyy-mm-dd");
     EXPECT_EQ(book.At(2, 4), nullptr); // no amount
     EXPECT_EQ(book.TextAt(2, 6), std::string(WorkbookMaxCellChars, 'x'));
     EXPECT_GT(book.Widths.at(4), book.Widths.at(0)); // the grid's widths
+}
+
+// Each cell takes the kind of its field: a whole number and money without a display format are
+// numbers, a date with a time of day shows both, a number the grid shows as a text of its own is
+// that text; with shownOnly the hidden columns stay out.
+TEST_F(GridExport, CellsTakeTheKindOfTheirFieldAndOnlyShownColumnsWhenAsked) {
+    Insert("007", "2024-03-05 14:30:00", 1234.5, "a");
+    ShowRows();
+    Grid->Columns()->Clear();
+    AddColumn(Grid, "F_ID", "序号");
+    AddColumn(Grid, "F_hidden", "隐藏")->SetVisible(false);
+    AddColumn(Grid, "F_date", "日期");
+    AddColumn(Grid, "F_price", "金额");
+    AddColumn(Grid, "F_amount", "方向");
+    Query->FieldByName("F_amount")->OnGetText = [](TField*, String& text, bool) { text = "收入"; };
+    const TReadWorkbook book = ReadWorkbook(Dm->ExportGridToExcel(Grid, "列表", false, true));
+    ASSERT_TRUE(book.Ok) << book.Output;
+    EXPECT_EQ(book.MaxCol, 4);
+    const char* titles[] = {"序号", "日期", "金额", "方向"};
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(book.TextAt(0, j), titles[j]);
+    ASSERT_TRUE(book.At(1, 0) && book.At(1, 1) && book.At(1, 2));
+    EXPECT_EQ(book.At(1, 0)->Kind, "n");
+    EXPECT_EQ(book.At(1, 0)->Number, 1);
+    EXPECT_EQ(book.At(1, 1)->Kind, "d");
+    EXPECT_EQ(book.At(1, 1)->Text, "2024-03-05T14:30:00");
+    EXPECT_EQ(book.At(1, 1)->Format, "yyyy-mm-dd hh:mm:ss");
+    EXPECT_EQ(book.At(1, 2)->Kind, "n");
+    EXPECT_EQ(book.At(1, 2)->Number, 1234.5);
+    EXPECT_EQ(book.TextAt(1, 3), "收入");
 }
 
 TEST_F(GridExport, TwoExportsInOneSecondKeepAFileEach) {

@@ -116,7 +116,7 @@ TEST_F(GridLayout, AFailingReadShowsTheMessageAndAFailingRowDoesNotStopTheOthers
     Dm->ADOcnn()->Execute("alter table cfg_Grid rename to cfg_Grid_away");
     Dm->LoadGridLayout(Grid, "XQinfoGL");
     EXPECT_EQ(Fields(Grid), std::vector<String>{"F_kept"});
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{MsgOperationFailed, 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"操作失败！\n\nno such table: cfg_Grid", 3}}));
     Dm->ADOcnn()->Execute("alter table cfg_Grid_away rename to cfg_Grid");
 
     // A caption may not repeat within a key: the row that takes another row's caption is refused.
@@ -127,7 +127,7 @@ TEST_F(GridLayout, AFailingReadShowsTheMessageAndAFailingRowDoesNotStopTheOthers
         Grid->Columns()->ColumnAt(i)->SetWidth(99);
     Grid->Columns()->ColumnAt(1)->Title()->SetCaption(Grid->Columns()->ColumnAt(0)->Title()->Caption());
     Dm->SaveGridLayout(Grid, "XQinfoGL");
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{MsgOperationFailed, 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"操作失败：" + MsgCauseDuplicate, 3}}));
     EXPECT_EQ(Rows("select F_FieldName from cfg_Grid where F_name = 'XQinfoGL' and F_Width <> 99"),
               std::vector<String>{"F_name"});
 }

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "DesktopStandIns.h"
 #include "XlsFixture.h"
+#include "app/HouseWorkbook.h"
 #include "app/RegisterSeed.h"
 
 #include "app/core/EstateScope.h"
@@ -22,49 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
-
-// The titles of the workbook's house sheet: those of the stored map (as the sample has them).
-const std::vector<String> TitleNames = {
-    "小区名称", "楼幢号",   "单元",     "房间编号",     "房型",         "楼层",         "房间朝向", "当前状态",
-    "建筑面积", "实用面积", "产权状况", "房屋备注",     "合同编号",     "合同金额",     "合同日期", "合同类型",
-    "业主姓名", "性别",     "联系电话", "联系手机",     "身份证号",     "业主单位",     "业主住址", "合同备注",
-    "住户姓名", "入住日期", "住户联系电话", "住户联系手机", "住户身份证号", "从事行业", "住户备注", "实住人数"};
-
-TXlsRow TitleRow() {
-    TXlsRow row;
-    for (const String& title : TitleNames)
-        row.push_back(XlsText(title));
-    return row;
-}
-const TXlsRow Titles = TitleRow();
-
-int TitleIndex(const String& title) {
-    for (size_t i = 0; i < TitleNames.size(); ++i)
-        if (TitleNames[i] == title) return static_cast<int>(i);
-    ADD_FAILURE() << title;
-    return 0;
-}
-
-// A house row: the cells named, every other one empty.
-TXlsRow Cells(const std::vector<std::pair<String, TXlsCell>>& cells) {
-    TXlsRow row(TitleNames.size(), XlsEmpty());
-    for (const auto& [title, cell] : cells)
-        row[static_cast<size_t>(TitleIndex(title))] = cell;
-    return row;
-}
-
-TXlsRow House(const String& code, const String& estate, const String& building, double area, const String& floor,
-              const String& owner) {
-    return Cells({{"房间编号", XlsText(code)},
-                  {"小区名称", XlsText(estate)},
-                  {"楼幢号", XlsText(building)},
-                  {"建筑面积", XlsNumber(area)},
-                  {"楼层", XlsText(floor)},
-                  {"业主姓名", XlsText(owner)},
-                  {"联系手机", XlsNumber(13800138000.0)},
-                  {"合同日期", XlsDate("2021-05-01")}});
-}
 
 class HouseImport : public AppFixture {
 protected:
@@ -227,13 +188,18 @@ TEST_F(HouseImport, TheMapComesFromStoredRowsAndAClearedRowLeavesItsFieldEmpty) 
     EXPECT_EQ(Rows("select count(*) from cfg_import where F_Field = '楼层'"), std::vector<String>{"1"});
 }
 
+// The message names the cell (its row as the workbook numbers it, the title being row 1), its
+// value and why, and the rows left out of the preview.
 TEST_F(HouseImport, ACellThatDoesNotFitItsFieldStopsThePreview) {
     const struct {
         TXlsCell Area;
         String Code;
-        const char* Message;
-    } cases[] = {{XlsText("85.5㎡"), "903", "字段“建筑面积”出错，导入失败！"},
-                 {XlsNumber(70), String(51, '8'), "字段“房间编号”出错，导入失败！"}};
+        String Message;
+    } cases[] = {{XlsText("85.5㎡"), "903",
+                  "字段“建筑面积”出错：第4行的值“85.5㎡”不是有效的数字！\n第4至5行没有读入预览，不会导入。"},
+                 {XlsNumber(70), String(51, '8'),
+                  "字段“房间编号”出错：第4行的值“" + String(40, '8') +
+                      "…”超过了字段允许的50个字符！\n第4至5行没有读入预览，不会导入。"}};
     for (const auto& c : cases) {
         Messages.clear();
         TXlsRow bad = House(c.Code, seed::EstateA, "9号楼", 0, "9", "王五");
@@ -325,7 +291,8 @@ TEST_F(HouseImport, TheImportWritesExactlyTheRowsInOneStep) {
     ASSERT_EQ(Wizard->Step(), 3);
     EXPECT_EQ(Column("F_code").size(), 4u); // blank rows are shown; the import skips them
     Wizard->NextClick();
-    EXPECT_EQ(MessageTexts(), std::vector<String>{"导入非常成功，请检查资料表核对！"});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<String>{"导入非常成功，请检查资料表核对！\n共导入2行。\n跳过了2个空行。"});
     EXPECT_EQ(Wizard->ModalResult(), mrOk);
     std::vector<String> expected = HousesBefore;
     expected.push_back("25|阳光小区|9号楼|901");
@@ -412,7 +379,7 @@ TEST_F(HouseImport, ManyRowsAreWrittenInTheirOrderOrNotAtAll) {
     Wizard->QryTable3->FieldByName("F_code")->SetAsString(std::to_string(1000 + count - 1));
     Wizard->QryTable3->Post();
     Wizard->NextClick();
-    EXPECT_EQ(MessageTexts().back(), MsgImportDone);
+    EXPECT_EQ(MessageTexts().back(), MsgImportDone + "\n共导入70行。");
     std::vector<String> expected;
     for (int i = 0; i < count; ++i)
         expected.push_back(std::to_string(1000 + i) + "|" + std::to_string(10 + i) + "|" + std::to_string(i % 9 + 1) +
@@ -437,7 +404,7 @@ TEST_F(HouseImport, ARowAnotherStationAddsMeanwhileStopsTheImport) {
     // Once the other row is gone, "完成" imports both.
     other.Execute("delete from T_FCinfo where F_code = '902' and F_LDcode = '9号楼'");
     Wizard->NextClick();
-    EXPECT_EQ(MessageTexts().back(), MsgImportDone);
+    EXPECT_EQ(MessageTexts().back(), MsgImportDone + "\n共导入2行。");
     EXPECT_EQ(Houses().size(), HousesBefore.size() + 2);
 }
 
@@ -450,7 +417,7 @@ TEST_F(HouseImport, BadCellsAreKeptAsTypedOrRefusedByTheirField) {
     OpenWizard(Book({quoted, nul}), 3);
     ASSERT_EQ(Wizard->Step(), 3);
     Wizard->NextClick();
-    ASSERT_EQ(MessageTexts(), std::vector<String>{MsgImportDone});
+    ASSERT_EQ(MessageTexts(), std::vector<String>{MsgImportDone + "\n共导入2行。"});
     EXPECT_EQ(Rows("select F_code, F_LouCeng, F_FZname, len(F_mem1) from T_FCinfo where F_LDcode = '9号楼' order by F_ID"),
               (std::vector<String>{"O'Neil \"1\"|100%|50% 'a'|16000", "9\x01" "05|2|ab|0"})); // NULs dropped
     // Cells of 30,000 characters and of 20,000 Chinese ones, read and imported whole (the reader
@@ -466,46 +433,132 @@ TEST_F(HouseImport, BadCellsAreKeptAsTypedOrRefusedByTheirField) {
     OpenWizard(Book({ascii, wide}), 3);
     ASSERT_EQ(Wizard->Step(), 3);
     Wizard->NextClick();
-    ASSERT_EQ(MessageTexts(), std::vector<String>{MsgImportDone});
+    ASSERT_EQ(MessageTexts(), std::vector<String>{MsgImportDone + "\n共导入2行。"});
     EXPECT_EQ(Rows("select F_code, len(F_mem1) from T_FCinfo where F_code in ('906', '907') order by F_code"),
               (std::vector<String>{"906|30000", "907|20000"}));
     EXPECT_EQ(Rows("select count(*) from T_FCinfo where F_code = '907' and F_mem1 = '" + chinese + "'"),
               std::vector<String>{"1"});
 }
 
-TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPage) {
+// A workbook that cannot be read keeps the first page, and the message says that the file cannot
+// be read and why (only an empty name is answered as if no file had been chosen).
+TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPageAndSaysWhy) {
     const String good = Book({House("901", seed::EstateA, "9号楼", 1, "1", "a")});
     const std::string bytes = TempDir::ReadAll(good);
     std::string flipped = bytes;
     for (size_t i = 600; i < flipped.size(); i += 5)
         flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    std::string random(20000, '\0');
+    unsigned seed = 12345;
+    for (char& c : random)
+        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
     const String protectedBook = Dir.File("protected.xls");
     ASSERT_TRUE(WriteXls(protectedBook, {{"房屋", {Titles}}}, true));
     const String newer = Dir.File("newer.xls");
     TempDir::WriteAll(newer, std::string("PK\x03\x04", 4) + std::string(300, '\0'));
-    // A small workbook whose dimension record states 50,000,000 rows and no column (it took the
-    // program a minute and gigabytes of memory).
+    // A zip archive that unpacks to 200 MB, named as a workbook.
+    const String bomb = Dir.File("bomb.xls");
+    ASSERT_EQ(std::system(
+                  (String(XlsPython()) + " -c \"import zipfile; z = zipfile.ZipFile('" + bomb +
+                   "', 'w', zipfile.ZIP_DEFLATED); z.writestr('xl/workbook.xml', bytes(200 * 1024 * 1024)); "
+                   "z.close()\"")
+                      .c_str()),
+              0);
+    // Small workbooks whose dimension record states 50,000,000 rows and no column (it took the
+    // program a minute and gigabytes of memory), and 2^31 rows.
     const String noColumns = Dir.File("nocolumns.xls");
     ASSERT_TRUE(WriteXls(noColumns, {{"房屋", {Titles}}}));
     ASSERT_TRUE(SetXlsDimensions(noColumns, 50000000, 0));
+    const String huge = Dir.File("huge.xls");
+    ASSERT_TRUE(WriteXls(huge, {{"房屋", {Titles, House("901", seed::EstateA, "9号楼", 1, "1", "a")}}}));
+    ASSERT_TRUE(SetXlsDimensions(huge, 2147483648u, 2));
+    TempDir::WriteAll(Dir.File("truncated.xls"), bytes.substr(0, bytes.size() / 2));
+    TempDir::WriteAll(Dir.File("flipped.xls"), flipped);
+    TempDir::WriteAll(Dir.File("random.xls"), random);
+    TempDir::WriteAll(Dir.File("empty.xls"), "");
+    TempDir::WriteAll(Dir.File("text.xls"), "房间编号,小区名称\n901,阳光小区\n");
     const struct {
         const char* What;
         String File;
-    } cases[] = {{"truncated", Dir.File("truncated.xls")}, {"bytes flipped", Dir.File("flipped.xls")},
-                 {"password", protectedBook},              {"text named .xls", Dir.File("text.xls")},
-                 {"newer workbook", newer},                {"empty name", "   "},
-                 {"missing", Dir.File("none.xls")},        {"50,000,000 rows and no column", noColumns}};
-    TempDir::WriteAll(Dir.File("truncated.xls"), bytes.substr(0, bytes.size() / 2));
-    TempDir::WriteAll(Dir.File("flipped.xls"), flipped);
-    TempDir::WriteAll(Dir.File("text.xls"), "房间编号,小区名称\n901,阳光小区\n");
+        TWorkbookProblem Problem;
+    } cases[] = {{"truncated", Dir.File("truncated.xls"), TWorkbookProblem::Damaged},
+                 {"bytes flipped", Dir.File("flipped.xls"), TWorkbookProblem::Damaged},
+                 {"random bytes", Dir.File("random.xls"), TWorkbookProblem::NotAWorkbook},
+                 {"empty file", Dir.File("empty.xls"), TWorkbookProblem::Empty},
+                 {"password", protectedBook, TWorkbookProblem::Protected},
+                 {"text named .xls", Dir.File("text.xls"), TWorkbookProblem::NotAWorkbook},
+                 {"newer workbook", newer, TWorkbookProblem::NewerWorkbook},
+                 {"zip bomb named .xls", bomb, TWorkbookProblem::NewerWorkbook},
+                 {"missing", Dir.File("none.xls"), TWorkbookProblem::NotFound},
+                 {"50,000,000 rows and no column", noColumns, TWorkbookProblem::Damaged},
+                 {"2^31 rows", huge, TWorkbookProblem::TooLarge}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         Messages.clear();
         OpenWizard(c.File, 1, "");
         EXPECT_EQ(Wizard->Step(), 0);
         EXPECT_TRUE(Wizard->TabSheet1->Visible());
-        EXPECT_EQ(MessageTexts(), std::vector<String>{"请选择要导入的excel源文件！"});
+        ASSERT_EQ(Messages.size(), 1u);
+        const String expected = "不能读取所选的Excel文件：" + c.File + "\n" + WorkbookProblemText(c.Problem);
+        EXPECT_EQ(Messages[0].first.substr(0, expected.size()), expected) << Messages[0].first;
+        EXPECT_EQ(Messages[0].second, 3);
     }
+    // No name at all: as if no file had been chosen.
+    Messages.clear();
+    OpenWizard("   ", 1, "");
+    EXPECT_EQ(Wizard->Step(), 0);
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"请选择要导入的excel源文件！", 0}}));
+}
+
+// The verdict of 完成: what was written, what the preview left out and why; with nothing to
+// write, no success is claimed and the preview stays.
+TEST_F(HouseImport, TheVerdictSaysWhatWasWrittenAndWhatWasLeftOut) {
+    // A text "1,234.5" in the third row's 建筑面积 (the workbook's row 4): rows 1 and 2 are
+    // written, rows 3 to 7 (the workbook's rows 4 to 8) are not, and that is said with why.
+    std::vector<TXlsRow> rows;
+    for (int i = 0; i < 7; ++i)
+        rows.push_back(
+            House(std::to_string(901 + i), seed::EstateA, "9号楼", 80 + i, "9", "业主" + std::to_string(i)));
+    rows[2][static_cast<size_t>(TitleIndex("建筑面积"))] = XlsText("1,234.5");
+    OpenWizard(Book(rows), 3);
+    ASSERT_EQ(Wizard->Step(), 3);
+    EXPECT_EQ(MessageTexts(), std::vector<String>{"字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字！\n"
+                                                  "第4至8行没有读入预览，不会导入。"});
+    Messages.clear();
+    Wizard->NextClick();
+    EXPECT_EQ(
+        Messages,
+        (std::vector<std::pair<String, int>>{
+            {"导入了2行，第4至8行没有导入：\n字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字。", 2}}));
+    EXPECT_EQ(Wizard->ModalResult(), mrOk);
+    EXPECT_EQ(Rows("select F_code from T_FCinfo where F_LDcode = '9号楼' order by F_ID"),
+              (std::vector<String>{"901", "902"}));
+
+    // A sheet without the 业主姓名 column: the preview holds no row, and 完成 writes nothing and
+    // says so; the wizard stays on the preview.
+    Messages.clear();
+    TXlsSheet noOwner{"房屋", {}};
+    for (const TXlsRow& row : {Titles, House("911", seed::EstateA, "9号楼", 1, "1", "a"),
+                               House("912", seed::EstateA, "9号楼", 2, "2", "b")}) {
+        TXlsRow kept = row;
+        kept.erase(kept.begin() + TitleIndex("业主姓名"));
+        noOwner.Rows.push_back(kept);
+    }
+    const String book = Dir.File("noowner.xls");
+    ASSERT_TRUE(WriteXls(book, {noOwner}));
+    OpenWizard(book, 3);
+    ASSERT_EQ(Wizard->Step(), 3);
+    EXPECT_EQ(
+        MessageTexts(),
+        std::vector<String>{"字段“业主姓名”出错：工作表中没有这一列！\n第2至3行没有读入预览，不会导入。"});
+    EXPECT_EQ(Wizard->QryTable3->RecordCount(), 0);
+    Messages.clear();
+    Wizard->NextClick();
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{
+                            {"没有导入任何数据：\n字段“业主姓名”出错：工作表中没有这一列。", 3}}));
+    EXPECT_EQ(Wizard->Step(), 3);
+    EXPECT_NE(Wizard->ModalResult(), mrOk);
+    EXPECT_EQ(Rows("select count(*) from T_FCinfo where F_code in ('911', '912')"), std::vector<String>{"0"});
 }
 
 TEST_F(HouseImport, TheSampleOpensThroughTheDesktop) {

@@ -4,6 +4,7 @@
 #include "app/core/AdminWindows.h"
 #include "app/core/AppErrors.h"
 #include "app/core/EstateScope.h"
+#include "app/core/FormControls.h"
 #include "app/core/LoginCheck.h"
 #include "app/core/Rights.h"
 #include "app/core/uDLGselectXQname.h"
@@ -350,7 +351,7 @@ TEST_F(OperatorWindows, ASaveFailingAtItsLastInsertRollsBackAndKeepsTheInput) {
         });
         list->btnNewClick();
     });
-    EXPECT_EQ(Messages, (OperatorMessages{{MsgSaveFailed, 3}}));
+    EXPECT_EQ(Messages, (OperatorMessages{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(Operators(), std::vector<String>{"admin"});
     EXPECT_TRUE(Rows("select * from OperLimit").empty());
     // An estate list longer than the column's 255 characters is refused the same way.
@@ -364,7 +365,7 @@ TEST_F(OperatorWindows, ASaveFailingAtItsLastInsertRollsBackAndKeepsTheInput) {
         });
         list->btnNewClick();
     });
-    EXPECT_EQ(Messages, (OperatorMessages{{MsgSaveFailed + "\n" + MsgCauseTextTooLong, 3}}));
+    EXPECT_EQ(Messages, (OperatorMessages{{"保存失败：" + MsgCauseTextTooLong, 3}}));
     EXPECT_EQ(Operators(), std::vector<String>{"admin"});
 }
 
@@ -377,9 +378,12 @@ TEST_F(OperatorWindows, BadInputIsStoredAsTypedOrBounded) {
             editor->cbbName->SetText(String("o'%_\0x", 6));
             editor->edtPassWord->SetText("'; drop");
             editor->edtRepPass->SetText("'; drop");
+            // Ten megabytes set into the memo: it holds what its column holds, and says so.
             editor->Mem1->SetText(TenMegabytesOfLines());
             memoLength = editor->Mem1->Text().size();
-            EXPECT_GE(memoLength, 10u * 1024 * 1024 - 100);
+            EXPECT_EQ(memoLength, static_cast<size_t>(MemoFieldChars));
+            EXPECT_EQ(Messages, (OperatorMessages{{MemoCutMessage("详细描述："), 2}}));
+            Messages.clear();
             EXPECT_TRUE(editor->btnSaveClick());
             editor->cbbName->SetText(String(300, 'n'));
             EXPECT_TRUE(editor->btnSaveClick());

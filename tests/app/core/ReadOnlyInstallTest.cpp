@@ -2,6 +2,7 @@
 // (read first from then on), the login goes through, and a database folder that cannot be
 // written is told before the recovery dialog.
 #include "StartupFixture.h"
+#include "Unwritable.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppStart.h"
 #include "app/core/ConfigIni.h"
@@ -14,28 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Makes a file or folder unwritable for this process while it lives: immutable for root (whom
-// permissions do not stop), without write permission for anyone else.
-class TUnwritable {
-public:
-    explicit TUnwritable(const String& path) : FPath(path) {
-        if (::geteuid() == 0)
-            FImmutable = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
-        else
-            FChmod = std::system(("chmod a-w '" + path + "'").c_str()) == 0;
-    }
-    ~TUnwritable() {
-        if (FImmutable) std::system(("chattr -i '" + FPath + "'").c_str());
-        if (FChmod) std::system(("chmod u+w '" + FPath + "'").c_str());
-    }
-    bool Done() const { return FImmutable || FChmod; }
-
-private:
-    String FPath;
-    bool FImmutable = false;
-    bool FChmod = false;
-};
 
 class ReadOnlyInstall : public Startup {};
 

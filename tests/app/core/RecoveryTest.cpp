@@ -2,6 +2,7 @@
 // refused before the file dialog asks again.
 #include "DamagedDatabase.h"
 #include "StartupFixture.h"
+#include "Unwritable.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
 #include "app/core/AppStart.h"
@@ -100,6 +101,29 @@ TEST_F(Recovery, ADatabaseAnotherProgramHoldsIsSaidToBeLockedAndTriedAgain) {
         EXPECT_EQ(told[0].second, 1);
         EXPECT_EQ(told[0].first.find(MsgNotValidDatabase), String::npos);
     }
+}
+
+// A database file the user may not write (in a folder that may be written) opens for reading:
+// the user is told so at once, in one message, and the program goes on; a save then names the
+// read-only file as its cause.
+TEST_F(Recovery, ADatabaseFileThatCannotBeWrittenIsToldWhenItOpens) {
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    const String file = Prog() + "data/wuyegl.mdb";
+    TUnwritable unwritable(file);
+    if (!unwritable.Done()) GTEST_SKIP() << "the file cannot be made unwritable here";
+    std::vector<std::pair<String, int>> told;
+    SetShowMessHandler([&](const String& text, int kind) {
+        told.emplace_back(text, kind);
+        return 1;
+    });
+    TdmData dm(nullptr);
+    dm.AskDatabaseFile = [] { return String(); };
+    ASSERT_TRUE(dm.DataModuleCreate());
+    EXPECT_EQ(told, (std::vector<std::pair<String, int>>{{MsgDatabaseReadOnly + "\n" + file, 2}}));
+    EXPECT_EQ(dm.GetString("select F_Name from OperList"), "admin");
+    told.clear();
+    EXPECT_FALSE(dm.RunSQL("update SysInfo set F_Mem = 'x'"));
+    EXPECT_EQ(told, (std::vector<std::pair<String, int>>{{"操作失败：" + MsgCauseReadOnly, 3}}));
 }
 
 // A database with a damaged page opens, and the user is told at once.

@@ -308,7 +308,7 @@ TEST_F(Startup, AnEstateScopeThatCannotBeReadRefusesTheLoginInsteadOfShowingEver
     });
     User.Answer(IDOK);
     EXPECT_FALSE(StartOrvanta());
-    EXPECT_EQ(MessageTexts(), std::vector<String>{MsgOperationFailed});
+    EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败！\n\nno such column: F_XQflag"});
     EXPECT_EQ(OperName, "");
     EXPECT_EQ(XQScopeSQL, "");
     EXPECT_EQ(TIniFile(ConfigFilePath()).ReadString("Config", "CurOperName", ""), "");

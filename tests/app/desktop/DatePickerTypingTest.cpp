@@ -1,10 +1,13 @@
 // A date picker on a real display with a window manager, typed into as a user does: a click on the
-// year (or the month) and the digits of the new one. With and without the check box (ticked).
+// year (or the month) and the digits of the new one, or a whole date typed as it is shown, with its
+// separators. With and without the check box (ticked before, or ticked by the click on it), in the
+// pickers' formats: days, months (the month pickers) and times.
 #include "RealInput.h"
 #include "XServer.h"
 
 #include "gui/ComCtrls.h"
 #include "gui/Forms.h"
+#include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 
@@ -55,6 +58,53 @@ TEST_F(DatePickerByHand, AClickOnAPartOfTheDateAndDigitsReplaceThatPart) {
         RealClick(Picker, c.X, Picker->Height() / 2);
         RealType(c.Typed);
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Picker->Date()), c.Date) << c.Typed;
+    }
+}
+
+// A whole date typed key by key as the picker shows it, after a click on its first part (the year),
+// or right after the click that ticks its box: the picker holds that date, and shows it once the
+// keyboard moves on (Tab).
+TEST_F(DatePickerByHand, ADateTypedWithItsSeparatorsIsThatDate) {
+    struct {
+        const char* Format; // the picker's format ("" the short date)
+        bool Box;           // the picker shows its check box: unticked, and ticked by the click on it
+        const char* Typed;
+        const char* Held; // the date and time the picker holds afterwards
+        const char* Shown; // what it shows after Tab
+    } cases[] = {
+        {"", false, "2024-03-15", "2024-03-15 10:11:12", "2024-03-15"},
+        {"", true, "2024-03-15", "2024-03-15 10:11:12", "2024-03-15"},
+        {"yyyy-MM-dd", true, "2023-05-20", "2023-05-20 10:11:12", "2023-05-20"},
+        {"yyyy-MM-dd", false, "20240315", "2024-03-15 10:11:12", "2024-03-15"},
+        {"yyyy-MM-dd", false, "2024-3-5", "2024-03-05 10:11:12", "2024-03-05"},
+        {"yyyy-MM-dd", false, "2024-1-25", "2024-01-25 10:11:12", "2024-01-25"},
+        // The day comes back to the one shown before, through a first digit of its own.
+        {"yyyy-MM-dd", false, "2024-03-12", "2024-03-12 10:11:12", "2024-03-12"},
+        {"yyyy-MM-dd", true, "2024/03/15", "2024-03-15 10:11:12", "2024-03-15"},
+        // A day left with one digit is that day, not the day shown before.
+        {"yyyy-MM-dd", false, "2024-03-1", "2024-03-01 10:11:12", "2024-03-01"},
+        {"yyyy-MM", false, "2024-03", "2024-03-12 10:11:12", "2024-03"},
+        {"HH:mm:ss", false, "09:30:15", "2026-12-12 09:30:15", "09:30:15"},
+    };
+    // Where Tab takes the keyboard.
+    auto* next = new TEdit(Form.get());
+    next->SetParent(Form.get());
+    next->SetBounds(20, 80, 120, 24);
+    for (const auto& c : cases) {
+        const String name = String(c.Format) + (c.Box ? " ticked by a click: " : ": ") + c.Typed;
+        Picker->SetKind(String(c.Format).starts_with("HH") ? dtkTime : dtkDate);
+        Picker->SetFormat(c.Format);
+        Picker->SetShowCheckbox(c.Box);
+        Picker->SetChecked(!c.Box);
+        Picker->SetDateTime(EncodeDate(2026, 12, 12) + EncodeTime(10, 11, 12, 0));
+        Settle(100);
+        RealClick(Picker, c.Box ? 10 : 14, Picker->Height() / 2);
+        EXPECT_TRUE(Picker->Checked()) << name;
+        RealType(c.Typed);
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", Picker->DateTime()), c.Held) << name;
+        RealType("\t");
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", Picker->DateTime()), c.Held) << name;
+        EXPECT_EQ(Picker->Text(), c.Shown) << name;
     }
 }
 

@@ -3,8 +3,10 @@
 // indicator with Ctrl and Shift, the workbook chosen by typing its path in the file dialog.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "RealInput.h"
+#include "TempDir.h"
 #include "XServer.h"
 #include "XlsFixture.h"
+#include "app/HouseWorkbook.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
 
@@ -126,7 +128,7 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
     User.Answer(IDOK); // 导入非常成功
     item->Click();
     EXPECT_EQ(User.Pending(), 0);
-    EXPECT_EQ(User.Requests().back().Text, MsgImportDone);
+    EXPECT_EQ(User.Requests().back().Text, MsgImportDone + "\n共导入6行。");
     EXPECT_EQ(dmData->GetInteger("select count(*) from T_FCinfo where F_LDcode = '8号楼'"), 6);
 }
 
@@ -196,11 +198,103 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
     std::vector<String> messages;
     for (const auto& request : User.Requests())
         if (!request.Text.empty()) messages.push_back(request.Text);
-    EXPECT_EQ(messages, (std::vector<String>{MsgHouseCodeTaken, MsgImportDone}));
+    EXPECT_EQ(messages, (std::vector<String>{MsgHouseCodeTaken, MsgImportDone + "\n共导入2行。"}));
     EXPECT_EQ(shownCode, "702");
     EXPECT_EQ(dmData->GetString("select group_concat(F_code || ':' || F_FZname, ',') from "
                                 "(select F_code, F_FZname from T_FCinfo where F_LDcode = '7号楼' order by F_ID)"),
               "701:业主甲,702:业主乙");
+}
+
+// The user types the workbook's path, clicks 下一步 through the pages and 完成: a text "1,234.5"
+// in the third house's 建筑面积 is named by the preview (row, column, value, why) and again by the
+// verdict, which says that two houses were written and which rows were not.
+TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
+    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    Connect();
+    seed::SeedRegisters(Dm->ADOcnn());
+    Dm.reset();
+    const String book = Prog() + "houses.xls";
+    TXlsSheet sheet{"房屋", {Titles}};
+    for (int i = 0; i < 7; ++i)
+        sheet.Rows.push_back(
+            House(std::to_string(801 + i), seed::EstateA, "8号楼", 80 + i, "8", "业主" + std::to_string(i)));
+    sheet.Rows[3][static_cast<size_t>(TitleIndex("建筑面积"))] = XlsText("1,234.5");
+    ASSERT_TRUE(WriteXls(book, {sheet}));
+
+    TMenuItem* item = StartAtTheImportEntry();
+    ASSERT_NE(item, nullptr);
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmExcelImport*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(ImportWindowManaged(w));
+        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
+        RealClick(w->edtXlsFileName);
+        RealType(book);
+        EXPECT_EQ(w->edtXlsFileName->Text(), book);
+        for (int step = 1; step <= 3; ++step) {
+            if (step == 3) User.Answer(IDOK); // the preview's message
+            RealClick(w->btnNext);
+            EXPECT_TRUE(WaitFor([&] { return w->Step() == step; })) << step;
+        }
+        ImportShot("import_stopped_preview");
+        EXPECT_EQ(w->QryTable3->RecordCount(), 2);
+        User.Answer(IDOK); // the verdict
+        RealClick(w->btnNext);
+        Settle(200);
+        return static_cast<int>(mrNone);
+    });
+    item->Click();
+    EXPECT_EQ(User.Pending(), 0);
+    std::vector<String> told;
+    for (const auto& request : User.Requests())
+        if (request.Kind == TInteractionKind::MessageBox) told.push_back(request.Text);
+    EXPECT_EQ(told,
+              (std::vector<String>{
+                  "字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字！\n第4至8行没有读入预览，不会导入。",
+                  "导入了2行，第4至8行没有导入：\n字段“建筑面积”出错：第4行的值“1,234.5”不是有效的数字。"}));
+    EXPECT_EQ(dmData->GetString(
+                  "select group_concat(F_code, ',') from (select F_code from T_FCinfo where F_LDcode = "
+                  "'8号楼' order by F_ID)"),
+              "801,802");
+}
+
+// A damaged workbook (cut short) typed on the first page: 下一步 says that it cannot be read and
+// why, and the first page stays.
+TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
+    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    Connect();
+    seed::SeedRegisters(Dm->ADOcnn());
+    Dm.reset();
+    const String whole = Prog() + "whole.xls", book = Prog() + "cut.xls";
+    ASSERT_TRUE(WriteXls(whole, {{"房屋", {Titles, House("801", seed::EstateA, "8号楼", 80, "8", "甲")}}}));
+    const std::string bytes = TempDir::ReadAll(whole);
+    TempDir::WriteAll(book, bytes.substr(0, bytes.size() / 2));
+
+    TMenuItem* item = StartAtTheImportEntry();
+    ASSERT_NE(item, nullptr);
+    int step = -1;
+    User.Form([&](TCustomForm* form) {
+        auto* w = dynamic_cast<TfrmExcelImport*>(form);
+        EXPECT_NE(w, nullptr);
+        if (!w) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(ImportWindowManaged(w));
+        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
+        RealClick(w->edtXlsFileName);
+        RealType(book);
+        EXPECT_EQ(w->edtXlsFileName->Text(), book);
+        User.Answer(IDOK);
+        RealClick(w->btnNext);
+        Settle(200);
+        step = w->Step();
+        EXPECT_TRUE(w->TabSheet1->Visible());
+        return static_cast<int>(mrCancel);
+    });
+    item->Click();
+    EXPECT_EQ(step, 0);
+    ASSERT_GE(User.Requests().size(), 1u);
+    const String told = User.Requests().back().Text;
+    EXPECT_EQ(told.rfind("不能读取所选的Excel文件：" + book + "\n工作簿已损坏。", 0), 0u) << told;
 }
 
 TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {

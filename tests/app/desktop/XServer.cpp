@@ -102,6 +102,14 @@ String XProp(const String& windowId, const String& property) {
     return Run("xprop -id " + windowId + " " + property + " 2>/dev/null");
 }
 
+std::vector<String> StackedWindows() {
+    const String list = Run("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    std::vector<String> ids;
+    for (size_t at = list.find("0x"); at != String::npos; at = list.find("0x", at + 2))
+        ids.push_back(list.substr(at, list.find_first_of(", \n", at) - at));
+    return ids;
+}
+
 String ScreenshotFolder() {
     const String folder = IncludeTrailingPathDelimiter(ORV_SCREEN_DIR);
     ForceDirectories(folder);

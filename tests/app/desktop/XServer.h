@@ -6,6 +6,7 @@
 #include "rtl/Types.h"
 
 #include <functional>
+#include <vector>
 
 // True when the display and its window manager run (started on the first call); false, with
 // the reason in XServerProblem, when Xvfb or openbox is missing or does not come up.
@@ -14,6 +15,9 @@ const String& XServerProblem();
 
 // What xprop prints of a window's property ("" when it cannot run).
 String XProp(const String& windowId, const String& property);
+// The windows the window manager manages, as xprop names them ("0x400006"), from the bottom of
+// its stacking order to the top.
+std::vector<String> StackedWindows();
 // The folder the tests keep their screenshots in, with a trailing "/".
 String ScreenshotFolder();
 

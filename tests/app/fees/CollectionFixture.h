@@ -1,8 +1,8 @@
 // The collection window and its units on the billing scenario (FeeScenario.h) with the period's
-// rows as generation left them (deadline 2027-04-30): 1-0101 owes 129.75 + 15 + 109.6 = 254.35,
-// 1-0102 180 + 20 + 57.6 = 257.60, 2-0301 98.025 + 5 + 0 = 103.025 (beside the scenario's earlier
-// readings, unpaid rows of 0); 2-0301 has a prepayment balance of 100.00. The clock stands at
-// 2027-04-05 10:00.
+// rows written as an older program left them (deadline 2027-04-30): 1-0101 owes 129.75 + 15 + 109.6 = 254.35,
+// 1-0102 180 + 20 + 57.6 = 257.60, 2-0301 98.025 + 5 + 0, owed as 103.03 (98.025 as an older
+// database keeps it, owed as shown: 98.03), beside the scenario's earlier readings, unpaid rows
+// of 0; 2-0301 has a prepayment balance of 100.00. The clock stands at 2027-04-05 10:00.
 #pragma once
 
 #include "FeeScenario.h"

@@ -71,22 +71,22 @@ TEST_F(FeeBilling, TheEstatesPeriodAsTabled) {
     const std::vector<String> expected = {
         "1-0101|物业管理费|0|86.5|86.5|129.75",  "1-0101|卫生费|0|3|3|15",      "1-0101|水费|1200.25|1234.5|34.25|109.6",
         "1-0102|物业管理费|0|120|120|180",       "1-0102|卫生费|0|4|4|20",      "1-0102|水费|0|18|18|57.6",
-        "2-0301|物业管理费|0|65.35|65.35|98.025", "2-0301|卫生费|0|1|1|5",       "2-0301|水费|500|500|0|0",
+        "2-0301|物业管理费|0|65.35|65.35|98.03", "2-0301|卫生费|0|1|1|5",       "2-0301|水费|500|500|0|0",
     };
     EXPECT_EQ(Rows("select F_FZcode, F_SFname, F_Bamount, F_Eamount, F_amount, F_totalPrice from T_wyFYrec where "
                    "F_toDate = #2027-03-31# order by F_FZcode, F_ID"),
               expected);
     EXPECT_EQ(Rows("select F_FZcode, sum(F_totalPrice) from T_wyFYrec where F_toDate = #2027-03-31# group by F_FZcode "
                    "order by F_FZcode"),
-              (std::vector<String>{"1-0101|254.35", "1-0102|257.6", "2-0301|103.025"}));
+              (std::vector<String>{"1-0101|254.35", "1-0102|257.6", "2-0301|103.03"}));
     EXPECT_EQ(Rows("select F_SFname, sum(F_totalPrice) from T_wyFYrec where F_toDate = #2027-03-31# group by F_SFname "
                    "order by F_SFname"),
-              (std::vector<String>{"卫生费|40", "水费|167.2", "物业管理费|407.775"}));
+              (std::vector<String>{"卫生费|40", "水费|167.2", "物业管理费|407.78"}));
     TADOQuery sum(nullptr);
     sum.SetConnection(Dm->ADOcnn());
     sum.SQL()->SetText("select sum(F_totalPrice) from T_wyFYrec where F_toDate = #2027-03-31#");
     sum.Open();
-    EXPECT_EQ(sum.Fields()[0]->AsCurrency(), Currency::FromRaw(6149750));
+    EXPECT_EQ(sum.Fields()[0]->AsCurrency(), Currency::FromRaw(6149800));
     EXPECT_EQ(FormatCurr(FmtTotal, sum.Fields()[0]->AsCurrency()), "￥614.98");
     EXPECT_EQ(FormatCurr(FmtTotal, Currency::FromRaw(1030250)), "￥103.03");
 

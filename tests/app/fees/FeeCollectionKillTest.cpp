@@ -6,6 +6,8 @@
 // (CollectFees, VoidReceipt) the windows call.
 #include "CollectionFixture.h"
 
+#include "app/core/MoneyPlaces.h"
+
 #include "db/SqliteDatabase.h"
 #include "rtl/StrUtils.h"
 
@@ -123,7 +125,8 @@ protected:
             }
             EXPECT_TRUE(receipts.count(code)) << "a paid row names no live receipt: " << code;
             settled[code].first += 1;
-            settled[code].second += rows.Fields()[2]->AsCurrency();
+            // Each row by the amount it shows, as the collection sums them.
+            settled[code].second += RoundMoney(rows.Fields()[2]->AsCurrency());
         }
         std::map<int, Currency> expected = fixtureBalances;
         for (const auto& [code, receipt] : receipts) {
@@ -215,6 +218,7 @@ TEST(CollectionWorker, CollectsAndVoidsAtRandom) {
     FormatSettings().ShortDateFormat = "yyyy-MM-dd";
     OperName = "admin";
     IsAdmin = true;
+    dm.ReadDecimalPlaces(DecAmount, DecPrice, DecTotal); // as the login reads them
     SetShowMessHandler([](const String&, int) { return 1; });
     std::vector<int> houses;
     {
@@ -247,7 +251,7 @@ TEST(CollectionWorker, CollectsAndVoidsAtRandom) {
             rows.FieldByName("F_JFflag")->SetAsBoolean(true);
             rows.Post();
             ++receipt.XDnum;
-            receipt.FKprice += rows.FieldByName("F_totalPrice")->AsCurrency();
+            receipt.FKprice += RoundMoney(rows.FieldByName("F_totalPrice")->AsCurrency()); // as the window sums
         }
         receipt.YHprice = some && pick(3) == 0 ? Currency::FromRaw(100 * pick(50)) : Currency();
         if (receipt.YHprice > receipt.FKprice) receipt.YHprice = Currency();

@@ -85,11 +85,12 @@ TEST_F(Collection, TheScenarioCollectedAtTheCounter) {
     EXPECT_EQ(window->FKprice(), Currency());
     EXPECT_FALSE(window->bSK->Enabled());
 
-    // 2-0301 from its prepayment: 103.025 due on a balance of 100.00 is refused.
+    // 2-0301 from its prepayment: 103.03 due (its 98.025 kept as an older database keeps it, owed
+    // as shown) on a balance of 100.00 is refused.
     FindHouse(*window, "2-0301");
     EXPECT_EQ(window->BankPrice(), Money("100"));
     window->SelectAllClick();
-    EXPECT_EQ(window->FKprice(), Money("103.025"));
+    EXPECT_EQ(window->FKprice(), Money("103.03"));
     window->cbbSKtype->SetText("预收款");
     AnswerInOrder({1}); // confirmed; refused before the receipt is offered
     window->CollectClick();
@@ -101,11 +102,11 @@ TEST_F(Collection, TheScenarioCollectedAtTheCounter) {
     AnswerInOrder({1, 2});
     window->CollectClick();
     EXPECT_EQ(window->LastReceipt(), "20270405002");
-    EXPECT_EQ(Balance(House301), "6.975");
-    EXPECT_EQ(window->BankPrice(), Money("6.975"));
-    EXPECT_EQ(window->ceBankPrice->PaintedText(), "￥6.98");
+    EXPECT_EQ(Balance(House301), "6.97");
+    EXPECT_EQ(window->BankPrice(), Money("6.97"));
+    EXPECT_EQ(window->ceBankPrice->PaintedText(), "￥6.97");
     EXPECT_EQ(Rows("select F_price, F_memo1, F_OperFlag, F_billCode, F_SFdate from T_YSKrec where F_OperFlag = -1"),
-              (std::vector<String>{"103.025|支出物业费|-1||2027-04-05"}));
+              (std::vector<String>{"103.03|支出物业费|-1||2027-04-05"}));
     EXPECT_EQ(One("select F_bankPrice from T_wyFKrec where F_code = '20270405002'"), "110");
     // 1-0102 still owes its 257.60.
     EXPECT_EQ(One("select sum(F_totalPrice) from T_wyFYrec where F_JFflag = false and F_mainID = " + IntToStr(House102)),
@@ -186,7 +187,7 @@ TEST_F(CollectionUnits, PrepaymentPaysExactlyTheAmountDue) {
     batch.Receipt.YHprice = Money("3.025");
     batch.Receipt.SKprice = Money("100");
     EXPECT_TRUE(CollectFees(batch.Rows.get(), batch.Receipt, code)) << LastMessage();
-    EXPECT_EQ(One("select F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_ZLprice from T_wyFKrec"), "103.025|3.025|100|100|0");
+    EXPECT_EQ(One("select F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_ZLprice from T_wyFKrec"), "103.03|3.03|100|100|0");
     EXPECT_EQ(Balance(House301), "10");
 }
 
@@ -194,16 +195,20 @@ TEST_F(Collection, TheDiscountKeepsDueAndChangeInStep) {
     auto window = OpenCollection();
     FindHouse(*window, "1-0101");
     TickWhere(*window, "F_SFdate", "2027-04-30");
+    // A discount is money at the office's places: typed with more decimals it is given rounded.
     struct TCase {
         const char* Discount;
         bool Accepted;
+        const char* Given;
     };
-    for (const TCase& c : {TCase{"-1", false}, TCase{"254.36", false}, TCase{"254.35", true}, TCase{"4.35", true}}) {
+    for (const TCase& c : {TCase{"-1", false, "-1"}, TCase{"254.36", false, "254.36"},
+                           TCase{"254.355", false, "254.36"}, TCase{"254.354", true, "254.35"},
+                           TCase{"0.005", true, "0.01"}, TCase{"4.35", true, "4.35"}}) {
         SCOPED_TRACE(c.Discount);
         Messages.clear();
         Play<TdlgFKman>([&](TdlgFKman* dialog) {
             dialog->ceYHprice->SetValue(StrToFloat(c.Discount));
-            EXPECT_EQ(MoneyOf(dialog->ceSKprice), Money("254.35") - Money(c.Discount));
+            EXPECT_EQ(MoneyOf(dialog->ceSKprice), Money("254.35") - Money(c.Given));
             EXPECT_EQ(dialog->Confirm(), c.Accepted);
             // A refused discount keeps the dialog open until it is closed.
             (c.Accepted ? dialog->btnOk : dialog->btnClose)->Click();
@@ -211,8 +216,8 @@ TEST_F(Collection, TheDiscountKeepsDueAndChangeInStep) {
         window->ShowDiscount();
         EXPECT_EQ(LastMessage(), c.Accepted ? String() : MsgDiscountRange);
         if (c.Accepted) {
-            EXPECT_EQ(window->YHprice(), Money(c.Discount));
-            EXPECT_EQ(window->YSprice(), Money("254.35") - Money(c.Discount));
+            EXPECT_EQ(window->YHprice(), Money(c.Given));
+            EXPECT_EQ(window->YSprice(), Money("254.35") - Money(c.Given));
             EXPECT_EQ(window->SKprice(), window->YSprice());
         }
     }
@@ -256,13 +261,13 @@ TEST_F(CollectionUnits, AVoidReopensTheRowsAndRefundsThePrepayment) {
     const String cash = Collect(House101);
     const String prepaid = Collect(House301, "预收款");
     ASSERT_EQ(prepaid, "20270405002");
-    ASSERT_EQ(Balance(House301), "6.975");
+    ASSERT_EQ(Balance(House301), "6.97");
     EXPECT_TRUE(VoidReceipt(prepaid));
     EXPECT_EQ(One("select count(*) from T_wyFKrec where F_code = '" + prepaid + "'"), "0");
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_mainID = " + IntToStr(House301)), "0");
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFcode <> '' and F_mainID = " + IntToStr(House301)), "0");
     EXPECT_EQ(Rows("select F_price, F_memo1, F_OperFlag, F_billCode from T_YSKrec where F_memo1 = '作废收款单退回'"),
-              (std::vector<String>{"103.025|作废收款单退回|1|20270405002"}));
+              (std::vector<String>{"103.03|作废收款单退回|1|20270405002"}));
     EXPECT_EQ(Balance(House301), "110");
     // A cash receipt refunds nothing; its rows are back in collection.
     EXPECT_TRUE(VoidReceipt(cash));
@@ -316,10 +321,10 @@ TEST_F(CollectionUnits, AFailingVoidChangesNothing) {
         "CREATE TRIGGER refuse_refund BEFORE INSERT ON T_YSKrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Messages.clear();
     EXPECT_FALSE(VoidReceipt(prepaid));
-    EXPECT_EQ(LastMessage(), MsgSaveFailed);
+    EXPECT_EQ(LastMessage(), "保存失败：" + MsgCauseRefused);
     EXPECT_EQ(One("select count(*) from T_wyFKrec where F_code = '" + prepaid + "'"), "1");
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFcode = '" + prepaid + "' and F_JFflag = true"), "4");
-    EXPECT_EQ(Balance(House301), "6.975");
+    EXPECT_EQ(Balance(House301), "6.97");
 }
 
 } // namespace

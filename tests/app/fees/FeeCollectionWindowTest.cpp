@@ -99,11 +99,12 @@ TEST_F(CollectionRows, ARowOfNothingKeepsTheButtonsOff) {
 
 TEST_F(CollectionRows, TheThreeQuestions) {
     Window->SelectAllClick();
-    // An amount received of 0 shows an empty amount; answering no ends it.
+    // An amount received of 0 is named (its box shows nothing while it has the focus); answering
+    // no ends it.
     Window->ceSKprice->SetValue(0);
     AnswerInOrder({2});
     Window->CollectClick();
-    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“”，真的确认收费吗？"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“0”，真的确认收费吗？"}));
     // Due 100.30, received 100.10: the shortfall named exactly.
     Window->ApplyDiscount(Money("36.9"));
     Window->ceSKprice->SetValue(100.1);
@@ -127,6 +128,37 @@ TEST_F(CollectionRows, TheThreeQuestions) {
     EXPECT_EQ(One("select F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_ZLprice from T_wyFKrec"),
               "137.2|36.9|100.3|120|19.7");
     EXPECT_EQ(Window->QFnum(), 0);
+}
+
+// Rows an older database keeps with four decimals are owed, summed, compared and settled by the
+// amounts they show: 138.725 shows ￥138.73 and 43.1274 ￥43.13, so 181.86 is due, and received in
+// cash or from the prepayment account with no shortfall and no refusal.
+TEST_F(CollectionRows, RowsKeptWithFourDecimalsAreSettledByTheAmountsTheyShow) {
+    for (const bool fromPrepayment : {false, true}) {
+        SCOPED_TRACE(fromPrepayment ? "from prepayment" : "in cash");
+        Dm->RunSQL("update T_wyFYrec set F_totalPrice = 138.725 where F_SFname = '物业管理费' and F_mainID = " +
+                   IntToStr(House102));
+        Dm->RunSQL("update T_wyFYrec set F_totalPrice = 43.1274 where F_SFname = '卫生费' and F_mainID = " +
+                   IntToStr(House102));
+        Dm->RunSQL("update T_wyFYrec set F_JFflag = False, F_JFcode = '' where F_mainID = " + IntToStr(House102));
+        Dm->RunSQL("delete from T_wyFYrec where F_SFname = '水费' and F_mainID = " + IntToStr(House102));
+        Dm->RunSQL("delete from T_wyFKrec");
+        Dm->RunSQL("delete from T_YSKrec where F_mainID = " + IntToStr(House102));
+        Deposit(House102, "200");
+        Window->LoadUnpaidFees();
+        EXPECT_EQ(Window->QFprice(), Money("181.86"));
+        Window->SelectAllClick();
+        EXPECT_EQ(Amounts(), "2|181.86|0|181.86|181.86|0");
+        if (fromPrepayment) Window->cbbSKtype->SetText(PrepaymentPayType);
+        Window->ceSKprice->SetText("181.86"); // as shown, typed
+        Messages.clear();
+        AnswerInOrder({1, 2});
+        Window->CollectClick();
+        EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“181.86”，真的确认收费吗？", MsgPrintReceipt}));
+        EXPECT_EQ(One("select F_XDnum, F_FKprice, F_YSprice, F_SKprice, F_ZLprice from T_wyFKrec"), "2|181.86|181.86|181.86|0");
+        EXPECT_EQ(Window->QFnum(), 0);
+        EXPECT_EQ(Balance(House102), fromPrepayment ? "18.14" : "200");
+    }
 }
 
 // A collection from the prepayment account that will be refused is refused before the print

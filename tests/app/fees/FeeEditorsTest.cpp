@@ -8,6 +8,7 @@
 #include "app/registers/uDLGfcinfoCX.h"
 
 #include "app/core/FormControls.h"
+#include "app/core/MoneyPlaces.h"
 
 #include "controls/kxCurrEdit.h"
 #include "db/SqliteDatabase.h"
@@ -120,9 +121,31 @@ TEST_F(FeeEditors, ThePriceIsKeptUnlessZeroAndTheQuantityFollowsTheMethod) {
             editor->sbFind->Click();
             EXPECT_EQ(editor->rceAmount->Value(), static_cast<Extended>(c.Quantity));
             EXPECT_EQ(editor->cePrice->Value(), static_cast<Extended>(c.PriceAfter));
-            EXPECT_EQ(MoneyOf(editor->ceTotalPrice), MulQuantity(Currency::FromDouble(c.PriceAfter), c.Quantity));
+            EXPECT_EQ(MoneyOf(editor->ceTotalPrice), MoneyProduct(Currency::FromDouble(c.PriceAfter), c.Quantity));
             editor->Button2->Click();
         }, {"绿园", "1-0102"});
+    }
+}
+
+// The amount due the editor works out, and one typed over it, are saved at the money places:
+// 89.5 at 1.55 proposes 138.73 (138.725); 12.345 typed is saved as 12.35.
+TEST_F(FeeEditors, TheAmountDueIsProposedAndSavedAtTheMoneyPlaces) {
+    auto ledger = LedgerOn("按自定义", "车位费");
+    for (const auto& [typed, saved] : {std::pair<double, const char*>{0, "138.73"}, {12.345, "12.35"}}) {
+        SCOPED_TRACE(saved);
+        Dm->RunSQL("delete from T_wyFYrec where F_SFname = '车位费'");
+        PlayEditor<TfrmWYFYscEdit1>(*ledger, false, [&](TfrmWYFYscEdit1* editor) {
+            editor->sbFind->Click();
+            Type(editor->rceAmount, 89.5);
+            Type(editor->cePrice, 1.55);
+            EXPECT_EQ(MoneyOf(editor->ceTotalPrice), StrToCurr("138.73"));
+            if (typed != 0) Type(editor->ceTotalPrice, typed);
+            editor->CheckBox1->SetChecked(false);
+            editor->Button1->Click();
+            EXPECT_EQ(editor->ModalResult(), mrOk);
+        }, {"绿园", "1-0102"});
+        EXPECT_EQ(One("select F_amount, F_price, F_totalPrice from T_wyFYrec where F_SFname = '车位费'"),
+                  String("89.5|1.55|") + saved);
     }
 }
 
@@ -220,7 +243,7 @@ TEST_F(FeeEditors, AFailingSaveWritesNothingAndKeepsTheInput) {
         EXPECT_EQ(MoneyOf(editor->ceTotalPrice), Currency::FromRaw(1350000));
         editor->Button2->Click();
     }, {"绿园", "1-0101"});
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败，请检测数据库连接！", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_SFname = '物业管理费'"), "0");
 }
 

@@ -9,7 +9,11 @@
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
+#include "rtl/DateUtils.h"
+#include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
+
+#include <cmath>
 
 namespace {
 
@@ -26,13 +30,65 @@ TEST_F(FeeGeneration, TheAreaItemIsPendingUntilSavedThenStoredExactly) {
     EXPECT_EQ(Stored("物业管理费"), (std::vector<String>{
                                        "1-0101|2027-02-28|2027-03-31|2027-04-30|0|86.5|86.5|1.5|129.75",
                                        "1-0102|2027-02-28|2027-03-31|2027-04-30|0|120|120|1.5|180",
-                                       "2-0301|2027-02-28|2027-03-31|2027-04-30|0|65.35|65.35|1.5|98.025",
+                                       "2-0301|2027-02-28|2027-03-31|2027-04-30|0|65.35|65.35|1.5|98.03",
                                    }));
     EXPECT_EQ(One("select F_editDate, F_SFtype, F_memo1, F_JFflag, F_GTflag, F_OperName from T_wyFYrec "
                   "where F_FZcode = '2-0301' and F_SFname = '物业管理费'"),
               "2027-05-31|按面积||False|0|");
-    EXPECT_EQ(One("select sum(F_totalPrice) from T_wyFYrec where F_SFname = '物业管理费'"), "407.775");
+    EXPECT_EQ(One("select sum(F_totalPrice) from T_wyFYrec where F_SFname = '物业管理费'"), "407.78");
     EXPECT_TRUE(Messages.empty());
+}
+
+// An amount due is money at the places the office set (DecTotal), a half rounded away from zero:
+// 65.35 m² at 1.5 owes 98.025, kept as 98.03 at two places.
+TEST_F(FeeGeneration, EveryAmountDueIsKeptAtTheOfficesMoneyPlaces) {
+    const struct {
+        int Places;
+        const char* Owed;
+        const char* Sum;
+    } cases[] = {{2, "98.03", "407.78"}, {0, "98", "408"}, {1, "98", "407.8"}, {4, "98.025", "407.775"}};
+    TDateTime end = EncodeDate(2027, 3, 31);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Places);
+        DecTotal = c.Places;
+        auto ledger = LedgerOn("按面积", "物业管理费");
+        Generate(*ledger, "绿园", end);
+        ASSERT_TRUE(ledger->SaveEditClick());
+        const String period = " and F_toDate = " + FormatDateTime("#yyyy-mm-dd#", end);
+        EXPECT_EQ(One("select F_totalPrice from T_wyFYrec where F_FZcode = '2-0301'" + period), c.Owed);
+        EXPECT_EQ(One("select sum(F_totalPrice) from T_wyFYrec where F_XQname = '绿园'" + period), c.Sum);
+        end = IncMonth(end, 1);
+    }
+}
+
+// An estate of 2000 houses whose areas have two decimals, at 1.5: no row keeps a part of a fen.
+TEST_F(FeeGeneration, AGenerationOverThousandsOfHousesLeavesNoPartOfAFen) {
+    Dm->RunSQL("insert into T_XQinfo (F_code, F_name) values ('093', '江城')");
+    Dm->ADOcnn()->BeginTrans();
+    for (int i = 0; i < 2000; ++i) {
+        const int hundredths = 5000 + 7 * i; // 50.00, 50.07, 50.14, ...
+        Dm->RunSQL("insert into T_FCinfo (F_XQname, F_LDcode, F_code, F_FZname, F_buildArea, F_ZHnum, F_curStatus) "
+                   "values ('江城', '1', 'J" + IntToStr(i) + "', '', " + IntToStr(hundredths / 100) + "." +
+                   Format("%.2d", {hundredths % 100}) + ", 1, '已入住')");
+    }
+    Dm->ADOcnn()->CommitTrans();
+    auto ledger = LedgerOn("按面积", "物业管理费");
+    Generate(*ledger, "江城");
+    ASSERT_TRUE(ledger->SaveEditClick());
+    TADOQuery stored(nullptr);
+    stored.SetConnection(Dm->ADOcnn());
+    stored.SQL()->SetText("select F_amount, F_totalPrice from T_wyFYrec where F_XQname = '江城'");
+    stored.Open();
+    ASSERT_EQ(stored.RecordCount(), 2000);
+    int halves = 0;
+    for (stored.First(); !stored.Eof(); stored.Next()) {
+        // The area in hundredths; 1.5 times it in fen, a half up.
+        const Int64 area = std::llround(stored.Fields()[0]->AsFloat() * 100);
+        halves += (150 * area) % 100 != 0;
+        const Currency owed = stored.Fields()[1]->AsCurrency();
+        EXPECT_EQ(owed.Value, (150 * area + 50) / 100 * 100) << stored.Fields()[0]->AsString();
+    }
+    EXPECT_EQ(halves, 1000) << "half of the products end in a half fen";
 }
 
 TEST_F(FeeGeneration, TheQuantityFollowsTheMethod) {

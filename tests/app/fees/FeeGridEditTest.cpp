@@ -85,22 +85,23 @@ TEST_F(FeeGridEdit, TheSwitchLocksWhatReloadsAndDrawsTheKeyColumnsAqua) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(FeeGridEdit, AnAreaAtItsPriceOwesTheExactAmountShownRounded) {
+// 65.35 m² at 1.5 is 98.025: owed as 98.03, the money places the office set (a half away from zero).
+TEST_F(FeeGridEdit, AnAreaAtItsPriceOwesTheAmountAtTheMoneyPlaces) {
     AreaRows(1);
     auto ledger = OpenLedger();
     ChooseMethod(*ledger, "按面积");
     ledger->GridEditClick();
     Set(*ledger, "F_amount", "65.35");
-    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(980250));
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(980300));
     EXPECT_EQ(Column(ledger->DBGridGx2, "F_totalPrice")->CurrentCellText(), "￥98.03");
     EXPECT_EQ(ledger->DBGridGx2->FooterValueText(0, Column(ledger->DBGridGx2, "F_totalPrice")), "￥98.03");
     ASSERT_TRUE(ledger->SaveEditClick());
     EXPECT_EQ(
         One("select F_amount, F_totalPrice from T_wyFYrec where F_SFname = '物业费' and F_SFtype = '按面积'"),
-        "65.35|98.025");
+        "65.35|98.03");
     // Read back as written.
     ledger->QueryFeeLedger();
-    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(980250));
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(980300));
 }
 
 TEST_F(FeeGridEdit, ThreeTenthsSumToThirtyHundredths) {
@@ -111,7 +112,7 @@ TEST_F(FeeGridEdit, ThreeTenthsSumToThirtyHundredths) {
     EXPECT_EQ(ledger->DBGridGx2->FooterValueText(0, Column(ledger->DBGridGx2, "F_XQname")), "合  计");
 }
 
-TEST_F(FeeGridEdit, ANewReadingRunsTheRuleChainUnrounded) {
+TEST_F(FeeGridEdit, ANewReadingRunsTheRuleChainToTheMoneyPlaces) {
     TFeeRow row;
     row.Previous = "1200.25";
     row.Current = "1200.25";
@@ -121,16 +122,18 @@ TEST_F(FeeGridEdit, ANewReadingRunsTheRuleChainUnrounded) {
     ledger->GridEditClick();
     Set(*ledger, "F_Eamount", "1234.5");
     EXPECT_EQ(ledger->QryTable->FieldByName("F_amount")->AsFloat(), 34.25);
-    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(171250));
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(171300)); // 17.125
     // Readings taken in decimal: 1234.3 - 1200.1 is 34.2, owing 17.1.
     Set(*ledger, "F_Eamount", "1234.3");
     Set(*ledger, "F_Bamount", "1200.1");
     EXPECT_EQ(ledger->QryTable->FieldByName("F_amount")->AsString(), "34.2");
     EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(171000));
-    // A new price too; a typed amount due stands.
+    // A new price too; a typed amount due stands, at the money places.
     Set(*ledger, "F_price", "0.3333");
     EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(),
-              Currency::FromRaw(113989)); // 11.39886
+              Currency::FromRaw(114000)); // 11.39886
+    Set(*ledger, "F_totalPrice", "11.405");
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(114100));
     Set(*ledger, "F_totalPrice", "11.4");
     ASSERT_TRUE(ledger->SaveEditClick());
     EXPECT_EQ(One("select F_Bamount, F_Eamount, F_amount, F_price, F_totalPrice from T_wyFYrec where "
@@ -171,7 +174,7 @@ TEST_F(FeeGridEdit, ASaveFailingAtTheLastOf200RowsWritesNoneAndStaysPending) {
         "CREATE TRIGGER refuse_last BEFORE UPDATE ON T_wyFYrec WHEN OLD.F_ID = " + IntToStr(last) +
         " BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_FALSE(ledger->SaveEditClick());
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败，请检测数据库连接！", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_amount = 10"), "0");
     EXPECT_TRUE(ledger->Pending());
     EXPECT_FALSE(ledger->ToolBar1->Visible());
@@ -197,7 +200,7 @@ TEST_F(FeeGridEdit, ARowAnotherStationChangedMeanwhileKeepsTheBatchPending) {
     other.Open();
     other.Execute("update T_wyFYrec set F_amount = 99, F_totalPrice = 148.5 where F_ID = " + IntToStr(id));
     EXPECT_FALSE(ledger->SaveEditClick());
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败，请检测数据库连接！", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgRecordChanged, 3}}));
     EXPECT_EQ(Rows("select F_amount from T_wyFYrec where F_SFtype = '按面积' order by F_ID"),
               (std::vector<String>{"99", "0", "0"}));
     EXPECT_TRUE(ledger->Pending());
@@ -329,7 +332,7 @@ TEST_F(FeeGridEdit, EnterAfterATypedReadingUpdatesTheRowAtOnceAndMovesToTheNextC
     EXPECT_EQ(grid->SelectedField()->FieldName(), "F_amount");
     EXPECT_EQ(ledger->QryTable->FieldByName("F_amount")->AsFloat(), 34.25);
     EXPECT_EQ(Column(grid, "F_amount")->CurrentCellText(), "34.25");
-    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(171250));
+    EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(171300));
     EXPECT_EQ(grid->FooterValueText(0, Column(grid, "F_totalPrice")), "￥17.13");
     // The second house's reading, one row down.
     SimulateKey(grid, VK_DOWN);
@@ -342,5 +345,5 @@ TEST_F(FeeGridEdit, EnterAfterATypedReadingUpdatesTheRowAtOnceAndMovesToTheNextC
     ASSERT_TRUE(ledger->SaveEditClick());
     EXPECT_EQ(Rows("select F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_SFname = '水费' order by "
                    "F_mainID"),
-              (std::vector<String>{"1234.5|34.25|17.125", "95.5|15.5|7.75"}));
+              (std::vector<String>{"1234.5|34.25|17.13", "95.5|15.5|7.75"}));
 }

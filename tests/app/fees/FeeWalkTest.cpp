@@ -60,7 +60,7 @@ TEST_F(FeeWalk, TheDesktopRoadHeadless) {
     SimulateKey(editor, VK_DOWN); // the next row: this one is posted
     EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
     ASSERT_TRUE(ledger->SaveEditClick());
-    EXPECT_EQ(One("select F_amount, F_totalPrice from T_wyFYrec where F_FZcode = 'A101'"), "65.35|98.025");
+    EXPECT_EQ(One("select F_amount, F_totalPrice from T_wyFYrec where F_FZcode = 'A101'"), "65.35|98.03");
 
     User.Form(BuildAndClosePreview());
     ledger->PrintListClick();

@@ -370,7 +370,7 @@ TEST_F(Prepayments, AFailingSaveWritesNothing) {
         "CREATE TRIGGER refuse_movement BEFORE INSERT ON T_YSKrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Messages.clear();
     Add(*list, "1-0203", 300, false);
-    EXPECT_EQ(LastMessage(), MsgSaveFailed);
+    EXPECT_EQ(LastMessage(), "保存失败：" + MsgCauseRefused);
     EXPECT_EQ(Count(), "0");
 }
 

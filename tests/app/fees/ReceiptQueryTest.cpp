@@ -12,6 +12,7 @@
 #include "db/SqliteDatabase.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
+#include "rtl/FileUtils.h"
 
 #include <functional>
 
@@ -27,7 +28,7 @@ protected:
         Prepaid = Collect(House301, "21号楼", PrepaymentPayType, EncodeDate(2027, 4, 5));
         ASSERT_EQ(Cash, "20270405001");
         ASSERT_EQ(Prepaid, "20270405002");
-        ASSERT_EQ(Balance(House301), "6.975");
+        ASSERT_EQ(Balance(House301), "6.97");
     }
     // Collects every unpaid row of the house under a receipt of that building, pay type and date.
     String Collect(int house, const String& building, const String& payType, TDateTime day) {
@@ -207,7 +208,7 @@ TEST_F(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
     auto collection = OpenCollection();
     FindHouse(*collection, "2-0301");
     EXPECT_EQ(collection->QFnum(), 4);
-    EXPECT_EQ(collection->QFprice(), Money("103.025"));
+    EXPECT_EQ(collection->QFprice(), Money("103.03"));
     auto arrears = std::make_unique<TfrmWYQKbillTJ>(nullptr);
     arrears->Show();
     arrears->edtFZcode->SetText("2-0301");
@@ -240,15 +241,16 @@ TEST_F(ReceiptQuery, AFailingVoidShowsTheSaveMessageAndChangesNothing) {
     ASSERT_EQ(window->QryTable->FieldByName("F_code")->AsString(), Prepaid);
     Messages.clear();
     window->tbDelClick();
-    EXPECT_EQ(LastMessage(), MsgSaveFailed);
+    EXPECT_EQ(LastMessage(), "保存失败：" + MsgCauseRefused);
     EXPECT_EQ(Codes(*window), (std::vector<String>{Cash, Prepaid}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_JFcode = '" + Prepaid + "'"), "4");
-    EXPECT_EQ(Balance(House301), "6.975");
+    EXPECT_EQ(Balance(House301), "6.97");
 }
 
-// A collection that cannot be saved says "保存失败，请检测数据库连接！" and, on a line of its own,
-// why in the program's words: a pay type longer than its 50 characters, an amount a money column
-// does not hold, a lock of another program, a read-only file, a full disk. Nothing is written.
+// A collection that cannot be saved says why in the program's words, first: a pay type longer
+// than its 50 characters, an amount a money column does not hold, a lock of another program, a
+// read-only file, a full disk; the connection is blamed only for a file that can no longer be
+// reached. Nothing is written.
 class SaveFailureCauses : public Collection {
 protected:
     // Collects every unpaid row of 1-0101 with that pay type and amount received; true when saved.
@@ -297,12 +299,19 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
     std::unique_ptr<TSqliteDatabase> other;
     const TCase cases[] = {
         {"a pay type of 51 characters", String(51, 'x'), due, {}, {}, MsgCauseTextTooLong},
-        {"a Chinese pay type of 51 characters", [] { String t; for (int i = 0; i < 51; ++i) t += "现"; return t; }(), due, {}, {},
+        {"a Chinese pay type of 51 characters",
+         [] {
+             String t;
+             for (int i = 0; i < 51; ++i)
+                 t += "现";
+             return t;
+         }(),
+         due,
+         {},
+         {},
          MsgCauseTextTooLong},
         {"an amount of 1e11", "现金", StrToCurr("100000000000"), {}, {}, MsgCauseAmountTooLarge},
-        {"another program writing",
-         "现金",
-         due,
+        {"another program writing", "现金", due,
          [&] {
              other = std::make_unique<TSqliteDatabase>();
              other->Open(Prog() + "data/wuyegl.mdb", DatabasePassword);
@@ -317,9 +326,15 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
          MsgCauseLocked},
         {"a read-only file", "现金", due, [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=1"); },
          [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=0"); }, MsgCauseReadOnly},
-        {"a full disk",
-         "现金",
-         due,
+        // Only a file that can no longer be reached blames the connection.
+        {"the database file moved away", "现金", due,
+         [&] { ASSERT_TRUE(RenameFile(Prog() + "data/wuyegl.mdb", Prog() + "data/away.mdb")); },
+         [&] {
+             Dm->ADOcnn()->Close();
+             ASSERT_TRUE(RenameFile(Prog() + "data/away.mdb", Prog() + "data/wuyegl.mdb"));
+         },
+         MsgSaveFailed},
+        {"a full disk", "现金", due,
          [&] {
              // The file may grow no more, and its pages are filled up to the last few bytes.
              auto count = Dm->ADOcnn()->Database().Prepare("PRAGMA page_count");
@@ -345,13 +360,15 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
         EXPECT_FALSE(CollectHouse101(c.PayType, c.Received));
         if (c.After) c.After();
         ASSERT_FALSE(Messages.empty());
-        EXPECT_EQ(Messages.back().first, MsgSaveFailed + "\n" + c.Cause);
+        const String& told = Messages.back().first;
+        EXPECT_EQ(told.substr(0, told.find('\n')),
+                  c.Cause == MsgSaveFailed ? MsgSaveFailed : "保存失败：" + c.Cause);
         EXPECT_EQ(Messages.back().second, 3);
         EXPECT_EQ(Written(), before);
     }
-    // What fits is saved.
+    // What fits is saved: the largest amount at the money places.
     Messages.clear();
-    EXPECT_TRUE(CollectHouse101(String(50, 'x'), StrToCurr("99999999999.9999")));
+    EXPECT_TRUE(CollectHouse101(String(50, 'x'), StrToCurr("99999999999.99")));
     EXPECT_TRUE(Messages.empty());
 }
 

@@ -140,6 +140,20 @@ TEST_F(RepairRecords, TheTotalIsTheServiceFeePlusTheLinesNewAndEditedAndEditingM
     EXPECT_EQ(Stock(Pipe), "9");
 }
 
+// A line's amount and the service fee are money at the office's places: 0.333 of 12.50 owes 4.16
+// (4.1625), a service fee typed as 10.005 is charged 10.01.
+TEST_F(RepairRecords, LineAmountsAndTheServiceFeeAreKeptAtTheMoneyPlaces) {
+    auto reg = OpenRegister();
+    ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
+        Owner(d, "赵六");
+        d->ceFWprice->SetValue(10.005);
+        Pick(d, {Pipe});
+        SetQuantity(d, 0.333);
+    }));
+    EXPECT_EQ(One("select F_amount, F_price, F_totalprice from t_ZHBXdetail"), "0.333|12.5|4.16");
+    EXPECT_EQ(One("select F_fwPrice, F_wlPrice, F_totalprice from t_ZHBX"), "10.01|4.16|14.17");
+}
+
 TEST_F(RepairRecords, GroupingByOwnerListsOnlyThatOwnersRecords) {
     auto reg = OpenRegister();
     for (const char* owner : {"甲", "乙", "甲"})
@@ -269,7 +283,7 @@ TEST_F(RepairRecords, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere
         EXPECT_FALSE(d->SaveRepair()) << "a second try fails alike";
         EXPECT_EQ(d->Register()->QryDetail->RecordCount(), 2) << "the lines stay pending";
     }));
-    EXPECT_EQ(Messages.back(), std::make_pair(String("保存失败，请检测数据库连接！"), 3));
+    EXPECT_EQ(Messages.back(), std::make_pair("保存失败：" + MsgCauseRefused, 3));
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "1");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "2");
     EXPECT_EQ(Stock(TapA), "50");
@@ -278,7 +292,7 @@ TEST_F(RepairRecords, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere
     ASSERT_TRUE(reg->QryTable->Locate("F_code", "001"));
     Answer = 1;
     reg->DeleteRepair();
-    EXPECT_EQ(Messages.back(), std::make_pair(String("操作失败，请检查连接..."), 3));
+    EXPECT_EQ(Messages.back(), std::make_pair("删除失败：" + MsgCauseRefused, 3));
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "1");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "2");
     EXPECT_EQ(Stock(Pipe), "9");
@@ -323,7 +337,8 @@ TEST_F(RepairRecords, APartRowDeletedMeanwhileStopsTheSaveAndNothingIsWritten) {
         // Another station deletes the wire's card while the repair is being typed.
         Dm->RunSQL("delete from T_PJinfo where F_code = 'P10'");
     }));
-    EXPECT_EQ(Messages.back(), std::make_pair(String("保存失败，请检测数据库连接！"), 3));
+    EXPECT_EQ(Messages.back(),
+              std::make_pair(String("保存失败：配件“P10”已被其他用户删除，请重新选择配件！"), 3));
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "0");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "0");
     EXPECT_EQ(Stock(Pipe), "10");

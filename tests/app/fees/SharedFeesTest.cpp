@@ -16,10 +16,11 @@
 #include "app/fees/uFrmWYQKbillTJ.h"
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
-#include "app/registers/DialogControls.h"
 #include "PdfInfo.h"
 #include "app/core/DesktopStandIns.h"
+#include "app/registers/DialogControls.h"
 #include "controls/kxCurrEdit.h"
+#include "grid/DBGridGx.h"
 #include "gui/Printers.h"
 #include "report/vrClass.h"
 #include "report/vrPreviewPages.h"
@@ -297,6 +298,34 @@ TEST_F(SharedFees, AReadingIsSplitExactlyAndEveryRowStamped) {
     ASSERT_TRUE(RecordReading(*reg, 140, [](TfrmGTFYscEdit* d) { d->edtGTid->SetText("00000001"); }));
     EXPECT_EQ(Rows("select F_GTid from t_wyGTrec order by F_ID"), (std::vector<String>{"00000001", "00000002"}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_GTid = '00000002'"), "3");
+}
+
+// The amount to share is money at the office's places, worked out (the usage times the price) or
+// typed with more decimals; the shares add up to what the header keeps.
+TEST_F(SharedFees, TheAmountToShareIsKeptAtTheMoneyPlacesAndTheSharesAddUpToIt) {
+    MeterM1();
+    const struct {
+        double Reading;
+        double Price;
+        double Typed; // 0: the amount worked out is kept
+        const char* Header;
+        std::vector<String> Shares;
+    } cases[] = {
+        {189.5, 1.55, 0, "138.73", {"46.25", "46.24", "46.24"}},     // 89.5 x 1.55 = 138.725
+        {289.5, 1.55, 100.005, "100.01", {"33.34", "33.34", "33.33"}}, // typed with a third decimal
+    };
+    auto reg = Open<TfrmGTFYscgl>();
+    int record = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RecordReading(*reg, c.Reading, [&](TfrmGTFYscEdit* d) {
+            d->cePrice->SetValue(c.Price);
+            if (c.Typed != 0) d->ceTotalPrice->SetValue(c.Typed);
+        }));
+        const String id = "0000000" + IntToStr(++record);
+        EXPECT_EQ(One("select F_totalPrice from t_wyGTrec where F_GTid = '" + id + "'"), c.Header) << c.Reading;
+        EXPECT_EQ(Rows("select F_totalPrice from T_wyFYrec where F_GTid = '" + id + "' order by F_ID"), c.Shares)
+            << c.Reading;
+    }
 }
 
 TEST_F(SharedFees, FourPlacesAndNoHouseholdsAndFilteredOutHouseholds) {

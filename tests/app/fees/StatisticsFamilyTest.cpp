@@ -199,7 +199,7 @@ TEST_F(StatisticsFamily, AFailingResultKeepsTheCountAndEmptiesTheGrid) {
     ASSERT_EQ(CountPanel(*window), "记录数/3");
     Exec("ALTER TABLE T_ZHBX RENAME TO T_ZHBXgone");
     window->QueryClick();
-    EXPECT_EQ(LastMessage(), MsgOpenFailed);
+    EXPECT_EQ(LastMessage(), "打开失败！\n\nno such table: T_ZHBX");
     EXPECT_FALSE(window->QryTable->Active());
     EXPECT_EQ(CountPanel(*window), "记录数/3");
 }

@@ -17,7 +17,10 @@
 #include "db/ADODB.h"
 #include "gui/Printers.h"
 #include "report/vrClass.h"
+#include "report/vrClassMemo.h"
 #include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
+#include "rtl/StrUtils.h"
 #include "app/PrintToPdf.h"
 
 #include <cstdlib>
@@ -58,6 +61,16 @@ protected:
     static void ExpectAll(const String& text, std::initializer_list<String> expected) {
         for (const String& e : expected)
             EXPECT_NE(text.find(e), String::npos) << e << "\n" << text;
+    }
+    // The text object of the first prepared page that shows the text.
+    static const TvrCustomMemoView* PreparedMemo(TvrReport* report, const String& text) {
+        auto* pages = dynamic_cast<TvrPreviewPages*>(report->PreparedPages());
+        if (!pages || pages->GetPageCount() == 0) return nullptr;
+        for (TvrComponent* band : pages->GetPreparedPage(0)->Children())
+            for (TvrComponent* object : band->Children())
+                if (auto* memo = dynamic_cast<TvrCustomMemoView*>(object))
+                    if (Trim(WideToUtf8(memo->Text())) == text) return memo;
+        return nullptr;
     }
 };
 
@@ -116,9 +129,9 @@ TEST_F(PivotPrint, ReceivableAndPaidPivotsOnEachPage) {
     }
 }
 
-// The amount columns beyond the fee items print empty in the cells and sums, as their titles do:
-// every line and the sums show one money figure per fee item and the total, none for the others.
-TEST_F(PivotPrint, UnlistedAmountColumnsPrintEmpty) {
+// The amount columns beyond the fee items are left out of the print: every line and the sums show
+// one money figure per fee item and the total, and 费用合计 follows the last fee item's column.
+TEST_F(PivotPrint, UnlistedAmountColumnsAreLeftOut) {
     const auto figures = [](const String& text) {
         size_t count = 0;
         for (size_t at = text.find("￥"); at != String::npos; at = text.find("￥", at + 1)) ++count;
@@ -148,5 +161,11 @@ TEST_F(PivotPrint, UnlistedAmountColumnsPrintEmpty) {
             ASSERT_GT(rows, 0u);
             const String text = Printed(*window, "totals-blank-" + IntToStr(page));
             EXPECT_EQ(figures(text), (rows + 1) * (listed + 1)) << text;
+            // Titled objects of the prepared page, left to right: no empty column between the
+            // last fee item and 费用合计.
+            const TvrCustomMemoView* lastItem = PreparedMemo(window->vrReport1, window->FeeItems().back());
+            const TvrCustomMemoView* total = PreparedMemo(window->vrReport1, "费用合计");
+            ASSERT_TRUE(lastItem && total);
+            EXPECT_NEAR(total->Left(), lastItem->Left() + lastItem->Width(), 0.01);
         }
 }

@@ -89,22 +89,20 @@ TEST_F(ReceivableTotals, EachPageSumsItsLevelAndKeepsItsLastResult) {
     EXPECT_EQ(Footer(*window, "F_totalPrice"), "￥49.00");
     EXPECT_EQ(CountPanel(*window), "记录数/4");
 
+    // A page shown after 查询 is run for the filters filled: it shows its rows when it is shown.
     ShowPage(*window, 1);
-    EXPECT_EQ(CountPanel(*window), "记录数/0") << "a page never run";
-    EXPECT_TRUE(Rows(*window, {"F_XQname"}).empty()) << "a page change runs nothing";
-    window->QueryClick();
+    EXPECT_EQ(CountPanel(*window), "记录数/3");
     EXPECT_EQ(Rows(*window, {"F_XQname", "F_LDcode", "F_mainID"}),
               (std::vector<String>{"翠湖花园/1号楼/1/20", "阳光小区/1号楼/2/25", "阳光小区/2号楼/1/4"}))
         << "用户数 counts the houses with rows in the building";
     EXPECT_EQ(Value(*window, "sCaption"), "(按楼幢汇总)");
 
     ShowPage(*window, 2);
-    window->QueryClick();
     EXPECT_EQ(Rows(*window, {"F_XQname", "F_mainID"}), (std::vector<String>{"翠湖花园/1/20", "阳光小区/3/29"}));
     EXPECT_EQ(window->DBGridGx3->FooterValueText(0, window->DBGridGx3->ColumnByFieldName("F_XQname")), "合  计");
 
     ShowPage(*window, 0);
-    EXPECT_EQ(CountPanel(*window), "记录数/4") << "the page's last result stays";
+    EXPECT_EQ(CountPanel(*window), "记录数/4") << "the page's result of the same filters stays";
     EXPECT_EQ(Rows(*window, {"F_FZcode"}).size(), 4u);
     EXPECT_EQ(Value(*window, "sCaption"), "(按用户汇总)");
     EXPECT_EQ(Value(*window, "Csz1"), "物业费");

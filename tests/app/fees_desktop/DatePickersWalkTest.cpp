@@ -52,20 +52,23 @@ void ClickBox(TDateTimePicker* picker) {
     RealClick(picker, 10, picker->Height() / 2);
 }
 
-// Unticked at first; a click on the box ticks it (its date then takes the arrow keys: one day up
-// and back down); Space on the keyboard unticks and ticks it again. Returns the date it holds, as
-// "yyyy-mm-dd".
-String TickByClickAndSpace(TCustomForm* form, const String& name) {
+// Unticked at first; a click on the box ticks it and the date typed at once, key by key with its
+// separators, is the date it holds (it then takes the arrow keys too: one day up and back down);
+// Space on the keyboard unticks and ticks it again. Returns the date it holds, as "yyyy-mm-dd".
+String TickByClickAndSpace(TCustomForm* form, const String& name, const String& typed = "2024-03-15") {
     TDateTimePicker* picker = PickerOf(form, name);
     if (!picker) return String();
     ShowPageOfPicker(picker);
     Settle(20);
     EXPECT_TRUE(picker->ShowCheckbox()) << name;
     EXPECT_FALSE(picker->Checked()) << name << " opens unticked";
-    const TDateTime shown = picker->Date();
     ClickBox(picker);
     EXPECT_TRUE(picker->Checked()) << name;
     EXPECT_TRUE(picker->Focused()) << name;
+    RealType(typed);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", picker->Date()), typed) << name;
+    EXPECT_EQ(picker->Text(), typed) << name;
+    const TDateTime shown = picker->Date();
     SimulateKey(picker, VK_UP);
     EXPECT_NE(picker->Date(), shown) << name << ": a ticked date takes input";
     SimulateKey(picker, VK_DOWN);
@@ -201,9 +204,9 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
             [&] { houses->MoveInClick(); });
         houses->ExitClick();
     });
-    EXPECT_EQ(contract, "2026-03-15");
+    EXPECT_EQ(contract, "2024-03-15");
     EXPECT_EQ(Read("select F_HTdate from T_FCinfo where F_code = '801'"), contract);
-    EXPECT_EQ(movedIn, "2026-03-15");
+    EXPECT_EQ(movedIn, "2024-03-15");
     EXPECT_EQ(Read("select F_RZdate, F_curStatus from T_FCinfo where F_ID = " + IntToStr(house)),
               movedIn + "|已入住");
 
@@ -256,7 +259,7 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
     });
     EXPECT_EQ(Read("select F_buildDate from SysInfo"), founded);
     for (const String& date : {from, to, repaired, founded})
-        EXPECT_EQ(date, "2026-03-15");
+        EXPECT_EQ(date, "2024-03-15");
 }
 
 // The statistics windows' date filters: the rows listed change when a filter is ticked, go back
@@ -294,10 +297,16 @@ TEST_F(DatePickersWalk, EveryDateFilterOfTheStatisticsWindowsReachesTheirRows) {
             };
             const String all = listed();
             EXPECT_FALSE(picker->Checked()) << name;
+            // Ticked by a click, a date typed at once with its separators.
             ClickBox(picker);
             EXPECT_TRUE(picker->Checked()) << name;
+            RealType("2026-03-05");
+            EXPECT_EQ(FormatDateTime("yyyy-mm-dd", picker->Date()), "2026-03-05") << name;
             const String bounded = listed();
             EXPECT_NE(bounded, all) << name;
+            // The rows of that date's bound.
+            picker->SetDate(EncodeDate(2026, 3, 5));
+            EXPECT_EQ(listed(), bounded) << name;
             WalkShot("date_pickers_statistics_" + IntToStr(filter.Action) + "_" + filter.Picker);
             picker->SetFocus();
             SimulateKey(picker, VK_SPACE);
@@ -309,6 +318,37 @@ TEST_F(DatePickersWalk, EveryDateFilterOfTheStatisticsWindowsReachesTheirRows) {
             SimulateKey(window->ActiveGrid(), VK_ESCAPE);
         });
     }
+}
+
+// The month picker of 缴费通知单查询 (指定月份): a click on its year and the month typed with its
+// separator, "2026-02": the fee rows whose period overlaps February.
+TEST_F(DatePickersWalk, AMonthTypedWithItsSeparatorReachesTheRows) {
+    StartWithDatedRows();
+    Run(401, [&](TCustomForm* form) {
+        auto* window = dynamic_cast<TStatisticsWindow*>(form);
+        ASSERT_NE(window, nullptr);
+        auto* box = dynamic_cast<TCheckBox*>(window->FindComponent("CheckBox1"));
+        TDateTimePicker* month = PickerOf(window, "dtpMonth");
+        ASSERT_TRUE(box && month);
+        EXPECT_TRUE(WaitFor([window] { return window->Active(); }));
+        Settle(100);
+        RealClick(box);
+        EXPECT_TRUE(box->Checked());
+        RealClick(month, 14, month->Height() / 2);
+        RealType("2026-02");
+        EXPECT_EQ(FormatDateTime("yyyy-mm", month->Date()), "2026-02");
+        EXPECT_EQ(month->Text(), "2026-02");
+        TDBGridGx* grid = window->ActiveGrid();
+        grid->SetFocus();
+        SimulateKey(grid, 'Q', TShiftState{ssCtrl});
+        String periods;
+        TADOQuery* rows = window->ActiveQuery();
+        for (rows->First(); !rows->Eof(); rows->Next())
+            periods += FormatDateTime("yyyy-mm-dd", rows->FieldByName("F_fromDate")->AsDateTime()) + " ";
+        EXPECT_EQ(periods, "2026-02-01 2026-02-01 2026-02-01 ");
+        WalkShot("date_pickers_month");
+        SimulateKey(grid, VK_ESCAPE);
+    });
 }
 
 } // namespace

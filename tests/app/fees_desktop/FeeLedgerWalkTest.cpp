@@ -139,7 +139,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         WalkShot("fee_ledger_grid_edit");
         EXPECT_TRUE(ledger->SaveEditClick());
         EXPECT_EQ(Read("select F_amount, F_totalPrice from T_wyFYrec where F_FZcode = 'A101'"),
-                  "65.35|98.025");
+                  "65.35|98.03");
         EXPECT_TRUE(ledger->ToolBar1->Visible());
         WalkShot("fee_ledger_saved");
 

@@ -6,6 +6,10 @@
 #include "app/core/StartupFixture.h"
 #include "app/desktop/XServer.h"
 
+#include "gui/ActnList.h"
+
+#include <functional>
+
 // Whether the window manager has taken the form in (it offers to move it).
 bool WalkManaged(TCustomForm* form);
 // The screen, once settled, saved as <name>.png in ScreenshotFolder() to be looked at.
@@ -20,4 +24,18 @@ protected:
     void StartSeeded();
     // The values of every row the statement selects, joined by "|", as the database holds them.
     static String Read(const String& sql);
+    // Runs the main window's action; the window of class T it opens is handed to look once the
+    // window manager has taken it in and it is active. look leaves it as the user does (退出, Esc).
+    template <class T> void OnActionWindow(int action, const std::function<void(T*)>& look) {
+        User.Form([&](TCustomForm* form) {
+            auto* window = dynamic_cast<T*>(form);
+            EXPECT_NE(window, nullptr) << form->ClassName();
+            if (!window) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(window));
+            EXPECT_TRUE(WaitFor([window] { return window->Active(); }));
+            look(window);
+            return static_cast<int>(mrCancel);
+        });
+        FrmMain->ActionOf(action)->Execute();
+    }
 };

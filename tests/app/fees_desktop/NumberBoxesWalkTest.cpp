@@ -294,7 +294,8 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
 }
 
 // 收取物业费: 150.5 typed on the keyboard into 收款金额 on a bill of 120.75 gives 29.75 change, and 收款
-// collects it; a sixteen-digit amount is refused as it is typed, with the program's message.
+// collects it; a sixteen-digit amount is refused as it is typed, with one message of the program's
+// naming the box.
 TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
     StartWithFees();
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
@@ -322,8 +323,7 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         typeAmount();
         WalkShot("number_boxes_collection_change");
 
-        for (int i = 0; i < 5; ++i)
-            User.Answer(IDOK); // one message for each digit beyond what money holds
+        User.Answer(IDOK); // one message for the digits beyond what money holds
         w->ceSKprice->SetFocus();
         w->ceSKprice->SelectAll();
         SimulateTyping(w->ceSKprice, "1234567890123456");
@@ -344,8 +344,9 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
     });
     FrmMain->ActionOf(304)->Execute();
     const std::vector<String> messages = MessageTexts();
-    ASSERT_GE(messages.size(), 5u);
-    EXPECT_EQ(std::vector<String>(messages.begin(), messages.begin() + 5), std::vector<String>(5, MsgNumberTooLarge));
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "收款金额：" + MsgNumberTooLarge);
+    EXPECT_EQ(messages[1].rfind("实际收款金额为", 0), 0u) << "the five digits refused said so once";
     EXPECT_EQ(User.Pending(), 0);
 }
 

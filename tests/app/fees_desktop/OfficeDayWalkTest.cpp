@@ -33,6 +33,7 @@
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
+#include "rtl/DateUtils.h"
 
 namespace {
 
@@ -236,8 +237,8 @@ TEST_F(OfficeDay, TheHouseTreeAndTheContractFooter) {
 }
 
 // Ctrl+A in the shared-meter dialog is its 新增 (the household picker) and in the shared-fee dialog
-// its 编    辑 (the meter picker), wherever the focus is, as the dialogs are made: one press opens the
-// picker once.
+// its 编    辑 (the meter picker) wherever the focus is but in a text box, which selects its text
+// instead: one press opens the picker once.
 TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
     StartSeeded();
     if (HasFatalFailure()) return;
@@ -258,8 +259,13 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             EXPECT_TRUE(WalkManaged(dialog));
             dialog->edtName->SetFocus();
             SimulateTyping(dialog->edtName, "二号楼水表");
-            picker("households");
             SimulateKey(dialog->edtName, 'A', TShiftState{ssCtrl});
+            Settle();
+            EXPECT_EQ(pickers, 0);
+            EXPECT_EQ(dialog->edtName->SelText(), "二号楼水表");
+            picker("households");
+            dialog->DBGridGx2->SetFocus();
+            SimulateKey(dialog->DBGridGx2, 'A', TShiftState{ssCtrl});
             Settle();
             EXPECT_EQ(pickers, 1);
             return static_cast<int>(mrCancel);
@@ -273,7 +279,8 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(dialog));
             picker("meters");
-            SimulateKey(dialog->ActiveControl() ? dialog->ActiveControl() : dialog, 'A', TShiftState{ssCtrl});
+            dialog->DBGridGx1->SetFocus();
+            SimulateKey(dialog->DBGridGx1, 'A', TShiftState{ssCtrl});
             Settle();
             EXPECT_EQ(pickers, 2);
             return static_cast<int>(mrCancel);

@@ -16,6 +16,7 @@
 #include "app/registers/uFrmPJdepotGL.h"
 
 #include "app/core/AppStart.h"
+#include "app/core/FormControls.h"
 
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
@@ -200,6 +201,48 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
     EXPECT_EQ(ListedStock("repair_parts_after_delete"), "50|10");
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(FileExists(ScreenshotFolder() + "repair_list.pdf"));
+}
+
+// A repair whose 故障现象 holds a megabyte on one line (stored by another program): 修改 clicked
+// with the mouse opens its dialog at once, its memo holding what the box holds, and the user is
+// told that the rest is not shown (the time it takes is measured by bench_app's RepairMemoBench).
+TEST_F(RepairWalk, AStoredMegabyteMemoOpensHeldToItsBoxAndSaysSo) {
+    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    StartAsNewUser();
+    const String megabyte(1024 * 1024, 'a');
+    ASSERT_TRUE(
+        dmData->RunSQL("insert into T_ZHBX (F_code, F_FZname, F_memo1, F_memo2) values ('001', '张三', '" +
+                       megabyte + "', '已修好')"));
+    String shown, kept;
+    User.Form([&](TCustomForm* form) {
+        auto* reg = dynamic_cast<TfrmCltBXGL*>(form);
+        EXPECT_NE(reg, nullptr);
+        if (!reg) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(WalkManaged(reg));
+        EXPECT_EQ(reg->QryTable->RecordCount(), 1);
+        User.Answer(IDOK); // the memo was cut
+        User.Form([&](TCustomForm* inner) {
+            auto* d = dynamic_cast<TfrmCltBXedit*>(inner);
+            EXPECT_NE(d, nullptr);
+            if (!d) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(d));
+            shown = d->Memo1->Text();
+            kept = d->Memo2->Text();
+            WalkShot("repair_megabyte_memo");
+            return static_cast<int>(mrCancel);
+        });
+        RealClick(reg->tbEdit);
+        reg->tbExit->Click();
+        return static_cast<int>(mrCancel);
+    });
+    FrmMain->ActionOf(307)->Execute();
+    EXPECT_EQ(User.Pending(), 0);
+    EXPECT_EQ(shown, megabyte.substr(0, MemoFieldChars));
+    EXPECT_EQ(kept, "已修好");
+    std::vector<String> told;
+    for (const auto& request : User.Requests())
+        if (!request.Text.empty()) told.push_back(request.Text);
+    EXPECT_EQ(told, std::vector<String>{MemoCutMessage("故障现象：")});
 }
 
 // The material lines as a user types them: a part code typed into the empty grid and Enter start

@@ -13,6 +13,7 @@
 #include "gridprint/PrvFrmGx.h"
 #include "gui/Menus.h"
 #include "report/vrPreview.h"
+#include "rtl/DateUtils.h"
 
 #include <vector>
 

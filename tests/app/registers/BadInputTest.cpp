@@ -49,12 +49,11 @@ const std::vector<String>& BadValues() {
     return values;
 }
 
-// Ten megabytes of lines for the memos (a memo lays out a single line of that length for minutes).
+// For the memos, ten megabytes of lines as far as a memo takes them (a paste is cut there).
 String MemoValue(const String& value) {
     if (value.size() < 1024 * 1024) return value;
     String lines;
-    lines.reserve(value.size());
-    while (lines.size() + 100 <= value.size())
+    while (lines.size() + 100 <= static_cast<size_t>(MemoFieldChars))
         lines += String(98, 'x') + "\r\n";
     return lines;
 }

@@ -137,7 +137,7 @@ TEST_F(Estates, AFailingStatementOfTheRenameKeepsNothing) {
     const std::vector<String> before = Counts(seed::EstateA);
     auto list = OpenList();
     EXPECT_FALSE(Rename(*list, "阳光新城"));
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败，请检测数据库连接！", 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(Counts(seed::EstateA), before);
     EXPECT_EQ(One("select count(*) from T_XQinfo where F_name = '阳光新城'"), "0");
     EXPECT_EQ(One("select F_XQname from OperList where F_Name = 'clerk'"),

@@ -137,7 +137,7 @@ TEST_F(FeeItems, AFailingRenameKeepsNothing) {
             EXPECT_EQ(dialog->edtName->Text(), "管理费");
             dialog->Button2->Click();
         });
-        EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{MsgSaveFailed, 3}}));
+        EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
         EXPECT_EQ(One("select F_name, F_SFprice from T_FYinfo where F_code = '001'"), "物业费|1.5");
         EXPECT_EQ(LedgerNames(), (std::vector<String>{"物业费", "物业费", "物业费", "物业费", "水费"}));
         EXPECT_EQ(SharedNames(), (std::vector<String>{"物业费", "水费"}));

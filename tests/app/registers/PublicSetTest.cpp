@@ -153,7 +153,8 @@ TEST_F(PublicSet, AddingProposesTheAmountAsMoneyAndKeepsTheEstateForTheNextRecor
         EXPECT_EQ(dialog->ceTotalprice->Value(), 7);
         dialog->ceprice->SetValue(0.3333);
         dialog->rceAmount->SetValue(3);
-        EXPECT_EQ(MoneyOf(dialog->ceTotalprice), Currency::FromDouble(0.9999L));
+        // Money at the office's places: 0.9999 is 1.00.
+        EXPECT_EQ(MoneyOf(dialog->ceTotalprice), Currency::FromInt(1));
         dialog->Button1->Click(); // saved; the next record starts
         EXPECT_EQ(dialog->ModalResult(), mrNone);
         EXPECT_EQ(dialog->edtCode->Text(), "000007");
@@ -166,7 +167,7 @@ TEST_F(PublicSet, AddingProposesTheAmountAsMoneyAndKeepsTheEstateForTheNextRecor
     EXPECT_EQ(One("select F_code, F_name, F_amount, F_price, F_totalprice, F_XQname from T_publicSet where "
                   "F_name = "
                   "'消防栓'"),
-              "000006|消防栓|3|0.3333|0.9999|" + seed::EstateB);
+              "000006|消防栓|3|0.3333|1|" + seed::EstateB);
     // The list stands on the saved row.
     EXPECT_EQ(list->QryTable->FieldByName("F_name")->AsString(), "消防栓");
     EXPECT_TRUE(Messages.empty());

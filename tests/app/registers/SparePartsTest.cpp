@@ -84,7 +84,7 @@ TEST_F(SpareParts, AFailingMovementLeavesTheStockAsItWas) {
         "CREATE TRIGGER no_moves BEFORE INSERT ON T_pjJHrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
     auto list = OpenOn("P001");
     Move(*list, 0, 3, false);
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{MsgSaveFailed, 3}}));
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(Stock(), "5");
     EXPECT_EQ(One("select count(*) from T_pjJHrec"), "0");
 }

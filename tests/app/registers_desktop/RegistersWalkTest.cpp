@@ -51,7 +51,11 @@
 #include "rtl/FileUtils.h"
 
 #include "TempDir.h"
+#include "Unwritable.h"
+#include "app/core/AppErrors.h"
+#include "app/core/DataDm.h"
 #include "app/core/uFrmBtnImage.h"
+#include "app/desktop/RealInput.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -248,6 +252,42 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
     });
     EXPECT_EQ(Read("select F_curStatus, F_FZname, F_ZHname, F_RZdate from T_FCinfo where F_code = '801'"),
               std::vector<String>{"已入住|李明||1900-08-14"});
+}
+
+// A database file the user may not write: the program says so as it starts, then goes on; a new
+// estate typed and saved with Ctrl+S is refused with the read-only file named as the cause (not
+// the connection), and the dialog keeps what was typed.
+TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
+    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
+    const String file = Prog() + "data/wuyegl.mdb";
+    TUnwritable unwritable(file);
+    if (!unwritable.Done()) GTEST_SKIP() << "the file cannot be made unwritable here";
+    RegisterRegisterWindows();
+    User.Answer(IDOK).Form(Login("admin", {""}));
+    ASSERT_TRUE(StartOrvanta());
+    FrmMain->Show();
+    ASSERT_TRUE(Managed(FrmMain));
+    Settle(300);
+    ASSERT_GE(User.Requests().size(), 1u);
+    EXPECT_EQ(User.Requests()[0].Text, MsgDatabaseReadOnly + "\n" + file);
+    String typed;
+    RunAction<TfrmXQinfoGL>(201, [&](TfrmXQinfoGL* estates) {
+        estates->NewClick();
+        EXPECT_TRUE(WaitFor([estates] { return estates->Active(); }));
+        RealClick(estates->edtName);
+        RealType("新星小区");
+        User.Answer(IDOK); // the save's message
+        RealKey('S', TShiftState{ssCtrl});
+        Settle(100);
+        Shot("estate_read_only");
+        typed = estates->edtName->Text();
+        EXPECT_TRUE(estates->Panel1->Visible()) << "the estate's fields stay open";
+        estates->ExitClick();
+    });
+    EXPECT_EQ(typed, "新星小区");
+    EXPECT_EQ(User.Requests().back().Text, "保存失败：" + MsgCauseReadOnly);
+    EXPECT_EQ(Read("select count(*) from T_XQinfo where F_name = '新星小区'"), std::vector<String>{"0"});
 }
 
 TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {

@@ -1,8 +1,11 @@
 // A statement, an opening or a backup that fails says why, where the database can tell: a lock of
 // another program, a file that cannot be written, a full disk, a damaged page, a text too long for
-// its column, an amount beyond a money column. And an opened file's damage is found by its check.
+// its column, another rule of its table, an amount beyond a money column, a file that can no longer
+// be reached. An opened file's damage is found by its check, and a file that cannot be written is
+// known to be read-only when it opens.
 #include "DamagedDatabase.h"
 #include "DbFixture.h"
+#include "Unwritable.h"
 
 #include "db/DB.h"
 #include "rtl/Currency.h"
@@ -87,6 +90,54 @@ TEST_F(FailureCauses, AFileThatCannotBeWrittenIsToldAsReadOnly) {
         Cnn->Open();
         EXPECT_THROW(Insert(String("现金"), Currency::FromInt(1)), EDatabaseReadOnly);
     }
+}
+
+// A file the user may not write opens for reading, says so, and a write is told as read-only.
+TEST_F(FailureCauses, AFileThatCannotBeWrittenOpensReadOnlyAndSaysSo) {
+    EXPECT_FALSE(Cnn->ReadOnly());
+    Cnn->Close();
+    TUnwritable unwritable(FileName);
+    if (!unwritable.Done()) GTEST_SKIP() << "the file cannot be made unwritable here";
+    Cnn->Open();
+    EXPECT_TRUE(Cnn->ReadOnly());
+    EXPECT_EQ(Rows("select F_SKtype from T_rec"), "现金");
+    EXPECT_THROW(Insert(String("现金"), Currency::FromInt(1)), EDatabaseReadOnly);
+    Cnn->Close();
+    EXPECT_FALSE(Cnn->ReadOnly());
+}
+
+// A rule of the table (a trigger, a required value) that refuses a write is told as such, not as
+// a failure of the database.
+TEST_F(FailureCauses, ARuleOfTheTableIsToldAsARefusal) {
+    Run("create table T_req (F_ID counter primary key, F_name text(20) not null)");
+    EXPECT_THROW(Run("insert into T_req (F_name) values (null)"), EDatabaseConstraint);
+    Cnn->Database().ExecuteSql(
+        "CREATE TRIGGER refuse_rec BEFORE INSERT ON T_rec BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(Insert(String("现金"), Currency::FromInt(1)), EDatabaseConstraint);
+    try {
+        Insert(String("现金"), Currency::FromInt(1));
+    } catch (const std::exception& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::Constraint);
+    }
+}
+
+// The file renamed or deleted while the program has it open: a write no longer reaches it, and
+// that is told as a lost connection (not as a read-only file).
+TEST_F(FailureCauses, AFileMovedAwayWhileOpenIsToldAsALostConnection) {
+    Insert(String("现金"), Currency::FromInt(1));
+    const String away = Dir.File("moved.mdb");
+    ASSERT_TRUE(RenameFile(FileName, away));
+    try {
+        Insert(String("现金"), Currency::FromInt(2));
+        ADD_FAILURE() << "a write reached a file moved away";
+    } catch (const std::exception& e) {
+        EXPECT_NE(dynamic_cast<const EDatabaseConnectionLost*>(&e), nullptr) << e.what();
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ConnectionLost);
+    }
+    Cnn->Close();
+    ASSERT_TRUE(RenameFile(away, FileName));
+    Cnn->Open();
+    EXPECT_EQ(Rows("select count(*) from T_rec"), "2");
 }
 
 TEST_F(FailureCauses, AFullDatabaseIsToldAsAFullDisk) {

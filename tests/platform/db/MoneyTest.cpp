@@ -31,8 +31,8 @@ protected:
     int Count() { return StrToInt(Rows("select count(*) from T_fee")); }
 };
 
-// A quantity times a price is stored rounded once to the ten-thousandth, a tie to the even
-// neighbour, and shows half away from zero at two decimals as every money text does.
+// A quantity times a price is stored rounded once to the ten-thousandth, a half away from zero,
+// and shows half away from zero at two decimals as every money text does.
 TEST_F(MoneyTest, QuantityTimesPriceRoundsOnceAndShowsLikeCurrency) {
     const struct {
         const char* Amount;
@@ -42,8 +42,8 @@ TEST_F(MoneyTest, QuantityTimesPriceRoundsOnceAndShowsLikeCurrency) {
     } cases[] = {
         {"65.35", "1.5", 980250, "￥98.03"}, // the double product is 98.024999999999991
         {"-65.35", "1.5", -980250, "-￥98.03"},
-        {"0.3", "0.0005", 2, "￥0.00"},  // 0.00015: a tie, to the even 0.0002
-        {"0.5", "0.0005", 2, "￥0.00"},  // 0.00025: a tie, to the even 0.0002
+        {"0.3", "0.0005", 2, "￥0.00"},  // 0.00015: a half, away from zero
+        {"0.5", "0.0005", 3, "￥0.00"},  // 0.00025: a half, away from zero (not to the even 0.0002)
         {"1.005", "1", 10050, "￥1.01"}, // the double 1.005 is 1.00499999999999989...
         {"3", "33.3333", 999999, "￥100.00"},
         {"1234567.5", "80000", 987654000000000LL, "￥98,765,400,000.00"},

@@ -2,6 +2,7 @@
 // once, the automatic drag mode that starts one on every left press, and the end on release.
 #include "gui/ComCtrls.h"
 #include "gui/ControlDrag.h"
+#include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
 #include "gui/TreeNodeRect.h"

@@ -98,8 +98,8 @@ TEST(Controls, MemoClipboardCommandsUndoAndTypingBeyondTheBasicPlane) {
 }
 
 // A memo's MaxLength holds what typing and pasting bring (a line break counting two, a character
-// beyond the basic plane never split), tells each time something was cut or refused, and leaves
-// what the program sets whole.
+// beyond the basic plane never split) and what the program sets, and tells each time something
+// was cut or refused.
 TEST(Controls, MemoMaxLengthCutsPastesRefusesTypingAndSaysSo) {
     TForm form(nullptr);
     auto* memo = new TMemo(&form);
@@ -147,10 +147,30 @@ TEST(Controls, MemoMaxLengthCutsPastesRefusesTypingAndSaysSo) {
     SimulateKey(memo, VK_RETURN);
     EXPECT_EQ(memo->Text(), "12345678ab");
     EXPECT_EQ(limited, 2);
-    // The program's own text is not cut; no limit takes everything.
+    // The program's own text is cut to the limit too, and says so; a text that fits does not.
+    int cut = 0;
+    memo->OnTextCut = [&](TObject*) { ++cut; };
+    memo->SetText(String(20, 'p'));
+    EXPECT_EQ(memo->Text(), String(10, 'p'));
+    EXPECT_EQ(cut, 1);
+    memo->SetText("a\r\nb\r\nc\r\nde\r\n");
+    EXPECT_EQ(memo->Text(), "a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(cut, 2);
+    String chinese;
+    for (int i = 0; i < 500000; ++i)
+        chinese += "故障";
+    memo->SetText(chinese);
+    EXPECT_EQ(memo->Text(), chinese.substr(0, 10 * 3));
+    EXPECT_EQ(cut, 3);
+    memo->SetText(String(10, 'q'));
+    EXPECT_EQ(memo->Text(), String(10, 'q'));
+    EXPECT_EQ(cut, 3);
+    // No limit takes everything.
+    memo->SetText(String(20, 'p'));
+    memo->SetMaxLength(0);
     memo->SetText(String(20, 'p'));
     EXPECT_EQ(memo->Text(), String(20, 'p'));
-    memo->SetMaxLength(0);
+    EXPECT_EQ(cut, 4);
     memo->Clear();
     Clipboard()->SetAsText(String(100000, 'y'));
     memo->PasteFromClipboard();

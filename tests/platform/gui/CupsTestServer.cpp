@@ -128,7 +128,7 @@ const String& TCupsTestServer::Problem() {
     return SharedProblem();
 }
 
-TCupsTestServer::TCupsTestServer() {
+TCupsTestServer::TCupsTestServer(TQueues queues) : FQueues(queues) {
     if (const char* previous = std::getenv("CUPS_SERVER")) FPreviousServer = previous;
     if (!Start()) Stop();
 }
@@ -178,13 +178,17 @@ bool TCupsTestServer::Start() {
             "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
             "<Policy default>\nJobPrivateValues none\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n"
             "</Policy>\n");
-    WriteText(dir / "ppd" / (String(PaperQueue) + ".ppd"), Ppd);
-    WriteText(dir / "printers.conf", "<Printer " + String(PaperQueue) +
-                                         ">\nInfo Paper\nDeviceURI tofile:" + FDir + "/out/" + PaperQueue +
-                                         "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n"
-                                         "<DefaultPrinter " +
-                                         RawQueue + ">\nInfo Raw\nDeviceURI tofile:" + FDir + "/out/" +
-                                         RawQueue + "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n");
+    const bool queues = FQueues == TQueues::PaperAndRaw;
+    if (queues) {
+        WriteText(dir / "ppd" / (String(PaperQueue) + ".ppd"), Ppd);
+        WriteText(dir / "printers.conf",
+                  "<Printer " + String(PaperQueue) + ">\nInfo Paper\nDeviceURI tofile:" + FDir + "/out/" +
+                      PaperQueue +
+                      "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n"
+                      "<DefaultPrinter " +
+                      RawQueue + ">\nInfo Raw\nDeviceURI tofile:" + FDir + "/out/" + RawQueue +
+                      "\nState Idle\nAccepting Yes\nShared No\n</Printer>\n");
+    }
     const String conf = FDir + "/cupsd.conf", files = FDir + "/cups-files.conf";
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -201,10 +205,14 @@ bool TCupsTestServer::Start() {
     cupsSetServer(FSocket.c_str());
     for (int i = 0; i < 200; ++i) {
         if (fs::exists(FSocket)) {
+            // The server answers (a server without queues answers that it has none), with its queues.
+            ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_PRINTERS), "/");
+            const bool answered = answer != nullptr;
+            ippDelete(answer);
             cups_dest_t* dests = nullptr;
-            const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-            cupsFreeDests(n, dests);
-            if (n == 2) return true;
+            const int n = answered ? cupsGetDests2(CUPS_HTTP_DEFAULT, &dests) : -1;
+            cupsFreeDests(std::max(n, 0), dests);
+            if (n == (queues ? 2 : 0)) return true;
         }
         int status = 0;
         if (::waitpid(FPid, &status, WNOHANG) == FPid) {

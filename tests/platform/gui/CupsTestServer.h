@@ -1,5 +1,6 @@
 // A CUPS server of the tests' own: cupsd listening on a socket in a temporary folder, with two
-// queues whose device is a file per job, so no test needs a real printer.
+// queues whose device is a file per job, so no test needs a real printer; or with no queue at all,
+// for a test that needs a machine without printers whatever queues this machine has.
 //   - "Orvanta-Paper": a small PPD (A4, A3 and Letter with 12-point margins; trays "Upper" and
 //     "Lower", "Lower" the default; duplex, long edge the default) that passes documents through.
 //   - "Orvanta-Raw": a raw queue, the server's default.
@@ -22,9 +23,12 @@ public:
     static TCupsTestServer* Shared();
     static const String& Problem();
 
+    // The queues a server starts with: the two above, or none.
+    enum class TQueues { PaperAndRaw, None };
+
     // Starts a server of its own and points CUPS at it; the destructor stops it and points CUPS
     // back at the server before it. Running() tells whether it came up.
-    TCupsTestServer();
+    explicit TCupsTestServer(TQueues queues = TQueues::PaperAndRaw);
     ~TCupsTestServer();
     TCupsTestServer(const TCupsTestServer&) = delete;
     TCupsTestServer& operator=(const TCupsTestServer&) = delete;
@@ -57,5 +61,6 @@ private:
     String FDir;
     String FSocket;
     String FPreviousServer;
+    TQueues FQueues;
     int FPid = 0;
 };

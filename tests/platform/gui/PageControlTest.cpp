@@ -1,5 +1,6 @@
 // The tabs of a page control: on the edge TabPosition names, TabHeight across their row and
 // TabWidth along it (0: fitted to the caption), with the active page beside them.
+#include "gui/Bitmap.h"
 #include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
 #include "gui/Forms.h"

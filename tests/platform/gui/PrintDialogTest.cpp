@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -173,10 +174,12 @@ TEST_F(TPrintDialogFixture, PrinterSetupSelectsPrinterPaperAndOrientation) {
     EXPECT_EQ(closed, 1);
 }
 
-// Printing to the PDF printer asks where the file goes: a save dialog offering the document's
-// name, first in the home folder, then in the folder the last PDF went to. Cancelling it cancels
-// the print.
+// Printing to the PDF printer where the print dialog named no file asks where the file goes: a
+// save dialog offering the document's name, first in the home folder, then in the folder the last
+// PDF went to (while it is there). Cancelling it cancels the print. The print dialog offers the
+// same file.
 TEST_F(TPrintDialogFixture, ThePdfPrinterAsksWhereItsFileGoes) {
+    ForceDirectories("/tmp/orv print dir");
     TPrintDialog dlg(nullptr);
     dlg.SetDocumentName("缴费通知单/三月");
     TInteractionAnswer pdf;
@@ -196,7 +199,13 @@ TEST_F(TPrintDialogFixture, ThePdfPrinterAsksWhereItsFileGoes) {
     // The next one opens where the last went.
     user.Add(pdf).Cancel();
     EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(user.Requests()[2].OutputFile, "/tmp/orv print dir/缴费通知单_三月.pdf");
     EXPECT_EQ(user.Requests()[3].InitialDir, "/tmp/orv print dir");
+    RemoveDir("/tmp/orv print dir");
+    // A folder that has gone since: the next one offers the home folder again.
+    user.Add(pdf).Cancel();
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(ExtractFilePath(user.Requests()[4].OutputFile), IncludeTrailingPathDelimiter(std::getenv("HOME")));
 }
 
 // A file named for one print is not where the next print goes: after a print to the PDF printer

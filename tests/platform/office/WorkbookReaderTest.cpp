@@ -82,35 +82,44 @@ TEST_F(WorkbookReaderTest, WhatIsNotAReadableWorkbookIsRefused) {
     std::string flipped = good;
     for (size_t i = 512; i < flipped.size(); i += 7)
         flipped[i] = static_cast<char>(~flipped[i]);
+    // Each refused with the reason the reader knows.
     const struct {
         const char* Name;
         std::string Data;
-    } cases[] = {{"truncated.xls", good.substr(0, good.size() / 3)},
-                 {"header-only.xls", good.substr(0, 512)},
-                 {"flipped.xls", flipped},
-                 {"long-record.xls", longRecord},
-                 {"text.xls", "小区名称,房间编号\n阳光小区,101\n"},
-                 {"empty.xls", ""},
-                 {"newer.xls", std::string("PK\x03\x04", 4) + std::string(200, 'x')}};
+        TWorkbookProblem Problem;
+    } cases[] = {
+        {"truncated.xls", good.substr(0, good.size() / 3), TWorkbookProblem::Damaged},
+        {"header-only.xls", good.substr(0, 512), TWorkbookProblem::Damaged},
+        {"flipped.xls", flipped, TWorkbookProblem::Damaged},
+        {"long-record.xls", longRecord, TWorkbookProblem::Damaged},
+        {"text.xls", "小区名称,房间编号\n阳光小区,101\n", TWorkbookProblem::NotAWorkbook},
+        {"empty.xls", "", TWorkbookProblem::Empty},
+        {"newer.xls", std::string("PK\x03\x04", 4) + std::string(200, 'x'), TWorkbookProblem::NewerWorkbook}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         const std::string file = Dir.File(c.Name);
         TempDir::WriteAll(file, c.Data);
-        EXPECT_THROW(
-            {
-                TWorkbookReader book(file);
-                for (int s = 0; s < book.SheetCount(); ++s) {
-                    book.SelectSheet(s);
-                    for (int r = 0; r < book.RowCount(); ++r)
-                        for (int col = 0; col < book.ColCount(); ++col)
-                            book.CellText(r, col);
-                }
-                throw EWorkbookError("read without a complaint");
-            },
-            EWorkbookError)
-            << c.Name;
+        try {
+            TWorkbookReader book(file);
+            ADD_FAILURE() << "read without a complaint";
+        } catch (const EWorkbookUnreadable& e) {
+            EXPECT_EQ(e.Problem, c.Problem) << e.Message();
+        }
     }
-    for (const std::string& file : {protectedBook, Dir.File("missing.xls"), std::string()})
-        EXPECT_THROW(TWorkbookReader{file}, EWorkbookError) << file;
+    const struct {
+        std::string File;
+        TWorkbookProblem Problem;
+    } files[] = {{protectedBook, TWorkbookProblem::Protected},
+                 {Dir.File("missing.xls"), TWorkbookProblem::NotFound},
+                 {std::string(), TWorkbookProblem::NotFound}};
+    for (const auto& f : files) {
+        try {
+            TWorkbookReader book(f.File);
+            ADD_FAILURE() << "read " << f.File;
+        } catch (const EWorkbookUnreadable& e) {
+            EXPECT_EQ(e.Problem, f.Problem) << e.Message();
+        }
+    }
     EXPECT_TRUE(TWorkbookReader::HasWorkbookSignature(Book));
     // One byte flipped anywhere: read or refused, never a crash of the program.
     const std::string one = Dir.File("one.xls");
@@ -170,7 +179,8 @@ TEST_F(WorkbookReaderTest, TheHelperProgramSendsWhatAForkOfTheProgramSends) {
     const std::string dying = Dir.File("dying-helper");
     TempDir::WriteAll(dying, "#!/bin/sh\nkill -SEGV $$\n");
     ASSERT_EQ(chmod(dying.c_str(), 0755), 0);
-    EXPECT_EQ(ReadWorkbookApart(Book, dying), "Ethe workbook is damaged");
+    EXPECT_EQ(ReadWorkbookApart(Book, dying),
+              ReaderFailure(TWorkbookProblem::Damaged, "the workbook is damaged"));
 }
 
 // A long text is read whole, never cut short, and the texts after it read as they are (FreeXL

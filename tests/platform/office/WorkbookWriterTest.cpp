@@ -1,5 +1,6 @@
 // Workbooks written by TWorkbookWriter and read back by an independent reader (openpyxl).
 #include "office/WorkbookWriter.h"
+#include "rtl/DateUtils.h"
 #include "TempDir.h"
 #include "WorkbookReader.h"
 
@@ -50,6 +51,41 @@ TEST(WorkbookWriter, CellsFormatsAndWidthsReadBack) {
     EXPECT_EQ(read.At(3, 1)->Format, "General");
     EXPECT_EQ(read.At(3, 1)->Number, -0.5);
     EXPECT_GT(read.Widths.at(0), 15.0);
+}
+
+// Dates are date cells in their format; a date the spreadsheet cannot count (before 1900-03-01)
+// is the text its format shows.
+TEST(WorkbookWriter, DatesReadBackAsDates) {
+    TempDir dir;
+    const String file = dir.File("dates.xlsx");
+    TWorkbookWriter book(file);
+    book.AddSheet("日期");
+    book.WriteDate(0, 0, EncodeDate(2024, 3, 15));
+    book.WriteDate(1, 0, EncodeDate(2024, 3, 15) + EncodeTime(14, 30, 5, 0), "yyyy-mm-dd hh:mm:ss");
+    book.WriteDate(2, 0, EncodeDate(1900, 3, 1));
+    book.WriteDate(3, 0, EncodeDate(1900, 2, 28));
+    book.WriteDate(4, 0, EncodeDate(1899, 12, 30) + EncodeTime(9, 5, 0, 0), "yyyy-mm-dd hh:mm:ss");
+    book.Close();
+
+    const TReadWorkbook read = ReadWorkbook(file);
+    ASSERT_TRUE(read.Ok) << read.Output;
+    const struct {
+        const char* Kind;
+        const char* Text;
+        const char* Format;
+    } expected[] = {
+        {"d", "2024-03-15T00:00:00", "yyyy-mm-dd"},
+        {"d", "2024-03-15T14:30:05", "yyyy-mm-dd hh:mm:ss"},
+        {"d", "1900-03-01T00:00:00", "yyyy-mm-dd"},
+        {"s", "1900-02-28", "General"},
+        {"s", "1899-12-30 09:05:00", "General"},
+    };
+    for (int row = 0; row < 5; ++row) {
+        ASSERT_NE(read.At(row, 0), nullptr) << row;
+        EXPECT_EQ(read.At(row, 0)->Kind, expected[row].Kind) << row;
+        EXPECT_EQ(read.At(row, 0)->Text, expected[row].Text) << row;
+        EXPECT_EQ(read.At(row, 0)->Format, expected[row].Format) << row;
+    }
 }
 
 TEST(WorkbookWriter, SheetNamesFromAnyText) {

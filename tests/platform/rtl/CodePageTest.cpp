@@ -1,9 +1,11 @@
+#include "IconvPage936.h"
 #include "rtl/CodePage.h"
+#include "rtl/Format.h"
 #include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
+#include <algorithm>
 
 namespace {
 const String kZhongWen = "\xE4\xB8\xAD\xE6\x96\x87"; // 中文
@@ -223,18 +225,10 @@ TEST(CodePage, OemIsTheChineseSystemsPage) {
 // Basic Multilingual Plane, alone and all in one text, and texts that are no UTF-8, come out as
 // iconv's conversion gives them (GBK's bytes, else GB18030's for the program's own page, else '?').
 namespace {
+// iconv's bytes for the whole text in the page; "" when it refuses any of it.
 std::string IconvBytes(const std::string& utf8, const char* page) {
-    iconv_t cd = ::iconv_open(page, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "<no " + std::string(page) + ">";
-    std::string out(utf8.size() * 4 + 8, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size(), outLeft = out.size();
-    char* o = out.data();
-    const size_t r = ::iconv(cd, &in, &inLeft, &o, &outLeft);
-    ::iconv_close(cd);
-    if (r == static_cast<size_t>(-1) || inLeft != 0) return std::string();
-    out.resize(out.size() - outLeft);
-    return out;
+    std::string out;
+    return iconvref::Convert(utf8, page, "UTF-8", out) ? out : std::string();
 }
 } // namespace
 
@@ -273,5 +267,77 @@ TEST(CodePage, Page936TableGivesIconvsBytes) {
     for (const auto& c : cases) {
         EXPECT_EQ(AnsiFromUtf8(c.Utf8), c.Acp) << c.Utf8;
         EXPECT_EQ(ConvertToCodePage(c.Utf8, CP_GBK), c.Gbk) << c.Utf8;
+    }
+}
+
+namespace {
+// Where two byte strings part, for a failure message that does not print long texts whole.
+std::string Difference(const std::string& got, const std::string& expected) {
+    const auto at = static_cast<size_t>(std::mismatch(got.begin(), got.begin() + std::min(got.size(), expected.size()),
+                                                      expected.begin()).first - got.begin());
+    auto hex = [&](const std::string& s) {
+        std::string out;
+        for (size_t i = at; i < s.size() && i < at + 12; ++i) out += IntToHex(static_cast<Byte>(s[i]), 2) + " ";
+        return out;
+    };
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(expected.size()) + ", first difference at " +
+           std::to_string(at) + ": got " + hex(got) + "expected " + hex(expected);
+}
+} // namespace
+
+// Every kind of character, alone, beside ASCII and in runs long enough to use up whatever room the
+// encoder keeps: a character that takes two or three bytes in UTF-8 and four in GB18030 (Ü, ☂,
+// accented Greek, combining accents) once made the bytes after it run past the buffer, and the
+// text's end came out as NULs.
+TEST(CodePage, EveryCharacterClassWrittenAndReadAsIconvDoes) {
+    const struct {
+        const char* Class;
+        String Text;
+    } classes[] = {
+        {"ASCII", "Room 3-101, ~tab\t{}"},
+        {"GBK Chinese", "房产住户业主姓名龘"},
+        {"GBK symbols", "€·—‘’“”…※№℃①㈠■△〇"},
+        {"Greek and Cyrillic in GBK", "ΑΒΓαβγΩω Москва ёЁ"},
+        {"accented Greek", "Ελληνικά Ωμέγα άέήίόύώΐΰ"},
+        {"Latin-1 accented", "Ü ï ö Ä ß ñ ç é à ü"},
+        {"combining marks", "e\u0301 a\u0308 o\u0323\u0302 \u20DD"},
+        {"symbols outside GBK", "Repair ☂ 4 ✈ ❤ ⌘ ☃ 가"},
+        {"two-byte GB18030", "刘䶮"},
+        {"beyond the plane", "𠀀 😀 🏠 \U0010FFFD"},
+        {"tag characters", "\U000E0001\U000E0041\U000E007F"}, // glibc's CP936 drops them silently
+        {"private use and specials", "\uE000\uE5E5\uE816\uFFFD\uFEFF\uFFFF"}, // U+E816: neither page has it
+        {"invalid UTF-8", "\xFF\xFE a \x80\xBF \xC0\xAF \xE4\xB8 \xED\xA0\x80 \xF4\x90\x80\x80 \xF0\x9F"},
+        {"NUL", std::string("a\0b", 3)},
+    };
+    // Every character that grows, repeated, then each length of ASCII tail up to 40 bytes: the
+    // tail once ran past the buffer (the longest first: it ran past the heap block too).
+    for (const char* grows : {"Ü", "☂", "ά", "\u0301", "😀", "䶮"})
+        for (size_t tail = 41; tail-- > 0;)
+            for (size_t count : {size_t(17), size_t(3), size_t(1)}) {
+                String t;
+                for (size_t i = 0; i < count; ++i) t += grows;
+                t += String(tail, 'q');
+                SCOPED_TRACE(t);
+                const AnsiString written = AnsiFromUtf8(t), expected = iconvref::Page936(t).Bytes;
+                ASSERT_TRUE(written == expected) << Difference(written, expected);
+            }
+    for (const auto& c : classes) {
+        // The class alone, then after and before ASCII, then repeated past any spare room.
+        const String runs[] = {c.Text, "x" + c.Text, c.Text + "4", c.Text + String(40, 'y'),
+                               String(100, 'z') + c.Text + String(100, 'z')};
+        for (const String& text : runs) {
+            String longRun;
+            for (int i = 0; i < 60; ++i) longRun += text + (i % 2 ? "中" : "a");
+            for (const String& t : {text, longRun}) {
+                SCOPED_TRACE(std::string(c.Class) + ": " + Utf8Copy(t, 1, 40));
+                const iconvref::TPage936 expected = iconvref::Page936(t);
+                const AnsiString written = AnsiFromUtf8(t);
+                ASSERT_TRUE(written == expected.Bytes) << Difference(written, expected.Bytes);
+                ASSERT_EQ(ConvertToCodePage(t, CP_ACP), written);
+                ASSERT_EQ(AnsiLength(t), static_cast<Integer>(expected.Bytes.size()));
+                const String read = Utf8FromAnsi(expected.Bytes);
+                ASSERT_TRUE(read == expected.Text) << Difference(read, expected.Text);
+            }
+        }
     }
 }

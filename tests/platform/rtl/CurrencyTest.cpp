@@ -99,28 +99,62 @@ TEST(Currency, TextRoundTrip) {
 
 } // namespace
 
-// An amount times a quantity as the quantity reads, rounded once, a tie to the even neighbour.
+// An amount times a quantity as the quantity reads, rounded once, a half away from zero.
 TEST(Currency, MulQuantityRoundsTheDecimalProductOnce) {
     const struct {
         Int64 amount;
         double quantity;
+        int places;
         Int64 raw;
     } cases[] = {
-        {15000, 65.35, 980250},   // the double product 98.024999999999991 would round the same
-        {15000, -65.35, -980250}, //
-        {5, 0.3, 2},              // 0.00015: a tie, to the even 0.0002 (the double product is below)
-        {5, 0.5, 2},              // 0.00025: a tie, to the even 0.0002
-        {5, 0.7, 4},              // 0.00035: a tie, to the even 0.0004
-        {10050, 1, 10050},        //
-        {333333, 3, 999999},      //
-        {1, 1e-30, 0},            //
-        {10000, 1e14, 1000000000000000000LL},
-        {0, 1e300, 0},
+        {15000, 65.35, 4, 980250},    // the double product 98.024999999999991 would round the same
+        {15000, -65.35, 4, -980250},  //
+        {5, 0.3, 4, 2},               // 0.00015: a half, away from zero
+        {5, 0.5, 4, 3},               // 0.00025: a half, away from zero (not to the even 0.0002)
+        {-5, 0.5, 4, -3},             //
+        {5, 0.7, 4, 4},               // 0.00035
+        {10050, 1, 4, 10050},         //
+        {333333, 3, 4, 999999},       //
+        {1, 1e-30, 4, 0},             //
+        {10000, 1e14, 4, 1000000000000000000LL},
+        {0, 1e300, 4, 0},
+        {15500, 89.5, 2, 1387300},    // 138.725 at the fen: 138.73
+        {15500, -89.5, 2, -1387300},  //
+        {15000, 93.07, 2, 1396100},   // 139.605: 139.61
+        {15500, 89.5, 0, 1390000},    // whole yuan: 139
+        {15500, 89.5, 3, 1387250},    // 138.725 kept
+        {24699, 0.5, 2, 12300},       // 1.23495: one rounding of the exact product (two would give 1.24)
+        {15500, 89.5, 9, 1387250},    // more places than money holds: the ten-thousandth
+        {15500, 89.5, -1, 1390000},   // fewer than none: whole amounts
+        {5, 1e-30, 0, 0},             //
+        {10000, 1e14, 2, 1000000000000000000LL},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MulQuantity(C(c.amount), c.quantity).Value, c.raw) << c.amount << " x " << c.quantity;
+        EXPECT_EQ(MulQuantity(C(c.amount), c.quantity, c.places).Value, c.raw)
+            << c.amount << " x " << c.quantity << " at " << c.places;
+    EXPECT_EQ(MulQuantity(C(5), 0.5).Value, 3) << "the ten-thousandth by default";
     EXPECT_THROW(MulQuantity(C(10000), 1e15), EOverflow);
+    EXPECT_THROW(MulQuantity(C(10000), 1e15, 2), EOverflow);
     EXPECT_THROW(MulQuantity(C(10000), NAN), EOverflow);
+}
+
+// An amount to a number of decimals, a half away from zero.
+TEST(Currency, RoundCurrencyTakesAHalfAwayFromZero) {
+    const struct {
+        Int64 raw;
+        int places;
+        Int64 rounded;
+    } cases[] = {
+        {1387250, 2, 1387300}, {-1387250, 2, -1387300}, {1387249, 2, 1387200}, {-50, 2, -100}, {49, 2, 0},
+        {1241725, 2, 1241700}, {1387250, 4, 1387250}, {1387255, 3, 1387260}, {1385000, 0, 1390000},
+        {1384999, 0, 1380000}, {-1385000, 0, -1390000}, {1387250, 7, 1387250}, {1387250, -2, 1390000},
+        {0, 2, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundCurrency(C(c.raw), c.places).Value, c.rounded) << c.raw << " at " << c.places;
+    EXPECT_EQ(RoundCurrency(Currency::MaxValue(), 4), Currency::MaxValue());
+    EXPECT_EQ(RoundCurrency(Currency::MaxValue(), 2).Value, INT64_MAX - 7);
+    EXPECT_THROW(RoundCurrency(Currency::MaxValue(), 0), EOverflow);
 }
 
 // A double formats as it reads: its binary neighbour never decides a half.

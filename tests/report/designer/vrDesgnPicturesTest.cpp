@@ -5,7 +5,12 @@
 #include "PictureChecks.h"
 
 #include "gui/ComCtrls.h"
+#include "gui/InputSimulation.h"
+#include "gui/Interaction.h"
 #include "gui/Menus.h"
+#include "report/vrRes.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +51,54 @@ TEST_F(DesignerPictures, GroupShowsTheGroupPicture) {
         EXPECT_EQ(button->ImageIndex(), 17);
         EXPECT_EQ(item->ImageIndex(), 17);
     }
+}
+
+// The pictures of each entry of a menu as it shows, the separators left out.
+std::vector<size_t> Pictures(TMenuItem* menu) {
+    std::vector<size_t> pictures;
+    for (const TMenuEntry& e : SimulateMenuOpen(menu))
+        if (!e.Separator) pictures.push_back(e.Picture);
+    return pictures;
+}
+
+size_t Pictured(const std::vector<size_t>& pictures) {
+    return static_cast<size_t>(std::count_if(pictures.begin(), pictures.end(), [](size_t p) { return p != 0; }));
+}
+
+// The menus show the pictures of their commands: 文件 and 编辑 with those of the tool bars'
+// buttons, the band menu its data bands, and a palette category's menu (绘制) each object's own
+// picture, so its four lines (all named 斜线) are told apart.
+TEST_F(DesignerPictures, TheMenusShowTheirCommandsPictures) {
+    Report->DesignReport(false, false);
+    TvrDesignerForm* f = Designer();
+    ASSERT_NE(f, nullptr);
+    // New report, new page, new dialog, open, save, preview, page settings.
+    EXPECT_GE(Pictured(Pictures(f->FileMenu)), 7u);
+    // Undo, redo, cut, copy, paste, delete, delete page, group, ungroup, to front, to back.
+    EXPECT_GE(Pictured(Pictures(f->EditMenu)), 11u);
+    EXPECT_GE(Pictured(Pictures(f->PagePopup->Items())), 4u);
+    EXPECT_EQ(Pictured(Pictures(f->BandsPopup->Items())), 6u); // master data to 6th level
+
+    TToolButton* draw = nullptr;
+    for (TToolButton* b : f->PaletteButtons)
+        if (b->Hint() == GetResources().GetString("obCatDraw")) draw = b;
+    ASSERT_NE(draw, nullptr);
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem(String()); // the menu closed without a choice
+    SimulateClick(draw, 5, 5);
+    std::vector<size_t> linePictures;
+    const std::vector<TMenuEntry> entries = SimulateMenuOpen(f->ObjectsPopup->Items());
+    ASSERT_GE(entries.size(), 9u);
+    std::vector<size_t> pictures;
+    for (const TMenuEntry& e : entries) {
+        EXPECT_NE(e.Picture, 0u) << e.Caption;
+        pictures.push_back(e.Picture);
+        if (e.Caption == GetResources().GetString("obDiagLine")) linePictures.push_back(e.Picture);
+    }
+    EXPECT_EQ(linePictures.size(), 4u);
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end()) << "two entries look alike";
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 
 #include "classes/MetaBuilder.h"
 #include "gui/Bitmap.h"
+#include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/ImgList.h"
+#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnForm.h"
@@ -324,6 +326,27 @@ TEST_F(StdWizardTest, UpTwiceMovesTwoFieldsDownTwiceMovesOneFieldTwoPlaces) {
     s->SetItemIndex(0);
     Wizard->FieldUp();
     EXPECT_EQ(s->Items()->Strings(0), "F_XQname");
+}
+
+// The buttons that move a field or a group show arrows (the designer's up and down pictures) with
+// the hints 上移 and 下移, not the letters "^" and "v"; a click moves the selected field.
+TEST_F(StdWizardTest, TheMoveButtonsShowArrowsAndMoveTheField) {
+    Open();
+    for (TBitBtn* b : {Wizard->FieldUpB, Wizard->FieldDownB, Wizard->GroupUpB, Wizard->GroupDownB}) {
+        SCOPED_TRACE(b == Wizard->FieldUpB || b == Wizard->GroupUpB ? "up" : "down");
+        EXPECT_EQ(b->Caption(), "");
+        EXPECT_EQ(b->Hint(), b == Wizard->FieldUpB || b == Wizard->GroupUpB ? "上移" : "下移");
+        ASSERT_NE(b->Glyph(), nullptr);
+        int dark = 0;
+        for (int y = 0; y < b->Glyph()->Height(); ++y)
+            for (int x = 0; x < b->Glyph()->Width(); ++x)
+                dark += GetRValue(b->Glyph()->Pixel(x, y)) < 100;
+        EXPECT_GE(dark, 8) << "no arrow";
+    }
+    AddFields({"F_XQname", "F_LDcode", "F_DYcode"});
+    Wizard->SelectedFieldsLB->SetItemIndex(2);
+    SimulateClick(Wizard->FieldUpB, 5, 5);
+    EXPECT_EQ(ItemsOf(Wizard->SelectedFieldsLB), (std::vector<String>{"F_XQname", "F_DYcode", "F_LDcode"}));
 }
 
 TEST_F(StdWizardTest, AnyFieldChangeEmptiesTheGroupsAndGroupsMoveOnTheirOwn) {

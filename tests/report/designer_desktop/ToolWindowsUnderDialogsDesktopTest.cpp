@@ -21,6 +21,7 @@
 #include "report/vrClassPage.h"
 #include "report/vrDsgnIntf.h"
 #include "rtl/Registry.h"
+#include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 

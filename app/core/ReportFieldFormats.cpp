@@ -1,0 +1,87 @@
+#include "app/core/ReportFieldFormats.h"
+
+#include "app/core/NotSetDate.h"
+#include "app/core/PubUnit.h"
+
+#include "db/DataSet.h"
+#include "db/Field.h"
+#include "report/vrClass.h"
+#include "report/vrClassMemo.h"
+#include "rtl/CodePage.h"
+#include "rtl/StrUtils.h"
+
+#include <regex>
+
+namespace {
+
+// The data set name and field of a text that is one expression of a field: [vrDM."F_amount"],
+// [<vrDM."F_amount">], [SUM(vrDM."F_amount")], [SUM(<vrDM."F_amount">, MasterData1)].
+bool ShownField(const String& text, String& dataSet, String& field) {
+    static const std::regex pattern(
+        R"re(^\s*\[\s*(?:(?:SUM|AVG|MIN|MAX)\s*\(\s*)?<?\s*([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*"([^"]+)"\s*>?\s*(?:,[^\])]*)?\)?\s*\]\s*$)re",
+        std::regex::icase);
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) return false;
+    // "[vrDM."F"])" or "[SUM(vrDM."F"]": brackets of an aggregate come in pairs.
+    const bool opened = text.find('(') != String::npos;
+    const bool closed = text.find(')') != String::npos;
+    if (opened != closed) return false;
+    dataSet = match[1];
+    field = match[2];
+    return true;
+}
+
+bool IsWholeNumberField(const TField& field) {
+    return dynamic_cast<const TIntegerField*>(&field) || dynamic_cast<const TLargeintField*>(&field);
+}
+
+bool IsMoneyField(const TField& field) {
+    return field.DataType() == ftCurrency || field.DataType() == ftBCD;
+}
+
+bool IsPivotAmount(const String& name) {
+    return name.size() > 4 && name.compare(0, 4, "f_sz") == 0 &&
+           name.find_first_not_of("0123456789", 4) == String::npos;
+}
+
+TField* FindShownField(const std::map<String, TDataSet*>& dataSets, const String& dataSet, const String& name) {
+    for (const auto& [userName, data] : dataSets)
+        if (data && SameText(userName, dataSet)) return data->Active() ? data->FindField(name) : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+String FieldDisplayFormat(const TField& field) {
+    if (!dynamic_cast<const TNumericField*>(&field)) return String();
+    const String name = LowerCase(field.FieldName());
+    if (name.find("_price") != String::npos) return FmtPrice;
+    if (name.find("price") != String::npos || IsPivotAmount(name) || IsMoneyField(field)) return FmtTotal;
+    if (name.find("amount") != String::npos || name.find("area") != String::npos || !IsWholeNumberField(field))
+        return FmtAmount;
+    return String();
+}
+
+void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*>& dataSets) {
+    for (const auto& [userName, data] : dataSets) {
+        if (!data || !data->Active()) continue;
+        for (int i = 0; i < data->FieldCount(); ++i) {
+            TField* field = data->Fields()[i];
+            if (dynamic_cast<TDateTimeField*>(field) && !field->OnGetText) ShowNotSetDateEmpty(*field);
+        }
+    }
+    for (TvrComponent* object : report->AllObjects()) {
+        auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
+        if (!memo) continue;
+        String dataSet, name;
+        if (!ShownField(WideToUtf8(memo->Text()), dataSet, name)) continue;
+        const TField* field = FindShownField(dataSets, dataSet, name);
+        if (!field) continue;
+        const String format = FieldDisplayFormat(*field);
+        if (format.empty()) continue;
+        TvrFormat shown;
+        shown.Kind = fkNumeric;
+        shown.FormatStr = format;
+        memo->SetDisplayFormat(&shown);
+    }
+}

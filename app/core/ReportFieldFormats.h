@@ -1,0 +1,28 @@
+// The office's display formats on the figures a report prints, as the grids show them: a text
+// object that shows one numeric field of the report's data sets (its value, or a sum or other
+// aggregate of it) prints it in FmtAmount, FmtPrice or FmtTotal, whatever number format its layout
+// file was saved with, so printed quantities and amounts follow the decimal places of the
+// office's settings; and a date that is not set (IsDateNotSet) prints empty, as the lists show it.
+#pragma once
+
+#include "rtl/Types.h"
+
+#include <map>
+
+class TDataSet;
+class TField;
+class TvrReport;
+
+// The display format of a numeric field by its name (lower-cased) and kind: a unit price
+// ("_price", such as F_price, F_price1) FmtPrice; any other money ("price", the fee pivots'
+// "f_sz" columns, a currency field) FmtTotal; a quantity ("amount", "area", any other field of
+// fractions) FmtAmount; a whole-number field without such a name none ("").
+String FieldDisplayFormat(const TField& field);
+
+// Gives every text object of the report whose text is one bracketed expression of a field of
+// these data sets (by their names in the layouts, such as "vrDM"; case ignored), or of an
+// aggregate of one (SUM, AVG, MIN, MAX), the format of FieldDisplayFormat when the field is
+// numeric; and makes the date fields of the data sets show a date that is not set empty
+// (ShowNotSetDateEmpty, where the field has no text of its own). Fields of closed data sets are
+// not seen and their objects keep their formats.
+void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*>& dataSets);

@@ -1,0 +1,44 @@
+# Test executables that run code of the libraries once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer (GCC): the byte-level code (codecs, code pages, readers, writers),
+# where a read or write past a buffer would otherwise pass every test.
+include_guard(GLOBAL)
+
+set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+# orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... LINK <libraries>...
+#                    [SKIP <test name patterns>...])
+# Builds the test files and a sanitized copy of the library files into one GoogleTest executable,
+# batched and at the tests' -O1, and registers it with ctest. Everything else comes from the
+# libraries in LINK as they are built (without sanitizers); the sanitized copies take the place
+# of the libraries' own objects. For that, each library file named here is compiled on its own
+# in its library, outside the unity batches: the linker then never takes the library's object of
+# it (all its names are defined already) nor a batch object that would define them twice. A file
+# whose library compiles it with options of its own (Qt's, a package's include folders) gets them
+# from LINK, or from target_* calls on <target> after this one. SKIP names the tests (GoogleTest
+# patterns) that measure what the sanitizers change, such as a process's memory, and so run in
+# the normal build only.
+function(orv_sanitized_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;LINK;SKIP" ${ARGN})
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(folder ${source} DIRECTORY)
+    set_source_files_properties(${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+  # Each test gets a user configuration folder of its own, as in every test executable.
+  add_executable(${target} ${ARG_SOURCES} ${ARG_TESTS} ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
+  target_include_directories(${target} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  orv_test_options(${target})
+  target_compile_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1)
+  target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})
+  orv_unity(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
+  if(ARG_SKIP)
+    list(JOIN ARG_SKIP ":" skipped)
+    add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${skipped})
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+  endif()
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT
+                       "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
