@@ -827,7 +827,7 @@ TvrComponent* TvrPreviewPages::BuildPage(TvrXMLItem* Item) {
     if (page && takenOver) {
         // The plain road builds the page anew (the page built last and what it keeps for the next
         // stay as they are).
-        TvrComponent* const built = FBuiltPage;
+        const TvrComponent* const built = FBuiltPage;
         std::unique_ptr<TvrComponent> anew;
         {
             const TvrPlainRoads plain;

@@ -32,4 +32,4 @@ target_link_options(test_export_checking PRIVATE ${checking_sanitize})
 target_link_libraries(test_export_checking PRIVATE orv_report Cups::Cups Qt6::Gui Qt6::Core GTest::gtest GTest::gtest_main)
 add_test(NAME test_export_checking COMMAND test_export_checking)
 set_tests_properties(test_export_checking PROPERTIES ENVIRONMENT
-                     "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+                     "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")

@@ -80,8 +80,8 @@ void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*
         const String format = FieldDisplayFormat(*field);
         if (format.empty()) continue;
         TvrFormat shown;
-        shown.Kind = fkNumeric;
-        shown.FormatStr = format;
+        shown.SetKind(fkNumeric);
+        shown.SetFormatStr(format);
         memo->SetDisplayFormat(&shown);
     }
 }

@@ -265,7 +265,7 @@ namespace {
 
 class TOwnerDrawDelegate : public QStyledItemDelegate {
 public:
-    explicit TOwnerDrawDelegate(TCustomListBox* list) : FList(list) {}
+    TOwnerDrawDelegate(TCustomListBox* list, QObject* owner) : QStyledItemDelegate(owner), FList(list) {}
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
         if (FList->Style() == lbStandard) {
             QStyledItemDelegate::paint(p, opt, index);
@@ -286,7 +286,8 @@ private:
 
 TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
     auto* list = new QListWidget();
-    list->setItemDelegate(new TOwnerDrawDelegate(this)); // owned by the list widget
+    // The list widget does not own its delegate: the delegate is made its child so it goes with it.
+    list->setItemDelegate(new TOwnerDrawDelegate(this, list));
     TControlAccess::SetWidget(this, list);
     FCanvas = std::make_unique<TControlCanvas>(this);
     FCanvas->Font()->Assign(*Font());

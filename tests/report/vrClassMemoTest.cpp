@@ -118,8 +118,8 @@ TEST_F(Memo, NumericPictureWithoutHashIsFormattedAsAPicture) {
     };
     for (const auto& c : cases) {
         TvrFormat f;
-        f.Kind = fkNumeric;
-        f.FormatStr = c.Format;
+        f.SetKind(fkNumeric);
+        f.SetFormatStr(c.Format);
         EXPECT_EQ(vrFormatValue(c.Value, f), c.Shown) << c.Format;
     }
 }

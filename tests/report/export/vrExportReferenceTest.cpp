@@ -11,6 +11,7 @@
 #include "report/vrClassObjects.h"
 #include "report/vrDBSet.h"
 #include "rtl/DateUtils.h"
+#include "rtl/Format.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "report/export/vrExportDBF.h"
 #include "report/export/vrExportTXT.h"
 #include "report/export/vrExportText.h"
+#include "rtl/CodePage.h"
 
 #include <gtest/gtest.h>
 
