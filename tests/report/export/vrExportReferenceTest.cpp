@@ -112,6 +112,9 @@ TEST_F(ExportReference, EveryShippedLayoutThroughEveryFilter) {
         MakeData("D" + IntToStr(tableNo), "vrDD", FieldsOf(text, "vrDD"), 3);
         TvrReport report(nullptr);
         ASSERT_TRUE(report.LoadFromFile(file.string())) << stem;
+        // The HTML pages name their layout's file: named as the program names it, so that the
+        // files of two checkouts compare equal.
+        report.LayoutFileName = "app/Qr/" + stem + ".di3";
         report.EngineOptions()->NewSilentMode = simSilent;
         report.EngineOptions()->HeadlessMode = true;
         report.PrintOptions()->ShowDialog = false;
