@@ -26,7 +26,10 @@ target_include_directories(test_export_checking PRIVATE ${ORV_INCLUDE_DIRS} ${CM
 target_compile_definitions(test_export_checking PRIVATE ORV_CHECKING ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                            ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data" ORV_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 orv_test_options(test_export_checking)
-target_compile_options(test_export_checking PRIVATE ${checking_sanitize} -O1)
+# GCC 12 at -O1 under the sanitizers warns of std::function members "maybe uninitialized" inside
+# std::regex (the tests' own use of it); nothing is: the warning is off for this target alone.
+target_compile_options(test_export_checking PRIVATE ${checking_sanitize} -O1
+                       $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 orv_unity(test_export_checking)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
 target_link_libraries(test_export_checking PRIVATE orv_report Cups::Cups Qt6::Gui Qt6::Core GTest::gtest GTest::gtest_main)
