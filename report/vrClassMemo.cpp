@@ -18,14 +18,8 @@
 #include "rtl/SysUtils.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 int Rnd(Extended v) {
@@ -208,63 +202,6 @@ void TvrCustomMemoView::SetLayoutTextFrom(std::string_view Utf8) {
     line.resize(n);
     const auto* bytes = reinterpret_cast<const unsigned char*>(Utf8.data());
     char16_t* units = line.data();
-#if defined(__SSE2__)
-    // A text of 4 to 16 bytes (nearly every text of a list) in two loads, the first bytes and the
-    // last (overlapping them), each widened in one step and stored over the line; a text of
-    // printable ASCII alone (no byte below blank, which a signed comparison also tells of a byte
-    // beyond 127) is the line as it stands; any other goes through the bytes one by one below.
-    if (n >= 4 && n <= 16) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i blanks = _mm_set1_epi8(0x20);
-        int below = 0;
-        if (n >= 8) {
-            const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-            const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + n - 8));
-            below = _mm_movemask_epi8(_mm_cmplt_epi8(_mm_unpacklo_epi64(first, last), blanks));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(first, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n - 8), _mm_unpacklo_epi8(last, zero));
-        } else {
-            std::uint32_t head, tail;
-            std::memcpy(&head, bytes, sizeof head);
-            std::memcpy(&tail, bytes + n - 4, sizeof tail);
-            const __m128i first = _mm_cvtsi32_si128(static_cast<int>(head));
-            const __m128i last = _mm_cvtsi32_si128(static_cast<int>(tail));
-            below = _mm_movemask_epi8(_mm_cmplt_epi8(_mm_unpacklo_epi32(first, last), blanks)) & 0xFF;
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(first, zero));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(units + n - 4), _mm_unpacklo_epi8(last, zero));
-        }
-        if (below == 0) {
-            TouchText();
-            return;
-        }
-    } else
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        // Four bytes at a time (the last four overlapping those before), widened in a word: a text
-        // of printable ASCII alone (no byte below blank or beyond 127, looked at for the four at
-        // once) is the line as it stands; any other goes through the bytes one by one below.
-        if (n >= 4) {
-            std::uint32_t flags = 0;
-            const auto widen = [&](size_t at) {
-                std::uint32_t four;
-                std::memcpy(&four, bytes + at, sizeof four);
-                // A byte below blank sets its own high bit in four - blanks (the bytes below it,
-                // blank or above, borrow nothing); one beyond 127 has it set already.
-                flags |= (four - 0x20202020u) | four;
-                std::uint64_t wide = four;
-                wide = (wide | wide << 16) & 0x0000FFFF0000FFFFu;
-                wide = (wide | wide << 8) & 0x00FF00FF00FF00FFu;
-                std::memcpy(units + at, &wide, sizeof wide);
-            };
-            for (size_t at = 0; at + 4 < n; at += 4)
-                widen(at);
-            widen(n - 4);
-            if ((flags & 0x80808080u) == 0) {
-                TouchText();
-                return;
-            }
-        }
-    }
     unsigned kinds = 0;
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = bytes[i];

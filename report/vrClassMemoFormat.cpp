@@ -11,10 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // --- formats ------------------------------------------------------------------------------------
 
@@ -227,44 +223,6 @@ bool ReplaceFirstNoCase(WideString& Text, const WideString& Macro, const WideStr
     Text = Text.substr(0, at) + Value + Text.substr(at + Macro.size());
     return true;
 }
-} // namespace
-
-namespace {
-// Whether the line holds a "[" (an export asks this of every text object of every page). The line
-// is read eight units at a time, its last eight ending the line (they may overlap the eight
-// before); without SSE2 as words of four units, one holding a "[" when one of its units XOR "["
-// is zero.
-bool MemoLineHoldsBracket(const WideString& line) {
-    const char16_t* u = line.data();
-    const size_t n = line.size();
-#if defined(__SSE2__)
-    if (n >= 8) {
-        const __m128i brackets = _mm_set1_epi16(static_cast<short>(u'['));
-        const auto holds = [&](size_t k) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + k));
-            return _mm_movemask_epi8(_mm_cmpeq_epi16(units, brackets)) != 0;
-        };
-        for (size_t k = 0; k + 8 < n; k += 8)
-            if (holds(k)) return true;
-        return holds(n - 8);
-    }
-#endif
-    if (n < 4) {
-        for (size_t k = 0; k < n; ++k)
-            if (u[k] == u'[') return true;
-        return false;
-    }
-    constexpr std::uint64_t ones = 0x0001000100010001ull, highs = 0x8000800080008000ull, brackets = ones * u'[';
-    const auto holds = [&](size_t k) {
-        std::uint64_t word;
-        std::memcpy(&word, u + k, sizeof word);
-        const std::uint64_t x = word ^ brackets;
-        return ((x - ones) & ~x & highs) != 0;
-    };
-    for (size_t k = 0; k + 4 < n; k += 4)
-        if (holds(k)) return true;
-    return holds(n - 4);
-}
 
 // The shorter page macro, "[COPYNAME#]": a line shorter than it holds neither macro.
 constexpr size_t ShortestPageMacro = 11;
@@ -273,7 +231,7 @@ constexpr size_t ShortestPageMacro = 11;
 bool TvrCustomMemoView::MemoMayHoldPageMacro() const {
     for (Integer i = 0, n = FMemo.Count(); i < n; ++i) {
         const WideString& line = FMemo.StringRef(i);
-        if (line.size() >= ShortestPageMacro && MemoLineHoldsBracket(line)) return true;
+        if (line.size() >= ShortestPageMacro && line.find(u'[') != WideString::npos) return true;
     }
     return false;
 }
