@@ -493,10 +493,8 @@ void TvrDrawText::KeepOneLineRoom() {
     const Integer width = turned ? LayoutBox.Bottom - LayoutBox.Top : LayoutBox.Right - LayoutBox.Left;
     // The first line's width and the spacing in layout units, worked out again only when the
     // width or the spacing differ from the last line's (most lines in a row share them).
-    // (The spacings are compared by their bytes: the same bytes are the same values.)
-    const TvrExtendedBits paragraphGap(ParagraphGap), charSpacing(CharSpacing);
-    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || !(FOneLineRoom.ParagraphGap == paragraphGap) ||
-        !(FOneLineRoom.CharSpacing == charSpacing))
+    if (!FOneLineRoom.Known || FOneLineRoom.Width != width || FOneLineRoom.ParagraphGap != ParagraphGap ||
+        FOneLineRoom.CharSpacing != CharSpacing)
         SetOneLineRoom(width);
 }
 
@@ -527,8 +525,8 @@ bool TvrDrawText::WithinAsciiRoom(const WideString& line, Integer room) {
 void TvrDrawText::SetOneLineRoom(Integer width) {
     FOneLineRoom.Known = true;
     FOneLineRoom.Width = width;
-    FOneLineRoom.ParagraphGap = TvrExtendedBits(ParagraphGap);
-    FOneLineRoom.CharSpacing = TvrExtendedBits(CharSpacing);
+    FOneLineRoom.ParagraphGap = ParagraphGap;
+    FOneLineRoom.CharSpacing = CharSpacing;
     FOneLineRoom.FirstWidth = static_cast<Integer>(Round((width - ParagraphGap) * 6.25L));
     FOneLineRoom.Spacing = static_cast<Integer>(Round(CharSpacing * 6.25L));
 }

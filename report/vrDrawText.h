@@ -178,7 +178,7 @@ private:
     struct {
         bool Known = false;
         Integer Width = 0;
-        TvrExtendedBits ParagraphGap, CharSpacing;
+        Extended ParagraphGap = 0, CharSpacing = 0;
         Integer FirstWidth = 0, Spacing = 0;
     } FOneLineRoom;
     // The advances of UTF-16 units in the measuring fonts met last, measured once while the font
