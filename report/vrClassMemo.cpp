@@ -422,7 +422,6 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     // The text area drawing at the report's own size would give (the object's own drawing
     // rectangle stays as its last drawing left it). Its margins depend on the frame and the gaps
     // only: those of the last text object are kept while they stay (most share them).
-    // (Compared by their bytes: the same bytes are the same values.)
     struct TUnitMargins {
         bool Known = false;
         TvrFrameTypes Typ;
@@ -432,14 +431,16 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     thread_local TUnitMargins last;
     const TvrFrame& f = *Frame();
     const Extended frameWidth = f.Width();
-    if (!shortcuts || !last.Known || !(last.Typ == f.Typ()) || !(TvrExtendedBits(last.FrameWidth) == TvrExtendedBits(frameWidth)) ||
-        !(TvrExtendedBits(last.GapX) == TvrExtendedBits(FGapX)) || !(TvrExtendedBits(last.GapY) == TvrExtendedBits(FGapY))) {
+    if (!shortcuts || !last.Known || !(last.Typ == f.Typ()) || last.FrameWidth != frameWidth || last.GapX != FGapX ||
+        last.GapY != FGapY) {
         last.Known = true;
         last.Typ = f.Typ();
-        vrCopyExtended(last.FrameWidth, frameWidth);
-        vrCopyExtended(last.GapX, FGapX);
-        vrCopyExtended(last.GapY, FGapY);
+        last.FrameWidth = frameWidth;
+        last.GapX = FGapX;
+        last.GapY = FGapY;
         last.Margins = TextMarginsAt(UnitScale, UnitScale);
+    } else if constexpr (vrChecking) {
+        vrCheck(last.Margins == TextMarginsAt(UnitScale, UnitScale), "a text object's margins kept from the one before");
     }
     // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
     // of 1 and no offset (multiplying by 1 and adding 0 change no value it rounds), without the

@@ -223,10 +223,10 @@ void TvrView::BeginDraw(TCanvas* ACanvas, Extended AScaleX, Extended AScaleY, Ex
 void TvrView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Extended& AScaleY,
                           const Extended& AOffsetX, const Extended& AOffsetY, const Extended& l, const Extended& t) {
     Canvas = ACanvas;
-    vrCopyExtended(ScaleX, AScaleX);
-    vrCopyExtended(ScaleY, AScaleY);
-    vrCopyExtended(OffsetX, AOffsetX);
-    vrCopyExtended(OffsetY, AOffsetY);
+    ScaleX = AScaleX;
+    ScaleY = AScaleY;
+    OffsetX = AOffsetX;
+    OffsetY = AOffsetY;
     const TRect r = PixelRectAt(AScaleX, AScaleY, AOffsetX, AOffsetY, l, t);
     X = r.Left;
     Y = r.Top;

@@ -210,18 +210,18 @@ inline void TvrDrawText::ApplyOptions(bool wordWrap, bool tagsAllowed, bool rtlR
 
 inline void TvrDrawText::ApplySpacing(const Extended& paragraphGap, const Extended& charSpacing,
                                       const Extended& lineSpacing) {
-    vrCopyExtended(ParagraphGap, paragraphGap);
-    vrCopyExtended(CharSpacing, charSpacing);
-    vrCopyExtended(LineSpacing, lineSpacing);
+    ParagraphGap = paragraphGap;
+    CharSpacing = charSpacing;
+    LineSpacing = lineSpacing;
 }
 
 inline void TvrDrawText::ApplyRects(const TRect& layoutBox, const TRect& deviceBox, const Extended& horzScale,
                                     const Extended& vertScale, const Extended& printZoom) {
     LayoutBox = layoutBox;
     DeviceBox = deviceBox;
-    vrCopyExtended(HorzScale, horzScale);
-    vrCopyExtended(VertScale, vertScale);
-    vrCopyExtended(PrintZoom, printZoom);
+    HorzScale = horzScale;
+    VertScale = vertScale;
+    PrintZoom = printZoom;
 }
 
 // The process-wide layout object of text objects that belong to no report.
