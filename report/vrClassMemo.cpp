@@ -420,28 +420,9 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     // The text area drawing at the report's own size would give (the object's own drawing
-    // rectangle stays as its last drawing left it). Its margins depend on the frame and the gaps
-    // only: those of the last text object are kept while they stay (most share them).
-    struct TUnitMargins {
-        bool Known = false;
-        TvrFrameTypes Typ;
-        Extended FrameWidth = 0, GapX = 0, GapY = 0;
-        TRect Margins{};
-    };
-    thread_local TUnitMargins last;
+    // rectangle stays as its last drawing left it).
+    const TRect margins = TextMarginsAt(UnitScale, UnitScale);
     const TvrFrame& f = *Frame();
-    const Extended frameWidth = f.Width();
-    if (!shortcuts || !last.Known || !(last.Typ == f.Typ()) || last.FrameWidth != frameWidth || last.GapX != FGapX ||
-        last.GapY != FGapY) {
-        last.Known = true;
-        last.Typ = f.Typ();
-        last.FrameWidth = frameWidth;
-        last.GapX = FGapX;
-        last.GapY = FGapY;
-        last.Margins = TextMarginsAt(UnitScale, UnitScale);
-    } else if constexpr (vrChecking) {
-        vrCheck(last.Margins == TextMarginsAt(UnitScale, UnitScale), "a text object's margins kept from the one before");
-    }
     // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
     // of 1 and no offset (multiplying by 1 and adding 0 change no value it rounds), without the
     // products and the call.
@@ -451,7 +432,7 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
         own.Right -= shadow;
         own.Bottom -= shadow;
     }
-    const TRect area = WithinMargins(own, last.Margins);
+    const TRect area = WithinMargins(own, margins);
     L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
     const TWideStrings& lines = L.LinesOf(FMemo, room);
     if (shortcuts) KeepOneLineFit(L, absLeft, absTop, &lines == &FMemo);
