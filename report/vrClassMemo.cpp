@@ -8,7 +8,6 @@
 #include "report/vrClassOptions.h"
 #include "report/vrClassReport.h"
 #include "report/vrRounding.h"
-#include "report/vrSameBytes.h"
 #include "report/vrShortcuts.h"
 #include "report/vrXML.h"
 #include "rtl/CodePage.h"

@@ -1,7 +1,6 @@
 // The prepared-pages store: source copies and aliases, pages written as differences, logical
 // page numbers, the page cache and page editing.
 #include "report/vrPreviewPages.h"
-#include "report/vrSameBytes.h"
 #include "report/vrShortcuts.h"
 
 #include "report/vrClassReport.h"
@@ -512,7 +511,7 @@ constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
 // as vrOnlyAttribute reads it (a shortcut, not the only way it can).
 bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || !vrSameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    if (Old.size() <= n || Old.back() != '"' || std::string_view(Old.data(), n) != Prefix) return false;
     return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
 }
 
@@ -549,7 +548,7 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
 // OnlyAttributeAfter, Plain also told whether the value holds no reference ('&').
 [[gnu::always_inline]] inline bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
     const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || !vrSameBytes(std::string_view(Old.data(), n), Prefix)) return false;
+    if (Old.size() <= n || Old.back() != '"' || std::string_view(Old.data(), n) != Prefix) return false;
     return ValueWithoutQuote(Old, n, Plain);
 }
 
@@ -585,7 +584,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
         TBuiltNode* oldNode = old < OldEnd ? &(*Rebuild->Old)[static_cast<size_t>(old)] : nullptr;
         // An element named as the node at its place names the same copy while the dictionary
         // was not changed.
-        TvrComponent* copy = oldNode && Rebuild->SameNames && vrSameBytes(oldNode->Name, child->Name)
+        TvrComponent* copy = oldNode && Rebuild->SameNames && oldNode->Name == child->Name
                                  ? const_cast<TvrComponent*>(oldNode->Copy)
                                  : FDictionary->GetObject(String(child->Name));
         // The object at the same place of the spare page is taken over when it was read from the
@@ -602,7 +601,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             TBuiltNode& n = *oldNode;
             if (copy && n.Reusable && n.Copy == copy) {
                 const std::string_view text = child->AttrText;
-                if (vrSameBytes(n.AttrText, text)) {
+                if (n.AttrText == text) {
                     match = &n;
                     valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                 } else {
@@ -763,7 +762,7 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
         const size_t nameSize = name.size();
         if (nameSize != n.Name.size() || n.AttrText.data() != n.Name.data() + nameSize) return false;
         const auto both = [&](size_t Size) {
-            return vrSameBytes(std::string_view(name.data(), Size), std::string_view(n.Name.data(), Size));
+            return std::string_view(name.data(), Size) == std::string_view(n.Name.data(), Size);
         };
         if (text.size() != n.AttrText.size() || !both(nameSize + text.size())) {
             bool plain = false;

@@ -13,7 +13,6 @@
 #include "report/vrClassPage.h"
 #include "report/vrClassPicture.h"
 #include "report/vrClassReport.h"
-#include "report/vrSameBytes.h"
 #include "report/vrShortcuts.h"
 #include "report/vrPreviewPages.h"
 #include "report/vrProgress.h"
