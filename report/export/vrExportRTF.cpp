@@ -258,13 +258,6 @@ String TvrRTFExport::Borders(const TvrIEMStyle& style) {
     return out;
 }
 
-const String& TvrRTFExport::KeptBorders(const TvrIEMStyle& style) {
-    auto known = FBorders.find(&style);
-    if (known == FBorders.end()) known = FBorders.emplace(&style, Borders(style)).first;
-    if constexpr (vrChecking) vrCheck(known->second == Borders(style), "an RTF cell's borders kept by style");
-    return known->second;
-}
-
 String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
     const TvrTextLook& look = style.Look;
     String part = "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
@@ -502,7 +495,7 @@ void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer 
             else
                 d.Put("\\clvertalt");
         }
-        d.Put(vrShortcutsOn() ? KeptBorders(style) : Borders(style));
+        d.Put(Borders(style));
         d.Put("\\cltxlrtb");
         // The cell's right edge.
         d.Put("\\cellx");
@@ -536,7 +529,6 @@ void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer 
 // right in that row add nothing, and its first column in the rows below is a continued cell.
 void TvrRTFExport::WriteDocument(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
-    FBorders.clear();
     FHeads.clear();
     FHeadFactor = 0;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());

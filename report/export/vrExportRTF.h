@@ -13,7 +13,6 @@
 
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TComboBox;
@@ -68,9 +67,8 @@ private:
     Integer ColorIndex(TColor color);
     Integer FontIndex(const String& name, Integer charset);
     String SectionProperties(Integer page) const;
-    // The cell border control words of a style; KeptBorders: made once per style and document.
+    // The cell border control words of a style.
     String Borders(const TvrIEMStyle& style);
-    const String& KeptBorders(const TvrIEMStyle& style);
     // A text cell's head: alignment, "{", the font part for a font of `size` half points, the
     // paragraph part when asked, and the blank that ends the control words. KeptHead: the head of
     // a text that is not empty (the style's font size), made once per style, paragraph and FFactor.
@@ -103,7 +101,6 @@ private:
     std::vector<TColorRef> FColorValues; // the colours of FColors, looked up before any text is made
     Integer FCurrentPage = 0;
     Extended FFactor = 15.0;
-    std::unordered_map<const TvrIEMStyle*, String> FBorders;
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
     Extended FHeadFactor = 0; // the FFactor FHeads were made for
     String FontPart(const TvrIEMStyle& style, Integer size);
