@@ -80,21 +80,13 @@ AnsiString TvrCSVExport::FormatField(const String& utf8) const {
     return field;
 }
 
-const AnsiString& TvrCSVExport::FileBytes(const String& utf8) const {
-    if (vrAsciiText(utf8)) return utf8;
-    if (FConvertedOem != OEMCodepage) {
-        FConverted.Clear();
-        FConvertedOem = OEMCodepage;
-    }
-    return FConverted.Of(utf8, [this](const String& text) { return vrExportBytes(text, OEMCodepage); });
-}
-
 void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {
     if (utf8.empty()) {
         out += s;
         return;
     }
-    std::string_view text = FileBytes(utf8);
+    const AnsiString bytes = vrExportBytes(utf8, OEMCodepage);
+    std::string_view text = bytes;
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.remove_suffix(2);
     const auto control = [](char c) { return static_cast<unsigned char>(c) < 32; };
     AnsiString kept; // the text without control characters, when it has any

@@ -182,8 +182,7 @@ void TvrDBFExport::WriteTable(TStream& stream) {
 // to the file's code page. Shortcuts, for a text of one line as the store keeps it: of at most 255
 // ASCII characters stored narrow, it is its stored bytes (both code pages keep ASCII); the line the
 // column wrote last is that one's bytes (the store keeps equal texts met lately once, so the same
-// stored characters are the same text). Another text is converted once while it stays among the
-// texts converted lately (a table repeats many texts).
+// stored characters are the same text).
 std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     TvrIEMatrix& m = *FMatrix;
     TvrIEMCell cell;
@@ -210,11 +209,9 @@ std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     }
     FText.clear();
     m.ObjectByIndex(index)->AppendText(FText);
-    const AnsiString& bytes = FConverted.Of(FText, [this](const String& text) {
-        return vrExportBytes(AnsiLeft(text, FieldLength), OEMCodepage);
-    });
-    if (kept) *kept = {cell.Chars, cell.Length, bytes};
-    return bytes;
+    FBytes = vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage);
+    if (kept) *kept = {cell.Chars, cell.Length, FBytes};
+    return FBytes;
 }
 
 void TvrDBFExport::Finish() {

@@ -64,8 +64,8 @@ private:
         AnsiString Bytes;
     };
     std::vector<TKeptField> FKept;
-    String FText; // an object's text, its room kept
-    TvrRecentTexts FConverted;
+    String FText;     // an object's text, its room kept
+    AnsiString FBytes; // a field's bytes made from FText
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     std::unique_ptr<TStringList> FFieldNames;
