@@ -7,7 +7,6 @@
 #pragma once
 
 #include "report/export/vrExportDialog.h"
-#include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
 #include "report/vrClassCollaborators.h"
 #include "rtl/StringList.h"
