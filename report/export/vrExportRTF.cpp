@@ -292,6 +292,10 @@ String Alignment(const TvrIEMStyle& style) {
     }
 }
 
+std::string_view View(const TvrExportBytes& bytes) {
+    return {bytes.Data(), bytes.Size()};
+}
+
 // A unit of an escaped text as the encoding writes it: below 128 as it is, others as "\u" + the
 // unit as a signed 16-bit number in decimal + "\'3f".
 void PutUnit(TvrExportBytes& out, char16_t c) {
@@ -413,7 +417,7 @@ void TvrRTFExport::PutObjectCell(TvrExportBytes& out, Integer column, Integer in
             if constexpr (vrChecking) {
                 TvrExportBytes plain;
                 PutTextCell(plain, style, false, *line, rowHeight);
-                vrCheck(std::string_view(plain.Data(), plain.Size()) == kept.Bytes, "an RTF cell kept by its column");
+                vrCheck(View(plain) == kept.Bytes, "an RTF cell kept by its column");
             }
             out.Put(kept.Bytes);
             return;
@@ -687,10 +691,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     if (same) {
                         TvrExportBytes plainOpen, plainClose;
                         MakeRowDefinition(defs, height, plainOpen, plainClose);
-                        vrCheck(std::string_view(plainOpen.Data(), plainOpen.Size()) ==
-                                        std::string_view(open.Data(), open.Size()) &&
-                                    std::string_view(plainClose.Data(), plainClose.Size()) ==
-                                        std::string_view(close.Data(), close.Size()),
+                        vrCheck(View(plainOpen) == View(open) && View(plainClose) == View(close),
                                 "an RTF row definition kept from the row before");
                     }
                 if (!same) {
