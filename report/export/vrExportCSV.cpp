@@ -1,4 +1,5 @@
-// The separated-values export: the filter, its writer and its dialog.
+// The separated-values export: the filter, its writer (the file's grammar above FinishPage) and
+// its dialog.
 #include "report/export/vrExportCSV.h"
 
 #include "classes/MetaBuilder.h"
@@ -79,35 +80,17 @@ AnsiString TvrCSVExport::FormatField(const String& utf8) const {
     return field;
 }
 
-const AnsiString& TvrCSVExport::FileBytes(const String& utf8) const {
-    if (vrAsciiText(utf8)) return utf8;
-    if (FConvertedOem != OEMCodepage) {
-        FConverted.Clear();
-        FConvertedOem = OEMCodepage;
-    }
-    return FConverted.Of(utf8, [this](const String& text) { return vrExportBytes(text, OEMCodepage); });
-}
-
 void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {
     if (utf8.empty()) {
         out += s;
         return;
     }
-    std::string_view text = FileBytes(utf8);
+    const AnsiString bytes = vrExportBytes(utf8, OEMCodepage);
+    std::string_view text = bytes;
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.remove_suffix(2);
-    // Mostly a field holds no control character, quote or separator: it is written as it is.
-    if (!text.empty() && std::none_of(text.begin(), text.end(), [s](char c) {
-            return static_cast<unsigned char>(c) < 32 || c == '"' || c == s;
-        })) {
-        if (ForcedQuotes) out += '"';
-        out += text;
-        if (ForcedQuotes) out += '"';
-        out += s;
-        return;
-    }
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 32; };
     AnsiString kept; // the text without control characters, when it has any
     if (NoSysSymbols) {
-        const auto control = [](char c) { return static_cast<unsigned char>(c) < 32; };
         if (std::any_of(text.begin(), text.end(), control)) {
             kept.assign(text);
             kept.erase(std::remove_if(kept.begin(), kept.end(), control), kept.end());
@@ -118,31 +101,25 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
             return;
         }
     }
-    bool quote = false;
-    for (const char c : text)
-        if ((c >= 1 && c <= 31) || c == '"' || c == s) {
-            quote = true;
-            break;
-        }
-    if (quote) {
+    const bool quote = ForcedQuotes || std::any_of(text.begin(), text.end(), [s](char c) {
+                           return (c >= 1 && c <= 31) || c == '"' || c == s;
+                       });
+    if (!quote) {
+        out += text;
+    } else {
         out += '"';
         for (const char c : text) {
             if (c == '"') out += '"';
             out += c;
         }
         out += '"';
-    } else if (ForcedQuotes) {
-        out += '"';
-        out += text;
-        out += '"';
-    } else {
-        out += text;
     }
     out += s;
 }
 
-// A page (see the class's comment):
-//   page  = row*
+// The file (see the class's comment), a page written when it ends:
+//   file  = page*
+//   page  = row*             a row of the page's cell matrix
 //   row   = cell* CR LF      the row's last byte (a separator's first character) replaced by CR LF;
 //                            a row without a covered cell is an empty line
 //   cell  = empty            nothing
@@ -178,16 +155,19 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     out.FlushWhenFull();
 }
 
-// A cell's field. Shortcuts, for a text of one line as the store keeps it: printable ASCII
-// without a quote or the separator is its field as it is (both code pages keep ASCII); another
-// line its column wrote last on the page (the store keeps equal texts met lately once, so the
-// same stored characters are the same text while the matrix is not cleared) is its field then.
+// A cell's field: the plain road makes it from the object's text (AppendField). Shortcuts, for a
+// text of one line as the store keeps it: printable ASCII without a quote or the separator is its
+// field as it is (both code pages keep ASCII); another line its column wrote last on the page (the
+// store keeps equal texts met lately once, so the same stored characters are the same text while
+// the matrix is not cleared) is that one's field.
 void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, char s) {
     TvrIEMatrix& m = *FMatrix;
     TvrIEMCell cell;
     TKeptField* kept = nullptr;
-    if (m.ReadCell(index, cell) && cell.Chars && vrShortcutsOn()) {
+    if (vrShortcutsOn() && m.ReadCell(index, cell) && cell.Chars) {
         const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+        const size_t at = out.Size();
+        kept = &FKept[static_cast<size_t>(column)];
         if (cell.Narrow && cell.Length > 0 && std::none_of(bytes, bytes + cell.Length, [s](char c) {
                 return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s;
             })) {
@@ -195,18 +175,18 @@ void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, 
             out.Put(bytes, cell.Length);
             if (ForcedQuotes) out.Put('"');
             out.Put(s);
-            return;
+        } else if (kept->Chars == cell.Chars && kept->Length == cell.Length) {
+            out.Put(kept->Field);
         }
-        kept = &FKept[static_cast<size_t>(column)];
-        if (kept->Chars == cell.Chars && kept->Length == cell.Length) {
+        if (out.Size() != at) {
             if constexpr (vrChecking) {
                 FText.clear();
                 m.ObjectByIndex(index)->AppendText(FText);
                 FField.clear();
                 AppendField(FField, FText, s);
-                vrCheck(FField == kept->Field, "a separated-values field kept by its column");
+                vrCheck(FField == std::string_view(out.Data() + at, out.Size() - at),
+                        "a separated-values field of ASCII as stored or kept by its column");
             }
-            out.Put(kept->Field);
             return;
         }
     }

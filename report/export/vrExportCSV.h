@@ -56,11 +56,6 @@ private:
         AnsiString Field;
     };
     std::vector<TKeptField> FKept;
-    // vrExportBytes(utf8, OEMCodepage): ASCII as it is, other texts converted once while they stay
-    // among the texts converted lately (a document repeats many texts).
-    const AnsiString& FileBytes(const String& utf8) const;
-    mutable TvrRecentTexts FConverted;
-    mutable bool FConvertedOem = false; // the code page FConverted holds texts of
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;

@@ -14,11 +14,8 @@
 #include "rtl/Format.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <exception>
-#include <utility>
-#include <vector>
 
 ORV_META_IMPL(TvrDBFExport)
 void TvrDBFExport::DeclareMeta(meta::Class<TvrDBFExport>& c) {
@@ -119,6 +116,16 @@ constexpr Integer FieldLength = 255;
 
 } // namespace
 
+// The table (see the class's comment); numbers little-endian:
+//   file       = header descriptor{fields} 0x0D record{records} 0x1A
+//   header     = 32 bytes: 0x03, year - 1900, month, day, records (4 bytes), header length (2:
+//                32 + 32 x fields + 1), record length (2: 1 + 255 x fields), zeros
+//   descriptor = 32 bytes: the field's name (FieldName, zeros after it), 'C' at 11, the field's
+//                place in the record (4 bytes: 1 + 255 x k) at 12, 255 at 16, 1 at 23, zeros
+//   record     = ' ' field{fields}      a matrix row; the blank says "not deleted"
+//   field      = 255 bytes              the text of the object whose first cell in the row order
+//                                       is here (FieldBytes), blanks after it; all blanks for an
+//                                       empty cell or another cell of an object written before
 void TvrDBFExport::WriteTable(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
     const Integer fields = std::max<Integer>(m.ColumnCount - 1, 0);
@@ -150,141 +157,61 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         header += d;
     }
     header += '\x0D';
-    stream.WriteBuffer(header.data(), static_cast<Int64>(header.size()));
-    // The records go out in blocks of about 64 kB (a record is about a kilobyte per few fields),
-    // blanked once: a field's bytes are copied over the blanks, and only the bytes the record
-    // written before at the same place in the block left past them are blanked again (a column's
-    // texts are mostly of like lengths).
-    const size_t blockRecords = std::max<size_t>(1, (size_t{1} << 16) / recordLength);
-    std::vector<char> block(blockRecords * recordLength + 1, ' ');
-    // By record place in the block and field: how many bytes from the field's start may not be
-    // blanks.
-    std::vector<std::uint8_t> reached(blockRecords * static_cast<size_t>(fields), 0);
-    size_t filled = 0; // records in the block
-    String text;
-    // A field's bytes: an ASCII text that fits is its own; others are converted once while they
-    // stay among the texts converted lately (a table repeats many texts).
-    TvrRecentTexts converted;
-    const auto fieldBytes = [&](const String& utf8) -> const AnsiString& {
-        if (utf8.size() <= static_cast<size_t>(FieldLength) && vrAsciiText(utf8)) return utf8;
-        return converted.Of(utf8, [this](const String& text) {
-            return vrExportBytes(AnsiLeft(text, FieldLength), OEMCodepage);
-        });
-    };
-    // By field, the one-line text met last that is not written as it is, and its bytes: a column
-    // mostly repeats its texts, which are then neither made UTF-8, encoded nor looked up again.
-    struct TLastText {
-        bool Known = false;
-        WideString Line;
-        AnsiString Bytes;
-    };
-    std::vector<TLastText> last(static_cast<size_t>(fields));
-    // A line narrowed where it does not fit in its field with the eight bytes of room the
-    // narrowing writes past it.
-    char narrowRoom[FieldLength + 8];
-    // By object, whether it was written: an object over several cells is written at the first
-    // one met. Kept here rather than as the objects' Written (all 0 in a matrix just prepared, and
-    // read by no one after the table), a byte a cell instead of two calls.
-    const Integer objects = m.ObjectCount();
-    std::vector<unsigned char> written(static_cast<size_t>(objects), 0);
-    // Writes the field of the object at cell (c, r) and returns the field's bytes: their count
-    // and how many bytes from the field's start the writing left that may not be blanks.
-    const auto putField = [&](Integer c, Integer r, char* field) -> std::pair<size_t, size_t> {
-        const Integer index = m.CellAt(c, r);
-        if (index < 0 || index >= objects || written[static_cast<size_t>(index)]) return {0, 0};
-        written[static_cast<size_t>(index)] = 1;
-        // A text of one line (most cells) is read without its record; any other cell takes the
-        // record. A line of ASCII characters that fits is its stored bytes, copied as they are
-        // (both code pages keep ASCII); a line with a wider character that is the one met last in
-        // its column is that one's bytes, found by its stored UTF-16 units without reading it;
-        // any other line is read as UTF-16 and converted.
-        // `mayBeAscii`: false for a line of the store that comes to be written as UTF-16, which is
-        // no ASCII line that fits (it holds a character beyond a byte, or its bytes were looked at).
-        Integer styleNo = -1;
-        const unsigned char* chars = nullptr;
-        size_t length = 0;
-        bool narrowChars = false;
-        const WideString* oneLine = nullptr;
-        const TvrIEMObject* obj = nullptr;
-        bool mayBeAscii = true;
-        if (m.ObjectLineChars(index, chars, length, narrowChars, styleNo)) {
-            mayBeAscii = false;
-            const auto bytes = reinterpret_cast<const char*>(chars);
-            if (narrowChars && length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, length)) {
-                vrCopyBytes(field, bytes, length);
-                return {length, length};
-            }
-            const TLastText& kept = last[static_cast<size_t>(c)];
-            if (!narrowChars && kept.Known && vrSameUnits(kept.Line, chars, length)) {
-                const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
-                std::memcpy(field, kept.Bytes.data(), size);
-                return {size, size};
-            }
-            oneLine = m.ObjectLine(index, styleNo);
-        } else {
-            obj = m.ObjectByIndex(index);
-            const Integer lines = obj->Lines.Count();
-            if (lines == 0) return {0, 0};
-            if (lines == 1) oneLine = &obj->Lines.StringRef(0);
-        }
-        if (!oneLine) {
-            text.clear();
-            obj->AppendText(text);
-            const AnsiString& bytes = fieldBytes(text);
-            const size_t size = std::min<size_t>(bytes.size(), FieldLength);
-            std::memcpy(field, bytes.data(), size);
-            return {size, size};
-        }
-        const WideString& line = *oneLine;
-        const size_t n = line.size();
-        // A line of ASCII characters that fits: its UTF-16 units narrowed are its bytes, written
-        // while they are looked at. `narrowed`: the field's bytes the narrowing wrote.
-        size_t narrowed = 0;
-        if (mayBeAscii && n + 8 <= static_cast<size_t>(FieldLength)) {
-            const bool narrow = vrNarrowLine(field, line) != TvrNarrowed::Wide;
-            narrowed = std::max<size_t>(n, 8);
-            if (narrow) {
-                // The room the narrowing wrote past a short line is blanks again.
-                std::memcpy(field + n, "        ", 8);
-                return {n, n};
-            }
-        } else if (mayBeAscii && n <= static_cast<size_t>(FieldLength)) {
-            if (vrNarrowLine(narrowRoom, line) != TvrNarrowed::Wide) {
-                std::memcpy(field, narrowRoom, n);
-                return {n, n};
-            }
-        }
-        TLastText& kept = last[static_cast<size_t>(c)];
-        if (!kept.Known || kept.Line.size() != n ||
-            std::memcmp(kept.Line.data(), line.data(), n * sizeof(char16_t)) != 0) {
-            text.clear();
-            AppendWideToUtf8(text, line);
-            kept.Bytes = fieldBytes(text);
-            kept.Line = line;
-            kept.Known = true;
-        }
-        const size_t size = std::min<size_t>(kept.Bytes.size(), FieldLength);
-        std::memcpy(field, kept.Bytes.data(), size);
-        return {size, std::max(size, narrowed)};
-    };
+    TvrExportOut out(stream);
+    out.Put(header);
+    FKept.assign(static_cast<size_t>(fields), TKeptField{});
     for (Integer r = 0; r < records; ++r) {
-        char* record = block.data() + filled * recordLength;
-        std::uint8_t* reach = reached.data() + filled * static_cast<size_t>(fields);
+        char* const record = out.Room(recordLength);
+        std::memset(record, ' ', recordLength);
         for (Integer c = 0; c < fields; ++c) {
-            char* field = record + 1 + static_cast<size_t>(FieldLength * c);
-            const auto [size, touched] = putField(c, r, field);
-            // Past the field's bytes, what this writing or the record before at this place left.
-            const size_t stale = std::max<size_t>(reach[c], touched);
-            if (stale > size) std::memset(field + size, ' ', stale - size);
-            reach[c] = static_cast<std::uint8_t>(size);
+            const Integer index = m.CellAt(c, r);
+            if (index < 0 || m.ObjectWritten(index)) continue;
+            m.SetObjectWritten(index, 1);
+            const std::string_view bytes = FieldBytes(c, index);
+            std::memcpy(record + 1 + static_cast<size_t>(FieldLength * c), bytes.data(),
+                        std::min<size_t>(bytes.size(), FieldLength));
         }
-        if (++filled == blockRecords) {
-            stream.WriteBuffer(block.data(), static_cast<Int64>(filled * recordLength));
-            filled = 0;
+        out.Advance(record + recordLength);
+        out.FlushWhenFull();
+    }
+    out.Put('\x1A');
+    out.Flush();
+}
+
+// The plain road: the object's text (its lines joined by CR LF) cut at 255 characters and converted
+// to the file's code page. Shortcuts, for a text of one line as the store keeps it: of at most 255
+// ASCII characters stored narrow, it is its stored bytes (both code pages keep ASCII); the line the
+// column wrote last is that one's bytes (the store keeps equal texts met lately once, so the same
+// stored characters are the same text).
+std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
+    TvrIEMatrix& m = *FMatrix;
+    TvrIEMCell cell;
+    TKeptField* kept = nullptr;
+    if (vrShortcutsOn() && m.ReadCell(index, cell) && cell.Chars) {
+        const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+        std::string_view fast;
+        kept = &FKept[static_cast<size_t>(column)];
+        if (cell.Narrow && cell.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, cell.Length))
+            fast = {bytes, cell.Length};
+        else if (kept->Chars == cell.Chars && kept->Length == cell.Length)
+            fast = kept->Bytes;
+        else
+            fast = {nullptr, 0};
+        if (fast.data()) {
+            if constexpr (vrChecking) {
+                FText.clear();
+                m.ObjectByIndex(index)->AppendText(FText);
+                vrCheck(vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage) == fast,
+                        "a dBASE field of ASCII as stored or kept by its column");
+            }
+            return fast;
         }
     }
-    block[filled * recordLength] = '\x1A';
-    stream.WriteBuffer(block.data(), static_cast<Int64>(filled * recordLength + 1));
+    FText.clear();
+    m.ObjectByIndex(index)->AppendText(FText);
+    FBytes = vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage);
+    if (kept) *kept = {cell.Chars, cell.Length, FBytes};
+    return FBytes;
 }
 
 void TvrDBFExport::Finish() {

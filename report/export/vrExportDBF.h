@@ -12,6 +12,8 @@
 #include "rtl/StringList.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class TvrExportFile;
 class TMemo;
@@ -51,6 +53,18 @@ class TvrDBFExport : public TvrCustomExportFilter {
 private:
     void Init();
     void WriteTable(TStream& stream);
+    // The bytes of the field of object `index` in `column` (see WriteTable), valid until the next
+    // call.
+    std::string_view FieldBytes(Integer column, Integer index);
+    // By column, the stored characters of the text of one line written last and its bytes.
+    struct TKeptField {
+        const unsigned char* Chars = nullptr;
+        size_t Length = 0;
+        AnsiString Bytes;
+    };
+    std::vector<TKeptField> FKept;
+    String FText;     // an object's text, its room kept
+    AnsiString FBytes; // a field's bytes made from FText
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     std::unique_ptr<TStringList> FFieldNames;

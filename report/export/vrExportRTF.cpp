@@ -21,16 +21,10 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -80,29 +74,6 @@ WideString vrRTFEscape(const WideString& text) {
     }
     return out;
 }
-
-namespace {
-
-// The encoding of characters alone (step 2): units from 128 as "\u" + signed decimal + "\'3f".
-String EncodeUnits(const WideString& text) {
-    String out;
-    out.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c < 128) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        // The unit as a signed 16-bit number in decimal (as IntToStr writes it).
-        char digits[8];
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int16_t>(c)).ptr;
-        out += "\\u";
-        out.append(digits, end);
-        out += "\\'3f";
-    }
-    return out;
-}
-
-} // namespace
 
 namespace {
 
@@ -274,9 +245,7 @@ String TvrRTFExport::SectionProperties(Integer page) const {
     return s;
 }
 
-const String& TvrRTFExport::Borders(const TvrIEMStyle& style) {
-    const auto known = FBorders.find(&style);
-    if (known != FBorders.end()) return known->second;
+String TvrRTFExport::Borders(const TvrIEMStyle& style) {
     const TvrTextLook& f = style.Look;
     const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(style.FrameWidth() * 20));
     const String k = "\\brdrcf" + IntToStr(ColorIndex(f.FrameColor));
@@ -286,7 +255,7 @@ const String& TvrRTFExport::Borders(const TvrIEMStyle& style) {
     if (f.FrameSides.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
     if (f.FrameSides.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
     if (f.FrameSides.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
-    return FBorders.emplace(&style, std::move(out)).first->second;
+    return out;
 }
 
 String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
@@ -313,26 +282,6 @@ String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
 
 namespace {
 
-// The object's lines joined by CR LF as UTF-16: Utf8ToWide(obj.Text()) without the round trip
-// (which changes nothing unless a line holds surrogates). A text of one such line is that line
-// itself; others are made in `text`.
-const WideString& RtfCellText(const TvrIEMObject& obj, WideString& text) {
-    const Integer count = obj.Lines.Count();
-    for (Integer i = 0; i < count; ++i)
-        for (const char16_t c : obj.Lines.StringRef(i))
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                text = Utf8ToWide(obj.Text());
-                return text;
-            }
-    if (count == 1) return obj.Lines.StringRef(0);
-    text.clear();
-    for (Integer i = 0; i < count; ++i) {
-        if (i > 0) text += u"\r\n";
-        text += obj.Lines.StringRef(i);
-    }
-    return text;
-}
-
 // The paragraph alignment of a style's cells.
 String Alignment(const TvrIEMStyle& style) {
     switch (style.Look.HAlign) {
@@ -343,177 +292,57 @@ String Alignment(const TvrIEMStyle& style) {
     }
 }
 
-} // namespace
-
-namespace {
-
-// By ASCII character, 1 for those the encoding changes: the backslash, the braces and a CR (that
-// may start a line break).
-constexpr auto RtfSpecialAscii = [] {
-    std::array<unsigned char, 128> special{};
-    special['\\'] = special['{'] = special['}'] = special['\r'] = 1;
-    return special;
-}();
-
-// Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (eight units
-// are looked at a time, the bytes past the line's count for nothing), and tells whether those
-// bytes are the line as a cell's text: every unit ASCII, none the encoding changes, and not blanks
-// alone (a cell of blanks is opened without its paragraph part). The line is not empty.
-inline bool RtfLineAsItIs(char* out, const WideString& line) {
-#if defined(__SSE2__)
-    {
-        __m128i special = _mm_setzero_si128(), blank = _mm_cmpeq_epi16(special, special);
-        const auto look = [&special, &blank](__m128i wide) {
-            const __m128i slash = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\\'));
-            const __m128i open = _mm_cmpeq_epi16(wide, _mm_set1_epi16('{'));
-            const __m128i close = _mm_cmpeq_epi16(wide, _mm_set1_epi16('}'));
-            const __m128i cr = _mm_cmpeq_epi16(wide, _mm_set1_epi16('\r'));
-            special = _mm_or_si128(special, _mm_or_si128(_mm_or_si128(slash, open), _mm_or_si128(close, cr)));
-            blank = _mm_and_si128(blank, _mm_cmpeq_epi16(wide, _mm_set1_epi16(' ')));
-        };
-        unsigned ascii = 0, own = 0;
-        if (vrNarrowEights(out, line, look, ascii, own))
-            return (ascii & own) == own && !(static_cast<unsigned>(_mm_movemask_epi8(special)) & own) &&
-                   (static_cast<unsigned>(_mm_movemask_epi8(blank)) & own) != own;
-    }
-#endif
-    const size_t n = line.size();
-    const char16_t* const s = line.data();
-    char16_t high = 0;
-    bool blank = true;
-    unsigned char special = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t u = s[i];
-        high |= u;
-        blank &= u == u' ';
-        special |= RtfSpecialAscii[u & 0x7F];
-        out[i] = static_cast<char>(u);
-    }
-    return high < 0x80 && !special && !blank;
+std::string_view View(const TvrExportBytes& bytes) {
+    return {bytes.Data(), bytes.Size()};
 }
 
-} // namespace
-
-TvrRTFExport::TCellHead& TvrRTFExport::CellHead(const TvrIEMStyle& style) {
-    // Neighbouring cells mostly share their style: the head found last is tried first.
-    if (&style != FLastHeadStyle) {
-        auto [it, fresh] = FCellHeads.try_emplace(&style);
-        if (fresh) {
-            const String open = Alignment(style) + "{" + FontPart(style, style.FontSize() * 2);
-            it->second.Open = open + ParagraphPart(style) + " ";
-            it->second.OpenBlank = open + " ";
-            it->second.OpenFits = it->second.OpenPiece.Assign(it->second.Open);
-        }
-        FLastHeadStyle = &style;
-        FLastHead = &it->second;
-    }
-    return *FLastHead;
-}
-
-void TvrRTFExport::AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column) {
-    const TvrIEMStyle& style = *obj.CellStyle;
-    if (!obj.HtmlMarkup && obj.Lines.Count() == 1) {
-        AppendLineCell(out, style, obj.Lines.StringRef(0), rowHeight, column);
+// A unit of an escaped text as the encoding writes it: below 128 as it is, others as "\u" + the
+// unit as a signed 16-bit number in decimal + "\'3f".
+void PutUnit(TvrExportBytes& out, char16_t c) {
+    if (c < 128) {
+        out.Put(static_cast<char>(c));
         return;
     }
-    NewCellHeads();
-    AppendCell(out, style, obj.HtmlMarkup, RtfCellText(obj, FCellText), rowHeight, nullptr);
+    out.Put("\\u");
+    out.Put(static_cast<Integer>(static_cast<int16_t>(c)));
+    out.Put("\\'3f");
 }
 
-void TvrRTFExport::NewCellHeads() {
+} // namespace
+
+String TvrRTFExport::CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
+    String head = Alignment(style) + "{" + FontPart(style, size);
+    if (paragraph) head += ParagraphPart(style);
+    return head + " ";
+}
+
+const String& TvrRTFExport::KeptHead(const TvrIEMStyle& style, bool paragraph) {
     if (FHeadFactor != FFactor) {
-        FCellHeads.clear();
-        FLastHeadStyle = nullptr;
+        FHeads.clear();
         FHeadFactor = FFactor;
-        for (TKeptCell& kept : FKeptCells) kept.Style = nullptr;
-        FEmptyHead.Style = nullptr;
     }
+    const std::pair<const TvrIEMStyle*, bool> key(&style, paragraph);
+    auto known = FHeads.find(key);
+    if (known == FHeads.end())
+        known = FHeads.emplace(key, CellHead(style, style.FontSize() * 2, paragraph)).first;
+    if constexpr (vrChecking)
+        vrCheck(known->second == CellHead(style, style.FontSize() * 2, paragraph), "an RTF cell head kept by style");
+    return known->second;
 }
 
-void TvrRTFExport::AppendLineCell(TvrExportBytes& out, const TvrIEMStyle& style, const WideString& line,
-                                  Extended rowHeight, Integer column) {
-    NewCellHeads();
-    if (line.empty()) {
-        AppendCell(out, style, false, line, rowHeight, nullptr);
-        return;
-    }
-    // A text of one line without markup, nearly every cell, is the column's kept cell when that has
-    // the style and the line: a line of other than ASCII characters is kept once written (only a
-    // line without surrogates, so that a line equal to it is one too). Else it is written as a
-    // line of ASCII characters the encoding keeps, not blank, behind the style's head while it is
-    // looked at: mostly it is one.
-    TKeptCell* kept = nullptr;
-    if (static_cast<size_t>(column) < FKeptCells.size()) {
-        kept = &FKeptCells[static_cast<size_t>(column)];
-        if (kept->Style == &style && kept->Line == line) {
-            out.Put(kept->Bytes);
-            return;
-        }
-    }
-    const TCellHead& head = &style == FLastHeadStyle ? *FLastHead : CellHead(style);
-    const size_t n = line.size();
-    if (head.OpenFits) {
-        char* const p = head.OpenPiece.CopyTo(out.Room(128 + n + 8));
-        if (RtfLineAsItIs(p, line)) {
-            out.Advance(p + n);
-            out.Put("\\cell}");
-            return;
-        }
-    }
-    char16_t high = 0;
-    for (const char16_t u : line) high |= u;
-    if (high < 0x80) {
-        // ASCII the encoding changes, or blanks (or a head too long for its piece).
-        if (!head.OpenFits && !std::any_of(line.begin(), line.end(), [](char16_t u) { return RtfSpecialAscii[u]; }) &&
-            line.find_first_not_of(u' ') != WideString::npos) {
-            out.Put(head.Open);
-            char* const p = out.Room(n);
-            for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(line[i]);
-            out.Advance(p + n);
-            out.Put("\\cell}");
-            return;
-        }
-        kept = nullptr;
-    } else if (high >= 0xD800) {
-        // A line of surrogates is encoded from the text as UTF-8 gives it back: not kept.
-        for (const char16_t u : line)
-            if (u >= 0xD800 && u <= 0xDFFF) {
-                String utf8;
-                AppendWideToUtf8(utf8, line);
-                FCellText = Utf8ToWide(utf8);
-                AppendCell(out, style, false, FCellText, rowHeight, nullptr);
-                return;
-            }
-    }
-    AppendCell(out, style, false, line, rowHeight, kept);
-}
-
-void TvrRTFExport::AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
-                              Extended rowHeight, TKeptCell* kept) {
+void TvrRTFExport::PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
+                               Extended rowHeight) {
     const TvrTextLook& look = style.Look;
-    TCellHead* head = text.empty() ? nullptr : &CellHead(style);
-    // The cell goes straight into out: its alignment, font part, paragraph part when the text part
-    // holds a non-blank (markup always ends in a control word; plain text encodes a non-blank as
-    // one), and the text part.
     const size_t cellAt = out.Size();
+    // The paragraph part goes with a text part that holds a non-blank: markup always ends in a
+    // control word; plain text encodes a non-blank as one.
     const bool paragraph = markup || text.find_first_not_of(u' ') != WideString::npos;
-    if (head) {
-        out.Put(paragraph ? head->Open : head->OpenBlank);
-    } else {
-        // An empty text's head: its font size follows the row's height. Cells of the style, size
-        // and paragraph of the one before (an empty backdrop's cells) take its bytes again.
-        const Integer size = std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20);
-        TEmptyHead& e = FEmptyHead;
-        if (e.Style != &style || e.Size != size || e.Paragraph != paragraph) {
-            e.Bytes = Alignment(style) + "{" + FontPart(style, size);
-            if (paragraph) e.Bytes += ParagraphPart(style);
-            e.Bytes += ' ';
-            e.Style = &style;
-            e.Size = size;
-            e.Paragraph = paragraph;
-        }
-        out.Put(e.Bytes);
-    }
+    if (text.empty())
+        out.Put(CellHead(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20), paragraph));
+    else if (vrShortcutsOn())
+        out.Put(KeptHead(style, paragraph));
+    else
+        out.Put(CellHead(style, style.FontSize() * 2, paragraph));
     const size_t textAt = out.Size();
     if (markup) {
         const WideString escaped = vrRTFEscape(text);
@@ -522,7 +351,7 @@ void TvrRTFExport::AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, boo
         tags.SetDefaults(look.FontColor, style.FontSize(), look.FontStyle);
         tags.ExpandTags(stripped);
         bool bold = false, italic = false, underline = false;
-        TColor current = style.Look.Fill;
+        TColor current = look.Fill;
         for (Integer l = 0; l < tags.ItemCount(); ++l) {
             TvrHTMLTags* line = tags.GetItem(l);
             for (Integer i = 0; i < line->ItemCount(); ++i) {
@@ -543,7 +372,7 @@ void TvrRTFExport::AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, boo
                     current = tag.TagColor;
                 }
                 const auto at = static_cast<size_t>(tag.SourcePos - 1);
-                if (at < escaped.size()) out.Put(EncodeUnits(escaped.substr(at, 1)));
+                if (at < escaped.size()) PutUnit(out, escaped[at]);
             }
         }
         out.Put("\\plain");
@@ -552,14 +381,57 @@ void TvrRTFExport::AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, boo
     }
     const bool lineBreak = std::memchr(out.Data() + textAt, '\r', out.Size() - textAt) != nullptr;
     out.Put("\\cell}");
-    // Only the text can hold a line break (the font and paragraph parts are control words).
+    // Only the text can hold a line break (the head is control words).
     if (lineBreak)
         for (size_t p; (p = out.Find("\\par\r\n\\cell", cellAt)) != String::npos;) out.Erase(p, 6);
-    if (kept) {
-        kept->Style = &style;
-        kept->Line = text;
-        kept->Bytes.assign(out.Data() + cellAt, out.Size() - cellAt);
+}
+
+void TvrRTFExport::PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMStyle& style,
+                                 bool markup, Extended rowHeight) {
+    TvrIEMatrix& m = *FMatrix;
+    // The plain road reads the object's record: its text as UTF-16 (lines joined by CR LF) and its
+    // style. Shortcuts, for a text of one line without markup (nearly every cell): it is read from
+    // the store without the record (but a line with a surrogate, which the round trip through
+    // UTF-8 mends); a line with a character beyond ASCII is the column's kept cell when that has
+    // the style and the line (a column mostly repeats its texts, whose encoding is the costly
+    // part).
+    Integer styleNo = -1;
+    const WideString* line = markup || !vrShortcutsOn() ? nullptr : m.ObjectLine(index, styleNo);
+    char16_t high = 0;
+    if (line)
+        for (const char16_t u : *line) high |= u;
+    const bool wide = high >= 0x80;
+    if (line && (high < 0xD800 || std::none_of(line->begin(), line->end(), [](char16_t u) {
+                     return u >= 0xD800 && u <= 0xDFFF;
+                 }))) {
+        if constexpr (vrChecking) {
+            const TvrIEMObject& obj = *m.ObjectByIndex(index);
+            vrCheck(*line == Utf8ToWide(obj.Text()) && &style == obj.CellStyle, "an RTF cell's line read from the store");
+        }
+        if (!wide) {
+            PutTextCell(out, style, false, *line, rowHeight);
+            return;
+        }
+        TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
+        if (kept.Style == &style && kept.Factor == FFactor && kept.Line == *line) {
+            if constexpr (vrChecking) {
+                TvrExportBytes plain;
+                PutTextCell(plain, style, false, *line, rowHeight);
+                vrCheck(View(plain) == kept.Bytes, "an RTF cell kept by its column");
+            }
+            out.Put(kept.Bytes);
+            return;
+        }
+        const size_t at = out.Size();
+        PutTextCell(out, style, false, *line, rowHeight);
+        kept.Style = &style;
+        kept.Factor = FFactor;
+        kept.Line = *line;
+        kept.Bytes.assign(out.Data() + at, out.Size() - at);
+        return;
     }
+    const TvrIEMObject& obj = *m.ObjectByIndex(index);
+    PutTextCell(out, *obj.CellStyle, obj.HtmlMarkup, Utf8ToWide(obj.Text()), rowHeight);
 }
 
 String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
@@ -640,57 +512,34 @@ void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer 
     open.Put("\\pard\\intbl\r\n");
 }
 
+// The document, in the order written (CRLF: the bytes CR LF):
+//   document   = "{\rtf1\ansi" CRLF fonttable colortable info section(0) [header footer] body "}" CRLF
+//   fonttable  = "{\fonttbl" ("{\f" n "\fcharset" charset " " name ";}")* "}" CRLF, lines cut
+//                before 255 bytes; the fonts and colours in the order the cells first bring them
+//   colortable = "{\colortbl;" ("\red" r "\green" g "\blue" b ";")* "}" CRLF, lines cut likewise
+//   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b CRLF ["\lndscpsxn" CRLF]
+//   header     = "{\header " CRLF row* "}" CRLF, footer likewise (HeaderFooterMode hfPrint: the
+//                page header's and footer's objects; the body then takes the others)
+//   body       = (row | "\pard\sect" CRLF section)*     a section break where a page begins
+//   row        = definition "\pard\intbl" CRLF cell+ "\pard\intbl{" definition "\row}" CRLF
+//                one a matrix row with a cell of the pass; a row without one is left out
+//   definition = "\trowd\trrh" ["-"] height "\trgaph15" celldef*     (MakeRowDefinition)
+//   cell       = text cell    alignment "{" font part [paragraph part] " " text "\cell}"
+//                             (PutTextCell)
+//              | picture      "{\sb0\li0\sl0\slmult0 {\pict" ... "}\cell}" CRLF (PictureCell)
+//              | continued    "{\fs" min(height / 15, 20) "\cell}"   a later row of an object
+//                             that spans rows
+// An object's cell is written in the first row and column of its placement; the cells to its
+// right in that row add nothing, and its first column in the rows below is a continued cell.
 void TvrRTFExport::WriteDocument(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
-    FBorders.clear();
-    FCellHeads.clear();
-    FLastHeadStyle = nullptr;
+    FHeads.clear();
     FHeadFactor = 0;
-    FEmptyHead.Style = nullptr;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // The rows are written to the file in the writer's blocks of 64 kB, in the room it keeps from
-    // the start: a document of tens of megabytes costs several hundred writes, and the block no
-    // growing room beside the matrix (whose cells make the export's peak).
-    // The cell of an object that spans rows in a row it continues in, made for the row height
-    // continuedHeight (-1: not made yet).
-    TvrExportPiece<32> continued;
-    Integer continuedHeight = -1;
-    // The cells of the row being written.
-    std::vector<TCellDef> defs;
-    // The two row definitions made last, the one in use first: rows mostly repeat the definition
-    // of the row above, and a page's first row (where objects that span rows open) and the rows
-    // below it take turns.
-    struct TRowDef {
-        bool Made = false;
-        Integer Height = 0;
-        std::vector<TCellDef> Defs;
-        TvrExportBytes Open, Close;
-    };
-    TRowDef rowDefs[2];
-    size_t rowDefAt = 0;
-    // The objects are read from the matrix's store without their whole records: a record is made
-    // only to write a picture or a text other than one line without markup. The cells of an object
-    // are the rectangle of its placement, so the cells tell where it was written (the objects' own
-    // Written, which only this writer would set, is left alone, and nothing is kept by object): an
-    // object whose cell to the left is its own was written in this row, and one met last in its
-    // first column in this pass was written in a row above (each object is taken in one pass at
-    // most). By column, what was read of the object met there last in the pass (a column mostly
-    // holds one object in the rows it spans): its right edge and (when a pass asked) its bands.
-    struct TSeen {
-        Integer Index = -1;
-        Extended Right = 0;
-        const TvrIEMStyle* Style = nullptr;
-        bool HoldsText = false, Markup = false;
-        bool BandsRead = false, InHeader = false, InFooter = false;
-    };
-    std::vector<TSeen> seenIn(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
-    // The tables come first: every object's colours and fonts, read from its look without making
-    // its record. An object met again (in another of its cells) or one of the style met last, with
-    // text or without, and no markup adds nothing new: the entries are found in the order the
-    // cells first bring them.
-    // (Only whether an object was met is kept by object: the writing below reads the look again
-    // where a column meets another object, which keeps the export's memory small.)
+    // The tables first: every object's colours and fonts, read from its look without making its
+    // record. Shortcut: an object without markup of the style (with text or without) of the object
+    // before adds nothing new, and is passed over.
     std::vector<bool> met(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
     const TvrIEMStyle* lastStyle = nullptr;
     bool lastHoldsText = false;
@@ -703,25 +552,28 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
             const TvrIEMStyle* found = m.ObjectStyle(index, holdsText, markup);
             if (!found) continue;
             const TvrIEMStyle& style = *found;
+            const bool same = !markup && &style == lastStyle && holdsText == lastHoldsText;
+            if (same && vrShortcutsOn() && !vrChecking) continue;
+            const size_t colors = FColors.size(), fonts = FFonts.size();
             if (!markup) {
-                if (&style == lastStyle && holdsText == lastHoldsText) continue;
                 lastStyle = &style;
                 lastHoldsText = holdsText;
             }
             ColorIndex(style.Look.Fill);
             ColorIndex(style.Look.FrameColor);
-            if (!holdsText) continue;
-            ColorIndex(style.Look.FontColor);
-            FontIndex(style.Look.FontName, style.Look.FontCharset);
-            if (markup) {
-                WideString text = vrRTFEscape(Utf8ToWide(m.ObjectByIndex(index)->Text()));
-                TvrHTMLTagsList tags;
-                tags.SetDefaults(style.Look.FontColor, style.FontSize(), style.Look.FontStyle);
-                tags.ExpandTags(text);
-                for (Integer l = 0; l < tags.ItemCount(); ++l)
-                    for (Integer i = 0; i < tags.GetItem(l)->ItemCount(); ++i)
-                        ColorIndex(tags.GetItem(l)->GetItem(i)->TagColor);
+            if (holdsText) {
+                ColorIndex(style.Look.FontColor);
+                FontIndex(style.Look.FontName, style.Look.FontCharset);
             }
+            if (same) vrCheck(colors == FColors.size() && fonts == FFonts.size(), "an RTF style met again adds nothing");
+            if (!holdsText || !markup) continue;
+            WideString text = vrRTFEscape(Utf8ToWide(m.ObjectByIndex(index)->Text()));
+            TvrHTMLTagsList tags;
+            tags.SetDefaults(style.Look.FontColor, style.FontSize(), style.Look.FontStyle);
+            tags.ExpandTags(text);
+            for (Integer l = 0; l < tags.ItemCount(); ++l)
+                for (Integer i = 0; i < tags.GetItem(l)->ItemCount(); ++i)
+                    ColorIndex(tags.GetItem(l)->GetItem(i)->TagColor);
         }
     auto wrapped = [&](String line, const std::vector<String>& entries) {
         for (const String& e : entries) {
@@ -753,142 +605,103 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     }
     FCurrentPage = 0;
     FFactor = 15.0;
-    // A page's section properties, made again only for a page whose size, margins or orientation
-    // differ from those of the page they were made for last.
-    struct TSectionOf {
-        bool Made = false;
-        std::array<Extended, 6> Values{};
-        TPrinterOrientation Orientation = poPortrait;
-        String Bytes;
-    } section;
-    const auto sectionProperties = [&](Integer page) -> const String& {
-        const std::array<Extended, 6> values = {m.PageWidth(page),      m.PageHeight(page),
-                                                m.PageLeftMargin(page), m.PageRightMargin(page),
-                                                m.PageTopMargin(page),  m.PageBottomMargin(page)};
-        if (!section.Made || values != section.Values || m.PageOrientation(page) != section.Orientation) {
-            section.Bytes = SectionProperties(page);
-            section.Values = values;
-            section.Orientation = m.PageOrientation(page);
-            section.Made = true;
-        }
-        return section.Bytes;
-    };
-    if (m.PageCount() > 0) out.Put(sectionProperties(0));
+    if (m.PageCount() > 0) out.Put(SectionProperties(0));
 
     std::vector<TPass> passes;
     if (HeaderFooterMode == hfPrint) passes = {passHeader, passFooter, passBody};
     else passes = {passBody};
+    // By column, the object met there last in the pass and what was read of it: an object met in
+    // its first column in the row above continues in this row (the cells of an object are the
+    // rectangle of its placement).
+    struct TMet {
+        Integer Index = -1;
+        const TvrIEMStyle* Style = nullptr;
+        bool HoldsText = false, Markup = false;
+        Extended Right = 0;
+    };
+    std::vector<TMet> metIn(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
+    // The row's cells and definition, and those of the row before: rows mostly repeat the
+    // definition of the row above (a shortcut of making it for every row).
+    std::vector<TCellDef> defs, defsBefore;
+    Integer heightBefore = -1;
+    TvrExportBytes cells, open, close;
     for (const TPass pass : passes) {
-        seenIn.assign(seenIn.size(), TSeen());
+        metIn.assign(metIn.size(), TMet());
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
         if (m.PageCount() == 1) FFactor = 14.5;
-        // Every object is taken in the body of a document whose header and footer are texts.
-        const bool takesAll = pass == passBody && HeaderFooterMode == hfText;
-        // The left edge of the rows of page x0Page (-1: none yet).
-        Integer x0 = 0, x0Page = -1;
-        Extended bottom = m.RowCount > 0 ? m.RowPos(0) : 0;
         for (Integer r = 0; r < m.RowCount - 1; ++r) {
             if (progress) {
                 progress->StepProgress();
                 if (progress->CancelRequested()) break;
             }
-            const Extended top = bottom;
-            bottom = m.RowPos(r + 1);
             if (pass == passBody && ExportPageBreaks && FCurrentPage < m.PageCount() &&
-                top >= m.PageBottom(FCurrentPage)) {
+                m.RowPos(r) >= m.PageBottom(FCurrentPage)) {
                 out.Put("\\pard\\sect\r\n");
                 ++FCurrentPage;
-                if (FCurrentPage < m.PageCount()) out.Put(sectionProperties(FCurrentPage));
+                if (FCurrentPage < m.PageCount()) out.Put(SectionProperties(FCurrentPage));
                 if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
             }
             const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
-            if (page != x0Page) {
-                x0 = vrNearestInteger(m.ColumnPos(0)) +
-                     (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
-                x0Page = page;
-            }
-            const Extended rowHeight = (bottom - top) * FFactor;
+            // The left edge of the row's page.
+            const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
+                               (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
+            const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
             const Integer height = vrNearestInteger(rowHeight);
-            // The cells go straight into out, behind the opening of the definition in use (when
-            // made): mostly it is the row's own; else it is put right once the cells are known.
-            const size_t rowAt = out.Size();
-            if (rowDefs[rowDefAt].Made) out.Put(rowDefs[rowDefAt].Open);
-            const size_t cellsAt = out.Size();
+            cells.Clear();
             defs.clear();
-            Integer toTheLeft = -1; // the object of the cell to the left
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
-                const Integer before = toTheLeft;
-                toTheLeft = index;
-                if (index < 0 || index >= m.ObjectCount()) continue;
-                // An object met again in the row it was written in adds nothing.
-                if (index == before) continue;
-                TSeen& seen = seenIn[static_cast<size_t>(c)];
-                // Met in this column in a row above (in this pass): it continues here.
-                const bool metAbove = seen.Index == index;
-                if (!metAbove) {
-                    seen.Index = index;
-                    seen.BandsRead = false;
-                    seen.Style = m.ObjectStyle(index, seen.HoldsText, seen.Markup);
+                if (index < 0 || index >= m.ObjectCount() || (c > 0 && m.CellAt(c - 1, r) == index)) continue;
+                TMet& met = metIn[static_cast<size_t>(c)];
+                const bool continues = met.Index == index;
+                if (!continues) {
+                    met.Index = index;
+                    met.Style = m.ObjectStyle(index, met.HoldsText, met.Markup);
                     Extended left, top, width, objHeight;
                     m.ObjectPlace(index, left, top, width, objHeight);
-                    seen.Right = left + width;
+                    met.Right = left + width;
                 }
-                const TSeen& look = seen;
-                if (!look.Style) continue;
-                if (!takesAll) {
-                    if (!seen.BandsRead) {
-                        m.ObjectBand(index, seen.InHeader, seen.InFooter);
-                        seen.BandsRead = true;
-                    }
-                    if (!PassTakes(pass, seen.InHeader, seen.InFooter)) continue;
+                if (!met.Style) continue;
+                if (pass != passBody || HeaderFooterMode != hfText) {
+                    bool inHeader = false, inFooter = false;
+                    m.ObjectBand(index, inHeader, inFooter);
+                    if (!PassTakes(pass, inHeader, inFooter)) continue;
                 }
                 TCellDefKind kind = cdContinues;
-                if (!metAbove) { // not written yet
+                if (continues) {
+                    cells.Put("{\\fs");
+                    cells.Put(std::min<Integer>(height / 15, 20));
+                    cells.Put("\\cell}");
+                } else {
                     Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
                     m.ObjectPlacement(index, col, row, colSpan, rowSpan);
                     kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
-                    if (look.HoldsText) {
-                        Integer styleNo = -1;
-                        const WideString* line = look.Markup ? nullptr : m.ObjectLine(index, styleNo);
-                        if (line)
-                            AppendLineCell(out, *look.Style, *line, rowHeight, c);
-                        else
-                            AppendTextCell(out, *m.ObjectByIndex(index), rowHeight, c);
-                    } else if (ExportPictures) {
-                        out.Put(PictureCell(*m.ObjectByIndex(index)));
-                    }
-                } else {
-                    // Written in a row above: the object spans rows, and this is one it continues in.
-                    if (continuedHeight != height) {
-                        continued.Assign("{\\fs" + IntToStr(std::min<Integer>(height / 15, 20)) + "\\cell}");
-                        continuedHeight = height;
-                    }
-                    out.Put(continued);
+                    if (met.HoldsText)
+                        PutObjectCell(cells, c, index, *met.Style, met.Markup, rowHeight);
+                    else if (ExportPictures)
+                        cells.Put(PictureCell(*m.ObjectByIndex(index)));
                 }
                 // The cell's right edge is the object's own (not the merged column edge).
-                defs.push_back({look.Style, vrNearestInteger((seen.Right - x0) * 15.05), kind});
+                defs.push_back({met.Style, vrNearestInteger((met.Right - x0) * 15.05), kind});
             }
-            if (out.Size() == cellsAt) {
-                // No cell written: no row.
-                out.Advance(out.Data() + rowAt);
-            } else {
-                // The definition is made again only when neither of the two made last has the
-                // row's height and cells.
-                const auto fits = [&](const TRowDef& d) { return d.Made && d.Height == height && d.Defs == defs; };
-                if (!fits(rowDefs[rowDefAt])) {
-                    rowDefAt ^= 1;
-                    TRowDef& d = rowDefs[rowDefAt];
-                    if (!fits(d)) {
-                        MakeRowDefinition(defs, height, d.Open, d.Close);
-                        d.Made = true;
-                        d.Height = height;
-                        d.Defs.swap(defs);
+            if (!cells.Empty()) {
+                const bool same = vrShortcutsOn() && height == heightBefore && defs == defsBefore;
+                if constexpr (vrChecking)
+                    if (same) {
+                        TvrExportBytes plainOpen, plainClose;
+                        MakeRowDefinition(defs, height, plainOpen, plainClose);
+                        vrCheck(View(plainOpen) == View(open) && View(plainClose) == View(close),
+                                "an RTF row definition kept from the row before");
                     }
-                    out.Replace(rowAt, cellsAt - rowAt, std::string_view(d.Open.Data(), d.Open.Size()));
+                if (!same) {
+                    MakeRowDefinition(defs, height, open, close);
+                    defsBefore.swap(defs);
+                    heightBefore = height;
                 }
-                out.Put(rowDefs[rowDefAt].Close);
+                out.Put(open);
+                out.Put(cells);
+                out.Put(close);
             }
             out.FlushWhenFull();
         }

@@ -11,8 +11,8 @@
 #include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class TComboBox;
@@ -67,20 +67,29 @@ private:
     Integer ColorIndex(TColor color);
     Integer FontIndex(const String& name, Integer charset);
     String SectionProperties(Integer page) const;
-    // The cell border control words of a style, made once per style and document.
-    const String& Borders(const TvrIEMStyle& style);
-    // Adds the cell of a text object in matrix column `column` to out.
-    void AppendTextCell(TvrExportBytes& out, TvrIEMObject& obj, Extended rowHeight, Integer column);
-    // The same for a text of one line without markup, given by its style and line.
-    void AppendLineCell(TvrExportBytes& out, const TvrIEMStyle& style, const WideString& line, Extended rowHeight,
-                        Integer column);
-    struct TKeptCell;
-    // Adds a text cell made from its text (its lines joined by CR LF), keeping its bytes in `kept`
-    // when given.
-    void AppendCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
-                    Extended rowHeight, TKeptCell* kept);
-    // Forgets the cell heads made for another FFactor.
-    void NewCellHeads();
+    // The cell border control words of a style.
+    String Borders(const TvrIEMStyle& style);
+    // A text cell's head: alignment, "{", the font part for a font of `size` half points, the
+    // paragraph part when asked, and the blank that ends the control words. KeptHead: the head of
+    // a text that is not empty (the style's font size), made once per style, paragraph and FFactor.
+    String CellHead(const TvrIEMStyle& style, Integer size, bool paragraph);
+    const String& KeptHead(const TvrIEMStyle& style, bool paragraph);
+    // Adds a text cell of this style and text (UTF-16, lines joined by CR LF) to out: the one road
+    // every text cell takes (see WriteDocument).
+    void PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
+                     Extended rowHeight);
+    // Adds the text cell of object `index` in matrix column `column`, of this style, to out.
+    void PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMStyle& style, bool markup,
+                       Extended rowHeight);
+    // By matrix column, the cell of a text of one line beyond ASCII without markup written last
+    // there: its style, FFactor, line and bytes.
+    struct TKeptCell {
+        const TvrIEMStyle* Style = nullptr;
+        Extended Factor = 0;
+        WideString Line;
+        String Bytes;
+    };
+    std::vector<TKeptCell> FKeptCells;
     String PictureCell(TvrIEMObject& obj);
     bool PassTakes(TPass pass, bool inHeader, bool inFooter) const;
 
@@ -92,43 +101,8 @@ private:
     std::vector<TColorRef> FColorValues; // the colours of FColors, looked up before any text is made
     Integer FCurrentPage = 0;
     Extended FFactor = 15.0;
-    // Made once per cell style of the document being written (the paragraph also per FFactor).
-    // The cell's opening up to its text: alignment, "{", font part, with the paragraph part (Open)
-    // or without it (OpenBlank, for a text of blanks), and the blank that ends the control words.
-    // OpenPiece is Open when it fits (copied at a fixed size with the cell's text behind it), else
-    // empty.
-    struct TCellHead {
-        String Open, OpenBlank;
-        TvrExportPiece<128> OpenPiece;
-        bool OpenFits = false;
-    };
-    std::unordered_map<const TvrIEMStyle*, String> FBorders;
-    std::unordered_map<const TvrIEMStyle*, TCellHead> FCellHeads;
-    // The head of a style's cells of text (FFactor as it is now).
-    TCellHead& CellHead(const TvrIEMStyle& style);
-    Extended FHeadFactor = 0;
-    // The style whose head was found last, and that head (in FCellHeads).
-    const TvrIEMStyle* FLastHeadStyle = nullptr;
-    TCellHead* FLastHead = nullptr;
-    // The head of the empty text written last: its style (none: not made), font size, whether it
-    // has the paragraph part, and its bytes.
-    struct TEmptyHead {
-        const TvrIEMStyle* Style = nullptr;
-        Integer Size = 0;
-        bool Paragraph = false;
-        String Bytes;
-    };
-    TEmptyHead FEmptyHead;
-    WideString FCellText; // the text of a cell of several lines, its room kept
-    // By matrix column, the cell written last for a text of one line of other than ASCII
-    // characters, without markup: its style, the line and the cell's bytes (a column mostly
-    // repeats its texts, whose encoding is the costly part). No style: none kept.
-    struct TKeptCell {
-        const TvrIEMStyle* Style = nullptr;
-        WideString Line;
-        String Bytes;
-    };
-    std::vector<TKeptCell> FKeptCells;
+    std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
+    Extended FHeadFactor = 0; // the FFactor FHeads were made for
     String FontPart(const TvrIEMStyle& style, Integer size);
     String ParagraphPart(const TvrIEMStyle& style) const;
 };
