@@ -146,12 +146,6 @@ public:
         char* p = Room(16);
         Advance(std::to_chars(p, p + 16, value).ptr);
     }
-    // Room as Room(n) gives it, and the end of all the room there is.
-    char* Room(size_t n, char*& end) {
-        char* const p = Room(n);
-        end = FBuffer.data() + FBuffer.size();
-        return p;
-    }
     const char* Data() const { return FBuffer.data(); }
     size_t Size() const { return FUsed; }
     bool Empty() const { return FUsed == 0; }
@@ -204,11 +198,8 @@ public:
         if (Size() > FlushAt) Flush();
     }
     // Writes the buffer when it holds a block (after a piece that ended no line).
-    void FlushWhenFull() { FlushWhenOver(FlushAt); }
-    // Writes the buffer when it holds more than `at` bytes: a document of many megabytes is written
-    // in fewer, larger blocks (each write to a file costs calls into the system of their own).
-    void FlushWhenOver(size_t at) {
-        if (Size() > at) Flush();
+    void FlushWhenFull() {
+        if (Size() > FlushAt) Flush();
     }
     void Flush() {
         if (!Empty()) FStream.WriteBuffer(Data(), static_cast<Int64>(Size()));
