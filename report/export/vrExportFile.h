@@ -16,10 +16,6 @@
 #include <typeinfo>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 class TvrReport;
 class TvrIEMatrix;
 class TvrComponent;
@@ -102,47 +98,6 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 AnsiString vrExportBytes(const String& utf8, bool oem);
 
 
-// A narrow line's stored bytes as the 8-bit exports look at them and copy them: a line of a few
-// bytes in two pieces of a fixed size that overlap (a move each, where a varying size is a call),
-// none past its bytes.
-#if defined(__SSE2__)
-// The n bytes at `bytes` (1 to 16) in sixteen lanes, each lane holding one of them.
-inline __m128i vrShortBytes(const char* bytes, size_t n) {
-    if (n >= 8) {
-        std::int64_t first, last;
-        std::memcpy(&first, bytes, 8);
-        std::memcpy(&last, bytes + n - 8, 8);
-        return _mm_set_epi64x(last, first);
-    }
-    if (n >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + n - 4, 4);
-        return _mm_set1_epi64x(static_cast<std::int64_t>(first | static_cast<std::uint64_t>(last) << 32));
-    }
-    if (n >= 2) {
-        std::uint16_t first, last;
-        std::memcpy(&first, bytes, 2);
-        std::memcpy(&last, bytes + n - 2, 2);
-        return _mm_set1_epi32(static_cast<int>(first | static_cast<std::uint32_t>(last) << 16));
-    }
-    return _mm_set1_epi8(bytes[0]);
-}
-
-// Hands look(sixteen) the n bytes at `bytes` (n >= 1), every byte in a lane of some sixteen: a
-// line of at most 16 at once, a longer one sixteen at a time, the last sixteen over some already
-// looked at.
-template <class TLook> inline void vrLookAtBytes(const char* bytes, size_t n, TLook&& look) {
-    if (n <= 16) {
-        look(vrShortBytes(bytes, n));
-        return;
-    }
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
-    if (i < n) look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16)));
-}
-#endif
-
 // Copies the first and the last piece of TWord's size of n bytes (sizeof(TWord) <= n <= twice it),
 // which between them cover all n.
 template <class TWord> inline void vrCopyEnds(char* to, const char* bytes, size_t n) {
@@ -176,16 +131,9 @@ inline bool vrSameUnits(const WideString& line, const void* units, size_t length
 
 // Whether n bytes are ASCII alone (the bytes the 8-bit exports write for a narrow line that is).
 inline bool vrAsciiBytes(const char* bytes, size_t n) {
-    if (n == 0) return true;
-#if defined(__SSE2__)
-    __m128i any = _mm_setzero_si128();
-    vrLookAtBytes(bytes, n, [&any](__m128i sixteen) { any = _mm_or_si128(any, sixteen); });
-    return _mm_movemask_epi8(any) == 0;
-#else
     unsigned char any = 0;
     for (size_t k = 0; k < n; ++k) any |= static_cast<unsigned char>(bytes[k]);
     return any < 0x80;
-#endif
 }
 
 // Whether a text is ASCII alone (its UTF-8 bytes are the bytes the 8-bit exports write).
