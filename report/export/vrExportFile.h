@@ -98,29 +98,9 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 AnsiString vrExportBytes(const String& utf8, bool oem);
 
 
-// Copies the first and the last piece of TWord's size of n bytes (sizeof(TWord) <= n <= twice it),
-// which between them cover all n.
-template <class TWord> inline void vrCopyEnds(char* to, const char* bytes, size_t n) {
-    TWord first, last;
-    std::memcpy(&first, bytes, sizeof(TWord));
-    std::memcpy(&last, bytes + n - sizeof(TWord), sizeof(TWord));
-    std::memcpy(to, &first, sizeof(TWord));
-    std::memcpy(to + n - sizeof(TWord), &last, sizeof(TWord));
-}
-
-// Copies n bytes, a run of at most 16 in two pieces of a fixed size (inlined where called: a call
-// costs as much as the copy of a short run).
-[[gnu::always_inline]] inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
-    if (n > 16)
-        std::memcpy(to, bytes, n);
-    else if (n >= 8)
-        vrCopyEnds<std::uint64_t>(to, bytes, n);
-    else if (n >= 4)
-        vrCopyEnds<std::uint32_t>(to, bytes, n);
-    else if (n >= 2)
-        vrCopyEnds<std::uint16_t>(to, bytes, n);
-    else if (n == 1)
-        to[0] = bytes[0];
+// Copies n bytes.
+inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
+    std::memcpy(to, bytes, n);
 }
 
 // Whether line holds the `length` UTF-16 units at `units` (as the matrix stores them, not aligned),
