@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -66,12 +67,14 @@ inline bool vrPageBackgroundName(const String& name) {
     return name.size() == sizeof background - 1 && std::memcmp(name.data(), background, sizeof background - 1) == 0;
 }
 
-// What ask() answers for obj's class: asked once and kept while the class stays among the few
-// met last at this place of the code (each call site, being another ask type, keeps its own, per
-// thread). For answers that depend on the class alone (casts): the objects of a page come in runs
-// of a few classes, and a class's answer is then a load and a comparison.
+// What ask() answers for obj's class (an answer that depends on the class alone, as a cast's).
+// Shortcut: the answer is asked once and kept while the class stays among the few met last at
+// this place of the code (each call site, being another ask type, keeps its own, per thread): the
+// objects of a page come in runs of a few classes.
 template <class TObject, class TAsk> auto vrClassAnswer(const TObject& obj, TAsk ask) -> decltype(ask()) {
     using TAnswer = decltype(ask());
+    static_assert(std::has_unique_object_representations_v<TAnswer>, "answers compared as bytes");
+    if (!vrShortcutsOn()) return ask();
     struct TSlot {
         const std::type_info* Type = nullptr;
         TAnswer Answer{};
@@ -80,12 +83,14 @@ template <class TObject, class TAsk> auto vrClassAnswer(const TObject& obj, TAsk
     const std::type_info* const type = &typeid(obj);
     TSlot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 3];
     if (slot.Type != type) {
-        // Asked apart, once for each class met anew: the call of a known class keeps no more
-        // than the object and the caller's own values.
+        // Asked apart, once for each class met anew (the call of a known class stays small).
         [&slot, type, &ask]() __attribute__((noinline, cold)) {
             slot.Answer = ask();
             slot.Type = type;
         }();
+    } else if constexpr (vrChecking) {
+        const TAnswer plain = ask();
+        vrCheck(std::memcmp(&plain, &slot.Answer, sizeof plain) == 0, "a class's kept answer");
     }
     return slot.Answer;
 }
@@ -134,6 +139,8 @@ public:
             slot.Text = text;
             slot.Result = Convert(text);
             slot.Known = true;
+        } else if constexpr (vrChecking) {
+            vrCheck(slot.Result == Convert(text), "a text's kept conversion");
         }
         return slot.Result;
     }
