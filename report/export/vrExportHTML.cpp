@@ -379,19 +379,6 @@ String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
     return stem + ".bmp";
 }
 
-// What follows a text cell's opening (its ">" and text, see WritePlainCell) for a text of one line.
-void TvrHTMLExport::CellContent(const WideString& line, bool markup, String& utf8, String& content) {
-    utf8.resize(3 * line.size());
-    utf8.resize(static_cast<size_t>(WideToUtf8Into(utf8.data(), line) - utf8.data()));
-    content.clear();
-    if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-        content = " style=\"font-size:1px\"";
-    content += '>';
-    const size_t at = content.size();
-    content.resize(at + 6 * utf8.size() + 6);
-    content.resize(static_cast<size_t>(EscapeTextInto(content.data() + at, utf8.data(), utf8.size(), markup) - content.data()));
-}
-
 // A cell's opening without its ">".
 String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const {
     String opening = "<td";
@@ -409,9 +396,9 @@ void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index
     const size_t at = out.Size();
     WriteKeptCell(out, column, index, cell, text);
     if constexpr (vrChecking) {
-        TvrExportBytes plain;
-        WritePlainCell(plain, index, cell.ColSpan, cell.RowSpan, text);
-        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(plain.Data(), plain.Size()),
+        FCellBytes.Clear();
+        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
                 "an HTML cell written by its shortcut");
     }
 }
@@ -437,11 +424,14 @@ void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, Integer column, Integer i
         out.Put(bytes, cell.Length);
     } else {
         if (!(kept.Chars == cell.Chars && kept.Length == cell.Length && kept.Markup == cell.HtmlMarkup)) {
+            // What the plain road writes between the opening and "</td>".
             kept.Chars = cell.Chars;
             kept.Length = cell.Length;
             kept.Markup = cell.HtmlMarkup;
-            Integer lineStyle;
-            CellContent(*FMatrix->ObjectLine(index, lineStyle), cell.HtmlMarkup, text, kept.Content);
+            FCellBytes.Clear();
+            WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+            const std::string_view plain(FCellBytes.Data(), FCellBytes.Size());
+            kept.Content = plain.substr(kept.Opening.size(), plain.size() - kept.Opening.size() - 5);
         }
         out.Put(kept.Content);
     }

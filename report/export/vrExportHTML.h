@@ -7,6 +7,7 @@
 
 #include "report/export/vrExportDialog.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 #include "rtl/StringList.h"
 
@@ -16,8 +17,6 @@
 
 class TBitmap;
 class TvrExportFile;
-class TvrExportBytes;
-class TvrExportOut;
 
 class TvrHTMLExport : public TvrCustomExportFilter {
     ORV_META(TvrHTMLExport, TvrCustomExportFilter)
@@ -85,7 +84,6 @@ private:
     void WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
     void WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text);
     String CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const;
-    static void CellContent(const WideString& line, bool markup, String& utf8, String& content);
     // By column, what the cell of a text of one line written last was made of: the opening for its
     // style and spans, and the text's stored characters and what followed the opening for them.
     struct TKeptCell {
@@ -97,6 +95,7 @@ private:
         String Content;
     };
     std::vector<TKeptCell> FKeptCells;
+    TvrExportBytes FCellBytes; // a cell written apart by the plain road
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);
