@@ -143,12 +143,6 @@ char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
         return table;
     }();
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    // Mostly there is nothing to escape or trim: the text goes as it is.
-    if (length > 0 && !blank(text[0]) && !blank(text[length - 1]) &&
-        std::none_of(text, text + length, [](char c) { return special[static_cast<unsigned char>(c)]; })) {
-        std::memcpy(out, text, length);
-        return out + length;
-    }
     char* const start = out;
     char* p = out;
     const auto put = [&p](const char* bytes, size_t n) {
