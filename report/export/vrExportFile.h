@@ -60,11 +60,9 @@ void vrExportError(TvrReport* report, const String& text);
 // the next page of an export.
 void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report);
 
-// Whether an object's name is that of the page background the preview hands the exports first
-// ("_pagebackground"): the length is compared first, so other names answer at once.
+// Whether an object's name is that of the page background the preview hands the exports first.
 inline bool vrPageBackgroundName(const String& name) {
-    static constexpr char background[] = "_pagebackground";
-    return name.size() == sizeof background - 1 && std::memcmp(name.data(), background, sizeof background - 1) == 0;
+    return name == "_pagebackground";
 }
 
 // What ask() answers for obj's class (an answer that depends on the class alone, as a cast's).
@@ -101,7 +99,6 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 // The texts of an exported cell as the 8-bit exports write them: the program's code page (GBK),
 // or with oem the OEM code page (the same length).
 AnsiString vrExportBytes(const String& utf8, bool oem);
-
 
 // Copies n bytes.
 inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
@@ -154,9 +151,8 @@ private:
     std::vector<TSlot> FSlots;
 };
 
-// A position in device units or characters rounded to the nearest whole one (halves to even), in the
-// rounding mode in force, without switching the x87 control word as a cast does; a value beyond
-// Integer's range gives its lowest value, as the cast gave.
+// A position in device units or characters rounded to the nearest whole one (halves to even); a
+// value beyond Integer's range gives Integer's lowest value, as the exports have always written it.
 inline Integer vrNearestInteger(Extended value) {
     const long long r = vrRoundHalfEven(value);
     return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);
