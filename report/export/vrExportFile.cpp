@@ -34,37 +34,9 @@ void vrExportError(TvrReport* report, const String& text) {
 
 namespace {
 
-// The page an object lies on (its first ancestor that is a page) as found for the parents asked
-// about last, kept with the parent's change stamp: the objects of a band share their parent,
-// whose stamp is new whenever it is given another parent (and no two objects share a stamp, so an
-// object made later at the same address is not taken for it). Kept for a parent that is a page
-// (the bands) and for one that lies on a page directly (their objects), whose page is then the
-// same while its stamp is.
-struct TPageOfParent {
-    const TvrComponent* Parent = nullptr;
-    UInt64 Stamp = 0;
-    TvrPage* Page = nullptr;
-    bool Holds(const TvrComponent* parent) const { return parent == Parent && parent->ChangeStamp() == Stamp; }
-};
-
-// The object's page, nullptr when it lies on none.
+// The page the object lies on (its first ancestor that is a page), nullptr when none.
 TvrPage* PageOf(const TvrComponent& obj) {
-    // [0]: a parent that is a page, [1]: a parent lying on a page.
-    thread_local TPageOfParent known[2];
-    TvrComponent* const parent = obj.Parent();
-    if (!parent) return nullptr;
-    if (known[0].Holds(parent)) return known[0].Page;
-    if (known[1].Holds(parent)) return known[1].Page;
-    if (vrClassCast<TvrPage>(parent)) {
-        known[0] = {parent, parent->ChangeStamp(), static_cast<TvrPage*>(parent)};
-        return known[0].Page;
-    }
-    TvrComponent* const grand = parent->Parent();
-    if (grand && (known[0].Holds(grand) || vrClassCast<TvrPage>(grand))) {
-        known[1] = {parent, parent->ChangeStamp(), static_cast<TvrPage*>(grand)};
-        return known[1].Page;
-    }
-    for (TvrComponent* p = grand ? grand->Parent() : nullptr; p; p = p->Parent())
+    for (TvrComponent* p = obj.Parent(); p; p = p->Parent())
         if (vrClassCast<TvrPage>(p)) return static_cast<TvrPage*>(p);
     return nullptr;
 }

@@ -13,12 +13,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 class TvrReport;
 class TvrIEMatrix;
@@ -63,19 +60,19 @@ void vrExportError(TvrReport* report, const String& text);
 // the next page of an export.
 void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report);
 
-// Whether an object's name is that of the page background the preview hands the exports first
-// ("_pagebackground"): the length is compared first, so other names answer at once.
+// Whether an object's name is that of the page background the preview hands the exports first.
 inline bool vrPageBackgroundName(const String& name) {
-    static constexpr char background[] = "_pagebackground";
-    return name.size() == sizeof background - 1 && std::memcmp(name.data(), background, sizeof background - 1) == 0;
+    return name == "_pagebackground";
 }
 
-// What ask() answers for obj's class: asked once and kept while the class stays among the few
-// met last at this place of the code (each call site, being another ask type, keeps its own, per
-// thread). For answers that depend on the class alone (casts): the objects of a page come in runs
-// of a few classes, and a class's answer is then a load and a comparison.
+// What ask() answers for obj's class (an answer that depends on the class alone, as a cast's).
+// Shortcut: the answer is asked once and kept while the class stays among the few met last at
+// this place of the code (each call site, being another ask type, keeps its own, per thread): the
+// objects of a page come in runs of a few classes.
 template <class TObject, class TAsk> auto vrClassAnswer(const TObject& obj, TAsk ask) -> decltype(ask()) {
     using TAnswer = decltype(ask());
+    static_assert(std::has_unique_object_representations_v<TAnswer>, "answers compared as bytes");
+    if (!vrShortcutsOn()) return ask();
     struct TSlot {
         const std::type_info* Type = nullptr;
         TAnswer Answer{};
@@ -84,12 +81,14 @@ template <class TObject, class TAsk> auto vrClassAnswer(const TObject& obj, TAsk
     const std::type_info* const type = &typeid(obj);
     TSlot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 3];
     if (slot.Type != type) {
-        // Asked apart, once for each class met anew: the call of a known class keeps no more
-        // than the object and the caller's own values.
+        // Asked apart, once for each class met anew (the call of a known class stays small).
         [&slot, type, &ask]() __attribute__((noinline, cold)) {
             slot.Answer = ask();
             slot.Type = type;
         }();
+    } else if constexpr (vrChecking) {
+        const TAnswer plain = ask();
+        vrCheck(std::memcmp(&plain, &slot.Answer, sizeof plain) == 0, "a class's kept answer");
     }
     return slot.Answer;
 }
@@ -101,71 +100,9 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 // or with oem the OEM code page (the same length).
 AnsiString vrExportBytes(const String& utf8, bool oem);
 
-
-// A narrow line's stored bytes as the 8-bit exports look at them and copy them: a line of a few
-// bytes in two pieces of a fixed size that overlap (a move each, where a varying size is a call),
-// none past its bytes.
-#if defined(__SSE2__)
-// The n bytes at `bytes` (1 to 16) in sixteen lanes, each lane holding one of them.
-inline __m128i vrShortBytes(const char* bytes, size_t n) {
-    if (n >= 8) {
-        std::int64_t first, last;
-        std::memcpy(&first, bytes, 8);
-        std::memcpy(&last, bytes + n - 8, 8);
-        return _mm_set_epi64x(last, first);
-    }
-    if (n >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + n - 4, 4);
-        return _mm_set1_epi64x(static_cast<std::int64_t>(first | static_cast<std::uint64_t>(last) << 32));
-    }
-    if (n >= 2) {
-        std::uint16_t first, last;
-        std::memcpy(&first, bytes, 2);
-        std::memcpy(&last, bytes + n - 2, 2);
-        return _mm_set1_epi32(static_cast<int>(first | static_cast<std::uint32_t>(last) << 16));
-    }
-    return _mm_set1_epi8(bytes[0]);
-}
-
-// Hands look(sixteen) the n bytes at `bytes` (n >= 1), every byte in a lane of some sixteen: a
-// line of at most 16 at once, a longer one sixteen at a time, the last sixteen over some already
-// looked at.
-template <class TLook> inline void vrLookAtBytes(const char* bytes, size_t n, TLook&& look) {
-    if (n <= 16) {
-        look(vrShortBytes(bytes, n));
-        return;
-    }
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
-    if (i < n) look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16)));
-}
-#endif
-
-// Copies the first and the last piece of TWord's size of n bytes (sizeof(TWord) <= n <= twice it),
-// which between them cover all n.
-template <class TWord> inline void vrCopyEnds(char* to, const char* bytes, size_t n) {
-    TWord first, last;
-    std::memcpy(&first, bytes, sizeof(TWord));
-    std::memcpy(&last, bytes + n - sizeof(TWord), sizeof(TWord));
-    std::memcpy(to, &first, sizeof(TWord));
-    std::memcpy(to + n - sizeof(TWord), &last, sizeof(TWord));
-}
-
-// Copies n bytes, a run of at most 16 in two pieces of a fixed size (inlined where called: a call
-// costs as much as the copy of a short run).
-[[gnu::always_inline]] inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
-    if (n > 16)
-        std::memcpy(to, bytes, n);
-    else if (n >= 8)
-        vrCopyEnds<std::uint64_t>(to, bytes, n);
-    else if (n >= 4)
-        vrCopyEnds<std::uint32_t>(to, bytes, n);
-    else if (n >= 2)
-        vrCopyEnds<std::uint16_t>(to, bytes, n);
-    else if (n == 1)
-        to[0] = bytes[0];
+// Copies n bytes.
+inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
+    std::memcpy(to, bytes, n);
 }
 
 // Whether line holds the `length` UTF-16 units at `units` (as the matrix stores them, not aligned),
@@ -176,16 +113,9 @@ inline bool vrSameUnits(const WideString& line, const void* units, size_t length
 
 // Whether n bytes are ASCII alone (the bytes the 8-bit exports write for a narrow line that is).
 inline bool vrAsciiBytes(const char* bytes, size_t n) {
-    if (n == 0) return true;
-#if defined(__SSE2__)
-    __m128i any = _mm_setzero_si128();
-    vrLookAtBytes(bytes, n, [&any](__m128i sixteen) { any = _mm_or_si128(any, sixteen); });
-    return _mm_movemask_epi8(any) == 0;
-#else
     unsigned char any = 0;
     for (size_t k = 0; k < n; ++k) any |= static_cast<unsigned char>(bytes[k]);
     return any < 0x80;
-#endif
 }
 
 // Whether a text is ASCII alone (its UTF-8 bytes are the bytes the 8-bit exports write).
@@ -206,6 +136,8 @@ public:
             slot.Text = text;
             slot.Result = Convert(text);
             slot.Known = true;
+        } else if constexpr (vrChecking) {
+            vrCheck(slot.Result == Convert(text), "a text's kept conversion");
         }
         return slot.Result;
     }
@@ -219,9 +151,8 @@ private:
     std::vector<TSlot> FSlots;
 };
 
-// A position in device units or characters rounded to the nearest whole one (halves to even), in the
-// rounding mode in force, without switching the x87 control word as a cast does; a value beyond
-// Integer's range gives its lowest value, as the cast gave.
+// A position in device units or characters rounded to the nearest whole one (halves to even); a
+// value beyond Integer's range gives Integer's lowest value, as the exports have always written it.
 inline Integer vrNearestInteger(Extended value) {
     const long long r = vrRoundHalfEven(value);
     return r < INT32_MIN || r > INT32_MAX ? INT32_MIN : static_cast<Integer>(r);

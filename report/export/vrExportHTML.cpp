@@ -1,4 +1,24 @@
 // The HTML export: the filter, its page writer, the navigator page and the dialog.
+//
+// What a page file holds (every line ends in CR LF):
+//   file  := HTMLDocumentBegin [print script] <title> [styles] </head> <body ...> HTMLDocumentBody
+//            <a name="PageN1"></a> table ... HTMLDocumentEnd
+//   styles := <style type="text/css"><!-- , .page_break {...}, one class .sN {...} per cell style
+//            (WriteStyles), --></style>
+//   table := <table [width="W"] [align="center"] border="0" cellspacing="0" cellpadding="0">
+//            <tr style="height: 1px"> (<td width="w"/>)* </tr>      the column widths
+//            row* </table>            a report page ends the table; the next page opens its own,
+//                                     after <a name="PageNn"></a>, with class="page_break"
+//   row   := <tr style="height:Hpx"> CR LF cell* CR LF </tr>
+//   cell  := <td/>                                        no object there
+//          | <td [colspan="c"] [rowspan="r"] [class="sN"] [style="font-size:1px"]>
+//            [<a href="..." [target="..."]>] text | <img ...> [</a>] </td>
+//            an object over more cells at its first cell only; the 1px style where its text is
+//            blanks and control characters alone (a picture too); the text escaped (EscapeText)
+// A cell is written through one routine (WriteCell): its plain road, WritePlainCell, reads the
+// cell's object; its shortcut, WriteKeptCell, for a text of one line without a link, writes the
+// opening and the escaped text its column kept and, for printable ASCII, the store's bytes as
+// they are. The checking build writes every shortcut's cell by the plain road too and compares.
 #include "report/export/vrExportHTML.h"
 
 #include "classes/MetaBuilder.h"
@@ -27,6 +47,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string_view>
 #include <vector>
 
 ORV_META_IMPL(TvrHTMLExport)
@@ -122,12 +143,6 @@ char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
         return table;
     }();
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    // Mostly there is nothing to escape or trim: the text goes as it is.
-    if (length > 0 && !blank(text[0]) && !blank(text[length - 1]) &&
-        std::none_of(text, text + length, [](char c) { return special[static_cast<unsigned char>(c)]; })) {
-        std::memcpy(out, text, length);
-        return out + length;
-    }
     char* const start = out;
     char* p = out;
     const auto put = [&p](const char* bytes, size_t n) {
@@ -219,26 +234,13 @@ String Slashes(String s) {
 // Whether a line of stored bytes is written as it is: printable ASCII alone (no control character,
 // DEL or byte above 0x7F), none of & " < >, and no blank at either end.
 bool PlainAsciiBytes(const char* bytes, size_t n) {
+    static constexpr auto plain = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
+        return table;
+    }();
     if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
-#if defined(__SSE2__)
-    // Below U+0020 or above U+007F (negative as a signed byte), DEL, " and & (0x22 and 0x26 with
-    // bit 2 set), < and > (0x3C and 0x3E with bit 1 set).
-    __m128i refused = _mm_setzero_si128();
-    vrLookAtBytes(bytes, n, [&refused](__m128i sixteen) {
-        const __m128i low = _mm_cmplt_epi8(sixteen, _mm_set1_epi8(0x20));
-        const __m128i del = _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(0x7F));
-        const __m128i quote = _mm_cmpeq_epi8(_mm_or_si128(sixteen, _mm_set1_epi8(4)), _mm_set1_epi8(0x26));
-        const __m128i angle = _mm_cmpeq_epi8(_mm_or_si128(sixteen, _mm_set1_epi8(2)), _mm_set1_epi8(0x3E));
-        refused = _mm_or_si128(refused, _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(quote, angle)));
-    });
-    return _mm_movemask_epi8(refused) == 0;
-#else
-    for (size_t k = 0; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(bytes[k]);
-        if (c < 0x20 || c >= 0x7F || c == '&' || c == '"' || c == '<' || c == '>') return false;
-    }
-    return true;
-#endif
+    return std::all_of(bytes, bytes + n, [](char c) { return plain[static_cast<unsigned char>(c)]; });
 }
 
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
@@ -371,26 +373,7 @@ String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
     return stem + ".bmp";
 }
 
-// A cell: "<td", its spans ( colspan="n", rowspan="n", beyond one), its class ( class="sN", with
-// ExportStyles), for a cell without a visible character style="font-size:1px", ">", then the
-// link's opening when the object has one, its text escaped (EscapeText) or its picture, the
-// link's close and "</td>".
-// Shortcut: a text of one line without a link whose stored bytes are printable ASCII with nothing
-// to escape and no blank at either end is those bytes, and has a visible character.
-// What follows a text cell's opening (its ">" and text, see WriteCell) for a text of one line.
-void TvrHTMLExport::CellContent(const WideString& line, bool markup, String& utf8, String& content) {
-    utf8.resize(3 * line.size());
-    utf8.resize(static_cast<size_t>(WideToUtf8Into(utf8.data(), line) - utf8.data()));
-    content.clear();
-    if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
-        content = " style=\"font-size:1px\"";
-    content += '>';
-    const size_t at = content.size();
-    content.resize(at + 6 * utf8.size() + 6);
-    content.resize(static_cast<size_t>(EscapeTextInto(content.data() + at, utf8.data(), utf8.size(), markup) - content.data()));
-}
-
-// A cell's opening without its ">" (see WriteCell).
+// A cell's opening without its ">".
 String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const {
     String opening = "<td";
     if (colSpan >= 2) opening += " colspan=\"" + IntToStr(colSpan) + "\"";
@@ -399,48 +382,58 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
     return opening;
 }
 
-void TvrHTMLExport::WriteCell(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, String& text) {
-    TvrIEMatrix& m = *FMatrix;
-    const Integer colSpan = cell.ColSpan, rowSpan = cell.RowSpan;
-    if (cell.Chars && vrShortcutsOn()) {
-        // A text of one line without a link. Its column keeps the opening and the text written
-        // last: the cells of a column mostly share their spans and style, and the store keeps
-        // equal texts met lately once (a column repeating a text gives the same stored
-        // characters again; they stay until the matrix is cleared).
-        TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-        const Integer styleNo = cell.StyleNo;
-        if (!(kept.StyleNo == styleNo && kept.ColSpan == colSpan && kept.RowSpan == rowSpan)) {
-            kept.StyleNo = styleNo;
-            kept.ColSpan = colSpan;
-            kept.RowSpan = rowSpan;
-            kept.Opening = CellOpening(styleNo, colSpan, rowSpan);
-        }
-        if constexpr (vrChecking) vrCheck(kept.Opening == CellOpening(styleNo, colSpan, rowSpan), "an HTML cell's opening kept by its column");
-        out.Put(kept.Opening);
-        const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-        if (cell.Narrow && PlainAsciiBytes(bytes, cell.Length)) {
-            // Printable ASCII with nothing to escape and no blank at either end: its stored bytes.
-            out.Put('>');
-            out.Put(bytes, cell.Length);
-        } else {
-            const bool markup = cell.HtmlMarkup;
-            Integer lineStyle;
-            if (!(kept.Chars == cell.Chars && kept.Length == cell.Length && kept.Markup == markup)) {
-                kept.Chars = cell.Chars;
-                kept.Length = cell.Length;
-                kept.Markup = markup;
-                CellContent(*m.ObjectLine(index, lineStyle), markup, text, kept.Content);
-            } else if constexpr (vrChecking) {
-                String plain;
-                CellContent(*m.ObjectLine(index, lineStyle), markup, text, plain);
-                vrCheck(plain == kept.Content, "an HTML cell's text kept by its column");
-            }
-            out.Put(kept.Content);
-        }
-        out.Put("</td>");
+void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text) {
+    if (!cell.Chars || !vrShortcutsOn()) {
+        WritePlainCell(out, index, cell.ColSpan, cell.RowSpan, text);
         return;
     }
-    TvrIEMObject* obj = m.ObjectByIndex(index);
+    const size_t at = out.Size();
+    WriteKeptCell(out, column, index, cell, text);
+    if constexpr (vrChecking) {
+        FCellBytes.Clear();
+        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
+                "an HTML cell written by its shortcut");
+    }
+}
+
+// The cell of a text of one line without a link (a TvrIEMCell with Chars). Its column keeps the
+// opening and the text written last: the cells of a column mostly share their spans and style,
+// and the store keeps equal texts met lately once (a column repeating a text gives the same
+// stored characters again; they stay until the matrix is cleared). A text of printable ASCII with
+// nothing to escape and no blank at either end is its stored bytes.
+void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
+                                  String& text) {
+    TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
+    if (!(kept.StyleNo == cell.StyleNo && kept.ColSpan == cell.ColSpan && kept.RowSpan == cell.RowSpan)) {
+        kept.StyleNo = cell.StyleNo;
+        kept.ColSpan = cell.ColSpan;
+        kept.RowSpan = cell.RowSpan;
+        kept.Opening = CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan);
+    }
+    out.Put(kept.Opening);
+    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+    if (cell.Narrow && PlainAsciiBytes(bytes, cell.Length)) {
+        out.Put('>');
+        out.Put(bytes, cell.Length);
+    } else {
+        if (!(kept.Chars == cell.Chars && kept.Length == cell.Length && kept.Markup == cell.HtmlMarkup)) {
+            // What the plain road writes between the opening and "</td>".
+            kept.Chars = cell.Chars;
+            kept.Length = cell.Length;
+            kept.Markup = cell.HtmlMarkup;
+            FCellBytes.Clear();
+            WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+            const std::string_view plain(FCellBytes.Data(), FCellBytes.Size());
+            kept.Content = plain.substr(kept.Opening.size(), plain.size() - kept.Opening.size() - 5);
+        }
+        out.Put(kept.Content);
+    }
+    out.Put("</td>");
+}
+
+void TvrHTMLExport::WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text) {
+    TvrIEMObject* obj = FMatrix->ObjectByIndex(index);
     const bool linked = !obj->Hyperlink.empty();
     text.clear();
     obj->AppendText(text);
@@ -472,49 +465,52 @@ void TvrHTMLExport::WriteCell(TvrExportOut& out, Integer column, Integer index, 
     out.Put("</td>");
 }
 
+void TvrHTMLExport::WriteStyles(TvrExportOut& out) {
+    const TvrIEMatrix& m = *FMatrix;
+    out.Line("<style type=\"text/css\"><!-- ");
+    out.Line(".page_break {page-break-before: always;}");
+    for (Integer n = 0; n < m.StyleCount(); ++n) {
+        const TvrIEMStyle* s = m.StyleByIndex(n);
+        const TvrTextLook& f = s->Look;
+        out.Line(".s" + IntToStr(n) + " {");
+        const TFontStyles fs = f.FontStyle;
+        String font = " font-family: " + f.FontName +
+                      ";\r\n font-size: " + IntToStr(vrRoundHalfAway(s->FontSize() * 96.0L / 72.0L)) +
+                      "px;\r\n color: " + ColorToHTMLColor(f.FontColor) + ";";
+        if (fs.Contains(fsBold)) font += " font-weight: bold;";
+        font += fs.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
+        const bool under = fs.Contains(fsUnderline), strike = fs.Contains(fsStrikeOut);
+        if (under && strike) font += " text-decoration: underline line-through;";
+        else if (under) font += " text-decoration: underline;";
+        else if (strike) font += " text-decoration: line-through;";
+        out.Line(font);
+        if (f.Fill == static_cast<TColor>(0x1FFFFFFF)) out.Line(" background-color: transparent;");
+        else out.Line(" background-color: " + ColorToHTMLColor(f.Fill) + ";");
+        if (!f.FrameSides.Empty()) {
+            out.Line(" border-color:" + ColorToHTMLColor(f.FrameColor) + "; border-style: solid;");
+            const struct {
+                TvrFrameType Side;
+                const char* Name;
+            } sides[] = {{ftLeft, "left"}, {ftRight, "right"}, {ftTop, "top"}, {ftBottom, "bottom"}};
+            for (const auto& side : sides)
+                out.Line(String(" border-") + side.Name + "-width: " +
+                         (f.FrameSides.Contains(side.Side) ? IntToStr(vrRoundHalfAway(s->FrameWidth()))
+                                                           : String("0px")) +
+                         ";");
+        }
+        out.Line(String(" text-align: ") + HAligns[static_cast<int>(f.HAlign) & 3] +
+                 "; vertical-align: " + VAligns[static_cast<int>(f.VAlign) % 3] + ";");
+        out.Line("}");
+    }
+    out.Line("--></style>");
+}
+
 bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     TvrIEMatrix& m = *FMatrix;
     out.Lines(*FBegin);
     if (Print) out.Line("<script language=\"javascript\" type=\"text/javascript\"> parent.focus(); parent.print();</script>");
     out.Line("<title>" + EscapeAttribute(ReportTitle()) + "</title>");
-    if (ExportStyles) {
-        out.Line("<style type=\"text/css\"><!-- ");
-        out.Line(".page_break {page-break-before: always;}");
-        for (Integer n = 0; n < m.StyleCount(); ++n) {
-            const TvrIEMStyle* s = m.StyleByIndex(n);
-            const TvrTextLook& f = s->Look;
-            out.Line(".s" + IntToStr(n) + " {");
-            const TFontStyles fs = f.FontStyle;
-            String font = " font-family: " + f.FontName +
-                          ";\r\n font-size: " + IntToStr(vrRoundHalfAway(s->FontSize() * 96.0L / 72.0L)) +
-                          "px;\r\n color: " + ColorToHTMLColor(f.FontColor) + ";";
-            if (fs.Contains(fsBold)) font += " font-weight: bold;";
-            font += fs.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
-            const bool under = fs.Contains(fsUnderline), strike = fs.Contains(fsStrikeOut);
-            if (under && strike) font += " text-decoration: underline line-through;";
-            else if (under) font += " text-decoration: underline;";
-            else if (strike) font += " text-decoration: line-through;";
-            out.Line(font);
-            if (f.Fill == static_cast<TColor>(0x1FFFFFFF)) out.Line(" background-color: transparent;");
-            else out.Line(" background-color: " + ColorToHTMLColor(f.Fill) + ";");
-            if (!f.FrameSides.Empty()) {
-                out.Line(" border-color:" + ColorToHTMLColor(f.FrameColor) + "; border-style: solid;");
-                const struct {
-                    TvrFrameType Side;
-                    const char* Name;
-                } sides[] = {{ftLeft, "left"}, {ftRight, "right"}, {ftTop, "top"}, {ftBottom, "bottom"}};
-                for (const auto& side : sides)
-                    out.Line(String(" border-") + side.Name + "-width: " +
-                             (f.FrameSides.Contains(side.Side) ? IntToStr(vrRoundHalfAway(s->FrameWidth()))
-                                                               : String("0px")) +
-                             ";");
-            }
-            out.Line(String(" text-align: ") + HAligns[static_cast<int>(f.HAlign) & 3] +
-                     "; vertical-align: " + VAligns[static_cast<int>(f.VAlign) % 3] + ";");
-            out.Line("}");
-        }
-        out.Line("--></style>");
-    }
+    if (ExportStyles) WriteStyles(out);
     out.Line("</head>");
     out.Line("<body");
     if (FHasBackground && ExportPictures && FBackground->Width() > 0 && FBackground->Height() > 0)

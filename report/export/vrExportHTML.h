@@ -7,6 +7,7 @@
 
 #include "report/export/vrExportDialog.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 #include "rtl/StringList.h"
 
@@ -16,7 +17,6 @@
 
 class TBitmap;
 class TvrExportFile;
-class TvrExportOut;
 
 class TvrHTMLExport : public TvrCustomExportFilter {
     ORV_META(TvrHTMLExport, TvrCustomExportFilter)
@@ -76,11 +76,14 @@ private:
     // Writes one page body through the file's buffer; false when the progress window's Cancel
     // stopped it.
     bool WriteBody(TvrExportOut& out, bool singleFile);
-    // Writes the cell of object `index` in `column` (see vrExportHTML.cpp); `text` is room for
-    // its text.
-    void WriteCell(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
+    void WriteStyles(TvrExportOut& out);
+    // Writes the cell of object `index` in `column` (see vrExportHTML.cpp): the plain road
+    // (WritePlainCell) or, for a text of one line, its shortcut (WriteKeptCell); `text` is room
+    // for its text.
+    void WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
+    void WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
+    void WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text);
     String CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const;
-    static void CellContent(const WideString& line, bool markup, String& utf8, String& content);
     // By column, what the cell of a text of one line written last was made of: the opening for its
     // style and spans, and the text's stored characters and what followed the opening for them.
     struct TKeptCell {
@@ -92,6 +95,7 @@ private:
         String Content;
     };
     std::vector<TKeptCell> FKeptCells;
+    TvrExportBytes FCellBytes; // a cell written apart by the plain road
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);

@@ -59,32 +59,10 @@ inline bool vrNarrowEights(char* out, const WideString& line, TLook&& look, unsi
 }
 #endif
 
-// Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (eight units
-// are narrowed at a time, the bytes past the line's count for nothing), and tells what the line is
+// Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (as the
+// eight-at-a-time narrowing needs; callers give both the same room), and tells what the line is
 // (see TvrNarrowed). The bytes are the line's own unless it is Wide.
 inline TvrNarrowed vrNarrowLine(char* out, const WideString& line) {
-#if defined(__SSE2__)
-    {
-        __m128i marked = _mm_setzero_si128();
-        const auto look = [&marked](__m128i wide) {
-            // Below U+0020 (and, as signed, above U+7FFF), DEL, " and & (0x22 and 0x26 with bit 2
-            // set), < and > (0x3C and 0x3E with bit 1 set).
-            const __m128i low = _mm_cmplt_epi16(wide, _mm_set1_epi16(0x20));
-            const __m128i del = _mm_cmpeq_epi16(wide, _mm_set1_epi16(0x7F));
-            const __m128i quote =
-                _mm_cmpeq_epi16(_mm_or_si128(wide, _mm_set1_epi16(4)), _mm_set1_epi16(0x26));
-            const __m128i angle =
-                _mm_cmpeq_epi16(_mm_or_si128(wide, _mm_set1_epi16(2)), _mm_set1_epi16(0x3E));
-            marked = _mm_or_si128(marked, _mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(quote, angle)));
-        };
-        unsigned ascii = 0, own = 0;
-        if (vrNarrowEights(out, line, look, ascii, own)) {
-            if (~ascii & own) return TvrNarrowed::Wide;
-            return static_cast<unsigned>(_mm_movemask_epi8(marked)) & own ? TvrNarrowed::Marked
-                                                                          : TvrNarrowed::Plain;
-        }
-    }
-#endif
     const size_t n = line.size();
     const char16_t* const s = line.data();
     char16_t high = 0;
@@ -146,12 +124,6 @@ public:
         char* p = Room(16);
         Advance(std::to_chars(p, p + 16, value).ptr);
     }
-    // Room as Room(n) gives it, and the end of all the room there is.
-    char* Room(size_t n, char*& end) {
-        char* const p = Room(n);
-        end = FBuffer.data() + FBuffer.size();
-        return p;
-    }
     const char* Data() const { return FBuffer.data(); }
     size_t Size() const { return FUsed; }
     bool Empty() const { return FUsed == 0; }
@@ -204,11 +176,8 @@ public:
         if (Size() > FlushAt) Flush();
     }
     // Writes the buffer when it holds a block (after a piece that ended no line).
-    void FlushWhenFull() { FlushWhenOver(FlushAt); }
-    // Writes the buffer when it holds more than `at` bytes: a document of many megabytes is written
-    // in fewer, larger blocks (each write to a file costs calls into the system of their own).
-    void FlushWhenOver(size_t at) {
-        if (Size() > at) Flush();
+    void FlushWhenFull() {
+        if (Size() > FlushAt) Flush();
     }
     void Flush() {
         if (!Empty()) FStream.WriteBuffer(Data(), static_cast<Int64>(Size()));

@@ -1,5 +1,26 @@
 // The text-grid export: placing text objects on the character grid, frames and their joints,
 // writing the lines, and printing after the export.
+//
+// What it writes, in bytes of the file's code page (GBK, or the OEM code page with OEMCodepage):
+//   file  := InitString page* [FF]      the last FF when PageBreaks is off (not in the preview)
+//   page  := line* [FF]                 FF (0x0C) after each page with PageBreaks
+//   line  := grid row CR LF             the row without its trailing blanks and control
+//                                       characters and without the lead columns blank in every
+//                                       row (unless LeadSpaces); a row left empty is CR LF with
+//                                       EmptyLines and nothing without
+// The grid is the page's text objects (its cells) drawn on blanks, a character 7 × 8 report units
+// (scaled), sorted by top, left and text length, a later cell over an earlier one:
+//   cell  := frame? text-line*
+//   frame := (Borders) the sides the object has, the frame set's characters: a left or right side
+//            TL|TR, then V down to BL|BR; a top or bottom side TL|BL, then H across to TR|BR; a box
+//            beside a frame's start moves one column onto it
+//   text-line := (PutLine, the one routine that writes text) a line of the text wrapped to the
+//            box's inner columns (WrapTextToWidth) in its inner rows (as VAlign places them),
+//            lead blanks as HAlign asks, the bytes, blanks to the box's inner width; clipped to
+//            the grid
+// With Borders each joint (corner or tee) is then set again from the lines met around it
+// (JoinFrames). The grid's row extents and the objects' kept texts are shortcuts, each beside its
+// plain road (docs/EXPORT.md, "Text grid").
 #include "report/export/vrExportTXT.h"
 
 #include "classes/MetaBuilder.h"
@@ -8,6 +29,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
 #include "report/vrRes.h"
+#include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
@@ -38,6 +60,19 @@ size_t WholeChars(std::string_view text, size_t n) {
         i += step;
     }
     return i;
+}
+
+// Whether text is lines.Text() (each line followed by CR LF), compared line by line.
+bool SameLines(const WideString& text, const TWideStrings& lines) {
+    size_t at = 0;
+    for (Integer i = 0; i < lines.Count(); ++i) {
+        const WideString& line = lines.StringRef(i);
+        if (text.size() - at < line.size() + 2 || text.compare(at, line.size(), line) != 0 ||
+            text[at + line.size()] != u'\r' || text[at + line.size() + 1] != u'\n')
+            return false;
+        at += line.size() + 2;
+    }
+    return at == text.size();
 }
 
 } // namespace
@@ -163,56 +198,39 @@ void TvrTXTExport::ExportObject(TvrComponent* Obj) {
     placed.HAlign = memo->HAlign();
     placed.VAlign = memo->VAlign();
     placed.Sides = sides;
-    // The text as the memo gives it (each line ended by CR LF); the bytes made of the same text
-    // for the record before stay.
-    // (Compared line by line with the kept text, made only when it differs.)
-    WideString& source = placed.Source;
-    if (placed.Oem == OEMCodepage) {
-        size_t at = 0;
-        Integer i = 0;
-        for (; i < lines.Count(); ++i) {
-            const WideString& line = lines.StringRef(i);
-            if (source.size() - at < line.size() + 2 || source.compare(at, line.size(), line) != 0 ||
-                source[at + line.size()] != u'\r' || source[at + line.size() + 1] != u'\n')
-                break;
-            at += line.size() + 2;
-        }
-        if (i == lines.Count() && at == source.size()) return;
+    // Shortcut: the record at this place of the page before keeps the text it was made of (pages
+    // of one layout repeat many texts at the same place); an equal text keeps its bytes.
+    if (vrShortcutsOn() && placed.Oem == OEMCodepage && SameLines(placed.Source, lines)) {
+        if constexpr (vrChecking) vrCheck(placed.Text == GridText(lines), "a text grid object's kept bytes");
+        return;
     }
-    source.clear();
-    for (Integer i = 0; i < lines.Count(); ++i) {
-        source += lines.StringRef(i);
-        source += u"\r\n";
-    }
+    placed.Source.clear();
+    for (Integer i = 0; i < lines.Count(); ++i) placed.Source.append(lines.StringRef(i)).append(u"\r\n");
     placed.Oem = OEMCodepage;
-    // A text of ASCII characters is its own UTF-8 and its own bytes in both code pages: only the
-    // 0x01 characters and the last line end go.
-    char16_t high = 0;
-    for (const char16_t c : source) high |= c;
-    if (high < 0x80) {
+    // Shortcut: a text of ASCII characters is its own UTF-8 and its own bytes in both code pages:
+    // only the 0x01 characters and the last line end go.
+    const WideString& source = placed.Source;
+    if (vrShortcutsOn() && std::all_of(source.begin(), source.end(), [](char16_t c) { return c < 0x80; })) {
         AnsiString& bytes = placed.Text;
         bytes.resize(source.size());
         size_t n = 0;
         for (const char16_t c : source)
             if (c != 1) bytes[n++] = static_cast<char>(c);
-        if (n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n')
-            n -= 2;
-        else if (n > 0 && (bytes[n - 1] == '\n' || bytes[n - 1] == '\r'))
-            --n;
-        bytes.resize(n);
+        bytes.resize(n >= 2 ? n - 2 : 0);
+        if constexpr (vrChecking) vrCheck(bytes == GridText(lines), "a text grid object's ASCII bytes");
         return;
     }
-    String text = WideToUtf8(source);
+    placed.Text = GridText(lines);
+}
+
+AnsiString TvrTXTExport::GridText(const TWideStrings& lines) const {
+    // The lines each ended by CR LF, without the 0x01 characters and the last line end.
+    String text = WideToUtf8(lines.Text());
     text.erase(std::remove(text.begin(), text.end(), '\x01'), text.end());
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
-        text.resize(text.size() - 2);
-    else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
     if (!OEMCodepage)
         for (size_t p; (p = text.find("\xC2\xA0")) != String::npos;) text.replace(p, 2, " ");
-    // Both code pages keep ASCII as it is: only other texts go through the converter.
-    const bool ascii = vrAsciiText(text);
-    placed.Text = ascii ? std::move(text) : OEMCodepage ? CharToOem(text) : AnsiFromUtf8(text);
+    return vrExportBytes(text, OEMCodepage);
 }
 
 char TvrTXTExport::Cell(Integer col, Integer row) const {
@@ -226,58 +244,25 @@ void TvrTXTExport::SetCell(Integer col, Integer row, char c) {
     Touch(static_cast<size_t>(row), col, col + 1);
 }
 
-void TvrTXTExport::PutChars(Integer col, Integer row, const char* line, size_t length) {
+void TvrTXTExport::PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width) {
     if (row < 0 || row >= FHeight) return;
-    // Offsets in 64 bits: col + length cannot overflow.
-    const long long from = std::max<long long>(0, -static_cast<long long>(col)),
-                    to = std::min<long long>(static_cast<long long>(length), static_cast<long long>(FWidth) - col);
-    if (from >= to) return;
-    std::memcpy(FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col + from),
-                line + from, static_cast<size_t>(to - from));
-    Touch(static_cast<size_t>(row), static_cast<Integer>(col + from), static_cast<Integer>(col + to));
-}
-
-void TvrTXTExport::PutAligned(Integer col, Integer row, const char* line, size_t length, TvrHAlign align,
-                              Integer width) {
-    if (row < 0 || row >= FHeight) return;
-    const auto r = static_cast<size_t>(row);
-    // Mostly a line on the left of a box wholly within the row: the bytes, then blanks to the
-    // width (not written where the row is still blank, outside the columns written to it).
-    if (align == haLeft && col >= 0 && static_cast<long long>(length) < width &&
-        static_cast<long long>(col) + width <= FWidth) {
-        char* at = FGrid.data() + r * static_cast<size_t>(FWidth) + static_cast<size_t>(col);
-        const bool blank = col + width <= FRowFrom[r] || col >= FRowTo[r];
-        std::memcpy(at, line, length);
-        if (!blank) std::memset(at + length, ' ', static_cast<size_t>(width) - length);
-        Touch(r, col, col + width);
-        return;
-    }
-    // The line padded as the alignment asks: lead blanks (right: to the width; centred: half the
-    // width less half the length), the bytes, then blanks to the width.
-    const auto n = static_cast<long long>(length);
-    long long lead = 0, total = width;
-    if (align == haRight)
-        lead = width - n;
-    else if (align == haCenter) {
-        lead = std::max<long long>(0, width / 2 - n / 2);
-        total = std::max<long long>(lead + n, width);
-    }
-    // Offsets in 64 bits: col + total cannot overflow.
+    // Lead blanks (right: to the width; centred: half the width less half the length; none for a
+    // line as wide as the box or wider), the bytes, then blanks to the width. Offsets in 64 bits:
+    // col + total cannot overflow.
+    const auto n = static_cast<long long>(line.size());
+    long long lead = 0;
+    if (n < width && align == haRight) lead = width - n;
+    if (n < width && align == haCenter) lead = std::max<long long>(0, width / 2 - n / 2);
+    const long long total = std::max<long long>(lead + n, width);
     const long long from = std::max<long long>(0, -static_cast<long long>(col)),
                     to = std::min<long long>(total, static_cast<long long>(FWidth) - col);
     if (from >= to) return;
-    char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
-    // Blanks are not written where the row is still blank (outside the columns written to it).
-    const bool blank = col + to <= FRowFrom[r] || col + from >= FRowTo[r];
-    const auto fill = [&](long long a, long long b) {
-        if (a < b && !blank) std::memset(begin + (col + a), ' ', static_cast<size_t>(b - a));
-    };
+    char* const begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth) + col;
+    std::memset(begin + from, ' ', static_cast<size_t>(to - from));
     const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + n);
-    fill(from, std::min(to, lead));
     if (textFrom < textTo)
-        std::memcpy(begin + (col + textFrom), line + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
-    fill(std::max(from, lead + n), to);
-    Touch(r, static_cast<Integer>(col + from), static_cast<Integer>(col + to));
+        std::memcpy(begin + textFrom, line.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+    Touch(static_cast<size_t>(row), static_cast<Integer>(col + from), static_cast<Integer>(col + to));
 }
 
 void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
@@ -307,43 +292,32 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
         if (obj.Sides.Contains(ftTop)) horizontal(y, f[fTL], f[fTR]);
         if (obj.Sides.Contains(ftBottom)) horizontal(y + h, f[fBL], f[fBR]);
     }
-    // A text of one line that fits is its own wrapping.
-    const bool fits = w - 1 > 0 && h - 1 > 0 && obj.Text.size() <= static_cast<size_t>(w - 1) &&
+    // The text wrapped to the box's inner columns and rows, its lines ended by CR (the line feeds
+    // right after a CR go). Shortcut: a text of one line that fits is its own wrapping.
+    const bool fits = vrShortcutsOn() && w - 1 > 0 && h - 1 > 0 && obj.Text.size() <= static_cast<size_t>(w - 1) &&
                       obj.Text.find('\r') == AnsiString::npos;
-    AnsiString wrappedText;
-    if (!fits) {
-        wrappedText = WrapTextToWidth(obj.Text, w - 1, h - 1);
-        // The line feeds right after a CR go (the line ends read below are CRs), in one pass.
-        size_t to = 0;
-        for (size_t from = 0; from < wrappedText.size(); ++from) {
-            wrappedText[to++] = wrappedText[from];
-            if (wrappedText[from] == '\r')
-                while (from + 1 < wrappedText.size() && wrappedText[from + 1] == '\n') ++from;
-        }
-        wrappedText.resize(to);
-    }
+    const auto wrap = [&] {
+        AnsiString text = WrapTextToWidth(obj.Text, w - 1, h - 1);
+        text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == '\r' && b == '\n'; }),
+                   text.end());
+        return text;
+    };
+    if constexpr (vrChecking)
+        if (fits) vrCheck(wrap() == obj.Text, "a text grid line that fits");
+    const AnsiString wrappedText = fits ? AnsiString() : wrap();
     const AnsiString& wrapped = fits ? obj.Text : wrappedText;
-    // A text that fits is one line (it holds no CR).
-    const auto lines =
-        fits ? Integer{1} : static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
-    Integer r0 = y;
+    const auto lines = fits ? 1 : static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
+    Integer row = y + 1;
     if (obj.VAlign == vaBottom)
-        r0 = y + h - lines - 1;
+        row = y + h - lines;
     else if (obj.VAlign == vaCenter)
-        r0 = y + (h - lines - 1) / 2;
+        row = y + 1 + (h - lines - 1) / 2;
+    // Lines beyond the box are clipped to its inner rows.
     size_t start = 0;
-    for (Integer i = 0; i < lines; ++i) {
+    for (Integer i = 0; i < lines; ++i, ++row) {
         const size_t end = fits ? wrapped.size() : std::min(wrapped.find('\r', start), wrapped.size());
-        const Integer row = r0 + 1 + i;
-        // Lines beyond the box are clipped to its inner rows.
-        if (row > y && row < y + h) {
-            const Integer width = w - 1;
-            const size_t length = end - start;
-            if (static_cast<Integer>(length) >= width)
-                PutChars(x + 1, row, wrapped.data() + start, length);
-            else
-                PutAligned(x + 1, row, wrapped.data() + start, length, obj.HAlign, width);
-        }
+        if (row > y && row < y + h)
+            PutLine(x + 1, row, std::string_view(wrapped).substr(start, end - start), obj.HAlign, w - 1);
         start = end + 1;
     }
 }
@@ -381,37 +355,47 @@ void TvrTXTExport::JoinFrames(const AnsiString& f) {
 }
 
 void TvrTXTExport::WritePage() {
-    Integer cut = 0;
-    if (!LeadSpaces) {
-        // Each row's blanks are counted only as far as the cut found so far.
-        // A row is blank before its written columns (and a row none wrote all through).
-        cut = FWidth;
-        for (Integer row = 0; row < FHeight && cut > 0; ++row) {
-            if (FRowTo[static_cast<size_t>(row)] == 0) continue;
-            const char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
-            Integer lead = std::min(cut, FRowFrom[static_cast<size_t>(row)]);
+    // Shortcut: a row holds blanks alone before and after the columns written to it (FRowFrom to
+    // FRowTo), and only those are looked at; the plain road looks at the whole row.
+    const bool extents = vrShortcutsOn();
+    const auto rowAt = [this](Integer row) {
+        return FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
+    };
+    // The row's end trimmed of blanks and control characters.
+    const auto rowEnd = [&](Integer row) {
+        const auto trimmed = [begin = rowAt(row)](Integer end) {
+            while (end > 0 && static_cast<unsigned char>(begin[end - 1]) <= ' ') --end;
+            return end;
+        };
+        if (!extents) return trimmed(FWidth);
+        if constexpr (vrChecking)
+            vrCheck(trimmed(FRowTo[static_cast<size_t>(row)]) == trimmed(FWidth), "a text grid row's end");
+        return trimmed(FRowTo[static_cast<size_t>(row)]);
+    };
+    // The lead columns blank in every row go (unless LeadSpaces): the blanks of each row are
+    // counted as far as the cut found so far.
+    Integer cut = LeadSpaces ? 0 : FWidth;
+    for (Integer row = 0; row < FHeight && cut > 0; ++row) {
+        const auto blanks = [begin = rowAt(row), cut](Integer lead) {
             while (lead < cut && begin[lead] == ' ') ++lead;
+            return lead;
+        };
+        if (!extents) {
+            cut = blanks(0);
+        } else if (FRowTo[static_cast<size_t>(row)] > 0) {
+            const Integer lead = blanks(std::min(cut, FRowFrom[static_cast<size_t>(row)]));
+            if constexpr (vrChecking) vrCheck(lead == blanks(0), "a text grid row's lead blanks");
             cut = lead;
         }
     }
     AnsiString& out = FPageText;
     out.clear();
     for (Integer row = 0; row < FHeight; ++row) {
-        const char* begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
-        // Past the row's written columns there are only blanks.
-        auto length = static_cast<size_t>(FRowTo[static_cast<size_t>(row)]);
-        // Eight trailing bytes at a time while all are control characters or blanks (no byte has
-        // its high bit set, nor gets it by adding 0x5F), then byte by byte.
-        for (std::uint64_t bytes; length >= 8; length -= 8) {
-            std::memcpy(&bytes, begin + length - 8, 8);
-            if ((bytes & 0x8080808080808080u) != 0 || ((bytes + 0x5F5F5F5F5F5F5F5Fu) & 0x8080808080808080u) != 0) break;
-        }
-        while (length > 0 && static_cast<unsigned char>(begin[length - 1]) <= 32) --length;
-        const size_t from = std::min(length, static_cast<size_t>(cut));
-        if (length > from) {
-            out.append(begin + from, length - from);
+        const Integer end = rowEnd(row);
+        if (end > cut) {
+            out.append(rowAt(row) + cut, static_cast<size_t>(end - cut));
             out += "\r\n";
-            MaxWidth = std::max(MaxWidth, static_cast<Integer>(length - from));
+            MaxWidth = std::max(MaxWidth, end - cut);
             ++LinesCount;
         } else if (EmptyLines) {
             out += "\r\n";
@@ -421,8 +405,9 @@ void TvrTXTExport::WritePage() {
 }
 
 void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
-    // The grid is left blank after each page, even one an error ends (only the columns written
-    // are blanked again): it is made afresh only when its size changes.
+    // Shortcut: the grid is left blank after each page, even one an error ends, by blanking the
+    // columns written (FRowFrom to FRowTo), and made afresh only when its size changes; the plain
+    // road makes it afresh for every page.
     bool drawing = false;
     const TScopeExit clear([this, &drawing] {
         FCount = 0;
@@ -441,11 +426,14 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     };
     // Pages usually come in reading order already; moving the records is the costly part.
     const auto first = FObjects.begin(), last = first + static_cast<std::ptrdiff_t>(FCount);
-    if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
+    if (!vrShortcutsOn() || !std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
     FWidth = std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10);
     FHeight = std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2);
     const size_t cells = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight);
-    if (!FGridBlank || FGrid.size() != cells) FGrid.assign(cells, ' ');
+    if (!vrShortcutsOn() || !FGridBlank || FGrid.size() != cells)
+        FGrid.assign(cells, ' ');
+    else if constexpr (vrChecking)
+        vrCheck(std::all_of(FGrid.begin(), FGrid.end(), [](char c) { return c == ' '; }), "a text grid left blank");
     FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FHeight), FWidth);
     FRowTo.assign(static_cast<size_t>(FHeight), 0);

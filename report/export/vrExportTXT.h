@@ -13,6 +13,7 @@
 #include "report/vrClassMemo.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TvrExportFile;
@@ -86,15 +87,16 @@ private:
     };
     void Init();
     void Write(const AnsiString& bytes);
+    // The object's text as the grid writes it: lines joined by CR LF, in the file's code page.
+    AnsiString GridText(const TWideStrings& lines) const;
     void DrawObject(const TPlaced& obj, const AnsiString& frames);
     void JoinFrames(const AnsiString& frames);
     void WritePage();
     char Cell(Integer col, Integer row) const;
     void SetCell(Integer col, Integer row, char c);
-    // The characters of `line` from column `col` of the row, as far as the grid reaches.
-    void PutChars(Integer col, Integer row, const char* line, size_t length);
-    // PutChars of the line padded to width (longer than the line) as the alignment pads it.
-    void PutAligned(Integer col, Integer row, const char* line, size_t length, TvrHAlign align, Integer width);
+    // One line of a box from column col of the row, padded to width as the alignment asks (see
+    // vrExportTXT.cpp), as far as the grid reaches.
+    void PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width);
 
     // The page's objects are the first FCount; the records past them are kept for their room and
     // for the texts they were made of (pages of one layout repeat many texts at the same place).
