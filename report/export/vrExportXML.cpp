@@ -637,6 +637,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     }
     const auto cancelled = [&] { return progress && progress->CancelRequested(); };
 
+    // On the plain road (vrShortcutsOn) every row's line, every cell's opening and every Data
+    // element is made anew from the object's record.
+    const bool shortcuts = vrShortcutsOn();
     Integer q = 0, s = 0;
     Extended rowHeight = 0;
     // Rows mostly repeat the height of the row before: its line is made once.
@@ -700,7 +703,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             }
         }
         const Extended height = bottom - top;
-        if (!(height == rowHeight) || rowLine.empty()) {
+        if (!shortcuts || !(height == rowHeight) || rowLine.empty()) {
             rowHeight = height;
             rowLine = "<Row ss:Height=\"" + Units(height) + "\">\r\n";
         }
@@ -723,7 +726,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             // A text of one line without a link (most cells) is read without its record; any
             // other cell takes the record.
             Integer cellStyleNo = -1;
-            const WideString* oneLine = m.ObjectLine(index, cellStyleNo);
+            const WideString* oneLine = shortcuts ? m.ObjectLine(index, cellStyleNo) : nullptr;
             TvrIEMObject* obj = nullptr;
             const TvrIEMStyle* cellStyle = nullptr;
             if (oneLine) {
@@ -739,7 +742,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 if (obj->Lines.Count() == 1) oneLine = &obj->Lines.StringRef(0);
             }
             TCellHead& head = heads[column];
-            if (!head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != cellStyleNo ||
+            if (!shortcuts || !head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != cellStyleNo ||
                 head.Style != cellStyle) {
                 String bytes = cellHeads[column];
                 if (colSpan >= 2) bytes += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
@@ -757,7 +760,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
                 head.Numeric = cellStyle && cellStyle->Look.FormatKind == fkNumeric;
                 head.Known = true;
             }
-            if (head.Short && !head.Numeric && oneLine) {
+            if (shortcuts && head.Short && !head.Numeric && oneLine) {
                 static constexpr char tail[] = "</Data></Cell>\r\n";
                 static constexpr char cellTail[] = "</Cell>\r\n";
                 const WideString& line = *oneLine;
@@ -789,7 +792,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             }
             if (!obj) obj = m.ObjectByIndex(index);
             out.Put(head.Bytes);
-            if (obj->Lines.Count() == 1) {
+            if (shortcuts && obj->Lines.Count() == 1) {
                 const WideString& line = obj->Lines.StringRef(0);
                 char16_t high = 0;
                 for (const char16_t u : line) high |= u;
