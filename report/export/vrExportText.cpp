@@ -309,6 +309,9 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // told by the bytes of the width or height (a value just read is compared as its bytes: a
     // load of it as a number would wait for the writes of its pieces). Each style's font size is
     // found once.
+    // On the plain road (vrShortcutsOn) every object is read from its record, every line made
+    // anew and every object's candidates offered, and the grid is made afresh for each page.
+    const bool shortcuts = vrShortcutsOn();
     FPageStyles.clear();
     for (Integer k = 0; k < m.StyleCount(); ++k) {
         const TvrIEMStyle* style = m.StyleByIndex(k);
@@ -333,7 +336,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         const unsigned char* chars = nullptr;
         size_t charCount = 0;
         bool narrow = false;
-        const bool oneLine = m.ObjectLineChars(index, chars, charCount, narrow, styleNo);
+        const bool oneLine = shortcuts && m.ObjectLineChars(index, chars, charCount, narrow, styleNo);
         const TvrIEMObject* obj = oneLine ? nullptr : m.ObjectByIndex(index);
         Extended objLeft, objTop, objWidth, objHeight;
         if (oneLine) {
@@ -349,8 +352,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
                                    : oneLine ? nullptr
                                              : obj->CellStyle;
         TDrawn& drawn = FDrawn[i];
-        if ((vrBytesDiffer(objLeft, drawn.Left) | vrBytesDiffer(objTop, drawn.Top) | vrBytesDiffer(objWidth, drawn.Width) |
-             vrBytesDiffer(objHeight, drawn.Height)) != 0) {
+        if (!shortcuts || (vrBytesDiffer(objLeft, drawn.Left) | vrBytesDiffer(objTop, drawn.Top) |
+                           vrBytesDiffer(objWidth, drawn.Width) | vrBytesDiffer(objHeight, drawn.Height)) != 0) {
             drawn.CharsKnown = false;
             vrCopyExtended(drawn.Left, objLeft);
             vrCopyExtended(drawn.Top, objTop);
@@ -398,7 +401,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             // A line that was not ASCII here on the page before and is the same keeps the bytes
             // made of it then (pages of one layout repeat many texts at the same place).
             // (Compared as bytes: equal UTF-16 units are equal bytes.)
-            if (FLineKnown[count] && vrSameUnits(FLineSources[count], line.data(), line.size())) {
+            if (shortcuts && FLineKnown[count] && vrSameUnits(FLineSources[count], line.data(), line.size())) {
                 longest = std::max(longest, FLineLengths[count]);
                 continue;
             }
@@ -434,7 +437,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         // cannot lower the character width. (Equal bytes are an equal width; a width equal in
         // other bytes offers its candidate again, which changes nothing.)
         const Integer units = size * longest;
-        if (longest <= 0 || !(widthOf.Positive && vrBytesDiffer(objWidth, widthOf.Extent) == 0 && units <= widthOf.Units)) {
+        if (!shortcuts || longest <= 0 ||
+            !(widthOf.Positive && vrBytesDiffer(objWidth, widthOf.Extent) == 0 && units <= widthOf.Units)) {
             if (longest > 0) {
                 vrCopyExtended(widthOf.Extent, objWidth);
                 widthOf.Positive = objWidth > 0;
@@ -447,7 +451,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         }
         // The candidate of the object before, when it is this one's too, was offered then already
         // (the character height only falls).
-        if (lines > 0 && !(vrBytesDiffer(objHeight, heightOf.Extent) == 0 && lines * size == heightOf.Units)) {
+        if (lines > 0 &&
+            (!shortcuts || !(vrBytesDiffer(objHeight, heightOf.Extent) == 0 && lines * size == heightOf.Units))) {
             vrCopyExtended(heightOf.Extent, objHeight);
             heightOf.Units = lines * size;
             heightOf.Value = objHeight * 5 / (lines * size);
@@ -467,7 +472,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // made afresh only when its size changes or a page before did not end.
     const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
     // (Eight bytes more: the rows are copied out in words.)
-    if (!FGridBlank || FGrid.size() != cells + 8) FGrid.assign(cells + 8, ' ');
+    if (!shortcuts || !FGridBlank || FGrid.size() != cells + 8) FGrid.assign(cells + 8, ' ');
     FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FRows), FCols);
     FRowTo.assign(static_cast<size_t>(FRows), 0);
@@ -483,7 +488,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FHeightChars.Start(CharHeight);
     const auto cols = static_cast<size_t>(FCols);
     FUsedColumns.assign((cols + 63) / 64 + 1, 0);
-    FScanUsed = false;
+    // On the plain road the columns in use are found by looking at every row written.
+    FScanUsed = !shortcuts;
     // An object is drawn for every cell it covers, in the cells' order (a later one over an
     // earlier); drawing the object just drawn again changes nothing.
     Integer drawn = -1;
@@ -492,7 +498,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             const Integer index = m.CellAt(c, r);
             if (index < 0 || index == drawn || static_cast<size_t>(index) >= objects) continue;
             TDrawn& object = FDrawn[static_cast<size_t>(index)];
-            if (object.Lines == 1 && object.CharsKnown && !Frames)
+            if (shortcuts && object.Lines == 1 && object.CharsKnown && !Frames)
                 DrawOneLine(object, index);
             else
                 DrawObject(object, index);
