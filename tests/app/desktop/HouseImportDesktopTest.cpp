@@ -229,7 +229,7 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(ImportWindowManaged(w));
         EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
-        RealClick(w->edtXlsFileName);
+        EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
         RealType(book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
         for (int step = 1; step <= 3; ++step) {
@@ -280,7 +280,7 @@ TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(ImportWindowManaged(w));
         EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
-        RealClick(w->edtXlsFileName);
+        EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
         RealType(book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
         User.Answer(IDOK);

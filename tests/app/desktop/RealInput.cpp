@@ -355,6 +355,14 @@ void RealClick(TControl* Control) {
     RealClick(Control, Control->ClientWidth() / 2, Control->ClientHeight() / 2);
 }
 
+bool RealClickToFocus(TWinControl* Control) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RealClick(Control);
+        if (WaitFor([Control] { return Control->Focused(); }, 1000)) return true;
+    }
+    return false;
+}
+
 void RealDblClick(TControl* Control, int X, int Y) {
     if (!Ready()) return;
     // Both clicks well within the double-click time: the program handles each press as it comes.

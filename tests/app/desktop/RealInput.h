@@ -43,6 +43,10 @@ void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft
 void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
 // A click in the middle of the control.
 void RealClick(TControl* Control);
+// A click in the middle of a box, then the wait until it has the keyboard, clicked again (as a
+// user clicks again) when the first click came before its window stood where it shows. False when
+// the box never took the focus.
+bool RealClickToFocus(TWinControl* Control);
 // The button pressed at From and let go at To (both client points of the control), the mouse
 // moved between them in a few steps.
 void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseButton Button = mbLeft);
