@@ -2,6 +2,7 @@
 // printer and read back with pdftoppm at 96 dots per inch writes its axis labels and legend as
 // tall as the preview draws them at 100 %, and a narrow chart writes its labels whole, never cut
 // to dots.
+#include "GreyPicture.h"
 #include "ReviewPicture.h"
 #include "TempDir.h"
 #include "WhiteBitmap.h"
@@ -23,34 +24,6 @@
 namespace {
 
 constexpr Extended UnitsPerCm = 37.7953;
-
-// Rows of grey levels (0 black .. 255 white).
-using TGrey = std::vector<std::vector<int>>;
-
-TGrey ReadPgm(const String& file) {
-    std::ifstream in(file, std::ios::binary);
-    String magic;
-    int width = 0, height = 0, maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    TGrey rows(static_cast<size_t>(height), std::vector<int>(static_cast<size_t>(width)));
-    for (auto& row : rows)
-        for (int& level : row)
-            level = static_cast<unsigned char>(in.get());
-    return rows;
-}
-
-TGrey GreyOf(TBitmap& bitmap) {
-    TGrey rows;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const Byte* line = bitmap.ScanLine(y);
-        std::vector<int> row;
-        for (int x = 0; x < bitmap.Width(); ++x)
-            row.push_back((line[x * 3] + line[x * 3 + 1] + line[x * 3 + 2]) / 3);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 // The texts of a band of rows: the height of the first run of rows, from the top of the area, in
 // which some pixel is dark (the glyphs of one line of labels); 0 when the area holds no ink.

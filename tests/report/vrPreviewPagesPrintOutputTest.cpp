@@ -2,6 +2,7 @@
 // poppler's pdfinfo, pdftotext and pdftoppm, and to the tests' CUPS queues, whose jobs carry the
 // trays, duplex and copies asked for and whose raw queue receives a dot-matrix report's bytes.
 #include "../platform/gui/CupsTestServer.h"
+#include "GreyPicture.h"
 #include "PdfInfo.h"
 #include "ReviewPicture.h"
 #include "TempDir.h"
@@ -36,7 +37,7 @@ std::vector<double> RowTops(const String& file) {
 }
 
 // The first rows of each run of rows holding ink (a grey level below 128).
-std::vector<int> InkRuns(const std::vector<std::vector<int>>& grey) {
+std::vector<int> InkRuns(const TGrey& grey) {
     std::vector<int> starts;
     bool inked = false;
     for (size_t y = 0; y < grey.size(); ++y) {
@@ -47,33 +48,6 @@ std::vector<int> InkRuns(const std::vector<std::vector<int>>& grey) {
         inked = ink;
     }
     return starts;
-}
-
-// A binary PGM file as rows of grey levels.
-std::vector<std::vector<int>> ReadPgm(const String& file) {
-    std::ifstream in(file, std::ios::binary);
-    String magic;
-    int width = 0, height = 0, maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    std::vector<std::vector<int>> rows(static_cast<size_t>(height),
-                                       std::vector<int>(static_cast<size_t>(width)));
-    for (auto& row : rows)
-        for (int& level : row)
-            level = static_cast<unsigned char>(in.get());
-    return rows;
-}
-
-std::vector<std::vector<int>> GreyOf(TBitmap& bitmap) {
-    std::vector<std::vector<int>> rows;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const Byte* line = bitmap.ScanLine(y);
-        std::vector<int> row;
-        for (int x = 0; x < bitmap.Width(); ++x)
-            row.push_back((line[x * 3] + line[x * 3 + 1] + line[x * 3 + 2]) / 3);
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 class PrintedList : public EngineTest {
