@@ -135,30 +135,6 @@ TvrDMPrinters& DMPrinterTable() {
 
 // --- text operations -----------------------------------------------------------------------------
 
-AnsiString vrDupChar(char c, Integer count) {
-    return count <= 0 ? AnsiString() : AnsiString(static_cast<size_t>(count), c);
-}
-
-AnsiString vrPadLeft(const AnsiString& text, char c, Integer length) {
-    return vrDupChar(c, length - static_cast<Integer>(text.size())) + text;
-}
-
-AnsiString vrPadRight(const AnsiString& text, char c, Integer length) {
-    return text + vrDupChar(c, length - static_cast<Integer>(text.size()));
-}
-
-AnsiString vrCentre(const AnsiString& text, Integer width) {
-    const auto length = static_cast<Integer>(text.size());
-    if (length >= width) return text;
-    return vrPadRight(vrDupChar(' ', width / 2 - length / 2) + text, ' ', width);
-}
-
-AnsiString vrStripTrailingBlanks(const AnsiString& text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return text.substr(0, end);
-}
-
 Integer TvrLineBytes::Convert(const WideString& line, AnsiString& out) {
     bool ascii = true;
     for (const char16_t c : line) ascii &= c < 0x80;
@@ -250,25 +226,13 @@ const TvrDMPrinter* TvrDotMatrixExport::PrinterEntry() const {
     return table.GetItem(EscModel >= 0 && EscModel < table.Count() ? EscModel : 0);
 }
 
-AnsiString TvrDotMatrixExport::StyleOnCommands(const TvrDMPFontStyles& style) const {
+AnsiString TvrDotMatrixExport::StyleCommands(const TvrDMPFontStyles& style, bool on) const {
     AnsiString out;
     if (const TvrDMPrinter* p = PrinterEntry())
         for (int bit = fsxBold; bit <= fsx15cpi; ++bit)
-            if (style.Contains(static_cast<TvrDMPFontStyle>(bit))) out += p->StyleOn(static_cast<TvrDMPFontStyle>(bit));
+            if (style.Contains(static_cast<TvrDMPFontStyle>(bit)))
+                out += p->StyleCommand(static_cast<TvrDMPFontStyle>(bit), on);
     return out;
-}
-
-AnsiString TvrDotMatrixExport::StyleOffCommands(const TvrDMPFontStyles& style) const {
-    AnsiString out;
-    if (const TvrDMPrinter* p = PrinterEntry())
-        for (int bit = fsxBold; bit <= fsx15cpi; ++bit)
-            if (style.Contains(static_cast<TvrDMPFontStyle>(bit))) out += p->StyleOff(static_cast<TvrDMPFontStyle>(bit));
-    return out;
-}
-
-AnsiString TvrDotMatrixExport::StyleChangeCommands(const TvrDMPFontStyles& oldStyle,
-                                                   const TvrDMPFontStyles& newStyle) const {
-    return StyleOffCommands(oldStyle) + StyleOnCommands(newStyle);
 }
 
 void TvrDotMatrixExport::PutText(Integer col, Integer row, AnsiString text) {
@@ -397,19 +361,9 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     for (Integer i = 0; i < std::min(n, rows); ++i) {
         const AnsiString& line = lines[static_cast<size_t>(i)];
         const Integer at = first + i;
-        if (OnTranslate) {
-            AnsiString aligned;
-            switch (memo->HAlign()) {
-            case haRight: aligned = vrPadLeft(line, ' ', cols); break;
-            case haCenter: aligned = vrCentre(line, cols); break;
-            default: aligned = vrPadRight(line, ' ', cols); break;
-            }
-            PutText(col, at, aligned);
-            continue;
-        }
-        // As PutText puts the line padded by vrPadLeft, vrCentre or vrPadRight: lead blanks, the
-        // bytes, blanks to the width, cut at the page's right edge.
-        if (col < 0 || at < 0 || at >= FHeight) continue;
+        // The line aligned in the memo's width: lead blanks (right: to the width; centred: half the
+        // width less half the length; none for a line not shorter than the width), the bytes, then
+        // blanks to the width (none after a right-aligned line).
         const auto length = static_cast<Integer>(line.size());
         Integer lead = 0;
         if (memo->HAlign() == haRight)
@@ -417,6 +371,16 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
         else if (memo->HAlign() == haCenter && length < cols)
             lead = cols / 2 - length / 2;
         const Integer total = memo->HAlign() == haRight ? lead + length : std::max(lead + length, cols);
+        if (OnTranslate) {
+            AnsiString aligned(static_cast<size_t>(lead), ' ');
+            aligned += line;
+            aligned.resize(static_cast<size_t>(total), ' ');
+            PutText(col, at, aligned);
+            continue;
+        }
+        // Without OnTranslate the aligned line goes straight into the grid, as PutText would put
+        // it: cut at the page's right edge.
+        if (col < 0 || at < 0 || at >= FHeight) continue;
         const Integer end = std::min<Integer>(total, FWidth - col);
         char* cells = FChars.data() + CellIndex(col, at);
         const Integer blanks = std::min(lead, end), textEnd = std::min(lead + length, end);
@@ -468,11 +432,11 @@ void TvrDotMatrixExport::RenderPage() {
     for (Integer r = 0; r < std::min(FUsedRows, FHeight); ++r) {
         // The line is built at the page's end; its trailing blanks go before the style's Off.
         const size_t start = page.size();
-        page += StyleOnCommands(current);
+        page += StyleCommands(current, true);
         for (Integer c = 0; c < FWidth; ++c) {
             const size_t i = CellIndex(c, r);
             if (FStyles[i] != current) {
-                page += StyleChangeCommands(current, FStyles[i]);
+                page += StyleCommands(current, false) + StyleCommands(FStyles[i], true);
                 current = FStyles[i];
             }
             if (FFrames[i]) {
@@ -490,7 +454,7 @@ void TvrDotMatrixExport::RenderPage() {
         size_t end = page.size();
         while (end > start && page[end - 1] == ' ') --end;
         page.resize(end);
-        page += StyleOffCommands(current);
+        page += StyleCommands(current, false);
         page += "\r\n";
     }
     Write(page);

@@ -41,8 +41,9 @@ class TvrDMPrinter : public TCollectionItem {
     String Fields[pfCount];
     const String& Name() const { return Fields[pfName]; }
     // The On (or Off) sequence of a style bit.
-    const String& StyleOn(TvrDMPFontStyle style) const { return Fields[pfBoldOn + 2 * static_cast<int>(style)]; }
-    const String& StyleOff(TvrDMPFontStyle style) const { return Fields[pfBoldOff + 2 * static_cast<int>(style)]; }
+    const String& StyleCommand(TvrDMPFontStyle style, bool on) const {
+        return Fields[(on ? pfBoldOn : pfBoldOff) + 2 * static_cast<int>(style)];
+    }
 
     // From another TvrDMPrinter: all fields; any other source changes nothing.
     void Assign(const TPersistent* Source) override;
@@ -78,14 +79,6 @@ TvrDMPrinters& DMPrinterTable();
 // A printer command text as bytes (the rule of TvrDMPCommand's commands); EConvertError for a bad
 // number.
 AnsiString DecodePrinterCommand(const String& text);
-
-// The dot-matrix text operations, shared with the plain text export. Centre: left blanks = width
-// div 2 - length div 2, the rest up to the width; a text not shorter than the width is unchanged.
-AnsiString vrDupChar(char c, Integer count);
-AnsiString vrPadLeft(const AnsiString& text, char c, Integer length);
-AnsiString vrPadRight(const AnsiString& text, char c, Integer length);
-AnsiString vrCentre(const AnsiString& text, Integer width);
-AnsiString vrStripTrailingBlanks(const AnsiString& text);
 
 // The bytes a text line is written as: vrExportBytes of its UTF-8 form in the program's code page
 // or the OEM one, a no-break space first made a blank where asked (the dot-matrix rule for OEM
@@ -136,10 +129,8 @@ class TvrDotMatrixExport : public TvrCustomExportFilter {
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
 
-    // Command lookups on the chosen printer (empty without one).
-    AnsiString StyleOnCommands(const TvrDMPFontStyles& style) const;
-    AnsiString StyleOffCommands(const TvrDMPFontStyles& style) const;
-    AnsiString StyleChangeCommands(const TvrDMPFontStyles& oldStyle, const TvrDMPFontStyles& newStyle) const;
+    // The chosen printer's On (or Off) sequences of the style's bits (empty without a printer).
+    AnsiString StyleCommands(const TvrDMPFontStyles& style, bool on) const;
 
     // Grid operations (cells outside the page are ignored).
     void PutText(Integer col, Integer row, AnsiString text);

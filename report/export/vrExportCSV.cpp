@@ -45,11 +45,7 @@ String TvrCSVExport::GetDescription() {
 }
 
 int TvrCSVExport::ShowModal() {
-    TvrCSVExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrCSVExportDialog>(*this);
 }
 
 bool TvrCSVExport::Start() {

@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-class TvrExportFile;
-
 class TvrCSVExport : public TvrCustomExportFilter {
     ORV_META(TvrCSVExport, TvrCustomExportFilter)
     explicit TvrCSVExport(TComponent* AOwner);
@@ -61,7 +59,6 @@ private:
     String FTarget;
     String FText;         // a cell's text, its room kept
     AnsiString FField;    // a field made by AppendField, its room kept
-    bool FFailed = false;
 };
 
 class TvrCSVExportDialog : public TvrExportDialog {

@@ -59,11 +59,7 @@ String TvrDBFExport::GetDescription() {
 }
 
 int TvrDBFExport::ShowModal() {
-    TvrDBFExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrDBFExportDialog>(*this);
 }
 
 bool TvrDBFExport::Start() {
@@ -80,19 +76,7 @@ void TvrDBFExport::ExportObject(TvrComponent* Obj) {
 }
 
 void TvrDBFExport::FinishPage(TvrComponent* Page, Integer Index) {
-    if (!FMatrix) return;
-    auto* rp = dynamic_cast<TvrReportPage*>(Page);
-    if (!rp) {
-        FMatrix->AddPage(poPortrait, false, Index, 0, 0, 0, 0, 0, 0);
-        return;
-    }
-    const Integer n = FMatrix->AddPage(rp->Orientation(), rp->MirrorMargins, Index, rp->BottomMargin,
-                                       rp->RightMargin, rp->TopMargin, rp->LeftMargin,
-                                       rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm,
-                                       rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm);
-    TvrIEMPage* record = FMatrix->PageByIndex(n);
-    record->Name = rp->Name();
-    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
+    if (FMatrix) vrAddPageRecord(*FMatrix, Page, Index);
 }
 
 AnsiString TvrDBFExport::FieldName(Integer k) const {

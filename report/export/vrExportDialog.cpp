@@ -12,12 +12,19 @@
 ORV_META_IMPL(TvrExportDialog)
 void TvrExportDialog::DeclareMeta(meta::Class<TvrExportDialog>&) {}
 
-TvrExportDialog::TvrExportDialog(TComponent* AOwner) : TForm(AOwner) {
+void vrSetUpExportForm(TForm& form) {
     vrLoadExportStrings();
-    SetBorderStyle(bsDialog);
+    form.SetBorderStyle(bsDialog);
+    form.SetKeyPreview(true);
+    form.SetPosition(poScreenCenter);
+    form.OnKeyDown = [&form](TObject*, Word& key, TShiftState) {
+        if (key == VK_F1) GetResources().ShowHelp(&form);
+    };
+}
+
+TvrExportDialog::TvrExportDialog(TComponent* AOwner) : TForm(AOwner) {
+    vrSetUpExportForm(*this);
     SetBorderIcons(TBorderIcons{biSystemMenu});
-    SetKeyPreview(true);
-    SetPosition(poScreenCenter);
     GroupPageRange = Place<TGroupBox>(nullptr, "GroupPageRange", 8, 4, 260, 136);
     AllRB = Place<TRadioButton>(GroupPageRange, "AllRB", 12, 20, 236, 17);
     AllRB->SetChecked(true);
@@ -31,13 +38,12 @@ TvrExportDialog::TvrExportDialog(TComponent* AOwner) : TForm(AOwner) {
     SaveDialog1->SetName("SaveDialog1");
     OkB = Place<TButton>(nullptr, "OkB", 0, 0, 75, 25);
     OkB->SetDefault(true);
-    OkB->OnClick = [this](TObject*) { OkClick(); };
+    OkB->OnClick = [this](TObject*) {
+        if (CanClose()) SetModalResult(mrOk);
+    };
     CancelB = Place<TButton>(nullptr, "CancelB", 0, 0, 75, 25);
     CancelB->SetCancel(true);
     CancelB->SetModalResult(mrCancel);
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key == VK_F1) GetResources().ShowHelp(this);
-    };
 }
 
 void TvrExportDialog::FinishCreate(int clientWidth, int clientHeight) {
@@ -96,8 +102,4 @@ bool TvrExportDialog::ChooseFile(TvrCustomExportFilter& filter) {
     if (!SaveDialog1->Execute()) return false;
     filter.FileName = SaveDialog1->FileName();
     return true;
-}
-
-void TvrExportDialog::OkClick() {
-    if (CanClose()) SetModalResult(mrOk);
 }

@@ -14,6 +14,19 @@
 
 class TvrCustomExportFilter;
 
+// Places a control on form; parent nullptr means the form.
+template <class T> T* vrPlace(TForm* form, TWinControl* parent, const String& name, int x, int y, int w, int h) {
+    auto* c = new T(form);
+    c->SetName(name);
+    c->SetParent(parent ? parent : form);
+    c->SetBounds(x, y, w, h);
+    return c;
+}
+
+// What every export dialog is: its texts loaded (vrLoadExportStrings), a dialog frame centred on the
+// screen, and F1 opening its help topic.
+void vrSetUpExportForm(TForm& form);
+
 class TvrExportDialog : public TForm {
     ORV_META(TvrExportDialog, TForm)
     explicit TvrExportDialog(TComponent* AOwner);
@@ -37,17 +50,21 @@ class TvrExportDialog : public TForm {
 
     // Checks the dialog before OK closes it; false keeps it open (the descendant tells why).
     virtual bool CanClose() { return true; }
-    // The OK button: closes with OK when CanClose agrees.
-    void OkClick();
+
+    // A filter's ShowModal with its dialog TDialog: filled from the filter (Fill), and after OK
+    // written back to it (Apply) and the file asked for; mrOk when a file was chosen.
+    template <class TDialog, class TFilter> static int Run(TFilter& filter) {
+        TDialog dialog(nullptr);
+        dialog.Fill(filter);
+        if (dialog.ShowModal() != mrOk) return mrCancel;
+        dialog.Apply(filter);
+        return dialog.ChooseFile(filter) ? mrOk : mrCancel;
+    }
 
 protected:
     // Places a control; parent nullptr means the form.
     template <class T> T* Place(TWinControl* parent, const String& name, int x, int y, int w, int h) {
-        auto* c = new T(this);
-        c->SetName(name);
-        c->SetParent(parent ? parent : this);
-        c->SetBounds(x, y, w, h);
-        return c;
+        return vrPlace<T>(this, parent, name, x, y, w, h);
     }
     // Lays out OK and Cancel at the bottom right, sets the shared captions, mirrors the form for
     // right-to-left reading and finishes its creation; the descendant's constructor calls it last.

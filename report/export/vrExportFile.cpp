@@ -59,6 +59,22 @@ void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* rep
     matrix.AddObject(static_cast<TvrView*>(obj));
 }
 
+void vrAddPageRecord(TvrIEMatrix& matrix, TvrComponent* page, Integer index) {
+    auto* rp = dynamic_cast<TvrReportPage*>(page);
+    if (!rp) {
+        matrix.AddPage(poPortrait, false, index, 0, 0, 0, 0, page ? page->Height() : 0,
+                       page ? page->Width() : 0);
+        return;
+    }
+    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
+    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
+    const Integer n = matrix.AddPage(rp->Orientation(), rp->MirrorMargins, index, rp->BottomMargin, rp->RightMargin,
+                                     rp->TopMargin, rp->LeftMargin, height, width);
+    TvrIEMPage* record = matrix.PageByIndex(n);
+    record->Name = rp->Name();
+    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
+}
+
 void vrOpenExportedFile(TvrReport* report, const String& fileName) {
     if (!ShellOpen(fileName)) vrExportError(report, "Cannot open file \"" + fileName + "\"");
 }

@@ -60,6 +60,11 @@ void vrExportError(TvrReport* report, const String& text);
 // the next page of an export.
 void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report);
 
+// Adds the page record of a prepared page that ends (FinishPage) to a matrix of the whole report:
+// a report page's orientation, mirroring, margins, size (its paper's when it has none of its own),
+// name and PrintOnPreviousPage; another page gives its size alone.
+void vrAddPageRecord(TvrIEMatrix& matrix, TvrComponent* page, Integer index);
+
 // Whether an object's name is that of the page background the preview hands the exports first.
 inline bool vrPageBackgroundName(const String& name) {
     return name == "_pagebackground";

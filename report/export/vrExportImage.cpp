@@ -367,11 +367,7 @@ void TvrGIFExport::SaveBitmap(TBitmap& bitmap, const String& fileName) {
 }
 
 int TvrCustomImageExport::ShowModal() {
-    TvrIMGExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrIMGExportDialog>(*this);
 }
 
 // --- the dialog ----------------------------------------------------------------------------------

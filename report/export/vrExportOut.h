@@ -11,57 +11,13 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // What a line of UTF-16 units is to a markup writer of 8-bit text: Plain (every unit printable
 // ASCII, U+0020 to U+007E, and none of & " < >: the line goes into markup as it is), Marked (every
 // unit ASCII, one of them a control, DEL or one of & " < >) or Wide (a unit above U+007F).
 enum class TvrNarrowed { Plain, Marked, Wide };
 
-#if defined(__SSE2__)
-// The eight-at-a-time narrowing the writers share: writes the line's units as bytes at out, which
-// has room for line.size() + 8 bytes (the bytes past the line's count for nothing), and hands each
-// eight units to look(wide) to gather what the writer looks for. false (nothing written) where the
-// line cannot be read eight units at a time. Else `own` has two bits per unit of the line among
-// the eight looked at last (a mask as _mm_movemask_epi8 gives), and `ascii` the bits of the places
-// whose units are below U+0080 in every eight looked at: the line is ASCII when all of `own` is
-// set in `ascii`.
-template <class TLook>
-inline bool vrNarrowEights(char* out, const WideString& line, TLook&& look, unsigned& ascii, unsigned& own) {
-    const size_t n = line.size();
-    const char16_t* const s = line.data();
-    // A string's storage holds capacity() + 1 units (the end mark after the last), and a string
-    // has room for seven at least: a line shorter than eight is read as eight, and only the bits
-    // of its own units are looked at.
-    if (n < 8 && line.capacity() < 7) return false;
-    __m128i any = _mm_setzero_si128();
-    const auto eight = [&](size_t at) {
-        const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-        any = _mm_or_si128(any, wide);
-        look(wide);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(wide, wide));
-    };
-    own = 0xFFFF;
-    if (n >= 8) {
-        // The line ends with its last eight units (over some already written).
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) eight(i);
-        if (i < n) eight(n - 8);
-    } else {
-        eight(0);
-        own = (1u << (2 * n)) - 1;
-    }
-    const __m128i high = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
-    ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())));
-    return true;
-}
-#endif
-
-// Writes the line's units as bytes at out, which has room for line.size() + 8 bytes (as the
-// eight-at-a-time narrowing needs; callers give both the same room), and tells what the line is
-// (see TvrNarrowed). The bytes are the line's own unless it is Wide.
+// Writes the line's units as bytes at out, which has room for line.size() bytes, and tells what
+// the line is (see TvrNarrowed). The bytes are the line's own unless it is Wide.
 inline TvrNarrowed vrNarrowLine(char* out, const WideString& line) {
     const size_t n = line.size();
     const char16_t* const s = line.data();

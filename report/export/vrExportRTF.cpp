@@ -17,6 +17,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 
@@ -54,8 +55,7 @@ String HexLE(Cardinal value, int bytes) {
     return out;
 }
 
-} // namespace
-
+// The escaping part of vrRTFEncode alone (UTF-16 in, UTF-16 out).
 WideString vrRTFEscape(const WideString& text) {
     WideString out;
     out.reserve(text.size() + 8);
@@ -74,8 +74,6 @@ WideString vrRTFEscape(const WideString& text) {
     }
     return out;
 }
-
-namespace {
 
 // Writes vrRTFEncode(text) at p, in one pass: the escapes are ASCII, which the encoding keeps. The
 // room needed is that of the longest encoding of every unit ("\\u-32768\\'3f", 12 bytes); the end.
@@ -151,11 +149,7 @@ String TvrRTFExport::GetDescription() {
 }
 
 int TvrRTFExport::ShowModal() {
-    TvrRTFExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrRTFExportDialog>(*this);
 }
 
 bool TvrRTFExport::Start() {
@@ -203,16 +197,7 @@ void TvrRTFExport::ExportObject(TvrComponent* Obj) {
 }
 
 void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {
-    if (!FMatrix) return;
-    auto* rp = dynamic_cast<TvrReportPage*>(Page);
-    if (!rp) {
-        FMatrix->AddPage(poPortrait, false, Index, 0, 0, 0, 0, Page ? Page->Height() : 0, Page ? Page->Width() : 0);
-        return;
-    }
-    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
-    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
-    FMatrix->AddPage(rp->Orientation(), rp->MirrorMargins, Index, rp->BottomMargin, rp->RightMargin, rp->TopMargin,
-                     rp->LeftMargin, height, width);
+    if (FMatrix) vrAddPageRecord(*FMatrix, Page, Index);
 }
 
 Integer TvrRTFExport::ColorIndex(TColor color) {
@@ -712,9 +697,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
 }
 
 void TvrRTFExport::Finish() {
-    std::unique_ptr<TvrIEMatrix> matrix = std::move(FMatrix);
-    if (!matrix || std::uncaught_exceptions() > 0) return;
-    FMatrix = std::move(matrix);
+    // The matrix goes however the export ends; while an error passes, nothing is written.
+    const TScopeExit forget([this] { FMatrix.reset(); });
+    if (!FMatrix || std::uncaught_exceptions() > 0) return;
     try {
         FMatrix->Prepare();
         TvrExportFile file(FTarget);
@@ -722,14 +707,8 @@ void TvrRTFExport::Finish() {
         file.Commit();
         if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
     } catch (const Exception& e) {
-        FMatrix.reset();
         vrExportError(Report, e.Message());
     }
-    FMatrix.reset();
-    FFonts.clear();
-    FCharsets.clear();
-    FColors.clear();
-    FColorValues.clear();
 }
 
 // --- the dialog ----------------------------------------------------------------------------------

@@ -23,8 +23,6 @@ ORV_ENUM(TvrHeaderFooterMode, hfText, hfPrint, hfNone)
 // A text as RTF writes it: "\", "{" and "}" escaped, a CR before an LF that is not the last
 // character preceded by "\line", code units from 128 as "\u" + signed decimal + "\'3f".
 String vrRTFEncode(const WideString& text);
-// The escaping part alone (UTF-16 in, UTF-16 out).
-WideString vrRTFEscape(const WideString& text);
 
 class TvrRTFExport : public TvrCustomExportFilter {
     ORV_META(TvrRTFExport, TvrCustomExportFilter)

@@ -485,7 +485,3 @@ void TvrTXTExport::PrintAfterExport(const String& fileName) {
     }
     for (Integer i = 0; i < Copies; ++i) vrSendRawFile(fileName, copy);
 }
-
-void TvrTXTExport::PrintRawFile(const String& fileName) {
-    vrSendRawFile(fileName, fileName);
-}

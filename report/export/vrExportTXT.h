@@ -68,8 +68,6 @@ class TvrTXTExport : public TvrCustomExportFilter {
     void BuildInitString();
     // Prints the written file as PrintAfter asks (the printer dialog first with PrinterDialog).
     void PrintAfterExport(const String& fileName);
-    // One raw document of the file, titled with its name.
-    void PrintRawFile(const String& fileName);
 
     // The frame set in use (11 characters).
     AnsiString FrameSet() const;
@@ -148,6 +146,8 @@ class TvrTXTExportDialog : public TForm {
     void RefreshClick();
     bool Busy() const { return FBusy; }
     void OemClick();
+    // The frames, switches and scales as the dialog shows them, into an export.
+    void ReadOptions(TvrTXTExport& to) const;
 
 private:
     TvrTXTExport* FExport;

@@ -48,15 +48,8 @@ int TvrTXTExport::ShowModal() {
     if (result != mrOk) return result;
     PageRange = dialog.E_Range->Text();
     CurrentPageOnly = false;
-    Borders = !dialog.RB_NoneFrames->Checked();
-    Pseudogrpahic = dialog.RB_Graph->Checked();
-    PageBreaks = dialog.CB_PageBreaks->Checked();
-    OEMCodepage = dialog.CB_OEM->Checked();
-    EmptyLines = dialog.CB_EmptyLines->Checked();
-    LeadSpaces = dialog.CB_LeadSpaces->Checked();
     PrintAfter = dialog.CB_PrintAfter->Checked();
-    ScaleWidth = StrToInt(Trim(dialog.E_ScaleX->Text())) / 100.0L;
-    ScaleHeight = StrToInt(Trim(dialog.E_ScaleY->Text())) / 100.0L;
+    dialog.ReadOptions(*this);
     if (!DefaultPath.empty()) dialog.SaveDialog1->SetInitialDir(DefaultPath);
     if (!dialog.SaveDialog1->Execute()) return mrCancel;
     FileName = dialog.SaveDialog1->FileName();
@@ -67,42 +60,32 @@ ORV_META_IMPL(TvrTXTExportDialog)
 void TvrTXTExportDialog::DeclareMeta(meta::Class<TvrTXTExportDialog>&) {}
 
 namespace {
-template <class T> T* Put(TForm* form, TWinControl* parent, const String& name, int x, int y, int w, int h) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent ? parent : form);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
 constexpr int NarrowWidth = 277, WideWidth = 631, Shift = 177;
 } // namespace
 
 TvrTXTExportDialog::TvrTXTExportDialog(TComponent* AOwner, TvrTXTExport* exportFilter)
     : TForm(AOwner), FExport(exportFilter) {
-    vrLoadExportStrings();
+    vrSetUpExportForm(*this);
     SetName("vrTXTExportDialog");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetKeyPreview(true);
     FPreviewExport = TvrCustomExportFilter::CreateNoRegister<TvrTXTExport>();
-    GroupCellProp = Put<TGroupBox>(this, nullptr, "GroupCellProp", 4, 4, 265, 100);
-    CB_PageBreaks = Put<TCheckBox>(this, GroupCellProp, "CB_PageBreaks", 8, 18, 120, 17);
-    CB_OEM = Put<TCheckBox>(this, GroupCellProp, "CB_OEM", 8, 40, 120, 17);
-    CB_EmptyLines = Put<TCheckBox>(this, GroupCellProp, "CB_EmptyLines", 136, 18, 120, 17);
-    CB_LeadSpaces = Put<TCheckBox>(this, GroupCellProp, "CB_LeadSpaces", 136, 40, 120, 17);
-    CB_PrintAfter = Put<TCheckBox>(this, GroupCellProp, "CB_PrintAfter", 8, 70, 240, 17);
-    GroupPageRange = Put<TGroupBox>(this, nullptr, "GroupPageRange", 4, 108, 265, 76);
-    Pages = Put<TLabel>(this, GroupPageRange, "Pages", 8, 22, 40, 13);
-    E_Range = Put<TEdit>(this, GroupPageRange, "E_Range", 56, 18, 200, 21);
-    Descr = Put<TLabel>(this, GroupPageRange, "Descr", 8, 44, 248, 28);
+    GroupCellProp = vrPlace<TGroupBox>(this, nullptr, "GroupCellProp", 4, 4, 265, 100);
+    CB_PageBreaks = vrPlace<TCheckBox>(this, GroupCellProp, "CB_PageBreaks", 8, 18, 120, 17);
+    CB_OEM = vrPlace<TCheckBox>(this, GroupCellProp, "CB_OEM", 8, 40, 120, 17);
+    CB_EmptyLines = vrPlace<TCheckBox>(this, GroupCellProp, "CB_EmptyLines", 136, 18, 120, 17);
+    CB_LeadSpaces = vrPlace<TCheckBox>(this, GroupCellProp, "CB_LeadSpaces", 136, 40, 120, 17);
+    CB_PrintAfter = vrPlace<TCheckBox>(this, GroupCellProp, "CB_PrintAfter", 8, 70, 240, 17);
+    GroupPageRange = vrPlace<TGroupBox>(this, nullptr, "GroupPageRange", 4, 108, 265, 76);
+    Pages = vrPlace<TLabel>(this, GroupPageRange, "Pages", 8, 22, 40, 13);
+    E_Range = vrPlace<TEdit>(this, GroupPageRange, "E_Range", 56, 18, 200, 21);
+    Descr = vrPlace<TLabel>(this, GroupPageRange, "Descr", 8, 44, 248, 28);
     Descr->SetWordWrap(true);
-    GroupScaleSettings = Put<TGroupBox>(this, nullptr, "GroupScaleSettings", 4, 188, 130, 76);
-    ScX = Put<TLabel>(this, GroupScaleSettings, "ScX", 8, 22, 44, 13);
-    E_ScaleX = Put<TEdit>(this, GroupScaleSettings, "E_ScaleX", 56, 18, 44, 21);
-    UpDown1 = Put<TUpDown>(this, GroupScaleSettings, "UpDown1", 100, 18, 16, 21);
-    ScY = Put<TLabel>(this, GroupScaleSettings, "ScY", 8, 48, 44, 13);
-    E_ScaleY = Put<TEdit>(this, GroupScaleSettings, "E_ScaleY", 56, 44, 44, 21);
-    UpDown2 = Put<TUpDown>(this, GroupScaleSettings, "UpDown2", 100, 44, 16, 21);
+    GroupScaleSettings = vrPlace<TGroupBox>(this, nullptr, "GroupScaleSettings", 4, 188, 130, 76);
+    ScX = vrPlace<TLabel>(this, GroupScaleSettings, "ScX", 8, 22, 44, 13);
+    E_ScaleX = vrPlace<TEdit>(this, GroupScaleSettings, "E_ScaleX", 56, 18, 44, 21);
+    UpDown1 = vrPlace<TUpDown>(this, GroupScaleSettings, "UpDown1", 100, 18, 16, 21);
+    ScY = vrPlace<TLabel>(this, GroupScaleSettings, "ScY", 8, 48, 44, 13);
+    E_ScaleY = vrPlace<TEdit>(this, GroupScaleSettings, "E_ScaleY", 56, 44, 44, 21);
+    UpDown2 = vrPlace<TUpDown>(this, GroupScaleSettings, "UpDown2", 100, 44, 16, 21);
     for (auto [edit, spin] : {std::pair{E_ScaleX, UpDown1}, std::pair{E_ScaleY, UpDown2}}) {
         spin->SetMin(10);
         spin->SetMax(500);
@@ -117,40 +100,40 @@ TvrTXTExportDialog::TvrTXTExportDialog(TComponent* AOwner, TvrTXTExport* exportF
         };
         spin->OnClick = [this](TObject*, TUDBtnType) { RefreshClick(); };
     }
-    GroupFramesSettings = Put<TGroupBox>(this, nullptr, "GroupFramesSettings", 139, 188, 130, 76);
-    RB_NoneFrames = Put<TRadioButton>(this, GroupFramesSettings, "RB_NoneFrames", 8, 16, 110, 17);
-    RB_Simple = Put<TRadioButton>(this, GroupFramesSettings, "RB_Simple", 8, 34, 110, 17);
-    RB_Graph = Put<TRadioButton>(this, GroupFramesSettings, "RB_Graph", 8, 52, 110, 17);
+    GroupFramesSettings = vrPlace<TGroupBox>(this, nullptr, "GroupFramesSettings", 139, 188, 130, 76);
+    RB_NoneFrames = vrPlace<TRadioButton>(this, GroupFramesSettings, "RB_NoneFrames", 8, 16, 110, 17);
+    RB_Simple = vrPlace<TRadioButton>(this, GroupFramesSettings, "RB_Simple", 8, 34, 110, 17);
+    RB_Graph = vrPlace<TRadioButton>(this, GroupFramesSettings, "RB_Graph", 8, 52, 110, 17);
     RB_NoneFrames->SetChecked(true);
-    BtnPreview = Put<TSpeedButton>(this, nullptr, "BtnPreview", 4, 272, 25, 25);
+    BtnPreview = vrPlace<TSpeedButton>(this, nullptr, "BtnPreview", 4, 272, 25, 25);
     BtnPreview->SetGroupIndex(1);
     BtnPreview->SetAllowAllUp(true);
     BtnPreview->SetCaption(">>");
     BtnPreview->OnClick = [this](TObject*) { SetPreviewShown(BtnPreview->Down()); };
-    OK = Put<TButton>(this, nullptr, "OK", 114, 272, 75, 25);
+    OK = vrPlace<TButton>(this, nullptr, "OK", 114, 272, 75, 25);
     OK->SetDefault(true);
     OK->SetModalResult(mrOk);
-    Cancel = Put<TButton>(this, nullptr, "Cancel", 194, 272, 75, 25);
+    Cancel = vrPlace<TButton>(this, nullptr, "Cancel", 194, 272, 75, 25);
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);
-    GroupBox1 = Put<TGroupBox>(this, nullptr, "GroupBox1", 274, 4, 350, 293);
+    GroupBox1 = vrPlace<TGroupBox>(this, nullptr, "GroupBox1", 274, 4, 350, 293);
     GroupBox1->SetVisible(false);
-    Label1 = Put<TLabel>(this, GroupBox1, "Label1", 8, 18, 40, 13);
-    PgWidth = Put<TLabel>(this, GroupBox1, "PgWidth", 50, 18, 40, 13);
-    Label3 = Put<TLabel>(this, GroupBox1, "Label3", 96, 18, 40, 13);
-    PgHeight = Put<TLabel>(this, GroupBox1, "PgHeight", 138, 18, 40, 13);
-    LBPage = Put<TLabel>(this, GroupBox1, "LBPage", 184, 18, 20, 13);
-    EPage = Put<TEdit>(this, GroupBox1, "EPage", 206, 14, 40, 21);
-    PageUpDown = Put<TUpDown>(this, GroupBox1, "PageUpDown", 246, 14, 16, 21);
+    Label1 = vrPlace<TLabel>(this, GroupBox1, "Label1", 8, 18, 40, 13);
+    PgWidth = vrPlace<TLabel>(this, GroupBox1, "PgWidth", 50, 18, 40, 13);
+    Label3 = vrPlace<TLabel>(this, GroupBox1, "Label3", 96, 18, 40, 13);
+    PgHeight = vrPlace<TLabel>(this, GroupBox1, "PgHeight", 138, 18, 40, 13);
+    LBPage = vrPlace<TLabel>(this, GroupBox1, "LBPage", 184, 18, 20, 13);
+    EPage = vrPlace<TEdit>(this, GroupBox1, "EPage", 206, 14, 40, 21);
+    PageUpDown = vrPlace<TUpDown>(this, GroupBox1, "PageUpDown", 246, 14, 16, 21);
     PageUpDown->SetMin(1);
     PageUpDown->SetAssociate(EPage);
     PageUpDown->SetPosition(1);
     // The preview's font larger and smaller: the preview's zoom pictures.
-    ToolButton1 = Put<TSpeedButton>(this, GroupBox1, "ToolButton1", 290, 12, 24, 24);
+    ToolButton1 = vrPlace<TSpeedButton>(this, GroupBox1, "ToolButton1", 290, 12, 24, 24);
     vrSetButtonPicture(ToolButton1, GetResources().GetPreviewImages(), 15);
-    ToolButton2 = Put<TSpeedButton>(this, GroupBox1, "ToolButton2", 318, 12, 24, 24);
+    ToolButton2 = vrPlace<TSpeedButton>(this, GroupBox1, "ToolButton2", 318, 12, 24, 24);
     vrSetButtonPicture(ToolButton2, GetResources().GetPreviewImages(), 16);
-    Preview = Put<TMemo>(this, GroupBox1, "Preview", 8, 40, 334, 245);
+    Preview = vrPlace<TMemo>(this, GroupBox1, "Preview", 8, 40, 334, 245);
     Preview->SetReadOnly(true);
     Preview->SetScrollBars(ssBoth);
     Preview->SetWordWrap(false);
@@ -168,9 +151,6 @@ TvrTXTExportDialog::TvrTXTExportDialog(TComponent* AOwner, TvrTXTExport* exportF
         radio->OnClick = [this](TObject*) { RefreshClick(); };
     CB_OEM->OnClick = [this](TObject*) { OemClick(); };
     EPage->OnChange = [this](TObject*) { RefreshClick(); };
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key == VK_F1) GetResources().ShowHelp(this);
-    };
 
     SetCaption(GetResourceStringById(8300));
     BtnPreview->SetHint(GetResourceStringById(8301));
@@ -239,6 +219,17 @@ void TvrTXTExportDialog::OemClick() {
     RefreshClick();
 }
 
+void TvrTXTExportDialog::ReadOptions(TvrTXTExport& to) const {
+    to.Borders = !RB_NoneFrames->Checked();
+    to.Pseudogrpahic = RB_Graph->Checked();
+    to.PageBreaks = CB_PageBreaks->Checked();
+    to.OEMCodepage = CB_OEM->Checked();
+    to.EmptyLines = CB_EmptyLines->Checked();
+    to.LeadSpaces = CB_LeadSpaces->Checked();
+    to.ScaleWidth = StrToInt(Trim(E_ScaleX->Text())) / 100.0L;
+    to.ScaleHeight = StrToInt(Trim(E_ScaleY->Text())) / 100.0L;
+}
+
 void TvrTXTExportDialog::RefreshClick() {
     if (!FPreviewShown || FBusy || !FExport || !FExport->Report) return;
     FBusy = true;
@@ -252,15 +243,8 @@ void TvrTXTExportDialog::RefreshClick() {
     p.IsPreview = true;
     p.ShowDialog = false;
     p.ShowProgress = false;
-    p.Borders = !RB_NoneFrames->Checked();
-    p.Pseudogrpahic = RB_Graph->Checked();
-    p.PageBreaks = CB_PageBreaks->Checked();
-    p.OEMCodepage = CB_OEM->Checked();
-    p.EmptyLines = CB_EmptyLines->Checked();
-    p.LeadSpaces = CB_LeadSpaces->Checked();
     p.PrintAfter = false;
-    p.ScaleWidth = StrToInt(Trim(E_ScaleX->Text())) / 100.0L;
-    p.ScaleHeight = StrToInt(Trim(E_ScaleY->Text())) / 100.0L;
+    ReadOptions(p);
     p.FileName = temp;
     p.PageRange = EPage->Text();
     p.CurrentPageOnly = false;

@@ -7,6 +7,7 @@
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
 #include "gui/Mask.h"
+#include "report/export/vrExportDialog.h"
 #include "report/export/vrExportTXT.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrPrinter.h"
@@ -100,27 +101,14 @@ void vrSendRawFile(const String& title, const String& fileName, const AnsiString
 ORV_META_IMPL(TvrPrnInit)
 void TvrPrnInit::DeclareMeta(meta::Class<TvrPrnInit>&) {}
 
-namespace {
-template <class T> T* PutPrn(TForm* form, TWinControl* parent, const String& name, int x, int y, int w, int h) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent ? parent : form);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-} // namespace
-
 TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
-    vrLoadExportStrings();
+    vrSetUpExportForm(*this);
     SetName("vrPrnInit");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetKeyPreview(true);
     TvrPrinters& printers = GetPrinters();
     FOldPrinter = printers.ActivePrinterIndex();
-    GroupBox1 = PutPrn<TGroupBox>(this, nullptr, "GroupBox1", 8, 4, 380, 52);
-    Label4 = PutPrn<TLabel>(this, GroupBox1, "Label4", 12, 24, 40, 13);
-    CB1 = PutPrn<TComboBox>(this, GroupBox1, "CB1", 56, 20, 230, 21);
+    GroupBox1 = vrPlace<TGroupBox>(this, nullptr, "GroupBox1", 8, 4, 380, 52);
+    Label4 = vrPlace<TLabel>(this, GroupBox1, "Label4", 12, 24, 40, 13);
+    CB1 = vrPlace<TComboBox>(this, GroupBox1, "CB1", 56, 20, 230, 21);
     CB1->SetStyle(csOwnerDrawFixed);
     CB1->SetItemHeight(16);
     CB1->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
@@ -129,22 +117,22 @@ TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
     for (Integer i = 0; i < printers.PrinterNames().Count(); ++i) CB1->Items()->Add(printers.PrinterNames()[i]);
     CB1->SetItemIndex(FOldPrinter);
     CB1->OnChange = [this](TObject*) { GetPrinters().SetActivePrinterIndex(CB1->ItemIndex()); };
-    PropButton = PutPrn<TButton>(this, GroupBox1, "PropButton", 294, 18, 75, 25);
+    PropButton = vrPlace<TButton>(this, GroupBox1, "PropButton", 294, 18, 75, 25);
     PropButton->OnClick = [](TObject*) {
         if (TvrCustomPrinter* p = GetPrinters().CurrentPrinter()) p->ShowPropertiesDialog();
     };
-    GroupBox3 = PutPrn<TGroupBox>(this, nullptr, "GroupBox3", 8, 60, 380, 52);
-    Label2 = PutPrn<TLabel>(this, GroupBox3, "Label2", 12, 24, 60, 13);
-    E1 = PutPrn<TMaskEdit>(this, GroupBox3, "E1", 80, 20, 60, 21);
+    GroupBox3 = vrPlace<TGroupBox>(this, nullptr, "GroupBox3", 8, 60, 380, 52);
+    Label2 = vrPlace<TLabel>(this, GroupBox3, "Label2", 12, 24, 60, 13);
+    E1 = vrPlace<TMaskEdit>(this, GroupBox3, "E1", 80, 20, 60, 21);
     E1->SetEditMask("!99999;0;_");
-    UpDown1 = PutPrn<TUpDown>(this, GroupBox3, "UpDown1", 140, 20, 16, 21);
+    UpDown1 = vrPlace<TUpDown>(this, GroupBox3, "UpDown1", 140, 20, 16, 21);
     UpDown1->SetMin(1);
     UpDown1->SetMax(9999);
     UpDown1->SetAssociate(E1);
     UpDown1->SetPosition(1);
-    GroupBox2 = PutPrn<TGroupBox>(this, nullptr, "GroupBox2", 8, 116, 380, 200);
-    Label1 = PutPrn<TLabel>(this, GroupBox2, "Label1", 12, 24, 80, 13);
-    ComboBox1 = PutPrn<TComboBox>(this, GroupBox2, "ComboBox1", 96, 20, 210, 21);
+    GroupBox2 = vrPlace<TGroupBox>(this, nullptr, "GroupBox2", 8, 116, 380, 200);
+    Label1 = vrPlace<TLabel>(this, GroupBox2, "Label1", 12, 24, 80, 13);
+    ComboBox1 = vrPlace<TComboBox>(this, GroupBox2, "ComboBox1", 96, 20, 210, 21);
     ComboBox1->SetStyle(csDropDownList);
     for (const TvrTXTPrinterType& type : FExport->PrinterTypes) ComboBox1->Items()->Add(type.Name);
     ComboBox1->OnChange = [this](TObject*) {
@@ -152,13 +140,13 @@ TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
         ShowType();
     };
     // Load and save an initialisation file: the designer's open and save pictures.
-    Button1 = PutPrn<TSpeedButton>(this, GroupBox2, "Button1", 312, 18, 25, 25);
+    Button1 = vrPlace<TSpeedButton>(this, GroupBox2, "Button1", 312, 18, 25, 25);
     vrSetButtonPicture(Button1, GetResources().GetDesignerImages(), 1);
     Button1->OnClick = [this](TObject*) { LoadClick(); };
-    Button2 = PutPrn<TSpeedButton>(this, GroupBox2, "Button2", 342, 18, 25, 25);
+    Button2 = vrPlace<TSpeedButton>(this, GroupBox2, "Button2", 342, 18, 25, 25);
     vrSetButtonPicture(Button2, GetResources().GetDesignerImages(), 2);
     Button2->OnClick = [this](TObject*) { SaveClick(); };
-    CheckListBox1 = PutPrn<TCheckListBox>(this, GroupBox2, "CheckListBox1", 12, 50, 356, 140);
+    CheckListBox1 = vrPlace<TCheckListBox>(this, GroupBox2, "CheckListBox1", 12, 50, 356, 140);
     CheckListBox1->OnClickCheck = [this](TObject*) {
         const auto type = static_cast<size_t>(FExport->SelectedType);
         if (type >= FExport->PrinterTypes.size()) return;
@@ -168,15 +156,12 @@ TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
     };
     OpenDialog1 = new TOpenDialog(this);
     SaveDialog1 = new TSaveDialog(this);
-    OK = PutPrn<TButton>(this, nullptr, "OK", 232, 324, 75, 25);
+    OK = vrPlace<TButton>(this, nullptr, "OK", 232, 324, 75, 25);
     OK->SetDefault(true);
     OK->SetModalResult(mrOk);
-    Cancel = PutPrn<TButton>(this, nullptr, "Cancel", 313, 324, 75, 25);
+    Cancel = vrPlace<TButton>(this, nullptr, "Cancel", 313, 324, 75, 25);
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);
-    OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key == VK_F1) GetResources().ShowHelp(this);
-    };
     SetCaption(GetResourceStringById(8400));
     GroupBox1->SetCaption(GetResourceStringById(8401));
     Label4->SetCaption(GetResourceStringById(8402));
