@@ -104,10 +104,6 @@ void TvrDMPrinters::LoadDefaultPrinters() {
     LoadFromXML(document);
 }
 
-void TvrDMPrinters::LoadPrintersFile() {
-    LoadPrintersFile(GetModulePath() + "printers.xml");
-}
-
 void TvrDMPrinters::LoadPrintersFile(const String& fileName) {
     if (!FileExists(fileName)) return;
     // Read into a table of its own: a file that fails part way leaves the table as it was.
@@ -127,7 +123,7 @@ TvrDMPrinters& DMPrinterTable() {
     static TvrDMPrinters* table = [] {
         auto* t = new TvrDMPrinters();
         t->LoadDefaultPrinters();
-        t->LoadPrintersFile();
+        t->LoadPrintersFile(GetModulePath() + "printers.xml");
         return t;
     }();
     return *table;
@@ -164,7 +160,7 @@ namespace {
 const char AsciiFrames[] = "  + |++ +-+++++";
 const char OemFrames[] = "\x20\x20\xC0\x20\xB3\xDA\xC3\x20\xD9\xC4\xC1\xBF\xB4\xC2\xC5";
 
-// The lines of a text in the 8-bit code page, a no-break space a blank with oem.
+// The lines of a text in the 8-bit code page (ended by CR LF, CR or LF).
 std::vector<AnsiString> SplitLines(const AnsiString& text) {
     std::vector<AnsiString> lines;
     size_t start = 0;
@@ -180,8 +176,8 @@ std::vector<AnsiString> SplitLines(const AnsiString& text) {
     return lines;
 }
 
-AnsiString LineBytes(String utf8, bool oem) {
-    if (!oem) return vrExportBytes(utf8, false);
+// The OEM bytes of a text, a no-break space made a blank first (the dot-matrix rule).
+AnsiString OemBytes(String utf8) {
     for (size_t p; (p = utf8.find("\xC2\xA0")) != String::npos;) utf8.replace(p, 2, " ");
     return vrExportBytes(utf8, true);
 }
@@ -201,24 +197,17 @@ void TvrDotMatrixExport::DeclareMeta(meta::Class<TvrDotMatrixExport>& c) {
     c.Property("UseIniSettings", &T::UseIniSettings, &T::UseIniSettings).Default(true);
 }
 
+// The printer table is read when the first export is made.
 TvrDotMatrixExport::TvrDotMatrixExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    Init();
+    DMPrinterTable();
     BecomeDotMatrixFilter();
 }
 
 TvrDotMatrixExport::TvrDotMatrixExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    Init();
-}
-
-TvrDotMatrixExport::~TvrDotMatrixExport() = default;
-
-void TvrDotMatrixExport::Init() {
     DMPrinterTable();
 }
 
-TvrDotMatrixExport* GlobalDotMatrixExport() {
-    return dynamic_cast<TvrDotMatrixExport*>(vrDotMatrixExportFilter());
-}
+TvrDotMatrixExport::~TvrDotMatrixExport() = default;
 
 const TvrDMPrinter* TvrDotMatrixExport::PrinterEntry() const {
     const TvrDMPrinters& table = DMPrinterTable();
@@ -336,7 +325,7 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     size_t count = 0;
     if (!memo->WordWrap() && memo->TruncOutboundText) {
         const AnsiString text = memo->GetTruncatedText();
-        std::vector<AnsiString> split = SplitLines(OEMConvert ? LineBytes(Utf8FromAnsi(text), true) : text);
+        std::vector<AnsiString> split = SplitLines(OEMConvert ? OemBytes(Utf8FromAnsi(text)) : text);
         count = split.size();
         if (lines.size() < count) lines.resize(count);
         std::move(split.begin(), split.end(), lines.begin());
@@ -550,19 +539,10 @@ void TvrDMPExportDialog::DeclareMeta(meta::Class<TvrDMPExportDialog>&) {}
 
 TvrDMPExportDialog::TvrDMPExportDialog(TComponent* AOwner) : TvrExportDialog(AOwner) {
     SetName("vrDMPExportDialog");
-    TvrPrinters& printers = GetPrinters();
-    OldPrinter = printers.ActivePrinterIndex();
     // The shared page range group moves below the printer group.
     PrinterL = Place<TGroupBox>(nullptr, "PrinterL", 8, 4, 468, 52);
     PrinterCB = Place<TComboBox>(PrinterL, "PrinterCB", 12, 20, 444, 21);
-    PrinterCB->SetStyle(csOwnerDrawFixed);
-    PrinterCB->SetItemHeight(16);
-    PrinterCB->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
-        vrDrawPrinterItem(PrinterCB->Canvas(), rect, PrinterCB->Items()->Strings(index));
-    };
-    for (Integer i = 0; i < printers.PrinterNames().Count(); ++i) PrinterCB->Items()->Add(printers.PrinterNames()[i]);
-    PrinterCB->SetItemIndex(OldPrinter);
-    PrinterCB->OnChange = [this](TObject*) { GetPrinters().SetActivePrinterIndex(PrinterCB->ItemIndex()); };
+    OldPrinter = vrShowPrinterChoice(PrinterCB);
     EscL = Place<TGroupBox>(nullptr, "EscL", 8, 60, 260, 52);
     EscCB = Place<TComboBox>(EscL, "EscCB", 12, 20, 236, 21);
     EscCB->SetStyle(csDropDownList);
@@ -584,20 +564,12 @@ TvrDMPExportDialog::TvrDMPExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     OemCB = Place<TCheckBox>(OptionsL, "OemCB", 12, 68, 180, 17);
     PseudoCB = Place<TCheckBox>(OptionsL, "PseudoCB", 12, 92, 180, 17);
     const TvrResources& res = GetResources();
-    SetCaption(res.GetString("500"));
-    PrinterL->SetCaption(res.GetString("501"));
-    GroupPageRange->SetCaption(res.GetString("502"));
-    CopiesL->SetCaption(res.GetString("503"));
-    CopiesNL->SetCaption(res.GetString("504"));
-    OptionsL->SetCaption(res.GetString("505"));
-    EscL->SetCaption(res.GetString("506"));
-    SaveToFileCB->SetCaption(res.GetString("507"));
-    PageBreaksCB->SetCaption(res.GetString("6"));
-    OemCB->SetCaption(res.GetString("508"));
-    PseudoCB->SetCaption(res.GetString("509"));
+    vrSetCaptions({{this, "500"}, {PrinterL, "501"}, {CopiesL, "503"}, {CopiesNL, "504"}, {OptionsL, "505"},
+                   {EscL, "506"}, {SaveToFileCB, "507"}, {PageBreaksCB, "6"}, {OemCB, "508"}, {PseudoCB, "509"}});
     SaveDialog1->SetFilter(res.GetString("510"));
     SaveDialog1->SetDefaultExt(".prn");
     FinishCreate(484, 300);
+    // The page range group's own caption, over the shared one FinishCreate gave it.
     GroupPageRange->SetCaption(res.GetString("502"));
 }
 

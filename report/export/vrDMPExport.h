@@ -3,7 +3,8 @@
 // byte stream of such a printer. Each page becomes a grid of character cells that the report's
 // dot-matrix objects write characters, frame pieces and style marks into; the grid goes out line
 // by line with the chosen printer's sequences, into a file (SaveToFile) or raw to the current
-// printer once per copy. Dot-matrix reports print through the one instance GlobalDotMatrixExport.
+// printer once per copy. Dot-matrix reports print through the last one made
+// (vrDotMatrixExportFilter).
 #pragma once
 
 #include "classes/Collection.h"
@@ -66,10 +67,9 @@ class TvrDMPrinters : public TCollection {
     void LoadFromXML(TvrXMLDocument& document);
     // The built-in four printers.
     void LoadDefaultPrinters();
-    // "printers.xml" in the program's folder, when it exists (see the overload).
-    void LoadPrintersFile();
-    // Replaces the table with the file's printers only when the whole file loads; otherwise the
-    // message "Error in file printers.xml" and the table stays as it was. Raises nothing.
+    // Replaces the table with the file's printers (a file that does not exist changes nothing) only
+    // when the whole file loads; otherwise the message "Error in file printers.xml" and the table
+    // stays as it was. Raises nothing.
     void LoadPrintersFile(const String& fileName);
 };
 
@@ -142,7 +142,6 @@ class TvrDotMatrixExport : public TvrCustomExportFilter {
     const TvrDMPrinter* PrinterEntry() const;
 
 private:
-    void Init();
     void Write(const AnsiString& bytes);
     void ExportMemo(TvrDMPMemoView* memo);
     void ExportLine(TvrDMPLineView* line);
@@ -169,9 +168,6 @@ private:
     TStream* FOut = nullptr;
     String FOutName;
 };
-
-// The process-wide dot-matrix export: the last one made, nullptr after any is destroyed.
-TvrDotMatrixExport* GlobalDotMatrixExport();
 
 class TvrDMPExportDialog : public TvrExportDialog {
     ORV_META(TvrDMPExportDialog, TvrExportDialog)

@@ -216,11 +216,8 @@ TvrCSVExportDialog::TvrCSVExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     OEMCB = Place<TCheckBox>(GroupQuality, "OEMCB", 12, 52, 176, 17);
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
     const TvrResources& res = GetResources();
-    SetCaption(res.GetString("8850"));
-    GroupQuality->SetCaption(res.GetString("8302"));
-    SeparatorLB->SetCaption(res.GetString("8853"));
-    OEMCB->SetCaption(res.GetString("8304"));
-    OpenCB->SetCaption(res.GetString("8706"));
+    vrSetCaptions({{this, "8850"}, {GroupQuality, "8302"}, {SeparatorLB, "8853"}, {OEMCB, "8304"},
+                   {OpenCB, "8706"}});
     SaveDialog1->SetFilter(res.GetString("8851"));
     SaveDialog1->SetDefaultExt(res.GetString("8852"));
     FinishCreate(484, 214);

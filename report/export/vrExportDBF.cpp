@@ -232,13 +232,8 @@ TvrDBFExportDialog::TvrDBFExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     odFN->SetName("odFN");
     const TvrResources& res = GetResources();
     SetCaption("Export to DBF");
-    GroupQuality->SetCaption(res.GetString("8302"));
-    OEMCB->SetCaption(res.GetString("8304"));
-    gbFNames->SetCaption(res.GetString("9106"));
-    rbFNAuto->SetCaption(res.GetString("9107"));
-    rbFNManual->SetCaption(res.GetString("9108"));
-    btFNLoad->SetCaption(res.GetString("9109"));
-    OpenCB->SetCaption(res.GetString("8706"));
+    vrSetCaptions({{GroupQuality, "8302"}, {OEMCB, "8304"}, {gbFNames, "9106"}, {rbFNAuto, "9107"},
+                   {rbFNManual, "9108"}, {btFNLoad, "9109"}, {OpenCB, "8706"}});
     odFN->SetFilter(res.GetString("9110"));
     SaveDialog1->SetFilter(res.GetString("9111"));
     SaveDialog1->SetDefaultExt(".dbf");

@@ -22,6 +22,11 @@ void vrSetUpExportForm(TForm& form) {
     };
 }
 
+void vrSetCaptions(std::initializer_list<std::pair<TControl*, const char*>> captions) {
+    const TvrResources& res = GetResources();
+    for (const auto& [control, key] : captions) control->SetCaption(res.GetString(key));
+}
+
 TvrExportDialog::TvrExportDialog(TComponent* AOwner) : TForm(AOwner) {
     vrSetUpExportForm(*this);
     SetBorderIcons(TBorderIcons{biSystemMenu});
@@ -51,14 +56,8 @@ void TvrExportDialog::FinishCreate(int clientWidth, int clientHeight) {
     SetClientHeight(clientHeight);
     OkB->SetBounds(clientWidth - 164, clientHeight - 33, 75, 25);
     CancelB->SetBounds(clientWidth - 83, clientHeight - 33, 75, 25);
-    const TvrResources& res = GetResources();
-    OkB->SetCaption(res.GetString("1"));
-    CancelB->SetCaption(res.GetString("2"));
-    AllRB->SetCaption(res.GetString("3"));
-    CurPageRB->SetCaption(res.GetString("4"));
-    PageNumbersRB->SetCaption(res.GetString("5"));
-    GroupPageRange->SetCaption(res.GetString("7"));
-    DescrL->SetCaption(res.GetString("9"));
+    vrSetCaptions({{OkB, "1"}, {CancelB, "2"}, {AllRB, "3"}, {CurPageRB, "4"}, {PageNumbersRB, "5"},
+                   {GroupPageRange, "7"}, {DescrL, "9"}});
     vrMirrorForReadingOrder(this);
     DoCreate();
 }

@@ -12,6 +12,9 @@
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 
+#include <initializer_list>
+#include <utility>
+
 class TvrCustomExportFilter;
 
 // Places a control on form; parent nullptr means the form.
@@ -26,6 +29,9 @@ template <class T> T* vrPlace(TForm* form, TWinControl* parent, const String& na
 // What every export dialog is: its texts loaded (vrLoadExportStrings), a dialog frame centred on the
 // screen, and F1 opening its help topic.
 void vrSetUpExportForm(TForm& form);
+
+// Gives each control the caption the report library's string resources hold under its key.
+void vrSetCaptions(std::initializer_list<std::pair<TControl*, const char*>> captions);
 
 class TvrExportDialog : public TForm {
     ORV_META(TvrExportDialog, TForm)

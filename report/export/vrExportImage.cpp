@@ -271,32 +271,22 @@ void TvrCustomImageExport::ExportObject(TvrComponent* Obj) {
 }
 
 void TvrCustomImageExport::FinishPage(TvrComponent* Page, Integer) {
-    if (SeparateFiles) {
-        if (std::uncaught_exceptions() > 0) {
-            FBitmap.reset();
-            return;
-        }
+    if (SeparateFiles)
         FinishBitmap();
-    } else if (Page) {
+    else if (Page)
         FPageOffset += RoundPx(Page->Height() * FScale);
-    }
 }
 
 void TvrCustomImageExport::Finish() {
-    if (!SeparateFiles && FBitmap) {
-        if (std::uncaught_exceptions() > 0) {
-            FBitmap.reset();
-            return;
-        }
-        FinishBitmap();
-    }
+    if (!SeparateFiles) FinishBitmap();
     if (!FCutPages.empty() && std::uncaught_exceptions() == 0)
         vrExportError(Report, "A picture side is limited to " + IntToStr(MaxSide) + " pixels; pages cut: " + FCutPages);
 }
 
 void TvrCustomImageExport::FinishBitmap() {
     std::unique_ptr<TBitmap> bitmap = std::move(FBitmap);
-    if (!bitmap || FFailed) return;
+    // While an error passes, or after a picture failed, nothing more is written.
+    if (!bitmap || FFailed || std::uncaught_exceptions() > 0) return;
     // A page with nothing drawn keeps its whole area.
     const int right = std::min(FMaxX, bitmap->Width()), bottom = std::min(FMaxY, bitmap->Height());
     const int left = std::max(FMinX, 0), top = std::max(FMinY, 0);
@@ -385,14 +375,8 @@ TvrIMGExportDialog::TvrIMGExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     Resolution = Place<TEdit>(GroupBox1, "Resolution", 124, 48, 60, 21);
     CropPage = Place<TCheckBox>(GroupBox1, "CropPage", 12, 80, 176, 17);
     Mono = Place<TCheckBox>(GroupBox1, "Mono", 12, 104, 176, 17);
-    const TvrResources& res = GetResources();
-    SetCaption(res.GetString("8600"));
-    GroupBox1->SetCaption(res.GetString("8601"));
-    Label2->SetCaption(res.GetString("8602"));
-    Label1->SetCaption(res.GetString("8603"));
-    SeparateCB->SetCaption(res.GetString("8604"));
-    CropPage->SetCaption(res.GetString("8605"));
-    Mono->SetCaption(res.GetString("8606"));
+    vrSetCaptions({{this, "8600"}, {GroupBox1, "8601"}, {Label2, "8602"}, {Label1, "8603"},
+                   {SeparateCB, "8604"}, {CropPage, "8605"}, {Mono, "8606"}});
     FinishCreate(484, 214);
 }
 

@@ -43,7 +43,7 @@ class TvrCustomImageExport : public TvrCustomExportFilter {
     virtual String Extension() const = 0;
 
 protected:
-    // Crops, saves and frees the bitmap.
+    // Crops, saves and frees the bitmap (frees it alone while an error passes).
     void FinishBitmap();
 
 private:

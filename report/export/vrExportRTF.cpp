@@ -728,17 +728,9 @@ TvrRTFExportDialog::TvrRTFExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     ContinuousCB = Place<TCheckBox>(GroupQuality, "ContinuousCB", 12, 112, 176, 17);
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
     const TvrResources& res = GetResources();
-    SetCaption(res.GetString("8500"));
-    GroupQuality->SetCaption(res.GetString("8"));
-    HeadFootL->SetCaption(res.GetString("8951"));
-    PColontitulCB->Items()->Add(res.GetString("8952"));
-    PColontitulCB->Items()->Add(res.GetString("8953"));
-    PColontitulCB->Items()->Add(res.GetString("8954"));
-    WCB->SetCaption(res.GetString("8502"));
-    PageBreaksCB->SetCaption(res.GetString("6"));
-    PicturesCB->SetCaption(res.GetString("8501"));
-    ContinuousCB->SetCaption(res.GetString("8950"));
-    OpenCB->SetCaption(res.GetString("8503"));
+    vrSetCaptions({{this, "8500"}, {GroupQuality, "8"}, {HeadFootL, "8951"}, {WCB, "8502"},
+                   {PageBreaksCB, "6"}, {PicturesCB, "8501"}, {ContinuousCB, "8950"}, {OpenCB, "8503"}});
+    for (const char* key : {"8952", "8953", "8954"}) PColontitulCB->Items()->Add(res.GetString(key));
     SaveDialog1->SetFilter(res.GetString("8504"));
     SaveDialog1->SetDefaultExt(res.GetString("8505"));
     FinishCreate(484, 214);

@@ -19,7 +19,6 @@
 class TvrExportFile;
 class TUpDown;
 class TMemo;
-class TPanel;
 class TSpeedButton;
 
 // Word wrap of the text grid: at most mostLines lines of width characters, each ended by CR LF
@@ -137,8 +136,6 @@ class TvrTXTExportDialog : public TForm {
     TMemo* Preview = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
 
-    // The number of prepared pages (the page spin's maximum).
-    void SetPageCount(Integer count);
     // Shows or hides the preview panel (the dialog widens to 631 pixels, 177 to the left).
     void SetPreviewShown(bool shown);
     bool PreviewShown() const { return FPreviewShown; }
@@ -153,6 +150,5 @@ private:
     TvrTXTExport* FExport;
     std::unique_ptr<TvrTXTExport> FPreviewExport;
     bool FPreviewShown = false;
-    bool FWidened = false;
     bool FBusy = false;
 };

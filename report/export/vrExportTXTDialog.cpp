@@ -43,7 +43,9 @@ int TvrTXTExport::ShowModal() {
     dialog.UpDown1->SetPosition(static_cast<int>(std::rint(ScaleWidth * 100)));
     dialog.UpDown2->SetPosition(static_cast<int>(std::rint(ScaleHeight * 100)));
     dialog.E_Range->SetText(PageRange);
-    dialog.SetPageCount(Report && Report->PreparedPages() ? Report->PreparedPages()->GetPageCount() : 1);
+    // The preview's page spin goes as far as the prepared pages.
+    dialog.PageUpDown->SetMax(std::max<Integer>(
+        1, Report && Report->PreparedPages() ? Report->PreparedPages()->GetPageCount() : 1));
     int result = dialog.ShowModal();
     if (result != mrOk) return result;
     PageRange = dialog.E_Range->Text();
@@ -93,10 +95,7 @@ TvrTXTExportDialog::TvrTXTExportDialog(TComponent* AOwner, TvrTXTExport* exportF
         spin->SetAssociate(edit);
         spin->SetPosition(100);
         spin->OnChanging = [this](TObject*, bool& allow) {
-            if (FBusy) {
-                allow = false;
-                return;
-            }
+            if (FBusy) allow = false;
         };
         spin->OnClick = [this](TObject*, TUDBtnType) { RefreshClick(); };
     }
@@ -152,37 +151,20 @@ TvrTXTExportDialog::TvrTXTExportDialog(TComponent* AOwner, TvrTXTExport* exportF
     CB_OEM->OnClick = [this](TObject*) { OemClick(); };
     EPage->OnChange = [this](TObject*) { RefreshClick(); };
 
-    SetCaption(GetResourceStringById(8300));
+    vrSetCaptions({{this, "8300"}, {GroupCellProp, "8302"}, {CB_PageBreaks, "8303"}, {CB_OEM, "8304"},
+                   {CB_EmptyLines, "8305"}, {CB_LeadSpaces, "8306"}, {GroupPageRange, "7"}, {Pages, "8307"},
+                   {Descr, "8308"}, {GroupScaleSettings, "8309"}, {ScX, "8310"}, {ScY, "8311"},
+                   {GroupFramesSettings, "8312"}, {RB_NoneFrames, "8313"}, {RB_Simple, "8314"},
+                   {RB_Graph, "8315"}, {CB_PrintAfter, "8317"}, {GroupBox1, "8319"}, {Label1, "8320"},
+                   {Label3, "8321"}, {LBPage, "8322"}, {OK, "1"}, {Cancel, "2"}});
     BtnPreview->SetHint(GetResourceStringById(8301));
     BtnPreview->SetShowHint(true);
-    GroupCellProp->SetCaption(GetResourceStringById(8302));
-    CB_PageBreaks->SetCaption(GetResourceStringById(8303));
-    CB_OEM->SetCaption(GetResourceStringById(8304));
-    CB_EmptyLines->SetCaption(GetResourceStringById(8305));
-    CB_LeadSpaces->SetCaption(GetResourceStringById(8306));
-    GroupPageRange->SetCaption(GetResourceStringById(7));
-    Pages->SetCaption(GetResourceStringById(8307));
-    Descr->SetCaption(GetResourceStringById(8308));
-    GroupScaleSettings->SetCaption(GetResourceStringById(8309));
-    ScX->SetCaption(GetResourceStringById(8310));
-    ScY->SetCaption(GetResourceStringById(8311));
-    GroupFramesSettings->SetCaption(GetResourceStringById(8312));
-    RB_NoneFrames->SetCaption(GetResourceStringById(8313));
-    RB_Simple->SetCaption(GetResourceStringById(8314));
-    RB_Graph->SetCaption(GetResourceStringById(8315));
     RB_Graph->SetHint(GetResourceStringById(8316));
     RB_Graph->SetShowHint(true);
-    CB_PrintAfter->SetCaption(GetResourceStringById(8317));
-    GroupBox1->SetCaption(GetResourceStringById(8319));
-    Label1->SetCaption(GetResourceStringById(8320));
-    Label3->SetCaption(GetResourceStringById(8321));
-    LBPage->SetCaption(GetResourceStringById(8322));
     ToolButton1->SetHint(GetResourceStringById(8323));
     ToolButton2->SetHint(GetResourceStringById(8324));
     SaveDialog1->SetFilter(GetResourceStringById(8325));
     SaveDialog1->SetDefaultExt(GetResourceStringById(8326));
-    OK->SetCaption(GetResourceStringById(1));
-    Cancel->SetCaption(GetResourceStringById(2));
     SetClientWidth(NarrowWidth);
     SetClientHeight(303);
     vrMirrorForReadingOrder(this);
@@ -190,26 +172,14 @@ TvrTXTExportDialog::TvrTXTExportDialog(TComponent* AOwner, TvrTXTExport* exportF
 
 TvrTXTExportDialog::~TvrTXTExportDialog() = default;
 
-void TvrTXTExportDialog::SetPageCount(Integer count) {
-    PageUpDown->SetMax(std::max<Integer>(1, count));
-}
-
 void TvrTXTExportDialog::SetPreviewShown(bool shown) {
     if (shown == FPreviewShown) return;
-    if (shown) {
-        SetClientWidth(WideWidth);
-        SetLeft(Left() - Shift);
-        FWidened = true;
-        FPreviewShown = true;
-        GroupBox1->SetVisible(true);
-        RefreshClick();
-    } else {
-        if (FWidened) SetLeft(Left() + Shift);
-        FWidened = false;
-        SetClientWidth(NarrowWidth);
-        FPreviewShown = false;
-        GroupBox1->SetVisible(false);
-    }
+    // The dialog widens to the left, and narrows back.
+    FPreviewShown = shown;
+    SetClientWidth(shown ? WideWidth : NarrowWidth);
+    SetLeft(shown ? Left() - Shift : Left() + Shift);
+    GroupBox1->SetVisible(shown);
+    if (shown) RefreshClick();
     if (BtnPreview->Down() != shown) BtnPreview->SetDown(shown);
 }
 

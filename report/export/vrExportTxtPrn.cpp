@@ -96,6 +96,19 @@ void vrSendRawFile(const String& title, const String& fileName, const AnsiString
     printer->EndRawDocument();
 }
 
+Integer vrShowPrinterChoice(TComboBox* box) {
+    TvrPrinters& printers = GetPrinters();
+    box->SetStyle(csOwnerDrawFixed);
+    box->SetItemHeight(16);
+    box->OnDrawItem = [box](TWinControl*, int index, TRect rect, TOwnerDrawState) {
+        vrDrawPrinterItem(box->Canvas(), rect, box->Items()->Strings(index));
+    };
+    for (Integer i = 0; i < printers.PrinterNames().Count(); ++i) box->Items()->Add(printers.PrinterNames()[i]);
+    box->SetItemIndex(printers.ActivePrinterIndex());
+    box->OnChange = [box](TObject*) { GetPrinters().SetActivePrinterIndex(box->ItemIndex()); };
+    return printers.ActivePrinterIndex();
+}
+
 // --- the printer dialog --------------------------------------------------------------------------
 
 ORV_META_IMPL(TvrPrnInit)
@@ -104,19 +117,10 @@ void TvrPrnInit::DeclareMeta(meta::Class<TvrPrnInit>&) {}
 TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
     vrSetUpExportForm(*this);
     SetName("vrPrnInit");
-    TvrPrinters& printers = GetPrinters();
-    FOldPrinter = printers.ActivePrinterIndex();
     GroupBox1 = vrPlace<TGroupBox>(this, nullptr, "GroupBox1", 8, 4, 380, 52);
     Label4 = vrPlace<TLabel>(this, GroupBox1, "Label4", 12, 24, 40, 13);
     CB1 = vrPlace<TComboBox>(this, GroupBox1, "CB1", 56, 20, 230, 21);
-    CB1->SetStyle(csOwnerDrawFixed);
-    CB1->SetItemHeight(16);
-    CB1->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState) {
-        vrDrawPrinterItem(CB1->Canvas(), rect, CB1->Items()->Strings(index));
-    };
-    for (Integer i = 0; i < printers.PrinterNames().Count(); ++i) CB1->Items()->Add(printers.PrinterNames()[i]);
-    CB1->SetItemIndex(FOldPrinter);
-    CB1->OnChange = [this](TObject*) { GetPrinters().SetActivePrinterIndex(CB1->ItemIndex()); };
+    FOldPrinter = vrShowPrinterChoice(CB1);
     PropButton = vrPlace<TButton>(this, GroupBox1, "PropButton", 294, 18, 75, 25);
     PropButton->OnClick = [](TObject*) {
         if (TvrCustomPrinter* p = GetPrinters().CurrentPrinter()) p->ShowPropertiesDialog();
@@ -162,20 +166,13 @@ TvrPrnInit::TvrPrnInit(TvrTXTExport* owner) : TForm(nullptr), FExport(owner) {
     Cancel = vrPlace<TButton>(this, nullptr, "Cancel", 313, 324, 75, 25);
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);
-    SetCaption(GetResourceStringById(8400));
-    GroupBox1->SetCaption(GetResourceStringById(8401));
-    Label4->SetCaption(GetResourceStringById(8402));
-    PropButton->SetCaption(GetResourceStringById(8403));
-    GroupBox3->SetCaption(GetResourceStringById(8404));
-    Label2->SetCaption(GetResourceStringById(8405));
-    GroupBox2->SetCaption(GetResourceStringById(8406));
-    Label1->SetCaption(GetResourceStringById(8407));
+    vrSetCaptions({{this, "8400"}, {GroupBox1, "8401"}, {Label4, "8402"}, {PropButton, "8403"},
+                   {GroupBox3, "8404"}, {Label2, "8405"}, {GroupBox2, "8406"}, {Label1, "8407"}, {OK, "1"},
+                   {Cancel, "2"}});
     OpenDialog1->SetDefaultExt(GetResourceStringById(8408));
     OpenDialog1->SetFilter(GetResourceStringById(8409));
     SaveDialog1->SetDefaultExt(GetResourceStringById(8410));
     SaveDialog1->SetFilter(GetResourceStringById(8411));
-    OK->SetCaption(GetResourceStringById(1));
-    Cancel->SetCaption(GetResourceStringById(2));
     SetClientWidth(396);
     SetClientHeight(357);
     vrMirrorForReadingOrder(this);

@@ -43,6 +43,10 @@ void LoadPrinterInitFile(TvrTXTExport& exportFilter, const String& fileName);
 // file in blocks of 1024 bytes (the last, shorter block too).
 void vrSendRawFile(const String& title, const String& fileName, const AnsiString& prefix = AnsiString());
 
+// Makes box the choice of the system's printers, drawn with their pictures, the active one chosen;
+// choosing one makes it the active printer. Returns the printer active before.
+Integer vrShowPrinterChoice(TComboBox* box);
+
 class TvrPrnInit : public TForm {
     ORV_META(TvrPrnInit, TForm)
     // The export is the dialog's owner; its types and flags change at once.

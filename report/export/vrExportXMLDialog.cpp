@@ -25,13 +25,8 @@ TvrXMLExportDialog::TvrXMLExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     FilterKeys(ERows, RowsCountRB, "0123456789");
     OpenExcelCB = Place<TCheckBox>(nullptr, "OpenExcelCB", 8, 232, 300, 17);
     const TvrResources& res = GetResources();
-    SetCaption(res.GetString("8100"));
-    GroupQuality->SetCaption(res.GetString("8"));
-    ContinuousCB->SetCaption(res.GetString("8950"));
-    PageBreaksCB->SetCaption(res.GetString("6"));
-    WCB->SetCaption(res.GetString("8102"));
-    BackgrCB->SetCaption(res.GetString("8103"));
-    OpenExcelCB->SetCaption(res.GetString("8104"));
+    vrSetCaptions({{this, "8100"}, {GroupQuality, "8"}, {ContinuousCB, "8950"}, {PageBreaksCB, "6"},
+                   {WCB, "8102"}, {BackgrCB, "8103"}, {OpenExcelCB, "8104"}});
     SplitToSheetGB->SetCaption("Split pages to sheets");
     NotSplitRB->SetCaption("Don't split");
     RPagesRB->SetCaption("Use report pages");
