@@ -231,18 +231,6 @@ String Slashes(String s) {
     return s;
 }
 
-// Whether a line of stored bytes is written as it is: printable ASCII alone (no control character,
-// DEL or byte above 0x7F), none of & " < >, and no blank at either end.
-bool PlainAsciiBytes(const char* bytes, size_t n) {
-    static constexpr auto plain = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
-        return table;
-    }();
-    if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
-    return std::all_of(bytes, bytes + n, [](char c) { return plain[static_cast<unsigned char>(c)]; });
-}
-
 const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
 const char* const VAligns[] = {"Top", "Bottom", "Middle"};
 
@@ -382,13 +370,15 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
     return opening;
 }
 
-void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text) {
+// (Inline in WriteBody's loop: it is called for every cell.)
+[[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
+                                                            const TvrIEMCell& cell, String& text) {
     if (!cell.Chars || !vrShortcutsOn()) {
         WritePlainCell(out, index, cell.ColSpan, cell.RowSpan, text);
         return;
     }
     const size_t at = out.Size();
-    WriteKeptCell(out, column, index, cell, text);
+    WriteKeptCell(out, FKeptCells[static_cast<size_t>(column)], index, cell, text);
     if constexpr (vrChecking) {
         FCellBytes.Clear();
         WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
@@ -397,39 +387,62 @@ void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index
     }
 }
 
-// The cell of a text of one line without a link (a TvrIEMCell with Chars). Its column keeps the
-// opening and the text written last: the cells of a column mostly share their spans and style,
-// and the store keeps equal texts met lately once (a column repeating a text gives the same
-// stored characters again; they stay until the matrix is cleared). A text of printable ASCII with
-// nothing to escape and no blank at either end is its stored bytes.
-void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
+namespace {
+
+// Copies a narrow line's n stored bytes to `to` and tells whether they are the cell's text as they
+// are: printable ASCII alone (no control character, DEL or byte above 0x7F), none of & " < >, and
+// no blank at either end. One pass: each byte is looked at as it is copied.
+bool CopyPlainAscii(char* to, const unsigned char* bytes, size_t n) {
+    static constexpr auto plain = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
+        return table;
+    }();
+    if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
+    unsigned all = 1;
+    for (size_t i = 0; i < n; ++i) {
+        to[i] = static_cast<char>(bytes[i]);
+        all &= plain[bytes[i]];
+    }
+    return all != 0;
+}
+
+} // namespace
+
+// The cell of a text of one line without a link (a TvrIEMCell with Chars), through what its column
+// kept: the opening for the style and spans of the cell it wrote last (the cells of a column mostly
+// share them), and what followed the opening for the stored characters it wrote last (the store
+// keeps equal texts met lately once, so a column repeating a text gives the same characters again;
+// they stay until the matrix is cleared). A text of printable ASCII with nothing to escape and no
+// blank at either end is its stored bytes, copied as they are looked at.
+void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index, const TvrIEMCell& cell,
                                   String& text) {
-    TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-    if (!(kept.StyleNo == cell.StyleNo && kept.ColSpan == cell.ColSpan && kept.RowSpan == cell.RowSpan)) {
+    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) [[unlikely]] {
         kept.StyleNo = cell.StyleNo;
         kept.ColSpan = cell.ColSpan;
         kept.RowSpan = cell.RowSpan;
-        kept.Opening = CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan);
+        kept.Opening.Assign(CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan));
     }
-    out.Put(kept.Opening);
-    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-    if (cell.Narrow && PlainAsciiBytes(bytes, cell.Length)) {
-        out.Put('>');
-        out.Put(bytes, cell.Length);
-    } else {
-        if (!(kept.Chars == cell.Chars && kept.Length == cell.Length && kept.Markup == cell.HtmlMarkup)) {
-            // What the plain road writes between the opening and "</td>".
-            kept.Chars = cell.Chars;
-            kept.Length = cell.Length;
-            kept.Markup = cell.HtmlMarkup;
-            FCellBytes.Clear();
-            WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
-            const std::string_view plain(FCellBytes.Data(), FCellBytes.Size());
-            kept.Content = plain.substr(kept.Opening.size(), plain.size() - kept.Opening.size() - 5);
-        }
-        out.Put(kept.Content);
+    const size_t n = cell.Length;
+    // Room for the opening, ">", the text as stored and "</td>"; the opening is copied whole.
+    char* const room = kept.Opening.CopyTo(out.Room(OpeningRoom + n + 6));
+    if (cell.Narrow && CopyPlainAscii(room + 1, cell.Chars, n)) {
+        room[0] = '>';
+        std::memcpy(room + 1 + n, "</td>", 5);
+        out.Advance(room + 6 + n);
+        return;
     }
-    out.Put("</td>");
+    if (kept.Chars != cell.Chars || kept.Length != n || kept.Markup != cell.HtmlMarkup) [[unlikely]] {
+        // What the plain road writes after the opening.
+        kept.Chars = cell.Chars;
+        kept.Length = n;
+        kept.Markup = cell.HtmlMarkup;
+        FCellBytes.Clear();
+        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+        kept.Content.assign(FCellBytes.Data() + kept.Opening.Size(), FCellBytes.Size() - kept.Opening.Size());
+    }
+    out.Advance(room);
+    out.Put(kept.Content);
 }
 
 void TvrHTMLExport::WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text) {
@@ -538,7 +551,8 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     Integer page = 0;
     // The current page's bottom, rounded once per page.
     Integer pageBottom = page < m.PageCount() ? vrRoundHalfAway(m.PageBottom(page)) : 0;
-    String text; // a cell's text, its room kept from cell to cell
+    String text;      // a cell's text, its room kept from cell to cell
+    TvrIEMCell cell;  // what ReadCell tells of a cell's object (set anew by each ReadCell that finds one)
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell{});
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
@@ -554,7 +568,6 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         out.Put("px\">\r\n");
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            TvrIEMCell cell;
             if (!m.ReadCell(index, cell)) {
                 out.Put("<td/>");
                 continue;
