@@ -370,29 +370,12 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
     return opening;
 }
 
-// (Inline in WriteBody's loop: it is called for every cell.)
-[[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
-                                                            const TvrIEMCell& cell, String& text) {
-    if (!cell.Chars || !vrShortcutsOn()) {
-        WritePlainCell(out, index, cell.ColSpan, cell.RowSpan, text);
-        return;
-    }
-    const size_t at = out.Size();
-    WriteKeptCell(out, FKeptCells[static_cast<size_t>(column)], index, cell, text);
-    if constexpr (vrChecking) {
-        FCellBytes.Clear();
-        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
-        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
-                "an HTML cell written by its shortcut");
-    }
-}
-
 namespace {
 
 // Copies a narrow line's n stored bytes to `to` and tells whether they are the cell's text as they
 // are: printable ASCII alone (no control character, DEL or byte above 0x7F), none of & " < >, and
 // no blank at either end. One pass: each byte is looked at as it is copied.
-bool CopyPlainAscii(char* to, const unsigned char* bytes, size_t n) {
+bool CopyPlainAscii(char* __restrict to, const unsigned char* __restrict bytes, size_t n) {
     static constexpr auto plain = [] {
         std::array<unsigned char, 256> table{};
         for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
@@ -415,13 +398,18 @@ bool CopyPlainAscii(char* to, const unsigned char* bytes, size_t n) {
 // keeps equal texts met lately once, so a column repeating a text gives the same characters again;
 // they stay until the matrix is cleared). A text of printable ASCII with nothing to escape and no
 // blank at either end is its stored bytes, copied as they are looked at.
-void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index, const TvrIEMCell& cell,
-                                  String& text) {
-    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) [[unlikely]] {
-        kept.StyleNo = cell.StyleNo;
-        kept.ColSpan = cell.ColSpan;
-        kept.RowSpan = cell.RowSpan;
-        kept.Opening.Assign(CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan));
+// (Inline in WriteCell: most cells of a report come through it.)
+[[gnu::always_inline]] inline void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index,
+                                                                const TvrIEMCell& cell, String& text) {
+    // (What the column keeps is made anew apart: the common cell passes by without saving what it
+    // uses.)
+    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) {
+        [this, &kept, &cell]() __attribute__((noinline, cold)) {
+            kept.StyleNo = cell.StyleNo;
+            kept.ColSpan = cell.ColSpan;
+            kept.RowSpan = cell.RowSpan;
+            kept.Opening.Assign(CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan));
+        }();
     }
     const size_t n = cell.Length;
     // Room for the opening, ">", the text as stored and "</td>"; the opening is copied whole.
@@ -432,17 +420,36 @@ void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer 
         out.Advance(room + 6 + n);
         return;
     }
-    if (kept.Chars != cell.Chars || kept.Length != n || kept.Markup != cell.HtmlMarkup) [[unlikely]] {
+    if (kept.Chars != cell.Chars || kept.Length != n || kept.Markup != cell.HtmlMarkup) {
         // What the plain road writes after the opening.
-        kept.Chars = cell.Chars;
-        kept.Length = n;
-        kept.Markup = cell.HtmlMarkup;
-        FCellBytes.Clear();
-        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
-        kept.Content.assign(FCellBytes.Data() + kept.Opening.Size(), FCellBytes.Size() - kept.Opening.Size());
+        [this, &kept, index, &cell, &text]() __attribute__((noinline, cold)) {
+            kept.Chars = cell.Chars;
+            kept.Length = cell.Length;
+            kept.Markup = cell.HtmlMarkup;
+            FCellBytes.Clear();
+            WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+            kept.Content.assign(FCellBytes.Data() + kept.Opening.Size(), FCellBytes.Size() - kept.Opening.Size());
+        }();
     }
     out.Advance(room);
     out.Put(kept.Content);
+}
+
+// (Inline in WriteBody's loop: it is called for every cell.)
+[[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
+                                                            const TvrIEMCell& cell, String& text) {
+    if (!cell.Chars || !vrShortcutsOn()) {
+        WritePlainCell(out, index, cell.ColSpan, cell.RowSpan, text);
+        return;
+    }
+    const size_t at = out.Size();
+    WriteKeptCell(out, FKeptCells[static_cast<size_t>(column)], index, cell, text);
+    if constexpr (vrChecking) {
+        FCellBytes.Clear();
+        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
+                "an HTML cell written by its shortcut");
+    }
 }
 
 void TvrHTMLExport::WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text) {
