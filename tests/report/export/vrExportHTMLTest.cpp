@@ -226,6 +226,41 @@ TEST(vrHTMLExport, StylesNameFontSizeAndDecorations) {
     EXPECT_NE(text.find(" class=\"s"), String::npos);
 }
 
+// Each style's decorations as one property (none, each alone, both), and a frame's sides as one
+// width each: the frame's where it has the side, 0px where not.
+TEST(vrHTMLExport, StyleDecorationsAndFrameSides) {
+    const struct {
+        TFontStyles Font;
+        TvrFrameTypes Sides;
+        const char* Written;
+    } cases[] = {
+        {TFontStyles{}, TvrFrameTypes{}, " font-style: normal;\r\n background-color: transparent;\r\n text-align:"},
+        {TFontStyles{fsUnderline}, TvrFrameTypes{ftLeft},
+         " font-style: normal; text-decoration: underline;\r\n background-color: transparent;\r\n"
+         " border-color:#000000; border-style: solid;\r\n border-left-width: 2;\r\n border-right-width: 0px;\r\n"
+         " border-top-width: 0px;\r\n border-bottom-width: 0px;\r\n text-align:"},
+        {TFontStyles{fsItalic, fsStrikeOut}, TvrFrameTypes{ftTop, ftBottom},
+         " font-style: italic; text-decoration: line-through;\r\n background-color: transparent;\r\n"
+         " border-color:#000000; border-style: solid;\r\n border-left-width: 0px;\r\n border-right-width: 0px;\r\n"
+         " border-top-width: 2;\r\n border-bottom-width: 2;\r\n text-align:"},
+        {TFontStyles{fsUnderline, fsStrikeOut}, TvrFrameTypes{},
+         " font-style: normal; text-decoration: underline line-through;\r\n background-color: transparent;\r\n"
+         " text-align:"},
+    };
+    for (const auto& c : cases) {
+        THandPages pages;
+        pages.AddPage("P1", {{0, 0, 100, 20, "a"}});
+        pages.Texts[0]->Font()->SetStyle(c.Font);
+        pages.Texts[0]->Frame()->SetTyp(c.Sides);
+        pages.Texts[0]->Frame()->SetWidth(2);
+        auto html = NewHtml();
+        TempDir dir;
+        ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+        const String text = TempDir::ReadAll(dir.File("r.html"));
+        EXPECT_NE(text.find(c.Written), String::npos) << c.Written << "\n" << text;
+    }
+}
+
 TEST(vrHTMLExport, TitleIsEscaped) {
     THandPages pages;
     pages.AddPage("P1", {{0, 0, 100, 20, "a"}});
