@@ -145,6 +145,35 @@ TEST(vrHTMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     }
 }
 
+// Narrow texts, each with what keeps it from going out as stored (a byte to escape, a blank at an
+// end, a byte above ASCII) at its start, inside or at its end, or with nothing: every cell holds
+// its text as escaped, whichever way it was written.
+TEST(vrHTMLExport, NarrowTextsGoOutAsStoredOnlyWhenNothingIsToEscape) {
+    const std::vector<std::pair<String, String>> rows = {
+        {"x", "x"},           {"a b", "a b"},         {"0123456789abcdefg", "0123456789abcdefg"},
+        {"&bc", "&amp;bc"},   {"a&c", "a&amp;c"},     {"0123456789abcdef&", "0123456789abcdef&amp;"},
+        {"\"bc", "&quot;bc"}, {"a\"c", "a&quot;c"},   {"ab\"", "ab&quot;"},
+        {"<bc", "&lt;bc"},    {"a<c", "a&lt;c"},      {"ab>", "ab&gt;"},
+        {" bc", "bc"},        {"ab ", "ab"},          {"  ", "&nbsp;"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}, {"caf\xC3\xA9", "caf\xC3\xA9"}, {"x", "x"},
+    };
+    std::vector<TTextSpec> texts;
+    for (size_t r = 0; r < rows.size(); ++r) texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].first});
+    THandPages pages;
+    pages.AddPage("P", texts);
+    auto html = NewHtml();
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+    const String text = TempDir::ReadAll(dir.File("r.html"));
+    std::vector<String> cells;
+    for (size_t at = text.find("<td class="); at != String::npos; at = text.find("<td class=", at + 1)) {
+        const size_t open = text.find('>', at) + 1;
+        cells.push_back(text.substr(open, text.find("</td>", open) - open));
+    }
+    ASSERT_EQ(cells.size(), rows.size()) << text;
+    for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(cells[r], rows[r].second) << rows[r].first;
+}
+
 TEST(vrHTMLExport, TextEscaping) {
     const struct {
         const char* Text;
