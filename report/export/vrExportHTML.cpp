@@ -44,7 +44,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -123,12 +122,6 @@ int TvrHTMLExport::ShowModal() {
 
 // --- texts ---------------------------------------------------------------------------------------
 
-String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
-    String out;
-    AppendEscapedText(out, utf8.data(), utf8.size(), markup);
-    return out;
-}
-
 namespace {
 
 // The escaped text (see EscapeText) written at out, which has room for 6 × length + 6 bytes;
@@ -183,7 +176,40 @@ char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
     return start + (end - begin);
 }
 
+String Slashes(String s) {
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+// Copies a narrow line's n stored bytes to `to` and tells whether they are the cell's text as they
+// are: printable ASCII alone (no control character, DEL or byte above 0x7F), none of & " < >, and
+// no blank at either end. One pass: each byte is looked at as it is copied.
+bool CopyPlainAscii(char* __restrict to, const unsigned char* __restrict bytes, size_t n) {
+    static constexpr auto plain = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
+        return table;
+    }();
+    if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
+    unsigned all = 1;
+    for (size_t i = 0; i < n; ++i) {
+        to[i] = static_cast<char>(bytes[i]);
+        all &= plain[bytes[i]];
+    }
+    return all != 0;
+}
+
+const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
+const char* const VAligns[] = {"Top", "Bottom", "Middle"};
+
 } // namespace
+
+String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
+    String out;
+    AppendEscapedText(out, utf8.data(), utf8.size(), markup);
+    return out;
+}
 
 void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t length, bool markup) {
     const size_t at = out.size();
@@ -211,29 +237,11 @@ String TvrHTMLExport::UrlEncode(const String& utf8) {
     String out;
     for (const char ch : utf8) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            out += ch;
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out += ch;
+        else out += {'%', "0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15]};
     }
     return out;
 }
-
-namespace {
-
-String Slashes(String s) {
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
-}
-
-const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
-const char* const VAligns[] = {"Top", "Bottom", "Middle"};
-
-} // namespace
 
 String TvrHTMLExport::ReportTitle() const {
     if (!Report) return String();
@@ -253,8 +261,7 @@ bool TvrHTMLExport::Start() {
     FTarget = vrExportTarget(*this);
     if (FTarget.empty()) return false;
     FFailed = false;
-    FPageCount = 0;
-    FPicCount = 0;
+    FPageCount = FPicCount = 0;
     FFolder = ExtractFilePath(FTarget);
     FStem = ChangeFileExt(ExtractFileName(FTarget), "");
     if (PicsInSameFolder) {
@@ -369,35 +376,11 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
     return opening;
 }
 
-namespace {
-
-// Copies a narrow line's n stored bytes to `to` and tells whether they are the cell's text as they
-// are: printable ASCII alone (no control character, DEL or byte above 0x7F), none of & " < >, and
-// no blank at either end. One pass: each byte is looked at as it is copied.
-bool CopyPlainAscii(char* __restrict to, const unsigned char* __restrict bytes, size_t n) {
-    static constexpr auto plain = [] {
-        std::array<unsigned char, 256> table{};
-        for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
-        return table;
-    }();
-    if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
-    unsigned all = 1;
-    for (size_t i = 0; i < n; ++i) {
-        to[i] = static_cast<char>(bytes[i]);
-        all &= plain[bytes[i]];
-    }
-    return all != 0;
-}
-
-} // namespace
-
 // The cell of a text of one line without a link (a TvrIEMCell with Chars), through what its column
-// kept: the opening for the style and spans of the cell it wrote last (the cells of a column mostly
-// share them), and what followed the opening for the stored characters it wrote last (the store
-// keeps equal texts met lately once, so a column repeating a text gives the same characters again;
-// they stay until the matrix is cleared). A text of printable ASCII with nothing to escape and no
-// blank at either end is its stored bytes, copied as they are looked at. (Inline in WriteCell, and
-// what the column keeps made anew apart: the common cell passes by without saving what it uses.)
+// kept: the opening for the style and spans of the cell it wrote last (a column's cells mostly share
+// them), and what followed the opening for the stored characters it wrote last (the store keeps
+// equal texts met lately once, until the matrix is cleared). Plain ASCII is its stored bytes.
+// (Inline in WriteCell; what the column keeps is made anew apart, so the common cell saves nothing.)
 [[gnu::always_inline]] inline void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index,
                                                                 const TvrIEMCell& cell, String& text) {
     if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) {

@@ -83,8 +83,8 @@ private:
     void WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
     void WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text);
     String CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const;
-    // The longest opening: "<td", colspan and rowspan of ten digits each and a class of eleven
-    // (21 bytes each).
+    // Room for any opening: "<td", then colspan and rowspan of ten digits each and a class of
+    // eleven characters, 21 bytes each (66 in all).
     static constexpr size_t OpeningRoom = 72;
     // By column, what the cell of a text of one line written last was made of: the opening for its
     // style and spans, and the text's stored characters and what followed the opening for them.
