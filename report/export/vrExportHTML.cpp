@@ -44,7 +44,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -123,13 +122,6 @@ int TvrHTMLExport::ShowModal() {
 
 // --- texts ---------------------------------------------------------------------------------------
 
-String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
-    String out;
-    out.reserve(utf8.size() + 8);
-    AppendEscapedText(out, utf8.data(), utf8.size(), markup);
-    return out;
-}
-
 namespace {
 
 // The escaped text (see EscapeText) written at out, which has room for 6 × length + 6 bytes;
@@ -184,7 +176,40 @@ char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
     return start + (end - begin);
 }
 
+String Slashes(String s) {
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+// Copies a narrow line's n stored bytes to `to` and tells whether they are the cell's text as they
+// are: printable ASCII alone (no control character, DEL or byte above 0x7F), none of & " < >, and
+// no blank at either end. One pass: each byte is looked at as it is copied.
+bool CopyPlainAscii(char* __restrict to, const unsigned char* __restrict bytes, size_t n) {
+    static constexpr auto plain = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
+        return table;
+    }();
+    if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
+    unsigned all = 1;
+    for (size_t i = 0; i < n; ++i) {
+        to[i] = static_cast<char>(bytes[i]);
+        all &= plain[bytes[i]];
+    }
+    return all != 0;
+}
+
+const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
+const char* const VAligns[] = {"Top", "Bottom", "Middle"};
+
 } // namespace
+
+String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
+    String out;
+    AppendEscapedText(out, utf8.data(), utf8.size(), markup);
+    return out;
+}
 
 void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t length, bool markup) {
     const size_t at = out.size();
@@ -212,41 +237,11 @@ String TvrHTMLExport::UrlEncode(const String& utf8) {
     String out;
     for (const char ch : utf8) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            out += ch;
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out += ch;
+        else out += {'%', "0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15]};
     }
     return out;
 }
-
-namespace {
-
-String Slashes(String s) {
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
-}
-
-// Whether a line of stored bytes is written as it is: printable ASCII alone (no control character,
-// DEL or byte above 0x7F), none of & " < >, and no blank at either end.
-bool PlainAsciiBytes(const char* bytes, size_t n) {
-    static constexpr auto plain = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0x20; c < 0x7F; ++c) table[static_cast<size_t>(c)] = c != '&' && c != '"' && c != '<' && c != '>';
-        return table;
-    }();
-    if (n == 0 || bytes[0] == ' ' || bytes[n - 1] == ' ') return false;
-    return std::all_of(bytes, bytes + n, [](char c) { return plain[static_cast<unsigned char>(c)]; });
-}
-
-const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
-const char* const VAligns[] = {"Top", "Bottom", "Middle"};
-
-} // namespace
 
 String TvrHTMLExport::ReportTitle() const {
     if (!Report) return String();
@@ -266,8 +261,7 @@ bool TvrHTMLExport::Start() {
     FTarget = vrExportTarget(*this);
     if (FTarget.empty()) return false;
     FFailed = false;
-    FPageCount = 0;
-    FPicCount = 0;
+    FPageCount = FPicCount = 0;
     FFolder = ExtractFilePath(FTarget);
     FStem = ChangeFileExt(ExtractFileName(FTarget), "");
     if (PicsInSameFolder) {
@@ -382,54 +376,60 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
     return opening;
 }
 
-void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text) {
+// The cell of a text of one line without a link (a TvrIEMCell with Chars), through what its column
+// kept: the opening for the style and spans of the cell it wrote last (a column's cells mostly share
+// them), and what followed the opening for the stored characters it wrote last (the store keeps
+// equal texts met lately once, until the matrix is cleared). Plain ASCII is its stored bytes.
+// (Inline in WriteCell; what the column keeps is made anew apart, so the common cell saves nothing.)
+[[gnu::always_inline]] inline void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index,
+                                                                const TvrIEMCell& cell, String& text) {
+    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) {
+        [this, &kept, &cell]() __attribute__((noinline, cold)) {
+            kept.StyleNo = cell.StyleNo;
+            kept.ColSpan = cell.ColSpan;
+            kept.RowSpan = cell.RowSpan;
+            kept.Opening.Assign(CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan));
+        }();
+    }
+    const size_t n = cell.Length;
+    // Room for the opening, ">", the text as stored and "</td>"; the opening is copied whole.
+    char* const room = kept.Opening.CopyTo(out.Room(OpeningRoom + n + 6));
+    if (cell.Narrow && CopyPlainAscii(room + 1, cell.Chars, n)) {
+        room[0] = '>';
+        std::memcpy(room + 1 + n, "</td>", 5);
+        out.Advance(room + 6 + n);
+        return;
+    }
+    if (kept.Chars != cell.Chars || kept.Length != n || kept.Markup != cell.HtmlMarkup) {
+        // What the plain road writes after the opening.
+        [this, &kept, index, &cell, &text]() __attribute__((noinline, cold)) {
+            kept.Chars = cell.Chars;
+            kept.Length = cell.Length;
+            kept.Markup = cell.HtmlMarkup;
+            FCellBytes.Clear();
+            WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
+            kept.Content.assign(FCellBytes.Data() + kept.Opening.Size(), FCellBytes.Size() - kept.Opening.Size());
+        }();
+    }
+    out.Advance(room);
+    out.Put(kept.Content);
+}
+
+// (Inline in WriteBody's loop: it is called for every cell.)
+[[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
+                                                            const TvrIEMCell& cell, String& text) {
     if (!cell.Chars || !vrShortcutsOn()) {
         WritePlainCell(out, index, cell.ColSpan, cell.RowSpan, text);
         return;
     }
     const size_t at = out.Size();
-    WriteKeptCell(out, column, index, cell, text);
+    WriteKeptCell(out, FKeptCells[static_cast<size_t>(column)], index, cell, text);
     if constexpr (vrChecking) {
         FCellBytes.Clear();
         WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
         vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
                 "an HTML cell written by its shortcut");
     }
-}
-
-// The cell of a text of one line without a link (a TvrIEMCell with Chars). Its column keeps the
-// opening and the text written last: the cells of a column mostly share their spans and style,
-// and the store keeps equal texts met lately once (a column repeating a text gives the same
-// stored characters again; they stay until the matrix is cleared). A text of printable ASCII with
-// nothing to escape and no blank at either end is its stored bytes.
-void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
-                                  String& text) {
-    TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-    if (!(kept.StyleNo == cell.StyleNo && kept.ColSpan == cell.ColSpan && kept.RowSpan == cell.RowSpan)) {
-        kept.StyleNo = cell.StyleNo;
-        kept.ColSpan = cell.ColSpan;
-        kept.RowSpan = cell.RowSpan;
-        kept.Opening = CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan);
-    }
-    out.Put(kept.Opening);
-    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-    if (cell.Narrow && PlainAsciiBytes(bytes, cell.Length)) {
-        out.Put('>');
-        out.Put(bytes, cell.Length);
-    } else {
-        if (!(kept.Chars == cell.Chars && kept.Length == cell.Length && kept.Markup == cell.HtmlMarkup)) {
-            // What the plain road writes between the opening and "</td>".
-            kept.Chars = cell.Chars;
-            kept.Length = cell.Length;
-            kept.Markup = cell.HtmlMarkup;
-            FCellBytes.Clear();
-            WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
-            const std::string_view plain(FCellBytes.Data(), FCellBytes.Size());
-            kept.Content = plain.substr(kept.Opening.size(), plain.size() - kept.Opening.size() - 5);
-        }
-        out.Put(kept.Content);
-    }
-    out.Put("</td>");
 }
 
 void TvrHTMLExport::WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text) {
@@ -480,23 +480,17 @@ void TvrHTMLExport::WriteStyles(TvrExportOut& out) {
         if (fs.Contains(fsBold)) font += " font-weight: bold;";
         font += fs.Contains(fsItalic) ? " font-style: italic;" : " font-style: normal;";
         const bool under = fs.Contains(fsUnderline), strike = fs.Contains(fsStrikeOut);
-        if (under && strike) font += " text-decoration: underline line-through;";
-        else if (under) font += " text-decoration: underline;";
-        else if (strike) font += " text-decoration: line-through;";
+        if (under || strike)
+            font += String(" text-decoration:") + (under ? " underline" : "") + (strike ? " line-through" : "") + ";";
         out.Line(font);
         if (f.Fill == static_cast<TColor>(0x1FFFFFFF)) out.Line(" background-color: transparent;");
         else out.Line(" background-color: " + ColorToHTMLColor(f.Fill) + ";");
         if (!f.FrameSides.Empty()) {
             out.Line(" border-color:" + ColorToHTMLColor(f.FrameColor) + "; border-style: solid;");
-            const struct {
-                TvrFrameType Side;
-                const char* Name;
-            } sides[] = {{ftLeft, "left"}, {ftRight, "right"}, {ftTop, "top"}, {ftBottom, "bottom"}};
-            for (const auto& side : sides)
-                out.Line(String(" border-") + side.Name + "-width: " +
-                         (f.FrameSides.Contains(side.Side) ? IntToStr(vrRoundHalfAway(s->FrameWidth()))
-                                                           : String("0px")) +
-                         ";");
+            const String width = IntToStr(vrRoundHalfAway(s->FrameWidth()));
+            for (const auto& [side, name] :
+                 {std::pair{ftLeft, "left"}, {ftRight, "right"}, {ftTop, "top"}, {ftBottom, "bottom"}})
+                out.Line(String(" border-") + name + "-width: " + (f.FrameSides.Contains(side) ? width : "0px") + ";");
         }
         out.Line(String(" text-align: ") + HAligns[static_cast<int>(f.HAlign) & 3] +
                  "; vertical-align: " + VAligns[static_cast<int>(f.VAlign) % 3] + ";");
@@ -538,7 +532,8 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     Integer page = 0;
     // The current page's bottom, rounded once per page.
     Integer pageBottom = page < m.PageCount() ? vrRoundHalfAway(m.PageBottom(page)) : 0;
-    String text; // a cell's text, its room kept from cell to cell
+    String text;      // a cell's text, its room kept from cell to cell
+    TvrIEMCell cell;  // what ReadCell tells of a cell's object (set anew by each ReadCell that finds one)
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell{});
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
@@ -554,7 +549,6 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         out.Put("px\">\r\n");
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            TvrIEMCell cell;
             if (!m.ReadCell(index, cell)) {
                 out.Put("<td/>");
                 continue;
@@ -585,7 +579,7 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
 
 namespace {
 
-// The navigator page: twelve places filled in order (see Finish).
+// The navigator page and the frameset: places filled in order (see Finish).
 const char* const NavigatorTemplate =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
     "<html><head>\r\n"
@@ -611,8 +605,8 @@ const char* const NavigatorTemplate =
     " document.PgForm.bFirst.disabled = document.PgForm.bPrev.disabled = (PgN == 1);\r\n"
     " document.PgForm.bNext.disabled = document.PgForm.bLast.disabled = (PgN == frPgCnt);\r\n"
     "}\r\n"
-    "function RefreshRep() { %s }\r\n"
-    "function PrintRep() { %s }\r\n"
+    "function RefreshRep() { parent.location = \"result?report=\" + frRepName + \"&multipage=\" + frMultipage; }\r\n"
+    "function PrintRep() { parent.mainFrame.focus(); parent.mainFrame.print(); }\r\n"
     "</script></head>\r\n"
     "<body bgcolor=\"#DDDDDD\" text=\"#000000\" leftmargin=\"0\" topmargin=\"4\" "
     "onload=\"UpdateNav(parent.frCurPage)\">\r\n"
@@ -628,12 +622,22 @@ const char* const NavigatorTemplate =
     "onclick=\"DoPage(parent.frCurPage + 1); return false;\">%s</button></td>\r\n"
     "<td width=\"60\" align=\"center\"><button name=\"bLast\" class=\"nav\" type=\"button\" "
     "onclick=\"DoPage(frPgCnt); return false;\">%s</button></td>\r\n"
-    "<td width=\"20\">&nbsp;</td>%s\r\n"
+    "<td width=\"20\">&nbsp;</td>\r\n"
     "<td align=\"right\">%s: <script language=\"javascript\" type=\"text/javascript\"> "
     "document.write(frPgCnt);</script></td>\r\n"
     "<td width=\"20\">&nbsp;</td>\r\n"
     "</tr></table></form>\r\n"
     "</body></html>\r\n";
+const char* const FramesetTemplate =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"http://www.w3.org/TR/html4/frameset.dtd\">\r\n"
+    "<html><head>\r\n"
+    "<title>%s</title>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "<script language=\"javascript\" type=\"text/javascript\"> var frCurPage = 1;</script></head>\r\n"
+    "<frameset rows=\"32,*\" cols=\"*\">\r\n"
+    "<frame name=\"topFrame\" src=\"%snav.html\" noresize scrolling=\"no\">\r\n"
+    "<frame name=\"mainFrame\" src=\"%s%s\">\r\n"
+    "</frameset>\r\n</html>\r\n";
 
 String FillTemplate(const char* tmpl, const std::vector<String>& values) {
     String out;
@@ -681,28 +685,16 @@ void TvrHTMLExport::Finish() {
         }
         if (Navigator) {
             const TvrResources& res = GetResources();
-            const String repName = UrlEncode(Report ? Report->LayoutFileName : String());
-            const String multipage = Multipage ? "1" : "0";
             WriteText(FPicFolder + "nav.html",
                       FillTemplate(NavigatorTemplate,
-                                   {IntToStr(FPageCount), repName, multipage, PicsInSameFolder ? FStem + "." : String(),
-                                    "parent.location = \"result?report=\" + frRepName + \"&multipage=\" + frMultipage;",
-                                    "parent.mainFrame.focus(); parent.mainFrame.print();", res.GetString("HTMLNavFirst"),
-                                    res.GetString("HTMLNavPrev"), res.GetString("HTMLNavNext"),
-                                    res.GetString("HTMLNavLast"), String(), res.GetString("HTMLNavTotal")}));
+                                   {IntToStr(FPageCount), UrlEncode(Report ? Report->LayoutFileName : String()),
+                                    Multipage ? "1" : "0", PicsInSameFolder ? FStem + "." : String(),
+                                    res.GetString("HTMLNavFirst"), res.GetString("HTMLNavPrev"),
+                                    res.GetString("HTMLNavNext"), res.GetString("HTMLNavLast"),
+                                    res.GetString("HTMLNavTotal")}));
             const String prefix = EscapeAttribute(FFramePrefix);
-            String frames;
-            frames += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" "
-                      "\"http://www.w3.org/TR/html4/frameset.dtd\">\r\n";
-            frames += "<html><head>\r\n";
-            frames += "<title>" + EscapeAttribute(ReportTitle()) + "</title>\r\n";
-            frames += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
-            frames += "<script language=\"javascript\" type=\"text/javascript\"> var frCurPage = 1;</script></head>\r\n";
-            frames += "<frameset rows=\"32,*\" cols=\"*\">\r\n";
-            frames += "<frame name=\"topFrame\" src=\"" + prefix + "nav.html\" noresize scrolling=\"no\">\r\n";
-            frames += "<frame name=\"mainFrame\" src=\"" + prefix + (Multipage ? "1.html\">" : "main.html\">") + "\r\n";
-            frames += "</frameset>\r\n</html>\r\n";
-            WriteText(FTarget, frames);
+            WriteText(FTarget, FillTemplate(FramesetTemplate, {EscapeAttribute(ReportTitle()), prefix, prefix,
+                                                               Multipage ? "1.html" : "main.html"}));
         }
     } catch (const Exception& e) {
         FMatrix.reset();
@@ -718,34 +710,50 @@ void TvrHTMLExport::Finish() {
 ORV_META_IMPL(TvrHTMLExportDialog)
 void TvrHTMLExportDialog::DeclareMeta(meta::Class<TvrHTMLExportDialog>&) {}
 
+namespace {
+
+// The dialog's check boxes in the order they are made: the box, its name, its top (in the quality
+// group; the last on the form below it), its caption's resource and the filter's setting it shows.
+const struct {
+    TCheckBox* TvrHTMLExportDialog::*Box;
+    const char* Name;
+    int Top;
+    const char* Caption;
+    bool TvrHTMLExport::*Setting;
+} HtmlOptions[] = {
+    {&TvrHTMLExportDialog::StylesCB, "StylesCB", 20, "8202", &TvrHTMLExport::ExportStyles},
+    {&TvrHTMLExportDialog::PicsSameCB, "PicsSameCB", 68, "8204", &TvrHTMLExport::PicsInSameFolder},
+    {&TvrHTMLExportDialog::FixWidthCB, "FixWidthCB", 92, "8205", &TvrHTMLExport::FixedWidth},
+    {&TvrHTMLExportDialog::NavigatorCB, "NavigatorCB", 116, "8206", &TvrHTMLExport::Navigator},
+    {&TvrHTMLExportDialog::MultipageCB, "MultipageCB", 140, "8207", &TvrHTMLExport::Multipage},
+    {&TvrHTMLExportDialog::BackgrCB, "BackgrCB", 164, "8209", &TvrHTMLExport::Background},
+    {&TvrHTMLExportDialog::OpenAfterCB, "OpenAfterCB", 212, "8201", &TvrHTMLExport::OpenAfterExport},
+};
+
+} // namespace
+
 TvrHTMLExportDialog::TvrHTMLExportDialog(TComponent* AOwner) : TvrExportDialog(AOwner) {
     SetName("vrHTMLExportDialog");
-    GroupQuality = Place<TGroupBox>(nullptr, "GroupQuality", 276, 4, 200, 200);
-    StylesCB = Place<TCheckBox>(GroupQuality, "StylesCB", 12, 20, 176, 17);
-    PicturesL = Place<TLabel>(GroupQuality, "PicturesL", 12, 44, 60, 13);
-    PFormatCB = Place<TComboBox>(GroupQuality, "PFormatCB", 80, 40, 108, 21);
-    PicsSameCB = Place<TCheckBox>(GroupQuality, "PicsSameCB", 12, 68, 176, 17);
-    FixWidthCB = Place<TCheckBox>(GroupQuality, "FixWidthCB", 12, 92, 176, 17);
-    NavigatorCB = Place<TCheckBox>(GroupQuality, "NavigatorCB", 12, 116, 176, 17);
-    MultipageCB = Place<TCheckBox>(GroupQuality, "MultipageCB", 12, 140, 176, 17);
-    BackgrCB = Place<TCheckBox>(GroupQuality, "BackgrCB", 12, 164, 176, 17);
-    OpenAfterCB = Place<TCheckBox>(nullptr, "OpenAfterCB", 8, 212, 260, 17);
     const TvrResources& res = GetResources();
+    GroupQuality = Place<TGroupBox>(nullptr, "GroupQuality", 276, 4, 200, 200);
+    for (const auto& option : HtmlOptions) {
+        const bool onForm = option.Box == &TvrHTMLExportDialog::OpenAfterCB;
+        TCheckBox* box = Place<TCheckBox>(onForm ? nullptr : GroupQuality, option.Name, onForm ? 8 : 12, option.Top,
+                                          onForm ? 260 : 176, 17);
+        box->SetCaption(res.GetString(option.Caption));
+        this->*option.Box = box;
+        // The picture format's label and list stand under the first box.
+        if (option.Box == &TvrHTMLExportDialog::StylesCB) {
+            PicturesL = Place<TLabel>(GroupQuality, "PicturesL", 12, 44, 60, 13);
+            PFormatCB = Place<TComboBox>(GroupQuality, "PFormatCB", 80, 40, 108, 21);
+        }
+    }
     SetCaption(res.GetString("8200"));
     GroupQuality->SetCaption(res.GetString("8"));
-    StylesCB->SetCaption(res.GetString("8202"));
     PicturesL->SetCaption(res.GetString("8203"));
     PFormatCB->SetStyle(csDropDownList);
-    PFormatCB->Items()->Add(res.GetString("8313"));
-    PFormatCB->Items()->Add("JPEG");
-    PFormatCB->Items()->Add("BMP");
-    PFormatCB->Items()->Add("GIF");
-    PicsSameCB->SetCaption(res.GetString("8204"));
-    FixWidthCB->SetCaption(res.GetString("8205"));
-    NavigatorCB->SetCaption(res.GetString("8206"));
-    MultipageCB->SetCaption(res.GetString("8207"));
-    BackgrCB->SetCaption(res.GetString("8209"));
-    OpenAfterCB->SetCaption(res.GetString("8201"));
+    PFormatCB->Items()->Add(res.GetString("8313")); // none
+    for (const char* format : {"JPEG", "BMP", "GIF"}) PFormatCB->Items()->Add(format);
     SaveDialog1->SetFilter(res.GetString("8210"));
     SaveDialog1->SetDefaultExt(res.GetString("8211"));
     FinishCreate(484, 276);
@@ -753,25 +761,13 @@ TvrHTMLExportDialog::TvrHTMLExportDialog(TComponent* AOwner) : TvrExportDialog(A
 
 void TvrHTMLExportDialog::Fill(TvrHTMLExport& filter) {
     FillPageRange(filter);
-    StylesCB->SetChecked(filter.ExportStyles);
-    PicsSameCB->SetChecked(filter.PicsInSameFolder);
-    FixWidthCB->SetChecked(filter.FixedWidth);
-    NavigatorCB->SetChecked(filter.Navigator);
-    MultipageCB->SetChecked(filter.Multipage);
-    BackgrCB->SetChecked(filter.Background);
-    OpenAfterCB->SetChecked(filter.OpenAfterExport);
+    for (const auto& option : HtmlOptions) (this->*option.Box)->SetChecked(filter.*option.Setting);
     PFormatCB->SetItemIndex(!filter.ExportPictures ? 0 : filter.UseJpeg() ? 1 : filter.UseGif() ? 3 : 2);
 }
 
 void TvrHTMLExportDialog::Apply(TvrHTMLExport& filter) {
     ReadPageRange(filter);
-    filter.ExportStyles = StylesCB->Checked();
-    filter.PicsInSameFolder = PicsSameCB->Checked();
-    filter.OpenAfterExport = OpenAfterCB->Checked();
-    filter.FixedWidth = FixWidthCB->Checked();
-    filter.Multipage = MultipageCB->Checked();
-    filter.Navigator = NavigatorCB->Checked();
-    filter.Background = BackgrCB->Checked();
+    for (const auto& option : HtmlOptions) filter.*option.Setting = (this->*option.Box)->Checked();
     const int index = PFormatCB->ItemIndex();
     filter.ExportPictures = index != 0;
     filter.SetUseJpeg(index == 1);

@@ -81,19 +81,22 @@ private:
     // (WritePlainCell) or, for a text of one line, its shortcut (WriteKeptCell); `text` is room
     // for its text.
     void WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
-    void WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
     void WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text);
     String CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const;
+    // Room for any opening: "<td", then colspan and rowspan of ten digits each and a class of
+    // eleven characters, 21 bytes each (66 in all).
+    static constexpr size_t OpeningRoom = 72;
     // By column, what the cell of a text of one line written last was made of: the opening for its
     // style and spans, and the text's stored characters and what followed the opening for them.
     struct TKeptCell {
         Integer StyleNo = -1, ColSpan = 0, RowSpan = 0;
-        String Opening;
+        TvrExportPiece<OpeningRoom> Opening;
         const unsigned char* Chars = nullptr;
         size_t Length = 0;
         bool Markup = false;
         String Content;
     };
+    void WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index, const TvrIEMCell& cell, String& text);
     std::vector<TKeptCell> FKeptCells;
     TvrExportBytes FCellBytes; // a cell written apart by the plain road
     String SavePicture(TBitmap& bitmap, const String& stem);

@@ -145,6 +145,35 @@ TEST(vrHTMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     }
 }
 
+// Narrow texts, each with what keeps it from going out as stored (a byte to escape, a blank at an
+// end, a byte above ASCII) at its start, inside or at its end, or with nothing: every cell holds
+// its text as escaped, whichever way it was written.
+TEST(vrHTMLExport, NarrowTextsGoOutAsStoredOnlyWhenNothingIsToEscape) {
+    const std::vector<std::pair<String, String>> rows = {
+        {"x", "x"},           {"a b", "a b"},         {"0123456789abcdefg", "0123456789abcdefg"},
+        {"&bc", "&amp;bc"},   {"a&c", "a&amp;c"},     {"0123456789abcdef&", "0123456789abcdef&amp;"},
+        {"\"bc", "&quot;bc"}, {"a\"c", "a&quot;c"},   {"ab\"", "ab&quot;"},
+        {"<bc", "&lt;bc"},    {"a<c", "a&lt;c"},      {"ab>", "ab&gt;"},
+        {" bc", "bc"},        {"ab ", "ab"},          {"  ", "&nbsp;"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}, {"caf\xC3\xA9", "caf\xC3\xA9"}, {"x", "x"},
+    };
+    std::vector<TTextSpec> texts;
+    for (size_t r = 0; r < rows.size(); ++r) texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, rows[r].first});
+    THandPages pages;
+    pages.AddPage("P", texts);
+    auto html = NewHtml();
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+    const String text = TempDir::ReadAll(dir.File("r.html"));
+    std::vector<String> cells;
+    for (size_t at = text.find("<td class="); at != String::npos; at = text.find("<td class=", at + 1)) {
+        const size_t open = text.find('>', at) + 1;
+        cells.push_back(text.substr(open, text.find("</td>", open) - open));
+    }
+    ASSERT_EQ(cells.size(), rows.size()) << text;
+    for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(cells[r], rows[r].second) << rows[r].first;
+}
+
 TEST(vrHTMLExport, TextEscaping) {
     const struct {
         const char* Text;
@@ -224,6 +253,41 @@ TEST(vrHTMLExport, StylesNameFontSizeAndDecorations) {
         << text;
     EXPECT_NE(text.find(".page_break {page-break-before: always;}"), String::npos);
     EXPECT_NE(text.find(" class=\"s"), String::npos);
+}
+
+// Each style's decorations as one property (none, each alone, both), and a frame's sides as one
+// width each: the frame's where it has the side, 0px where not.
+TEST(vrHTMLExport, StyleDecorationsAndFrameSides) {
+    const struct {
+        TFontStyles Font;
+        TvrFrameTypes Sides;
+        const char* Written;
+    } cases[] = {
+        {TFontStyles{}, TvrFrameTypes{}, " font-style: normal;\r\n background-color: transparent;\r\n text-align:"},
+        {TFontStyles{fsUnderline}, TvrFrameTypes{ftLeft},
+         " font-style: normal; text-decoration: underline;\r\n background-color: transparent;\r\n"
+         " border-color:#000000; border-style: solid;\r\n border-left-width: 2;\r\n border-right-width: 0px;\r\n"
+         " border-top-width: 0px;\r\n border-bottom-width: 0px;\r\n text-align:"},
+        {TFontStyles{fsItalic, fsStrikeOut}, TvrFrameTypes{ftTop, ftBottom},
+         " font-style: italic; text-decoration: line-through;\r\n background-color: transparent;\r\n"
+         " border-color:#000000; border-style: solid;\r\n border-left-width: 0px;\r\n border-right-width: 0px;\r\n"
+         " border-top-width: 2;\r\n border-bottom-width: 2;\r\n text-align:"},
+        {TFontStyles{fsUnderline, fsStrikeOut}, TvrFrameTypes{},
+         " font-style: normal; text-decoration: underline line-through;\r\n background-color: transparent;\r\n"
+         " text-align:"},
+    };
+    for (const auto& c : cases) {
+        THandPages pages;
+        pages.AddPage("P1", {{0, 0, 100, 20, "a"}});
+        pages.Texts[0]->Font()->SetStyle(c.Font);
+        pages.Texts[0]->Frame()->SetTyp(c.Sides);
+        pages.Texts[0]->Frame()->SetWidth(2);
+        auto html = NewHtml();
+        TempDir dir;
+        ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+        const String text = TempDir::ReadAll(dir.File("r.html"));
+        EXPECT_NE(text.find(c.Written), String::npos) << c.Written << "\n" << text;
+    }
 }
 
 TEST(vrHTMLExport, TitleIsEscaped) {
