@@ -38,8 +38,8 @@
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
 // - An object's place in characters is kept while its place and size and the character size have
 //   the same bytes as on the page before. Plain road: worked out.
-// - Each page leaves the grid blank (what its rows hold blanked again), and a line right of all its
-//   row holds is written without its blanks. Plain road: the grid made anew, the blanks written.
+// - Each page leaves the grid blank (what its rows hold blanked again). Plain road: the grid made
+//   anew.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -159,7 +159,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
             if (index < 0 || index == drawn || static_cast<size_t>(index) >= FPlaced.size()) continue;
-            DrawObject(FPlaced[static_cast<size_t>(index)], shortcuts);
+            DrawObject(FPlaced[static_cast<size_t>(index)]);
             drawn = index;
         }
     WritePage(shortcuts);
@@ -266,7 +266,7 @@ void TvrSimpleTextExport::MakeLine(const WideString& text, bool shortcuts) {
     FLines.push_back({nullptr, 0, kept.Length});
 }
 
-void TvrSimpleTextExport::DrawObject(TPlaced& obj, bool shortcuts) {
+void TvrSimpleTextExport::DrawObject(TPlaced& obj) {
     const auto chars = [](const Extended& value, const Extended& size) { return vrNearestInteger(value / size); };
     if (!obj.CharsKnown) {
         obj.X = chars(obj.Left, CharWidth);
@@ -284,8 +284,7 @@ void TvrSimpleTextExport::DrawObject(TPlaced& obj, bool shortcuts) {
     const TvrIEMStyle* style = obj.Style;
     const TvrHAlign align = style ? style->Look.HAlign : haLeft;
     for (long long k = std::max<long long>(0, -static_cast<long long>(y)); k < obj.Lines && y + k < FRows; ++k)
-        PutLine(static_cast<Integer>(y + k), x, w - 1, align, FLines[obj.FirstLine + static_cast<size_t>(k)],
-                shortcuts);
+        PutLine(static_cast<Integer>(y + k), x, w - 1, align, FLines[obj.FirstLine + static_cast<size_t>(k)]);
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Look.FrameSides;
     if (sides.Contains(ftLeft))
@@ -298,8 +297,7 @@ void TvrSimpleTextExport::DrawObject(TPlaced& obj, bool shortcuts) {
         for (Integer c = x - 1; c <= x + w - 2; ++c) Put(c, y + h - 1, '-');
 }
 
-void TvrSimpleTextExport::PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line,
-                                  bool shortcuts) {
+void TvrSimpleTextExport::PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line) {
     // The padded line: `lead` blanks, the bytes, blanks to `end`.
     const long long size = line.Size;
     long long lead = 0;
@@ -314,12 +312,9 @@ void TvrSimpleTextExport::PutLine(Integer row, Integer x, Integer width, TvrHAli
     if (from >= to) return;
     char* const at = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
     Integer& rowEnd = FRowEnd[static_cast<size_t>(row)];
-    // Right of all its row holds the grid is blank (shortcut: the blanks are not written again).
-    if (!shortcuts || x + from < rowEnd) {
-        const long long leadTo = std::min(to, lead), tailFrom = std::max(from, lead + size);
-        if (from < leadTo) std::memset(at + (x + from), ' ', static_cast<size_t>(leadTo - from));
-        if (tailFrom < to) std::memset(at + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
-    }
+    const long long leadTo = std::min(to, lead), tailFrom = std::max(from, lead + size);
+    if (from < leadTo) std::memset(at + (x + from), ' ', static_cast<size_t>(leadTo - from));
+    if (tailFrom < to) std::memset(at + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
     const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + size);
     if (textFrom < textTo)
         std::memcpy(at + (x + textFrom), line.Bytes + (textFrom - lead), static_cast<size_t>(textTo - textFrom));

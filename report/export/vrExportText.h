@@ -63,9 +63,9 @@ private:
     // The page's next line made of `text` (or kept at its place from the page before).
     void MakeLine(const WideString& text, bool shortcuts);
     // An object's lines and frame on the grid.
-    void DrawObject(TPlaced& obj, bool shortcuts);
+    void DrawObject(TPlaced& obj);
     // A line on row `row` from column x, padded to `width` characters as `align` asks.
-    void PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line, bool shortcuts);
+    void PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line);
     void Put(Integer col, Integer row, char c);
     // The grid squeezed into the file's lines.
     void WritePage(bool shortcuts);
