@@ -166,8 +166,6 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
 }
 
 void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
-    FPageStyles.clear();
-    for (Integer k = 0; k < m.StyleCount(); ++k) FPageStyles.push_back(m.StyleByIndex(k));
     const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
     FPlaced.resize(objects);
     FLines.clear();
@@ -199,9 +197,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         if (stored) {
             const auto* const chars = reinterpret_cast<const char*>(cell.Chars);
             const auto n = static_cast<Integer>(cell.Length);
-            placed.Style = static_cast<size_t>(cell.StyleNo) < FPageStyles.size()
-                               ? FPageStyles[static_cast<size_t>(cell.StyleNo)]
-                               : nullptr;
+            placed.Style = m.StyleByIndex(cell.StyleNo);
             placed.Lines = 1;
             if (cell.Narrow && vrAsciiBytes(chars, cell.Length)) {
                 FLines.push_back({chars, n, n});

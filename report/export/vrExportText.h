@@ -87,7 +87,6 @@ private:
     };
     std::vector<TKeptLine> FKeptLines;
     WideString FDecoded; // a stored line's characters as a text
-    std::vector<const TvrIEMStyle*> FPageStyles;
     // The character size the kept places in characters were found for.
     TvrExtendedBits FCharsWidth, FCharsHeight;
     // The grid: FRows rows of FCols characters (and eight bytes of room past its end); per row, the
