@@ -36,8 +36,6 @@
 //   store's bytes. Plain road: the object's record, its lines converted.
 // - A line made is kept at its place among the page's lines with its text: the same text there on
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
-// - Each page leaves the grid blank (what its rows hold blanked again). Plain road: the grid made
-//   anew.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -138,12 +136,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
     const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
     // (Eight bytes more: the rows are read eight bytes at a time.)
-    if (!shortcuts || !FGridBlank || FGrid.size() != cells + 8)
-        FGrid.assign(cells + 8, ' ');
-    else if constexpr (vrChecking)
-        vrCheck(std::all_of(FGrid.begin(), FGrid.end(), [](char c) { return c == ' '; }),
-                "the grid left blank by the page before");
-    FGridBlank = false;
+    FGrid.assign(cells + 8, ' ');
     FRowEnd.assign(static_cast<size_t>(FRows), 0);
     // Each object once for every run of cells naming it (drawing it again at once changes nothing).
     Integer drawn = -1;
@@ -154,7 +147,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
             DrawObject(FPlaced[static_cast<size_t>(index)]);
             drawn = index;
         }
-    WritePage(shortcuts);
+    WritePage();
 }
 
 void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
@@ -290,7 +283,7 @@ void TvrSimpleTextExport::PutLine(Integer row, Integer x, Integer width, TvrHAli
     rowEnd = static_cast<Integer>(std::max<long long>(rowEnd, x + to));
 }
 
-void TvrSimpleTextExport::WritePage(bool shortcuts) {
+void TvrSimpleTextExport::WritePage() {
     const auto cols = static_cast<size_t>(FCols), rows = static_cast<size_t>(FRows);
     // The columns in use: a column's mark is the or over the rows of its bytes, each xor a blank
     // (not 0 where a byte is not a blank), made eight columns at a time over the columns each row
@@ -343,12 +336,6 @@ void TvrSimpleTextExport::WritePage(bool shortcuts) {
     if (PageBreaks) *to++ = '\x0C';
     out.Advance(to);
     out.FlushWhenFull();
-    // The grid left blank for the next page (shortcut: only what the rows hold blanked).
-    if (shortcuts) {
-        for (size_t r = 0; r < rows; ++r)
-            std::memset(FGrid.data() + r * cols, ' ', static_cast<size_t>(FRowEnd[r]));
-        FGridBlank = true;
-    }
 }
 
 void TvrSimpleTextExport::Finish() {

@@ -66,7 +66,7 @@ private:
     void PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line);
     void Put(Integer col, Integer row, char c);
     // The grid squeezed into the file's lines.
-    void WritePage(bool shortcuts);
+    void WritePage();
 
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
@@ -89,7 +89,6 @@ private:
     // column after the last one written (0: none, the row is blank).
     Integer FCols = 0, FRows = 0;
     std::vector<char> FGrid;
-    bool FGridBlank = false; // the grid holds only blanks (each page leaves it so)
     std::vector<Integer> FRowEnd;
     // Per column, not 0 where a row holds other than a blank (eight bytes more: made eight
     // columns at a time).
