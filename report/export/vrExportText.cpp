@@ -34,6 +34,8 @@
 // road in the checking build:
 // - A text of one line is read as the matrix stores it (ReadCell), an ASCII one drawn from the
 //   store's bytes. Plain road: the object's record, its lines converted.
+// - A line made is kept at its place among the page's lines with its text: the same text there on
+//   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -126,6 +128,7 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FBytes || FBytesOem != OEMCodepage) {
         FBytes = std::make_unique<TvrLineBytes>(OEMCodepage, false);
         FBytesOem = OEMCodepage;
+        for (TKeptLine& kept : FKeptLines) kept.Known = false;
     }
     const bool shortcuts = vrShortcutsOn();
     ReadObjects(m, shortcuts);
@@ -181,7 +184,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
                     std::copy(cell.Chars, cell.Chars + cell.Length, FDecoded.begin());
                 else
                     std::memcpy(FDecoded.data(), chars, cell.Length * sizeof(char16_t));
-                MakeLine(FDecoded);
+                MakeLine(FDecoded, true);
             }
             if constexpr (vrChecking) {
                 const TvrIEMObject* record = m.ObjectByIndex(index);
@@ -197,7 +200,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         } else {
             placed.Style = obj->CellStyle;
             placed.Lines = obj->Lines.Count();
-            for (Integer k = 0; k < placed.Lines; ++k) MakeLine(obj->Lines.StringRef(k));
+            for (Integer k = 0; k < placed.Lines; ++k) MakeLine(obj->Lines.StringRef(k), shortcuts);
         }
         // The character size: the smallest of the candidates offered.
         const int size = placed.Style ? placed.Style->FontSize() : 0;
@@ -212,18 +215,28 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
             if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
         }
     }
-    // The lines made point at their bytes only now (the list of their bytes may have grown).
+    // The lines made or kept point at their bytes only now (the kept lines may have grown).
     for (size_t k = 0; k < FLines.size(); ++k)
         if (!FLines[k].Bytes) {
-            FLines[k].Bytes = FLineBytes[k].data();
-            FLines[k].Size = static_cast<Integer>(FLineBytes[k].size());
+            FLines[k].Bytes = FKeptLines[k].Bytes.data();
+            FLines[k].Size = static_cast<Integer>(FKeptLines[k].Bytes.size());
         }
 }
 
-void TvrSimpleTextExport::MakeLine(const WideString& text) {
+void TvrSimpleTextExport::MakeLine(const WideString& text, bool shortcuts) {
     const size_t at = FLines.size();
-    if (at >= FLineBytes.size()) FLineBytes.resize(at + 1);
-    FLines.push_back({nullptr, 0, FBytes->Convert(text, FLineBytes[at])});
+    if (at >= FKeptLines.size()) FKeptLines.resize(at + 1);
+    TKeptLine& kept = FKeptLines[at];
+    if (!shortcuts || !kept.Known || kept.Source != text) {
+        kept.Length = FBytes->Convert(text, kept.Bytes);
+        kept.Source = text;
+        kept.Known = true;
+    } else if constexpr (vrChecking) {
+        AnsiString bytes;
+        const Integer length = FBytes->Convert(text, bytes);
+        vrCheck(bytes == kept.Bytes && length == kept.Length, "a line kept at its place from the page before");
+    }
+    FLines.push_back({nullptr, 0, kept.Length});
 }
 
 void TvrSimpleTextExport::DrawObject(TPlaced& obj) {

@@ -42,8 +42,8 @@ class TvrSimpleTextExport : public TvrCustomExportFilter {
 private:
     void Init();
     // A line of a page's object as the grid takes it: `Size` bytes at `Bytes` (nullptr while they
-    // are the line made, FLineBytes), and its length in characters for the character size
-    // (AnsiLength of its UTF-8 form).
+    // are the line kept at its place, FKeptLines), and its length in characters for the character
+    // size (AnsiLength of its UTF-8 form).
     struct TLine {
         const char* Bytes;
         Integer Size, Length;
@@ -58,8 +58,8 @@ private:
     };
     // The page's objects with their lines, and the character size found from them.
     void ReadObjects(TvrIEMatrix& m, bool shortcuts);
-    // The page's next line, made of `text`.
-    void MakeLine(const WideString& text);
+    // The page's next line made of `text` (or kept at its place from the page before).
+    void MakeLine(const WideString& text, bool shortcuts);
     // An object's lines and frame on the grid.
     void DrawObject(TPlaced& obj);
     // A line on row `row` from column x, padded to `width` characters as `align` asks.
@@ -75,7 +75,15 @@ private:
     bool FBytesOem = false;
     std::vector<TPlaced> FPlaced;
     std::vector<TLine> FLines;
-    std::vector<AnsiString> FLineBytes; // the bytes of line k of the page, when made
+    // By place among the page's lines, the last line made there that was not drawn from the
+    // store, with the text it was made of: the page after mostly repeats it at the same place.
+    struct TKeptLine {
+        WideString Source;
+        AnsiString Bytes;
+        Integer Length = 0;
+        bool Known = false;
+    };
+    std::vector<TKeptLine> FKeptLines;
     WideString FDecoded; // a stored line's characters as a text
     // The grid: FRows rows of FCols characters (and eight bytes of room past its end); per row, the
     // column after the last one written (0: none, the row is blank).
