@@ -36,6 +36,8 @@
 //   store's bytes. Plain road: the object's record, its lines converted.
 // - A line made is kept at its place among the page's lines with its text: the same text there on
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
+// - An object's place in characters is kept while its place and size and the character size have
+//   the same bytes as on the page before. Plain road: worked out.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -138,6 +140,12 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     // (Eight bytes more: the rows are read eight bytes at a time.)
     FGrid.assign(cells + 8, ' ');
     FRowEnd.assign(static_cast<size_t>(FRows), 0);
+    const TvrExtendedBits charWidth(CharWidth), charHeight(CharHeight);
+    if (!(charWidth == FCharsWidth && charHeight == FCharsHeight)) {
+        FCharsWidth = charWidth;
+        FCharsHeight = charHeight;
+        for (TPlaced& placed : FPlaced) placed.CharsKnown = false;
+    }
     // Each object once for every run of cells naming it (drawing it again at once changes nothing).
     Integer drawn = -1;
     for (Integer r = 0; r < m.RowCount - 1; ++r)
@@ -160,8 +168,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         m.ReadCell(index, cell);
         const bool stored = shortcuts && cell.Chars;
         const TvrIEMObject* obj = stored ? nullptr : m.ObjectByIndex(index);
-        TPlaced& placed = FPlaced[i];
-        Extended &left = placed.Left, &top = placed.Top, &width = placed.Width, &height = placed.Height;
+        Extended left, top, width, height;
         if (stored) {
             m.ObjectPlace(index, left, top, width, height);
         } else {
@@ -169,6 +176,15 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
             vrCopyExtended(top, obj->Top);
             vrCopyExtended(width, obj->Width);
             vrCopyExtended(height, obj->Height);
+        }
+        TPlaced& placed = FPlaced[i];
+        if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
+                           vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
+            placed.CharsKnown = false;
+            vrCopyExtended(placed.Left, left);
+            vrCopyExtended(placed.Top, top);
+            vrCopyExtended(placed.Width, width);
+            vrCopyExtended(placed.Height, height);
         }
         placed.FirstLine = FLines.size();
         if (stored) {
@@ -240,8 +256,19 @@ void TvrSimpleTextExport::MakeLine(const WideString& text, bool shortcuts) {
 }
 
 void TvrSimpleTextExport::DrawObject(TPlaced& obj) {
-    const Integer x = vrNearestInteger(obj.Left / CharWidth), y = vrNearestInteger(obj.Top / CharHeight);
-    const Integer w = vrNearestInteger(obj.Width / CharWidth), h = vrNearestInteger(obj.Height / CharHeight);
+    const auto chars = [](const Extended& value, const Extended& size) { return vrNearestInteger(value / size); };
+    if (!obj.CharsKnown) {
+        obj.X = chars(obj.Left, CharWidth);
+        obj.Y = chars(obj.Top, CharHeight);
+        obj.W = chars(obj.Width, CharWidth);
+        obj.H = chars(obj.Height, CharHeight);
+        obj.CharsKnown = true;
+    } else if constexpr (vrChecking) {
+        vrCheck(obj.X == chars(obj.Left, CharWidth) && obj.Y == chars(obj.Top, CharHeight) &&
+                    obj.W == chars(obj.Width, CharWidth) && obj.H == chars(obj.Height, CharHeight),
+                "an object's place in characters kept from the page before");
+    }
+    const Integer x = obj.X, y = obj.Y, w = obj.W, h = obj.H;
     if (x == INT32_MIN || y == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
     const TvrIEMStyle* style = obj.Style;
     const TvrHAlign align = style ? style->Look.HAlign : haLeft;

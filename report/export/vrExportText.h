@@ -48,13 +48,15 @@ private:
         const char* Bytes;
         Integer Size, Length;
     };
-    // A page's object: its place and size in report units, its style and its lines (from
-    // FirstLine in FLines).
+    // A page's object: its place and size in report units as read, its style, its lines (from
+    // FirstLine in FLines) and its place and size in characters (X, Y, W, H) once worked out.
     struct TPlaced {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
         size_t FirstLine;
         Integer Lines;
+        bool CharsKnown = false;
+        Integer X = 0, Y = 0, W = 0, H = 0;
     };
     // The page's objects with their lines, and the character size found from them.
     void ReadObjects(TvrIEMatrix& m, bool shortcuts);
@@ -85,6 +87,8 @@ private:
     };
     std::vector<TKeptLine> FKeptLines;
     WideString FDecoded; // a stored line's characters as a text
+    // The character size the kept places in characters were found for.
+    TvrExtendedBits FCharsWidth, FCharsHeight;
     // The grid: FRows rows of FCols characters (and eight bytes of room past its end); per row, the
     // column after the last one written (0: none, the row is blank).
     Integer FCols = 0, FRows = 0;
