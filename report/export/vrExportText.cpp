@@ -1,4 +1,43 @@
 // The plain text export: the filter, its page layout and its dialog.
+//
+// The file, page after page:
+//   file = page*        page = line* [FF]        line = byte* CR LF
+// FF (0x0C) ends each page when PageBreaks. A line is empty only with EmptyLines and never ends in
+// a blank or a control character (a byte of 0 to 32). The texts are written in the program's code
+// page (GBK), or in the OEM code page with OEMCodepage: ASCII as it is (TvrLineBytes).
+//
+// A page goes through a text matrix (vrNewTextMatrix: texts wrapped as the objects show them) and
+// is laid out on a grid of characters:
+// - The character size. Each object whose style has a font size (size > 0) offers a width,
+//   Width * 6 / (size * the length of its longest line), at least 1 (1 for an object without
+//   text), and, when it has lines, a height, Height * 5 / (lines * size) unless 0 (report units; a
+//   line's length is the AnsiLength of its UTF-8 form). The page's character width and height
+//   are the smallest offered (65535 when none: CharWidth, CharHeight).
+// - The grid: rint(page width / character width) columns, rint(page height / character height)
+//   rows, all blanks.
+// - An object's left, top, width and height in characters (x, y, w, h) are its own divided by the
+//   character size and rounded (vrNearestInteger); one of them beyond the integers, and nothing of
+//   the object is drawn.
+// - Its line k lies on row y + k from column x, padded to w - 1 characters: left aligned with
+//   blanks after it, right aligned with blanks before it, centred with (w - 1) / 2 - bytes / 2
+//   blanks before it and the rest after it; a line no shorter than w - 1 stands as it is. The whole
+//   padded line is written, its blanks over what lay there; what falls off the grid is lost.
+// - The objects are drawn in the order the matrix's cells name them (row by row), a later one over
+//   an earlier.
+// - With Frames, a framed object's sides: '|' in columns x - 1 (left) and x + w - 2 (right) on rows
+//   y .. y + h - 1, then '-' on rows y - 1 (top) and y + h - 1 (bottom) from column x - 1 to x + w - 2.
+// - The squeeze: a column blank in every row is dropped when the two columns before it are blank
+//   too (a run of blank columns keeps its first two); the last column always stays.
+// - Row after row, a line of the kept columns less its trailing blanks and control characters.
+//
+// The shortcuts (vrShortcuts.h), each taken while vrShortcutsOn() and checked against its plain
+// road in the checking build:
+// - A text of one line is read as the matrix stores it (ReadCell), an ASCII one drawn from the
+//   store's bytes. Plain road: the object's record, its lines converted.
+// - A line made is kept at its place among the page's lines with its text: the same text there on
+//   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
+// - An object's place in characters is kept while its place and size and the character size have
+//   the same bytes as on the page before. Plain road: worked out.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -7,18 +46,15 @@
 #include "report/export/vrrcExports.h"
 #include "report/vrRes.h"
 #include "report/vrRounding.h"
-#include "rtl/CodePage.h"
+#include "report/vrShortcuts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <string_view>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 ORV_META_IMPL(TvrSimpleTextExport)
 void TvrSimpleTextExport::DeclareMeta(meta::Class<TvrSimpleTextExport>& c) {
@@ -82,214 +118,9 @@ void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
 void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
     if (col >= 0 && row >= 0 && col < FCols && row < FRows) {
         FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)] = c;
-        Touch(static_cast<size_t>(row), col, col + 1);
+        Integer& end = FRowEnd[static_cast<size_t>(row)];
+        end = std::max(end, col + 1);
     }
-}
-
-void TvrSimpleTextExport::TChars::Start(const Extended& size) {
-    vrCopyExtended(Size, size);
-    Known = Next = 0;
-}
-
-Integer TvrSimpleTextExport::TChars::Of(const Extended& length) {
-    const TvrExtendedBits bits(length);
-    for (int k = 0; k < Known; ++k)
-        if (Lengths[k] == bits) return Counts[k];
-    const Integer count = vrNearestInteger(length / Size);
-    Lengths[Next] = bits;
-    Counts[Next] = count;
-    Next = (Next + 1) % Kept;
-    if (Known < Kept) ++Known;
-    return count;
-}
-
-namespace {
-constexpr std::uint64_t GridBlanks = 0x2020202020202020u, GridLow7 = 0x7F7F7F7F7F7F7F7Fu, GridHigh = 0x8080808080808080u;
-
-// The high bit of each of eight bytes that is not a blank.
-inline std::uint64_t GridNonBlanks(std::uint64_t x) {
-    x ^= GridBlanks; // a blank byte becomes 0
-    return (((x & GridLow7) + GridLow7) | x) & GridHigh;
-}
-
-// The bytes of eight that are not blanks as eight bits, bit k for byte k.
-inline unsigned NonBlankBits(std::uint64_t x) {
-    return static_cast<unsigned>(((GridNonBlanks(x) >> 7) * 0x0102040810204080u) >> 56);
-}
-
-// The n bytes at `bytes` (1 to 7) in the first n bytes of a word (what lies after them is not
-// defined), read in two pieces that overlap, none past the bytes.
-inline std::uint64_t ShortWord(const char* bytes, size_t n) {
-    if (n >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + n - 4, 4);
-        return first | std::uint64_t{last} << (8 * (n - 4));
-    }
-    if (n >= 2) {
-        std::uint16_t first, last;
-        std::memcpy(&first, bytes, 2);
-        std::memcpy(&last, bytes + n - 2, 2);
-        return first | std::uint64_t{last} << (8 * (n - 2));
-    }
-    return static_cast<unsigned char>(bytes[0]);
-}
-
-// Marks columns col .. col + 63 as `marks` tells (bit k for column col + k) among the bits of the
-// used columns, 64 to a word (the word after col's is there).
-// (Both words written whatever the column: a choice that depends on it would often be guessed
-// wrong.)
-inline void MarkColumns(std::uint64_t* used, size_t col, std::uint64_t marks) {
-    const size_t w = col / 64;
-    const unsigned shift = col % 64;
-    used[w] |= marks << shift;
-    used[w + 1] |= (marks >> 1) >> (63 - shift);
-}
-} // namespace
-
-[[gnu::always_inline]] inline void TvrSimpleTextExport::MarkUsed(long long col, const char* bytes, size_t n) {
-    // Read where the bytes were copied from: a read of the grid's bytes just written waits for the
-    // writes. None is read past the bytes.
-    std::uint64_t* const used = FUsedColumns.data();
-    const auto at = static_cast<size_t>(col);
-#if defined(__SSE2__)
-    // Sixteen at a time as the bits of the bytes that are not blanks; a line of 8 to 16 bytes (most
-    // are short) read as its first eight and its last eight moved down to follow them, the last
-    // fewer than sixteen of a longer one as its last sixteen, shifted down past those marked.
-    const __m128i blanks = _mm_set1_epi8(' ');
-    const auto marksOf = [&blanks](__m128i sixteen) {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, blanks))) ^ 0xFFFFu;
-    };
-    if (n < 8) {
-        if (n > 0) MarkColumns(used, at, NonBlankBits(ShortWord(bytes, n)) & ((1u << n) - 1));
-    } else if (n <= 16) {
-        std::uint64_t first, last;
-        std::memcpy(&first, bytes, 8);
-        std::memcpy(&last, bytes + n - 8, 8);
-        // (n = 8: the last eight are the first eight again, their marks masked off.)
-        const __m128i sixteen =
-            _mm_set_epi64x(static_cast<long long>(last >> ((8 * (16 - n)) % 64)), static_cast<long long>(first));
-        MarkColumns(used, at, marksOf(sixteen) & ((std::uint64_t{1} << n) - 1));
-    } else {
-        size_t j = 0;
-        for (; j + 16 <= n; j += 16)
-            MarkColumns(used, at + j, marksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j))));
-        if (j < n)
-            MarkColumns(used, at + j,
-                        marksOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16))) >> (16 - (n - j)));
-    }
-#else
-    size_t j = 0;
-    for (; j + 8 <= n; j += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, bytes + j, 8);
-        MarkColumns(used, at + j, NonBlankBits(x));
-    }
-    if (j < n) MarkColumns(used, at + j, NonBlankBits(ShortWord(bytes + j, n - j)) & ((1u << (n - j)) - 1));
-#endif
-}
-
-// Where a line of `length` bytes starts in its padded run of `width` characters (lead blanks
-// before it) and where the run ends, as vrPadRight, vrPadLeft and vrCentre pad it.
-static inline void PaddedRun(TvrHAlign align, Integer width, Integer length, Integer& lead, Integer& total) {
-    lead = 0;
-    if (align == haRight)
-        lead = std::max<Integer>(0, width - length);
-    else if (align == haCenter && length < width)
-        lead = width / 2 - length / 2;
-    total = align == haRight ? lead + length : std::max(lead + length, width);
-}
-
-[[gnu::always_inline]] inline void TvrSimpleTextExport::PutPaddedLine(size_t r, long long x, long long from,
-                                                                     long long to, const char* bytes,
-                                                                     Integer length, Integer lead) {
-    char* const line = FGrid.data() + r * static_cast<size_t>(FCols);
-    // Characters from..to of the padded line: blanks before lead, the bytes, blanks after (not
-    // written where the row is still blank: outside the columns written to it).
-    Integer& rowFrom = FRowFrom[r];
-    Integer& rowTo = FRowTo[r];
-    const bool blank = x + to <= rowFrom || x + from >= rowTo;
-    const long long textEnd = lead + static_cast<long long>(length);
-    const long long textFrom = std::max<long long>(from, lead), textTo = std::min<long long>(to, textEnd);
-    if (!blank) {
-        FScanUsed = true;
-        const long long leadTo = std::min<long long>(to, lead);
-        if (from < leadTo) std::memset(line + (x + from), ' ', static_cast<size_t>(leadTo - from));
-        const long long tailFrom = std::max<long long>(from, textEnd);
-        if (tailFrom < to) std::memset(line + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
-    }
-    if (textFrom < textTo) {
-        const auto n = static_cast<size_t>(textTo - textFrom);
-        vrCopyBytes(line + (x + textFrom), bytes + (textFrom - lead), n);
-        if (!FScanUsed) MarkUsed(x + textFrom, bytes + (textFrom - lead), n);
-    }
-    if (x + from < rowFrom) rowFrom = static_cast<Integer>(x + from);
-    if (x + to > rowTo) rowTo = static_cast<Integer>(x + to);
-}
-
-void TvrSimpleTextExport::DrawObject(TDrawn& obj, Integer index) {
-    if (!obj.CharsKnown) {
-        obj.X0 = FLeftChars.Of(obj.Left);
-        obj.Y0 = FTopChars.Of(obj.Top);
-        obj.W = FWidthChars.Of(obj.Width);
-        obj.H = FHeightChars.Of(obj.Height);
-        obj.CharsKnown = true;
-    }
-    const Integer x0 = obj.X0, y0 = obj.Y0, w = obj.W, h = obj.H;
-    // A place or size beyond any grid (a NaN among them) draws nothing.
-    if (x0 == INT32_MIN || y0 == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
-    const TvrIEMStyle* style = obj.Style;
-    const TvrHAlign align = style ? style->Look.HAlign : haLeft;
-    // Each line is padded to w - 1 characters as vrPadRight, vrPadLeft and vrCentre pad it:
-    // lead blanks, the bytes, then blanks to the width; the whole run is written, blanks too.
-    const Integer width = w - 1;
-    // Offsets in 64 bits: a position beyond the grid's reach cannot overflow, and x + a stays
-    // within the row for every a in from..to. Characters before `from` lie left of the grid, those
-    // from `room` on right of it; lines whose row lies outside the grid are not drawn.
-    const long long x = x0, y = y0;
-    const long long from = std::max<long long>(0, -x), room = static_cast<long long>(FCols) - x;
-    const long long firstLine = std::max<long long>(0, -y), endLine = std::min<long long>(obj.Lines, FRows - y);
-    if (from < room) {
-        const size_t first = FFirstLine[static_cast<size_t>(index)];
-        for (long long i = firstLine; i < endLine; ++i) {
-            const char* const bytes = FLineData[first + static_cast<size_t>(i)];
-            const Integer length = FLineSize[first + static_cast<size_t>(i)];
-            Integer lead, total;
-            PaddedRun(align, width, length, lead, total);
-            const long long to = std::min<long long>(total, room);
-            if (from >= to) continue;
-            PutPaddedLine(static_cast<size_t>(y + i), x, from, to, bytes, length, lead);
-        }
-    }
-    if (!Frames || !style) return;
-    FScanUsed = true;
-    const TvrFrameTypes& sides = style->Look.FrameSides;
-    if (sides.Contains(ftLeft))
-        for (Integer r = y0; r < y0 + h; ++r) Put(x0 - 1, r, '|');
-    if (sides.Contains(ftRight))
-        for (Integer r = y0; r < y0 + h; ++r) Put(x0 + w - 2, r, '|');
-    if (sides.Contains(ftTop))
-        for (Integer c = x0 - 1; c <= x0 + w - 2; ++c) Put(c, y0 - 1, '-');
-    if (sides.Contains(ftBottom))
-        for (Integer c = x0 - 1; c <= x0 + w - 2; ++c) Put(c, y0 + h - 1, '-');
-}
-
-[[gnu::always_inline]] inline void TvrSimpleTextExport::DrawOneLine(TDrawn& obj, Integer index) {
-    const Integer x0 = obj.X0, y0 = obj.Y0, w = obj.W;
-    // Left of the grid, outside its rows or beyond any grid: as DrawObject draws it.
-    if (x0 < 0 || y0 < 0 || y0 >= FRows || w == INT32_MIN || obj.H == INT32_MIN) {
-        DrawObject(obj, index);
-        return;
-    }
-    // The line padded as DrawObject pads it, from column 0 of the padded line to `to`.
-    const size_t first = FFirstLine[static_cast<size_t>(index)];
-    const Integer length = FLineSize[first];
-    const TvrHAlign align = obj.Style ? obj.Style->Look.HAlign : haLeft;
-    Integer lead, total;
-    PaddedRun(align, w - 1, length, lead, total);
-    const long long x = x0, to = std::min<long long>(total, static_cast<long long>(FCols) - x);
-    if (to <= 0) return;
-    PutPaddedLine(static_cast<size_t>(y0), x, 0, to, FLineData[first], length, lead);
 }
 
 void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
@@ -299,310 +130,231 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FBytes || FBytesOem != OEMCodepage) {
         FBytes = std::make_unique<TvrLineBytes>(OEMCodepage, false);
         FBytesOem = OEMCodepage;
-        FLineKnown.assign(FLineKnown.size(), 0);
+        for (TKeptLine& kept : FKeptLines) kept.Known = false;
     }
-    // One pass over the page's objects: what the grid needs of each, its lines as written with
-    // their lengths (made once for measuring and writing), and the character size. A line found
-    // at the same place on the page before (pages of one layout repeat many texts) keeps the bytes
-    // made of it then.
-    // The objects of a page mostly share their height and widths: the last candidates are kept,
-    // told by the bytes of the width or height (a value just read is compared as its bytes: a
-    // load of it as a number would wait for the writes of its pieces). Each style's font size is
-    // found once.
-    // On the plain road (vrShortcutsOn) every object is read from its record, every line made
-    // anew and every object's candidates offered, and the grid is made afresh for each page.
     const bool shortcuts = vrShortcutsOn();
-    FPageStyles.clear();
-    for (Integer k = 0; k < m.StyleCount(); ++k) {
-        const TvrIEMStyle* style = m.StyleByIndex(k);
-        FPageStyles.push_back({style, style->FontSize()});
-    }
-    struct TCandidate {
-        Extended Extent = 0;   // compared as its bytes
-        bool Positive = false; // the width kept is above 0
-        Integer Units = 0;     // 0: none kept (a candidate's units are above 0)
-        Extended Value = 0;
-    } widthOf, heightOf;
-    size_t count = 0;
-    const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
-    FFirstLine.resize(objects);
-    FDrawn.resize(objects);
-    for (size_t i = 0; i < objects; ++i) {
-        const auto index = static_cast<Integer>(i);
-        // A text of one line (most are) is read from the matrix's store with its style and place,
-        // without the object's whole record, its characters as the store keeps them; any other
-        // object from its record.
-        Integer styleNo = -1;
-        const unsigned char* chars = nullptr;
-        size_t charCount = 0;
-        bool narrow = false;
-        const bool oneLine = shortcuts && m.ObjectLineChars(index, chars, charCount, narrow, styleNo);
-        const TvrIEMObject* obj = oneLine ? nullptr : m.ObjectByIndex(index);
-        Extended objLeft, objTop, objWidth, objHeight;
-        if (oneLine) {
-            m.ObjectPlace(index, objLeft, objTop, objWidth, objHeight);
-        } else {
-            vrCopyExtended(objLeft, obj->Left);
-            vrCopyExtended(objTop, obj->Top);
-            vrCopyExtended(objWidth, obj->Width);
-            vrCopyExtended(objHeight, obj->Height);
-        }
-        const bool listed = oneLine && static_cast<size_t>(styleNo) < FPageStyles.size();
-        const TvrIEMStyle* style = listed ? FPageStyles[static_cast<size_t>(styleNo)].Style
-                                   : oneLine ? nullptr
-                                             : obj->CellStyle;
-        TDrawn& drawn = FDrawn[i];
-        if (!shortcuts || (vrBytesDiffer(objLeft, drawn.Left) | vrBytesDiffer(objTop, drawn.Top) |
-                           vrBytesDiffer(objWidth, drawn.Width) | vrBytesDiffer(objHeight, drawn.Height)) != 0) {
-            drawn.CharsKnown = false;
-            vrCopyExtended(drawn.Left, objLeft);
-            vrCopyExtended(drawn.Top, objTop);
-            vrCopyExtended(drawn.Width, objWidth);
-            vrCopyExtended(drawn.Height, objHeight);
-        }
-        drawn.Style = style;
-        const Integer lines = oneLine ? 1 : obj->Lines.Count();
-        drawn.Lines = lines;
-        FFirstLine[i] = count;
-        Integer longest = 0;
-        for (Integer k = 0; k < lines; ++k, ++count) {
-            if (count == FLineBytes.size()) {
-                FLineSources.emplace_back();
-                FLineKnown.push_back(0);
-                FLineBytes.emplace_back();
-                FLineLengths.push_back(0);
-                FLineData.push_back(nullptr);
-                FLineSize.push_back(0);
-            }
-            FLineData[count] = nullptr;
-            if (oneLine) {
-                // A line of ASCII characters is its own bytes in both code pages (most are): drawn
-                // straight from the store.
-                // (A line kept here from a page before stays kept, its bytes and length with it.)
-                if (narrow && vrAsciiBytes(reinterpret_cast<const char*>(chars), charCount)) {
-                    const auto n = static_cast<Integer>(charCount);
-                    FLineData[count] = reinterpret_cast<const char*>(chars);
-                    FLineSize[count] = n;
-                    longest = std::max(longest, n);
-                    continue;
-                }
-                // A line of wider characters kept from the page before is compared as stored.
-                if (!narrow && FLineKnown[count] && vrSameUnits(FLineSources[count], chars, charCount)) {
-                    longest = std::max(longest, FLineLengths[count]);
-                    continue;
-                }
-                FDecoded.resize(charCount);
-                if (narrow)
-                    for (size_t b = 0; b < charCount; ++b) FDecoded[b] = chars[b];
-                else
-                    std::memcpy(FDecoded.data(), chars, charCount * sizeof(char16_t));
-            }
-            const WideString& line = oneLine ? FDecoded : obj->Lines.StringRef(k);
-            // A line that was not ASCII here on the page before and is the same keeps the bytes
-            // made of it then (pages of one layout repeat many texts at the same place).
-            // (Compared as bytes: equal UTF-16 units are equal bytes.)
-            if (shortcuts && FLineKnown[count] && vrSameUnits(FLineSources[count], line.data(), line.size())) {
-                longest = std::max(longest, FLineLengths[count]);
-                continue;
-            }
-            // A line of ASCII characters is its own bytes in both code pages (most are): made
-            // while it is checked, as cheaply as comparing it with a line kept.
-            AnsiString& bytes = FLineBytes[count];
-            const size_t n = line.size();
-            bytes.resize(n);
-            char16_t high = 0;
-            for (size_t b = 0; b < n; ++b) {
-                high |= line[b];
-                bytes[b] = static_cast<char>(line[b]);
-            }
-            if (high < 0x80) {
-                FLineKnown[count] = 0;
-                FLineLengths[count] = static_cast<Integer>(n);
-            } else {
-                FLineSources[count] = line;
-                FLineKnown[count] = 1;
-                FLineLengths[count] = FBytes->Convert(line, bytes);
-            }
-            longest = std::max(longest, FLineLengths[count]);
-        }
-        int size = 0;
-        if (listed)
-            size = FPageStyles[static_cast<size_t>(styleNo)].Size;
-        else if (style)
-            size = style->FontSize();
-        // A style without a font size offers no character size.
-        if (size <= 0) continue;
-        // With the width of an object taken before (a positive one) and no more units, the
-        // candidate is no smaller than that object's (a quotient rounds monotonically), so it
-        // cannot lower the character width. (Equal bytes are an equal width; a width equal in
-        // other bytes offers its candidate again, which changes nothing.)
-        const Integer units = size * longest;
-        if (!shortcuts || longest <= 0 ||
-            !(widthOf.Positive && vrBytesDiffer(objWidth, widthOf.Extent) == 0 && units <= widthOf.Units)) {
-            if (longest > 0) {
-                vrCopyExtended(widthOf.Extent, objWidth);
-                widthOf.Positive = objWidth > 0;
-                widthOf.Units = units;
-                widthOf.Value = objWidth * 6 / units;
-            }
-            Extended widthCandidate = longest > 0 ? widthOf.Value : 0;
-            if (widthCandidate < 1) widthCandidate = 1;
-            if (widthCandidate < CharWidth) CharWidth = widthCandidate;
-        }
-        // The candidate of the object before, when it is this one's too, was offered then already
-        // (the character height only falls).
-        if (lines > 0 &&
-            (!shortcuts || !(vrBytesDiffer(objHeight, heightOf.Extent) == 0 && lines * size == heightOf.Units))) {
-            vrCopyExtended(heightOf.Extent, objHeight);
-            heightOf.Units = lines * size;
-            heightOf.Value = objHeight * 5 / (lines * size);
-            if (heightOf.Value != 0 && heightOf.Value < CharHeight) CharHeight = heightOf.Value;
-        }
-    }
-    // The lines not drawn from the store are drawn from their bytes made here (only now: the
-    // lists may have grown on this page, moving the bytes of short lines).
-    for (size_t k = 0; k < count; ++k)
-        if (!FLineData[k]) {
-            FLineData[k] = FLineBytes[k].data();
-            FLineSize[k] = static_cast<Integer>(FLineBytes[k].size());
-        }
+    ReadObjects(m, shortcuts);
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
-    // The grid is left blank after each page (only the columns written are blanked again): it is
-    // made afresh only when its size changes or a page before did not end.
     const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
-    // (Eight bytes more: the rows are copied out in words.)
-    if (!shortcuts || !FGridBlank || FGrid.size() != cells + 8) FGrid.assign(cells + 8, ' ');
-    FGridBlank = false;
-    FRowFrom.assign(static_cast<size_t>(FRows), FCols);
-    FRowTo.assign(static_cast<size_t>(FRows), 0);
+    // (Eight bytes more: the rows are read eight bytes at a time.)
+    FGrid.assign(cells + 8, ' ');
+    FRowEnd.assign(static_cast<size_t>(FRows), 0);
     const TvrExtendedBits charWidth(CharWidth), charHeight(CharHeight);
     if (!(charWidth == FCharsWidth && charHeight == FCharsHeight)) {
         FCharsWidth = charWidth;
         FCharsHeight = charHeight;
-        for (TDrawn& drawn : FDrawn) drawn.CharsKnown = false;
+        for (TPlaced& placed : FPlaced) placed.CharsKnown = false;
     }
-    FLeftChars.Start(CharWidth);
-    FWidthChars.Start(CharWidth);
-    FTopChars.Start(CharHeight);
-    FHeightChars.Start(CharHeight);
-    const auto cols = static_cast<size_t>(FCols);
-    FUsedColumns.assign((cols + 63) / 64 + 1, 0);
-    // On the plain road the columns in use are found by looking at every row written.
-    FScanUsed = !shortcuts;
-    // An object is drawn for every cell it covers, in the cells' order (a later one over an
-    // earlier); drawing the object just drawn again changes nothing.
+    // Each object once for every run of cells naming it (drawing it again at once changes nothing).
     Integer drawn = -1;
     for (Integer r = 0; r < m.RowCount - 1; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || index == drawn || static_cast<size_t>(index) >= objects) continue;
-            TDrawn& object = FDrawn[static_cast<size_t>(index)];
-            if (shortcuts && object.Lines == 1 && object.CharsKnown && !Frames)
-                DrawOneLine(object, index);
-            else
-                DrawObject(object, index);
+            if (index < 0 || index == drawn || static_cast<size_t>(index) >= FPlaced.size()) continue;
+            DrawObject(FPlaced[static_cast<size_t>(index)]);
             drawn = index;
         }
+    WritePage();
+}
 
-    // Runs of blank columns keep two of their columns (the last column always stays). The columns
-    // in use are those the lines marked, or, where lines were drawn over each other, found row by
-    // row, eight at a time; the kept columns once, as runs; then every row is closed up run by run.
-    std::uint64_t* const used = FUsedColumns.data();
-    // Columns outside a row's written ones are blanks there.
-    for (Integer row = 0; FScanUsed && row < FRows; ++row) {
-        if (row == 0) std::fill(FUsedColumns.begin(), FUsedColumns.end(), 0);
-        const auto end = static_cast<size_t>(FRowTo[static_cast<size_t>(row)]);
-        if (end == 0) continue;
-        const char* line = FGrid.data() + static_cast<size_t>(row) * cols;
-        size_t col = static_cast<size_t>(FRowFrom[static_cast<size_t>(row)]);
-        for (; col + 8 <= end; col += 8) {
-            std::uint64_t x;
-            std::memcpy(&x, line + col, 8);
-            MarkColumns(used, col, NonBlankBits(x));
+void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
+    const auto objects = static_cast<size_t>(std::max<Integer>(0, m.ObjectCount()));
+    FPlaced.resize(objects);
+    FLines.clear();
+    for (size_t i = 0; i < objects; ++i) {
+        const auto index = static_cast<Integer>(i);
+        TvrIEMCell cell;
+        m.ReadCell(index, cell);
+        const bool stored = shortcuts && cell.Chars;
+        const TvrIEMObject* obj = stored ? nullptr : m.ObjectByIndex(index);
+        Extended left, top, width, height;
+        if (stored) {
+            m.ObjectPlace(index, left, top, width, height);
+        } else {
+            vrCopyExtended(left, obj->Left);
+            vrCopyExtended(top, obj->Top);
+            vrCopyExtended(width, obj->Width);
+            vrCopyExtended(height, obj->Height);
         }
-        if (col < end)
-            MarkColumns(used, col, NonBlankBits(ShortWord(line + col, end - col)) & ((1u << (end - col)) - 1));
+        TPlaced& placed = FPlaced[i];
+        if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
+                           vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
+            placed.CharsKnown = false;
+            vrCopyExtended(placed.Left, left);
+            vrCopyExtended(placed.Top, top);
+            vrCopyExtended(placed.Width, width);
+            vrCopyExtended(placed.Height, height);
+        }
+        placed.FirstLine = FLines.size();
+        if (stored) {
+            const auto* const chars = reinterpret_cast<const char*>(cell.Chars);
+            const auto n = static_cast<Integer>(cell.Length);
+            placed.Style = m.StyleByIndex(cell.StyleNo);
+            placed.Lines = 1;
+            if (cell.Narrow && vrAsciiBytes(chars, cell.Length)) {
+                FLines.push_back({chars, n, n});
+            } else {
+                FDecoded.resize(cell.Length);
+                if (cell.Narrow)
+                    std::copy(cell.Chars, cell.Chars + cell.Length, FDecoded.begin());
+                else
+                    std::memcpy(FDecoded.data(), chars, cell.Length * sizeof(char16_t));
+                MakeLine(FDecoded, true);
+            }
+            if constexpr (vrChecking) {
+                const TvrIEMObject* record = m.ObjectByIndex(index);
+                AnsiString bytes;
+                FBytes->Convert(record->Lines.StringRef(0), bytes);
+                const TLine& line = FLines.back();
+                vrCheck(record->Lines.Count() == 1 && record->CellStyle == placed.Style &&
+                            (line.Bytes == nullptr || bytes == std::string_view(line.Bytes, static_cast<size_t>(n))) &&
+                            (vrBytesDiffer(left, record->Left) | vrBytesDiffer(top, record->Top) |
+                             vrBytesDiffer(width, record->Width) | vrBytesDiffer(height, record->Height)) == 0,
+                        "a text of one line as the matrix stores it");
+            }
+        } else {
+            placed.Style = obj->CellStyle;
+            placed.Lines = obj->Lines.Count();
+            for (Integer k = 0; k < placed.Lines; ++k) MakeLine(obj->Lines.StringRef(k), shortcuts);
+        }
+        // The character size: the smallest of the candidates offered.
+        const int size = placed.Style ? placed.Style->FontSize() : 0;
+        if (size <= 0) continue;
+        Integer longest = 0;
+        for (size_t k = placed.FirstLine; k < FLines.size(); ++k) longest = std::max(longest, FLines[k].Length);
+        Extended widthCandidate = longest > 0 ? width * 6 / (size * longest) : 0;
+        if (widthCandidate < 1) widthCandidate = 1;
+        if (widthCandidate < CharWidth) CharWidth = widthCandidate;
+        if (placed.Lines > 0) {
+            const Extended heightCandidate = height * 5 / (placed.Lines * size);
+            if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
+        }
     }
-    std::vector<Integer>& runs = FKeptColumns; // pairs: first column, count
+    // The lines made or kept point at their bytes only now (the kept lines may have grown).
+    for (size_t k = 0; k < FLines.size(); ++k)
+        if (!FLines[k].Bytes) {
+            FLines[k].Bytes = FKeptLines[k].Bytes.data();
+            FLines[k].Size = static_cast<Integer>(FKeptLines[k].Bytes.size());
+        }
+}
+
+void TvrSimpleTextExport::MakeLine(const WideString& text, bool shortcuts) {
+    const size_t at = FLines.size();
+    if (at >= FKeptLines.size()) FKeptLines.resize(at + 1);
+    TKeptLine& kept = FKeptLines[at];
+    if (!shortcuts || !kept.Known || kept.Source != text) {
+        kept.Length = FBytes->Convert(text, kept.Bytes);
+        kept.Source = text;
+        kept.Known = true;
+    } else if constexpr (vrChecking) {
+        AnsiString bytes;
+        const Integer length = FBytes->Convert(text, bytes);
+        vrCheck(bytes == kept.Bytes && length == kept.Length, "a line kept at its place from the page before");
+    }
+    FLines.push_back({nullptr, 0, kept.Length});
+}
+
+void TvrSimpleTextExport::DrawObject(TPlaced& obj) {
+    const auto chars = [](const Extended& value, const Extended& size) { return vrNearestInteger(value / size); };
+    if (!obj.CharsKnown) {
+        obj.X = chars(obj.Left, CharWidth);
+        obj.Y = chars(obj.Top, CharHeight);
+        obj.W = chars(obj.Width, CharWidth);
+        obj.H = chars(obj.Height, CharHeight);
+        obj.CharsKnown = true;
+    } else if constexpr (vrChecking) {
+        vrCheck(obj.X == chars(obj.Left, CharWidth) && obj.Y == chars(obj.Top, CharHeight) &&
+                    obj.W == chars(obj.Width, CharWidth) && obj.H == chars(obj.Height, CharHeight),
+                "an object's place in characters kept from the page before");
+    }
+    const Integer x = obj.X, y = obj.Y, w = obj.W, h = obj.H;
+    if (x == INT32_MIN || y == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
+    const TvrIEMStyle* style = obj.Style;
+    const TvrHAlign align = style ? style->Look.HAlign : haLeft;
+    for (long long k = std::max<long long>(0, -static_cast<long long>(y)); k < obj.Lines && y + k < FRows; ++k)
+        PutLine(static_cast<Integer>(y + k), x, w - 1, align, FLines[obj.FirstLine + static_cast<size_t>(k)]);
+    if (!Frames || !style) return;
+    const TvrFrameTypes& sides = style->Look.FrameSides;
+    if (sides.Contains(ftLeft))
+        for (Integer r = y; r < y + h; ++r) Put(x - 1, r, '|');
+    if (sides.Contains(ftRight))
+        for (Integer r = y; r < y + h; ++r) Put(x + w - 2, r, '|');
+    if (sides.Contains(ftTop))
+        for (Integer c = x - 1; c <= x + w - 2; ++c) Put(c, y - 1, '-');
+    if (sides.Contains(ftBottom))
+        for (Integer c = x - 1; c <= x + w - 2; ++c) Put(c, y + h - 1, '-');
+}
+
+void TvrSimpleTextExport::PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line) {
+    // The padded line: `lead` blanks, the bytes, blanks to `end`.
+    const long long size = line.Size;
+    long long lead = 0;
+    if (align == haRight)
+        lead = std::max<long long>(0, width - size);
+    else if (align == haCenter && size < width)
+        lead = width / 2 - size / 2;
+    const long long end = align == haRight ? lead + size : std::max<long long>(lead + size, width);
+    // Its characters from .. to lie on the grid, in columns x + from .. x + to.
+    const long long from = std::max<long long>(0, -static_cast<long long>(x));
+    const long long to = std::min<long long>(end, static_cast<long long>(FCols) - x);
+    if (from >= to) return;
+    char* const at = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
+    Integer& rowEnd = FRowEnd[static_cast<size_t>(row)];
+    const long long leadTo = std::min(to, lead), tailFrom = std::max(from, lead + size);
+    if (from < leadTo) std::memset(at + (x + from), ' ', static_cast<size_t>(leadTo - from));
+    if (tailFrom < to) std::memset(at + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
+    const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + size);
+    if (textFrom < textTo)
+        std::memcpy(at + (x + textFrom), line.Bytes + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+    rowEnd = static_cast<Integer>(std::max<long long>(rowEnd, x + to));
+}
+
+void TvrSimpleTextExport::WritePage() {
+    const auto cols = static_cast<size_t>(FCols), rows = static_cast<size_t>(FRows);
+    // The columns in use: a column's mark is the or over the rows of its bytes, each xor a blank
+    // (not 0 where a byte is not a blank), made eight columns at a time over the columns each row
+    // holds (what is read past them is blanks, or lies past the grid's columns).
+    constexpr std::uint64_t blanks8 = 0x2020202020202020u;
+    FUsed.assign(cols + 8, 0);
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < static_cast<size_t>(FRowEnd[r]); c += 8) {
+            std::uint64_t eight, marks;
+            std::memcpy(&eight, FGrid.data() + r * cols + c, 8);
+            std::memcpy(&marks, FUsed.data() + c, 8);
+            marks |= eight ^ blanks8;
+            std::memcpy(FUsed.data() + c, &marks, 8);
+        }
+    // The columns kept, as runs.
+    std::vector<Integer>& runs = FKeptRuns;
     runs.clear();
-    size_t keptCount = 0;
-    // 64 columns at a time: a column is dropped when it and the two before it are blank (the
-    // last column is not), and the kept ones are taken run by run, a run going on from the word
-    // before joined to its run.
-    std::uint64_t before = 0; // the blank columns of the word before
-    for (size_t w = 0; w * 64 < cols; ++w) {
-        std::uint64_t blank = ~used[w];
-        if (w == (cols - 1) / 64) blank &= ~(std::uint64_t{1} << ((cols - 1) % 64));
-        const std::uint64_t inGrid = (w + 1) * 64 <= cols ? ~std::uint64_t{0} : (std::uint64_t{1} << (cols % 64)) - 1;
-        std::uint64_t kept = ~(blank & (blank << 1 | before >> 63) & (blank << 2 | before >> 62)) & inGrid;
-        before = blank;
-        keptCount += static_cast<size_t>(__builtin_popcountll(kept));
-        while (kept != 0) {
-            const auto start = static_cast<unsigned>(__builtin_ctzll(kept));
-            const std::uint64_t from = kept >> start;
-            const unsigned length = ~from == 0 ? 64 - start : static_cast<unsigned>(__builtin_ctzll(~from));
-            const auto col = static_cast<Integer>(w * 64 + start);
-            if (!runs.empty() && runs[runs.size() - 2] + runs.back() == col)
-                runs.back() += static_cast<Integer>(length);
-            else {
-                runs.push_back(col);
-                runs.push_back(static_cast<Integer>(length));
-            }
-            kept = start + length >= 64 ? 0 : kept & (~std::uint64_t{0} << (start + length));
+    size_t kept = 0;
+    Integer blanks = 0;
+    for (Integer c = 0; c < FCols; ++c) {
+        blanks = FUsed[static_cast<size_t>(c)] ? 0 : blanks + 1;
+        if (blanks >= 3 && c != FCols - 1) continue;
+        ++kept;
+        if (!runs.empty() && runs[runs.size() - 2] + runs.back() == c) {
+            ++runs.back();
+        } else {
+            runs.push_back(c);
+            runs.push_back(1);
         }
     }
-    // Each row closed up (its kept columns, run by run, as far as its written columns reach: only
-    // blanks lie past them) straight into the file's buffer, then its trailing blanks and control
-    // characters dropped. The page takes at most every kept column and a line end a row, and the
-    // form feed.
-    const size_t most = static_cast<size_t>(FRows) * (keptCount + 2) + 1;
+    // Each row squeezed straight into the file's buffer (at most every kept column and a line end a
+    // row, and the form feed).
     TvrExportOut& out = FFile->Out();
-    // (Eight bytes more: the runs are copied in whole words.)
-    char* to = out.Room(most + 8);
-    // (The runs as values: the bytes written could be their list, for all the compiler knows.)
-    const Integer* const runAt = runs.data();
-    const size_t runCount = runs.size();
-    for (Integer row = 0; row < FRows; ++row) {
-        const char* begin = FGrid.data() + static_cast<size_t>(row) * cols;
-        const Integer written = FRowTo[static_cast<size_t>(row)];
-        // A row nothing was written to (most rows of a page of short lines) is an empty line.
-        if (written == 0) {
-            if (EmptyLines) {
-                *to++ = '\r';
-                *to++ = '\n';
-            }
-            continue;
-        }
+    char* to = out.Room(rows * (kept + 2) + 1);
+    for (size_t r = 0; r < rows; ++r) {
+        const char* const line = FGrid.data() + r * cols;
+        const Integer end = FRowEnd[r];
         char* const lineStart = to;
-        const char* lastRun = begin;
-        size_t lastCount = 0;
-        for (size_t k = 0; k < runCount && runAt[k] < written; k += 2) {
-            const auto count = static_cast<size_t>(std::min(runAt[k + 1], written - runAt[k]));
-            // In words of eight (the grid has eight bytes of room past its end): what is copied
-            // past the run is copied over by what follows, or lies past the page's text.
-            const char* const run = begin + runAt[k];
-            for (size_t j = 0; j < count; j += 8) std::memcpy(to + j, run + j, 8);
-            to += count;
-            lastRun = run;
-            lastCount = count;
+        for (size_t k = 0; k < runs.size() && runs[k] < end; k += 2) {
+            const auto n = static_cast<size_t>(std::min(runs[k + 1], end - runs[k]));
+            std::memcpy(to, line + runs[k], n);
+            to += n;
         }
-        // Eight trailing bytes at a time while all are control characters or blanks (a byte's
-        // high bit set in `above` when it lies above a blank), up to the last that is not; the
-        // last eight read from the grid when the last run held them (a read of the copy just made
-        // would wait for it).
-        bool ended = false;
-        for (std::uint64_t x; to - lineStart >= 8; to -= 8) {
-            std::memcpy(&x, lastCount >= 8 ? lastRun + lastCount - 8 : to - 8, 8);
-            lastCount = 0;
-            const std::uint64_t above = (((x & GridLow7) + 0x5F5F5F5F5F5F5F5Fu) | x) & GridHigh;
-            if (above != 0) {
-                to -= 7 - (63 - __builtin_clzll(above)) / 8;
-                ended = true;
-                break;
-            }
-        }
-        while (!ended && to > lineStart && static_cast<unsigned char>(to[-1]) <= 32) --to;
+        while (to > lineStart && static_cast<unsigned char>(to[-1]) <= ' ') --to;
         if (to > lineStart || EmptyLines) {
             *to++ = '\r';
             *to++ = '\n';
@@ -611,14 +363,6 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (PageBreaks) *to++ = '\x0C';
     out.Advance(to);
     out.FlushWhenFull();
-    // Blank again what the page wrote.
-    for (Integer row = 0; row < FRows; ++row) {
-        const auto r = static_cast<size_t>(row);
-        if (FRowTo[r] > FRowFrom[r])
-            std::memset(FGrid.data() + r * cols + static_cast<size_t>(FRowFrom[r]), ' ',
-                        static_cast<size_t>(FRowTo[r] - FRowFrom[r]));
-    }
-    FGridBlank = true;
 }
 
 void TvrSimpleTextExport::Finish() {

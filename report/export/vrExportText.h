@@ -1,10 +1,6 @@
-// TvrSimpleTextExport: a prepared report as a plain text file. Each page goes through the cell
-// matrix; a character size is taken from the texts found (the smallest of Width × 6 / (size ×
-// longest line) and Height × 5 / (lines × size) over the objects, in report units), the texts are
-// laid on a character grid of the page's size with optional ASCII frames, runs of more than two
-// blank columns are squeezed to two, and the non-blank lines are written (in the program's code
-// page, or the OEM code page). The file is written under a temporary name and renamed when
-// complete.
+// TvrSimpleTextExport: a prepared report as a plain text file, each page's texts laid out on a
+// grid of characters (vrExportText.cpp opens with what the file holds and how it is laid out).
+// The file is written under a temporary name and renamed when complete.
 #pragma once
 
 #include "report/export/vrExportDialog.h"
@@ -12,7 +8,6 @@
 #include "report/vrClassCollaborators.h"
 #include "report/vrRounding.h"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,93 +41,63 @@ class TvrSimpleTextExport : public TvrCustomExportFilter {
 
 private:
     void Init();
-    // What the grid needs of a page's object, read from the matrix once per page (the cells
-    // name an object once or more).
-    // Its place in characters is kept with its place and size in report units (the object at the
-    // same index on the page after mostly has the same ones, told by their bytes) while the
-    // character size stays.
-    struct TDrawn {
+    // A line of a page's object as the grid takes it: `Size` bytes at `Bytes` (nullptr while they
+    // are the line kept at its place, FKeptLines), and its length in characters for the character
+    // size (AnsiLength of its UTF-8 form).
+    struct TLine {
+        const char* Bytes;
+        Integer Size, Length;
+    };
+    // A page's object: its place and size in report units as read, its style, its lines (from
+    // FirstLine in FLines) and its place and size in characters (X, Y, W, H) once worked out.
+    struct TPlaced {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
+        size_t FirstLine;
         Integer Lines;
         bool CharsKnown = false;
-        Integer X0 = 0, Y0 = 0, W = 0, H = 0;
+        Integer X = 0, Y = 0, W = 0, H = 0;
     };
-    std::vector<TDrawn> FDrawn;
-    // The character size the kept places in characters were found for.
-    TvrExtendedBits FCharsWidth, FCharsHeight;
-    // The object of entry index.
-    void DrawObject(TDrawn& obj, Integer index);
-    // DrawObject for an object of one line, its place in characters known, without frames (most
-    // objects): the line drawn at once when it lies in the grid's rows from its first column on.
-    void DrawOneLine(TDrawn& obj, Integer index);
-    // Draws characters from..to of a line padded to its run (its `length` bytes after `lead`
-    // blanks) into grid row r from column x on, and widens the row's written columns.
-    void PutPaddedLine(size_t r, long long x, long long from, long long to, const char* bytes, Integer length,
-                       Integer lead);
+    // The page's objects with their lines, and the character size found from them.
+    void ReadObjects(TvrIEMatrix& m, bool shortcuts);
+    // The page's next line made of `text` (or kept at its place from the page before).
+    void MakeLine(const WideString& text, bool shortcuts);
+    // An object's lines and frame on the grid.
+    void DrawObject(TPlaced& obj);
+    // A line on row `row` from column x, padded to `width` characters as `align` asks.
+    void PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line);
     void Put(Integer col, Integer row, char c);
-    // Lengths in whole characters of the page's character width or height, as
-    // vrNearestInteger(length / size) gives them; the last few are kept by their bytes (equal
-    // bytes give the same count), as the objects of a row share their top, width and height and
-    // the rows repeat their lefts.
-    struct TChars {
-        static constexpr int Kept = 4;
-        Extended Size = 1;
-        TvrExtendedBits Lengths[Kept];
-        Integer Counts[Kept] = {};
-        int Known = 0, Next = 0;
-        void Start(const Extended& size);
-        Integer Of(const Extended& length);
-    };
-    TChars FLeftChars, FTopChars, FWidthChars, FHeightChars;
+    // The grid squeezed into the file's lines.
+    void WritePage();
+
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
-    Integer FCols = 0, FRows = 0;
-    std::vector<char> FGrid;
-    bool FGridBlank = false; // FGrid holds only blanks (each page leaves it so)
-    // Per row of the grid, the columns written to it, from .. to (to = 0: none; the rest of the
-    // row is blanks): only these are searched for used columns, closed up and trimmed.
-    std::vector<Integer> FRowFrom, FRowTo;
-    // Mark columns from .. to of a row as written.
-    void Touch(size_t row, Integer from, Integer to) {
-        if (from < FRowFrom[row]) FRowFrom[row] = from;
-        if (to > FRowTo[row]) FRowTo[row] = to;
-    }
-    // The lines of the page's objects as written, with the AnsiLength of each line's UTF-8 form,
-    // and where each object's first line is; kept across pages for their room. A line that is
-    // not ASCII is kept as found too (FLineKnown set), for the page after, which mostly repeats
-    // it at the same place.
-    std::vector<WideString> FLineSources;
-    std::vector<char> FLineKnown;
-    std::vector<AnsiString> FLineBytes;
-    std::vector<Integer> FLineLengths;
-    // The bytes each line is drawn from: an ASCII line of one-line text straight from the
-    // matrix's store (valid until the matrix is cleared), any other from FLineBytes.
-    std::vector<const char*> FLineData;
-    std::vector<Integer> FLineSize;
-    // A one-line text's characters that are not ASCII, decoded for the line made of them.
-    WideString FDecoded;
-    std::vector<size_t> FFirstLine;
-    // Per column, whether a row holds other than a blank there: a bit a column, 64 to a word (one
-    // word more than the columns take: a mark may reach into it).
-    std::vector<std::uint64_t> FUsedColumns;
-    // Set when a line was drawn where its row was written before (or a frame was drawn): the
-    // used columns are then found in the grid. Until then each line marks the columns of its
-    // bytes that are not blank, and those bytes are what the page shows.
-    bool FScanUsed = false;
-    // Marks the columns from col on of the n bytes at `bytes` that are not blanks (read where the
-    // line's bytes come from, not from the grid just written).
-    void MarkUsed(long long col, const char* bytes, size_t n);
-    // The page's styles with their font sizes (0: none), by style number, found once a page.
-    struct TPageStyle {
-        const TvrIEMStyle* Style;
-        int Size;
-    };
-    std::vector<TPageStyle> FPageStyles;
-    std::vector<Integer> FKeptColumns; // the kept columns as runs: first column, count
     std::unique_ptr<TvrLineBytes> FBytes;
     bool FBytesOem = false;
+    std::vector<TPlaced> FPlaced;
+    std::vector<TLine> FLines;
+    // By place among the page's lines, the last line made there that was not drawn from the
+    // store, with the text it was made of: the page after mostly repeats it at the same place.
+    struct TKeptLine {
+        WideString Source;
+        AnsiString Bytes;
+        Integer Length = 0;
+        bool Known = false;
+    };
+    std::vector<TKeptLine> FKeptLines;
+    WideString FDecoded; // a stored line's characters as a text
+    // The character size the kept places in characters were found for.
+    TvrExtendedBits FCharsWidth, FCharsHeight;
+    // The grid: FRows rows of FCols characters (and eight bytes of room past its end); per row, the
+    // column after the last one written (0: none, the row is blank).
+    Integer FCols = 0, FRows = 0;
+    std::vector<char> FGrid;
+    std::vector<Integer> FRowEnd;
+    // Per column, not 0 where a row holds other than a blank (eight bytes more: made eight
+    // columns at a time).
+    std::vector<char> FUsed;
+    std::vector<Integer> FKeptRuns; // the columns the squeeze keeps, as runs: first column, count
 };
 
 class TvrSimpleTextExportDialog : public TvrExportDialog {

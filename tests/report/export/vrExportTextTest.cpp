@@ -1,8 +1,10 @@
 // The plain text export: the character size taken from the texts, the blank-column squeeze,
-// frames, page breaks, a font size of 0 and a file that cannot be created.
+// frames, page breaks, a font size of 0, a file that cannot be created, and the layout's shortcuts
+// against their plain roads.
 #include "ExportFixture.h"
 
 #include "report/export/vrExportText.h"
+#include "report/vrShortcuts.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -483,4 +485,56 @@ TEST(vrSimpleTextExport, BlankColumnsSqueezedWhereverTheLinesLie) {
             for (const String& row : c.Rows) expected += String(std::min(shift, 2), ' ') + row + "\r\n";
             ASSERT_EQ(Written(pages, *text), expected + "\x0C");
         }
+}
+
+// Every shortcut of the page layout gives what its plain road gives: runs of pages drawing lines
+// left of what their rows hold, over other lines' blanks, framed, of several lines, repeating or
+// changing texts that are not ASCII at their places, write the same file with the shortcuts taken
+// and on the plain roads.
+TEST(vrSimpleTextExport, ShortcutsWriteAsThePlainRoads) {
+    using TPages = std::vector<std::vector<TTextSpec>>;
+    const struct {
+        const char* Name;
+        TPages Pages;
+        bool Frames;
+    } cases[] = {
+        {"a line drawn left of what its row holds",
+         {{{300, 0, 100, 20, "RIGHT"}, {0, 2, 100, 20, "LEFT    X"}}, {{300, 0, 100, 20, "RIGHT"}}},
+         false},
+        {"lines over other lines' blanks, then alone",
+         {{{0, 0, 2, 20, "ABCDEFGH"}, {4, 0, 100, 20, "XY"}, {40, 20, 2, 20, "Q  R"}},
+          {{0, 0, 2, 20, "ABCDEFGH"}},
+          {{4, 0, 100, 20, "XY"}, {40, 20, 2, 20, "Q  R"}}},
+         false},
+        {"framed texts, then the same texts",
+         {{{150, 20, 100, 20, "ABCD"}, {300, 20, 100, 20, "EF"}}, {{150, 20, 100, 20, "ABCD"}, {300, 20, 100, 20, "EF"}}},
+         true},
+        {"texts not ASCII repeated, changed and gone",
+         {{{0, 0, 100, 20, "张三"}, {150, 0, 100, 40, "李四\r\n王五"}, {300, 0, 100, 20, "\xC3\xA9t\xC3\xA9"}},
+          {{0, 0, 100, 20, "张三"}, {150, 0, 100, 40, "李四\r\n赵六"}, {300, 0, 100, 20, "\xC3\xA9t\xC3\xA9"}},
+          {{0, 0, 100, 20, "ABCD"}, {150, 0, 100, 40, "李四\r\nEF"}},
+          {{0, 0, 100, 20, "张三"}, {150, 0, 140, 40, "李四\r\n王五"}}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto written = [&] {
+            THandPages pages;
+            for (const auto& page : c.Pages) {
+                pages.AddPage("P", page);
+                SizeTen(pages);
+                for (TvrMemoView* memo : pages.Texts) {
+                    memo->SetWordWrap(false);
+                    if (c.Frames) memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+                }
+            }
+            auto text = NewText();
+            text->Frames = c.Frames;
+            return Written(pages, *text);
+        };
+        const String shortcuts = written();
+        TvrPlainRoads plain;
+        EXPECT_EQ(shortcuts, written());
+        EXPECT_GT(shortcuts.size(), c.Pages.size());
+    }
 }
