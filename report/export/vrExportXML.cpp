@@ -27,19 +27,19 @@
 //              | <Data ss:Type="String">text</Data>     the text (its lines joined by CR LF)
 //                                                       escaped as a cell (EscapeText)
 // Lengths are report units / 1.376 and margins millimetres / 26.6, with two decimals (halves away
-// from zero). A page ends at the first row whose top reaches the page's bottom, and with a rows
-// count every RowsCount rows of a sheet; a page end opens a new sheet where Split says (a page of
-// another name than the sheet's; with ssPrintOnPrev one not printed on the page before), else it
-// is a RowBreak at the sheet's row number. Without EmptyLines a page's sheet begins with the row
-// that ended the page before.
+// from zero). A page ends at the first row whose top reaches the page's bottom, and every
+// RowsCount rows of a sheet. A page end opens a new sheet where Split says: ssRPages at a page of
+// another name than the sheet's, ssPrintOnPrev moreover not printed on the page before (without
+// EmptyLines that sheet begins with the row that ended the page before), ssRowsCount at each
+// RowsCount rows (an unnamed sheet); any other page end is a RowBreak at the sheet's row number.
 // Escaping (EscapeText): the text as well-formed UTF-8, the characters XML 1.0 forbids dropped,
 // & < > " as entities; in a cell moreover CR LF as "&#10;", a lone LF dropped and the digits right
 // after a line break as character references.
 // Every cell is written by one routine (WriteCell): its plain road, WritePlainCell, reads the
 // cell's object; its shortcut, WriteKeptCell, for a text of one line as the store keeps it, writes
-// the opening and the Data element its column kept and, for printable ASCII in a style that is no
-// number's, the store's bytes as they are. The checking build writes each such cell by the plain
-// road too and compares.
+// printable ASCII in a style that is no number's as the store's bytes, and another text as the
+// Data element its column wrote last for the same stored characters and style. The checking build
+// writes each such cell by the plain road too and compares.
 #include "report/export/vrExportXML.h"
 
 #include "classes/MetaBuilder.h"
@@ -145,31 +145,25 @@ void TvrXMLExport::StartPage(TvrComponent* Page, Integer) {
     }
 }
 
-namespace {
-
-void AddPageRecord(TvrIEMatrix& m, TvrComponent* page, Integer index) {
-    auto* rp = dynamic_cast<TvrReportPage*>(page);
-    if (!rp) {
-        m.AddPage(poPortrait, false, index, 0, 0, 0, 0, page ? page->Height() : 0, page ? page->Width() : 0);
-        return;
-    }
-    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
-    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
-    const Integer n = m.AddPage(rp->Orientation(), rp->MirrorMargins, index, rp->BottomMargin, rp->RightMargin,
-                                rp->TopMargin, rp->LeftMargin, height, width);
-    TvrIEMPage* record = m.PageByIndex(n);
-    record->Name = rp->Name();
-    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
-}
-
-} // namespace
-
 void TvrXMLExport::ExportObject(TvrComponent* Obj) {
     if (FMatrix) vrAddToPageTopMatrix(*FMatrix, Obj, Report);
 }
 
+// The page's record: its margins, size, name and whether it prints on the page before.
 void TvrXMLExport::FinishPage(TvrComponent* Page, Integer Index) {
-    if (FMatrix) AddPageRecord(*FMatrix, Page, Index);
+    if (!FMatrix) return;
+    auto* rp = dynamic_cast<TvrReportPage*>(Page);
+    if (!rp) {
+        FMatrix->AddPage(poPortrait, false, Index, 0, 0, 0, 0, Page ? Page->Height() : 0, Page ? Page->Width() : 0);
+        return;
+    }
+    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
+    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
+    const Integer n = FMatrix->AddPage(rp->Orientation(), rp->MirrorMargins, Index, rp->BottomMargin, rp->RightMargin,
+                                       rp->TopMargin, rp->LeftMargin, height, width);
+    TvrIEMPage* record = FMatrix->PageByIndex(n);
+    record->Name = rp->Name();
+    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
 }
 
 void TvrXMLExport::Finish() {
@@ -286,11 +280,9 @@ constexpr char stringHead[] = "<Data ss:Type=\"String\">", dataTail[] = "</Data>
 void PutData(TvrExportBytes& out, const String& text, const TvrIEMStyle* style) {
     static constexpr char numberHead[] = "<Data ss:Type=\"Number\">";
     if (style && style->Look.FormatKind == fkNumeric) {
-        char* const p = out.Room(sizeof numberHead + text.size() + sizeof dataTail);
-        std::memcpy(p, numberHead, sizeof numberHead - 1);
-        if (char* const end = XmlNumberInto(text, style->Look, p + sizeof numberHead - 1)) {
-            std::memcpy(end, dataTail, sizeof dataTail - 1);
-            out.Advance(end + sizeof dataTail - 1);
+        char* const p = XmlPut(out.Room(sizeof numberHead + text.size() + sizeof dataTail), numberHead);
+        if (char* const end = XmlNumberInto(text, style->Look, p)) {
+            out.Advance(XmlPut(end, dataTail));
             return;
         }
     }
@@ -407,9 +399,8 @@ String IsoUtc(TDateTime local) {
     const std::time_t t = std::mktime(&tm);
     std::tm utc{};
     gmtime_r(&t, &utc);
-    const auto two = [](int v) { return String(v < 10 ? "0" : "") + std::to_string(v); };
-    return std::to_string(utc.tm_year + 1900) + "-" + two(utc.tm_mon + 1) + "-" + two(utc.tm_mday) + "T" +
-           two(utc.tm_hour) + ":" + two(utc.tm_min) + ":" + two(utc.tm_sec) + "Z";
+    char text[32];
+    return String(text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc));
 }
 
 } // namespace
@@ -482,6 +473,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     FSheetNames.clear();
     std::vector<Integer> breaks;
     String sheetRawName;
+    Integer sheetRow = 0; // the row the sheet begins with
     const auto openSheet = [&](const String& raw, Integer q) {
         sheetRawName = raw;
         out.Line("<Worksheet ss:Name=\"" + EscapeText(SheetName(raw, q)) + "\">");
@@ -528,10 +520,14 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     const auto pageSplits = [&](Integer q) {
         if (Split != ssRPages && Split != ssPrintOnPrev) return false;
         const TvrIEMPage* page = m.PageByIndex(q);
-        if (!page) return false;
-        if (Split == ssRPages) return page->Name != sheetRawName;
-        if (Split == ssPrintOnPrev) return q > 0 && !page->PrintOnPreviousPage && page->Name != sheetRawName;
-        return false;
+        return page && page->Name != sheetRawName &&
+               (Split == ssRPages || (q > 0 && !page->PrintOnPreviousPage));
+    };
+    // The sheet so far closed and another opened, its rows counted from row `from`.
+    const auto nextSheet = [&](Integer from, const String& raw, Integer q) {
+        closeSheet();
+        sheetRow = from;
+        openSheet(raw, q);
     };
 
     std::unique_ptr<TvrProgress> progress;
@@ -542,7 +538,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     const auto cancelled = [&] { return progress && progress->CancelRequested(); };
 
     FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptData{});
-    Integer q = 0, s = 0;
+    Integer q = 0;
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
     // The row's bottom edge (the next row's top) and the bottom of page q, read once.
@@ -552,20 +548,17 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         // page's bottom would otherwise read as 0 and end a page at every row).
         const Extended top = bottom;
         bottom = m.RowPos(r + 1);
-        if ((q < m.PageCount() && top >= pageBottom) || (FRowsCount > 0 && r - s + 1 >= FRowsCount)) {
+        if ((q < m.PageCount() && top >= pageBottom) || (FRowsCount > 0 && r - sheetRow + 1 >= FRowsCount)) {
             ++q;
             pageBottom = m.PageBottom(q);
             if (progress) progress->StepProgress();
             if (cancelled()) break;
             // Without empty lines the page's first row is the row that ends the page before it:
             // a sheet of its own must begin with it.
-            if (!EmptyLines && Split != ssRowsCount && pageSplits(q)) {
-                closeSheet();
-                s = r;
-                openSheet(m.PageByIndex(q)->Name, q);
-            } else {
-                breaks.push_back(r - s + 1);
-            }
+            if (!EmptyLines && Split != ssRowsCount && pageSplits(q))
+                nextSheet(r, m.PageByIndex(q)->Name, q);
+            else
+                breaks.push_back(r - sheetRow + 1);
         }
         out.Put("<Row ss:Height=\"");
         PutFixed2(out, (bottom - top) / 1.376L);
@@ -587,15 +580,10 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             WriteCell(out, c, index, cell);
         }
         out.Line("</Row>");
-        if (Split == ssRowsCount && FRowsCount > 0 && r - s + 1 >= FRowsCount) {
-            closeSheet();
-            s = r + 1;
-            openSheet(String(), q);
-        } else if (EmptyLines && pageSplits(q)) {
-            closeSheet();
-            s = r + 1;
-            openSheet(m.PageByIndex(q)->Name, q);
-        }
+        if (Split == ssRowsCount && FRowsCount > 0 && r - sheetRow + 1 >= FRowsCount)
+            nextSheet(r + 1, String(), q);
+        else if (EmptyLines && pageSplits(q))
+            nextSheet(r + 1, m.PageByIndex(q)->Name, q);
     }
     closeSheet();
     out.Line("</Workbook>");
