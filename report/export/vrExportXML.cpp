@@ -1,4 +1,45 @@
 // The spreadsheet XML export: the filter and its writer.
+//
+// The document WriteDocument writes (every line ends in CR LF):
+//   document  := <?xml version="1.0"?> <?mso-application ...?> <?fr-application created="Creator"?>
+//                <Workbook xmlns...> DocumentProperties ExcelWorkbook [Styles] sheet+ </Workbook>
+//   DocumentProperties := Title (the report's Name), Author, Created (now, in UTC), Version (the
+//                report's four version parts joined by ".", "..." without report options)
+//   Styles    := <Styles> Style* </Styles>          with ExportStyles alone; one Style ss:ID="sN"
+//                per matrix style N: Font (name, size, colour, bold, italic, underline),
+//                Interior (the fill), Alignment (horizontal, vertical, wrapped, a rotation of 1 to
+//                90 degrees as it is and of 270 to 359 less 360), a Border per framed side (weight
+//                3 for frames wider than 1, else 1), NumberFormat for a numeric style whose format
+//                is neither empty nor "%2.2n" (ConvertNumberFormat)
+//   sheet     := <Worksheet ss:Name="name"> <Table ss:ExpandedColumnCount ss:ExpandedRowCount ...>
+//                Column* Row* </Table> WorksheetOptions [PageBreaks] </Worksheet>
+//                the counts are the matrix's; the name is the first page's of the sheet, made valid
+//                and unique (SheetName); WorksheetOptions hold the first page's orientation and
+//                margins; PageBreaks (ExportPageBreaks with EmptyLines) a RowBreak per page end
+//   Column    := <Column ss:AutoFitWidth="0" ss:Width="w"/>     each matrix column but the last
+//   Row       := <Row ss:Height="h"> Cell* </Row>               each matrix row but the last
+//   Cell      := <Cell ss:Index="i" />              no object at the cell
+//              | (nothing)                          a picture; a later cell of an object met before
+//              | <Cell ss:Index="i" [ss:MergeAcross="c-1" ][ss:MergeDown="r-1" ][ss:StyleID="sN" ]>
+//                Data </Cell>                       a text object over c columns and r rows
+//   Data      := <Data ss:Type="Number">number</Data>   a numeric style and a text that reads as a
+//                                                       number (XmlNumberInto)
+//              | <Data ss:Type="String">text</Data>     the text (its lines joined by CR LF)
+//                                                       escaped as a cell (EscapeText)
+// Lengths are report units / 1.376 and margins millimetres / 26.6, with two decimals (halves away
+// from zero). A page ends at the first row whose top reaches the page's bottom, and every
+// RowsCount rows of a sheet. A page end opens a new sheet where Split says: ssRPages at a page of
+// another name than the sheet's, ssPrintOnPrev moreover not printed on the page before (without
+// EmptyLines that sheet begins with the row that ended the page before), ssRowsCount at each
+// RowsCount rows (an unnamed sheet); any other page end is a RowBreak at the sheet's row number.
+// Escaping (EscapeText): the text as well-formed UTF-8, the characters XML 1.0 forbids dropped,
+// & < > " as entities; in a cell moreover CR LF as "&#10;", a lone LF dropped and the digits right
+// after a line break as character references.
+// Every cell is written by one routine (WriteCell): its plain road, WritePlainCell, reads the
+// cell's object; its shortcut, WriteKeptCell, for a text of one line as the store keeps it, writes
+// printable ASCII in a style that is no number's as the store's bytes, and another text as the
+// Data element its column wrote last for the same stored characters and style. The checking build
+// writes each such cell by the plain road too and compares.
 #include "report/export/vrExportXML.h"
 
 #include "classes/MetaBuilder.h"
@@ -9,6 +50,7 @@
 #include "report/vrClassReport.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
+#include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
@@ -20,6 +62,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <string_view>
 
 ORV_META_IMPL(TvrXMLExport)
 void TvrXMLExport::DeclareMeta(meta::Class<TvrXMLExport>& c) {
@@ -102,31 +145,25 @@ void TvrXMLExport::StartPage(TvrComponent* Page, Integer) {
     }
 }
 
-namespace {
-
-void AddPageRecord(TvrIEMatrix& m, TvrComponent* page, Integer index) {
-    auto* rp = dynamic_cast<TvrReportPage*>(page);
-    if (!rp) {
-        m.AddPage(poPortrait, false, index, 0, 0, 0, 0, page ? page->Height() : 0, page ? page->Width() : 0);
-        return;
-    }
-    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
-    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
-    const Integer n = m.AddPage(rp->Orientation(), rp->MirrorMargins, index, rp->BottomMargin, rp->RightMargin,
-                                rp->TopMargin, rp->LeftMargin, height, width);
-    TvrIEMPage* record = m.PageByIndex(n);
-    record->Name = rp->Name();
-    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
-}
-
-} // namespace
-
 void TvrXMLExport::ExportObject(TvrComponent* Obj) {
     if (FMatrix) vrAddToPageTopMatrix(*FMatrix, Obj, Report);
 }
 
+// The page's record: its margins, size, name and whether it prints on the page before.
 void TvrXMLExport::FinishPage(TvrComponent* Page, Integer Index) {
-    if (FMatrix) AddPageRecord(*FMatrix, Page, Index);
+    if (!FMatrix) return;
+    auto* rp = dynamic_cast<TvrReportPage*>(Page);
+    if (!rp) {
+        FMatrix->AddPage(poPortrait, false, Index, 0, 0, 0, 0, Page ? Page->Height() : 0, Page ? Page->Width() : 0);
+        return;
+    }
+    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
+    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
+    const Integer n = FMatrix->AddPage(rp->Orientation(), rp->MirrorMargins, Index, rp->BottomMargin, rp->RightMargin,
+                                       rp->TopMargin, rp->LeftMargin, height, width);
+    TvrIEMPage* record = FMatrix->PageByIndex(n);
+    record->Name = rp->Name();
+    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
 }
 
 void TvrXMLExport::Finish() {
@@ -159,82 +196,121 @@ bool ForbiddenInXml(char32_t c) {
     return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
 }
 
-// Two decimals with "." and no thousands separator, halves away from zero, written at p (room for
-// 24 bytes); the end.
-char* Fixed2Into(char* p, Extended value) {
+// Two decimals with "." and no thousands separator, halves away from zero, written into out.
+void PutFixed2(TvrExportBytes& out, Extended value) {
+    char* p = out.Room(24);
     const long long hundredths = std::llround(static_cast<double>(value * 100));
     const unsigned long long a = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
     if (hundredths < 0) *p++ = '-';
     p = std::to_chars(p, p + 21, a / 100).ptr;
-    const unsigned long long frac = a % 100;
     p[0] = '.';
-    p[1] = static_cast<char>('0' + frac / 10);
-    p[2] = static_cast<char>('0' + frac % 10);
-    return p + 3;
+    p[1] = static_cast<char>('0' + a % 100 / 10);
+    p[2] = static_cast<char>('0' + a % 10);
+    out.Advance(p + 3);
 }
 
-// The value with two decimals, written into the document.
-void PutFixed2(TvrExportOut& out, Extended value) { out.Advance(Fixed2Into(out.Room(24), value)); }
-
-String Fixed2(Extended value) {
-    char digits[24];
-    return String(digits, Fixed2Into(digits, value));
-}
-
-String Units(Extended reportUnits) {
-    return Fixed2(reportUnits / 1.376L);
-}
-
-} // namespace
-
-String TvrXMLExport::EscapeText(const String& text) {
-    const String clean = SanitizeUtf8(text);
-    String out;
-    out.reserve(clean.size());
-    size_t i = 0;
-    while (i < clean.size()) {
-        char32_t cp = 0;
-        const size_t n = Utf8Decode(clean, i, cp);
-        const size_t len = n ? n : 1;
-        if (!ForbiddenInXml(cp)) {
-            switch (cp) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out.append(clean, i, len);
-            }
+// Every `from` (not empty) in [b, e) replaced by `with`, no longer, from left to right as
+// StringReplace does; the new end.
+char* ReplaceAllInPlace(char* b, char* e, std::string_view from, std::string_view with) {
+    char* w = b;
+    for (const char* r = b; r < e;) {
+        if (static_cast<size_t>(e - r) >= from.size() && std::memcmp(r, from.data(), from.size()) == 0) {
+            std::memcpy(w, with.data(), with.size());
+            w += with.size();
+            r += from.size();
+        } else {
+            *w++ = *r++;
         }
-        i += len;
     }
-    return out;
+    return w;
 }
 
-namespace {
-
-// Printable ASCII without the characters markup escapes: a cell text that needs no escaping.
-bool XmlPlainAscii(const String& text) {
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"') return false;
+// The text of a numeric cell as a number, written at `to` (room for text.size() bytes): "1,234.50"
+// gives "1234.50"; the number's end, or nullptr when the text is none as a whole ("", "-", "1-2",
+// "1.2.3"). The text may hold blanks, digits, ",", "-", "." and no-break blanks alone; then, in
+// turn, the thousands separator and the currency string are removed, the decimal separator (the
+// format's, else the settings') becomes ".", the no-break blanks are removed and the ends trimmed;
+// what is left must be an optional minus and digits, with at most one point between digits.
+char* XmlNumberInto(const String& text, const TvrTextLook& format, char* to) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9')) continue;
+        if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0xA0) {
+            ++i; // a no-break blank
+            continue;
+        }
+        return nullptr;
     }
-    return true;
+    const TFormatSettings& fs = FormatSettings();
+    char* e = to;
+    for (const char c : text)
+        if (c != fs.ThousandSeparator) *e++ = c;
+    if (!fs.CurrencyString.empty()) e = ReplaceAllInPlace(to, e, fs.CurrencyString, "");
+    const String decimal = format.DecimalSeparator.empty() ? String(1, fs.DecimalSeparator) : format.DecimalSeparator;
+    if (decimal != ".") e = ReplaceAllInPlace(to, e, decimal, ".");
+    e = ReplaceAllInPlace(to, e, "\xC2\xA0", "");
+    const char* b = to;
+    while (b < e && static_cast<unsigned char>(*b) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(e[-1]) <= ' ') --e;
+    const char* i = b;
+    if (i < e && *i == '-') ++i;
+    const char* const digits = i;
+    while (i < e && *i >= '0' && *i <= '9') ++i;
+    if (i == digits) return nullptr;
+    if (i < e && *i == '.') {
+        const char* const fraction = ++i;
+        while (i < e && *i >= '0' && *i <= '9') ++i;
+        if (i == fraction) return nullptr;
+    }
+    if (i != e) return nullptr;
+    std::memmove(to, b, static_cast<size_t>(e - b));
+    return to + (e - b);
+}
+
+// Writes a literal at p; its end.
+template <size_t N> char* XmlPut(char* p, const char (&literal)[N]) {
+    std::memcpy(p, literal, N - 1);
+    return p + N - 1;
+}
+
+constexpr char stringHead[] = "<Data ss:Type=\"String\">", dataTail[] = "</Data>";
+
+// The Data element of a cell's text (its closing CR LF cut) in the style.
+void PutData(TvrExportBytes& out, const String& text, const TvrIEMStyle* style) {
+    static constexpr char numberHead[] = "<Data ss:Type=\"Number\">";
+    if (style && style->Look.FormatKind == fkNumeric) {
+        char* const p = XmlPut(out.Room(sizeof numberHead + text.size() + sizeof dataTail), numberHead);
+        if (char* const end = XmlNumberInto(text, style->Look, p)) {
+            out.Advance(XmlPut(end, dataTail));
+            return;
+        }
+    }
+    out.Put(stringHead);
+    out.Put(TvrXMLExport::EscapeText(text, true));
+    out.Put(dataTail);
+}
+
+// A cell's text as written: the object's lines without a closing CR LF.
+void XmlCellText(const TvrIEMObject& obj, String& text) {
+    text.clear();
+    obj.AppendText(text);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
 }
 
 } // namespace
 
-String TvrXMLExport::EscapeCell(const String& text) {
-    if (XmlPlainAscii(text)) return text;
+String TvrXMLExport::EscapeText(const String& text, bool cell) {
     const String clean = SanitizeUtf8(text);
     String out;
     out.reserve(clean.size() + 16);
-    bool afterBreak = false;
+    bool afterBreak = false; // only in a cell
     size_t i = 0;
     while (i < clean.size()) {
         char32_t cp = 0;
         const size_t n = Utf8Decode(clean, i, cp);
         const size_t len = n ? n : 1;
-        if (cp == '\r' && i + 1 < clean.size() && clean[i + 1] == '\n') {
+        if (cell && cp == '\r' && i + 1 < clean.size() && clean[i + 1] == '\n') {
             out += "&#10;";
             afterBreak = true;
             i += 2;
@@ -245,14 +321,14 @@ String TvrXMLExport::EscapeCell(const String& text) {
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\n': break; // a lone LF
         default:
-            if (cp >= '0' && cp <= '9' && afterBreak) {
+            if (cell && cp == '\n') break; // a lone LF
+            if (afterBreak && cp >= '0' && cp <= '9') {
                 out += "&#" + std::to_string(static_cast<int>(cp)) + ";";
-            } else {
-                afterBreak = false;
-                if (!ForbiddenInXml(cp)) out.append(clean, i, len);
+                break;
             }
+            afterBreak = false;
+            if (!ForbiddenInXml(cp)) out.append(clean, i, len);
         }
         i += len;
     }
@@ -275,187 +351,12 @@ String TvrXMLExport::ConvertNumberFormat(const String& format) {
     }
 }
 
-namespace {
-
-// The text of a numeric cell as a number ("1,234.50" gives "1234.50"); false when it is not one
-// as a whole ("", "-", "1-2", "1.2.3").
-bool NumberText(const String& text, const TvrTextLook& format, String& number) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ' ' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9')) continue;
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0) {
-            ++i; // a no-break blank
-            continue;
-        }
-        return false;
-    }
-    const TFormatSettings& fs = FormatSettings();
-    String s = StringReplace(text, String(1, fs.ThousandSeparator), "", {rfReplaceAll});
-    if (!fs.CurrencyString.empty()) s = StringReplace(s, fs.CurrencyString, "", {rfReplaceAll});
-    const String separator = format.DecimalSeparator.empty() ? String(1, fs.DecimalSeparator) : format.DecimalSeparator;
-    if (separator != ".") s = StringReplace(s, separator, ".", {rfReplaceAll});
-    s = StringReplace(s, "\xC2\xA0", "", {rfReplaceAll});
-    s = Trim(s);
-    // A whole number: an optional minus, digits, at most one point between digits.
-    size_t i = 0, digits = 0;
-    if (i < s.size() && s[i] == '-') ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        size_t fraction = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-            ++i;
-            ++fraction;
-        }
-        if (fraction == 0) return false;
-    }
-    if (digits == 0 || i != s.size()) return false;
-    number = s;
-    return true;
-}
-
-// Whether an ASCII byte may stand in a numeric cell's text: a blank, a comma, a minus, a point or
-// a digit (the no-break blank's two bytes may too).
-bool XmlNumberByte(unsigned char c) {
-    return c == ' ' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-}
-
-// What NumberText makes of a text, written at `to` (room for text.size() bytes) without a string
-// of its own, when the separators are single ASCII characters and the currency string holds a
-// byte no number text does: then removing the thousands separator and mapping the decimal one to
-// "." byte by byte is what replacing them in turn gives. Not Known: other settings (NumberText
-// must be asked).
-struct TXmlNumberBytes {
-    int Thousands = -1, Decimal = -1;
-
-    TXmlNumberBytes(const TFormatSettings& fs, const TvrTextLook& format) {
-        bool currencyApart = fs.CurrencyString.empty();
-        for (const char ch : fs.CurrencyString) {
-            const auto c = static_cast<unsigned char>(ch);
-            if (!XmlNumberByte(c) && c != 0xC2 && c != 0xA0) currencyApart = true;
-        }
-        const char decimal = format.DecimalSeparator.empty() ? fs.DecimalSeparator
-                             : format.DecimalSeparator.size() == 1 ? format.DecimalSeparator[0]
-                                                                   : '\x80';
-        const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-        if (!currencyApart || !ascii(fs.ThousandSeparator) || !ascii(decimal)) return;
-        Thousands = static_cast<unsigned char>(fs.ThousandSeparator);
-        Decimal = static_cast<unsigned char>(decimal);
-    }
-    bool Known() const { return Thousands >= 0; }
-
-    // The number's end at `to`, or nullptr when the text is none.
-    char* Into(const String& text, char* to) const {
-        char* w = to;
-        const char* const e = text.data() + text.size();
-        for (const char* p = text.data(); p < e; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == 0xC2 && p + 1 < e && static_cast<unsigned char>(p[1]) == 0xA0) {
-                ++p; // a no-break blank
-                continue;
-            }
-            if (!XmlNumberByte(c)) return nullptr;
-            if (c == Thousands) continue;
-            *w++ = c == Decimal ? '.' : static_cast<char>(c);
-        }
-        char* b = to;
-        while (b < w && *b == ' ') ++b;
-        while (w > b && w[-1] == ' ') --w;
-        // A whole number: an optional minus, digits, at most one point between digits.
-        const char* i = b;
-        if (i < w && *i == '-') ++i;
-        const char* const digits = i;
-        while (i < w && *i >= '0' && *i <= '9') ++i;
-        if (i == digits) return nullptr;
-        if (i < w && *i == '.') {
-            const char* const fraction = ++i;
-            while (i < w && *i >= '0' && *i <= '9') ++i;
-            if (i == fraction) return nullptr;
-        }
-        if (i != w) return nullptr;
-        if (b > to) std::memmove(to, b, static_cast<size_t>(w - b));
-        return to + (w - b);
-    }
-};
-
-// Output into a string with the room-and-advance calls of the document's writer.
-class TXmlStringOut {
-public:
-    explicit TXmlStringOut(String& s) : FString(s), FUsed(s.size()) {}
-    ~TXmlStringOut() { FString.resize(FUsed); }
-    char* Room(size_t n) {
-        if (FString.size() < FUsed + n) FString.resize(FUsed + n);
-        return FString.data() + FUsed;
-    }
-    void Advance(const char* end) { FUsed = static_cast<size_t>(end - FString.data()); }
-
-private:
-    String& FString;
-    size_t FUsed;
-};
-
-char* XmlPutBytes(char* p, const String& s) {
-    std::memcpy(p, s.data(), s.size());
-    return p + s.size();
-}
-
-template <size_t N> char* XmlPutBytes(char* p, const char (&literal)[N]) {
-    std::memcpy(p, literal, N - 1);
-    return p + N - 1;
-}
-
-// The Data element of a cell with the text (its closing CR LF cut) and the style.
-template <class TOut>
-void XmlPutData(TOut& out, const String& text, const TvrIEMStyle* style, TvrRecentTexts& escaped) {
-    static constexpr char numberHead[] = "<Data ss:Type=\"Number\">", stringHead[] = "<Data ss:Type=\"String\">",
-                          tail[] = "</Data>";
-    if (style && style->Look.FormatKind == fkNumeric) {
-        const TvrTextLook& format = style->Look;
-        char* const start = out.Room(sizeof numberHead + text.size() + sizeof tail);
-        char* const p = XmlPutBytes(start, numberHead);
-        const TXmlNumberBytes bytes(FormatSettings(), format);
-        char* end = nullptr;
-        String number;
-        if (bytes.Known())
-            end = bytes.Into(text, p);
-        else if (NumberText(text, format, number))
-            end = XmlPutBytes(p, number); // never longer than the text
-        if (end) {
-            out.Advance(XmlPutBytes(end, tail));
-            return;
-        }
-    }
-    const String& cell = XmlPlainAscii(text) ? text : escaped.Of(text, [](const String& t) {
-        return TvrXMLExport::EscapeCell(t);
-    });
-    char* p = out.Room(sizeof stringHead + cell.size() + sizeof tail);
-    p = XmlPutBytes(p, stringHead);
-    p = XmlPutBytes(p, cell);
-    out.Advance(XmlPutBytes(p, tail));
-}
-
-// A cell's text as written: the object's lines without a closing CR LF.
-void XmlCellText(const TvrIEMObject& obj, String& text) {
-    text.clear();
-    obj.AppendText(text);
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-}
-
-} // namespace
-
 String TvrXMLExport::DataElement(const TvrIEMObject& obj) const {
-    String out, text;
-    AppendDataElement(obj, text, out);
-    return out;
-}
-
-void TvrXMLExport::AppendDataElement(const TvrIEMObject& obj, String& text, String& out) const {
+    String text;
     XmlCellText(obj, text);
-    TXmlStringOut to(out);
-    XmlPutData(to, text, obj.CellStyle, FEscaped);
+    TvrExportBytes out;
+    PutData(out, text, obj.CellStyle);
+    return String(out.Data(), out.Size());
 }
 
 // --- the document --------------------------------------------------------------------------------
@@ -498,9 +399,8 @@ String IsoUtc(TDateTime local) {
     const std::time_t t = std::mktime(&tm);
     std::tm utc{};
     gmtime_r(&t, &utc);
-    const auto two = [](int v) { return String(v < 10 ? "0" : "") + std::to_string(v); };
-    return std::to_string(utc.tm_year + 1900) + "-" + two(utc.tm_mon + 1) + "-" + two(utc.tm_mday) + "T" +
-           two(utc.tm_hour) + ":" + two(utc.tm_min) + ":" + two(utc.tm_sec) + "Z";
+    char text[32];
+    return String(text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc));
 }
 
 } // namespace
@@ -508,7 +408,6 @@ String IsoUtc(TDateTime local) {
 void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     TvrIEMatrix& m = *FMatrix;
     TvrExportOut out(file.Stream());
-    String cellText; // each cell's text in turn, its room kept
     const TvrReportOptions* options = Report ? Report->ReportOptions() : nullptr;
     out.Line("<?xml version=\"1.0\"?>");
     out.Line("<?mso-application progid=\"Excel.Sheet\"?>");
@@ -574,6 +473,7 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     FSheetNames.clear();
     std::vector<Integer> breaks;
     String sheetRawName;
+    Integer sheetRow = 0; // the row the sheet begins with
     const auto openSheet = [&](const String& raw, Integer q) {
         sheetRawName = raw;
         out.Line("<Worksheet ss:Name=\"" + EscapeText(SheetName(raw, q)) + "\">");
@@ -593,14 +493,12 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Line("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">");
         out.Line("<PageSetup>");
         if (FOrientation == poLandscape) out.Line("<Layout x:Orientation=\"Landscape\"/>");
-        out.Put("<PageMargins x:Bottom=\"");
-        PutFixed2(out, FBottomMargin / 26.6L);
-        out.Put("\" x:Left=\"");
-        PutFixed2(out, FLeftMargin / 26.6L);
-        out.Put("\" x:Right=\"");
-        PutFixed2(out, FRightMargin / 26.6L);
-        out.Put("\" x:Top=\"");
-        PutFixed2(out, FTopMargin / 26.6L);
+        const std::pair<const char*, Extended> margins[] = {{"<PageMargins x:Bottom=\"", FBottomMargin},
+            {"\" x:Left=\"", FLeftMargin}, {"\" x:Right=\"", FRightMargin}, {"\" x:Top=\"", FTopMargin}};
+        for (const auto& [attribute, millimetres] : margins) {
+            out.Put(attribute, std::strlen(attribute));
+            PutFixed2(out, millimetres / 26.6L);
+        }
         out.Line("\"/>");
         out.Line("</PageSetup>");
         out.Line("</WorksheetOptions>");
@@ -608,11 +506,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             out.Line("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\">");
             out.Line("<RowBreaks>");
             for (const Integer b : breaks) {
-                out.Line("<RowBreak>");
-                out.Put("<Row>");
+                out.Put("<RowBreak>\r\n<Row>");
                 out.Put(b);
-                out.Line("</Row>");
-                out.Line("</RowBreak>");
+                out.Line("</Row>\r\n</RowBreak>");
             }
             out.Line("</RowBreaks>");
             out.Line("</PageBreaks>");
@@ -624,10 +520,14 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     const auto pageSplits = [&](Integer q) {
         if (Split != ssRPages && Split != ssPrintOnPrev) return false;
         const TvrIEMPage* page = m.PageByIndex(q);
-        if (!page) return false;
-        if (Split == ssRPages) return page->Name != sheetRawName;
-        if (Split == ssPrintOnPrev) return q > 0 && !page->PrintOnPreviousPage && page->Name != sheetRawName;
-        return false;
+        return page && page->Name != sheetRawName &&
+               (Split == ssRPages || (q > 0 && !page->PrintOnPreviousPage));
+    };
+    // The sheet so far closed and another opened, its rows counted from row `from`.
+    const auto nextSheet = [&](Integer from, const String& raw, Integer q) {
+        closeSheet();
+        sheetRow = from;
+        openSheet(raw, q);
     };
 
     std::unique_ptr<TvrProgress> progress;
@@ -637,47 +537,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     }
     const auto cancelled = [&] { return progress && progress->CancelRequested(); };
 
-    // On the plain road (vrShortcutsOn) every row's line, every cell's opening and every Data
-    // element is made anew from the object's record.
-    const bool shortcuts = vrShortcutsOn();
-    Integer q = 0, s = 0;
-    Extended rowHeight = 0;
-    // Rows mostly repeat the height of the row before: its line is made once.
-    String rowLine;
-    // Made once per column or style: an empty cell's line, a cell's opening, a style's attribute
-    // with the opening's close.
-    const auto columns = static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0));
-    // An empty cell's line holds at most 16 + 10 + 6 bytes.
-    std::vector<TvrExportPiece<32>> emptyCells(columns);
-    std::vector<String> cellHeads(columns), styleIds(static_cast<size_t>(m.StyleCount()));
-    for (size_t c = 0; c < columns; ++c) {
-        cellHeads[c] = "<Cell ss:Index=\"" + IntToStr(static_cast<Integer>(c) + 1) + "\" ";
-        emptyCells[c].Assign(cellHeads[c] + "/>\r\n");
-    }
-    for (size_t n = 0; n < styleIds.size(); ++n)
-        styleIds[n] = "ss:StyleID=\"s" + IntToStr(static_cast<Integer>(n)) + "\" >";
-    // By column, the one-line text of other than ASCII characters met last, its style and its Data
-    // element.
-    struct TLastData {
-        bool Known = false;
-        WideString Line;
-        const TvrIEMStyle* Style = nullptr;
-        String Data;
-    };
-    std::vector<TLastData> lastData(columns);
-    // By column, the opening of the cell written last (index, merges, style): the objects of a
-    // column mostly share their spans and style, so it is made once for them.
-    struct TCellHead {
-        Integer ColSpan = -1, RowSpan = -1, StyleNo = -1;
-        const TvrIEMStyle* Style = nullptr;
-        bool Numeric = false, Known = false;
-        String Bytes;
-        // Mostly the opening fits in a short piece, with a string's Data element opened after it.
-        bool Short = false;
-        TvrExportPiece<64> Open;
-    };
-    static constexpr char dataHead[] = "<Data ss:Type=\"String\">";
-    std::vector<TCellHead> heads(columns);
+    FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptData{});
+    Integer q = 0;
     const TvrIEMPage* first = m.PageByIndex(0);
     openSheet(first ? first->Name : String(), 0);
     // The row's bottom edge (the next row's top) and the bottom of page q, read once.
@@ -687,157 +548,119 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         // page's bottom would otherwise read as 0 and end a page at every row).
         const Extended top = bottom;
         bottom = m.RowPos(r + 1);
-        if ((q < m.PageCount() && top >= pageBottom) || (FRowsCount > 0 && r - s + 1 >= FRowsCount)) {
+        if ((q < m.PageCount() && top >= pageBottom) || (FRowsCount > 0 && r - sheetRow + 1 >= FRowsCount)) {
             ++q;
             pageBottom = m.PageBottom(q);
             if (progress) progress->StepProgress();
             if (cancelled()) break;
             // Without empty lines the page's first row is the row that ends the page before it:
             // a sheet of its own must begin with it.
-            if (!EmptyLines && Split != ssRowsCount && pageSplits(q)) {
-                closeSheet();
-                s = r;
-                openSheet(m.PageByIndex(q)->Name, q);
-            } else {
-                breaks.push_back(r - s + 1);
-            }
+            if (!EmptyLines && Split != ssRowsCount && pageSplits(q))
+                nextSheet(r, m.PageByIndex(q)->Name, q);
+            else
+                breaks.push_back(r - sheetRow + 1);
         }
-        const Extended height = bottom - top;
-        if (!shortcuts || !(height == rowHeight) || rowLine.empty()) {
-            rowHeight = height;
-            rowLine = "<Row ss:Height=\"" + Units(height) + "\">\r\n";
-        }
-        out.Put(rowLine);
+        out.Put("<Row ss:Height=\"");
+        PutFixed2(out, (bottom - top) / 1.376L);
+        out.Put("\">\r\n");
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            const auto column = static_cast<size_t>(c);
-            if (index < 0 || index >= m.ObjectCount()) {
-                out.Put(emptyCells[column]);
+            TvrIEMCell cell;
+            if (!m.ReadCell(index, cell)) {
+                out.Put("<Cell ss:Index=\"");
+                out.Put(c + 1);
+                out.Put("\" />\r\n");
                 continue;
             }
-            Integer col, row, colSpan, rowSpan;
-            m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-            // An object's cells lie within its placement: one of a single cell is met here only,
-            // and only an object over more cells is marked written (and skipped when met again).
-            if (colSpan > 1 || rowSpan > 1) {
+            // An object over more cells is written at its first and skipped where met again.
+            if (cell.ColSpan > 1 || cell.RowSpan > 1) {
                 if (m.ObjectWritten(index)) continue;
                 m.SetObjectWritten(index, 1);
             }
-            // A text of one line without a link (most cells) is read without its record; any
-            // other cell takes the record.
-            Integer cellStyleNo = -1;
-            const WideString* oneLine = shortcuts ? m.ObjectLine(index, cellStyleNo) : nullptr;
-            TvrIEMObject* obj = nullptr;
-            const TvrIEMStyle* cellStyle = nullptr;
-            if (oneLine) {
-                // Mostly the column's cell before had the style: its pointer is taken over (the
-                // styles stay as they are while the document is written).
-                const TCellHead& before = heads[column];
-                cellStyle = before.Known && before.StyleNo == cellStyleNo ? before.Style : m.StyleByIndex(cellStyleNo);
-            } else {
-                obj = m.ObjectByIndex(index);
-                if (!obj->HoldsText) continue;
-                cellStyleNo = obj->StyleNo;
-                cellStyle = obj->CellStyle;
-                if (obj->Lines.Count() == 1) oneLine = &obj->Lines.StringRef(0);
-            }
-            TCellHead& head = heads[column];
-            if (!shortcuts || !head.Known || head.ColSpan != colSpan || head.RowSpan != rowSpan || head.StyleNo != cellStyleNo ||
-                head.Style != cellStyle) {
-                String bytes = cellHeads[column];
-                if (colSpan >= 2) bytes += "ss:MergeAcross=\"" + IntToStr(colSpan - 1) + "\" ";
-                if (rowSpan >= 2) bytes += "ss:MergeDown=\"" + IntToStr(rowSpan - 1) + "\" ";
-                const auto styleNo = static_cast<size_t>(cellStyleNo);
-                if (!ExportStyles) bytes += ">";
-                else if (styleNo < styleIds.size()) bytes += styleIds[styleNo];
-                else bytes += "ss:StyleID=\"s" + IntToStr(cellStyleNo) + "\" >";
-                head.Bytes = bytes;
-                head.Short = head.Open.Assign(bytes + dataHead);
-                head.ColSpan = colSpan;
-                head.RowSpan = rowSpan;
-                head.StyleNo = cellStyleNo;
-                head.Style = cellStyle;
-                head.Numeric = cellStyle && cellStyle->Look.FormatKind == fkNumeric;
-                head.Known = true;
-            }
-            if (shortcuts && head.Short && !head.Numeric && oneLine) {
-                static constexpr char tail[] = "</Data></Cell>\r\n";
-                static constexpr char cellTail[] = "</Cell>\r\n";
-                const WideString& line = *oneLine;
-                const size_t n = line.size();
-                // A line of other than ASCII characters that the column wrote last in this style:
-                // the Data element kept for it (made below otherwise), its characters not looked
-                // at again.
-                const TLastData& kept = lastData[column];
-                if (kept.Known && kept.Style == cellStyle && vrSameUnits(kept.Line, line.data(), line.size())) {
-                    // The element kept goes over the opening's Data element.
-                    char* q = head.Open.CopyTo(out.Room(64 + kept.Data.size() + sizeof cellTail)) - (sizeof dataHead - 1);
-                    std::memcpy(q, kept.Data.data(), kept.Data.size());
-                    q += kept.Data.size();
-                    std::memcpy(q, cellTail, sizeof cellTail - 1);
-                    out.Advance(q + sizeof cellTail - 1);
-                    out.FlushWhenFull();
-                    continue;
-                }
-                // One line in a cell that is no number's (most cells): the line is narrowed into
-                // its Data element while it is looked at, and kept when it is printable ASCII
-                // with nothing to escape.
-                char* const p = head.Open.CopyTo(out.Room(64 + n + 8 + sizeof tail));
-                if (vrNarrowLine(p, line) == TvrNarrowed::Plain) {
-                    std::memcpy(p + n, tail, sizeof tail - 1);
-                    out.Advance(p + n + sizeof tail - 1);
-                    out.FlushWhenFull();
-                    continue;
-                }
-            }
-            if (!obj) obj = m.ObjectByIndex(index);
-            out.Put(head.Bytes);
-            if (shortcuts && obj->Lines.Count() == 1) {
-                const WideString& line = obj->Lines.StringRef(0);
-                char16_t high = 0;
-                for (const char16_t u : line) high |= u;
-                if (high < 0x80) {
-                    // ASCII: the units narrowed are the text's bytes.
-                    cellText.resize(line.size());
-                    for (size_t k = 0; k < line.size(); ++k) cellText[k] = static_cast<char>(line[k]);
-                    if (cellText.size() >= 2 && cellText.compare(cellText.size() - 2, 2, "\r\n") == 0)
-                        cellText.resize(cellText.size() - 2);
-                    XmlPutData(out, cellText, obj->CellStyle, FEscaped);
-                } else {
-                    // Another text: its Data element is made once while the column repeats it.
-                    TLastData& kept = lastData[column];
-                    if (!kept.Known || kept.Style != obj->CellStyle || !vrSameUnits(kept.Line, line.data(), line.size())) {
-                        XmlCellText(*obj, cellText);
-                        kept.Data.clear();
-                        {
-                            TXmlStringOut to(kept.Data); // the element's length is set as it goes
-                            XmlPutData(to, cellText, obj->CellStyle, FEscaped);
-                        }
-                        kept.Line = line;
-                        kept.Style = obj->CellStyle;
-                        kept.Known = true;
-                    }
-                    out.Put(kept.Data);
-                }
-            } else {
-                XmlCellText(*obj, cellText);
-                XmlPutData(out, cellText, obj->CellStyle, FEscaped);
-            }
-            out.Put("</Cell>");
-            out.EndLine();
+            WriteCell(out, c, index, cell);
         }
         out.Line("</Row>");
-        if (Split == ssRowsCount && FRowsCount > 0 && r - s + 1 >= FRowsCount) {
-            closeSheet();
-            s = r + 1;
-            openSheet(String(), q);
-        } else if (EmptyLines && pageSplits(q)) {
-            closeSheet();
-            s = r + 1;
-            openSheet(m.PageByIndex(q)->Name, q);
-        }
+        if (Split == ssRowsCount && FRowsCount > 0 && r - sheetRow + 1 >= FRowsCount)
+            nextSheet(r + 1, String(), q);
+        else if (EmptyLines && pageSplits(q))
+            nextSheet(r + 1, m.PageByIndex(q)->Name, q);
     }
     closeSheet();
     out.Line("</Workbook>");
     out.Flush();
+}
+
+// --- the cells -----------------------------------------------------------------------------------
+
+void TvrXMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell) {
+    if (!cell.Chars || !vrShortcutsOn()) {
+        WritePlainCell(out, column, index, cell.ColSpan, cell.RowSpan);
+        return;
+    }
+    const size_t at = out.Size();
+    WriteKeptCell(out, column, index, cell);
+    if constexpr (vrChecking) {
+        FCellBytes.Clear();
+        WritePlainCell(FCellBytes, column, index, cell.ColSpan, cell.RowSpan);
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
+                "a spreadsheet XML cell written by its shortcut");
+    }
+}
+
+void TvrXMLExport::PutOpening(TvrExportBytes& out, Integer column, Integer styleNo, Integer colSpan,
+                              Integer rowSpan) const {
+    // Written in place: four attributes of at most 16 bytes, each with a number of 11 and 2 more.
+    char* p = out.Room(128);
+    const auto attribute = [&p](const auto& name, Integer value) {
+        p = XmlPut(std::to_chars(XmlPut(p, name), p + 32, value).ptr, "\" ");
+    };
+    attribute("<Cell ss:Index=\"", column + 1);
+    if (colSpan >= 2) attribute("ss:MergeAcross=\"", colSpan - 1);
+    if (rowSpan >= 2) attribute("ss:MergeDown=\"", rowSpan - 1);
+    if (ExportStyles) attribute("ss:StyleID=\"s", styleNo);
+    *p++ = '>';
+    out.Advance(p);
+}
+
+void TvrXMLExport::WritePlainCell(TvrExportBytes& out, Integer column, Integer index, Integer colSpan,
+                                  Integer rowSpan) {
+    const TvrIEMObject* obj = FMatrix->ObjectByIndex(index);
+    if (!obj->HoldsText) return;
+    PutOpening(out, column, obj->StyleNo, colSpan, rowSpan);
+    XmlCellText(*obj, FText);
+    PutData(out, FText, obj->CellStyle);
+    out.Put("</Cell>\r\n");
+}
+
+// The cell of a text of one line as the store keeps it (a TvrIEMCell with Chars): printable ASCII
+// with nothing to escape, in a style that is no number's, is its stored bytes; another text is the
+// Data element its column wrote last where the stored characters and the style are the same (the
+// store keeps equal texts met lately once, so a column repeating a text gives the same stored
+// characters again; they stay while the matrix lives).
+void TvrXMLExport::WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell) {
+    PutOpening(out, column, cell.StyleNo, cell.ColSpan, cell.RowSpan);
+    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+    const TvrIEMStyle* const style = FMatrix->StyleByIndex(cell.StyleNo);
+    if (cell.Narrow && !(style && style->Look.FormatKind == fkNumeric) &&
+        std::all_of(bytes, bytes + cell.Length, [](char ch) {
+            const auto c = static_cast<unsigned char>(ch);
+            return c >= 0x20 && c <= 0x7E && c != '&' && c != '<' && c != '>' && c != '"';
+        })) {
+        out.Put(stringHead);
+        out.Put(bytes, cell.Length);
+        out.Put(dataTail);
+    } else {
+        TKeptData& kept = FKept[static_cast<size_t>(column)];
+        if (!(kept.Chars == cell.Chars && kept.Length == cell.Length && kept.StyleNo == cell.StyleNo)) {
+            kept.Chars = cell.Chars;
+            kept.Length = cell.Length;
+            kept.StyleNo = cell.StyleNo;
+            const TvrIEMObject* obj = FMatrix->ObjectByIndex(index);
+            XmlCellText(*obj, FText);
+            kept.Data.Clear();
+            PutData(kept.Data, FText, obj->CellStyle);
+        }
+        out.Put(kept.Data);
+    }
+    out.Put("</Cell>\r\n");
 }

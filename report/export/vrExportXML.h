@@ -47,23 +47,25 @@ class TvrXMLExport : public TvrCustomExportFilter {
 
     // The matrix between Start and Finish (tests read it).
     TvrIEMatrix* Matrix() const { return FMatrix.get(); }
-    // The text of a cell as written into the document (mended and escaped as the writer does):
-    // the Data element with its type.
+    // The Data element of a cell's object as the document holds it (see the grammar in the .cpp).
     String DataElement(const TvrIEMObject& obj) const;
-    // out += DataElement(obj), the object's text made in `text`.
-    void AppendDataElement(const TvrIEMObject& obj, String& text, String& out) const;
     // A number format of the report ("%2.2f") as the spreadsheet's ("0.00").
     static String ConvertNumberFormat(const String& format);
-    // A text for an XML element or attribute: &, <, >, " escaped, characters XML forbids dropped.
-    static String EscapeText(const String& text);
-    // A cell's string: as EscapeText, with CR LF as "&#10;", lone LF dropped and the digits after
-    // a line break written as character references.
-    static String EscapeCell(const String& text);
+    // A text for an XML element or attribute: &, <, >, " escaped, characters XML forbids dropped;
+    // a cell's text moreover with CR LF as "&#10;", a lone LF dropped and the digits after a line
+    // break written as character references.
+    static String EscapeText(const String& text, bool cell = false);
 
 private:
     void Init();
     void WriteDocument(TvrExportFile& file);
     String SheetName(const String& raw, Integer q);
+    // A cell's bytes (WritePlainCell, or the shortcut WriteKeptCell for a text of one line).
+    void WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell);
+    void WritePlainCell(TvrExportBytes& out, Integer column, Integer index, Integer colSpan, Integer rowSpan);
+    void WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell);
+    // A cell's opening "<Cell ss:Index=... >".
+    void PutOpening(TvrExportBytes& out, Integer column, Integer styleNo, Integer colSpan, Integer rowSpan) const;
 
     std::unique_ptr<TvrIEMatrix> FMatrix;
     String FTarget;
@@ -73,8 +75,16 @@ private:
     TPrinterOrientation FOrientation = poPortrait;
     Integer FRowsCount = 0;
     std::vector<String> FSheetNames;
-    // Texts escaped lately (EscapeCell) and their escaped forms.
-    mutable TvrRecentTexts FEscaped;
+    // By column, the Data element WriteKeptCell wrote last, its stored characters and style.
+    struct TKeptData {
+        const unsigned char* Chars = nullptr;
+        size_t Length = 0;
+        Integer StyleNo = -1;
+        TvrExportBytes Data;
+    };
+    std::vector<TKeptData> FKept;
+    String FText;             // a cell's text, its room kept
+    TvrExportBytes FCellBytes; // a cell by the plain road, to compare with its shortcut
 };
 
 class TvrXMLExportDialog : public TvrExportDialog {

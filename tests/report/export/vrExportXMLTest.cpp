@@ -168,6 +168,12 @@ TEST(vrXMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
         {"a&房", fkText, "<Data ss:Type=\"String\">a&amp;房</Data>"},
         {"房屋A", fkNumeric, "<Data ss:Type=\"String\">房屋A</Data>"},
         {"1 & 2", fkNumeric, "<Data ss:Type=\"String\">1 &amp; 2</Data>"},
+        // Characters below U+0100 but past ASCII (kept a byte each) are written as UTF-8.
+        {"café", fkText, "<Data ss:Type=\"String\">café</Data>"},
+        {"café", fkText, "<Data ss:Type=\"String\">café</Data>"},
+        {"café", fkNumeric, "<Data ss:Type=\"String\">café</Data>"},
+        {"5\xC2\xA0", fkNumeric, "<Data ss:Type=\"Number\">5</Data>"},
+        {"5\xC2\xA0", fkText, "<Data ss:Type=\"String\">5\xC2\xA0</Data>"},
     };
     THandPages pages;
     std::vector<TTextSpec> texts;
@@ -197,7 +203,7 @@ TEST(vrXMLExport, TextsAreEscaped) {
         {"房屋", "房屋", "房屋"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TvrXMLExport::EscapeCell(c.Text), c.Cell) << c.Text;
+        EXPECT_EQ(TvrXMLExport::EscapeText(c.Text, true), c.Cell) << c.Text;
         EXPECT_EQ(TvrXMLExport::EscapeText(c.Text), c.Plain) << c.Text;
     }
 }
