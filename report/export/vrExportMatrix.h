@@ -29,9 +29,10 @@
 // index differs from its by a multiple of 1024 is asked for (the exports work on a cell at a
 // time); Prepare and Clear invalidate it.
 //
-// The cell readers the exports call for every cell (CellAt, ObjectAt, ObjectByIndex, ReadCell,
-// ObjectLineChars, ObjectPlacement, ObjectPlace) are defined inline in vrExportMatrixInline.h: a
-// source that calls them includes that header (its .cpp only; headers include this one).
+// The readers the exports call for every cell (CellAt, ObjectAt, ObjectByIndex, ReadCell,
+// ObjectLineChars, ObjectPlacement, ObjectPlace, ColumnPos, RowPos) are defined inline in
+// vrExportMatrixInline.h: a source that calls them includes that header (its .cpp only; headers
+// include this one).
 // How the matrix works inside (its store, the caches of building and Prepare) is in
 // vrExportMatrixWork.h, which only the matrix's own sources include.
 #pragma once
@@ -227,8 +228,8 @@ public:
     Integer ObjectCount() const { return FObjectCount; }
     TvrIEMStyle* StyleByIndex(Integer index) const;
     Integer StyleCount() const;
-    Extended ColumnPos(Integer index) const;
-    Extended RowPos(Integer index) const;
+    inline Extended ColumnPos(Integer index) const;
+    inline Extended RowPos(Integer index) const;
     Integer PageCount() const;
     TvrIEMPage* PageByIndex(Integer index) const;
     Extended PageBottom(Integer index) const;

@@ -1,4 +1,4 @@
-// The cell readers of TvrIEMatrix (vrExportMatrix.h), inline: the exports call them once or more
+// The cell readers of TvrIEMatrix (vrExportMatrix.h), inline (made so wherever they are called): the exports call them once or more
 // for every cell, and a call to a reader would cost more than the reading. A source that calls
 // one includes this header (its .cpp: headers include vrExportMatrix.h alone); the matrix's header
 // declares them inline, so a source that calls one without it is told so by the compiler.
@@ -10,18 +10,18 @@
 #include <cstddef>
 #include <vector>
 
-inline Integer TvrIEMatrix::CellAt(Integer col, Integer row) const {
+[[gnu::always_inline]] inline Integer TvrIEMatrix::CellAt(Integer col, Integer row) const {
     if (col < 0 || row < 0 || col >= ColumnCount || row >= RowCount) return -1;
     const size_t i = static_cast<size_t>(col + row * ColumnCount);
     const std::vector<Integer>& cells = FWork->FCells;
     return i < cells.size() ? cells[i] : -1;
 }
 
-inline TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {
+[[gnu::always_inline]] inline TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {
     return ObjectByIndex(CellAt(col, row));
 }
 
-inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
+[[gnu::always_inline]] inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) return nullptr;
     if (!w.FCache.empty()) {
@@ -31,7 +31,7 @@ inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
     return FWork->Made(index);
 }
 
-inline bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
+[[gnu::always_inline]] inline bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
                                   Integer& styleNo) const {
     using TStore = vrIEMStore::TStore;
     const TvrIEMWork& w = *FWork;
@@ -44,7 +44,7 @@ inline bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& ch
     return true;
 }
 
-inline bool TvrIEMatrix::ReadCell(Integer index, TvrIEMCell& cell) const {
+[[gnu::always_inline]] inline bool TvrIEMatrix::ReadCell(Integer index, TvrIEMCell& cell) const {
     using TStore = vrIEMStore::TStore;
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) return false;
@@ -65,7 +65,7 @@ inline bool TvrIEMatrix::ReadCell(Integer index, TvrIEMCell& cell) const {
     return true;
 }
 
-inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
+[[gnu::always_inline]] inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
                                   Integer& rowSpan) const {
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) {
@@ -82,11 +82,23 @@ inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& r
     rowSpan = y.Span;
 }
 
-inline void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width, Extended& height) const {
+[[gnu::always_inline]] inline void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width, Extended& height) const {
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) {
         left = top = width = height = 0;
         return;
     }
     w.FStore.ReadPlace(w.FStore.Recs[w.Stored(index)], left, top, width, height);
+}
+
+[[gnu::always_inline]] inline Extended TvrIEMatrix::ColumnPos(Integer index) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || static_cast<size_t>(index) >= w.FColumnEdges.size()) return 0;
+    return w.FColumnEdges[static_cast<size_t>(index)];
+}
+
+[[gnu::always_inline]] inline Extended TvrIEMatrix::RowPos(Integer index) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || static_cast<size_t>(index) >= w.FRowEdges.size()) return 0;
+    return w.FRowEdges[static_cast<size_t>(index)];
 }

@@ -212,18 +212,6 @@ TvrIEMStyle* TvrIEMatrix::StyleByIndex(Integer index) const {
     return w.FStyles[static_cast<size_t>(index)].get();
 }
 
-Extended TvrIEMatrix::ColumnPos(Integer index) const {
-    const TvrIEMWork& w = *FWork;
-    if (index < 0 || static_cast<size_t>(index) >= w.FColumnEdges.size()) return 0;
-    return w.FColumnEdges[static_cast<size_t>(index)];
-}
-
-Extended TvrIEMatrix::RowPos(Integer index) const {
-    const TvrIEMWork& w = *FWork;
-    if (index < 0 || static_cast<size_t>(index) >= w.FRowEdges.size()) return 0;
-    return w.FRowEdges[static_cast<size_t>(index)];
-}
-
 TvrIEMPage* TvrIEMatrix::PageByIndex(Integer index) const {
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= PageCount()) return nullptr;

@@ -94,8 +94,8 @@ public:
     size_t Size() const { return FPlaces.Size(); }
     Extended SizeOf(size_t i) const { return SizeBytes(i).Get(); }
     const TTenBytes& SizeBytes(size_t i) const { return SizeBytes(FPlaces[i], i); }
-    // The size of place p, the place at i.
-    const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
+    // The size of place p, the place at i. (Inline: the readers of a place call it.)
+    [[gnu::always_inline]] const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
         if (p.SizeNo == SizesKept) [[unlikely]]
             return AsideSize(i);
         return FSizes[p.SizeNo];
