@@ -4,6 +4,7 @@
 
 #include "classes/MetaBuilder.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrRes.h"

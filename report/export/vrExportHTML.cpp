@@ -25,6 +25,7 @@
 #include "gui/Bitmap.h"
 #include "gui/Jpeg.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
 #include "report/export/vrExportImage.h"
 #include "report/export/vrrcExports.h"

@@ -1,10 +1,11 @@
-// The compact store of the objects of TvrIEMatrix (vrExportMatrix.h), and the matrix's readers of
-// an object's line and place. Kept apart from the matrix's header and included at its end: the
-// exports read every cell through those readers, which are inline here so that a read costs no
-// call. Only vrExportMatrix.h and vrExportMatrix.cpp include this header.
+// The compact store of the objects of the cell matrix (TvrIEMatrix, vrExportMatrix.h): records
+// in blocks that never move, places shared between objects, texts encoded once, and what is
+// seldom there (links, pictures, very long texts) aside. Private to the matrix: only its own
+// headers (vrExportMatrixWork.h) and sources include this one.
 #pragma once
 
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportMatrixLines.h"
 #include "report/vrRounding.h"
 #include "report/vrShortcuts.h"
 
@@ -93,8 +94,8 @@ public:
     size_t Size() const { return FPlaces.Size(); }
     Extended SizeOf(size_t i) const { return SizeBytes(i).Get(); }
     const TTenBytes& SizeBytes(size_t i) const { return SizeBytes(FPlaces[i], i); }
-    // The size of place p, the place at i.
-    const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
+    // The size of place p, the place at i. (Inline: the readers of a place call it.)
+    [[gnu::always_inline]] const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
         if (p.SizeNo == SizesKept) [[unlikely]]
             return AsideSize(i);
         return FSizes[p.SizeNo];
@@ -106,7 +107,10 @@ public:
         // one found lately by its bytes (the columns of a page): the slot of its hash keeps them.
         const TKey key(value, size);
         const bool shortcuts = vrShortcutsOn(); // on the plain road every object has a place of its own
-        if (FLast > 0 && key == FLastKey && shortcuts) return FLast - 1;
+        if (FLast > 0 && key == FLastKey && shortcuts) {
+            if constexpr (vrChecking) vrCheck(Gives(FLast - 1, value, size), "the place of the object before");
+            return FLast - 1;
+        }
         TSlot& slot = FSlots[key.Slot()];
         if (slot.Round != FRound || !(slot.Key == key) || !shortcuts) {
             TTenBytes v, s;
@@ -116,6 +120,8 @@ public:
             slot.Round = FRound;
             slot.Key = key;
             Add(v, s);
+        } else if constexpr (vrChecking) {
+            vrCheck(Gives(slot.Known - 1, value, size), "a place met lately");
         }
         FLast = slot.Known;
         FLastKey = key;
@@ -128,7 +134,10 @@ public:
     [[gnu::always_inline]] std::uint32_t SharedAt(size_t position, const Extended& value, const Extended& size) {
         if (position < FByPosition.size()) {
             const std::uint32_t at = FByPosition[position];
-            if (at < FPlaces.Size() && Holds(FPlaces[at], value, size)) return at;
+            if (at < FPlaces.Size() && Holds(FPlaces[at], value, size)) {
+                if constexpr (vrChecking) vrCheck(Gives(at, value, size), "the place at the same position on the page before");
+                return at;
+            }
         } else if (position >= MostPositions) [[unlikely]] {
             return Shared(value, size);
         } else {
@@ -204,6 +213,16 @@ private:
             return static_cast<size_t>((v ^ s) >> (64 - SlotBits));
         }
     };
+    // Whether place i reads back as `value` and `size` (what a place of its own would give: the
+    // cells a place covers and the coordinates the readers give depend on these bytes alone).
+    bool Gives(size_t i, const Extended& value, const Extended& size) const {
+        Extended v, s;
+        std::memset(static_cast<void*>(&v), 0, sizeof v);
+        std::memset(static_cast<void*>(&s), 0, sizeof s);
+        FPlaces[i].Value.CopyTo(v);
+        SizeBytes(i).CopyTo(s);
+        return std::memcmp(&v, &value, 10) == 0 && std::memcmp(&s, &size, 10) == 0;
+    }
     // Whether place p has the bytes of `value` and `size`.
     bool Holds(const TPlace& p, const Extended& value, const Extended& size) const {
         return p.SizeNo != SizesKept && std::memcmp(&value, p.Value.Bytes, 10) == 0 &&
@@ -275,7 +294,9 @@ public:
         unsigned char* const start = FreeRoom();
         std::uint64_t hash = HashSeed;
         unsigned char* const end = EncodeLines(start, lines, hash);
-        return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+        const std::uint32_t ref = Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+        if constexpr (vrChecking) vrCheck(Gives(ref, lines), "a text kept once");
+        return ref;
     }
     void Read(std::uint32_t ref, TvrIEMLines& lines) const {
         if (ref == 0) {
@@ -325,7 +346,10 @@ public:
             FLastLines.resize(std::max(position + 1, 2 * FLastLines.size()));
         }
         TLastLine& last = FLastLines[position];
-        if (last.Round == FRound && last.Ref != 0 && HoldsLine(last.Ref, line)) return last.Ref;
+        if (last.Round == FRound && last.Ref != 0 && HoldsLine(last.Ref, line)) {
+            if constexpr (vrChecking) vrCheck(Gives(last.Ref, lines), "the text at the same position on the page before");
+            return last.Ref;
+        }
         const std::uint32_t ref = KeepLine(lines, line);
         last.Round = FRound;
         last.Ref = ref;
@@ -360,7 +384,9 @@ private:
         unsigned char* const start = FreeRoom();
         std::uint64_t hash = HashSeed;
         unsigned char* const end = Encode<1, 2>(start, line, hash);
-        return Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+        const std::uint32_t ref = Settle(start, static_cast<size_t>(end - start), false, FinishHash(hash));
+        if constexpr (vrChecking) vrCheck(Gives(ref, lines), "a text kept once");
+        return ref;
     }
     // The free room, in the current block (a new one when it begins a block).
     [[gnu::always_inline]] unsigned char* FreeRoom() {
@@ -381,7 +407,18 @@ private:
         unsigned char* const end = EncodeLines(FBytes.data(), lines, hash);
         const size_t n = static_cast<size_t>(end - FBytes.data());
         if (n > BlockBytes) return 0;
-        return Settle(FBytes.data(), n, true, FinishHash(hash));
+        const std::uint32_t ref = Settle(FBytes.data(), n, true, FinishHash(hash));
+        if constexpr (vrChecking) vrCheck(ref == 0 || Gives(ref, lines), "a text kept once");
+        return ref;
+    }
+    // Whether text `ref` reads back as `lines` (what the text kept anew would give).
+    template <class TLines> bool Gives(std::uint32_t ref, const TLines& lines) const {
+        TvrIEMLines kept;
+        Read(ref, kept);
+        if (kept.Count() != lines.Count()) return false;
+        for (Integer i = 0; i < kept.Count(); ++i)
+            if (kept.StringRef(i) != lines.StringRef(i)) return false;
+        return true;
     }
     // The text's encoding at `out` (room enough for it), its end returned; `hash` takes in the
     // text's characters as they are encoded (equal texts give equal hashes).
@@ -529,16 +566,9 @@ private:
     std::uint32_t FRound = 1;
 };
 
-} // namespace vrIEMStore
-
-
 // The objects as compact records: the text's reference, the indexes of the two places, Written,
 // the style and the flags; a link, pictures and a text too long for the text blocks aside.
-struct TvrIEMatrix::TStore {
-    template <class T> using TChunks = vrIEMStore::TChunks<T>;
-    using TPlace = vrIEMStore::TPlace;
-    using TPlaces = vrIEMStore::TPlaces;
-    using TTexts = vrIEMStore::TTexts;
+struct TStore {
     static constexpr std::uint32_t fHoldsText = 1, fInHeader = 2, fInFooter = 4, fHtml = 8, fAside = 16;
     struct TRec {
         std::uint32_t Text;
@@ -566,7 +596,8 @@ struct TvrIEMatrix::TStore {
     void Fill(TvrIEMObject& o, const TRec& r, size_t k,
               const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const;
     // The record's coordinates, made as bytes (their padding cleared when made).
-    void ReadPlace(const TRec& r, Extended& left, Extended& top, Extended& width, Extended& height) const {
+    // (Inline: the exports read every object's place through it.)
+    [[gnu::always_inline]] void ReadPlace(const TRec& r, Extended& left, Extended& top, Extended& width, Extended& height) const {
         const TPlace &x = Xs[r.X], &y = Ys[r.Y];
         x.Value.CopyTo(left);
         Xs.SizeBytes(x, r.X).CopyTo(width);
@@ -575,59 +606,4 @@ struct TvrIEMatrix::TStore {
     }
 };
 
-
-// The readers of a cell's object the exports call for every cell: the common case inline, a link,
-// picture or text kept aside left to the record (ObjectByIndex).
-
-inline bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
-                                         Integer& styleNo) const {
-    if (index < 0 || index >= FObjectCount) return false;
-    const TStore::TRec& r = FStore->Recs[Stored(index)];
-    // A link, a picture or a text kept aside are only in the record.
-    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
-    if (!FStore->Texts.OneLineChars(r.Text, chars, length, narrow)) return false;
-    styleNo = r.StyleNo;
-    return true;
-}
-
-inline bool TvrIEMatrix::ReadCell(Integer index, TvrIEMCell& cell) const {
-    if (index < 0 || index >= FObjectCount) return false;
-    const TStore::TRec& r = FStore->Recs[Stored(index)];
-    const vrIEMStore::TCovered x = FStore->Xs.CoveredOf(r.X), y = FStore->Ys.CoveredOf(r.Y);
-    cell.Col = x.Index;
-    cell.ColSpan = x.Span;
-    cell.Row = y.Index;
-    cell.RowSpan = y.Span;
-    cell.StyleNo = r.StyleNo;
-    cell.HoldsText = r.Flags & TStore::fHoldsText;
-    cell.HtmlMarkup = r.Flags & TStore::fHtml;
-    cell.Chars = nullptr;
-    // A link, a picture or a text kept aside are only in the record.
-    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) == TStore::fHoldsText)
-        FStore->Texts.OneLineChars(r.Text, cell.Chars, cell.Length, cell.Narrow);
-    return true;
-}
-
-inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
-                                         Integer& rowSpan) const {
-    if (index < 0 || index >= FObjectCount) {
-        col = row = 0;
-        colSpan = rowSpan = 0;
-        return;
-    }
-    const TStore::TRec& r = FStore->Recs[Stored(index)];
-    const vrIEMStore::TCovered x = FStore->Xs.CoveredOf(r.X), y = FStore->Ys.CoveredOf(r.Y);
-    col = x.Index;
-    colSpan = x.Span;
-    row = y.Index;
-    rowSpan = y.Span;
-}
-
-inline void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width,
-                                     Extended& height) const {
-    if (index < 0 || index >= FObjectCount) {
-        left = top = width = height = 0;
-        return;
-    }
-    FStore->ReadPlace(FStore->Recs[Stored(index)], left, top, width, height);
-}
+} // namespace vrIEMStore

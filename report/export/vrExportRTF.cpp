@@ -6,6 +6,7 @@
 #include "gui/Colors.h"
 #include "gui/Metafile.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassBand.h"

@@ -43,6 +43,7 @@
 #include "classes/MetaBuilder.h"
 #include "report/export/vrDMPExport.h"
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrRes.h"
 #include "report/vrRounding.h"

@@ -5,6 +5,8 @@
 #include "gui/Metafile.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportMatrixInline.h"
+#include "report/export/vrExportMatrixStore.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/CodePage.h"

@@ -4,6 +4,7 @@
 #include "ExportFixture.h"
 
 #include "report/export/vrExportFile.h"
+#include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportXML.h"
 #include "rtl/DateUtils.h"
 #include "rtl/StrUtils.h"

@@ -1,0 +1,252 @@
+// The export cell matrix's reading: the records made from the store and handed out, and the
+// matrix's readers.
+#include "report/export/vrExportMatrix.h"
+#include "report/export/vrExportMatrixInline.h"
+#include "report/export/vrExportMatrixWork.h"
+
+#include "gui/Bitmap.h"
+#include "gui/Metafile.h"
+#include "report/vrShortcuts.h"
+#include "rtl/CodePage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// --- TvrIEMObject --------------------------------------------------------------------------------
+
+// The coordinates are cleared as bytes (all-zero bits are +0): storing zeros through the x87 unit
+// reloads each stored value, which waits for the store to reach memory, and a matrix makes its
+// objects in fresh memory that is not yet in the cache.
+TvrIEMObject::TvrIEMObject() {
+    for (Extended* c : {&Left, &Top, &Width, &Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
+}
+
+TvrIEMObject::~TvrIEMObject() = default;
+
+String TvrIEMObject::Text() const {
+    String text;
+    AppendText(text);
+    return text;
+}
+
+void TvrIEMObject::AppendText(String& out) const {
+    for (Integer i = 0; i < Lines.Count(); ++i) {
+        if (i > 0) out += "\r\n";
+        const WideString& line = Lines.StringRef(i);
+        // A line of ASCII characters is its own UTF-8 (most are).
+        char16_t high = 0;
+        for (const char16_t c : line) high |= c;
+        if (high < 0x80) {
+            const size_t at = out.size();
+            out.resize(at + line.size());
+            for (size_t k = 0; k < line.size(); ++k) out[at + k] = static_cast<char>(line[k]);
+        } else {
+            AppendWideToUtf8(out, line);
+        }
+    }
+}
+
+// --- the store (vrExportMatrixStore.h) -----------------------------------------------------------
+
+const vrIEMStore::TTenBytes& vrIEMStore::TPlaces::AsideSize(size_t i) const {
+    return FAsideSizes.at(static_cast<std::uint32_t>(i));
+}
+
+void vrIEMStore::TStore::Clear() {
+    Recs.Clear();
+    Xs.Clear();
+    Ys.Clear();
+    Texts.Clear();
+    Aside.clear();
+}
+
+void vrIEMStore::TStore::ReadLines(const TRec& r, size_t k, TvrIEMLines& lines) const {
+    if (r.Text == 0 && (r.Flags & fAside)) {
+        const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
+        if (a.Lines) {
+            lines.Assign(*a.Lines);
+            return;
+        }
+    }
+    Texts.Read(r.Text, lines);
+}
+
+void vrIEMStore::TStore::Fill(TvrIEMObject& o, const TRec& r, size_t k,
+                               const std::vector<std::unique_ptr<TvrIEMStyle>>& styles) const {
+    o.StyleNo = r.StyleNo;
+    o.CellStyle = r.StyleNo >= 0 ? styles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
+    o.Written = r.Written;
+    o.HoldsText = r.Flags & fHoldsText;
+    o.InHeader = r.Flags & fInHeader;
+    o.InFooter = r.Flags & fInFooter;
+    o.HtmlMarkup = r.Flags & fHtml;
+    if (!o.Hyperlink.empty()) o.Hyperlink.clear();
+    o.Bitmap = nullptr;
+    o.MetaPicture = nullptr;
+    if (r.Flags & fAside) {
+        const TAside& a = Aside.at(static_cast<std::uint32_t>(k));
+        o.Hyperlink = a.Hyperlink;
+        o.Bitmap = a.Bitmap.get();
+        o.MetaPicture = a.MetaPicture.get();
+    }
+    ReadPlace(r, o.Left, o.Top, o.Width, o.Height);
+}
+
+TvrIEMObject* TvrIEMWork::Made(Integer index) {
+    if (FCache.empty()) FCache.resize(CacheSize);
+    TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
+    TStore& st = FStore;
+    if (slot.Index >= 0) {
+        st.Recs[Stored(slot.Index)].Written = slot.Object->Written;
+    } else {
+        FCacheTaken.push_back(static_cast<std::uint16_t>(&slot - FCache.data()));
+        if (!slot.Object) slot.Object = std::make_unique<TvrIEMObject>();
+    }
+    slot.Index = index;
+    const size_t k = Stored(index);
+    const TStore::TRec& r = st.Recs[k];
+    TvrIEMObject& o = *slot.Object;
+    st.ReadLines(r, k, o.Lines);
+    st.Fill(o, r, k, FStyles);
+    return &o;
+}
+
+void TvrIEMWork::ForgetRecords() {
+    for (const std::uint16_t k : FCacheTaken) {
+        TCacheSlot& slot = FCache[k];
+        FStore.Recs[Stored(slot.Index)].Written = slot.Object->Written;
+        slot.Index = -1;
+    }
+    FCacheTaken.clear();
+}
+
+// --- the other readers ---------------------------------------------------------------------------
+
+Integer TvrIEMatrix::StyleCount() const {
+    return static_cast<Integer>(FWork->FStyles.size());
+}
+
+Integer TvrIEMatrix::PageCount() const {
+    return static_cast<Integer>(FWork->FPages.size());
+}
+
+TvrIEMStyle* TvrIEMatrix::ObjectStyle(Integer index, bool& holdsText, bool& htmlMarkup) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= ObjectCount()) {
+        holdsText = htmlMarkup = false;
+        return nullptr;
+    }
+    const vrIEMStore::TStore::TRec& r = w.FStore.Recs[w.Stored(index)];
+    holdsText = r.Flags & vrIEMStore::TStore::fHoldsText;
+    htmlMarkup = r.Flags & vrIEMStore::TStore::fHtml;
+    return r.StyleNo >= 0 ? w.FStyles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
+}
+
+// The record handed out for an object holds its Written until the record is made again for
+// another index (Made and ForgetRecords write it back): while it is out, it is the one to read
+// and set.
+Integer TvrIEMatrix::ObjectWritten(Integer index) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= FObjectCount) return 0;
+    if (!w.FCache.empty()) {
+        const TvrIEMWork::TCacheSlot& slot = w.FCache[static_cast<size_t>(index) % TvrIEMWork::CacheSize];
+        if (slot.Index == index) return slot.Object->Written;
+    }
+    return w.FStore.Recs[w.Stored(index)].Written;
+}
+
+void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
+    TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= FObjectCount) return;
+    if (!w.FCache.empty()) {
+        TvrIEMWork::TCacheSlot& slot = w.FCache[static_cast<size_t>(index) % TvrIEMWork::CacheSize];
+        if (slot.Index == index) {
+            slot.Object->Written = value;
+            return;
+        }
+    }
+    w.FStore.Recs[w.Stored(index)].Written = value;
+}
+
+// (Flattened: the look-up of ObjectLineChars is inlined, the decoding of a line is not.)
+[[gnu::flatten]] const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const {
+    const TvrIEMWork& w = *FWork;
+    const unsigned char* chars = nullptr;
+    size_t length = 0;
+    bool narrow = false;
+    if (!ObjectLineChars(index, chars, length, narrow, styleNo)) return nullptr;
+    return &w.DecodedLine(chars, length, narrow);
+}
+
+[[gnu::noinline]] const WideString& TvrIEMWork::DecodedLine(const unsigned char* chars, size_t length,
+                                                            bool narrow) const {
+    if (chars != FReadFrom || !vrShortcutsOn()) {
+        vrIEMStore::TTexts::Widen(chars, length, narrow, FReadLine);
+        FReadFrom = chars;
+    } else if constexpr (vrChecking) {
+        WideString line;
+        vrIEMStore::TTexts::Widen(chars, length, narrow, line);
+        vrCheck(line == FReadLine, "the line decoded last");
+    }
+    return FReadLine;
+}
+
+void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= FObjectCount) {
+        inHeader = inFooter = false;
+        return;
+    }
+    const std::uint32_t flags = w.FStore.Recs[w.Stored(index)].Flags;
+    inHeader = flags & vrIEMStore::TStore::fInHeader;
+    inFooter = flags & vrIEMStore::TStore::fInFooter;
+}
+// --- the matrix's readers -----------------------------------------------------------------------
+
+TvrIEMStyle* TvrIEMatrix::StyleByIndex(Integer index) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= StyleCount()) return nullptr;
+    return w.FStyles[static_cast<size_t>(index)].get();
+}
+
+TvrIEMPage* TvrIEMatrix::PageByIndex(Integer index) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= PageCount()) return nullptr;
+    return w.FPages[static_cast<size_t>(index)].get();
+}
+
+Extended TvrIEMatrix::PageBottom(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->BottomY : 0;
+}
+Extended TvrIEMatrix::PageWidth(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->Width : 0;
+}
+Extended TvrIEMatrix::PageHeight(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->Height : 0;
+}
+Extended TvrIEMatrix::PageLeftMargin(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->LeftMargin : 0;
+}
+Extended TvrIEMatrix::PageTopMargin(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->TopMargin : 0;
+}
+Extended TvrIEMatrix::PageRightMargin(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->RightMargin : 0;
+}
+Extended TvrIEMatrix::PageBottomMargin(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->BottomMargin : 0;
+}
+TPrinterOrientation TvrIEMatrix::PageOrientation(Integer index) const {
+    const TvrIEMPage* p = PageByIndex(index);
+    return p ? p->Orientation : poPortrait;
+}
