@@ -119,36 +119,41 @@ Integer TvrIEMWork::AddStyle(std::unique_ptr<TvrIEMStyle> style) {
     return static_cast<Integer>(FStyles.size()) - 1;
 }
 
-Integer TvrIEMWork::StyleWithFill(Integer styleNo, TColor fill) {
-    const auto [known, fresh] = FFillStyles.try_emplace({styleNo, fill}, -1);
+namespace {
+
+// The style like style styleNo with one field changed by `change`, made once per key and kept in
+// `kept`; on the plain road (and, checked, in the checking build) it is made and looked up anew.
+template <class TKey, class TChange>
+Integer KeptVariant(TvrIEMWork& w, std::map<TKey, Integer>& kept, const TKey& key, TChange change,
+                    [[maybe_unused]] const char* what) {
+    const auto [known, fresh] = kept.try_emplace(key, -1);
     const auto copy = [&] {
-        auto style = std::make_unique<TvrIEMStyle>(*FStyles[static_cast<size_t>(styleNo)]);
-        style->Look.Fill = fill;
+        auto style = std::make_unique<TvrIEMStyle>(*w.FStyles[static_cast<size_t>(key.first)]);
+        change(style->Look);
         return style;
     };
     if (!fresh && vrShortcutsOn()) {
-        if constexpr (vrChecking) vrCheck(AddStyleGives(*copy(), known->second), "a style with another fill");
+        if constexpr (vrChecking) vrCheck(w.AddStyleGives(*copy(), known->second), what);
         return known->second;
     }
-    known->second = AddStyle(copy());
+    known->second = w.AddStyle(copy());
     return known->second;
+}
+
+} // namespace
+
+Integer TvrIEMWork::StyleWithFill(Integer styleNo, TColor fill) {
+    return KeptVariant(
+        *this, FFillStyles, std::pair{styleNo, fill}, [&](TvrTextLook& look) { look.Fill = fill; },
+        "a style with another fill");
 }
 
 Integer TvrIEMWork::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
     const int mask = (sides.Contains(ftLeft) ? 1 : 0) | (sides.Contains(ftRight) ? 2 : 0) |
                      (sides.Contains(ftTop) ? 4 : 0) | (sides.Contains(ftBottom) ? 8 : 0);
-    const auto [known, fresh] = FSideStyles.try_emplace({styleNo, mask}, -1);
-    const auto copy = [&] {
-        auto style = std::make_unique<TvrIEMStyle>(*FStyles[static_cast<size_t>(styleNo)]);
-        style->Look.FrameSides = sides;
-        return style;
-    };
-    if (!fresh && vrShortcutsOn()) {
-        if constexpr (vrChecking) vrCheck(AddStyleGives(*copy(), known->second), "a style with other frame sides");
-        return known->second;
-    }
-    known->second = AddStyle(copy());
-    return known->second;
+    return KeptVariant(
+        *this, FSideStyles, std::pair{styleNo, mask}, [&](TvrTextLook& look) { look.FrameSides = sides; },
+        "a style with other frame sides");
 }
 
 TvrIEMWork::TKind TvrIEMWork::KindByCasts(TvrReportComponent* view) {
