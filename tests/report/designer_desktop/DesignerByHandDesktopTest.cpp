@@ -29,7 +29,9 @@
 #include "report/designer/vrEditDataBand.h"
 #include "report/designer/vrEditPage.h"
 #include "report/designer/vrInsp.h"
+#include "report/designer/vrReportTree.h"
 #include "report/designer/vrScriptTemplates.h"
+#include "report/designer/vrWatch.h"
 #include "report/export/vrExportCSV.h"
 #include "report/vrChart.h"
 #include "report/vrClassBand.h"
@@ -38,8 +40,10 @@
 #include "report/vrDsgnIntf.h"
 #include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
+#include "report/vrRes.h"
 #include "rtl/CodePage.h"
 #include "rtl/Registry.h"
+#include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 
