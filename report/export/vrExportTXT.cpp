@@ -26,6 +26,7 @@
 #include "classes/MetaBuilder.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrrcExports.h"
+#include "report/vrClassCast.h"
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
 #include "report/vrRes.h"
@@ -239,9 +240,7 @@ char TvrTXTExport::Cell(Integer col, Integer row) const {
 }
 
 void TvrTXTExport::SetCell(Integer col, Integer row, char c) {
-    if (col < 0 || row < 0 || col >= FWidth || row >= FHeight) return;
-    FGrid[static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col)] = c;
-    Touch(static_cast<size_t>(row), col, col + 1);
+    PutLine(col, row, std::string_view(&c, 1), haLeft, 1);
 }
 
 void TvrTXTExport::PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width) {
@@ -262,7 +261,9 @@ void TvrTXTExport::PutLine(Integer col, Integer row, std::string_view line, TvrH
     const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + n);
     if (textFrom < textTo)
         std::memcpy(begin + textFrom, line.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
-    Touch(static_cast<size_t>(row), static_cast<Integer>(col + from), static_cast<Integer>(col + to));
+    Integer &rowFrom = FRowFrom[static_cast<size_t>(row)], &rowTo = FRowTo[static_cast<size_t>(row)];
+    rowFrom = std::min(rowFrom, static_cast<Integer>(col + from));
+    rowTo = std::max(rowTo, static_cast<Integer>(col + to));
 }
 
 void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
@@ -405,20 +406,15 @@ void TvrTXTExport::WritePage() {
 }
 
 void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
-    // Shortcut: the grid is left blank after each page, even one an error ends, by blanking the
-    // columns written (FRowFrom to FRowTo), and made afresh only when its size changes; the plain
-    // road makes it afresh for every page.
-    bool drawing = false;
-    const TScopeExit clear([this, &drawing] {
-        FCount = 0;
-        if (!drawing) return;
+    if (!FFile || std::uncaught_exceptions() > 0) return;
+    // Shortcut: the columns the page before wrote (FRowFrom to FRowTo) blanked, and the grid made
+    // afresh only when its size changes; the plain road makes it afresh for every page.
+    const bool shortcuts = vrShortcutsOn();
+    if (shortcuts)
         for (size_t row = 0; row < FRowTo.size(); ++row)
             if (FRowTo[row] > FRowFrom[row])
                 std::memset(FGrid.data() + row * static_cast<size_t>(FWidth) + static_cast<size_t>(FRowFrom[row]), ' ',
                             static_cast<size_t>(FRowTo[row] - FRowFrom[row]));
-        FGridBlank = true;
-    });
-    if (!FFile || std::uncaught_exceptions() > 0) return;
     const auto before = [](const TPlaced& a, const TPlaced& b) {
         if (a.Top != b.Top) return a.Top < b.Top;
         if (a.Left != b.Left) return a.Left < b.Left;
@@ -426,18 +422,16 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     };
     // Pages usually come in reading order already; moving the records is the costly part.
     const auto first = FObjects.begin(), last = first + static_cast<std::ptrdiff_t>(FCount);
-    if (!vrShortcutsOn() || !std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
+    if (!shortcuts || !std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
     FWidth = std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10);
     FHeight = std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2);
     const size_t cells = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight);
-    if (!vrShortcutsOn() || !FGridBlank || FGrid.size() != cells)
+    if (!shortcuts || FGrid.size() != cells)
         FGrid.assign(cells, ' ');
     else if constexpr (vrChecking)
         vrCheck(std::all_of(FGrid.begin(), FGrid.end(), [](char c) { return c == ' '; }), "a text grid left blank");
-    FGridBlank = false;
     FRowFrom.assign(static_cast<size_t>(FHeight), FWidth);
     FRowTo.assign(static_cast<size_t>(FHeight), 0);
-    drawing = true;
     const AnsiString frames = FrameSet();
     for (auto obj = first; obj != last; ++obj) DrawObject(*obj, frames);
     if (Borders) JoinFrames(frames);

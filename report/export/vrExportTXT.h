@@ -90,9 +90,9 @@ private:
     void JoinFrames(const AnsiString& frames);
     void WritePage();
     char Cell(Integer col, Integer row) const;
-    void SetCell(Integer col, Integer row, char c);
-    // One line of a box from column col of the row, padded to width as the alignment asks (see
-    // vrExportTXT.cpp), as far as the grid reaches.
+    void SetCell(Integer col, Integer row, char c); // a line of one character
+    // One line from column col of the row, padded to width as the alignment asks (see
+    // vrExportTXT.cpp), as far as the grid reaches: every write to the grid.
     void PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width);
 
     // The page's objects are the first FCount; the records past them are kept for their room and
@@ -103,14 +103,10 @@ private:
     Extended FRight = 0, FBottom = 0;
     Integer FWidth = 0, FHeight = 0;
     std::vector<char> FGrid;
-    bool FGridBlank = false; // FGrid holds only blanks (each page leaves it so)
     // Per row of the grid, the columns written to it, from .. to (to = 0: none; the rest of the
-    // row is blanks): only these are searched for the lead blanks and trimmed.
+    // row is blanks): only these are searched for the lead blanks and trimmed, and blanked again
+    // for the next page.
     std::vector<Integer> FRowFrom, FRowTo;
-    void Touch(size_t row, Integer from, Integer to) {
-        if (from < FRowFrom[row]) FRowFrom[row] = from;
-        if (to > FRowTo[row]) FRowTo[row] = to;
-    }
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
     AnsiString FWrittenInit; // what Start wrote ahead of the pages

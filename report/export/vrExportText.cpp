@@ -38,6 +38,8 @@
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
 // - An object's place in characters is kept while its place and size and the character size have
 //   the same bytes as on the page before. Plain road: worked out.
+// - The grid is kept from page to page, blanked where the page before wrote. Plain road: made
+//   afresh.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -135,11 +137,20 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     }
     const bool shortcuts = vrShortcutsOn();
     ReadObjects(m, shortcuts);
+    // Shortcut: what the rows of the page before hold blanked, and the grid made afresh only when
+    // its size changes (pages of one layout share it). Plain road: the grid made afresh.
+    if (shortcuts)
+        for (size_t r = 0; r < FRowEnd.size(); ++r)
+            std::memset(FGrid.data() + r * static_cast<size_t>(FCols), ' ', static_cast<size_t>(FRowEnd[r]));
     FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
     FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
     const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
     // (Eight bytes more: the rows are read eight bytes at a time.)
-    FGrid.assign(cells + 8, ' ');
+    if (!shortcuts || FGrid.size() != cells + 8)
+        FGrid.assign(cells + 8, ' ');
+    else if constexpr (vrChecking)
+        vrCheck(std::all_of(FGrid.begin(), FGrid.end(), [](char c) { return c == ' '; }),
+                "the grid left blank by the page before");
     FRowEnd.assign(static_cast<size_t>(FRows), 0);
     const TvrExtendedBits charWidth(CharWidth), charHeight(CharHeight);
     if (!(charWidth == FCharsWidth && charHeight == FCharsHeight)) {
