@@ -519,7 +519,8 @@ TvrIEMWork::TLookDecides TvrIEMWork::LookDecides(const TvrView* v, const TvrCust
     return d;
 }
 
-Integer TvrIEMWork::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
+// (Inline: every object of a page cleared since comes through it.)
+[[gnu::always_inline]] inline Integer TvrIEMWork::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
     // An object that took style s of the round before takes what the first such object took in
     // this round: the objects of a style all build styles equal to it (each value equal, as the
     // style's own values are: a style kept for a look equals itself), and so build styles equal to
@@ -527,7 +528,7 @@ Integer TvrIEMWork::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
     const bool before =
         placed.StyleRound + 1 == FStyleRound && static_cast<size_t>(placed.StyleNo) < FRoundBefore.size();
     Integer styleNo = before ? FRoundBefore[static_cast<size_t>(placed.StyleNo)] : -1;
-    if (styleNo < 0) {
+    if (styleNo < 0) [[unlikely]] {
         styleNo = BuildStyle(memo, memo, memo, nullptr);
         if (before) FRoundBefore[static_cast<size_t>(placed.StyleNo)] = styleNo;
     }

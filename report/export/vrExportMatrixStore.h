@@ -30,13 +30,16 @@ public:
     T& operator[](size_t i) { return FBlocks[i >> Shift][i & (Block - 1)]; }
     const T& operator[](size_t i) const { return FBlocks[i >> Shift][i & (Block - 1)]; }
     size_t Size() const { return FSize; }
-    T& Add() {
-        if (FSize == FBlocks.size() * Block) FBlocks.push_back(std::make_unique_for_overwrite<T[]>(Block));
+    // (Inline, a new block apart: every object placed adds a record.)
+    [[gnu::always_inline]] T& Add() {
+        if (FSize == FBlocks.size() * Block) [[unlikely]]
+            AddBlock();
         return (*this)[FSize++];
     }
     void Clear() { FSize = 0; }
 
 private:
+    [[gnu::noinline]] void AddBlock() { FBlocks.push_back(std::make_unique_for_overwrite<T[]>(Block)); }
     std::vector<std::unique_ptr<T[]>> FBlocks;
     size_t FSize = 0;
 };
