@@ -165,27 +165,8 @@ TvrIEMWork::TKind TvrIEMWork::KindByCasts(TvrReportComponent* view) {
     return kind;
 }
 
-const TvrIEMWork::TKind& TvrIEMWork::KindOf(TvrReportComponent* view) {
-    const std::type_info* type = &typeid(*view);
-    const bool shortcuts = vrShortcutsOn();
-    // Mostly the class of the object placed before.
-    if (type == FLastKindType && shortcuts) return FLastKind;
-    for (const auto& [known, kind] : FKinds)
-        if (known == type && shortcuts) {
-            FLastKindType = type;
-            FLastKind = kind;
-            return kind;
-        }
-    const TKind kind = KindByCasts(view);
-    if (!shortcuts) {
-        FLastKindType = nullptr;
-        FLastKind = kind;
-        return FLastKind;
-    }
-    FKinds.emplace_back(type, kind);
-    FLastKindType = type;
-    FLastKind = kind;
-    return FKinds.back().second;
+TvrIEMWork::TKind TvrIEMWork::KindOf(TvrReportComponent* view) {
+    return vrClassAnswer(*view, [view] { return KindByCasts(view); });
 }
 
 TvrIEMWork::TvrIEMWork(TvrIEMatrix& matrix) : M(matrix), FBuiltObject(std::make_unique<TvrIEMObject>()) {}
@@ -264,7 +245,6 @@ void TvrIEMWork::Clear() {
         FStyleRound = 1;
     }
     FStyles.clear();
-    FLastLookStyle = -1;
     FColumnEdges.clear();
     FRowEdges.clear();
     FColumnAdder.Assign(FColumnEdges);
@@ -308,16 +288,7 @@ std::unique_ptr<TvrIEMStyle> TvrIEMWork::StyleOf(const TvrTextLook& look, bool t
 Integer TvrIEMWork::BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo,
                                 TvrCustomLineView* line) {
     if (memo) {
-        const TvrTextLook look = memo->Look();
-        // Mostly the look of the text object before.
-        if (FLastLookStyle >= 0 && look == FLastLook && FLastLookDotMatrix == M.DotMatrixFonts && vrShortcutsOn()) {
-            if constexpr (vrChecking) vrCheck(StyleOf(look, true)->SameAs(*FStyles[static_cast<size_t>(FLastLookStyle)]), "the look of the text object before");
-            return FLastLookStyle;
-        }
-        FLastLookStyle = AddStyle(StyleOf(look, true));
-        FLastLook = look;
-        FLastLookDotMatrix = M.DotMatrixFonts;
-        return FLastLookStyle;
+        return AddStyle(StyleOf(memo->Look(), true));
     }
     TvrTextLook look;
     const TvrFrame* frame = v ? v->Frame() : nullptr;
@@ -519,7 +490,8 @@ TvrIEMWork::TLookDecides TvrIEMWork::LookDecides(const TvrView* v, const TvrCust
     return d;
 }
 
-Integer TvrIEMWork::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
+// (Inline: every object of a page cleared since comes through it.)
+[[gnu::always_inline]] inline Integer TvrIEMWork::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
     // An object that took style s of the round before takes what the first such object took in
     // this round: the objects of a style all build styles equal to it (each value equal, as the
     // style's own values are: a style kept for a look equals itself), and so build styles equal to
@@ -527,7 +499,7 @@ Integer TvrIEMWork::PlacedStyle(TPlacedLook& placed, TvrCustomMemoView* memo) {
     const bool before =
         placed.StyleRound + 1 == FStyleRound && static_cast<size_t>(placed.StyleNo) < FRoundBefore.size();
     Integer styleNo = before ? FRoundBefore[static_cast<size_t>(placed.StyleNo)] : -1;
-    if (styleNo < 0) {
+    if (styleNo < 0) [[unlikely]] {
         styleNo = BuildStyle(memo, memo, memo, nullptr);
         if (before) FRoundBefore[static_cast<size_t>(placed.StyleNo)] = styleNo;
     }
@@ -558,9 +530,7 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     } else {
         background = vrPageBackgroundName(view->Name());
         if (background && !M.PageBackground) return;
-        // Mostly the class of the object placed before, told here without the call.
-        const TKind kind = shortcuts && &typeid(*view) == FLastKindType ? FLastKind : KindOf(view);
-        if constexpr (vrChecking) vrCheck(kind == KindByCasts(view), "what an object of a class met before is");
+        const TKind kind = KindOf(view);
         memo = kind.Memo ? static_cast<TvrCustomMemoView*>(view) : nullptr;
         if (memo && memo->Frame()->DropShadow()) {
             AddShadow(memo);

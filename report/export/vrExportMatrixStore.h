@@ -30,13 +30,16 @@ public:
     T& operator[](size_t i) { return FBlocks[i >> Shift][i & (Block - 1)]; }
     const T& operator[](size_t i) const { return FBlocks[i >> Shift][i & (Block - 1)]; }
     size_t Size() const { return FSize; }
-    T& Add() {
-        if (FSize == FBlocks.size() * Block) FBlocks.push_back(std::make_unique_for_overwrite<T[]>(Block));
+    // (Inline, a new block apart: every object placed adds a record.)
+    [[gnu::always_inline]] T& Add() {
+        if (FSize == FBlocks.size() * Block) [[unlikely]]
+            AddBlock();
         return (*this)[FSize++];
     }
     void Clear() { FSize = 0; }
 
 private:
+    [[gnu::noinline]] void AddBlock() { FBlocks.push_back(std::make_unique_for_overwrite<T[]>(Block)); }
     std::vector<std::unique_ptr<T[]>> FBlocks;
     size_t FSize = 0;
 };
@@ -113,13 +116,10 @@ public:
         }
         TSlot& slot = FSlots[key.Slot()];
         if (slot.Round != FRound || !(slot.Key == key) || !shortcuts) {
-            TTenBytes v, s;
-            v.Set(value);
-            s.Set(size);
             slot.Known = static_cast<std::uint32_t>(FPlaces.Size()) + 1;
             slot.Round = FRound;
             slot.Key = key;
-            Add(v, s);
+            Add(value, size);
         } else if constexpr (vrChecking) {
             vrCheck(Gives(slot.Known - 1, value, size), "a place met lately");
         }
@@ -149,11 +149,8 @@ public:
     }
     // A place of its own, covering the cells given.
     std::uint32_t Own(const Extended& value, const Extended& size, Integer index, Integer span) {
-        TTenBytes v, s;
-        v.Set(value);
-        s.Set(size);
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
-        Add(v, s);
+        Add(value, size);
         while (Found.size() + Given.Size() < at) Given.Add() = {0, 1};
         Given.Add() = {index, span};
         return at;
@@ -192,12 +189,6 @@ private:
         std::uint64_t Value = 0, Size = 0;
         std::uint16_t ValueTop = 0, SizeTop = 0;
         TKey() = default;
-        TKey(const TTenBytes& v, const TTenBytes& s) {
-            std::memcpy(&Value, v.Bytes, 8);
-            std::memcpy(&ValueTop, v.Bytes + 8, 2);
-            std::memcpy(&Size, s.Bytes, 8);
-            std::memcpy(&SizeTop, s.Bytes + 8, 2);
-        }
         TKey(const Extended& v, const Extended& s) {
             std::memcpy(&Value, &v, 8);
             std::memcpy(&ValueTop, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
@@ -234,10 +225,12 @@ private:
         std::uint32_t Known = 0; // index + 1, when Round is FRound
         std::uint32_t Round = 0;
     };
-    void Add(const TTenBytes& v, const TTenBytes& s) {
+    void Add(const Extended& value, const Extended& size) {
         const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         TPlace& p = FPlaces.Add();
-        p.Value = v;
+        p.Value.Set(value);
+        TTenBytes s;
+        s.Set(size);
         std::uint64_t low;
         std::uint16_t top;
         std::memcpy(&low, s.Bytes, 8);
@@ -287,10 +280,8 @@ public:
         const Integer count = lines.Count();
         if (count == 0) return 0;
         if (count == 1) return KeepLine(lines, lines.StringRef(0));
-        // At most 10 bytes a number and 2 a character.
-        size_t most = 10;
-        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
-        if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
+        const size_t most = MostBytes(lines);
+        if (!Fits(most)) return KeepLong(lines);
         unsigned char* const start = FreeRoom();
         std::uint64_t hash = HashSeed;
         unsigned char* const end = EncodeLines(start, lines, hash);
@@ -378,9 +369,8 @@ private:
     const unsigned char* At(std::uint32_t ref) const { return FBlocks[ref / BlockBytes].get() + ref % BlockBytes; }
     // Keep(lines) for lines that are the one line given (most texts): encoded and settled inline.
     template <class TLines> [[gnu::always_inline]] std::uint32_t KeepLine(const TLines& lines, const WideString& line) {
-        // At most 10 bytes a number and 2 a character, as for any text.
-        const size_t most = 20 + 2 * line.size();
-        if (FUsed % BlockBytes + most > BlockBytes || FUsed + most > UINT32_MAX) return KeepLong(lines);
+        // (MostBytes of one line.)
+        if (!Fits(20 + 2 * line.size())) return KeepLong(lines);
         unsigned char* const start = FreeRoom();
         std::uint64_t hash = HashSeed;
         unsigned char* const end = Encode<1, 2>(start, line, hash);
@@ -388,6 +378,14 @@ private:
         if constexpr (vrChecking) vrCheck(Gives(ref, lines), "a text kept once");
         return ref;
     }
+    // The most bytes the text's encoding takes: 10 a number and 2 a character.
+    template <class TLines> static size_t MostBytes(const TLines& lines) {
+        size_t most = 10;
+        for (Integer i = 0; i < lines.Count(); ++i) most += 10 + 2 * lines.StringRef(i).size();
+        return most;
+    }
+    // Whether that many bytes fit in the free room of the current block.
+    bool Fits(size_t most) const { return FUsed % BlockBytes + most <= BlockBytes && FUsed + most <= UINT32_MAX; }
     // The free room, in the current block (a new one when it begins a block).
     [[gnu::always_inline]] unsigned char* FreeRoom() {
         const size_t block = FUsed / BlockBytes;
@@ -399,10 +397,7 @@ private:
     // A text that may not fit in the free room of the current block: encoded aside first (a text
     // goes to the next block when the rest of the current one is too small for it).
     template <class TLines> std::uint32_t KeepLong(const TLines& lines) {
-        const Integer count = lines.Count();
-        size_t most = 10;
-        for (Integer i = 0; i < count; ++i) most += 10 + 2 * lines.StringRef(i).size();
-        FBytes.resize(most);
+        FBytes.resize(MostBytes(lines));
         std::uint64_t hash = HashSeed;
         unsigned char* const end = EncodeLines(FBytes.data(), lines, hash);
         const size_t n = static_cast<size_t>(end - FBytes.data());
@@ -455,10 +450,7 @@ private:
         if (aside) {
             if (FUsed % BlockBytes + n > BlockBytes) FUsed += BlockBytes - FUsed % BlockBytes;
             if (FUsed + n > UINT32_MAX) return 0;
-            const size_t block = FUsed / BlockBytes;
-            if (block == FBlocks.size())
-                FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(BlockBytes));
-            std::memcpy(FBlocks[block].get() + FUsed % BlockBytes, bytes, n);
+            std::memcpy(FreeRoom(), bytes, n);
         }
         const auto ref = static_cast<std::uint32_t>(FUsed);
         FUsed += n;

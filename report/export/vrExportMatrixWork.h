@@ -13,7 +13,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 class TBitmap;
@@ -47,7 +46,8 @@ public:
         bool View = false, Memo = false, Line = false, Shape = false;
         bool operator==(const TKind&) const = default;
     };
-    const TKind& KindOf(TvrReportComponent* view);
+    // (Kept by class, as every class's cast answers are: see vrClassAnswer.)
+    TKind KindOf(TvrReportComponent* view);
     // KindOf's plain road: the casts asked.
     static TKind KindByCasts(TvrReportComponent* view);
     Integer BuildStyle(TvrReportComponent* view, TvrView* v, TvrCustomMemoView* memo, TvrCustomLineView* line);
@@ -174,7 +174,6 @@ public:
     std::vector<std::unique_ptr<TvrIEMPage>> FPages;
     std::vector<Integer> FCells;
     std::vector<std::pair<String, Integer>> FFontCharsets;
-    std::vector<std::pair<const std::type_info*, TKind>> FKinds;
     // StyleWithFill and StyleWithSides answers by (style, fill) and (style, sides): styles are
     // only added, so the first equal style found stays the answer until Clear.
     std::map<std::pair<Integer, TColor>, Integer> FFillStyles;
@@ -183,11 +182,6 @@ public:
     TWideStrings FWrappedLines;
     // NewBuilt for AddObject, which sets the record's style and place itself: those are left.
     TvrIEMObject& NewBuiltToPlace();
-    // The look of the text object whose style was built last, and the style it took (-1: none
-    // since Clear): neighbours mostly share their look.
-    TvrTextLook FLastLook;
-    Integer FLastLookStyle = -1;
-    bool FLastLookDotMatrix = false; // DotMatrixFonts then
     // What AddObject worked out from the look of a text object it placed (its style and the
     // decisions its look fields make), kept by the object's place on its page (its store index
     // less FPageFirst) with the object and its look stamp: pages of a list are rebuilt over the
@@ -226,7 +220,4 @@ public:
     TvrBand* FHeaderBand = nullptr;
     TvrBand* FFooterBand = nullptr;
     TvrProgress* FProgress = nullptr;
-    // KindOf's answer for the class met last (the objects of a page come in runs of a class).
-    const std::type_info* FLastKindType = nullptr;
-    TKind FLastKind;
 };
