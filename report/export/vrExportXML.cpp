@@ -107,11 +107,7 @@ String TvrXMLExport::GetDescription() {
 }
 
 int TvrXMLExport::ShowModal() {
-    TvrXMLExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrXMLExportDialog>(*this);
 }
 
 // --- the run -------------------------------------------------------------------------------------
@@ -119,7 +115,6 @@ int TvrXMLExport::ShowModal() {
 bool TvrXMLExport::Start() {
     FTarget = vrExportTarget(*this);
     if (FTarget.empty()) return false;
-    FFirstPage = true;
     FMatrix = std::make_unique<TvrIEMatrix>();
     TvrIEMatrix& m = *FMatrix;
     m.DotMatrixFonts = Report && Report->DotMatrixReport;
@@ -134,56 +129,27 @@ bool TvrXMLExport::Start() {
     return true;
 }
 
-void TvrXMLExport::StartPage(TvrComponent* Page, Integer) {
-    if (!FFirstPage) return;
-    FFirstPage = false;
-    if (auto* page = dynamic_cast<TvrReportPage*>(Page)) {
-        FLeftMargin = page->LeftMargin;
-        FTopMargin = page->TopMargin;
-        FRightMargin = page->RightMargin;
-        FBottomMargin = page->BottomMargin;
-        FOrientation = page->Orientation();
-    }
-}
-
 void TvrXMLExport::ExportObject(TvrComponent* Obj) {
     if (FMatrix) vrAddToPageTopMatrix(*FMatrix, Obj, Report);
 }
 
-// The page's record: its margins, size, name and whether it prints on the page before.
 void TvrXMLExport::FinishPage(TvrComponent* Page, Integer Index) {
-    if (!FMatrix) return;
-    auto* rp = dynamic_cast<TvrReportPage*>(Page);
-    if (!rp) {
-        FMatrix->AddPage(poPortrait, false, Index, 0, 0, 0, 0, Page ? Page->Height() : 0, Page ? Page->Width() : 0);
-        return;
-    }
-    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
-    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
-    const Integer n = FMatrix->AddPage(rp->Orientation(), rp->MirrorMargins, Index, rp->BottomMargin, rp->RightMargin,
-                                       rp->TopMargin, rp->LeftMargin, height, width);
-    TvrIEMPage* record = FMatrix->PageByIndex(n);
-    record->Name = rp->Name();
-    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
+    if (FMatrix) vrAddPageRecord(*FMatrix, Page, Index);
 }
 
 void TvrXMLExport::Finish() {
-    if (!FMatrix) return;
     // While an error of the run passes, nothing is written: the old file stays.
-    if (std::uncaught_exceptions() > 0) {
-        FMatrix.reset();
-        return;
-    }
-    try {
-        FMatrix->Prepare();
-        TvrExportFile file(FTarget);
-        WriteDocument(file);
-        file.Commit();
-        if (OpenExcelAfterExport) vrOpenExportedFile(Report, FTarget);
-    } catch (const Exception& e) {
-        FMatrix.reset();
-        vrExportError(Report, e.Message());
-        return;
+    if (FMatrix && std::uncaught_exceptions() == 0) {
+        try {
+            FMatrix->Prepare();
+            TvrExportFile file(FTarget);
+            WriteDocument(file);
+            file.Commit();
+            if (OpenExcelAfterExport) vrOpenExportedFile(Report, FTarget);
+        } catch (const Exception& e) {
+            FMatrix.reset();
+            vrExportError(Report, e.Message());
+        }
     }
     FMatrix.reset();
 }
@@ -472,6 +438,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     }
 
     FSheetNames.clear();
+    // Every sheet is set up as the first page (a blank record without pages).
+    const TvrIEMPage blank;
+    const TvrIEMPage& setup = m.PageCount() > 0 ? *m.PageByIndex(0) : blank;
     std::vector<Integer> breaks;
     String sheetRawName;
     Integer sheetRow = 0; // the row the sheet begins with
@@ -493,9 +462,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Line("</Table>");
         out.Line("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">");
         out.Line("<PageSetup>");
-        if (FOrientation == poLandscape) out.Line("<Layout x:Orientation=\"Landscape\"/>");
-        const std::pair<const char*, Extended> margins[] = {{"<PageMargins x:Bottom=\"", FBottomMargin},
-            {"\" x:Left=\"", FLeftMargin}, {"\" x:Right=\"", FRightMargin}, {"\" x:Top=\"", FTopMargin}};
+        if (setup.Orientation == poLandscape) out.Line("<Layout x:Orientation=\"Landscape\"/>");
+        const std::pair<const char*, Extended> margins[] = {{"<PageMargins x:Bottom=\"", setup.BottomMargin},
+            {"\" x:Left=\"", setup.LeftMargin}, {"\" x:Right=\"", setup.RightMargin}, {"\" x:Top=\"", setup.TopMargin}};
         for (const auto& [attribute, millimetres] : margins) {
             out.Put(attribute, std::strlen(attribute));
             PutFixed2(out, millimetres / 26.6L);

@@ -40,7 +40,6 @@ class TvrXMLExport : public TvrCustomExportFilter {
     String GetDescription() override;
     int ShowModal() override;
     bool Start() override;
-    void StartPage(TvrComponent* Page, Integer Index) override;
     void ExportObject(TvrComponent* Obj) override;
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
@@ -69,10 +68,7 @@ private:
 
     std::unique_ptr<TvrIEMatrix> FMatrix;
     String FTarget;
-    bool FFirstPage = false;
     bool FPageBreaks = false;
-    Extended FLeftMargin = 0, FTopMargin = 0, FRightMargin = 0, FBottomMargin = 0;
-    TPrinterOrientation FOrientation = poPortrait;
     Integer FRowsCount = 0;
     std::vector<String> FSheetNames;
     // By column, the Data element WriteKeptCell wrote last, its stored characters and style.
