@@ -163,53 +163,47 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     out.Flush();
 }
 
-// The plain road: the object's text (its lines joined by CR LF) cut at 255 characters and converted
-// to the file's code page. Shortcuts, for a text of one line as the store keeps it: of at most 255
-// ASCII characters stored narrow, it is its stored bytes (both code pages keep ASCII); the line the
-// column wrote last is that one's bytes (the store keeps equal texts met lately once, so the same
-// stored characters are the same text).
+// A field's bytes, by one road: the object's text (its lines joined by CR LF) cut at 255
+// characters and converted to the file's code page. Shortcuts, for a text of one line as the store
+// keeps it: of at most 255 ASCII characters stored narrow, it is its stored bytes (both code pages
+// keep ASCII); the line the column wrote last is that one's bytes (the store keeps equal texts met
+// lately once, so the same stored characters are the same text). The checking build makes each
+// such field by the plain road too and compares.
 std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     TvrIEMatrix& m = *FMatrix;
+    const auto plain = [&]() -> const AnsiString& {
+        FText.clear();
+        m.ObjectByIndex(index)->AppendText(FText);
+        FBytes = vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage);
+        return FBytes;
+    };
     TvrIEMCell cell;
-    TKeptField* kept = nullptr;
-    if (vrShortcutsOn() && m.ReadCell(index, cell) && cell.Chars) {
-        const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-        std::string_view fast;
-        kept = &FKept[static_cast<size_t>(column)];
-        if (cell.Narrow && cell.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, cell.Length))
-            fast = {bytes, cell.Length};
-        else if (kept->Chars == cell.Chars && kept->Length == cell.Length)
-            fast = kept->Bytes;
-        else
-            fast = {nullptr, 0};
-        if (fast.data()) {
-            if constexpr (vrChecking) {
-                FText.clear();
-                m.ObjectByIndex(index)->AppendText(FText);
-                vrCheck(vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage) == fast,
-                        "a dBASE field of ASCII as stored or kept by its column");
-            }
-            return fast;
-        }
+    if (!vrShortcutsOn() || !m.ReadCell(index, cell) || !cell.Chars) return plain();
+    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+    TKeptField& kept = FKept[static_cast<size_t>(column)];
+    std::string_view fast;
+    if (cell.Narrow && cell.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, cell.Length))
+        fast = {bytes, cell.Length};
+    else if (kept.Chars == cell.Chars && kept.Length == cell.Length)
+        fast = kept.Bytes;
+    else {
+        kept = {cell.Chars, cell.Length, plain()};
+        return FBytes;
     }
-    FText.clear();
-    m.ObjectByIndex(index)->AppendText(FText);
-    FBytes = vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage);
-    if (kept) *kept = {cell.Chars, cell.Length, FBytes};
-    return FBytes;
+    if constexpr (vrChecking) vrCheck(plain() == fast, "a dBASE field of ASCII as stored or kept by its column");
+    return fast;
 }
 
 void TvrDBFExport::Finish() {
-    std::unique_ptr<TvrIEMatrix> matrix = std::move(FMatrix);
     std::unique_ptr<TvrExportFile> file = std::move(FFile);
     // A failed export keeps the old file: the temporary one goes with the writer.
-    if (!matrix || !file || std::uncaught_exceptions() > 0) return;
-    matrix->Prepare();
-    FMatrix = std::move(matrix);
-    WriteTable(file->Stream());
+    if (FMatrix && file && std::uncaught_exceptions() == 0) {
+        FMatrix->Prepare();
+        WriteTable(file->Stream());
+        file->Commit();
+        if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
+    }
     FMatrix.reset();
-    file->Commit();
-    if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
 }
 
 // --- the dialog ----------------------------------------------------------------------------------

@@ -32,7 +32,7 @@
 // another name than the sheet's, ssPrintOnPrev moreover not printed on the page before (without
 // EmptyLines that sheet begins with the row that ended the page before), ssRowsCount at each
 // RowsCount rows (an unnamed sheet); any other page end is a RowBreak at the sheet's row number.
-// Escaping (EscapeText): the text as well-formed UTF-8, the characters XML 1.0 forbids dropped,
+// Escaping (EscapeText): the text as well-formed UTF-8, the characters XML forbids dropped,
 // & < > " as entities; in a cell moreover CR LF as "&#10;", a lone LF dropped and the digits right
 // after a line break as character references.
 // Every cell is written by one routine (WriteCell): its plain road, WritePlainCell, reads the
@@ -47,7 +47,6 @@
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
-#include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
@@ -158,7 +157,7 @@ void TvrXMLExport::Finish() {
 
 namespace {
 
-// Characters XML 1.0 does not allow: controls other than tab, CR and LF, U+FFFE and U+FFFF.
+// Characters XML does not allow: controls other than tab, CR and LF, U+FFFE and U+FFFF.
 bool ForbiddenInXml(char32_t c) {
     return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
 }
