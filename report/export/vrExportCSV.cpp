@@ -1,5 +1,13 @@
-// The separated-values export: the filter, its writer (the file's grammar above FinishPage) and
-// its dialog.
+// The separated-values export: the filter, its writer and its dialog. The file (see the class's
+// comment), a page written when it ends:
+//   file  = page*
+//   page  = row*             a row of the page's cell matrix
+//   row   = cell* CR LF      the row's last byte (a separator's first character) replaced by CR LF;
+//                            a row without a covered cell is an empty line
+//   cell  = empty            nothing
+//         | covered          the whole separator (a later cell of an object met before)
+//         | field            the object's text formatted (AppendField): quoted where needed, then
+//                            the separator's first character
 #include "report/export/vrExportCSV.h"
 
 #include "classes/MetaBuilder.h"
@@ -114,15 +122,6 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     out += s;
 }
 
-// The file (see the class's comment), a page written when it ends:
-//   file  = page*
-//   page  = row*             a row of the page's cell matrix
-//   row   = cell* CR LF      the row's last byte (a separator's first character) replaced by CR LF;
-//                            a row without a covered cell is an empty line
-//   cell  = empty            nothing
-//         | covered          the whole separator (a later cell of an object met before)
-//         | field            the object's text formatted (AppendField): quoted where needed, then
-//                            the separator's first character
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // While an error passes, the page is not written: the export ends without a file.
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;

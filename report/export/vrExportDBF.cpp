@@ -1,4 +1,14 @@
-// The dBASE III export: the filter, its writer and its dialog.
+// The dBASE III export: the filter, its writer and its dialog. The table (see the class's
+// comment); numbers little-endian:
+//   file       = header descriptor{fields} 0x0D record{records} 0x1A
+//   header     = 32 bytes: 0x03, year - 1900, month, day, records (4 bytes), header length (2:
+//                32 + 32 x fields + 1), record length (2: 1 + 255 x fields), zeros
+//   descriptor = 32 bytes: the field's name (FieldName, zeros after it), 'C' at 11, the field's
+//                place in the record (4 bytes: 1 + 255 x k) at 12, 255 at 16, 1 at 23, zeros
+//   record     = ' ' field{fields}      a matrix row; the blank says "not deleted"
+//   field      = 255 bytes              the text of the object whose first cell in the row order
+//                                       is here (FieldBytes), blanks after it; all blanks for an
+//                                       empty cell or another cell of an object written before
 #include "report/export/vrExportDBF.h"
 
 #include "classes/MetaBuilder.h"
@@ -101,16 +111,6 @@ constexpr Integer FieldLength = 255;
 
 } // namespace
 
-// The table (see the class's comment); numbers little-endian:
-//   file       = header descriptor{fields} 0x0D record{records} 0x1A
-//   header     = 32 bytes: 0x03, year - 1900, month, day, records (4 bytes), header length (2:
-//                32 + 32 x fields + 1), record length (2: 1 + 255 x fields), zeros
-//   descriptor = 32 bytes: the field's name (FieldName, zeros after it), 'C' at 11, the field's
-//                place in the record (4 bytes: 1 + 255 x k) at 12, 255 at 16, 1 at 23, zeros
-//   record     = ' ' field{fields}      a matrix row; the blank says "not deleted"
-//   field      = 255 bytes              the text of the object whose first cell in the row order
-//                                       is here (FieldBytes), blanks after it; all blanks for an
-//                                       empty cell or another cell of an object written before
 void TvrDBFExport::WriteTable(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
     const Integer fields = std::max<Integer>(m.ColumnCount - 1, 0);
