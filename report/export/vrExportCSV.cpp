@@ -1,5 +1,13 @@
-// The separated-values export: the filter, its writer (the file's grammar above FinishPage) and
-// its dialog.
+// The separated-values export: the filter, its writer and its dialog. The file (see the class's
+// comment), a page written when it ends:
+//   file  = page*
+//   page  = row*             a row of the page's cell matrix
+//   row   = cell* CR LF      the row's last byte (a separator's first character) replaced by CR LF;
+//                            a row without a covered cell is an empty line
+//   cell  = empty            nothing
+//         | covered          the whole separator (a later cell of an object met before)
+//         | field            the object's text formatted (AppendField): quoted where needed, then
+//                            the separator's first character
 #include "report/export/vrExportCSV.h"
 
 #include "classes/MetaBuilder.h"
@@ -114,15 +122,6 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     out += s;
 }
 
-// The file (see the class's comment), a page written when it ends:
-//   file  = page*
-//   page  = row*             a row of the page's cell matrix
-//   row   = cell* CR LF      the row's last byte (a separator's first character) replaced by CR LF;
-//                            a row without a covered cell is an empty line
-//   cell  = empty            nothing
-//         | covered          the whole separator (a later cell of an object met before)
-//         | field            the object's text formatted (AppendField): quoted where needed, then
-//                            the separator's first character
 void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // While an error passes, the page is not written: the export ends without a file.
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
@@ -137,14 +136,18 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0) continue;
+            TvrIEMCell cell;
+            if (!m.ReadCell(index, cell)) continue;
             wrote = true;
-            if (m.ObjectWritten(index)) {
-                out.Put(separator.data(), separator.size());
-                continue;
+            // An object over more cells is written at its first and met again as covered cells.
+            if (cell.ColSpan > 1 || cell.RowSpan > 1) {
+                if (m.ObjectWritten(index)) {
+                    out.Put(separator.data(), separator.size());
+                    continue;
+                }
+                m.SetObjectWritten(index, 1);
             }
-            m.SetObjectWritten(index, 1);
-            WriteField(out, c, index, s);
+            WriteField(out, c, index, cell, s);
         }
         if (wrote && !out.Empty()) out.Advance(out.Data() + out.Size() - 1);
         out.Put("\r\n");
@@ -152,47 +155,45 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     out.FlushWhenFull();
 }
 
-// A cell's field: the plain road makes it from the object's text (AppendField). Shortcuts, for a
-// text of one line as the store keeps it: printable ASCII without a quote or the separator is its
-// field as it is (both code pages keep ASCII); another line its column wrote last on the page (the
-// store keeps equal texts met lately once, so the same stored characters are the same text while
-// the matrix is not cleared) is that one's field.
-void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, char s) {
+// A cell's field, by one road: the object's text formatted (AppendField). Shortcuts, for a text
+// of one line as the store keeps it: printable ASCII without a quote or the separator is its field
+// as it is (both code pages keep ASCII); another line its column wrote last on the page (the store
+// keeps equal texts met lately once, so the same stored characters are the same text while the
+// matrix is not cleared) is that one's field. The checking build makes each such field by the
+// plain road too and compares.
+void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s) {
     TvrIEMatrix& m = *FMatrix;
-    TvrIEMCell cell;
-    TKeptField* kept = nullptr;
-    if (vrShortcutsOn() && m.ReadCell(index, cell) && cell.Chars) {
-        const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-        const size_t at = out.Size();
-        kept = &FKept[static_cast<size_t>(column)];
-        if (cell.Narrow && cell.Length > 0 && std::none_of(bytes, bytes + cell.Length, [s](char c) {
-                return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s;
-            })) {
-            if (ForcedQuotes) out.Put('"');
-            out.Put(bytes, cell.Length);
-            if (ForcedQuotes) out.Put('"');
-            out.Put(s);
-        } else if (kept->Chars == cell.Chars && kept->Length == cell.Length) {
-            out.Put(kept->Field);
-        }
-        if (out.Size() != at) {
-            if constexpr (vrChecking) {
-                FText.clear();
-                m.ObjectByIndex(index)->AppendText(FText);
-                FField.clear();
-                AppendField(FField, FText, s);
-                vrCheck(FField == std::string_view(out.Data() + at, out.Size() - at),
-                        "a separated-values field of ASCII as stored or kept by its column");
-            }
-            return;
-        }
+    const auto plain = [&]() -> const AnsiString& {
+        FText.clear();
+        m.ObjectByIndex(index)->AppendText(FText);
+        FField.clear();
+        AppendField(FField, FText, s);
+        return FField;
+    };
+    if (!vrShortcutsOn() || !cell.Chars) {
+        out.Put(plain());
+        return;
     }
-    FText.clear();
-    m.ObjectByIndex(index)->AppendText(FText);
-    FField.clear();
-    AppendField(FField, FText, s);
-    out.Put(FField);
-    if (kept) *kept = {cell.Chars, cell.Length, FField};
+    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+    const size_t at = out.Size();
+    TKeptField& kept = FKept[static_cast<size_t>(column)];
+    if (cell.Narrow && cell.Length > 0 && std::none_of(bytes, bytes + cell.Length, [s](char c) {
+            return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s;
+        })) {
+        if (ForcedQuotes) out.Put('"');
+        out.Put(bytes, cell.Length);
+        if (ForcedQuotes) out.Put('"');
+        out.Put(s);
+    } else if (kept.Chars == cell.Chars && kept.Length == cell.Length) {
+        out.Put(kept.Field);
+    } else {
+        out.Put(plain());
+        kept = {cell.Chars, cell.Length, FField};
+        return;
+    }
+    if constexpr (vrChecking)
+        vrCheck(plain() == std::string_view(out.Data() + at, out.Size() - at),
+                "a separated-values field of ASCII as stored or kept by its column");
 }
 
 void TvrCSVExport::Finish() {

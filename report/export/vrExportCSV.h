@@ -44,8 +44,8 @@ private:
     void Init();
     // out += FormatField(text), s being the separator's first character.
     void AppendField(AnsiString& out, const String& text, char s) const;
-    // Writes the field of object `index` in `column` (see FinishPage).
-    void WriteField(TvrExportOut& out, Integer column, Integer index, char s);
+    // Writes the field of object `index`, read as `cell`, in `column` (see FinishPage).
+    void WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s);
     // By column, the stored characters of the text of one line written last on the page and its
     // field.
     struct TKeptField {

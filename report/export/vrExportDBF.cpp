@@ -1,4 +1,14 @@
-// The dBASE III export: the filter, its writer and its dialog.
+// The dBASE III export: the filter, its writer and its dialog. The table (see the class's
+// comment); numbers little-endian:
+//   file       = header descriptor{fields} 0x0D record{records} 0x1A
+//   header     = 32 bytes: 0x03, year - 1900, month, day, records (4 bytes), header length (2:
+//                32 + 32 x fields + 1), record length (2: 1 + 255 x fields), zeros
+//   descriptor = 32 bytes: the field's name (FieldName, zeros after it), 'C' at 11, the field's
+//                place in the record (4 bytes: 1 + 255 x k) at 12, 255 at 16, 1 at 23, zeros
+//   record     = ' ' field{fields}      a matrix row; the blank says "not deleted"
+//   field      = 255 bytes              the text of the object whose first cell in the row order
+//                                       is here (FieldBytes), blanks after it; all blanks for an
+//                                       empty cell or another cell of an object written before
 #include "report/export/vrExportDBF.h"
 
 #include "classes/MetaBuilder.h"
@@ -101,16 +111,6 @@ constexpr Integer FieldLength = 255;
 
 } // namespace
 
-// The table (see the class's comment); numbers little-endian:
-//   file       = header descriptor{fields} 0x0D record{records} 0x1A
-//   header     = 32 bytes: 0x03, year - 1900, month, day, records (4 bytes), header length (2:
-//                32 + 32 x fields + 1), record length (2: 1 + 255 x fields), zeros
-//   descriptor = 32 bytes: the field's name (FieldName, zeros after it), 'C' at 11, the field's
-//                place in the record (4 bytes: 1 + 255 x k) at 12, 255 at 16, 1 at 23, zeros
-//   record     = ' ' field{fields}      a matrix row; the blank says "not deleted"
-//   field      = 255 bytes              the text of the object whose first cell in the row order
-//                                       is here (FieldBytes), blanks after it; all blanks for an
-//                                       empty cell or another cell of an object written before
 void TvrDBFExport::WriteTable(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
     const Integer fields = std::max<Integer>(m.ColumnCount - 1, 0);
@@ -163,53 +163,47 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     out.Flush();
 }
 
-// The plain road: the object's text (its lines joined by CR LF) cut at 255 characters and converted
-// to the file's code page. Shortcuts, for a text of one line as the store keeps it: of at most 255
-// ASCII characters stored narrow, it is its stored bytes (both code pages keep ASCII); the line the
-// column wrote last is that one's bytes (the store keeps equal texts met lately once, so the same
-// stored characters are the same text).
+// A field's bytes, by one road: the object's text (its lines joined by CR LF) cut at 255
+// characters and converted to the file's code page. Shortcuts, for a text of one line as the store
+// keeps it: of at most 255 ASCII characters stored narrow, it is its stored bytes (both code pages
+// keep ASCII); the line the column wrote last is that one's bytes (the store keeps equal texts met
+// lately once, so the same stored characters are the same text). The checking build makes each
+// such field by the plain road too and compares.
 std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     TvrIEMatrix& m = *FMatrix;
+    const auto plain = [&]() -> const AnsiString& {
+        FText.clear();
+        m.ObjectByIndex(index)->AppendText(FText);
+        FBytes = vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage);
+        return FBytes;
+    };
     TvrIEMCell cell;
-    TKeptField* kept = nullptr;
-    if (vrShortcutsOn() && m.ReadCell(index, cell) && cell.Chars) {
-        const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-        std::string_view fast;
-        kept = &FKept[static_cast<size_t>(column)];
-        if (cell.Narrow && cell.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, cell.Length))
-            fast = {bytes, cell.Length};
-        else if (kept->Chars == cell.Chars && kept->Length == cell.Length)
-            fast = kept->Bytes;
-        else
-            fast = {nullptr, 0};
-        if (fast.data()) {
-            if constexpr (vrChecking) {
-                FText.clear();
-                m.ObjectByIndex(index)->AppendText(FText);
-                vrCheck(vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage) == fast,
-                        "a dBASE field of ASCII as stored or kept by its column");
-            }
-            return fast;
-        }
+    if (!vrShortcutsOn() || !m.ReadCell(index, cell) || !cell.Chars) return plain();
+    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
+    TKeptField& kept = FKept[static_cast<size_t>(column)];
+    std::string_view fast;
+    if (cell.Narrow && cell.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, cell.Length))
+        fast = {bytes, cell.Length};
+    else if (kept.Chars == cell.Chars && kept.Length == cell.Length)
+        fast = kept.Bytes;
+    else {
+        kept = {cell.Chars, cell.Length, plain()};
+        return FBytes;
     }
-    FText.clear();
-    m.ObjectByIndex(index)->AppendText(FText);
-    FBytes = vrExportBytes(AnsiLeft(FText, FieldLength), OEMCodepage);
-    if (kept) *kept = {cell.Chars, cell.Length, FBytes};
-    return FBytes;
+    if constexpr (vrChecking) vrCheck(plain() == fast, "a dBASE field of ASCII as stored or kept by its column");
+    return fast;
 }
 
 void TvrDBFExport::Finish() {
-    std::unique_ptr<TvrIEMatrix> matrix = std::move(FMatrix);
     std::unique_ptr<TvrExportFile> file = std::move(FFile);
     // A failed export keeps the old file: the temporary one goes with the writer.
-    if (!matrix || !file || std::uncaught_exceptions() > 0) return;
-    matrix->Prepare();
-    FMatrix = std::move(matrix);
-    WriteTable(file->Stream());
+    if (FMatrix && file && std::uncaught_exceptions() == 0) {
+        FMatrix->Prepare();
+        WriteTable(file->Stream());
+        file->Commit();
+        if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
+    }
     FMatrix.reset();
-    file->Commit();
-    if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
 }
 
 // --- the dialog ----------------------------------------------------------------------------------

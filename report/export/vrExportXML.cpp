@@ -32,7 +32,7 @@
 // another name than the sheet's, ssPrintOnPrev moreover not printed on the page before (without
 // EmptyLines that sheet begins with the row that ended the page before), ssRowsCount at each
 // RowsCount rows (an unnamed sheet); any other page end is a RowBreak at the sheet's row number.
-// Escaping (EscapeText): the text as well-formed UTF-8, the characters XML 1.0 forbids dropped,
+// Escaping (EscapeText): the text as well-formed UTF-8, the characters XML forbids dropped,
 // & < > " as entities; in a cell moreover CR LF as "&#10;", a lone LF dropped and the digits right
 // after a line break as character references.
 // Every cell is written by one routine (WriteCell): its plain road, WritePlainCell, reads the
@@ -47,7 +47,6 @@
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
 #include "report/export/vrrcExports.h"
-#include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
@@ -107,11 +106,7 @@ String TvrXMLExport::GetDescription() {
 }
 
 int TvrXMLExport::ShowModal() {
-    TvrXMLExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrXMLExportDialog>(*this);
 }
 
 // --- the run -------------------------------------------------------------------------------------
@@ -119,7 +114,6 @@ int TvrXMLExport::ShowModal() {
 bool TvrXMLExport::Start() {
     FTarget = vrExportTarget(*this);
     if (FTarget.empty()) return false;
-    FFirstPage = true;
     FMatrix = std::make_unique<TvrIEMatrix>();
     TvrIEMatrix& m = *FMatrix;
     m.DotMatrixFonts = Report && Report->DotMatrixReport;
@@ -134,56 +128,27 @@ bool TvrXMLExport::Start() {
     return true;
 }
 
-void TvrXMLExport::StartPage(TvrComponent* Page, Integer) {
-    if (!FFirstPage) return;
-    FFirstPage = false;
-    if (auto* page = dynamic_cast<TvrReportPage*>(Page)) {
-        FLeftMargin = page->LeftMargin;
-        FTopMargin = page->TopMargin;
-        FRightMargin = page->RightMargin;
-        FBottomMargin = page->BottomMargin;
-        FOrientation = page->Orientation();
-    }
-}
-
 void TvrXMLExport::ExportObject(TvrComponent* Obj) {
     if (FMatrix) vrAddToPageTopMatrix(*FMatrix, Obj, Report);
 }
 
-// The page's record: its margins, size, name and whether it prints on the page before.
 void TvrXMLExport::FinishPage(TvrComponent* Page, Integer Index) {
-    if (!FMatrix) return;
-    auto* rp = dynamic_cast<TvrReportPage*>(Page);
-    if (!rp) {
-        FMatrix->AddPage(poPortrait, false, Index, 0, 0, 0, 0, Page ? Page->Height() : 0, Page ? Page->Width() : 0);
-        return;
-    }
-    const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
-    const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
-    const Integer n = FMatrix->AddPage(rp->Orientation(), rp->MirrorMargins, Index, rp->BottomMargin, rp->RightMargin,
-                                       rp->TopMargin, rp->LeftMargin, height, width);
-    TvrIEMPage* record = FMatrix->PageByIndex(n);
-    record->Name = rp->Name();
-    record->PrintOnPreviousPage = rp->PrintOnPreviousPage;
+    if (FMatrix) vrAddPageRecord(*FMatrix, Page, Index);
 }
 
 void TvrXMLExport::Finish() {
-    if (!FMatrix) return;
     // While an error of the run passes, nothing is written: the old file stays.
-    if (std::uncaught_exceptions() > 0) {
-        FMatrix.reset();
-        return;
-    }
-    try {
-        FMatrix->Prepare();
-        TvrExportFile file(FTarget);
-        WriteDocument(file);
-        file.Commit();
-        if (OpenExcelAfterExport) vrOpenExportedFile(Report, FTarget);
-    } catch (const Exception& e) {
-        FMatrix.reset();
-        vrExportError(Report, e.Message());
-        return;
+    if (FMatrix && std::uncaught_exceptions() == 0) {
+        try {
+            FMatrix->Prepare();
+            TvrExportFile file(FTarget);
+            WriteDocument(file);
+            file.Commit();
+            if (OpenExcelAfterExport) vrOpenExportedFile(Report, FTarget);
+        } catch (const Exception& e) {
+            FMatrix.reset();
+            vrExportError(Report, e.Message());
+        }
     }
     FMatrix.reset();
 }
@@ -192,7 +157,7 @@ void TvrXMLExport::Finish() {
 
 namespace {
 
-// Characters XML 1.0 does not allow: controls other than tab, CR and LF, U+FFFE and U+FFFF.
+// Characters XML does not allow: controls other than tab, CR and LF, U+FFFE and U+FFFF.
 bool ForbiddenInXml(char32_t c) {
     return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
 }
@@ -472,6 +437,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     }
 
     FSheetNames.clear();
+    // Every sheet is set up as the first page (a blank record without pages).
+    const TvrIEMPage blank;
+    const TvrIEMPage& setup = m.PageCount() > 0 ? *m.PageByIndex(0) : blank;
     std::vector<Integer> breaks;
     String sheetRawName;
     Integer sheetRow = 0; // the row the sheet begins with
@@ -493,9 +461,9 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Line("</Table>");
         out.Line("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">");
         out.Line("<PageSetup>");
-        if (FOrientation == poLandscape) out.Line("<Layout x:Orientation=\"Landscape\"/>");
-        const std::pair<const char*, Extended> margins[] = {{"<PageMargins x:Bottom=\"", FBottomMargin},
-            {"\" x:Left=\"", FLeftMargin}, {"\" x:Right=\"", FRightMargin}, {"\" x:Top=\"", FTopMargin}};
+        if (setup.Orientation == poLandscape) out.Line("<Layout x:Orientation=\"Landscape\"/>");
+        const std::pair<const char*, Extended> margins[] = {{"<PageMargins x:Bottom=\"", setup.BottomMargin},
+            {"\" x:Left=\"", setup.LeftMargin}, {"\" x:Right=\"", setup.RightMargin}, {"\" x:Top=\"", setup.TopMargin}};
         for (const auto& [attribute, millimetres] : margins) {
             out.Put(attribute, std::strlen(attribute));
             PutFixed2(out, millimetres / 26.6L);

@@ -1,8 +1,8 @@
-// TvrXMLExport: the prepared report as one spreadsheet in the XML format of the 2003 office
-// suite (SpreadsheetML): a style per cell style of the matrix, worksheets cut as Split says,
-// merged cells for objects that span several cells, numbers as numeric cells, row page breaks,
-// and the margins and orientation of the first page. Written under a temporary name and renamed
-// when complete; with OpenExcelAfterExport the desktop's program opens it.
+// TvrXMLExport: the prepared report as one spreadsheet XML document: a style per cell style of
+// the matrix, worksheets cut as Split says, merged cells for objects that span several cells,
+// numbers as numeric cells, row page breaks, and the margins and orientation of the first page.
+// Written under a temporary name and renamed when complete; with OpenExcelAfterExport the
+// desktop's program opens it.
 #pragma once
 
 #include "report/export/vrExportDialog.h"
@@ -12,9 +12,6 @@
 
 #include <memory>
 #include <vector>
-
-class TvrExportFile;
-class TvrProgress;
 
 enum TvrSplitToSheet { ssNotSplit, ssRPages, ssPrintOnPrev, ssRowsCount };
 ORV_ENUM(TvrSplitToSheet, ssNotSplit, ssRPages, ssPrintOnPrev, ssRowsCount)
@@ -40,13 +37,10 @@ class TvrXMLExport : public TvrCustomExportFilter {
     String GetDescription() override;
     int ShowModal() override;
     bool Start() override;
-    void StartPage(TvrComponent* Page, Integer Index) override;
     void ExportObject(TvrComponent* Obj) override;
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
 
-    // The matrix between Start and Finish (tests read it).
-    TvrIEMatrix* Matrix() const { return FMatrix.get(); }
     // The Data element of a cell's object as the document holds it (see the grammar in the .cpp).
     String DataElement(const TvrIEMObject& obj) const;
     // A number format of the report ("%2.2f") as the spreadsheet's ("0.00").
@@ -69,10 +63,7 @@ private:
 
     std::unique_ptr<TvrIEMatrix> FMatrix;
     String FTarget;
-    bool FFirstPage = false;
     bool FPageBreaks = false;
-    Extended FLeftMargin = 0, FTopMargin = 0, FRightMargin = 0, FBottomMargin = 0;
-    TPrinterOrientation FOrientation = poPortrait;
     Integer FRowsCount = 0;
     std::vector<String> FSheetNames;
     // By column, the Data element WriteKeptCell wrote last, its stored characters and style.
