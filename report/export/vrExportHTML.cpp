@@ -271,23 +271,22 @@ bool TvrHTMLExport::Start() {
     if (FTarget.empty()) return false;
     FFailed = false;
     FPageCount = FPicCount = 0;
-    FFolder = ExtractFilePath(FTarget);
-    FStem = ChangeFileExt(ExtractFileName(FTarget), "");
-    if (PicsInSameFolder) {
-        FPicFolder = FFolder + FStem + ".";
-        FLinkPrefix = FStem + ".";
-        FFramePrefix = FStem + ".";
-    } else {
-        const String folder = FFolder + FStem + ".files";
+    // Pictures, page files and side pages go beside the output as "<stem>.<name>", or into the
+    // folder "<stem>.files".
+    const String stem = ChangeFileExt(ExtractFileName(FTarget), "");
+    FFramePrefix = stem + (PicsInSameFolder ? "." : ".files/");
+    FPicFolder = ExtractFilePath(FTarget) + FFramePrefix;
+    if (!PicsInSameFolder) {
+        const String folder = ExtractFilePath(FTarget) + stem + ".files";
         if (!DirectoryExists(folder) && !ForceDirectories(folder))
             throw EFCreateError("Cannot create folder " + folder);
-        FPicFolder = folder + "/";
-        if (Multipage) FLinkPrefix.clear();
-        else if (AbsLinks) FLinkPrefix = folder + "/";
-        else if (Navigator) FLinkPrefix.clear();
-        else FLinkPrefix = FStem + ".files/";
-        FFramePrefix = FStem + ".files/";
     }
+    // Links to pictures and pages: from where the page lies (the folder holds the page files of
+    // Multipage and the main page of the navigator).
+    if (PicsInSameFolder) FLinkPrefix = FFramePrefix;
+    else if (Multipage) FLinkPrefix.clear();
+    else if (AbsLinks) FLinkPrefix = FPicFolder;
+    else FLinkPrefix = Navigator ? String() : FFramePrefix;
     FLinkPrefix = Slashes(FLinkPrefix);
     FMatrix = std::make_unique<TvrIEMatrix>();
     TvrIEMatrix& m = *FMatrix;
@@ -297,7 +296,6 @@ bool TvrHTMLExport::Start() {
     m.RotatedAsPicture = true;
     m.MergeFrames = true;
     m.PageBackground = Background;
-    m.PageBackgroundPicture = false;
     m.KeepEmptyRows = EmptyLines;
     return true;
 }
@@ -675,7 +673,7 @@ void TvrHTMLExport::Finish() {
             WriteText(FPicFolder + "nav.html",
                       DocumentHead + FillTemplate(NavigatorTemplate,
                                    {IntToStr(FPageCount), UrlEncode(Report ? Report->LayoutFileName : String()),
-                                    Multipage ? "1" : "0", PicsInSameFolder ? FStem + "." : String(),
+                                    Multipage ? "1" : "0", PicsInSameFolder ? FFramePrefix : String(),
                                     res.GetString("HTMLNavFirst"), res.GetString("HTMLNavPrev"),
                                     res.GetString("HTMLNavNext"), res.GetString("HTMLNavLast"),
                                     res.GetString("HTMLNavTotal")}));

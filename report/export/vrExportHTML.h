@@ -104,7 +104,7 @@ private:
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TBitmap> FBackground;
     Integer FPageCount = 0, FPicCount = 0;
-    String FTarget, FPicFolder, FLinkPrefix, FFramePrefix, FStem, FFolder;
+    String FTarget, FPicFolder, FLinkPrefix, FFramePrefix;
     bool FFailed = false;
 };
 
