@@ -16,9 +16,9 @@
 //            an object over more cells at its first cell only; the 1px style where its text is
 //            blanks and control characters alone (a picture too); the text escaped (EscapeText)
 // A cell is written through one routine (WriteCell): its plain road, WritePlainCell, reads the
-// cell's object; its shortcut, WriteKeptCell, for a text of one line without a link, writes the
-// opening and the escaped text its column kept and, for printable ASCII, the store's bytes as
-// they are. The checking build writes every shortcut's cell by the plain road too and compares.
+// cell's object; its shortcut, for a text of one line without a link, writes the opening its column
+// kept and then, for printable ASCII, the store's bytes as they are, else the escaped text the
+// column kept. The checking build writes every shortcut's cell by the plain road too and compares.
 #include "report/export/vrExportHTML.h"
 
 #include "classes/MetaBuilder.h"
@@ -30,7 +30,6 @@
 #include "report/export/vrExportImage.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassLine.h"
-#include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
@@ -39,13 +38,12 @@
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string_view>
