@@ -16,9 +16,9 @@
 //            an object over more cells at its first cell only; the 1px style where its text is
 //            blanks and control characters alone (a picture too); the text escaped (EscapeText)
 // A cell is written through one routine (WriteCell): its plain road, WritePlainCell, reads the
-// cell's object; its shortcut, WriteKeptCell, for a text of one line without a link, writes the
-// opening and the escaped text its column kept and, for printable ASCII, the store's bytes as
-// they are. The checking build writes every shortcut's cell by the plain road too and compares.
+// cell's object; its shortcut, for a text of one line without a link, writes the opening its column
+// kept and then, for printable ASCII, the store's bytes as they are, else the escaped text the
+// column kept. The checking build writes every shortcut's cell by the plain road too and compares.
 #include "report/export/vrExportHTML.h"
 
 #include "classes/MetaBuilder.h"
@@ -30,7 +30,6 @@
 #include "report/export/vrExportImage.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassLine.h"
-#include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrProgress.h"
 #include "report/vrRes.h"
@@ -39,16 +38,26 @@
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// The lines a page and the navigator page begin with, HTMLDocumentBegin's default.
+const char* const DocumentHead = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+                                 "<html><head>\r\n"
+                                 "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                                 "<meta name=\"Generator\" content=\"Orvanta report library 4.0\">\r\n";
+
+} // namespace
 
 ORV_META_IMPL(TvrHTMLExport)
 void TvrHTMLExport::DeclareMeta(meta::Class<TvrHTMLExport>& c) {
@@ -91,10 +100,7 @@ void TvrHTMLExport::Init() {
     FBegin = std::make_unique<TStringList>();
     FBody = std::make_unique<TStringList>();
     FEnd = std::make_unique<TStringList>();
-    FBegin->Add("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
-    FBegin->Add("<html><head>");
-    FBegin->Add("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
-    FBegin->Add("<meta name=\"Generator\" content=\"Orvanta report library 4.0\">");
+    FBegin->SetText(DocumentHead);
     FEnd->Add("</body></html>");
     FBackground = std::make_unique<TBitmap>();
 }
@@ -263,23 +269,23 @@ bool TvrHTMLExport::Start() {
     if (FTarget.empty()) return false;
     FFailed = false;
     FPageCount = FPicCount = 0;
-    FFolder = ExtractFilePath(FTarget);
-    FStem = ChangeFileExt(ExtractFileName(FTarget), "");
-    if (PicsInSameFolder) {
-        FPicFolder = FFolder + FStem + ".";
-        FLinkPrefix = FStem + ".";
-        FFramePrefix = FStem + ".";
-    } else {
-        const String folder = FFolder + FStem + ".files";
+    // Pictures, page files and side pages go beside the output as "<stem>.<name>", or into the
+    // folder "<stem>.files".
+    const String stem = ChangeFileExt(ExtractFileName(FTarget), "");
+    FFramePrefix = stem + (PicsInSameFolder ? "." : ".files/");
+    FPicFolder = ExtractFilePath(FTarget) + FFramePrefix;
+    if (!PicsInSameFolder) {
+        const String folder = ExtractFilePath(FTarget) + stem + ".files";
         if (!DirectoryExists(folder) && !ForceDirectories(folder))
             throw EFCreateError("Cannot create folder " + folder);
-        FPicFolder = folder + "/";
-        if (Multipage) FLinkPrefix.clear();
-        else if (AbsLinks) FLinkPrefix = folder + "/";
-        else if (Navigator) FLinkPrefix.clear();
-        else FLinkPrefix = FStem + ".files/";
-        FFramePrefix = FStem + ".files/";
     }
+    // Links to pictures and pages: from where the page lies (the folder holds the page files of
+    // Multipage and the main page of the navigator).
+    if (PicsInSameFolder) FLinkPrefix = FFramePrefix;
+    else if (Multipage) FLinkPrefix.clear();
+    else if (AbsLinks) FLinkPrefix = FPicFolder;
+    else FLinkPrefix = Navigator ? String() : FFramePrefix;
+    FLinkPrefix = Slashes(FLinkPrefix);
     FMatrix = std::make_unique<TvrIEMatrix>();
     TvrIEMatrix& m = *FMatrix;
     m.OwnerReport = Report;
@@ -288,14 +294,12 @@ bool TvrHTMLExport::Start() {
     m.RotatedAsPicture = true;
     m.MergeFrames = true;
     m.PageBackground = Background;
-    m.PageBackgroundPicture = false;
     m.KeepEmptyRows = EmptyLines;
     return true;
 }
 
 void TvrHTMLExport::StartPage(TvrComponent*, Integer) {
     ++FPageCount;
-    FHasBackground = false;
     FBackground->SetSize(0, 0);
 }
 
@@ -315,7 +319,6 @@ void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
     if (ExportPictures && Background && vrPageBackgroundName(view->Name())) {
         // Called apart, once a page: the page's other objects pass by without saving what it uses.
         [this, view]() __attribute__((noinline, cold)) {
-            FHasBackground = true;
             const int w = vrRoundHalfAway(view->Width()), h = vrRoundHalfAway(view->Height());
             FBackground->SetSize(std::max(w, 0), std::max(h, 0));
             if (w > 0 && h > 0) view->Draw(FBackground->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
@@ -328,15 +331,7 @@ void TvrHTMLExport::FinishPage(TvrComponent* Page, Integer Index) {
     if (!FMatrix || FFailed || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
     if (!Multipage) {
-        auto* rp = dynamic_cast<TvrReportPage*>(Page);
-        if (!rp) {
-            m.AddPage(poPortrait, false, Index, 0, 0, 0, 0, Page ? Page->Height() : 0, Page ? Page->Width() : 0);
-            return;
-        }
-        const Extended height = rp->Height() > 0 ? rp->Height() : rp->PaperHeight() * fr01cm;
-        const Extended width = rp->Width() > 0 ? rp->Width() : rp->PaperWidth() * fr01cm;
-        m.AddPage(rp->Orientation(), rp->MirrorMargins, Index, rp->BottomMargin, rp->RightMargin, rp->TopMargin,
-                  rp->LeftMargin, height, width);
+        vrAddPageRecord(m, Page, Index);
         return;
     }
     try {
@@ -354,66 +349,32 @@ void TvrHTMLExport::FinishPage(TvrComponent* Page, Integer Index) {
 // Each picture is written under a temporary name and renamed when complete, as the pages are: a
 // failed export never leaves a half-written picture in place of an old one.
 String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
-    if (UseJpeg()) {
-        TJPEGImage jpeg;
-        jpeg.Assign(bitmap);
-        WriteFileReplacing(FPicFolder + stem + ".jpg", [&](TStream& out) { jpeg.SaveToStream(out); });
-        return stem + ".jpg";
-    }
-    if (UseGif()) {
-        SaveBitmapAsGif(FPicFolder + stem + ".gif", bitmap);
-        return stem + ".gif";
-    }
-    WriteFileReplacing(FPicFolder + stem + ".bmp", [&](TStream& out) { bitmap.SaveToStream(out); });
-    return stem + ".bmp";
+    const String name = stem + (UseJpeg() ? ".jpg" : UseGif() ? ".gif" : ".bmp");
+    WriteFileReplacing(FPicFolder + name, [&](TStream& out) {
+        if (UseJpeg()) {
+            TJPEGImage jpeg;
+            jpeg.Assign(bitmap);
+            jpeg.SaveToStream(out);
+        } else if (UseGif()) {
+            WriteGif(out, bitmap);
+        } else {
+            bitmap.SaveToStream(out);
+        }
+    });
+    return name;
 }
 
 // A cell's opening without its ">".
-String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const {
-    String opening = "<td";
-    if (colSpan >= 2) opening += " colspan=\"" + IntToStr(colSpan) + "\"";
-    if (rowSpan >= 2) opening += " rowspan=\"" + IntToStr(rowSpan) + "\"";
-    if (ExportStyles) opening += " class=\"s" + IntToStr(styleNo) + "\"";
-    return opening;
-}
-
-// The cell of a text of one line without a link (a TvrIEMCell with Chars), through what its column
-// kept: the opening for the style and spans of the cell it wrote last (a column's cells mostly share
-// them), and what followed the opening for the stored characters it wrote last (the store keeps
-// equal texts met lately once, until the matrix is cleared). Plain ASCII is its stored bytes.
-// (Inline in WriteCell; what the column keeps is made anew apart, so the common cell saves nothing.)
-[[gnu::always_inline]] inline void TvrHTMLExport::WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index,
-                                                                const TvrIEMCell& cell, String& text) {
-    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) {
-        [this, &kept, &cell]() __attribute__((noinline, cold)) {
-            kept.StyleNo = cell.StyleNo;
-            kept.ColSpan = cell.ColSpan;
-            kept.RowSpan = cell.RowSpan;
-            kept.Opening.Assign(CellOpening(cell.StyleNo, cell.ColSpan, cell.RowSpan));
-        }();
-    }
-    const size_t n = cell.Length;
-    // Room for the opening, ">", the text as stored and "</td>"; the opening is copied whole.
-    char* const room = kept.Opening.CopyTo(out.Room(OpeningRoom + n + 6));
-    if (cell.Narrow && CopyPlainAscii(room + 1, cell.Chars, n)) {
-        room[0] = '>';
-        std::memcpy(room + 1 + n, "</td>", 5);
-        out.Advance(room + 6 + n);
-        return;
-    }
-    if (kept.Chars != cell.Chars || kept.Length != n || kept.Markup != cell.HtmlMarkup) {
-        // What the plain road writes after the opening.
-        [this, &kept, index, &cell, &text]() __attribute__((noinline, cold)) {
-            kept.Chars = cell.Chars;
-            kept.Length = cell.Length;
-            kept.Markup = cell.HtmlMarkup;
-            FCellBytes.Clear();
-            WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
-            kept.Content.assign(FCellBytes.Data() + kept.Opening.Size(), FCellBytes.Size() - kept.Opening.Size());
-        }();
-    }
-    out.Advance(room);
-    out.Put(kept.Content);
+void TvrHTMLExport::PutOpening(TvrExportBytes& out, Integer styleNo, Integer colSpan, Integer rowSpan) const {
+    const auto attribute = [&out](std::string_view nameAndQuote, Integer value) {
+        out.Put(nameAndQuote.data(), nameAndQuote.size());
+        out.Put(value);
+        out.Put('"');
+    };
+    out.Put("<td");
+    if (colSpan >= 2) attribute(" colspan=\"", colSpan);
+    if (rowSpan >= 2) attribute(" rowspan=\"", rowSpan);
+    if (ExportStyles) attribute(" class=\"s", styleNo);
 }
 
 // (Inline in WriteBody's loop: it is called for every cell.)
@@ -424,7 +385,38 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
         return;
     }
     const size_t at = out.Size();
-    WriteKeptCell(out, FKeptCells[static_cast<size_t>(column)], index, cell, text);
+    TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
+    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) {
+        [this, &kept, &cell]() __attribute__((noinline, cold)) {
+            FCellBytes.Clear();
+            PutOpening(FCellBytes, cell.StyleNo, cell.ColSpan, cell.RowSpan);
+            kept.Opening.Assign({FCellBytes.Data(), FCellBytes.Size()});
+            kept.StyleNo = cell.StyleNo;
+            kept.ColSpan = cell.ColSpan;
+            kept.RowSpan = cell.RowSpan;
+        }();
+    }
+    const size_t n = cell.Length;
+    // Room for the opening (copied whole), ">", the text as stored and "</td>".
+    char* const room = kept.Opening.CopyTo(out.Room(OpeningRoom + n + 6));
+    if (cell.Narrow && CopyPlainAscii(room + 1, cell.Chars, n)) {
+        room[0] = '>';
+        std::memcpy(room + 1 + n, "</td>", 5);
+        out.Advance(room + 6 + n);
+    } else if (kept.Chars == cell.Chars && kept.Length == n && kept.Markup == cell.HtmlMarkup) {
+        out.Advance(room);
+        out.Put(kept.Content);
+    } else {
+        out.Advance(room);
+        [this, &out, &kept, index, &cell, &text]() __attribute__((noinline, cold)) {
+            const size_t from = out.Size();
+            WriteContent(out, *FMatrix->ObjectByIndex(index), text);
+            kept.Chars = cell.Chars;
+            kept.Length = cell.Length;
+            kept.Markup = cell.HtmlMarkup;
+            kept.Content.assign(out.Data() + from, out.Size() - from);
+        }();
+    }
     if constexpr (vrChecking) {
         FCellBytes.Clear();
         WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
@@ -434,32 +426,37 @@ String TvrHTMLExport::CellOpening(Integer styleNo, Integer colSpan, Integer rowS
 }
 
 void TvrHTMLExport::WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text) {
-    TvrIEMObject* obj = FMatrix->ObjectByIndex(index);
-    const bool linked = !obj->Hyperlink.empty();
+    TvrIEMObject& obj = *FMatrix->ObjectByIndex(index);
+    PutOpening(out, obj.StyleNo, colSpan, rowSpan);
+    WriteContent(out, obj, text);
+}
+
+// What follows a cell's opening.
+void TvrHTMLExport::WriteContent(TvrExportBytes& out, TvrIEMObject& obj, String& text) {
+    const bool linked = !obj.Hyperlink.empty();
     text.clear();
-    obj->AppendText(text);
-    out.Put(CellOpening(obj->StyleNo, colSpan, rowSpan));
+    obj.AppendText(text);
     // Nothing but blanks and control characters (a picture has no text): the cell is kept one
     // pixel high.
     if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
         out.Put(" style=\"font-size:1px\"");
     out.Put(">");
     if (linked) {
-        String link = obj->Hyperlink;
+        String link = obj.Hyperlink;
         if (link[0] == '@') {
             const String page = Trim(link.substr(1));
-            link = Multipage ? Slashes(FLinkPrefix) + page + ".html" : "#PageN" + page;
+            link = Multipage ? FLinkPrefix + page + ".html" : "#PageN" + page;
         }
         out.Put("<a href=\"" + EscapeAttribute(link) + "\"");
         if (!URLTarget.empty()) out.Put(" target=\"" + EscapeAttribute(URLTarget) + "\"");
         out.Put(">");
     }
-    if (obj->HoldsText) {
-        out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj->HtmlMarkup));
-    } else if (obj->Bitmap) {
-        const String name = SavePicture(*obj->Bitmap, "img" + IntToStr(FPicCount));
-        out.Put("<img src=\"" + EscapeAttribute(Slashes(FLinkPrefix) + name) + "\" width=\"" +
-                IntToStr(obj->Bitmap->Width()) + "\" height=\"" + IntToStr(obj->Bitmap->Height()) + "\" alt=\"\">");
+    if (obj.HoldsText) {
+        out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj.HtmlMarkup));
+    } else if (obj.Bitmap) {
+        const String name = SavePicture(*obj.Bitmap, "img" + IntToStr(FPicCount));
+        out.Put("<img src=\"" + EscapeAttribute(FLinkPrefix + name) + "\" width=\"" +
+                IntToStr(obj.Bitmap->Width()) + "\" height=\"" + IntToStr(obj.Bitmap->Height()) + "\" alt=\"\">");
         ++FPicCount;
     }
     if (linked) out.Put("</a>");
@@ -508,8 +505,8 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     if (ExportStyles) WriteStyles(out);
     out.Line("</head>");
     out.Line("<body");
-    if (FHasBackground && ExportPictures && FBackground->Width() > 0 && FBackground->Height() > 0)
-        out.Line(" background=\"" + EscapeAttribute(Slashes(FLinkPrefix) + SavePicture(*FBackground, "backgrnd")) + "\"");
+    if (ExportPictures && FBackground->Width() > 0 && FBackground->Height() > 0)
+        out.Line(" background=\"" + EscapeAttribute(FLinkPrefix + SavePicture(*FBackground, "backgrnd")) + "\"");
     out.Line(" bgcolor=\"#FFFFFF\" text=\"#000000\">");
     out.Lines(*FBody);
     out.Line("<a name=\"PageN1\"></a>");
@@ -580,12 +577,9 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
 
 namespace {
 
-// The navigator page and the frameset: places filled in order (see Finish).
+// The navigator page and the frameset: places filled in order (see Finish); the navigator page
+// begins with DocumentHead.
 const char* const NavigatorTemplate =
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
-    "<html><head>\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-    "<meta name=\"Generator\" content=\"Orvanta report library 4.0\">\r\n"
     "<title></title>\r\n"
     "<style type=\"text/css\"><!--\r\n"
     "body {font-family: Tahoma; font-size: 8px; font-weight: bold; text-align: center;}\r\n"
@@ -612,7 +606,7 @@ const char* const NavigatorTemplate =
     "<body bgcolor=\"#DDDDDD\" text=\"#000000\" leftmargin=\"0\" topmargin=\"4\" "
     "onload=\"UpdateNav(parent.frCurPage)\">\r\n"
     "<form name=\"PgForm\" onsubmit=\"DoPage(document.forms[0].PgEdit.value); return false;\" action=\"\">\r\n"
-    "<table cellspacing=\"0\" align=\"left\" cellpadding=\"0\" border=\"0\" width=\"100%%\"><tr valign=\"middle\">\r\n"
+    "<table cellspacing=\"0\" align=\"left\" cellpadding=\"0\" border=\"0\" width=\"100%\"><tr valign=\"middle\">\r\n"
     "<td width=\"60\" align=\"center\"><button name=\"bFirst\" class=\"nav\" type=\"button\" "
     "onclick=\"DoPage(1); return false;\">%s</button></td>\r\n"
     "<td width=\"60\" align=\"center\"><button name=\"bPrev\" class=\"nav\" type=\"button\" "
@@ -640,21 +634,15 @@ const char* const FramesetTemplate =
     "<frame name=\"mainFrame\" src=\"%s%s\">\r\n"
     "</frameset>\r\n</html>\r\n";
 
-String FillTemplate(const char* tmpl, const std::vector<String>& values) {
+// The template with each "%s" in turn replaced by the next value.
+String FillTemplate(std::string_view tmpl, const std::vector<String>& values) {
     String out;
-    size_t k = 0;
-    for (const char* p = tmpl; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
-            if (k < values.size()) out += values[k++];
-            ++p;
-        } else if (p[0] == '%' && p[1] == '%') {
-            out += '%';
-            ++p;
-        } else {
-            out += *p;
-        }
+    for (const String& value : values) {
+        const size_t at = tmpl.find("%s");
+        out.append(tmpl.substr(0, at)).append(value);
+        tmpl.remove_prefix(at + 2);
     }
-    return out;
+    return out.append(tmpl);
 }
 
 void WriteText(const String& fileName, const String& text) {
@@ -667,29 +655,23 @@ void WriteText(const String& fileName, const String& text) {
 
 void TvrHTMLExport::Finish() {
     if (!FMatrix) return;
-    if (std::uncaught_exceptions() > 0 || FFailed) {
-        FMatrix.reset();
-        return;
-    }
+    // The matrix goes when the export ends, whichever way it ends.
+    const TScopeExit dropMatrix([this] { FMatrix.reset(); });
+    if (std::uncaught_exceptions() > 0 || FFailed) return;
     try {
         if (!Multipage) {
             FMatrix->Prepare();
             TvrExportFile file(Navigator ? FPicFolder + "main.html" : FTarget);
-            const bool complete = WriteBody(file.Out(), true);
-            FMatrix->Clear();
             // A cancelled export writes nothing; the temporary file goes with the writer.
-            if (!complete) {
-                FMatrix.reset();
-                return;
-            }
+            if (!WriteBody(file.Out(), true)) return;
             file.Commit();
         }
         if (Navigator) {
             const TvrResources& res = GetResources();
             WriteText(FPicFolder + "nav.html",
-                      FillTemplate(NavigatorTemplate,
+                      DocumentHead + FillTemplate(NavigatorTemplate,
                                    {IntToStr(FPageCount), UrlEncode(Report ? Report->LayoutFileName : String()),
-                                    Multipage ? "1" : "0", PicsInSameFolder ? FStem + "." : String(),
+                                    Multipage ? "1" : "0", PicsInSameFolder ? FFramePrefix : String(),
                                     res.GetString("HTMLNavFirst"), res.GetString("HTMLNavPrev"),
                                     res.GetString("HTMLNavNext"), res.GetString("HTMLNavLast"),
                                     res.GetString("HTMLNavTotal")}));
@@ -698,11 +680,9 @@ void TvrHTMLExport::Finish() {
                                                                Multipage ? "1.html" : "main.html"}));
         }
     } catch (const Exception& e) {
-        FMatrix.reset();
         Fail(e.Message());
         return;
     }
-    FMatrix.reset();
     if (OpenAfterExport) vrOpenExportedFile(Report, Multipage && !Navigator ? FPicFolder + "1.html" : FTarget);
 }
 

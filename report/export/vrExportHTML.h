@@ -67,9 +67,6 @@ class TvrHTMLExport : public TvrCustomExportFilter {
     static String EscapeAttribute(const String& utf8);
     // Letters and digits kept, every other byte as "%" and two upper-case hexadecimal digits.
     static String UrlEncode(const String& utf8);
-    // The folder pictures, page files and side pages go to (ends with "/"; with PicsInSameFolder
-    // the output name's stem and "." instead).
-    const String& PictureFolder() const { return FPicFolder; }
 
 private:
     void Init();
@@ -78,16 +75,17 @@ private:
     bool WriteBody(TvrExportOut& out, bool singleFile);
     void WriteStyles(TvrExportOut& out);
     // Writes the cell of object `index` in `column` (see vrExportHTML.cpp): the plain road
-    // (WritePlainCell) or, for a text of one line, its shortcut (WriteKeptCell); `text` is room
-    // for its text.
+    // (WritePlainCell) or, for a text of one line, its shortcut; `text` is room for its text.
     void WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
     void WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text);
-    String CellOpening(Integer styleNo, Integer colSpan, Integer rowSpan) const;
+    void PutOpening(TvrExportBytes& out, Integer styleNo, Integer colSpan, Integer rowSpan) const;
+    void WriteContent(TvrExportBytes& out, TvrIEMObject& obj, String& text);
     // Room for any opening: "<td", then colspan and rowspan of ten digits each and a class of
     // eleven characters, 21 bytes each (66 in all).
     static constexpr size_t OpeningRoom = 72;
-    // By column, what the cell of a text of one line written last was made of: the opening for its
-    // style and spans, and the text's stored characters and what followed the opening for them.
+    // By column, the cell of a text of one line written last: the opening for its style and spans,
+    // and, written not as stored, its stored characters, length and markup and what followed the
+    // opening for them.
     struct TKeptCell {
         Integer StyleNo = -1, ColSpan = 0, RowSpan = 0;
         TvrExportPiece<OpeningRoom> Opening;
@@ -96,9 +94,8 @@ private:
         bool Markup = false;
         String Content;
     };
-    void WriteKeptCell(TvrExportBytes& out, TKeptCell& kept, Integer index, const TvrIEMCell& cell, String& text);
     std::vector<TKeptCell> FKeptCells;
-    TvrExportBytes FCellBytes; // a cell written apart by the plain road
+    TvrExportBytes FCellBytes; // the checking build's cell written by the plain road
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);
@@ -106,9 +103,8 @@ private:
     std::unique_ptr<TStringList> FBegin, FBody, FEnd;
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TBitmap> FBackground;
-    bool FHasBackground = false;
     Integer FPageCount = 0, FPicCount = 0;
-    String FTarget, FPicFolder, FLinkPrefix, FFramePrefix, FStem, FFolder;
+    String FTarget, FPicFolder, FLinkPrefix, FFramePrefix;
     bool FFailed = false;
 };
 

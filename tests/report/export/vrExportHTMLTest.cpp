@@ -116,6 +116,57 @@ TEST(vrHTMLExport, PageLinksBothWays) {
     }
 }
 
+// Where the page, its picture and the frameset's pages go for each folder setting, and how the page
+// names the picture and a page link from where it lies (the absolute link names the picture's file).
+TEST(vrHTMLExport, FilesAndLinksFollowTheFolderSettings) {
+    const struct {
+        bool SameFolder, Multipage, Navigator, AbsLinks;
+        const char* Page;    // the page file
+        const char* Picture; // the picture file
+        const char* Src;     // the picture as the page names it; nullptr: its file's full name
+        const char* Href;    // the link to page 1
+        const char* Main;    // the frameset's main frame; "": no frameset
+    } cases[] = {
+        {false, false, false, false, "r.html", "r.files/img0.jpg", "r.files/img0.jpg", "#PageN1", ""},
+        {true, false, false, false, "r.html", "r.img0.jpg", "r.img0.jpg", "#PageN1", ""},
+        {false, true, false, false, "r.files/1.html", "r.files/img0.jpg", "img0.jpg", "1.html", ""},
+        {true, true, false, false, "r.1.html", "r.img0.jpg", "r.img0.jpg", "r.1.html", ""},
+        {false, false, true, false, "r.files/main.html", "r.files/img0.jpg", "img0.jpg", "#PageN1", "r.files/main.html"},
+        {true, false, true, false, "r.main.html", "r.img0.jpg", "r.img0.jpg", "#PageN1", "r.main.html"},
+        {false, true, true, false, "r.files/1.html", "r.files/img0.jpg", "img0.jpg", "1.html", "r.files/1.html"},
+        {false, false, false, true, "r.html", "r.files/img0.jpg", nullptr, "#PageN1", ""},
+        {false, false, true, true, "r.files/main.html", "r.files/img0.jpg", nullptr, "#PageN1", "r.files/main.html"},
+        {false, true, false, true, "r.files/1.html", "r.files/img0.jpg", "img0.jpg", "1.html", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Page + String(c.AbsLinks ? " absolute" : ""));
+        THandPages pages;
+        pages.AddPage("P1", {{0, 0, 100, 20, "go"}});
+        pages.Texts[0]->SetURL("@1");
+        auto* picture = new TvrPictureView(pages.Texts[0]->Parent());
+        picture->SetBounds(0, 20, 100, 20);
+        TBitmap bitmap(100, 20);
+        TPicture pic;
+        pic.Assign(&bitmap);
+        picture->SetPicture(&pic);
+        auto html = NewHtml();
+        html->PicsInSameFolder = c.SameFolder;
+        html->Multipage = c.Multipage;
+        html->Navigator = c.Navigator;
+        html->AbsLinks = c.AbsLinks;
+        TempDir dir;
+        ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+        const String text = TempDir::ReadAll(dir.File(c.Page));
+        EXPECT_TRUE(std::filesystem::exists(dir.File(c.Picture)));
+        EXPECT_NE(text.find("<img src=\"" + (c.Src ? String(c.Src) : dir.File(c.Picture)) + "\""), String::npos) << text;
+        EXPECT_NE(text.find("<a href=\"" + String(c.Href) + "\">go</a>"), String::npos) << text;
+        if (*c.Main) {
+            const String frames = TempDir::ReadAll(dir.File("r.html"));
+            EXPECT_NE(frames.find("<frame name=\"mainFrame\" src=\"" + String(c.Main) + "\">"), String::npos) << frames;
+        }
+    }
+}
+
 TEST(vrHTMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     // Two columns, row by row: texts repeated, changed back and forth, ASCII between others, one
     // to escape, surrogate pairs.
