@@ -81,26 +81,6 @@ String HexLE(Cardinal value, int bytes) {
     return out;
 }
 
-// The escaping part of vrRTFEncode alone (UTF-16 in, UTF-16 out).
-WideString vrRTFEscape(const WideString& text) {
-    WideString out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\\')
-            out += u"\\\\";
-        else if (c == u'{')
-            out += u"\\{";
-        else if (c == u'}')
-            out += u"\\}";
-        else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' && i + 2 < text.size())
-            out += u"\\line\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // A unit of a cell's text: a byte when narrow, else two bytes of UTF-16 (not aligned).
 template <bool Narrow> char16_t UnitOf(const unsigned char* bytes, size_t i) {
     if constexpr (Narrow) return bytes[i];
@@ -117,10 +97,24 @@ TvrRTFText TextOf(const WideString& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size(), false};
 }
 
-WideString WideOf(const TvrRTFText& text) {
-    WideString wide(text.Length, u'\0');
-    for (size_t i = 0; i < text.Length; ++i) wide[i] = UnitAt(text, i);
-    return wide;
+// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
+WideString vrRTFEscape(const TvrRTFText& text) {
+    WideString out;
+    out.reserve(text.Length + 8);
+    for (size_t i = 0; i < text.Length; ++i) {
+        const char16_t c = UnitAt(text, i);
+        if (c == u'\\')
+            out += u"\\\\";
+        else if (c == u'{')
+            out += u"\\{";
+        else if (c == u'}')
+            out += u"\\}";
+        else if (c == u'\r' && i + 2 < text.Length && UnitAt(text, i + 1) == u'\n')
+            out += u"\\line\r";
+        else
+            out += c;
+    }
+    return out;
 }
 
 // A unit from 128 as the encoding writes it at p: "\u", the unit as a signed 16-bit number in
@@ -220,9 +214,6 @@ bool TvrRTFExport::Start() {
     m.RotatedAsPicture = true;
     m.Backdrop = true;
     m.BackdropCropped = true;
-    m.StripHtmlTags = false;
-    m.PageBackground = false;
-    m.PageBackgroundPicture = false;
     m.MetafilePictures = ExportEMF;
     FFonts.clear();
     FCharsets.clear();
@@ -301,39 +292,7 @@ String TvrRTFExport::Borders(const TvrIEMStyle& style) {
     return out;
 }
 
-String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
-    const TvrTextLook& look = style.Look;
-    String part = "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
-    if (look.FontStyle.Contains(fsItalic)) part += "\\i";
-    if (look.FontStyle.Contains(fsBold)) part += "\\b";
-    if (look.FontStyle.Contains(fsUnderline)) part += "\\ul";
-    part += "\\cf" + IntToStr(ColorIndex(look.FontColor));
-    return part;
-}
-
-String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
-    const TvrTextLook& look = style.Look;
-    const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
-    const Integer e = vrNearestInteger(look.CharSpacing * 15);
-    String paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) +
-                       "\\fi" + IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
-                       "\\expndtw" + IntToStr(e) + "\\sl-" +
-                       IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
-    if (look.WordBreak) paragraph += "\\hyphauto1\\hyphcaps1";
-    return paragraph;
-}
-
 namespace {
-
-// The paragraph alignment of a style's cells.
-String Alignment(const TvrIEMStyle& style) {
-    switch (style.Look.HAlign) {
-    case haRight: return "\\qr";
-    case haCenter: return "\\qc";
-    case haBlock: return "\\qj";
-    default: return "\\ql";
-    }
-}
 
 std::string_view View(const TvrExportBytes& bytes) {
     return {bytes.Data(), bytes.Size()};
@@ -342,8 +301,26 @@ std::string_view View(const TvrExportBytes& bytes) {
 } // namespace
 
 String TvrRTFExport::CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
-    String head = Alignment(style) + "{" + FontPart(style, size);
-    if (paragraph) head += ParagraphPart(style);
+    const TvrTextLook& look = style.Look;
+    String head = look.HAlign == haRight    ? "\\qr{"
+                  : look.HAlign == haCenter ? "\\qc{"
+                  : look.HAlign == haBlock  ? "\\qj{"
+                                            : "\\ql{";
+    head += "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
+    if (look.FontStyle.Contains(fsItalic)) head += "\\i";
+    if (look.FontStyle.Contains(fsBold)) head += "\\b";
+    if (look.FontStyle.Contains(fsUnderline)) head += "\\ul";
+    head += "\\cf" + IntToStr(ColorIndex(look.FontColor));
+    if (paragraph) {
+        const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
+        const Integer e = vrNearestInteger(look.CharSpacing * 15);
+        head += "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" +
+                IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) + "\\fi" +
+                IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
+                "\\expndtw" + IntToStr(e) + "\\sl-" +
+                IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
+        if (look.WordBreak) head += "\\hyphauto1\\hyphcaps1";
+    }
     return head + " ";
 }
 
@@ -377,7 +354,7 @@ void TvrRTFExport::PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bo
         out.Put(CellHead(style, style.FontSize() * 2, paragraph));
     const size_t textAt = out.Size();
     if (markup) {
-        const WideString escaped = vrRTFEscape(WideOf(text));
+        const WideString escaped = vrRTFEscape(text);
         WideString stripped = escaped;
         TvrHTMLTagsList tags;
         tags.SetDefaults(look.FontColor, style.FontSize(), look.FontStyle);
@@ -563,39 +540,32 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     FHeadFactor = 0;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // The tables first: every object's colours and fonts, read from its look without making its
-    // record. Shortcut: an object without markup of the style (with text or without) of the object
-    // before adds nothing new, and is passed over.
+    // The tables first: the colours and fonts in the order the cells first bring them. A style
+    // brings the same ones wherever it is met (with text or without), so it is asked once; a text
+    // with markup also brings its tags' colours.
     std::vector<bool> met(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
+    std::vector<bool> styleMet(2 * static_cast<size_t>(std::max<Integer>(m.StyleCount(), 0)));
     TvrIEMCell cell;
-    const TvrIEMStyle* lastStyle = nullptr;
-    bool lastHoldsText = false;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || index >= m.ObjectCount() || met[static_cast<size_t>(index)]) continue;
+            if (index < 0 || met[static_cast<size_t>(index)] || !m.ReadCell(index, cell)) continue;
             met[static_cast<size_t>(index)] = true;
-            m.ReadCell(index, cell);
             const TvrIEMStyle* found = m.StyleByIndex(cell.StyleNo);
             if (!found) continue;
-            const bool holdsText = cell.HoldsText, markup = cell.HtmlMarkup;
             const TvrIEMStyle& style = *found;
-            const bool same = !markup && &style == lastStyle && holdsText == lastHoldsText;
-            if (same && vrShortcutsOn() && !vrChecking) continue;
-            const size_t colors = FColors.size(), fonts = FFonts.size();
-            if (!markup) {
-                lastStyle = &style;
-                lastHoldsText = holdsText;
+            auto styleAsked = styleMet[2 * static_cast<size_t>(cell.StyleNo) + cell.HoldsText];
+            if (!styleAsked) {
+                styleAsked = true;
+                ColorIndex(style.Look.Fill);
+                ColorIndex(style.Look.FrameColor);
+                if (cell.HoldsText) {
+                    ColorIndex(style.Look.FontColor);
+                    FontIndex(style.Look.FontName, style.Look.FontCharset);
+                }
             }
-            ColorIndex(style.Look.Fill);
-            ColorIndex(style.Look.FrameColor);
-            if (holdsText) {
-                ColorIndex(style.Look.FontColor);
-                FontIndex(style.Look.FontName, style.Look.FontCharset);
-            }
-            if (same) vrCheck(colors == FColors.size() && fonts == FFonts.size(), "an RTF style met again adds nothing");
-            if (!holdsText || !markup) continue;
-            WideString text = vrRTFEscape(Utf8ToWide(m.ObjectByIndex(index)->Text()));
+            if (!cell.HoldsText || !cell.HtmlMarkup) continue;
+            WideString text = vrRTFEscape(TextOf(Utf8ToWide(m.ObjectByIndex(index)->Text())));
             TvrHTMLTagsList tags;
             tags.SetDefaults(style.Look.FontColor, style.FontSize(), style.Look.FontStyle);
             tags.ExpandTags(text);

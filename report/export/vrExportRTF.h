@@ -112,8 +112,6 @@ private:
     Extended FFactor = 15.0;
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
     Extended FHeadFactor = 0; // the FFactor FHeads were made for
-    String FontPart(const TvrIEMStyle& style, Integer size);
-    String ParagraphPart(const TvrIEMStyle& style) const;
 };
 
 class TvrRTFExportDialog : public TvrExportDialog {
