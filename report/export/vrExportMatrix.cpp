@@ -234,7 +234,6 @@ size_t TvrIEMWork::StoreBuilt(const Integer* placement, const TWideStrings* line
 void TvrIEMWork::Clear() {
     ForgetRecords();
     FStore.Clear();
-    FReadFrom = nullptr; // the texts' bytes may be written over from now on
     M.FObjectCount = 0;
     FBackdropAt = -1;
     FPageFirst = 0;

@@ -12,11 +12,13 @@
 //   m.Prepare();                         // once: edges, spans, cells, fragments
 //   for (row = 0; row < m.RowCount - 1; ++row)          // the last edges only close the table
 //       for (col = 0; col < m.ColumnCount - 1; ++col) {  // (some exports also visit the last)
-//           TvrIEMObject* obj = m.ObjectAt(col, row);    // nullptr: an empty cell
-//           if (!obj || obj->Written) continue;          // a spanning object is met once per cell
-//           obj->Written = 1;
-//           m.ObjectPlacement(m.CellAt(col, row), c, r, colSpan, rowSpan);
-//           ... obj->Lines, obj->CellStyle, obj->Bitmap ...
+//           const Integer index = m.CellAt(col, row);    // -1: an empty cell
+//           TvrIEMCell cell;
+//           if (!m.ReadCell(index, cell)) continue;      // its place in cells, style, one line
+//           if (m.ObjectWritten(index)) continue;        // a spanning object is met once per cell
+//           m.SetObjectWritten(index, 1);
+//           ... cell.Col, cell.RowSpan, cell.StyleNo, cell.Chars ..., and where the cell tells
+//           too little, the whole record: m.ObjectByIndex(index)->Lines, ->CellStyle, ->Bitmap
 //       }
 //   m.Clear();                           // empty for the next run, the switches stay
 //
@@ -25,14 +27,13 @@
 // RowPos is at or below it starts a new page. Cells may be read only between Prepare and Clear.
 //
 // The objects are kept compactly (a report places hundreds of thousands): a record that
-// ObjectAt or ObjectByIndex hands out is made from the store and stays valid until an object whose
-// index differs from its by a multiple of 1024 is asked for (the exports work on a cell at a
-// time); Prepare and Clear invalidate it.
+// ObjectByIndex hands out is made from the store and stays valid until an object whose index
+// differs from its by a multiple of 1024 is asked for (the exports work on a cell at a time);
+// Prepare and Clear invalidate it.
 //
-// The readers the exports call for every cell (CellAt, ObjectAt, ObjectByIndex, ReadCell,
-// ObjectLineChars, ObjectPlacement, ObjectPlace, ColumnPos, RowPos) are defined inline in
-// vrExportMatrixInline.h: a source that calls them includes that header (its .cpp only; headers
-// include this one).
+// The readers the exports call for every cell (CellAt, ReadCell, ObjectByIndex, ObjectPlace,
+// ColumnPos, RowPos) are defined inline in vrExportMatrixInline.h: a source that calls them
+// includes that header (its .cpp only; headers include this one).
 // How the matrix works inside (its store, the caches of building and Prepare) is in
 // vrExportMatrixWork.h, which only the matrix's own sources include.
 #pragma once
@@ -109,7 +110,8 @@ public:
 
 // What a writer reads of a cell's object in the common case, at once (TvrIEMatrix::ReadCell).
 struct TvrIEMCell {
-    Integer Col = 0, Row = 0, ColSpan = 0, RowSpan = 0; // as ObjectPlacement gives them
+    // The object's first cell and how many columns and rows it covers from there.
+    Integer Col = 0, Row = 0, ColSpan = 0, RowSpan = 0;
     Integer StyleNo = -1;
     bool HoldsText = false, HtmlMarkup = false;
     // The text of a text object of one line with no link, picture or text kept aside, as the store
@@ -194,28 +196,12 @@ public:
 
     // Entry index at the cell; -1 when empty or outside.
     inline Integer CellAt(Integer col, Integer row) const;
-    inline TvrIEMObject* ObjectAt(Integer col, Integer row) const;
     inline TvrIEMObject* ObjectByIndex(Integer index) const;
-    inline void ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan, Integer& rowSpan) const;
-    // An object's CellStyle, HoldsText and HtmlMarkup as its record would give them, read from the
-    // store without making the record (for a pass over every cell that needs only the looks). An
-    // index out of range gives nullptr and false.
-    TvrIEMStyle* ObjectStyle(Integer index, bool& holdsText, bool& htmlMarkup) const;
     // An object's Written as its record gives it, and setting it so that its record gives the
     // value (whether a record is out for the object or is made later). An index out of range
     // gives 0 and is not set.
     Integer ObjectWritten(Integer index) const;
     void SetObjectWritten(Integer index, Integer value);
-    // The line of a text object of one line with no link, picture or text kept aside, as its
-    // record's Lines would give it, with its StyleNo, read from the store without making the
-    // record: the line lies in a buffer of the matrix that the next call reuses. nullptr (styleNo
-    // untouched) for any other object and an index out of range: its record tells.
-    const WideString* ObjectLine(Integer index, Integer& styleNo) const;
-    // ObjectLine's line as the store keeps it, not decoded: `length` characters at `chars`, a byte
-    // each when `narrow` (every character below 256), else UTF-16 units of two bytes each (not
-    // aligned); they stay until Clear. False (nothing set) where ObjectLine gives nullptr.
-    inline bool ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
-                                Integer& styleNo) const;
     // An object's Left, Top, Width and Height as its record gives them, read from the store without
     // making the record. An index out of range gives zeros.
     inline void ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width, Extended& height) const;

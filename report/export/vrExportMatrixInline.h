@@ -17,10 +17,6 @@
     return i < cells.size() ? cells[i] : -1;
 }
 
-[[gnu::always_inline]] inline TvrIEMObject* TvrIEMatrix::ObjectAt(Integer col, Integer row) const {
-    return ObjectByIndex(CellAt(col, row));
-}
-
 [[gnu::always_inline]] inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) return nullptr;
@@ -29,19 +25,6 @@
         if (slot.Index == index) return slot.Object.get();
     }
     return FWork->Made(index);
-}
-
-[[gnu::always_inline]] inline bool TvrIEMatrix::ObjectLineChars(Integer index, const unsigned char*& chars, size_t& length, bool& narrow,
-                                  Integer& styleNo) const {
-    using TStore = vrIEMStore::TStore;
-    const TvrIEMWork& w = *FWork;
-    if (index < 0 || index >= FObjectCount) return false;
-    const TStore::TRec& r = w.FStore.Recs[w.Stored(index)];
-    // A link, a picture or a text kept aside are only in the record.
-    if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) != TStore::fHoldsText) return false;
-    if (!w.FStore.Texts.OneLineChars(r.Text, chars, length, narrow)) return false;
-    styleNo = r.StyleNo;
-    return true;
 }
 
 [[gnu::always_inline]] inline bool TvrIEMatrix::ReadCell(Integer index, TvrIEMCell& cell) const {
@@ -63,23 +46,6 @@
     if ((r.Flags & (TStore::fHoldsText | TStore::fAside)) == TStore::fHoldsText)
         st.Texts.OneLineChars(r.Text, cell.Chars, cell.Length, cell.Narrow);
     return true;
-}
-
-[[gnu::always_inline]] inline void TvrIEMatrix::ObjectPlacement(Integer index, Integer& col, Integer& row, Integer& colSpan,
-                                  Integer& rowSpan) const {
-    const TvrIEMWork& w = *FWork;
-    if (index < 0 || index >= FObjectCount) {
-        col = row = 0;
-        colSpan = rowSpan = 0;
-        return;
-    }
-    const vrIEMStore::TStore& st = w.FStore;
-    const vrIEMStore::TStore::TRec& r = st.Recs[w.Stored(index)];
-    const vrIEMStore::TCovered x = st.Xs.CoveredOf(r.X), y = st.Ys.CoveredOf(r.Y);
-    col = x.Index;
-    colSpan = x.Span;
-    row = y.Index;
-    rowSpan = y.Span;
 }
 
 [[gnu::always_inline]] inline void TvrIEMatrix::ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width, Extended& height) const {

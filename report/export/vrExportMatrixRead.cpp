@@ -6,7 +6,6 @@
 
 #include "gui/Bitmap.h"
 #include "gui/Metafile.h"
-#include "report/vrShortcuts.h"
 #include "rtl/CodePage.h"
 
 #include <cstddef>
@@ -133,18 +132,6 @@ Integer TvrIEMatrix::PageCount() const {
     return static_cast<Integer>(FWork->FPages.size());
 }
 
-TvrIEMStyle* TvrIEMatrix::ObjectStyle(Integer index, bool& holdsText, bool& htmlMarkup) const {
-    const TvrIEMWork& w = *FWork;
-    if (index < 0 || index >= ObjectCount()) {
-        holdsText = htmlMarkup = false;
-        return nullptr;
-    }
-    const vrIEMStore::TStore::TRec& r = w.FStore.Recs[w.Stored(index)];
-    holdsText = r.Flags & vrIEMStore::TStore::fHoldsText;
-    htmlMarkup = r.Flags & vrIEMStore::TStore::fHtml;
-    return r.StyleNo >= 0 ? w.FStyles[static_cast<size_t>(r.StyleNo)].get() : nullptr;
-}
-
 // The record handed out for an object holds its Written until the record is made again for
 // another index (Made and ForgetRecords write it back): while it is out, it is the one to read
 // and set.
@@ -169,29 +156,6 @@ void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
         }
     }
     w.FStore.Recs[w.Stored(index)].Written = value;
-}
-
-// (Flattened: the look-up of ObjectLineChars is inlined, the decoding of a line is not.)
-[[gnu::flatten]] const WideString* TvrIEMatrix::ObjectLine(Integer index, Integer& styleNo) const {
-    const TvrIEMWork& w = *FWork;
-    const unsigned char* chars = nullptr;
-    size_t length = 0;
-    bool narrow = false;
-    if (!ObjectLineChars(index, chars, length, narrow, styleNo)) return nullptr;
-    return &w.DecodedLine(chars, length, narrow);
-}
-
-[[gnu::noinline]] const WideString& TvrIEMWork::DecodedLine(const unsigned char* chars, size_t length,
-                                                            bool narrow) const {
-    if (chars != FReadFrom || !vrShortcutsOn()) {
-        vrIEMStore::TTexts::Widen(chars, length, narrow, FReadLine);
-        FReadFrom = chars;
-    } else if constexpr (vrChecking) {
-        WideString line;
-        vrIEMStore::TTexts::Widen(chars, length, narrow, line);
-        vrCheck(line == FReadLine, "the line decoded last");
-    }
-    return FReadLine;
 }
 
 void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) const {

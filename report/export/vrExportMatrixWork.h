@@ -151,14 +151,6 @@ public:
     // The slots of FCache that hold a record (Index >= 0), in the order they were taken.
     mutable std::vector<std::uint16_t> FCacheTaken;
     TvrIEMObject* Made(Integer index);
-    // ObjectLine's line, and the stored characters it was decoded from (nullptr: none). The stored
-    // characters of a text stay where they are until Clear, so the same characters give the same
-    // line: a text met again (a column repeating one text) is not decoded again.
-    mutable WideString FReadLine;
-    mutable const unsigned char* FReadFrom = nullptr;
-    // FReadLine made the line of `length` stored characters at `chars` (as ObjectLineChars gives
-    // them), unless it is that line already.
-    const WideString& DecodedLine(const unsigned char* chars, size_t length, bool narrow) const;
     // Writes Written back to the store and forgets the records handed out.
     void ForgetRecords();
     // The store's index of an object: the backdrop, stored last, is the first object.

@@ -1,4 +1,29 @@
 // The RTF export: the filter, the document writer and the dialog.
+//
+// The document, in the order written (CRLF: the bytes CR LF):
+//   document   = "{\rtf1\ansi" CRLF fonttable colortable info section(0) [header footer] body "}" CRLF
+//   fonttable  = "{\fonttbl" ("{\f" n "\fcharset" charset " " name ";}")* "}" CRLF, lines cut
+//                before 255 bytes; the fonts and colours in the order the cells first bring them
+//   colortable = "{\colortbl;" ("\red" r "\green" g "\blue" b ";")* "}" CRLF, lines cut likewise
+//   info       = "{\info{\title " title "}{\author " Creator "}{\creatim\yr" .. "\min" nn "}}" CRLF
+//   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b CRLF ["\lndscpsxn" CRLF]
+//   header     = "{\header " CRLF row* "}" CRLF, footer likewise (HeaderFooterMode hfPrint: the
+//                page header's and footer's objects; the body then takes the others)
+//   body       = (row | "\pard\sect" CRLF section)*     a section break where a page begins
+//   row        = definition "\pard\intbl" CRLF cell+ "\pard\intbl{" definition "\row}" CRLF
+//                one a matrix row with a cell of the pass; a row without one is left out
+//   definition = "\trowd\trrh" ["-"] height "\trgaph15" celldef*     (MakeRowDefinition)
+//   celldef    = ("\clvmrg" | ["\clvmgf"] ["\clcbpat" fill] "\clvertal" ("t" | "c" | "b")) borders
+//                "\cltxlrtb\cellx" right      "\clvmrg": continued; "\clvmgf": opens a span of rows
+//   cell       = text cell    alignment "{" font part [paragraph part] " " text "\cell}"
+//                             (PutTextCell); text as vrRTFEncode writes it, or with markup the
+//                             tags' switches ("\b ", "\i0 ", "\cf" n " " ..) before each
+//                             character and "\plain" at the end
+//              | picture      "{\sb0\li0\sl0\slmult0 {\pict" ... "}\cell}" CRLF (PictureCell)
+//              | continued    "{\fs" min(height / 15, 20) "\cell}"   a later row of an object
+//                             that spans rows
+// An object's cell is written in the first row and column of its placement; the cells to its
+// right in that row add nothing, and its first column in the rows below is a continued cell.
 #include "report/export/vrExportRTF.h"
 
 #include "classes/MetaBuilder.h"
@@ -56,19 +81,35 @@ String HexLE(Cardinal value, int bytes) {
     return out;
 }
 
-// The escaping part of vrRTFEncode alone (UTF-16 in, UTF-16 out).
-WideString vrRTFEscape(const WideString& text) {
+// A unit of a cell's text: a byte when narrow, else two bytes of UTF-16 (not aligned).
+template <bool Narrow> char16_t UnitOf(const unsigned char* bytes, size_t i) {
+    if constexpr (Narrow) return bytes[i];
+    char16_t u;
+    std::memcpy(&u, bytes + 2 * i, 2);
+    return u;
+}
+
+char16_t UnitAt(const TvrRTFText& text, size_t i) {
+    return text.Narrow ? UnitOf<true>(text.Bytes, i) : UnitOf<false>(text.Bytes, i);
+}
+
+TvrRTFText TextOf(const WideString& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size(), false};
+}
+
+// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
+WideString vrRTFEscape(const TvrRTFText& text) {
     WideString out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+    out.reserve(text.Length + 8);
+    for (size_t i = 0; i < text.Length; ++i) {
+        const char16_t c = UnitAt(text, i);
         if (c == u'\\')
             out += u"\\\\";
         else if (c == u'{')
             out += u"\\{";
         else if (c == u'}')
             out += u"\\}";
-        else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' && i + 2 < text.size())
+        else if (c == u'\r' && i + 2 < text.Length && UnitAt(text, i + 1) == u'\n')
             out += u"\\line\r";
         else
             out += c;
@@ -76,40 +117,50 @@ WideString vrRTFEscape(const WideString& text) {
     return out;
 }
 
+// A unit from 128 as the encoding writes it at p: "\u", the unit as a signed 16-bit number in
+// decimal, "\'3f" (at most 12 bytes); the end.
+char* WideUnitInto(char* p, char16_t c) {
+    std::memcpy(p, "\\u", 2);
+    p = std::to_chars(p + 2, p + 8, static_cast<int16_t>(c)).ptr;
+    std::memcpy(p, "\\'3f", 4);
+    return p + 4;
+}
+
 // Writes vrRTFEncode(text) at p, in one pass: the escapes are ASCII, which the encoding keeps. The
-// room needed is that of the longest encoding of every unit ("\\u-32768\\'3f", 12 bytes); the end.
-char* RTFEncodedInto(char* p, const WideString& text) {
-    const size_t n = text.size();
+// room needed is that of the longest encoding of every unit (12 bytes); the end.
+template <bool Narrow> char* EncodedInto(char* p, const TvrRTFText& text) {
+    const size_t n = text.Length;
     const auto put = [&p](const char* bytes, size_t count) {
         std::memcpy(p, bytes, count);
         p += count;
     };
     for (size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c >= 128) {
-            put("\\u", 2);
-            p = std::to_chars(p, p + 6, static_cast<int16_t>(c)).ptr;
-            put("\\'3f", 4);
-        } else if (c == u'\\') {
+        const char16_t c = UnitOf<Narrow>(text.Bytes, i);
+        if (c >= 128)
+            p = WideUnitInto(p, c);
+        else if (c == u'\\')
             put("\\\\", 2);
-        } else if (c == u'{') {
+        else if (c == u'{')
             put("\\{", 2);
-        } else if (c == u'}') {
+        else if (c == u'}')
             put("\\}", 2);
-        } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n' && i + 2 < n) {
+        else if (c == u'\r' && i + 2 < n && UnitOf<Narrow>(text.Bytes, i + 1) == u'\n')
             put("\\line\r", 6);
-        } else {
+        else
             *p++ = static_cast<char>(c);
-        }
     }
     return p;
+}
+
+char* RTFEncodedInto(char* p, const TvrRTFText& text) {
+    return text.Narrow ? EncodedInto<true>(p, text) : EncodedInto<false>(p, text);
 }
 
 } // namespace
 
 String vrRTFEncode(const WideString& text) {
     String out(12 * text.size(), '\0');
-    out.resize(static_cast<size_t>(RTFEncodedInto(out.data(), text) - out.data()));
+    out.resize(static_cast<size_t>(RTFEncodedInto(out.data(), TextOf(text)) - out.data()));
     return out;
 }
 
@@ -163,9 +214,6 @@ bool TvrRTFExport::Start() {
     m.RotatedAsPicture = true;
     m.Backdrop = true;
     m.BackdropCropped = true;
-    m.StripHtmlTags = false;
-    m.PageBackground = false;
-    m.PageBackgroundPicture = false;
     m.MetafilePictures = ExportEMF;
     FFonts.clear();
     FCharsets.clear();
@@ -244,61 +292,35 @@ String TvrRTFExport::Borders(const TvrIEMStyle& style) {
     return out;
 }
 
-String TvrRTFExport::FontPart(const TvrIEMStyle& style, Integer size) {
-    const TvrTextLook& look = style.Look;
-    String part = "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
-    if (look.FontStyle.Contains(fsItalic)) part += "\\i";
-    if (look.FontStyle.Contains(fsBold)) part += "\\b";
-    if (look.FontStyle.Contains(fsUnderline)) part += "\\ul";
-    part += "\\cf" + IntToStr(ColorIndex(look.FontColor));
-    return part;
-}
-
-String TvrRTFExport::ParagraphPart(const TvrIEMStyle& style) const {
-    const TvrTextLook& look = style.Look;
-    const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
-    const Integer e = vrNearestInteger(look.CharSpacing * 15);
-    String paragraph = "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" + IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) +
-                       "\\fi" + IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
-                       "\\expndtw" + IntToStr(e) + "\\sl-" +
-                       IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
-    if (look.WordBreak) paragraph += "\\hyphauto1\\hyphcaps1";
-    return paragraph;
-}
-
 namespace {
-
-// The paragraph alignment of a style's cells.
-String Alignment(const TvrIEMStyle& style) {
-    switch (style.Look.HAlign) {
-    case haRight: return "\\qr";
-    case haCenter: return "\\qc";
-    case haBlock: return "\\qj";
-    default: return "\\ql";
-    }
-}
 
 std::string_view View(const TvrExportBytes& bytes) {
     return {bytes.Data(), bytes.Size()};
 }
 
-// A unit of an escaped text as the encoding writes it: below 128 as it is, others as "\u" + the
-// unit as a signed 16-bit number in decimal + "\'3f".
-void PutUnit(TvrExportBytes& out, char16_t c) {
-    if (c < 128) {
-        out.Put(static_cast<char>(c));
-        return;
-    }
-    out.Put("\\u");
-    out.Put(static_cast<Integer>(static_cast<int16_t>(c)));
-    out.Put("\\'3f");
-}
-
 } // namespace
 
 String TvrRTFExport::CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
-    String head = Alignment(style) + "{" + FontPart(style, size);
-    if (paragraph) head += ParagraphPart(style);
+    const TvrTextLook& look = style.Look;
+    String head = look.HAlign == haRight    ? "\\qr{"
+                  : look.HAlign == haCenter ? "\\qc{"
+                  : look.HAlign == haBlock  ? "\\qj{"
+                                            : "\\ql{";
+    head += "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
+    if (look.FontStyle.Contains(fsItalic)) head += "\\i";
+    if (look.FontStyle.Contains(fsBold)) head += "\\b";
+    if (look.FontStyle.Contains(fsUnderline)) head += "\\ul";
+    head += "\\cf" + IntToStr(ColorIndex(look.FontColor));
+    if (paragraph) {
+        const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
+        const Integer e = vrNearestInteger(look.CharSpacing * 15);
+        head += "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" +
+                IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) + "\\fi" +
+                IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
+                "\\expndtw" + IntToStr(e) + "\\sl-" +
+                IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
+        if (look.WordBreak) head += "\\hyphauto1\\hyphcaps1";
+    }
     return head + " ";
 }
 
@@ -316,14 +338,15 @@ const String& TvrRTFExport::KeptHead(const TvrIEMStyle& style, bool paragraph) {
     return known->second;
 }
 
-void TvrRTFExport::PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
-                               Extended rowHeight) {
+void TvrRTFExport::PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup,
+                               const TvrRTFText& text, Extended rowHeight) {
     const TvrTextLook& look = style.Look;
     const size_t cellAt = out.Size();
     // The paragraph part goes with a text part that holds a non-blank: markup always ends in a
     // control word; plain text encodes a non-blank as one.
-    const bool paragraph = markup || text.find_first_not_of(u' ') != WideString::npos;
-    if (text.empty())
+    bool paragraph = markup;
+    for (size_t i = 0; i < text.Length && !paragraph; ++i) paragraph = UnitAt(text, i) != u' ';
+    if (text.Length == 0)
         out.Put(CellHead(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20), paragraph));
     else if (vrShortcutsOn())
         out.Put(KeptHead(style, paragraph));
@@ -357,13 +380,18 @@ void TvrRTFExport::PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bo
                     out.Put(' ');
                     current = tag.TagColor;
                 }
+                // The tag's character, escaped already: a unit from 128 still to be encoded.
                 const auto at = static_cast<size_t>(tag.SourcePos - 1);
-                if (at < escaped.size()) PutUnit(out, escaped[at]);
+                if (at >= escaped.size()) continue;
+                if (escaped[at] < 128)
+                    out.Put(static_cast<char>(escaped[at]));
+                else
+                    out.Advance(WideUnitInto(out.Room(12), escaped[at]));
             }
         }
         out.Put("\\plain");
     } else {
-        out.Advance(RTFEncodedInto(out.Room(12 * text.size()), text));
+        out.Advance(RTFEncodedInto(out.Room(12 * text.Length), text));
     }
     const bool lineBreak = std::memchr(out.Data() + textAt, '\r', out.Size() - textAt) != nullptr;
     out.Put("\\cell}");
@@ -372,52 +400,60 @@ void TvrRTFExport::PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bo
         for (size_t p; (p = out.Find("\\par\r\n\\cell", cellAt)) != String::npos;) out.Erase(p, 6);
 }
 
-void TvrRTFExport::PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMStyle& style,
-                                 bool markup, Extended rowHeight) {
-    TvrIEMatrix& m = *FMatrix;
-    // The plain road reads the object's record: its text as UTF-16 (lines joined by CR LF) and its
-    // style. Shortcuts, for a text of one line without markup (nearly every cell): it is read from
-    // the store without the record (but a line with a surrogate, which the round trip through
-    // UTF-8 mends); a line with a character beyond ASCII is the column's kept cell when that has
-    // the style and the line (a column mostly repeats its texts, whose encoding is the costly
-    // part).
-    Integer styleNo = -1;
-    const WideString* line = markup || !vrShortcutsOn() ? nullptr : m.ObjectLine(index, styleNo);
-    char16_t high = 0;
-    if (line)
-        for (const char16_t u : *line) high |= u;
-    const bool wide = high >= 0x80;
-    if (line && (high < 0xD800 || std::none_of(line->begin(), line->end(), [](char16_t u) {
-                     return u >= 0xD800 && u <= 0xDFFF;
-                 }))) {
-        if constexpr (vrChecking) {
-            const TvrIEMObject& obj = *m.ObjectByIndex(index);
-            vrCheck(*line == Utf8ToWide(obj.Text()) && &style == obj.CellStyle, "an RTF cell's line read from the store");
-        }
-        if (!wide) {
-            PutTextCell(out, style, false, *line, rowHeight);
-            return;
-        }
-        TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-        if (kept.Style == &style && kept.Factor == FFactor && kept.Line == *line) {
-            if constexpr (vrChecking) {
-                TvrExportBytes plain;
-                PutTextCell(plain, style, false, *line, rowHeight);
-                vrCheck(View(plain) == kept.Bytes, "an RTF cell kept by its column");
-            }
-            out.Put(kept.Bytes);
-            return;
-        }
-        const size_t at = out.Size();
-        PutTextCell(out, style, false, *line, rowHeight);
-        kept.Style = &style;
-        kept.Factor = FFactor;
-        kept.Line = *line;
-        kept.Bytes.assign(out.Data() + at, out.Size() - at);
+void TvrRTFExport::PutRecordCell(TvrExportBytes& out, Integer index, Extended rowHeight) {
+    const TvrIEMObject& obj = *FMatrix->ObjectByIndex(index);
+    const WideString text = Utf8ToWide(obj.Text());
+    PutTextCell(out, *obj.CellStyle, obj.HtmlMarkup, TextOf(text), rowHeight);
+}
+
+// The plain road reads the object's record (PutRecordCell): its text as UTF-16 through UTF-8, as
+// the record gives it, and its markup switch. Shortcuts, for a text of one line without markup as
+// the store keeps it (nearly every cell), checked together against the plain road:
+//   - the line is encoded from the stored characters, without the record (but a line with a
+//     surrogate, which the round trip through UTF-8 mends, takes the plain road);
+//   - a line beyond ASCII is the column's kept cell when that has the same stored line, style and
+//     FFactor (a column mostly repeats its texts, whose encoding is the costly part).
+void TvrRTFExport::PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
+                                 const TvrIEMStyle& style, Extended rowHeight) {
+    if (!vrShortcutsOn() || !cell.Chars || cell.HtmlMarkup) {
+        PutRecordCell(out, index, rowHeight);
         return;
     }
-    const TvrIEMObject& obj = *m.ObjectByIndex(index);
-    PutTextCell(out, *obj.CellStyle, obj.HtmlMarkup, Utf8ToWide(obj.Text()), rowHeight);
+    const TvrRTFText stored{cell.Chars, cell.Length, cell.Narrow};
+    const std::string_view storedBytes(reinterpret_cast<const char*>(cell.Chars),
+                                       cell.Length * (cell.Narrow ? 1 : 2));
+    // A narrow line is ASCII when every byte is below 128; a wide one is not, and may hold a
+    // surrogate.
+    bool ascii = false, surrogate = false;
+    if (cell.Narrow) {
+        unsigned char high = 0;
+        for (const char b : storedBytes) high |= static_cast<unsigned char>(b);
+        ascii = high < 128;
+    } else {
+        for (size_t i = 0; i < cell.Length; ++i)
+            surrogate = surrogate || (UnitOf<false>(cell.Chars, i) & 0xF800) == 0xD800;
+    }
+    if (surrogate) {
+        PutRecordCell(out, index, rowHeight);
+        return;
+    }
+    const size_t at = out.Size();
+    TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
+    if (ascii) {
+        PutTextCell(out, style, false, stored, rowHeight);
+    } else if (kept.Style == &style && kept.Factor == FFactor && kept.Narrow == cell.Narrow &&
+               kept.Stored == storedBytes) {
+        out.Put(kept.Bytes);
+    } else {
+        PutTextCell(out, style, false, stored, rowHeight);
+        kept = {&style, FFactor, cell.Narrow, String(storedBytes), String(out.Data() + at, out.Size() - at)};
+    }
+    if constexpr (vrChecking) {
+        TvrExportBytes plain;
+        PutRecordCell(plain, index, rowHeight);
+        vrCheck(View(plain) == std::string_view(out.Data() + at, out.Size() - at),
+                "an RTF cell read from the store or kept by its column");
+    }
 }
 
 String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
@@ -498,62 +534,38 @@ void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer 
     open.Put("\\pard\\intbl\r\n");
 }
 
-// The document, in the order written (CRLF: the bytes CR LF):
-//   document   = "{\rtf1\ansi" CRLF fonttable colortable info section(0) [header footer] body "}" CRLF
-//   fonttable  = "{\fonttbl" ("{\f" n "\fcharset" charset " " name ";}")* "}" CRLF, lines cut
-//                before 255 bytes; the fonts and colours in the order the cells first bring them
-//   colortable = "{\colortbl;" ("\red" r "\green" g "\blue" b ";")* "}" CRLF, lines cut likewise
-//   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b CRLF ["\lndscpsxn" CRLF]
-//   header     = "{\header " CRLF row* "}" CRLF, footer likewise (HeaderFooterMode hfPrint: the
-//                page header's and footer's objects; the body then takes the others)
-//   body       = (row | "\pard\sect" CRLF section)*     a section break where a page begins
-//   row        = definition "\pard\intbl" CRLF cell+ "\pard\intbl{" definition "\row}" CRLF
-//                one a matrix row with a cell of the pass; a row without one is left out
-//   definition = "\trowd\trrh" ["-"] height "\trgaph15" celldef*     (MakeRowDefinition)
-//   cell       = text cell    alignment "{" font part [paragraph part] " " text "\cell}"
-//                             (PutTextCell)
-//              | picture      "{\sb0\li0\sl0\slmult0 {\pict" ... "}\cell}" CRLF (PictureCell)
-//              | continued    "{\fs" min(height / 15, 20) "\cell}"   a later row of an object
-//                             that spans rows
-// An object's cell is written in the first row and column of its placement; the cells to its
-// right in that row add nothing, and its first column in the rows below is a continued cell.
 void TvrRTFExport::WriteDocument(TStream& stream) {
     TvrIEMatrix& m = *FMatrix;
     FHeads.clear();
     FHeadFactor = 0;
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
     TvrExportOut out(stream);
-    // The tables first: every object's colours and fonts, read from its look without making its
-    // record. Shortcut: an object without markup of the style (with text or without) of the object
-    // before adds nothing new, and is passed over.
+    // The tables first: the colours and fonts in the order the cells first bring them. A style
+    // brings the same ones wherever it is met (with text or without), so it is asked once; a text
+    // with markup also brings its tags' colours.
     std::vector<bool> met(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
-    const TvrIEMStyle* lastStyle = nullptr;
-    bool lastHoldsText = false;
+    std::vector<bool> styleMet(2 * static_cast<size_t>(std::max<Integer>(m.StyleCount(), 0)));
+    TvrIEMCell cell;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || index >= m.ObjectCount() || met[static_cast<size_t>(index)]) continue;
+            if (index < 0 || met[static_cast<size_t>(index)] || !m.ReadCell(index, cell)) continue;
             met[static_cast<size_t>(index)] = true;
-            bool holdsText = false, markup = false;
-            const TvrIEMStyle* found = m.ObjectStyle(index, holdsText, markup);
+            const TvrIEMStyle* found = m.StyleByIndex(cell.StyleNo);
             if (!found) continue;
             const TvrIEMStyle& style = *found;
-            const bool same = !markup && &style == lastStyle && holdsText == lastHoldsText;
-            if (same && vrShortcutsOn() && !vrChecking) continue;
-            const size_t colors = FColors.size(), fonts = FFonts.size();
-            if (!markup) {
-                lastStyle = &style;
-                lastHoldsText = holdsText;
+            auto styleAsked = styleMet[2 * static_cast<size_t>(cell.StyleNo) + cell.HoldsText];
+            if (!styleAsked) {
+                styleAsked = true;
+                ColorIndex(style.Look.Fill);
+                ColorIndex(style.Look.FrameColor);
+                if (cell.HoldsText) {
+                    ColorIndex(style.Look.FontColor);
+                    FontIndex(style.Look.FontName, style.Look.FontCharset);
+                }
             }
-            ColorIndex(style.Look.Fill);
-            ColorIndex(style.Look.FrameColor);
-            if (holdsText) {
-                ColorIndex(style.Look.FontColor);
-                FontIndex(style.Look.FontName, style.Look.FontCharset);
-            }
-            if (same) vrCheck(colors == FColors.size() && fonts == FFonts.size(), "an RTF style met again adds nothing");
-            if (!holdsText || !markup) continue;
-            WideString text = vrRTFEscape(Utf8ToWide(m.ObjectByIndex(index)->Text()));
+            if (!cell.HoldsText || !cell.HtmlMarkup) continue;
+            WideString text = vrRTFEscape(TextOf(Utf8ToWide(m.ObjectByIndex(index)->Text())));
             TvrHTMLTagsList tags;
             tags.SetDefaults(style.Look.FontColor, style.FontSize(), style.Look.FontStyle);
             tags.ExpandTags(text);
@@ -589,7 +601,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
         progress->StartProgress(std::max<Integer>(0, m.RowCount - 1), GetResources().GetString("ProgressWait"), true,
                                 true);
     }
-    FCurrentPage = 0;
+    Integer section = 0; // the page whose section is open
     FFactor = 15.0;
     if (m.PageCount() > 0) out.Put(SectionProperties(0));
 
@@ -601,8 +613,8 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     // rectangle of its placement).
     struct TMet {
         Integer Index = -1;
+        TvrIEMCell Cell;
         const TvrIEMStyle* Style = nullptr;
-        bool HoldsText = false, Markup = false;
         Extended Right = 0;
     };
     std::vector<TMet> metIn(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)));
@@ -621,14 +633,14 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 progress->StepProgress();
                 if (progress->CancelRequested()) break;
             }
-            if (pass == passBody && ExportPageBreaks && FCurrentPage < m.PageCount() &&
-                m.RowPos(r) >= m.PageBottom(FCurrentPage)) {
+            if (pass == passBody && ExportPageBreaks && section < m.PageCount() &&
+                m.RowPos(r) >= m.PageBottom(section)) {
                 out.Put("\\pard\\sect\r\n");
-                ++FCurrentPage;
-                if (FCurrentPage < m.PageCount()) out.Put(SectionProperties(FCurrentPage));
-                if (FCurrentPage == m.PageCount() - 1) FFactor = 14.5;
+                ++section;
+                if (section < m.PageCount()) out.Put(SectionProperties(section));
+                if (section == m.PageCount() - 1) FFactor = 14.5;
             }
-            const Integer page = std::min<Integer>(FCurrentPage, std::max<Integer>(0, m.PageCount() - 1));
+            const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
             // The left edge of the row's page.
             const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
                                (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
@@ -643,7 +655,8 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 const bool continues = met.Index == index;
                 if (!continues) {
                     met.Index = index;
-                    met.Style = m.ObjectStyle(index, met.HoldsText, met.Markup);
+                    m.ReadCell(index, met.Cell);
+                    met.Style = m.StyleByIndex(met.Cell.StyleNo);
                     Extended left, top, width, objHeight;
                     m.ObjectPlace(index, left, top, width, objHeight);
                     met.Right = left + width;
@@ -660,11 +673,9 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     cells.Put(std::min<Integer>(height / 15, 20));
                     cells.Put("\\cell}");
                 } else {
-                    Integer col = 0, row = 0, colSpan = 1, rowSpan = 1;
-                    m.ObjectPlacement(index, col, row, colSpan, rowSpan);
-                    kind = rowSpan > 1 ? cdOpensSpan : cdOpens;
-                    if (met.HoldsText)
-                        PutObjectCell(cells, c, index, *met.Style, met.Markup, rowHeight);
+                    kind = met.Cell.RowSpan > 1 ? cdOpensSpan : cdOpens;
+                    if (met.Cell.HoldsText)
+                        PutObjectCell(cells, c, index, met.Cell, *met.Style, rowHeight);
                     else if (ExportPictures)
                         cells.Put(PictureCell(*m.ObjectByIndex(index)));
                 }

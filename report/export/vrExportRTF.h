@@ -11,6 +11,7 @@
 #include "report/export/vrExportOut.h"
 #include "report/vrClassCollaborators.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,6 +24,14 @@ ORV_ENUM(TvrHeaderFooterMode, hfText, hfPrint, hfNone)
 // A text as RTF writes it: "\", "{" and "}" escaped, a CR before an LF that is not the last
 // character preceded by "\line", code units from 128 as "\u" + signed decimal + "\'3f".
 String vrRTFEncode(const WideString& text);
+
+// A cell's text as UTF-16 units: a byte each when Narrow (every unit below 256), else two bytes
+// each, not aligned (a WideString's units, or a line as the cell matrix keeps it).
+struct TvrRTFText {
+    const unsigned char* Bytes = nullptr;
+    size_t Length = 0;
+    bool Narrow = false;
+};
 
 class TvrRTFExport : public TvrCustomExportFilter {
     ORV_META(TvrRTFExport, TvrCustomExportFilter)
@@ -72,19 +81,22 @@ private:
     // a text that is not empty (the style's font size), made once per style, paragraph and FFactor.
     String CellHead(const TvrIEMStyle& style, Integer size, bool paragraph);
     const String& KeptHead(const TvrIEMStyle& style, bool paragraph);
-    // Adds a text cell of this style and text (UTF-16, lines joined by CR LF) to out: the one road
-    // every text cell takes (see WriteDocument).
-    void PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const WideString& text,
+    // Adds a text cell of this style and text (lines joined by CR LF) to out: the one road every
+    // text cell takes (see the grammar atop vrExportRTF.cpp).
+    void PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const TvrRTFText& text,
                      Extended rowHeight);
-    // Adds the text cell of object `index` in matrix column `column`, of this style, to out.
-    void PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMStyle& style, bool markup,
-                       Extended rowHeight);
+    // The text cell of object `index` read from its record: the plain road of PutObjectCell.
+    void PutRecordCell(TvrExportBytes& out, Integer index, Extended rowHeight);
+    // Adds the text cell of object `index` in matrix column `column`, read as `cell`, of `style`.
+    void PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
+                       const TvrIEMStyle& style, Extended rowHeight);
     // By matrix column, the cell of a text of one line beyond ASCII without markup written last
-    // there: its style, FFactor, line and bytes.
+    // there: its style, FFactor, stored line (its bytes and width) and the cell's bytes.
     struct TKeptCell {
         const TvrIEMStyle* Style = nullptr;
         Extended Factor = 0;
-        WideString Line;
+        bool Narrow = false;
+        String Stored;
         String Bytes;
     };
     std::vector<TKeptCell> FKeptCells;
@@ -97,12 +109,9 @@ private:
     std::vector<Integer> FCharsets;
     std::vector<String> FColors;
     std::vector<TColorRef> FColorValues; // the colours of FColors, looked up before any text is made
-    Integer FCurrentPage = 0;
     Extended FFactor = 15.0;
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
     Extended FHeadFactor = 0; // the FFactor FHeads were made for
-    String FontPart(const TvrIEMStyle& style, Integer size);
-    String ParagraphPart(const TvrIEMStyle& style) const;
 };
 
 class TvrRTFExportDialog : public TvrExportDialog {

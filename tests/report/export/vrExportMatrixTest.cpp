@@ -21,8 +21,24 @@
 
 namespace {
 
-// A line as ObjectLineChars gives it, as its characters: a byte each when narrow, else UTF-16 units
-// (not aligned).
+// An object's place in cells as ReadCell tells it.
+struct TPlacement {
+    Integer Col, Row, ColSpan, RowSpan;
+    bool operator==(const TPlacement&) const = default;
+};
+TPlacement Placement(const TvrIEMatrix& m, Integer index) {
+    TvrIEMCell cell;
+    EXPECT_TRUE(m.ReadCell(index, cell)) << index;
+    return {cell.Col, cell.Row, cell.ColSpan, cell.RowSpan};
+}
+
+// The record of the object at a cell (nullptr: an empty cell).
+TvrIEMObject* ObjectAt(const TvrIEMatrix& m, Integer col, Integer row) {
+    return m.ObjectByIndex(m.CellAt(col, row));
+}
+
+// A line as ReadCell gives it, as its characters: a byte each when narrow, else UTF-16 units (not
+// aligned).
 WideString LineOfChars(const unsigned char* chars, size_t length, bool narrow) {
     WideString line(length, u'\0');
     if (narrow)
@@ -88,9 +104,7 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_NEAR(static_cast<double>(m.RowPos(1)), 562.784, 1e-9);
          EXPECT_NEAR(static_cast<double>(m.RowPos(2)), 1125.568, 1e-9);
          EXPECT_EQ(m.RowPos(3), 1200);
-         Integer c, r, cs, rs;
-         m.ObjectPlacement(0, c, r, cs, rs);
-         EXPECT_EQ(rs, 3);
+         EXPECT_EQ(Placement(m, 0).RowSpan, 3);
      }},
     {"equal looks share a style, another format makes a second",
      [](TvrIEMatrix& m, TLooseObjects& o) {
@@ -115,10 +129,10 @@ const TMatrixCase MatrixCases[] = {
      },
      [](TvrIEMatrix& m) {
          ASSERT_EQ(m.ObjectCount(), 4);
-         TvrIEMObject* first = m.ObjectAt(0, 0);
-         TvrIEMObject* second = m.ObjectAt(1, 1);
+         TvrIEMObject* first = ObjectAt(m, 0, 0);
+         TvrIEMObject* second = ObjectAt(m, 1, 1);
          ASSERT_TRUE(first && second);
-         EXPECT_EQ(m.ObjectAt(0, 1), first);
+         EXPECT_EQ(ObjectAt(m, 0, 1), first);
          EXPECT_NE(first, m.ObjectByIndex(0));
          EXPECT_TRUE(first->Bitmap != nullptr);
          EXPECT_FALSE(first->HoldsText);
@@ -126,7 +140,7 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_TRUE(m.ObjectByIndex(0)->Bitmap == nullptr);
          EXPECT_EQ(first->CellStyle->Look.FrameSides, (TvrFrameTypes{ftLeft, ftTop, ftBottom}));
          EXPECT_EQ(second->CellStyle->Look.FrameSides, (TvrFrameTypes{ftRight, ftBottom}));
-         EXPECT_EQ(m.ObjectAt(1, 0)->Text(), "on top");
+         EXPECT_EQ(ObjectAt(m, 1, 0)->Text(), "on top");
      }},
     {"a transparent text over a fill takes it, unless the fill is its font colour",
      [](TvrIEMatrix& m, TLooseObjects& o) {
@@ -153,8 +167,8 @@ const TMatrixCase MatrixCases[] = {
      },
      [](TvrIEMatrix& m) {
          EXPECT_EQ(Rows(m), (std::vector<Extended>{0, 20, 40, 60}));
-         EXPECT_EQ(m.ObjectAt(0, 1)->Text(), "B");
-         EXPECT_EQ(m.ObjectAt(0, 2)->Text(), "C");
+         EXPECT_EQ(ObjectAt(m, 0, 1)->Text(), "B");
+         EXPECT_EQ(ObjectAt(m, 0, 2)->Text(), "C");
          // The second page still begins where its first row does.
          EXPECT_EQ(m.PageBottom(0), 40);
          EXPECT_EQ(m.PageBottom(1), 60);
@@ -199,7 +213,7 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_EQ(m.ColumnCount, 0);
          EXPECT_EQ(m.RowCount, 0);
          EXPECT_EQ(m.CellAt(0, 0), -1);
-         EXPECT_EQ(m.ObjectAt(0, 0), nullptr);
+         EXPECT_EQ(ObjectAt(m, 0, 0), nullptr);
          EXPECT_EQ(m.PageBottom(0), 0);
      }},
     {"mirrored margins swap on the second and fourth pages",
@@ -373,10 +387,7 @@ TEST(vrIEMatrix, AMatrixFilledAgainAfterClearIsAsNew) {
             EXPECT_EQ(a.Height, b.Height);
             EXPECT_EQ(a.Bitmap != nullptr, b.Bitmap != nullptr);
             EXPECT_EQ(a.MetaPicture != nullptr, b.MetaPicture != nullptr);
-            Integer p[4], q[4];
-            reused.ObjectPlacement(i, p[0], p[1], p[2], p[3]);
-            fresh.ObjectPlacement(i, q[0], q[1], q[2], q[3]);
-            EXPECT_TRUE(std::equal(p, p + 4, q));
+            EXPECT_EQ(Placement(reused, i), Placement(fresh, i));
         }
     }
 }
@@ -799,8 +810,7 @@ TEST(vrIEMatrix, ObjectsTakeTheCellsTheirEdgesName) {
         for (size_t k = 0; k < cases[n].size(); ++k) {
             SCOPED_TRACE(k);
             const TBox& b = cases[n][k];
-            Integer col, row, colSpan, rowSpan;
-            m.ObjectPlacement(static_cast<Integer>(k), col, row, colSpan, rowSpan);
+            const auto [col, row, colSpan, rowSpan] = Placement(m, static_cast<Integer>(k));
             EXPECT_EQ(std::pair(col, colSpan), cells(cols, b.L, b.W));
             EXPECT_EQ(std::pair(row, rowSpan), cells(rows, b.T, b.H));
         }
@@ -841,8 +851,7 @@ TEST(vrIEMatrix, EveryCellBelongsToTheRectangleOfItsObject) {
                     const Integer index = m.CellAt(c, r);
                     if (index < 0) continue;
                     ++held;
-                    Integer col, row, colSpan, rowSpan;
-                    m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+                    const auto [col, row, colSpan, rowSpan] = Placement(m, index);
                     ASSERT_TRUE(c >= col && c < col + colSpan && r >= row && r < row + rowSpan)
                         << "cell " << c << "," << r << " of object " << index;
                     for (Integer y = row; y < row + rowSpan; ++y)
@@ -1019,9 +1028,8 @@ TEST(vrIEMatrix, RecordsMadeAgainFromTheStoreKeepTextsAndWritten) {
         EXPECT_EQ(o.Written, i % 5 + 1);
         EXPECT_EQ(o.Left, 40.0L * (i % 3));
         EXPECT_EQ(o.Top, 20.0L * (i / 3));
-        Integer c, r, cs, rs;
-        m.ObjectPlacement(i, c, r, cs, rs);
-        EXPECT_EQ(m.ObjectAt(c, r), &o);
+        const auto [c, r, cs, rs] = Placement(m, i);
+        EXPECT_EQ(ObjectAt(m, c, r), &o);
     }
 }
 
@@ -1147,25 +1155,22 @@ TEST(vrIEMatrix, AnObjectPlacedAgainAfterAClearHoldsItsLine) {
                     for (size_t k = 0; k <= runs[run].size(); ++k) {
                         const size_t i = k % runs[run].size();
                         const auto index = static_cast<Integer>(i);
-                        Integer styleNo = -7;
-                        const WideString* line = m.ObjectLine(index, styleNo);
-                        ASSERT_NE(line, nullptr) << run << ", " << i;
-                        EXPECT_EQ(*line, runs[run][i].second) << run << ", " << i;
-                        const unsigned char* chars = nullptr;
-                        size_t length = 0;
-                        bool narrow = false;
-                        ASSERT_TRUE(m.ObjectLineChars(index, chars, length, narrow, styleNo)) << run << ", " << i;
-                        EXPECT_EQ(LineOfChars(chars, length, narrow), runs[run][i].second) << run << ", " << i;
+                        TvrIEMCell cell;
+                        ASSERT_TRUE(m.ReadCell(index, cell)) << run << ", " << i;
+                        ASSERT_NE(cell.Chars, nullptr) << run << ", " << i;
+                        EXPECT_EQ(LineOfChars(cell.Chars, cell.Length, cell.Narrow), runs[run][i].second)
+                            << run << ", " << i;
                     }
                     m.Clear();
                 }
             }
 }
 
-// The look read from the store without making a record is the look of the record made for the
-// object, for every kind of object: texts, a text with markup, a shape drawn into a picture, a line,
-// the fragments of an overlapped text, the backdrop (kept last, first by index), fills that differ,
-// and more objects than the records kept made at once; an index out of range has no look.
+// The look ReadCell reads from the store without making a record is the look of the record made
+// for the object, for every kind of object: texts, a text with markup, a shape drawn into a
+// picture, a line, the fragments of an overlapped text, the backdrop (kept last, first by index),
+// fills that differ, and more objects than the records kept made at once; an index out of range
+// has no look.
 TEST(vrIEMatrix, AnObjectsLookReadFromTheStoreIsItsRecords) {
     TLooseObjects objects;
     TvrIEMatrix m;
@@ -1192,20 +1197,21 @@ TEST(vrIEMatrix, AnObjectsLookReadFromTheStoreIsItsRecords) {
     bool sawMarkup = false, sawPicture = false;
     for (Integer i = -1; i <= m.ObjectCount(); ++i) {
         SCOPED_TRACE(i);
-        bool holdsText = true, html = true;
-        const TvrIEMStyle* style = m.ObjectStyle(i, holdsText, html);
+        TvrIEMCell cell;
+        cell.StyleNo = -7;
+        const bool read = m.ReadCell(i, cell);
         const TvrIEMObject* o = m.ObjectByIndex(i);
         if (!o) {
-            EXPECT_EQ(style, nullptr);
-            EXPECT_FALSE(holdsText);
-            EXPECT_FALSE(html);
+            EXPECT_FALSE(read);
+            EXPECT_EQ(cell.StyleNo, -7);
             continue;
         }
-        EXPECT_EQ(style, o->CellStyle);
-        EXPECT_EQ(holdsText, o->HoldsText);
-        EXPECT_EQ(html, o->HtmlMarkup);
-        sawMarkup = sawMarkup || html;
-        sawPicture = sawPicture || !holdsText;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(m.StyleByIndex(cell.StyleNo), o->CellStyle);
+        EXPECT_EQ(cell.HoldsText, o->HoldsText);
+        EXPECT_EQ(cell.HtmlMarkup, o->HtmlMarkup);
+        sawMarkup = sawMarkup || cell.HtmlMarkup;
+        sawPicture = sawPicture || !cell.HoldsText;
     }
     EXPECT_TRUE(sawMarkup);
     EXPECT_TRUE(sawPicture);
@@ -1340,16 +1346,18 @@ TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
     ASSERT_EQ(m.ObjectCount(), caseCount + Fillers);
     for (Integer i = -1; i <= m.ObjectCount(); ++i) {
         SCOPED_TRACE(i < 0 || i >= caseCount ? IntToStr(i) : String(cases[static_cast<size_t>(i)].Name));
-        Integer styleNo = -7;
-        const WideString* read = m.ObjectLine(i, styleNo);
-        const WideString line = read ? *read : WideString(u"(none)");
+        TvrIEMCell cell;
+        cell.StyleNo = -7;
+        const bool inRange = m.ReadCell(i, cell);
+        const bool read = inRange && cell.Chars;
         Extended left = -1, top = -1, width = -1, height = -1;
         m.ObjectPlace(i, left, top, width, height);
         bool inHeader = true, inFooter = true;
         m.ObjectBand(i, inHeader, inFooter);
         const TvrIEMObject* o = m.ObjectByIndex(i);
         if (!o) {
-            EXPECT_EQ(read, nullptr);
+            EXPECT_FALSE(inRange);
+            EXPECT_EQ(cell.StyleNo, -7);
             EXPECT_TRUE(left == 0 && top == 0 && width == 0 && height == 0);
             EXPECT_FALSE(inHeader || inFooter);
             continue;
@@ -1362,14 +1370,11 @@ TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
         EXPECT_EQ(inHeader, o->InHeader);
         EXPECT_EQ(inFooter, o->InFooter);
         const bool oneLine = i < caseCount ? cases[static_cast<size_t>(i)].OneLine : true;
-        ASSERT_EQ(read != nullptr, oneLine);
-        if (!read) {
-            EXPECT_EQ(styleNo, -7);
-            continue;
-        }
+        EXPECT_EQ(cell.StyleNo, o->StyleNo);
+        ASSERT_EQ(read, oneLine);
+        if (!read) continue;
         ASSERT_EQ(o->Lines.Count(), 1);
-        EXPECT_EQ(line, o->Lines.StringRef(0));
-        EXPECT_EQ(styleNo, o->StyleNo);
+        EXPECT_EQ(LineOfChars(cell.Chars, cell.Length, cell.Narrow), o->Lines.StringRef(0));
         EXPECT_TRUE(o->HoldsText);
         EXPECT_TRUE(o->Hyperlink.empty());
     }
@@ -1377,7 +1382,8 @@ TEST(vrIEMatrix, AnObjectsLinePlaceAndBandsReadFromTheStoreAreItsRecords) {
 
 // A line read as the store keeps it is its record's line, for a table of stored objects: a line of
 // characters below U+0100 (ASCII, Latin-1 up to U+00FF, none at all) as one byte a character, a
-// line with a wider character as UTF-16; objects ObjectLine gives no line for give none either.
+// line with a wider character as UTF-16; objects that are not a text of one line with nothing
+// aside give none.
 // The bytes stay as read while the matrix hands out records and reads other lines.
 TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
     const String longNarrow(300000, 'n');
@@ -1436,27 +1442,21 @@ TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
     ASSERT_EQ(m.ObjectCount(), caseCount + Fillers);
     // Every object read first, its records made afterwards.
     struct TRead {
-        bool Given = false, Narrow = false;
-        WideString Line;
-        Integer StyleNo = -7;
+        bool Given = false;
+        TvrIEMCell Cell;
     };
     std::vector<TRead> reads;
     for (Integer i = -1; i <= m.ObjectCount(); ++i) {
         TRead r;
-        const unsigned char* chars = nullptr;
-        size_t length = 0;
-        r.Given = m.ObjectLineChars(i, chars, length, r.Narrow, r.StyleNo);
-        if (r.Given) r.Line = LineOfChars(chars, length, r.Narrow);
+        r.Given = m.ReadCell(i, r.Cell) && r.Cell.Chars;
         reads.push_back(r);
     }
     for (Integer i = -1; i <= m.ObjectCount(); ++i) {
         SCOPED_TRACE(i < 0 || i >= caseCount ? IntToStr(i) : String(cases[static_cast<size_t>(i)].Name));
         const TRead& r = reads[static_cast<size_t>(i + 1)];
-        Integer lineStyle = -7;
-        const WideString* line = m.ObjectLine(i, lineStyle);
-        ASSERT_EQ(r.Given, line != nullptr);
+        TvrIEMCell again;
+        ASSERT_EQ(r.Given, m.ReadCell(i, again) && again.Chars);
         if (!r.Given) {
-            EXPECT_EQ(r.StyleNo, -7);
             if (i >= 0 && i < caseCount) {
                 EXPECT_FALSE(cases[static_cast<size_t>(i)].OneLine);
             }
@@ -1465,15 +1465,15 @@ TEST(vrIEMatrix, ALinesStoredBytesAreItsRecordsLine) {
         const TvrIEMObject& o = *m.ObjectByIndex(i);
         ASSERT_EQ(o.Lines.Count(), 1);
         const WideString& expected = o.Lines.StringRef(0);
-        EXPECT_EQ(r.StyleNo, o.StyleNo);
-        EXPECT_EQ(*line, expected);
+        EXPECT_EQ(r.Cell.StyleNo, o.StyleNo);
+        EXPECT_EQ(LineOfChars(again.Chars, again.Length, again.Narrow), expected);
         const bool narrow = std::all_of(expected.begin(), expected.end(), [](char16_t c) { return c < 0x100; });
         if (i < caseCount) {
             EXPECT_TRUE(cases[static_cast<size_t>(i)].OneLine);
             EXPECT_EQ(narrow, cases[static_cast<size_t>(i)].Narrow);
         }
-        ASSERT_EQ(r.Narrow, narrow);
-        EXPECT_EQ(r.Line, expected);
+        ASSERT_EQ(r.Cell.Narrow, narrow);
+        EXPECT_EQ(LineOfChars(r.Cell.Chars, r.Cell.Length, r.Cell.Narrow), expected);
     }
 }
 
@@ -1687,8 +1687,7 @@ TEST(vrIEMatrix, PreparingGivesThePlainComputationsCells) {
                     ASSERT_EQ(index, at(c, r)) << "cell " << c << "," << r;
                     if (index < 0) continue;
                     const TRef& o = ref[static_cast<size_t>(index)];
-                    Integer col, row, colSpan, rowSpan;
-                    m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+                    const auto [col, row, colSpan, rowSpan] = Placement(m, index);
                     EXPECT_EQ(col, o.Col) << index;
                     EXPECT_EQ(row, o.Row) << index;
                     EXPECT_EQ(colSpan, o.ColSpan) << index;
@@ -1756,8 +1755,7 @@ TEST(vrIEMatrix, ObjectsTakeTheRowsTheirEdgesNameWhereCloseEdgesMerged) {
             ASSERT_GE(m.ObjectCount(), static_cast<Integer>(placed.size()) + (backdrop ? 1 : 0));
             for (size_t i = 0; i < placed.size(); ++i) {
                 const auto index = static_cast<Integer>(i) + (backdrop ? 1 : 0);
-                Integer col, row, colSpan, rowSpan;
-                m.ObjectPlacement(index, col, row, colSpan, rowSpan);
+                const auto [col, row, colSpan, rowSpan] = Placement(m, index);
                 ASSERT_GE(rowSpan, 1) << i;
                 EXPECT_EQ(m.RowPos(row), placed[i].Top) << i;
                 EXPECT_LT(m.RowPos(row + rowSpan - 1), placed[i].Bottom) << i;
