@@ -21,7 +21,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -124,9 +123,9 @@ void EncodeLzw(const std::vector<Byte>& pixels, std::vector<Byte>& out) {
     writer.Finish();
 }
 
-// Appends each value's low byte.
-void PutBytes(std::vector<Byte>& out, std::initializer_list<int> values) {
-    for (const int v : values) out.push_back(static_cast<Byte>(v & 0xFF));
+void Word16(std::vector<Byte>& out, int v) {
+    out.push_back(static_cast<Byte>(v & 0xFF));
+    out.push_back(static_cast<Byte>((v >> 8) & 0xFF));
 }
 
 } // namespace
@@ -137,20 +136,32 @@ void WriteGif(TStream& stream, TBitmap& bitmap) {
         throw EInvalidGraphicOperation("A GIF picture holds at most 65535 pixels a side (" + IntToStr(w) + " x " +
                                        IntToStr(h) + ")");
     bitmap.SetPixelFormat(pf8bit);
-    // The header (sizes low byte first) with a global table of 256 colours, a graphic control block,
-    // the writer's comment, then the image descriptor: the whole picture, no table of its own.
     std::vector<Byte> out{'G', 'I', 'F', '8', '9', 'a'};
     out.reserve(1024);
-    PutBytes(out, {w, w >> 8, h, h >> 8, 0xE7, 0, 0});
+    Word16(out, w);
+    Word16(out, h);
+    out.push_back(0xE7);
+    out.push_back(0);
+    out.push_back(0);
     const std::vector<TColor> palette = bitmap.Palette();
     for (size_t i = 0; i < 256; ++i) {
         const TColor c = i < palette.size() ? palette[i] : 0;
-        PutBytes(out, {c, c >> 8, c >> 16});
+        out.push_back(static_cast<Byte>(c & 0xFF));
+        out.push_back(static_cast<Byte>((c >> 8) & 0xFF));
+        out.push_back(static_cast<Byte>((c >> 16) & 0xFF));
     }
-    PutBytes(out, {0x21, 0xF9, 4, 0, 0, 0, 0, 0, 0x21, 0xFE, 10});
+    for (const Byte b : {0x21, 0xF9, 4, 0, 0, 0, 0, 0}) out.push_back(b);
+    for (const Byte b : {0x21, 0xFE, 10}) out.push_back(b);
     const char* comment = "ZezuDerevu";
     out.insert(out.end(), comment, comment + 10);
-    PutBytes(out, {0, 0x2C, 0, 0, 0, 0, w, w >> 8, h, h >> 8, 0, 8});
+    out.push_back(0);
+    out.push_back(0x2C);
+    Word16(out, 0);
+    Word16(out, 0);
+    Word16(out, w);
+    Word16(out, h);
+    out.push_back(0);
+    out.push_back(8);
     std::vector<Byte> pixels;
     pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) {
@@ -158,12 +169,15 @@ void WriteGif(TStream& stream, TBitmap& bitmap) {
         pixels.insert(pixels.end(), row, row + w);
     }
     EncodeLzw(pixels, out);
-    PutBytes(out, {0, 0x3B});
+    out.push_back(0);
+    out.push_back(0x3B);
     stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
 }
 
 void SaveBitmapAsGif(const String& fileName, TBitmap& bitmap) {
-    WriteFileReplacing(fileName, [&bitmap](TStream& stream) { WriteGif(stream, bitmap); });
+    TvrExportFile file(fileName);
+    WriteGif(file.Stream(), bitmap);
+    file.Commit();
 }
 
 // --- the picture exports -------------------------------------------------------------------------
@@ -285,7 +299,7 @@ void TvrCustomImageExport::FinishBitmap() {
     const String suffix = SeparateFiles ? "." + IntToStr(FPageCount) : String();
     const String name = ChangeFileExt(FTarget, suffix + Extension());
     try {
-        WriteFileReplacing(name, [&](TStream& stream) { WriteBitmap(*bitmap, stream); });
+        SaveBitmap(*bitmap, name);
     } catch (const Exception& e) {
         FFailed = true;
         vrExportError(Report, e.Message());
@@ -327,19 +341,19 @@ void TvrGIFExport::DeclareMeta(meta::Class<TvrGIFExport>& c) {
     c.Property("Monochrome", &T::Monochrome, &T::Monochrome).Default(false);
 }
 
-void TvrBMPExport::WriteBitmap(TBitmap& bitmap, TStream& stream) {
-    bitmap.SaveToStream(stream);
+void TvrBMPExport::SaveBitmap(TBitmap& bitmap, const String& fileName) {
+    WriteFileReplacing(fileName, [&](TStream& s) { bitmap.SaveToStream(s); });
 }
 
-void TvrJPEGExport::WriteBitmap(TBitmap& bitmap, TStream& stream) {
+void TvrJPEGExport::SaveBitmap(TBitmap& bitmap, const String& fileName) {
     TJPEGImage jpeg;
     jpeg.Assign(bitmap);
     jpeg.SetCompressionQuality(JPEGQuality);
-    jpeg.SaveToStream(stream);
+    WriteFileReplacing(fileName, [&](TStream& s) { jpeg.SaveToStream(s); });
 }
 
-void TvrGIFExport::WriteBitmap(TBitmap& bitmap, TStream& stream) {
-    WriteGif(stream, bitmap);
+void TvrGIFExport::SaveBitmap(TBitmap& bitmap, const String& fileName) {
+    SaveBitmapAsGif(fileName, bitmap);
 }
 
 int TvrCustomImageExport::ShowModal() {

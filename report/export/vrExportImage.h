@@ -37,8 +37,8 @@ class TvrCustomImageExport : public TvrCustomExportFilter {
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
 
-    // Writes the finished bitmap in the format.
-    virtual void WriteBitmap(TBitmap& bitmap, TStream& stream) = 0;
+    // Writes the finished bitmap to fileName (the format's extension already in place).
+    virtual void SaveBitmap(TBitmap& bitmap, const String& fileName) = 0;
     // The format's extension (".bmp", ".jpg", ".gif").
     virtual String Extension() const = 0;
 
@@ -64,7 +64,7 @@ class TvrBMPExport : public TvrCustomImageExport {
     explicit TvrBMPExport(TUnlisted);
     String GetDescription() override;
     String Extension() const override { return ".bmp"; }
-    void WriteBitmap(TBitmap& bitmap, TStream& stream) override;
+    void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
 
 class TvrJPEGExport : public TvrCustomImageExport {
@@ -73,7 +73,7 @@ class TvrJPEGExport : public TvrCustomImageExport {
     explicit TvrJPEGExport(TUnlisted);
     String GetDescription() override;
     String Extension() const override { return ".jpg"; }
-    void WriteBitmap(TBitmap& bitmap, TStream& stream) override;
+    void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
 
 class TvrGIFExport : public TvrCustomImageExport {
@@ -82,7 +82,7 @@ class TvrGIFExport : public TvrCustomImageExport {
     explicit TvrGIFExport(TUnlisted);
     String GetDescription() override;
     String Extension() const override { return ".gif"; }
-    void WriteBitmap(TBitmap& bitmap, TStream& stream) override;
+    void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
 
 // Writes the bitmap to the stream. The bitmap is converted to 8 bits per pixel first (the
