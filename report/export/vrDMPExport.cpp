@@ -131,6 +131,16 @@ TvrDMPrinters& DMPrinterTable() {
 
 // --- text operations -----------------------------------------------------------------------------
 
+namespace {
+
+// The text with each no-break space made a blank (the dot-matrix rule for OEM output).
+String BlankNoBreakSpaces(String utf8) {
+    for (size_t p; (p = utf8.find("\xC2\xA0")) != String::npos;) utf8.replace(p, 2, " ");
+    return utf8;
+}
+
+} // namespace
+
 Integer TvrLineBytes::Convert(const WideString& line, AnsiString& out) {
     bool ascii = true;
     for (const char16_t c : line) ascii &= c < 0x80;
@@ -142,9 +152,7 @@ Integer TvrLineBytes::Convert(const WideString& line, AnsiString& out) {
         out = known->second.Bytes;
         return known->second.Length;
     }
-    String utf8 = WideToUtf8(line);
-    if (FBlankNoBreak)
-        for (size_t p; (p = utf8.find("\xC2\xA0")) != String::npos;) utf8.replace(p, 2, " ");
+    const String utf8 = FBlankNoBreak ? BlankNoBreakSpaces(WideToUtf8(line)) : WideToUtf8(line);
     if (FKnown.size() >= 4096) FKnown.clear();
     TEntry& entry = FKnown[line];
     entry.Bytes = vrExportBytes(utf8, FOem);
@@ -174,12 +182,6 @@ std::vector<AnsiString> SplitLines(const AnsiString& text) {
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
-}
-
-// The OEM bytes of a text, a no-break space made a blank first (the dot-matrix rule).
-AnsiString OemBytes(String utf8) {
-    for (size_t p; (p = utf8.find("\xC2\xA0")) != String::npos;) utf8.replace(p, 2, " ");
-    return vrExportBytes(utf8, true);
 }
 
 } // namespace
@@ -224,19 +226,45 @@ AnsiString TvrDotMatrixExport::StyleCommands(const TvrDMPFontStyles& style, bool
     return out;
 }
 
-void TvrDotMatrixExport::PutText(Integer col, Integer row, AnsiString text) {
+void TvrDotMatrixExport::PutText(Integer col, Integer row, const AnsiString& text) {
+    PutLine(col, row, 0, text, static_cast<Integer>(text.size()));
+}
+
+inline void TvrDotMatrixExport::PutLine(Integer col, Integer row, Integer lead, std::string_view text,
+                                 Integer total) {
     if (col < 0 || row < 0 || row >= FHeight) return;
-    if (OnTranslate) OnTranslate(this, text);
-    for (size_t i = 0; i < text.size() && col + static_cast<Integer>(i) < FWidth; ++i)
-        FChars[CellIndex(col + static_cast<Integer>(i), row)] = text[i];
+    const auto put = [this, col, row](Integer lead, std::string_view text, Integer total) {
+        const auto length = static_cast<Integer>(text.size());
+        const Integer end = std::min(total, FWidth - col);
+        if (end <= 0) return;
+        char* const cells = FChars.data() + CellIndex(col, row);
+        if (const Integer blanks = std::min(lead, end); blanks > 0)
+            std::memset(cells, ' ', static_cast<size_t>(blanks));
+        if (const Integer textEnd = std::min(lead + length, end); lead < textEnd)
+            std::memcpy(cells + lead, text.data(), static_cast<size_t>(textEnd - lead));
+        if (lead + length < end)
+            std::memset(cells + lead + length, ' ', static_cast<size_t>(end - lead - length));
+    };
+    if (!OnTranslate) return put(lead, text, total);
+    // The event gets the padded line and may change it.
+    AnsiString line(static_cast<size_t>(lead), ' ');
+    line += text;
+    line.resize(static_cast<size_t>(total), ' ');
+    OnTranslate(this, line);
+    put(0, line, static_cast<Integer>(line.size()));
 }
 
 void TvrDotMatrixExport::SetFrameBits(Integer col, Integer row, Byte bits) {
     if (Inside(col, row)) FFrames[CellIndex(col, row)] |= bits;
 }
 
-void TvrDotMatrixExport::SetCellStyle(Integer col, Integer row, const TvrDMPFontStyles& style) {
-    if (Inside(col, row)) FStyles[CellIndex(col, row)] = style;
+inline void TvrDotMatrixExport::FillStyle(Integer col, Integer row, Integer cols, Integer rows,
+                                   const TvrDMPFontStyles& style) {
+    const Integer from = std::max<Integer>(col, 0), to = std::min(col + cols, FWidth);
+    for (Integer r = std::max<Integer>(row, 0); from < to && r < std::min(row + rows, FHeight); ++r)
+        std::fill(FStyles.begin() + static_cast<std::ptrdiff_t>(CellIndex(from, r)),
+                  FStyles.begin() + static_cast<std::ptrdiff_t>(CellIndex(to, r)), style);
+    FUsedRows = std::max(FUsedRows, row + rows);
 }
 
 void TvrDotMatrixExport::DrawFrameLine(Integer col, Integer row, const TvrDMPFontStyles& style, Integer rows,
@@ -250,13 +278,11 @@ void TvrDotMatrixExport::DrawFrameLine(Integer col, Integer row, const TvrDMPFon
         for (Integer c = col + 1; c < col + cols - 1; ++c) SetFrameBits(c, row, 2 | 8);
         SetFrameBits(col + cols - 1, row, 8);
     }
-    for (Integer r = row; r < row + rows; ++r)
-        for (Integer c = col; c < col + cols; ++c) SetCellStyle(c, r, style);
-    FUsedRows = std::max(FUsedRows, row + rows);
+    FillStyle(col, row, cols, rows, style);
 }
 
 void TvrDotMatrixExport::Write(const AnsiString& bytes) {
-    if (FOut && !bytes.empty()) FOut->WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+    if (FFile && !bytes.empty()) FFile->Stream().WriteBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
 }
 
 bool TvrDotMatrixExport::Start() {
@@ -264,21 +290,15 @@ bool TvrDotMatrixExport::Start() {
     // A printer type the table does not hold (or an empty table) counts as the first.
     if (EscModel < 0 || EscModel >= DMPrinterTable().Count()) EscModel = 0;
     FFile.reset();
-    FTempStream.reset();
-    FOut = nullptr;
     if (!SaveToFile) {
         const String folder = Report ? Report->EngineOptions()->TempDir : String();
         FileName = GetTempFileInFolder(folder);
     }
     if (FileName.empty()) return false;
     FOutName = NormalizePath(FileName);
-    if (SaveToFile) {
-        FFile = std::make_unique<TvrExportFile>(FOutName);
-        FOut = &FFile->Stream();
-    } else {
-        FTempStream = std::make_unique<TFileStream>(FOutName, fmCreate);
-        FOut = FTempStream.get();
-    }
+    // Printing, too, writes a file (a temporary one), sent to the printer when complete.
+    FFile = std::make_unique<TvrExportFile>(FOutName);
+    FLineBytes = std::make_unique<TvrLineBytes>(OEMConvert, OEMConvert);
     if (const TvrDMPrinter* p = PrinterEntry()) Write(p->Fields[TvrDMPrinter::pfReset]);
     Write(InitString);
     if (Report) Write(Report->ReportOptions()->InitString);
@@ -325,16 +345,13 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     size_t count = 0;
     if (!memo->WordWrap() && memo->TruncOutboundText) {
         const AnsiString text = memo->GetTruncatedText();
-        std::vector<AnsiString> split = SplitLines(OEMConvert ? OemBytes(Utf8FromAnsi(text)) : text);
+        std::vector<AnsiString> split =
+            SplitLines(OEMConvert ? vrExportBytes(BlankNoBreakSpaces(Utf8FromAnsi(text)), true) : text);
         count = split.size();
         if (lines.size() < count) lines.resize(count);
         std::move(split.begin(), split.end(), lines.begin());
     } else {
         memo->GetWrappedText(FWrapped, true);
-        if (!FLineBytes || FLineBytesOem != OEMConvert) {
-            FLineBytes = std::make_unique<TvrLineBytes>(OEMConvert, OEMConvert);
-            FLineBytesOem = OEMConvert;
-        }
         count = static_cast<size_t>(FWrapped.Count());
         if (lines.size() < count) lines.resize(count);
         for (size_t i = 0; i < count; ++i) FLineBytes->Convert(FWrapped.StringRef(static_cast<Integer>(i)), lines[i]);
@@ -349,7 +366,6 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     }
     for (Integer i = 0; i < std::min(n, rows); ++i) {
         const AnsiString& line = lines[static_cast<size_t>(i)];
-        const Integer at = first + i;
         // The line aligned in the memo's width: lead blanks (right: to the width; centred: half the
         // width less half the length; none for a line not shorter than the width), the bytes, then
         // blanks to the width (none after a right-aligned line).
@@ -359,31 +375,10 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
             lead = std::max<Integer>(0, cols - length);
         else if (memo->HAlign() == haCenter && length < cols)
             lead = cols / 2 - length / 2;
-        const Integer total = memo->HAlign() == haRight ? lead + length : std::max(lead + length, cols);
-        if (OnTranslate) {
-            AnsiString aligned(static_cast<size_t>(lead), ' ');
-            aligned += line;
-            aligned.resize(static_cast<size_t>(total), ' ');
-            PutText(col, at, aligned);
-            continue;
-        }
-        // Without OnTranslate the aligned line goes straight into the grid, as PutText would put
-        // it: cut at the page's right edge.
-        if (col < 0 || at < 0 || at >= FHeight) continue;
-        const Integer end = std::min<Integer>(total, FWidth - col);
-        char* cells = FChars.data() + CellIndex(col, at);
-        const Integer blanks = std::min(lead, end), textEnd = std::min(lead + length, end);
-        if (blanks > 0) std::memset(cells, ' ', static_cast<size_t>(blanks));
-        if (lead < textEnd) std::memcpy(cells + lead, line.data(), static_cast<size_t>(textEnd - lead));
-        if (const Integer rest = std::max(lead + length, Integer{0}); rest < end)
-            std::memset(cells + rest, ' ', static_cast<size_t>(end - rest));
+        PutLine(col, first + i, lead, line,
+                memo->HAlign() == haRight ? lead + length : std::max(lead + length, cols));
     }
-    // SetCellStyle over the memo's cells, those on the page.
-    for (Integer r = std::max<Integer>(row, 0); r < std::min(row + rows, FHeight); ++r)
-        if (const Integer from = std::max<Integer>(col, 0), to = std::min(col + cols, FWidth); from < to)
-            std::fill(FStyles.begin() + static_cast<std::ptrdiff_t>(CellIndex(from, r)),
-                      FStyles.begin() + static_cast<std::ptrdiff_t>(CellIndex(to - 1, r)) + 1, style);
-    FUsedRows = std::max(FUsedRows, row + rows);
+    FillStyle(col, row, cols, rows, style);
 
     const TvrFrameTypes& sides = memo->Frame()->Typ();
     if (sides.Contains(ftLeft)) DrawFrameLine(col - 1, row - 1, style, rows + 2, 1);
@@ -462,20 +457,15 @@ void TvrDotMatrixExport::FinishPage(TvrComponent*, Integer) {
 }
 
 void TvrDotMatrixExport::Finish() {
-    FOut = nullptr;
     std::unique_ptr<TvrExportFile> file = std::move(FFile);
-    FTempStream.reset();
     if (std::uncaught_exceptions() > 0) {
         // A failed print leaves no temporary output behind; a failed save keeps the old file.
+        file.reset();
         if (!SaveToFile && !FOutName.empty()) DeleteFile(FOutName);
         return;
     }
-    if (SaveToFile) {
-        if (file) file->Commit();
-        return;
-    }
-    if (!GetPrinters().PhysicalPrintersFound()) return;
-    PrintOutput();
+    if (file) file->Commit();
+    if (!SaveToFile && GetPrinters().PhysicalPrintersFound()) PrintOutput();
 }
 
 void TvrDotMatrixExport::PrintOutput() {

@@ -15,13 +15,13 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class TvrXMLDocument;
 class TComboBox;
 class TUpDown;
-class TStream;
 class TvrExportFile;
 
 // One printer entry: its name and 22 byte strings, by position (the XML attribute names in
@@ -133,9 +133,8 @@ class TvrDotMatrixExport : public TvrCustomExportFilter {
     AnsiString StyleCommands(const TvrDMPFontStyles& style, bool on) const;
 
     // Grid operations (cells outside the page are ignored).
-    void PutText(Integer col, Integer row, AnsiString text);
+    void PutText(Integer col, Integer row, const AnsiString& text);
     void SetFrameBits(Integer col, Integer row, Byte bits);
-    void SetCellStyle(Integer col, Integer row, const TvrDMPFontStyles& style);
     void DrawFrameLine(Integer col, Integer row, const TvrDMPFontStyles& style, Integer rows, Integer cols);
 
     // The chosen printer entry; nullptr when the table is empty.
@@ -145,6 +144,11 @@ private:
     void Write(const AnsiString& bytes);
     void ExportMemo(TvrDMPMemoView* memo);
     void ExportLine(TvrDMPLineView* line);
+    // Puts lead blanks, the text, then blanks to total cells at (col, row), cut at the page's right
+    // edge (after OnTranslate, which gets the padded line).
+    void PutLine(Integer col, Integer row, Integer lead, std::string_view text, Integer total);
+    // The style of the cells of a rectangle; its rows count as used.
+    void FillStyle(Integer col, Integer row, Integer cols, Integer rows, const TvrDMPFontStyles& style);
     void RenderPage();
     void PrintOutput();
     size_t CellIndex(Integer col, Integer row) const {
@@ -162,10 +166,7 @@ private:
     TWideStrings FWrapped;
     std::vector<AnsiString> FLines;
     std::unique_ptr<TvrLineBytes> FLineBytes;
-    bool FLineBytesOem = false;
-    std::unique_ptr<TvrExportFile> FFile; // SaveToFile: the target, replaced when complete
-    std::unique_ptr<TStream> FTempStream; // printing: the temporary output
-    TStream* FOut = nullptr;
+    std::unique_ptr<TvrExportFile> FFile; // the output, replaced when complete
     String FOutName;
 };
 

@@ -105,17 +105,6 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName);
 // or with oem the OEM code page (the same length).
 AnsiString vrExportBytes(const String& utf8, bool oem);
 
-// Copies n bytes.
-inline void vrCopyBytes(char* to, const char* bytes, size_t n) {
-    std::memcpy(to, bytes, n);
-}
-
-// Whether line holds the `length` UTF-16 units at `units` (as the matrix stores them, not aligned),
-// compared as bytes: equal units are equal bytes.
-inline bool vrSameUnits(const WideString& line, const void* units, size_t length) {
-    return line.size() == length && std::memcmp(line.data(), units, length * sizeof(char16_t)) == 0;
-}
-
 // Whether n bytes are ASCII alone (the bytes the 8-bit exports write for a narrow line that is).
 inline bool vrAsciiBytes(const char* bytes, size_t n) {
     unsigned char any = 0;
@@ -127,34 +116,6 @@ inline bool vrAsciiBytes(const char* bytes, size_t n) {
 inline bool vrAsciiText(const String& utf8) {
     return vrAsciiBytes(utf8.data(), utf8.size());
 }
-
-// Texts an export converted lately and what they gave, by their hash: a document repeats many
-// texts, and each is converted once while it stays here.
-class TvrRecentTexts {
-public:
-    // What Convert(text) gives, converted only when the text is not among the kept ones.
-    template <class TConvert>
-    const String& Of(const String& text, TConvert&& Convert) {
-        if (FSlots.empty()) FSlots.resize(256);
-        TSlot& slot = FSlots[std::hash<String>()(text) % FSlots.size()];
-        if (!slot.Known || slot.Text != text || !vrShortcutsOn()) {
-            slot.Text = text;
-            slot.Result = Convert(text);
-            slot.Known = true;
-        } else if constexpr (vrChecking) {
-            vrCheck(slot.Result == Convert(text), "a text's kept conversion");
-        }
-        return slot.Result;
-    }
-    void Clear() { FSlots.clear(); }
-
-private:
-    struct TSlot {
-        String Text, Result;
-        bool Known = false;
-    };
-    std::vector<TSlot> FSlots;
-};
 
 // A position in device units or characters rounded to the nearest whole one (halves to even); a
 // value beyond Integer's range gives Integer's lowest value, as the exports have always written it.

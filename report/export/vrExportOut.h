@@ -11,27 +11,6 @@
 #include <cstring>
 #include <string_view>
 
-// What a line of UTF-16 units is to a markup writer of 8-bit text: Plain (every unit printable
-// ASCII, U+0020 to U+007E, and none of & " < >: the line goes into markup as it is), Marked (every
-// unit ASCII, one of them a control, DEL or one of & " < >) or Wide (a unit above U+007F).
-enum class TvrNarrowed { Plain, Marked, Wide };
-
-// Writes the line's units as bytes at out, which has room for line.size() bytes, and tells what
-// the line is (see TvrNarrowed). The bytes are the line's own unless it is Wide.
-inline TvrNarrowed vrNarrowLine(char* out, const WideString& line) {
-    const size_t n = line.size();
-    const char16_t* const s = line.data();
-    char16_t high = 0;
-    bool marked = false;
-    for (size_t k = 0; k < n; ++k) {
-        const char16_t u = s[k];
-        high |= u;
-        marked |= u < 0x20 || u == 0x7F || u == u'&' || u == u'"' || u == u'<' || u == u'>';
-        out[k] = static_cast<char>(u);
-    }
-    return high >= 0x80 ? TvrNarrowed::Wide : marked ? TvrNarrowed::Marked : TvrNarrowed::Plain;
-}
-
 // A short piece of a document kept in room of a fixed size: it is copied whole, room and all (a
 // copy of a fixed size is a few moves, one of a varying size a call), and only its own bytes count.
 template <size_t Capacity> class TvrExportPiece {
@@ -92,14 +71,6 @@ public:
     void Erase(size_t at, size_t n) {
         std::memmove(FBuffer.data() + at, FBuffer.data() + at + n, FUsed - at - n);
         FUsed -= n;
-    }
-    // Puts `with` in place of the n bytes at at (the bytes after them move).
-    void Replace(size_t at, size_t n, std::string_view with) {
-        if (with.size() > n) Room(with.size() - n);
-        char* const b = FBuffer.data();
-        std::memmove(b + at + with.size(), b + at + n, FUsed - at - n);
-        std::memcpy(b + at, with.data(), with.size());
-        FUsed = FUsed - n + with.size();
     }
     // The first place of `what` at or after from; npos when none.
     size_t Find(std::string_view what, size_t from) const {
