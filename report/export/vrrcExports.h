@@ -1,4 +1,4 @@
-// The export string table (109 texts keyed by number or name) and its loading into the report
+// The export string table (203 texts keyed by number or name) and its loading into the report
 // library's string resources. The program loads it at start-up, before any export filter exists;
 // every filter loads it again when made (a second load does nothing), so a filter made without
 // the program's start-up still finds its texts.
