@@ -323,36 +323,6 @@ Extended TvrComponent::AbsTop() const {
     return FTop + FParent->AbsTop();
 }
 
-void TvrComponent::AbsPosition(Extended& left, Extended& top) const {
-    // The objects whose positions add up, this one first; the sums are made from the topmost
-    // down, in the order AbsLeft and AbsTop add them. A deeper tree than the list holds goes on
-    // through the topmost one's parent.
-    constexpr int Depth = 8;
-    const TvrComponent* chain[Depth];
-    int n = 0;
-    bool deeper = false;
-    for (const TvrComponent* c = this;; c = c->FParent) {
-        chain[n++] = c;
-        deeper = c->FParent && c->FParent->AddsPositionToChildren();
-        if (!deeper || n == Depth) break;
-    }
-    Extended l, t;
-    int i = n - 1;
-    if (deeper) {
-        chain[i]->FParent->AbsPosition(l, t);
-    } else {
-        l = chain[i]->FLeft;
-        t = chain[i]->FTop;
-        --i;
-    }
-    for (; i >= 0; --i) {
-        l = chain[i]->FLeft + l;
-        t = chain[i]->FTop + t;
-    }
-    left = l;
-    top = t;
-}
-
 void TvrComponent::SetFont(const TFont* Value) {
     if (Value) FFont.Assign(*Value);
     FParentFont = false;

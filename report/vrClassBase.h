@@ -107,7 +107,8 @@ class TvrComponent : public TComponent {
     // Left (Top) plus the parents' positions, up to a parent that adds none (a dialog page).
     Extended AbsLeft() const;
     Extended AbsTop() const;
-    // AbsLeft and AbsTop in one walk up the parents.
+    // AbsLeft and AbsTop in one walk up the parents. Inline: an export places every object of
+    // every page by it, and the caller takes the two sums as they are made.
     void AbsPosition(Extended& left, Extended& top) const;
 
     // --- font ---
@@ -246,6 +247,36 @@ private:
     UInt64 FChangeStamp = 0;
     UInt64 FLookStamp = 0;
 };
+
+inline void TvrComponent::AbsPosition(Extended& left, Extended& top) const {
+    // The objects whose positions add up, this one first; the sums are made from the topmost
+    // down, in the order AbsLeft and AbsTop add them. A deeper tree than the list holds goes on
+    // through the topmost one's parent.
+    constexpr int Depth = 8;
+    const TvrComponent* chain[Depth];
+    int n = 0;
+    bool deeper = false;
+    for (const TvrComponent* c = this;; c = c->FParent) {
+        chain[n++] = c;
+        deeper = c->FParent && c->FParent->AddsPositionToChildren();
+        if (!deeper || n == Depth) break;
+    }
+    Extended l, t;
+    int i = n - 1;
+    if (deeper) {
+        chain[i]->FParent->AbsPosition(l, t);
+    } else {
+        l = chain[i]->FLeft;
+        t = chain[i]->FTop;
+        --i;
+    }
+    for (; i >= 0; --i) {
+        l = chain[i]->FLeft + l;
+        t = chain[i]->FTop + t;
+    }
+    left = l;
+    top = t;
+}
 
 // What the engine prints: the print protocol, export text, absolute bounds and event names.
 class TvrReportComponent : public TvrComponent {

@@ -497,7 +497,7 @@ template <class T> T Load(const char* p) {
     return v;
 }
 
-// What a byte of an attribute's value is to OnlyAttributeAfter: 1, a quote; 2, the start of a
+// What a byte of an attribute's value is to ValueWithoutQuote: 1, a quote; 2, the start of a
 // reference.
 constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
     std::array<unsigned char, 256> kinds{};
@@ -505,15 +505,6 @@ constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
     kinds['&'] = 2;
     return kinds;
 }();
-
-// Whether Old is Prefix followed by a value and its closing quote, where Prefix is an attribute
-// text's only attribute up to its value's opening quote: Old then holds only that attribute too,
-// as vrOnlyAttribute reads it (a shortcut, not the only way it can).
-bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
-    const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || std::string_view(Old.data(), n) != Prefix) return false;
-    return std::memchr(Old.data() + n, '"', Old.size() - 1 - n) == nullptr;
-}
 
 // Whether the value of Old from n on, up to Old's last byte (a closing quote, n below it), holds
 // no quote; Plain is told whether it holds no reference ('&'). The value (a few characters
@@ -545,7 +536,10 @@ bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix) {
     return (kinds & 1) == 0;
 }
 
-// OnlyAttributeAfter, Plain also told whether the value holds no reference ('&').
+// Whether Old is Prefix followed by a value and its closing quote, where Prefix is an attribute
+// text's only attribute up to its value's opening quote: Old then holds only that attribute too,
+// as vrOnlyAttribute reads it (a shortcut, not the only way it can). Plain is told whether the
+// value holds no reference ('&').
 [[gnu::always_inline]] inline bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
     const size_t n = Prefix.size();
     if (Old.size() <= n || Old.back() != '"' || std::string_view(Old.data(), n) != Prefix) return false;
@@ -618,7 +612,8 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
                         std::string_view oldName, oldValue;
                         if (vrOnlyAttribute(text, name, value)) {
                             const std::string_view prefix(text.data(), static_cast<size_t>(value.data() - text.data()));
-                            if (OnlyAttributeAfter(n.AttrText, prefix) ||
+                            bool oldPlain = false;
+                            if (OnlyAttributeAfter(n.AttrText, prefix, oldPlain) ||
                                 (vrOnlyAttribute(n.AttrText, oldName, oldValue) && oldName == name)) {
                                 valueAt = static_cast<int>(prefix.size());
                                 nameAt = static_cast<int>(name.data() - text.data());
