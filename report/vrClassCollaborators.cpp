@@ -2,6 +2,7 @@
 #include "classes/MetaBuilder.h"
 #include "report/vrClass.h"
 #include "report/vrDsgnIntf.h"
+#include "report/vrRes.h"
 #include "rtl/Lists.h"
 
 namespace {
@@ -152,6 +153,10 @@ TvrCustomExportFilter::~TvrCustomExportFilter() {
     // Only when it is this one: a later dot-matrix filter stays the one.
     if (DotMatrixFilter() == this) DotMatrixFilter() = nullptr;
     if (!Unlisted) ExportFilterRegistry()->Unregister(this);
+}
+
+String TvrCustomExportFilter::GetDescription() {
+    return MenuKey.empty() ? String() : GetResources().GetString(MenuKey);
 }
 
 void TvrCustomExportFilter::BecomeDotMatrixFilter() {

@@ -169,8 +169,11 @@ class TvrCustomExportFilter : public TComponent {
     bool SuppressPageHeadersFooters = false;
     std::unique_ptr<TStringList> OutputFiles;
 
-    // The filter's entry in the preview's export menu.
-    virtual String GetDescription() { return String(); }
+    // The resource key of the filter's entry in the preview's export menu (none where empty).
+    String MenuKey;
+
+    // The filter's entry in the preview's export menu: the resource text of MenuKey.
+    virtual String GetDescription();
     // The filter's options dialog; 1 (OK) lets the export go on.
     virtual int ShowModal() { return 1; }
     virtual bool Start() { return true; }

@@ -44,13 +44,7 @@ TvrCSVExport::TvrCSVExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
 TvrCSVExport::~TvrCSVExport() = default;
 
 void TvrCSVExport::Init() {
-    vrLoadExportStrings();
-    FilterDescription = GetResourceStringById(8851);
-    DefaultExtension = GetResourceStringById(8852);
-}
-
-String TvrCSVExport::GetDescription() {
-    return GetResources().GetString("CSVExport");
+    vrNameFilter(*this, 8851, 8852, "CSVExport");
 }
 
 int TvrCSVExport::ShowModal() {

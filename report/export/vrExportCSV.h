@@ -26,7 +26,6 @@ class TvrCSVExport : public TvrCustomExportFilter {
     bool NoSysSymbols = true; // control characters (below 32) are removed from texts
     bool ForcedQuotes = false;
 
-    String GetDescription() override;
     int ShowModal() override;
     // False without a file name; a file that cannot be created raises EFCreateError, which the
     // export run reports.

@@ -48,10 +48,8 @@ TvrDBFExport::TvrDBFExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
 TvrDBFExport::~TvrDBFExport() = default;
 
 void TvrDBFExport::Init() {
-    vrLoadExportStrings();
     FFieldNames = std::make_unique<TStringList>();
-    FilterDescription = GetResourceStringById(9111);
-    DefaultExtension = GetResourceStringById(9103);
+    vrNameFilter(*this, 9111, 9103, "9102");
 }
 
 void TvrDBFExport::SetFieldPrefix(const String& value) {
@@ -63,10 +61,6 @@ void TvrDBFExport::SetFieldNames(TStringList* value) {
         FFieldNames->Assign(*value);
     else
         FFieldNames->Clear();
-}
-
-String TvrDBFExport::GetDescription() {
-    return GetResourceStringById(9102);
 }
 
 int TvrDBFExport::ShowModal() {

@@ -34,7 +34,6 @@ class TvrDBFExport : public TvrCustomExportFilter {
     // Copies the list; nullptr clears it.
     void SetFieldNames(TStringList* value);
 
-    String GetDescription() override;
     int ShowModal() override;
     // False without a file name; a file that cannot be created raises EFCreateError, which the
     // export run reports.

@@ -3,14 +3,23 @@
 
 #include "gui/Desktop.h"
 #include "report/export/vrExportMatrix.h"
+#include "report/export/vrrcExports.h"
 #include "report/vrClassCast.h"
 #include "report/vrClassPage.h"
 #include "report/vrClassReport.h"
 #include "report/vrPreviewPages.h"
+#include "report/vrRes.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
+
+void vrNameFilter(TvrCustomExportFilter& filter, Integer description, Integer extension, const String& menuKey) {
+    vrLoadExportStrings();
+    filter.FilterDescription = GetResourceStringById(description);
+    filter.DefaultExtension = GetResourceStringById(extension);
+    filter.MenuKey = menuKey;
+}
 
 String vrExportTarget(const TvrCustomExportFilter& filter) {
     String name = filter.FileName;

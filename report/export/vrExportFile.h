@@ -21,6 +21,10 @@ class TvrReport;
 class TvrIEMatrix;
 class TvrComponent;
 
+// Names a filter: the export texts loaded, its file type's description and default extension
+// (export text ids) and the resource key of its menu entry.
+void vrNameFilter(TvrCustomExportFilter& filter, Integer description, Integer extension, const String& menuKey);
+
 // An export's output file: the report library's replacing file (written under a temporary name
 // and renamed over the target by Commit; destroyed uncommitted, it removes the temporary file).
 class TvrExportFile : public TvrReplacingFile {

@@ -94,9 +94,7 @@ TvrHTMLExport::TvrHTMLExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
 TvrHTMLExport::~TvrHTMLExport() = default;
 
 void TvrHTMLExport::Init() {
-    vrLoadExportStrings();
-    FilterDescription = GetResourceStringById(8210);
-    DefaultExtension = GetResourceStringById(8211);
+    vrNameFilter(*this, 8210, 8211, "HTMLexport");
     FBegin = std::make_unique<TStringList>();
     FBody = std::make_unique<TStringList>();
     FEnd = std::make_unique<TStringList>();
@@ -113,10 +111,6 @@ void TvrHTMLExport::SetUseJpeg(bool value) {
 void TvrHTMLExport::SetUseGif(bool value) {
     FUseGif = value;
     if (value) FUseJpeg = false;
-}
-
-String TvrHTMLExport::GetDescription() {
-    return GetResources().GetString("HTMLexport");
 }
 
 int TvrHTMLExport::ShowModal() {

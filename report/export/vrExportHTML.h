@@ -50,7 +50,6 @@ class TvrHTMLExport : public TvrCustomExportFilter {
     TStrings* HTMLDocumentBody() const { return FBody.get(); }
     TStrings* HTMLDocumentEnd() const { return FEnd.get(); }
 
-    String GetDescription() override;
     int ShowModal() override;
     bool Start() override;
     void StartPage(TvrComponent* Page, Integer Index) override;

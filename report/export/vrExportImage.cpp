@@ -311,12 +311,13 @@ void TvrCustomImageExport::FinishBitmap() {
     T::T(TComponent* AOwner) : TvrCustomImageExport(AOwner) {                                                  \
         FilterDescription = GetResources().GetString(filterRes);                                               \
         DefaultExtension = Extension();                                                                        \
+        MenuKey = descRes;                                                                                     \
     }                                                                                                          \
     T::T(TUnlisted tag) : TvrCustomImageExport(tag) {                                                          \
         FilterDescription = GetResources().GetString(filterRes);                                               \
         DefaultExtension = Extension();                                                                        \
-    }                                                                                                          \
-    String T::GetDescription() { return GetResources().GetString(descRes); }
+        MenuKey = descRes;                                                                                     \
+    }
 
 ORV_IMAGE_EXPORT(TvrBMPExport, "BMPexportFilter", "BMPexport")
 ORV_IMAGE_EXPORT(TvrJPEGExport, "JPEGexportFilter", "JPEGexport")

@@ -62,7 +62,6 @@ class TvrBMPExport : public TvrCustomImageExport {
     ORV_META(TvrBMPExport, TvrCustomImageExport)
     explicit TvrBMPExport(TComponent* AOwner);
     explicit TvrBMPExport(TUnlisted);
-    String GetDescription() override;
     String Extension() const override { return ".bmp"; }
     void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
@@ -71,7 +70,6 @@ class TvrJPEGExport : public TvrCustomImageExport {
     ORV_META(TvrJPEGExport, TvrCustomImageExport)
     explicit TvrJPEGExport(TComponent* AOwner);
     explicit TvrJPEGExport(TUnlisted);
-    String GetDescription() override;
     String Extension() const override { return ".jpg"; }
     void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
@@ -80,7 +78,6 @@ class TvrGIFExport : public TvrCustomImageExport {
     ORV_META(TvrGIFExport, TvrCustomImageExport)
     explicit TvrGIFExport(TComponent* AOwner);
     explicit TvrGIFExport(TUnlisted);
-    String GetDescription() override;
     String Extension() const override { return ".gif"; }
     void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };

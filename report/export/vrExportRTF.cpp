@@ -190,14 +190,8 @@ TvrRTFExport::TvrRTFExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
 TvrRTFExport::~TvrRTFExport() = default;
 
 void TvrRTFExport::Init() {
-    vrLoadExportStrings();
     ShowDialog = true;
-    FilterDescription = GetResourceStringById(8504);
-    DefaultExtension = GetResourceStringById(8505);
-}
-
-String TvrRTFExport::GetDescription() {
-    return GetResources().GetString("RTFexport");
+    vrNameFilter(*this, 8504, 8505, "RTFexport");
 }
 
 int TvrRTFExport::ShowModal() {

@@ -48,7 +48,6 @@ class TvrRTFExport : public TvrCustomExportFilter {
     TvrHeaderFooterMode HeaderFooterMode = hfText;
     bool AutoSize = false;
 
-    String GetDescription() override;
     int ShowModal() override;
     bool Start() override;
     void ExportObject(TvrComponent* Obj) override;

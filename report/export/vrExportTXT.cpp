@@ -143,15 +143,9 @@ TvrTXTExport::TvrTXTExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
 TvrTXTExport::~TvrTXTExport() = default;
 
 void TvrTXTExport::Init() {
-    vrLoadExportStrings();
     ShowDialog = true;
-    FilterDescription = GetResourceStringById(8801);
-    DefaultExtension = GetResourceStringById(8802);
+    vrNameFilter(*this, 8801, 8802, "TextExport");
     PrinterTypes = vrDefaultTXTPrinterTypes();
-}
-
-String TvrTXTExport::GetDescription() {
-    return GetResources().GetString("TextExport");
 }
 
 AnsiString TvrTXTExport::FrameSet() const {

@@ -55,7 +55,6 @@ class TvrTXTExport : public TvrCustomExportFilter {
     // Of the last page written: the longest line and the number of lines.
     Integer MaxWidth = 0, LinesCount = 0;
 
-    String GetDescription() override;
     int ShowModal() override;
     bool Start() override;
     void StartPage(TvrComponent* Page, Integer Index) override;

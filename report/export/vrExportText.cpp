@@ -80,13 +80,7 @@ TvrSimpleTextExport::TvrSimpleTextExport(TUnlisted tag) : TvrCustomExportFilter(
 TvrSimpleTextExport::~TvrSimpleTextExport() = default;
 
 void TvrSimpleTextExport::Init() {
-    vrLoadExportStrings();
-    FilterDescription = GetResourceStringById(8801);
-    DefaultExtension = GetResourceStringById(8802);
-}
-
-String TvrSimpleTextExport::GetDescription() {
-    return GetResources().GetString("SimpleTextExport");
+    vrNameFilter(*this, 8801, 8802, "SimpleTextExport");
 }
 
 int TvrSimpleTextExport::ShowModal() {

@@ -29,7 +29,6 @@ class TvrSimpleTextExport : public TvrCustomExportFilter {
     // The character size of the last page written (report units; 65535 when none was found).
     Extended CharWidth = 65535, CharHeight = 65535;
 
-    String GetDescription() override;
     int ShowModal() override;
     // False without a file name; a file that cannot be created raises EFCreateError, which the
     // export run reports.

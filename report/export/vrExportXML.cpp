@@ -91,18 +91,12 @@ TvrXMLExport::TvrXMLExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
 TvrXMLExport::~TvrXMLExport() = default;
 
 void TvrXMLExport::Init() {
-    vrLoadExportStrings();
-    FilterDescription = GetResourceStringById(8105);
-    DefaultExtension = GetResourceStringById(8106);
+    vrNameFilter(*this, 8105, 8106, "XlsXMLexport");
 }
 
 void TvrXMLExport::SetRowsCount(Integer value) {
     FRowsCount = value > 0 ? value : 0;
     Split = value > 0 ? ssRowsCount : ssNotSplit;
-}
-
-String TvrXMLExport::GetDescription() {
-    return GetResources().GetString("XlsXMLexport");
 }
 
 int TvrXMLExport::ShowModal() {

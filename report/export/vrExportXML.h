@@ -34,7 +34,6 @@ class TvrXMLExport : public TvrCustomExportFilter {
     // Above 0 also sets Split to ssRowsCount; 0 or less stores 0 and sets ssNotSplit.
     void SetRowsCount(Integer value);
 
-    String GetDescription() override;
     int ShowModal() override;
     bool Start() override;
     void ExportObject(TvrComponent* Obj) override;
