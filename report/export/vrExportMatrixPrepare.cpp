@@ -117,16 +117,8 @@ bool TvrIEMWork::SpansAndCells() {
     // Each place's cells in turn to `put`.
     const auto settle = [&](const vrIEMStore::TPlaces& places, const std::vector<Extended>& edges, auto&& put) {
         TSpanHint hint;
-        // A size shared with the place before is there already (places of a page share a few).
-        Extended size = 0;
-        std::uint16_t sizeNo = vrIEMStore::TPlaces::SizesKept;
         for (size_t k = 0; k < places.Size(); ++k) {
-            const vrIEMStore::TPlace& p = places[k];
-            const Extended value = p.Value.Get();
-            if (p.SizeNo != sizeNo || sizeNo == vrIEMStore::TPlaces::SizesKept) {
-                size = places.SizeBytes(p, k).Get();
-                sizeNo = p.SizeNo;
-            }
+            const Extended value = places[k].Value.Get(), size = places[k].Size.Get();
             Integer index = 0, span = 1;
             if (!shortcuts) hint = TSpanHint{SIZE_MAX, SIZE_MAX};
             FindSpan(edges, value, size, index, span, hint);
@@ -310,8 +302,8 @@ void TvrIEMWork::Fragments() {
             // Partly covered: a fragment takes this rectangle.
             TStore::TRec& origin = st.Recs[k];
             const vrIEMStore::TPlace &ox = st.Xs[origin.X], &oy = st.Ys[origin.Y];
-            const Extended oLeft = ox.Value.Get(), oWidth = st.Xs.SizeOf(origin.X), oTop = oy.Value.Get(),
-                           oHeight = st.Ys.SizeOf(origin.Y);
+            const Extended oLeft = ox.Value.Get(), oWidth = ox.Size.Get(), oTop = oy.Value.Get(),
+                           oHeight = oy.Size.Get();
             const TvrIEMStyle* originStyle =
                 origin.StyleNo >= 0 ? FStyles[static_cast<size_t>(origin.StyleNo)].get() : nullptr;
             const bool originText = origin.Flags & TStore::fHoldsText;

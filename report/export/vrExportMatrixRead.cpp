@@ -50,10 +50,6 @@ void TvrIEMObject::AppendText(String& out) const {
 
 // --- the store (vrExportMatrixStore.h) -----------------------------------------------------------
 
-const vrIEMStore::TTenBytes& vrIEMStore::TPlaces::AsideSize(size_t i) const {
-    return FAsideSizes.at(static_cast<std::uint32_t>(i));
-}
-
 void vrIEMStore::TStore::Clear() {
     Recs.Clear();
     Xs.Clear();

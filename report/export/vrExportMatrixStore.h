@@ -44,7 +44,7 @@ private:
     size_t FSize = 0;
 };
 
-// An x87 value as its ten bytes.
+// A coordinate as the ten bytes of its value.
 struct TTenBytes {
     unsigned char Bytes[10];
     void Set(const Extended& v) { std::memcpy(Bytes, &v, sizeof Bytes); }
@@ -73,13 +73,11 @@ inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 0x9
     return h ^ (h >> 29);
 }
 
-// A place along one axis (left and width, or top and height) shared by the objects that have it,
-// the size as the index of a shared size.
+// A place along one axis (left and width, or top and height) shared by the objects that have it.
 struct TPlace {
-    TTenBytes Value;
-    std::uint16_t SizeNo; // SizesKept: the size is kept aside
+    TTenBytes Value, Size;
 };
-static_assert(sizeof(TPlace) == 12);
+static_assert(sizeof(TPlace) == 20);
 
 // The cells a place covers along its axis: the index of its first edge and how many edges on it
 // ends. Prepare finds them for the places the objects share; a place of its own is given them.
@@ -88,30 +86,19 @@ struct TCovered {
 };
 
 // The places of one axis; a place met lately is found again instead of kept twice (objects of a
-// row share their top and height, objects of a column their left and width), and so is a size.
+// row share their top and height, objects of a column their left and width).
 class TPlaces {
 public:
-    static constexpr std::uint16_t SizesKept = 0xFFFF;
     TPlace& operator[](size_t i) { return FPlaces[i]; }
     const TPlace& operator[](size_t i) const { return FPlaces[i]; }
     size_t Size() const { return FPlaces.Size(); }
-    Extended SizeOf(size_t i) const { return SizeBytes(i).Get(); }
-    const TTenBytes& SizeBytes(size_t i) const { return SizeBytes(FPlaces[i], i); }
-    // The size of place p, the place at i. (Inline: the readers of a place call it.)
-    [[gnu::always_inline]] const TTenBytes& SizeBytes(const TPlace& p, size_t i) const {
-        if (p.SizeNo == SizesKept) [[unlikely]]
-            return AsideSize(i);
-        return FSizes[p.SizeNo];
-    }
-    // The size of place i, kept aside (past the sizes that have a number).
-    const TTenBytes& AsideSize(size_t i) const;
     [[gnu::always_inline]] std::uint32_t Shared(const Extended& value, const Extended& size) {
         // Mostly the place of the object before (objects of a row share their top and height), or
         // one found lately by its bytes (the columns of a page): the slot of its hash keeps them.
         const TKey key(value, size);
         const bool shortcuts = vrShortcutsOn(); // on the plain road every object has a place of its own
         if (FLast > 0 && key == FLastKey && shortcuts) {
-            if constexpr (vrChecking) vrCheck(Gives(FLast - 1, value, size), "the place of the object before");
+            if constexpr (vrChecking) vrCheck(Holds(FPlaces[FLast - 1], value, size), "the place of the object before");
             return FLast - 1;
         }
         TSlot& slot = FSlots[key.Slot()];
@@ -121,7 +108,7 @@ public:
             slot.Key = key;
             Add(value, size);
         } else if constexpr (vrChecking) {
-            vrCheck(Gives(slot.Known - 1, value, size), "a place met lately");
+            vrCheck(Holds(FPlaces[slot.Known - 1], value, size), "a place met lately");
         }
         FLast = slot.Known;
         FLastKey = key;
@@ -134,10 +121,7 @@ public:
     [[gnu::always_inline]] std::uint32_t SharedAt(size_t position, const Extended& value, const Extended& size) {
         if (position < FByPosition.size()) {
             const std::uint32_t at = FByPosition[position];
-            if (at < FPlaces.Size() && Holds(FPlaces[at], value, size)) {
-                if constexpr (vrChecking) vrCheck(Gives(at, value, size), "the place at the same position on the page before");
-                return at;
-            }
+            if (at < FPlaces.Size() && Holds(FPlaces[at], value, size)) return at;
         } else if (position >= MostPositions) [[unlikely]] {
             return Shared(value, size);
         } else {
@@ -178,9 +162,6 @@ public:
         Found.clear();
         Given.Clear();
         FLast = 0;
-        FSizes.clear();
-        FSizeRecent.fill(0);
-        FAsideSizes.clear();
     }
 
 private:
@@ -204,20 +185,11 @@ private:
             return static_cast<size_t>((v ^ s) >> (64 - SlotBits));
         }
     };
-    // Whether place i reads back as `value` and `size` (what a place of its own would give: the
-    // cells a place covers and the coordinates the readers give depend on these bytes alone).
-    bool Gives(size_t i, const Extended& value, const Extended& size) const {
-        Extended v, s;
-        std::memset(static_cast<void*>(&v), 0, sizeof v);
-        std::memset(static_cast<void*>(&s), 0, sizeof s);
-        FPlaces[i].Value.CopyTo(v);
-        SizeBytes(i).CopyTo(s);
-        return std::memcmp(&v, &value, 10) == 0 && std::memcmp(&s, &size, 10) == 0;
-    }
-    // Whether place p has the bytes of `value` and `size`.
-    bool Holds(const TPlace& p, const Extended& value, const Extended& size) const {
-        return p.SizeNo != SizesKept && std::memcmp(&value, p.Value.Bytes, 10) == 0 &&
-               std::memcmp(&size, FSizes[p.SizeNo].Bytes, 10) == 0;
+    // Whether place p has the bytes of `value` and `size`, so reads back as a place of its own
+    // would (the cells a place covers and the coordinates the readers give depend on these bytes
+    // alone).
+    static bool Holds(const TPlace& p, const Extended& value, const Extended& size) {
+        return std::memcmp(&value, p.Value.Bytes, 10) == 0 && std::memcmp(&size, p.Size.Bytes, 10) == 0;
     }
     static constexpr int SlotBits = 8;
     struct TSlot {
@@ -226,36 +198,15 @@ private:
         std::uint32_t Round = 0;
     };
     void Add(const Extended& value, const Extended& size) {
-        const auto at = static_cast<std::uint32_t>(FPlaces.Size());
         TPlace& p = FPlaces.Add();
         p.Value.Set(value);
-        TTenBytes s;
-        s.Set(size);
-        std::uint64_t low;
-        std::uint16_t top;
-        std::memcpy(&low, s.Bytes, 8);
-        std::memcpy(&top, s.Bytes + 8, 2);
-        const std::uint64_t hash = (low ^ (low >> 32) ^ top) * 0x9E3779B97F4A7C15ull;
-        std::uint16_t& known = FSizeRecent[static_cast<size_t>(hash >> 54)];
-        if (known > 0 && std::memcmp(FSizes[known - 1u].Bytes, s.Bytes, 10) == 0) {
-            p.SizeNo = static_cast<std::uint16_t>(known - 1u);
-        } else if (FSizes.size() < SizesKept) {
-            p.SizeNo = static_cast<std::uint16_t>(FSizes.size());
-            FSizes.push_back(s);
-            known = static_cast<std::uint16_t>(FSizes.size());
-        } else {
-            p.SizeNo = SizesKept;
-            FAsideSizes[at] = s;
-        }
+        p.Size.Set(size);
     }
     TChunks<TPlace> FPlaces;
     std::array<TSlot, size_t{1} << SlotBits> FSlots{};
     std::uint32_t FRound = 1; // the slots filled since the last Clear hold it
     std::uint32_t FLast = 0; // the place found or added last, + 1; 0: none
     TKey FLastKey;
-    std::vector<TTenBytes> FSizes;
-    std::array<std::uint16_t, 1024> FSizeRecent{}; // index + 1; 0: none
-    std::unordered_map<std::uint32_t, TTenBytes> FAsideSizes;
     // By position on the page, the place SharedAt gave last (kept past Clear: a matrix cleared
     // every page adds its places in the same order page after page); positions from MostPositions
     // on keep none.
@@ -592,9 +543,9 @@ struct TStore {
     [[gnu::always_inline]] void ReadPlace(const TRec& r, Extended& left, Extended& top, Extended& width, Extended& height) const {
         const TPlace &x = Xs[r.X], &y = Ys[r.Y];
         x.Value.CopyTo(left);
-        Xs.SizeBytes(x, r.X).CopyTo(width);
+        x.Size.CopyTo(width);
         y.Value.CopyTo(top);
-        Ys.SizeBytes(y, r.Y).CopyTo(height);
+        y.Size.CopyTo(height);
     }
 };
 

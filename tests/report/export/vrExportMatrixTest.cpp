@@ -2030,7 +2030,7 @@ TEST(vrIEMatrix, APlaceFoundByItsPositionIsTheObjectsOwn) {
                     const std::uint32_t at = places.SharedAt(k, value, size);
                     ASSERT_LT(at, places.Size());
                     EXPECT_TRUE(sameBytes(places[at].Value, value)) << "page " << p << ", object " << k;
-                    EXPECT_TRUE(sameBytes(places.SizeBytes(at), size)) << "page " << p << ", object " << k;
+                    EXPECT_TRUE(sameBytes(places[at].Size, size)) << "page " << p << ", object " << k;
                 }
                 const bool again = p > 0 && c.Pages[p].size() == c.Pages[p - 1].size() &&
                                    std::equal(c.Pages[p].begin(), c.Pages[p].end(), c.Pages[p - 1].begin(),
