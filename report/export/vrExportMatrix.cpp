@@ -11,8 +11,6 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrrcExports.h"
 #include "report/vrClassLine.h"
-#include "report/vrClassPage.h"
-#include "report/vrClassPicture.h"
 #include "report/vrClassReport.h"
 #include "report/vrShortcuts.h"
 #include "report/vrPreviewPages.h"
@@ -24,9 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 
 // --- TvrIEMatrix ---------------------------------------------------------------------------------
 
@@ -64,34 +60,7 @@ void TvrIEMatrix::SetFooterBand(TvrBand* band) {
     FWork->FFooterBand = band;
 }
 
-// --- building ------------------------------------------------------------------------------------
-
-namespace {
-
-// A record made again is set to the values of a new one, keeping the room of its lists and strings,
-// except for its style and place (RenewRecord sets those too).
-[[gnu::always_inline]] inline void RenewRecordButPlace(TvrIEMObject& o) {
-    if (o.Lines.Count() > 0) o.Lines.Clear();
-    o.Hyperlink.clear();
-    o.Bitmap = nullptr;
-    o.MetaPicture = nullptr;
-    o.Written = 0;
-    o.HoldsText = true;
-    o.InFooter = o.InHeader = o.HtmlMarkup = false;
-}
-
-// A record made again is set to the values of a new one, keeping the room of its lists and strings.
-void RenewRecord(TvrIEMObject& o) {
-    RenewRecordButPlace(o);
-    o.StyleNo = -1;
-    o.CellStyle = nullptr;
-    std::memset(static_cast<void*>(&o.Left), 0, sizeof(Extended));
-    std::memset(static_cast<void*>(&o.Top), 0, sizeof(Extended));
-    std::memset(static_cast<void*>(&o.Width), 0, sizeof(Extended));
-    std::memset(static_cast<void*>(&o.Height), 0, sizeof(Extended));
-}
-
-} // namespace
+// --- building ---------------------------------------------------------------------------------
 
 Integer TvrIEMWork::RealCharset(const String& fontName, Integer charset) {
     if (charset != DEFAULT_CHARSET) return charset;
@@ -149,8 +118,7 @@ Integer TvrIEMWork::StyleWithFill(Integer styleNo, TColor fill) {
 }
 
 Integer TvrIEMWork::StyleWithSides(Integer styleNo, TvrFrameTypes sides) {
-    const int mask = (sides.Contains(ftLeft) ? 1 : 0) | (sides.Contains(ftRight) ? 2 : 0) |
-                     (sides.Contains(ftTop) ? 4 : 0) | (sides.Contains(ftBottom) ? 8 : 0);
+    const int mask = static_cast<int>(sides.Bits());
     return KeptVariant(
         *this, FSideStyles, std::pair{styleNo, mask}, [&](TvrTextLook& look) { look.FrameSides = sides; },
         "a style with other frame sides");
@@ -173,18 +141,28 @@ TvrIEMWork::TvrIEMWork(TvrIEMatrix& matrix) : M(matrix), FBuiltObject(std::make_
 
 TvrIEMWork::~TvrIEMWork() = default;
 
-TvrIEMObject& TvrIEMWork::NewBuilt() {
-    RenewRecord(*FBuiltObject);
+// A record made again takes the values of a new one, keeping the room of its lists and strings;
+// for AddObject, which sets them itself, all but its style and place.
+[[gnu::always_inline]] inline TvrIEMObject& TvrIEMWork::NewBuiltToPlace() {
+    TvrIEMObject& o = *FBuiltObject;
+    if (o.Lines.Count() > 0) o.Lines.Clear();
+    o.Hyperlink.clear();
+    o.Bitmap = nullptr;
+    o.MetaPicture = nullptr;
+    o.Written = 0;
+    o.HoldsText = true;
+    o.InFooter = o.InHeader = o.HtmlMarkup = false;
     FBuiltBitmap.reset();
     FBuiltMeta.reset();
-    return *FBuiltObject;
+    return o;
 }
 
-[[gnu::always_inline]] inline TvrIEMObject& TvrIEMWork::NewBuiltToPlace() {
-    RenewRecordButPlace(*FBuiltObject);
-    FBuiltBitmap.reset();
-    FBuiltMeta.reset();
-    return *FBuiltObject;
+TvrIEMObject& TvrIEMWork::NewBuilt() {
+    TvrIEMObject& o = NewBuiltToPlace();
+    o.StyleNo = -1;
+    o.CellStyle = nullptr;
+    o.Left = o.Top = o.Width = o.Height = 0;
+    return o;
 }
 
 [[gnu::always_inline]] inline size_t TvrIEMWork::StoreBuiltInline(const Integer* placement,
@@ -230,7 +208,6 @@ size_t TvrIEMWork::StoreBuilt(const Integer* placement, const TWideStrings* line
     return StoreBuiltInline(placement, lines, ofPage);
 }
 
-
 void TvrIEMWork::Clear() {
     ForgetRecords();
     FStore.Clear();
@@ -254,7 +231,6 @@ void TvrIEMWork::Clear() {
     FCells.clear();
     M.PageOffsetY = 0;
 }
-
 
 static int StyleFontPpi() {
     static const TFont fresh;
@@ -440,26 +416,23 @@ void TvrIEMWork::DrawPicture(TvrReportComponent* view, TvrIEMObject& obj) {
         if (thin) frame->SetWidth(savedWidth);
     });
     const TvrFloatRect r = view->GetRealBounds();
-    Extended dx = r.Right - r.Left, dy = r.Bottom - r.Top;
-    const Extended absLeft = view->AbsLeft(), absTop = view->AbsTop();
-    if (dx != view->Width() && r.Left != absLeft)
-        obj.Left -= r.Right != absLeft + view->Width() ? (dx - view->Width()) / 2 : dx - view->Width();
-    if (dy != view->Height() && r.Top != absTop)
-        obj.Top -= r.Bottom != absTop + view->Height() ? (dy - view->Height()) / 2 : dy - view->Height();
-    if (std::lround(static_cast<double>(dx)) == 0) dx = 1;
-    if (std::lround(static_cast<double>(dy)) == 0) dy = 1;
-    if (dx < 0) {
-        dx = -dx;
-        obj.Left -= dx;
-    }
-    if (dy < 0) {
-        dy = -dy;
-        obj.Top -= dy;
-    }
-    obj.Width = dx;
-    obj.Height = dy;
-    const int w = static_cast<int>(std::lround(static_cast<double>(dx)));
-    const int h = static_cast<int>(std::lround(static_cast<double>(dy)));
+    // Along each axis the picture covers what the object draws (`from` .. `to`): a drawing that
+    // passes the object's extent before it alone starts earlier by the difference, one that passes
+    // it otherwise by half of it; the picture is at least 1 across, a backward drawing turned.
+    const auto span = [](Extended& start, Extended& extent, Extended from, Extended to, Extended abs, Extended own) {
+        Extended d = to - from;
+        if (d != own && from != abs) start -= to != abs + own ? (d - own) / 2 : d - own;
+        if (std::lround(static_cast<double>(d)) == 0) d = 1;
+        if (d < 0) {
+            d = -d;
+            start -= d;
+        }
+        extent = d;
+    };
+    span(obj.Left, obj.Width, r.Left, r.Right, view->AbsLeft(), view->Width());
+    span(obj.Top, obj.Height, r.Top, r.Bottom, view->AbsTop(), view->Height());
+    const int w = static_cast<int>(std::lround(static_cast<double>(obj.Width)));
+    const int h = static_cast<int>(std::lround(static_cast<double>(obj.Height)));
     if (M.MetafilePictures) {
         FBuiltMeta = std::make_unique<TMetafile>();
         obj.MetaPicture = FBuiltMeta.get();
@@ -544,9 +517,8 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
         line = kind.Line ? static_cast<TvrCustomLineView*>(view) : nullptr;
     }
     TvrIEMObject* obj = &NewBuiltToPlace();
-    // The place comes first and goes into the record (the far edges into `ends`) at once, to be
-    // read back only after the style and the text: an x87 value read right after it was stored
-    // waits for the store to reach memory, and calls in between keep no x87 value in a register.
+    // The place in matrix coordinates (a straight line at least one unit across), its far edges in
+    // `ends`.
     const bool straightLine = line && !line->Diagonal && (line->Width() == 0 || line->Height() == 0);
     Extended ends[2]; // right, bottom
     Extended absLeft, absTop; // kept for the text's wrapping
@@ -666,12 +638,8 @@ Integer TvrIEMWork::AddPage(TPrinterOrientation orientation, bool mirrorMargins,
     return static_cast<Integer>(FPages.size()) - 1;
 }
 
-
 std::unique_ptr<TvrIEMatrix> vrNewTextMatrix(Extended mergeTolerance, bool plainText) {
     auto m = std::make_unique<TvrIEMatrix>();
-    m->PageBackground = false;
-    m->PageBackgroundPicture = false;
-    m->Backdrop = false;
     m->BackdropCropped = true;
     m->MergeTolerance = mergeTolerance;
     m->StripHtmlTags = plainText;

@@ -44,15 +44,8 @@
 #include "report/vrClassCast.h"
 #include "report/vrClassMemo.h"
 #include "report/vrClassView.h"
-#include "report/vrRounding.h"
-#include "report/vrUnicodeUtils.h"
 
-#include <cstdint>
-#include <limits>
-#include <map>
 #include <memory>
-#include <typeinfo>
-#include <vector>
 
 class TBitmap;
 class TMetafile;
@@ -121,11 +114,6 @@ struct TvrIEMCell {
     const unsigned char* Chars = nullptr;
     size_t Length = 0;
     bool Narrow = false;
-};
-
-// One edge.
-struct TvrIEMPos {
-    Extended Coord = 0;
 };
 
 // One page record.

@@ -2,7 +2,7 @@
 #include "report/export/vrExportMatrixLines.h"
 
 void TvrIEMLines::SetStrings(Integer index, const WideString& line) {
-    if (index >= 0 && index < FCount) Line(index) = line;
+    if (index >= 0 && index < FCount) Edit(index) = line;
 }
 
 void TvrIEMLines::Clear() {
@@ -11,7 +11,7 @@ void TvrIEMLines::Clear() {
     FCount = 0;
 }
 
-void TvrIEMLines::SetCount(Integer count) {
+void TvrIEMLines::Resize(Integer count) {
     FCount = count;
     if (count > 1) {
         if (!FMore) FMore = std::make_unique<std::vector<WideString>>();
@@ -21,16 +21,15 @@ void TvrIEMLines::SetCount(Integer count) {
     }
 }
 
-void TvrIEMLines::Assign(const TWideStrings& source) {
-    const Integer count = source.Count();
-    SetCount(count);
-    for (Integer i = 0; i < count; ++i)
-        Line(i) = source.StringRef(i);
+namespace {
+
+template <class TSource> void AssignLines(TvrIEMLines& lines, const TSource& source) {
+    lines.Resize(source.Count());
+    for (Integer i = 0; i < lines.Count(); ++i)
+        lines.Edit(i) = source.StringRef(i);
 }
 
-void TvrIEMLines::Assign(const TvrIEMLines& source) {
-    if (&source == this) return;
-    SetCount(source.FCount);
-    for (Integer i = 0; i < FCount; ++i)
-        Line(i) = source.StringRef(i);
-}
+} // namespace
+
+void TvrIEMLines::Assign(const TWideStrings& source) { AssignLines(*this, source); }
+void TvrIEMLines::Assign(const TvrIEMLines& source) { AssignLines(*this, source); }

@@ -27,15 +27,12 @@ public:
     // The source's lines (not its objects).
     void Assign(const TWideStrings& source);
     void Assign(const TvrIEMLines& source);
-    // count lines (those kept keep their text), and a line to fill in place.
-    void Resize(Integer count) { SetCount(count); }
-    WideString& Edit(Integer index) { return Line(index); }
+    // count lines (those kept keep their text; lines 1 .. count - 1 in FMore, made when a text of
+    // more lines first comes), and a line to fill in place.
+    void Resize(Integer count);
+    WideString& Edit(Integer index) { return index == 0 ? FFirst : (*FMore)[static_cast<size_t>(index) - 1]; }
 
 private:
-    WideString& Line(Integer index) { return index == 0 ? FFirst : (*FMore)[static_cast<size_t>(index) - 1]; }
-    // Lines 1 .. FCount - 1 in FMore, made when a text of more lines first comes.
-    void SetCount(Integer count);
-
     WideString FFirst;
     std::unique_ptr<std::vector<WideString>> FMore;
     Integer FCount = 0;
