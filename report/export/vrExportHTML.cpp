@@ -165,9 +165,6 @@ TvrHTMLExport::~TvrHTMLExport() = default;
 
 void TvrHTMLExport::Init() {
     vrNameFilter(*this, 8210, 8211, "HTMLexport");
-    FBegin = std::make_unique<TStringList>();
-    FBody = std::make_unique<TStringList>();
-    FEnd = std::make_unique<TStringList>();
     FBegin->SetText(DocumentHead);
     FEnd->Add("</body></html>");
     FBackground = std::make_unique<TBitmap>();
@@ -348,12 +345,14 @@ void TvrHTMLExport::StartPage(TvrComponent*, Integer) {
 void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
     if (!FMatrix || !Obj) return;
     // Whether the object is a view, and a text or a line (those go to the matrix without pictures).
-    enum TKind : unsigned char { NotView, View, TextOrLine };
+    struct TKind {
+        bool View = false, TextOrLine = false;
+    };
     const TKind kind = vrClassAnswer(*Obj, [Obj] {
-        if (!vrClassCast<TvrView>(Obj)) return NotView;
-        return vrClassCast<TvrCustomMemoView>(Obj) || vrClassCast<TvrLineView>(Obj) ? TextOrLine : View;
+        return TKind{vrClassCast<TvrView>(Obj) != nullptr,
+                     vrClassCast<TvrCustomMemoView>(Obj) || vrClassCast<TvrLineView>(Obj)};
     });
-    if (kind == NotView) return;
+    if (!kind.View) return;
     auto* view = static_cast<TvrView*>(Obj);
     if (!view->Printable && !ExportNotPrintable) return;
     if (ExportPictures && Background && vrPageBackgroundName(view->Name())) {
@@ -364,21 +363,20 @@ void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
             if (w > 0 && h > 0) view->Draw(FBackground->Canvas(), 1, 1, -view->AbsLeft(), -view->AbsTop());
         }();
     }
-    if (kind == TextOrLine || ExportPictures) FMatrix->AddObject(view);
+    if (kind.TextOrLine || ExportPictures) FMatrix->AddObject(view);
 }
 
 void TvrHTMLExport::FinishPage(TvrComponent* Page, Integer Index) {
     if (!FMatrix || FFailed || std::uncaught_exceptions() > 0) return;
-    TvrIEMatrix& m = *FMatrix;
     if (!Multipage) {
-        vrAddPageRecord(m, Page, Index);
+        vrAddPageRecord(*FMatrix, Page, Index);
         return;
     }
     try {
         WritePage(FPicFolder + IntToStr(FPageCount) + ".html", false);
-        m.Clear();
+        FMatrix->Clear();
     } catch (const Exception& e) {
-        m.Clear();
+        FMatrix->Clear();
         Fail(e.Message());
     }
 }
@@ -547,18 +545,21 @@ bool TvrHTMLExport::WritePage(const String& fileName, bool singleFile) {
         out.Line(" background=\"" + SavePicture(*FBackground, "backgrnd") + "\"");
     out.Line(" bgcolor=\"#FFFFFF\" text=\"#000000\">");
     out.Lines(*FBody);
-    out.Line("<a name=\"PageN1\"></a>");
     String table = "<table";
     if (FixedWidth) table += " width=\"" + IntToStr(vrRoundHalfAway(m.MaxRight - m.ContentLeft)) + "\"";
     if (Centered) table += " align=\"center\"";
     table += " border=\"0\" cellspacing=\"0\" cellpadding=\"0\"";
-    out.Line(table + ">");
     String widths = "<tr style=\"height: 1px\">";
     if (m.ColumnCount < 2) widths += "<td/>";
     for (Integer k = 0; k + 1 < m.ColumnCount; ++k)
         widths += "<td width=\"" + IntToStr(vrRoundHalfAway(m.ColumnPos(k + 1) - m.ColumnPos(k))) + "\"/>";
     widths += "</tr>";
-    out.Line(widths);
+    const auto openTable = [&out, &table, &widths](Integer pageNumber) {
+        out.Line("<a name=\"PageN" + IntToStr(pageNumber) + "\"></a>");
+        out.Line(table + (pageNumber > 1 ? " class=\"page_break\">" : ">"));
+        out.Line(widths);
+    };
+    openTable(1);
 
     std::unique_ptr<TvrProgress> progress;
     if (singleFile && ShowProgress) {
@@ -600,11 +601,7 @@ bool TvrHTMLExport::WritePage(const String& fileName, bool singleFile) {
         out.FlushWhenFull();
         if (pageEnds) {
             out.Line("</table>");
-            if (r + 2 < m.RowCount) {
-                out.Line("<a name=\"PageN" + IntToStr(page + 1) + "\"></a>");
-                out.Line(table + " class=\"page_break\">");
-                out.Line(widths);
-            }
+            if (r + 2 < m.RowCount) openTable(page + 1);
         }
     }
     if (Multipage || m.RowCount < 2) out.Line("</table>");

@@ -90,12 +90,14 @@ private:
         String Content;
     };
     std::vector<TKeptCell> FKeptCells;
-    TvrExportBytes FCellBytes; // the checking build's cell written by the plain road
+    // Where a column's opening is made to be kept, and the checking build's cell by the plain road.
+    TvrExportBytes FCellBytes;
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);
     bool FUseJpeg = true, FUseGif = false;
-    std::unique_ptr<TStringList> FBegin, FBody, FEnd;
+    std::unique_ptr<TStringList> FBegin = std::make_unique<TStringList>(), FBody = std::make_unique<TStringList>(),
+                                 FEnd = std::make_unique<TStringList>();
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TBitmap> FBackground;
     Integer FPageCount = 0, FPicCount = 0;
