@@ -36,10 +36,10 @@
 #include "report/vrRounding.h"
 #include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
-#include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
@@ -56,6 +56,76 @@ const char* const DocumentHead = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 
                                  "<html><head>\r\n"
                                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
                                  "<meta name=\"Generator\" content=\"Orvanta report library 4.0\">\r\n";
+
+// The navigator page and the frameset: places filled in order (see Finish); the navigator page
+// begins with DocumentHead.
+const char* const NavigatorTemplate =
+    "%s<title></title>\r\n"
+    "<style type=\"text/css\"><!--\r\n"
+    "body {font-family: Tahoma; font-size: 8px; font-weight: bold; text-align: center;}\r\n"
+    "input {text-align: center;}\r\n"
+    ".nav {font: 9pt Tahoma; color: #283e66; font-weight: bold; text-decoration: none;}\r\n"
+    "--></style>\r\n"
+    "<script language=\"javascript\" type=\"text/javascript\">\r\n"
+    "var frPgCnt = %s; var frRepName = \"%s\"; var frMultipage = %s; var frPrefix = \"%s\";\r\n"
+    "function DoPage(PgN) {\r\n"
+    " if ((PgN > 0) && (PgN <= frPgCnt) && (PgN != parent.frCurPage)) {\r\n"
+    "  if (frMultipage > 0) parent.mainFrame.location = frPrefix + PgN + \".html\";\r\n"
+    "  else parent.mainFrame.location = frPrefix + \"main.html#PageN\" + PgN;\r\n"
+    "  UpdateNav(PgN);\r\n"
+    " } else document.PgForm.PgEdit.value = parent.frCurPage;\r\n"
+    "}\r\n"
+    "function UpdateNav(PgN) {\r\n"
+    " parent.frCurPage = PgN; document.PgForm.PgEdit.value = PgN;\r\n"
+    " document.PgForm.bFirst.disabled = document.PgForm.bPrev.disabled = (PgN == 1);\r\n"
+    " document.PgForm.bNext.disabled = document.PgForm.bLast.disabled = (PgN == frPgCnt);\r\n"
+    "}\r\n"
+    "function RefreshRep() { parent.location = \"result?report=\" + frRepName + \"&multipage=\" + frMultipage; }\r\n"
+    "function PrintRep() { parent.mainFrame.focus(); parent.mainFrame.print(); }\r\n"
+    "</script></head>\r\n"
+    "<body bgcolor=\"#DDDDDD\" text=\"#000000\" leftmargin=\"0\" topmargin=\"4\" "
+    "onload=\"UpdateNav(parent.frCurPage)\">\r\n"
+    "<form name=\"PgForm\" onsubmit=\"DoPage(document.forms[0].PgEdit.value); return false;\" action=\"\">\r\n"
+    "<table cellspacing=\"0\" align=\"left\" cellpadding=\"0\" border=\"0\" width=\"100%\"><tr valign=\"middle\">\r\n"
+    "<td width=\"60\" align=\"center\"><button name=\"bFirst\" class=\"nav\" type=\"button\" "
+    "onclick=\"DoPage(1); return false;\">%s</button></td>\r\n"
+    "<td width=\"60\" align=\"center\"><button name=\"bPrev\" class=\"nav\" type=\"button\" "
+    "onclick=\"DoPage(Math.max(parent.frCurPage - 1, 1)); return false;\">%s</button></td>\r\n"
+    "<td width=\"100\" align=\"center\"><input type=\"text\" class=\"nav\" name=\"PgEdit\" value=\"1\" "
+    "size=\"4\"></td>\r\n"
+    "<td width=\"60\" align=\"center\"><button name=\"bNext\" class=\"nav\" type=\"button\" "
+    "onclick=\"DoPage(parent.frCurPage + 1); return false;\">%s</button></td>\r\n"
+    "<td width=\"60\" align=\"center\"><button name=\"bLast\" class=\"nav\" type=\"button\" "
+    "onclick=\"DoPage(frPgCnt); return false;\">%s</button></td>\r\n"
+    "<td width=\"20\">&nbsp;</td>\r\n"
+    "<td align=\"right\">%s: <script language=\"javascript\" type=\"text/javascript\"> "
+    "document.write(frPgCnt);</script></td>\r\n"
+    "<td width=\"20\">&nbsp;</td>\r\n"
+    "</tr></table></form>\r\n"
+    "</body></html>\r\n";
+const char* const FramesetTemplate =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"http://www.w3.org/TR/html4/frameset.dtd\">\r\n"
+    "<html><head>\r\n"
+    "<title>%s</title>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+    "<script language=\"javascript\" type=\"text/javascript\"> var frCurPage = 1;</script></head>\r\n"
+    "<frameset rows=\"32,*\" cols=\"*\">\r\n"
+    "<frame name=\"topFrame\" src=\"%snav.html\" noresize scrolling=\"no\">\r\n"
+    "<frame name=\"mainFrame\" src=\"%s%s\">\r\n"
+    "</frameset>\r\n</html>\r\n";
+
+// Writes the template as the file fileName, each "%s" in turn replaced by the next value.
+void WriteTemplate(const String& fileName, std::string_view tmpl, const std::vector<String>& values) {
+    TvrExportFile file(fileName);
+    for (const String& value : values) {
+        const size_t at = tmpl.find("%s");
+        file.Put(tmpl.data(), at);
+        file.Put(value.data(), value.size());
+        tmpl.remove_prefix(at + 2);
+    }
+    file.Put(tmpl.data(), tmpl.size());
+    file.Commit();
+}
 
 } // namespace
 
@@ -95,9 +165,6 @@ TvrHTMLExport::~TvrHTMLExport() = default;
 
 void TvrHTMLExport::Init() {
     vrNameFilter(*this, 8210, 8211, "HTMLexport");
-    FBegin = std::make_unique<TStringList>();
-    FBody = std::make_unique<TStringList>();
-    FEnd = std::make_unique<TStringList>();
     FBegin->SetText(DocumentHead);
     FEnd->Add("</body></html>");
     FBackground = std::make_unique<TBitmap>();
@@ -114,11 +181,7 @@ void TvrHTMLExport::SetUseGif(bool value) {
 }
 
 int TvrHTMLExport::ShowModal() {
-    TvrHTMLExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrHTMLExportDialog>(*this);
 }
 
 // --- texts ---------------------------------------------------------------------------------------
@@ -136,7 +199,6 @@ char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
         return table;
     }();
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    char* const start = out;
     char* p = out;
     const auto put = [&p](const char* bytes, size_t n) {
         std::memcpy(p, bytes, n);
@@ -165,22 +227,15 @@ char* EscapeTextInto(char* out, const char* text, size_t length, bool markup) {
         run = i + 1;
     }
     put(text + run, length - run);
-    char* begin = start;
-    char* end = p;
-    while (begin < end && blank(*begin)) ++begin;
-    while (end > begin && blank(end[-1])) --end;
-    if (begin == end) {
-        std::memcpy(start, "&nbsp;", 6);
-        return start + 6;
+    char* begin = out;
+    while (begin < p && blank(*begin)) ++begin;
+    while (p > begin && blank(p[-1])) --p;
+    if (begin == p) {
+        std::memcpy(out, "&nbsp;", 6);
+        return out + 6;
     }
-    if (begin > start) std::memmove(start, begin, static_cast<size_t>(end - begin));
-    return start + (end - begin);
-}
-
-String Slashes(String s) {
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
+    if (begin > out) std::memmove(out, begin, static_cast<size_t>(p - begin));
+    return out + (p - begin);
 }
 
 // Copies a narrow line's n stored bytes to `to` and tells whether they are the cell's text as they
@@ -201,25 +256,8 @@ bool CopyPlainAscii(char* __restrict to, const unsigned char* __restrict bytes, 
     return all != 0;
 }
 
-const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
-const char* const VAligns[] = {"Top", "Bottom", "Middle"};
-
-} // namespace
-
-String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
-    String out;
-    AppendEscapedText(out, utf8.data(), utf8.size(), markup);
-    return out;
-}
-
-void TvrHTMLExport::AppendEscapedText(String& out, const char* text, size_t length, bool markup) {
-    const size_t at = out.size();
-    out.resize(at + 6 * length + 6);
-    char* const end = EscapeTextInto(out.data() + at, text, length, markup);
-    out.resize(static_cast<size_t>(end - out.data()));
-}
-
-String TvrHTMLExport::EscapeAttribute(const String& utf8) {
+// An attribute value: "&", "<", ">" and the quotation mark escaped.
+String EscapeAttribute(const String& utf8) {
     String out;
     out.reserve(utf8.size());
     for (const char c : utf8) {
@@ -231,6 +269,17 @@ String TvrHTMLExport::EscapeAttribute(const String& utf8) {
         default: out += c;
         }
     }
+    return out;
+}
+
+const char* const HAligns[] = {"Left", "Right", "Center", "Justify"};
+const char* const VAligns[] = {"Top", "Bottom", "Middle"};
+
+} // namespace
+
+String TvrHTMLExport::EscapeText(const String& utf8, bool markup) {
+    String out(6 * utf8.size() + 6, '\0');
+    out.resize(static_cast<size_t>(EscapeTextInto(out.data(), utf8.data(), utf8.size(), markup) - out.data()));
     return out;
 }
 
@@ -268,18 +317,14 @@ bool TvrHTMLExport::Start() {
     const String stem = ChangeFileExt(ExtractFileName(FTarget), "");
     FFramePrefix = stem + (PicsInSameFolder ? "." : ".files/");
     FPicFolder = ExtractFilePath(FTarget) + FFramePrefix;
-    if (!PicsInSameFolder) {
-        const String folder = ExtractFilePath(FTarget) + stem + ".files";
-        if (!DirectoryExists(folder) && !ForceDirectories(folder))
-            throw EFCreateError("Cannot create folder " + folder);
-    }
+    if (!PicsInSameFolder && !ForceDirectories(FPicFolder))
+        throw EFCreateError("Cannot create folder " + ExcludeTrailingPathDelimiter(FPicFolder));
     // Links to pictures and pages: from where the page lies (the folder holds the page files of
     // Multipage and the main page of the navigator).
     if (PicsInSameFolder) FLinkPrefix = FFramePrefix;
     else if (Multipage) FLinkPrefix.clear();
     else if (AbsLinks) FLinkPrefix = FPicFolder;
     else FLinkPrefix = Navigator ? String() : FFramePrefix;
-    FLinkPrefix = Slashes(FLinkPrefix);
     FMatrix = std::make_unique<TvrIEMatrix>();
     TvrIEMatrix& m = *FMatrix;
     m.OwnerReport = Report;
@@ -323,25 +368,22 @@ void TvrHTMLExport::ExportObject(TvrComponent* Obj) {
 
 void TvrHTMLExport::FinishPage(TvrComponent* Page, Integer Index) {
     if (!FMatrix || FFailed || std::uncaught_exceptions() > 0) return;
-    TvrIEMatrix& m = *FMatrix;
     if (!Multipage) {
-        vrAddPageRecord(m, Page, Index);
+        vrAddPageRecord(*FMatrix, Page, Index);
         return;
     }
     try {
-        m.Prepare();
-        TvrExportFile file(FPicFolder + IntToStr(FPageCount) + ".html");
-        (void)WriteBody(file.Out(), false);
-        m.Clear();
-        file.Commit();
+        WritePage(FPicFolder + IntToStr(FPageCount) + ".html", false);
+        FMatrix->Clear();
     } catch (const Exception& e) {
-        m.Clear();
+        FMatrix->Clear();
         Fail(e.Message());
     }
 }
 
 // Each picture is written under a temporary name and renamed when complete, as the pages are: a
-// failed export never leaves a half-written picture in place of an old one.
+// failed export never leaves a half-written picture in place of an old one. Gives the picture's
+// link as a page names it, escaped.
 String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
     const String name = stem + (UseJpeg() ? ".jpg" : UseGif() ? ".gif" : ".bmp");
     WriteFileReplacing(FPicFolder + name, [&](TStream& out) {
@@ -355,7 +397,7 @@ String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
             bitmap.SaveToStream(out);
         }
     });
-    return name;
+    return EscapeAttribute(FLinkPrefix + name);
 }
 
 // A cell's opening without its ">".
@@ -371,7 +413,6 @@ void TvrHTMLExport::PutOpening(TvrExportBytes& out, Integer styleNo, Integer col
     if (ExportStyles) attribute(" class=\"s", styleNo);
 }
 
-// (Inline in WriteBody's loop: it is called for every cell.)
 [[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
                                                             const TvrIEMCell& cell, String& text) {
     if (!cell.Chars || !vrShortcutsOn()) {
@@ -448,10 +489,8 @@ void TvrHTMLExport::WriteContent(TvrExportBytes& out, TvrIEMObject& obj, String&
     if (obj.HoldsText) {
         out.Advance(EscapeTextInto(out.Room(6 * text.size() + 6), text.data(), text.size(), obj.HtmlMarkup));
     } else if (obj.Bitmap) {
-        const String name = SavePicture(*obj.Bitmap, "img" + IntToStr(FPicCount));
-        out.Put("<img src=\"" + EscapeAttribute(FLinkPrefix + name) + "\" width=\"" +
+        out.Put("<img src=\"" + SavePicture(*obj.Bitmap, "img" + IntToStr(FPicCount++)) + "\" width=\"" +
                 IntToStr(obj.Bitmap->Width()) + "\" height=\"" + IntToStr(obj.Bitmap->Height()) + "\" alt=\"\">");
-        ++FPicCount;
     }
     if (linked) out.Put("</a>");
     out.Put("</td>");
@@ -475,8 +514,8 @@ void TvrHTMLExport::WriteStyles(TvrExportOut& out) {
         if (under || strike)
             font += String(" text-decoration:") + (under ? " underline" : "") + (strike ? " line-through" : "") + ";";
         out.Line(font);
-        if (f.Fill == static_cast<TColor>(0x1FFFFFFF)) out.Line(" background-color: transparent;");
-        else out.Line(" background-color: " + ColorToHTMLColor(f.Fill) + ";");
+        const String fill = f.Fill == clTransparent ? String("transparent") : ColorToHTMLColor(f.Fill);
+        out.Line(" background-color: " + fill + ";");
         if (!f.FrameSides.Empty()) {
             out.Line(" border-color:" + ColorToHTMLColor(f.FrameColor) + "; border-style: solid;");
             const String width = IntToStr(vrRoundHalfAway(s->FrameWidth()));
@@ -491,8 +530,11 @@ void TvrHTMLExport::WriteStyles(TvrExportOut& out) {
     out.Line("--></style>");
 }
 
-bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
+bool TvrHTMLExport::WritePage(const String& fileName, bool singleFile) {
     TvrIEMatrix& m = *FMatrix;
+    m.Prepare();
+    TvrExportFile file(fileName);
+    TvrExportOut& out = file.Out();
     out.Lines(*FBegin);
     if (Print) out.Line("<script language=\"javascript\" type=\"text/javascript\"> parent.focus(); parent.print();</script>");
     out.Line("<title>" + EscapeAttribute(ReportTitle()) + "</title>");
@@ -500,21 +542,24 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
     out.Line("</head>");
     out.Line("<body");
     if (ExportPictures && FBackground->Width() > 0 && FBackground->Height() > 0)
-        out.Line(" background=\"" + EscapeAttribute(FLinkPrefix + SavePicture(*FBackground, "backgrnd")) + "\"");
+        out.Line(" background=\"" + SavePicture(*FBackground, "backgrnd") + "\"");
     out.Line(" bgcolor=\"#FFFFFF\" text=\"#000000\">");
     out.Lines(*FBody);
-    out.Line("<a name=\"PageN1\"></a>");
     String table = "<table";
     if (FixedWidth) table += " width=\"" + IntToStr(vrRoundHalfAway(m.MaxRight - m.ContentLeft)) + "\"";
     if (Centered) table += " align=\"center\"";
     table += " border=\"0\" cellspacing=\"0\" cellpadding=\"0\"";
-    out.Line(table + ">");
     String widths = "<tr style=\"height: 1px\">";
     if (m.ColumnCount < 2) widths += "<td/>";
     for (Integer k = 0; k + 1 < m.ColumnCount; ++k)
         widths += "<td width=\"" + IntToStr(vrRoundHalfAway(m.ColumnPos(k + 1) - m.ColumnPos(k))) + "\"/>";
     widths += "</tr>";
-    out.Line(widths);
+    const auto openTable = [&out, &table, &widths](Integer pageNumber) {
+        out.Line("<a name=\"PageN" + IntToStr(pageNumber) + "\"></a>");
+        out.Line(table + (pageNumber > 1 ? " class=\"page_break\">" : ">"));
+        out.Line(widths);
+    };
+    openTable(1);
 
     std::unique_ptr<TvrProgress> progress;
     if (singleFile && ShowProgress) {
@@ -556,96 +601,16 @@ bool TvrHTMLExport::WriteBody(TvrExportOut& out, bool singleFile) {
         out.FlushWhenFull();
         if (pageEnds) {
             out.Line("</table>");
-            if (r + 2 < m.RowCount) {
-                out.Line("<a name=\"PageN" + IntToStr(page + 1) + "\"></a>");
-                out.Line(table + " class=\"page_break\">");
-                out.Line(widths);
-            }
+            if (r + 2 < m.RowCount) openTable(page + 1);
         }
     }
     if (Multipage || m.RowCount < 2) out.Line("</table>");
     out.Lines(*FEnd);
-    out.Flush();
-    return !(progress && progress->CancelRequested());
-}
-
-namespace {
-
-// The navigator page and the frameset: places filled in order (see Finish); the navigator page
-// begins with DocumentHead.
-const char* const NavigatorTemplate =
-    "<title></title>\r\n"
-    "<style type=\"text/css\"><!--\r\n"
-    "body {font-family: Tahoma; font-size: 8px; font-weight: bold; text-align: center;}\r\n"
-    "input {text-align: center;}\r\n"
-    ".nav {font: 9pt Tahoma; color: #283e66; font-weight: bold; text-decoration: none;}\r\n"
-    "--></style>\r\n"
-    "<script language=\"javascript\" type=\"text/javascript\">\r\n"
-    "var frPgCnt = %s; var frRepName = \"%s\"; var frMultipage = %s; var frPrefix = \"%s\";\r\n"
-    "function DoPage(PgN) {\r\n"
-    " if ((PgN > 0) && (PgN <= frPgCnt) && (PgN != parent.frCurPage)) {\r\n"
-    "  if (frMultipage > 0) parent.mainFrame.location = frPrefix + PgN + \".html\";\r\n"
-    "  else parent.mainFrame.location = frPrefix + \"main.html#PageN\" + PgN;\r\n"
-    "  UpdateNav(PgN);\r\n"
-    " } else document.PgForm.PgEdit.value = parent.frCurPage;\r\n"
-    "}\r\n"
-    "function UpdateNav(PgN) {\r\n"
-    " parent.frCurPage = PgN; document.PgForm.PgEdit.value = PgN;\r\n"
-    " document.PgForm.bFirst.disabled = document.PgForm.bPrev.disabled = (PgN == 1);\r\n"
-    " document.PgForm.bNext.disabled = document.PgForm.bLast.disabled = (PgN == frPgCnt);\r\n"
-    "}\r\n"
-    "function RefreshRep() { parent.location = \"result?report=\" + frRepName + \"&multipage=\" + frMultipage; }\r\n"
-    "function PrintRep() { parent.mainFrame.focus(); parent.mainFrame.print(); }\r\n"
-    "</script></head>\r\n"
-    "<body bgcolor=\"#DDDDDD\" text=\"#000000\" leftmargin=\"0\" topmargin=\"4\" "
-    "onload=\"UpdateNav(parent.frCurPage)\">\r\n"
-    "<form name=\"PgForm\" onsubmit=\"DoPage(document.forms[0].PgEdit.value); return false;\" action=\"\">\r\n"
-    "<table cellspacing=\"0\" align=\"left\" cellpadding=\"0\" border=\"0\" width=\"100%\"><tr valign=\"middle\">\r\n"
-    "<td width=\"60\" align=\"center\"><button name=\"bFirst\" class=\"nav\" type=\"button\" "
-    "onclick=\"DoPage(1); return false;\">%s</button></td>\r\n"
-    "<td width=\"60\" align=\"center\"><button name=\"bPrev\" class=\"nav\" type=\"button\" "
-    "onclick=\"DoPage(Math.max(parent.frCurPage - 1, 1)); return false;\">%s</button></td>\r\n"
-    "<td width=\"100\" align=\"center\"><input type=\"text\" class=\"nav\" name=\"PgEdit\" value=\"1\" "
-    "size=\"4\"></td>\r\n"
-    "<td width=\"60\" align=\"center\"><button name=\"bNext\" class=\"nav\" type=\"button\" "
-    "onclick=\"DoPage(parent.frCurPage + 1); return false;\">%s</button></td>\r\n"
-    "<td width=\"60\" align=\"center\"><button name=\"bLast\" class=\"nav\" type=\"button\" "
-    "onclick=\"DoPage(frPgCnt); return false;\">%s</button></td>\r\n"
-    "<td width=\"20\">&nbsp;</td>\r\n"
-    "<td align=\"right\">%s: <script language=\"javascript\" type=\"text/javascript\"> "
-    "document.write(frPgCnt);</script></td>\r\n"
-    "<td width=\"20\">&nbsp;</td>\r\n"
-    "</tr></table></form>\r\n"
-    "</body></html>\r\n";
-const char* const FramesetTemplate =
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\" \"http://www.w3.org/TR/html4/frameset.dtd\">\r\n"
-    "<html><head>\r\n"
-    "<title>%s</title>\r\n"
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-    "<script language=\"javascript\" type=\"text/javascript\"> var frCurPage = 1;</script></head>\r\n"
-    "<frameset rows=\"32,*\" cols=\"*\">\r\n"
-    "<frame name=\"topFrame\" src=\"%snav.html\" noresize scrolling=\"no\">\r\n"
-    "<frame name=\"mainFrame\" src=\"%s%s\">\r\n"
-    "</frameset>\r\n</html>\r\n";
-
-// The template with each "%s" in turn replaced by the next value.
-String FillTemplate(std::string_view tmpl, const std::vector<String>& values) {
-    String out;
-    for (const String& value : values) {
-        const size_t at = tmpl.find("%s");
-        out.append(tmpl.substr(0, at)).append(value);
-        tmpl.remove_prefix(at + 2);
-    }
-    return out.append(tmpl);
-}
-
-void WriteText(const String& fileName, const String& text) {
-    TvrExportFile file(fileName);
-    file.Stream().WriteBuffer(text.data(), static_cast<Int64>(text.size()));
+    // A cancelled export writes nothing: the temporary file goes with the writer.
+    if (progress && progress->CancelRequested()) return false;
     file.Commit();
+    return true;
 }
-
-} // namespace
 
 void TvrHTMLExport::Finish() {
     if (!FMatrix) return;
@@ -653,25 +618,17 @@ void TvrHTMLExport::Finish() {
     const TScopeExit dropMatrix([this] { FMatrix.reset(); });
     if (std::uncaught_exceptions() > 0 || FFailed) return;
     try {
-        if (!Multipage) {
-            FMatrix->Prepare();
-            TvrExportFile file(Navigator ? FPicFolder + "main.html" : FTarget);
-            // A cancelled export writes nothing; the temporary file goes with the writer.
-            if (!WriteBody(file.Out(), true)) return;
-            file.Commit();
-        }
+        if (!Multipage && !WritePage(Navigator ? FPicFolder + "main.html" : FTarget, true)) return;
         if (Navigator) {
             const TvrResources& res = GetResources();
-            WriteText(FPicFolder + "nav.html",
-                      DocumentHead + FillTemplate(NavigatorTemplate,
-                                   {IntToStr(FPageCount), UrlEncode(Report ? Report->LayoutFileName : String()),
-                                    Multipage ? "1" : "0", PicsInSameFolder ? FFramePrefix : String(),
-                                    res.GetString("HTMLNavFirst"), res.GetString("HTMLNavPrev"),
-                                    res.GetString("HTMLNavNext"), res.GetString("HTMLNavLast"),
-                                    res.GetString("HTMLNavTotal")}));
+            WriteTemplate(FPicFolder + "nav.html", NavigatorTemplate,
+                          {DocumentHead, IntToStr(FPageCount), UrlEncode(Report ? Report->LayoutFileName : String()),
+                           Multipage ? "1" : "0", PicsInSameFolder ? FFramePrefix : String(),
+                           res.GetString("HTMLNavFirst"), res.GetString("HTMLNavPrev"), res.GetString("HTMLNavNext"),
+                           res.GetString("HTMLNavLast"), res.GetString("HTMLNavTotal")});
             const String prefix = EscapeAttribute(FFramePrefix);
-            WriteText(FTarget, FillTemplate(FramesetTemplate, {EscapeAttribute(ReportTitle()), prefix, prefix,
-                                                               Multipage ? "1.html" : "main.html"}));
+            WriteTemplate(FTarget, FramesetTemplate,
+                          {EscapeAttribute(ReportTitle()), prefix, prefix, Multipage ? "1.html" : "main.html"});
         }
     } catch (const Exception& e) {
         Fail(e.Message());
@@ -723,9 +680,7 @@ TvrHTMLExportDialog::TvrHTMLExportDialog(TComponent* AOwner) : TvrExportDialog(A
             PFormatCB = Place<TComboBox>(GroupQuality, "PFormatCB", 80, 40, 108, 21);
         }
     }
-    SetCaption(res.GetString("8200"));
-    GroupQuality->SetCaption(res.GetString("8"));
-    PicturesL->SetCaption(res.GetString("8203"));
+    vrSetCaptions({{this, "8200"}, {GroupQuality, "8"}, {PicturesL, "8203"}});
     PFormatCB->SetStyle(csDropDownList);
     PFormatCB->Items()->Add(res.GetString("8313")); // none
     for (const char* format : {"JPEG", "BMP", "GIF"}) PFormatCB->Items()->Add(format);

@@ -60,18 +60,14 @@ class TvrHTMLExport : public TvrCustomExportFilter {
     // A cell text as written: "&" as "&amp;", a quotation mark as "&quot;", CR LF as "<br>", lone
     // LF dropped, trimmed, "&nbsp;" when empty. With markup not allowed "<" and ">" are escaped too.
     static String EscapeText(const String& utf8, bool markup);
-    // The same escaped text appended to out.
-    static void AppendEscapedText(String& out, const char* utf8, size_t length, bool markup);
-    // An attribute value: "&", "<", ">" and the quotation mark escaped.
-    static String EscapeAttribute(const String& utf8);
     // Letters and digits kept, every other byte as "%" and two upper-case hexadecimal digits.
     static String UrlEncode(const String& utf8);
 
 private:
     void Init();
-    // Writes one page body through the file's buffer; false when the progress window's Cancel
-    // stopped it.
-    bool WriteBody(TvrExportOut& out, bool singleFile);
+    // Writes the matrix's pages as the page file fileName; false, and no file written, when the
+    // progress window's Cancel stopped it.
+    bool WritePage(const String& fileName, bool singleFile);
     void WriteStyles(TvrExportOut& out);
     // Writes the cell of object `index` in `column` (see vrExportHTML.cpp): the plain road
     // (WritePlainCell) or, for a text of one line, its shortcut; `text` is room for its text.
@@ -94,12 +90,14 @@ private:
         String Content;
     };
     std::vector<TKeptCell> FKeptCells;
-    TvrExportBytes FCellBytes; // the checking build's cell written by the plain road
+    // Where a column's opening is made to be kept, and the checking build's cell by the plain road.
+    TvrExportBytes FCellBytes;
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);
     bool FUseJpeg = true, FUseGif = false;
-    std::unique_ptr<TStringList> FBegin, FBody, FEnd;
+    std::unique_ptr<TStringList> FBegin = std::make_unique<TStringList>(), FBody = std::make_unique<TStringList>(),
+                                 FEnd = std::make_unique<TStringList>();
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TBitmap> FBackground;
     Integer FPageCount = 0, FPicCount = 0;

@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -246,33 +248,47 @@ TEST(vrHTMLExport, TextEscaping) {
         {"\r\n\r\n", false, "<br>"},
         {"\r\n", false, "&nbsp;"},
         {" &", false, "&amp;"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(TvrHTMLExport::EscapeText(c.Text, c.Markup), c.Expected) << c.Text;
-    EXPECT_EQ(TvrHTMLExport::UrlEncode("My rep-1.vrf"), "My%20rep%2D1%2Evrf");
-}
-
-// Appended after text already written, the escaped text is trimmed on its own: what stands before
-// it (blanks included) stays as it was.
-TEST(vrHTMLExport, EscapedTextAppendsAfterWhatIsWritten) {
-    const struct {
-        const char* Text;
-        bool Markup;
-        const char* Expected;
-    } cases[] = {
-        {"  x  ", false, "x"},
-        {" \t ", false, "&nbsp;"},
-        {"", true, "&nbsp;"},
         {"a\rb\r", false, "a\rb"},
         {"\n\r\n a", false, "<br> a"},
         {"a\r\r\nb", false, "a\r<br>b"},
         {"<a href=\"x\">&</a>", true, "<a href=&quot;x&quot;>&amp;</a>"},
         {"\xE5\xBC\xA0 & \xE4\xB8\x89\r\n", false, "\xE5\xBC\xA0 &amp; \xE4\xB8\x89"},
     };
+    for (const auto& c : cases) EXPECT_EQ(TvrHTMLExport::EscapeText(c.Text, c.Markup), c.Expected) << c.Text;
+    EXPECT_EQ(TvrHTMLExport::UrlEncode("My rep-1.vrf"), "My%20rep%2D1%2Evrf");
+}
+
+// Escaped after the cell's opening, the text is trimmed on its own: the opening before it stays
+// whole, on the road of texts kept narrow and on that of the others.
+TEST(vrHTMLExport, EscapedTextFollowsTheCellsOpeningWhole) {
+    const struct {
+        const char* Text;
+        bool Markup;
+        const char* Expected;
+    } cases[] = {
+        {"  x  ", false, "x"},
+        {"\t x", false, "x"},
+        {" <b>&</b> ", true, "<b>&amp;</b>"},
+        {" \xE5\xBC\xA0 & \xE4\xB8\x89 ", false, "\xE5\xBC\xA0 &amp; \xE4\xB8\x89"},
+        {"\t\xC3\xA9 ", false, "\xC3\xA9"},
+    };
+    std::vector<TTextSpec> texts;
+    for (size_t r = 0; r < std::size(cases); ++r) texts.push_back({0, 20.0L * static_cast<Extended>(r), 100, 20, cases[r].Text});
+    THandPages pages;
+    pages.AddPage("P", texts);
+    for (size_t r = 0; r < std::size(cases); ++r) pages.Texts[r]->SetAllowHTMLTags(cases[r].Markup);
+    auto html = NewHtml();
+    TempDir dir;
+    ASSERT_TRUE(pages.Drive(*html, dir.File("r.html")));
+    const String text = TempDir::ReadAll(dir.File("r.html"));
+    // Each cell in order: "<td class="s", the style's digits, then the rest as expected.
+    size_t at = 0;
     for (const auto& c : cases) {
-        String out = "<td> ";
-        TvrHTMLExport::AppendEscapedText(out, c.Text, std::strlen(c.Text), c.Markup);
-        EXPECT_EQ(out, "<td> " + String(c.Expected)) << c.Text;
-        EXPECT_EQ(TvrHTMLExport::EscapeText(c.Text, c.Markup), c.Expected) << c.Text;
+        at = text.find("<td class=\"s", at);
+        ASSERT_NE(at, String::npos) << c.Text;
+        for (at += 12; std::isdigit(static_cast<unsigned char>(text[at])); ++at) {}
+        const String rest = "\">" + String(c.Expected) + "</td>";
+        EXPECT_EQ(text.substr(at, rest.size()), rest) << c.Text;
     }
 }
 
