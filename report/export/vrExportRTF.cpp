@@ -62,28 +62,25 @@ namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
 
-// Bytes as hexadecimal text, upper-case, perLine bytes a line ended by CR LF.
-String HexLines(const std::string& bytes, size_t perLine) {
+// Bytes as hexadecimal text, upper-case; with perLine, that many bytes a line, each line (the
+// last too) ended by CR LF.
+String Hex(std::string_view bytes, size_t perLine = 0) {
     String out;
-    out.reserve(bytes.size() * 2 + bytes.size() / perLine * 2 + 2);
+    out.reserve(bytes.size() * 2 + (perLine ? bytes.size() / perLine * 2 + 2 : 0));
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         out += HexDigits[b >> 4];
         out += HexDigits[b & 15];
-        if ((i + 1) % perLine == 0 || i + 1 == bytes.size()) out += "\r\n";
+        if (perLine && ((i + 1) % perLine == 0 || i + 1 == bytes.size())) out += "\r\n";
     }
     return out;
 }
 
-// A little-endian number as upper-case hexadecimal digits.
-String HexLE(Cardinal value, int bytes) {
-    String out;
-    for (int i = 0; i < bytes; ++i) {
-        const Byte b = static_cast<Byte>((value >> (8 * i)) & 0xFF);
-        out += HexDigits[b >> 4];
-        out += HexDigits[b & 15];
-    }
-    return out;
+// The first `bytes` bytes of a number, lowest first, as Hex writes them.
+String HexLE(Cardinal value, size_t bytes) {
+    const char le[] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 24)};
+    return Hex(std::string_view(le, bytes));
 }
 
 // A cell's text as UTF-16 units: a byte each when Narrow (every unit below 256), else two bytes
@@ -110,26 +107,6 @@ TvrRTFText TextOf(const WideString& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size(), false};
 }
 
-// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
-WideString vrRTFEscape(const TvrRTFText& text) {
-    WideString out;
-    out.reserve(text.Length + 8);
-    for (size_t i = 0; i < text.Length; ++i) {
-        const char16_t c = UnitAt(text, i);
-        if (c == u'\\')
-            out += u"\\\\";
-        else if (c == u'{')
-            out += u"\\{";
-        else if (c == u'}')
-            out += u"\\}";
-        else if (c == u'\r' && i + 2 < text.Length && UnitAt(text, i + 1) == u'\n')
-            out += u"\\line\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // A unit from 128 as the encoding writes it at p: "\u", the unit as a signed 16-bit number in
 // decimal, "\'3f" (at most 12 bytes); the end.
 char* WideUnitInto(char* p, char16_t c) {
@@ -139,18 +116,24 @@ char* WideUnitInto(char* p, char16_t c) {
     return p + 4;
 }
 
-// Writes vrRTFEncode(text) at p, in one pass: the escapes are ASCII, which the encoding keeps. The
-// room needed is that of the longest encoding of every unit (12 bytes); the end.
-template <bool Narrow> char* EncodedInto(char* p, const TvrRTFText& text) {
+// Writes text at p escaped, in one pass: "\", "{" and "}" escaped, a CR before an LF that does not
+// end the text preceded by "\line"; a unit from 128 encoded (into bytes: see WideUnitInto) or left
+// as it is (into UTF-16 units). The room needed is 12 units for each unit of the text; the end.
+template <bool Narrow, class TChar> TChar* EscapedInto(TChar* p, const TvrRTFText& text) {
     const size_t n = text.Length;
-    const auto put = [&p](const char* bytes, size_t count) {
-        std::memcpy(p, bytes, count);
+    const auto put = [&p](const char* ascii, size_t count) {
+        if constexpr (sizeof(TChar) == 1) std::memcpy(p, ascii, count);
+        else std::copy_n(ascii, count, p);
         p += count;
+    };
+    const auto wide = [&p](char16_t c) {
+        if constexpr (sizeof(TChar) == 1) p = WideUnitInto(p, c);
+        else *p++ = c;
     };
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = UnitOf<Narrow>(text.Bytes, i);
         if (c >= 128)
-            p = WideUnitInto(p, c);
+            wide(c);
         else if (c == u'\\')
             put("\\\\", 2);
         else if (c == u'{')
@@ -160,15 +143,23 @@ template <bool Narrow> char* EncodedInto(char* p, const TvrRTFText& text) {
         else if (c == u'\r' && i + 2 < n && UnitOf<Narrow>(text.Bytes, i + 1) == u'\n')
             put("\\line\r", 6);
         else
-            *p++ = static_cast<char>(c);
+            *p++ = static_cast<TChar>(c);
     }
     return p;
 }
 
+// vrRTFEncode's bytes at p.
 char* RTFEncodedInto(char* p, const TvrRTFText& text) {
-    return text.Narrow ? EncodedInto<true>(p, text) : EncodedInto<false>(p, text);
+    return text.Narrow ? EscapedInto<true>(p, text) : EscapedInto<false>(p, text);
 }
 
+// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
+WideString vrRTFEscape(const TvrRTFText& text) {
+    WideString out(6 * text.Length, u'\0');
+    char16_t* const p = out.data();
+    out.resize(static_cast<size_t>((text.Narrow ? EscapedInto<true>(p, text) : EscapedInto<false>(p, text)) - p));
+    return out;
+}
 
 std::string_view View(const TvrExportBytes& bytes) {
     return {bytes.Data(), bytes.Size()};
@@ -239,15 +230,9 @@ void TvrRTFExport::ExportObject(TvrComponent* Obj) {
         return TKind{vrClassCast<TvrPageHeader>(Obj) != nullptr, vrClassCast<TvrPageFooter>(Obj) != nullptr,
                      vrClassCast<TvrView>(Obj) != nullptr, vrClassCast<TvrCustomMemoView>(Obj) != nullptr};
     });
-    if (kind.Header) {
-        FMatrix->SetHeaderBand(static_cast<TvrPageHeader*>(Obj));
-        return;
-    }
-    if (kind.Footer) {
-        FMatrix->SetFooterBand(static_cast<TvrPageFooter*>(Obj));
-        return;
-    }
-    if (!kind.View) return;
+    if (kind.Header) FMatrix->SetHeaderBand(static_cast<TvrPageHeader*>(Obj));
+    if (kind.Footer) FMatrix->SetFooterBand(static_cast<TvrPageFooter*>(Obj));
+    if (!kind.View) return; // (a band is no view)
     auto* view = static_cast<TvrView*>(Obj);
     if (!view->Printable && !ExportNotPrintable) return;
     if (kind.Memo || ExportPictures) FMatrix->AddObject(view);
@@ -281,10 +266,10 @@ private:
         bool operator==(const TCellDef&) const = default;
     };
     // By matrix column, the cell of a text of one line beyond ASCII without markup written last
-    // there: its style, FFactor, stored line (its bytes and width) and the cell's bytes.
+    // there while the section's scale stays: its style, stored line (its bytes and width) and the
+    // cell's bytes.
     struct TKeptCell {
         const TvrIEMStyle* Style = nullptr;
-        Extended Factor = 0;
         bool Narrow = false;
         String Stored;
         String Bytes;
@@ -295,9 +280,8 @@ private:
     std::vector<String> FFonts;
     std::vector<Integer> FCharsets;
     std::vector<TColorRef> FColors;
-    Extended FFactor = 15.0;
+    Extended FFactor = 15.0; // the scale of the open section's rows
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
-    Extended FHeadFactor = 0; // the FFactor FHeads were made for
     std::vector<TKeptCell> FKeptCells;
 
     // The colour's entry in the colour table (from 1), added when new.
@@ -318,7 +302,9 @@ private:
         return static_cast<Integer>(FFonts.size()) - 1;
     }
 
-    String SectionProperties(Integer page) const {
+    // Opens the section of a page: its size, margins and orientation. The rows of the last page are
+    // written at a scale of 14.5 instead of 15: what was kept for the other scale goes.
+    void OpenSection(TvrExportOut& out, Integer page) {
         const TvrIEMatrix& m = FMatrix;
         String s = "\\pgwsxn" + IntToStr(vrNearestInteger(m.PageWidth(page) * 15.02)) + "\\pghsxn" +
                    IntToStr(vrNearestInteger(m.PageHeight(page) * 15.02)) + "\\marglsxn" +
@@ -327,7 +313,13 @@ private:
                    IntToStr(vrNearestInteger(m.PageTopMargin(page) * 56.48)) + "\\margbsxn" +
                    IntToStr(vrNearestInteger(m.PageBottomMargin(page) * 56.48)) + "\r\n";
         if (m.PageOrientation(page) == poLandscape) s += "\\lndscpsxn\r\n";
-        return s;
+        out.Put(s);
+        const Extended factor = page == m.PageCount() - 1 ? 14.5 : 15.0;
+        if (factor != FFactor) {
+            FHeads.clear();
+            FKeptCells.assign(FKeptCells.size(), TKeptCell());
+        }
+        FFactor = factor;
     }
 
     // The cell border control words of a style.
@@ -370,13 +362,9 @@ private:
         return head + " ";
     }
 
-    // The head of a text that is not empty (the style's font size), made once per style, paragraph
-    // and FFactor.
+    // The head of a text that is not empty (the style's font size), made once per style and
+    // paragraph while the section's scale stays.
     const String& KeptHead(const TvrIEMStyle& style, bool paragraph) {
-        if (FHeadFactor != FFactor) {
-            FHeads.clear();
-            FHeadFactor = FFactor;
-        }
         const std::pair<const TvrIEMStyle*, bool> key(&style, paragraph);
         auto known = FHeads.find(key);
         if (known == FHeads.end())
@@ -464,8 +452,8 @@ private:
     // the store keeps it (nearly every cell), checked together against the plain road:
     //   - the line is encoded from the stored characters, without the record (but a line with a
     //     surrogate, which the round trip through UTF-8 mends, takes the plain road);
-    //   - a line beyond ASCII is the column's kept cell when that has the same stored line, style and
-    //     FFactor (a column mostly repeats its texts, whose encoding is the costly part).
+    //   - a line beyond ASCII is the column's kept cell when that has the same stored line and style
+    //     (a column mostly repeats its texts, whose encoding is the costly part).
     void PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
                        const TvrIEMStyle& style, Extended rowHeight) {
         if (!vrShortcutsOn() || !cell.Chars || cell.HtmlMarkup) {
@@ -494,12 +482,11 @@ private:
         TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
         if (ascii) {
             PutTextCell(out, style, false, stored, rowHeight);
-        } else if (kept.Style == &style && kept.Factor == FFactor && kept.Narrow == cell.Narrow &&
-                   kept.Stored == storedBytes) {
+        } else if (kept.Style == &style && kept.Narrow == cell.Narrow && kept.Stored == storedBytes) {
             out.Put(kept.Bytes);
         } else {
             PutTextCell(out, style, false, stored, rowHeight);
-            kept = {&style, FFactor, cell.Narrow, String(storedBytes), String(out.Data() + at, out.Size() - at)};
+            kept = {&style, cell.Narrow, String(storedBytes), String(out.Data() + at, out.Size() - at)};
         }
         if constexpr (vrChecking) {
             TvrExportBytes plain;
@@ -518,7 +505,7 @@ private:
             pict = "\\picw" + IntToStr(vrNearestInteger(obj.MetaPicture->Width() * 25.3)) + "\\pich" +
                    IntToStr(vrNearestInteger(obj.MetaPicture->Height() * 25.3)) +
                    "\\picscalex98\\picscaley98\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\emfblip\r\n" +
-                   HexLines(EnhancedMetafileBytes(*obj.MetaPicture), 64);
+                   Hex(EnhancedMetafileBytes(*obj.MetaPicture), 64);
         } else {
             if (!obj.Bitmap || obj.Bitmap->Empty()) return String();
             TStringStream bmp;
@@ -538,7 +525,7 @@ private:
             pict += "050000000102ffffff00";
             pict += "0400000007010300";
             pict += HexLE(s, 4) + "430f2000cc000000" + size + "00000000" + size + "00000000\r\n";
-            pict += HexLines(file.substr(14), 64) + "030000000000";
+            pict += Hex(std::string_view(file).substr(14), 64) + "030000000000";
         }
         return "{\\sb0\\li0\\sl0\\slmult0 {\\pict" + pict + "}\\cell}\r\n";
     }
@@ -656,7 +643,7 @@ void TRTFDocument::Write(TStream& stream) {
                                 true);
     }
     Integer section = 0; // the page whose section is open
-    if (m.PageCount() > 0) out.Put(SectionProperties(0));
+    if (m.PageCount() > 0) OpenSection(out, 0);
 
     // By column, the object met there last in the pass and what was read of it: an object met in
     // its first column in the row above continues in this row (the cells of an object are the
@@ -678,7 +665,6 @@ void TRTFDocument::Write(TStream& stream) {
         metIn.assign(metIn.size(), TMet());
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
-        if (m.PageCount() == 1) FFactor = 14.5;
         for (Integer r = 0; r < m.RowCount - 1; ++r) {
             if (progress) {
                 progress->StepProgress();
@@ -688,8 +674,7 @@ void TRTFDocument::Write(TStream& stream) {
                 m.RowPos(r) >= m.PageBottom(section)) {
                 out.Put("\\pard\\sect\r\n");
                 ++section;
-                if (section < m.PageCount()) out.Put(SectionProperties(section));
-                if (section == m.PageCount() - 1) FFactor = 14.5;
+                if (section < m.PageCount()) OpenSection(out, section);
             }
             const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
             // The left edge of the row's page.
