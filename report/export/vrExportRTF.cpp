@@ -52,34 +52,44 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
 
-// Bytes as hexadecimal text, upper-case, perLine bytes a line ended by CR LF.
-String HexLines(const std::string& bytes, size_t perLine) {
+// Bytes as hexadecimal text, upper-case; with perLine, that many bytes a line, each line (the
+// last too) ended by CR LF.
+String Hex(std::string_view bytes, size_t perLine = 0) {
     String out;
-    out.reserve(bytes.size() * 2 + bytes.size() / perLine * 2 + 2);
+    out.reserve(bytes.size() * 2 + (perLine ? bytes.size() / perLine * 2 + 2 : 0));
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         out += HexDigits[b >> 4];
         out += HexDigits[b & 15];
-        if ((i + 1) % perLine == 0 || i + 1 == bytes.size()) out += "\r\n";
+        if (perLine && ((i + 1) % perLine == 0 || i + 1 == bytes.size())) out += "\r\n";
     }
     return out;
 }
 
-// A little-endian number as upper-case hexadecimal digits.
-String HexLE(Cardinal value, int bytes) {
-    String out;
-    for (int i = 0; i < bytes; ++i) {
-        const Byte b = static_cast<Byte>((value >> (8 * i)) & 0xFF);
-        out += HexDigits[b >> 4];
-        out += HexDigits[b & 15];
-    }
-    return out;
+// The first `bytes` bytes of a number, lowest first, as Hex writes them.
+String HexLE(Cardinal value, size_t bytes) {
+    const char le[] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 24)};
+    return Hex(std::string_view(le, bytes));
 }
+
+// A cell's text as UTF-16 units: a byte each when Narrow (every unit below 256), else two bytes
+// each, not aligned (a WideString's units, or a line as the cell matrix keeps it).
+struct TvrRTFText {
+    const unsigned char* Bytes = nullptr;
+    size_t Length = 0;
+    bool Narrow = false;
+};
 
 // A unit of a cell's text: a byte when narrow, else two bytes of UTF-16 (not aligned).
 template <bool Narrow> char16_t UnitOf(const unsigned char* bytes, size_t i) {
@@ -97,26 +107,6 @@ TvrRTFText TextOf(const WideString& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size(), false};
 }
 
-// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
-WideString vrRTFEscape(const TvrRTFText& text) {
-    WideString out;
-    out.reserve(text.Length + 8);
-    for (size_t i = 0; i < text.Length; ++i) {
-        const char16_t c = UnitAt(text, i);
-        if (c == u'\\')
-            out += u"\\\\";
-        else if (c == u'{')
-            out += u"\\{";
-        else if (c == u'}')
-            out += u"\\}";
-        else if (c == u'\r' && i + 2 < text.Length && UnitAt(text, i + 1) == u'\n')
-            out += u"\\line\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // A unit from 128 as the encoding writes it at p: "\u", the unit as a signed 16-bit number in
 // decimal, "\'3f" (at most 12 bytes); the end.
 char* WideUnitInto(char* p, char16_t c) {
@@ -126,18 +116,24 @@ char* WideUnitInto(char* p, char16_t c) {
     return p + 4;
 }
 
-// Writes vrRTFEncode(text) at p, in one pass: the escapes are ASCII, which the encoding keeps. The
-// room needed is that of the longest encoding of every unit (12 bytes); the end.
-template <bool Narrow> char* EncodedInto(char* p, const TvrRTFText& text) {
+// Writes text at p escaped, in one pass: "\", "{" and "}" escaped, a CR before an LF that does not
+// end the text preceded by "\line"; a unit from 128 encoded (into bytes: see WideUnitInto) or left
+// as it is (into UTF-16 units). The room needed is 12 units for each unit of the text; the end.
+template <bool Narrow, class TChar> TChar* EscapedInto(TChar* p, const TvrRTFText& text) {
     const size_t n = text.Length;
-    const auto put = [&p](const char* bytes, size_t count) {
-        std::memcpy(p, bytes, count);
+    const auto put = [&p](const char* ascii, size_t count) {
+        if constexpr (sizeof(TChar) == 1) std::memcpy(p, ascii, count);
+        else std::copy_n(ascii, count, p);
         p += count;
+    };
+    const auto wide = [&p](char16_t c) {
+        if constexpr (sizeof(TChar) == 1) p = WideUnitInto(p, c);
+        else *p++ = c;
     };
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = UnitOf<Narrow>(text.Bytes, i);
         if (c >= 128)
-            p = WideUnitInto(p, c);
+            wide(c);
         else if (c == u'\\')
             put("\\\\", 2);
         else if (c == u'{')
@@ -147,13 +143,26 @@ template <bool Narrow> char* EncodedInto(char* p, const TvrRTFText& text) {
         else if (c == u'\r' && i + 2 < n && UnitOf<Narrow>(text.Bytes, i + 1) == u'\n')
             put("\\line\r", 6);
         else
-            *p++ = static_cast<char>(c);
+            *p++ = static_cast<TChar>(c);
     }
     return p;
 }
 
+// vrRTFEncode's bytes at p.
 char* RTFEncodedInto(char* p, const TvrRTFText& text) {
-    return text.Narrow ? EncodedInto<true>(p, text) : EncodedInto<false>(p, text);
+    return text.Narrow ? EscapedInto<true>(p, text) : EscapedInto<false>(p, text);
+}
+
+// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
+WideString vrRTFEscape(const TvrRTFText& text) {
+    WideString out(6 * text.Length, u'\0');
+    char16_t* const p = out.data();
+    out.resize(static_cast<size_t>((text.Narrow ? EscapedInto<true>(p, text) : EscapedInto<false>(p, text)) - p));
+    return out;
+}
+
+std::string_view View(const TvrExportBytes& bytes) {
+    return {bytes.Data(), bytes.Size()};
 }
 
 } // namespace
@@ -209,10 +218,6 @@ bool TvrRTFExport::Start() {
     m.Backdrop = true;
     m.BackdropCropped = true;
     m.MetafilePictures = ExportEMF;
-    FFonts.clear();
-    FCharsets.clear();
-    FColors.clear();
-    FColorValues.clear();
     return true;
 }
 
@@ -225,15 +230,9 @@ void TvrRTFExport::ExportObject(TvrComponent* Obj) {
         return TKind{vrClassCast<TvrPageHeader>(Obj) != nullptr, vrClassCast<TvrPageFooter>(Obj) != nullptr,
                      vrClassCast<TvrView>(Obj) != nullptr, vrClassCast<TvrCustomMemoView>(Obj) != nullptr};
     });
-    if (kind.Header) {
-        FMatrix->SetHeaderBand(static_cast<TvrPageHeader*>(Obj));
-        return;
-    }
-    if (kind.Footer) {
-        FMatrix->SetFooterBand(static_cast<TvrPageFooter*>(Obj));
-        return;
-    }
-    if (!kind.View) return;
+    if (kind.Header) FMatrix->SetHeaderBand(static_cast<TvrPageHeader*>(Obj));
+    if (kind.Footer) FMatrix->SetFooterBand(static_cast<TvrPageFooter*>(Obj));
+    if (!kind.View) return; // (a band is no view)
     auto* view = static_cast<TvrView*>(Obj);
     if (!view->Printable && !ExportNotPrintable) return;
     if (kind.Memo || ExportPictures) FMatrix->AddObject(view);
@@ -243,296 +242,339 @@ void TvrRTFExport::FinishPage(TvrComponent* Page, Integer Index) {
     if (FMatrix) vrAddPageRecord(*FMatrix, Page, Index);
 }
 
-Integer TvrRTFExport::ColorIndex(TColor color) {
-    const TColorRef rgb = ColorToRGB(color) & 0xFFFFFF; // the table names red, green and blue only
-    const auto known = std::find(FColorValues.begin(), FColorValues.end(), rgb);
-    if (known != FColorValues.end()) return static_cast<Integer>(known - FColorValues.begin()) + 1;
-    FColorValues.push_back(rgb);
-    FColors.push_back("\\red" + IntToStr(rgb & 0xFF) + "\\green" + IntToStr((rgb >> 8) & 0xFF) + "\\blue" +
-                      IntToStr((rgb >> 16) & 0xFF) + ";");
-    return static_cast<Integer>(FColors.size());
-}
-
-Integer TvrRTFExport::FontIndex(const String& name, Integer charset) {
-    auto it = std::find(FFonts.begin(), FFonts.end(), name);
-    if (it != FFonts.end()) return static_cast<Integer>(it - FFonts.begin());
-    FFonts.push_back(name);
-    FCharsets.push_back(charset);
-    return static_cast<Integer>(FFonts.size()) - 1;
-}
-
-String TvrRTFExport::SectionProperties(Integer page) const {
-    const TvrIEMatrix& m = *FMatrix;
-    String s = "\\pgwsxn" + IntToStr(vrNearestInteger(m.PageWidth(page) * 15.02)) + "\\pghsxn" +
-               IntToStr(vrNearestInteger(m.PageHeight(page) * 15.02)) + "\\marglsxn" +
-               IntToStr(vrNearestInteger(m.PageLeftMargin(page) * 56.48)) + "\\margrsxn" +
-               IntToStr(vrNearestInteger(m.PageRightMargin(page) * 56.48)) + "\\margtsxn" +
-               IntToStr(vrNearestInteger(m.PageTopMargin(page) * 56.48)) + "\\margbsxn" +
-               IntToStr(vrNearestInteger(m.PageBottomMargin(page) * 56.48)) + "\r\n";
-    if (m.PageOrientation(page) == poLandscape) s += "\\lndscpsxn\r\n";
-    return s;
-}
-
-String TvrRTFExport::Borders(const TvrIEMStyle& style) {
-    const TvrTextLook& f = style.Look;
-    const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(style.FrameWidth() * 20));
-    const String k = "\\brdrcf" + IntToStr(ColorIndex(f.FrameColor));
-    const String s = f.FrameStyle == fsDouble ? "\\brdrdb" : f.FrameStyle == fsSolid ? "" : "\\brdrdashsm";
-    String out;
-    if (f.FrameSides.Contains(ftTop)) out += "\\clbrdrt" + w + k + s;
-    if (f.FrameSides.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
-    if (f.FrameSides.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
-    if (f.FrameSides.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
-    return out;
-}
-
 namespace {
 
-std::string_view View(const TvrExportBytes& bytes) {
-    return {bytes.Data(), bytes.Size()};
-}
+// The document of one export, written from the prepared matrix with the filter's settings: the
+// font and colour tables the cells bring, and what is kept from cell to cell while the rows are
+// written (see the shortcuts at PutObjectCell, KeptHead and Write).
+class TRTFDocument {
+public:
+    TRTFDocument(const TvrRTFExport& filter, TvrIEMatrix& matrix)
+        : FFilter(filter), FMatrix(matrix),
+          FKeptCells(static_cast<size_t>(std::max<Integer>(matrix.ColumnCount, 0))) {}
 
-} // namespace
+    void Write(TStream& stream);
 
-String TvrRTFExport::CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
-    const TvrTextLook& look = style.Look;
-    String head = look.HAlign == haRight    ? "\\qr{"
-                  : look.HAlign == haCenter ? "\\qc{"
-                  : look.HAlign == haBlock  ? "\\qj{"
-                                            : "\\ql{";
-    head += "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
-    if (look.FontStyle.Contains(fsItalic)) head += "\\i";
-    if (look.FontStyle.Contains(fsBold)) head += "\\b";
-    if (look.FontStyle.Contains(fsUnderline)) head += "\\ul";
-    head += "\\cf" + IntToStr(ColorIndex(look.FontColor));
-    if (paragraph) {
-        const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
-        const Integer e = vrNearestInteger(look.CharSpacing * 15);
-        head += "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" +
-                IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) + "\\fi" +
-                IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
-                "\\expndtw" + IntToStr(e) + "\\sl-" +
-                IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
-        if (look.WordBreak) head += "\\hyphauto1\\hyphcaps1";
+private:
+    enum TPass { passHeader, passFooter, passBody };
+    // What a cell's definition in its row's definition is made of.
+    enum TCellDefKind : unsigned char { cdOpens, cdOpensSpan, cdContinues };
+    struct TCellDef {
+        const TvrIEMStyle* Style = nullptr;
+        Integer Right = 0; // the cell's right edge as the definition gives it ("cellx")
+        TCellDefKind Kind = cdOpens;
+        bool operator==(const TCellDef&) const = default;
+    };
+    // By matrix column, the cell of a text of one line beyond ASCII without markup written last
+    // there while the section's scale stays: its style, stored line (its bytes and width) and the
+    // cell's bytes.
+    struct TKeptCell {
+        const TvrIEMStyle* Style = nullptr;
+        bool Narrow = false;
+        String Stored;
+        String Bytes;
+    };
+
+    const TvrRTFExport& FFilter;
+    TvrIEMatrix& FMatrix;
+    std::vector<String> FFonts;
+    std::vector<Integer> FCharsets;
+    std::vector<TColorRef> FColors;
+    Extended FFactor = 15.0; // the scale of the open section's rows
+    std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
+    std::vector<TKeptCell> FKeptCells;
+
+    // The colour's entry in the colour table (from 1), added when new.
+    Integer ColorIndex(TColor color) {
+        const TColorRef rgb = ColorToRGB(color) & 0xFFFFFF; // the table names red, green and blue only
+        const auto known = std::find(FColors.begin(), FColors.end(), rgb);
+        if (known != FColors.end()) return static_cast<Integer>(known - FColors.begin()) + 1;
+        FColors.push_back(rgb);
+        return static_cast<Integer>(FColors.size());
     }
-    return head + " ";
-}
 
-const String& TvrRTFExport::KeptHead(const TvrIEMStyle& style, bool paragraph) {
-    if (FHeadFactor != FFactor) {
-        FHeads.clear();
-        FHeadFactor = FFactor;
+    // The font's entry in the font table (from 0), added with its character set when new.
+    Integer FontIndex(const String& name, Integer charset) {
+        auto it = std::find(FFonts.begin(), FFonts.end(), name);
+        if (it != FFonts.end()) return static_cast<Integer>(it - FFonts.begin());
+        FFonts.push_back(name);
+        FCharsets.push_back(charset);
+        return static_cast<Integer>(FFonts.size()) - 1;
     }
-    const std::pair<const TvrIEMStyle*, bool> key(&style, paragraph);
-    auto known = FHeads.find(key);
-    if (known == FHeads.end())
-        known = FHeads.emplace(key, CellHead(style, style.FontSize() * 2, paragraph)).first;
-    if constexpr (vrChecking)
-        vrCheck(known->second == CellHead(style, style.FontSize() * 2, paragraph), "an RTF cell head kept by style");
-    return known->second;
-}
 
-void TvrRTFExport::PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup,
-                               const TvrRTFText& text, Extended rowHeight) {
-    const TvrTextLook& look = style.Look;
-    const size_t cellAt = out.Size();
-    // The paragraph part goes with a text part that holds a non-blank: markup always ends in a
-    // control word; plain text encodes a non-blank as one.
-    bool paragraph = markup;
-    for (size_t i = 0; i < text.Length && !paragraph; ++i) paragraph = UnitAt(text, i) != u' ';
-    if (text.Length == 0)
-        out.Put(CellHead(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20), paragraph));
-    else if (vrShortcutsOn())
-        out.Put(KeptHead(style, paragraph));
-    else
-        out.Put(CellHead(style, style.FontSize() * 2, paragraph));
-    const size_t textAt = out.Size();
-    if (markup) {
-        const WideString escaped = vrRTFEscape(text);
-        WideString stripped = escaped;
-        TvrHTMLTagsList tags;
-        tags.SetDefaults(look.FontColor, style.FontSize(), look.FontStyle);
-        tags.ExpandTags(stripped);
-        bool bold = false, italic = false, underline = false;
-        TColor current = look.Fill;
-        for (Integer l = 0; l < tags.ItemCount(); ++l) {
-            TvrHTMLTags* line = tags.GetItem(l);
-            for (Integer i = 0; i < line->ItemCount(); ++i) {
-                const TvrHTMLTag& tag = *line->GetItem(i);
-                const bool b = tag.StyleSet.Contains(fsBold), it = tag.StyleSet.Contains(fsItalic),
-                           u = tag.StyleSet.Contains(fsUnderline);
-                const auto put = [&out](const char* word) { out.Put(word, std::strlen(word)); };
-                if (b != bold) put(b ? "\\b " : "\\b0 ");
-                if (it != italic) put(it ? "\\i " : "\\i0 ");
-                if (u != underline) put(u ? "\\ul " : "\\ul0 ");
-                bold = b;
-                italic = it;
-                underline = u;
-                if (tag.TagColor != current) {
-                    out.Put("\\cf");
-                    out.Put(ColorIndex(tag.TagColor));
-                    out.Put(' ');
-                    current = tag.TagColor;
+    // Opens the section of a page: its size, margins and orientation. The rows of the last page are
+    // written at a scale of 14.5 instead of 15: what was kept for the other scale goes.
+    void OpenSection(TvrExportOut& out, Integer page) {
+        const TvrIEMatrix& m = FMatrix;
+        String s = "\\pgwsxn" + IntToStr(vrNearestInteger(m.PageWidth(page) * 15.02)) + "\\pghsxn" +
+                   IntToStr(vrNearestInteger(m.PageHeight(page) * 15.02)) + "\\marglsxn" +
+                   IntToStr(vrNearestInteger(m.PageLeftMargin(page) * 56.48)) + "\\margrsxn" +
+                   IntToStr(vrNearestInteger(m.PageRightMargin(page) * 56.48)) + "\\margtsxn" +
+                   IntToStr(vrNearestInteger(m.PageTopMargin(page) * 56.48)) + "\\margbsxn" +
+                   IntToStr(vrNearestInteger(m.PageBottomMargin(page) * 56.48)) + "\r\n";
+        if (m.PageOrientation(page) == poLandscape) s += "\\lndscpsxn\r\n";
+        out.Put(s);
+        const Extended factor = page == m.PageCount() - 1 ? 14.5 : 15.0;
+        if (factor != FFactor) {
+            FHeads.clear();
+            FKeptCells.assign(FKeptCells.size(), TKeptCell());
+        }
+        FFactor = factor;
+    }
+
+    // The cell border control words of a style.
+    String Borders(const TvrIEMStyle& style) {
+        const TvrTextLook& f = style.Look;
+        const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(style.FrameWidth() * 20));
+        const String k = "\\brdrcf" + IntToStr(ColorIndex(f.FrameColor));
+        const String s = f.FrameStyle == fsDouble ? "\\brdrdb" : f.FrameStyle == fsSolid ? "" : "\\brdrdashsm";
+        String out;
+        if (f.FrameSides.Contains(ftTop)) out += "\\clbrdrt" + w + k + s;
+        if (f.FrameSides.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
+        if (f.FrameSides.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
+        if (f.FrameSides.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
+        return out;
+    }
+
+    // A text cell's head: alignment, "{", the font part for a font of `size` half points, the
+    // paragraph part when asked, and the blank that ends the control words.
+    String CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
+        const TvrTextLook& look = style.Look;
+        String head = look.HAlign == haRight    ? "\\qr{"
+                      : look.HAlign == haCenter ? "\\qc{"
+                      : look.HAlign == haBlock  ? "\\qj{"
+                                                : "\\ql{";
+        head += "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
+        if (look.FontStyle.Contains(fsItalic)) head += "\\i";
+        if (look.FontStyle.Contains(fsBold)) head += "\\b";
+        if (look.FontStyle.Contains(fsUnderline)) head += "\\ul";
+        head += "\\cf" + IntToStr(ColorIndex(look.FontColor));
+        if (paragraph) {
+            const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
+            const Integer e = vrNearestInteger(look.CharSpacing * 15);
+            head += "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" +
+                    IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) + "\\fi" +
+                    IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
+                    "\\expndtw" + IntToStr(e) + "\\sl-" +
+                    IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
+            if (look.WordBreak) head += "\\hyphauto1\\hyphcaps1";
+        }
+        return head + " ";
+    }
+
+    // The head of a text that is not empty (the style's font size), made once per style and
+    // paragraph while the section's scale stays.
+    const String& KeptHead(const TvrIEMStyle& style, bool paragraph) {
+        const std::pair<const TvrIEMStyle*, bool> key(&style, paragraph);
+        auto known = FHeads.find(key);
+        if (known == FHeads.end())
+            known = FHeads.emplace(key, CellHead(style, style.FontSize() * 2, paragraph)).first;
+        if constexpr (vrChecking)
+            vrCheck(known->second == CellHead(style, style.FontSize() * 2, paragraph),
+                    "an RTF cell head kept by style");
+        return known->second;
+    }
+
+    // Adds a text cell of this style and text (lines joined by CR LF) to out: the one road every
+    // text cell takes (see the grammar above).
+    void PutTextCell(TvrExportBytes& out, const TvrIEMStyle& style, bool markup, const TvrRTFText& text,
+                     Extended rowHeight) {
+        const TvrTextLook& look = style.Look;
+        const size_t cellAt = out.Size();
+        // The paragraph part goes with a text part that holds a non-blank: markup always ends in a
+        // control word; plain text encodes a non-blank as one.
+        bool paragraph = markup;
+        for (size_t i = 0; i < text.Length && !paragraph; ++i) paragraph = UnitAt(text, i) != u' ';
+        if (text.Length == 0)
+            out.Put(CellHead(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20), paragraph));
+        else if (vrShortcutsOn())
+            out.Put(KeptHead(style, paragraph));
+        else
+            out.Put(CellHead(style, style.FontSize() * 2, paragraph));
+        const size_t textAt = out.Size();
+        if (markup) {
+            const WideString escaped = vrRTFEscape(text);
+            WideString stripped = escaped;
+            TvrHTMLTagsList tags;
+            tags.SetDefaults(look.FontColor, style.FontSize(), look.FontStyle);
+            tags.ExpandTags(stripped);
+            bool bold = false, italic = false, underline = false;
+            TColor current = look.Fill;
+            for (Integer l = 0; l < tags.ItemCount(); ++l) {
+                TvrHTMLTags* line = tags.GetItem(l);
+                for (Integer i = 0; i < line->ItemCount(); ++i) {
+                    const TvrHTMLTag& tag = *line->GetItem(i);
+                    const bool b = tag.StyleSet.Contains(fsBold), it = tag.StyleSet.Contains(fsItalic),
+                               u = tag.StyleSet.Contains(fsUnderline);
+                    const auto put = [&out](const char* word) { out.Put(word, std::strlen(word)); };
+                    if (b != bold) put(b ? "\\b " : "\\b0 ");
+                    if (it != italic) put(it ? "\\i " : "\\i0 ");
+                    if (u != underline) put(u ? "\\ul " : "\\ul0 ");
+                    bold = b;
+                    italic = it;
+                    underline = u;
+                    if (tag.TagColor != current) {
+                        out.Put("\\cf");
+                        out.Put(ColorIndex(tag.TagColor));
+                        out.Put(' ');
+                        current = tag.TagColor;
+                    }
+                    // The tag's character, escaped already: a unit from 128 still to be encoded.
+                    const auto at = static_cast<size_t>(tag.SourcePos - 1);
+                    if (at >= escaped.size()) continue;
+                    if (escaped[at] < 128)
+                        out.Put(static_cast<char>(escaped[at]));
+                    else
+                        out.Advance(WideUnitInto(out.Room(12), escaped[at]));
                 }
-                // The tag's character, escaped already: a unit from 128 still to be encoded.
-                const auto at = static_cast<size_t>(tag.SourcePos - 1);
-                if (at >= escaped.size()) continue;
-                if (escaped[at] < 128)
-                    out.Put(static_cast<char>(escaped[at]));
-                else
-                    out.Advance(WideUnitInto(out.Room(12), escaped[at]));
             }
-        }
-        out.Put("\\plain");
-    } else {
-        out.Advance(RTFEncodedInto(out.Room(12 * text.Length), text));
-    }
-    const bool lineBreak = std::memchr(out.Data() + textAt, '\r', out.Size() - textAt) != nullptr;
-    out.Put("\\cell}");
-    // Only the text can hold a line break (the head is control words).
-    if (lineBreak)
-        for (size_t p; (p = out.Find("\\par\r\n\\cell", cellAt)) != String::npos;) out.Erase(p, 6);
-}
-
-void TvrRTFExport::PutRecordCell(TvrExportBytes& out, Integer index, Extended rowHeight) {
-    const TvrIEMObject& obj = *FMatrix->ObjectByIndex(index);
-    const WideString text = Utf8ToWide(obj.Text());
-    PutTextCell(out, *obj.CellStyle, obj.HtmlMarkup, TextOf(text), rowHeight);
-}
-
-// The plain road reads the object's record (PutRecordCell): its text as UTF-16 through UTF-8, as
-// the record gives it, and its markup switch. Shortcuts, for a text of one line without markup as
-// the store keeps it (nearly every cell), checked together against the plain road:
-//   - the line is encoded from the stored characters, without the record (but a line with a
-//     surrogate, which the round trip through UTF-8 mends, takes the plain road);
-//   - a line beyond ASCII is the column's kept cell when that has the same stored line, style and
-//     FFactor (a column mostly repeats its texts, whose encoding is the costly part).
-void TvrRTFExport::PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
-                                 const TvrIEMStyle& style, Extended rowHeight) {
-    if (!vrShortcutsOn() || !cell.Chars || cell.HtmlMarkup) {
-        PutRecordCell(out, index, rowHeight);
-        return;
-    }
-    const TvrRTFText stored{cell.Chars, cell.Length, cell.Narrow};
-    const std::string_view storedBytes(reinterpret_cast<const char*>(cell.Chars),
-                                       cell.Length * (cell.Narrow ? 1 : 2));
-    // A narrow line is ASCII when every byte is below 128; a wide one is not, and may hold a
-    // surrogate.
-    bool ascii = false, surrogate = false;
-    if (cell.Narrow) {
-        unsigned char high = 0;
-        for (const char b : storedBytes) high |= static_cast<unsigned char>(b);
-        ascii = high < 128;
-    } else {
-        for (size_t i = 0; i < cell.Length; ++i)
-            surrogate = surrogate || (UnitOf<false>(cell.Chars, i) & 0xF800) == 0xD800;
-    }
-    if (surrogate) {
-        PutRecordCell(out, index, rowHeight);
-        return;
-    }
-    const size_t at = out.Size();
-    TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-    if (ascii) {
-        PutTextCell(out, style, false, stored, rowHeight);
-    } else if (kept.Style == &style && kept.Factor == FFactor && kept.Narrow == cell.Narrow &&
-               kept.Stored == storedBytes) {
-        out.Put(kept.Bytes);
-    } else {
-        PutTextCell(out, style, false, stored, rowHeight);
-        kept = {&style, FFactor, cell.Narrow, String(storedBytes), String(out.Data() + at, out.Size() - at)};
-    }
-    if constexpr (vrChecking) {
-        TvrExportBytes plain;
-        PutRecordCell(plain, index, rowHeight);
-        vrCheck(View(plain) == std::string_view(out.Data() + at, out.Size() - at),
-                "an RTF cell read from the store or kept by its column");
-    }
-}
-
-String TvrRTFExport::PictureCell(TvrIEMObject& obj) {
-    if (ExportEMF) {
-        if (!obj.MetaPicture) return String();
-        const std::string emf = EnhancedMetafileBytes(*obj.MetaPicture);
-        return "{\\sb0\\li0\\sl0\\slmult0 {\\pict\\picw" + IntToStr(vrNearestInteger(obj.MetaPicture->Width() * 25.3)) +
-               "\\pich" + IntToStr(vrNearestInteger(obj.MetaPicture->Height() * 25.3)) +
-               "\\picscalex98\\picscaley98\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\emfblip\r\n" +
-               HexLines(emf, 64) + "}\\cell}\r\n";
-    }
-    if (!obj.Bitmap || obj.Bitmap->Empty()) return String();
-    TStringStream bmp;
-    obj.Bitmap->SaveToStream(bmp);
-    const std::string& file = bmp.DataString();
-    const auto w = static_cast<Cardinal>(obj.Bitmap->Width()), h = static_cast<Cardinal>(obj.Bitmap->Height());
-    const auto s = static_cast<Cardinal>(file.size() / 2 + 7);
-    String out = "{\\sb0\\li0\\sl0\\slmult0 {\\pict\\wmetafile8\\picw" + IntToStr(vrNearestInteger(vrNearestInteger(obj.Width) * 25.3)) +
-                 "\\pich" + IntToStr(vrNearestInteger(vrNearestInteger(obj.Height) * 25.3)) + "\\picbmp\\picbpp4\r\n";
-    out += "010009000003" + HexLE(s + 36, 4) + "0000" + HexLE(s, 4) + "0000";
-    out += "050000000b0200000000";
-    out += "050000000c02" + HexLE(h, 2) + HexLE(w, 2);
-    out += "05000000090200000000";
-    out += "050000000102ffffff00";
-    out += "0400000007010300";
-    out += HexLE(s, 4) + "430f2000cc000000" + HexLE(h, 2) + HexLE(w, 2) + "00000000" + HexLE(h, 2) + HexLE(w, 2) +
-           "00000000\r\n";
-    out += HexLines(file.substr(14), 64);
-    out += "030000000000}\\cell}\r\n";
-    return out;
-}
-
-bool TvrRTFExport::PassTakes(TPass pass, bool inHeader, bool inFooter) const {
-    switch (pass) {
-    case passHeader: return inHeader;
-    case passFooter: return inFooter;
-    default: return (!inHeader && !inFooter) || HeaderFooterMode == hfText;
-    }
-}
-
-void TvrRTFExport::MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, TvrExportBytes& open,
-                                     TvrExportBytes& close) {
-    // The definition opens the row (ended by "pard intbl") and, in a group, closes it again (ended
-    // by "row"): it is made in open, and copied into close before open gets its ending.
-    TvrExportBytes& d = open;
-    d.Clear();
-    d.Put("\\trowd");
-    d.Put(AutoSize ? "\\trrh" : "\\trrh-");
-    d.Put(height);
-    d.Put("\\trgaph15");
-    for (const TCellDef& cell : defs) {
-        const TvrIEMStyle& style = *cell.Style;
-        if (cell.Kind == cdContinues) {
-            d.Put("\\clvmrg");
+            out.Put("\\plain");
         } else {
-            if (cell.Kind == cdOpensSpan) d.Put("\\clvmgf");
-            if ((static_cast<Cardinal>(style.Look.Fill) % 0x1000000) != 0xFFFFFF) {
-                d.Put("\\clcbpat");
-                d.Put(ColorIndex(style.Look.Fill));
-            }
-            if (style.Look.VAlign == vaBottom)
-                d.Put("\\clvertalb");
-            else if (style.Look.VAlign == vaCenter)
-                d.Put("\\clvertalc");
-            else
-                d.Put("\\clvertalt");
+            out.Advance(RTFEncodedInto(out.Room(12 * text.Length), text));
         }
-        d.Put(Borders(style));
-        d.Put("\\cltxlrtb");
-        // The cell's right edge.
-        d.Put("\\cellx");
-        d.Put(cell.Right);
+        const bool lineBreak = std::memchr(out.Data() + textAt, '\r', out.Size() - textAt) != nullptr;
+        out.Put("\\cell}");
+        // Only the text can hold a line break (the head is control words).
+        if (lineBreak)
+            for (size_t p; (p = out.Find("\\par\r\n\\cell", cellAt)) != String::npos;) out.Erase(p, 6);
     }
-    close.Clear();
-    close.Put("\\pard\\intbl{");
-    close.Put(d);
-    close.Put("\\row}\r\n");
-    open.Put("\\pard\\intbl\r\n");
-}
 
-void TvrRTFExport::WriteDocument(TStream& stream) {
-    TvrIEMatrix& m = *FMatrix;
-    FHeads.clear();
-    FHeadFactor = 0;
-    FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell());
+    // The text cell of object `index` read from its record: the plain road of PutObjectCell.
+    void PutRecordCell(TvrExportBytes& out, Integer index, Extended rowHeight) {
+        const TvrIEMObject& obj = *FMatrix.ObjectByIndex(index);
+        const WideString text = Utf8ToWide(obj.Text());
+        PutTextCell(out, *obj.CellStyle, obj.HtmlMarkup, TextOf(text), rowHeight);
+    }
+
+    // Adds the text cell of object `index` in matrix column `column`, read as `cell`, of `style`.
+    // The plain road reads the object's record (PutRecordCell): its text as UTF-16 through UTF-8, as
+    // the record gives it, and its markup switch. Shortcuts, for a text of one line without markup as
+    // the store keeps it (nearly every cell), checked together against the plain road:
+    //   - the line is encoded from the stored characters, without the record (but a line with a
+    //     surrogate, which the round trip through UTF-8 mends, takes the plain road);
+    //   - a line beyond ASCII is the column's kept cell when that has the same stored line and style
+    //     (a column mostly repeats its texts, whose encoding is the costly part).
+    void PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
+                       const TvrIEMStyle& style, Extended rowHeight) {
+        if (!vrShortcutsOn() || !cell.Chars || cell.HtmlMarkup) {
+            PutRecordCell(out, index, rowHeight);
+            return;
+        }
+        const TvrRTFText stored{cell.Chars, cell.Length, cell.Narrow};
+        const std::string_view storedBytes(reinterpret_cast<const char*>(cell.Chars),
+                                           cell.Length * (cell.Narrow ? 1 : 2));
+        // A narrow line is ASCII when every byte is below 128; a wide one is not, and may hold a
+        // surrogate.
+        bool ascii = false, surrogate = false;
+        if (cell.Narrow) {
+            unsigned char high = 0;
+            for (const char b : storedBytes) high |= static_cast<unsigned char>(b);
+            ascii = high < 128;
+        } else {
+            for (size_t i = 0; i < cell.Length; ++i)
+                surrogate = surrogate || (UnitOf<false>(cell.Chars, i) & 0xF800) == 0xD800;
+        }
+        if (surrogate) {
+            PutRecordCell(out, index, rowHeight);
+            return;
+        }
+        const size_t at = out.Size();
+        TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
+        if (ascii) {
+            PutTextCell(out, style, false, stored, rowHeight);
+        } else if (kept.Style == &style && kept.Narrow == cell.Narrow && kept.Stored == storedBytes) {
+            out.Put(kept.Bytes);
+        } else {
+            PutTextCell(out, style, false, stored, rowHeight);
+            kept = {&style, cell.Narrow, String(storedBytes), String(out.Data() + at, out.Size() - at)};
+        }
+        if constexpr (vrChecking) {
+            TvrExportBytes plain;
+            PutRecordCell(plain, index, rowHeight);
+            vrCheck(View(plain) == std::string_view(out.Data() + at, out.Size() - at),
+                    "an RTF cell read from the store or kept by its column");
+        }
+    }
+
+    // A picture cell: the object's enhanced metafile, or else its bitmap in a metafile that draws
+    // it over the picture's size; nothing when the object has no picture of the kind.
+    String PictureCell(TvrIEMObject& obj) {
+        String pict;
+        if (FFilter.ExportEMF) {
+            if (!obj.MetaPicture) return String();
+            pict = "\\picw" + IntToStr(vrNearestInteger(obj.MetaPicture->Width() * 25.3)) + "\\pich" +
+                   IntToStr(vrNearestInteger(obj.MetaPicture->Height() * 25.3)) +
+                   "\\picscalex98\\picscaley98\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\emfblip\r\n" +
+                   Hex(EnhancedMetafileBytes(*obj.MetaPicture), 64);
+        } else {
+            if (!obj.Bitmap || obj.Bitmap->Empty()) return String();
+            TStringStream bmp;
+            obj.Bitmap->SaveToStream(bmp);
+            const std::string& file = bmp.DataString();
+            const auto w = static_cast<Cardinal>(obj.Bitmap->Width());
+            const auto h = static_cast<Cardinal>(obj.Bitmap->Height());
+            const auto s = static_cast<Cardinal>(file.size() / 2 + 7);
+            const String size = HexLE(h, 2) + HexLE(w, 2);
+            pict = "\\wmetafile8\\picw" + IntToStr(vrNearestInteger(vrNearestInteger(obj.Width) * 25.3)) +
+                   "\\pich" + IntToStr(vrNearestInteger(vrNearestInteger(obj.Height) * 25.3)) +
+                   "\\picbmp\\picbpp4\r\n";
+            pict += "010009000003" + HexLE(s + 36, 4) + "0000" + HexLE(s, 4) + "0000";
+            pict += "050000000b0200000000";
+            pict += "050000000c02" + size;
+            pict += "05000000090200000000";
+            pict += "050000000102ffffff00";
+            pict += "0400000007010300";
+            pict += HexLE(s, 4) + "430f2000cc000000" + size + "00000000" + size + "00000000\r\n";
+            pict += Hex(std::string_view(file).substr(14), 64) + "030000000000";
+        }
+        return "{\\sb0\\li0\\sl0\\slmult0 {\\pict" + pict + "}\\cell}\r\n";
+    }
+
+    // The row's opening (its definition before its cells) and closing (the definition again,
+    // ending the row) for these cells, a row of this height.
+    void MakeRowDefinition(const std::vector<TCellDef>& defs, Integer height, TvrExportBytes& open,
+                           TvrExportBytes& close) {
+        // The definition opens the row (ended by "pard intbl") and, in a group, closes it again (ended
+        // by "row"): it is made in open, and copied into close before open gets its ending.
+        TvrExportBytes& d = open;
+        d.Clear();
+        d.Put("\\trowd");
+        d.Put(FFilter.AutoSize ? "\\trrh" : "\\trrh-");
+        d.Put(height);
+        d.Put("\\trgaph15");
+        for (const TCellDef& cell : defs) {
+            const TvrIEMStyle& style = *cell.Style;
+            if (cell.Kind == cdContinues) {
+                d.Put("\\clvmrg");
+            } else {
+                if (cell.Kind == cdOpensSpan) d.Put("\\clvmgf");
+                if ((static_cast<Cardinal>(style.Look.Fill) % 0x1000000) != 0xFFFFFF) {
+                    d.Put("\\clcbpat");
+                    d.Put(ColorIndex(style.Look.Fill));
+                }
+                if (style.Look.VAlign == vaBottom)
+                    d.Put("\\clvertalb");
+                else if (style.Look.VAlign == vaCenter)
+                    d.Put("\\clvertalc");
+                else
+                    d.Put("\\clvertalt");
+            }
+            d.Put(Borders(style));
+            d.Put("\\cltxlrtb");
+            d.Put("\\cellx");
+            d.Put(cell.Right);
+        }
+        close.Clear();
+        close.Put("\\pard\\intbl{");
+        close.Put(d);
+        close.Put("\\row}\r\n");
+        open.Put("\\pard\\intbl\r\n");
+    }
+};
+
+void TRTFDocument::Write(TStream& stream) {
+    TvrIEMatrix& m = FMatrix;
+    const TvrRTFExport& f = FFilter;
     TvrExportOut out(stream);
     // The tables first: the colours and fonts in the order the cells first bring them. A style
     // brings the same ones wherever it is met (with text or without), so it is asked once; a text
@@ -567,8 +609,10 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                 for (Integer i = 0; i < tags.GetItem(l)->ItemCount(); ++i)
                     ColorIndex(tags.GetItem(l)->GetItem(i)->TagColor);
         }
-    auto wrapped = [&](String line, const std::vector<String>& entries) {
-        for (const String& e : entries) {
+    // A table: its opening, then `count` entries, the lines cut before 255 bytes.
+    const auto table = [&out](String line, size_t count, const auto& entry) {
+        for (size_t i = 0; i < count; ++i) {
+            const String e = entry(i);
             if (line.size() + e.size() > 254) {
                 out.Line(line);
                 line = e;
@@ -579,29 +623,28 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
         out.Line(line + "}");
     };
     out.Line("{\\rtf1\\ansi");
-    std::vector<String> fonts;
-    for (size_t i = 0; i < FFonts.size(); ++i)
-        fonts.push_back("{\\f" + IntToStr(static_cast<Integer>(i)) + "\\fcharset" + IntToStr(FCharsets[i]) + " " +
-                        vrRTFEncode(Utf8ToWide(FFonts[i])) + ";}");
-    wrapped("{\\fonttbl", fonts);
-    wrapped("{\\colortbl;", FColors);
-    const String title = Report ? Report->ReportOptions()->Name : String();
-    out.Line("{\\info{\\title " + vrRTFEncode(Utf8ToWide(title)) + "}{\\author " + vrRTFEncode(Utf8ToWide(Creator)) +
+    table("{\\fonttbl", FFonts.size(), [this](size_t i) {
+        return "{\\f" + IntToStr(static_cast<Integer>(i)) + "\\fcharset" + IntToStr(FCharsets[i]) + " " +
+               vrRTFEncode(Utf8ToWide(FFonts[i])) + ";}";
+    });
+    table("{\\colortbl;", FColors.size(), [this](size_t i) {
+        const TColorRef rgb = FColors[i];
+        return "\\red" + IntToStr(rgb & 0xFF) + "\\green" + IntToStr((rgb >> 8) & 0xFF) + "\\blue" +
+               IntToStr((rgb >> 16) & 0xFF) + ";";
+    });
+    const String title = f.Report ? f.Report->ReportOptions()->Name : String();
+    out.Line("{\\info{\\title " + vrRTFEncode(Utf8ToWide(title)) + "}{\\author " + vrRTFEncode(Utf8ToWide(f.Creator)) +
              "}{\\creatim" + FormatDateTime("'\\yr'yyyy'\\mo'mm'\\dy'dd'\\hr'hh'\\min'nn", Now()) + "}}");
 
     std::unique_ptr<TvrProgress> progress;
-    if (ShowProgress) {
+    if (f.ShowProgress) {
         progress = std::make_unique<TvrProgress>(nullptr);
         progress->StartProgress(std::max<Integer>(0, m.RowCount - 1), GetResources().GetString("ProgressWait"), true,
                                 true);
     }
     Integer section = 0; // the page whose section is open
-    FFactor = 15.0;
-    if (m.PageCount() > 0) out.Put(SectionProperties(0));
+    if (m.PageCount() > 0) OpenSection(out, 0);
 
-    std::vector<TPass> passes;
-    if (HeaderFooterMode == hfPrint) passes = {passHeader, passFooter, passBody};
-    else passes = {passBody};
     // By column, the object met there last in the pass and what was read of it: an object met in
     // its first column in the row above continues in this row (the cells of an object are the
     // rectangle of its placement).
@@ -617,22 +660,21 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     std::vector<TCellDef> defs, defsBefore;
     Integer heightBefore = -1;
     TvrExportBytes cells, open, close;
-    for (const TPass pass : passes) {
+    for (const TPass pass : {passHeader, passFooter, passBody}) {
+        if (pass != passBody && f.HeaderFooterMode != hfPrint) continue;
         metIn.assign(metIn.size(), TMet());
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
-        if (m.PageCount() == 1) FFactor = 14.5;
         for (Integer r = 0; r < m.RowCount - 1; ++r) {
             if (progress) {
                 progress->StepProgress();
                 if (progress->CancelRequested()) break;
             }
-            if (pass == passBody && ExportPageBreaks && section < m.PageCount() &&
+            if (pass == passBody && f.ExportPageBreaks && section < m.PageCount() &&
                 m.RowPos(r) >= m.PageBottom(section)) {
                 out.Put("\\pard\\sect\r\n");
                 ++section;
-                if (section < m.PageCount()) out.Put(SectionProperties(section));
-                if (section == m.PageCount() - 1) FFactor = 14.5;
+                if (section < m.PageCount()) OpenSection(out, section);
             }
             const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
             // The left edge of the row's page.
@@ -656,10 +698,12 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     met.Right = left + width;
                 }
                 if (!met.Style) continue;
-                if (pass != passBody || HeaderFooterMode != hfText) {
+                if (pass != passBody || f.HeaderFooterMode != hfText) {
+                    // The header and footer passes take their bands' objects, the body the others.
                     bool inHeader = false, inFooter = false;
                     m.ObjectBand(index, inHeader, inFooter);
-                    if (!PassTakes(pass, inHeader, inFooter)) continue;
+                    if (pass == passHeader ? !inHeader : pass == passFooter ? !inFooter : inHeader || inFooter)
+                        continue;
                 }
                 TCellDefKind kind = cdContinues;
                 if (continues) {
@@ -670,7 +714,7 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
                     kind = met.Cell.RowSpan > 1 ? cdOpensSpan : cdOpens;
                     if (met.Cell.HoldsText)
                         PutObjectCell(cells, c, index, met.Cell, *met.Style, rowHeight);
-                    else if (ExportPictures)
+                    else if (f.ExportPictures)
                         cells.Put(PictureCell(*m.ObjectByIndex(index)));
                 }
                 // The cell's right edge is the object's own (not the merged column edge).
@@ -702,6 +746,8 @@ void TvrRTFExport::WriteDocument(TStream& stream) {
     out.Flush();
 }
 
+} // namespace
+
 void TvrRTFExport::Finish() {
     // The matrix goes however the export ends; while an error passes, nothing is written.
     const TScopeExit forget([this] { FMatrix.reset(); });
@@ -709,7 +755,7 @@ void TvrRTFExport::Finish() {
     try {
         FMatrix->Prepare();
         TvrExportFile file(FTarget);
-        WriteDocument(file.Stream());
+        TRTFDocument(*this, *FMatrix).Write(file.Stream());
         file.Commit();
         if (OpenAfterExport) vrOpenExportedFile(Report, FTarget);
     } catch (const Exception& e) {
