@@ -1,4 +1,4 @@
-// The spreadsheet XML export: the filter and its writer.
+// The spreadsheet XML export: the filter, its writer and its settings dialog.
 //
 // The document WriteDocument writes (every line ends in CR LF):
 //   document  := <?xml version="1.0"?> <?mso-application ...?> <?fr-application created="Creator"?>
@@ -57,6 +57,7 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -81,16 +82,10 @@ void TvrXMLExport::DeclareMeta(meta::Class<TvrXMLExport>& c) {
 }
 
 TvrXMLExport::TvrXMLExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    Init();
+    vrNameFilter(*this, 8105, 8106, "XlsXMLexport");
 }
 
 TvrXMLExport::TvrXMLExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    Init();
-}
-
-TvrXMLExport::~TvrXMLExport() = default;
-
-void TvrXMLExport::Init() {
     vrNameFilter(*this, 8105, 8106, "XlsXMLexport");
 }
 
@@ -114,11 +109,9 @@ bool TvrXMLExport::Start() {
     m.ProgressWindow = ShowProgress;
     m.MaxRowHeight = 562.784L; // 409 points
     m.PageBackground = Background && EmptyLines;
-    m.PageBackgroundPicture = false;
     m.KeepEmptyRows = EmptyLines;
     m.MergeTolerance = Wysiwyg ? 0.5L : 10;
     m.StripHtmlTags = true;
-    FPageBreaks = ExportPageBreaks && EmptyLines;
     return true;
 }
 
@@ -196,11 +189,8 @@ char* XmlNumberInto(const String& text, const TvrTextLook& format, char* to) {
     for (size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == ' ' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9')) continue;
-        if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0xA0) {
-            ++i; // a no-break blank
-            continue;
-        }
-        return nullptr;
+        if (c != 0xC2 || i + 1 >= n || static_cast<unsigned char>(text[i + 1]) != 0xA0) return nullptr;
+        ++i; // a no-break blank
     }
     const TFormatSettings& fs = FormatSettings();
     char* e = to;
@@ -236,9 +226,14 @@ template <size_t N> char* XmlPut(char* p, const char (&literal)[N]) {
 
 constexpr char stringHead[] = "<Data ss:Type=\"String\">", dataTail[] = "</Data>";
 
-// The Data element of a cell's text (its closing CR LF cut) in the style.
-void PutData(TvrExportBytes& out, const String& text, const TvrIEMStyle* style) {
+// The Data element of a cell's object: its lines without a closing CR LF (read into text), a
+// number in a numeric style where the text reads as one.
+void PutData(TvrExportBytes& out, const TvrIEMObject& obj, String& text) {
     static constexpr char numberHead[] = "<Data ss:Type=\"Number\">";
+    text.clear();
+    obj.AppendText(text);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    const TvrIEMStyle* const style = obj.CellStyle;
     if (style && style->Look.FormatKind == fkNumeric) {
         char* const p = XmlPut(out.Room(sizeof numberHead + text.size() + sizeof dataTail), numberHead);
         if (char* const end = XmlNumberInto(text, style->Look, p)) {
@@ -249,13 +244,6 @@ void PutData(TvrExportBytes& out, const String& text, const TvrIEMStyle* style) 
     out.Put(stringHead);
     out.Put(TvrXMLExport::EscapeText(text, true));
     out.Put(dataTail);
-}
-
-// A cell's text as written: the object's lines without a closing CR LF.
-void XmlCellText(const TvrIEMObject& obj, String& text) {
-    text.clear();
-    obj.AppendText(text);
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
 }
 
 } // namespace
@@ -305,33 +293,21 @@ String TvrXMLExport::ConvertNumberFormat(const String& format) {
     switch (format.back()) {
     case 'f': return "0" + decimals;
     case 'g': return "0.##";
-    case 'm': return "#,##0.00";
     case 'n': return "#,##0" + decimals;
     default: return "#,##0.00";
     }
-}
-
-String TvrXMLExport::DataElement(const TvrIEMObject& obj) const {
-    String text;
-    XmlCellText(obj, text);
-    TvrExportBytes out;
-    PutData(out, text, obj.CellStyle);
-    return String(out.Data(), out.Size());
 }
 
 // --- the document --------------------------------------------------------------------------------
 
 String TvrXMLExport::SheetName(const String& raw, Integer q) {
     // At most 31 characters, none of : \ / ? * [ ], unique without regard to case.
-    String name;
-    for (const char c : raw)
-        if (String(":\\/?*[]").find(c) == String::npos) name += c;
+    String name = raw;
+    std::erase_if(name, [](char c) { return c != 0 && std::strchr(":\\/?*[]", c) != nullptr; });
     name = Trim(name);
     if (name.empty()) name = "UnnamedPage_" + IntToStr(q);
     const auto used = [this](const String& n) {
-        for (const String& s : FSheetNames)
-            if (AnsiSameText(s, n)) return true;
-        return false;
+        return std::ranges::any_of(FSheetNames, [&n](const String& s) { return AnsiSameText(s, n); });
     };
     String candidate = Utf8Copy(name, 1, 31);
     for (Integer k = 2; used(candidate); ++k) {
@@ -368,7 +344,9 @@ String IsoUtc(TDateTime local) {
 void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     TvrIEMatrix& m = *FMatrix;
     TvrExportOut out(file.Stream());
-    const TvrReportOptions* options = Report ? Report->ReportOptions() : nullptr;
+    // A report without options writes empty texts and version "...".
+    const TvrReportOptions none;
+    const TvrReportOptions& options = Report && Report->ReportOptions() ? *Report->ReportOptions() : none;
     out.Line("<?xml version=\"1.0\"?>");
     out.Line("<?mso-application progid=\"Excel.Sheet\"?>");
     out.Line("<?fr-application created=\"" + EscapeText(Creator) + "\"?>");
@@ -378,14 +356,11 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     out.Line(" xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"");
     out.Line(" xmlns:html=\"http://www.w3.org/TR/REC-html40\">");
     out.Line("<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">");
-    out.Line("<Title>" + EscapeText(options ? options->Name : String()) + "</Title>");
-    out.Line("<Author>" + EscapeText(options ? options->Author : String()) + "</Author>");
+    out.Line("<Title>" + EscapeText(options.Name) + "</Title>");
+    out.Line("<Author>" + EscapeText(options.Author) + "</Author>");
     out.Line("<Created>" + IsoUtc(Now()) + "</Created>");
-    out.Line("<Version>" +
-             EscapeText(options ? options->VersionMajor + "." + options->VersionMinor + "." + options->VersionRelease +
-                                      "." + options->VersionBuild
-                                : String("...")) +
-             "</Version>");
+    out.Line("<Version>" + EscapeText(options.VersionMajor + "." + options.VersionMinor + "." +
+                                      options.VersionRelease + "." + options.VersionBuild) + "</Version>");
     out.Line("</DocumentProperties>");
     out.Line("<ExcelWorkbook xmlns=\"urn:schemas-microsoft-com:office:excel\">");
     out.Line("<ProtectStructure>False</ProtectStructure>");
@@ -408,10 +383,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             static const char* const horizontal[] = {"Left", "Right", "Center", "Justify"};
             static const char* const vertical[] = {"Top", "Bottom", "Center"};
             String rotation;
-            if (f.Rotation >= 1 && f.Rotation <= 90)
-                rotation = "ss:Rotate=\"" + IntToStr(f.Rotation) + "\"";
-            else if (f.Rotation >= 270 && f.Rotation <= 359)
-                rotation = "ss:Rotate=\"" + IntToStr(f.Rotation - 360) + "\"";
+            if ((f.Rotation >= 1 && f.Rotation <= 90) || (f.Rotation >= 270 && f.Rotation <= 359))
+                rotation = "ss:Rotate=\"" + IntToStr(f.Rotation > 90 ? f.Rotation - 360 : f.Rotation) + "\"";
             out.Line(String("<Alignment ss:Horizontal=\"") + horizontal[f.HAlign] + "\" ss:Vertical=\"" +
                      vertical[f.VAlign] + "\" ss:WrapText=\"1\" " + rotation + "/>");
             out.Line("<Borders>");
@@ -440,11 +413,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
     const auto openSheet = [&](const String& raw, Integer q) {
         sheetRawName = raw;
         out.Line("<Worksheet ss:Name=\"" + EscapeText(SheetName(raw, q)) + "\">");
-        out.Put("<Table ss:ExpandedColumnCount=\"");
-        out.Put(m.ColumnCount);
-        out.Put("\" ss:ExpandedRowCount=\"");
-        out.Put(m.RowCount);
-        out.Line("\" x:FullColumns=\"1\" x:FullRows=\"1\">");
+        out.Line("<Table ss:ExpandedColumnCount=\"" + IntToStr(m.ColumnCount) + "\" ss:ExpandedRowCount=\"" +
+                 IntToStr(m.RowCount) + "\" x:FullColumns=\"1\" x:FullRows=\"1\">");
         for (Integer k = 1; k < m.ColumnCount; ++k) {
             out.Put("<Column ss:AutoFitWidth=\"0\" ss:Width=\"");
             PutFixed2(out, (m.ColumnPos(k) - m.ColumnPos(k - 1)) / 1.376L);
@@ -465,14 +435,11 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         out.Line("\"/>");
         out.Line("</PageSetup>");
         out.Line("</WorksheetOptions>");
-        if (FPageBreaks) {
+        if (ExportPageBreaks && EmptyLines) {
             out.Line("<PageBreaks xmlns=\"urn:schemas-microsoft-com:office:excel\">");
             out.Line("<RowBreaks>");
-            for (const Integer b : breaks) {
-                out.Put("<RowBreak>\r\n<Row>");
-                out.Put(b);
-                out.Line("</Row>\r\n</RowBreak>");
-            }
+            for (const Integer b : breaks)
+                out.Line("<RowBreak>\r\n<Row>" + IntToStr(b) + "</Row>\r\n</RowBreak>");
             out.Line("</RowBreaks>");
             out.Line("</PageBreaks>");
         }
@@ -493,11 +460,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
         openSheet(raw, q);
     };
 
-    std::unique_ptr<TvrProgress> progress;
-    if (ShowProgress) {
-        progress = std::make_unique<TvrProgress>(nullptr);
-        progress->StartProgress(m.PageCount(), "Exporting pages", true, true);
-    }
+    const auto progress = ShowProgress ? std::make_unique<TvrProgress>(nullptr) : nullptr;
+    if (progress) progress->StartProgress(m.PageCount(), "Exporting pages", true, true);
     const auto cancelled = [&] { return progress && progress->CancelRequested(); };
 
     FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptData{});
@@ -557,51 +521,49 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
 
 void TvrXMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell) {
     if (!cell.Chars || !vrShortcutsOn()) {
-        WritePlainCell(out, column, index, cell.ColSpan, cell.RowSpan);
+        WritePlainCell(out, column, index, cell);
         return;
     }
     const size_t at = out.Size();
     WriteKeptCell(out, column, index, cell);
     if constexpr (vrChecking) {
         FCellBytes.Clear();
-        WritePlainCell(FCellBytes, column, index, cell.ColSpan, cell.RowSpan);
+        WritePlainCell(FCellBytes, column, index, cell);
         vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
                 "a spreadsheet XML cell written by its shortcut");
     }
 }
 
-void TvrXMLExport::PutOpening(TvrExportBytes& out, Integer column, Integer styleNo, Integer colSpan,
-                              Integer rowSpan) const {
-    // Written in place: four attributes of at most 16 bytes, each with a number of 11 and 2 more.
+void TvrXMLExport::PutOpening(TvrExportBytes& out, Integer column, Integer styleNo,
+                              const TvrIEMCell& cell) const {
+    // Four attributes in place, each a name of at most 16 bytes, a number that is never negative (a
+    // column, a span less one, a style's index) of at most 10 digits, and 2 bytes more.
     char* p = out.Room(128);
     const auto attribute = [&p](const auto& name, Integer value) {
-        p = XmlPut(std::to_chars(XmlPut(p, name), p + 32, value).ptr, "\" ");
+        p = XmlPut(std::to_chars(XmlPut(p, name), p + 32, static_cast<unsigned>(value)).ptr, "\" ");
     };
     attribute("<Cell ss:Index=\"", column + 1);
-    if (colSpan >= 2) attribute("ss:MergeAcross=\"", colSpan - 1);
-    if (rowSpan >= 2) attribute("ss:MergeDown=\"", rowSpan - 1);
+    if (cell.ColSpan >= 2) attribute("ss:MergeAcross=\"", cell.ColSpan - 1);
+    if (cell.RowSpan >= 2) attribute("ss:MergeDown=\"", cell.RowSpan - 1);
     if (ExportStyles) attribute("ss:StyleID=\"s", styleNo);
     *p++ = '>';
     out.Advance(p);
 }
 
-void TvrXMLExport::WritePlainCell(TvrExportBytes& out, Integer column, Integer index, Integer colSpan,
-                                  Integer rowSpan) {
+void TvrXMLExport::WritePlainCell(TvrExportBytes& out, Integer column, Integer index,
+                                  const TvrIEMCell& cell) {
     const TvrIEMObject* obj = FMatrix->ObjectByIndex(index);
     if (!obj->HoldsText) return;
-    PutOpening(out, column, obj->StyleNo, colSpan, rowSpan);
-    XmlCellText(*obj, FText);
-    PutData(out, FText, obj->CellStyle);
+    PutOpening(out, column, obj->StyleNo, cell);
+    PutData(out, *obj, FText);
     out.Put("</Cell>\r\n");
 }
 
-// The cell of a text of one line as the store keeps it (a TvrIEMCell with Chars): printable ASCII
-// with nothing to escape, in a style that is no number's, is its stored bytes; another text is the
-// Data element its column wrote last where the stored characters and the style are the same (the
-// store keeps equal texts met lately once, so a column repeating a text gives the same stored
-// characters again; they stay while the matrix lives).
+// The shortcut of WriteCell (its rule opens this file). The store keeps equal texts met lately
+// once, so a column repeating a text gives the same stored characters again; they stay while the
+// matrix lives.
 void TvrXMLExport::WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell) {
-    PutOpening(out, column, cell.StyleNo, cell.ColSpan, cell.RowSpan);
+    PutOpening(out, column, cell.StyleNo, cell);
     const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
     const TvrIEMStyle* const style = FMatrix->StyleByIndex(cell.StyleNo);
     if (cell.Narrow && !(style && style->Look.FormatKind == fkNumeric) &&
@@ -618,12 +580,90 @@ void TvrXMLExport::WriteKeptCell(TvrExportBytes& out, Integer column, Integer in
             kept.Chars = cell.Chars;
             kept.Length = cell.Length;
             kept.StyleNo = cell.StyleNo;
-            const TvrIEMObject* obj = FMatrix->ObjectByIndex(index);
-            XmlCellText(*obj, FText);
             kept.Data.Clear();
-            PutData(kept.Data, FText, obj->CellStyle);
+            PutData(kept.Data, *FMatrix->ObjectByIndex(index), FText);
         }
         out.Put(kept.Data);
     }
     out.Put("</Cell>\r\n");
+}
+
+// --- the dialog ----------------------------------------------------------------------------------
+
+ORV_META_IMPL(TvrXMLExportDialog)
+void TvrXMLExportDialog::DeclareMeta(meta::Class<TvrXMLExportDialog>&) {}
+
+TvrXMLExportDialog::TvrXMLExportDialog(TComponent* AOwner) : TvrExportDialog(AOwner) {
+    SetName("vrXMLExportDialog");
+    GroupQuality = Place<TGroupBox>(nullptr, "GroupQuality", 276, 4, 236, 136);
+    ContinuousCB = Place<TCheckBox>(GroupQuality, "ContinuousCB", 12, 20, 212, 17);
+    PageBreaksCB = Place<TCheckBox>(GroupQuality, "PageBreaksCB", 12, 46, 212, 17);
+    WCB = Place<TCheckBox>(GroupQuality, "WCB", 12, 72, 212, 17);
+    BackgrCB = Place<TCheckBox>(GroupQuality, "BackgrCB", 12, 98, 212, 17);
+    SplitToSheetGB = Place<TGroupBox>(nullptr, "SplitToSheetGB", 8, 146, 504, 76);
+    NotSplitRB = Place<TRadioButton>(SplitToSheetGB, "NotSplitRB", 12, 20, 160, 17);
+    NotSplitRB->SetChecked(true);
+    RPagesRB = Place<TRadioButton>(SplitToSheetGB, "RPagesRB", 12, 46, 160, 17);
+    PrintOnPrevRB = Place<TRadioButton>(SplitToSheetGB, "PrintOnPrevRB", 180, 20, 200, 17);
+    RowsCountRB = Place<TRadioButton>(SplitToSheetGB, "RowsCountRB", 180, 46, 110, 17);
+    ERows = Place<TEdit>(SplitToSheetGB, "ERows", 296, 44, 80, 21);
+    FilterKeys(ERows, RowsCountRB, "0123456789");
+    OpenExcelCB = Place<TCheckBox>(nullptr, "OpenExcelCB", 8, 232, 300, 17);
+    const TvrResources& res = GetResources();
+    vrSetCaptions({{this, "8100"}, {GroupQuality, "8"}, {ContinuousCB, "8950"}, {PageBreaksCB, "6"},
+                   {WCB, "8102"}, {BackgrCB, "8103"}, {OpenExcelCB, "8104"}});
+    SplitToSheetGB->SetCaption("Split pages to sheets");
+    NotSplitRB->SetCaption("Don't split");
+    RPagesRB->SetCaption("Use report pages");
+    PrintOnPrevRB->SetCaption("Use print on previous page");
+    RowsCountRB->SetCaption("Rows count:");
+    SaveDialog1->SetFilter(res.GetString("8105"));
+    SaveDialog1->SetDefaultExt(res.GetString("8106"));
+    FinishCreate(520, 292);
+}
+
+void TvrXMLExportDialog::Fill(TvrXMLExport& filter) {
+    FillPageRange(filter);
+    const bool continuous = !filter.EmptyLines || filter.SuppressPageHeadersFooters;
+    ContinuousCB->SetChecked(continuous);
+    PageBreaksCB->SetChecked(filter.ExportPageBreaks && !continuous);
+    NotSplitRB->SetChecked(filter.Split == ssNotSplit);
+    RPagesRB->SetChecked(filter.Split == ssRPages);
+    PrintOnPrevRB->SetChecked(filter.Split == ssPrintOnPrev);
+    RowsCountRB->SetChecked(filter.Split == ssRowsCount);
+    if (filter.RowsCount() != 0) {
+        ERows->SetText(IntToStr(filter.RowsCount()));
+        RowsCountRB->SetChecked(true);
+    }
+    WCB->SetChecked(filter.Wysiwyg);
+    OpenExcelCB->SetChecked(filter.OpenExcelAfterExport);
+    BackgrCB->SetChecked(filter.Background);
+}
+
+bool TvrXMLExportDialog::CanClose() {
+    Integer rows = 0;
+    if (RowsCountRB->Checked() && !TryStrToInt(ERows->Text(), rows)) {
+        ShowErrorMessage("'" + ERows->Text() + "' is not a valid integer value");
+        return false;
+    }
+    return true;
+}
+
+void TvrXMLExportDialog::Apply(TvrXMLExport& filter) {
+    ReadPageRange(filter);
+    if (RowsCountRB->Checked()) {
+        filter.SetRowsCount(StrToIntDef(ERows->Text(), 0));
+        filter.Split = ssRowsCount;
+    } else if (RPagesRB->Checked())
+        filter.Split = ssRPages;
+    else if (PrintOnPrevRB->Checked())
+        filter.Split = ssPrintOnPrev;
+    else
+        filter.Split = ssNotSplit;
+    filter.ExportPageBreaks = PageBreaksCB->Checked() && !ContinuousCB->Checked();
+    filter.EmptyLines = !ContinuousCB->Checked();
+    filter.SuppressPageHeadersFooters = ContinuousCB->Checked();
+    filter.Wysiwyg = WCB->Checked();
+    filter.OpenExcelAfterExport = OpenExcelCB->Checked();
+    filter.Background = BackgrCB->Checked();
 }

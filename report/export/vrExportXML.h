@@ -20,7 +20,6 @@ class TvrXMLExport : public TvrCustomExportFilter {
     ORV_META(TvrXMLExport, TvrCustomExportFilter)
     explicit TvrXMLExport(TComponent* AOwner);
     explicit TvrXMLExport(TUnlisted);
-    ~TvrXMLExport() override;
 
     bool ExportStyles = true;
     bool ExportPageBreaks = true;
@@ -40,29 +39,23 @@ class TvrXMLExport : public TvrCustomExportFilter {
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
 
-    // The Data element of a cell's object as the document holds it (see the grammar in the .cpp).
-    String DataElement(const TvrIEMObject& obj) const;
     // A number format of the report ("%2.2f") as the spreadsheet's ("0.00").
     static String ConvertNumberFormat(const String& format);
-    // A text for an XML element or attribute: &, <, >, " escaped, characters XML forbids dropped;
-    // a cell's text moreover with CR LF as "&#10;", a lone LF dropped and the digits after a line
-    // break written as character references.
+    // A text escaped for an XML element or attribute, or with cell for a cell (the rules open the .cpp).
     static String EscapeText(const String& text, bool cell = false);
 
 private:
-    void Init();
     void WriteDocument(TvrExportFile& file);
     String SheetName(const String& raw, Integer q);
     // A cell's bytes (WritePlainCell, or the shortcut WriteKeptCell for a text of one line).
     void WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell);
-    void WritePlainCell(TvrExportBytes& out, Integer column, Integer index, Integer colSpan, Integer rowSpan);
+    void WritePlainCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell);
     void WriteKeptCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell);
     // A cell's opening "<Cell ss:Index=... >".
-    void PutOpening(TvrExportBytes& out, Integer column, Integer styleNo, Integer colSpan, Integer rowSpan) const;
+    void PutOpening(TvrExportBytes& out, Integer column, Integer styleNo, const TvrIEMCell& cell) const;
 
     std::unique_ptr<TvrIEMatrix> FMatrix;
     String FTarget;
-    bool FPageBreaks = false;
     Integer FRowsCount = 0;
     std::vector<String> FSheetNames;
     // By column, the Data element WriteKeptCell wrote last, its stored characters and style.

@@ -4,7 +4,6 @@
 #include "ExportFixture.h"
 
 #include "report/export/vrExportFile.h"
-#include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportXML.h"
 #include "rtl/DateUtils.h"
 #include "rtl/StrUtils.h"
@@ -57,6 +56,18 @@ std::vector<std::pair<String, String>> Sheets(const String& doc) {
     return sheets;
 }
 
+// The Data element of the one cell of a page holding the text in a look of the kind and the
+// decimal separator.
+String DataOf(const String& text, TvrFormatKind kind, const String& decimalSeparator = "") {
+    THandPages pages;
+    pages.AddPage("P", {{0, 0, 100, 20, text}});
+    pages.Texts[0]->DisplayFormat()->SetKind(kind);
+    pages.Texts[0]->DisplayFormat()->SetDecimalSeparator(decimalSeparator);
+    auto xml = NewXml();
+    const std::vector<String> data = All(XmlWritten(pages, *xml), "(<Data [^<]*</Data>)");
+    return data.size() == 1 ? data[0] : IntToStr(static_cast<Integer>(data.size())) + " Data elements";
+}
+
 } // namespace
 
 TEST(vrXMLExport, ANumericCellIsANumberOnlyWhenItsTextIsOne) {
@@ -76,17 +87,7 @@ TEST(vrXMLExport, ANumericCellIsANumberOnlyWhenItsTextIsOne) {
         {"1.2.3", fkNumeric, "<Data ss:Type=\"String\">1.2.3</Data>"},
         {",", fkNumeric, "<Data ss:Type=\"String\">,</Data>"},
     };
-    auto xml = NewXml();
-    for (const auto& c : cases) {
-        TLooseObjects objects;
-        TvrIEMatrix m;
-        m.ProgressWindow = false;
-        TvrMemoView* memo = objects.Memo(0, 0, 100, 20, c.Text);
-        memo->DisplayFormat()->SetKind(c.Kind);
-        m.AddObject(memo);
-        m.Prepare();
-        EXPECT_EQ(xml->DataElement(*m.ObjectByIndex(0)), c.Data) << c.Text;
-    }
+    for (const auto& c : cases) EXPECT_EQ(DataOf(c.Text, c.Kind), c.Data) << c.Text;
 }
 
 TEST(vrXMLExport, NumbersReadWithTheSeparatorsInForce) {
@@ -110,20 +111,11 @@ TEST(vrXMLExport, NumbersReadWithTheSeparatorsInForce) {
     };
     TFormatSettings& fs = FormatSettings();
     const TFormatSettings saved = fs;
-    auto xml = NewXml();
     for (const auto& c : cases) {
         fs.ThousandSeparator = c.Thousands;
         fs.DecimalSeparator = c.Decimal;
         fs.CurrencyString = c.Currency;
-        TLooseObjects objects;
-        TvrIEMatrix m;
-        m.ProgressWindow = false;
-        TvrMemoView* memo = objects.Memo(0, 0, 100, 20, c.Text);
-        memo->DisplayFormat()->SetKind(fkNumeric);
-        memo->DisplayFormat()->SetDecimalSeparator(c.FormatSeparator);
-        m.AddObject(memo);
-        m.Prepare();
-        EXPECT_EQ(xml->DataElement(*m.ObjectByIndex(0)), c.Data) << c.Text;
+        EXPECT_EQ(DataOf(c.Text, fkNumeric, c.FormatSeparator), c.Data) << c.Text;
     }
     fs = saved;
 }
