@@ -14,7 +14,7 @@
 //   frame := (Borders) the sides the object has, the frame set's characters: a left or right side
 //            TL|TR, then V down to BL|BR; a top or bottom side TL|BL, then H across to TR|BR; a box
 //            beside a frame's start moves one column onto it
-//   text-line := (PutLine, the one routine that writes text) a line of the text wrapped to the
+//   text-line := (TvrCharGrid::PutLine, every write to the grid) a line of the text wrapped to the
 //            box's inner columns (WrapTextToWidth) in its inner rows (as VAlign places them),
 //            lead blanks as HAlign asks, the bytes, blanks to the box's inner width; clipped to
 //            the grid
@@ -38,9 +38,6 @@
 #include "rtl/Streams.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -51,6 +48,10 @@ const char TxtOemFrames[] = "\xB3\xC4\xDA\xBF\xC0\xD9\xC1\xC3\xC2\xB4\xC5";
 
 // Positions (0-based) in a frame set.
 enum { fV, fH, fTL, fTR, fBL, fBR, fBottomTee, fLeftTee, fTopTee, fRightTee, fCross };
+// The joint set where two lines or more meet, by the lines that reach it: a horizontal one from
+// the right (8) and from the left (4), a vertical one from above (2) and from below (1); -1: none.
+constexpr int TxtJoints[16] = {-1, -1, -1, -1, -1, fTR, fBR, fRightTee,
+                               -1, fTL, fBL, fLeftTee, -1, fTopTee, fBottomTee, fCross};
 
 // The number of bytes of text[0, n) that end on a character boundary of the 8-bit code page.
 size_t WholeChars(std::string_view text, size_t n) {
@@ -228,59 +229,27 @@ AnsiString TvrTXTExport::GridText(const TWideStrings& lines) const {
     return vrExportBytes(text, OEMCodepage);
 }
 
-char TvrTXTExport::Cell(Integer col, Integer row) const {
-    if (col < 0 || row < 0 || col >= FWidth || row >= FHeight) return ' ';
-    return FGrid[static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col)];
-}
-
-void TvrTXTExport::SetCell(Integer col, Integer row, char c) {
-    PutLine(col, row, std::string_view(&c, 1), haLeft, 1);
-}
-
-void TvrTXTExport::PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width) {
-    if (row < 0 || row >= FHeight) return;
-    // Lead blanks (right: to the width; centred: half the width less half the length; none for a
-    // line as wide as the box or wider), the bytes, then blanks to the width. Offsets in 64 bits:
-    // col + total cannot overflow.
-    const auto n = static_cast<long long>(line.size());
-    long long lead = 0;
-    if (n < width && align == haRight) lead = width - n;
-    if (n < width && align == haCenter) lead = std::max<long long>(0, width / 2 - n / 2);
-    const long long total = std::max<long long>(lead + n, width);
-    const long long from = std::max<long long>(0, -static_cast<long long>(col)),
-                    to = std::min<long long>(total, static_cast<long long>(FWidth) - col);
-    if (from >= to) return;
-    char* const begin = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth) + col;
-    std::memset(begin + from, ' ', static_cast<size_t>(to - from));
-    const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + n);
-    if (textFrom < textTo)
-        std::memcpy(begin + textFrom, line.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
-    Integer &rowFrom = FRowFrom[static_cast<size_t>(row)], &rowTo = FRowTo[static_cast<size_t>(row)];
-    rowFrom = std::min(rowFrom, static_cast<Integer>(col + from));
-    rowTo = std::max(rowTo, static_cast<Integer>(col + to));
-}
-
 void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
     Integer x = vrNearestInteger(ScaleWidth * obj.Left / 7), y = vrNearestInteger(ScaleHeight * obj.Top / 8);
     Integer w = vrNearestInteger(ScaleWidth * obj.Width / 7), h = vrNearestInteger(ScaleHeight * obj.Height / 8);
     if (Borders && !obj.Sides.Empty()) {
         auto startsFrame = [&](char c) { return c == f[fV] || c == f[fTL] || c == f[fTR]; };
-        if (startsFrame(Cell(x + 1, y))) {
+        if (startsFrame(FGrid.At(x + 1, y))) {
             ++x;
             --w;
-        } else if (startsFrame(Cell(x - 1, y))) {
+        } else if (startsFrame(FGrid.At(x - 1, y))) {
             --x;
             ++w;
         }
         auto vertical = [&](Integer col, char top, char bottom) {
-            SetCell(col, y, top);
-            for (Integer r = y + 1; r < y + h; ++r) SetCell(col, r, f[fV]);
-            SetCell(col, y + h, bottom);
+            FGrid.Put(col, y, top);
+            for (Integer r = y + 1; r < y + h; ++r) FGrid.Put(col, r, f[fV]);
+            FGrid.Put(col, y + h, bottom);
         };
         auto horizontal = [&](Integer row, char left, char right) {
-            SetCell(x, row, left);
-            for (Integer c = x + 1; c < x + w; ++c) SetCell(c, row, f[fH]);
-            SetCell(x + w, row, right);
+            FGrid.Put(x, row, left);
+            for (Integer c = x + 1; c < x + w; ++c) FGrid.Put(c, row, f[fH]);
+            FGrid.Put(x + w, row, right);
         };
         if (obj.Sides.Contains(ftLeft)) vertical(x, f[fTL], f[fBL]);
         if (obj.Sides.Contains(ftRight)) vertical(x + w, f[fTR], f[fBR]);
@@ -312,7 +281,7 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
     for (Integer i = 0; i < lines; ++i, ++row) {
         const size_t end = fits ? wrapped.size() : std::min(wrapped.find('\r', start), wrapped.size());
         if (row > y && row < y + h)
-            PutLine(x + 1, row, std::string_view(wrapped).substr(start, end - start), obj.HAlign, w - 1);
+            FGrid.PutLine(x + 1, row, std::string_view(wrapped).substr(start, end - start), obj.HAlign, w - 1);
         start = end + 1;
     }
 }
@@ -321,74 +290,62 @@ void TvrTXTExport::JoinFrames(const AnsiString& f) {
     const char V = f[fV], H = f[fH];
     auto isLine = [&](char c) { return c == V || c == H; };
     auto isFrame = [&](char c) { return f.find(c) != AnsiString::npos; };
-    auto isJoint = [&](char c) {
-        const size_t p = f.find(c, fTL);
-        return p != AnsiString::npos && p >= static_cast<size_t>(fTL);
-    };
-    for (Integer row = 0; row < FHeight; ++row)
-        for (Integer col = 0; col < FWidth; ++col) {
-            if (!isJoint(Cell(col, row))) continue;
-            const char L = Cell(col - 1, row), R = Cell(col + 1, row), U = Cell(col, row - 1), D = Cell(col, row + 1);
+    auto isJoint = [&](char c) { return f.find(c, fTL) != AnsiString::npos; };
+    for (Integer row = 0; row < FGrid.Rows; ++row)
+        for (Integer col = 0; col < FGrid.Cols; ++col) {
+            if (!isJoint(FGrid.At(col, row))) continue;
+            const char L = FGrid.At(col - 1, row), R = FGrid.At(col + 1, row), U = FGrid.At(col, row - 1),
+                       D = FGrid.At(col, row + 1);
+            const int joint = TxtJoints[(R == H) * 8 + (L == H) * 4 + (U == V) * 2 + (D == V)];
             char c = 0;
-            if (!isLine(L) && !isLine(R) && !isLine(U) && isLine(D)) c = V;
-            else if (!isLine(L) && !isLine(R) && !isLine(D) && isLine(U)) c = V;
-            else if (!isLine(L) && !isLine(U) && !isLine(D) && isLine(R)) c = H;
-            else if (!isLine(R) && !isLine(U) && !isLine(D) && isLine(L)) c = H;
+            // A line that ends at the joint, or runs through it with no other frame beside it, goes on.
+            if (!isLine(L) && !isLine(R) && isLine(U) != isLine(D)) c = V;
+            else if (!isLine(U) && !isLine(D) && isLine(L) != isLine(R)) c = H;
             else if (!isFrame(R) && !isFrame(L) && U == V && D == V) c = V;
             else if (R == H && L == H && !isFrame(U) && !isFrame(D)) c = H;
-            else if (R == H && L == H && U == V && D == V) c = f[fCross];
-            else if (R == H && L == H && D == V && U != V) c = f[fTopTee];
-            else if (R == H && L == H && U == V && D != V) c = f[fBottomTee];
-            else if (U == V && D == V && R == H && L != H) c = f[fLeftTee];
-            else if (U == V && D == V && L == H && R != H) c = f[fRightTee];
-            else if (R == H && L != H && D == V && U != V) c = f[fTL];
-            else if (R == H && L != H && U == V && D != V) c = f[fBL];
-            else if (R != H && L == H && U == V && D != V) c = f[fBR];
-            else if (R != H && L == H && D == V && U != V) c = f[fTR];
-            if (c) SetCell(col, row, c);
+            else if (joint >= 0) c = f[static_cast<size_t>(joint)];
+            if (c) FGrid.Put(col, row, c);
         }
 }
 
 void TvrTXTExport::WritePage() {
-    // Shortcut: a row holds blanks alone before and after the columns written to it (FRowFrom to
-    // FRowTo), and only those are looked at; the plain road looks at the whole row.
+    // Shortcut: a row holds blanks alone before and after the columns written to it (From to To),
+    // and only those are looked at; the plain road looks at the whole row.
     const bool extents = vrShortcutsOn();
-    const auto rowAt = [this](Integer row) {
-        return FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FWidth);
-    };
+    const Integer width = FGrid.Cols;
     // The row's end trimmed of blanks and control characters.
     const auto rowEnd = [&](Integer row) {
-        const auto trimmed = [begin = rowAt(row)](Integer end) {
+        const auto trimmed = [begin = FGrid.Row(row)](Integer end) {
             while (end > 0 && static_cast<unsigned char>(begin[end - 1]) <= ' ') --end;
             return end;
         };
-        if (!extents) return trimmed(FWidth);
+        if (!extents) return trimmed(width);
         if constexpr (vrChecking)
-            vrCheck(trimmed(FRowTo[static_cast<size_t>(row)]) == trimmed(FWidth), "a text grid row's end");
-        return trimmed(FRowTo[static_cast<size_t>(row)]);
+            vrCheck(trimmed(FGrid.To[static_cast<size_t>(row)]) == trimmed(width), "a text grid row's end");
+        return trimmed(FGrid.To[static_cast<size_t>(row)]);
     };
     // The lead columns blank in every row go (unless LeadSpaces): the blanks of each row are
     // counted as far as the cut found so far.
-    Integer cut = LeadSpaces ? 0 : FWidth;
-    for (Integer row = 0; row < FHeight && cut > 0; ++row) {
-        const auto blanks = [begin = rowAt(row), cut](Integer lead) {
+    Integer cut = LeadSpaces ? 0 : width;
+    for (Integer row = 0; row < FGrid.Rows && cut > 0; ++row) {
+        const auto blanks = [begin = FGrid.Row(row), cut](Integer lead) {
             while (lead < cut && begin[lead] == ' ') ++lead;
             return lead;
         };
         if (!extents) {
             cut = blanks(0);
-        } else if (FRowTo[static_cast<size_t>(row)] > 0) {
-            const Integer lead = blanks(std::min(cut, FRowFrom[static_cast<size_t>(row)]));
+        } else if (FGrid.To[static_cast<size_t>(row)] > 0) {
+            const Integer lead = blanks(std::min(cut, FGrid.From[static_cast<size_t>(row)]));
             if constexpr (vrChecking) vrCheck(lead == blanks(0), "a text grid row's lead blanks");
             cut = lead;
         }
     }
     AnsiString& out = FPageText;
     out.clear();
-    for (Integer row = 0; row < FHeight; ++row) {
+    for (Integer row = 0; row < FGrid.Rows; ++row) {
         const Integer end = rowEnd(row);
         if (end > cut) {
-            out.append(rowAt(row) + cut, static_cast<size_t>(end - cut));
+            out.append(FGrid.Row(row) + cut, static_cast<size_t>(end - cut));
             out += "\r\n";
             MaxWidth = std::max(MaxWidth, end - cut);
             ++LinesCount;
@@ -401,14 +358,7 @@ void TvrTXTExport::WritePage() {
 
 void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     if (!FFile || std::uncaught_exceptions() > 0) return;
-    // Shortcut: the columns the page before wrote (FRowFrom to FRowTo) blanked, and the grid made
-    // afresh only when its size changes; the plain road makes it afresh for every page.
     const bool shortcuts = vrShortcutsOn();
-    if (shortcuts)
-        for (size_t row = 0; row < FRowTo.size(); ++row)
-            if (FRowTo[row] > FRowFrom[row])
-                std::memset(FGrid.data() + row * static_cast<size_t>(FWidth) + static_cast<size_t>(FRowFrom[row]), ' ',
-                            static_cast<size_t>(FRowTo[row] - FRowFrom[row]));
     const auto before = [](const TPlaced& a, const TPlaced& b) {
         if (a.Top != b.Top) return a.Top < b.Top;
         if (a.Left != b.Left) return a.Left < b.Left;
@@ -417,15 +367,8 @@ void TvrTXTExport::FinishPage(TvrComponent*, Integer) {
     // Pages usually come in reading order already; moving the records is the costly part.
     const auto first = FObjects.begin(), last = first + static_cast<std::ptrdiff_t>(FCount);
     if (!shortcuts || !std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
-    FWidth = std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10);
-    FHeight = std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2);
-    const size_t cells = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight);
-    if (!shortcuts || FGrid.size() != cells)
-        FGrid.assign(cells, ' ');
-    else if constexpr (vrChecking)
-        vrCheck(std::all_of(FGrid.begin(), FGrid.end(), [](char c) { return c == ' '; }), "a text grid left blank");
-    FRowFrom.assign(static_cast<size_t>(FHeight), FWidth);
-    FRowTo.assign(static_cast<size_t>(FHeight), 0);
+    FGrid.Reset(std::max<Integer>(0, vrNearestInteger(ScaleWidth * FRight / 7) + 10),
+                std::max<Integer>(0, vrNearestInteger(ScaleHeight * FBottom / 8) + 2), shortcuts);
     const AnsiString frames = FrameSet();
     for (auto obj = first; obj != last; ++obj) DrawObject(*obj, frames);
     if (Borders) JoinFrames(frames);

@@ -8,12 +8,14 @@
 #pragma once
 
 #include "report/export/vrExportDialog.h"
+#include "report/export/vrExportText.h"
 #include "report/export/vrExportTxtPrn.h"
 #include "report/vrClassCollaborators.h"
 #include "report/vrClassMemo.h"
 
+#include <array>
 #include <memory>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 class TvrExportFile;
@@ -88,11 +90,6 @@ private:
     void DrawObject(const TPlaced& obj, const AnsiString& frames);
     void JoinFrames(const AnsiString& frames);
     void WritePage();
-    char Cell(Integer col, Integer row) const;
-    void SetCell(Integer col, Integer row, char c); // a line of one character
-    // One line from column col of the row, padded to width as the alignment asks (see
-    // vrExportTXT.cpp), as far as the grid reaches: every write to the grid.
-    void PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width);
 
     // The page's objects are the first FCount; the records past them are kept for their room and
     // for the texts they were made of (pages of one layout repeat many texts at the same place).
@@ -100,12 +97,8 @@ private:
     size_t FCount = 0;
     AnsiString FPageText; // the page as written, its room kept
     Extended FRight = 0, FBottom = 0;
-    Integer FWidth = 0, FHeight = 0;
-    std::vector<char> FGrid;
-    // Per row of the grid, the columns written to it, from .. to (to = 0: none; the rest of the
-    // row is blanks): only these are searched for the lead blanks and trimmed, and blanked again
-    // for the next page.
-    std::vector<Integer> FRowFrom, FRowTo;
+    // Only the columns each row was written in are searched for the lead blanks and trimmed.
+    TvrCharGrid FGrid;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;
     AnsiString FWrittenInit; // what Start wrote ahead of the pages
@@ -140,6 +133,8 @@ class TvrTXTExportDialog : public TForm {
     void OemClick();
     // The frames, switches and scales as the dialog shows them, into an export.
     void ReadOptions(TvrTXTExport& to) const;
+    // Each check box with the export's switch it shows.
+    std::array<std::pair<TCheckBox*, bool*>, 5> Switches(TvrTXTExport& filter) const;
 
 private:
     TvrTXTExport* FExport;

@@ -28,18 +28,9 @@ int TvrTXTExport::ShowModal() {
         name = ChangeFileExt(ExtractFileName(NormalizePath(layout)), ".prn");
     }
     dialog.SaveDialog1->SetFileName(name);
-    if (Pseudogrpahic)
-        dialog.RB_Graph->SetChecked(true);
-    else if (!Borders)
-        dialog.RB_NoneFrames->SetChecked(true);
-    else
-        dialog.RB_Simple->SetChecked(true);
-    dialog.CB_PageBreaks->SetChecked(PageBreaks);
-    dialog.CB_OEM->SetChecked(OEMCodepage);
+    (Pseudogrpahic ? dialog.RB_Graph : Borders ? dialog.RB_Simple : dialog.RB_NoneFrames)->SetChecked(true);
+    for (auto [box, value] : dialog.Switches(*this)) box->SetChecked(*value);
     dialog.RB_Graph->SetEnabled(OEMCodepage);
-    dialog.CB_EmptyLines->SetChecked(EmptyLines);
-    dialog.CB_LeadSpaces->SetChecked(LeadSpaces);
-    dialog.CB_PrintAfter->SetChecked(PrintAfter);
     dialog.UpDown1->SetPosition(static_cast<int>(std::rint(ScaleWidth * 100)));
     dialog.UpDown2->SetPosition(static_cast<int>(std::rint(ScaleHeight * 100)));
     dialog.E_Range->SetText(PageRange);
@@ -50,7 +41,6 @@ int TvrTXTExport::ShowModal() {
     if (result != mrOk) return result;
     PageRange = dialog.E_Range->Text();
     CurrentPageOnly = false;
-    PrintAfter = dialog.CB_PrintAfter->Checked();
     dialog.ReadOptions(*this);
     if (!DefaultPath.empty()) dialog.SaveDialog1->SetInitialDir(DefaultPath);
     if (!dialog.SaveDialog1->Execute()) return mrCancel;
@@ -189,13 +179,18 @@ void TvrTXTExportDialog::OemClick() {
     RefreshClick();
 }
 
+std::array<std::pair<TCheckBox*, bool*>, 5> TvrTXTExportDialog::Switches(TvrTXTExport& filter) const {
+    return {{{CB_PageBreaks, &filter.PageBreaks},
+             {CB_OEM, &filter.OEMCodepage},
+             {CB_EmptyLines, &filter.EmptyLines},
+             {CB_LeadSpaces, &filter.LeadSpaces},
+             {CB_PrintAfter, &filter.PrintAfter}}};
+}
+
 void TvrTXTExportDialog::ReadOptions(TvrTXTExport& to) const {
     to.Borders = !RB_NoneFrames->Checked();
     to.Pseudogrpahic = RB_Graph->Checked();
-    to.PageBreaks = CB_PageBreaks->Checked();
-    to.OEMCodepage = CB_OEM->Checked();
-    to.EmptyLines = CB_EmptyLines->Checked();
-    to.LeadSpaces = CB_LeadSpaces->Checked();
+    for (auto [box, value] : Switches(to)) *value = box->Checked();
     to.ScaleWidth = StrToInt(Trim(E_ScaleX->Text())) / 100.0L;
     to.ScaleHeight = StrToInt(Trim(E_ScaleY->Text())) / 100.0L;
 }
@@ -213,7 +208,6 @@ void TvrTXTExportDialog::RefreshClick() {
     p.IsPreview = true;
     p.ShowDialog = false;
     p.ShowProgress = false;
-    p.PrintAfter = false;
     ReadOptions(p);
     p.FileName = temp;
     p.PageRange = EPage->Text();

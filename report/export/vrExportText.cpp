@@ -70,25 +70,17 @@ void TvrSimpleTextExport::DeclareMeta(meta::Class<TvrSimpleTextExport>& c) {
 }
 
 TvrSimpleTextExport::TvrSimpleTextExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    Init();
+    vrNameFilter(*this, 8801, 8802, "SimpleTextExport");
 }
 
 TvrSimpleTextExport::TvrSimpleTextExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    Init();
+    vrNameFilter(*this, 8801, 8802, "SimpleTextExport");
 }
 
 TvrSimpleTextExport::~TvrSimpleTextExport() = default;
 
-void TvrSimpleTextExport::Init() {
-    vrNameFilter(*this, 8801, 8802, "SimpleTextExport");
-}
-
 int TvrSimpleTextExport::ShowModal() {
-    TvrSimpleTextExportDialog dialog(nullptr);
-    dialog.Fill(*this);
-    if (dialog.ShowModal() != mrOk) return mrCancel;
-    dialog.Apply(*this);
-    return dialog.ChooseFile(*this) ? mrOk : mrCancel;
+    return TvrExportDialog::Run<TvrSimpleTextExportDialog>(*this);
 }
 
 bool TvrSimpleTextExport::Start() {
@@ -112,14 +104,6 @@ void TvrSimpleTextExport::ExportObject(TvrComponent* Obj) {
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
 }
 
-void TvrSimpleTextExport::Put(Integer col, Integer row, char c) {
-    if (col >= 0 && row >= 0 && col < FCols && row < FRows) {
-        FGrid[static_cast<size_t>(row) * static_cast<size_t>(FCols) + static_cast<size_t>(col)] = c;
-        Integer& end = FRowEnd[static_cast<size_t>(row)];
-        end = std::max(end, col + 1);
-    }
-}
-
 void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     if (!FMatrix || !FFile || std::uncaught_exceptions() > 0) return;
     TvrIEMatrix& m = *FMatrix;
@@ -131,21 +115,8 @@ void TvrSimpleTextExport::FinishPage(TvrComponent* Page, Integer) {
     }
     const bool shortcuts = vrShortcutsOn();
     ReadObjects(m, shortcuts);
-    // Shortcut: what the rows of the page before hold blanked, and the grid made afresh only when
-    // its size changes (pages of one layout share it). Plain road: the grid made afresh.
-    if (shortcuts)
-        for (size_t r = 0; r < FRowEnd.size(); ++r)
-            std::memset(FGrid.data() + r * static_cast<size_t>(FCols), ' ', static_cast<size_t>(FRowEnd[r]));
-    FCols = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth)));
-    FRows = std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight)));
-    const size_t cells = static_cast<size_t>(FCols) * static_cast<size_t>(FRows);
-    // (Eight bytes more: the rows are read eight bytes at a time.)
-    if (!shortcuts || FGrid.size() != cells + 8)
-        FGrid.assign(cells + 8, ' ');
-    else if constexpr (vrChecking)
-        vrCheck(std::all_of(FGrid.begin(), FGrid.end(), [](char c) { return c == ' '; }),
-                "the grid left blank by the page before");
-    FRowEnd.assign(static_cast<size_t>(FRows), 0);
+    FGrid.Reset(std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Width() / CharWidth))),
+                std::max<Integer>(0, static_cast<Integer>(std::rint(Page->Height() / CharHeight))), shortcuts);
     const TvrExtendedBits charWidth(CharWidth), charHeight(CharHeight);
     if (!(charWidth == FCharsWidth && charHeight == FCharsHeight)) {
         FCharsWidth = charWidth;
@@ -278,67 +249,64 @@ void TvrSimpleTextExport::DrawObject(TPlaced& obj) {
     if (x == INT32_MIN || y == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
     const TvrIEMStyle* style = obj.Style;
     const TvrHAlign align = style ? style->Look.HAlign : haLeft;
-    for (long long k = std::max<long long>(0, -static_cast<long long>(y)); k < obj.Lines && y + k < FRows; ++k)
-        PutLine(static_cast<Integer>(y + k), x, w - 1, align, FLines[obj.FirstLine + static_cast<size_t>(k)]);
+    for (long long k = std::max<long long>(0, -static_cast<long long>(y)); k < obj.Lines && y + k < FGrid.Rows; ++k) {
+        const TLine& line = FLines[obj.FirstLine + static_cast<size_t>(k)];
+        FGrid.PutLine(x, static_cast<Integer>(y + k), {line.Bytes, static_cast<size_t>(line.Size)}, align, w - 1);
+    }
     if (!Frames || !style) return;
     const TvrFrameTypes& sides = style->Look.FrameSides;
     if (sides.Contains(ftLeft))
-        for (Integer r = y; r < y + h; ++r) Put(x - 1, r, '|');
+        for (Integer r = y; r < y + h; ++r) FGrid.Put(x - 1, r, '|');
     if (sides.Contains(ftRight))
-        for (Integer r = y; r < y + h; ++r) Put(x + w - 2, r, '|');
+        for (Integer r = y; r < y + h; ++r) FGrid.Put(x + w - 2, r, '|');
     if (sides.Contains(ftTop))
-        for (Integer c = x - 1; c <= x + w - 2; ++c) Put(c, y - 1, '-');
+        for (Integer c = x - 1; c <= x + w - 2; ++c) FGrid.Put(c, y - 1, '-');
     if (sides.Contains(ftBottom))
-        for (Integer c = x - 1; c <= x + w - 2; ++c) Put(c, y + h - 1, '-');
+        for (Integer c = x - 1; c <= x + w - 2; ++c) FGrid.Put(c, y + h - 1, '-');
 }
 
-void TvrSimpleTextExport::PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line) {
-    // The padded line: `lead` blanks, the bytes, blanks to `end`.
-    const long long size = line.Size;
-    long long lead = 0;
-    if (align == haRight)
-        lead = std::max<long long>(0, width - size);
-    else if (align == haCenter && size < width)
-        lead = width / 2 - size / 2;
-    const long long end = align == haRight ? lead + size : std::max<long long>(lead + size, width);
-    // Its characters from .. to lie on the grid, in columns x + from .. x + to.
-    const long long from = std::max<long long>(0, -static_cast<long long>(x));
-    const long long to = std::min<long long>(end, static_cast<long long>(FCols) - x);
-    if (from >= to) return;
-    char* const at = FGrid.data() + static_cast<size_t>(row) * static_cast<size_t>(FCols);
-    Integer& rowEnd = FRowEnd[static_cast<size_t>(row)];
-    const long long leadTo = std::min(to, lead), tailFrom = std::max(from, lead + size);
-    if (from < leadTo) std::memset(at + (x + from), ' ', static_cast<size_t>(leadTo - from));
-    if (tailFrom < to) std::memset(at + (x + tailFrom), ' ', static_cast<size_t>(to - tailFrom));
-    const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + size);
-    if (textFrom < textTo)
-        std::memcpy(at + (x + textFrom), line.Bytes + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
-    rowEnd = static_cast<Integer>(std::max<long long>(rowEnd, x + to));
+void TvrCharGrid::Reset(Integer cols, Integer rows, bool shortcuts) {
+    if (shortcuts)
+        for (size_t r = 0; r < To.size(); ++r)
+            if (To[r] > From[r])
+                std::memset(Row(static_cast<Integer>(r)) + From[r], ' ', static_cast<size_t>(To[r] - From[r]));
+    Cols = cols;
+    Rows = rows;
+    const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows) + 8;
+    if (!shortcuts || FCells.size() != cells)
+        FCells.assign(cells, ' ');
+    else if constexpr (vrChecking)
+        vrCheck(std::all_of(FCells.begin(), FCells.end(), [](char c) { return c == ' '; }),
+                "the grid left blank by the page before");
+    From.assign(static_cast<size_t>(rows), cols);
+    To.assign(static_cast<size_t>(rows), 0);
 }
 
 void TvrSimpleTextExport::WritePage() {
-    const auto cols = static_cast<size_t>(FCols), rows = static_cast<size_t>(FRows);
+    const auto cols = static_cast<size_t>(FGrid.Cols), rows = static_cast<size_t>(FGrid.Rows);
     // The columns in use: a column's mark is the or over the rows of its bytes, each xor a blank
     // (not 0 where a byte is not a blank), made eight columns at a time over the columns each row
     // holds (what is read past them is blanks, or lies past the grid's columns).
     constexpr std::uint64_t blanks8 = 0x2020202020202020u;
     FUsed.assign(cols + 8, 0);
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < static_cast<size_t>(FRowEnd[r]); c += 8) {
+    for (size_t r = 0; r < rows; ++r) {
+        const char* const row = FGrid.Row(static_cast<Integer>(r));
+        for (size_t c = 0, end = static_cast<size_t>(FGrid.To[r]); c < end; c += 8) {
             std::uint64_t eight, marks;
-            std::memcpy(&eight, FGrid.data() + r * cols + c, 8);
+            std::memcpy(&eight, row + c, 8);
             std::memcpy(&marks, FUsed.data() + c, 8);
             marks |= eight ^ blanks8;
             std::memcpy(FUsed.data() + c, &marks, 8);
         }
+    }
     // The columns kept, as runs.
     std::vector<Integer>& runs = FKeptRuns;
     runs.clear();
     size_t kept = 0;
     Integer blanks = 0;
-    for (Integer c = 0; c < FCols; ++c) {
+    for (Integer c = 0; c < FGrid.Cols; ++c) {
         blanks = FUsed[static_cast<size_t>(c)] ? 0 : blanks + 1;
-        if (blanks >= 3 && c != FCols - 1) continue;
+        if (blanks >= 3 && c != FGrid.Cols - 1) continue;
         ++kept;
         if (!runs.empty() && runs[runs.size() - 2] + runs.back() == c) {
             ++runs.back();
@@ -352,8 +320,8 @@ void TvrSimpleTextExport::WritePage() {
     TvrExportOut& out = FFile->Out();
     char* to = out.Room(rows * (kept + 2) + 1);
     for (size_t r = 0; r < rows; ++r) {
-        const char* const line = FGrid.data() + r * cols;
-        const Integer end = FRowEnd[r];
+        const char* const line = FGrid.Row(static_cast<Integer>(r));
+        const Integer end = FGrid.To[r];
         char* const lineStart = to;
         for (size_t k = 0; k < runs.size() && runs[k] < end; k += 2) {
             const auto n = static_cast<size_t>(std::min(runs[k + 1], end - runs[k]));
@@ -392,33 +360,27 @@ TvrSimpleTextExportDialog::TvrSimpleTextExportDialog(TComponent* AOwner) : TvrEx
     EmptyLinesCB = Place<TCheckBox>(GroupQuality, "EmptyLinesCB", 12, 68, 176, 17);
     OEMCB = Place<TCheckBox>(GroupQuality, "OEMCB", 12, 92, 176, 17);
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
-    const TvrResources& res = GetResources();
-    SetCaption(res.GetString("8800"));
-    GroupQuality->SetCaption(res.GetString("8302"));
-    PageBreaksCB->SetCaption(res.GetString("6"));
-    FramesCB->SetCaption(res.GetString("8312"));
-    EmptyLinesCB->SetCaption(res.GetString("8305"));
-    OEMCB->SetCaption(res.GetString("8304"));
-    OpenCB->SetCaption(res.GetString("8706"));
-    SaveDialog1->SetFilter(res.GetString("8801"));
-    SaveDialog1->SetDefaultExt(res.GetString("8802"));
+    vrSetCaptions({{this, "8800"}, {GroupQuality, "8302"}, {PageBreaksCB, "6"}, {FramesCB, "8312"},
+                   {EmptyLinesCB, "8305"}, {OEMCB, "8304"}, {OpenCB, "8706"}});
+    SaveDialog1->SetFilter(GetResourceStringById(8801));
+    SaveDialog1->SetDefaultExt(GetResourceStringById(8802));
     FinishCreate(484, 214);
+}
+
+std::array<std::pair<TCheckBox*, bool*>, 5> TvrSimpleTextExportDialog::Switches(TvrSimpleTextExport& filter) const {
+    return {{{PageBreaksCB, &filter.PageBreaks},
+             {FramesCB, &filter.Frames},
+             {EmptyLinesCB, &filter.EmptyLines},
+             {OEMCB, &filter.OEMCodepage},
+             {OpenCB, &filter.OpenAfterExport}}};
 }
 
 void TvrSimpleTextExportDialog::Fill(TvrSimpleTextExport& filter) {
     FillPageRange(filter);
-    PageBreaksCB->SetChecked(filter.PageBreaks);
-    FramesCB->SetChecked(filter.Frames);
-    EmptyLinesCB->SetChecked(filter.EmptyLines);
-    OEMCB->SetChecked(filter.OEMCodepage);
-    OpenCB->SetChecked(filter.OpenAfterExport);
+    for (auto [box, value] : Switches(filter)) box->SetChecked(*value);
 }
 
 void TvrSimpleTextExportDialog::Apply(TvrSimpleTextExport& filter) {
     ReadPageRange(filter);
-    filter.PageBreaks = PageBreaksCB->Checked();
-    filter.Frames = FramesCB->Checked();
-    filter.EmptyLines = EmptyLinesCB->Checked();
-    filter.OEMCodepage = OEMCB->Checked();
-    filter.OpenAfterExport = OpenCB->Checked();
+    for (auto [box, value] : Switches(filter)) *value = box->Checked();
 }

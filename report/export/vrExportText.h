@@ -8,11 +8,68 @@
 #include "report/vrClassCollaborators.h"
 #include "report/vrRounding.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class TvrExportFile;
 class TvrLineBytes;
+
+// The grid of characters a page of the text exports is laid on: Rows rows of Cols bytes (and eight
+// bytes of room past the end: rows may be read eight bytes at a time), blanks where nothing was
+// written; per row, the columns written From .. To (To = 0: none, the row is blank).
+class TvrCharGrid {
+public:
+    Integer Cols = 0, Rows = 0;
+    std::vector<Integer> From, To;
+
+    // A blank grid of cols × rows. Shortcut: a grid of the same size is kept, the columns the page
+    // before wrote blanked; the plain road (shortcuts false) makes it afresh.
+    void Reset(Integer cols, Integer rows, bool shortcuts);
+    char* Row(Integer row) { return FCells.data() + static_cast<size_t>(row) * static_cast<size_t>(Cols); }
+    // The character at (col, row); a blank off the grid.
+    char At(Integer col, Integer row) const {
+        if (col < 0 || row < 0 || col >= Cols || row >= Rows) return ' ';
+        return FCells[static_cast<size_t>(row) * static_cast<size_t>(Cols) + static_cast<size_t>(col)];
+    }
+    // A line on row `row` from column col, padded to `width` characters as `align` asks: right
+    // aligned with blanks before it to the width, centred with width / 2 - bytes / 2 blanks before
+    // it, blanks after it to the width; a line no shorter than the width stands as it is. The
+    // whole padded line is written, its blanks over what lay there; what falls off the grid is lost.
+    void PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width);
+    void Put(Integer col, Integer row, char c) { PutLine(col, row, std::string_view(&c, 1), haLeft, 1); }
+
+private:
+    std::vector<char> FCells;
+};
+
+inline void TvrCharGrid::PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width) {
+    if (row < 0 || row >= Rows) return;
+    // The padded line: `lead` blanks, the bytes, blanks to `end`.
+    const auto size = static_cast<long long>(line.size());
+    long long lead = 0;
+    if (align == haRight)
+        lead = std::max<long long>(0, width - size);
+    else if (align == haCenter && size < width)
+        lead = width / 2 - size / 2;
+    const long long end = std::max<long long>(lead + size, width);
+    // Its characters from .. to lie on the grid, in columns col + from .. col + to.
+    const long long from = std::max<long long>(0, -static_cast<long long>(col));
+    const long long to = std::min<long long>(end, static_cast<long long>(Cols) - col);
+    if (from >= to) return;
+    char* const at = Row(row) + col;
+    std::memset(at + from, ' ', static_cast<size_t>(to - from));
+    const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + size);
+    if (textFrom < textTo)
+        std::memcpy(at + textFrom, line.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+    Integer &rowFrom = From[static_cast<size_t>(row)], &rowTo = To[static_cast<size_t>(row)];
+    rowFrom = std::min(rowFrom, static_cast<Integer>(col + from));
+    rowTo = std::max(rowTo, static_cast<Integer>(col + to));
+}
 
 class TvrSimpleTextExport : public TvrCustomExportFilter {
     ORV_META(TvrSimpleTextExport, TvrCustomExportFilter)
@@ -39,7 +96,6 @@ class TvrSimpleTextExport : public TvrCustomExportFilter {
     void Finish() override;
 
 private:
-    void Init();
     // A line of a page's object as the grid takes it: `Size` bytes at `Bytes` (nullptr while they
     // are the line kept at its place, FKeptLines), and its length in characters for the character
     // size (AnsiLength of its UTF-8 form).
@@ -63,9 +119,6 @@ private:
     void MakeLine(const WideString& text, bool shortcuts);
     // An object's lines and frame on the grid.
     void DrawObject(TPlaced& obj);
-    // A line on row `row` from column x, padded to `width` characters as `align` asks.
-    void PutLine(Integer row, Integer x, Integer width, TvrHAlign align, const TLine& line);
-    void Put(Integer col, Integer row, char c);
     // The grid squeezed into the file's lines.
     void WritePage();
 
@@ -88,11 +141,7 @@ private:
     WideString FDecoded; // a stored line's characters as a text
     // The character size the kept places in characters were found for.
     TvrExtendedBits FCharsWidth, FCharsHeight;
-    // The grid: FRows rows of FCols characters (and eight bytes of room past its end); per row, the
-    // column after the last one written (0: none, the row is blank).
-    Integer FCols = 0, FRows = 0;
-    std::vector<char> FGrid;
-    std::vector<Integer> FRowEnd;
+    TvrCharGrid FGrid;
     // Per column, not 0 where a row holds other than a blank (eight bytes more: made eight
     // columns at a time).
     std::vector<char> FUsed;
@@ -108,4 +157,8 @@ class TvrSimpleTextExportDialog : public TvrExportDialog {
 
     void Fill(TvrSimpleTextExport& filter);
     void Apply(TvrSimpleTextExport& filter);
+
+private:
+    // Each check box with the filter's switch it shows.
+    std::array<std::pair<TCheckBox*, bool*>, 5> Switches(TvrSimpleTextExport& filter) const;
 };
