@@ -5,8 +5,8 @@
 #include "gui/ComCtrls.h"
 #include "gui/Dialogs.h"
 #include "report/export/vrExportFile.h"
-#include "report/export/vrExportMatrix.h"
 #include "report/export/vrExportTxtPrn.h"
+#include "report/vrClassCast.h"
 #include "report/vrClassReport.h"
 #include "report/vrPrinter.h"
 #include "report/vrRes.h"
@@ -23,19 +23,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 
 // --- the printer table ---------------------------------------------------------------------------
 
-const char* const vrDMPrinterFieldNames[TvrDMPrinter::pfCount] = {
+namespace {
+
+// The printer file's attribute of each field, in TField order.
+const char* const PrinterFieldNames[TvrDMPrinter::pfCount] = {
     "Name",          "Reset",          "FormFeed",    "Landscape",    "Portrait",      "BoldOn",
     "BoldOff",       "ItalicOn",       "ItalicOff",   "UnderlineOn",  "UnderlineOff",  "SuperscriptOn",
     "SuperscriptOff", "SubscriptOn",   "SubscriptOff", "CondensedOn", "CondensedOff",  "WideOn",
     "WideOff",       "cpi12On",        "cpi12Off",    "cpi15On",      "cpi15Off"};
-
-namespace {
 
 const char* const BuiltInPrinters =
     R"(<?xml version="1.0" encoding="utf-8"?>)"
@@ -91,8 +91,8 @@ void TvrDMPrinters::LoadFromXML(TvrXMLDocument& document) {
         const String inherit = child->GetProp("Inherit");
         if (!inherit.empty()) entry->Assign(GetItem(StrToInt(inherit)));
         for (int f = 0; f < TvrDMPrinter::pfCount; ++f) {
-            if (!child->PropExists(vrDMPrinterFieldNames[f])) continue;
-            const String value = child->GetProp(vrDMPrinterFieldNames[f]);
+            if (!child->PropExists(PrinterFieldNames[f])) continue;
+            const String value = child->GetProp(PrinterFieldNames[f]);
             entry->Fields[f] = f == TvrDMPrinter::pfName ? value : DecodePrinterCommand(value);
         }
     }
@@ -168,20 +168,17 @@ namespace {
 const char AsciiFrames[] = "  + |++ +-+++++";
 const char OemFrames[] = "\x20\x20\xC0\x20\xB3\xDA\xC3\x20\xD9\xC4\xC1\xBF\xB4\xC2\xC5";
 
-// The lines of a text in the 8-bit code page (ended by CR LF, CR or LF).
-std::vector<AnsiString> SplitLines(const AnsiString& text) {
-    std::vector<AnsiString> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == AnsiString::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+// Puts the lines of a text in the 8-bit code page (ended by CR LF, CR or LF) into lines, over the
+// strings held there; returns how many.
+size_t SplitLines(const AnsiString& text, std::vector<AnsiString>& lines) {
+    size_t count = 0;
+    for (size_t start = 0; start < text.size(); ++count) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        if (lines.size() == count) lines.emplace_back();
+        lines[count].assign(text, start, end - start);
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return lines;
+    return count;
 }
 
 } // namespace
@@ -211,23 +208,20 @@ TvrDotMatrixExport::TvrDotMatrixExport(TUnlisted tag) : TvrCustomExportFilter(ta
 
 TvrDotMatrixExport::~TvrDotMatrixExport() = default;
 
-const TvrDMPrinter* TvrDotMatrixExport::PrinterEntry() const {
+const String& TvrDotMatrixExport::Command(TvrDMPrinter::TField field) const {
+    static const String none;
     const TvrDMPrinters& table = DMPrinterTable();
-    if (table.Count() == 0) return nullptr;
-    return table.GetItem(EscModel >= 0 && EscModel < table.Count() ? EscModel : 0);
+    if (table.Count() == 0) return none;
+    return table.GetItem(EscModel >= 0 && EscModel < table.Count() ? EscModel : 0)->Fields[field];
 }
 
 AnsiString TvrDotMatrixExport::StyleCommands(const TvrDMPFontStyles& style, bool on) const {
     AnsiString out;
-    if (const TvrDMPrinter* p = PrinterEntry())
-        for (int bit = fsxBold; bit <= fsx15cpi; ++bit)
-            if (style.Contains(static_cast<TvrDMPFontStyle>(bit)))
-                out += p->StyleCommand(static_cast<TvrDMPFontStyle>(bit), on);
+    // Each style bit has its On and Off sequence, in the table's order of the bits.
+    for (int bit = fsxBold; bit <= fsx15cpi; ++bit)
+        if (style.Contains(static_cast<TvrDMPFontStyle>(bit)))
+            out += Command(static_cast<TvrDMPrinter::TField>(TvrDMPrinter::pfBoldOn + 2 * bit + (on ? 0 : 1)));
     return out;
-}
-
-void TvrDotMatrixExport::PutText(Integer col, Integer row, const AnsiString& text) {
-    PutLine(col, row, 0, text, static_cast<Integer>(text.size()));
 }
 
 inline void TvrDotMatrixExport::PutLine(Integer col, Integer row, Integer lead, std::string_view text,
@@ -254,10 +248,6 @@ inline void TvrDotMatrixExport::PutLine(Integer col, Integer row, Integer lead, 
     put(0, line, static_cast<Integer>(line.size()));
 }
 
-void TvrDotMatrixExport::SetFrameBits(Integer col, Integer row, Byte bits) {
-    if (Inside(col, row)) FFrames[CellIndex(col, row)] |= bits;
-}
-
 inline void TvrDotMatrixExport::FillStyle(Integer col, Integer row, Integer cols, Integer rows,
                                    const TvrDMPFontStyles& style) {
     const Integer from = std::max<Integer>(col, 0), to = std::min(col + cols, FWidth);
@@ -269,14 +259,18 @@ inline void TvrDotMatrixExport::FillStyle(Integer col, Integer row, Integer cols
 
 void TvrDotMatrixExport::DrawFrameLine(Integer col, Integer row, const TvrDMPFontStyles& style, Integer rows,
                                        Integer cols) {
+    // A cell's frame bits say where its piece reaches: 1 up, 2 right, 4 down, 8 left.
+    const auto mark = [this](Integer c, Integer r, Byte bits) {
+        if (c >= 0 && r >= 0 && c < FWidth && r < FHeight) FFrames[CellIndex(c, r)] |= bits;
+    };
     if (cols == 1) {
-        SetFrameBits(col, row, 4);
-        for (Integer r = row + 1; r < row + rows - 1; ++r) SetFrameBits(col, r, 4 | 1);
-        SetFrameBits(col, row + rows - 1, 1);
+        mark(col, row, 4);
+        for (Integer r = row + 1; r < row + rows - 1; ++r) mark(col, r, 4 | 1);
+        mark(col, row + rows - 1, 1);
     } else {
-        SetFrameBits(col, row, 2);
-        for (Integer c = col + 1; c < col + cols - 1; ++c) SetFrameBits(c, row, 2 | 8);
-        SetFrameBits(col + cols - 1, row, 8);
+        mark(col, row, 2);
+        for (Integer c = col + 1; c < col + cols - 1; ++c) mark(c, row, 2 | 8);
+        mark(col + cols - 1, row, 8);
     }
     FillStyle(col, row, cols, rows, style);
 }
@@ -299,7 +293,7 @@ bool TvrDotMatrixExport::Start() {
     // Printing, too, writes a file (a temporary one), sent to the printer when complete.
     FFile = std::make_unique<TvrExportFile>(FOutName);
     FLineBytes = std::make_unique<TvrLineBytes>(OEMConvert, OEMConvert);
-    if (const TvrDMPrinter* p = PrinterEntry()) Write(p->Fields[TvrDMPrinter::pfReset]);
+    Write(Command(TvrDMPrinter::pfReset));
     Write(InitString);
     if (Report) Write(Report->ReportOptions()->InitString);
     return true;
@@ -315,11 +309,9 @@ void TvrDotMatrixExport::StartPage(TvrComponent* Page, Integer) {
     FChars.assign(cells, ' ');
     FStyles.assign(cells, FPageStyle);
     FFrames.assign(cells, 0);
-    const TvrDMPrinter* p = PrinterEntry();
     auto* reportPage = dynamic_cast<TvrReportPage*>(Page);
-    if (p)
-        Write(reportPage && reportPage->Orientation() == poLandscape ? p->Fields[TvrDMPrinter::pfLandscape]
-                                                                     : p->Fields[TvrDMPrinter::pfPortrait]);
+    Write(Command(reportPage && reportPage->Orientation() == poLandscape ? TvrDMPrinter::pfLandscape
+                                                                         : TvrDMPrinter::pfPortrait));
 }
 
 void TvrDotMatrixExport::ExportObject(TvrComponent* Obj) {
@@ -329,9 +321,9 @@ void TvrDotMatrixExport::ExportObject(TvrComponent* Obj) {
     } else if (auto* line = vrClassCast<TvrDMPLineView>(Obj)) {
         ExportLine(line);
     } else if (auto* command = vrClassCast<TvrDMPCommand>(Obj)) {
-        const std::vector<Byte> bytes = command->DecodeCommand();
-        PutText(vrNearestInteger(command->AbsLeft() / fr1CharX), vrNearestInteger(command->AbsTop() / fr1CharY),
-                AnsiString(bytes.begin(), bytes.end()));
+        const AnsiString bytes = DecodePrinterCommand(command->Command);
+        PutLine(vrNearestInteger(command->AbsLeft() / fr1CharX), vrNearestInteger(command->AbsTop() / fr1CharY), 0,
+                bytes, static_cast<Integer>(bytes.size()));
     }
 }
 
@@ -345,11 +337,7 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     size_t count = 0;
     if (!memo->WordWrap() && memo->TruncOutboundText) {
         const AnsiString text = memo->GetTruncatedText();
-        std::vector<AnsiString> split =
-            SplitLines(OEMConvert ? vrExportBytes(BlankNoBreakSpaces(Utf8FromAnsi(text)), true) : text);
-        count = split.size();
-        if (lines.size() < count) lines.resize(count);
-        std::move(split.begin(), split.end(), lines.begin());
+        count = SplitLines(OEMConvert ? vrExportBytes(BlankNoBreakSpaces(Utf8FromAnsi(text)), true) : text, lines);
     } else {
         memo->GetWrappedText(FWrapped, true);
         count = static_cast<size_t>(FWrapped.Count());
@@ -447,8 +435,7 @@ void TvrDotMatrixExport::RenderPage() {
 void TvrDotMatrixExport::FinishPage(TvrComponent*, Integer) {
     if (std::uncaught_exceptions() == 0) {
         RenderPage();
-        if (PageBreaks)
-            if (const TvrDMPrinter* p = PrinterEntry()) Write(p->Fields[TvrDMPrinter::pfFormFeed]);
+        if (PageBreaks) Write(Command(TvrDMPrinter::pfFormFeed));
     }
     FChars.clear();
     FStyles.clear();

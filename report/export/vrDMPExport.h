@@ -24,8 +24,8 @@ class TComboBox;
 class TUpDown;
 class TvrExportFile;
 
-// One printer entry: its name and 22 byte strings, by position (the XML attribute names in
-// vrDMPrinterFieldNames order).
+// One printer entry: its name and 22 byte strings, by TField (in "printers.xml" the attributes
+// named as the fields without "pf").
 class TvrDMPrinter : public TCollectionItem {
     ORV_META(TvrDMPrinter, TCollectionItem)
     explicit TvrDMPrinter(TCollection* Collection);
@@ -41,17 +41,10 @@ class TvrDMPrinter : public TCollectionItem {
     // The name as written (UTF-8); the others raw bytes.
     String Fields[pfCount];
     const String& Name() const { return Fields[pfName]; }
-    // The On (or Off) sequence of a style bit.
-    const String& StyleCommand(TvrDMPFontStyle style, bool on) const {
-        return Fields[(on ? pfBoldOn : pfBoldOff) + 2 * static_cast<int>(style)];
-    }
 
     // From another TvrDMPrinter: all fields; any other source changes nothing.
     void Assign(const TPersistent* Source) override;
 };
-
-// The 23 field names in table order.
-extern const char* const vrDMPrinterFieldNames[TvrDMPrinter::pfCount];
 
 class TvrDMPrinters : public TCollection {
     ORV_META(TvrDMPrinters, TCollection)
@@ -129,18 +122,12 @@ class TvrDotMatrixExport : public TvrCustomExportFilter {
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
 
-    // The chosen printer's On (or Off) sequences of the style's bits (empty without a printer).
-    AnsiString StyleCommands(const TvrDMPFontStyles& style, bool on) const;
-
-    // Grid operations (cells outside the page are ignored).
-    void PutText(Integer col, Integer row, const AnsiString& text);
-    void SetFrameBits(Integer col, Integer row, Byte bits);
-    void DrawFrameLine(Integer col, Integer row, const TvrDMPFontStyles& style, Integer rows, Integer cols);
-
-    // The chosen printer entry; nullptr when the table is empty.
-    const TvrDMPrinter* PrinterEntry() const;
-
 private:
+    // The chosen printer's sequence (the first printer's for a type the table does not hold; empty
+    // when the table is empty).
+    const String& Command(TvrDMPrinter::TField field) const;
+    // The chosen printer's On (or Off) sequences of the style's bits.
+    AnsiString StyleCommands(const TvrDMPFontStyles& style, bool on) const;
     void Write(const AnsiString& bytes);
     void ExportMemo(TvrDMPMemoView* memo);
     void ExportLine(TvrDMPLineView* line);
@@ -149,12 +136,13 @@ private:
     void PutLine(Integer col, Integer row, Integer lead, std::string_view text, Integer total);
     // The style of the cells of a rectangle; its rows count as used.
     void FillStyle(Integer col, Integer row, Integer cols, Integer rows, const TvrDMPFontStyles& style);
+    // A frame line of rows × cols cells (one of them 1) and its style (cells off the page are ignored).
+    void DrawFrameLine(Integer col, Integer row, const TvrDMPFontStyles& style, Integer rows, Integer cols);
     void RenderPage();
     void PrintOutput();
     size_t CellIndex(Integer col, Integer row) const {
         return static_cast<size_t>(row) * static_cast<size_t>(FWidth) + static_cast<size_t>(col);
     }
-    bool Inside(Integer col, Integer row) const { return col >= 0 && row >= 0 && col < FWidth && row < FHeight; }
 
     Integer FWidth = 0, FHeight = 0, FUsedRows = 0;
     std::vector<char> FChars;

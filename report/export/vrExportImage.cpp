@@ -174,16 +174,11 @@ void WriteGif(TStream& stream, TBitmap& bitmap) {
     stream.WriteBuffer(out.data(), static_cast<Int64>(out.size()));
 }
 
-void SaveBitmapAsGif(const String& fileName, TBitmap& bitmap) {
-    TvrExportFile file(fileName);
-    WriteGif(file.Stream(), bitmap);
-    file.Commit();
-}
-
 // --- the picture exports -------------------------------------------------------------------------
 
 namespace {
 
+// A picture size or position in whole pixels, halves away from zero.
 int RoundPx(Extended v) {
     return static_cast<int>(std::lround(v));
 }
@@ -191,17 +186,20 @@ int RoundPx(Extended v) {
 } // namespace
 
 ORV_META_IMPL(TvrCustomImageExport)
-void TvrCustomImageExport::DeclareMeta(meta::Class<TvrCustomImageExport>&) {}
-
-TvrCustomImageExport::TvrCustomImageExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    vrLoadExportStrings();
-}
-
-TvrCustomImageExport::TvrCustomImageExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    vrLoadExportStrings();
+void TvrCustomImageExport::DeclareMeta(meta::Class<TvrCustomImageExport>& c) {
+    using T = TvrCustomImageExport;
+    c.Property("CropImages", &T::CropImages, &T::CropImages).Default(false);
+    c.Property("Monochrome", &T::Monochrome, &T::Monochrome).Default(false);
 }
 
 TvrCustomImageExport::~TvrCustomImageExport() = default;
+
+void TvrCustomImageExport::NameFormat(const char* filterKey, const char* extension, const char* menuKey) {
+    vrLoadExportStrings();
+    FilterDescription = GetResources().GetString(filterKey);
+    DefaultExtension = FExtension = extension;
+    MenuKey = menuKey;
+}
 
 void TvrCustomImageExport::NewBitmap(int width, int height) {
     FBitmap = std::make_unique<TBitmap>();
@@ -211,6 +209,9 @@ void TvrCustomImageExport::NewBitmap(int width, int height) {
     FBitmap->SetSize(width, height);
     FBitmap->Canvas()->Brush()->SetColor(clWhite);
     FBitmap->Canvas()->FillRect(TRect(0, 0, width, height));
+    // Nothing drawn yet.
+    FMaxX = FMaxY = 0;
+    FMinX = FMinY = MaxSide;
 }
 
 void TvrCustomImageExport::NoteCut(int width, int height) {
@@ -229,7 +230,6 @@ bool TvrCustomImageExport::Start() {
     FCutPages.clear();
     FFailed = false;
     FBitmap.reset();
-    FScale = static_cast<Extended>(ImageDpi) / 96;
     return true;
 }
 
@@ -240,17 +240,10 @@ void TvrCustomImageExport::StartPage(TvrComponent* Page, Integer) {
     if (SeparateFiles) {
         NoteCut(w, h);
         NewBitmap(std::min(w, MaxSide), std::min(h, MaxSide));
-        FMaxX = FMaxY = 0;
-        FMinX = FBitmap->Width();
-        FMinY = FBitmap->Height();
         return;
     }
     // The tall picture grows by each chosen page, up to the cap.
-    if (!FBitmap) {
-        NewBitmap(0, 0);
-        FMaxX = FMaxY = 0;
-        FMinX = FMinY = MaxSide;
-    }
+    if (!FBitmap) NewBitmap(0, 0);
     NoteCut(std::max(w, FBitmap->Width()), FPageOffset + h);
     const int width = std::min(std::max(w, FBitmap->Width()), MaxSide);
     const int height = std::min(FPageOffset + h, MaxSide);
@@ -297,7 +290,7 @@ void TvrCustomImageExport::FinishBitmap() {
         bitmap = std::move(cropped);
     }
     const String suffix = SeparateFiles ? "." + IntToStr(FPageCount) : String();
-    const String name = ChangeFileExt(FTarget, suffix + Extension());
+    const String name = ChangeFileExt(FTarget, suffix + FExtension);
     try {
         SaveBitmap(*bitmap, name);
     } catch (const Exception& e) {
@@ -306,40 +299,21 @@ void TvrCustomImageExport::FinishBitmap() {
     }
 }
 
-#define ORV_IMAGE_EXPORT(T, filterRes, descRes)                                                                \
+// A format's two constructors name it.
+#define ORV_IMAGE_EXPORT(T, filterKey, extension, menuKey)                                                     \
     ORV_META_IMPL(T)                                                                                           \
-    T::T(TComponent* AOwner) : TvrCustomImageExport(AOwner) {                                                  \
-        FilterDescription = GetResources().GetString(filterRes);                                               \
-        DefaultExtension = Extension();                                                                        \
-        MenuKey = descRes;                                                                                     \
-    }                                                                                                          \
-    T::T(TUnlisted tag) : TvrCustomImageExport(tag) {                                                          \
-        FilterDescription = GetResources().GetString(filterRes);                                               \
-        DefaultExtension = Extension();                                                                        \
-        MenuKey = descRes;                                                                                     \
-    }
+    T::T(TComponent* AOwner) : TvrCustomImageExport(AOwner) { NameFormat(filterKey, extension, menuKey); }    \
+    T::T(TUnlisted tag) : TvrCustomImageExport(tag) { NameFormat(filterKey, extension, menuKey); }
 
-ORV_IMAGE_EXPORT(TvrBMPExport, "BMPexportFilter", "BMPexport")
-ORV_IMAGE_EXPORT(TvrJPEGExport, "JPEGexportFilter", "JPEGexport")
-ORV_IMAGE_EXPORT(TvrGIFExport, "GifexportFilter", "GIFexport")
+ORV_IMAGE_EXPORT(TvrBMPExport, "BMPexportFilter", ".bmp", "BMPexport")
+ORV_IMAGE_EXPORT(TvrJPEGExport, "JPEGexportFilter", ".jpg", "JPEGexport")
+ORV_IMAGE_EXPORT(TvrGIFExport, "GifexportFilter", ".gif", "GIFexport")
 
-void TvrBMPExport::DeclareMeta(meta::Class<TvrBMPExport>& c) {
-    using T = TvrBMPExport;
-    c.Property("CropImages", &T::CropImages, &T::CropImages).Default(false);
-    c.Property("Monochrome", &T::Monochrome, &T::Monochrome).Default(false);
-}
+void TvrBMPExport::DeclareMeta(meta::Class<TvrBMPExport>&) {}
+void TvrGIFExport::DeclareMeta(meta::Class<TvrGIFExport>&) {}
 
 void TvrJPEGExport::DeclareMeta(meta::Class<TvrJPEGExport>& c) {
-    using T = TvrJPEGExport;
-    c.Property("CropImages", &T::CropImages, &T::CropImages).Default(false);
-    c.Property("JPEGQuality", &T::JPEGQuality, &T::JPEGQuality).Default(90);
-    c.Property("Monochrome", &T::Monochrome, &T::Monochrome).Default(false);
-}
-
-void TvrGIFExport::DeclareMeta(meta::Class<TvrGIFExport>& c) {
-    using T = TvrGIFExport;
-    c.Property("CropImages", &T::CropImages, &T::CropImages).Default(false);
-    c.Property("Monochrome", &T::Monochrome, &T::Monochrome).Default(false);
+    c.Property("JPEGQuality", &TvrJPEGExport::JPEGQuality, &TvrJPEGExport::JPEGQuality).Default(90);
 }
 
 void TvrBMPExport::SaveBitmap(TBitmap& bitmap, const String& fileName) {
@@ -354,7 +328,9 @@ void TvrJPEGExport::SaveBitmap(TBitmap& bitmap, const String& fileName) {
 }
 
 void TvrGIFExport::SaveBitmap(TBitmap& bitmap, const String& fileName) {
-    SaveBitmapAsGif(fileName, bitmap);
+    TvrExportFile file(fileName);
+    WriteGif(file.Stream(), bitmap);
+    file.Commit();
 }
 
 int TvrCustomImageExport::ShowModal() {
@@ -396,11 +372,9 @@ void TvrIMGExportDialog::Fill(TvrCustomImageExport& filter) {
 
 bool TvrIMGExportDialog::CanClose() {
     int value = 0;
-    if (!TryStrToInt(Trim(Quality->Text()), value) || !TryStrToInt(Trim(Resolution->Text()), value)) {
-        ShowErrorMessage("The quality and the resolution must be whole numbers");
-        return false;
-    }
-    return true;
+    if (TryStrToInt(Trim(Quality->Text()), value) && TryStrToInt(Trim(Resolution->Text()), value)) return true;
+    ShowErrorMessage("The quality and the resolution must be whole numbers");
+    return false;
 }
 
 void TvrIMGExportDialog::Apply(TvrCustomImageExport& filter) {

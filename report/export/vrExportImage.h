@@ -17,8 +17,7 @@ class TBitmap;
 // report's way. Files are written under a temporary name and renamed when complete.
 class TvrCustomImageExport : public TvrCustomExportFilter {
     ORV_META(TvrCustomImageExport, TvrCustomExportFilter)
-    explicit TvrCustomImageExport(TComponent* AOwner);
-    explicit TvrCustomImageExport(TUnlisted);
+    using TvrCustomExportFilter::TvrCustomExportFilter;
     ~TvrCustomImageExport() override;
 
     static constexpr int MaxSide = 30000;
@@ -37,18 +36,20 @@ class TvrCustomImageExport : public TvrCustomExportFilter {
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
 
-    // Writes the finished bitmap to fileName (the format's extension already in place).
+    // Writes the finished bitmap to fileName (the format's extension already in place), under a
+    // temporary name renamed over the file when complete: a failure leaves an old file as it was.
     virtual void SaveBitmap(TBitmap& bitmap, const String& fileName) = 0;
-    // The format's extension (".bmp", ".jpg", ".gif").
-    virtual String Extension() const = 0;
 
 protected:
+    // Names the export after its format: the export texts loaded, the file type's text and the menu
+    // entry's by their keys, and the format's extension (".bmp"), the default one too.
+    void NameFormat(const char* filterKey, const char* extension, const char* menuKey);
     // Crops, saves and frees the bitmap (frees it alone while an error passes).
     void FinishBitmap();
 
 private:
     std::unique_ptr<TBitmap> FBitmap;
-    String FTarget;
+    String FExtension, FTarget;
     Integer FPageCount = 0;
     int FMaxX = 0, FMaxY = 0, FMinX = 0, FMinY = 0, FPageOffset = 0, FScreenDpi = 96;
     Extended FScale = 1;
@@ -62,7 +63,6 @@ class TvrBMPExport : public TvrCustomImageExport {
     ORV_META(TvrBMPExport, TvrCustomImageExport)
     explicit TvrBMPExport(TComponent* AOwner);
     explicit TvrBMPExport(TUnlisted);
-    String Extension() const override { return ".bmp"; }
     void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
 
@@ -70,7 +70,6 @@ class TvrJPEGExport : public TvrCustomImageExport {
     ORV_META(TvrJPEGExport, TvrCustomImageExport)
     explicit TvrJPEGExport(TComponent* AOwner);
     explicit TvrJPEGExport(TUnlisted);
-    String Extension() const override { return ".jpg"; }
     void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
 
@@ -78,7 +77,6 @@ class TvrGIFExport : public TvrCustomImageExport {
     ORV_META(TvrGIFExport, TvrCustomImageExport)
     explicit TvrGIFExport(TComponent* AOwner);
     explicit TvrGIFExport(TUnlisted);
-    String Extension() const override { return ".gif"; }
     void SaveBitmap(TBitmap& bitmap, const String& fileName) override;
 };
 
@@ -86,9 +84,6 @@ class TvrGIFExport : public TvrCustomImageExport {
 // platform's conversion with its palette) and keeps that format. Sides over 65535 pixels, which
 // the format cannot hold, raise EInvalidGraphicOperation before anything is written.
 void WriteGif(TStream& stream, TBitmap& bitmap);
-// Writes the bitmap as a GIF file, under a temporary name renamed over the file when complete:
-// a failure leaves an existing file as it was.
-void SaveBitmapAsGif(const String& fileName, TBitmap& bitmap);
 
 // The settings dialog of the picture exports. Quality is enabled for the JPEG export only,
 // Mono is disabled for the GIF export. OK with a quality or resolution that is not a number

@@ -48,7 +48,7 @@ TEST(vrDMPrinterTable, BuiltInPrinters) {
     EXPECT_EQ(Entry(3).Name(), "IBM Generic");
     // Entry 0 sends only the form feed.
     for (int f = TvrDMPrinter::pfReset; f < TvrDMPrinter::pfCount; ++f)
-        EXPECT_EQ(Entry(0).Fields[f], f == TvrDMPrinter::pfFormFeed ? "\x0C" : "") << vrDMPrinterFieldNames[f];
+        EXPECT_EQ(Entry(0).Fields[f], f == TvrDMPrinter::pfFormFeed ? "\x0C" : "") << "field " << f;
     EXPECT_EQ(Hex(Entry(1).Fields[TvrDMPrinter::pfFormFeed]), "0C");
     EXPECT_EQ(Hex(Entry(2).Fields[TvrDMPrinter::pfFormFeed]), "0C");
     EXPECT_EQ(Entry(1).Fields[TvrDMPrinter::pfLandscape], "");

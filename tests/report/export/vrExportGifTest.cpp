@@ -21,6 +21,11 @@ std::vector<Byte> GifBytes(TBitmap& bitmap) {
     return std::vector<Byte>(p, p + stream.Size());
 }
 
+// The GIF export's file: written under a temporary name, renamed over the file when complete.
+void SaveGif(const String& file, TBitmap& bitmap) {
+    TvrCustomExportFilter::CreateNoRegister<TvrGIFExport>()->SaveBitmap(bitmap, file);
+}
+
 // The pixels of a GIF file as Pillow decodes them, as "index index ..." text, and its size.
 String PillowIndexes(const String& file) {
     String out;
@@ -82,7 +87,7 @@ TEST(vrGifWriter, NoiseForcesAClearAndReadsBack) {
     }
     TempDir dir;
     const String file = dir.File("noise.gif");
-    SaveBitmapAsGif(file, bitmap);
+    SaveGif(file, bitmap);
     const String data = TempDir::ReadAll(file);
     // Sub-blocks of 254 bytes after the code size byte.
     const size_t start = 13 + 768 + 8 + 14 + 10 + 1;
@@ -111,7 +116,7 @@ TEST(vrGifWriter, AFailedSaveKeepsTheOldFile) {
     const String file = dir.File("p.gif");
     std::ofstream(file) << "old";
     TBitmap bitmap(1, 65536);
-    EXPECT_THROW(SaveBitmapAsGif(file, bitmap), EInvalidGraphicOperation);
+    EXPECT_THROW(SaveGif(file, bitmap), EInvalidGraphicOperation);
     EXPECT_EQ(TempDir::ReadAll(file), "old");
 }
 
