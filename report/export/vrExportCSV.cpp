@@ -125,7 +125,7 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     const char s = separator.empty() ? ';' : separator[0];
     // The page goes straight into the file's buffer, which is written a block at a time.
     TvrExportOut& out = FFile->Out();
-    FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptField{});
+    FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TvrKeptField{});
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
@@ -151,10 +151,8 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
 
 // A cell's field, by one road: the object's text formatted (AppendField). Shortcuts, for a text
 // of one line as the store keeps it: printable ASCII without a quote or the separator is its field
-// as it is (both code pages keep ASCII); another line its column wrote last on the page (the store
-// keeps equal texts met lately once, so the same stored characters are the same text while the
-// matrix is not cleared) is that one's field. The checking build makes each such field by the
-// plain road too and compares.
+// as it is (both code pages keep ASCII); the line its column wrote last on the page is the column's
+// kept field. The checking build makes each such field by the plain road too and compares.
 void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s) {
     TvrIEMatrix& m = *FMatrix;
     const auto plain = [&]() -> const AnsiString& {
@@ -170,7 +168,7 @@ void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, 
     }
     const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
     const size_t at = out.Size();
-    TKeptField& kept = FKept[static_cast<size_t>(column)];
+    TvrKeptField& kept = FKept[static_cast<size_t>(column)];
     if (cell.Narrow && cell.Length > 0 && std::none_of(bytes, bytes + cell.Length, [s](char c) {
             return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s;
         })) {
@@ -179,7 +177,7 @@ void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, 
         if (ForcedQuotes) out.Put('"');
         out.Put(s);
     } else if (kept.Chars == cell.Chars && kept.Length == cell.Length) {
-        out.Put(kept.Field);
+        out.Put(kept.Bytes);
     } else {
         out.Put(plain());
         kept = {cell.Chars, cell.Length, FField};

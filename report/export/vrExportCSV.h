@@ -45,14 +45,7 @@ private:
     void AppendField(AnsiString& out, const String& text, char s) const;
     // Writes the field of object `index`, read as `cell`, in `column` (see FinishPage).
     void WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s);
-    // By column, the stored characters of the text of one line written last on the page and its
-    // field.
-    struct TKeptField {
-        const unsigned char* Chars = nullptr;
-        size_t Length = 0;
-        AnsiString Field;
-    };
-    std::vector<TKeptField> FKept;
+    std::vector<TvrKeptField> FKept; // by column, the field written last on the page
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     String FTarget;

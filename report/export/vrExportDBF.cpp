@@ -91,14 +91,9 @@ AnsiString TvrDBFExport::FieldName(Integer k) const {
 
 namespace {
 
-void PutWord(char* p, unsigned value) {
-    p[0] = static_cast<char>(value & 0xFF);
-    p[1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutLong(char* p, unsigned value) {
-    PutWord(p, value & 0xFFFF);
-    PutWord(p + 2, value >> 16);
+// Writes the n low bytes of value at p, the lowest first.
+void PutNumber(char* p, unsigned value, int n) {
+    for (int k = 0; k < n; ++k) p[k] = static_cast<char>((value >> (8 * k)) & 0xFF);
 }
 
 constexpr Integer FieldLength = 255;
@@ -122,15 +117,15 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     header[1] = static_cast<char>(year - 1900);
     header[2] = static_cast<char>(month);
     header[3] = static_cast<char>(day);
-    PutLong(&header[4], static_cast<unsigned>(records));
-    PutWord(&header[8], headerLength);
-    PutWord(&header[10], recordLength);
+    PutNumber(&header[4], static_cast<unsigned>(records), 4);
+    PutNumber(&header[8], headerLength, 2);
+    PutNumber(&header[10], recordLength, 2);
     for (Integer k = 0; k < fields; ++k) {
         String d(32, '\0');
         const AnsiString name = FieldName(k);
         d.replace(0, name.size(), name);
         d[11] = 'C';
-        PutLong(&d[12], 1 + static_cast<unsigned>(FieldLength * k));
+        PutNumber(&d[12], 1 + static_cast<unsigned>(FieldLength * k), 4);
         d[16] = static_cast<char>(FieldLength);
         d[23] = 1;
         header += d;
@@ -138,7 +133,7 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     header += '\x0D';
     TvrExportOut out(stream);
     out.Put(header);
-    FKept.assign(static_cast<size_t>(fields), TKeptField{});
+    FKept.assign(static_cast<size_t>(fields), TvrKeptField{});
     for (Integer r = 0; r < records; ++r) {
         char* const record = out.Room(recordLength);
         std::memset(record, ' ', recordLength);
@@ -160,9 +155,8 @@ void TvrDBFExport::WriteTable(TStream& stream) {
 // A field's bytes, by one road: the object's text (its lines joined by CR LF) cut at 255
 // characters and converted to the file's code page. Shortcuts, for a text of one line as the store
 // keeps it: of at most 255 ASCII characters stored narrow, it is its stored bytes (both code pages
-// keep ASCII); the line the column wrote last is that one's bytes (the store keeps equal texts met
-// lately once, so the same stored characters are the same text). The checking build makes each
-// such field by the plain road too and compares.
+// keep ASCII); the line the column wrote last is the column's kept field. The checking build makes
+// each such field by the plain road too and compares.
 std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     TvrIEMatrix& m = *FMatrix;
     const auto plain = [&]() -> const AnsiString& {
@@ -174,7 +168,7 @@ std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     TvrIEMCell cell;
     if (!vrShortcutsOn() || !m.ReadCell(index, cell) || !cell.Chars) return plain();
     const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
-    TKeptField& kept = FKept[static_cast<size_t>(column)];
+    TvrKeptField& kept = FKept[static_cast<size_t>(column)];
     std::string_view fast;
     if (cell.Narrow && cell.Length <= static_cast<size_t>(FieldLength) && vrAsciiBytes(bytes, cell.Length))
         fast = {bytes, cell.Length};

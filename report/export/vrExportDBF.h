@@ -7,6 +7,7 @@
 #pragma once
 
 #include "report/export/vrExportDialog.h"
+#include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrix.h"
 #include "report/vrClassCollaborators.h"
 #include "rtl/StringList.h"
@@ -15,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-class TvrExportFile;
 class TMemo;
 class TOpenDialog;
 
@@ -55,13 +55,7 @@ private:
     // The bytes of the field of object `index` in `column` (see WriteTable), valid until the next
     // call.
     std::string_view FieldBytes(Integer column, Integer index);
-    // By column, the stored characters of the text of one line written last and its bytes.
-    struct TKeptField {
-        const unsigned char* Chars = nullptr;
-        size_t Length = 0;
-        AnsiString Bytes;
-    };
-    std::vector<TKeptField> FKept;
+    std::vector<TvrKeptField> FKept; // by column, the field written last
     String FText;     // an object's text, its room kept
     AnsiString FBytes; // a field's bytes made from FText
     std::unique_ptr<TvrIEMatrix> FMatrix;

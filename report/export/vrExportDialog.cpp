@@ -88,12 +88,8 @@ void TvrExportDialog::FillPageRange(TvrCustomExportFilter& filter) {
 }
 
 void TvrExportDialog::ReadPageRange(TvrCustomExportFilter& filter) {
-    filter.PageRange.clear();
-    filter.CurrentPageOnly = false;
-    if (CurPageRB->Checked())
-        filter.CurrentPageOnly = true;
-    else if (PageNumbersRB->Checked())
-        filter.PageRange = PageNumbersE->Text();
+    filter.CurrentPageOnly = CurPageRB->Checked();
+    filter.PageRange = !filter.CurrentPageOnly && PageNumbersRB->Checked() ? PageNumbersE->Text() : String();
 }
 
 bool TvrExportDialog::ChooseFile(TvrCustomExportFilter& filter) {

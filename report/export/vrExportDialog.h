@@ -2,10 +2,7 @@
 // (all pages, the current page, a page list typed as "1,3,5-12"), the group of export settings the
 // descendant fills, OK and Cancel, and the save dialog that asks for the file after OK. Captions
 // come from the report library's string resources; the dialog mirrors itself for right-to-left
-// reading and opens its help topic on F1. It is modal, created and freed by its filter:
-//
-//   dialog.FillPageRange(filter); ... fill the own controls ...
-//   if (dialog.ShowModal() == mrOk) { dialog.ReadPageRange(filter); ... ; dialog.ChooseFile(filter) }
+// reading and opens its help topic on F1. It is modal, created and freed by its filter (Run).
 #pragma once
 
 #include "gui/Dialogs.h"

@@ -90,6 +90,6 @@ void vrOpenExportedFile(TvrReport* report, const String& fileName) {
 
 AnsiString vrExportBytes(const String& utf8, bool oem) {
     // Both code pages keep ASCII as it is: only other texts go through the converter.
-    if (vrAsciiText(utf8)) return utf8;
+    if (vrAsciiBytes(utf8.data(), utf8.size())) return utf8;
     return oem ? CharToOem(utf8) : AnsiFromUtf8(utf8);
 }

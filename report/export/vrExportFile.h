@@ -116,10 +116,14 @@ inline bool vrAsciiBytes(const char* bytes, size_t n) {
     return any < 0x80;
 }
 
-// Whether a text is ASCII alone (its UTF-8 bytes are the bytes the 8-bit exports write).
-inline bool vrAsciiText(const String& utf8) {
-    return vrAsciiBytes(utf8.data(), utf8.size());
-}
+// A table column's kept field: the text of one line the column wrote last, known by its characters
+// as the matrix's store keeps them, and the field's bytes made of it. The store keeps equal texts
+// met lately once, so the same stored characters are the same text while the matrix is not cleared.
+struct TvrKeptField {
+    const unsigned char* Chars = nullptr;
+    size_t Length = 0;
+    AnsiString Bytes;
+};
 
 // A position in device units or characters rounded to the nearest whole one (halves to even); a
 // value beyond Integer's range gives Integer's lowest value, as the exports have always written it.

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string_view>
 
-// A short piece of a document kept in room of a fixed size: it is copied whole, room and all (a
-// copy of a fixed size is a few moves, one of a varying size a call), and only its own bytes count.
+// A short piece of a document kept in room of a fixed size: it is copied whole, room and all, and
+// only its own bytes count.
 template <size_t Capacity> class TvrExportPiece {
 public:
     // The piece becomes s; false (and the piece empty) when s is longer than Capacity.
@@ -45,7 +45,6 @@ public:
         return FBuffer.data() + FUsed;
     }
     void Advance(const char* end) { FUsed = static_cast<size_t>(end - FBuffer.data()); }
-    // (Inline where called: the writers put a few bytes at a time, mostly of a size known there.)
     [[gnu::always_inline]] void Put(const char* bytes, size_t n) {
         std::memcpy(Room(n), bytes, n);
         FUsed += n;
@@ -63,10 +62,6 @@ public:
     size_t Size() const { return FUsed; }
     bool Empty() const { return FUsed == 0; }
     void Clear() { FUsed = 0; }
-    // Room for at least n bytes in all, made at once.
-    void Reserve(size_t n) {
-        if (FBuffer.size() < n) FBuffer.resize(n);
-    }
     // Removes n bytes at at.
     void Erase(size_t at, size_t n) {
         std::memmove(FBuffer.data() + at, FBuffer.data() + at + n, FUsed - at - n);
@@ -86,7 +81,8 @@ private:
 // The document's bytes gathered and written to the stream a block at a time.
 class TvrExportOut : public TvrExportBytes {
 public:
-    explicit TvrExportOut(TStream& stream) : FStream(stream) { Reserve(FlushAt + 8192); }
+    // The buffer has room for a block and the line or record that ends past it, made at once.
+    explicit TvrExportOut(TStream& stream) : FStream(stream) { Room(FlushAt + 8192); }
     void Line(const String& s) {
         Put(s);
         EndLine();
@@ -100,7 +96,7 @@ public:
     }
     void EndLine() {
         Put("\r\n");
-        if (Size() > FlushAt) Flush();
+        FlushWhenFull();
     }
     // Writes the buffer when it holds a block (after a piece that ended no line).
     void FlushWhenFull() {

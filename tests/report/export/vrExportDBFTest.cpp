@@ -199,7 +199,7 @@ TEST(vrDBFExport, AFieldHoldsWhatItsTextAloneGivesWhateverTheFieldAboveHeld) {
                     single->OEMCodepage = oem;
                     const String expected = FieldOf(DbfWritten(alone, *single), 0, 0);
                     EXPECT_EQ(FieldOf(b, static_cast<Integer>(r), c), expected) << "record " << r << " field " << c;
-                    if (text.find_first_of("\r\t") == String::npos && vrAsciiText(text)) {
+                    if (text.find_first_of("\r\t") == String::npos && vrAsciiBytes(text.data(), text.size())) {
                         EXPECT_EQ(expected, text.substr(0, 255) + String(255 - std::min<size_t>(text.size(), 255), ' '));
                     }
                 }
