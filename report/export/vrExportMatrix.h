@@ -205,15 +205,9 @@ public:
     inline Extended ColumnPos(Integer index) const;
     inline Extended RowPos(Integer index) const;
     Integer PageCount() const;
+    // The record of a page (nullptr for an index out of range); its bottom, 0 past the last page.
     TvrIEMPage* PageByIndex(Integer index) const;
     Extended PageBottom(Integer index) const;
-    Extended PageWidth(Integer index) const;
-    Extended PageHeight(Integer index) const;
-    Extended PageLeftMargin(Integer index) const;
-    Extended PageTopMargin(Integer index) const;
-    Extended PageRightMargin(Integer index) const;
-    Extended PageBottomMargin(Integer index) const;
-    TPrinterOrientation PageOrientation(Integer index) const;
     // The page header and footer bands: AddObject marks the objects they hold (InHeader, InFooter).
     void SetHeaderBand(TvrBand* band);
     void SetFooterBand(TvrBand* band);

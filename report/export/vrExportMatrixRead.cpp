@@ -182,31 +182,3 @@ Extended TvrIEMatrix::PageBottom(Integer index) const {
     const TvrIEMPage* p = PageByIndex(index);
     return p ? p->BottomY : 0;
 }
-Extended TvrIEMatrix::PageWidth(Integer index) const {
-    const TvrIEMPage* p = PageByIndex(index);
-    return p ? p->Width : 0;
-}
-Extended TvrIEMatrix::PageHeight(Integer index) const {
-    const TvrIEMPage* p = PageByIndex(index);
-    return p ? p->Height : 0;
-}
-Extended TvrIEMatrix::PageLeftMargin(Integer index) const {
-    const TvrIEMPage* p = PageByIndex(index);
-    return p ? p->LeftMargin : 0;
-}
-Extended TvrIEMatrix::PageTopMargin(Integer index) const {
-    const TvrIEMPage* p = PageByIndex(index);
-    return p ? p->TopMargin : 0;
-}
-Extended TvrIEMatrix::PageRightMargin(Integer index) const {
-    const TvrIEMPage* p = PageByIndex(index);
-    return p ? p->RightMargin : 0;
-}
-Extended TvrIEMatrix::PageBottomMargin(Integer index) const {
-    const TvrIEMPage* p = PageByIndex(index);
-    return p ? p->BottomMargin : 0;
-}
-TPrinterOrientation TvrIEMatrix::PageOrientation(Integer index) const {
-    const TvrIEMPage* p = PageByIndex(index);
-    return p ? p->Orientation : poPortrait;
-}

@@ -306,13 +306,14 @@ private:
     // written at a scale of 14.5 instead of 15: what was kept for the other scale goes.
     void OpenSection(TvrExportOut& out, Integer page) {
         const TvrIEMatrix& m = FMatrix;
-        String s = "\\pgwsxn" + IntToStr(vrNearestInteger(m.PageWidth(page) * 15.02)) + "\\pghsxn" +
-                   IntToStr(vrNearestInteger(m.PageHeight(page) * 15.02)) + "\\marglsxn" +
-                   IntToStr(vrNearestInteger(m.PageLeftMargin(page) * 56.48)) + "\\margrsxn" +
-                   IntToStr(vrNearestInteger(m.PageRightMargin(page) * 56.48)) + "\\margtsxn" +
-                   IntToStr(vrNearestInteger(m.PageTopMargin(page) * 56.48)) + "\\margbsxn" +
-                   IntToStr(vrNearestInteger(m.PageBottomMargin(page) * 56.48)) + "\r\n";
-        if (m.PageOrientation(page) == poLandscape) s += "\\lndscpsxn\r\n";
+        const TvrIEMPage& p = *m.PageByIndex(page);
+        String s = "\\pgwsxn" + IntToStr(vrNearestInteger(p.Width * 15.02)) + "\\pghsxn" +
+                   IntToStr(vrNearestInteger(p.Height * 15.02)) + "\\marglsxn" +
+                   IntToStr(vrNearestInteger(p.LeftMargin * 56.48)) + "\\margrsxn" +
+                   IntToStr(vrNearestInteger(p.RightMargin * 56.48)) + "\\margtsxn" +
+                   IntToStr(vrNearestInteger(p.TopMargin * 56.48)) + "\\margbsxn" +
+                   IntToStr(vrNearestInteger(p.BottomMargin * 56.48)) + "\r\n";
+        if (p.Orientation == poLandscape) s += "\\lndscpsxn\r\n";
         out.Put(s);
         const Extended factor = page == m.PageCount() - 1 ? 14.5 : 15.0;
         if (factor != FFactor) {
@@ -679,7 +680,7 @@ void TRTFDocument::Write(TStream& stream) {
             const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
             // The left edge of the row's page.
             const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
-                               (m.PageCount() > 0 ? vrNearestInteger(m.PageLeftMargin(page) * 56.48 / 15.05) : 0);
+                               (m.PageCount() > 0 ? vrNearestInteger(m.PageByIndex(page)->LeftMargin * 56.48 / 15.05) : 0);
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
             const Integer height = vrNearestInteger(rowHeight);
             cells.Clear();

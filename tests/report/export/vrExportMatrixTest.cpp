@@ -224,8 +224,8 @@ const TMatrixCase MatrixCases[] = {
      [](TvrIEMatrix& m) {
          const Extended lefts[] = {10, 20, 10, 20};
          for (Integer i = 0; i < 4; ++i) {
-             EXPECT_EQ(m.PageLeftMargin(i), lefts[i]) << i;
-             EXPECT_EQ(m.PageRightMargin(i), 30 - lefts[i]) << i;
+             EXPECT_EQ(m.PageByIndex(i)->LeftMargin, lefts[i]) << i;
+             EXPECT_EQ(m.PageByIndex(i)->RightMargin, 30 - lefts[i]) << i;
              EXPECT_EQ(m.PageByIndex(i)->Mirrored, i % 2 == 1);
          }
      }},
@@ -279,9 +279,9 @@ const TMatrixCase MatrixCases[] = {
      },
      [](TvrIEMatrix& m) {
          EXPECT_EQ(m.ObjectByIndex(1)->Top, 30);
-         EXPECT_EQ(m.PageOrientation(0), poLandscape);
-         EXPECT_EQ(m.PageBottomMargin(0), 1);
-         EXPECT_EQ(m.PageHeight(0), 600);
+         EXPECT_EQ(m.PageByIndex(0)->Orientation, poLandscape);
+         EXPECT_EQ(m.PageByIndex(0)->BottomMargin, 1);
+         EXPECT_EQ(m.PageByIndex(0)->Height, 600);
      }},
 };
 
