@@ -569,12 +569,12 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
         }
     }
     obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
-    // (The record's link is empty when made: an object without one leaves it.)
-    if (decides.Link) obj->Hyperlink = v->URL();
-    if (M.OwnerReport && !obj->Hyperlink.empty() && obj->Hyperlink[0] == '#') {
-        auto* pages = dynamic_cast<TvrPreviewPages*>(M.OwnerReport->PreparedPages());
-        const Integer page = pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1;
-        obj->Hyperlink = "@" + IntToStr(page);
+    if (decides.Link) { // (else the record's link stays empty, as made)
+        obj->Hyperlink = v->URL();
+        if (M.OwnerReport && obj->Hyperlink[0] == '#') {
+            auto* pages = dynamic_cast<TvrPreviewPages*>(M.OwnerReport->PreparedPages());
+            obj->Hyperlink = "@" + IntToStr(pages ? pages->GetAnchorPage(obj->Hyperlink.substr(1)) : 1);
+        }
     }
 
     const bool textObject = memo && !(M.PatternAsPicture && decides.Pattern) && !(M.RotatedAsPicture && decides.Rotated);

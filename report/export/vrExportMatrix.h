@@ -70,11 +70,8 @@ struct TvrIEMStyle {
 };
 
 // One placed object as the exports read it: its text or picture, its style and its place in
-// matrix coordinates. The matrix keeps its objects in a compact store (texts encoded once in a
-// text arena, places as indexes of shared value pairs, pictures and links aside) and hands out a
-// record like this one made from the store when an object is asked for: a record stays valid
-// while the exports work on the cell (hundreds of other objects may be asked for in between), and
-// what an export changes in it (Written) goes back to the store.
+// matrix coordinates. ObjectByIndex makes it from the matrix's compact store (see above for how
+// long it stays valid); what an export changes in it (Written) goes back to the store.
 class TvrIEMObject final : public TObject {
 public:
     TvrIEMObject();
