@@ -61,8 +61,7 @@ bool TvrCSVExport::Start() {
 }
 
 void TvrCSVExport::StartPage(TvrComponent*, Integer) {
-    if (!FMatrix) return;
-    FMatrix->Clear();
+    if (FMatrix) FMatrix->Clear();
 }
 
 void TvrCSVExport::ExportObject(TvrComponent* Obj) {
@@ -80,25 +79,20 @@ AnsiString TvrCSVExport::FormatField(const String& utf8) const {
 }
 
 void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {
-    if (utf8.empty()) {
-        out += s;
-        return;
-    }
     const AnsiString bytes = vrExportBytes(utf8, OEMCodepage);
     std::string_view text = bytes;
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.remove_suffix(2);
     const auto control = [](char c) { return static_cast<unsigned char>(c) < 32; };
     AnsiString kept; // the text without control characters, when it has any
-    if (NoSysSymbols) {
-        if (std::any_of(text.begin(), text.end(), control)) {
-            kept.assign(text);
-            kept.erase(std::remove_if(kept.begin(), kept.end(), control), kept.end());
-            text = kept;
-        }
-        if (text.empty()) {
-            out += s;
-            return;
-        }
+    if (NoSysSymbols && std::any_of(text.begin(), text.end(), control)) {
+        kept.assign(text);
+        kept.erase(std::remove_if(kept.begin(), kept.end(), control), kept.end());
+        text = kept;
+    }
+    // An empty text, or one that leaves nothing when control characters are removed, is no field.
+    if (utf8.empty() || (NoSysSymbols && text.empty())) {
+        out += s;
+        return;
     }
     const bool quote = ForcedQuotes || std::any_of(text.begin(), text.end(), [s](char c) {
                            return (c >= 1 && c <= 31) || c == '"' || c == s;

@@ -72,11 +72,8 @@ void TvrExportDialog::FilterKeys(TEdit* edit, TRadioButton* radio, const String&
 
 void TvrExportDialog::FillPageRange(TvrCustomExportFilter& filter) {
     TOpenOptions options = SaveDialog1->Options();
-    if (filter.OverwritePrompt)
-        options.Include(ofOverwritePrompt);
-    else
-        options.Exclude(ofOverwritePrompt);
-    SaveDialog1->SetOptions(options);
+    SaveDialog1->SetOptions(filter.OverwritePrompt ? options.Include(ofOverwritePrompt)
+                                                   : options.Exclude(ofOverwritePrompt));
     String name = filter.FileName;
     if (name.empty() && filter.Report && !filter.Report->LayoutFileName.empty())
         name = ChangeFileExt(ExtractFileName(NormalizePath(filter.Report->LayoutFileName)), SaveDialog1->DefaultExt());

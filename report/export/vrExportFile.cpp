@@ -43,10 +43,12 @@ void vrExportError(TvrReport* report, const String& text) {
 
 namespace {
 
-// The page the object lies on (its first ancestor that is a page), nullptr when none.
+// The page the object lies on (its first ancestor that is a page), nullptr when none. Mostly the
+// class of the page before, whose answer is kept.
 TvrPage* PageOf(const TvrComponent& obj) {
     for (TvrComponent* p = obj.Parent(); p; p = p->Parent())
-        if (vrClassCast<TvrPage>(p)) return static_cast<TvrPage*>(p);
+        if (vrClassAnswer(*p, [p] { return vrClassCast<TvrPage>(p) != nullptr; }))
+            return static_cast<TvrPage*>(p);
     return nullptr;
 }
 
