@@ -18,12 +18,8 @@
 }
 
 [[gnu::always_inline]] inline TvrIEMObject* TvrIEMatrix::ObjectByIndex(Integer index) const {
-    const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) return nullptr;
-    if (!w.FCache.empty()) {
-        const TvrIEMWork::TCacheSlot& slot = w.FCache[static_cast<size_t>(index) % TvrIEMWork::CacheSize];
-        if (slot.Index == index) return slot.Object.get();
-    }
+    if (TvrIEMObject* o = FWork->HandedOut(index)) return o;
     return FWork->Made(index);
 }
 

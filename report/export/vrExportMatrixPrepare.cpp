@@ -291,16 +291,13 @@ void TvrIEMWork::Fragments() {
                     if (run < w) break;
                 }
             }
-            {
-                const TStore::TRec& e = st.Recs[k];
-                const vrIEMStore::TCovered x = st.Xs.CoveredOf(e.X), y = st.Ys.CoveredOf(e.Y);
-                if (col == x.Index && row == y.Index && w == x.Span && h == y.Span) {
-                    unsettled[static_cast<size_t>(index) / 8] &= static_cast<unsigned char>(~(1u << (index % 8)));
-                    continue;
-                }
+            TStore::TRec& origin = st.Recs[k];
+            const vrIEMStore::TCovered x = st.Xs.CoveredOf(origin.X), y = st.Ys.CoveredOf(origin.Y);
+            if (col == x.Index && row == y.Index && w == x.Span && h == y.Span) {
+                unsettled[static_cast<size_t>(index) / 8] &= static_cast<unsigned char>(~(1u << (index % 8)));
+                continue;
             }
             // Partly covered: a fragment takes this rectangle.
-            TStore::TRec& origin = st.Recs[k];
             const vrIEMStore::TPlace &ox = st.Xs[origin.X], &oy = st.Ys[origin.Y];
             const Extended oLeft = ox.Value.Get(), oWidth = ox.Size.Get(), oTop = oy.Value.Get(),
                            oHeight = oy.Size.Get();

@@ -16,9 +16,8 @@
 
 // --- TvrIEMObject --------------------------------------------------------------------------------
 
-// The coordinates are cleared as bytes (all-zero bits are +0): storing zeros through the x87 unit
-// reloads each stored value, which waits for the store to reach memory, and a matrix makes its
-// objects in fresh memory that is not yet in the cache.
+// The coordinates are cleared as bytes (all-zero bits are +0): faster than assigning 0 to each
+// in the fresh memory a matrix makes its objects in.
 TvrIEMObject::TvrIEMObject() {
     for (Extended* c : {&Left, &Top, &Width, &Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
 }
@@ -134,24 +133,17 @@ Integer TvrIEMatrix::PageCount() const {
 Integer TvrIEMatrix::ObjectWritten(Integer index) const {
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) return 0;
-    if (!w.FCache.empty()) {
-        const TvrIEMWork::TCacheSlot& slot = w.FCache[static_cast<size_t>(index) % TvrIEMWork::CacheSize];
-        if (slot.Index == index) return slot.Object->Written;
-    }
+    if (const TvrIEMObject* o = w.HandedOut(index)) return o->Written;
     return w.FStore.Recs[w.Stored(index)].Written;
 }
 
 void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
     TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) return;
-    if (!w.FCache.empty()) {
-        TvrIEMWork::TCacheSlot& slot = w.FCache[static_cast<size_t>(index) % TvrIEMWork::CacheSize];
-        if (slot.Index == index) {
-            slot.Object->Written = value;
-            return;
-        }
-    }
-    w.FStore.Recs[w.Stored(index)].Written = value;
+    if (TvrIEMObject* o = w.HandedOut(index))
+        o->Written = value;
+    else
+        w.FStore.Recs[w.Stored(index)].Written = value;
 }
 
 void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) const {

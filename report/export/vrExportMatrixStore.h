@@ -58,21 +58,6 @@ struct TTenBytes {
     }
 };
 
-// A hash of some bytes, eight at a time.
-inline std::uint64_t HashBytes(const void* data, size_t n, std::uint64_t h = 0x9E3779B97F4A7C15ull) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (; n >= 8; n -= 8, b += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, b, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    std::uint64_t w = 0;
-    std::memcpy(&w, b, n);
-    h = (h ^ w ^ (static_cast<std::uint64_t>(n) << 56)) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
-}
-
 // A place along one axis (left and width, or top and height) shared by the objects that have it.
 struct TPlace {
     TTenBytes Value, Size;
@@ -384,6 +369,17 @@ private:
     static std::uint64_t FinishHash(std::uint64_t h) {
         h *= 0xC4CEB9FE1A85EC53ull;
         return h ^ (h >> 29);
+    }
+    // Hash h taking in n bytes, eight at a time.
+    static std::uint64_t HashBytes(const unsigned char* b, size_t n, std::uint64_t h) {
+        for (; n >= 8; n -= 8, b += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            h = MixHash(h, w);
+        }
+        std::uint64_t w = 0;
+        std::memcpy(&w, b, n);
+        return FinishHash(h ^ w ^ (static_cast<std::uint64_t>(n) << 56));
     }
     // The reference of the n encoded bytes at `bytes` (their text's hash given): a text met lately
     // that is the same, else the bytes kept at the free room (`aside`: they are copied there; else

@@ -150,6 +150,12 @@ public:
     mutable std::vector<TCacheSlot> FCache;
     // The slots of FCache that hold a record (Index >= 0), in the order they were taken.
     mutable std::vector<std::uint16_t> FCacheTaken;
+    // The record handed out for an object; nullptr when none is out.
+    [[gnu::always_inline]] TvrIEMObject* HandedOut(Integer index) const {
+        if (FCache.empty()) return nullptr;
+        const TCacheSlot& slot = FCache[static_cast<size_t>(index) % CacheSize];
+        return slot.Index == index ? slot.Object.get() : nullptr;
+    }
     TvrIEMObject* Made(Integer index);
     // Writes Written back to the store and forgets the records handed out.
     void ForgetRecords();
