@@ -61,11 +61,12 @@ inline void TvrCharGrid::PutLine(Integer col, Integer row, std::string_view line
     const long long from = std::max<long long>(0, -static_cast<long long>(col));
     const long long to = std::min<long long>(end, static_cast<long long>(Cols) - col);
     if (from >= to) return;
-    char* const at = Row(row) + col;
-    std::memset(at + from, ' ', static_cast<size_t>(to - from));
+    // The first column written, on the grid (col itself may lie left of it).
+    char* const at = Row(row) + (col + from);
+    std::memset(at, ' ', static_cast<size_t>(to - from));
     const long long textFrom = std::max(from, lead), textTo = std::min(to, lead + size);
     if (textFrom < textTo)
-        std::memcpy(at + textFrom, line.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
+        std::memcpy(at + (textFrom - from), line.data() + (textFrom - lead), static_cast<size_t>(textTo - textFrom));
     Integer &rowFrom = From[static_cast<size_t>(row)], &rowTo = To[static_cast<size_t>(row)];
     rowFrom = std::min(rowFrom, static_cast<Integer>(col + from));
     rowTo = std::max(rowTo, static_cast<Integer>(col + to));

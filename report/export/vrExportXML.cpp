@@ -540,6 +540,7 @@ void TvrXMLExport::PutOpening(TvrExportBytes& out, Integer column, Integer style
     // column, a span less one, a style's index) of at most 10 digits, and 2 bytes more.
     char* p = out.Room(128);
     const auto attribute = [&p](const auto& name, Integer value) {
+        vrCheck(value >= 0, "a spreadsheet XML cell's number is never negative");
         p = XmlPut(std::to_chars(XmlPut(p, name), p + 32, static_cast<unsigned>(value)).ptr, "\" ");
     };
     attribute("<Cell ss:Index=\"", column + 1);
