@@ -248,34 +248,29 @@ private:
     UInt64 FLookStamp = 0;
 };
 
-inline void TvrComponent::AbsPosition(Extended& left, Extended& top) const {
-    // The objects whose positions add up, this one first; the sums are made from the topmost
-    // down, in the order AbsLeft and AbsTop add them. A deeper tree than the list holds goes on
-    // through the topmost one's parent.
-    constexpr int Depth = 8;
-    const TvrComponent* chain[Depth];
-    int n = 0;
-    bool deeper = false;
-    for (const TvrComponent* c = this;; c = c->FParent) {
-        chain[n++] = c;
-        deeper = c->FParent && c->FParent->AddsPositionToChildren();
-        if (!deeper || n == Depth) break;
+[[gnu::always_inline]] inline void TvrComponent::AbsPosition(Extended& left, Extended& top) const {
+    // Added as AbsLeft and AbsTop add them: the object's own value to its parent's sum, and so on
+    // up. The usual depths (an object on a band on a page) are written out.
+    const TvrComponent* parent = FParent;
+    if (!parent || !parent->AddsPositionToChildren()) {
+        left = FLeft;
+        top = FTop;
+        return;
     }
+    const TvrComponent* outer = parent->FParent;
     Extended l, t;
-    int i = n - 1;
-    if (deeper) {
-        chain[i]->FParent->AbsPosition(l, t);
+    if (!outer || !outer->AddsPositionToChildren()) {
+        l = parent->FLeft;
+        t = parent->FTop;
+    } else if (!outer->FParent || !outer->FParent->AddsPositionToChildren()) {
+        l = parent->FLeft + outer->FLeft;
+        t = parent->FTop + outer->FTop;
     } else {
-        l = chain[i]->FLeft;
-        t = chain[i]->FTop;
-        --i;
+        l = parent->AbsLeft();
+        t = parent->AbsTop();
     }
-    for (; i >= 0; --i) {
-        l = chain[i]->FLeft + l;
-        t = chain[i]->FTop + t;
-    }
-    left = l;
-    top = t;
+    left = FLeft + l;
+    top = FTop + t;
 }
 
 // What the engine prints: the print protocol, export text, absolute bounds and event names.

@@ -142,7 +142,8 @@ TvrIEMWork::TvrIEMWork(TvrIEMatrix& matrix) : M(matrix), FBuiltObject(std::make_
 TvrIEMWork::~TvrIEMWork() = default;
 
 // A record made again takes the values of a new one, keeping the room of its lists and strings;
-// for AddObject, which sets them itself, all but its style and place.
+// for AddObject all but its style and place, which it sets itself (the store keeps the style's
+// number alone, so the record's cell style is left as it was).
 [[gnu::always_inline]] inline TvrIEMObject& TvrIEMWork::NewBuiltToPlace() {
     TvrIEMObject& o = *FBuiltObject;
     if (o.Lines.Count() > 0) o.Lines.Clear();
@@ -568,7 +569,6 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
             FPlacedLooks[position] = {view, lookStamp, FStyleRound, obj->StyleNo, M.DotMatrixFonts, decides};
         }
     }
-    obj->CellStyle = FStyles[static_cast<size_t>(obj->StyleNo)].get();
     if (decides.Link) { // (else the record's link stays empty, as made)
         obj->Hyperlink = v->URL();
         if (M.OwnerReport && obj->Hyperlink[0] == '#') {
@@ -596,7 +596,6 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
                 obj->Lines.SetStrings(i, AnsiToWideByCharset(OemToAnsiText(oem), DEFAULT_CHARSET, 0));
             }
         }
-        obj->HoldsText = true;
     } else if (!straightLine && M.TakePictures && (!background || M.PageBackgroundPicture)) {
         DrawPicture(view, *obj);
         ends[0] = obj->Left + obj->Width;

@@ -60,7 +60,7 @@ TEST_F(Tree, RenameToAnotherObjectsNameFailsWithPrDupl) {
 
 // AbsPosition gives AbsLeft and AbsTop to the last bit, however deep the object lies: positions of
 // far apart sizes, whose sum depends on the order they are added in, down chains shorter and longer
-// than the one walk holds, on a report page and on a dialog page.
+// than the depths written out, on a report page and on a dialog page.
 TEST_F(Tree, AbsPositionAddsAsAbsLeftAndAbsTop) {
     TvrPage* pages[] = {NewPage(), new TTestDialogPage(&report)};
     for (TvrPage* page : pages) {
