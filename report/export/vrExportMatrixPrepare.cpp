@@ -55,18 +55,14 @@ void TvrIEMWork::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     TEdgeAdder& adder = &edges == &FColumnEdges ? FColumnAdder : FRowAdder;
     adder.Assign(edges);
     if (limit <= 0) return;
-    bool added = false;
     const size_t n = edges.size();
     for (size_t i = 0; i + 1 < n; ++i) {
         const Extended a = edges[i], b = edges[i + 1];
         if (b - a <= limit) continue;
         const auto parts = static_cast<long long>(std::trunc((b - a) / limit));
-        for (long long k = 1; k <= parts; ++k) {
-            AddEdge(edges, a + static_cast<Extended>(k) * limit);
-            added = true;
-        }
+        for (long long k = 1; k <= parts; ++k) AddEdge(edges, a + static_cast<Extended>(k) * limit);
     }
-    if (added) {
+    if (edges.size() != n) {
         SortEdges(edges);
         adder.Assign(edges);
     }
@@ -137,16 +133,16 @@ bool TvrIEMWork::SpansAndCells() {
     settle(st.Xs, FColumnEdges);
     settle(st.Ys, FRowEdges);
     // The objects a later one was painted over (by index, a bit each).
-    std::vector<unsigned char>& cutList = FUnsettled;
-    cutList.assign((static_cast<size_t>(M.FObjectCount) + 7) / 8, 0);
+    FUnsettled.assign((static_cast<size_t>(M.FObjectCount) + 7) / 8, 0);
     // On the plain road Fragments looks at every object (and at none of the pieces it adds).
     if (!shortcuts)
-        for (Integer i = 0; i < M.FObjectCount; ++i) cutList[static_cast<size_t>(i) / 8] |= static_cast<unsigned char>(1u << (i % 8));
+        for (Integer i = 0; i < M.FObjectCount; ++i)
+            FUnsettled[static_cast<size_t>(i) / 8] |= static_cast<unsigned char>(1u << (i % 8));
     FCells.assign(cellCount, -1);
     // What the painting reads and writes.
     Integer* const cells = FCells.data();
     const auto stride = static_cast<size_t>(columnCount);
-    unsigned char* const cut = cutList.data();
+    unsigned char* const cut = FUnsettled.data();
     const TCovered* const xs = st.Xs.Found.data();
     const TCovered* const ys = st.Ys.Found.data();
     // Which styles have no fill (the styles the objects hold; StyleWithFill adds only styles
@@ -181,13 +177,6 @@ bool TvrIEMWork::SpansAndCells() {
         }
         return pairAnswer;
     };
-    // The first cell of an object's rectangle, when it lies in the grid.
-    const auto firstCell = [cells, stride, columnCount, rowCount](const TCovered& x, const TCovered& y) -> Integer* {
-        if (static_cast<std::uint32_t>(x.Index) >= static_cast<std::uint32_t>(columnCount) ||
-            static_cast<std::uint32_t>(y.Index) >= static_cast<std::uint32_t>(rowCount))
-            return nullptr;
-        return cells + static_cast<size_t>(x.Index) + static_cast<size_t>(y.Index) * stride;
-    };
     // A cell painted with object i: the object there before is marked cut.
     const auto take = [&overlaps, cut](Integer& cell, Integer i) {
         if (cell >= 0) {
@@ -211,7 +200,12 @@ bool TvrIEMWork::SpansAndCells() {
     };
     const auto paint = [&](TStore::TRec& rec, Integer i) __attribute__((always_inline)) {
         const TCovered x = xs[rec.X], y = ys[rec.Y];
-        Integer* const first = firstCell(x, y);
+        // The object's first cell, when it lies in the grid.
+        Integer* const first =
+            static_cast<std::uint32_t>(x.Index) < static_cast<std::uint32_t>(columnCount) &&
+                    static_cast<std::uint32_t>(y.Index) < static_cast<std::uint32_t>(rowCount)
+                ? cells + static_cast<size_t>(x.Index) + static_cast<size_t>(y.Index) * stride
+                : nullptr;
         const Integer no = rec.StyleNo;
         if (first && no >= 0 && *first >= 0 &&
             (no < styleCount ? clear[no] != 0 : FStyles[static_cast<size_t>(no)]->Look.Fill == clTransparent)) {
@@ -339,28 +333,6 @@ void TvrIEMWork::Fragments() {
     }
 }
 
-bool TvrIEMWork::EveryObjectWhole() const {
-    // Each cell lies in its object's rectangle, and an object holds all of its rectangle's cells
-    // or none (Fragments would find nothing to cut).
-    std::vector<size_t> held(static_cast<size_t>(M.FObjectCount));
-    for (Integer row = 0; row < M.RowCount; ++row)
-        for (Integer col = 0; col < M.ColumnCount; ++col) {
-            const Integer index = FCells[static_cast<size_t>(col + row * M.ColumnCount)];
-            if (index < 0) continue;
-            const TStore::TRec& r = FStore.Recs[Stored(index)];
-            const vrIEMStore::TCovered x = FStore.Xs.CoveredOf(r.X), y = FStore.Ys.CoveredOf(r.Y);
-            if (col < x.Index || col >= x.Index + x.Span || row < y.Index || row >= y.Index + y.Span) return false;
-            ++held[static_cast<size_t>(index)];
-        }
-    for (Integer i = 0; i < M.FObjectCount; ++i) {
-        const TStore::TRec& r = FStore.Recs[Stored(i)];
-        const vrIEMStore::TCovered x = FStore.Xs.CoveredOf(r.X), y = FStore.Ys.CoveredOf(r.Y);
-        const size_t n = held[static_cast<size_t>(i)];
-        if (n != 0 && n != static_cast<size_t>(x.Span) * static_cast<size_t>(y.Span)) return false;
-    }
-    return true;
-}
-
 void TvrIEMWork::MergeFrameLines() {
     // Without a framed style no cell has a side to drop.
     if (std::none_of(FStyles.begin(), FStyles.end(), [](const auto& s) { return !s->Look.FrameSides.Empty(); })) return;
@@ -453,10 +425,17 @@ void TvrIEMWork::Prepare() {
     const bool overlaps = SpansAndCells();
     Step();
     Step();
-    // Where no entry was painted over another, each entry's cells are its rectangle whole (its
-    // span ends before the last edge): no entry is cut into fragments.
-    if (overlaps || !vrShortcutsOn()) Fragments();
-    else if constexpr (vrChecking) vrCheck(EveryObjectWhole(), "objects none was painted over");
+    // Where no object was painted over another, each object's cells are its rectangle whole (its
+    // span ends before the last edge): none is cut into fragments. The checking build looks at
+    // every object all the same, as the plain road does, and finds none to cut.
+    if (overlaps || !vrShortcutsOn()) {
+        Fragments();
+    } else if constexpr (vrChecking) {
+        const Integer objects = M.FObjectCount;
+        FUnsettled.assign((static_cast<size_t>(objects) + 7) / 8, 0xFF);
+        Fragments();
+        vrCheck(M.FObjectCount == objects, "objects none was painted over");
+    }
     FUnsettled.clear();
     Step();
     if (M.MergeFrames) MergeFrameLines();
