@@ -75,7 +75,7 @@ struct TvrIEMStyle {
 class TvrIEMObject final : public TObject {
 public:
     TvrIEMObject();
-    ~TvrIEMObject() override;
+    ~TvrIEMObject() override = default;
     String ClassName() const override { return "TvrIEMObject"; }
 
     Integer StyleNo = -1;     // index into the matrix's styles, -1 for none

@@ -22,12 +22,24 @@ void TvrIEMWork::Step() {
 
 namespace {
 
-// The edges in ascending order, as std::sort gives them; edges each below the next (pages placed
-// from the top down add their rows' edges so) are left as they are.
+// The edges in ascending order, as std::sort gives them. Pages placed from the top down add
+// their rows' edges in order, and the backdrop its edges after them: the edges in order from the
+// first are kept, the others sorted apart and merged in.
 void SortEdges(std::vector<Extended>& edges) {
-    if (std::adjacent_find(edges.begin(), edges.end(), [](const Extended& a, const Extended& b) { return !(a < b); }) !=
-        edges.end())
-        std::sort(edges.begin(), edges.end());
+    const auto ordered = std::is_sorted_until(edges.begin(), edges.end());
+    if (ordered == edges.end()) return;
+    std::vector<Extended> plain;
+    if (vrChecking || !vrShortcutsOn()) {
+        plain = edges;
+        std::sort(plain.begin(), plain.end());
+    }
+    if (!vrShortcutsOn()) {
+        edges = std::move(plain);
+        return;
+    }
+    std::sort(ordered, edges.end());
+    std::inplace_merge(edges.begin(), ordered, edges.end());
+    if constexpr (vrChecking) vrCheck(edges == plain, "the edges sorted by merging in those out of order");
 }
 
 } // namespace
@@ -43,18 +55,14 @@ void TvrIEMWork::MergeEdges(std::vector<Extended>& edges, Extended limit) {
     TEdgeAdder& adder = &edges == &FColumnEdges ? FColumnAdder : FRowAdder;
     adder.Assign(edges);
     if (limit <= 0) return;
-    bool added = false;
     const size_t n = edges.size();
     for (size_t i = 0; i + 1 < n; ++i) {
         const Extended a = edges[i], b = edges[i + 1];
         if (b - a <= limit) continue;
         const auto parts = static_cast<long long>(std::trunc((b - a) / limit));
-        for (long long k = 1; k <= parts; ++k) {
-            AddEdge(edges, a + static_cast<Extended>(k) * limit);
-            added = true;
-        }
+        for (long long k = 1; k <= parts; ++k) AddEdge(edges, a + static_cast<Extended>(k) * limit);
     }
-    if (added) {
+    if (edges.size() != n) {
         SortEdges(edges);
         adder.Assign(edges);
     }
@@ -68,14 +76,13 @@ struct TSpanHint {
     size_t Start = 0, End = 0;
 };
 
-// Index of the first edge not below value and the number of edges after it up to and including
-// the first edge at or beyond value + size; false when no edge lies at or beyond value. The edges
+// The cells a place from `value` to `value + size` covers: from the first edge not below value
+// to the first edge at or beyond its end ({0, 1} when no edge lies at or beyond value). The edges
 // the hint names are tried first, the one where the last search ended before the one where it
 // began (places come mostly row after row): each is taken only when it is the first not below
 // value.
-// (Inline: it is called once a place.)
-[[gnu::always_inline]] inline bool FindSpan(const std::vector<Extended>& edges, const Extended& value,
-                                            const Extended& size, Integer& index, Integer& span, TSpanHint& hint) {
+[[gnu::always_inline]] inline vrIEMStore::TCovered FindSpan(const std::vector<Extended>& edges, const Extended& value,
+                                                          const Extended& size, TSpanHint& hint) {
     const size_t n = edges.size();
     const auto first = [&](size_t h) { return h < n && edges[h] >= value && (h == 0 || edges[h - 1] < value); };
     size_t at;
@@ -88,19 +95,15 @@ struct TSpanHint {
     if constexpr (vrChecking)
         vrCheck(at == static_cast<size_t>(std::lower_bound(edges.begin(), edges.end(), value) - edges.begin()),
                 "the edge a span search's hint names");
-    if (at == n) return false;
-    index = static_cast<Integer>(at);
-    span = 0;
+    if (at == n) return {0, 1};
+    size_t end = at;
     if (size > 0) {
-        const Extended end = value + size;
-        for (size_t k = at + 1; k < n; ++k) {
-            ++span;
-            if (edges[k] >= end) break;
+        const Extended last = value + size;
+        while (end + 1 < n && edges[++end] < last) {
         }
     }
-    hint.Start = at;
-    hint.End = at + static_cast<size_t>(span);
-    return true;
+    hint = {at, end};
+    return {static_cast<std::int32_t>(at), static_cast<std::int32_t>(end - at)};
 }
 
 } // namespace
@@ -111,44 +114,35 @@ bool TvrIEMWork::SpansAndCells() {
     const Integer columnCount = M.ColumnCount, rowCount = M.RowCount;
     bool overlaps = false;
     const bool shortcuts = vrShortcutsOn();
-    // The cells of each place go to the list by place index beside the places (the objects of a
-    // report share a few thousand places).
-    using TCovered = vrIEMStore::TCovered;
-    // Each place's cells in turn to `put`.
-    const auto settle = [&](const vrIEMStore::TPlaces& places, const std::vector<Extended>& edges, auto&& put) {
+    // Each place's cells, by place index beside the places (the objects of a report share a few
+    // thousand places); none is given any longer.
+    const auto settle = [shortcuts](vrIEMStore::TPlaces& places, const std::vector<Extended>& edges) {
+        const size_t count = places.Size();
+        places.Found.resize(count);
+        places.Given.Clear();
+        vrIEMStore::TCovered* const found = places.Found.data();
         TSpanHint hint;
-        for (size_t k = 0; k < places.Size(); ++k) {
-            const Extended value = places[k].Value.Get(), size = places[k].Size.Get();
-            Integer index = 0, span = 1;
+        for (size_t k = 0; k < count; ++k) {
             if (!shortcuts) hint = TSpanHint{SIZE_MAX, SIZE_MAX};
-            FindSpan(edges, value, size, index, span, hint);
-            put(k, TCovered{index, span});
+            found[k] = FindSpan(edges, places[k].Value.Get(), places[k].Size.Get(), hint);
         }
     };
-    // The list of the places' cells, one for each place (none given any longer), and a `put`
-    // writing into it.
-    const auto listOf = [](vrIEMStore::TPlaces& places) {
-        places.Found.resize(places.Size());
-        places.Given.Clear();
-        return places.Found.data();
-    };
-    const auto into = [](TCovered* list) { return [list](size_t k, const TCovered& c) { list[k] = c; }; };
+    using TCovered = vrIEMStore::TCovered;
     TStore& st = FStore;
     const size_t cellCount = static_cast<size_t>(columnCount) * static_cast<size_t>(rowCount);
-    settle(st.Xs, FColumnEdges, into(listOf(st.Xs)));
-    settle(st.Ys, FRowEdges, into(listOf(st.Ys)));
+    settle(st.Xs, FColumnEdges);
+    settle(st.Ys, FRowEdges);
     // The objects a later one was painted over (by index, a bit each).
-    std::vector<unsigned char>& cutList = FUnsettled;
-    cutList.assign((static_cast<size_t>(M.FObjectCount) + 7) / 8, 0);
+    FUnsettled.assign((static_cast<size_t>(M.FObjectCount) + 7) / 8, 0);
     // On the plain road Fragments looks at every object (and at none of the pieces it adds).
     if (!shortcuts)
-        for (Integer i = 0; i < M.FObjectCount; ++i) cutList[static_cast<size_t>(i) / 8] |= static_cast<unsigned char>(1u << (i % 8));
+        for (Integer i = 0; i < M.FObjectCount; ++i)
+            FUnsettled[static_cast<size_t>(i) / 8] |= static_cast<unsigned char>(1u << (i % 8));
     FCells.assign(cellCount, -1);
-    // Everything the painting reads and writes, as local values: the stores into the cells and
-    // the cut marks would otherwise make the compiler load the lists' places again each object.
+    // What the painting reads and writes.
     Integer* const cells = FCells.data();
     const auto stride = static_cast<size_t>(columnCount);
-    unsigned char* const cut = cutList.data();
+    unsigned char* const cut = FUnsettled.data();
     const TCovered* const xs = st.Xs.Found.data();
     const TCovered* const ys = st.Ys.Found.data();
     // Which styles have no fill (the styles the objects hold; StyleWithFill adds only styles
@@ -183,6 +177,27 @@ bool TvrIEMWork::SpansAndCells() {
         }
         return pairAnswer;
     };
+    // A cell painted with object i: the object there before is marked cut.
+    const auto take = [&overlaps, cut](Integer& cell, Integer i) {
+        if (cell >= 0) {
+            overlaps = true;
+            cut[static_cast<size_t>(cell) / 8] |= static_cast<unsigned char>(1u << (cell % 8));
+        }
+        cell = i;
+    };
+    // The cells of an object's rectangle in the grid, painted with object i.
+    const auto paintRect = [&](const TCovered& x, const TCovered& y, Integer i) __attribute__((noinline)) {
+        const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, rowCount);
+        const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, columnCount);
+        // The first object (mostly the backdrop over everything) finds every cell empty.
+        if (i == 0) {
+            for (Integer r = r0; r < r1; ++r)
+                std::fill(cells + static_cast<size_t>(r) * stride + c0, cells + static_cast<size_t>(r) * stride + c1, 0);
+            return;
+        }
+        for (Integer r = r0; r < r1; ++r)
+            for (Integer c = c0; c < c1; ++c) take(cells[static_cast<size_t>(r) * stride + static_cast<size_t>(c)], i);
+    };
     const auto paint = [&](TStore::TRec& rec, Integer i) __attribute__((always_inline)) {
         const TCovered x = xs[rec.X], y = ys[rec.Y];
         // The object's first cell, when it lies in the grid.
@@ -201,34 +216,10 @@ bool TvrIEMWork::SpansAndCells() {
                 vrCheck(rec.StyleNo == fillOf(no, st.Recs[Stored(*first)].StyleNo), "the fill of an object over another");
         }
         // The cells of the grid the object covers: mostly one.
-        if (first && x.Span == 1 && y.Span == 1) {
-            const Integer under = *first;
-            if (under >= 0) {
-                overlaps = true;
-                cut[static_cast<size_t>(under) / 8] |= static_cast<unsigned char>(1u << (under % 8));
-            }
-            *first = i;
-            return;
-        }
-        const Integer r0 = std::max<Integer>(y.Index, 0), r1 = std::min<Integer>(y.Index + y.Span, rowCount);
-        const Integer c0 = std::max<Integer>(x.Index, 0), c1 = std::min<Integer>(x.Index + x.Span, columnCount);
-        // The first object (mostly the backdrop over everything) finds every cell empty.
-        if (i == 0) {
-            for (Integer r = r0; r < r1; ++r)
-                std::fill(cells + static_cast<size_t>(r) * stride + c0, cells + static_cast<size_t>(r) * stride + c1, 0);
-            return;
-        }
-        for (Integer r = r0; r < r1; ++r) {
-            Integer* const line = cells + static_cast<size_t>(r) * stride;
-            for (Integer c = c0; c < c1; ++c) {
-                const Integer under = line[c];
-                if (under >= 0) {
-                    overlaps = true;
-                    cut[static_cast<size_t>(under) / 8] |= static_cast<unsigned char>(1u << (under % 8));
-                }
-                line[c] = i;
-            }
-        }
+        if (first && x.Span == 1 && y.Span == 1)
+            take(*first, i);
+        else
+            paintRect(x, y, i);
     };
     // The objects in turn, their records read from the store a block at a time: the backdrop,
     // stored last, is the first object, and the records before it are each one index later.
@@ -342,28 +333,6 @@ void TvrIEMWork::Fragments() {
     }
 }
 
-bool TvrIEMWork::EveryObjectWhole() const {
-    // Each cell lies in its object's rectangle, and an object holds all of its rectangle's cells
-    // or none (Fragments would find nothing to cut).
-    std::vector<size_t> held(static_cast<size_t>(M.FObjectCount));
-    for (Integer row = 0; row < M.RowCount; ++row)
-        for (Integer col = 0; col < M.ColumnCount; ++col) {
-            const Integer index = FCells[static_cast<size_t>(col + row * M.ColumnCount)];
-            if (index < 0) continue;
-            const TStore::TRec& r = FStore.Recs[Stored(index)];
-            const vrIEMStore::TCovered x = FStore.Xs.CoveredOf(r.X), y = FStore.Ys.CoveredOf(r.Y);
-            if (col < x.Index || col >= x.Index + x.Span || row < y.Index || row >= y.Index + y.Span) return false;
-            ++held[static_cast<size_t>(index)];
-        }
-    for (Integer i = 0; i < M.FObjectCount; ++i) {
-        const TStore::TRec& r = FStore.Recs[Stored(i)];
-        const vrIEMStore::TCovered x = FStore.Xs.CoveredOf(r.X), y = FStore.Ys.CoveredOf(r.Y);
-        const size_t n = held[static_cast<size_t>(i)];
-        if (n != 0 && n != static_cast<size_t>(x.Span) * static_cast<size_t>(y.Span)) return false;
-    }
-    return true;
-}
-
 void TvrIEMWork::MergeFrameLines() {
     // Without a framed style no cell has a side to drop.
     if (std::none_of(FStyles.begin(), FStyles.end(), [](const auto& s) { return !s->Look.FrameSides.Empty(); })) return;
@@ -456,10 +425,17 @@ void TvrIEMWork::Prepare() {
     const bool overlaps = SpansAndCells();
     Step();
     Step();
-    // Where no entry was painted over another, each entry's cells are its rectangle whole (its
-    // span ends before the last edge): no entry is cut into fragments.
-    if (overlaps || !vrShortcutsOn()) Fragments();
-    else if constexpr (vrChecking) vrCheck(EveryObjectWhole(), "objects none was painted over");
+    // Where no object was painted over another, each object's cells are its rectangle whole (its
+    // span ends before the last edge): none is cut into fragments. The checking build looks at
+    // every object all the same, as the plain road does, and finds none to cut.
+    if (overlaps || !vrShortcutsOn()) {
+        Fragments();
+    } else if constexpr (vrChecking) {
+        const Integer objects = M.FObjectCount;
+        FUnsettled.assign((static_cast<size_t>(objects) + 7) / 8, 0xFF);
+        Fragments();
+        vrCheck(M.FObjectCount == objects, "objects none was painted over");
+    }
     FUnsettled.clear();
     Step();
     if (M.MergeFrames) MergeFrameLines();

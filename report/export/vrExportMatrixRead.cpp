@@ -22,8 +22,6 @@ TvrIEMObject::TvrIEMObject() {
     for (Extended* c : {&Left, &Top, &Width, &Height}) std::memset(static_cast<void*>(c), 0, sizeof(Extended));
 }
 
-TvrIEMObject::~TvrIEMObject() = default;
-
 String TvrIEMObject::Text() const {
     String text;
     AppendText(text);
@@ -156,18 +154,14 @@ void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) cons
     inHeader = flags & vrIEMStore::TStore::fInHeader;
     inFooter = flags & vrIEMStore::TStore::fInFooter;
 }
-// --- the matrix's readers -----------------------------------------------------------------------
-
 TvrIEMStyle* TvrIEMatrix::StyleByIndex(Integer index) const {
-    const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= StyleCount()) return nullptr;
-    return w.FStyles[static_cast<size_t>(index)].get();
+    return FWork->FStyles[static_cast<size_t>(index)].get();
 }
 
 TvrIEMPage* TvrIEMatrix::PageByIndex(Integer index) const {
-    const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= PageCount()) return nullptr;
-    return w.FPages[static_cast<size_t>(index)].get();
+    return FWork->FPages[static_cast<size_t>(index)].get();
 }
 
 Extended TvrIEMatrix::PageBottom(Integer index) const {
