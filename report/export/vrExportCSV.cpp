@@ -14,12 +14,9 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
-#include "report/export/vrrcExports.h"
-#include "report/vrRes.h"
 #include "rtl/CodePage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -203,11 +200,8 @@ TvrCSVExportDialog::TvrCSVExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     SeparatorE = Place<TEdit>(GroupQuality, "SeparatorE", 80, 20, 60, 21);
     OEMCB = Place<TCheckBox>(GroupQuality, "OEMCB", 12, 52, 176, 17);
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
-    const TvrResources& res = GetResources();
     vrSetCaptions({{this, "8850"}, {GroupQuality, "8302"}, {SeparatorLB, "8853"}, {OEMCB, "8304"},
                    {OpenCB, "8706"}});
-    SaveDialog1->SetFilter(res.GetString("8851"));
-    SaveDialog1->SetDefaultExt(res.GetString("8852"));
     FinishCreate(484, 214);
 }
 

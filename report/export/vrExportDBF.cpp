@@ -16,7 +16,6 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
-#include "report/export/vrrcExports.h"
 #include "report/vrClassPage.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
@@ -213,13 +212,10 @@ TvrDBFExportDialog::TvrDBFExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
     odFN = new TOpenDialog(this);
     odFN->SetName("odFN");
-    const TvrResources& res = GetResources();
     SetCaption("Export to DBF");
     vrSetCaptions({{GroupQuality, "8302"}, {OEMCB, "8304"}, {gbFNames, "9106"}, {rbFNAuto, "9107"},
                    {rbFNManual, "9108"}, {btFNLoad, "9109"}, {OpenCB, "8706"}});
-    odFN->SetFilter(res.GetString("9110"));
-    SaveDialog1->SetFilter(res.GetString("9111"));
-    SaveDialog1->SetDefaultExt(".dbf");
+    odFN->SetFilter(GetResources().GetString("9110"));
     FinishCreate(520, 300);
 }
 

@@ -71,6 +71,8 @@ void TvrExportDialog::FilterKeys(TEdit* edit, TRadioButton* radio, const String&
 }
 
 void TvrExportDialog::FillPageRange(TvrCustomExportFilter& filter) {
+    SaveDialog1->SetFilter(filter.FilterDescription);
+    SaveDialog1->SetDefaultExt(filter.DefaultExtension);
     TOpenOptions options = SaveDialog1->Options();
     SaveDialog1->SetOptions(filter.OverwritePrompt ? options.Include(ofOverwritePrompt)
                                                    : options.Exclude(ofOverwritePrompt));

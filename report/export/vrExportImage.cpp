@@ -358,8 +358,6 @@ TvrIMGExportDialog::TvrIMGExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
 }
 
 void TvrIMGExportDialog::Fill(TvrCustomImageExport& filter) {
-    SaveDialog1->SetFilter(filter.FilterDescription);
-    SaveDialog1->SetDefaultExt(filter.DefaultExtension);
     FillPageRange(filter);
     Quality->SetText(IntToStr(filter.JPEGQuality));
     Quality->SetEnabled(dynamic_cast<TvrJPEGExport*>(&filter) != nullptr);
