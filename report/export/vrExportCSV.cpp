@@ -31,18 +31,14 @@ void TvrCSVExport::DeclareMeta(meta::Class<TvrCSVExport>& c) {
 }
 
 TvrCSVExport::TvrCSVExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    Init();
+    vrNameFilter(*this, 8851, 8852, "CSVExport");
 }
 
 TvrCSVExport::TvrCSVExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    Init();
+    vrNameFilter(*this, 8851, 8852, "CSVExport");
 }
 
 TvrCSVExport::~TvrCSVExport() = default;
-
-void TvrCSVExport::Init() {
-    vrNameFilter(*this, 8851, 8852, "CSVExport");
-}
 
 int TvrCSVExport::ShowModal() {
     return TvrExportDialog::Run<TvrCSVExportDialog>(*this);
@@ -66,13 +62,6 @@ void TvrCSVExport::ExportObject(TvrComponent* Obj) {
     // Mostly the class of the object before, whose answer is kept.
     if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
-}
-
-AnsiString TvrCSVExport::FormatField(const String& utf8) const {
-    const AnsiString separator = AnsiFromUtf8(Separator);
-    AnsiString field;
-    AppendField(field, utf8, separator.empty() ? ';' : separator[0]);
-    return field;
 }
 
 void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {

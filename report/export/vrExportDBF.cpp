@@ -16,9 +16,7 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
-#include "report/vrClassPage.h"
 #include "report/vrRes.h"
-#include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
@@ -37,19 +35,14 @@ void TvrDBFExport::DeclareMeta(meta::Class<TvrDBFExport>& c) {
 }
 
 TvrDBFExport::TvrDBFExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    Init();
+    vrNameFilter(*this, 9111, 9103, "9102");
 }
 
 TvrDBFExport::TvrDBFExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    Init();
+    vrNameFilter(*this, 9111, 9103, "9102");
 }
 
 TvrDBFExport::~TvrDBFExport() = default;
-
-void TvrDBFExport::Init() {
-    FFieldNames = std::make_unique<TStringList>();
-    vrNameFilter(*this, 9111, 9103, "9102");
-}
 
 void TvrDBFExport::SetFieldPrefix(const String& value) {
     FFieldPrefix = Utf8Copy(value, 1, 6);
