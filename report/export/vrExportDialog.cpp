@@ -5,7 +5,6 @@
 #include "report/export/vrrcExports.h"
 #include "report/vrClassReport.h"
 #include "report/vrRes.h"
-#include "report/vrUtils.h"
 #include "report/vrWindows.h"
 #include "rtl/FileUtils.h"
 

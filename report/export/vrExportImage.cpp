@@ -8,8 +8,6 @@
 #include "gui/Jpeg.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrrcExports.h"
-#include "report/vrClassPage.h"
-#include "report/vrClassReport.h"
 #include "report/vrClassView.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
