@@ -433,14 +433,9 @@ void TvrDotMatrixExport::RenderPage() {
 }
 
 void TvrDotMatrixExport::FinishPage(TvrComponent*, Integer) {
-    if (std::uncaught_exceptions() == 0) {
-        RenderPage();
-        if (PageBreaks) Write(Command(TvrDMPrinter::pfFormFeed));
-    }
-    FChars.clear();
-    FStyles.clear();
-    FFrames.clear();
-    FWidth = FHeight = 0;
+    if (std::uncaught_exceptions() > 0) return;
+    RenderPage();
+    if (PageBreaks) Write(Command(TvrDMPrinter::pfFormFeed));
 }
 
 void TvrDotMatrixExport::Finish() {

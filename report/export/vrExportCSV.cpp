@@ -14,12 +14,9 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
-#include "report/export/vrrcExports.h"
-#include "report/vrRes.h"
 #include "rtl/CodePage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -34,18 +31,14 @@ void TvrCSVExport::DeclareMeta(meta::Class<TvrCSVExport>& c) {
 }
 
 TvrCSVExport::TvrCSVExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    Init();
+    vrNameFilter(*this, 8851, 8852, "CSVExport");
 }
 
 TvrCSVExport::TvrCSVExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    Init();
+    vrNameFilter(*this, 8851, 8852, "CSVExport");
 }
 
 TvrCSVExport::~TvrCSVExport() = default;
-
-void TvrCSVExport::Init() {
-    vrNameFilter(*this, 8851, 8852, "CSVExport");
-}
 
 int TvrCSVExport::ShowModal() {
     return TvrExportDialog::Run<TvrCSVExportDialog>(*this);
@@ -69,13 +62,6 @@ void TvrCSVExport::ExportObject(TvrComponent* Obj) {
     // Mostly the class of the object before, whose answer is kept.
     if (Obj && vrClassAnswer(*Obj, [Obj] { return vrClassCast<TvrView>(Obj) != nullptr; }))
         FMatrix->AddObject(static_cast<TvrView*>(Obj));
-}
-
-AnsiString TvrCSVExport::FormatField(const String& utf8) const {
-    const AnsiString separator = AnsiFromUtf8(Separator);
-    AnsiString field;
-    AppendField(field, utf8, separator.empty() ? ';' : separator[0]);
-    return field;
 }
 
 void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) const {
@@ -203,11 +189,8 @@ TvrCSVExportDialog::TvrCSVExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     SeparatorE = Place<TEdit>(GroupQuality, "SeparatorE", 80, 20, 60, 21);
     OEMCB = Place<TCheckBox>(GroupQuality, "OEMCB", 12, 52, 176, 17);
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
-    const TvrResources& res = GetResources();
     vrSetCaptions({{this, "8850"}, {GroupQuality, "8302"}, {SeparatorLB, "8853"}, {OEMCB, "8304"},
                    {OpenCB, "8706"}});
-    SaveDialog1->SetFilter(res.GetString("8851"));
-    SaveDialog1->SetDefaultExt(res.GetString("8852"));
     FinishCreate(484, 214);
 }
 

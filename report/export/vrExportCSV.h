@@ -35,14 +35,11 @@ class TvrCSVExport : public TvrCustomExportFilter {
     void FinishPage(TvrComponent* Page, Integer Index) override;
     void Finish() override;
 
-    // One field as written: the text in the file's code page, quoted where needed, followed by
-    // the separator's first character.
-    AnsiString FormatField(const String& text) const;
+    // Appends one field as written: the text in the file's code page, quoted where needed,
+    // followed by s (the separator's first character).
+    void AppendField(AnsiString& out, const String& text, char s) const;
 
 private:
-    void Init();
-    // out += FormatField(text), s being the separator's first character.
-    void AppendField(AnsiString& out, const String& text, char s) const;
     // Writes the field of object `index`, read as `cell`, in `column` (see FinishPage).
     void WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s);
     std::vector<TvrKeptField> FKept; // by column, the field written last on the page

@@ -16,10 +16,7 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
-#include "report/export/vrrcExports.h"
-#include "report/vrClassPage.h"
 #include "report/vrRes.h"
-#include "report/vrUtils.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
@@ -38,19 +35,14 @@ void TvrDBFExport::DeclareMeta(meta::Class<TvrDBFExport>& c) {
 }
 
 TvrDBFExport::TvrDBFExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
-    Init();
+    vrNameFilter(*this, 9111, 9103, "9102");
 }
 
 TvrDBFExport::TvrDBFExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
-    Init();
+    vrNameFilter(*this, 9111, 9103, "9102");
 }
 
 TvrDBFExport::~TvrDBFExport() = default;
-
-void TvrDBFExport::Init() {
-    FFieldNames = std::make_unique<TStringList>();
-    vrNameFilter(*this, 9111, 9103, "9102");
-}
 
 void TvrDBFExport::SetFieldPrefix(const String& value) {
     FFieldPrefix = Utf8Copy(value, 1, 6);
@@ -213,13 +205,10 @@ TvrDBFExportDialog::TvrDBFExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
     odFN = new TOpenDialog(this);
     odFN->SetName("odFN");
-    const TvrResources& res = GetResources();
     SetCaption("Export to DBF");
     vrSetCaptions({{GroupQuality, "8302"}, {OEMCB, "8304"}, {gbFNames, "9106"}, {rbFNAuto, "9107"},
                    {rbFNManual, "9108"}, {btFNLoad, "9109"}, {OpenCB, "8706"}});
-    odFN->SetFilter(res.GetString("9110"));
-    SaveDialog1->SetFilter(res.GetString("9111"));
-    SaveDialog1->SetDefaultExt(".dbf");
+    odFN->SetFilter(GetResources().GetString("9110"));
     FinishCreate(520, 300);
 }
 

@@ -50,7 +50,6 @@ class TvrDBFExport : public TvrCustomExportFilter {
     static constexpr Integer MaxFields = 256;
 
 private:
-    void Init();
     void WriteTable(TStream& stream);
     // The bytes of the field of object `index` in `column` (see WriteTable), valid until the next
     // call.
@@ -60,7 +59,7 @@ private:
     AnsiString FBytes; // a field's bytes made from FText
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
-    std::unique_ptr<TStringList> FFieldNames;
+    std::unique_ptr<TStringList> FFieldNames = std::make_unique<TStringList>();
     String FFieldPrefix;
     String FTarget;
 };

@@ -5,7 +5,6 @@
 #include "report/export/vrrcExports.h"
 #include "report/vrClassReport.h"
 #include "report/vrRes.h"
-#include "report/vrUtils.h"
 #include "report/vrWindows.h"
 #include "rtl/FileUtils.h"
 
@@ -71,6 +70,8 @@ void TvrExportDialog::FilterKeys(TEdit* edit, TRadioButton* radio, const String&
 }
 
 void TvrExportDialog::FillPageRange(TvrCustomExportFilter& filter) {
+    SaveDialog1->SetFilter(filter.FilterDescription);
+    SaveDialog1->SetDefaultExt(filter.DefaultExtension);
     TOpenOptions options = SaveDialog1->Options();
     SaveDialog1->SetOptions(filter.OverwritePrompt ? options.Include(ofOverwritePrompt)
                                                    : options.Exclude(ofOverwritePrompt));

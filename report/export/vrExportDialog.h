@@ -42,9 +42,9 @@ class TvrExportDialog : public TForm {
     TGroupBox* GroupQuality = nullptr;
     TSaveDialog* SaveDialog1 = nullptr;
 
-    // The page list and the save dialog from the filter: its OverwritePrompt, and as file name
-    // the filter's FileName or else the report's file name without folder with the dialog's
-    // default extension.
+    // The page list and the save dialog from the filter: its file type (FilterDescription,
+    // DefaultExtension), its OverwritePrompt, and as file name the filter's FileName or else the
+    // report's file name without folder with the filter's default extension.
     void FillPageRange(TvrCustomExportFilter& filter);
     // After OK: the current-page switch and the page list from the radio buttons.
     void ReadPageRange(TvrCustomExportFilter& filter);

@@ -41,23 +41,15 @@ void vrExportError(TvrReport* report, const String& text) {
         ReportLibraryError(mode, text);
 }
 
-namespace {
-
-// The page the object lies on (its first ancestor that is a page), nullptr when none. Mostly the
-// class of the page before, whose answer is kept.
-TvrPage* PageOf(const TvrComponent& obj) {
-    for (TvrComponent* p = obj.Parent(); p; p = p->Parent())
-        if (vrClassAnswer(*p, [p] { return vrClassCast<TvrPage>(p) != nullptr; }))
-            return static_cast<TvrPage*>(p);
-    return nullptr;
-}
-
-} // namespace
-
 void vrAddToPageTopMatrix(TvrIEMatrix& matrix, TvrComponent* obj, TvrReport* report) {
     if (!obj) return;
+    // The page the object lies on, its first ancestor that is a page (mostly of the class of the
+    // page before, whose answer is kept).
+    TvrPage* page = nullptr;
+    for (TvrComponent* p = obj->Parent(); p && !page; p = p->Parent())
+        if (vrClassAnswer(*p, [p] { return vrClassCast<TvrPage>(p) != nullptr; })) page = static_cast<TvrPage*>(p);
     // Every object of a page asks for the same Top: only the first moves it.
-    if (TvrPage* const page = PageOf(*obj); page && page->Top() != matrix.MergeTolerance) {
+    if (page && page->Top() != matrix.MergeTolerance) {
         if (auto* pages = report ? dynamic_cast<TvrPreviewPages*>(report->PreparedPages()) : nullptr)
             pages->MovePage(page, page->Left(), matrix.MergeTolerance);
         else

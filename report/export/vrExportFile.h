@@ -8,14 +8,10 @@
 #include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 class TvrReport;
 class TvrIEMatrix;

@@ -8,8 +8,6 @@
 #include "gui/Jpeg.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrrcExports.h"
-#include "report/vrClassPage.h"
-#include "report/vrClassReport.h"
 #include "report/vrClassView.h"
 #include "report/vrRes.h"
 #include "report/vrUtils.h"
@@ -358,8 +356,6 @@ TvrIMGExportDialog::TvrIMGExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
 }
 
 void TvrIMGExportDialog::Fill(TvrCustomImageExport& filter) {
-    SaveDialog1->SetFilter(filter.FilterDescription);
-    SaveDialog1->SetDefaultExt(filter.DefaultExtension);
     FillPageRange(filter);
     Quality->SetText(IntToStr(filter.JPEGQuality));
     Quality->SetEnabled(dynamic_cast<TvrJPEGExport*>(&filter) != nullptr);

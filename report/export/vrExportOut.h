@@ -83,12 +83,9 @@ class TvrExportOut : public TvrExportBytes {
 public:
     // The buffer has room for a block and the line or record that ends past it, made at once.
     explicit TvrExportOut(TStream& stream) : FStream(stream) { Room(FlushAt + 8192); }
-    void Line(const String& s) {
-        Put(s);
-        EndLine();
-    }
-    template <size_t N> void Line(const char (&literal)[N]) {
-        Put(literal);
+    // A line of a text or a literal.
+    template <class TText> void Line(const TText& text) {
+        Put(text);
         EndLine();
     }
     void Lines(const TStrings& lines) {

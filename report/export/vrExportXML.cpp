@@ -46,10 +46,8 @@
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
 #include "report/export/vrExportOut.h"
-#include "report/export/vrrcExports.h"
 #include "report/vrClassReport.h"
 #include "report/vrProgress.h"
-#include "report/vrRes.h"
 #include "report/vrShortcuts.h"
 #include "report/vrUtils.h"
 #include "rtl/CodePage.h"
@@ -610,7 +608,6 @@ TvrXMLExportDialog::TvrXMLExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     ERows = Place<TEdit>(SplitToSheetGB, "ERows", 296, 44, 80, 21);
     FilterKeys(ERows, RowsCountRB, "0123456789");
     OpenExcelCB = Place<TCheckBox>(nullptr, "OpenExcelCB", 8, 232, 300, 17);
-    const TvrResources& res = GetResources();
     vrSetCaptions({{this, "8100"}, {GroupQuality, "8"}, {ContinuousCB, "8950"}, {PageBreaksCB, "6"},
                    {WCB, "8102"}, {BackgrCB, "8103"}, {OpenExcelCB, "8104"}});
     SplitToSheetGB->SetCaption("Split pages to sheets");
@@ -618,8 +615,6 @@ TvrXMLExportDialog::TvrXMLExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     RPagesRB->SetCaption("Use report pages");
     PrintOnPrevRB->SetCaption("Use print on previous page");
     RowsCountRB->SetCaption("Rows count:");
-    SaveDialog1->SetFilter(res.GetString("8105"));
-    SaveDialog1->SetDefaultExt(res.GetString("8106"));
     FinishCreate(520, 292);
 }
 

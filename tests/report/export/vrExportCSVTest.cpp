@@ -20,6 +20,13 @@ String CsvWritten(THandPages& pages, TvrCSVExport& csv) {
     return TempDir::ReadAll(file);
 }
 
+// One field as the export writes it with the separator ";".
+AnsiString Field(const TvrCSVExport& csv, const String& text) {
+    AnsiString field;
+    csv.AppendField(field, text, ';');
+    return field;
+}
+
 } // namespace
 
 TEST(vrCSVExport, RowsBecomeLinesOfFields) {
@@ -42,6 +49,7 @@ TEST(vrCSVExport, RowsBecomeLinesOfFields) {
          {{0, 0, 200, 20, "wide"}, {200, 0, 100, 20, "c"}, {0, 20, 100, 20, "a"}, {100, 20, 100, 20, "b"}},
          ";|",
          "wide;;|c\r\na;b\r\n"},
+        {"without a separator, \";\"", {{0, 0, 100, 20, "a"}, {100, 0, 100, 20, "b"}}, "", "a;b\r\n"},
         {"an empty text is a lone separator", {{0, 0, 100, 20, ""}, {100, 0, 100, 20, "b"}}, ";", ";b\r\n"},
         {"two lines run together", {{0, 0, 100, 40, "one\r\ntwo"}, {100, 0, 100, 40, "b"}}, ";", "onetwo;b\r\n"},
         {"a row without cells is an empty line",
@@ -61,14 +69,13 @@ TEST(vrCSVExport, RowsBecomeLinesOfFields) {
 
 TEST(vrCSVExport, FieldsFormat) {
     auto csv = NewCsv();
-    EXPECT_EQ(csv->FormatField("a\r\n"), "a;");
+    EXPECT_EQ(Field(*csv, "a\r\n"), "a;");
     csv->ForcedQuotes = true;
-    EXPECT_EQ(csv->FormatField("a"), "\"a\";");
-    EXPECT_EQ(csv->FormatField(""), ";");
+    EXPECT_EQ(Field(*csv, "a"), "\"a\";");
+    EXPECT_EQ(Field(*csv, ""), ";");
     csv->NoSysSymbols = false;
-    EXPECT_EQ(csv->FormatField("a\tb"), "\"a\tb\";");
-    csv->Separator = "";
-    EXPECT_EQ(csv->FormatField("b"), "\"b\";");
+    EXPECT_EQ(Field(*csv, "a\tb"), "\"a\tb\";");
+    EXPECT_EQ(Field(*csv, "b"), "\"b\";");
 }
 
 TEST(vrCSVExport, ARepeatedTextIsFormattedUnderTheOptionsOfTheMoment) {
@@ -88,7 +95,7 @@ TEST(vrCSVExport, ARepeatedTextIsFormattedUnderTheOptionsOfTheMoment) {
     for (const auto& c : cases) {
         csv->NoSysSymbols = c.NoSysSymbols;
         csv->ForcedQuotes = c.ForcedQuotes;
-        EXPECT_EQ(csv->FormatField(text), c.Expected) << c.NoSysSymbols << c.ForcedQuotes;
+        EXPECT_EQ(Field(*csv, text), c.Expected) << c.NoSysSymbols << c.ForcedQuotes;
     }
 }
 
@@ -155,10 +162,10 @@ TEST(vrCSVExport, AFieldIsWhatItsTextGivesWhateverThePageBeforeHeldThere) {
             csv->NoSysSymbols = !forced;
             String expected;
             for (const std::vector<String>& t : pageTexts) {
-                String first = csv->FormatField(t[0]) + csv->FormatField(t[1]);
+                String first = Field(*csv, t[0]) + Field(*csv, t[1]);
                 first.back() = '\r';
                 // The third text spans both columns: the covered one writes the separator.
-                String second = csv->FormatField(t[2]) + ";";
+                String second = Field(*csv, t[2]) + ";";
                 second.back() = '\r';
                 expected += first + "\n\r\n" + second + "\n";
             }
