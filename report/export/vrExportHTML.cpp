@@ -415,16 +415,13 @@ char* TvrHTMLExport::PutOpening(char* p, Integer styleNo, Integer colSpan, Integ
     return p;
 }
 
-// By column, the cell of a text of one line written last: its style and spans and their opening
-// (its first OpeningSize bytes), and, written not as stored, its stored characters, length and
-// markup and what followed the opening for them.
+// By column, what the cell of a text of one line written last kept: the cell whose style and spans
+// gave the opening (its first OpeningSize bytes), and the cell whose stored characters, length and
+// markup, written not as stored, gave what followed the opening (Content).
 struct TvrHTMLExport::TKeptCell {
-    Integer StyleNo = -1, ColSpan = 0, RowSpan = 0;
+    TvrIEMCell Opened, Written;
     char Opening[OpeningRoom] = {};
     size_t OpeningSize = 0;
-    const unsigned char* Chars = nullptr;
-    size_t Length = 0;
-    bool Markup = false;
     String Content;
 };
 
@@ -436,13 +433,12 @@ struct TvrHTMLExport::TKeptCell {
     }
     const size_t at = out.Size();
     TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) {
+    const TvrIEMCell &opened = kept.Opened, &written = kept.Written;
+    if (opened.StyleNo != cell.StyleNo || opened.ColSpan != cell.ColSpan || opened.RowSpan != cell.RowSpan) {
         [this, &kept, &cell]() __attribute__((noinline, cold)) {
             kept.OpeningSize = static_cast<size_t>(PutOpening(kept.Opening, cell.StyleNo, cell.ColSpan, cell.RowSpan) -
                                                    kept.Opening);
-            kept.StyleNo = cell.StyleNo;
-            kept.ColSpan = cell.ColSpan;
-            kept.RowSpan = cell.RowSpan;
+            kept.Opened = cell;
         }();
     }
     const size_t n = cell.Length;
@@ -454,7 +450,7 @@ struct TvrHTMLExport::TKeptCell {
         room[0] = '>';
         std::memcpy(room + 1 + n, "</td>", 5);
         out.Advance(room + 6 + n);
-    } else if (kept.Chars == cell.Chars && kept.Length == n && kept.Markup == cell.HtmlMarkup) {
+    } else if (written.Chars == cell.Chars && written.Length == n && written.HtmlMarkup == cell.HtmlMarkup) {
         out.Advance(room);
         out.Put(kept.Content);
     } else {
@@ -462,16 +458,14 @@ struct TvrHTMLExport::TKeptCell {
         [this, &out, &kept, index, &cell, &text]() __attribute__((noinline, cold)) {
             const size_t from = out.Size();
             WriteContent(out, *FMatrix->ObjectByIndex(index), text);
-            kept.Chars = cell.Chars;
-            kept.Length = cell.Length;
-            kept.Markup = cell.HtmlMarkup;
+            kept.Written = cell;
             kept.Content.assign(out.Data() + from, out.Size() - from);
         }();
     }
     if constexpr (vrChecking) {
-        FCellBytes.Clear();
-        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
-        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
+        TvrExportBytes plain;
+        WritePlainCell(plain, index, cell.ColSpan, cell.RowSpan, text);
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(plain.Data(), plain.Size()),
                 "an HTML cell written by its shortcut");
     }
 }

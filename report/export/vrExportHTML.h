@@ -83,8 +83,6 @@ private:
     // By column, the cell of a text of one line written last (see vrExportHTML.cpp).
     struct TKeptCell;
     std::vector<TKeptCell> FKeptCells;
-    // The checking build's cell by the plain road.
-    TvrExportBytes FCellBytes;
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);
