@@ -44,8 +44,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -400,18 +402,28 @@ String TvrHTMLExport::SavePicture(TBitmap& bitmap, const String& stem) {
     return EscapeAttribute(FLinkPrefix + name);
 }
 
-// A cell's opening without its ">".
-void TvrHTMLExport::PutOpening(TvrExportBytes& out, Integer styleNo, Integer colSpan, Integer rowSpan) const {
-    const auto attribute = [&out](std::string_view nameAndQuote, Integer value) {
-        out.Put(nameAndQuote.data(), nameAndQuote.size());
-        out.Put(value);
-        out.Put('"');
+char* TvrHTMLExport::PutOpening(char* p, Integer styleNo, Integer colSpan, Integer rowSpan) const {
+    const auto attribute = [&p](std::string_view nameAndQuote, Integer value) {
+        p = std::copy(nameAndQuote.begin(), nameAndQuote.end(), p);
+        p = std::to_chars(p, p + 11, value).ptr;
+        *p++ = '"';
     };
-    out.Put("<td");
+    p = std::copy_n("<td", 3, p);
     if (colSpan >= 2) attribute(" colspan=\"", colSpan);
     if (rowSpan >= 2) attribute(" rowspan=\"", rowSpan);
     if (ExportStyles) attribute(" class=\"s", styleNo);
+    return p;
 }
+
+// By column, what the cell of a text of one line written last kept: the cell whose style and spans
+// gave the opening (its first OpeningSize bytes), and the cell whose stored characters, length and
+// markup, written not as stored, gave what followed the opening (Content).
+struct TvrHTMLExport::TKeptCell {
+    TvrIEMCell Opened, Written;
+    char Opening[OpeningRoom] = {};
+    size_t OpeningSize = 0;
+    String Content;
+};
 
 [[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
                                                             const TvrIEMCell& cell, String& text) {
@@ -421,24 +433,24 @@ void TvrHTMLExport::PutOpening(TvrExportBytes& out, Integer styleNo, Integer col
     }
     const size_t at = out.Size();
     TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-    if (kept.StyleNo != cell.StyleNo || kept.ColSpan != cell.ColSpan || kept.RowSpan != cell.RowSpan) {
+    const TvrIEMCell &opened = kept.Opened, &written = kept.Written;
+    if (opened.StyleNo != cell.StyleNo || opened.ColSpan != cell.ColSpan || opened.RowSpan != cell.RowSpan) {
         [this, &kept, &cell]() __attribute__((noinline, cold)) {
-            FCellBytes.Clear();
-            PutOpening(FCellBytes, cell.StyleNo, cell.ColSpan, cell.RowSpan);
-            kept.Opening.Assign({FCellBytes.Data(), FCellBytes.Size()});
-            kept.StyleNo = cell.StyleNo;
-            kept.ColSpan = cell.ColSpan;
-            kept.RowSpan = cell.RowSpan;
+            kept.OpeningSize = static_cast<size_t>(PutOpening(kept.Opening, cell.StyleNo, cell.ColSpan, cell.RowSpan) -
+                                                   kept.Opening);
+            kept.Opened = cell;
         }();
     }
     const size_t n = cell.Length;
-    // Room for the opening (copied whole), ">", the text as stored and "</td>".
-    char* const room = kept.Opening.CopyTo(out.Room(OpeningRoom + n + 6));
+    // Room for the opening (its room copied whole), ">", the text as stored and "</td>".
+    char* room = out.Room(OpeningRoom + n + 6);
+    std::memcpy(room, kept.Opening, OpeningRoom);
+    room += kept.OpeningSize;
     if (cell.Narrow && CopyPlainAscii(room + 1, cell.Chars, n)) {
         room[0] = '>';
         std::memcpy(room + 1 + n, "</td>", 5);
         out.Advance(room + 6 + n);
-    } else if (kept.Chars == cell.Chars && kept.Length == n && kept.Markup == cell.HtmlMarkup) {
+    } else if (written.Chars == cell.Chars && written.Length == n && written.HtmlMarkup == cell.HtmlMarkup) {
         out.Advance(room);
         out.Put(kept.Content);
     } else {
@@ -446,23 +458,21 @@ void TvrHTMLExport::PutOpening(TvrExportBytes& out, Integer styleNo, Integer col
         [this, &out, &kept, index, &cell, &text]() __attribute__((noinline, cold)) {
             const size_t from = out.Size();
             WriteContent(out, *FMatrix->ObjectByIndex(index), text);
-            kept.Chars = cell.Chars;
-            kept.Length = cell.Length;
-            kept.Markup = cell.HtmlMarkup;
+            kept.Written = cell;
             kept.Content.assign(out.Data() + from, out.Size() - from);
         }();
     }
     if constexpr (vrChecking) {
-        FCellBytes.Clear();
-        WritePlainCell(FCellBytes, index, cell.ColSpan, cell.RowSpan, text);
-        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
+        TvrExportBytes plain;
+        WritePlainCell(plain, index, cell.ColSpan, cell.RowSpan, text);
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(plain.Data(), plain.Size()),
                 "an HTML cell written by its shortcut");
     }
 }
 
 void TvrHTMLExport::WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text) {
     TvrIEMObject& obj = *FMatrix->ObjectByIndex(index);
-    PutOpening(out, obj.StyleNo, colSpan, rowSpan);
+    out.Advance(PutOpening(out.Room(OpeningRoom), obj.StyleNo, colSpan, rowSpan));
     WriteContent(out, obj, text);
 }
 
@@ -566,23 +576,36 @@ bool TvrHTMLExport::WritePage(const String& fileName, bool singleFile) {
         progress = std::make_unique<TvrProgress>(nullptr);
         progress->StartProgress(FPageCount - 1, GetResources().GetString("ProgressWait"), true, true);
     }
+    const Integer pageCount = m.PageCount();
     Integer page = 0;
     // The current page's bottom, rounded once per page.
-    Integer pageBottom = page < m.PageCount() ? vrRoundHalfAway(m.PageBottom(page)) : 0;
+    Integer pageBottom = pageCount > 0 ? vrRoundHalfAway(m.PageBottom(0)) : 0;
     String text;      // a cell's text, its room kept from cell to cell
     TvrIEMCell cell;  // what ReadCell tells of a cell's object (set anew by each ReadCell that finds one)
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell{});
+    const bool shortcuts = vrShortcutsOn();
+    Extended top = m.RowPos(0), keptStep = std::numeric_limits<Extended>::quiet_NaN();
+    Integer height = 0; // in pixels, of a row keptStep high
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
-        const Extended bottom = m.RowPos(r + 1);
-        const bool pageEnds = page < m.PageCount() && vrRoundHalfAway(bottom) >= pageBottom;
+        const Extended bottom = m.RowPos(r + 1), step = bottom - top;
+        top = bottom;
+        // A bottom that rounds to the page's lies at most half a unit above it: the rows before
+        // the last ones of a page are not rounded.
+        const bool pageEnds = page < pageCount && bottom >= pageBottom - 0.5L && vrRoundHalfAway(bottom) >= pageBottom;
         if (pageEnds) {
             ++page;
-            if (page < m.PageCount()) pageBottom = vrRoundHalfAway(m.PageBottom(page));
+            if (page < pageCount) pageBottom = vrRoundHalfAway(m.PageBottom(page));
             if (progress) progress->StepProgress();
         }
+        // Rows of one height follow each other: the height in pixels is worked out where it changes.
+        if (step != keptStep || !shortcuts) {
+            keptStep = step;
+            height = std::max<Integer>(1, vrRoundHalfAway(step / 1.03L));
+        }
+        vrCheck(height == std::max<Integer>(1, vrRoundHalfAway(step / 1.03L)), "an HTML row's height");
         out.Put("<tr style=\"height:");
-        out.Put(std::max<Integer>(1, vrRoundHalfAway((bottom - m.RowPos(r)) / 1.03L)));
+        out.Put(height);
         out.Put("px\">\r\n");
         for (Integer c = 0; c + 1 < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);

@@ -73,25 +73,16 @@ private:
     // (WritePlainCell) or, for a text of one line, its shortcut; `text` is room for its text.
     void WriteCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell, String& text);
     void WritePlainCell(TvrExportBytes& out, Integer index, Integer colSpan, Integer rowSpan, String& text);
-    void PutOpening(TvrExportBytes& out, Integer styleNo, Integer colSpan, Integer rowSpan) const;
+    // Writes a cell's opening without its ">" at p, which has room for OpeningRoom bytes; returns
+    // its end.
+    char* PutOpening(char* p, Integer styleNo, Integer colSpan, Integer rowSpan) const;
     void WriteContent(TvrExportBytes& out, TvrIEMObject& obj, String& text);
     // Room for any opening: "<td", then colspan and rowspan of ten digits each and a class of
     // eleven characters, 21 bytes each (66 in all).
     static constexpr size_t OpeningRoom = 72;
-    // By column, the cell of a text of one line written last: the opening for its style and spans,
-    // and, written not as stored, its stored characters, length and markup and what followed the
-    // opening for them.
-    struct TKeptCell {
-        Integer StyleNo = -1, ColSpan = 0, RowSpan = 0;
-        TvrExportPiece<OpeningRoom> Opening;
-        const unsigned char* Chars = nullptr;
-        size_t Length = 0;
-        bool Markup = false;
-        String Content;
-    };
+    // By column, the cell of a text of one line written last (see vrExportHTML.cpp).
+    struct TKeptCell;
     std::vector<TKeptCell> FKeptCells;
-    // Where a column's opening is made to be kept, and the checking build's cell by the plain road.
-    TvrExportBytes FCellBytes;
     String SavePicture(TBitmap& bitmap, const String& stem);
     String ReportTitle() const;
     void Fail(const String& text);

@@ -11,29 +11,6 @@
 #include <cstring>
 #include <string_view>
 
-// A short piece of a document kept in room of a fixed size: it is copied whole, room and all, and
-// only its own bytes count.
-template <size_t Capacity> class TvrExportPiece {
-public:
-    // The piece becomes s; false (and the piece empty) when s is longer than Capacity.
-    bool Assign(std::string_view s) {
-        FSize = s.size() <= Capacity ? s.size() : 0;
-        std::memcpy(FBytes, s.data(), FSize);
-        return FSize == s.size();
-    }
-    size_t Size() const { return FSize; }
-    std::string_view View() const { return {FBytes, FSize}; }
-    // Writes the piece at p, which has room for Capacity bytes; returns the piece's end.
-    char* CopyTo(char* p) const {
-        std::memcpy(p, FBytes, Capacity);
-        return p + FSize;
-    }
-
-private:
-    char FBytes[Capacity] = {};
-    size_t FSize = 0;
-};
-
 // Bytes gathered in memory, pieces copied in place (Room, then Advance): a part of a document that
 // is made before it is known where, or whether, it goes, and the buffer of TvrExportOut. Its room
 // is kept when it is cleared.
@@ -53,7 +30,6 @@ public:
     void Put(const TvrExportBytes& b) { Put(b.Data(), b.Size()); }
     template <size_t N> [[gnu::always_inline]] void Put(const char (&literal)[N]) { Put(literal, N - 1); }
     [[gnu::always_inline]] void Put(char c) { *Room(1) = c, ++FUsed; }
-    template <size_t C> void Put(const TvrExportPiece<C>& piece) { Advance(piece.CopyTo(Room(C))); }
     void Put(Integer value) {
         char* p = Room(16);
         Advance(std::to_chars(p, p + 16, value).ptr);

@@ -1,4 +1,4 @@
-// The documents' byte buffer: ASCII runs told apart and pieces copied whole.
+// The documents' byte buffer: ASCII runs told apart and bytes taken out.
 #include "report/export/vrExportOut.h"
 
 #include "report/export/vrExportFile.h"
@@ -28,22 +28,6 @@ TEST(vrExportOut, ARunOfBytesIsToldAsciiByItsOwnBytesAlone) {
             EXPECT_EQ(vrAsciiBytes(kept.data() + 2, n), ascii);
         }
     }
-}
-
-TEST(vrExportOut, PiecesAreWrittenWithTheirOwnBytesOnly) {
-    TvrExportPiece<16> piece;
-    EXPECT_TRUE(piece.Assign("<td>"));
-    TvrExportBytes bytes;
-    bytes.Put("a");
-    bytes.Put(piece);
-    bytes.Put(piece);
-    bytes.Put("b");
-    EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), "a<td><td>b");
-    // Exactly the room fits; more is refused and leaves the piece empty.
-    EXPECT_TRUE(piece.Assign("0123456789abcdef"));
-    EXPECT_EQ(piece.View(), "0123456789abcdef");
-    EXPECT_FALSE(piece.Assign("0123456789abcdefg"));
-    EXPECT_EQ(piece.Size(), 0u);
 }
 
 TEST(vrExportOut, ErasedBytesMoveWhatFollows) {
