@@ -161,13 +161,6 @@ template <class TChar> TChar* EscapedInto(TChar* p, const TvrRTFText& text) {
     return text.Narrow ? EscapedUnitsInto<true>(p, text) : EscapedUnitsInto<false>(p, text);
 }
 
-// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
-WideString vrRTFEscape(const TvrRTFText& text) {
-    WideString out(6 * text.Length, u'\0');
-    out.resize(static_cast<size_t>(EscapedInto(out.data(), text) - out.data()));
-    return out;
-}
-
 std::string_view View(const TvrExportBytes& bytes) {
     return {bytes.Data(), bytes.Size()};
 }
@@ -339,11 +332,14 @@ private:
     void PutBorders(TvrExportBytes& out, const TvrIEMStyle& style) {
         const TvrTextLook& f = style.Look;
         const Integer width = vrNearestInteger(style.FrameWidth() * 20), color = ColorIndex(f.FrameColor);
-        const char* const kind = f.FrameStyle == fsDouble ? "\\brdrdb" : f.FrameStyle == fsSolid ? "" : "\\brdrdashsm";
-        for (const auto& [side, word] : {std::pair{ftTop, "\\clbrdrt\\brdrs\\brdrw"}, std::pair{ftLeft, "\\clbrdrl\\brdrs\\brdrw"},
-                                         std::pair{ftBottom, "\\clbrdrb\\brdrs\\brdrw"}, std::pair{ftRight, "\\clbrdrr\\brdrs\\brdrw"}}) {
+        const char* const kind =
+            f.FrameStyle == fsDouble ? "\\brdrdb" : f.FrameStyle == fsSolid ? "" : "\\brdrdashsm";
+        const std::pair<TvrFrameType, const char*> sides[] = {
+            {ftTop, "\\clbrdrt"}, {ftLeft, "\\clbrdrl"}, {ftBottom, "\\clbrdrb"}, {ftRight, "\\clbrdrr"}};
+        for (const auto& [side, word] : sides) {
             if (!f.FrameSides.Contains(side)) continue;
             PutWord(out, word);
+            out.Put("\\brdrs\\brdrw");
             out.Put(width);
             out.Put("\\brdrcf");
             out.Put(color);
@@ -373,15 +369,13 @@ private:
             const std::pair<const char*, Integer> words[] = {
                 {"\\sb", std::max<Integer>(vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor), 0)},
                 {"\\li", vrNearestInteger(look.GapX / 2 * 15.05)},
-                {"\\fi", vrNearestInteger(look.ParagraphGap * 15.05)},
-                {"\\expnd", e / 5},
-                {"\\expndtw", e},
+                {"\\fi", vrNearestInteger(look.ParagraphGap * 15.05)}, {"\\expnd", e / 5}, {"\\expndtw", e},
                 {"\\sl-", vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)}};
             for (const auto& [word, value] : words) {
                 PutWord(head, word);
                 head.Put(value);
             }
-            head.Put(look.WordBreak ? "\\slmult0\\hyphauto1\\hyphcaps1" : "\\slmult0");
+            PutWord(head, look.WordBreak ? "\\slmult0\\hyphauto1\\hyphcaps1" : "\\slmult0");
         }
         head.Put(' ');
         return String(View(head));
@@ -418,7 +412,9 @@ private:
             out.Put(CellHead(style, style.FontSize() * 2, paragraph));
         const size_t textAt = out.Size();
         if (markup) {
-            const WideString escaped = vrRTFEscape(text);
+            // The text escaped, the units from 128 left as they are (the tags count in these units).
+            WideString escaped(6 * text.Length, u'\0');
+            escaped.resize(static_cast<size_t>(EscapedInto(escaped.data(), text) - escaped.data()));
             WideString stripped = escaped;
             TvrHTMLTagsList tags;
             tags.SetDefaults(look.FontColor, style.FontSize(), look.FontStyle);
@@ -597,6 +593,7 @@ void TRTFDocument::Write(TStream& stream) {
     std::vector<bool> met(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
     std::vector<bool> styleMet(2 * static_cast<size_t>(std::max<Integer>(m.StyleCount(), 0)));
     TvrIEMCell cell;
+    TvrExportBytes aside;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
@@ -615,14 +612,9 @@ void TRTFDocument::Write(TStream& stream) {
                     FontIndex(style.Look.FontName, style.Look.FontCharset);
                 }
             }
-            if (!cell.HoldsText || !cell.HtmlMarkup) continue;
-            WideString text = vrRTFEscape(TextOf(Utf8ToWide(m.ObjectByIndex(index)->Text())));
-            TvrHTMLTagsList tags;
-            tags.SetDefaults(style.Look.FontColor, style.FontSize(), style.Look.FontStyle);
-            tags.ExpandTags(text);
-            for (Integer l = 0; l < tags.ItemCount(); ++l)
-                for (Integer i = 0; i < tags.GetItem(l)->ItemCount(); ++i)
-                    ColorIndex(tags.GetItem(l)->GetItem(i)->TagColor);
+            // A text with markup also brings its tags' colours, as its cell does: the cell is made
+            // aside now.
+            if (cell.HoldsText && cell.HtmlMarkup) PutRecordCell(aside, index, 0);
         }
     // A table: its opening, then `count` entries, the lines cut before 255 bytes.
     const auto table = [&out](String line, size_t count, const auto& entry) {
