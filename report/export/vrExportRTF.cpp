@@ -100,10 +100,6 @@ template <bool Narrow> char16_t UnitOf(const unsigned char* bytes, size_t i) {
     return u;
 }
 
-char16_t UnitAt(const TvrRTFText& text, size_t i) {
-    return text.Narrow ? UnitOf<true>(text.Bytes, i) : UnitOf<false>(text.Bytes, i);
-}
-
 TvrRTFText TextOf(const WideString& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size(), false};
 }
@@ -200,8 +196,6 @@ TvrRTFExport::TvrRTFExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
     Init();
 }
 
-TvrRTFExport::~TvrRTFExport() = default;
-
 void TvrRTFExport::Init() {
     ShowDialog = true;
     vrNameFilter(*this, 8504, 8505, "RTFexport");
@@ -270,13 +264,10 @@ private:
         bool operator==(const TCellDef&) const = default;
     };
     // By matrix column, the cell of a text of one line beyond ASCII without markup written last
-    // there while the section's scale stays: its style, stored line (its bytes and width) and the
-    // cell's bytes.
+    // there while the section's scale stays: its style, and its stored line with the cell's bytes.
     struct TKeptCell {
         const TvrIEMStyle* Style = nullptr;
-        bool Narrow = false;
-        String Stored;
-        String Bytes;
+        TvrKeptField Line;
     };
 
     const TvrRTFExport& FFilter;
@@ -403,7 +394,8 @@ private:
         // The paragraph part goes with a text part that holds a non-blank: markup always ends in a
         // control word; plain text encodes a non-blank as one.
         bool paragraph = markup;
-        for (size_t i = 0; i < text.Length && !paragraph; ++i) paragraph = UnitAt(text, i) != u' ';
+        for (size_t i = 0; i < text.Length && !paragraph; ++i)
+            paragraph = (text.Narrow ? UnitOf<true>(text.Bytes, i) : UnitOf<false>(text.Bytes, i)) != u' ';
         if (text.Length == 0)
             out.Put(CellHead(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20), paragraph));
         else if (vrShortcutsOn())
@@ -472,38 +464,31 @@ private:
     // the store keeps it (nearly every cell), checked together against the plain road:
     //   - the line is encoded from the stored characters, without the record (but a line with a
     //     surrogate, which the round trip through UTF-8 mends, takes the plain road);
-    //   - a line beyond ASCII is the column's kept cell when that has the same stored line and style
-    //     (a column mostly repeats its texts, whose encoding is the costly part).
+    //   - a line beyond ASCII is the column's kept cell when that has the same stored characters
+    //     and style (a column mostly repeats its texts, whose encoding is the costly part).
     void PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
                        const TvrIEMStyle& style, Extended rowHeight) {
         if (!vrShortcutsOn() || !cell.Chars || cell.HtmlMarkup) {
             PutRecordCell(out, index, rowHeight);
             return;
         }
-        const TvrRTFText stored{cell.Chars, cell.Length, cell.Narrow};
-        const std::string_view storedBytes(reinterpret_cast<const char*>(cell.Chars),
-                                           cell.Length * (cell.Narrow ? 1 : 2));
         const size_t at = out.Size();
         TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
         // The kept line passed the tests below when it was kept.
-        if (kept.Style == &style && kept.Narrow == cell.Narrow && kept.Stored == storedBytes) {
-            out.Put(kept.Bytes);
-        } else if (cell.Narrow) {
-            // A narrow line is ASCII when every byte is below 128.
-            unsigned char high = 0;
-            for (const char b : storedBytes) high |= static_cast<unsigned char>(b);
-            PutTextCell(out, style, false, stored, rowHeight);
-            if (high >= 128) kept = {&style, true, String(storedBytes), String(out.Data() + at, out.Size() - at)};
+        if (kept.Style == &style && kept.Line.Chars == cell.Chars && kept.Line.Length == cell.Length) {
+            out.Put(kept.Line.Bytes);
         } else {
             // A wide line is not ASCII, and may hold a surrogate.
             bool surrogate = false;
-            for (size_t i = 0; i < cell.Length; ++i) surrogate |= (UnitOf<false>(cell.Chars, i) & 0xF800) == 0xD800;
+            for (size_t i = 0; !cell.Narrow && i < cell.Length; ++i)
+                surrogate |= (UnitOf<false>(cell.Chars, i) & 0xF800) == 0xD800;
             if (surrogate) {
                 PutRecordCell(out, index, rowHeight);
                 return;
             }
-            PutTextCell(out, style, false, stored, rowHeight);
-            kept = {&style, false, String(storedBytes), String(out.Data() + at, out.Size() - at)};
+            PutTextCell(out, style, false, {cell.Chars, cell.Length, cell.Narrow}, rowHeight);
+            if (!cell.Narrow || !vrAsciiBytes(reinterpret_cast<const char*>(cell.Chars), cell.Length))
+                kept = {&style, {cell.Chars, cell.Length, String(out.Data() + at, out.Size() - at)}};
         }
         if constexpr (vrChecking) {
             TvrExportBytes plain;
