@@ -48,6 +48,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -99,10 +100,6 @@ template <bool Narrow> char16_t UnitOf(const unsigned char* bytes, size_t i) {
     return u;
 }
 
-char16_t UnitAt(const TvrRTFText& text, size_t i) {
-    return text.Narrow ? UnitOf<true>(text.Bytes, i) : UnitOf<false>(text.Bytes, i);
-}
-
 TvrRTFText TextOf(const WideString& text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size(), false};
 }
@@ -116,10 +113,19 @@ char* WideUnitInto(char* p, char16_t c) {
     return p + 4;
 }
 
-// Writes text at p escaped, in one pass: "\", "{" and "}" escaped, a CR before an LF that does not
-// end the text preceded by "\line"; a unit from 128 encoded (into bytes: see WideUnitInto) or left
-// as it is (into UTF-16 units). The room needed is 12 units for each unit of the text; the end.
-template <bool Narrow, class TChar> TChar* EscapedInto(TChar* p, const TvrRTFText& text) {
+// The ASCII characters the encoding writes as they are: all but "\", "{", "}" and CR (which may
+// begin a line break).
+constexpr auto AsTheyAre = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0; c < 128; ++c) plain[c] = c != u'\\' && c != u'{' && c != u'}' && c != u'\r';
+    return plain;
+}();
+
+// Writes the units of text at p escaped, in one pass: "\", "{" and "}" escaped, a CR before an LF
+// that does not end the text preceded by "\line"; a unit from 128 encoded (into bytes: see
+// WideUnitInto) or left as it is (into UTF-16 units). The room needed is 12 units for each unit of
+// the text; the end.
+template <bool Narrow, class TChar> TChar* EscapedUnitsInto(TChar* p, const TvrRTFText& text) {
     const size_t n = text.Length;
     const auto put = [&p](const char* ascii, size_t count) {
         if constexpr (sizeof(TChar) == 1) std::memcpy(p, ascii, count);
@@ -132,15 +138,13 @@ template <bool Narrow, class TChar> TChar* EscapedInto(TChar* p, const TvrRTFTex
     };
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = UnitOf<Narrow>(text.Bytes, i);
-        if (c >= 128)
+        if (c < 128 && AsTheyAre[c])
+            *p++ = static_cast<TChar>(c);
+        else if (c >= 128)
             wide(c);
-        else if (c == u'\\')
-            put("\\\\", 2);
-        else if (c == u'{')
-            put("\\{", 2);
-        else if (c == u'}')
-            put("\\}", 2);
-        else if (c == u'\r' && i + 2 < n && UnitOf<Narrow>(text.Bytes, i + 1) == u'\n')
+        else if (c != u'\r')
+            put(c == u'\\' ? "\\\\" : c == u'{' ? "\\{" : "\\}", 2);
+        else if (i + 2 < n && UnitOf<Narrow>(text.Bytes, i + 1) == u'\n')
             put("\\line\r", 6);
         else
             *p++ = static_cast<TChar>(c);
@@ -148,28 +152,24 @@ template <bool Narrow, class TChar> TChar* EscapedInto(TChar* p, const TvrRTFTex
     return p;
 }
 
-// vrRTFEncode's bytes at p.
-char* RTFEncodedInto(char* p, const TvrRTFText& text) {
-    return text.Narrow ? EscapedInto<true>(p, text) : EscapedInto<false>(p, text);
-}
-
-// The escaping part of vrRTFEncode alone: the units from 128 are left as they are.
-WideString vrRTFEscape(const TvrRTFText& text) {
-    WideString out(6 * text.Length, u'\0');
-    char16_t* const p = out.data();
-    out.resize(static_cast<size_t>((text.Narrow ? EscapedInto<true>(p, text) : EscapedInto<false>(p, text)) - p));
-    return out;
+// The text at p escaped as EscapedUnitsInto writes it; the end.
+template <class TChar> TChar* EscapedInto(TChar* p, const TvrRTFText& text) {
+    return text.Narrow ? EscapedUnitsInto<true>(p, text) : EscapedUnitsInto<false>(p, text);
 }
 
 std::string_view View(const TvrExportBytes& bytes) {
     return {bytes.Data(), bytes.Size()};
 }
 
+void PutWord(TvrExportBytes& out, std::string_view word) {
+    out.Put(word.data(), word.size());
+}
+
 } // namespace
 
 String vrRTFEncode(const WideString& text) {
     String out(12 * text.size(), '\0');
-    out.resize(static_cast<size_t>(RTFEncodedInto(out.data(), TextOf(text)) - out.data()));
+    out.resize(static_cast<size_t>(EscapedInto(out.data(), TextOf(text)) - out.data()));
     return out;
 }
 
@@ -195,8 +195,6 @@ TvrRTFExport::TvrRTFExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
 TvrRTFExport::TvrRTFExport(TUnlisted tag) : TvrCustomExportFilter(tag) {
     Init();
 }
-
-TvrRTFExport::~TvrRTFExport() = default;
 
 void TvrRTFExport::Init() {
     ShowDialog = true;
@@ -266,13 +264,10 @@ private:
         bool operator==(const TCellDef&) const = default;
     };
     // By matrix column, the cell of a text of one line beyond ASCII without markup written last
-    // there while the section's scale stays: its style, stored line (its bytes and width) and the
-    // cell's bytes.
+    // there while the section's scale stays: its style, and its stored line with the cell's bytes.
     struct TKeptCell {
         const TvrIEMStyle* Style = nullptr;
-        bool Narrow = false;
-        String Stored;
-        String Bytes;
+        TvrKeptField Line;
     };
 
     const TvrRTFExport& FFilter;
@@ -307,14 +302,15 @@ private:
     void OpenSection(TvrExportOut& out, Integer page) {
         const TvrIEMatrix& m = FMatrix;
         const TvrIEMPage& p = *m.PageByIndex(page);
-        String s = "\\pgwsxn" + IntToStr(vrNearestInteger(p.Width * 15.02)) + "\\pghsxn" +
-                   IntToStr(vrNearestInteger(p.Height * 15.02)) + "\\marglsxn" +
-                   IntToStr(vrNearestInteger(p.LeftMargin * 56.48)) + "\\margrsxn" +
-                   IntToStr(vrNearestInteger(p.RightMargin * 56.48)) + "\\margtsxn" +
-                   IntToStr(vrNearestInteger(p.TopMargin * 56.48)) + "\\margbsxn" +
-                   IntToStr(vrNearestInteger(p.BottomMargin * 56.48)) + "\r\n";
-        if (p.Orientation == poLandscape) s += "\\lndscpsxn\r\n";
-        out.Put(s);
+        const std::pair<const char*, Extended> words[] = {
+            {"\\pgwsxn", p.Width * 15.02},          {"\\pghsxn", p.Height * 15.02},
+            {"\\marglsxn", p.LeftMargin * 56.48},  {"\\margrsxn", p.RightMargin * 56.48},
+            {"\\margtsxn", p.TopMargin * 56.48},   {"\\margbsxn", p.BottomMargin * 56.48}};
+        for (const auto& [word, value] : words) {
+            PutWord(out, word);
+            out.Put(vrNearestInteger(value));
+        }
+        PutWord(out, p.Orientation == poLandscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
         const Extended factor = page == m.PageCount() - 1 ? 14.5 : 15.0;
         if (factor != FFactor) {
             FHeads.clear();
@@ -323,44 +319,57 @@ private:
         FFactor = factor;
     }
 
-    // The cell border control words of a style.
-    String Borders(const TvrIEMStyle& style) {
+    // Adds the cell border control words of a style to out, a side at a time.
+    void PutBorders(TvrExportBytes& out, const TvrIEMStyle& style) {
         const TvrTextLook& f = style.Look;
-        const String w = "\\brdrs\\brdrw" + IntToStr(vrNearestInteger(style.FrameWidth() * 20));
-        const String k = "\\brdrcf" + IntToStr(ColorIndex(f.FrameColor));
-        const String s = f.FrameStyle == fsDouble ? "\\brdrdb" : f.FrameStyle == fsSolid ? "" : "\\brdrdashsm";
-        String out;
-        if (f.FrameSides.Contains(ftTop)) out += "\\clbrdrt" + w + k + s;
-        if (f.FrameSides.Contains(ftLeft)) out += "\\clbrdrl" + w + k + s;
-        if (f.FrameSides.Contains(ftBottom)) out += "\\clbrdrb" + w + k + s;
-        if (f.FrameSides.Contains(ftRight)) out += "\\clbrdrr" + w + k + s;
-        return out;
+        const Integer width = vrNearestInteger(style.FrameWidth() * 20), color = ColorIndex(f.FrameColor);
+        const char* const kind =
+            f.FrameStyle == fsDouble ? "\\brdrdb" : f.FrameStyle == fsSolid ? "" : "\\brdrdashsm";
+        const std::pair<TvrFrameType, const char*> sides[] = {
+            {ftTop, "\\clbrdrt"}, {ftLeft, "\\clbrdrl"}, {ftBottom, "\\clbrdrb"}, {ftRight, "\\clbrdrr"}};
+        for (const auto& [side, word] : sides) {
+            if (!f.FrameSides.Contains(side)) continue;
+            PutWord(out, word);
+            out.Put("\\brdrs\\brdrw");
+            out.Put(width);
+            out.Put("\\brdrcf");
+            out.Put(color);
+            PutWord(out, kind);
+        }
     }
 
     // A text cell's head: alignment, "{", the font part for a font of `size` half points, the
     // paragraph part when asked, and the blank that ends the control words.
     String CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
         const TvrTextLook& look = style.Look;
-        String head = look.HAlign == haRight    ? "\\qr{"
-                      : look.HAlign == haCenter ? "\\qc{"
-                      : look.HAlign == haBlock  ? "\\qj{"
-                                                : "\\ql{";
-        head += "\\f" + IntToStr(FontIndex(look.FontName, look.FontCharset)) + "\\fs" + IntToStr(size);
-        if (look.FontStyle.Contains(fsItalic)) head += "\\i";
-        if (look.FontStyle.Contains(fsBold)) head += "\\b";
-        if (look.FontStyle.Contains(fsUnderline)) head += "\\ul";
-        head += "\\cf" + IntToStr(ColorIndex(look.FontColor));
+        TvrExportBytes head;
+        PutWord(head, look.HAlign == haRight    ? "\\qr{\\f"
+                      : look.HAlign == haCenter ? "\\qc{\\f"
+                      : look.HAlign == haBlock  ? "\\qj{\\f"
+                                                : "\\ql{\\f");
+        head.Put(FontIndex(look.FontName, look.FontCharset));
+        head.Put("\\fs");
+        head.Put(size);
+        if (look.FontStyle.Contains(fsItalic)) head.Put("\\i");
+        if (look.FontStyle.Contains(fsBold)) head.Put("\\b");
+        if (look.FontStyle.Contains(fsUnderline)) head.Put("\\ul");
+        head.Put("\\cf");
+        head.Put(ColorIndex(look.FontColor));
         if (paragraph) {
-            const Integer sb = vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor);
             const Integer e = vrNearestInteger(look.CharSpacing * 15);
-            head += "\\sb" + IntToStr(std::max<Integer>(sb, 0)) + "\\li" +
-                    IntToStr(vrNearestInteger(look.GapX / 2 * 15.05)) + "\\fi" +
-                    IntToStr(vrNearestInteger(look.ParagraphGap * 15.05)) + "\\expnd" + IntToStr(e / 5) +
-                    "\\expndtw" + IntToStr(e) + "\\sl-" +
-                    IntToStr(vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)) + "\\slmult0";
-            if (look.WordBreak) head += "\\hyphauto1\\hyphcaps1";
+            const std::pair<const char*, Integer> words[] = {
+                {"\\sb", std::max<Integer>(vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor), 0)},
+                {"\\li", vrNearestInteger(look.GapX / 2 * 15.05)},
+                {"\\fi", vrNearestInteger(look.ParagraphGap * 15.05)}, {"\\expnd", e / 5}, {"\\expndtw", e},
+                {"\\sl-", vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)}};
+            for (const auto& [word, value] : words) {
+                PutWord(head, word);
+                head.Put(value);
+            }
+            PutWord(head, look.WordBreak ? "\\slmult0\\hyphauto1\\hyphcaps1" : "\\slmult0");
         }
-        return head + " ";
+        head.Put(' ');
+        return String(View(head));
     }
 
     // The head of a text that is not empty (the style's font size), made once per style and
@@ -385,7 +394,8 @@ private:
         // The paragraph part goes with a text part that holds a non-blank: markup always ends in a
         // control word; plain text encodes a non-blank as one.
         bool paragraph = markup;
-        for (size_t i = 0; i < text.Length && !paragraph; ++i) paragraph = UnitAt(text, i) != u' ';
+        for (size_t i = 0; i < text.Length && !paragraph; ++i)
+            paragraph = (text.Narrow ? UnitOf<true>(text.Bytes, i) : UnitOf<false>(text.Bytes, i)) != u' ';
         if (text.Length == 0)
             out.Put(CellHead(style, std::min<Integer>(vrNearestInteger(rowHeight) / 15, 20), paragraph));
         else if (vrShortcutsOn())
@@ -394,7 +404,9 @@ private:
             out.Put(CellHead(style, style.FontSize() * 2, paragraph));
         const size_t textAt = out.Size();
         if (markup) {
-            const WideString escaped = vrRTFEscape(text);
+            // The text escaped, the units from 128 left as they are (the tags count in these units).
+            WideString escaped(6 * text.Length, u'\0');
+            escaped.resize(static_cast<size_t>(EscapedInto(escaped.data(), text) - escaped.data()));
             WideString stripped = escaped;
             TvrHTMLTagsList tags;
             tags.SetDefaults(look.FontColor, style.FontSize(), look.FontStyle);
@@ -407,10 +419,9 @@ private:
                     const TvrHTMLTag& tag = *line->GetItem(i);
                     const bool b = tag.StyleSet.Contains(fsBold), it = tag.StyleSet.Contains(fsItalic),
                                u = tag.StyleSet.Contains(fsUnderline);
-                    const auto put = [&out](const char* word) { out.Put(word, std::strlen(word)); };
-                    if (b != bold) put(b ? "\\b " : "\\b0 ");
-                    if (it != italic) put(it ? "\\i " : "\\i0 ");
-                    if (u != underline) put(u ? "\\ul " : "\\ul0 ");
+                    if (b != bold) PutWord(out, b ? "\\b " : "\\b0 ");
+                    if (it != italic) PutWord(out, it ? "\\i " : "\\i0 ");
+                    if (u != underline) PutWord(out, u ? "\\ul " : "\\ul0 ");
                     bold = b;
                     italic = it;
                     underline = u;
@@ -431,7 +442,7 @@ private:
             }
             out.Put("\\plain");
         } else {
-            out.Advance(RTFEncodedInto(out.Room(12 * text.Length), text));
+            out.Advance(EscapedInto(out.Room(12 * text.Length), text));
         }
         const bool lineBreak = std::memchr(out.Data() + textAt, '\r', out.Size() - textAt) != nullptr;
         out.Put("\\cell}");
@@ -453,41 +464,31 @@ private:
     // the store keeps it (nearly every cell), checked together against the plain road:
     //   - the line is encoded from the stored characters, without the record (but a line with a
     //     surrogate, which the round trip through UTF-8 mends, takes the plain road);
-    //   - a line beyond ASCII is the column's kept cell when that has the same stored line and style
-    //     (a column mostly repeats its texts, whose encoding is the costly part).
+    //   - a line beyond ASCII is the column's kept cell when that has the same stored characters
+    //     and style (a column mostly repeats its texts, whose encoding is the costly part).
     void PutObjectCell(TvrExportBytes& out, Integer column, Integer index, const TvrIEMCell& cell,
                        const TvrIEMStyle& style, Extended rowHeight) {
         if (!vrShortcutsOn() || !cell.Chars || cell.HtmlMarkup) {
             PutRecordCell(out, index, rowHeight);
             return;
         }
-        const TvrRTFText stored{cell.Chars, cell.Length, cell.Narrow};
-        const std::string_view storedBytes(reinterpret_cast<const char*>(cell.Chars),
-                                           cell.Length * (cell.Narrow ? 1 : 2));
-        // A narrow line is ASCII when every byte is below 128; a wide one is not, and may hold a
-        // surrogate.
-        bool ascii = false, surrogate = false;
-        if (cell.Narrow) {
-            unsigned char high = 0;
-            for (const char b : storedBytes) high |= static_cast<unsigned char>(b);
-            ascii = high < 128;
-        } else {
-            for (size_t i = 0; i < cell.Length; ++i)
-                surrogate = surrogate || (UnitOf<false>(cell.Chars, i) & 0xF800) == 0xD800;
-        }
-        if (surrogate) {
-            PutRecordCell(out, index, rowHeight);
-            return;
-        }
         const size_t at = out.Size();
         TKeptCell& kept = FKeptCells[static_cast<size_t>(column)];
-        if (ascii) {
-            PutTextCell(out, style, false, stored, rowHeight);
-        } else if (kept.Style == &style && kept.Narrow == cell.Narrow && kept.Stored == storedBytes) {
-            out.Put(kept.Bytes);
+        // The kept line passed the tests below when it was kept.
+        if (kept.Style == &style && kept.Line.Chars == cell.Chars && kept.Line.Length == cell.Length) {
+            out.Put(kept.Line.Bytes);
         } else {
-            PutTextCell(out, style, false, stored, rowHeight);
-            kept = {&style, cell.Narrow, String(storedBytes), String(out.Data() + at, out.Size() - at)};
+            // A wide line is not ASCII, and may hold a surrogate.
+            bool surrogate = false;
+            for (size_t i = 0; !cell.Narrow && i < cell.Length; ++i)
+                surrogate |= (UnitOf<false>(cell.Chars, i) & 0xF800) == 0xD800;
+            if (surrogate) {
+                PutRecordCell(out, index, rowHeight);
+                return;
+            }
+            PutTextCell(out, style, false, {cell.Chars, cell.Length, cell.Narrow}, rowHeight);
+            if (!cell.Narrow || !vrAsciiBytes(reinterpret_cast<const char*>(cell.Chars), cell.Length))
+                kept = {&style, {cell.Chars, cell.Length, String(out.Data() + at, out.Size() - at)}};
         }
         if constexpr (vrChecking) {
             TvrExportBytes plain;
@@ -539,8 +540,7 @@ private:
         // by "row"): it is made in open, and copied into close before open gets its ending.
         TvrExportBytes& d = open;
         d.Clear();
-        d.Put("\\trowd");
-        d.Put(FFilter.AutoSize ? "\\trrh" : "\\trrh-");
+        PutWord(d, FFilter.AutoSize ? "\\trowd\\trrh" : "\\trowd\\trrh-");
         d.Put(height);
         d.Put("\\trgaph15");
         for (const TCellDef& cell : defs) {
@@ -553,16 +553,11 @@ private:
                     d.Put("\\clcbpat");
                     d.Put(ColorIndex(style.Look.Fill));
                 }
-                if (style.Look.VAlign == vaBottom)
-                    d.Put("\\clvertalb");
-                else if (style.Look.VAlign == vaCenter)
-                    d.Put("\\clvertalc");
-                else
-                    d.Put("\\clvertalt");
+                const TvrVAlign v = style.Look.VAlign;
+                PutWord(d, v == vaBottom ? "\\clvertalb" : v == vaCenter ? "\\clvertalc" : "\\clvertalt");
             }
-            d.Put(Borders(style));
-            d.Put("\\cltxlrtb");
-            d.Put("\\cellx");
+            PutBorders(d, style);
+            d.Put("\\cltxlrtb\\cellx");
             d.Put(cell.Right);
         }
         close.Clear();
@@ -583,6 +578,7 @@ void TRTFDocument::Write(TStream& stream) {
     std::vector<bool> met(static_cast<size_t>(std::max<Integer>(m.ObjectCount(), 0)));
     std::vector<bool> styleMet(2 * static_cast<size_t>(std::max<Integer>(m.StyleCount(), 0)));
     TvrIEMCell cell;
+    TvrExportBytes aside;
     for (Integer r = 0; r < m.RowCount; ++r)
         for (Integer c = 0; c < m.ColumnCount; ++c) {
             const Integer index = m.CellAt(c, r);
@@ -601,14 +597,9 @@ void TRTFDocument::Write(TStream& stream) {
                     FontIndex(style.Look.FontName, style.Look.FontCharset);
                 }
             }
-            if (!cell.HoldsText || !cell.HtmlMarkup) continue;
-            WideString text = vrRTFEscape(TextOf(Utf8ToWide(m.ObjectByIndex(index)->Text())));
-            TvrHTMLTagsList tags;
-            tags.SetDefaults(style.Look.FontColor, style.FontSize(), style.Look.FontStyle);
-            tags.ExpandTags(text);
-            for (Integer l = 0; l < tags.ItemCount(); ++l)
-                for (Integer i = 0; i < tags.GetItem(l)->ItemCount(); ++i)
-                    ColorIndex(tags.GetItem(l)->GetItem(i)->TagColor);
+            // A text with markup also brings its tags' colours, as its cell does: the cell is made
+            // aside now.
+            if (cell.HoldsText && cell.HtmlMarkup) PutRecordCell(aside, index, 0);
         }
     // A table: its opening, then `count` entries, the lines cut before 255 bytes.
     const auto table = [&out](String line, size_t count, const auto& entry) {
@@ -645,6 +636,13 @@ void TRTFDocument::Write(TStream& stream) {
     }
     Integer section = 0; // the page whose section is open
     if (m.PageCount() > 0) OpenSection(out, 0);
+    // The left edge of the open section's page (of the last page past the last section).
+    const auto leftEdge = [&m, &section] {
+        const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
+        return vrNearestInteger(m.ColumnPos(0)) +
+               (m.PageCount() > 0 ? vrNearestInteger(m.PageByIndex(page)->LeftMargin * 56.48 / 15.05) : 0);
+    };
+    Integer x0 = leftEdge();
 
     // By column, the object met there last in the pass and what was read of it: an object met in
     // its first column in the row above continues in this row (the cells of an object are the
@@ -663,6 +661,8 @@ void TRTFDocument::Write(TStream& stream) {
     TvrExportBytes cells, open, close;
     for (const TPass pass : {passHeader, passFooter, passBody}) {
         if (pass != passBody && f.HeaderFooterMode != hfPrint) continue;
+        // The header and footer passes take their bands' objects, the body the others.
+        const bool bandsApart = pass != passBody || f.HeaderFooterMode != hfText;
         metIn.assign(metIn.size(), TMet());
         if (pass == passHeader) out.Line("{\\header ");
         if (pass == passFooter) out.Line("{\\footer ");
@@ -676,18 +676,18 @@ void TRTFDocument::Write(TStream& stream) {
                 out.Put("\\pard\\sect\r\n");
                 ++section;
                 if (section < m.PageCount()) OpenSection(out, section);
+                x0 = leftEdge();
             }
-            const Integer page = std::min<Integer>(section, std::max<Integer>(0, m.PageCount() - 1));
-            // The left edge of the row's page.
-            const Integer x0 = vrNearestInteger(m.ColumnPos(0)) +
-                               (m.PageCount() > 0 ? vrNearestInteger(m.PageByIndex(page)->LeftMargin * 56.48 / 15.05) : 0);
             const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
             const Integer height = vrNearestInteger(rowHeight);
             cells.Clear();
             defs.clear();
+            Integer leftObject = -1; // the object of the cell to the left
             for (Integer c = 0; c < m.ColumnCount - 1; ++c) {
                 const Integer index = m.CellAt(c, r);
-                if (index < 0 || index >= m.ObjectCount() || (c > 0 && m.CellAt(c - 1, r) == index)) continue;
+                const bool sameAsLeft = index == leftObject;
+                leftObject = index;
+                if (index < 0 || index >= m.ObjectCount() || sameAsLeft) continue;
                 TMet& met = metIn[static_cast<size_t>(c)];
                 const bool continues = met.Index == index;
                 if (!continues) {
@@ -699,8 +699,7 @@ void TRTFDocument::Write(TStream& stream) {
                     met.Right = left + width;
                 }
                 if (!met.Style) continue;
-                if (pass != passBody || f.HeaderFooterMode != hfText) {
-                    // The header and footer passes take their bands' objects, the body the others.
+                if (bandsApart) {
                     bool inHeader = false, inFooter = false;
                     m.ObjectBand(index, inHeader, inFooter);
                     if (pass == passHeader ? !inHeader : pass == passFooter ? !inFooter : inHeader || inFooter)

@@ -25,7 +25,6 @@ class TvrRTFExport : public TvrCustomExportFilter {
     ORV_META(TvrRTFExport, TvrCustomExportFilter)
     explicit TvrRTFExport(TComponent* AOwner);
     explicit TvrRTFExport(TUnlisted);
-    ~TvrRTFExport() override;
 
     bool ExportEMF = true;
     bool ExportPageBreaks = true;

@@ -9,9 +9,12 @@
 #include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,28 @@ TEST(vrRTFExport, CellTextsAsWritten) {
         ASSERT_NE(end, String::npos) << c.Text;
         EXPECT_EQ(out.substr(at + 8, end + 6 - at - 8), c.Written) << c.Text;
     }
+}
+
+TEST(vrRTFExport, MarkupColoursAreInTheColourTableInTheOrderTheTextBringsThem) {
+    THandPages pages;
+    pages.AddPage("P",
+                  {{0, 0, 200, 20, "<font color=\"#0000FF\">b</font>k<font color=\"#FF0000\">r</font>"}});
+    pages.Texts[0]->SetAllowHTMLTags(true);
+    auto rtf = NewRtf();
+    const String out = RtfWritten(pages, *rtf);
+    const size_t from = out.find("{\\colortbl;"), to = out.find('}', from);
+    ASSERT_NE(to, String::npos) << out;
+    std::vector<String> entries; // from 1, as the cells name them
+    for (size_t at = from + 11, end; (end = out.find(';', at)) < to; at = end + 1)
+        entries.push_back(out.substr(at, end - at));
+    const auto index = [&entries](const String& entry) {
+        return static_cast<int>(std::find(entries.begin(), entries.end(), entry) - entries.begin()) + 1;
+    };
+    const int blue = index("\\red0\\green0\\blue255"), red = index("\\red255\\green0\\blue0");
+    ASSERT_LE(red, static_cast<int>(entries.size())) << out;
+    EXPECT_LT(blue, red);
+    EXPECT_NE(out.find("\\cf" + std::to_string(blue) + " b"), String::npos) << out;
+    EXPECT_NE(out.find("\\cf" + std::to_string(red) + " r"), String::npos) << out;
 }
 
 TEST(vrRTFExport, RowHeightsFollowThePages) {
