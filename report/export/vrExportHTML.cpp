@@ -707,8 +707,6 @@ TvrHTMLExportDialog::TvrHTMLExportDialog(TComponent* AOwner) : TvrExportDialog(A
     PFormatCB->SetStyle(csDropDownList);
     PFormatCB->Items()->Add(res.GetString("8313")); // none
     for (const char* format : {"JPEG", "BMP", "GIF"}) PFormatCB->Items()->Add(format);
-    SaveDialog1->SetFilter(res.GetString("8210"));
-    SaveDialog1->SetDefaultExt(res.GetString("8211"));
     FinishCreate(484, 276);
 }
 

@@ -114,8 +114,6 @@ public:
     // of a byte, which a whole report's objects would take beside the cells); emptied after
     // Fragments, its room kept for the next page.
     std::vector<unsigned char> FUnsettled;
-    // Whether every object holds its rectangle of cells whole or none (what Fragments leaves).
-    bool EveryObjectWhole() const;
     void MergeFrameLines();
     void RemoveEmptyRows();
     void Step();

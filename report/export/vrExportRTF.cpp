@@ -783,8 +783,6 @@ TvrRTFExportDialog::TvrRTFExportDialog(TComponent* AOwner) : TvrExportDialog(AOw
     vrSetCaptions({{this, "8500"}, {GroupQuality, "8"}, {HeadFootL, "8951"}, {WCB, "8502"},
                    {PageBreaksCB, "6"}, {PicturesCB, "8501"}, {ContinuousCB, "8950"}, {OpenCB, "8503"}});
     for (const char* key : {"8952", "8953", "8954"}) PColontitulCB->Items()->Add(res.GetString(key));
-    SaveDialog1->SetFilter(res.GetString("8504"));
-    SaveDialog1->SetDefaultExt(res.GetString("8505"));
     FinishCreate(484, 214);
 }
 
