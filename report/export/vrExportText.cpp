@@ -169,15 +169,13 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
             const auto n = static_cast<Integer>(cell.Length);
             placed.Style = m.StyleByIndex(cell.StyleNo);
             placed.Lines = 1;
-            if (cell.Narrow && vrAsciiBytes(chars, cell.Length)) {
+            if (!cell.Narrow) {
+                MakeLine(cell.Chars, cell.Length, true);
+            } else if (vrAsciiBytes(chars, cell.Length)) {
                 FLines.push_back({chars, n, n});
             } else {
-                FDecoded.resize(cell.Length);
-                if (cell.Narrow)
-                    std::copy(cell.Chars, cell.Chars + cell.Length, FDecoded.begin());
-                else
-                    std::memcpy(FDecoded.data(), chars, cell.Length * sizeof(char16_t));
-                MakeLine(FDecoded, true);
+                FDecoded.assign(cell.Chars, cell.Chars + cell.Length);
+                MakeLine(FDecoded.data(), FDecoded.size(), true);
             }
             if constexpr (vrChecking) {
                 const TvrIEMObject* record = m.ObjectByIndex(index);
@@ -193,7 +191,10 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         } else {
             placed.Style = obj->CellStyle;
             placed.Lines = obj->Lines.Count();
-            for (Integer k = 0; k < placed.Lines; ++k) MakeLine(obj->Lines.StringRef(k), shortcuts);
+            for (Integer k = 0; k < placed.Lines; ++k) {
+                const WideString& line = obj->Lines.StringRef(k);
+                MakeLine(line.data(), line.size(), shortcuts);
+            }
         }
         // The character size: the smallest of the candidates offered.
         const int size = placed.Style ? placed.Style->FontSize() : 0;
@@ -216,18 +217,20 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         }
 }
 
-void TvrSimpleTextExport::MakeLine(const WideString& text, bool shortcuts) {
+void TvrSimpleTextExport::MakeLine(const void* units, size_t n, bool shortcuts) {
     const size_t at = FLines.size();
     if (at >= FKeptLines.size()) FKeptLines.resize(at + 1);
     TKeptLine& kept = FKeptLines[at];
-    if (!shortcuts || !kept.Known || kept.Source != text) {
-        kept.Length = FBytes->Convert(text, kept.Bytes);
-        kept.Source = text;
+    const size_t bytes = n * sizeof(char16_t);
+    if (!shortcuts || !kept.Known || kept.Source.size() != n || std::memcmp(kept.Source.data(), units, bytes) != 0) {
+        kept.Source.resize(n);
+        std::memcpy(kept.Source.data(), units, bytes);
+        kept.Length = FBytes->Convert(kept.Source, kept.Bytes);
         kept.Known = true;
     } else if constexpr (vrChecking) {
-        AnsiString bytes;
-        const Integer length = FBytes->Convert(text, bytes);
-        vrCheck(bytes == kept.Bytes && length == kept.Length, "a line kept at its place from the page before");
+        AnsiString made;
+        const Integer length = FBytes->Convert(kept.Source, made);
+        vrCheck(made == kept.Bytes && length == kept.Length, "a line kept at its place from the page before");
     }
     FLines.push_back({nullptr, 0, kept.Length});
 }

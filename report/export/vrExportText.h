@@ -116,8 +116,9 @@ private:
     };
     // The page's objects with their lines, and the character size found from them.
     void ReadObjects(TvrIEMatrix& m, bool shortcuts);
-    // The page's next line made of `text` (or kept at its place from the page before).
-    void MakeLine(const WideString& text, bool shortcuts);
+    // The page's next line made of n UTF-16 units at `units`, not aligned (or kept at its place from
+    // the page before, compared as bytes).
+    void MakeLine(const void* units, size_t n, bool shortcuts);
     // An object's lines and frame on the grid.
     void DrawObject(TPlaced& obj);
     // The grid squeezed into the file's lines.
@@ -139,7 +140,7 @@ private:
         bool Known = false;
     };
     std::vector<TKeptLine> FKeptLines;
-    WideString FDecoded; // a stored line's characters as a text
+    WideString FDecoded; // a stored line's narrow characters as UTF-16 units
     // The character size the kept places in characters were found for.
     TvrExtendedBits FCharsWidth, FCharsHeight;
     TvrCharGrid FGrid;
