@@ -33,7 +33,8 @@
 // The shortcuts (vrShortcuts.h), each taken while vrShortcutsOn() and checked against its plain
 // road in the checking build:
 // - A text of one line is read as the matrix stores it (ReadCell), an ASCII one drawn from the
-//   store's bytes. Plain road: the object's record, its lines converted.
+//   store's bytes (a narrow one not all ASCII from its record). Plain road: the object's record,
+//   its lines converted.
 // - A line made is kept at its place among the page's lines with its text: the same text there on
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
 // - An object's place in characters is kept while its place and size and the character size have
@@ -146,7 +147,9 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         const auto index = static_cast<Integer>(i);
         TvrIEMCell cell;
         m.ReadCell(index, cell);
-        const bool stored = shortcuts && cell.Chars;
+        // (A narrow text not all ASCII is read from its record: its characters need converting.)
+        const auto* const chars = reinterpret_cast<const char*>(cell.Chars);
+        const bool stored = shortcuts && chars && !(cell.Narrow && !vrAsciiBytes(chars, cell.Length));
         const TvrIEMObject* obj = stored ? nullptr : m.ObjectByIndex(index);
         Extended left, top, width, height;
         if (stored) {
@@ -168,18 +171,13 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         }
         placed.FirstLine = FLines.size();
         if (stored) {
-            const auto* const chars = reinterpret_cast<const char*>(cell.Chars);
             const auto n = static_cast<Integer>(cell.Length);
             placed.Style = m.StyleByIndex(cell.StyleNo);
             placed.Lines = 1;
-            if (!cell.Narrow) {
-                MakeLine(cell.Chars, cell.Length, true);
-            } else if (vrAsciiBytes(chars, cell.Length)) {
+            if (cell.Narrow)
                 FLines.push_back({chars, n, n});
-            } else {
-                FDecoded.assign(cell.Chars, cell.Chars + cell.Length);
-                MakeLine(FDecoded.data(), FDecoded.size(), true);
-            }
+            else
+                MakeLine(chars, cell.Length, true);
             if constexpr (vrChecking) {
                 const TvrIEMObject* record = m.ObjectByIndex(index);
                 AnsiString bytes;

@@ -143,7 +143,6 @@ private:
         bool Known = false;
     };
     std::vector<TKeptLine> FKeptLines;
-    WideString FDecoded; // a stored line's narrow characters as UTF-16 units
     // The character size the kept places in characters were found for.
     TvrExtendedBits FCharsWidth, FCharsHeight;
     TvrCharGrid FGrid;
