@@ -33,11 +33,15 @@
 // The shortcuts (vrShortcuts.h), each taken while vrShortcutsOn() and checked against its plain
 // road in the checking build:
 // - A text of one line is read as the matrix stores it (ReadCell), an ASCII one drawn from the
-//   store's bytes. Plain road: the object's record, its lines converted.
+//   store's bytes (a narrow one not all ASCII from its record). Plain road: the object's record,
+//   its lines converted.
 // - A line made is kept at its place among the page's lines with its text: the same text there on
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
 // - An object's place in characters is kept while its place and size and the character size have
 //   the same bytes as on the page before. Plain road: worked out.
+// - An object's character size candidates are kept while its place and size have the same bytes
+//   and its units (size × longest line, lines × size) are the same as on the page before. Plain
+//   road: worked out.
 // - The grid is kept from page to page, blanked where the page before wrote. Plain road: made
 //   afresh.
 #include "report/export/vrExportText.h"
@@ -143,7 +147,9 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         const auto index = static_cast<Integer>(i);
         TvrIEMCell cell;
         m.ReadCell(index, cell);
-        const bool stored = shortcuts && cell.Chars;
+        // (A narrow text not all ASCII is read from its record: its characters need converting.)
+        const auto* const chars = reinterpret_cast<const char*>(cell.Chars);
+        const bool stored = shortcuts && chars && !(cell.Narrow && !vrAsciiBytes(chars, cell.Length));
         const TvrIEMObject* obj = stored ? nullptr : m.ObjectByIndex(index);
         Extended left, top, width, height;
         if (stored) {
@@ -157,7 +163,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         TPlaced& placed = FPlaced[i];
         if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
                            vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
-            placed.CharsKnown = false;
+            placed.CharsKnown = placed.CandidatesKnown = false;
             vrCopyExtended(placed.Left, left);
             vrCopyExtended(placed.Top, top);
             vrCopyExtended(placed.Width, width);
@@ -165,20 +171,13 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         }
         placed.FirstLine = FLines.size();
         if (stored) {
-            const auto* const chars = reinterpret_cast<const char*>(cell.Chars);
             const auto n = static_cast<Integer>(cell.Length);
             placed.Style = m.StyleByIndex(cell.StyleNo);
             placed.Lines = 1;
-            if (cell.Narrow && vrAsciiBytes(chars, cell.Length)) {
+            if (cell.Narrow)
                 FLines.push_back({chars, n, n});
-            } else {
-                FDecoded.resize(cell.Length);
-                if (cell.Narrow)
-                    std::copy(cell.Chars, cell.Chars + cell.Length, FDecoded.begin());
-                else
-                    std::memcpy(FDecoded.data(), chars, cell.Length * sizeof(char16_t));
-                MakeLine(FDecoded, true);
-            }
+            else
+                MakeLine(chars, cell.Length, true);
             if constexpr (vrChecking) {
                 const TvrIEMObject* record = m.ObjectByIndex(index);
                 AnsiString bytes;
@@ -193,20 +192,35 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         } else {
             placed.Style = obj->CellStyle;
             placed.Lines = obj->Lines.Count();
-            for (Integer k = 0; k < placed.Lines; ++k) MakeLine(obj->Lines.StringRef(k), shortcuts);
+            for (Integer k = 0; k < placed.Lines; ++k) {
+                const WideString& line = obj->Lines.StringRef(k);
+                MakeLine(line.data(), line.size(), shortcuts);
+            }
         }
-        // The character size: the smallest of the candidates offered.
+        // The character size: the smallest of the candidates offered (a height of 0 offers none).
         const int size = placed.Style ? placed.Style->FontSize() : 0;
         if (size <= 0) continue;
         Integer longest = 0;
         for (size_t k = placed.FirstLine; k < FLines.size(); ++k) longest = std::max(longest, FLines[k].Length);
-        Extended widthCandidate = longest > 0 ? width * 6 / (size * longest) : 0;
-        if (widthCandidate < 1) widthCandidate = 1;
-        if (widthCandidate < CharWidth) CharWidth = widthCandidate;
-        if (placed.Lines > 0) {
-            const Extended heightCandidate = height * 5 / (placed.Lines * size);
-            if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
+        const Integer widthUnits = size * longest, heightUnits = placed.Lines * size;
+        const auto widthOffered = [&] {
+            const Extended candidate = longest > 0 ? width * 6 / widthUnits : 0;
+            return candidate < 1 ? 1 : candidate;
+        };
+        const auto heightOffered = [&] { return placed.Lines > 0 ? height * 5 / heightUnits : 0; };
+        if (!placed.CandidatesKnown || placed.WidthUnits != widthUnits || placed.HeightUnits != heightUnits) {
+            placed.WidthCandidate = widthOffered();
+            placed.HeightCandidate = heightOffered();
+            placed.WidthUnits = widthUnits;
+            placed.HeightUnits = heightUnits;
+            placed.CandidatesKnown = true;
+        } else if constexpr (vrChecking) {
+            vrCheck((vrBytesDiffer(placed.WidthCandidate, widthOffered()) |
+                     vrBytesDiffer(placed.HeightCandidate, heightOffered())) == 0,
+                    "an object's character size candidates kept from the page before");
         }
+        if (placed.WidthCandidate < CharWidth) CharWidth = placed.WidthCandidate;
+        if (placed.HeightCandidate != 0 && placed.HeightCandidate < CharHeight) CharHeight = placed.HeightCandidate;
     }
     // The lines made or kept point at their bytes only now (the kept lines may have grown).
     for (size_t k = 0; k < FLines.size(); ++k)
@@ -216,18 +230,20 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         }
 }
 
-void TvrSimpleTextExport::MakeLine(const WideString& text, bool shortcuts) {
+void TvrSimpleTextExport::MakeLine(const void* units, size_t n, bool shortcuts) {
     const size_t at = FLines.size();
     if (at >= FKeptLines.size()) FKeptLines.resize(at + 1);
     TKeptLine& kept = FKeptLines[at];
-    if (!shortcuts || !kept.Known || kept.Source != text) {
-        kept.Length = FBytes->Convert(text, kept.Bytes);
-        kept.Source = text;
+    const size_t bytes = n * sizeof(char16_t);
+    if (!shortcuts || !kept.Known || kept.Source.size() != n || std::memcmp(kept.Source.data(), units, bytes) != 0) {
+        kept.Source.resize(n);
+        std::memcpy(kept.Source.data(), units, bytes);
+        kept.Length = FBytes->Convert(kept.Source, kept.Bytes);
         kept.Known = true;
     } else if constexpr (vrChecking) {
-        AnsiString bytes;
-        const Integer length = FBytes->Convert(text, bytes);
-        vrCheck(bytes == kept.Bytes && length == kept.Length, "a line kept at its place from the page before");
+        AnsiString made;
+        const Integer length = FBytes->Convert(kept.Source, made);
+        vrCheck(made == kept.Bytes && length == kept.Length, "a line kept at its place from the page before");
     }
     FLines.push_back({nullptr, 0, kept.Length});
 }

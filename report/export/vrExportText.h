@@ -105,19 +105,23 @@ private:
         Integer Size, Length;
     };
     // A page's object: its place and size in report units as read, its style, its lines (from
-    // FirstLine in FLines) and its place and size in characters (X, Y, W, H) once worked out.
+    // FirstLine in FLines), its place and size in characters (X, Y, W, H) and the character size
+    // candidates it offers, each once worked out, the candidates with the units they were for.
     struct TPlaced {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
         size_t FirstLine;
         Integer Lines;
-        bool CharsKnown = false;
+        bool CharsKnown = false, CandidatesKnown = false;
         Integer X = 0, Y = 0, W = 0, H = 0;
+        Extended WidthCandidate = 0, HeightCandidate = 0;
+        Integer WidthUnits = 0, HeightUnits = 0;
     };
     // The page's objects with their lines, and the character size found from them.
     void ReadObjects(TvrIEMatrix& m, bool shortcuts);
-    // The page's next line made of `text` (or kept at its place from the page before).
-    void MakeLine(const WideString& text, bool shortcuts);
+    // The page's next line made of n UTF-16 units at `units`, not aligned (or kept at its place from
+    // the page before, compared as bytes).
+    void MakeLine(const void* units, size_t n, bool shortcuts);
     // An object's lines and frame on the grid.
     void DrawObject(TPlaced& obj);
     // The grid squeezed into the file's lines.
@@ -139,7 +143,6 @@ private:
         bool Known = false;
     };
     std::vector<TKeptLine> FKeptLines;
-    WideString FDecoded; // a stored line's characters as a text
     // The character size the kept places in characters were found for.
     TvrExtendedBits FCharsWidth, FCharsHeight;
     TvrCharGrid FGrid;
