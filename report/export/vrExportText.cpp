@@ -378,8 +378,6 @@ TvrSimpleTextExportDialog::TvrSimpleTextExportDialog(TComponent* AOwner) : TvrEx
     OpenCB = Place<TCheckBox>(nullptr, "OpenCB", 8, 150, 260, 17);
     vrSetCaptions({{this, "8800"}, {GroupQuality, "8302"}, {PageBreaksCB, "6"}, {FramesCB, "8312"},
                    {EmptyLinesCB, "8305"}, {OEMCB, "8304"}, {OpenCB, "8706"}});
-    SaveDialog1->SetFilter(GetResourceStringById(8801));
-    SaveDialog1->SetDefaultExt(GetResourceStringById(8802));
     FinishCreate(484, 214);
 }
 
