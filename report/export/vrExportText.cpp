@@ -39,9 +39,6 @@
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
 // - An object's place in characters is kept while its place and size and the character size have
 //   the same bytes as on the page before. Plain road: worked out.
-// - An object's character size candidates are kept while its place and size have the same bytes
-//   and its units (size × longest line, lines × size) are the same as on the page before. Plain
-//   road: worked out.
 // - The grid is kept from page to page, blanked where the page before wrote. Plain road: made
 //   afresh.
 #include "report/export/vrExportText.h"
@@ -163,7 +160,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         TPlaced& placed = FPlaced[i];
         if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
                            vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
-            placed.CharsKnown = placed.CandidatesKnown = false;
+            placed.CharsKnown = false;
             vrCopyExtended(placed.Left, left);
             vrCopyExtended(placed.Top, top);
             vrCopyExtended(placed.Width, width);
@@ -197,30 +194,18 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
                 MakeLine(line.data(), line.size(), shortcuts);
             }
         }
-        // The character size: the smallest of the candidates offered (a height of 0 offers none).
+        // The character size: the smallest of the candidates offered.
         const int size = placed.Style ? placed.Style->FontSize() : 0;
         if (size <= 0) continue;
         Integer longest = 0;
         for (size_t k = placed.FirstLine; k < FLines.size(); ++k) longest = std::max(longest, FLines[k].Length);
-        const Integer widthUnits = size * longest, heightUnits = placed.Lines * size;
-        const auto widthOffered = [&] {
-            const Extended candidate = longest > 0 ? width * 6 / widthUnits : 0;
-            return candidate < 1 ? 1 : candidate;
-        };
-        const auto heightOffered = [&] { return placed.Lines > 0 ? height * 5 / heightUnits : 0; };
-        if (!placed.CandidatesKnown || placed.WidthUnits != widthUnits || placed.HeightUnits != heightUnits) {
-            placed.WidthCandidate = widthOffered();
-            placed.HeightCandidate = heightOffered();
-            placed.WidthUnits = widthUnits;
-            placed.HeightUnits = heightUnits;
-            placed.CandidatesKnown = true;
-        } else if constexpr (vrChecking) {
-            vrCheck((vrBytesDiffer(placed.WidthCandidate, widthOffered()) |
-                     vrBytesDiffer(placed.HeightCandidate, heightOffered())) == 0,
-                    "an object's character size candidates kept from the page before");
+        Extended widthCandidate = longest > 0 ? width * 6 / (size * longest) : 0;
+        if (widthCandidate < 1) widthCandidate = 1;
+        if (widthCandidate < CharWidth) CharWidth = widthCandidate;
+        if (placed.Lines > 0) {
+            const Extended heightCandidate = height * 5 / (placed.Lines * size);
+            if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
         }
-        if (placed.WidthCandidate < CharWidth) CharWidth = placed.WidthCandidate;
-        if (placed.HeightCandidate != 0 && placed.HeightCandidate < CharHeight) CharHeight = placed.HeightCandidate;
     }
     // The lines made or kept point at their bytes only now (the kept lines may have grown).
     for (size_t k = 0; k < FLines.size(); ++k)

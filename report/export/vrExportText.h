@@ -105,17 +105,14 @@ private:
         Integer Size, Length;
     };
     // A page's object: its place and size in report units as read, its style, its lines (from
-    // FirstLine in FLines), its place and size in characters (X, Y, W, H) and the character size
-    // candidates it offers, each once worked out, the candidates with the units they were for.
+    // FirstLine in FLines) and its place and size in characters (X, Y, W, H) once worked out.
     struct TPlaced {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
         size_t FirstLine;
         Integer Lines;
-        bool CharsKnown = false, CandidatesKnown = false;
+        bool CharsKnown = false;
         Integer X = 0, Y = 0, W = 0, H = 0;
-        Extended WidthCandidate = 0, HeightCandidate = 0;
-        Integer WidthUnits = 0, HeightUnits = 0;
     };
     // The page's objects with their lines, and the character size found from them.
     void ReadObjects(TvrIEMatrix& m, bool shortcuts);

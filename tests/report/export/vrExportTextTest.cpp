@@ -286,7 +286,6 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
         TTextSpec Spec;
         TvrHAlign Align = haLeft;
         bool Framed = false;
-        int FontSize = 10;
     };
     using TPage = std::vector<TText>;
     const TPage base = {{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "EFGH"}}, {{0, 40, 100, 20, "IJKL"}}};
@@ -316,18 +315,13 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
         {"the last gone", base, TPage(base.begin(), base.end() - 1)},
         {"one more", TPage(base.begin(), base.end() - 1), base},
         {"an empty text", base, with(1, {{150, 0, 100, 20, ""}})},
-        {"a larger font", base, with(0, {{0, 0, 100, 20, "ABCD"}, haLeft, false, 20})},
-        {"a larger font for a text half as long", with(0, {{0, 0, 100, 20, "ABCD"}, haLeft, true}),
-         with(0, {{0, 0, 100, 20, "AB"}, haLeft, true, 20})},
         {"heights repeated, then another", {{{0, 0, 100, 20, "AB"}}, {{150, 0, 100, 20, "CD"}}, {{0, 40, 100, 10, "EF"}}},
          {{{0, 0, 100, 10, "AB"}}, {{150, 0, 100, 10, "CD"}}, {{0, 40, 100, 20, "EF"}}}},
     };
     const auto add = [](THandPages& pages, const TPage& page) {
         AddAlignedPage(pages, page);
-        for (size_t i = 0; i < page.size(); ++i) {
+        for (size_t i = 0; i < page.size(); ++i)
             if (page[i].Framed) pages.Texts[i]->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
-            pages.Texts[i]->Font()->SetSize(page[i].FontSize);
-        }
     };
     for (const bool frames : {true, false}) {
         const auto alone = [&](const TPage& page) {
