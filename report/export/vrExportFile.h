@@ -27,13 +27,9 @@ class TvrExportFile : public TvrReplacingFile {
 public:
     using TvrReplacingFile::TvrReplacingFile;
     // The file's bytes, gathered and written to the file's stream a block at a time (the exports
-    // that write a page at a time write a few kilobytes each): an export writes through Put or
-    // Out, or through Stream, not both.
+    // that write a page at a time write a few kilobytes each): an export writes through Out or
+    // through Stream, not both.
     TvrExportOut& Out() { return FOut; }
-    void Put(const char* data, size_t count) {
-        FOut.Put(data, count);
-        FOut.FlushWhenFull();
-    }
     // Writes what was gathered, then closes and renames the file (TvrReplacingFile::Commit).
     void Commit() {
         FOut.Flush();

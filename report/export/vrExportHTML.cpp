@@ -119,13 +119,14 @@ const char* const FramesetTemplate =
 // Writes the template as the file fileName, each "%s" in turn replaced by the next value.
 void WriteTemplate(const String& fileName, std::string_view tmpl, const std::vector<String>& values) {
     TvrExportFile file(fileName);
+    TvrExportOut& out = file.Out();
     for (const String& value : values) {
         const size_t at = tmpl.find("%s");
-        file.Put(tmpl.data(), at);
-        file.Put(value.data(), value.size());
+        out.Put(tmpl.data(), at);
+        out.Put(value);
         tmpl.remove_prefix(at + 2);
     }
-    file.Put(tmpl.data(), tmpl.size());
+    out.Put(tmpl.data(), tmpl.size());
     file.Commit();
 }
 
@@ -465,7 +466,7 @@ struct TvrHTMLExport::TKeptCell {
     if constexpr (vrChecking) {
         TvrExportBytes plain;
         WritePlainCell(plain, index, cell.ColSpan, cell.RowSpan, text);
-        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(plain.Data(), plain.Size()),
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == plain.View(),
                 "an HTML cell written by its shortcut");
     }
 }

@@ -26,7 +26,7 @@ public:
         std::memcpy(Room(n), bytes, n);
         FUsed += n;
     }
-    [[gnu::always_inline]] void Put(const String& s) { Put(s.data(), s.size()); }
+    [[gnu::always_inline]] void Put(std::string_view s) { Put(s.data(), s.size()); }
     void Put(const TvrExportBytes& b) { Put(b.Data(), b.Size()); }
     template <size_t N> [[gnu::always_inline]] void Put(const char (&literal)[N]) { Put(literal, N - 1); }
     [[gnu::always_inline]] void Put(char c) { *Room(1) = c, ++FUsed; }
@@ -36,6 +36,7 @@ public:
     }
     const char* Data() const { return FBuffer.data(); }
     size_t Size() const { return FUsed; }
+    std::string_view View() const { return {FBuffer.data(), FUsed}; }
     bool Empty() const { return FUsed == 0; }
     void Clear() { FUsed = 0; }
     // Removes n bytes at at.
@@ -62,14 +63,11 @@ public:
     // A line of a text or a literal.
     template <class TText> void Line(const TText& text) {
         Put(text);
-        EndLine();
+        Put("\r\n");
+        FlushWhenFull();
     }
     void Lines(const TStrings& lines) {
         for (Integer i = 0; i < lines.Count(); ++i) Line(lines.Strings(i));
-    }
-    void EndLine() {
-        Put("\r\n");
-        FlushWhenFull();
     }
     // Writes the buffer when it holds a block (after a piece that ended no line).
     void FlushWhenFull() {

@@ -157,14 +157,6 @@ template <class TChar> TChar* EscapedInto(TChar* p, const TvrRTFText& text) {
     return text.Narrow ? EscapedUnitsInto<true>(p, text) : EscapedUnitsInto<false>(p, text);
 }
 
-std::string_view View(const TvrExportBytes& bytes) {
-    return {bytes.Data(), bytes.Size()};
-}
-
-void PutWord(TvrExportBytes& out, std::string_view word) {
-    out.Put(word.data(), word.size());
-}
-
 } // namespace
 
 String vrRTFEncode(const WideString& text) {
@@ -307,10 +299,10 @@ private:
             {"\\marglsxn", p.LeftMargin * 56.48},  {"\\margrsxn", p.RightMargin * 56.48},
             {"\\margtsxn", p.TopMargin * 56.48},   {"\\margbsxn", p.BottomMargin * 56.48}};
         for (const auto& [word, value] : words) {
-            PutWord(out, word);
+            out.Put(word);
             out.Put(vrNearestInteger(value));
         }
-        PutWord(out, p.Orientation == poLandscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
+        out.Put(p.Orientation == poLandscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
         const Extended factor = page == m.PageCount() - 1 ? 14.5 : 15.0;
         if (factor != FFactor) {
             FHeads.clear();
@@ -329,12 +321,12 @@ private:
             {ftTop, "\\clbrdrt"}, {ftLeft, "\\clbrdrl"}, {ftBottom, "\\clbrdrb"}, {ftRight, "\\clbrdrr"}};
         for (const auto& [side, word] : sides) {
             if (!f.FrameSides.Contains(side)) continue;
-            PutWord(out, word);
+            out.Put(word);
             out.Put("\\brdrs\\brdrw");
             out.Put(width);
             out.Put("\\brdrcf");
             out.Put(color);
-            PutWord(out, kind);
+            out.Put(kind);
         }
     }
 
@@ -343,7 +335,7 @@ private:
     String CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
         const TvrTextLook& look = style.Look;
         TvrExportBytes head;
-        PutWord(head, look.HAlign == haRight    ? "\\qr{\\f"
+        head.Put(look.HAlign == haRight    ? "\\qr{\\f"
                       : look.HAlign == haCenter ? "\\qc{\\f"
                       : look.HAlign == haBlock  ? "\\qj{\\f"
                                                 : "\\ql{\\f");
@@ -363,13 +355,13 @@ private:
                 {"\\fi", vrNearestInteger(look.ParagraphGap * 15.05)}, {"\\expnd", e / 5}, {"\\expndtw", e},
                 {"\\sl-", vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)}};
             for (const auto& [word, value] : words) {
-                PutWord(head, word);
+                head.Put(word);
                 head.Put(value);
             }
-            PutWord(head, look.WordBreak ? "\\slmult0\\hyphauto1\\hyphcaps1" : "\\slmult0");
+            head.Put(look.WordBreak ? "\\slmult0\\hyphauto1\\hyphcaps1" : "\\slmult0");
         }
         head.Put(' ');
-        return String(View(head));
+        return String(head.View());
     }
 
     // The head of a text that is not empty (the style's font size), made once per style and
@@ -419,9 +411,9 @@ private:
                     const TvrHTMLTag& tag = *line->GetItem(i);
                     const bool b = tag.StyleSet.Contains(fsBold), it = tag.StyleSet.Contains(fsItalic),
                                u = tag.StyleSet.Contains(fsUnderline);
-                    if (b != bold) PutWord(out, b ? "\\b " : "\\b0 ");
-                    if (it != italic) PutWord(out, it ? "\\i " : "\\i0 ");
-                    if (u != underline) PutWord(out, u ? "\\ul " : "\\ul0 ");
+                    if (b != bold) out.Put(b ? "\\b " : "\\b0 ");
+                    if (it != italic) out.Put(it ? "\\i " : "\\i0 ");
+                    if (u != underline) out.Put(u ? "\\ul " : "\\ul0 ");
                     bold = b;
                     italic = it;
                     underline = u;
@@ -493,7 +485,7 @@ private:
         if constexpr (vrChecking) {
             TvrExportBytes plain;
             PutRecordCell(plain, index, rowHeight);
-            vrCheck(View(plain) == std::string_view(out.Data() + at, out.Size() - at),
+            vrCheck(plain.View() == std::string_view(out.Data() + at, out.Size() - at),
                     "an RTF cell read from the store or kept by its column");
         }
     }
@@ -540,7 +532,7 @@ private:
         // by "row"): it is made in open, and copied into close before open gets its ending.
         TvrExportBytes& d = open;
         d.Clear();
-        PutWord(d, FFilter.AutoSize ? "\\trowd\\trrh" : "\\trowd\\trrh-");
+        d.Put(FFilter.AutoSize ? "\\trowd\\trrh" : "\\trowd\\trrh-");
         d.Put(height);
         d.Put("\\trgaph15");
         for (const TCellDef& cell : defs) {
@@ -554,7 +546,7 @@ private:
                     d.Put(ColorIndex(style.Look.Fill));
                 }
                 const TvrVAlign v = style.Look.VAlign;
-                PutWord(d, v == vaBottom ? "\\clvertalb" : v == vaCenter ? "\\clvertalc" : "\\clvertalt");
+                d.Put(v == vaBottom ? "\\clvertalb" : v == vaCenter ? "\\clvertalc" : "\\clvertalt");
             }
             PutBorders(d, style);
             d.Put("\\cltxlrtb\\cellx");
@@ -726,7 +718,7 @@ void TRTFDocument::Write(TStream& stream) {
                     if (same) {
                         TvrExportBytes plainOpen, plainClose;
                         MakeRowDefinition(defs, height, plainOpen, plainClose);
-                        vrCheck(View(plainOpen) == View(open) && View(plainClose) == View(close),
+                        vrCheck(plainOpen.View() == open.View() && plainClose.View() == close.View(),
                                 "an RTF row definition kept from the row before");
                     }
                 if (!same) {

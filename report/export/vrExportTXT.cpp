@@ -157,7 +157,9 @@ AnsiString TvrTXTExport::FrameSet() const {
 }
 
 void TvrTXTExport::Write(const AnsiString& bytes) {
-    if (FFile && !bytes.empty()) FFile->Put(bytes.data(), bytes.size());
+    if (!FFile) return;
+    FFile->Out().Put(bytes);
+    FFile->Out().FlushWhenFull();
 }
 
 bool TvrTXTExport::Start() {

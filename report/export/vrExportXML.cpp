@@ -527,7 +527,7 @@ void TvrXMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
     if constexpr (vrChecking) {
         FCellBytes.Clear();
         WritePlainCell(FCellBytes, column, index, cell);
-        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == std::string_view(FCellBytes.Data(), FCellBytes.Size()),
+        vrCheck(std::string_view(out.Data() + at, out.Size() - at) == FCellBytes.View(),
                 "a spreadsheet XML cell written by its shortcut");
     }
 }

@@ -40,13 +40,13 @@ TEST(vrExportOut, ErasedBytesMoveWhatFollows) {
         TvrExportBytes bytes;
         bytes.Put("abcd");
         bytes.Erase(c.At, c.Count);
-        EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), c.Expected) << c.At << "," << c.Count;
+        EXPECT_EQ(bytes.View(), c.Expected) << c.At << "," << c.Count;
     }
     // Find looks from the place given; what it finds can be taken out in turn.
     TvrExportBytes bytes;
     bytes.Put("x\\par\r\n\\cell y \\par\r\n\\cell");
     for (size_t p; (p = bytes.Find("\\par\r\n\\cell", 0)) != std::string_view::npos;) bytes.Erase(p, 6);
-    EXPECT_EQ(std::string_view(bytes.Data(), bytes.Size()), "x\\cell y \\cell");
+    EXPECT_EQ(bytes.View(), "x\\cell y \\cell");
     EXPECT_EQ(bytes.Find("y", 3), 7u);
     EXPECT_EQ(bytes.Find("x", 1), std::string_view::npos);
 }
