@@ -58,7 +58,8 @@ TEST_F(WindowKeysWalk, TheFeeItemDialogOpensOnItsNameWithTheChargingCycles) {
             EXPECT_EQ(dialog->edtName->Text(), "绿化费");
             TComboBox* cycles = dialog->cbbSFcycle;
             RealClick(cycles, cycles->Width() - 8, cycles->Height() / 2); // its arrow
-            EXPECT_TRUE(cycles->DroppedDown());
+            // On a busy machine the list opens after the click's own events have been handled.
+            EXPECT_TRUE(WaitFor([&] { return cycles->DroppedDown(); }));
             WalkShot("fee_item_cycles");
             RealKey(VK_ESCAPE); // the drop-down closes
             std::vector<String> offered;
