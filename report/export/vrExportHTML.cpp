@@ -594,6 +594,7 @@ bool TvrHTMLExport::WritePage(const String& fileName, bool singleFile) {
         // A bottom that rounds to the page's lies at most half a unit above it: the rows before
         // the last ones of a page are not rounded.
         const bool pageEnds = page < pageCount && bottom >= pageBottom - 0.5L && vrRoundHalfAway(bottom) >= pageBottom;
+        vrCheck(pageEnds == (page < pageCount && vrRoundHalfAway(bottom) >= pageBottom), "where an HTML page ends");
         if (pageEnds) {
             ++page;
             if (page < pageCount) pageBottom = vrRoundHalfAway(m.PageBottom(page));
