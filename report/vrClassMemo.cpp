@@ -397,12 +397,14 @@ void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, 
 const TWideStrings& TvrCustomMemoView::WrappedTextAt(TWideStrings& room, const Extended& absLeft,
                                                      const Extended& absTop) {
     // A line the settings at hand are known to keep whole is the text itself, with no layout (on
-    // the plain road, vrShortcutsOn, every text is laid out).
+    // the plain road, vrShortcutsOn, every text is laid out). The whole line is compared as a view:
+    // a line of another length differs without a look at its units.
     const bool shortcuts = vrShortcutsOn();
     if (FMemo.Count() == 1 && shortcuts) {
         const WideString& line = FMemo.StringRef(0);
         if (!line.empty() && OneLineFitHolds(absLeft, absTop) &&
-            (TvrDrawText::WithinAsciiRoom(line, FOneLineFit.AsciiRoom) || line == FOneLineFit.WholeLine)) {
+            (TvrDrawText::WithinAsciiRoom(line, FOneLineFit.AsciiRoom) ||
+             std::u16string_view(line) == FOneLineFit.WholeLine)) {
             if constexpr (vrChecking) {
                 const TWideStrings& laidOut = LaidOutLines(room, absLeft, absTop, false);
                 vrCheck(laidOut.Count() == 1 && laidOut.StringRef(0) == line, "a text object's one-line memory");

@@ -92,8 +92,11 @@ class TvrCustomMemoView : public TvrStretcheable {
     bool UseDefaultCharset() const { return FUseDefaultCharset; }
     void SetUseDefaultCharset(bool Value) { SetLookField(FUseDefaultCharset, Value); }
 
+    // Read (and the page count and copy written) for every object of every exported page, by
+    // PrepareForExport: kept side by side.
     bool AllowExpressions = true;
     bool AutoWidth = false;
+    Integer TotalPages = 0, CopyNo = 0;
     bool Clipped = true;
     TvrFormat* DisplayFormat() const { return &FDisplayFormat; }
     void SetDisplayFormat(TvrFormat* Value) {
@@ -133,7 +136,6 @@ class TvrCustomMemoView : public TvrStretcheable {
     Variant Value;
     bool Wysiwyg = true;
     Variant PreviousValue;
-    Integer TotalPages = 0, CopyNo = 0;
     TRect TextArea{};
     Extended PrintScale = 0;
 
@@ -229,10 +231,13 @@ private:
     WideString ExpandExpressions(const WideString& Text);
 
     // Parts of the object (not objects of their own): a page rebuilds hundreds of text objects.
+    // What every page reads of each (the highlight's switch, the text, the rotation and the
+    // one-line memory's first members) is kept side by side, as few cache lines as may be.
     mutable TvrFormat FDisplayFormat;
+    TvrCustomMemoView* FFlowTo = nullptr;
     mutable TvrHighlight FHighlight;
     mutable TWideStrings FMemo;
-    TvrCustomMemoView* FFlowTo = nullptr;
+    Integer FRotation = 0;
     // The font the layout measures the text in: the highlight's when it is on.
     const TFont& LayoutFont() const { return FHighlight.Active() ? *FHighlight.Font() : *Font(); }
     // What WrappedTextAt found last for this object's text of one line, and what that depended
@@ -244,10 +249,11 @@ private:
         // The object's look stamp when the look was kept, the highlight off: while it stays, the
         // look is the same (only the place across the line may differ: it moves with the parents).
         UInt64 LookStamp = 0;
-        TvrTextLook Look;
         Extended From = 0, Extent = 0;
         Integer AsciiRoom = 0;
         WideString WholeLine;
+        // (Last: compared only when the look stamp has moved.)
+        TvrTextLook Look;
     };
     TOneLineFit FOneLineFit;
     // Whether FOneLineFit holds for the object at that place now.
@@ -257,7 +263,6 @@ private:
     const TWideStrings& LaidOutLines(TWideStrings& room, const Extended& absLeft, const Extended& absTop,
                                      bool shortcuts);
     void KeepOneLineFit(TvrDrawText& Layout, const Extended& absLeft, const Extended& absTop, bool whole);
-    Integer FRotation = 0;
     String FStyle;
     bool FAllowHTMLTags = false;
     Extended FCharSpacing = 0, FGapX = 2, FGapY = 1, FLineSpacing = 2, FParagraphGap = 0;
