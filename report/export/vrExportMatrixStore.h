@@ -370,17 +370,6 @@ private:
         h *= 0xC4CEB9FE1A85EC53ull;
         return h ^ (h >> 29);
     }
-    // Hash h taking in n bytes, eight at a time.
-    static std::uint64_t HashBytes(const unsigned char* b, size_t n, std::uint64_t h) {
-        for (; n >= 8; n -= 8, b += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, b, 8);
-            h = MixHash(h, w);
-        }
-        std::uint64_t w = 0;
-        std::memcpy(&w, b, n);
-        return FinishHash(h ^ w ^ (static_cast<std::uint64_t>(n) << 56));
-    }
     // The reference of the n encoded bytes at `bytes` (their text's hash given): a text met lately
     // that is the same, else the bytes kept at the free room (`aside`: they are copied there; else
     // they lie there).
@@ -428,7 +417,7 @@ private:
     // The line after a number with `flags` below the length; the narrow flag is the highest. The
     // number's size depends on the length alone (the flags lie below it), so the characters are
     // written first, as bytes, and as UTF-16 over them should one not fit in a byte. The hash
-    // takes in the length and the bytes kept.
+    // takes in the length, then each character as it is written (one pass over the line).
     // (Inline, the flags and their width known: most texts are new lines.)
     template <std::uint64_t flags, int shift>
     [[gnu::always_inline]] static unsigned char* Encode(unsigned char* out, const WideString& line, std::uint64_t& hash) {
@@ -439,13 +428,15 @@ private:
         unsigned char* const chars = out + head;
         const char16_t* const src = line.data();
         unsigned high = 0;
+        std::uint64_t h = MixHash(hash, length);
         for (size_t i = 0; i < length; ++i) {
             high |= src[i];
             chars[i] = static_cast<unsigned char>(src[i]);
+            h = (h << 5 | h >> 59) ^ src[i];
         }
+        hash = h;
         const bool narrow = high < 256;
         if (!narrow) std::memcpy(chars, src, length * 2);
-        hash = HashBytes(chars, narrow ? length : length * 2, MixHash(hash, length));
         PutNumber(out, lengthBits | (narrow ? std::uint64_t{1} << (shift - 1) : 0) | flags);
         return chars + (narrow ? length : length * 2);
     }

@@ -1829,7 +1829,8 @@ TEST(vrIEMatrix, ALinePlacedAgainIsComparedCharacterByCharacter) {
 // object was placed with, whether the matrix is cleared every page or stacks the pages, and however
 // the texts at one place on a page differ from those at that place on the page before (one text
 // shorter, longer or wide, texts swapped, a page with an object more in front or fewer objects, a
-// text of two lines where one line was, and the one line again).
+// text of two lines where one line was, and the one line again, a text met again at other places,
+// and different texts the store's hash does not tell apart).
 TEST(vrIEMatrix, TextsMovingBetweenThePlacesOfPagesComeBackAsPlaced) {
     using TPage = std::vector<WideString>;
     const struct {
@@ -1842,6 +1843,8 @@ TEST(vrIEMatrix, TextsMovingBetweenThePlacesOfPagesComeBackAsPlaced) {
         {"an object more in front", {{u"one", u"two", u"six"}, {u"ten", u"one", u"two", u"six"}, {u"one", u"two", u"six"}}},
         {"fewer objects, then more", {{u"one", u"two", u"three"}, {u"one"}, {u"one", u"two", u"three"}}},
         {"two lines where one line was", {{u"one", u"same"}, {u"one\ntwo", u"same"}, {u"one", u"same"}, {u"one", u"same"}}},
+        {"a text met again at other places", {{u"rent", u"fee", u"rent"}, {u"fee", u"rent", u"fee"}, {u"fee", u"fee"}}},
+        {"texts of one length whose hashes agree", {{u"aA", u"`a", u"aA"}, {u"`a", u"aA", u"`a"}, {u"aA\n`a", u"`a\naA"}}},
     };
     for (const auto& c : cases)
         for (const bool cleared : {true, false}) {
