@@ -418,12 +418,12 @@ char* TvrHTMLExport::PutOpening(char* p, Integer styleNo, Integer colSpan, Integ
 
 // By column, what the cell of a text of one line written last kept: the cell whose style and spans
 // gave the opening (its first OpeningSize bytes), and the cell whose stored characters, length and
-// markup, written not as stored, gave what followed the opening (Content).
+// markup, written not as stored, gave what followed the opening (its first ContentSize bytes).
 struct TvrHTMLExport::TKeptCell {
+    static constexpr size_t ContentRoom = 64; // a longer content is not kept
     TvrIEMCell Opened, Written;
-    char Opening[OpeningRoom] = {};
-    size_t OpeningSize = 0;
-    String Content;
+    char Opening[OpeningRoom] = {}, Content[ContentRoom] = {};
+    size_t OpeningSize = 0, ContentSize = 0;
 };
 
 [[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
@@ -443,8 +443,8 @@ struct TvrHTMLExport::TKeptCell {
         }();
     }
     const size_t n = cell.Length;
-    // Room for the opening (its room copied whole), ">", the text as stored and "</td>".
-    char* room = out.Room(OpeningRoom + n + 6);
+    // Room for the opening, then ">", the stored text and "</td>" or the content kept (rooms copied whole).
+    char* room = out.Room(OpeningRoom + TKeptCell::ContentRoom + n);
     std::memcpy(room, kept.Opening, OpeningRoom);
     room += kept.OpeningSize;
     if (cell.Narrow && CopyPlainAscii(room + 1, cell.Chars, n)) {
@@ -452,15 +452,16 @@ struct TvrHTMLExport::TKeptCell {
         std::memcpy(room + 1 + n, "</td>", 5);
         out.Advance(room + 6 + n);
     } else if (written.Chars == cell.Chars && written.Length == n && written.HtmlMarkup == cell.HtmlMarkup) {
-        out.Advance(room);
-        out.Put(kept.Content);
+        std::memcpy(room, kept.Content, TKeptCell::ContentRoom);
+        out.Advance(room + kept.ContentSize);
     } else {
         out.Advance(room);
         [this, &out, &kept, index, &cell, &text]() __attribute__((noinline, cold)) {
             const size_t from = out.Size();
             WriteContent(out, *FMatrix->ObjectByIndex(index), text);
-            kept.Written = cell;
-            kept.Content.assign(out.Data() + from, out.Size() - from);
+            kept.ContentSize = out.Size() - from;
+            kept.Written = kept.ContentSize <= TKeptCell::ContentRoom ? cell : TvrIEMCell{};
+            std::memcpy(kept.Content, out.Data() + from, std::min(kept.ContentSize, TKeptCell::ContentRoom));
         }();
     }
     if constexpr (vrChecking) {
@@ -579,33 +580,32 @@ bool TvrHTMLExport::WritePage(const String& fileName, bool singleFile) {
     }
     const Integer pageCount = m.PageCount();
     Integer page = 0;
-    // The current page's bottom, rounded once per page.
+    // The current page's bottom, rounded once per page; a row's bottom below its edge does not round to it.
     Integer pageBottom = pageCount > 0 ? vrRoundHalfAway(m.PageBottom(0)) : 0;
+    Extended pageEdge = pageBottom - 0.5L;
     String text;      // a cell's text, its room kept from cell to cell
     TvrIEMCell cell;  // what ReadCell tells of a cell's object (set anew by each ReadCell that finds one)
     FKeptCells.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TKeptCell{});
     const bool shortcuts = vrShortcutsOn();
-    Extended top = m.RowPos(0), keptStep = std::numeric_limits<Extended>::quiet_NaN();
+    Extended keptStep = std::numeric_limits<Extended>::quiet_NaN();
     Integer height = 0; // in pixels, of a row keptStep high
     for (Integer r = 0; r + 1 < m.RowCount; ++r) {
         if (progress && progress->CancelRequested()) break;
-        const Extended bottom = m.RowPos(r + 1), step = bottom - top;
-        top = bottom;
-        // A bottom that rounds to the page's lies at most half a unit above it: the rows before
-        // the last ones of a page are not rounded.
-        const bool pageEnds = page < pageCount && bottom >= pageBottom - 0.5L && vrRoundHalfAway(bottom) >= pageBottom;
-        vrCheck(pageEnds == (page < pageCount && vrRoundHalfAway(bottom) >= pageBottom), "where an HTML page ends");
-        if (pageEnds) {
-            ++page;
-            if (page < pageCount) pageBottom = vrRoundHalfAway(m.PageBottom(page));
-            if (progress) progress->StepProgress();
-        }
+        const Extended bottom = m.RowPos(r + 1), step = bottom - m.RowPos(r);
         // Rows of one height follow each other: the height in pixels is worked out where it changes.
         if (step != keptStep || !shortcuts) {
             keptStep = step;
             height = std::max<Integer>(1, vrRoundHalfAway(step / 1.03L));
         }
         vrCheck(height == std::max<Integer>(1, vrRoundHalfAway(step / 1.03L)), "an HTML row's height");
+        const bool pageEnds = page < pageCount && bottom >= pageEdge && vrRoundHalfAway(bottom) >= pageBottom;
+        vrCheck(pageEnds == (page < pageCount && vrRoundHalfAway(bottom) >= pageBottom), "where an HTML page ends");
+        if (pageEnds) {
+            ++page;
+            if (page < pageCount) pageBottom = vrRoundHalfAway(m.PageBottom(page));
+            pageEdge = pageBottom - 0.5L;
+            if (progress) progress->StepProgress();
+        }
         out.Put("<tr style=\"height:");
         out.Put(height);
         out.Put("px\">\r\n");

@@ -171,11 +171,13 @@ TEST(vrHTMLExport, FilesAndLinksFollowTheFolderSettings) {
 
 TEST(vrHTMLExport, EveryCellHoldsItsOwnTextWhereAColumnRepeatsOrChangesIt) {
     // Two columns, row by row: texts repeated, changed back and forth, ASCII between others, one
-    // to escape, surrogate pairs.
+    // to escape, surrogate pairs, a long line repeated.
+    const String longLine = "房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋房屋";
     const std::vector<std::pair<String, String>> rows = {
         {"房屋A", "房屋B"}, {"房屋A", "房屋A"}, {"房屋B", "房屋A"}, {"plain", "房屋A"},
         {"房屋A", "a<房"},  {"😀x", "房屋B"},  {"😀y", "😀y"},
         {"caf\xC3\xA9", "caf\xC3\xA9"}, {"plain", "\xC3\xBF\xC2\xB0"}, {"\xC3\xBF\xC2\xB0", "na\xC3\xAFve"},
+        {longLine, longLine}, {longLine, "房屋A"}, {longLine + "A", longLine},
     };
     const auto escaped = [](const String& text) { return text == "a<房" ? String("a&lt;房") : text; };
     THandPages pages;
