@@ -702,6 +702,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             n.ValueAt = match ? valueAt : 0;
             n.NameAt = nameAt;
             n.NameLength = nameLength;
+            n.Fixed = static_cast<int>(n.Name.size() + (n.ValueAt > 0 ? static_cast<size_t>(n.ValueAt) : n.AttrText.size()));
             n.Reusable = reusable;
         }
         // An element without children onto an object without children reads nothing more.
@@ -752,18 +753,22 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
         // The same shape (the element has as many children as the node), the same copy, unchanged.
         if (!reader.ReadElement(name, text, items) || !n.Reusable || n.Obj->ChangeStamp() != n.Stamp) return false;
         // An element's name and attribute text lie one after the other in its block, the node's
-        // in the block before: the two are compared as one text (and, where the attributes
-        // differ, the name and the attributes up to the one value).
+        // in the block before. The bytes up to the value of the node's one attribute (all of them
+        // where that is not known) are to be the node's, and are compared once, as one text; the
+        // value after them, a few bytes that differ on most pages, is compared in place.
         const size_t nameSize = name.size();
         if (nameSize != n.Name.size() || n.AttrText.data() != n.Name.data() + nameSize) return false;
-        const auto both = [&](size_t Size) {
-            return std::string_view(name.data(), Size) == std::string_view(n.Name.data(), Size);
-        };
-        if (text.size() != n.AttrText.size() || !both(nameSize + text.size())) {
+        const char* const at = name.data();
+        const char* const was = n.Name.data();
+        const size_t whole = nameSize + text.size();
+        const auto fixed = static_cast<size_t>(n.Fixed);
+        if (whole < fixed || std::string_view(at, fixed) != std::string_view(was, fixed)) return false;
+        if (text.size() != n.AttrText.size() || std::mismatch(at + fixed, at + whole, was + fixed).first != at + whole) {
+            // Another value of the node's one attribute.
             bool plain = false;
             const auto valueAt = static_cast<size_t>(n.ValueAt);
             if (n.ValueAt <= 0 || !n.TextTarget || text.size() <= valueAt || text.back() != '"' ||
-                !both(nameSize + valueAt) || !ValueWithoutQuote(text, valueAt, plain))
+                !ValueWithoutQuote(text, valueAt, plain))
                 return false;
             const std::string_view value(text.data() + n.ValueAt, text.size() - static_cast<size_t>(n.ValueAt) - 1);
             if (plain && n.Memo) {

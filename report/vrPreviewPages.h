@@ -233,6 +233,9 @@ private:
         // holding no other quote before its closing one holds that one attribute too, at the same
         // places.
         int ValueAt = 0, NameAt = 0, NameLength = 0;
+        // The bytes of Name and AttrText, one after the other, that an element taken over in place
+        // shares with the node: up to the value where ValueAt is known, else all of them.
+        int Fixed = 0;
         bool Reusable = false;
         int Next = 0;
     };

@@ -774,6 +774,8 @@ TEST_F(EngineTest, TextsSetOnAPageTakenOverAsAWholeAreTheTextsReadAnew) {
         {"empty", {R"(u="")", R"(u="a")", R"(u="")"}},
         {"long", {R"(u="a text of more than eight bytes 1")", R"(u="a text of more than eight bytes 2")",
                   R"(u="another text of more than eight")"}},
+        // Another attribute with a name as long after a text set on its own.
+        {"another attribute", {R"(l="33")", R"(u="22")", R"(u="1")"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
