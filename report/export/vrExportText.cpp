@@ -38,9 +38,9 @@
 // - A line made is kept at its place among the page's lines with its text: the same text there on
 //   the next page takes its bytes again (pages of one layout repeat many texts). Plain road: made.
 // - An object's place in characters is kept while its place and size and the character size have
-//   the same bytes as on the page before. Plain road: worked out.
-// - The grid is kept from page to page, blanked where the page before wrote. Plain road: made
-//   afresh.
+//   the same bytes as on the page before, the character size it offers while its place and size,
+//   font size and longest line's length and lines do. Plain road: worked out.
+// - The grid is kept from page to page, blanked where the page before wrote. Plain road: made afresh.
 #include "report/export/vrExportText.h"
 
 #include "classes/MetaBuilder.h"
@@ -52,13 +52,9 @@
 #include "report/vrRounding.h"
 #include "report/vrShortcuts.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <exception>
-#include <string_view>
-#include <vector>
 
 ORV_META_IMPL(TvrSimpleTextExport)
 void TvrSimpleTextExport::DeclareMeta(meta::Class<TvrSimpleTextExport>& c) {
@@ -160,7 +156,7 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         TPlaced& placed = FPlaced[i];
         if (!shortcuts || (vrBytesDiffer(left, placed.Left) | vrBytesDiffer(top, placed.Top) |
                            vrBytesDiffer(width, placed.Width) | vrBytesDiffer(height, placed.Height)) != 0) {
-            placed.CharsKnown = false;
+            placed.CharsKnown = placed.OffersKnown = false;
             vrCopyExtended(placed.Left, left);
             vrCopyExtended(placed.Top, top);
             vrCopyExtended(placed.Width, width);
@@ -199,13 +195,22 @@ void TvrSimpleTextExport::ReadObjects(TvrIEMatrix& m, bool shortcuts) {
         if (size <= 0) continue;
         Integer longest = 0;
         for (size_t k = placed.FirstLine; k < FLines.size(); ++k) longest = std::max(longest, FLines[k].Length);
-        Extended widthCandidate = longest > 0 ? width * 6 / (size * longest) : 0;
-        if (widthCandidate < 1) widthCandidate = 1;
-        if (widthCandidate < CharWidth) CharWidth = widthCandidate;
-        if (placed.Lines > 0) {
-            const Extended heightCandidate = height * 5 / (placed.Lines * size);
-            if (heightCandidate != 0 && heightCandidate < CharHeight) CharHeight = heightCandidate;
-        }
+        const Integer widthUnits = size * longest, heightUnits = size * placed.Lines;
+        const auto widthOffer = [&] { return longest > 0 ? std::max(width * 6 / widthUnits, 1.0L) : 1; };
+        const auto heightOffer = [&] { return placed.Lines > 0 ? height * 5 / heightUnits : 0; };
+        if (!shortcuts || !placed.OffersKnown || widthUnits != placed.WidthUnits ||
+            heightUnits != placed.HeightUnits) {
+            placed.WidthOffer = widthOffer();
+            placed.HeightOffer = heightOffer();
+            placed.WidthUnits = widthUnits;
+            placed.HeightUnits = heightUnits;
+            placed.OffersKnown = true;
+        } else if constexpr (vrChecking)
+            vrCheck(TvrExtendedBits(placed.WidthOffer) == TvrExtendedBits(widthOffer()) &&
+                        TvrExtendedBits(placed.HeightOffer) == TvrExtendedBits(heightOffer()),
+                    "the character size an object offers kept from the page before");
+        if (placed.WidthOffer < CharWidth) CharWidth = placed.WidthOffer;
+        if (placed.HeightOffer != 0 && placed.HeightOffer < CharHeight) CharHeight = placed.HeightOffer;
     }
     // The lines made or kept point at their bytes only now (the kept lines may have grown).
     for (size_t k = 0; k < FLines.size(); ++k)
@@ -309,12 +314,10 @@ void TvrSimpleTextExport::WritePage() {
         blanks = FUsed[static_cast<size_t>(c)] ? 0 : blanks + 1;
         if (blanks >= 3 && c != FGrid.Cols - 1) continue;
         ++kept;
-        if (!runs.empty() && runs[runs.size() - 2] + runs.back() == c) {
+        if (!runs.empty() && runs[runs.size() - 2] + runs.back() == c)
             ++runs.back();
-        } else {
-            runs.push_back(c);
-            runs.push_back(1);
-        }
+        else
+            runs.insert(runs.end(), {c, 1});
     }
     // Each row squeezed straight into the file's buffer (at most every kept column and a line end a
     // row, and the form feed).
@@ -330,10 +333,7 @@ void TvrSimpleTextExport::WritePage() {
             to += n;
         }
         while (to > lineStart && static_cast<unsigned char>(to[-1]) <= ' ') --to;
-        if (to > lineStart || EmptyLines) {
-            *to++ = '\r';
-            *to++ = '\n';
-        }
+        if (to > lineStart || EmptyLines) to = std::copy_n("\r\n", 2, to);
     }
     if (PageBreaks) *to++ = '\x0C';
     out.Advance(to);

@@ -105,14 +105,16 @@ private:
         Integer Size, Length;
     };
     // A page's object: its place and size in report units as read, its style, its lines (from
-    // FirstLine in FLines) and its place and size in characters (X, Y, W, H) once worked out.
+    // FirstLine in FLines), its place and size in characters (X, Y, W, H) and the character sizes it
+    // offers (0: none) for font size × longest line (WidthUnits) and × lines, once worked out.
     struct TPlaced {
         Extended Left, Top, Width, Height;
         const TvrIEMStyle* Style;
         size_t FirstLine;
         Integer Lines;
-        bool CharsKnown = false;
-        Integer X = 0, Y = 0, W = 0, H = 0;
+        bool CharsKnown = false, OffersKnown = false;
+        Integer X = 0, Y = 0, W = 0, H = 0, WidthUnits = 0, HeightUnits = 0;
+        Extended WidthOffer = 0, HeightOffer = 0;
     };
     // The page's objects with their lines, and the character size found from them.
     void ReadObjects(TvrIEMatrix& m, bool shortcuts);
