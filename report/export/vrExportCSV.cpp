@@ -83,16 +83,12 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
     const bool quote = ForcedQuotes || std::any_of(text.begin(), text.end(), [s](char c) {
                            return (c >= 1 && c <= 31) || c == '"' || c == s;
                        });
-    if (!quote) {
-        out += text;
-    } else {
-        out += '"';
-        for (const char c : text) {
-            if (c == '"') out += '"';
-            out += c;
-        }
-        out += '"';
+    if (quote) out += '"';
+    for (const char c : text) {
+        if (c == '"') out += '"'; // a text with a quote is quoted
+        out += c;
     }
+    if (quote) out += '"';
     out += s;
 }
 
@@ -106,6 +102,10 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // The page goes straight into the file's buffer, which is written a block at a time.
     TvrExportOut& out = FFile->Out();
     FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TvrKeptField{});
+    FWritten.assign(static_cast<size_t>(m.ObjectCount()), 0);
+    std::fill_n(FAsIs, 256, false);
+    std::fill(FAsIs + 32, FAsIs + 0x80, true);
+    FAsIs['"'] = FAsIs[static_cast<unsigned char>(s)] = false;
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {
@@ -113,14 +113,12 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
             TvrIEMCell cell;
             if (!m.ReadCell(index, cell)) continue;
             wrote = true;
-            // An object over more cells is written at its first and met again as covered cells.
-            if (cell.ColSpan > 1 || cell.RowSpan > 1) {
-                if (m.ObjectWritten(index)) {
-                    out.Put(separator.data(), separator.size());
-                    continue;
-                }
-                m.SetObjectWritten(index, 1);
+            // An object is written at the first of its cells met, the others of it are covered cells.
+            if (FWritten[static_cast<size_t>(index)]) {
+                out.Put(separator.data(), separator.size());
+                continue;
             }
+            FWritten[static_cast<size_t>(index)] = 1;
             WriteField(out, c, index, cell, s);
         }
         if (wrote && !out.Empty()) out.Advance(out.Data() + out.Size() - 1);
@@ -131,13 +129,13 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
 
 // A cell's field, by one road: the object's text formatted (AppendField). Shortcuts, for a text
 // of one line as the store keeps it: printable ASCII without a quote or the separator is its field
-// as it is (both code pages keep ASCII); the line its column wrote last on the page is the column's
+// as it is (both code pages keep ASCII), copied into the file's buffer while checked (the room
+// stays unused when a byte is not so); the line its column wrote last on the page is the column's
 // kept field. The checking build makes each such field by the plain road too and compares.
-void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s) {
-    TvrIEMatrix& m = *FMatrix;
+[[gnu::always_inline]] inline void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s) {
     const auto plain = [&]() -> const AnsiString& {
         FText.clear();
-        m.ObjectByIndex(index)->AppendText(FText);
+        FMatrix->ObjectByIndex(index)->AppendText(FText);
         FField.clear();
         AppendField(FField, FText, s);
         return FField;
@@ -146,16 +144,17 @@ void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, 
         out.Put(plain());
         return;
     }
-    const auto* const bytes = reinterpret_cast<const char*>(cell.Chars);
     const size_t at = out.Size();
     TvrKeptField& kept = FKept[static_cast<size_t>(column)];
-    if (cell.Narrow && cell.Length > 0 && std::none_of(bytes, bytes + cell.Length, [s](char c) {
-            return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == s;
-        })) {
-        if (ForcedQuotes) out.Put('"');
-        out.Put(bytes, cell.Length);
-        if (ForcedQuotes) out.Put('"');
-        out.Put(s);
+    char* to = out.Room(cell.Length + 3);
+    if (ForcedQuotes) *to++ = '"';
+    size_t n = 0;
+    if (cell.Narrow)
+        for (; n < cell.Length && FAsIs[cell.Chars[n]]; ++n) to[n] = static_cast<char>(cell.Chars[n]);
+    if (n > 0 && n == cell.Length) {
+        if (ForcedQuotes) to[n++] = '"';
+        to[n++] = s;
+        out.Advance(to + n);
     } else if (kept.Chars == cell.Chars && kept.Length == cell.Length) {
         out.Put(kept.Bytes);
     } else {
