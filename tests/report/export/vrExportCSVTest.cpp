@@ -128,6 +128,17 @@ TEST(vrCSVExport, ATextAtOnePlaceIsWrittenAsEachPageHasIt) {
                                        "\"\xC0\xEE;\xCB\xC4\"|\"3\"\r\n|\"4\"\r\n\"\xD5\xC5\xC8\xFD\"|\"5\"\r\n");
 }
 
+TEST(vrCSVExport, TheSeparatorOfTheRunDecidesWhatIsQuoted) {
+    // One filter run twice over the same texts with another separator: each run quotes the text
+    // holding its own separator and writes the other as it is.
+    THandPages pages;
+    pages.AddPage("P", {{0, 0, 100, 20, "a|b"}, {100, 0, 100, 20, "c;d"}});
+    auto csv = NewCsv();
+    EXPECT_EQ(CsvWritten(pages, *csv), "a|b;\"c;d\"\r\n");
+    csv->Separator = "|";
+    EXPECT_EQ(CsvWritten(pages, *csv), "\"a|b\"|c;d\r\n");
+}
+
 TEST(vrCSVExport, AFieldIsWhatItsTextGivesWhateverThePageBeforeHeldThere) {
     // Pages of one layout, each text differing from the one at its place on the page before in a
     // way a field could be taken over wrongly from it: another text, an empty one, two lines (the
