@@ -146,13 +146,14 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     }
     const size_t at = out.Size();
     TvrKeptField& kept = FKept[static_cast<size_t>(column)];
-    char* to = out.Room(cell.Length + 3);
-    if (ForcedQuotes) *to++ = '"';
+    char* to = nullptr;
     size_t n = 0;
-    if (cell.Narrow)
+    if (cell.Narrow) {
+        to = out.Room(cell.Length + 3) + ForcedQuotes;
         for (; n < cell.Length && FAsIs[cell.Chars[n]]; ++n) to[n] = static_cast<char>(cell.Chars[n]);
+    }
     if (n > 0 && n == cell.Length) {
-        if (ForcedQuotes) to[n++] = '"';
+        if (ForcedQuotes) to[-1] = to[n++] = '"'; // the quotes around the field
         to[n++] = s;
         out.Advance(to + n);
     } else if (kept.Chars == cell.Chars && kept.Length == cell.Length) {
