@@ -102,7 +102,6 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     // The page goes straight into the file's buffer, which is written a block at a time.
     TvrExportOut& out = FFile->Out();
     FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TvrKeptField{});
-    FWritten.assign(static_cast<size_t>(m.ObjectCount()), 0);
     std::fill_n(FAsIs, 256, false);
     std::fill(FAsIs + 32, FAsIs + 0x80, true);
     FAsIs['"'] = FAsIs[static_cast<unsigned char>(s)] = false;
@@ -114,11 +113,11 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
             if (!m.ReadCell(index, cell)) continue;
             wrote = true;
             // An object is written at the first of its cells met, the others of it are covered cells.
-            if (FWritten[static_cast<size_t>(index)]) {
+            if (m.ObjectWritten(index)) {
                 out.Put(separator.data(), separator.size());
                 continue;
             }
-            FWritten[static_cast<size_t>(index)] = 1;
+            m.SetObjectWritten(index, 1);
             WriteField(out, c, index, cell, s);
         }
         if (wrote && !out.Empty()) out.Advance(out.Data() + out.Size() - 1);
@@ -132,7 +131,8 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
 // as it is (both code pages keep ASCII), copied into the file's buffer while checked (the room
 // stays unused when a byte is not so); the line its column wrote last on the page is the column's
 // kept field. The checking build makes each such field by the plain road too and compares.
-[[gnu::always_inline]] inline void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s) {
+[[gnu::always_inline]] inline void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index,
+                                                            const TvrIEMCell& cell, char s) {
     const auto plain = [&]() -> const AnsiString& {
         FText.clear();
         FMatrix->ObjectByIndex(index)->AppendText(FText);
@@ -150,7 +150,8 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     size_t n = 0;
     if (cell.Narrow) {
         to = out.Room(cell.Length + 3) + ForcedQuotes;
-        for (; n < cell.Length && FAsIs[cell.Chars[n]]; ++n) to[n] = static_cast<char>(cell.Chars[n]);
+        for (; n < cell.Length && FAsIs[cell.Chars[n]]; ++n)
+            to[n] = static_cast<char>(cell.Chars[n]);
     }
     if (n > 0 && n == cell.Length) {
         if (ForcedQuotes) to[-1] = to[n++] = '"'; // the quotes around the field

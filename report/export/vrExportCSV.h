@@ -43,7 +43,6 @@ private:
     // Writes the field of object `index`, read as `cell`, in `column` (see FinishPage).
     void WriteField(TvrExportOut& out, Integer column, Integer index, const TvrIEMCell& cell, char s);
     std::vector<TvrKeptField> FKept; // by column, the field written last on the page
-    std::vector<char> FWritten;      // by object, whether the page wrote it
     bool FAsIs[256];                 // by byte, whether a field writes it as it is (set per page)
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;

@@ -31,8 +31,8 @@
 // differs from its by a multiple of 1024 is asked for (the exports work on a cell at a time);
 // Prepare and Clear invalidate it.
 //
-// The readers the exports call for every cell (CellAt, ReadCell, ObjectByIndex, ObjectPlace,
-// ColumnPos, RowPos) are defined inline in vrExportMatrixInline.h: a source that calls them
+// The readers the exports call for every cell (CellAt, ReadCell, ObjectByIndex, ObjectWritten,
+// SetObjectWritten, ObjectPlace, ColumnPos, RowPos) are defined inline in vrExportMatrixInline.h: a source that calls them
 // includes that header (its .cpp only; headers include this one).
 // How the matrix works inside (its store, the caches of building and Prepare) is in
 // vrExportMatrixWork.h, which only the matrix's own sources include.
@@ -185,8 +185,8 @@ public:
     // An object's Written as its record gives it, and setting it so that its record gives the
     // value (whether a record is out for the object or is made later). An index out of range
     // gives 0 and is not set.
-    Integer ObjectWritten(Integer index) const;
-    void SetObjectWritten(Integer index, Integer value);
+    inline Integer ObjectWritten(Integer index) const;
+    inline void SetObjectWritten(Integer index, Integer value);
     // An object's Left, Top, Width and Height as its record gives them, read from the store without
     // making the record. An index out of range gives zeros.
     inline void ObjectPlace(Integer index, Extended& left, Extended& top, Extended& width, Extended& height) const;

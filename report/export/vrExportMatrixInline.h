@@ -23,6 +23,25 @@
     return FWork->Made(index);
 }
 
+// The record handed out for an object holds its Written until the record is made again for
+// another index (Made and ForgetRecords write it back): while it is out, it is the one to read
+// and set.
+[[gnu::always_inline]] inline Integer TvrIEMatrix::ObjectWritten(Integer index) const {
+    const TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= FObjectCount) return 0;
+    if (const TvrIEMObject* o = w.HandedOut(index)) return o->Written;
+    return w.FStore.Recs[w.Stored(index)].Written;
+}
+
+[[gnu::always_inline]] inline void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
+    TvrIEMWork& w = *FWork;
+    if (index < 0 || index >= FObjectCount) return;
+    if (TvrIEMObject* o = w.HandedOut(index))
+        o->Written = value;
+    else
+        w.FStore.Recs[w.Stored(index)].Written = value;
+}
+
 [[gnu::always_inline]] inline bool TvrIEMatrix::ReadCell(Integer index, TvrIEMCell& cell) const {
     using TStore = vrIEMStore::TStore;
     const TvrIEMWork& w = *FWork;

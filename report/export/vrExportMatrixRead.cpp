@@ -125,25 +125,6 @@ Integer TvrIEMatrix::PageCount() const {
     return static_cast<Integer>(FWork->FPages.size());
 }
 
-// The record handed out for an object holds its Written until the record is made again for
-// another index (Made and ForgetRecords write it back): while it is out, it is the one to read
-// and set.
-Integer TvrIEMatrix::ObjectWritten(Integer index) const {
-    const TvrIEMWork& w = *FWork;
-    if (index < 0 || index >= FObjectCount) return 0;
-    if (const TvrIEMObject* o = w.HandedOut(index)) return o->Written;
-    return w.FStore.Recs[w.Stored(index)].Written;
-}
-
-void TvrIEMatrix::SetObjectWritten(Integer index, Integer value) {
-    TvrIEMWork& w = *FWork;
-    if (index < 0 || index >= FObjectCount) return;
-    if (TvrIEMObject* o = w.HandedOut(index))
-        o->Written = value;
-    else
-        w.FStore.Recs[w.Stored(index)].Written = value;
-}
-
 void TvrIEMatrix::ObjectBand(Integer index, bool& inHeader, bool& inFooter) const {
     const TvrIEMWork& w = *FWork;
     if (index < 0 || index >= FObjectCount) {
