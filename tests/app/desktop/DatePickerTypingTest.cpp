@@ -7,6 +7,7 @@
 
 #include "gui/ComCtrls.h"
 #include "gui/Forms.h"
+#include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
@@ -106,6 +107,76 @@ TEST_F(DatePickerByHand, ADateTypedWithItsSeparatorsIsThatDate) {
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", Picker->DateTime()), c.Held) << name;
         EXPECT_EQ(Picker->Text(), c.Shown) << name;
     }
+}
+
+// A whole date typed key by key wherever the picker was entered (by Tab, or a click on its year,
+// its month or its day) is that date; one that does not exist or lies outside the picker's range
+// is refused at the key that makes it, with a message naming it and the range, and the picker
+// keeps the date it held. So is a year left unfinished by Tab.
+TEST_F(DatePickerByHand, ATypedDateIsHeldOrRefusedWithAMessage) {
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    auto* before = new TEdit(Form.get());
+    before->SetParent(Form.get());
+    before->SetBounds(20, 8, 120, 24);
+    before->SetTabOrder(0);
+    auto* after = new TEdit(Form.get());
+    after->SetParent(Form.get());
+    after->SetBounds(20, 80, 120, 24);
+    enum TEntry { ByTab, OnYear, OnMonth, OnDay };
+    const String range = "，请输入 1752-09-14 至 9999-12-31 之间的日期！";
+    struct {
+        TEntry Entry;
+        const char* Typed;
+        const char* Held; // the date the picker holds and shows afterwards
+        String Told;      // the message, if any
+        TDateTime MaxDate = 0;
+    } cases[] = {
+        {ByTab, "2024-02-28", "2024-02-28", ""},
+        {OnDay, "2024-02-28", "2024-02-28", ""},
+        {OnMonth, "20240315", "2024-03-15", ""},
+        {OnYear, "9999-12-31", "9999-12-31", ""},
+        {OnDay, "9999-12-31", "9999-12-31", ""},
+        {OnMonth, "12-25", "2026-12-25", ""},
+        {OnDay, "7", "2026-03-07", ""},
+        {ByTab, "2024-02-30", "2026-03-31", "日期“2024-02-30”不存在" + range},
+        {OnDay, "2024-02-30", "2026-03-31", "日期“2024-02-30”不存在" + range},
+        {OnYear, "2023-02-29", "2026-03-31", "日期“2023-02-29”不存在" + range},
+        {OnYear, "2024-13", "2026-03-31", "日期“2024-13-31”不存在" + range},
+        {OnYear, "170", "2026-03-31", "日期“170-03-31”超出范围" + range},
+        {OnYear, "17", "2026-03-31", "日期“17-03-31”超出范围" + range},
+        {OnYear, "2031", "2026-03-31", "日期“2031-03-31”超出范围，请输入 1752-09-14 至 2030-12-31 之间的日期！",
+         EncodeDate(2030, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        const String name = String("entry ") + std::to_string(c.Entry) + ": " + c.Typed;
+        Picker->SetMaxDate(c.MaxDate);
+        Picker->SetFormat("yyyy-MM-dd");
+        Picker->SetDateTime(EncodeDate(2026, 3, 31) + EncodeTime(9, 0, 0, 0));
+        Settle(100);
+        if (c.Entry == ByTab) {
+            before->SetFocus();
+            ASSERT_TRUE(WaitFor([before] { return before->Focused(); }, 30000)) << "the box before the picker";
+            RealType("\t");
+        } else {
+            RealClick(Picker, c.Entry == OnYear ? 14 : c.Entry == OnMonth ? 44 : 60, Picker->Height() / 2);
+        }
+        ASSERT_TRUE(WaitFor([this] { return Picker->Focused(); }, 30000)) << name << ": the picker has no focus";
+        const size_t asked = user.Requests().size();
+        if (!c.Told.empty()) user.Answer(IDOK);
+        RealType(c.Typed);
+        RealType("\t");
+        if (!c.Told.empty()) {
+            EXPECT_TRUE(WaitFor([&] { return user.Requests().size() > asked; }, 30000)) << name << ": no message";
+        }
+        ASSERT_EQ(user.Requests().size(), asked + (c.Told.empty() ? 0 : 1)) << name;
+        if (!c.Told.empty()) {
+            EXPECT_EQ(user.Requests().back().Text, c.Told) << name;
+        }
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", Picker->DateTime()), String(c.Held) + " 09:00") << name;
+        EXPECT_EQ(Picker->Text(), c.Held) << name;
+    }
+    Picker->SetMaxDate(0);
 }
 
 } // namespace
