@@ -4,6 +4,7 @@
 #include "app/registers/SaveTransaction.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 
 #include "db/ADODB.h"
 #include "rtl/Format.h"
@@ -64,7 +65,7 @@ int WritePrepayment(const TPrepaymentMovement& movement, int id, TWinControl* fo
         .Param("LDcode", movement.LDcode)
         .Param("FZname", movement.FZname)
         .Param("SFdate", MovementDayText(movement.SFdate))
-        .Param(inserting ? "price" : "Price", movement.Price)
+        .Param(inserting ? "price" : "Price", RoundMoney(movement.Price))
         .Param(inserting ? "BillCode" : "billCode", movement.BillCode)
         .Param(inserting ? "Memo1" : "memo1", movement.Memo)
         .Param(inserting ? "EmpName" : "Empname", movement.EmpName)

@@ -1,5 +1,6 @@
 // The prepayment account's movements (T_YSKrec) as the prepayment register writes them: a
-// deposit has the direction 1, a withdrawal -1, the amount is always stored positive. Each write
+// deposit has the direction 1, a withdrawal -1, the amount is always stored positive and at the
+// office's money places (300.005 is stored 300.01, as the fee rows and receipts are). Each write
 // runs inside the caller's transaction and ends with the balance of every house it touched read
 // again on the same connection: a house whose balance would fall below zero refuses the write, so
 // no money is handed out that was never paid in, whichever stations write at the same time (the
@@ -20,7 +21,7 @@ struct TPrepaymentMovement {
     String FZcode, XQname, LDcode, FZname;
     TDateTime SFdate = 0;   // 收款日期
     TDateTime EditDate = 0; // 编辑日期
-    Currency Price;         // positive
+    Currency Price;         // positive; stored at the money places
     String BillCode;
     String Memo;
     String EmpName;

@@ -8,6 +8,7 @@
 #include "app/registers/uDLGfcinfoCX.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -44,6 +45,8 @@ TfrmWYyskEdit::TfrmWYyskEdit(TfrmWYyskGL* list) : TEditDialog(list, "用户预�
     sbFind->SetBounds(left + DialogLabelWidth + width - 24, 16, 24, 22);
     sbFind->SetCaption("…");
     sbFind->OnClick = [this](TObject*) { PickHouse(); };
+    // The room typed is the room used, however the box is left (Tab, a click elsewhere).
+    edtFZcode->OnExit = [this](TObject*) { TakeTypedRoom(); };
     edtXQname = AddEdit(this, GroupBox1, "edtXQname", "小区名称：", right, 16, width);
     edtLDcode = AddEdit(this, GroupBox1, "edtLDcode", "楼 幢 号：", left, 46, width);
     edtFZname = AddEdit(this, GroupBox1, "edtFZname", "业主姓名：", right, 46, width);
@@ -143,16 +146,29 @@ void TfrmWYyskEdit::PickHouse() {
 }
 
 void TfrmWYyskEdit::LookUpRoomCode() {
-    TSqlStatement statement;
-    statement.Add(PrepaymentHouseColumns + "F_code = :code " + XQScopeSQL).Param("code", TypedText(edtFZcode->Text()));
     TADOQuery house;
-    house.SetConnection(dmData->ADOcnn());
-    if (!OpenStatement(&house, statement)) return;
+    if (!OpenRoomHouses(house)) return;
     if (house.RecordCount() != 1) {
         PickHouse();
         return;
     }
     TakeHouse(house);
+}
+
+bool TfrmWYyskEdit::OpenRoomHouses(TADOQuery& house) {
+    TSqlStatement statement;
+    statement.Add(PrepaymentHouseColumns + "F_code = :code " + XQScopeSQL).Param("code", TypedText(edtFZcode->Text()));
+    house.SetConnection(dmData->ADOcnn());
+    return OpenStatement(&house, statement);
+}
+
+void TfrmWYyskEdit::TakeTypedRoom() {
+    const String typed = TypedText(edtFZcode->Text());
+    if (typed.empty() || (FHouseId > 0 && typed == FHouseCode)) return;
+    // Only a code naming one house is taken here; any other keeps what was chosen, so 确定 says
+    // the room is missing and Enter in the box opens the picker.
+    TADOQuery house;
+    if (OpenRoomHouses(house) && house.RecordCount() == 1) TakeHouse(house);
 }
 
 void TfrmWYyskEdit::KeyDown(Word& Key, TShiftState Shift) {
@@ -165,6 +181,7 @@ void TfrmWYyskEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 bool TfrmWYyskEdit::CheckFields() {
+    TakeTypedRoom(); // 确定 (Ctrl+S) straight from the box
     // Only a house looked up whose room code is still the one shown: a code typed over it, or
     // one that named no house, has no account to write to.
     if (FHouseId <= 0 || TypedText(edtFZcode->Text()) != FHouseCode || TypedText(edtXQname->Text()).empty()) {
@@ -172,7 +189,7 @@ bool TfrmWYyskEdit::CheckFields() {
         if (edtFZcode->CanFocus()) edtFZcode->SetFocus();
         return false;
     }
-    if (MoneyOf(cePrice) <= Currency()) {
+    if (Amount() <= Currency()) {
         ShowMess(MsgPrepaymentZero, 0);
         if (cePrice->CanFocus()) cePrice->SetFocus();
         return false;
@@ -200,12 +217,16 @@ int TfrmWYyskEdit::WriteRecord() {
     movement.FZname = TypedText(edtFZname->Text());
     movement.SFdate = dtpSFdate->Date();
     movement.EditDate = dtpEditDate->Date();
-    movement.Price = MoneyOf(cePrice);
+    movement.Price = Amount();
     movement.BillCode = TypedText(edtBillCode->Text());
     movement.Memo = TypedMemo(Memo1->Text());
     movement.EmpName = TypedText(cbbEmpname->Text());
     movement.OperFlag = RadioGroup1->ItemIndex() == 1 ? -1 : 1;
     return WritePrepayment(movement, EditMode() ? RecordId() : 0, cePrice);
+}
+
+Currency TfrmWYyskEdit::Amount() const {
+    return RoundMoney(MoneyOf(cePrice));
 }
 
 void TfrmWYyskEdit::AfterSave(int id) {

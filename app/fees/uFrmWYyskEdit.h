@@ -1,12 +1,15 @@
 // The prepayment dialog ("用户预收款管理记录"): adds a movement or edits the register's current one.
 // The house is looked up by its room code (Enter in 房间编号, within the operator's estate scope;
-// the house picker when the code names no single house) or chosen in the picker; only a house
-// looked up so, whose room code is still the one shown, can be saved. The amount is entered
-// positive and 收款 or 支取 gives its direction. A continuous add shows the movement just saved,
-// still adding, so 确定 again adds the same movement once more.
+// the house picker when the code names no single house; leaving the box or 确定 takes a code that
+// names one house) or chosen in the picker; only a house looked up so, whose room code is still
+// the one shown, can be saved. The amount is entered positive and 收款 or 支取 gives its
+// direction; it is stored at the office's money places. A continuous add shows the movement just
+// saved, still adding, so 确定 again adds the same movement once more.
 #pragma once
 
 #include "app/registers/EditDialog.h"
+
+#include "rtl/Currency.h"
 
 class TfrmWYyskGL;
 class TComboBox;
@@ -55,7 +58,14 @@ protected:
 private:
     // The house's boxes and id from a row of T_FCinfo (F_ID, F_code, F_XQname, F_LDcode, F_FZname).
     void TakeHouse(class TDataSet& house);
+    // The houses of the room code typed, within the operator's estate scope; false when the
+    // statement failed (it was reported).
+    bool OpenRoomHouses(class TADOQuery& house);
+    // The house of the room code typed, when it names one and differs from the house chosen.
+    void TakeTypedRoom();
     void LoadFromList();
+    // 金额 as money at the office's places: what is checked and stored (300.005 is 300.01).
+    Currency Amount() const;
     int FHouseId = -1;
     String FHouseCode;       // the room code of the house looked up
     bool FShowSaved = false; // a continuous add shows the movement just saved
