@@ -8,10 +8,14 @@
 
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
+#include "app/core/Vardessa.h"
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
 #include "gui/StdCtrls.h"
+#include "rtl/StrUtils.h"
+
+#include <utility>
 
 namespace {
 
@@ -97,6 +101,18 @@ void TfrmFYinfoEdit::LoadEditorFields(bool fromList) {
     cbbXQname->SetText(text("F_XQname"));
     FOldName = text("F_name");
     RememberLoadedRow();
+}
+
+bool TfrmFYinfoEdit::CheckFields() {
+    for (auto [box, message] : {std::pair<TWinControl*, const String*>{edtName, &MsgFeeItemNameEmpty},
+                                {cbbSFtype, &MsgFeeItemTypeEmpty}}) {
+        // Blanks an input method types full width are blanks too.
+        if (!Trim(ReplaceStr(TypedText(box->Text()), "　", "")).empty()) continue;
+        ShowMess(*message, 0);
+        if (box->CanFocus()) box->SetFocus();
+        return false;
+    }
+    return true;
 }
 
 void TfrmFYinfoEdit::SetParams(TSqlStatement& statement, const String& code) {

@@ -1,8 +1,8 @@
 // The fee-item dialog ("费用项目"): one item of T_FYinfo. The code is proposed (three digits,
-// read-only; a taken code gives way to the next free one); the name is unique among all items,
-// whatever their method and letter case. Renaming an item renames its rows of the fee ledger
-// (T_wyFYrec) and of the shared-fee register (t_wyGTrec) in the same transaction: the item and its
-// rows change together or not at all.
+// read-only; a taken code gives way to the next free one); the name and the charging method must
+// be given, and the name is unique among all items, whatever their method and letter case.
+// Renaming an item renames its rows of the fee ledger (T_wyFYrec) and of the shared-fee register
+// (t_wyGTrec) in the same transaction: the item and its rows change together or not at all.
 #pragma once
 
 #include "app/registers/EditDialog.h"
@@ -17,6 +17,8 @@ class TLabel;
 struct TSqlStatement;
 
 inline const String MsgFeeItemNameTaken = "费项名称重复，请修改！";
+inline const String MsgFeeItemNameEmpty = "费项名称不能为空！";
+inline const String MsgFeeItemTypeEmpty = "收费方式不能为空！";
 
 class TfrmFYinfoEdit : public TEditDialog {
 public:
@@ -37,6 +39,9 @@ public:
 
 protected:
     void DoShow() override;
+    // An item needs a name and a charging method (blanks are none): the ledger and generation
+    // find its rows by the two.
+    bool CheckFields() override;
     int WriteRecord() override;
     TWinControl* FirstField() const override;
 
