@@ -19,6 +19,9 @@
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
 
+#include <set>
+#include <vector>
+
 TDLGgtcltXZ::TDLGgtcltXZ(TfrmGTFYinfoEdit* meter) : TForm(meter), FMeter(meter) {
     SetName("DLGgtcltXZ");
     SetCaption("房屋信息选择");
@@ -77,7 +80,7 @@ TDLGgtcltXZ::TDLGgtcltXZ(TfrmGTFYinfoEdit* meter) : TForm(meter), FMeter(meter) 
     BitBtn1 = AddPanelButton(this, PanelButtons, "BitBtn1", "确定", 510, 8);
     BitBtn1->SetModalResult(mrOk);
     BitBtn1->OnClick = [this](TObject*) {
-        if (!FPicked) AddPickedHousehold();
+        if (!FPicked || DBGridGx1->SelectedRows()->BookmarkCount() > 0) AddPickedHousehold();
     };
     BitBtn2 = AddPanelButton(this, PanelButtons, "BitBtn2", "关闭", 600, 8);
     BitBtn2->SetModalResult(mrCancel);
@@ -127,24 +130,52 @@ void TDLGgtcltXZ::QueryMeterHouses() {
 
 void TDLGgtcltXZ::AddPickedHousehold() {
     if (!QryTable->Active() || QryTable->IsEmpty()) return;
-    const String room = QryTable->FieldByName("F_code")->AsString();
+    // The rows marked (a click marks its row, Ctrl+click one more), in the list's order; the
+    // current row when none is.
+    struct TPicked {
+        int Id;
+        String Room, Owner, Estate, Building;
+    };
+    std::vector<TPicked> picked;
+    auto take = [&] {
+        picked.push_back({QryTable->FieldByName("F_ID")->AsInteger(), QryTable->FieldByName("F_code")->AsString(),
+                          QryTable->FieldByName("F_FZname")->AsString(), QryTable->FieldByName("F_XQname")->AsString(),
+                          QryTable->FieldByName("F_LDcode")->AsString()});
+    };
+    TBookmarkListGx* marked = DBGridGx1->SelectedRows();
+    std::vector<TBookmark> marks;
+    for (int i = 0; i < marked->BookmarkCount(); ++i)
+        marks.push_back(marked->BookmarkAt(i));
+    for (const TBookmark& mark : marks)
+        if (QryTable->BookmarkValid(mark)) {
+            QryTable->GotoBookmark(mark);
+            take();
+        }
+    if (picked.empty()) take();
+    marked->Clear();
+
+    std::set<String> rooms;
     TADOQuery* households = FMeter->Register()->QryDetail;
-    households->Append();
-    households->FieldByName("F_code")->SetAsString(FMeter->edtCode->Text());
-    households->FieldByName("F_mainID")->SetAsInteger(QryTable->FieldByName("F_ID")->AsInteger());
-    households->FieldByName("F_FZcode")->SetAsString(room);
-    for (const char* field : {"F_FZname", "F_XQname", "F_LDcode"})
-        households->FieldByName(field)->SetAsString(QryTable->FieldByName(field)->AsString());
-    households->Post();
-    FPicked = true;
-    TSqlStatement out;
-    out.Add("delete from tempCode where F_code = :code").Param("code", room);
-    ExecStatement(dmData->QryPub(), out);
-    // The next house: the first row after this one of another room code (the houses of this
-    // room code leave the pool together).
+    for (const TPicked& house : picked) {
+        households->Append();
+        households->FieldByName("F_code")->SetAsString(FMeter->edtCode->Text());
+        households->FieldByName("F_mainID")->SetAsInteger(house.Id);
+        households->FieldByName("F_FZcode")->SetAsString(house.Room);
+        households->FieldByName("F_FZname")->SetAsString(house.Owner);
+        households->FieldByName("F_XQname")->SetAsString(house.Estate);
+        households->FieldByName("F_LDcode")->SetAsString(house.Building);
+        households->Post();
+        FPicked = true;
+        if (!rooms.insert(house.Room).second) continue;
+        TSqlStatement out;
+        out.Add("delete from tempCode where F_code = :code").Param("code", house.Room);
+        ExecStatement(dmData->QryPub(), out);
+    }
+    // The next house: the first row after the last one added of a room code not added (the houses
+    // of a room code leave the pool together).
     String next;
     for (QryTable->Next(); !QryTable->Eof(); QryTable->Next())
-        if (QryTable->FieldByName("F_code")->AsString() != room) {
+        if (!rooms.contains(QryTable->FieldByName("F_code")->AsString())) {
             next = QryTable->FieldByName("F_code")->AsString();
             break;
         }

@@ -1,9 +1,10 @@
 // The household picker of the meter dialog ("房屋信息选择"): the houses of the pool (tempCode, the
 // connection's own work table: two stations picking at once keep their own pools) within the
-// operator's estate scope, narrowed by estate, building and "只显示有住户房间". A double click adds
-// the current house to the meter and moves on to the next one; "确定" adds the current house when
-// none was added by a double click (after them it only closes: the house it would add is merely
-// the one the picker moved on to) and closes the picker.
+// operator's estate scope, narrowed by estate, building and "只显示有住户房间". A click marks a
+// house, Ctrl+click one more. A double click adds the houses marked (or the current one) to the
+// meter and moves on to the next one; "确定" adds the houses marked, or the current house when none
+// was added before (after an add it only closes: the house it would add is merely the one the
+// picker moved on to), and closes the picker.
 #pragma once
 
 #include "gui/Forms.h"
@@ -38,7 +39,8 @@ public:
 
     // The houses of the pool as filtered.
     void QueryMeterHouses();
-    // The current house onto the meter, out of the pool, and the next one current.
+    // The houses marked in the list (the current one when none is) onto the meter, out of the
+    // pool, and the next one current.
     void AddPickedHousehold();
 
 private:

@@ -1,0 +1,118 @@
+// The household picker of 公摊费用设置 on a real display with a window manager (Xvfb and openbox,
+// started by the test): houses marked with a click and Ctrl+clicks are all added to the meter by
+// 确定, and saved with it. Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "FeesWalkFixture.h"
+#include "app/desktop/RealInput.h"
+
+#include "app/fees/uDLGgtcltXZ.h"
+#include "app/fees/uFrmGTFYinfoEdit.h"
+#include "app/fees/uFrmGTFYinfoGL.h"
+
+#include "db/ADODB.h"
+#include "grid/DBGridGx.h"
+#include "gui/ActnList.h"
+#include "gui/StdCtrls.h"
+
+#include <set>
+
+namespace {
+
+class HouseholdPickerWalk : public FeesWalk {
+protected:
+    // How long the walk waits for a window or a list it acts on: long enough for a busy machine.
+    static constexpr int Deadline = 30000;
+
+    // The window taken in by the window manager and active.
+    static ::testing::AssertionResult Shown(TCustomForm* form) {
+        if (!WaitFor([form] {
+                return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
+            }, Deadline))
+            return ::testing::AssertionFailure() << form->ClassName() << " was not taken in by the window manager";
+        if (!WaitFor([form] { return form->Active(); }, Deadline))
+            return ::testing::AssertionFailure() << form->ClassName() << " did not become active";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// A click on the first house, Ctrl+clicks on the third and the fourth, 确定: the meter holds the
+// three, and 确定 of the meter saves them.
+TEST_F(HouseholdPickerWalk, EveryHouseMarkedWithCtrlIsAdded) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
+    std::set<int> marked, added; // house ids (rooms of several buildings share a code)
+    User.Form([&](TCustomForm* form) {
+        auto* meters = dynamic_cast<TfrmGTFYinfoGL*>(form);
+        EXPECT_NE(meters, nullptr) << form->ClassName();
+        if (!meters) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(Shown(meters));
+        User.Form([&](TCustomForm* form) {
+            auto* meter = dynamic_cast<TfrmGTFYinfoEdit*>(form);
+            EXPECT_NE(meter, nullptr) << form->ClassName();
+            if (!meter) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(Shown(meter));
+            if (meter->CheckBox1->Checked()) RealClick(meter->CheckBox1);
+            EXPECT_TRUE(WaitFor([meter] { return !meter->CheckBox1->Checked(); }, Deadline)) << "连续新增 stays ticked";
+            RealClick(meter->edtCode);
+            EXPECT_TRUE(WaitFor([meter] { return meter->edtCode->Focused(); }, Deadline)) << "编号 takes no keys";
+            RealType("M7");
+            RealClick(meter->edtName);
+            EXPECT_TRUE(WaitFor([meter] { return meter->edtName->Focused(); }, Deadline)) << "名称 takes no keys";
+            RealType("七号楼水表");
+            User.Form([&](TCustomForm* form) {
+                auto* picker = dynamic_cast<TDLGgtcltXZ*>(form);
+                EXPECT_NE(picker, nullptr) << form->ClassName();
+                if (!picker) return static_cast<int>(mrCancel);
+                EXPECT_TRUE(Shown(picker));
+                TDBGridGx* grid = picker->DBGridGx1;
+                EXPECT_TRUE(WaitFor([picker] { return picker->QryTable->Active() && picker->QryTable->RecordCount() >= 4; },
+                                    Deadline))
+                    << "the picker lists fewer than four houses";
+                // Row 1 clicked, rows 3 and 4 Ctrl+clicked: the house of each as it becomes current.
+                struct {
+                    int Row;
+                    TShiftState Shift;
+                    int Marked; // rows marked afterwards
+                } clicks[] = {{0, TShiftState(), 1}, {2, TShiftState{ssCtrl}, 2}, {3, TShiftState{ssCtrl}, 3}};
+                for (const auto& click : clicks) {
+                    const TRect cell = grid->CellScreenRect(grid->FixedColsCount() + 3, grid->FixedRowsCount() + click.Row);
+                    RealClick(grid, cell.Left + 4, (cell.Top + cell.Bottom) / 2, mbLeft, click.Shift);
+                    EXPECT_TRUE(WaitFor([&] { return grid->SelectedRows()->BookmarkCount() == click.Marked; }, Deadline))
+                        << "row " << click.Row + 1 << " is not marked";
+                    marked.insert(picker->QryTable->FieldByName("F_ID")->AsInteger());
+                }
+                WalkShot("household_picker_marked");
+                RealClick(picker->BitBtn1);
+                EXPECT_TRUE(WaitFor([picker] { return picker->ModalResult() == mrOk; }, Deadline)) << "确定 left the picker open";
+                return static_cast<int>(mrNone);
+            });
+            RealClick(meter->btnAdd);
+            EXPECT_TRUE(WaitFor([this] { return User.Pending() == 0; }, Deadline)) << "新增 opened no picker";
+            TADOQuery* households = meter->Register()->QryDetail;
+            for (households->First(); !households->Eof(); households->Next())
+                added.insert(households->FieldByName("F_mainID")->AsInteger());
+            WalkShot("household_picker_added");
+            RealClick(meter->Button1);
+            EXPECT_TRUE(WaitFor([meter] { return meter->ModalResult() == mrOk; }, Deadline)) << "确定 did not save the meter";
+            return static_cast<int>(mrNone);
+        });
+        RealClick(meters->tbNew);
+        EXPECT_TRUE(WaitFor([this] { return User.Pending() == 0; }, Deadline)) << "新增 opened no dialog";
+        return static_cast<int>(mrCancel);
+    });
+    ASSERT_TRUE(FrmMain->ActionOf(208)->Enabled());
+    FrmMain->ActionOf(208)->Execute();
+    EXPECT_TRUE(WaitFor([this] { return User.Pending() == 0; }, Deadline)) << "公摊费用设置 opened no window";
+    EXPECT_EQ(marked.size(), 3u);
+    EXPECT_EQ(added, marked);
+    TADOQuery saved;
+    saved.SetConnection(dmData->ADOcnn());
+    saved.SQL()->SetText("select F_mainID from t_GTdetail where F_code = 'M7'");
+    saved.Open();
+    std::set<int> stored;
+    for (saved.First(); !saved.Eof(); saved.Next())
+        stored.insert(saved.Fields()[0]->AsInteger());
+    EXPECT_EQ(stored, marked);
+}
+
+} // namespace
