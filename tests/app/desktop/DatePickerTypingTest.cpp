@@ -173,8 +173,9 @@ TEST_F(DatePickerByHand, ATypedDateIsHeldOrRefusedWithAMessage) {
         if (!c.Told.empty()) {
             EXPECT_EQ(user.Requests().back().Text, c.Told) << name;
         }
+        EXPECT_TRUE(WaitFor([&] { return !Picker->Focused() && Picker->Text() == c.Held; }, 30000))
+            << name << ": the picker shows " << Picker->Text();
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", Picker->DateTime()), String(c.Held) + " 09:00") << name;
-        EXPECT_EQ(Picker->Text(), c.Held) << name;
     }
     Picker->SetMaxDate(0);
 }
