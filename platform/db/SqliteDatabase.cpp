@@ -522,7 +522,9 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
         CheckPassword(db, openName, password);
         if (!readOnly) {
             Exec(db, "PRAGMA journal_mode=WAL");
-            Exec(db, "PRAGMA synchronous=NORMAL");
+            // A commit reaches the disk before it is told done: a receipt handed out is still
+            // there after a power cut, and its number is not given again.
+            Exec(db, "PRAGMA synchronous=FULL");
             // Statement and savepoint journals in memory: a batch of many small statements in one
             // transaction (a client batch's inserts, each running the table's triggers) does not
             // write each page's old image to a temporary file.

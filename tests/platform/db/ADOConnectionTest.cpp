@@ -352,6 +352,14 @@ TEST_F(ConnectionTest, TwoConnectionsOnOneFileWriteAndReadAtOnce) {
     EXPECT_EQ(Count(), 200);
 }
 
+// A commit reaches the disk before it is told done (the log is synced at each commit): a receipt
+// handed out is still there after a power cut.
+TEST_F(ConnectionTest, ACommitIsOnTheDiskBeforeItIsToldDone) {
+    auto level = Cnn->Database().Prepare("PRAGMA synchronous");
+    ASSERT_TRUE(level->Step());
+    EXPECT_EQ(level->ColumnInt64(0), 2) << "synchronous=FULL";
+}
+
 TEST_F(ConnectionTest, CompactionKeepsTheData) {
     for (int i = 0; i < 50; ++i)
         Run("insert into T_rec (F_code) values ('r" + std::to_string(i) + "')");
