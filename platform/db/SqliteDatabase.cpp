@@ -60,15 +60,27 @@ const char* const kFieldTooSmall =
 
 const char* const kFileMoved = "The database file was moved or deleted while it was open.";
 
-// The commit hook of a database file: refuses (rolls back) a commit when the file was renamed or
-// deleted since it was opened. Its writes would reach no file the program opens again: in WAL
-// mode they go on into the log beside the file's old name.
-int RefuseCommitIntoMovedFile(void* handle) {
+// The database file was renamed or deleted since it was opened.
+bool FileMoved(sqlite3* db) {
     int moved = 0;
-    if (sqlite3_file_control(static_cast<sqlite3*>(handle), "main", SQLITE_FCNTL_HAS_MOVED, &moved) !=
-        SQLITE_OK)
-        return 0;
-    return moved;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+// The commit hook of a database file: refuses (rolls back) a commit that writes the file when the
+// file was renamed or deleted since it was opened. Its writes would reach no file the program
+// opens again: in WAL mode they go on into the log beside the file's old name. A commit that
+// writes only the connection's temporary tables goes on: it writes no file.
+int RefuseCommitIntoMovedFile(void* handle) {
+    sqlite3* db = static_cast<sqlite3*>(handle);
+    return sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE && FileMoved(db) ? 1 : 0;
+}
+
+// What the log beside a moved file's old name still holds (a checkpoint after a commit leaves
+// out what another connection's read needed) is copied into the moved file, and the log is
+// emptied: SQLite does neither for a moved file, and a log left there would be read into
+// whatever file is put under the old name. Waits for other connections' reads (the busy timeout).
+void SettleMovedFile(sqlite3* db) {
+    if (db && FileMoved(db)) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 // Raises the error of a failed SQLite call (rc, extended) with its message as the kind of
@@ -104,7 +116,10 @@ int RefuseCommitIntoMovedFile(void* handle) {
     }
     case SQLITE_CONSTRAINT:
         // The commit hook refused a commit into a file moved away (RefuseCommitIntoMovedFile).
-        if (rc == SQLITE_CONSTRAINT_COMMITHOOK) throw EDatabaseConnectionLost(kFileMoved);
+        if (rc == SQLITE_CONSTRAINT_COMMITHOOK) {
+            SettleMovedFile(db);
+            throw EDatabaseConnectionLost(kFileMoved);
+        }
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw EDatabaseKeyViolation(kKeyViolation);
         if (msg == kFieldTooSmall) throw EDatabaseTextTooLong(msg);
@@ -525,6 +540,11 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
             // A commit reaches the disk before it is told done: a receipt handed out is still
             // there after a power cut, and its number is not given again.
             Exec(db, "PRAGMA synchronous=FULL");
+            // Each commit is copied into the database file itself before it is told done (a
+            // checkpoint after every commit, which leaves out only what another connection's
+            // open read still needs): the log lies beside the file's name, and a file moved or
+            // renamed while the program runs would leave behind there what was saved.
+            Exec(db, "PRAGMA wal_autocheckpoint=1");
             // Statement and savepoint journals in memory: a batch of many small statements in one
             // transaction (a client batch's inserts, each running the table's triggers) does not
             // write each page's old image to a temporary file.
@@ -563,6 +583,7 @@ void TSqliteDatabase::Close() {
     FImpl->Cache.reset();
     if (FTransactionLevel > 0) sqlite3_exec(FImpl->Db, "ROLLBACK", nullptr, nullptr, nullptr);
     FTransactionLevel = 0;
+    SettleMovedFile(FImpl->Db);
     sqlite3_close_v2(FImpl->Db);
     FImpl->Db = nullptr;
 }

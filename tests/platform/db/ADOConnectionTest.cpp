@@ -360,6 +360,27 @@ TEST_F(ConnectionTest, ACommitIsOnTheDiskBeforeItIsToldDone) {
     EXPECT_EQ(level->ColumnInt64(0), 2) << "synchronous=FULL";
 }
 
+// What a commit was told saved is in the database file itself, not only in the log beside its
+// name: a copy of the file alone holds it.
+TEST_F(ConnectionTest, ACommitToldDoneIsInTheDatabaseFileItself) {
+    TADOConnection station; // another station has the file open meanwhile
+    station.SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
+    station.Open();
+    for (int i = 0; i < 3; ++i) {
+        Run("insert into T_rec (F_code) values ('r" + std::to_string(i) + "')");
+        const String copy = Dir.File("copy" + std::to_string(i) + ".mdb");
+        TempDir::WriteAll(copy, FileBytes(FileName));
+        TADOConnection found;
+        found.SetConnectionString(ConnectionStringFor(copy, "tomervalix"));
+        found.Open();
+        TADOQuery q;
+        q.SetConnection(&found);
+        q.SQL()->SetText("select count(*) from T_rec");
+        q.Open();
+        EXPECT_EQ(q.Fields()[0]->AsInteger(), i + 1);
+    }
+}
+
 TEST_F(ConnectionTest, CompactionKeepsTheData) {
     for (int i = 0; i < 50; ++i)
         Run("insert into T_rec (F_code) values ('r" + std::to_string(i) + "')");
