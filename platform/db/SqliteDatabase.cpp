@@ -523,13 +523,16 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
     // SQLite would take an empty file for a new database and write one into it.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && info.st_size == 0) throw EDatabaseError(BadFormat(fileName));
-    // A file that cannot be written opens for reading. In a folder that cannot be written either,
-    // no lock or index file can be made beside it: with no journal left there by a writer, it is
-    // read as it stands (nobody can be writing it).
+    // A file that cannot be written (or in a folder that cannot be written) opens for reading.
+    // With no log of a writer beside it, the file holds all that was committed and is read as it
+    // stands, with nothing made beside it: SQLite would make its log and index files there, with
+    // the file's own read-only permissions, and leave them after closing, where they would keep a
+    // later opening of the file, made writable again, from writing. What another program writes
+    // into it meanwhile is then not seen. A writer's log beside it is read with the writer's index.
     const String folder = ExtractFileDir(path);
     const bool folderWritable = ::access((folder.empty() ? String(".") : folder).c_str(), W_OK) == 0;
     const bool readOnly = !folderWritable || ::access(path.c_str(), W_OK) != 0;
-    const bool asItStands = !folderWritable && !FileExists(path + "-wal");
+    const bool asItStands = readOnly && !FileExists(path + "-wal");
     const String openName = asItStands ? "file:" + UriEscaped(path) + "?immutable=1" : path;
     sqlite3* db =
         OpenHandle(openName, readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);

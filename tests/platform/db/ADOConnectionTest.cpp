@@ -2,11 +2,14 @@
 // instances on one file, compaction.
 #include "DbFixture.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -143,7 +146,77 @@ TEST(ADOConnection, AReadOnlyFileOrFolderOpensForReading) {
             EXPECT_THROW(wrong.Open(), EDatabaseError);
         }
         EXPECT_EQ(FileBytes(file), before);
+        // Nothing was left beside it that changes a later opening: once writable, it is written.
+        EXPECT_FALSE(FileExists(file + "-wal"));
+        EXPECT_FALSE(FileExists(file + "-shm"));
+        TADOConnection later;
+        later.SetConnectionString(ConnectionStringFor(file, "pw"));
+        EXPECT_NO_THROW(later.Execute("insert into T values ('new')"));
     }
+}
+
+// Runs work as a user whom file permissions stop: in this process when the test does not run as
+// the root user, else in a process of the user nobody, which is given the folder. 0 when the work
+// answered true, 77 when no such process can be made here.
+int AsUnprivilegedUser(const String& folder, const std::function<bool()>& work) {
+    if (::geteuid() != 0) return work() ? 0 : 1;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(77);
+        bool done = false;
+        try {
+            done = work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        std::fflush(nullptr);
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// The user opens a file of theirs they made read-only (mode 444): it is read. Once the file is
+// writable again, the next opening writes it, and nothing is left beside it.
+TEST(ADOConnection, AReadOnlyOpeningLeavesNothingThatKeepsALaterOneFromWriting) {
+    TempDir dir;
+    const String file = dir.File("wuyegl.mdb");
+    const int result = AsUnprivilegedUser(dir.Path(), [&] {
+        const auto fail = [](const char* what) {
+            std::fprintf(stderr, "%s\n", what);
+            return false;
+        };
+        MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
+        if (::chmod(file.c_str(), 0444) != 0) return fail("chmod 444");
+        {
+            TADOConnection reader;
+            reader.SetConnectionString(ConnectionStringFor(file, "pw"));
+            reader.Open();
+            if (!reader.ReadOnly()) return fail("not opened for reading");
+            TADOQuery q;
+            q.SetConnection(&reader);
+            q.SQL()->SetText("select F_a from T");
+            q.Open();
+            if (q.Fields()[0]->AsString() != "kept") return fail("not read");
+        }
+        if (::chmod(file.c_str(), 0644) != 0) return fail("chmod 644");
+        {
+            TADOConnection writer;
+            writer.SetConnectionString(ConnectionStringFor(file, "pw"));
+            writer.Open();
+            if (writer.ReadOnly()) return fail("the later opening is read-only");
+            writer.Execute("insert into T values ('saved')");
+        }
+        return true;
+    });
+    if (result == 77) GTEST_SKIP() << "no process of an unprivileged user can be made here";
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(FileExists(file + "-wal"));
+    EXPECT_FALSE(FileExists(file + "-shm"));
 }
 
 // Statements the database refuses leave the file as it was, byte for byte.
