@@ -16,8 +16,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <cstdio>
+#include <iterator>
+#include <list>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #ifdef __GLIBC__
@@ -25,14 +29,51 @@
 #endif
 #include <unistd.h>
 
-// Finished statements by their text, to be reused.
+// Finished statements by their text, to be reused. The most recently finished are kept: when
+// more than kLimit are idle, the one finished longest ago is finalized, so that the statements a
+// session uses now stay prepared however many others it met before.
 struct TStatementCache {
     static constexpr size_t kLimit = 64;
-    std::multimap<String, sqlite3_stmt*> Idle;
+    struct TIdle {
+        String Sql;
+        sqlite3_stmt* Stmt;
+    };
+    // Most recently finished first; the index's keys view the texts held by the list's entries.
+    std::list<TIdle> Recent;
+    std::unordered_multimap<std::string_view, std::list<TIdle>::iterator> ByText;
+    // Statements the connection compiled (a statement taken from here is not compiled again).
+    Int64 Compiled = 0;
+
+    // An idle statement of the text, taken out of the cache; nullptr when there is none.
+    sqlite3_stmt* Take(const String& sql) {
+        const auto found = ByText.find(std::string_view(sql));
+        if (found == ByText.end()) return nullptr;
+        const auto entry = found->second;
+        sqlite3_stmt* st = entry->Stmt;
+        ByText.erase(found);
+        Recent.erase(entry);
+        return st;
+    }
+    // Keeps a finished statement (reset, its bindings cleared) as the most recent one.
+    void Put(String sql, sqlite3_stmt* st) {
+        Recent.push_front({std::move(sql), st});
+        ByText.emplace(std::string_view(Recent.front().Sql), Recent.begin());
+        if (Recent.size() <= kLimit) return;
+        const auto oldest = std::prev(Recent.end());
+        auto [first, last] = ByText.equal_range(std::string_view(oldest->Sql));
+        for (; first != last; ++first)
+            if (first->second == oldest) {
+                ByText.erase(first);
+                break;
+            }
+        sqlite3_finalize(oldest->Stmt);
+        Recent.erase(oldest);
+    }
     void Clear() {
-        for (auto& e : Idle)
-            sqlite3_finalize(e.second);
-        Idle.clear();
+        for (TIdle& e : Recent)
+            sqlite3_finalize(e.Stmt);
+        ByText.clear();
+        Recent.clear();
     }
 };
 
@@ -649,12 +690,9 @@ int TSqliteDatabase::ExecuteSql(const String& sql) {
 std::unique_ptr<TSqliteStatement> TSqliteDatabase::Prepare(const String& sql) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     if (StatementObserver()) StatementObserver()(sql);
-    sqlite3_stmt* st = nullptr;
-    const auto idle = FImpl->Cache->Idle.find(sql);
-    if (idle != FImpl->Cache->Idle.end()) {
-        st = idle->second;
-        FImpl->Cache->Idle.erase(idle);
-    } else {
+    sqlite3_stmt* st = FImpl->Cache->Take(sql);
+    if (!st) {
+        ++FImpl->Cache->Compiled;
         const char* tail = nullptr;
         if (sqlite3_prepare_v3(FImpl->Db, sql.c_str(), static_cast<int>(sql.size()),
                                SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
@@ -672,6 +710,10 @@ std::unique_ptr<TSqliteStatement> TSqliteDatabase::Prepare(const String& sql) {
     impl->Sql = sql;
     impl->Cache = FImpl->Cache;
     return std::unique_ptr<TSqliteStatement>(new TSqliteStatement(std::move(impl)));
+}
+
+Int64 TSqliteDatabase::StatementsCompiled() const {
+    return FImpl->Cache ? FImpl->Cache->Compiled : 0;
 }
 
 std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& jetSql) {
@@ -875,11 +917,11 @@ TSqliteStatement::TSqliteStatement(std::unique_ptr<TImpl> impl) : FImpl(std::mov
 
 TSqliteStatement::~TSqliteStatement() {
     if (!FImpl || !FImpl->Stmt) return;
-    // Back to the connection's cache while the connection is open and the cache has room.
-    if (auto cache = FImpl->Cache.lock(); cache && cache->Idle.size() < TStatementCache::kLimit) {
+    // Back to the connection's cache while the connection is open.
+    if (auto cache = FImpl->Cache.lock()) {
         sqlite3_reset(FImpl->Stmt);
         sqlite3_clear_bindings(FImpl->Stmt);
-        cache->Idle.emplace(std::move(FImpl->Sql), FImpl->Stmt);
+        cache->Put(std::move(FImpl->Sql), FImpl->Stmt);
         return;
     }
     sqlite3_finalize(FImpl->Stmt);

@@ -454,6 +454,38 @@ TEST_F(ConnectionTest, ACommitToldDoneIsInTheDatabaseFileItself) {
     }
 }
 
+// The statements used last stay prepared, however many others the session met before: one used
+// again between a few others is not compiled again; one met long ago is.
+TEST_F(ConnectionTest, TheStatementsUsedLastStayPreparedAfterManyOthers) {
+    TSqliteDatabase& db = Cnn->Database();
+    const auto others = [&db](int first, int count) {
+        for (int i = first; i < first + count; ++i)
+            db.Prepare("SELECT " + std::to_string(i))->Step();
+    };
+    const String kept = "SELECT count(*) FROM T_rec WHERE F_code = ?";
+    others(0, 200);
+    {
+        // Two of one text at once: both are kept, and both go when they are the oldest.
+        auto a = db.Prepare(kept);
+        auto b = db.Prepare(kept);
+        a->Step();
+        b->Step();
+    }
+    for (int round = 0; round < 3; ++round) {
+        others(1000, 20);
+        const Int64 compiled = db.StatementsCompiled();
+        db.Prepare(kept)->Step();
+        EXPECT_EQ(db.StatementsCompiled(), compiled) << "round " << round;
+    }
+    others(2000, 200);
+    const Int64 compiled = db.StatementsCompiled();
+    for (const String& sql : {kept, String("SELECT 0")}) {
+        auto again = db.Prepare(sql);
+        EXPECT_TRUE(again->Step());
+    }
+    EXPECT_EQ(db.StatementsCompiled(), compiled + 2);
+}
+
 TEST_F(ConnectionTest, CompactionKeepsTheData) {
     for (int i = 0; i < 50; ++i)
         Run("insert into T_rec (F_code) values ('r" + std::to_string(i) + "')");
