@@ -2,6 +2,8 @@
 // number taken by its insert, the rows through the optimistic batch, the settled rows counted, the
 // withdrawal) and its void, on a ledger of 1,000 houses with twelve unpaid rows each; against the
 // same writes stepped bare in one transaction on the program's SQLite handle. Goal: within 3x.
+// The collection is measured again on a connection that met 200 other statements before it, as a
+// session does that went through other windows first.
 #include "BenchProgram.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
@@ -54,6 +56,16 @@ TCollectionSide& CollectionSide() {
     return BenchSide<TCollectionSide>();
 }
 
+// A side whose connection ran 200 statements of other texts before its first collection: more than
+// the connection keeps prepared.
+struct TCrowdedCollectionSide : TCollectionSide {
+    TCrowdedCollectionSide() {
+        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        for (int i = 0; i < 200; ++i)
+            db.Prepare("SELECT count(*) FROM T_wyFYrec WHERE F_mainID = " + IntToStr(i))->Step();
+    }
+};
+
 // A house's unpaid rows in a client batch, all ticked, with the receipt that settles them.
 struct TTicked {
     std::unique_ptr<TADOQuery> Rows = std::make_unique<TADOQuery>(nullptr);
@@ -83,7 +95,10 @@ TTicked TickAll(int house, bool prepaid) {
 }
 
 void BM_CollectTwelveRows(benchmark::State& state) {
-    CollectionSide();
+    if (state.range(1) == 1)
+        BenchSide<TCrowdedCollectionSide>();
+    else
+        CollectionSide();
     const bool prepaid = state.range(0) == 1;
     int house = 0;
     for (auto _ : state) {
@@ -99,7 +114,11 @@ void BM_CollectTwelveRows(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * RowsPerHouse);
 }
-BENCHMARK(BM_CollectTwelveRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
+// Args: paid from the prepayment (1) or in cash (0); on the connection that met 200 others first (1).
+BENCHMARK(BM_CollectTwelveRows)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 void BM_VoidTwelveRows(benchmark::State& state) {
     CollectionSide();

@@ -1,6 +1,6 @@
-// Batch generation of one fee item for an estate of 10,000 houses, generated into the ledger's
-// client batch and saved (the period check and one transaction), "按面积" and "按用量" over the
-// houses' earlier readings, against sqlite3 running one INSERT ... SELECT of the same rows (a
+// Batch generation of one fee item for an estate of 10,000 houses (and "按面积" for one of 2,000
+// too), generated into the ledger's client batch and saved (the period check and one transaction),
+// "按面积" and "按用量" over the houses' earlier readings, against sqlite3 running one INSERT ... SELECT of the same rows (a
 // correlated max for the readings) on the same data, in the same run. Goal: within 1.5x. Run the
 // pairs interleaved (--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true) and
 // compare the medians.
@@ -32,18 +32,19 @@ namespace {
 constexpr int EstateHouses = 10000;
 const String BenchEstate = "万家花园";
 
-// A program folder with the default database, the seed, an estate of 10,000 houses with two
-// earlier water readings each, the data module and the ledger.
+// A program folder with the default database, the seed, an estate of EstateHouses houses (or of
+// houses) with two earlier water readings each, the data module and the ledger.
 struct TGenerationSide {
     TBenchProgram Program{"/tmp/orv_feegen_XXXXXX", EncodeDate(2027, 5, 31)};
     std::unique_ptr<TfrmWYFYscgl> Ledger;
+    int Houses;
 
-    TGenerationSide() {
+    explicit TGenerationSide(int houses = EstateHouses) : Houses(houses) {
         seed::SeedRegisters(dmData->ADOcnn(), 20);
         TSqliteDatabase& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("insert into T_XQinfo (F_code, F_name) values ('099', '" + BenchEstate + "')");
         db.ExecuteSql("with recursive n(i) as (select 0 union all select i + 1 from n where i < " +
-                      std::to_string(EstateHouses - 1) +
+                      std::to_string(houses - 1) +
                       ") insert into T_FCinfo (F_XQname, F_LDcode, F_code, F_FZname, F_buildArea, F_ZHnum, "
                       "F_curStatus) select '" + BenchEstate + "', (i / 200 + 1) || '号楼', 'W' || i, '业主' || i, "
                       "60 + (i % 500) * 0.05, i % 5 + 1, '已销售' from n");
@@ -77,9 +78,12 @@ TGenerationSide& GenerationSide() {
     return BenchSide<TGenerationSide>();
 }
 
+struct TSmallGenerationSide : TGenerationSide {
+    TSmallGenerationSide() : TGenerationSide(2000) {}
+};
+
 // 批量增加记录 for the estate and 保存当前编辑.
-void GenerateAndSave(benchmark::State& state, int method) {
-    TGenerationSide& side = GenerationSide();
+void GenerateAndSave(benchmark::State& state, int method, TGenerationSide& side = GenerationSide()) {
     side.Choose(method);
     TScriptedResponder user;
     TInteractionScope scope(user);
@@ -98,7 +102,7 @@ void GenerateAndSave(benchmark::State& state, int method) {
     side.Ledger->CancelEditClick();
     for (auto _ : state) {
         generate();
-        if (side.Ledger->QryTable->RecordCount() != EstateHouses) state.SkipWithError("wrong row count");
+        if (side.Ledger->QryTable->RecordCount() != side.Houses) state.SkipWithError("wrong row count");
         if (!side.Ledger->SaveEditClick()) state.SkipWithError("save failed");
         if (state.error_occurred()) break;
         state.PauseTiming();
@@ -106,13 +110,19 @@ void GenerateAndSave(benchmark::State& state, int method) {
         side.Ledger->QueryFeeLedger();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * EstateHouses);
+    state.SetItemsProcessed(state.iterations() * side.Houses);
 }
 
 void BM_GenerateAreaItem(benchmark::State& state) {
     GenerateAndSave(state, 1);
 }
 BENCHMARK(BM_GenerateAreaItem)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An estate of 2,000 houses: the save's commit weighs more in the whole.
+void BM_GenerateAreaItem2000(benchmark::State& state) {
+    GenerateAndSave(state, 1, BenchSide<TSmallGenerationSide>());
+}
+BENCHMARK(BM_GenerateAreaItem2000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_GenerateMeteredItem(benchmark::State& state) {
     GenerateAndSave(state, 0);

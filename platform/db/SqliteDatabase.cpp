@@ -16,8 +16,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <cstdio>
+#include <iterator>
+#include <list>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #ifdef __GLIBC__
@@ -25,14 +29,51 @@
 #endif
 #include <unistd.h>
 
-// Finished statements by their text, to be reused.
+// Finished statements by their text, to be reused. The most recently finished are kept: when
+// more than kLimit are idle, the one finished longest ago is finalized, so that the statements a
+// session uses now stay prepared however many others it met before.
 struct TStatementCache {
     static constexpr size_t kLimit = 64;
-    std::multimap<String, sqlite3_stmt*> Idle;
+    struct TIdle {
+        String Sql;
+        sqlite3_stmt* Stmt;
+    };
+    // Most recently finished first; the index's keys view the texts held by the list's entries.
+    std::list<TIdle> Recent;
+    std::unordered_multimap<std::string_view, std::list<TIdle>::iterator> ByText;
+    // Statements the connection compiled (a statement taken from here is not compiled again).
+    Int64 Compiled = 0;
+
+    // An idle statement of the text, taken out of the cache; nullptr when there is none.
+    sqlite3_stmt* Take(const String& sql) {
+        const auto found = ByText.find(std::string_view(sql));
+        if (found == ByText.end()) return nullptr;
+        const auto entry = found->second;
+        sqlite3_stmt* st = entry->Stmt;
+        ByText.erase(found);
+        Recent.erase(entry);
+        return st;
+    }
+    // Keeps a finished statement (reset, its bindings cleared) as the most recent one.
+    void Put(String sql, sqlite3_stmt* st) {
+        Recent.push_front({std::move(sql), st});
+        ByText.emplace(std::string_view(Recent.front().Sql), Recent.begin());
+        if (Recent.size() <= kLimit) return;
+        const auto oldest = std::prev(Recent.end());
+        auto [first, last] = ByText.equal_range(std::string_view(oldest->Sql));
+        for (; first != last; ++first)
+            if (first->second == oldest) {
+                ByText.erase(first);
+                break;
+            }
+        sqlite3_finalize(oldest->Stmt);
+        Recent.erase(oldest);
+    }
     void Clear() {
-        for (auto& e : Idle)
-            sqlite3_finalize(e.second);
-        Idle.clear();
+        for (TIdle& e : Recent)
+            sqlite3_finalize(e.Stmt);
+        ByText.clear();
+        Recent.clear();
     }
 };
 
@@ -60,15 +101,27 @@ const char* const kFieldTooSmall =
 
 const char* const kFileMoved = "The database file was moved or deleted while it was open.";
 
-// The commit hook of a database file: refuses (rolls back) a commit when the file was renamed or
-// deleted since it was opened. Its writes would reach no file the program opens again: in WAL
-// mode they go on into the log beside the file's old name.
-int RefuseCommitIntoMovedFile(void* handle) {
+// The database file was renamed or deleted since it was opened.
+bool FileMoved(sqlite3* db) {
     int moved = 0;
-    if (sqlite3_file_control(static_cast<sqlite3*>(handle), "main", SQLITE_FCNTL_HAS_MOVED, &moved) !=
-        SQLITE_OK)
-        return 0;
-    return moved;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+// The commit hook of a database file: refuses (rolls back) a commit that writes the file when the
+// file was renamed or deleted since it was opened. Its writes would reach no file the program
+// opens again: in WAL mode they go on into the log beside the file's old name. A commit that
+// writes only the connection's temporary tables goes on: it writes no file.
+int RefuseCommitIntoMovedFile(void* handle) {
+    sqlite3* db = static_cast<sqlite3*>(handle);
+    return sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE && FileMoved(db) ? 1 : 0;
+}
+
+// What the log beside a moved file's old name still holds (a checkpoint after a commit leaves
+// out what another connection's read needed) is copied into the moved file, and the log is
+// emptied: SQLite does neither for a moved file, and a log left there would be read into
+// whatever file is put under the old name. Waits for other connections' reads (the busy timeout).
+void SettleMovedFile(sqlite3* db) {
+    if (db && FileMoved(db)) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 // Raises the error of a failed SQLite call (rc, extended) with its message as the kind of
@@ -104,7 +157,10 @@ int RefuseCommitIntoMovedFile(void* handle) {
     }
     case SQLITE_CONSTRAINT:
         // The commit hook refused a commit into a file moved away (RefuseCommitIntoMovedFile).
-        if (rc == SQLITE_CONSTRAINT_COMMITHOOK) throw EDatabaseConnectionLost(kFileMoved);
+        if (rc == SQLITE_CONSTRAINT_COMMITHOOK) {
+            SettleMovedFile(db);
+            throw EDatabaseConnectionLost(kFileMoved);
+        }
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw EDatabaseKeyViolation(kKeyViolation);
         if (msg == kFieldTooSmall) throw EDatabaseTextTooLong(msg);
@@ -508,13 +564,16 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
     // SQLite would take an empty file for a new database and write one into it.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && info.st_size == 0) throw EDatabaseError(BadFormat(fileName));
-    // A file that cannot be written opens for reading. In a folder that cannot be written either,
-    // no lock or index file can be made beside it: with no journal left there by a writer, it is
-    // read as it stands (nobody can be writing it).
+    // A file that cannot be written (or in a folder that cannot be written) opens for reading.
+    // With no log of a writer beside it, the file holds all that was committed and is read as it
+    // stands, with nothing made beside it: SQLite would make its log and index files there, with
+    // the file's own read-only permissions, and leave them after closing, where they would keep a
+    // later opening of the file, made writable again, from writing. What another program writes
+    // into it meanwhile is then not seen. A writer's log beside it is read with the writer's index.
     const String folder = ExtractFileDir(path);
     const bool folderWritable = ::access((folder.empty() ? String(".") : folder).c_str(), W_OK) == 0;
     const bool readOnly = !folderWritable || ::access(path.c_str(), W_OK) != 0;
-    const bool asItStands = !folderWritable && !FileExists(path + "-wal");
+    const bool asItStands = readOnly && !FileExists(path + "-wal");
     const String openName = asItStands ? "file:" + UriEscaped(path) + "?immutable=1" : path;
     sqlite3* db =
         OpenHandle(openName, readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
@@ -522,7 +581,14 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
         CheckPassword(db, openName, password);
         if (!readOnly) {
             Exec(db, "PRAGMA journal_mode=WAL");
-            Exec(db, "PRAGMA synchronous=NORMAL");
+            // A commit reaches the disk before it is told done: a receipt handed out is still
+            // there after a power cut, and its number is not given again.
+            Exec(db, "PRAGMA synchronous=FULL");
+            // Each commit is copied into the database file itself before it is told done (a
+            // checkpoint after every commit, which leaves out only what another connection's
+            // open read still needs): the log lies beside the file's name, and a file moved or
+            // renamed while the program runs would leave behind there what was saved.
+            Exec(db, "PRAGMA wal_autocheckpoint=1");
             // Statement and savepoint journals in memory: a batch of many small statements in one
             // transaction (a client batch's inserts, each running the table's triggers) does not
             // write each page's old image to a temporary file.
@@ -561,6 +627,7 @@ void TSqliteDatabase::Close() {
     FImpl->Cache.reset();
     if (FTransactionLevel > 0) sqlite3_exec(FImpl->Db, "ROLLBACK", nullptr, nullptr, nullptr);
     FTransactionLevel = 0;
+    SettleMovedFile(FImpl->Db);
     sqlite3_close_v2(FImpl->Db);
     FImpl->Db = nullptr;
 }
@@ -623,12 +690,9 @@ int TSqliteDatabase::ExecuteSql(const String& sql) {
 std::unique_ptr<TSqliteStatement> TSqliteDatabase::Prepare(const String& sql) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     if (StatementObserver()) StatementObserver()(sql);
-    sqlite3_stmt* st = nullptr;
-    const auto idle = FImpl->Cache->Idle.find(sql);
-    if (idle != FImpl->Cache->Idle.end()) {
-        st = idle->second;
-        FImpl->Cache->Idle.erase(idle);
-    } else {
+    sqlite3_stmt* st = FImpl->Cache->Take(sql);
+    if (!st) {
+        ++FImpl->Cache->Compiled;
         const char* tail = nullptr;
         if (sqlite3_prepare_v3(FImpl->Db, sql.c_str(), static_cast<int>(sql.size()),
                                SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
@@ -646,6 +710,10 @@ std::unique_ptr<TSqliteStatement> TSqliteDatabase::Prepare(const String& sql) {
     impl->Sql = sql;
     impl->Cache = FImpl->Cache;
     return std::unique_ptr<TSqliteStatement>(new TSqliteStatement(std::move(impl)));
+}
+
+Int64 TSqliteDatabase::StatementsCompiled() const {
+    return FImpl->Cache ? FImpl->Cache->Compiled : 0;
 }
 
 std::shared_ptr<const TJetStatement> TSqliteDatabase::Translate(const String& jetSql) {
@@ -849,11 +917,11 @@ TSqliteStatement::TSqliteStatement(std::unique_ptr<TImpl> impl) : FImpl(std::mov
 
 TSqliteStatement::~TSqliteStatement() {
     if (!FImpl || !FImpl->Stmt) return;
-    // Back to the connection's cache while the connection is open and the cache has room.
-    if (auto cache = FImpl->Cache.lock(); cache && cache->Idle.size() < TStatementCache::kLimit) {
+    // Back to the connection's cache while the connection is open.
+    if (auto cache = FImpl->Cache.lock()) {
         sqlite3_reset(FImpl->Stmt);
         sqlite3_clear_bindings(FImpl->Stmt);
-        cache->Idle.emplace(std::move(FImpl->Sql), FImpl->Stmt);
+        cache->Put(std::move(FImpl->Sql), FImpl->Stmt);
         return;
     }
     sqlite3_finalize(FImpl->Stmt);

@@ -82,8 +82,12 @@ public:
     int ExecuteSql(const String& sql);
     // Prepares one SQLite statement; EDatabaseError with SQLite's message when it is invalid, or
     // when text follows the statement. A statement of the same text that was finished with is
-    // taken from a small cache on the connection instead of being prepared again.
+    // taken from a small cache on the connection instead of being prepared again; the cache keeps
+    // the statements finished most recently.
     std::unique_ptr<TSqliteStatement> Prepare(const String& sql);
+    // How many statements Prepare compiled since the connection opened (those it took from the
+    // cache are not counted).
+    Int64 StatementsCompiled() const;
 
     // A Jet statement translated for this database: with the column kinds of its tables, so that
     // arithmetic over money stays exact (db/JetSql.h). Translations are kept per connection and

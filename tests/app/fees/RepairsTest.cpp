@@ -6,6 +6,9 @@
 
 #include "app/registers/uDLGfcinfoCX.h"
 
+#include "app/core/AppConfig.h"
+#include "app/core/AppErrors.h"
+
 #include "controls/kxCurrEdit.h"
 #include "db/SqliteDatabase.h"
 #include "gui/ActnList.h"
@@ -14,7 +17,10 @@
 #include "gui/InputSimulation.h"
 #include "gui/StdCtrls.h"
 #include "grid/DBGridGx.h"
+#include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
+
+#include "TempDir.h"
 
 namespace {
 
@@ -50,6 +56,37 @@ TEST_F(RepairRecords, ANewRecordTakesItsLinesFromThePickedRowsStockAndADeleteGiv
     EXPECT_EQ(Stock(TapB), "30");
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "0");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "0");
+}
+
+// The database file moved away while the register is open: the repair saved before is in the
+// moved file. 新增 with a picked part is refused with one message, saying the file went away (the
+// picker's work rows are no write of the file), and leaves the stock as it was.
+TEST_F(RepairRecords, AfterTheFileMovedANewRepairIsRefusedWithOneMessage) {
+    auto reg = OpenRegister();
+    ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) { Owner(d, "张三"); }));
+    const String away = Prog() + "moved/";
+    ASSERT_TRUE(ForceDirectories(away));
+    ASSERT_TRUE(RenameFile(Prog() + "data/wuyegl.mdb", away + "wuyegl.mdb"));
+    Messages.clear();
+    EXPECT_FALSE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
+        Owner(d, "李四");
+        Pick(d, {TapA});
+    }));
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{MsgSaveFailed + "\n\nThe database file was moved or deleted while it "
+                                                                   "was open."}));
+    EXPECT_EQ(Stock(TapA), "50");
+    // The office opens the file where it now lies (a copy of it, while the program keeps it open).
+    const String found = Prog() + "found/";
+    ASSERT_TRUE(ForceDirectories(found));
+    TempDir::WriteAll(found + "wuyegl.mdb", TempDir::ReadAll(away + "wuyegl.mdb"));
+    TADOConnection office;
+    office.SetConnectionString(ConnectionStringFor(found));
+    TADOQuery saved;
+    saved.SetConnection(&office);
+    saved.SQL()->SetText("select F_FZname from t_ZHBX");
+    saved.Open();
+    EXPECT_EQ(saved.RecordCount(), 1);
+    EXPECT_EQ(saved.Fields()[0]->AsString(), "张三");
 }
 
 TEST_F(RepairRecords, DeleteAnsweredNoKeepsRecordAndStock) {

@@ -2,11 +2,14 @@
 // instances on one file, compaction.
 #include "DbFixture.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -143,7 +146,77 @@ TEST(ADOConnection, AReadOnlyFileOrFolderOpensForReading) {
             EXPECT_THROW(wrong.Open(), EDatabaseError);
         }
         EXPECT_EQ(FileBytes(file), before);
+        // Nothing was left beside it that changes a later opening: once writable, it is written.
+        EXPECT_FALSE(FileExists(file + "-wal"));
+        EXPECT_FALSE(FileExists(file + "-shm"));
+        TADOConnection later;
+        later.SetConnectionString(ConnectionStringFor(file, "pw"));
+        EXPECT_NO_THROW(later.Execute("insert into T values ('new')"));
     }
+}
+
+// Runs work as a user whom file permissions stop: in this process when the test does not run as
+// the root user, else in a process of the user nobody, which is given the folder. 0 when the work
+// answered true, 77 when no such process can be made here.
+int AsUnprivilegedUser(const String& folder, const std::function<bool()>& work) {
+    if (::geteuid() != 0) return work() ? 0 : 1;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(77);
+        bool done = false;
+        try {
+            done = work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        std::fflush(nullptr);
+        ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// The user opens a file of theirs they made read-only (mode 444): it is read. Once the file is
+// writable again, the next opening writes it, and nothing is left beside it.
+TEST(ADOConnection, AReadOnlyOpeningLeavesNothingThatKeepsALaterOneFromWriting) {
+    TempDir dir;
+    const String file = dir.File("wuyegl.mdb");
+    const int result = AsUnprivilegedUser(dir.Path(), [&] {
+        const auto fail = [](const char* what) {
+            std::fprintf(stderr, "%s\n", what);
+            return false;
+        };
+        MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
+        if (::chmod(file.c_str(), 0444) != 0) return fail("chmod 444");
+        {
+            TADOConnection reader;
+            reader.SetConnectionString(ConnectionStringFor(file, "pw"));
+            reader.Open();
+            if (!reader.ReadOnly()) return fail("not opened for reading");
+            TADOQuery q;
+            q.SetConnection(&reader);
+            q.SQL()->SetText("select F_a from T");
+            q.Open();
+            if (q.Fields()[0]->AsString() != "kept") return fail("not read");
+        }
+        if (::chmod(file.c_str(), 0644) != 0) return fail("chmod 644");
+        {
+            TADOConnection writer;
+            writer.SetConnectionString(ConnectionStringFor(file, "pw"));
+            writer.Open();
+            if (writer.ReadOnly()) return fail("the later opening is read-only");
+            writer.Execute("insert into T values ('saved')");
+        }
+        return true;
+    });
+    if (result == 77) GTEST_SKIP() << "no process of an unprivileged user can be made here";
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(FileExists(file + "-wal"));
+    EXPECT_FALSE(FileExists(file + "-shm"));
 }
 
 // Statements the database refuses leave the file as it was, byte for byte.
@@ -350,6 +423,67 @@ TEST_F(ConnectionTest, TwoConnectionsOnOneFileWriteAndReadAtOnce) {
     writer.join();
     EXPECT_FALSE(shrank);
     EXPECT_EQ(Count(), 200);
+}
+
+// A commit reaches the disk before it is told done (the log is synced at each commit): a receipt
+// handed out is still there after a power cut.
+TEST_F(ConnectionTest, ACommitIsOnTheDiskBeforeItIsToldDone) {
+    auto level = Cnn->Database().Prepare("PRAGMA synchronous");
+    ASSERT_TRUE(level->Step());
+    EXPECT_EQ(level->ColumnInt64(0), 2) << "synchronous=FULL";
+}
+
+// What a commit was told saved is in the database file itself, not only in the log beside its
+// name: a copy of the file alone holds it.
+TEST_F(ConnectionTest, ACommitToldDoneIsInTheDatabaseFileItself) {
+    TADOConnection station; // another station has the file open meanwhile
+    station.SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
+    station.Open();
+    for (int i = 0; i < 3; ++i) {
+        Run("insert into T_rec (F_code) values ('r" + std::to_string(i) + "')");
+        const String copy = Dir.File("copy" + std::to_string(i) + ".mdb");
+        TempDir::WriteAll(copy, FileBytes(FileName));
+        TADOConnection found;
+        found.SetConnectionString(ConnectionStringFor(copy, "tomervalix"));
+        found.Open();
+        TADOQuery q;
+        q.SetConnection(&found);
+        q.SQL()->SetText("select count(*) from T_rec");
+        q.Open();
+        EXPECT_EQ(q.Fields()[0]->AsInteger(), i + 1);
+    }
+}
+
+// The statements used last stay prepared, however many others the session met before: one used
+// again between a few others is not compiled again; one met long ago is.
+TEST_F(ConnectionTest, TheStatementsUsedLastStayPreparedAfterManyOthers) {
+    TSqliteDatabase& db = Cnn->Database();
+    const auto others = [&db](int first, int count) {
+        for (int i = first; i < first + count; ++i)
+            db.Prepare("SELECT " + std::to_string(i))->Step();
+    };
+    const String kept = "SELECT count(*) FROM T_rec WHERE F_code = ?";
+    others(0, 200);
+    {
+        // Two of one text at once: both are kept, and both go when they are the oldest.
+        auto a = db.Prepare(kept);
+        auto b = db.Prepare(kept);
+        a->Step();
+        b->Step();
+    }
+    for (int round = 0; round < 3; ++round) {
+        others(1000, 20);
+        const Int64 compiled = db.StatementsCompiled();
+        db.Prepare(kept)->Step();
+        EXPECT_EQ(db.StatementsCompiled(), compiled) << "round " << round;
+    }
+    others(2000, 200);
+    const Int64 compiled = db.StatementsCompiled();
+    for (const String& sql : {kept, String("SELECT 0")}) {
+        auto again = db.Prepare(sql);
+        EXPECT_TRUE(again->Step());
+    }
+    EXPECT_EQ(db.StatementsCompiled(), compiled + 2);
 }
 
 TEST_F(ConnectionTest, CompactionKeepsTheData) {

@@ -10,6 +10,7 @@
 #include "db/DB.h"
 #include "rtl/Currency.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -138,6 +139,38 @@ TEST_F(FailureCauses, AFileMovedAwayWhileOpenIsToldAsALostConnection) {
     ASSERT_TRUE(RenameFile(away, FileName));
     Cnn->Open();
     EXPECT_EQ(Rows("select count(*) from T_rec"), "2");
+}
+
+// A save told done before the file was moved is in the moved file, where the office finds it,
+// while the program still runs and after it closed; the log left under the old name holds nothing
+// that would be read into a file put there later. After the move only a write into the file is
+// refused: the connection's temporary tables (a picker's work rows) are written as before.
+TEST_F(FailureCauses, ASaveToldDoneBeforeTheFileWasMovedIsInTheMovedFile) {
+    Run("create table tempCode (F_code text(5))");
+    Cnn->AddTemporaryTable("tempCode");
+    Insert(String("现金"), Currency::FromInt(1));
+    const String away = Dir.File("moved.mdb");
+    ASSERT_TRUE(RenameFile(FileName, away));
+    EXPECT_NO_THROW(Run("delete from tempCode"));
+    EXPECT_NO_THROW(Run("insert into tempCode (F_code) values ('P01')"));
+    EXPECT_EQ(Rows("select F_code from tempCode"), "P01");
+    EXPECT_THROW(Insert(String("现金"), Currency::FromInt(2)), EDatabaseConnectionLost);
+    // The office opens the file it finds: here a copy of it, while the program keeps it open.
+    const auto rowsFound = [&](const String& file) {
+        TADOConnection found;
+        found.SetConnectionString(ConnectionStringFor(file, kCausesPassword));
+        auto q = std::make_unique<TADOQuery>();
+        q->SetConnection(&found);
+        q->SQL()->SetText("select count(*) from T_rec");
+        q->Open();
+        return q->Fields()[0]->AsString();
+    };
+    const String copy = Dir.File("found.mdb");
+    TempDir::WriteAll(copy, TempDir::ReadAll(away));
+    EXPECT_EQ(rowsFound(copy), "2") << "while the program runs";
+    Cnn->Close();
+    EXPECT_EQ(rowsFound(away), "2") << "after it closed";
+    EXPECT_TRUE(!FileExists(FileName + "-wal") || FileSize(FileName + "-wal") == 0);
 }
 
 TEST_F(FailureCauses, AFullDatabaseIsToldAsAFullDisk) {
