@@ -65,6 +65,7 @@ bool TvrDBFExport::Start() {
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
     FMatrix = vrNewTextMatrix(5, false);
+    FRecent.Clear();
     return true;
 }
 
@@ -147,8 +148,9 @@ void TvrDBFExport::WriteTable(TStream& stream) {
 // A field's bytes, by one road: the object's text (its lines joined by CR LF) cut at 255
 // characters and converted to the file's code page. Shortcuts, for a text of one line as the store
 // keeps it: of at most 255 ASCII characters stored narrow, it is its stored bytes (both code pages
-// keep ASCII); the line the column wrote last is the column's kept field. The checking build makes
-// each such field by the plain road too and compares.
+// keep ASCII); the line the column wrote last is the column's kept field; another line's field is
+// made once while the line stays among those met lately (FRecent). The checking build makes each
+// such field by the plain road too and compares.
 std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     TvrIEMatrix& m = *FMatrix;
     const auto plain = [&]() -> const AnsiString& {
@@ -167,8 +169,8 @@ std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     else if (kept.Chars == cell.Chars && kept.Length == cell.Length)
         fast = kept.Bytes;
     else {
-        kept = {cell.Chars, cell.Length, plain()};
-        return FBytes;
+        kept = {cell.Chars, cell.Length, FRecent.Of(cell.Chars, cell.Length, cell.Narrow, plain)};
+        return kept.Bytes;
     }
     if constexpr (vrChecking) vrCheck(plain() == fast, "a dBASE field of ASCII as stored or kept by its column");
     return fast;
