@@ -3,6 +3,7 @@
 #include "report/vrClassPicture.h"
 
 #include "classes/MetaBuilder.h"
+#include "controls/KxGIF.h"
 #include "gui/Bitmap.h"
 #include "gui/Icon.h"
 #include "gui/ImgList.h"
@@ -23,6 +24,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+// Wherever the report library reads a picture (a file link, a layout's or a prepared report's
+// picture data, through the platform's picture class), a GIF picture loads like a BMP, JPEG or PNG
+// one: the GIF picture class enters the platform's picture registry with this unit, which comes
+// with every program that prepares a report.
+const bool GifPicturesRegistered = (RegisterGIFImage(), true);
+} // namespace
 
 ORV_META_IMPL(TvrPictureView)
 void TvrPictureView::DeclareMeta(meta::Class<TvrPictureView>& c) {

@@ -12,6 +12,9 @@
 // file byte for byte; the others' files are within 3 % of the export's size.
 // ORV_KEEP_EXPORTS=<folder> keeps the files there (the clock stands still, so that the files of
 // two builds can be compared byte for byte).
+// Every row here holds the same fee item and every page the same texts in the same places, which
+// the exports' kept fields take at once: vrLedgerExportBench.cpp exports a list whose texts move
+// between rows, prepared from a layout over a database, as the program's lists are.
 #include "../report/ListReport.h"
 #include "../../tests/report/StubPreview.h"
 

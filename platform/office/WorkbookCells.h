@@ -19,10 +19,13 @@ TWorkbookProblem FailureProblem(const String& answer);
 String FailureReason(const String& answer);
 
 // Bounds the address space of the reading process to what it has now plus what a workbook of
-// that size can ask for (WorkbookReadBaseMemory and WorkbookReadMemoryPerByte for each byte of
-// the file): a file whose records state far more cells than it holds makes FreeXL's allocation
-// fail (the workbook is then refused) instead of taking the machine's memory.
+// that size can ask for (WorkbookReadBaseMemory, FreeXL's table of the cells of a sheet as large as
+// a sheet can be, WorkbookReadSheetMemory, and WorkbookReadMemoryPerByte for each byte of the
+// file): a file whose sheets reach far more cells than it holds makes FreeXL's allocation fail
+// (the workbook is then refused) instead of taking the machine's memory, while a sheet that holds
+// a cell in its last row and its last column is read.
 inline constexpr size_t WorkbookReadBaseMemory = size_t(128) << 20;
+inline constexpr size_t WorkbookReadSheetMemory = size_t(65536) * 256 * 16; // 16 bytes a cell
 inline constexpr size_t WorkbookReadMemoryPerByte = 32;
 void BoundReaderMemory(const String& fileName);
 

@@ -100,16 +100,29 @@ String LongTextPlace(const TWorkbookScan& scan) {
     return String();
 }
 
-// Why FreeXL gave up on a workbook the scan read: a text it cannot take, or a sheet that states
-// far more cells than it holds (FreeXL's table for them is beyond the reading process's bound).
-String WhyUnread(const TWorkbookScan& scan) {
+// Why FreeXL gave up on a workbook the scan read: a text it cannot take, a sheet that states far
+// more cells than it holds (as FreeXL read it), or sheets whose cells lie so far apart that
+// FreeXL's tables for them, from each sheet's first row and column to its last, go beyond the
+// reading process's bound (more cells than a whole sheet has). statedAsHeld: FreeXL read the copy
+// whose sheets state the rows and columns they hold (WriteCopyForFreeXL).
+String WhyUnread(const TWorkbookScan& scan, bool statedAsHeld) {
     const String place = LongTextPlace(scan);
     if (!place.empty()) return place;
-    for (const TWorkbookScanSheet& sheet : scan.Sheets)
-        if (uint64_t(sheet.StatedRows) * sheet.StatedCols > 4 * (uint64_t(sheet.Rows) * sheet.Cols + 65536))
+    uint64_t reached = 0;
+    for (const TWorkbookScanSheet& sheet : scan.Sheets) {
+        const bool asHeld = statedAsHeld && sheet.StatesMoreThanItHolds();
+        const uint32_t rows = asHeld ? std::min(sheet.StatedRows, sheet.Rows) : sheet.StatedRows;
+        const uint32_t cols = asHeld ? std::min(sheet.StatedCols, sheet.Cols) : sheet.StatedCols;
+        if (uint64_t(rows) * cols > 4 * (uint64_t(sheet.Rows) * sheet.Cols + 65536))
             return "the sheet \"" + sheet.Name + "\" states " + std::to_string(sheet.StatedRows) + " rows and " +
                    std::to_string(sheet.StatedCols) + " columns but holds " + std::to_string(sheet.Rows) +
                    " rows and " + std::to_string(sheet.Cols) + " columns";
+        reached += uint64_t(rows) * cols;
+    }
+    if (reached > uint64_t(WorkbookMaxRows) * WorkbookMaxCols)
+        return "its sheets reach " + std::to_string(reached) + " cells from their first rows and columns to their "
+               "last, more than the " + std::to_string(uint64_t(WorkbookMaxRows) * WorkbookMaxCols) +
+               " of a whole sheet";
     return String();
 }
 
@@ -153,16 +166,20 @@ String ReadWorkbookCells(const String& fileName) {
         if (sheet.StatedRows > 0 && sheet.StatedCols == 0) return NoColumns(sheet.Name, sheet.StatedRows);
     // FreeXL cuts or misreads a text that runs over several records, or gives up on the
     // workbook: it reads a copy whose shared texts are all a blank instead, and the cells that
-    // take a shared text get the scan's.
+    // take a shared text get the scan's. And it makes room for every cell a sheet's dimension
+    // record states, however few the file holds: the copy states the rows and columns that do.
     String readFrom = fileName;
     String copy;
-    if (scan.Ok && scan.HasLongText()) {
+    const bool statesMore = scan.Ok && std::any_of(scan.Sheets.begin(), scan.Sheets.end(), [](const TWorkbookScanSheet& s) {
+                                return s.StatesMoreThanItHolds();
+                            });
+    if (scan.Ok && (scan.HasLongText() || statesMore)) {
         const char* folder = std::getenv("TMPDIR");
         copy = String(folder && *folder ? folder : "/tmp") + "/orvanta-xlsread-XXXXXX";
         const int fd = ::mkstemp(copy.data());
         if (fd >= 0) {
             ::close(fd);
-            if (WriteWithoutSharedTexts(fileName, scan, copy)) readFrom = copy;
+            if (WriteCopyForFreeXL(fileName, scan, scan.HasLongText(), copy)) readFrom = copy;
         } else {
             copy.clear();
         }
@@ -179,7 +196,7 @@ String ReadWorkbookCells(const String& fileName) {
     // FreeXL answers a string record of more than two continuations (a cell text beyond some
     // 16,400 characters) with success and no workbook.
     if (!handle) {
-        const String why = scan.Ok ? WhyUnread(scan) : String();
+        const String why = scan.Ok ? WhyUnread(scan, statesMore && readFrom == copy) : String();
         return why.empty() ? ReaderFailure(TWorkbookProblem::Damaged,
                                            "the workbook is damaged or larger than the reader takes")
                            : ReaderFailure(TWorkbookProblem::TooLarge, why);
@@ -256,7 +273,8 @@ void BoundReaderMemory(const String& fileName) {
         std::fclose(statm);
     }
     const size_t perByte = std::min(size, SIZE_MAX / 64) * WorkbookReadMemoryPerByte;
-    const rlimit limit{now + WorkbookReadBaseMemory + perByte, now + WorkbookReadBaseMemory + perByte};
+    const size_t bound = now + WorkbookReadBaseMemory + WorkbookReadSheetMemory + perByte;
+    const rlimit limit{bound, bound};
     ::setrlimit(RLIMIT_AS, &limit);
 #endif
 }

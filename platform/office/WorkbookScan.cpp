@@ -384,6 +384,7 @@ bool ScanSheet(const std::string& stream, size_t at, TWorkbookScanSheet& sheet, 
         if (depth == 1 && record.Type == kDimensions && record.Size >= 12) {
             sheet.StatedRows = U32(record.Data + 4);
             sheet.StatedCols = U16(record.Data + 10);
+            sheet.DimensionsAt = static_cast<size_t>(record.Data - reinterpret_cast<const unsigned char*>(stream.data()));
         }
         if (depth != 1 || !IsCellRecord(record.Type) || record.Size < 6) continue;
         const uint32_t row = U16(record.Data);
@@ -504,21 +505,22 @@ void PutRecord(std::string& out, uint16_t type, const std::string& data) {
 std::string Le32(uint32_t v) {
     return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
 }
+std::string Le16(uint32_t v) {
+    return std::string{char(v & 0xff), char((v >> 8) & 0xff)};
+}
 
 // Records of no kind a reader knows, which it passes over.
 constexpr uint16_t kFiller = 0x1FFF;
 constexpr size_t kRecordData = 8224;
 
-} // namespace
-
-bool WriteWithoutSharedTexts(const String& fileName, const TWorkbookScan& scan, const String& copy) {
-    if (!scan.Ok || scan.StreamSectors.empty() || scan.SectorSize == 0 || scan.SharedTextsEnd <= scan.SharedTextsAt)
-        return false;
+// The shared-text table of the copy: its counts, then a text of one blank per text (FreeXL
+// refuses an empty one), over as many records as it takes; then records to be passed over, to the
+// table's old end. False when it does not fit the table's bytes.
+bool BlankSharedTexts(const TWorkbookScan& scan, std::string& table) {
+    if (scan.SharedTextsEnd <= scan.SharedTextsAt) return false;
     const size_t room = scan.SharedTextsEnd - scan.SharedTextsAt;
-    // The table: its counts, then a text of one blank per text (FreeXL refuses an empty one),
-    // over as many records as it takes; then records to be passed over, to the table's old end.
     static const std::string blank("\x01\x00\x00 ", 4);
-    std::string table, data = Le32(scan.SharedTextsCount) + Le32(scan.SharedTextsCount);
+    std::string data = Le32(scan.SharedTextsCount) + Le32(scan.SharedTextsCount);
     uint16_t type = kSst;
     for (uint32_t i = 0; i < scan.SharedTextsCount; ++i) {
         if (data.size() + blank.size() > kRecordData) {
@@ -538,15 +540,55 @@ bool WriteWithoutSharedTexts(const String& fileName, const TWorkbookScan& scan, 
         PutRecord(table, kFiller, std::string(take - 4, '\0'));
         rest -= take;
     }
+    return true;
+}
+
+// Where the byte at of the workbook stream lies in the file, through the sectors the stream lies
+// in; false when it lies beyond them.
+bool FileOffset(const TWorkbookScan& scan, size_t at, size_t fileSize, size_t& offset) {
+    const size_t sector = at / scan.SectorSize;
+    if (sector >= scan.StreamSectors.size()) return false;
+    offset = scan.StreamSectors[sector] + at % scan.SectorSize;
+    return offset < fileSize;
+}
+
+// Bytes of the workbook stream from at, read from the file or written over it.
+bool GetFromStream(const TWorkbookScan& scan, size_t at, const std::string& file, std::string& what) {
+    for (size_t i = 0, offset = 0; i < what.size(); ++i) {
+        if (!FileOffset(scan, at + i, file.size(), offset)) return false;
+        what[i] = file[offset];
+    }
+    return true;
+}
+bool PutInStream(const TWorkbookScan& scan, size_t at, std::string_view what, std::string& file) {
+    for (size_t i = 0, offset = 0; i < what.size(); ++i) {
+        if (!FileOffset(scan, at + i, file.size(), offset)) return false;
+        file[offset] = what[i];
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteCopyForFreeXL(const String& fileName, const TWorkbookScan& scan, bool blankTexts, const String& copy) {
+    if (!scan.Ok || scan.StreamSectors.empty() || scan.SectorSize == 0) return false;
+    std::string table;
+    if (blankTexts && !BlankSharedTexts(scan, table)) return false;
     std::string bytes;
     if (!LoadFileBytes(fileName, bytes)) return false;
-    for (size_t i = 0; i < table.size(); ++i) {
-        const size_t at = scan.SharedTextsAt + i;
-        const size_t sector = at / scan.SectorSize;
-        if (sector >= scan.StreamSectors.size()) return false;
-        const size_t offset = scan.StreamSectors[sector] + at % scan.SectorSize;
-        if (offset >= bytes.size()) return false;
-        bytes[offset] = table[i];
+    if (blankTexts && !PutInStream(scan, scan.SharedTextsAt, table, bytes)) return false;
+    // The dimension record's data: first row, row past the last (32 bits each), first column,
+    // column past the last (16 bits each); the first ones kept no further than the last.
+    for (const TWorkbookScanSheet& sheet : scan.Sheets) {
+        if (!sheet.StatesMoreThanItHolds()) continue;
+        const uint32_t rows = std::min(sheet.StatedRows, sheet.Rows);
+        const uint32_t cols = std::min(sheet.StatedCols, sheet.Cols);
+        std::string stated(12, '\0');
+        if (!GetFromStream(scan, sheet.DimensionsAt, bytes, stated)) return false;
+        const auto* p = reinterpret_cast<const unsigned char*>(stated.data());
+        const std::string dimensions =
+            Le32(std::min(U32(p), rows)) + Le32(rows) + Le16(std::min<uint32_t>(U16(p + 8), cols)) + Le16(cols);
+        if (!PutInStream(scan, sheet.DimensionsAt, dimensions, bytes)) return false;
     }
     FILE* out = std::fopen(copy.c_str(), "wb");
     if (!out) return false;

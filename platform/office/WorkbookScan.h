@@ -11,14 +11,27 @@
 #include <cstdint>
 #include <vector>
 
+// An ".xls" sheet holds at most this many rows and columns.
+inline constexpr uint32_t WorkbookMaxRows = 65536;
+inline constexpr uint32_t WorkbookMaxCols = 256;
+
 struct TWorkbookScanSheet {
     String Name;
     // Past the last row and column that hold a cell record (0 when none does).
     uint32_t Rows = 0;
     uint32_t Cols = 0;
-    // What its dimension record states (0 when it has none).
+    // What its dimension record states (0 when it has none), and where the record's data lies in
+    // the workbook stream (0 when there is none).
     uint32_t StatedRows = 0;
     uint32_t StatedCols = 0;
+    size_t DimensionsAt = 0;
+    // Its dimension record states more rows or columns than hold a cell, within what a sheet can
+    // hold (a legal record; FreeXL would make room for every cell it states). A record beyond a
+    // sheet's rows or columns is left to the reading process's bound.
+    bool StatesMoreThanItHolds() const {
+        return DimensionsAt > 0 && StatedRows <= WorkbookMaxRows && StatedCols <= WorkbookMaxCols &&
+               (StatedRows > Rows || StatedCols > Cols);
+    }
     // The cells that take a shared text, by row and column: the index into TWorkbookScan::Texts.
     struct TSharedCell {
         uint32_t Row;
@@ -61,12 +74,12 @@ struct TWorkbookScan {
 
 TWorkbookScan ScanWorkbook(const String& fileName);
 
-// Writes a copy of the workbook whose shared-text table holds as many texts as before, each a
-// blank, in the same bytes (every other record stays where it was): a file FreeXL reads without
-// meeting a long text, its shared-text cells then taken from the scan. False when the table cannot
-// be laid out so (the copy is then not written).
-bool WriteWithoutSharedTexts(const String& fileName, const TWorkbookScan& scan, const String& copy);
+// Writes a copy of the workbook for FreeXL, the same bytes but these (every record stays where it
+// was): with blankTexts, its shared-text table holds as many texts as before, each a blank (FreeXL
+// then meets no long text; the shared-text cells are taken from the scan); and each sheet whose
+// dimension record states more rows or columns than hold a cell, within a sheet's bounds, states
+// those that do (FreeXL makes room for every cell a sheet states, up to 65,536 × 256 in a legal
+// sheet). False when the copy cannot be made so (the workbook stream lies among the small streams,
+// or the table cannot be laid out in its bytes): it is then not written.
+bool WriteCopyForFreeXL(const String& fileName, const TWorkbookScan& scan, bool blankTexts, const String& copy);
 
-// An ".xls" sheet holds at most this many rows and columns.
-inline constexpr uint32_t WorkbookMaxRows = 65536;
-inline constexpr uint32_t WorkbookMaxCols = 256;

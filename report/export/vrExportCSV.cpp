@@ -50,6 +50,7 @@ bool TvrCSVExport::Start() {
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
     FMatrix = vrNewTextMatrix(0.5L, true);
+    FRecent.Clear();
     return true;
 }
 
@@ -84,9 +85,11 @@ void TvrCSVExport::AppendField(AnsiString& out, const String& utf8, char s) cons
                            return (c >= 1 && c <= 31) || c == '"' || c == s;
                        });
     if (quote) out += '"';
-    for (const char c : text) {
-        if (c == '"') out += '"'; // a text with a quote is quoted
-        out += c;
+    // A quote in the text is doubled (a text with a quote is quoted).
+    for (size_t at = 0, quoteAt; at < text.size(); at = quoteAt + 1) {
+        quoteAt = std::min(text.find('"', at), text.size());
+        out.append(text.data() + at, quoteAt - at);
+        if (quoteAt < text.size()) out += "\"\"";
     }
     if (quote) out += '"';
     out += s;
@@ -130,7 +133,8 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
 // of one line as the store keeps it: printable ASCII without a quote or the separator is its field
 // as it is (both code pages keep ASCII), copied into the file's buffer while checked (the room
 // stays unused when a byte is not so); the line its column wrote last on the page is the column's
-// kept field. The checking build makes each such field by the plain road too and compares.
+// kept field; another line's field is made once while the line stays among those met lately
+// (FRecent). The checking build makes each such field by the plain road too and compares.
 [[gnu::always_inline]] inline void TvrCSVExport::WriteField(TvrExportOut& out, Integer column, Integer index,
                                                             const TvrIEMCell& cell, char s) {
     const auto plain = [&]() -> const AnsiString& {
@@ -160,8 +164,8 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     } else if (kept.Chars == cell.Chars && kept.Length == cell.Length) {
         out.Put(kept.Bytes);
     } else {
-        out.Put(plain());
-        kept = {cell.Chars, cell.Length, FField};
+        kept = {cell.Chars, cell.Length, FRecent.Of(cell.Chars, cell.Length, cell.Narrow, plain)};
+        out.Put(kept.Bytes);
         return;
     }
     if constexpr (vrChecking)

@@ -49,6 +49,7 @@ private:
     String FTarget;
     String FText;         // a cell's text, its room kept
     AnsiString FField;    // a field made by AppendField, its room kept
+    TvrRecentFields FRecent; // the fields of the lines met lately (emptied as the export starts)
 };
 
 class TvrCSVExportDialog : public TvrExportDialog {

@@ -15,15 +15,17 @@
 #include "gui/Dialogs.h"
 #include "report/export/vrExportFile.h"
 #include "report/export/vrExportMatrixInline.h"
-#include "report/export/vrExportOut.h"
 #include "report/vrRes.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 ORV_META_IMPL(TvrDBFExport)
 void TvrDBFExport::DeclareMeta(meta::Class<TvrDBFExport>& c) {
@@ -65,6 +67,7 @@ bool TvrDBFExport::Start() {
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
     FMatrix = vrNewTextMatrix(5, false);
+    FRecent.Clear();
     return true;
 }
 
@@ -123,32 +126,55 @@ void TvrDBFExport::WriteTable(TStream& stream) {
         header += d;
     }
     header += '\x0D';
-    TvrExportOut out(stream);
-    out.Put(header);
+    stream.WriteBuffer(header.data(), static_cast<Int64>(header.size()));
     FKept.assign(static_cast<size_t>(fields), TvrKeptField{});
+    // The records go out in blocks of about 64 kB, blanked once. Shortcut: a field's bytes are
+    // copied over the blanks, and only the bytes the record written before at the same place in
+    // the block left past them are blanked again (a column's texts are mostly of like lengths; a
+    // record is 255 bytes a field, mostly blanks). Plain road: every record blanked whole first.
+    // The checking build checks that every field ends in blanks.
+    const bool shortcuts = vrShortcutsOn();
+    const size_t blockRecords = std::max<size_t>(1, (size_t{1} << 16) / recordLength);
+    std::vector<char> block(blockRecords * recordLength + 1, ' ');
+    // By record place in the block and field: how many bytes from the field's start may not be
+    // blanks.
+    std::vector<std::uint8_t> reached(blockRecords * static_cast<size_t>(fields), 0);
+    size_t filled = 0; // records in the block
     for (Integer r = 0; r < records; ++r) {
-        char* const record = out.Room(recordLength);
-        std::memset(record, ' ', recordLength);
+        char* const record = block.data() + filled * recordLength;
+        std::uint8_t* const reach = reached.data() + filled * static_cast<size_t>(fields);
+        if (!shortcuts) std::memset(record, ' ', recordLength);
         for (Integer c = 0; c < fields; ++c) {
+            char* const field = record + 1 + static_cast<size_t>(FieldLength * c);
+            size_t size = 0;
             const Integer index = m.CellAt(c, r);
-            if (index < 0 || m.ObjectWritten(index)) continue;
-            m.SetObjectWritten(index, 1);
-            const std::string_view bytes = FieldBytes(c, index);
-            std::memcpy(record + 1 + static_cast<size_t>(FieldLength * c), bytes.data(),
-                        std::min<size_t>(bytes.size(), FieldLength));
+            if (index >= 0 && !m.ObjectWritten(index)) {
+                m.SetObjectWritten(index, 1);
+                const std::string_view bytes = FieldBytes(c, index);
+                size = std::min<size_t>(bytes.size(), FieldLength);
+                std::memcpy(field, bytes.data(), size);
+            }
+            if (shortcuts && reach[c] > size) std::memset(field + size, ' ', reach[c] - size);
+            reach[c] = static_cast<std::uint8_t>(size);
+            if constexpr (vrChecking)
+                vrCheck(std::all_of(field + size, field + FieldLength, [](char b) { return b == ' '; }),
+                        "a dBASE field blanked past its bytes");
         }
-        out.Advance(record + recordLength);
-        out.FlushWhenFull();
+        if (++filled == blockRecords) {
+            stream.WriteBuffer(block.data(), static_cast<Int64>(filled * recordLength));
+            filled = 0;
+        }
     }
-    out.Put('\x1A');
-    out.Flush();
+    block[filled * recordLength] = '\x1A';
+    stream.WriteBuffer(block.data(), static_cast<Int64>(filled * recordLength + 1));
 }
 
 // A field's bytes, by one road: the object's text (its lines joined by CR LF) cut at 255
 // characters and converted to the file's code page. Shortcuts, for a text of one line as the store
 // keeps it: of at most 255 ASCII characters stored narrow, it is its stored bytes (both code pages
-// keep ASCII); the line the column wrote last is the column's kept field. The checking build makes
-// each such field by the plain road too and compares.
+// keep ASCII); the line the column wrote last is the column's kept field; another line's field is
+// made once while the line stays among those met lately (FRecent). The checking build makes each
+// such field by the plain road too and compares.
 std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     TvrIEMatrix& m = *FMatrix;
     const auto plain = [&]() -> const AnsiString& {
@@ -167,8 +193,8 @@ std::string_view TvrDBFExport::FieldBytes(Integer column, Integer index) {
     else if (kept.Chars == cell.Chars && kept.Length == cell.Length)
         fast = kept.Bytes;
     else {
-        kept = {cell.Chars, cell.Length, plain()};
-        return FBytes;
+        kept = {cell.Chars, cell.Length, FRecent.Of(cell.Chars, cell.Length, cell.Narrow, plain)};
+        return kept.Bytes;
     }
     if constexpr (vrChecking) vrCheck(plain() == fast, "a dBASE field of ASCII as stored or kept by its column");
     return fast;

@@ -57,6 +57,7 @@ private:
     std::vector<TvrKeptField> FKept; // by column, the field written last
     String FText;     // an object's text, its room kept
     AnsiString FBytes; // a field's bytes made from FText
+    TvrRecentFields FRecent; // the fields of the lines met lately (emptied as the export starts)
     std::unique_ptr<TvrIEMatrix> FMatrix;
     std::unique_ptr<TvrExportFile> FFile;
     std::unique_ptr<TStringList> FFieldNames = std::make_unique<TStringList>();

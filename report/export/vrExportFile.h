@@ -10,8 +10,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 class TvrReport;
 class TvrIEMatrix;
@@ -107,6 +111,48 @@ inline bool vrAsciiBytes(const char* bytes, size_t n) {
     for (size_t k = 0; k < n; ++k) any |= static_cast<unsigned char>(bytes[k]);
     return any < 0x80;
 }
+
+// What a table export wrote lately for a text of one line (its field, in the file's code page),
+// by the line as the matrix's store keeps it (its characters, narrow or UTF-16, and their count):
+// a table repeats many texts away from the column where they were met last (a ledger's fee items,
+// prices and estates move between rows and columns), and each is made (and converted) once while
+// it stays among the 256 kept by the characters' hash. Plain road: every field made; the checking
+// build makes every field given from here again and compares. An export empties it when it starts
+// (its switches and code page may have changed).
+class TvrRecentFields {
+public:
+    // What make() gives for the line, made only when the line is not among the kept ones.
+    template <class TMake>
+    const AnsiString& Of(const unsigned char* chars, size_t length, bool narrow, TMake&& make) {
+        if (!vrShortcutsOn()) {
+            FPlain = make();
+            return FPlain;
+        }
+        const std::string_view key(reinterpret_cast<const char*>(chars), narrow ? length : 2 * length);
+        if (FSlots.empty()) FSlots.resize(256);
+        TSlot& slot = FSlots[(std::hash<std::string_view>()(key) + narrow) % FSlots.size()];
+        if (!slot.Known || slot.Narrow != narrow || slot.Chars != key) {
+            slot.Chars.assign(key);
+            slot.Narrow = narrow;
+            slot.Bytes = make();
+            slot.Known = true;
+        } else if constexpr (vrChecking) {
+            vrCheck(slot.Bytes == make(), "a line's field kept among the fields made lately");
+        }
+        return slot.Bytes;
+    }
+    void Clear() { FSlots.clear(); }
+
+private:
+    struct TSlot {
+        std::string Chars;
+        AnsiString Bytes;
+        bool Narrow = false;
+        bool Known = false;
+    };
+    std::vector<TSlot> FSlots;
+    AnsiString FPlain;
+};
 
 // A table column's kept field: the text of one line the column wrote last, known by its characters
 // as the matrix's store keeps them, and the field's bytes made of it. The store keeps equal texts

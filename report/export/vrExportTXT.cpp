@@ -53,11 +53,22 @@ enum { fV, fH, fTL, fTR, fBL, fBR, fBottomTee, fLeftTee, fTopTee, fRightTee, fCr
 constexpr int TxtJoints[16] = {-1, -1, -1, -1, -1, fTR, fBR, fRightTee,
                                -1, fTL, fBL, fLeftTee, -1, fTopTee, fBottomTee, fCross};
 
+// The length of the character at text[i] in the program's 8-bit code page: a lead byte, a digit,
+// a lead byte and a digit are one of the four-byte characters GB18030 adds (as the page writes a
+// character GBK lacks); a lead byte with any other byte after it is two; any other byte is one.
+size_t CharBytes(std::string_view text, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<Byte>(text[i + k]); };
+    const auto digit = [](Byte b) { return b >= '0' && b <= '9'; };
+    if (!IsLeadByte(at(0)) || i + 1 >= text.size()) return 1;
+    if (digit(at(1)) && i + 3 < text.size() && IsLeadByte(at(2)) && digit(at(3))) return 4;
+    return 2;
+}
+
 // The number of bytes of text[0, n) that end on a character boundary of the 8-bit code page.
 size_t WholeChars(std::string_view text, size_t n) {
     size_t i = 0;
     while (i < n) {
-        const size_t step = IsLeadByte(static_cast<Byte>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        const size_t step = CharBytes(text, i);
         if (i + step > n) break;
         i += step;
     }
@@ -107,7 +118,7 @@ AnsiString WrapTextToWidth(const AnsiString& text, Integer width, Integer mostLi
         }
         const size_t brk = rest.substr(0, w).find_last_of("\t -");
         size_t length = brk != std::string_view::npos ? brk + 1 : WholeChars(rest, w);
-        if (length == 0) length = w; // a double-byte character wider than the line
+        if (length == 0) length = w; // a character wider than the line
         result.append(text, pos, length);
         result += "\r\n";
         pos += length;

@@ -245,48 +245,131 @@ TEST_F(WorkbookReaderTest, TheRowsTheFileHoldsBoundTheWorkWhateverItsRecordsStat
     }
 }
 
-// A small file whose records state the largest sheet there is: its reading process stays within
-// its bound (and the workbook is read or refused).
+// Makes the dimension record of every sheet state the rows and columns given (past the last).
+bool StateEverySheet(const std::string& file, unsigned rows, unsigned cols) {
+    std::string bytes = TempDir::ReadAll(file);
+    int found = 0;
+    for (size_t at = 0; (at = bytes.find(std::string("\x00\x02\x0e\x00", 4), at)) != std::string::npos; at += 4, ++found) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 8 + i] = static_cast<char>((rows >> (8 * i)) & 0xff);
+        bytes[at + 14] = static_cast<char>(cols & 0xff);
+        bytes[at + 15] = static_cast<char>((cols >> 8) & 0xff);
+    }
+    TempDir::WriteAll(file, bytes);
+    return found > 0;
+}
+
+// A sheet may state, and hold, as many rows and columns as the format allows, 65,536 and 256:
+// such a workbook is read whole, however few cells it holds and however many sheets state so.
+TEST_F(WorkbookReaderTest, EveryLegalSheetIsRead) {
+    const TXlsRow four = {XlsText("房屋"), XlsNumber(1), XlsText("面积"), XlsNumber(85.5)};
+    const std::vector<TXlsRow> fourRows = {four, four, four, {XlsText("末"), XlsNumber(2), XlsEmpty(), XlsNumber(3)}};
+    std::vector<TXlsRow> lastCell(65536);
+    lastCell.front() = {XlsText("首")};
+    lastCell.back().resize(256);
+    lastCell.back().back() = XlsText("末");
+    const struct {
+        const char* Name;
+        std::vector<TXlsSheet> Sheets;
+        bool StateLargest; // every sheet's dimension record states 65,536 rows and 256 columns
+        int Rows, Cols;
+        const char* LastCell; // the cell in the last row and column
+    } cases[] = {
+        {"a sheet that states the largest sheet and holds 4 rows", {{"S", fourRows}}, true, 4, 4, "3"},
+        {"three such sheets", {{"A", fourRows}, {"B", fourRows}, {"C", fourRows}}, true, 4, 4, "3"},
+        {"a sheet that holds a cell in its last row and its last column", {{"S", lastCell}}, false, 65536, 256, "末"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteXls(Book, c.Sheets));
+        if (c.StateLargest) {
+            ASSERT_TRUE(StateEverySheet(Book, 65536, 256));
+        }
+        try {
+            TWorkbookReader book(Book);
+            ASSERT_EQ(book.SheetCount(), static_cast<int>(c.Sheets.size()));
+            for (int s = 0; s < book.SheetCount(); ++s) {
+                book.SelectSheet(s);
+                EXPECT_EQ(book.RowCount(), c.Rows);
+                EXPECT_EQ(book.ColCount(), c.Cols);
+                EXPECT_EQ(book.CellText(0, 0), c.Rows == 4 ? "房屋" : "首");
+                EXPECT_EQ(book.CellText(c.Rows - 1, c.Cols - 1), c.LastCell);
+                EXPECT_TRUE(book.CellEmpty(c.Rows - 1, c.Cols - 2));
+            }
+        } catch (const EWorkbookError& e) {
+            ADD_FAILURE() << "refused: " << e.Message();
+        }
+    }
+}
+
+// A small file whose records state the largest sheet there is, or whose sheets hold cells as far
+// apart as a sheet allows: its reading process stays within its bound, and the workbook is read,
+// or refused as too large, saying why.
 TEST_F(WorkbookReaderTest, TheReadingProcessStaysWithinItsMemoryBound) {
-    ASSERT_TRUE(WriteXls(Book, {{"S", {{XlsText("a"), XlsText("b")}, {XlsNumber(1), XlsText("x")}}}}));
-    ASSERT_TRUE(SetXlsDimensions(Book, 65536, 256));
-    struct stat info {};
-    ASSERT_EQ(stat(Book.c_str(), &info), 0);
-    ASSERT_LT(info.st_size, 16 * 1024);
+    std::vector<TXlsRow> corners(65536);
+    corners.front() = {XlsText("首")};
+    corners.back().resize(256);
+    corners.back().back() = XlsText("末");
+    const struct {
+        const char* Name;
+        std::vector<TXlsSheet> Sheets;
+        bool StateLargest; // the first sheet's dimension record states 65,536 rows and 256 columns
+        long MostKb;       // the reading process's peak
+        const char* Answer; // "K", or the reason of the refusal
+    } cases[] = {
+        {"a sheet that states the largest sheet and holds 2 rows",
+         {{"S", {{XlsText("a"), XlsText("b")}, {XlsNumber(1), XlsText("x")}}}},
+         true,
+         128 * 1024,
+         "K"},
+        {"three sheets that each hold their first and their last cell",
+         {{"A", corners}, {"B", corners}, {"C", corners}},
+         false,
+         (128 + 256 + 64) * 1024,
+         "Egits sheets reach 50331648 cells from their first rows and columns to their last, more than the 16777216 "
+         "of a whole sheet"},
+    };
     const String helper = WorkbookReaderHelper();
     ASSERT_FALSE(helper.empty());
-    // Read from a process of the test's own, which then knows the peak of its one reading process.
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t reader = fork();
-    ASSERT_GE(reader, 0);
-    if (reader == 0) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteXls(Book, c.Sheets));
+        if (c.StateLargest) {
+            ASSERT_TRUE(SetXlsDimensions(Book, 65536, 256));
+        }
+        struct stat info {};
+        ASSERT_EQ(stat(Book.c_str(), &info), 0);
+        ASSERT_LT(info.st_size, 16 * 1024);
+        // Read from a process of the test's own, which then knows the peak of its one reading process.
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t reader = fork();
+        ASSERT_GE(reader, 0);
+        if (reader == 0) {
+            close(pipeFds[0]);
+            const String read = ReadWorkbookApart(Book, helper);
+            rusage children {};
+            getrusage(RUSAGE_CHILDREN, &children);
+            const String answer = std::to_string(children.ru_maxrss) + " " + read.substr(0, 200);
+            const bool written = write(pipeFds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+            _exit(written ? 0 : 1);
+        }
+        close(pipeFds[1]);
+        String answer;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, static_cast<size_t>(n));
         close(pipeFds[0]);
-        const String read = ReadWorkbookApart(Book, helper);
-        rusage children {};
-        getrusage(RUSAGE_CHILDREN, &children);
-        const String answer = std::to_string(children.ru_maxrss) + " " + read.substr(0, 200);
-        const bool written = write(pipeFds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-        _exit(written ? 0 : 1);
-    }
-    close(pipeFds[1]);
-    String answer;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(reader, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const size_t blank = answer.find(' ');
-    ASSERT_NE(blank, String::npos);
-    const long peakKb = std::stol(answer.substr(0, blank));
-    const String data = answer.substr(blank + 1);
-    ASSERT_FALSE(data.empty());
-    EXPECT_LT(peakKb, 128 * 1024);
-    if (data[0] == 'E') {
-        EXPECT_NE(data.find("sheet \"S\" states 65536 rows and 256 columns but holds 2 rows and 2 columns"), String::npos)
-            << data;
+        int status = 0;
+        waitpid(reader, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const size_t blank = answer.find(' ');
+        ASSERT_NE(blank, String::npos);
+        const long peakKb = std::stol(answer.substr(0, blank));
+        const String data = answer.substr(blank + 1);
+        ASSERT_FALSE(data.empty());
+        EXPECT_LT(peakKb, c.MostKb);
+        EXPECT_EQ(data[0] == 'K' ? String("K") : data, c.Answer);
     }
 }
 

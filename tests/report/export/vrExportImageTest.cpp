@@ -1,10 +1,12 @@
 // The picture exports: sizes at a resolution, the one tall picture and its cap, cropping, file
-// names, non-printable objects, JPEG quality, refused resolutions; pictures read by Pillow.
+// names, non-printable objects, JPEG quality, refused resolutions; pictures read by Pillow; a
+// picture object linked to a picture file of each kind the library reads, on the exported page.
 #include "ExportFixture.h"
 
 #include "gui/Bitmap.h"
 #include "report/export/vrExportImage.h"
 #include "report/vrClassMemo.h"
+#include "rtl/Streams.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -32,6 +35,15 @@ String Size(const String& file) {
 
 template <class T> std::unique_ptr<T> New() {
     return TvrCustomExportFilter::CreateNoRegister<T>();
+}
+
+// The pixels of the picture that are the colour.
+int PixelsOfColour(const TBitmap& picture, TColor colour) {
+    int n = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (picture.Pixel(x, y) == colour) ++n;
+    return n;
 }
 
 } // namespace
@@ -171,4 +183,51 @@ TEST(vrImageExport, Defaults) {
     EXPECT_TRUE(bmp->SeparateFiles);
     EXPECT_NE(TvrJPEGExport::StaticClassInfo().FindProperty("JPEGQuality"), nullptr);
     EXPECT_EQ(TvrBMPExport::StaticClassInfo().FindProperty("JPEGQuality"), nullptr);
+}
+
+// A picture object whose file link names a picture file: the report prepares, and the exported
+// page shows the picture, for each kind of picture file the library reads.
+TEST(vrImageExport, ALinkedPictureFileShowsOnTheExportedPage) {
+    TempDir dir;
+    TBitmap red(24, 24);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 24, 24));
+    const struct {
+        const char* File;
+        std::function<void(const String&)> Write;
+    } kinds[] = {
+        {"red.gif",
+         [&](const String& file) {
+             TFileStream out(file, fmCreate);
+             WriteGif(out, red);
+         }},
+        {"red.bmp", [&](const String& file) { red.SaveToFile(file); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.File);
+        kind.Write(dir.File(kind.File));
+        TExportReport made;
+        auto* page = new TvrReportPage(&made.Report);
+        page->SetName("Page1");
+        page->SetDefaults();
+        auto* band = new TvrReportTitle(page);
+        band->SetName("Title1");
+        band->SetBounds(0, 0, 718, 200);
+        auto* picture = new TvrPictureView(band);
+        picture->SetName("Picture1");
+        picture->SetBounds(100, 100, 96, 96);
+        picture->FileLink = dir.File(kind.File);
+        try {
+            made.Prepare();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the report was not prepared: " << e.what();
+            continue;
+        }
+        auto bmp = New<TvrBMPExport>();
+        ASSERT_TRUE(ExportWithoutDialog(made.Report, *bmp, dir.File("page.bmp")));
+        TBitmap exported;
+        exported.LoadFromFile(dir.File("page.1.bmp"));
+        // The 24-pixel picture stretched over the object's 96 × 96.
+        EXPECT_GE(PixelsOfColour(exported, clRed), 90 * 90);
+    }
 }

@@ -113,10 +113,13 @@ TEST(vrTXTExport, FramesJoinWhereTheyMeet) {
 }
 
 TEST(vrTXTExport, WrapTextToWidth) {
+    // «ï» is one of the characters GBK lacks: page 936 writes its four GB18030 bytes.
+    const String i4 = "\x81\x30\x8A\x37";
+    const String a97(97, 'a');
     const struct {
-        const char* Text;
+        String Text;
         Integer Width, Most;
-        const char* Expected;
+        String Expected;
     } cases[] = {
         {"ABCDEF", 10, 5, "ABCDEF"},
         {"hello world", 5, 5, "hello\r\nworld"},
@@ -126,13 +129,28 @@ TEST(vrTXTExport, WrapTextToWidth) {
         {"ab\r\ncdef", 3, 5, "ab\r\ncde\r\nf"},
         {"ab-cd", 2, 5, "ab\r\ncd"},
         {"\xD6\xD0\xCE\xC4\xD7\xD6", 3, 5, "\xD6\xD0\r\n\xCE\xC4\r\n\xD7\xD6"}, // 中文字: never half a character
+        // Nor half of a four-byte one, where the width ends after its first two bytes or three.
+        {a97 + i4 + "bcd", 99, 5, a97 + "\r\n" + i4 + "bcd"},
+        {"\xD6\xD0" + i4 + "x", 5, 5, "\xD6\xD0\r\n" + i4 + "x"},
+        {"ab" + i4 + i4, 5, 5, "ab\r\n" + i4 + "\r\n" + i4},
         {"abc", 0, 5, ""},
         {"abc", 5, 0, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        EXPECT_EQ(WrapTextToWidth(c.Text, c.Width, c.Most), c.Expected);
+        SCOPED_TRACE(Hex(c.Text));
+        EXPECT_EQ(Hex(WrapTextToWidth(c.Text, c.Width, c.Most)), Hex(c.Expected));
     }
+}
+
+// A line of the file that reaches its column width ends before a four-byte character, which
+// begins the next line whole.
+TEST(vrTXTExport, AFourByteCharacterIsNeverCutAtTheColumnWidth) {
+    auto txt = NewTxt();
+    txt->PageBreaks = false;
+    // 100 columns: the text wraps at 99.
+    const WideString text = WideString(97, u'a') + u"\u00EFbcd";
+    EXPECT_EQ(Hex(RunTxt(*txt, {{{0, 0, 700, 24, text, false}}})),
+              Hex(String(97, 'a') + "\r\n\x81\x30\x8A\x37" "bcd\r\n\x0C"));
 }
 
 TEST(vrTXTExport, PagesLinesAndAlignment) {
