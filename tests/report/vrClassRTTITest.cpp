@@ -10,6 +10,7 @@
 #include "report/vrChart.h"
 #include "report/vrClassRTTI.h"
 #include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
 
 #include <cstdio>
 #include <cstdlib>

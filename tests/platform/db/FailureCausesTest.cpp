@@ -10,6 +10,7 @@
 #include "db/DB.h"
 #include "rtl/Currency.h"
 #include "rtl/FileUtils.h"
+#include "rtl/Format.h"
 
 #include <fcntl.h>
 #include <sched.h>
