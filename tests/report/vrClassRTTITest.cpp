@@ -11,6 +11,7 @@
 #include "report/vrClassRTTI.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
+#include "rtl/StrUtils.h"
 
 #include <cstdio>
 #include <cstdlib>
