@@ -43,6 +43,8 @@ function(orv_sanitized_test target)
     orv_unity(${part})
   endforeach()
   target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1)
+  # The test files run in a sanitized process all the same (tests/PeakMemory.h).
+  target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)
   target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
   if(ARG_SKIP)

@@ -35,6 +35,8 @@ foreach(part test_export_checking_sanitized test_export_checking)
   orv_unity(${part})
 endforeach()
 target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -O1)
+# The test files run in a sanitized process all the same (tests/PeakMemory.h).
+target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
 target_link_libraries(test_export_checking PRIVATE GTest::gtest_main)
 add_test(NAME test_export_checking COMMAND test_export_checking)
