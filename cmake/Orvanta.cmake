@@ -85,6 +85,7 @@ function(orv_library target)
     return()
   endif()
   add_library(${target} STATIC ${sources} ${headers})
+  set_property(GLOBAL APPEND PROPERTY ORV_LIBRARIES ${target})
   target_include_directories(${target} PUBLIC ${ORV_INCLUDE_DIRS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   # Each function in a section of its own, so the program's link can lay the functions its start

@@ -5,34 +5,48 @@ include_guard(GLOBAL)
 
 set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
-# orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... LINK <libraries>...
-#                    [SKIP <test name patterns>...])
-# Builds the test files and a sanitized copy of the library files into one GoogleTest executable,
-# batched and at the tests' -O1, and registers it with ctest. Everything else comes from the
-# libraries in LINK as they are built (without sanitizers); the sanitized copies take the place
-# of the libraries' own objects. For that, each library file named here is compiled on its own
-# in its library, outside the unity batches: the linker then never takes the library's object of
-# it (all its names are defined already) nor a batch object that would define them twice. A file
-# whose library compiles it with options of its own (Qt's, a package's include folders) gets them
-# from LINK, or from target_* calls on <target> after this one. SKIP names the tests (GoogleTest
-# patterns) that measure what the sanitizers change, such as a process's memory, and so run in
-# the normal build only.
+# orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... [HARNESS <files>...]
+#                    LINK <libraries>... [SKIP <test name patterns>...])
+# Builds a GoogleTest executable of the test files and a sanitized copy of the library files,
+# batched and at the tests' -O1, and registers it with ctest. The library files, and the HARNESS
+# files (test code that hands outside bytes to them, such as the fuzz targets' bodies), are
+# compiled with the sanitizers in the object library <target>_sanitized; the test files without
+# them, as in every test executable: instrumenting GoogleTest-heavy code triples its compile time
+# and checks only the tests' own code. The library code runs sanitized all the same: every read and
+# write it makes is instrumented, and every heap block has the allocator's red zones wherever it was
+# made (only a test's own stack or static buffer handed to it has none). The sanitized objects come
+# first in the link, so an inline function both compile is taken from them. Everything else comes from the libraries in LINK as
+# they are built (without sanitizers); the sanitized copies take the place of the libraries' own
+# objects. For that, each library file named here is compiled on its own in its library, outside
+# the unity batches: the linker then never takes the library's object of it (all its names are
+# defined already) nor a batch object that would define them twice. A file whose library compiles
+# it with options of its own (Qt's, a package's include folders) gets them from LINK, or from
+# target_* calls on <target>_sanitized after this one. SKIP names the tests (GoogleTest patterns)
+# that measure what the sanitizers change, such as a process's memory, and so run in the normal
+# build only.
 function(orv_sanitized_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;LINK;SKIP" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;HARNESS;LINK;SKIP" ${ARGN})
   foreach(source IN LISTS ARG_SOURCES)
     get_filename_component(folder ${source} DIRECTORY)
     set_source_files_properties(${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
+  set(sanitized ${target}_sanitized)
+  add_library(${sanitized} OBJECT ${ARG_SOURCES} ${ARG_HARNESS})
   # Each test gets a user configuration folder of its own, as in every test executable.
-  add_executable(${target} ${ARG_SOURCES} ${ARG_TESTS} ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
-  target_include_directories(${target} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                             ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  orv_test_options(${target})
-  target_compile_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1)
+  add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
+  foreach(part ${sanitized} ${target})
+    target_include_directories(${part} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${part} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    target_link_libraries(${part} PRIVATE ${ARG_LINK} GTest::gtest)
+    orv_test_options(${part})
+    orv_unity(${part})
+  endforeach()
+  target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1)
+  # The test files run in a sanitized process all the same (tests/PeakMemory.h).
+  target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)
   target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})
-  orv_unity(${target})
-  target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE GTest::gtest_main)
   if(ARG_SKIP)
     list(JOIN ARG_SKIP ":" skipped)
     add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${skipped})

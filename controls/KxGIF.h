@@ -222,6 +222,7 @@ public:
     using TGraphic::Assign;
     // Hands the active frame (with its transparency) to a bitmap or another picture.
     void AssignTo(TGraphic& dest);
+    using TGraphic::AssignTo;
     // Appends a frame from any picture: a bitmap as it is, another picture drawn into a bitmap.
     Integer AddFrame(const TGraphic& graphic);
     std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TGIFImage>(); }

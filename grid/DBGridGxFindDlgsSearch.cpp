@@ -116,7 +116,7 @@ bool SearchGridText(TCustomDBGridGx* Grid, const String& FieldName, const String
 bool TCustomDBGridGx::CenterLocateText(const String& FieldName, const String& Text, int Options,
                                        int Direction, int MatchType, int TreeRange) {
     BeginBusyCursor();
-    const TScopeExit endBusy([this] { EndBusyCursor(); });
+    const TScopeExit endBusy([] { EndBusyCursor(); });
     TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
     if (TDataSetCapabilitiesGx* entry = FindDatasetFeatures(ds))
         return entry->LocateText(this, FieldName, Text, Options, Direction, MatchType, TreeRange);

@@ -290,5 +290,4 @@ private:
     // A key press the open calculator took: its key-down goes no further.
     bool FCalculatorKey = false;
     TShiftState FLastKeyShift;
-    char16_t FPendingSurrogate = 0;
 };

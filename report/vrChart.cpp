@@ -249,7 +249,7 @@ void TvrChartView::DefineProperties(TFiler& Filer) {
         [this](TReader& r) {
             TvrReport* report = GetReport();
             ReadCollectionAsXML(*FSeriesData, r.Stream(),
-                                [this, report](TCollectionItem& item, const String& text) {
+                                [report](TCollectionItem& item, const String& text) {
                                     if (report && report->CurrentSerializer) {
                                         report->CurrentSerializer->ReadProps(text, &item);
                                     } else {

@@ -362,6 +362,7 @@ public:
     void SetPalette(const std::vector<TPngRGB>& colors);
     // Hands the image to a bitmap (drawn in the format its depth asks for) or another PNG picture.
     void AssignTo(TGraphic& dest);
+    using TGraphic::AssignTo;
     std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TPNGObject>(); }
     void SaveToClipboardFormat(Word& format, std::vector<Byte>& data) override;
     void LoadFromClipboardFormat(Word format, const std::vector<Byte>& data) override;

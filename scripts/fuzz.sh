@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of tests/fuzz with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/, then runs each for a given time and prints what each
-# run did: executions, coverage, the inputs it kept and what it found.
+# Builds the fuzz targets of tests/fuzz and every library of the program with clang's libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, then runs each target for a given
+# time and prints what each run did: executions, coverage, the inputs it kept and what it found.
 #
 #   scripts/fuzz.sh [-t seconds] [-j build jobs] [-p targets at once] [target...]
 #
@@ -40,7 +40,8 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_FUZZ=ON \
     -DORV_CODEC_SANITIZERS=OFF >/dev/null
 fi
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
+# Every library, not only those the targets link: a file that compiles with GCC only shows here.
+cmake --build "$build" --parallel "$jobs" --target libraries "${targets[@]/#/fuzz_}"
 
 # The targets that draw (the report library's and the grid) are held to 300 MB: what a damaged
 # file makes them allocate shows there; ASan's quarantine would count 256 MB of it by itself.

@@ -19,20 +19,26 @@ list(APPEND checked_tests
      ${CMAKE_SOURCE_DIR}/tests/report/vrPrintTools.cpp ${CMAKE_SOURCE_DIR}/tests/platform/gui/CupsTestServer.cpp
      ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
+# The library files are compiled with the sanitizers in an object library of their own, whose
+# objects come first in the link; the tests without them, as in every test executable (see
+# orv_sanitized_test in cmake/Sanitizers.cmake: instrumenting the GoogleTest-heavy test code triples
+# its compile time and checks only the tests' own code). Both are compiled as a checking build.
 set(checking_sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-add_executable(test_export_checking ${checked_report_sources} ${checked_export_sources} ${checked_tests})
-target_include_directories(test_export_checking PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests
-                           ${CMAKE_SOURCE_DIR}/tests/report)
-target_compile_definitions(test_export_checking PRIVATE ORV_CHECKING ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                           ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data" ORV_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
-orv_test_options(test_export_checking)
-# GCC 12 at -O1 under the sanitizers warns of std::function members "maybe uninitialized" inside
-# std::regex (the tests' own use of it); nothing is: the warning is off for this target alone.
-target_compile_options(test_export_checking PRIVATE ${checking_sanitize} -O1
-                       $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
-orv_unity(test_export_checking)
+add_library(test_export_checking_sanitized OBJECT ${checked_report_sources} ${checked_export_sources})
+add_executable(test_export_checking $<TARGET_OBJECTS:test_export_checking_sanitized> ${checked_tests})
+foreach(part test_export_checking_sanitized test_export_checking)
+  target_include_directories(${part} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/report)
+  target_compile_definitions(${part} PRIVATE ORV_CHECKING ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data" ORV_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
+  target_link_libraries(${part} PRIVATE orv_report Cups::Cups Qt6::Gui Qt6::Core GTest::gtest)
+  orv_test_options(${part})
+  orv_unity(${part})
+endforeach()
+target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -O1)
+# The test files run in a sanitized process all the same (tests/PeakMemory.h).
+target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
-target_link_libraries(test_export_checking PRIVATE orv_report Cups::Cups Qt6::Gui Qt6::Core GTest::gtest GTest::gtest_main)
+target_link_libraries(test_export_checking PRIVATE GTest::gtest_main)
 add_test(NAME test_export_checking COMMAND test_export_checking)
 set_tests_properties(test_export_checking PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")

@@ -17,7 +17,9 @@ inline long PeakMemoryKb() {
 
 // Under the address sanitizer freed blocks wait in its quarantine and stay resident, so a peak
 // shows every band a drawing freed as it went: tests of working memory skip their bound there.
-#if defined(__SANITIZE_ADDRESS__)
+// The test files of a sanitizer test executable are compiled without the sanitizer itself
+// (cmake/Sanitizers.cmake) and told by ORV_SANITIZED_PROCESS.
+#if defined(__SANITIZE_ADDRESS__) || defined(ORV_SANITIZED_PROCESS)
 inline constexpr bool kFreedMemoryStaysResident = true;
 #else
 inline constexpr bool kFreedMemoryStaysResident = false;

@@ -1,6 +1,7 @@
 #include "app/core/ImportVerdict.h"
 
 #include "rtl/CodePage.h"
+#include "rtl/Format.h"
 #include "rtl/SysUtils.h"
 
 namespace {

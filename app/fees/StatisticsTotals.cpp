@@ -7,6 +7,7 @@
 #include "grid/DBGridGx.h"
 #include "gui/ComCtrls.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/core/uFrmMain.h"
+#include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
 #include "db/DataSource.h"

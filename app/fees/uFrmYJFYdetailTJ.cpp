@@ -8,6 +8,7 @@
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
+#include "rtl/Format.h"
 
 namespace {
 

@@ -44,5 +44,5 @@ protected:
 
 private:
     void ProposeTotal();
-    void SetParams(class TSqlStatement& statement, const String& code);
+    void SetParams(struct TSqlStatement& statement, const String& code);
 };

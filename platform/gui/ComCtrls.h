@@ -409,6 +409,7 @@ class TUpDown : public TWinControl {
     // Asks OnChanging, then steps from the number the associated control shows (Position when it
     // shows none), up for btNext and down for btPrev, and runs OnClick; a refused step does neither.
     void Click(TUDBtnType button);
+    using TWinControl::Click; // the control's own click stays callable beside the step
 
     TUDClickEvent OnClick;
     TUDChangingEvent OnChanging;

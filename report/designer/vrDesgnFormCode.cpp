@@ -9,6 +9,7 @@
 
 #include "gui/Forms.h"
 #include "report/designer/vrDataTree.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrEvaluate.h"
 #include "report/designer/vrScriptTemplates.h"
 #include "report/designer/vrSynMemo.h"

@@ -6,6 +6,7 @@
 
 #include "report/designer/vrConnEditor.h"
 #include "report/designer/vrDataTree.h"
+#include "report/designer/vrDesgnComponent.h"
 #include "report/designer/vrExprEditor.h"
 #include "report/designer/vrReportData.h"
 #include "report/designer/vrSynMemo.h"

@@ -107,7 +107,7 @@ void TvrCSVExport::FinishPage(TvrComponent*, Integer) {
     FKept.assign(static_cast<size_t>(std::max<Integer>(m.ColumnCount, 0)), TvrKeptField{});
     std::fill_n(FAsIs, 256, false);
     std::fill(FAsIs + 32, FAsIs + 0x80, true);
-    FAsIs['"'] = FAsIs[static_cast<unsigned char>(s)] = false;
+    FAsIs[static_cast<unsigned char>('"')] = FAsIs[static_cast<unsigned char>(s)] = false;
     for (Integer r = 0; r < m.RowCount - 1; ++r) {
         bool wrote = false;
         for (Integer c = 0; c < m.ColumnCount; ++c) {

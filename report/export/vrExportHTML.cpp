@@ -156,6 +156,17 @@ void TvrHTMLExport::DeclareMeta(meta::Class<TvrHTMLExport>& c) {
     c.Property("Print", &T::Print, &T::Print).Default(false);
 }
 
+// By column, what the cell of a text of one line written last kept: the cell whose style and spans
+// gave the opening (its first OpeningSize bytes), and the cell whose stored characters, length and
+// markup, written not as stored, gave what followed the opening (its first ContentSize bytes).
+// Defined before the constructors, whose unwinding destroys FKeptCells.
+struct TvrHTMLExport::TKeptCell {
+    static constexpr size_t ContentRoom = 64; // a longer content is not kept
+    TvrIEMCell Opened, Written;
+    char Opening[OpeningRoom] = {}, Content[ContentRoom] = {};
+    size_t OpeningSize = 0, ContentSize = 0;
+};
+
 TvrHTMLExport::TvrHTMLExport(TComponent* AOwner) : TvrCustomExportFilter(AOwner) {
     Init();
 }
@@ -415,16 +426,6 @@ char* TvrHTMLExport::PutOpening(char* p, Integer styleNo, Integer colSpan, Integ
     if (ExportStyles) attribute(" class=\"s", styleNo);
     return p;
 }
-
-// By column, what the cell of a text of one line written last kept: the cell whose style and spans
-// gave the opening (its first OpeningSize bytes), and the cell whose stored characters, length and
-// markup, written not as stored, gave what followed the opening (its first ContentSize bytes).
-struct TvrHTMLExport::TKeptCell {
-    static constexpr size_t ContentRoom = 64; // a longer content is not kept
-    TvrIEMCell Opened, Written;
-    char Opening[OpeningRoom] = {}, Content[ContentRoom] = {};
-    size_t OpeningSize = 0, ContentSize = 0;
-};
 
 [[gnu::always_inline]] inline void TvrHTMLExport::WriteCell(TvrExportBytes& out, Integer column, Integer index,
                                                             const TvrIEMCell& cell, String& text) {

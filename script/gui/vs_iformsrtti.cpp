@@ -3,6 +3,7 @@
 #include "gui/DataModule.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
+#include "rtl/Format.h"
 #include "script/vs_ievents.h"
 
 #include <map>

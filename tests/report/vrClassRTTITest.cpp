@@ -10,6 +10,8 @@
 #include "report/vrChart.h"
 #include "report/vrClassRTTI.h"
 #include "report/vrPreviewPages.h"
+#include "rtl/CodePage.h"
+#include "rtl/StrUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 
 #include "gui/Bitmap.h"
 #include "gui/Interaction.h"
+#include "gui/Picture.h"
 #include "report/vrClassMemo.h"
 #include "report/vrDsgnIntf.h"
 #include "rtl/CodePage.h"

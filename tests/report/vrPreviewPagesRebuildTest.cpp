@@ -8,6 +8,7 @@
 #include "report/vrUtils.h"
 #include "report/vrXMLSerializer.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -93,12 +93,14 @@ TEST(ScriptCompactValue, AssignmentFromInsideTheReplacedValue) {
         else
             a = *element;
         EXPECT_EQ(Describe(a.ToVariant()), "array 8204 [256:x;3:2;]") << move;
-        a = a; // a value assigned to itself stays as it is
+        TvsValue& itself = a;
+        a = itself; // a value assigned to itself stays as it is
         EXPECT_EQ(Describe(a.ToVariant()), "array 8204 [256:x;3:2;]") << move;
     }
     TvsValue text(Variant("abc"));
     const TvsValue shared = text;
-    text = std::move(text);
+    TvsValue& itself = text;
+    text = std::move(itself);
     EXPECT_EQ(Describe(text.ToVariant()), "256:abc");
     EXPECT_EQ(text.ShareCount(), 2);
 }

@@ -19,6 +19,7 @@
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
+#include "rtl/Format.h"
 #include "rtl/StringList.h"
 
 #include <gtest/gtest.h>

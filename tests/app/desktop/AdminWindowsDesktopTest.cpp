@@ -27,12 +27,6 @@
 
 namespace {
 
-bool ManagedWindow(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
-}
-
 void Shot(const String& name) {
     Settle(250);
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");

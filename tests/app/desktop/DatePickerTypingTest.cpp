@@ -6,6 +6,7 @@
 #include "XServer.h"
 
 #include "gui/ComCtrls.h"
+#include "gui/ControlShot.h"
 #include "gui/Forms.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"

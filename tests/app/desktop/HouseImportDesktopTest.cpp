@@ -19,6 +19,7 @@
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxColumns.h"
 #include "grid/DBGridGxSelection.h"
+#include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/ExtCtrls.h"
 #include "gui/InputSimulation.h"

@@ -9,6 +9,7 @@
 #include "app/core/Rights.h"
 
 #include "controls/WnPageControl.h"
+#include "gui/ActnList.h"
 #include "gui/Buttons.h"
 #include "gui/IconTheme.h"
 #include "gui/ImgList.h"

@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include "gui/ControlShot.h"
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
 
@@ -128,4 +129,10 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
 
 void Settle(int ms) {
     WaitFor([] { return false; }, ms);
+}
+
+bool ManagedWindow(TCustomForm* form) {
+    return WaitFor([form] {
+        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
+    });
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class TCustomForm;
+
 // True when the display and its window manager run (started on the first call); false, with
 // the reason in XServerProblem, when Xvfb or openbox is missing or does not come up.
 bool XServerRunning();
@@ -23,5 +25,8 @@ String ScreenshotFolder();
 
 // Lets the program handle its messages until the condition holds (at most the time given).
 bool WaitFor(const std::function<bool()>& condition, int ms = 3000);
+// Waits until the window manager manages the form's window (it may be moved); false when it
+// does not within WaitFor's time.
+bool ManagedWindow(TCustomForm* form);
 // Lets the program handle its messages for the time given.
 void Settle(int ms = 150);

@@ -4,6 +4,7 @@
 #include "CollectionFixture.h"
 
 #include "app/core/AppErrors.h"
+#include "app/core/FormControls.h"
 
 #include "db/SqliteDatabase.h"
 #include "gui/StdCtrls.h"

@@ -134,7 +134,8 @@ TEST_F(FeeEditors, TheAmountDueIsProposedAndSavedAtTheMoneyPlaces) {
     for (const auto& [typed, saved] : {std::pair<double, const char*>{0, "138.73"}, {12.345, "12.35"}}) {
         SCOPED_TRACE(saved);
         Dm->RunSQL("delete from T_wyFYrec where F_SFname = '车位费'");
-        PlayEditor<TfrmWYFYscEdit1>(*ledger, false, [&](TfrmWYFYscEdit1* editor) {
+        // [&] takes no structured binding in clang 14: the typed amount by name.
+        PlayEditor<TfrmWYFYscEdit1>(*ledger, false, [&, typed = typed](TfrmWYFYscEdit1* editor) {
             editor->sbFind->Click();
             Type(editor->rceAmount, 89.5);
             Type(editor->cePrice, 1.55);

@@ -15,6 +15,7 @@
 #include "gui/Input.h"
 #include "gui/InputSimulation.h"
 #include "gui/StdCtrls.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace {

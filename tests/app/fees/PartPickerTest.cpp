@@ -6,6 +6,8 @@
 #include "app/registers/uFrmPJdepotEdit.h"
 
 #include "controls/kxCurrEdit.h"
+#include "grid/DBGridGx.h"
+#include "gui/ActnList.h"
 #include "gui/Buttons.h"
 #include "gui/StdCtrls.h"
 

@@ -156,7 +156,8 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
             ASSERT_TRUE(w->QryTable->Locate("F_ID", house));
             SimulateClick(w->Button1, 10, 10); // 全选
             EXPECT_EQ(w->ceBankPrice->PaintedText(), balance);
-            User.Form([&, balance = String(balance)](TCustomForm* form) {
+            // The bindings by name: clang 14 captures no structured binding.
+            User.Form([&, house = house, balance = String(balance)](TCustomForm* form) {
                 auto* d = dynamic_cast<TdlgFKman*>(form);
                 EXPECT_NE(d, nullptr);
                 if (!d) return static_cast<int>(mrCancel);

@@ -10,6 +10,7 @@
 #include "app/registers/uFrmCarPosGL.h"
 
 #include "controls/kxCurrEdit.h"
+#include "grid/DBCtrlsGxNavigator.h"
 #include "grid/DBGridGx.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"

@@ -10,6 +10,7 @@
 
 #include "controls/kxCurrEdit.h"
 #include "db/SqliteDatabase.h"
+#include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Input.h"

@@ -3,6 +3,7 @@
 #include "DbFixture.h"
 #include "db/DataSetFilter.h"
 #include "db/DateStorage.h"
+#include "rtl/DateUtils.h"
 #include "rtl/StrUtils.h"
 #include "rtl/Streams.h"
 

@@ -138,7 +138,7 @@ TEST_F(FramedChild, AScrollBoxScrollsToItsWholeFrame) {
     Child->Show();
     const TRect frame = Child->ChildFrameWidths();
     // How far the box scrolls on each axis (both scroll bars show throughout).
-    auto furthest = [box](TControlScrollBar* bar) {
+    auto furthest = [](TControlScrollBar* bar) {
         Application()->ProcessMessages();
         bar->SetPosition(100000);
         return bar->Position();

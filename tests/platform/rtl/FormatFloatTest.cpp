@@ -298,8 +298,9 @@ TEST(FloatToStrF, AllFormats) {
 
 TEST(FloatToStrF, CurrencyFormatsOfTheSettings) {
     TFormatSettings fs;
-    const char* positive[] = {"\xEF\xBF\xA5"
-                              "1,234.50",
+    // The sign stands apart from the digits: "\xA5" "1" is not the escape "\xA51".
+    const char* positive[] = {("\xEF\xBF\xA5"
+                               "1,234.50"),
                               "1,234.50\xEF\xBF\xA5", "\xEF\xBF\xA5 1,234.50", "1,234.50 \xEF\xBF\xA5"};
     for (Byte f = 0; f < 4; ++f) {
         fs.CurrencyFormat = f;

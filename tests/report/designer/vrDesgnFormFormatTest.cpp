@@ -12,6 +12,7 @@
 #include "report/designer/vrReportTree.h"
 #include "gui/ComCtrls.h"
 #include "report/vrClassLine.h"
+#include "report/vrCtrls.h"
 #include "report/vrDMPClass.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Streams.h"

@@ -3,6 +3,7 @@
 #include "WorkspaceFixture.h"
 
 #include "report/vrClassDialogPage.h"
+#include "rtl/Format.h"
 
 #include <cstdio>
 #include <vector>

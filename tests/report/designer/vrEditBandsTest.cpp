@@ -109,7 +109,8 @@ TEST_F(BandEditors, CountRunsFromZeroTo32767) {
     form.Band = band;
     for (auto [text, count] : {std::pair<const char*, int>{"40000", 32767}, {"-3", 0}, {"12", 12}}) {
         User.Clear();
-        Run<TvrDataBandEditorForm>(&form, [text](TvrDataBandEditorForm* f) {
+        // A copy of the binding: clang 14 cannot capture a structured binding.
+        Run<TvrDataBandEditorForm>(&form, [text = text](TvrDataBandEditorForm* f) {
             f->CountE->SetText(text);
             return mrOk;
         });

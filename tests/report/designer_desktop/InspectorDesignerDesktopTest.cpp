@@ -20,6 +20,7 @@
 #include "report/vrClassBand.h"
 #include "report/vrClassMemo.h"
 #include "report/vrUnicodeUtils.h"
+#include "rtl/CodePage.h"
 
 #include <gtest/gtest.h>
 

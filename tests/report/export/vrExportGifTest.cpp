@@ -5,6 +5,7 @@
 #include "gui/Graphics.h"
 #include "report/export/vrExportImage.h"
 #include "report/export/vrExportHTML.h"
+#include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 

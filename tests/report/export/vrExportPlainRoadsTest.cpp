@@ -11,9 +11,11 @@
 #include "report/vrClassObjects.h"
 #include "report/vrClassPicture.h"
 #include "report/vrEngine.h"
+#include "report/vrPreviewPages.h"
 #include "report/vrShortcuts.h"
 #include "rtl/CodePage.h"
 #include "rtl/DateUtils.h"
+#include "rtl/Format.h"
 
 #include <gtest/gtest.h>
 
