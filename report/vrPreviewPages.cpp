@@ -909,6 +909,9 @@ TvrComponent* TvrPreviewPages::BuildPageFrom(TvrXMLItem* Item) {
         const bool inPlace = takeOver && rebuild.Built && rebuild.SameNames &&
                              TakeOverInPlace(block, page.get(), spare.Nodes, serializer, stampsKept);
         if (inPlace) {
+#if defined(ORV_CHECKING)
+            vrPagesTakenOverInPlace.fetch_add(1, std::memory_order_relaxed);
+#endif
             rebuild.BuiltCount = static_cast<int>(spare.Nodes.size());
             built.swap(spare.Nodes);
         } else {

@@ -6,6 +6,8 @@
 std::atomic<bool> vrShortcutsFlag{true};
 
 #if defined(ORV_CHECKING)
+std::atomic<long long> vrPagesTakenOverInPlace{0};
+
 void vrCheckFailed(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: the shortcut's result differs from the plain road's: %s\n", file, line, what);
     std::abort();

@@ -37,6 +37,9 @@ inline constexpr bool vrChecking = true;
 // Stops the program with a message naming the shortcut whose result differed from the plain one.
 [[noreturn]] void vrCheckFailed(const char* what, const char* file, int line);
 #define vrCheck(same, what) ((same) ? static_cast<void>(0) : vrCheckFailed(what, __FILE__, __LINE__))
+// The pages built by taking over the page before in place, its objects kept and only their texts
+// set (TvrPreviewPages::BuildPageFrom), counted so that tests see the shortcut taken.
+extern std::atomic<long long> vrPagesTakenOverInPlace;
 #else
 inline constexpr bool vrChecking = false;
 #define vrCheck(same, what) static_cast<void>(sizeof((same) ? 1 : 0))

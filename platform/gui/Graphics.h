@@ -123,9 +123,10 @@ class TFont : public TGraphicsObject {
     // Rotation of the text in tenths of a degree, counter-clockwise.
     int Orientation() const { return FOrientation; }
     void SetOrientation(int tenths);
-    // The resolution Size is converted with (96 on screen and bitmaps, the printer's on a printer).
+    // The resolution Size is converted with (96 on screen and bitmaps, the printer's on a printer);
+    // 96 for a value not above 0. A change is announced as every other setter's is.
     int PixelsPerInch() const { return FPixelsPerInch; }
-    void SetPixelsPerInch(int ppi) { FPixelsPerInch = ppi > 0 ? ppi : 96; }
+    void SetPixelsPerInch(int ppi);
 
 private:
     TFontName FName;

@@ -92,6 +92,13 @@ void TFont::SetOrientation(int tenths) {
     Changed();
 }
 
+void TFont::SetPixelsPerInch(int ppi) {
+    if (ppi <= 0) ppi = 96;
+    if (ppi == FPixelsPerInch) return;
+    FPixelsPerInch = ppi;
+    Changed();
+}
+
 // ---- TPen
 
 void TPen::Assign(const TPersistent* Source) {

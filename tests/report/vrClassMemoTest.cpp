@@ -772,3 +772,98 @@ TEST_F(Memo, ChangesBeyondTheTextGiveANewLookStamp) {
         delete m;
     }
 }
+
+// Each member of a text object's look set through its own setter alone (no Touch after it): the
+// object gets a new look stamp with its new change stamp, and its look differs from the look
+// before in that member only. (What keeps a look by the object's look stamp, the one-line memory
+// and the export matrix, relies on every setter renewing it.)
+TEST_F(Memo, EveryMemberOfTheLookSetThroughItsSetterGivesANewLookStamp) {
+    using TLookPart = std::function<void(TvrTextLook& into, const TvrTextLook& from)>;
+#define LOOK_PART(...) [](TvrTextLook& into, const TvrTextLook& from) { __VA_ARGS__; }
+    const struct {
+        const char* Name;
+        std::function<void(TvrMemoView&)> Before; // the object as the case needs it (may be empty)
+        std::function<void(TvrMemoView&)> Set;
+        TLookPart Part; // the members of the look the setter changes
+    } cases[] = {
+        {"font name", {}, [](TvrMemoView& m) { m.Font()->SetName("黑体"); }, LOOK_PART(into.FontName = from.FontName)},
+        {"font height", {}, [](TvrMemoView& m) { m.Font()->SetHeight(-23); },
+         LOOK_PART(into.FontHeight = from.FontHeight)},
+        {"font resolution", {}, [](TvrMemoView& m) { m.Font()->SetPixelsPerInch(300); },
+         LOOK_PART(into.FontPpi = from.FontPpi)},
+        {"font colour", {}, [](TvrMemoView& m) { m.Font()->SetColor(clRed); },
+         LOOK_PART(into.FontColor = from.FontColor)},
+        {"font style", {}, [](TvrMemoView& m) { m.Font()->SetStyle(TFontStyles{fsItalic}); },
+         LOOK_PART(into.FontStyle = from.FontStyle)},
+        {"font character set", {}, [](TvrMemoView& m) { m.Font()->SetCharset(GB2312_CHARSET); },
+         LOOK_PART(into.FontCharset = from.FontCharset)},
+        {"font pitch", {}, [](TvrMemoView& m) { m.Font()->SetPitch(fpFixed); },
+         LOOK_PART(into.FontPitch = from.FontPitch)},
+        {"font orientation", {}, [](TvrMemoView& m) { m.Font()->SetOrientation(900); },
+         LOOK_PART(into.FontOrientation = from.FontOrientation)},
+        {"fill", {}, [](TvrMemoView& m) { m.SetColor(clYellow); }, LOOK_PART(into.Fill = from.Fill)},
+        {"brush", {}, [](TvrMemoView& m) { m.SetBrushStyle(bsCross); }, LOOK_PART(into.Brush = from.Brush)},
+        {"across", {}, [](TvrMemoView& m) { m.SetHAlign(haRight); }, LOOK_PART(into.HAlign = from.HAlign)},
+        {"down", {}, [](TvrMemoView& m) { m.SetVAlign(vaBottom); }, LOOK_PART(into.VAlign = from.VAlign)},
+        {"frame sides", {}, [](TvrMemoView& m) { m.Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom}); },
+         LOOK_PART(into.FrameSides = from.FrameSides)},
+        {"frame width", {}, [](TvrMemoView& m) { m.Frame()->SetWidth(3); },
+         LOOK_PART(into.FrameWidth = from.FrameWidth)},
+        {"frame colour", {}, [](TvrMemoView& m) { m.Frame()->SetColor(clBlue); },
+         LOOK_PART(into.FrameColor = from.FrameColor)},
+        {"frame line style", {}, [](TvrMemoView& m) { m.Frame()->SetStyle(fsDashDot); },
+         LOOK_PART(into.FrameStyle = from.FrameStyle)},
+        // A shadow brings its width into the look.
+        {"shadow", {}, [](TvrMemoView& m) { m.Frame()->SetDropShadow(true); },
+         LOOK_PART(into.DropShadow = from.DropShadow; into.ShadowWidth = from.ShadowWidth)},
+        {"shadow width", [](TvrMemoView& m) { m.Frame()->SetDropShadow(true); },
+         [](TvrMemoView& m) { m.Frame()->SetShadowWidth(9); }, LOOK_PART(into.ShadowWidth = from.ShadowWidth)},
+        {"rotation", {}, [](TvrMemoView& m) { m.SetRotation(90); }, LOOK_PART(into.Rotation = from.Rotation)},
+        {"line spacing", {}, [](TvrMemoView& m) { m.SetLineSpacing(7); },
+         LOOK_PART(into.LineSpacing = from.LineSpacing)},
+        {"gap across", {}, [](TvrMemoView& m) { m.SetGapX(6); }, LOOK_PART(into.GapX = from.GapX)},
+        {"gap down", {}, [](TvrMemoView& m) { m.SetGapY(5); }, LOOK_PART(into.GapY = from.GapY)},
+        {"paragraph gap", {}, [](TvrMemoView& m) { m.SetParagraphGap(4); },
+         LOOK_PART(into.ParagraphGap = from.ParagraphGap)},
+        {"character spacing", {}, [](TvrMemoView& m) { m.SetCharSpacing(1.5); },
+         LOOK_PART(into.CharSpacing = from.CharSpacing)},
+        {"word break", {}, [](TvrMemoView& m) { m.SetWordBreak(true); }, LOOK_PART(into.WordBreak = from.WordBreak)},
+        {"word wrap", {}, [](TvrMemoView& m) { m.SetWordWrap(false); }, LOOK_PART(into.WordWrap = from.WordWrap)},
+        {"markup", {}, [](TvrMemoView& m) { m.SetAllowHTMLTags(true); },
+         LOOK_PART(into.AllowHTMLTags = from.AllowHTMLTags)},
+        {"default character set", {}, [](TvrMemoView& m) { m.SetUseDefaultCharset(true); },
+         LOOK_PART(into.UseDefaultCharset = from.UseDefaultCharset)},
+        {"format kind", {}, [](TvrMemoView& m) { m.DisplayFormat()->SetKind(fkNumeric); },
+         LOOK_PART(into.FormatKind = from.FormatKind)},
+        {"decimal separator", {}, [](TvrMemoView& m) { m.DisplayFormat()->SetDecimalSeparator(","); },
+         LOOK_PART(into.DecimalSeparator = from.DecimalSeparator)},
+        {"format", {}, [](TvrMemoView& m) { m.DisplayFormat()->SetFormatStr("%2.2f"); },
+         LOOK_PART(into.FormatStr = from.FormatStr)},
+        // With the highlight on, its fill and font are the look's.
+        {"highlight fill", [](TvrMemoView& m) { m.Highlight()->SetActive(true); },
+         [](TvrMemoView& m) { m.Highlight()->SetColor(clLime); }, LOOK_PART(into.Fill = from.Fill)},
+        {"highlight font colour", [](TvrMemoView& m) { m.Highlight()->SetActive(true); },
+         [](TvrMemoView& m) { m.Highlight()->Font()->SetColor(clFuchsia); },
+         LOOK_PART(into.FontColor = from.FontColor)},
+        {"highlight font height", [](TvrMemoView& m) { m.Highlight()->SetActive(true); },
+         [](TvrMemoView& m) { m.Highlight()->Font()->SetHeight(-31); },
+         LOOK_PART(into.FontHeight = from.FontHeight)},
+    };
+#undef LOOK_PART
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TvrMemoView* m = NewMemo("text");
+        if (c.Before) c.Before(*m);
+        const TvrTextLook before = m->Look();
+        const UInt64 look = m->LookStamp();
+        c.Set(*m);
+        EXPECT_NE(m->LookStamp(), look);
+        EXPECT_EQ(m->LookStamp(), m->ChangeStamp());
+        const TvrTextLook after = m->Look();
+        EXPECT_FALSE(after == before);
+        TvrTextLook expected = before;
+        c.Part(expected, after);
+        EXPECT_TRUE(after == expected) << "the setter changed other members of the look";
+        delete m;
+    }
+}

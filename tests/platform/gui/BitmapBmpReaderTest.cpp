@@ -148,6 +148,47 @@ TEST(BmpReader, BitFieldsOfSixteenAndThirtyTwoBitsStillRead) {
     EXPECT_EQ(bmp.Canvas()->Pixels(0, 0), static_cast<TColor>(10 | (20 << 8) | (30 << 16)));
 }
 
+// A run of RLE8 or RLE4 data, encoded or absolute, that goes on past the end of the last row of
+// the picture (the top row, the rows coming from the bottom up) is cut at the row's end: the
+// pixels beyond it are dropped, none written past the picture.
+TEST(BmpReader, RunsCrossingTheEndOfTheLastRowAreCutThere) {
+    // Colour entries black, white, red, blue (blue, green, red, 0 each).
+    const std::vector<Byte> palette{0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 0, 255, 0, 0, 0};
+    const struct {
+        const char* Name;
+        UInt64 Bits;
+        std::vector<Byte> Runs; // a 3 × 2 picture: the bottom row white, then the top row
+        TColor Top[3];
+    } cases[] = {
+        {"RLE8, encoded", 8, {3, 1, 0, 0, 5, 2, 0, 1}, {clRed, clRed, clRed}},
+        {"RLE8, absolute", 8, {3, 1, 0, 0, 0, 5, 2, 3, 2, 3, 2, 0, 0, 1}, {clRed, clBlue, clRed}},
+        {"RLE4, encoded", 4, {3, 0x11, 0, 0, 5, 0x23, 0, 1}, {clRed, clBlue, clRed}},
+        {"RLE4, absolute", 4, {3, 0x11, 0, 0, 0, 5, 0x23, 0x23, 0x20, 0, 0, 1}, {clRed, clBlue, clRed}},
+        // Moved along the last row by a delta, the run starting inside it.
+        {"RLE8, after a delta", 8, {3, 1, 0, 0, 0, 2, 1, 0, 4, 3, 0, 1}, {clBlack, clBlue, clBlue}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBmpFields f;
+        f.Width = 3;
+        f.Height = 2;
+        f.Bits = c.Bits;
+        f.Compression = c.Bits == 8 ? 1 : 2;
+        f.ClrUsed = 4;
+        f.OffBits = 14 + 40 + palette.size();
+        std::vector<Byte> rest = palette;
+        rest.insert(rest.end(), c.Runs.begin(), c.Runs.end());
+        TBitmap bmp;
+        bmp.LoadFromBytes(Bmp(f, rest));
+        ASSERT_EQ(bmp.Width(), 3);
+        ASSERT_EQ(bmp.Height(), 2);
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(bmp.Canvas()->Pixels(x, 0), c.Top[x]) << "top row, pixel " << x;
+            EXPECT_EQ(bmp.Canvas()->Pixels(x, 1), clWhite) << "bottom row, pixel " << x;
+        }
+    }
+}
+
 // A drawn 24-bit or device bitmap is written as a 24-bit file: the headers, then the rows from the
 // bottom up, blue, green and red of each pixel, each row padded with zeros to four bytes; read
 // back it holds the same pixels.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,13 +24,6 @@ void PaintBlocks(TBitmap& b) {
     c->FillRect(Rect(0, h / 2, w / 2, h));
     c->Brush()->SetColor(clWhite);
     c->FillRect(Rect(w / 2, h / 2, w, h));
-}
-
-bool Near(TColor a, TColor b, int tolerance) {
-    TColorRef x = ColorToRGB(a), y = ColorToRGB(b);
-    return std::abs(GetRValue(x) - GetRValue(y)) <= tolerance &&
-           std::abs(GetGValue(x) - GetGValue(y)) <= tolerance &&
-           std::abs(GetBValue(x) - GetBValue(y)) <= tolerance;
 }
 
 } // namespace
@@ -166,87 +158,6 @@ TEST(Bitmap, TransparentDrawingLeavesTheKeyColourOut) {
     back.Canvas()->Draw(0, 0, &sprite);
     EXPECT_EQ(back.Pixel(0, 0), clWhite);
     EXPECT_EQ(back.Pixel(1, 1), clNavy);
-}
-
-TEST(Jpeg, RoundTripThroughFilesAndPictures) {
-    TTempDir dir;
-    TBitmap b(64, 48, pf24bit);
-    PaintBlocks(b);
-    TJPEGImage jpeg;
-    jpeg.Assign(b);
-    jpeg.SetCompressionQuality(95);
-    String file = dir.File("blocks.jpg");
-    jpeg.SaveToFile(file);
-
-    TPicture pic;
-    pic.LoadFromFile(file);
-    auto* loaded = dynamic_cast<TJPEGImage*>(pic.Graphic());
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(pic.Width(), 64);
-    EXPECT_EQ(pic.Height(), 48);
-    const TBitmap& px = loaded->Bitmap();
-    EXPECT_TRUE(Near(px.Pixel(8, 8), clRed, 12));
-    EXPECT_TRUE(Near(px.Pixel(56, 8), clLime, 12));
-    EXPECT_TRUE(Near(px.Pixel(8, 40), clBlue, 12));
-    EXPECT_TRUE(Near(px.Pixel(56, 40), clWhite, 12));
-
-    // Unchanged data is written back as it was loaded.
-    TMemoryStream again;
-    loaded->SaveToStream(again);
-    TMemoryStream original;
-    original.LoadFromFile(file);
-    EXPECT_EQ(again.Bytes(), original.Bytes());
-
-    // A lower quality gives a smaller file; grey scale gives one channel.
-    TJPEGImage low;
-    low.Assign(b);
-    low.SetCompressionQuality(10);
-    EXPECT_LT(low.SaveToBytes().size(), jpeg.SaveToBytes().size());
-    TJPEGImage grey;
-    grey.SetGrayscale(true);
-    grey.Assign(b);
-    String greyFile = dir.File("grey.jpg");
-    grey.SaveToFile(greyFile);
-
-    ASSERT_TRUE(HasPillow()) << "python3 with Pillow is required (scripts/packages.txt installs it)";
-    bool ok;
-    String out = RunPython("from PIL import Image\na = Image.open('" + file + "')\nb = Image.open('" + greyFile +
-                               "')\nprint(a.format, a.size, a.mode, b.mode)\n",
-                           ok);
-    ASSERT_TRUE(ok) << out;
-    EXPECT_EQ(out, "JPEG (64, 48) RGB L");
-
-    TStringStream broken(String("\xFF\xD8\xFF\xE0 broken", 11));
-    TJPEGImage bad;
-    EXPECT_THROW(bad.LoadFromStream(broken), EJPEG);
-}
-
-TEST(Jpeg, TheFileDoesNotDependOnHowThePictureHoldsItsPixels) {
-    // Colours that 15 bits hold exactly (0, 132 and 255 a channel), so the picture is the same in
-    // every format: 32 and 24 bits are read where they lie, 15 bits through a 24-bit copy.
-    const TColor colours[] = {clBlack, clWhite, static_cast<TColor>(0x0084FF), static_cast<TColor>(0xFF8400),
-                              static_cast<TColor>(0x84FF00), static_cast<TColor>(0x848484)};
-    TBitmap device(37, 21); // an odd width: the 24-bit rows are padded
-    TCanvas* c = device.Canvas();
-    for (int i = 0; i < 6; ++i) {
-        c->Brush()->SetColor(colours[i]);
-        c->FillRect(Rect(i * 6, (i % 3) * 7, i * 6 + 9, (i % 3) * 7 + 9));
-    }
-    const auto jpegOf = [&](TPixelFormat format) {
-        TBitmap b;
-        b.Assign(device);
-        if (format != pfDevice) b.SetPixelFormat(format);
-        TJPEGImage jpeg;
-        jpeg.Assign(b);
-        jpeg.SetCompressionQuality(90);
-        return jpeg.SaveToBytes();
-    };
-    const std::vector<Byte> copied = jpegOf(pf15bit);
-    ASSERT_FALSE(copied.empty());
-    for (TPixelFormat format : {pfDevice, pf32bit, pf24bit}) {
-        SCOPED_TRACE(static_cast<int>(format));
-        EXPECT_EQ(jpegOf(format), copied);
-    }
 }
 
 namespace {

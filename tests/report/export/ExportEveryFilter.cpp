@@ -1,5 +1,6 @@
 #include "ExportEveryFilter.h"
 
+#include "report/export/vrDMPExport.h"
 #include "report/export/vrExportCSV.h"
 #include "report/export/vrExportDBF.h"
 #include "report/export/vrExportHTML.h"
@@ -94,6 +95,22 @@ std::vector<TExportRun> MakeRuns() {
                               f.SeparateFiles = false;
                               f.CropImages = true;
                           }),
+        // The dot-matrix export into a file (not to the printer), on the first printer of the
+        // table and on another with its frames drawn and pages run on.
+        Run<TvrDotMatrixExport>("dot-matrix.prn",
+                                [](TvrDotMatrixExport& f) {
+                                    f.SaveToFile = true;
+                                    f.UseIniSettings = false;
+                                }),
+        Run<TvrDotMatrixExport>("dot-matrix-framed.prn",
+                                [](TvrDotMatrixExport& f) {
+                                    f.SaveToFile = true;
+                                    f.UseIniSettings = false;
+                                    f.EscModel = 2;
+                                    f.GraphicFrames = true;
+                                    f.OEMConvert = false;
+                                    f.PageBreaks = false;
+                                }),
     };
 }
 

@@ -18,7 +18,8 @@ struct TExportRun {
 };
 
 // Plain text, text grid, separated values, dBASE, HTML with its pictures (one page and pages with
-// a navigator), RTF, spreadsheet XML and the pictures (BMP, JPEG, GIF), each with a few settings.
+// a navigator), RTF, spreadsheet XML, the pictures (BMP, JPEG, GIF) and the dot-matrix printer's
+// bytes, each with a few settings.
 const std::vector<TExportRun>& EveryExport();
 
 // Runs every export of the report's prepared pages into folder (made when missing); returns the

@@ -1,7 +1,9 @@
 // The shortcuts of the page rebuild, the text layout and the exports against their plain roads: a
 // long report whose looks change from row to row and from page to page, with objects on some
-// pages only, pages of two sizes and Chinese texts, exported through every filter with the
-// shortcuts taken and with every job on its plain road (vrShortcuts.h); the files must be the same.
+// pages only, pages of two sizes and Chinese texts, then a list whose pages differ in their texts
+// alone (each taken over in place from the page before) and a dot-matrix list, exported through
+// every filter with the shortcuts taken and with every job on its plain road (vrShortcuts.h); the
+// files must be the same.
 #include "ExportEveryFilter.h"
 #include "TempDir.h"
 
@@ -10,6 +12,7 @@
 #include "report/vrClassLine.h"
 #include "report/vrClassObjects.h"
 #include "report/vrClassPicture.h"
+#include "report/vrDMPClass.h"
 #include "report/vrEngine.h"
 #include "report/vrPreviewPages.h"
 #include "report/vrShortcuts.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -41,9 +45,11 @@ template <class TBand> TvrBand* Band(TvrReportPage* page, const String& name, Ex
 }
 
 // A list page: a title, column heads, rows with a number, a name, an amount, a note on some rows
-// and a picture on others, and a footer with the page number.
+// and a picture on others, and a footer with the page number and count. With textsOnly, its pages
+// differ in their texts alone: no picture (a picture view is read anew on every page) and no page
+// count (filled in on each page as it is exported, which changes its object).
 void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterOrientation orientation,
-                 Integer rows) {
+                 Integer rows, bool textsOnly = false) {
     auto* page = new TvrReportPage(&report);
     page->SetName(name);
     page->SetDefaults();
@@ -70,15 +76,17 @@ void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterO
     amount->DisplayFormat()->SetKind(fkNumeric);
     amount->Touch();
     Text(data, name + "Note", 450, 0, 150, 24, u"备注 [Line#]");
-    auto* picture = new TvrPictureView(data);
-    picture->SetName(name + "Pic");
-    picture->SetBounds(610, 2, 20, 20);
-    TBitmap bitmap(20, 20);
-    bitmap.Canvas()->Brush()->SetColor(clBlue);
-    bitmap.Canvas()->FillRect(TRect(0, 0, 20, 20));
-    TPicture pic;
-    pic.Assign(&bitmap);
-    picture->SetPicture(&pic);
+    if (!textsOnly) {
+        auto* view = new TvrPictureView(data);
+        view->SetName(name + "Pic");
+        view->SetBounds(610, 2, 20, 20);
+        TBitmap bitmap(20, 20);
+        bitmap.Canvas()->Brush()->SetColor(clBlue);
+        bitmap.Canvas()->FillRect(TRect(0, 0, 20, 20));
+        TPicture pic;
+        pic.Assign(&bitmap);
+        view->SetPicture(&pic);
+    }
     auto* line = new TvrLineView(data);
     line->SetName(name + "Rule");
     line->SetBounds(0, 23, 600, 0);
@@ -87,14 +95,46 @@ void AddListPage(TvrReport& report, const String& name, Integer paper, TPrinterO
     box->SetBounds(640, 4, 30, 16);
     box->SetColor(clYellow);
     TvrBand* foot = Band<TvrPageFooter>(page, name + "Foot", 1000, 20);
-    Text(foot, name + "PageNo", 0, 0, 300, 20, u"第 [Page#] 页，共 [TotalPages#] 页");
+    Text(foot, name + "PageNo", 0, 0, 300, 20,
+         textsOnly ? u"第 [Page#] 页" : u"第 [Page#] 页，共 [TotalPages#] 页");
 }
 
-// Changes the look of the row's objects from row to row (and, through the row number, from page to
-// page), shows the note and the picture on some rows only, and lays some texts out over several lines.
+// A dot-matrix list page: rows of character objects (a number, a name, an amount) under a rule,
+// and a footer with the page number.
+void AddDotMatrixPage(TvrReport& report, const String& name, Integer rows) {
+    auto* page = new TvrDMPPage(&report);
+    page->SetName(name);
+    page->SetDefaults();
+    page->SetPaperSize(DMPAPER_A4);
+    const auto add = [](TvrComponent* band, const String& memoName, int col, int cols, const char16_t* text) {
+        auto* memo = new TvrDMPMemoView(band);
+        memo->SetName(memoName);
+        memo->SetBounds(col * fr1CharX, 0, cols * fr1CharX, fr1CharY);
+        memo->SetText(text);
+        return memo;
+    };
+    TvrBand* head = Band<TvrPageHeader>(page, name + "Head", 0, 2 * fr1CharY);
+    TvrDMPMemoView* heading = add(head, name + "Heading", 0, 40, u"物业收费明细 Fee list");
+    heading->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+    auto* rule = new TvrDMPLineView(head);
+    rule->SetName(name + "Rule");
+    rule->SetBounds(0, fr1CharY, 60 * fr1CharX, 0);
+    TvrBand* data = Band<TvrMasterData>(page, name + "Data", 3 * fr1CharY, fr1CharY);
+    static_cast<TvrDataBand*>(data)->SetRowCount(rows);
+    add(data, name + "No", 0, 6, u"[Line#]");
+    add(data, name + "Who", 7, 24, u"[Line#]号 张三丰");
+    add(data, name + "Amount", 32, 12, u"[Line# #n%2.2f]")->SetHAlign(haRight);
+    TvrBand* foot = Band<TvrPageFooter>(page, name + "Foot", 60 * fr1CharY, fr1CharY);
+    add(foot, name + "PageNo", 0, 30, u"第 [Page#] 页");
+}
+
+// Changes the look of the row's objects of pages A and B from row to row (and, through the row
+// number, from page to page), shows the note and the picture on some rows only, and lays some
+// texts out over several lines. The objects of the other pages keep their looks.
 void VaryLooks(TvrReportComponent* obj) {
     static int row = 0;
     const String name = obj->Name();
+    if (name.empty() || (name[0] != 'A' && name[0] != 'B')) return;
     if (name.size() > 2 && name.compare(name.size() - 2, 2, "No") == 0) ++row;
     auto* memo = dynamic_cast<TvrCustomMemoView*>(obj);
     const auto ends = [&](const char* s) {
@@ -138,20 +178,47 @@ TEST(ExportPlainRoads, ALongVariedReportGivesTheSameFilesThroughEveryFilter) {
     report.PrintOptions()->ShowDialog = false;
     AddListPage(report, "A", DMPAPER_A4, poPortrait, 260);
     AddListPage(report, "B", DMPAPER_A5, poLandscape, 90);
+    AddListPage(report, "C", DMPAPER_A4, poPortrait, 300, true);
+    AddDotMatrixPage(report, "D", 320);
     report.OnBeforePrint = VaryLooks;
     ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList()->Text();
-    ASSERT_GT(static_cast<TvrPreviewPages*>(report.PreparedPages())->GetPageCount(), 8);
+    ASSERT_GT(static_cast<TvrPreviewPages*>(report.PreparedPages())->GetPageCount(), 16);
     TempDir dir;
     const char* keep = std::getenv("ORV_KEEP_PLAIN_ROADS");
     const auto Here = [&](const char* name) { return keep ? String(keep) + "/" + name : dir.File(name); };
+#if defined(ORV_CHECKING)
+    const long long takenBefore = vrPagesTakenOverInPlace.load();
+#endif
     EXPECT_TRUE(ExportEverything(report, Here("shortcuts")).empty());
+#if defined(ORV_CHECKING)
+    // The pages of C and D from the third to the one before the last are taken over in place (7
+    // in every export but the pictures', which draw their pages as the preview does).
+    const long long taken = vrPagesTakenOverInPlace.load() - takenBefore;
+    EXPECT_GE(taken, 4 * static_cast<long long>(EveryExport().size()));
+#endif
     {
         TvrPlainRoads plain;
         EXPECT_TRUE(ExportEverything(report, Here("plain")).empty());
     }
+#if defined(ORV_CHECKING)
+    EXPECT_EQ(vrPagesTakenOverInPlace.load() - takenBefore, taken) << "a page taken over on the plain road";
+#endif
     EXPECT_EQ(DifferingFiles(Here("shortcuts"), Here("plain")), std::vector<String>{});
-    // The roads meet every export and setting.
-    EXPECT_GE(DifferingFiles(Here("shortcuts"), Here("none")).size(), EveryExport().size());
+    // Every export wrote its file (the picture exports one a page, named after it) on both roads.
+    for (const TExportRun& run : EveryExport()) {
+        const std::filesystem::path file(run.File);
+        for (const char* road : {"shortcuts", "plain"}) {
+            const std::filesystem::path folder = std::filesystem::path(Here(road)) / file.parent_path();
+            int written = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const std::filesystem::path& p = entry.path();
+                if (p.extension() == file.extension() && p.stem().string().rfind(file.stem().string(), 0) == 0 &&
+                    std::filesystem::file_size(p) > 0)
+                    ++written;
+            }
+            EXPECT_GT(written, 0) << run.File << " on the road of the " << road;
+        }
+    }
 }
 
 } // namespace
