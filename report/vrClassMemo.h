@@ -191,6 +191,8 @@ class TvrCustomMemoView : public TvrStretcheable {
     const TWideStrings& WrappedTextAt(TWideStrings& room, const Extended& absLeft, const Extended& absTop);
     Extended DrawPart() override;
     void InitPart() override;
+    // After DrawPart: whether text is left for the next part.
+    bool HasMoreParts() override { return !PartText.empty(); }
 
     bool HasAutoWidth() const override { return AutoWidth; }
     bool GetLayoutText(String& Utf8) const override;

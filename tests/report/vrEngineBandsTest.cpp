@@ -2,6 +2,7 @@
 // counts, page breaks, endless pages, two passes, footers, columns, splitting, subreports.
 #include "vrEngineFixture.h"
 
+#include "gui/Metafile.h"
 #include "report/vrRes.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -269,6 +270,43 @@ TEST_F(EngineTest, OutlineTopsRoundHalvesToEven) {
     }
     EXPECT_EQ(tops, (std::vector<Integer>{10, 30, 50}));
 }
+
+namespace {
+
+// A paragraph of text without blanks, a number among its words, in a narrow box that splits over
+// pages: every page draws the lines of its part inside the box, and the parts together hold the
+// text once.
+TEST_F(EngineTest, AWrappedParagraphSplitOverPagesDrawsEveryLineInItsBox) {
+    WideString pattern = u"厨房水管漏水2025号", paragraph;
+    while (paragraph.size() < 1200)
+        paragraph += pattern;
+    LoadLayout(LayoutText("    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"22\" " +
+                          RowCountAttr(1) + " Stretched=\"True\">\n"
+                          "      <TvrMemoView Name=\"Cell\" Left=\"0\" Top=\"0\" Width=\"60\" Height=\"22\" "
+                          "StretchMode=\"smMaxHeight\" Font.Name=\"宋体\" Font.Height=\"-13\" ParentFont=\"False\" "
+                          "Frame.Typ=\"15\" VAlign=\"vaCenter\" Text=\"" +
+                          WideToUtf8(paragraph) + "\"/>\n    </TvrMasterData>\n"));
+    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    ASSERT_GE(Pages()->GetPageCount(), 3);
+    String drawn;
+    for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+        TMetafile page;
+        {
+            TMetafileCanvas canvas(&page);
+            Pages()->PaintPage(p, &canvas, 1, 1, 0, 0);
+        }
+        for (const TMetaTextRecord& line : page.TextRecords()) {
+            drawn += line.Text;
+            // Inside the clipping box and the gaps of 2 across and 1 down around it.
+            EXPECT_GE(line.Bounds.Top, line.ClipRect.Top - 1) << "page " << p + 1 << ": " << line.Text;
+            EXPECT_LE(line.Bounds.Bottom, line.ClipRect.Bottom + 1) << "page " << p + 1 << ": " << line.Text;
+            EXPECT_LE(line.Bounds.Right, line.ClipRect.Right + 2) << "page " << p + 1 << ": " << line.Text;
+        }
+    }
+    EXPECT_EQ(drawn, WideToUtf8(paragraph));
+}
+
+} // namespace
 
 namespace {
 
