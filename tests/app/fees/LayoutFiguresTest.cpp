@@ -88,7 +88,7 @@ bool ShowsOneField(const String& text, String& dataSet, String& field) {
     return true;
 }
 
-// A time field's value is a time of day; a date field's a date.
+// A time field's value is a time of day (on every row); a date field's a date, set or not.
 const char* const SetDate = "2027-05-30";
 const char* const TimeOfDay = "09:30:00";
 const char* const NotSetDate = "1900-08-14";
@@ -138,7 +138,8 @@ TRowData LargestRows() {
 
 std::set<String> TRowData::Allowed(TKind kind, const String& field) const {
     std::set<String> allowed;
-    if (kind == TKind::Date) return {ContainsText(field, "time") ? TimeOfDay : SetDate, ""};
+    // A time of day prints as it is; a date that is not set prints empty.
+    if (kind == TKind::Date) return ContainsText(field, "time") ? std::set<String>{TimeOfDay} : std::set<String>{SetDate, ""};
     std::set<String> values;
     for (int row = 0; row < MasterRows; ++row)
         values.insert(kind == TKind::Money ? Money(row) : kind == TKind::Quantity ? Quantity(row) : Whole(row));
@@ -231,8 +232,8 @@ protected:
         case TKind::Whole:
             return data.Whole(row);
         case TKind::Date:
-            if (!data.DateSet(row)) return "#" + String(NotSetDate) + "#";
-            return "#" + String(ContainsText(field, "time") ? TimeOfDay : SetDate) + "#";
+            if (ContainsText(field, "time")) return "#" + String(TimeOfDay) + "#";
+            return "#" + String(data.DateSet(row) ? SetDate : NotSetDate) + "#";
         case TKind::Text:
             break;
         }
