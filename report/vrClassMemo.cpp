@@ -573,6 +573,11 @@ void TvrCustomMemoView::BeforePrint() {
 void TvrCustomMemoView::AfterPrint() {
     TvrStretcheable::AfterPrint();
     if (!IsDataField()) FMemo.SetText(SavedText);
+    if (FFigureFont.Height != 0) {
+        Font()->SetHeight(FFigureFont.Height);
+        if (FFigureFont.ParentFont) SetParentFont(true);
+        FFigureFont.Height = 0;
+    }
 }
 
 String TvrCustomMemoView::Diff(TvrComponent* Template) {

@@ -67,6 +67,9 @@ class TvrCustomMemoView : public TvrStretcheable {
     explicit TvrCustomMemoView(TComponent* AOwner);
     ~TvrCustomMemoView() override;
 
+    // The smallest point size a figure is made smaller to (FitFigureToWidth).
+    static constexpr int MinFigureFontSize = 5;
+
     // The look's own fields (see Look): each setter renews the object's stamps (Touch) when the
     // value changes, so that what keeps a look by the object's look stamp sees every change.
     bool AllowHTMLTags() const { return FAllowHTMLTags; }
@@ -188,6 +191,8 @@ class TvrCustomMemoView : public TvrStretcheable {
     const TWideStrings& WrappedTextAt(TWideStrings& room, const Extended& absLeft, const Extended& absTop);
     Extended DrawPart() override;
     void InitPart() override;
+    // After DrawPart: whether text is left for the next part.
+    bool HasMoreParts() override { return !PartText.empty(); }
 
     bool HasAutoWidth() const override { return AutoWidth; }
     bool GetLayoutText(String& Utf8) const override;
@@ -229,6 +234,16 @@ private:
     }
     // Replaces the delimited expressions of the text by their values.
     WideString ExpandExpressions(const WideString& Text);
+    // A text of one figure (vrIsFigureText) that its box would wrap: the font made smaller, a point
+    // at a time down to MinFigureFontSize, until the figure stays on one line, for this printing
+    // (AfterPrint gives the font back). Objects that size themselves (AutoWidth), turned, flowing,
+    // highlighted or not wrapping texts keep their font.
+    void FitFigureToWidth();
+    // The font's height and ParentFont before FitFigureToWidth made it smaller; height 0 when it did not.
+    struct {
+        int Height = 0;
+        bool ParentFont = false;
+    } FFigureFont;
 
     // Parts of the object (not objects of their own): a page rebuilds hundreds of text objects.
     // What every page reads of each (the highlight's switch, the text, the rotation and the

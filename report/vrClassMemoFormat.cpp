@@ -209,6 +209,7 @@ void TvrCustomMemoView::GetData() {
         FFlowTo->SetText(PartText);
         FFlowTo->AllowExpressions = false;
     }
+    FitFigureToWidth();
 }
 
 namespace {

@@ -226,8 +226,11 @@ Variant TvrDBDataset::Value(const String& Field) {
     if (!f) return Null();
     // A field that shows nothing through a text of its own (a date the program holds as not set)
     // prints that empty text, as its lists show it (a Null would print as 0 where the report
-    // converts Nulls).
-    if (f->OnGetText && f->DisplayText().empty()) return Variant(String());
+    // converts Nulls); a date field with a text of its own (a time of day) prints that text.
+    if (f->OnGetText) {
+        const String text = f->DisplayText();
+        if (text.empty() || dynamic_cast<TDateTimeField*>(f)) return Variant(text);
+    }
     if (auto* bcd = dynamic_cast<TBCDField*>(f)) {
         if (f->IsNull()) return Null();
         // Money is read as money, so totals and formats see the exact amount.

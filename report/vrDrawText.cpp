@@ -4,6 +4,7 @@
 
 #include "gui/Bitmap.h"
 #include "report/vrDrawTextLock.h"
+#include "report/vrFigureText.h"
 #include "report/vrRounding.h"
 #include "rtl/CodePage.h"
 #include "rtl/MathUtils.h"
@@ -682,6 +683,12 @@ void TvrDrawText::WrapParagraph(WideString text, Integer fullWidth, Integer firs
             AddWrappedLine(chars(i, i + n - 1));
             FTags.SplitLastLine(n, false);
             breakAt = i + n - 1;
+        } else if (const Integer figure = breakAt == lineStart ? vrFigureCutStart(text, i - 1) + 1 : 0;
+                   figure > lineStart) {
+            // No blank on the line and the break would cut a figure: the line ends before it.
+            AddWrappedLine(chars(lineStart, figure - 1));
+            FTags.SplitLastLine(figure - lineStart, false);
+            breakAt = figure - 1;
         } else if (breakAt == lineStart && WordBreak) {
             const WideString p = HyphenPrefix(text, lineStart, i, L, HyphenCodePage);
             const Integer length = p.empty() ? i - lineStart : static_cast<Integer>(p.size());

@@ -1,6 +1,7 @@
 // The output of one band: showing a band with its children, stretching it to its contents,
 // shifting the objects below a grown one, splitting a band over pages, keeping blocks together
 // and running its subreports.
+#include "report/vrClassMemo.h"
 #include "report/vrEngine.h"
 
 #include "report/vrPreviewPages.h"
@@ -341,13 +342,23 @@ void TvrEngine::SplitBand(TvrBand* Band) {
         for (TvrComponent* o : pending) {
             auto* s = dynamic_cast<TvrStretcheable*>(o);
             Extended h = o->Height(), u = 0;
+            bool more = false;
             if (s) {
                 rememberedTop[o] = o->Top();
                 o->SetHeight(space - o->Top());
-                if (o->Top() < space) u = s->DrawPart();
+                if (o->Top() < space) {
+                    u = s->DrawPart();
+                    more = s->HasMoreParts();
+                    // The last part of a text takes the height of its lines: the height left
+                    // from the parts before is reckoned from the whole text, and a part broken
+                    // inside a word starts its rest with the last character that fitted, so the
+                    // rest may take a line more.
+                    if (auto* m = dynamic_cast<TvrCustomMemoView*>(o); m && !more)
+                        remaining[o] = std::max(remaining[o], std::min(m->CalcHeight(), space - o->Top()));
+                }
                 h = remaining[o];
             }
-            if (o->Top() + h <= space) {
+            if (o->Top() + h <= space && !more) {
                 o->SetHeight(h);
                 part.push_back(o);
             } else if (!s) {
@@ -361,7 +372,7 @@ void TvrEngine::SplitBand(TvrBand* Band) {
             } else if (o->Top() < space) {
                 pushDown(o, u);
                 if (std::fabs(u - o->Height()) >= vrTolerance) {
-                    remaining[o] = u + remaining[o] - o->Height();
+                    remaining[o] = std::max<Extended>(u + remaining[o] - o->Height(), 0);
                     part.push_back(o);
                 } else {
                     o->SetTop(space);

@@ -7,6 +7,7 @@
 # take their place without taking other files along.
 set(checked_report_sources
     ${CMAKE_SOURCE_DIR}/report/vrClassMemo.cpp ${CMAKE_SOURCE_DIR}/report/vrClassMemoFormat.cpp
+    ${CMAKE_SOURCE_DIR}/report/vrClassMemoFigure.cpp
     ${CMAKE_SOURCE_DIR}/report/vrPreviewPages.cpp ${CMAKE_SOURCE_DIR}/report/vrPreviewPagesExport.cpp
     ${CMAKE_SOURCE_DIR}/report/vrShortcuts.cpp)
 set_source_files_properties(${checked_report_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/report

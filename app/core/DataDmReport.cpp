@@ -113,7 +113,11 @@ void TdmData::ShowLayoutReport(TvrReport* report, const String& file, TDataSet* 
     LoadLayoutReport(report, file, vrDBDataSet1, master, vrDBDataset2, detail);
     // The figures print as the lists show them, in the office's formats; the layout file keeps its
     // own (the designer shows and saves what the file holds).
-    ApplyReportFieldFormats(report, {{vrDBDataSet1->UserName(), master}, {vrDBDataset2->UserName(), detail}});
+    const std::map<String, TDataSet*> dataSets{{vrDBDataSet1->UserName(), master},
+                                               {vrDBDataset2->UserName(), detail}};
+    ApplyReportFieldFormats(report, dataSets);
+    // The detail's rows of each master row print their unset dates empty too.
+    const TNotSetDatesEmptyWhilePrinting datesEmpty(dataSets);
     if (beforePreparing) beforePreparing(report);
     report->ShowReport(true);
 }

@@ -21,15 +21,31 @@ bool IsDateNotSet(const String& dateText) {
 }
 
 bool IsDateNotSet(const TField& field) {
-    if (IsDateField(field))
-        return field.IsNull() || IsDateNotSet(FormatDateTime("yyyy-MM-dd", field.AsDateTime()));
+    if (IsDateField(field)) {
+        if (field.IsNull()) return true;
+        // A time of day (a patrol's 时间) is held on the first day, 1899-12-30, with its time.
+        const TDateTime value = field.AsDateTime();
+        if (value > 0 && value < 1) return false;
+        return IsDateNotSet(FormatDateTime("yyyy-MM-dd", value));
+    }
     return Trim(field.AsString()) == NotSetDateText;
 }
 
 void ShowNotSetDateEmpty(TField& field) {
     field.OnGetText = [](TField* sender, String& text, bool displayText) {
-        (void)displayText;
-        text = IsDateNotSet(*sender) ? String() : sender->AsString();
+        if (IsDateNotSet(*sender)) {
+            text.clear();
+            return;
+        }
+        // A date that is set shows in the field's format; a time of day without one as its time.
+        const auto* date = dynamic_cast<const TDateTimeField*>(sender);
+        const TDateTime value = date ? sender->AsDateTime() : 0;
+        if (displayText && date && !date->DisplayFormat().empty())
+            text = FormatDateTime(date->DisplayFormat(), value);
+        else if (date && value > 0 && value < 1)
+            text = FormatDateTime("hh:nn:ss", value);
+        else
+            text = sender->AsString();
     };
 }
 

@@ -62,14 +62,36 @@ String FieldDisplayFormat(const TField& field) {
     return String();
 }
 
-void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*>& dataSets) {
-    for (const auto& [userName, data] : dataSets) {
-        if (!data || !data->Active()) continue;
-        for (int i = 0; i < data->FieldCount(); ++i) {
-            TField* field = data->Fields()[i];
-            if (dynamic_cast<TDateTimeField*>(field) && !field->OnGetText) ShowNotSetDateEmpty(*field);
-        }
+namespace {
+void ShowNotSetDatesEmpty(TDataSet& data) {
+    for (int i = 0; i < data.FieldCount(); ++i) {
+        TField* field = data.Fields()[i];
+        if (dynamic_cast<TDateTimeField*>(field) && !field->OnGetText) ShowNotSetDateEmpty(*field);
     }
+}
+} // namespace
+
+TNotSetDatesEmptyWhilePrinting::TNotSetDatesEmptyWhilePrinting(const std::map<String, TDataSet*>& dataSets) {
+    for (const auto& [userName, data] : dataSets) {
+        if (!data) continue;
+        std::function<void(TDataSet*)> own = data->AfterOpen;
+        data->AfterOpen = [own](TDataSet* opened) {
+            if (own) own(opened);
+            ShowNotSetDatesEmpty(*opened);
+        };
+        FOwnHandlers.emplace_back(data, std::move(own));
+    }
+}
+
+TNotSetDatesEmptyWhilePrinting::~TNotSetDatesEmptyWhilePrinting() {
+    // Backwards, so that a data set given twice gets its own handler back last.
+    for (auto it = FOwnHandlers.rbegin(); it != FOwnHandlers.rend(); ++it)
+        it->first->AfterOpen = std::move(it->second);
+}
+
+void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*>& dataSets) {
+    for (const auto& [userName, data] : dataSets)
+        if (data && data->Active()) ShowNotSetDatesEmpty(*data);
     for (TvrComponent* object : report->AllObjects()) {
         auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
         if (!memo) continue;

@@ -7,7 +7,10 @@
 
 #include "rtl/Types.h"
 
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class TDataSet;
 class TField;
@@ -26,3 +29,17 @@ String FieldDisplayFormat(const TField& field);
 // (ShowNotSetDateEmpty, where the field has no text of its own). Fields of closed data sets are
 // not seen and their objects keep their formats.
 void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*>& dataSets);
+
+// While it lives, the date fields of the data sets show a date that is not set empty also after a
+// data set opens again (a detail data set opens again for each master row the report prints): the
+// data sets' AfterOpen does so after their own handler, which it gets back at the end.
+class TNotSetDatesEmptyWhilePrinting {
+public:
+    explicit TNotSetDatesEmptyWhilePrinting(const std::map<String, TDataSet*>& dataSets);
+    ~TNotSetDatesEmptyWhilePrinting();
+    TNotSetDatesEmptyWhilePrinting(const TNotSetDatesEmptyWhilePrinting&) = delete;
+    TNotSetDatesEmptyWhilePrinting& operator=(const TNotSetDatesEmptyWhilePrinting&) = delete;
+
+private:
+    std::vector<std::pair<TDataSet*, std::function<void(TDataSet*)>>> FOwnHandlers;
+};

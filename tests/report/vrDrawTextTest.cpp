@@ -103,6 +103,12 @@ TEST_F(Layout, WrapsAtBlanksAndLongWords) {
         // The blank inside a no-break run is no break point.
         {80, {u"aa <nowrap>bb cc</nowrap>"}, {u"aa", u"bb cc"}},
         {48, {u"<nowrap>aa bb</nowrap>"}, {u"aa ", u"bb"}},
+        // A line without a blank ends before a figure rather than inside it; a figure wider than
+        // a line breaks where it must.
+        {80, {u"ab1,234.5"}, {u"ab", u"1,234", u".5"}},
+        {80, {u"\u6C34\u7BA12025\u53F7"}, {u"\u6C34\u7BA1", u"2025", u"\u53F7"}},
+        {80, {u"\uFFE52,025.00"}, {u"\uFFE52,0", u"25.00"}},
+        {80, {u"ab-,.-xyz"}, {u"ab-,.", u"-xyz"}},
     };
     for (const TCase& c : cases) {
         Box(c.width);

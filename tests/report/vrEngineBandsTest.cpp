@@ -2,7 +2,9 @@
 // counts, page breaks, endless pages, two passes, footers, columns, splitting, subreports.
 #include "vrEngineFixture.h"
 
+#include "gui/Metafile.h"
 #include "report/vrRes.h"
+#include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -268,3 +270,76 @@ TEST_F(EngineTest, OutlineTopsRoundHalvesToEven) {
     }
     EXPECT_EQ(tops, (std::vector<Integer>{10, 30, 50}));
 }
+
+namespace {
+
+// A paragraph of text without blanks, a number among its words, in a narrow box that splits over
+// pages: every page draws the lines of its part inside the box, and the parts together hold the
+// text once.
+TEST_F(EngineTest, AWrappedParagraphSplitOverPagesDrawsEveryLineInItsBox) {
+    WideString pattern = u"厨房水管漏水2025号", paragraph;
+    while (paragraph.size() < 1200)
+        paragraph += pattern;
+    LoadLayout(LayoutText("    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"22\" " +
+                          RowCountAttr(1) + " Stretched=\"True\">\n"
+                          "      <TvrMemoView Name=\"Cell\" Left=\"0\" Top=\"0\" Width=\"60\" Height=\"22\" "
+                          "StretchMode=\"smMaxHeight\" Font.Name=\"宋体\" Font.Height=\"-13\" ParentFont=\"False\" "
+                          "Frame.Typ=\"15\" VAlign=\"vaCenter\" Text=\"" +
+                          WideToUtf8(paragraph) + "\"/>\n    </TvrMasterData>\n"));
+    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    ASSERT_GE(Pages()->GetPageCount(), 3);
+    String drawn;
+    for (int p = 0; p < Pages()->GetPageCount(); ++p) {
+        TMetafile page;
+        {
+            TMetafileCanvas canvas(&page);
+            Pages()->PaintPage(p, &canvas, 1, 1, 0, 0);
+        }
+        for (const TMetaTextRecord& line : page.TextRecords()) {
+            drawn += line.Text;
+            // Inside the clipping box and the gaps of 2 across and 1 down around it.
+            EXPECT_GE(line.Bounds.Top, line.ClipRect.Top - 1) << "page " << p + 1 << ": " << line.Text;
+            EXPECT_LE(line.Bounds.Bottom, line.ClipRect.Bottom + 1) << "page " << p + 1 << ": " << line.Text;
+            EXPECT_LE(line.Bounds.Right, line.ClipRect.Right + 2) << "page " << p + 1 << ": " << line.Text;
+        }
+    }
+    EXPECT_EQ(drawn, WideToUtf8(paragraph));
+}
+
+} // namespace
+
+namespace {
+
+// A figure wider than its cell prints whole on one line in a smaller font, that row only; a text
+// that is no figure wraps as before.
+TEST_F(EngineTest, AFigureWiderThanItsCellPrintsSmallerOnOneLine) {
+    MakeTable({{"A1", "G1", 12.5}, {"A2", "G1", 1234567.89}, {"A3", "G1", 8}});
+    LoadLayout(LayoutText(
+        "    <TvrMasterData Name=\"MasterData1\" Left=\"0\" Top=\"100\" Width=\"718\" Height=\"22\" "
+        "DataSetName=\"vrDM\" Stretched=\"True\">\n"
+        "      <TvrMemoView Name=\"Money\" Left=\"0\" Top=\"0\" Width=\"60\" Height=\"22\" StretchMode=\"smMaxHeight\" "
+        "DisplayFormat.FormatStr=\"#,##0.00\" DisplayFormat.Kind=\"fkNumeric\" Font.Name=\"宋体\" Font.Height=\"-13\" "
+        "ParentFont=\"False\" Frame.Typ=\"15\" HAlign=\"haRight\" Text=\"[vrDM.&#34;F_money&#34;]\"/>\n"
+        "      <TvrMemoView Name=\"Words\" Left=\"60\" Top=\"0\" Width=\"60\" Height=\"22\" StretchMode=\"smMaxHeight\" "
+        "Font.Name=\"宋体\" Font.Height=\"-13\" ParentFont=\"False\" Frame.Typ=\"15\" "
+        "Text=\"[vrDM.&#34;F_code&#34;]号楼一单元\"/>\n"
+        "    </TvrMasterData>\n"));
+    ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
+    std::vector<String> printed;
+    for (TvrComponent* band : Pages()->GetPreparedPage(0)->Children())
+        for (TvrComponent* object : band->Children())
+            if (auto* memo = dynamic_cast<TvrCustomMemoView*>(object)) {
+                TWideStrings lines;
+                memo->GetWrappedText(lines, true);
+                printed.push_back(memo->Name() + " " + IntToStr(memo->Font()->Size()) + "pt " +
+                                  IntToStr(lines.Count()) + " " + WideToUtf8(lines.Text()));
+            }
+    ASSERT_EQ(printed.size(), 6u);
+    EXPECT_EQ(printed[0], "Money 10pt 1 12.50\r\n");
+    EXPECT_TRUE(StartsStr("Money ", printed[2]) && !StartsStr("Money 10pt", printed[2])) << printed[2];
+    EXPECT_NE(printed[2].find("pt 1 1,234,567.89"), String::npos) << printed[2];
+    EXPECT_EQ(printed[4], "Money 10pt 1 8.00\r\n");
+    EXPECT_TRUE(StartsStr("Words 10pt 2 ", printed[1])) << printed[1];
+}
+
+} // namespace

@@ -15,11 +15,14 @@
 // for a window to fill before printing (the period of the rows). With --sheet the layout is a detail sheet
 // instead: one row of vrDM per page, the title at the top of every page and one line "CAPTION  value" per
 // column (the width is then the value's). With --lines each row of vrDM is followed by the rows of
-// the detail data set "vrDD" that belong to it (a record's lines): a caption line under the row, then
-// one line per detail row, indented. --landscape turns the page (wide pivots), --font sets the point
-// size of the column titles, lines and sums. A caption "UPPER|LOWER" gives the list two title
-// lines: neighbouring columns with the same upper text share one upper title, a caption without
-// "|" spans both lines. Built on demand: ninja -C build orvanta-layoutgen.
+// the detail data set "vrDD" that belong to it (a record's lines): a caption line over them, then
+// one line per detail row, indented; a row without lines prints too. --landscape turns the page
+// (wide pivots), --font sets the point size of the column titles, lines and sums. A caption
+// "UPPER|LOWER" gives the list two title lines: neighbouring columns with the same upper text share
+// one upper title, a caption without "|" spans both lines. A line grows with its longest text (its
+// cells all as high), a sheet's line with its value, a title line of a window's variables with the
+// text it gets; column titles of one level grow with the longest. Built on demand: ninja -C build
+// orvanta-layoutgen.
 #include "app/core/PubUnit.h"
 
 #include "report/vrClass.h"
@@ -110,9 +113,17 @@ String ReportMoneyFormat(int places) {
     return comma == String::npos ? format : format.substr(0, comma) + "#" + format.substr(comma);
 }
 
-// The detail rows under a master band: the captions as a last line of the master band, then a
-// detail band over vrDD with one line per row, both indented. Returns the detail band's bottom.
-Extended AddDetailLines(TvrReportPage* page, TvrBand* master, TvrDBDataset* detailData,
+// A band whose height follows its objects: its cells each as high as the highest.
+void GrowWithCells(TvrBand* band) {
+    band->Stretched = true;
+    for (TvrComponent* object : band->Children())
+        if (auto* cell = dynamic_cast<TvrStretcheable*>(object)) cell->StretchMode = smMaxHeight;
+}
+
+// The detail rows under a master band (which prints also for a row without detail rows): a header
+// band with the captions, then a detail band over vrDD with one line per row, both indented, after
+// the band `above`. Returns the detail band's bottom.
+Extended AddDetailLines(TvrReportPage* page, TvrDataBand* master, TvrBand* above, TvrDBDataset* detailData,
                         std::vector<TListColumn> lineColumns, int places) {
     const Extended width = PrintableWidth(page) - LinesIndent;
     Extended total = 0;
@@ -121,9 +132,10 @@ Extended AddDetailLines(TvrReportPage* page, TvrBand* master, TvrDBDataset* deta
     if (total > width)
         for (TListColumn& c : lineColumns)
             c.Width = c.Width * width / total;
-    const Extended captionTop = master->Height();
-    master->SetHeight(captionTop + LineHeight);
-    const Extended detailTop = master->Top() + master->Height() + 8;
+    master->PrintIfDetailEmpty = true;
+    const Extended captionTop = above->Top() + above->Height() + 8;
+    TvrBand* captions = NewBand(new TvrHeader(page), page, "DetailHeader1", captionTop, LineHeight);
+    const Extended detailTop = captionTop + LineHeight + 8;
     auto* lines = static_cast<TvrDataBand*>(NewBand(new TvrDetailData(page), page, "DetailData1", detailTop,
                                                     LineHeight));
     lines->SetDataSet(detailData);
@@ -131,8 +143,7 @@ Extended AddDetailLines(TvrReportPage* page, TvrBand* master, TvrDBDataset* deta
     for (size_t i = 0; i < lineColumns.size(); ++i) {
         const TListColumn& c = lineColumns[i];
         const String n = IntToStr(static_cast<int>(i) + 1);
-        TvrMemoView* caption = NewMemo(master, "MemoLineCaption" + n, left, c.Width, c.Caption);
-        caption->SetBounds(left, captionTop, c.Width, LineHeight);
+        TvrMemoView* caption = NewMemo(captions, "MemoLineCaption" + n, left, c.Width, c.Caption);
         caption->SetHAlign(haCenter);
         caption->Font()->SetStyle(TFontStyles{fsItalic});
         caption->Frame()->SetTyp(TvrFrameTypes{ftBottom});
@@ -144,6 +155,8 @@ Extended AddDetailLines(TvrReportPage* page, TvrBand* master, TvrDBDataset* deta
         }
         left += c.Width;
     }
+    GrowWithCells(captions);
+    GrowWithCells(lines);
     return detailTop + LineHeight;
 }
 
@@ -171,6 +184,11 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
     for (size_t i = 0; i < memos.size(); ++i) {
         TvrMemoView* memo = NewMemo(titleBand, memos[i].first, 0, pageWidth, memos[i].second);
         memo->SetBounds(0, TitleHeight + LineHeight * static_cast<Extended>(i), pageWidth, LineHeight);
+        // A line of the window's variables (a remark, the house's names) grows with its text.
+        if (memos[i].second.find('[') != String::npos) {
+            memo->StretchMode = smActualHeight;
+            titleBand->Stretched = true;
+        }
     }
 
     const bool twoLevels = std::any_of(columns.begin(), columns.end(),
@@ -215,8 +233,10 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
         }
         left += c.Width;
     }
+    GrowWithCells(lines);
+    if (!twoLevels) GrowWithCells(header);
     Extended bottom = 130 + headerHeight;
-    if (!lineColumns.empty()) bottom = AddDetailLines(page, lines, detailData, lineColumns, places) + 10;
+    if (!lineColumns.empty()) bottom = AddDetailLines(page, lines, lines, detailData, lineColumns, places) + 10;
 
     if (std::any_of(columns.begin(), columns.end(), [](const TListColumn& c) { return c.Sum; })) {
         TvrBand* summary = NewBand(new TvrReportSummary(page), page, "ReportSummary1", bottom, LineHeight);
@@ -244,7 +264,9 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
     if (!lineColumns.empty()) report.Datasets()->Add(detailData);
 }
 
-// One row per page: the title on every page, then a caption and a value per column.
+// One row per page: the title on every page, then a caption and a value per column, each line a
+// band of its own (the first the data band, the others its chain of child bands) that grows with
+// its value.
 void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title,
                       const std::vector<TListColumn>& columns, int places, TvrDBDataset* detailData,
                       const std::vector<TListColumn>& lineColumns) {
@@ -258,29 +280,34 @@ void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title
     titleMemo->SetHAlign(haCenter);
     titleMemo->Font()->SetSize(16);
     titleMemo->Font()->SetStyle(TFontStyles{fsBold});
-    auto* sheet = static_cast<TvrDataBand*>(NewBand(new TvrMasterData(page), page, "MasterData1", 60,
-                                                    LineHeight * static_cast<Extended>(columns.size())));
+    auto* sheet = static_cast<TvrDataBand*>(NewBand(new TvrMasterData(page), page, "MasterData1", 60, LineHeight));
     sheet->SetDataSet(data);
     sheet->StartNewPage = true;
+    TvrBand* line = sheet;
     for (size_t i = 0; i < columns.size(); ++i) {
         const TListColumn& c = columns[i];
         const String n = IntToStr(static_cast<int>(i) + 1);
-        const Extended top = LineHeight * static_cast<Extended>(i);
-        TvrMemoView* caption = NewMemo(sheet, "MemoCaption" + n, 0, CaptionWidth, c.Caption);
-        caption->SetBounds(0, top, CaptionWidth, LineHeight);
+        if (i > 0) {
+            auto* next = static_cast<TvrChild*>(NewBand(new TvrChild(page), page, "Child" + IntToStr(static_cast<int>(i)),
+                                                        line->Top() + LineHeight + 8, LineHeight));
+            line->SetChild(next);
+            line = next;
+        }
+        line->Stretched = true;
+        TvrMemoView* caption = NewMemo(line, "MemoCaption" + n, 0, CaptionWidth, c.Caption);
         caption->Font()->SetStyle(TFontStyles{fsBold});
         const Extended width = std::min(c.Width * 3, pageWidth - CaptionWidth);
         TvrMemoView* value =
-            NewMemo(sheet, "MemoValue" + n, CaptionWidth, width, "[vrDM.\"" + c.Field + "\"]");
-        value->SetBounds(CaptionWidth, top, width, LineHeight);
+            NewMemo(line, "MemoValue" + n, CaptionWidth, width, "[vrDM.\"" + c.Field + "\"]");
         value->Frame()->SetTyp(TvrFrameTypes{ftBottom});
+        value->StretchMode = smMaxHeight;
         if (c.Money) {
             value->DisplayFormat()->SetKind(fkNumeric);
             value->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
         }
     }
-    Extended bottom = 60 + sheet->Height();
-    if (!lineColumns.empty()) bottom = AddDetailLines(page, sheet, detailData, lineColumns, places);
+    Extended bottom = line->Top() + line->Height();
+    if (!lineColumns.empty()) bottom = AddDetailLines(page, sheet, line, detailData, lineColumns, places);
     TvrBand* footer = NewBand(new TvrPageFooter(page), page, "PageFooter1", bottom + 100, FooterHeight);
     NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->SetHAlign(haCenter);
     report.Datasets()->Add(data);

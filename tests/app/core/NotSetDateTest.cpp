@@ -2,6 +2,7 @@
 #include "app/core/NotSetDate.h"
 #include "GridServicesFixture.h"
 
+#include "db/Field.h"
 #include "gui/ComCtrls.h"
 #include "rtl/DateUtils.h"
 
@@ -37,6 +38,25 @@ TEST_F(NotSetDateFields, ListsShowItEmptyAndTheFieldsTellIt) {
         EXPECT_EQ(Grid->Columns()->ColumnAt(0)->CurrentCellText(), r.Shown);
         Query->Next();
     }
+}
+
+// A time of day (a patrol's 时间, held on the first day, 1899-12-30) is no date that is not set: a
+// list shows it in its field's format.
+TEST_F(NotSetDateFields, ATimeOfDayShowsInItsFormat) {
+    Dm->ADOcnn()->Execute("create table T_t (F_ID counter, F_time datetime)");
+    Dm->ADOcnn()->Execute("insert into T_t (F_time) values (#22:00:00#)");
+    Dm->ADOcnn()->Execute("insert into T_t (F_time) values (null)");
+    AddColumn(Grid, "F_time", "时间");
+    Show("select F_time from T_t order by F_ID");
+    auto* time = dynamic_cast<TDateTimeField*>(Query->FieldByName("F_time"));
+    ASSERT_NE(time, nullptr);
+    time->SetDisplayFormat("hh:nn:ss");
+    ShowNotSetDateEmpty(*time);
+    EXPECT_FALSE(IsDateNotSet(*time));
+    EXPECT_EQ(Grid->Columns()->ColumnAt(0)->CurrentCellText(), "22:00:00");
+    Query->Next();
+    EXPECT_TRUE(IsDateNotSet(*time));
+    EXPECT_EQ(Grid->Columns()->ColumnAt(0)->CurrentCellText(), "");
 }
 
 TEST_F(NotSetDateFields, DialogsShowTodayUntickedAndStoreTheNotSetDate) {

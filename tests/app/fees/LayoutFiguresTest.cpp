@@ -1,8 +1,11 @@
 // Every shipped layout (app/Qr) printed through the program's report path over rows of the types
-// its fields have in the database: each text object that shows one field (or a sum of one) prints
-// a quantity, a price or an amount in the office's display formats (here with 2, 4 and 3 places,
-// so a format saved in a layout shows), a date that is not set empty, and a figure or date within
-// its cell, on one line.
+// its fields have in the database, the detail rows linked to their master row as the windows link
+// them. Each text object that shows one field (or a sum of one) prints a quantity, a price or an
+// amount in the office's display formats (here with 2, 4 and 3 places, so a format saved in a
+// layout shows), a date that is not set empty, and every master row with its sum. With the largest
+// amounts (￥999,999.99 a row, ￥99,999,999.99 a total) and texts of their column's length, every
+// figure prints on one line in a readable size, no line of a text breaks inside a figure, and every
+// line drawn lies inside its text object's box.
 #include "FeesFixture.h"
 #include "app/PreviewAnswer.h"
 
@@ -11,14 +14,18 @@
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
+#include "db/DataSource.h"
+#include "gui/Metafile.h"
 #include "report/vrClass.h"
 #include "report/vrClassMemo.h"
+#include "report/vrFigureText.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -61,6 +68,16 @@ TKind KindOf(const String& type) {
     return TKind::Text;
 }
 
+// The characters a text column holds: TEXT(n) n, a memo MemoChars (a remark that runs over pages
+// in a narrow column); 0 for a column of another type.
+constexpr int MemoChars = 1000;
+int TextLength(const String& type) {
+    if (StartsText("MEMO", type)) return MemoChars;
+    static const std::regex text(R"(^TEXT\((\d+)\)$)");
+    std::smatch m;
+    return std::regex_match(type, m, text) ? StrToInt(String(m[1])) : 0;
+}
+
 // The data set and field of a text that shows one field ([vrDM."F_x"], [SUM(vrDM."F_x")]).
 bool ShowsOneField(const String& text, String& dataSet, String& field) {
     static const std::regex one(R"re(^\[(?:SUM\()?(vrD[MD])\."([^"]+)"\)?\]$)re");
@@ -71,42 +88,115 @@ bool ShowsOneField(const String& text, String& dataSet, String& field) {
     return true;
 }
 
-// The values of the two rows: a share of a shared fee, an amount of four places, a count, a
-// time of day, and a date set on the first row and not set on the second.
-const double Quantity = 10.01 / 3;
-const char* const MoneyText = "63.3367";
+// A time field's value is a time of day (on every row); a date field's a date, set or not.
 const char* const SetDate = "2027-05-30";
 const char* const TimeOfDay = "09:30:00";
+const char* const NotSetDate = "1900-08-14";
 
-// A figure or date a prepared page shows: where, which field, its text and its lines in its cell.
-struct TPrintedFigure {
-    String Layout, Field;
-    TKind Kind;
-    String Text;
-    int Lines;
+// The rows a layout is printed over: per row of vrDM the SQL values of each kind, and the rows
+// of vrDD (each under its master row).
+struct TRowData {
+    // The number of master rows, the rows of vrDD under each master row (from the first).
+    int MasterRows = 2;
+    std::vector<int> DetailRows = {1, 1};
+    // Row r's (0-based) money, quantity and whole number; whether its date is set; whether its
+    // texts have their column's length.
+    std::function<String(int)> Money, Quantity, Whole;
+    std::function<bool(int)> DateSet, LongTexts;
+    // What a figure of that kind may print: a row's value or the sum of the master rows.
+    std::set<String> Allowed(TKind kind, const String& field) const;
 };
 
-// The texts a figure of that kind may print: its value (one row) or the sum of two rows, in one
-// of the office's formats; money only in a money format.
-std::set<String> Allowed(TKind kind, const String& field) {
+// Two rows each of a share of a shared fee, an amount of four places and a count, a date set on
+// the first row and not on the second, short texts.
+const double UsualQuantity = 10.01 / 3;
+TRowData UsualRows() {
+    TRowData rows;
+    rows.Money = [](int) { return String("63.3367"); };
+    rows.Quantity = [](int) { return FloatToStr(UsualQuantity); };
+    rows.Whole = [](int) { return String("2"); };
+    rows.DateSet = [](int row) { return row == 0; };
+    rows.LongTexts = [](int) { return false; };
+    return rows;
+}
+
+// The largest figures an office prints: a hundred rows of 999,999.99 and one of 0.99, whose sum is
+// 99,999,999.99; the first two rows with texts of their column's length and two rows of vrDD
+// under the first, one under the second, none under the others.
+TRowData LargestRows() {
+    TRowData rows;
+    rows.MasterRows = 101;
+    rows.DetailRows = {2, 1};
+    const auto large = [](int row) { return String(row < 100 ? "999999.99" : "0.99"); };
+    rows.Money = large;
+    rows.Quantity = large;
+    rows.Whole = [](int) { return String("99999"); };
+    rows.DateSet = [](int row) { return row % 2 == 0; };
+    rows.LongTexts = [](int row) { return row < 2; };
+    return rows;
+}
+
+std::set<String> TRowData::Allowed(TKind kind, const String& field) const {
     std::set<String> allowed;
-    for (int rows : {1, 2}) {
-        if (kind == TKind::Quantity)
-            for (const String* format : {&FmtAmount, &FmtPrice, &FmtTotal})
-                allowed.insert(FormatFloat(*format, Quantity * rows));
-        if (kind == TKind::Money)
-            for (const String* format : {&FmtPrice, &FmtTotal})
-                allowed.insert(
-                    FormatCurr(*format, Currency::FromDouble(StrToFloat(MoneyText)) * static_cast<Int64>(rows)));
-        if (kind == TKind::Whole) {
-            for (const String* format : {&FmtAmount, &FmtPrice, &FmtTotal})
-                allowed.insert(FormatFloat(*format, 2 * rows));
-            allowed.insert(IntToStr(2 * rows));
-        }
+    // A time of day prints as it is; a date that is not set prints empty.
+    if (kind == TKind::Date) return ContainsText(field, "time") ? std::set<String>{TimeOfDay} : std::set<String>{SetDate, ""};
+    std::set<String> values;
+    for (int row = 0; row < MasterRows; ++row)
+        values.insert(kind == TKind::Money ? Money(row) : kind == TKind::Quantity ? Quantity(row) : Whole(row));
+    Currency money;
+    Extended quantity = 0;
+    for (int row = 0; row < MasterRows; ++row) {
+        money += Currency::FromDouble(StrToFloat(Money(row)));
+        quantity += StrToFloat(kind == TKind::Whole ? Whole(row) : Quantity(row));
     }
-    if (kind == TKind::Date) allowed = {ContainsText(field, "time") ? TimeOfDay : SetDate, ""};
+    for (const String& value : values)
+        for (const String* format : {&FmtAmount, &FmtPrice, &FmtTotal}) {
+            if (kind == TKind::Money) {
+                if (format == &FmtAmount) continue;
+                allowed.insert(FormatCurr(*format, Currency::FromDouble(StrToFloat(value))));
+                allowed.insert(FormatCurr(*format, money));
+            } else {
+                allowed.insert(FormatFloat(*format, StrToFloat(value)));
+                allowed.insert(FormatFloat(*format, quantity));
+                if (kind == TKind::Whole) {
+                    allowed.insert(value);
+                    allowed.insert(FloatToStr(quantity));
+                }
+            }
+        }
     return allowed;
 }
+
+// A text of n characters as an office types them, a number among them.
+WideString LongText(int n) {
+    const WideString pattern = u"厨房水管漏水2025号";
+    WideString text;
+    while (static_cast<int>(text.size()) < n)
+        text += pattern;
+    return text.substr(0, static_cast<size_t>(n));
+}
+
+// A text object of a prepared page that shows one field: which, and what it printed.
+struct TPrintedObject {
+    String Layout, Field;
+    TKind Kind;
+    bool Sum;
+    String Text;
+    std::vector<WideString> Lines;
+    // The point size it printed in, and the one its layout gives it.
+    int FontSize, LayoutSize;
+};
+
+// The gaps between a text object's text and its frame, as the shipped layouts keep them.
+constexpr int GapX = 2, GapY = 1;
+
+// A line drawn on a page outside its box.
+struct TOutsideLine {
+    String Layout;
+    int Page;
+    String Text;
+    TRect Bounds, Box;
+};
 
 class LayoutFigures : public Fees {
 protected:
@@ -131,47 +221,61 @@ protected:
         query.SQL()->SetText(sql);
         query.ExecSQL();
     }
-    // A table of the fields with their declared types and the two rows; the query over it.
-    std::unique_ptr<TADOQuery> Rows(const String& table, const std::set<String>& fields) {
-        String columns = "F_rowOrder LONG", values1 = "1", values2 = "2", names = "F_rowOrder";
+    // The SQL value of the field in a row.
+    static String Value(const TRowData& data, const String& field, int row) {
+        const String type = DeclaredType(field);
+        switch (KindOf(type)) {
+        case TKind::Quantity:
+            return data.Quantity(row);
+        case TKind::Money:
+            return data.Money(row);
+        case TKind::Whole:
+            return data.Whole(row);
+        case TKind::Date:
+            if (ContainsText(field, "time")) return "#" + String(TimeOfDay) + "#";
+            return "#" + String(data.DateSet(row) ? SetDate : NotSetDate) + "#";
+        case TKind::Text:
+            break;
+        }
+        const int length = TextLength(type);
+        return "'" + (data.LongTexts(row) && length > 0 ? WideToUtf8(LongText(length)) : String("文字")) + "'";
+    }
+    // A table of the fields with their declared types and the rows (each of vrDD with its master
+    // row's order in F_masterOrder).
+    void MakeTable(const String& table, const std::set<String>& fields, const std::vector<int>& masterOrders,
+                   const TRowData& data) {
+        String columns = "F_rowOrder LONG, F_masterOrder LONG", names = "F_rowOrder, F_masterOrder";
         for (const String& field : fields) {
-            const String type = DeclaredType(field);
-            columns += ", " + field + " " + type;
+            columns += ", " + field + " " + DeclaredType(field);
             names += ", " + field;
-            String value = "'文字'", second;
-            switch (KindOf(type)) {
-            case TKind::Quantity:
-                value = FloatToStr(Quantity);
-                break;
-            case TKind::Money:
-                value = MoneyText;
-                break;
-            case TKind::Whole:
-                value = "2";
-                break;
-            case TKind::Date:
-                value = ContainsText(field, "time") ? "#" + String(TimeOfDay) + "#" : "#" + String(SetDate) + "#";
-                second = "#1900-08-14#";
-                break;
-            case TKind::Text:
-                break;
-            }
-            values1 += ", " + value;
-            values2 += ", " + (second.empty() ? value : second);
         }
         Exec("create table " + table + " (" + columns + ")");
-        Exec("insert into " + table + " (" + names + ") values (" + values1 + ")");
-        Exec("insert into " + table + " (" + names + ") values (" + values2 + ")");
+        for (size_t row = 0; row < masterOrders.size(); ++row) {
+            String values = IntToStr(static_cast<int>(row) + 1) + ", " + IntToStr(masterOrders[row]);
+            for (const String& field : fields)
+                values += ", " + Value(data, field, static_cast<int>(row));
+            Exec("insert into " + table + " (" + names + ") values (" + values + ")");
+        }
+    }
+    std::unique_ptr<TADOQuery> OpenQuery(const String& sql, TDataSource* master = nullptr) {
         auto query = std::make_unique<TADOQuery>(nullptr);
         query->SetConnection(Dm->ADOcnn());
-        query->SQL()->SetText("select * from " + table + " order by F_rowOrder");
+        query->SQL()->SetText(sql);
+        query->SetDataSource(master);
         query->Open();
         return query;
     }
-    // Every shipped layout printed through the program's report path over two rows of the types
-    // of its fields; what its text objects of one field (or the sum of one) print.
-    std::vector<TPrintedFigure> PrintEveryLayout() {
-        std::vector<TPrintedFigure> printed;
+    // Every shipped layout printed through the program's report path over the rows; each prepared
+    // page handed to look with the layout's name and the objects that show one field.
+    // A text object of the layout that shows one field: the data set, the field and the object's
+    // point size.
+    struct TShown {
+        String DataSet, Field;
+        int Size;
+    };
+    using TObjects = std::map<String, TShown>; // by the object's name
+    void PrintEveryLayout(const TRowData& data,
+                          const std::function<void(const String&, TvrPreviewPages&, const TObjects&)>& look) {
         int layouts = 0;
         for (const auto& entry : std::filesystem::directory_iterator(String(ORV_SOURCE_DIR) + "/app/Qr")) {
             if (entry.path().extension() != ".di3") continue;
@@ -183,7 +287,7 @@ protected:
             vrStartUp();
             probe.LoadFromFile(Prog() + "Qr/" + file);
             std::map<String, std::set<String>> shown;
-            std::map<String, std::pair<String, String>> objects; // object name -> data set, field
+            TObjects objects;
             static const std::regex anyField(R"re((vrD[MD])\."([^"]+)")re");
             for (TvrComponent* object : probe.AllObjects()) {
                 auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
@@ -192,12 +296,23 @@ protected:
                 for (std::sregex_iterator it(text.begin(), text.end(), anyField), end; it != end; ++it)
                     shown[(*it)[1]].insert((*it)[2]);
                 String dataSet, field;
-                if (ShowsOneField(text, dataSet, field)) objects[memo->Name()] = {dataSet, field};
+                if (ShowsOneField(text, dataSet, field)) objects[memo->Name()] = {dataSet, field, memo->Font()->Size()};
             }
             if (objects.empty()) continue;
             const String stem = "T_fig" + IntToStr(++FTables);
-            auto master = Rows(stem + "M", shown["vrDM"]);
-            auto detail = Rows(stem + "D", shown["vrDD"]);
+            std::vector<int> masterOrders, detailOrders;
+            for (int row = 0; row < data.MasterRows; ++row)
+                masterOrders.push_back(0);
+            for (size_t master = 0; master < data.DetailRows.size(); ++master)
+                for (int k = 0; k < data.DetailRows[master]; ++k)
+                    detailOrders.push_back(static_cast<int>(master) + 1);
+            MakeTable(stem + "M", shown["vrDM"], masterOrders, data);
+            MakeTable(stem + "D", shown["vrDD"], detailOrders, data);
+            auto master = OpenQuery("select * from " + stem + "M order by F_rowOrder");
+            TDataSource link(nullptr);
+            link.SetDataSet(master.get());
+            auto detail = OpenQuery("select * from " + stem + "D where F_masterOrder = :F_rowOrder order by F_rowOrder",
+                                    &link);
             TvrReport report(nullptr);
             // The windows' variables (the period, the fee items' names) are no figures here.
             report.OnGetValue = [](const String& name, Variant& value) {
@@ -208,23 +323,63 @@ protected:
             Dm->ShowLayoutReport(&report, file, master.get(), detail.get());
             auto* pages = dynamic_cast<TvrPreviewPages*>(report.PreparedPages());
             EXPECT_TRUE(pages && pages->GetPageCount() > 0);
-            for (int p = 0; pages && p < pages->GetPageCount(); ++p)
-                for (TvrComponent* band : pages->GetPreparedPage(p)->Children())
+            if (pages) look(file, *pages, objects);
+        }
+        EXPECT_GE(layouts, 38);
+    }
+    // What the text objects of one field print, page by page.
+    std::vector<TPrintedObject> PrintedObjects(const TRowData& data) {
+        std::vector<TPrintedObject> printed;
+        PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects& objects) {
+            for (int p = 0; p < pages.GetPageCount(); ++p)
+                for (TvrComponent* band : pages.GetPreparedPage(p)->Children())
                     for (TvrComponent* object : band->Children()) {
                         auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
                         const auto source = memo ? objects.find(memo->Name()) : objects.end();
                         if (source == objects.end()) continue;
-                        const auto& [dataSet, field] = source->second;
-                        const TKind kind = KindOf(DeclaredType(field));
-                        if (kind == TKind::Text) continue;
+                        const TShown& shown = source->second;
+                        TPrintedObject& seen = printed.emplace_back();
+                        seen.Layout = file;
+                        seen.Field = shown.DataSet + "." + shown.Field;
+                        seen.Kind = KindOf(DeclaredType(shown.Field));
+                        seen.LayoutSize = shown.Size;
+                        seen.Sum = band->Name().find("Summary") != String::npos;
+                        seen.Text = Trim(WideToUtf8(memo->Text()));
                         TWideStrings lines;
                         memo->GetWrappedText(lines, true);
-                        printed.push_back({file, dataSet + "." + field, kind, Trim(WideToUtf8(memo->Text())),
-                                           static_cast<int>(lines.Count())});
+                        for (int k = 0; k < lines.Count(); ++k)
+                            seen.Lines.push_back(lines.StringRef(k));
+                        seen.FontSize = memo->Font()->Size();
                     }
-        }
-        EXPECT_GE(layouts, 38);
+        });
         return printed;
+    }
+    // The lines the pages draw outside the frames of their text objects: the boxes they are clipped
+    // to and the gaps around them (a text object's 2 across and 1 down, as the layouts keep them).
+    std::vector<TOutsideLine> LinesOutsideTheirBoxes(const TRowData& data) {
+        std::vector<TOutsideLine> outside;
+        PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects&) {
+            for (int p = 0; p < pages.GetPageCount(); ++p) {
+                TMetafile page;
+                {
+                    TMetafileCanvas canvas(&page);
+                    pages.PaintPage(p, &canvas, 1, 1, 0, 0);
+                }
+                for (const TMetaTextRecord& line : page.TextRecords()) {
+                    const TRect& drawn = line.Bounds;
+                    if (IsRectEmpty(line.ClipRect)) {
+                        outside.push_back({file, p + 1, "(not clipped) " + line.Text, drawn, line.ClipRect});
+                        continue;
+                    }
+                    const TRect box{line.ClipRect.Left - GapX, line.ClipRect.Top - GapY, line.ClipRect.Right + GapX,
+                                    line.ClipRect.Bottom + GapY};
+                    if (drawn.Left < box.Left || drawn.Right > box.Right || drawn.Top < box.Top ||
+                        drawn.Bottom > box.Bottom)
+                        outside.push_back({file, p + 1, line.Text, drawn, box});
+                }
+            }
+        });
+        return outside;
     }
 
 private:
@@ -235,20 +390,66 @@ private:
 // ("￥#,0.00") shows.
 TEST_F(LayoutFigures, EveryShippedLayoutPrintsItsFiguresInTheOfficesFormats) {
     Places(2, 4, 3);
-    const std::vector<TPrintedFigure> printed = PrintEveryLayout();
+    const TRowData data = UsualRows();
+    const std::vector<TPrintedObject> printed = PrintedObjects(data);
     EXPECT_GT(printed.size(), 300u);
-    for (const TPrintedFigure& figure : printed)
-        EXPECT_TRUE(Allowed(figure.Kind, figure.Field).count(figure.Text))
+    for (const TPrintedObject& figure : printed) {
+        if (figure.Kind == TKind::Text) continue;
+        EXPECT_TRUE(data.Allowed(figure.Kind, figure.Field).count(figure.Text))
             << figure.Layout << ": " << figure.Field << " prints \"" << figure.Text << "\"";
+    }
 }
 
-// With the usual places (2 each), a quantity, an amount below a thousand and a date each print
-// on one line, inside their cells.
-TEST_F(LayoutFigures, EveryShippedLayoutPrintsItsFiguresAndDatesWithinTheirCells) {
+// How much smaller than its layout's size a figure may print to stay on one line: two points in
+// a row, three in a total (a list of 10 points prints a row's ￥999,999.99 in 8 points at least,
+// the fifteen-column pivots of 8 points in 6).
+constexpr int RowShrink = 2, TotalShrink = 3;
+
+// The largest amounts and the longest texts: every master row is printed and summed (the sums are
+// ￥99,999,999.99), every figure and date prints on one line, at most a little smaller than its
+// layout's size, and no text line ends inside a figure.
+TEST_F(LayoutFigures, TheLargestFiguresPrintWholeOnOneLineAndAddUp) {
     Places(2, 2, 2);
-    for (const TPrintedFigure& figure : PrintEveryLayout())
-        EXPECT_LE(figure.Lines, 1) << figure.Layout << ": " << figure.Field << " \"" << figure.Text
-                                   << "\" wraps in its cell";
+    const TRowData data = LargestRows();
+    int sums = 0, texts = 0;
+    for (const TPrintedObject& object : PrintedObjects(data)) {
+        const String where = object.Layout + ": " + object.Field + " \"" + object.Text + "\"";
+        if (object.Kind == TKind::Text) {
+            ++texts;
+            // (A figure that starts its line and is wider than the line breaks where it must.)
+            for (size_t k = 1; k < object.Lines.size(); ++k) {
+                const WideString& before = object.Lines[k - 1];
+                const WideString joined = before + object.Lines[k];
+                EXPECT_LE(vrFigureCutStart(joined, static_cast<Integer>(before.size())), 0)
+                    << where << " breaks inside a figure after \"" << WideToUtf8(before) << "\"";
+            }
+            continue;
+        }
+        // A row taller than the rest of a page goes on on the next: its figures printed in the
+        // first part, the next shows the cells empty.
+        if (object.Text.empty() && !object.Sum) continue;
+        EXPECT_TRUE(data.Allowed(object.Kind, object.Field).count(object.Text)) << where;
+        EXPECT_LE(object.Lines.size(), 1u) << where << " wraps in its cell";
+        EXPECT_GE(object.FontSize, object.LayoutSize - (object.Sum ? TotalShrink : RowShrink)) << where;
+        if (object.Sum) {
+            ++sums;
+            if (object.Kind == TKind::Money) {
+                EXPECT_EQ(object.Text, "￥99,999,999.99") << where;
+            }
+        }
+    }
+    EXPECT_GT(sums, 100);
+    EXPECT_GT(texts, 300);
+}
+
+// The largest amounts and the longest texts: every line of every page lies inside its box.
+TEST_F(LayoutFigures, EveryLineOfTheLargestFiguresAndLongestTextsLiesInsideItsBox) {
+    Places(2, 2, 2);
+    for (const TOutsideLine& line : LinesOutsideTheirBoxes(LargestRows()))
+        ADD_FAILURE() << line.Layout << " page " << line.Page << ": \"" << line.Text << "\" drawn at ("
+                      << line.Bounds.Left << ", " << line.Bounds.Top << ", " << line.Bounds.Right << ", "
+                      << line.Bounds.Bottom << ") in its box (" << line.Box.Left << ", " << line.Box.Top << ", "
+                      << line.Box.Right << ", " << line.Box.Bottom << ")";
 }
 
 } // namespace
