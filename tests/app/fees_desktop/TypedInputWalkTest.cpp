@@ -31,6 +31,7 @@
 #include "gui/StdCtrls.h"
 #include "gui/SystemMetrics.h"
 #include "rtl/DateUtils.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 #include <functional>
