@@ -16,6 +16,7 @@
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 const std::vector<TStatisticsMember>& StatisticsMembers() {
@@ -44,6 +45,14 @@ const std::vector<TStatisticsMember>& StatisticsMembers() {
          "frBXdetailTj.di3", "", true, "住户报修统计列表", false, true, true},
     };
     return members;
+}
+
+String ShownMoneySql(const String& column) {
+    const int places = std::max(DecTotal, 0);
+    if (places >= 4) return column;
+    static const char* const scales[][2] = {
+        {"0.0001", "10000"}, {"0.001", "1000"}, {"0.01", "100"}, {"0.1", "10"}};
+    return "((" + column + " * " + scales[places][0] + ") * " + scales[places][1] + ")";
 }
 
 const TStatisticsMember& StatisticsMember(const String& className) {

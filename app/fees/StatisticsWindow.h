@@ -64,6 +64,13 @@ struct TStatisticsMember {
     bool ReportVariables; // the report asks vrReport1GetValue for its variables
 };
 
+// A money column in a statement as the windows show its amounts: at the office's DecTotal places,
+// a half away from zero, worked out exactly as money ("((F_totalPrice * 0.01) * 100)" at two
+// places: the provider keeps a product of money to the ten-thousandth, a half away from zero). A
+// sum of it is the sum of the amounts shown, so a row an older database keeps with four decimals
+// (474.3562) counts as the 474.36 it shows; with four places or more the column as it is.
+String ShownMoneySql(const String& column);
+
 // The ten members, in menu order.
 const std::vector<TStatisticsMember>& StatisticsMembers();
 // The row of a class (raises when there is none).
