@@ -246,6 +246,11 @@ void TStatisticsWindow::BuildColumns(const std::vector<TGridColumnSpec>& columns
     grid->EndLayout();
 }
 
+void TStatisticsWindow::SumQuantitiesOfOneItem(TDBGridGx* grid) {
+    if (TColumnGx* quantity = grid->ColumnByFieldName("F_amount"))
+        quantity->Footer()->SetUnitFieldName("F_SFname");
+}
+
 void TStatisticsWindow::BuildPopupMenu() {
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");

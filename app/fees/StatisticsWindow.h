@@ -188,6 +188,10 @@ protected:
     TDetailGrid BuildDetailGrid(const std::vector<TGridColumnSpec>& Columns, const String& LayoutKey);
     // The columns of DBGridGx1 (or of a member's other grid) with their titles and footers.
     void BuildColumns(const std::vector<TGridColumnSpec>& columns, TDBGridGx* grid = nullptr);
+    // The quantity column (F_amount) of a grid of fee rows sums only rows of one fee item, and
+    // shows no sum over several: an item's quantities share its unit (square metres, cubic
+    // metres, households), another item's are of another. Set after the grid's layout is read.
+    static void SumQuantitiesOfOneItem(TDBGridGx* grid);
     // Filter controls: a label and its control at a place of GroupBox1.
     TEdit* AddEdit(const String& name, const String& label, int left, int top, int width = 110);
     // A combo box filled through FillCombo each time it receives the focus.

@@ -86,6 +86,7 @@ void TfrmWYQKbillTJ::Opened() {
     dmData->ApplyColumnFormats(DBGridGx1, 1);
     dmData->LoadGridLayout(DBGridGx2, DetailKey);
     dmData->ApplyColumnFormats(DBGridGx2, 1);
+    SumQuantitiesOfOneItem(DBGridGx2);
 }
 
 TSqlStatement TfrmWYQKbillTJ::Filters() {
