@@ -599,6 +599,12 @@ void TToolBar::ArrangeButtons() {
         if (!sep && FShowCaptions) {
             QFontMetrics fm(TControlAccess::Widget(b)->font());
             w = std::max(FButtonWidth, fm.horizontalAdvance(ToQString(StripHotkey(b->Caption()))) + 12);
+        } else if (b->Style() == tbsDropDown && FImages) {
+            // A drop-down button is as wide as a button and its arrow: its picture keeps the bar's
+            // size beside the arrow instead of being shrunk into what the arrow leaves of it.
+            QWidget* widget = TControlAccess::Widget(b);
+            const int arrow = widget->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, widget);
+            w = std::max(w, FImages->Width() + 7 + arrow);
         }
         b->SetBounds(x, y, w, FButtonHeight);
         reach(b);
