@@ -6,6 +6,7 @@
 #include "gui/Forms.h"
 #include "gui/ImgList.h"
 #include "gui/Menus.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ImageListIcons.h"
 #include "gui/qt/QtSupport.h"
@@ -411,6 +412,8 @@ void TToolButton::Apply() {
     const bool captions = bar && bar->ShowCaptions();
     b->setToolButtonStyle(images ? (captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly)
                                  : (captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly));
+    // Named by its caption, or by its hint where it has none.
+    RefreshAccessibleName(this);
 }
 
 void TToolButton::SetParent(TWinControl* NewParent) {
