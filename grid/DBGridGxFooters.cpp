@@ -166,6 +166,13 @@ void TColumnFooterGx::SetValueType(TFooterValueType Value) {
     ColumnChanged(false);
 }
 
+void TColumnFooterGx::SetUnitFieldName(const String& Value) {
+    if (Value == FUnitFieldName) return;
+    FUnitFieldName = Value;
+    if (FColumn) FColumn->UpdateFooterSums();
+    ColumnChanged(false);
+}
+
 Variant TColumnFooterGx::AggregateValue() const {
     if (!FAggregate) return Null();
     // As the footer shows it: a record being changed counts with what it holds.
@@ -182,10 +189,12 @@ void TColumnFooterGx::SyncAggregate() {
         case fvtAvg:
             FAggregate->SetGroupOperation(FValueType == fvtSum ? goSum : goAvg);
             FAggregate->SetFieldName(FFieldName.empty() ? FColumn->FieldName() : FFieldName);
+            FAggregate->SetUnitFieldName(FUnitFieldName);
             break;
         default:
             FAggregate->SetGroupOperation(goCount);
             FAggregate->SetFieldName(String());
+            FAggregate->SetUnitFieldName(String());
             break;
         }
     };
@@ -223,6 +232,7 @@ void TColumnFooterGx::Assign(const TPersistent* Source) {
     SetEndEllipsis(f->FEndEllipsis);
     SetValueType(f->FValueType);
     SetFieldName(f->FFieldName);
+    SetUnitFieldName(f->FUnitFieldName);
     SetValue(f->FValue);
     SetWordWrap(f->FWordWrap);
     SetDisplayFormat(f->FDisplayFormat);
@@ -338,6 +348,9 @@ String TCustomDBGridGx::FooterValueText(int FooterRow, TColumnGx* Column) {
         if (!field) return "0";
         // An aggregate that is not registered (yet) shows a plain 0 rather than reading nothing.
         TDBSum* s = FSumList->SumCollection()->FindSum(f->ValueType() == fvtSum ? goSum : goAvg, field->FieldName());
+        // Figures of several units add up to nothing shown.
+        if (const TDBSum* units = f->Aggregate() ? f->Aggregate() : s; units && !units->OneUnit())
+            return String();
         return s ? FooterAggregateText(field, f->DisplayFormat(), FSumList->ShownAmount(s)) : String("0");
     }
     case fvtCount: {

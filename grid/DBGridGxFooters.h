@@ -55,6 +55,12 @@ class TColumnFooterGx : public TCollectionItem {
     void SetValue(const String& Value);
     TFooterValueType ValueType() const { return FValueType; }
     void SetValueType(TFooterValueType Value);
+    // The field that names the unit of the column's figures (a fee row's item for its quantity):
+    // a sum or average shows only while every record holds one value there, and nothing over
+    // figures of several units (89.5 m² and 12.5 m³ add up to no figure). Set by the program,
+    // not stored with the grid's layout. Empty: the figures have no unit to agree on.
+    const String& UnitFieldName() const { return FUnitFieldName; }
+    void SetUnitFieldName(const String& Value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
 
@@ -87,6 +93,7 @@ private:
     bool FToolTips = false;
     String FValue;
     TFooterValueType FValueType = fvtNon;
+    String FUnitFieldName;
     bool FWordWrap = false;
     TDBSum* FAggregate = nullptr;
 };

@@ -73,6 +73,12 @@ public:
         (void)Col, (void)Row;
         return String();
     }
+    // The field naming the unit of a sum's figures (TColumnFooterGx::UnitFieldName): a sum over
+    // records of several units is written as no total.
+    virtual String FooterUnitFieldName(int Col, int Row) const {
+        (void)Col, (void)Row;
+        return String();
+    }
     // The grid's own footer text, font, colour and alignment; Params.Text comes in preset with
     // the exporter's total for sums and counts (the grid leaves it) and empty otherwise; then the
     // grid's footer-parameter event runs.
@@ -130,9 +136,15 @@ protected:
     TStream* Stream = nullptr;
     std::vector<int> ExportColumns;
     std::vector<Int64> FooterTotals; // ten-thousandths; position + footer row x column count
+    // Per total as FooterTotals: the unit of the records summed so far ("" before the first), and
+    // whether they were of several.
+    std::vector<String> FooterUnits;
+    std::vector<bool> FooterUnitsMixed;
 
 private:
     void AddToTotals();
+    // Notes the current record's unit for the total at At.
+    void NoteUnit(size_t At, const String& UnitField);
     TField* FooterField(int Col, int FooterRow) const;
 };
 

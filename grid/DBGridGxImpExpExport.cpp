@@ -55,8 +55,10 @@ void TDBGridGxExport::WriteToStream(TStream& AStream, bool ExportAll) {
     TDataSet* ds = Grid->DataSet();
     auto begin = [&](std::vector<int> columns) {
         ExportColumns = std::move(columns);
-        FooterTotals.assign(ExportColumns.size() * static_cast<size_t>(std::max(Grid->FooterRowCount(), 0)),
-                            0);
+        const size_t totals = ExportColumns.size() * static_cast<size_t>(std::max(Grid->FooterRowCount(), 0));
+        FooterTotals.assign(totals, 0);
+        FooterUnits.assign(totals, String());
+        FooterUnitsMixed.assign(totals, false);
         PutPrefix();
         if (Grid->ShowTitles()) PutTitles(ExportColumns);
     };
@@ -140,7 +142,9 @@ void TDBGridGxExport::AddToTotals() {
             if (type != fvtSum && type != fvtCount) continue;
             TField* field = FooterField(ExportColumns[i], r);
             if (!field) continue;
-            Int64& total = FooterTotals[i + static_cast<size_t>(r) * n];
+            const size_t at = i + static_cast<size_t>(r) * n;
+            Int64& total = FooterTotals[at];
+            if (type == fvtSum) NoteUnit(at, Grid->FooterUnitFieldName(ExportColumns[i], r));
             if (type == fvtCount)
                 total += 10000;
             else if (field->DataType() == ftBCD && !field->IsNull())
@@ -152,9 +156,22 @@ void TDBGridGxExport::AddToTotals() {
     }
 }
 
+void TDBGridGxExport::NoteUnit(size_t At, const String& UnitField) {
+    const TField* field = UnitField.empty() ? nullptr : Grid->DataSet()->FindField(UnitField);
+    if (!field) return;
+    // Null is a unit of its own, told from every text.
+    const String unit = field->IsNull() ? String("\x01") : "=" + field->AsString();
+    if (FooterUnits[At].empty())
+        FooterUnits[At] = unit;
+    else if (FooterUnits[At] != unit)
+        FooterUnitsMixed[At] = true;
+}
+
 String TDBGridGxExport::TotalText(int Position, int FooterRow) {
     const size_t n = ExportColumns.size();
     const int col = ExportColumns[static_cast<size_t>(Position)];
+    // Figures of several units add up to no total.
+    if (FooterUnitsMixed[static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n]) return String();
     const Currency total =
         Currency::FromRaw(FooterTotals[static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n]);
     // As the grid's footer shows it: "￥62,706.83", not "62706.83".

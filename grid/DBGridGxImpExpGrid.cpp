@@ -138,6 +138,11 @@ String TDBGridGxImpExpGrid::FooterDisplayFormat(int Col, int Row) const {
     return footer ? footer->DisplayFormat() : String();
 }
 
+String TDBGridGxImpExpGrid::FooterUnitFieldName(int Col, int Row) const {
+    const TColumnFooterGx* footer = ColumnAt(Col)->FooterForRow(Row);
+    return footer ? footer->UnitFieldName() : String();
+}
+
 void TDBGridGxImpExpGrid::FooterCellParams(int Col, int Row, TCellParamsGx& Params) {
     TColumnGx* column = ColumnAt(Col);
     TColumnFooterGx* footer = column->FooterForRow(Row);

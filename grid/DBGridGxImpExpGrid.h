@@ -45,6 +45,7 @@ public:
     TFooterValueTypeGx FooterValueType(int Col, int Row) const override;
     String FooterFieldName(int Col, int Row) const override;
     String FooterDisplayFormat(int Col, int Row) const override;
+    String FooterUnitFieldName(int Col, int Row) const override;
     void FooterCellParams(int Col, int Row, TCellParamsGx& Params) override;
     bool ShowTitles() const override;
     bool ConfirmDelete() const override;

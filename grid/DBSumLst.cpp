@@ -51,6 +51,35 @@ template <class F> void ForEachTakingPart(const TDBSumCollection& Sums, TDataSet
     }
 }
 
+// The unit value of the data set's current record for an item with a unit field; false when the
+// item has none or the data set lacks the field.
+bool UnitOf(const TDBSum* s, TDataSet* DataSet, String& unit) {
+    if (s->UnitFieldName().empty()) return false;
+    const TField* f = DataSet->FindField(s->UnitFieldName());
+    if (!f) return false;
+    unit = f->IsNull() ? String("\x01") : f->AsString();
+    return true;
+}
+
+void CountUnit(TDBSum* s, const String& unit, int by) {
+    auto it = s->UnitCounts.find(unit);
+    if (by > 0) {
+        if (it == s->UnitCounts.end()) it = s->UnitCounts.emplace(unit, 0).first;
+        it->second += by;
+        return;
+    }
+    if (it != s->UnitCounts.end() && (it->second += by) <= 0) s->UnitCounts.erase(it);
+}
+
+// Runs F(item, unit of the current record) for each item taking part that has a unit field.
+template <class F> void ForEachUnit(const TDBSumCollection& Sums, TDataSet* DataSet, F&& Fn) {
+    for (int i = 0; i < Sums.Count(); ++i) {
+        TDBSum* s = Sums.Items(i);
+        String unit;
+        if (s->TakesPart() && UnitOf(s, DataSet, unit)) Fn(s, unit);
+    }
+}
+
 // The average of an item from its running sum and count.
 void RecomputeAverage(TDBSum* s) {
     s->SumAmount = s->NotNullCount == 0 ? Currency()
@@ -88,6 +117,13 @@ void TDBSum::SetFieldName(const String& Value) {
     Changed(false);
 }
 
+void TDBSum::SetUnitFieldName(const String& Value) {
+    if (Value == FUnitFieldName) return;
+    FUnitFieldName = Value;
+    UnitCounts.clear();
+    Changed(false);
+}
+
 void TDBSum::SetGroupOperation(TGroupOperation Value) {
     if (Value == FGroupOperation) return;
     FGroupOperation = Value;
@@ -98,6 +134,8 @@ void TDBSum::Assign(const TPersistent* Source) {
     if (auto* s = dynamic_cast<const TDBSum*>(Source)) {
         FGroupOperation = s->FGroupOperation;
         FFieldName = s->FFieldName;
+        FUnitFieldName = s->FUnitFieldName;
+        UnitCounts = s->UnitCounts;
         OldValue = s->OldValue;
         SumAmount = s->SumAmount;
         Changed(false);
@@ -325,6 +363,8 @@ void TDBSumListProducer::ZeroSumValues() {
         s->OldValue = Currency();
         s->AvgRunningSum = Currency();
         s->NotNullCount = 0;
+        s->UnitCounts.clear();
+        s->OldUnitCounted = false;
     }
     DoSumListChanged();
 }
@@ -420,6 +460,8 @@ void TDBSumListProducer::RecalcAll() {
                                     break;
                                 }
                             });
+                        ForEachUnit(*FSumCollection, d,
+                                    [](TDBSum* s, const String& unit) { CountUnit(s, unit, 1); });
                         d->Next();
                     }
                     d->First();
@@ -462,6 +504,10 @@ void TDBSumListProducer::HandleAfterEdit(TDataSet* DataSet) {
                           s->OldValue = Currency::FromRaw(amount());
                           s->OldVariant = value;
                       });
+    ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) {
+        s->OldUnit = unit;
+        s->OldUnitCounted = true;
+    });
 }
 
 void TDBSumListProducer::HandleAfterInsert(TDataSet*) {
@@ -470,6 +516,7 @@ void TDBSumListProducer::HandleAfterInsert(TDataSet*) {
         TDBSum* s = FSumCollection->Items(i);
         s->OldValue = Currency();
         s->OldVariant = Null();
+        s->OldUnitCounted = false;
     }
 }
 
@@ -491,6 +538,11 @@ void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
             s->SumAmount += (null ? Currency() : OneRecord) - s->OldValue;
             break;
         }
+    });
+    ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) {
+        if (s->OldUnitCounted) CountUnit(s, s->OldUnit, -1);
+        CountUnit(s, unit, 1);
+        s->OldUnitCounted = false;
     });
     FPendingInsert = false;
     DoSumListChanged();
@@ -514,11 +566,14 @@ void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
             break;
         }
     });
+    ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) { CountUnit(s, unit, -1); });
     DoSumListChanged();
 }
 
 void TDBSumListProducer::HandleAfterCancel(TDataSet*) {
     FPendingInsert = false;
+    for (int i = 0; i < FSumCollection->Count(); ++i)
+        FSumCollection->Items(i)->OldUnitCounted = false;
     // The values shown counted the cancelled record's fields.
     if (FActive) DoSumListChanged();
 }

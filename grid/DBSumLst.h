@@ -18,6 +18,9 @@
 // Amounts are the runtime's Currency (ten-thousandths): a value v enters as v x 10000 rounded to
 // the nearest integer, and each adjustment is computed in extended precision from the stored
 // integers and rounded once. A count is an amount too: n records count as n.
+//
+// An aggregate with a unit field also knows, through the same scan and adjustments, whether the
+// records are of one unit (TDBSum::OneUnit), so that a footer shows no sum of figures of several.
 #pragma once
 
 #include "classes/Collection.h"
@@ -25,6 +28,8 @@
 #include "rtl/Currency.h"
 #include "rtl/StringList.h"
 #include "rtl/Variant.h"
+
+#include <map>
 
 namespace meta {
 struct TPropInfo;
@@ -46,6 +51,14 @@ class TDBSum : public TCollectionItem {
     void Assign(const TPersistent* Source) override;
     // Takes part in the aggregation: a count, or a sum or average of a named field.
     bool TakesPart() const { return FGroupOperation == goCount || !FFieldName.empty(); }
+    // The field whose value names the unit of the figures summed (a fee row's item: its quantity
+    // is square metres, cubic metres or households by the item); empty when they have none. The
+    // producer counts the records of each unit value (Null is a value of its own).
+    const String& UnitFieldName() const { return FUnitFieldName; }
+    void SetUnitFieldName(const String& Value);
+    // Whether the records are of one unit: no unit field (or none in the data set), no record, or
+    // one value in every record. A sum over several units is no figure of anything.
+    bool OneUnit() const { return UnitCounts.size() <= 1; }
     // The data set's field of that name (EDatabaseError when it has none). The one found last
     // is kept while it is still a field of the data set under that name, so that a row posted
     // does not look every summed field up by name again.
@@ -56,9 +69,15 @@ class TDBSum : public TCollectionItem {
     Currency AvgRunningSum;
     Variant OldVariant;
     Currency SumAmount;
+    // Records per value of the unit field (as text; Null as "\x01"), and the value of the record
+    // being edited as it was (OldUnitCounted false for a new record).
+    std::map<String, int> UnitCounts;
+    String OldUnit;
+    bool OldUnitCounted = false;
 
 private:
     String FFieldName;
+    String FUnitFieldName;
     TGroupOperation FGroupOperation = goSum;
     mutable TField* FField = nullptr; // compared by address only until found among the fields
     mutable int FFieldIndex = -1;     // its place among the data set's fields when found

@@ -57,11 +57,8 @@ String WorkbookProblemText(TWorkbookProblem problem) {
     return "工作簿已损坏。";
 }
 
-String UnreadableWorkbookText(const String& file, TWorkbookProblem problem, const String& detail) {
-    String text = "不能读取所选的Excel文件：" + file + "\n" + WorkbookProblemText(problem);
-    const bool tellsMore = problem == TWorkbookProblem::Damaged || problem == TWorkbookProblem::TooLarge ||
-                           problem == TWorkbookProblem::NoReader;
-    return tellsMore && !detail.empty() ? text + "\n\n" + detail : text;
+String UnreadableWorkbookText(const String& file, TWorkbookProblem problem) {
+    return "不能读取所选的Excel文件：" + file + "\n" + WorkbookProblemText(problem);
 }
 
 String ImportReasonTooLong(int characters) {

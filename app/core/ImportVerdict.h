@@ -12,9 +12,9 @@ inline const String MsgImportDone = "导入非常成功，请检查资料表核�
 
 // Why a workbook cannot be read, in the program's words.
 String WorkbookProblemText(TWorkbookProblem problem);
-// "不能读取所选的Excel文件：" and the file, the reason on the next line; the reader's own words
-// after a blank line when they say more (where the file is damaged).
-String UnreadableWorkbookText(const String& file, TWorkbookProblem problem, const String& detail);
+// "不能读取所选的Excel文件：" and the file, the reason on the next line, in the program's words
+// alone: what the reader said in its own (English) words is no help to the office.
+String UnreadableWorkbookText(const String& file, TWorkbookProblem problem);
 
 // A cell of the sheet the preview could not take, and the rows it left out of the preview for it
 // (rows counted as the workbook's program counts them).

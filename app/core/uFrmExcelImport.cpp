@@ -343,7 +343,7 @@ bool TfrmExcelImport::OpenWorkbook(const String& file) {
     FUnreadable.clear();
     if (file.empty()) return false;
     if (!FileExists(file)) {
-        FUnreadable = UnreadableWorkbookText(file, TWorkbookProblem::NotFound, String());
+        FUnreadable = UnreadableWorkbookText(file, TWorkbookProblem::NotFound);
         return false;
     }
     QryTable1->Close();
@@ -354,9 +354,9 @@ bool TfrmExcelImport::OpenWorkbook(const String& file) {
         ADOcnn->Open();
         ADOcnn->GetTableNames(cbbSheet->Items());
     } catch (const EWorkbookNotReadable& error) {
-        FUnreadable = UnreadableWorkbookText(file, error.Problem, error.Reason);
-    } catch (const Exception& error) {
-        FUnreadable = UnreadableWorkbookText(file, TWorkbookProblem::Damaged, error.Message());
+        FUnreadable = UnreadableWorkbookText(file, error.Problem);
+    } catch (const Exception&) {
+        FUnreadable = UnreadableWorkbookText(file, TWorkbookProblem::Damaged);
     }
     if (FUnreadable.empty() && cbbSheet->Items()->Count() == 0)
         FUnreadable = "不能读取所选的Excel文件：" + file + "\n工作簿中没有工作表。";

@@ -209,12 +209,13 @@ std::vector<TSqlStatement> TStatisticsPivot::HouseStatements(bool byDeadline) {
         grouped += (grouped.empty() ? "+" : ",") + q + key;
     }
     TSqlStatement statement;
-    // Column i sums the amounts of the item at position i; the same sum written again in the
-    // total is computed once.
+    // Column i sums the amounts of the item at position i, each as the fee rows show it; the same
+    // sum written again in the total is computed once.
     String fields, sums, total, items;
     for (size_t i = 0; i < FFeeItems.size(); ++i) {
         const String item = ":" + statement.NewParam(FFeeItems[i]);
-        const String sum = "sum(IIf(" + q + "F_SFname = " + item + ", " + q + "F_totalPrice, 0))";
+        const String sum =
+            "sum(IIf(" + q + "F_SFname = " + item + ", " + ShownMoneySql(q + "F_totalPrice") + ", 0))";
         const String field = "F_SZ" + IntToStr(static_cast<int>(i) + 1);
         fields += field + ",";
         sums += sum + " as " + field + ",";

@@ -2,7 +2,8 @@
 // tempFYrec), titled with the fee-item names read when the window opens, the columns beyond the
 // list hidden. The rows per house (and deadline) are summed into tempFYrec straight from the fee
 // rows, in one grouped statement: each item's column is the sum of the amounts of the house's fee
-// rows of that item, 费用合计 the sum of the columns. That gives the figures a row per fee row and
+// rows of that item as they show them (ShownMoneySql: at the office's places), 费用合计 the sum of
+// the columns. That gives the figures a row per fee row and
 // item (its amount in the item's column, 0 in the others) summed per house would give, with one
 // pass over the fee rows instead of one per item. The receivable and paid pivots differ in the
 // tables the fee rows come from and their conditions (PivotFrom, AddPivotConditions).

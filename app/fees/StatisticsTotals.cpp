@@ -131,12 +131,14 @@ String TStatisticsTotals::FilterKey() {
 
 void TStatisticsTotals::ResultOpened() {
     FPageFilters[static_cast<size_t>(ActivePageIndex())] = FilterKey();
-    FQueried = true;
     TStatisticsPivot::ResultOpened();
 }
 
 void TStatisticsTotals::PageChanged() {
-    if (FQueried && FPageFilters[static_cast<size_t>(ActivePageIndex())] != FilterKey()) {
+    // A page shown runs for the filters as they stand, unless its rows are of them already: also
+    // before the first "查询", so 按楼幢 and 按小区 show their rows, and print and export them, at
+    // once.
+    if (FPageFilters[static_cast<size_t>(ActivePageIndex())] != FilterKey()) {
         QueryClick();
         return;
     }

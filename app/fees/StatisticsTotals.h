@@ -2,11 +2,11 @@
 // grid and a query each, " 按用户汇总 " (DBGridGx1 over QryTable), " 按楼幢汇总 " (DBGridGx2 over
 // QryTable1, with 用户数) and " 按小区汇总 " (DBGridGx3 over QryTable2, with 用户数). "查询" sums the
 // stage-0 rows per house and, on the building and estate pages, per building or estate, and opens
-// the result into the active page's query; the other pages keep what they showed. Once "查询" has
-// run, a page shown that has not been run with the filters as they stand now is run at once, so a
-// page shows the rows of its filters when it is shown (and print and export have them); otherwise
-// a page change only writes its count. Navigation, print, design, export and the popup act on the
-// active page.
+// the result into the active page's query; the other pages keep what they showed. A page shown
+// that has not been run with the filters as they stand now (before the first "查询" too) is run at
+// once, so a page shows the rows of its filters when it is shown (and print and export have them);
+// otherwise a page change only writes its count. Navigation, print, design, export and the popup
+// act on the active page.
 #pragma once
 
 #include "app/fees/StatisticsPivot.h"
@@ -42,8 +42,8 @@ public:
     TADOQuery* ActiveQuery() const override;
     // 0 the houses, 1 the buildings, 2 the estates.
     int ActivePageIndex() const;
-    // After the user changed the page: run for it when "查询" ran and this page's result is not of
-    // the filters now filled; else its count in panel 2 ("记录数/0" before the first run).
+    // After the user changed the page: run for it when its result is not of the filters now filled
+    // (it has none before its first run); else its count in panel 2.
     void PageChanged();
     // "sCaption": "(" + the trimmed caption of the active page + ")", then the family's variables.
     bool vrReport1GetValue(const String& name, Variant& value) override;
@@ -66,5 +66,4 @@ private:
     std::array<TTotalsPage, 3> FPages;
     // Per page, the filters its shown result was run with; nothing before its first run.
     std::array<String, 3> FPageFilters;
-    bool FQueried = false;
 };

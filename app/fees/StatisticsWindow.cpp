@@ -17,6 +17,7 @@
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 const std::vector<TStatisticsMember>& StatisticsMembers() {
@@ -45,6 +46,14 @@ const std::vector<TStatisticsMember>& StatisticsMembers() {
          "frBXdetailTj.di3", "", true, "住户报修统计列表", false, true, true},
     };
     return members;
+}
+
+String ShownMoneySql(const String& column) {
+    const int places = std::max(DecTotal, 0);
+    if (places >= 4) return column;
+    static const char* const scales[][2] = {
+        {"0.0001", "10000"}, {"0.001", "1000"}, {"0.01", "100"}, {"0.1", "10"}};
+    return "((" + column + " * " + scales[places][0] + ") * " + scales[places][1] + ")";
 }
 
 const TStatisticsMember& StatisticsMember(const String& className) {
@@ -236,6 +245,11 @@ void TStatisticsWindow::BuildColumns(const std::vector<TGridColumnSpec>& columns
         if (!spec.FooterText.empty()) column->Footer()->SetValue(spec.FooterText);
     }
     grid->EndLayout();
+}
+
+void TStatisticsWindow::SumQuantitiesOfOneItem(TDBGridGx* grid) {
+    if (TColumnGx* quantity = grid->ColumnByFieldName("F_amount"))
+        quantity->Footer()->SetUnitFieldName("F_SFname");
 }
 
 void TStatisticsWindow::BuildPopupMenu() {

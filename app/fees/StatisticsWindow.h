@@ -64,6 +64,13 @@ struct TStatisticsMember {
     bool ReportVariables; // the report asks vrReport1GetValue for its variables
 };
 
+// A money column in a statement as the windows show its amounts: at the office's DecTotal places,
+// a half away from zero, worked out exactly as money ("((F_totalPrice * 0.01) * 100)" at two
+// places: the provider keeps a product of money to the ten-thousandth, a half away from zero). A
+// sum of it is the sum of the amounts shown, so a row an older database keeps with four decimals
+// (474.3562) counts as the 474.36 it shows; with four places or more the column as it is.
+String ShownMoneySql(const String& column);
+
 // The ten members, in menu order.
 const std::vector<TStatisticsMember>& StatisticsMembers();
 // The row of a class (raises when there is none).
@@ -181,6 +188,10 @@ protected:
     TDetailGrid BuildDetailGrid(const std::vector<TGridColumnSpec>& Columns, const String& LayoutKey);
     // The columns of DBGridGx1 (or of a member's other grid) with their titles and footers.
     void BuildColumns(const std::vector<TGridColumnSpec>& columns, TDBGridGx* grid = nullptr);
+    // The quantity column (F_amount) of a grid of fee rows sums only rows of one fee item, and
+    // shows no sum over several: an item's quantities share its unit (square metres, cubic
+    // metres, households), another item's are of another. Set after the grid's layout is read.
+    static void SumQuantitiesOfOneItem(TDBGridGx* grid);
     // Filter controls: a label and its control at a place of GroupBox1.
     TEdit* AddEdit(const String& name, const String& label, int left, int top, int width = 110);
     // A combo box filled through FillCombo each time it receives the focus.

@@ -104,6 +104,7 @@ TDLGgtbXZ::TDLGgtbXZ(TComponent* AOwner) : TForm(AOwner) {
     DBGridGx1->SetAlign(alLeft);
     DBGridGx1->SetWidth(280);
     DBGridGx1->SetReadOnly(true);
+    DBGridGx1->DrawMemoText = true;
     DBGridGx1->SetOptions(DBGridGx1->Options() | dgRowSelect | dgAlwaysShowSelection);
     DBGridGx1->SetDataSource(dsMeters);
     MeterPickerColumns(DBGridGx1, {{"F_code", "编号"}, {"F_name", "名称"}, {"F_type", "类型"}});
@@ -113,6 +114,7 @@ TDLGgtbXZ::TDLGgtbXZ(TComponent* AOwner) : TForm(AOwner) {
     DBGridGx2->SetParent(this);
     DBGridGx2->SetAlign(alClient);
     DBGridGx2->SetReadOnly(true);
+    DBGridGx2->DrawMemoText = true;
     DBGridGx2->SetOptions(DBGridGx2->Options() | dgRowSelect | dgAlwaysShowSelection);
     DBGridGx2->SetDataSource(dsHouseholds);
     MeterPickerColumns(DBGridGx2, {{"F_XQname", "小区名称"},

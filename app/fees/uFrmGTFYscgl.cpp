@@ -176,6 +176,7 @@ void TfrmGTFYscgl::BuildRowsGrid() {
     DBGridGx2->SetParent(PanelGrids);
     DBGridGx2->SetAlign(alClient);
     DBGridGx2->SetReadOnly(true);
+    DBGridGx2->DrawMemoText = true; // a 备注 chosen from the field list shows its text
     DBGridGx2->SetOptions(DBGridGx2->Options() | dgRowSelect | dgAlwaysShowSelection);
     DBGridGx2->SetDataSource(dsDetail);
     DBGridGx2->OnDblClick = [this](TObject*) { ClickIfEnabled(tbEdit); };

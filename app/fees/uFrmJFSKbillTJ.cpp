@@ -109,6 +109,7 @@ TfrmJFSKbillTJ::~TfrmJFSKbillTJ() {
 void TfrmJFSKbillTJ::Opened() {
     dmData->LoadGridLayout(DBGridGx2, ReceiptRowsKey);
     dmData->ApplyColumnFormats(DBGridGx2, 1);
+    SumQuantitiesOfOneItem(DBGridGx2);
 }
 
 TSqlStatement TfrmJFSKbillTJ::ResultStatement() {

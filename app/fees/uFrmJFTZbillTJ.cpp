@@ -96,6 +96,10 @@ TSqlStatement TfrmJFTZbillTJ::ResultStatement() {
     return statement;
 }
 
+void TfrmJFTZbillTJ::Opened() {
+    SumQuantitiesOfOneItem(DBGridGx1);
+}
+
 void TfrmJFTZbillTJ::ResultOpened() {
     for (const char* name : {"F_fromDate", "F_toDate"})
         if (TField* field = QryTable->FindField(name)) ShowNotSetDateEmpty(*field);

@@ -31,4 +31,5 @@ public:
 protected:
     TSqlStatement ResultStatement() override;
     void ResultOpened() override;
+    void Opened() override;
 };

@@ -56,13 +56,14 @@ TfrmWYJYtotalTJ::TfrmWYJYtotalTJ(TComponent* AOwner) : TStatisticsWindow(AOwner,
 }
 
 void TfrmWYJYtotalTJ::Opened() {
+    // Every figure of the analysis is money: shown as its print shows it ("￥94.90").
     for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i) {
         TColumnGx* column = DBGridGx1->Columns()->ColumnAt(i);
         const String field = LowerCase(column->FieldName());
         if (field.find("ys") == String::npos && field.find("ss") == String::npos && field.find("ws") == String::npos)
             continue;
-        column->SetDisplayFormat(FmtAmount);
-        column->Footer()->SetDisplayFormat(FmtAmount);
+        column->SetDisplayFormat(FmtTotal);
+        column->Footer()->SetDisplayFormat(FmtTotal);
     }
 }
 
@@ -91,24 +92,26 @@ std::vector<TSqlStatement> TfrmWYJYtotalTJ::WorkStatements() {
         if (to) text += "and " + date + " <= " + DateText(dtptoDate) + " ";
         return text;
     };
+    // The amount of each block's columns: "A" where the row's amount goes, as it shows it.
     struct TClass {
         TBlock Block;
         bool Paid;
         const char* Values;
     };
     const TClass classes[] = {
-        {Opening, false, "FY.F_totalprice,0,FY.F_totalPrice,0,0,0,0,0,0,0"},
-        {Opening, true, "FY.F_totalprice,FY.F_totalPrice,0,0,0,0,0,0,0,0"},
-        {Period, false, "0,0,0,FY.F_totalprice,0,FY.F_totalPrice,0,0,0,0"},
-        {Period, true, "0,0,0,FY.F_totalprice,FY.F_totalPrice,0,0,0,0,0"},
-        {Closing, false, "0,0,0,0,0,0,FY.F_totalprice,0,FY.F_totalPrice,0"},
-        {Closing, true, "0,0,0,0,0,0,FY.F_totalprice,FY.F_totalPrice,0,0"},
+        {Opening, false, "A,0,A,0,0,0,0,0,0,0"}, {Opening, true, "A,A,0,0,0,0,0,0,0,0"},
+        {Period, false, "0,0,0,A,0,A,0,0,0,0"},  {Period, true, "0,0,0,A,A,0,0,0,0,0"},
+        {Closing, false, "0,0,0,0,0,0,A,0,A,0"}, {Closing, true, "0,0,0,0,0,0,A,A,0,0"},
     };
+    const String amount = ShownMoneySql("FY.F_totalPrice");
     for (const TClass& c : classes) {
         // Without "from" the opening holds nothing.
         if (c.Block == Opening && !from) continue;
+        String values;
+        for (const char* v = c.Values; *v; ++v)
+            values += *v == 'A' ? amount : String(1, *v);
         TSqlStatement statement;
-        statement.Add(String(InsertHead) + c.Values + " ");
+        statement.Add(String(InsertHead) + values + " ");
         statement.Add("from T_wyFYrec as FY left join T_wyFKrec as FK on FY.F_JFcode = FK.F_code where (FY.F_JFflag = ");
         statement.Add(c.Paid ? "true) " : "false) ");
         statement.Add(bounds(c.Block, c.Paid ? "FK.F_JFdate" : "FY.F_SFdate"));

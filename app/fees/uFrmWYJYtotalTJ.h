@@ -6,6 +6,7 @@
 // under the same bounds: the opening holds the rows dated before "from" (none without it), the
 // period those within the ticked bounds, the closing those up to "to" (all without it), so the
 // closing is always the opening plus the period and each block's 未收 shows what was outstanding.
+// Each row counts with the amount it shows (ShownMoneySql), and every figure shows as money.
 #pragma once
 
 #include "app/fees/StatisticsWindow.h"

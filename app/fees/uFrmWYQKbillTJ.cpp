@@ -86,6 +86,7 @@ void TfrmWYQKbillTJ::Opened() {
     dmData->ApplyColumnFormats(DBGridGx1, 1);
     dmData->LoadGridLayout(DBGridGx2, DetailKey);
     dmData->ApplyColumnFormats(DBGridGx2, 1);
+    SumQuantitiesOfOneItem(DBGridGx2);
 }
 
 TSqlStatement TfrmWYQKbillTJ::Filters() {
@@ -105,10 +106,12 @@ TSqlStatement TfrmWYQKbillTJ::ResultStatement() {
     QryDetail->Close();
     FFilters = Filters();
     TSqlStatement statement = FFilters;
-    statement.Text = "select F_mainID,F_XQname,F_LDcode,F_FZcode,F_FZname, sum(F_amount) as F_amount,"
-                     "sum(F_totalPrice) as F_totalprice from T_wyFYrec where (F_JFflag=false)" +
-                     XQScopeSQL + FFilters.Text +
-                     " Group by F_mainID,F_XQname,F_LDcode,F_FZcode, F_FZname Order By F_XQname,F_LDcode,F_FZcode ";
+    // A house owes the sum of its rows' amounts as they show them.
+    statement.Text =
+        "select F_mainID,F_XQname,F_LDcode,F_FZcode,F_FZname, sum(F_amount) as F_amount,sum(" +
+        ShownMoneySql("F_totalPrice") + ") as F_totalprice from T_wyFYrec where (F_JFflag=false)" +
+        XQScopeSQL + FFilters.Text +
+        " Group by F_mainID,F_XQname,F_LDcode,F_FZcode, F_FZname Order By F_XQname,F_LDcode,F_FZcode ";
     return statement;
 }
 

@@ -220,6 +220,7 @@ void TfrmWuyeFYjsgl::BuildGrids() {
     DBGridGx1->SetAlign(alLeft);
     DBGridGx1->SetWidth(340);
     DBGridGx1->SetReadOnly(true);
+    DBGridGx1->DrawMemoText = true;
     DBGridGx1->SetOptions(DBGridGx1->Options() | dgRowSelect | dgAlwaysShowSelection);
     DBGridGx1->SetDataSource(dsTable);
     AddColumns(DBGridGx1, HouseColumns);
@@ -229,6 +230,8 @@ void TfrmWuyeFYjsgl::BuildGrids() {
     DBGridGx2->SetName("DBGridGx2");
     DBGridGx2->SetParent(this);
     DBGridGx2->SetAlign(alClient);
+    // 备注 shows the memo's text.
+    DBGridGx2->DrawMemoText = true;
     DBGridGx2->SetOptions((DBGridGx2->Options() | dgRowSelect | dgAlwaysShowSelection) & ~dgEditing);
     DBGridGx2->SetFooterRowCount(1);
     DBGridGx2->SetDataSource(dsTable1);

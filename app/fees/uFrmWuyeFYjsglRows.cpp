@@ -40,13 +40,9 @@ void TfrmWuyeFYjsgl::QueryHouses() {
     AddTextCondition(statement, "F_XQname", estate, tmContains);
     AddAnyTextCondition(statement, {"F_code", "F_FZname"}, edtQRYcode->Text(), tmContains);
     statement.Add("order by F_XQname,F_LDcode,F_code ");
-    // A house found scrolls to it (its rows and totals follow); none found clears what the last
-    // house showed.
-    if (!OpenStatement(QryTable, statement) || QryTable->IsEmpty()) {
-        ClearHouse();
-        return;
-    }
-    HouseChanged();
+    // The list opened on its first house scrolls to it, and its rows and totals follow (once: the
+    // scroll loads them); none found clears what the last house showed.
+    if (!OpenStatement(QryTable, statement) || QryTable->IsEmpty()) ClearHouse();
 }
 
 void TfrmWuyeFYjsgl::HouseChanged() {

@@ -62,8 +62,9 @@ public:
     using TfrmWYJYtotalTJ::WorkStatements;
 };
 
-// A program folder with the default database, ten fee items and the fee rows (every third one
-// paid on a receipt dated on its deadline), the data module and the three windows shown.
+// A program folder with the default database, ten fee items and the fee rows in whole fen (every
+// third one paid on a receipt dated on its deadline), the data module and the three windows shown.
+// The windows add the amounts the rows show; in whole fen that is the GROUP BY's plain sum.
 struct TPivotSide {
     TBenchProgram Program{"/tmp/orv_pivot_XXXXXX", EncodeDate(2027, 12, 31)};
     std::unique_ptr<TTotalsWindow> Totals;
@@ -88,8 +89,9 @@ struct TPivotSide {
                       " % 2 = 0 then '阳光小区' else '翠湖花园' end, ((i % " + houses + ") / 2 % " +
                       std::to_string(Buildings / Estates) + " + 1) || '号楼', 'R' || (i % " + houses +
                       "), '业主' || (i % " + houses + "), '按面积', '费项' || ((i / " + houses + ") % " + items +
-                      " + 1), 60 + (i % 500) * 0.05, 1.5, (60 + (i % 500) * 0.05) * 1.5, printf('2027-%02d-01', "
-                      "i / " + std::to_string(Houses * Items) + " + 1), printf('2027-%02d-28', i / " +
+                      " + 1), 60 + (i % 500) * 0.05, 1.5, round((60 + (i % 500) * 0.05) * 1.5, 2), "
+                      "printf('2027-%02d-01', i / " + std::to_string(Houses * Items) + " + 1), "
+                      "printf('2027-%02d-28', i / " +
                       std::to_string(Houses * Items) + " + 1), printf('2027-%02d-28', i / " +
                       std::to_string(Houses * Items) + " + 1), '2027-01-05', case when i % 3 = 0 then -1 else "
                       "0 end, case when i % 3 = 0 then 'K' || i else '' end, 0 from n");

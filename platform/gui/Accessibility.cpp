@@ -3,17 +3,23 @@
 #include "gui/Accessibility.h"
 
 #include "gui/ComCtrls.h"
+#include "gui/Forms.h"
+#include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 #include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/QtSupport.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <utility>
@@ -172,6 +178,18 @@ QAccessible::State TCellAccessible::state() const {
     return s;
 }
 
+// The properties a box's widget carries while a label names it: the label's caption, the label's
+// widget (compared, never followed) and whether the label's FocusControl tied it (a tie guessed
+// from where the label stands gives way to it).
+const char* const LabelTextProperty = "orvLabelText";
+const char* const LabelWidgetProperty = "orvLabelWidget";
+const char* const LabelExplicitProperty = "orvLabelExplicit";
+const QString BuddyStandInName = QStringLiteral("orv_label_buddy");
+
+QString LabelCaption(const TLabel* label) {
+    return ToQString(label->ShowAccelChar() ? StripHotkey(label->Caption()) : label->Caption()).trimmed();
+}
+
 // A control's own widget described with the role and name the control gives it.
 class TControlAccessible : public QAccessibleWidget {
 public:
@@ -185,6 +203,29 @@ public:
 private:
     std::function<QString()> FName;
 };
+
+// A label: named by its caption, and telling the boxes it names (each is labelled by it).
+class TLabelAccessible : public TControlAccessible {
+public:
+    using TControlAccessible::TControlAccessible;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found =
+            QAccessibleWidget::relations(match);
+        if (!(match & QAccessible::Labelled) || !widget()->parentWidget()) return found;
+        const QVariant self = QVariant::fromValue(static_cast<QObject*>(widget()));
+        for (QWidget* box : widget()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (box->property(LabelWidgetProperty) == self)
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box))
+                    found.append(qMakePair(iface, QAccessible::Labelled));
+        return found;
+    }
+};
+
+// A tool bar, named by its caption.
+QString ToolBarName(const TToolBar* bar) {
+    return ToQString(StripHotkey(bar->Caption())).trimmed();
+}
 
 // The status bar's name: the texts of its panels (or its simple text).
 QString StatusText(const TStatusBar* bar) {
@@ -202,15 +243,13 @@ QAccessibleInterface* ControlsFactory(const QString&, QObject* object) {
     TControl* control = widget ? TControlAccess::FromWidget(widget) : nullptr;
     if (!control || TControlAccess::Widget(control) != widget) return nullptr;
     if (dynamic_cast<TAccessibleCells*>(control)) return new TCellsTable(widget);
-    if (dynamic_cast<TToolBar*>(control)) return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    if (auto* bar = dynamic_cast<TToolBar*>(control))
+        return new TControlAccessible(widget, QAccessible::ToolBar, [bar] { return ToolBarName(bar); });
     if (auto* button = dynamic_cast<TToolButton*>(control);
         button && (button->Style() == tbsSeparator || button->Style() == tbsDivider))
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (auto* label = dynamic_cast<TLabel*>(control))
-        return new TControlAccessible(widget, QAccessible::StaticText, [label] {
-            QString text = ToQString(label->Caption());
-            return text.remove(QLatin1Char('&'));
-        });
+        return new TLabelAccessible(widget, QAccessible::StaticText, [label] { return LabelCaption(label); });
     if (auto* bar = dynamic_cast<TStatusBar*>(control))
         return new TControlAccessible(widget, QAccessible::StatusBar, [bar] { return StatusText(bar); });
     return nullptr;
@@ -248,6 +287,9 @@ TAccessibleNode NodeOf(QAccessibleInterface* iface, int depth) {
     const QAccessible::State state = iface->state();
     node.Shown = !state.invisible && !state.offscreen;
     node.Enabled = !state.disabled;
+    for (const auto& [other, relation] : iface->relations(QAccessible::Label))
+        if (other && relation.testFlag(QAccessible::Label))
+            node.LabelledBy.push_back(FromQString(other->text(QAccessible::Name)));
     if (depth > 64) return node; // a cycle would never end
     for (int i = 0; i < iface->childCount(); ++i)
         node.Children.push_back(NodeOf(iface->child(i), depth + 1));
@@ -260,7 +302,133 @@ void Collect(const TAccessibleNode& node, const String& role, std::vector<const 
         Collect(child, role, out);
 }
 
+// A control a label names: one that holds or chooses a value and shows no caption of its own.
+bool IsBox(const TControl* control) {
+    return dynamic_cast<const TCustomEdit*>(control) || dynamic_cast<const TCustomComboBox*>(control) ||
+           dynamic_cast<const TDateTimePicker*>(control) || dynamic_cast<const TCustomListBox*>(control);
+}
+
+// Whether the point's height lies within the control's.
+bool OnLineOf(const TControl* control, int y) {
+    return y >= control->Top() && y <= control->Top() + control->Height();
+}
+
+// The label that names the box among the labels and boxes of its parent: the nearest label left
+// of it on its line (at most 100 pixels away) with no other box between them, that is not the
+// unit standing just after another box ("mm" of the box before); else the label just above it
+// (left edges within 8 pixels, at most 10 pixels between). Labels without a caption name nothing.
+TLabel* LabelBeside(const TControl* box, const std::vector<TLabel*>& labels,
+                    const std::vector<TControl*>& boxes) {
+    TLabel* beside = nullptr;
+    TLabel* above = nullptr;
+    int besideGap = 101, aboveGap = 11;
+    for (TLabel* label : labels) {
+        if (!label->Visible() || LabelCaption(label).isEmpty()) continue;
+        const int left = label->Left(), right = left + label->Width();
+        const int middle = label->Top() + label->Height() / 2, bottom = label->Top() + label->Height();
+        if (OnLineOf(box, middle) && right <= box->Left() + 2 && box->Left() - right < besideGap) {
+            bool between = false, unitOfAnother = false;
+            for (const TControl* other : boxes) {
+                if (other == box || !OnLineOf(other, middle)) continue;
+                const int otherRight = other->Left() + other->Width();
+                between = between || (other->Left() >= right - 2 && otherRight <= box->Left() + 2);
+                unitOfAnother = unitOfAnother || (otherRight <= left + 2 && left - otherRight <= 16);
+            }
+            if (!between && !unitOfAnother) {
+                besideGap = std::max(box->Left() - right, 0);
+                beside = label;
+            }
+        }
+        if (std::abs(left - box->Left()) <= 8 && label->Top() < box->Top() && bottom <= box->Top() + 6 &&
+            box->Top() - bottom < aboveGap) {
+            aboveGap = std::max(box->Top() - bottom, 0);
+            above = label;
+        }
+    }
+    return beside ? beside : above;
+}
+
+// The toolkit's own label that stands in for the control's label beside the box, hidden: the
+// toolkit tells every kind of box as labelled by a label of its own whose buddy it is (a combo
+// box is named by its value and tied to its label only so). nullptr when there is none.
+QLabel* BuddyStandIn(QWidget* box) {
+    QWidget* parent = box->parentWidget();
+    if (!parent) return nullptr;
+    for (QLabel* standIn : parent->findChildren<QLabel*>(BuddyStandInName, Qt::FindDirectChildrenOnly))
+        if (standIn->buddy() == box) return standIn;
+    return nullptr;
+}
+
+void SetLabel(QWidget* box, const TLabel* label, bool explicitTie) {
+    const QString caption = LabelCaption(label);
+    box->setProperty(LabelTextProperty, caption);
+    box->setProperty(LabelWidgetProperty,
+                     QVariant::fromValue(static_cast<QObject*>(TControlAccess::Widget(label))));
+    box->setProperty(LabelExplicitProperty, explicitTie);
+    QLabel* standIn = BuddyStandIn(box);
+    if (!standIn && box->parentWidget()) {
+        standIn = new QLabel(box->parentWidget());
+        standIn->setObjectName(BuddyStandInName);
+        standIn->hide();
+        standIn->setBuddy(box);
+    }
+    if (standIn) standIn->setText(caption);
+}
+
+void ClearLabel(QWidget* box) {
+    box->setProperty(LabelTextProperty, QVariant());
+    box->setProperty(LabelWidgetProperty, QVariant());
+    box->setProperty(LabelExplicitProperty, QVariant());
+    delete BuddyStandIn(box);
+}
+
 } // namespace
+
+void RefreshAccessibleName(TControl* Control) {
+    QWidget* w = TControlAccess::Widget(Control);
+    if (!w || dynamic_cast<TLabel*>(Control)) return;
+    QString name = w->property(LabelTextProperty).toString();
+    // A button says its caption; one without (a picture alone) its hint.
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (name.isEmpty() && !(button && !button->text().isEmpty()))
+        name = ToQString(GetShortHint(Control->Hint())).trimmed();
+    if (w->accessibleName() != name) w->setAccessibleName(name);
+}
+
+void TieLabelToBox(TLabel* Label, TWinControl* Box) {
+    QWidget* w = TControlAccess::Widget(Box);
+    if (!w || !Label) return;
+    SetLabel(w, Label, true);
+    RefreshAccessibleName(Box);
+}
+
+void UntieLabelFromBox(TWinControl* Box) {
+    QWidget* w = TControlAccess::Widget(Box);
+    if (!w || Box->ComponentState().Contains(csDestroying)) return;
+    ClearLabel(w);
+    RefreshAccessibleName(Box);
+}
+
+void TieLabelsToBoxes(TWinControl* Root) {
+    if (!Root) return;
+    std::vector<TLabel*> labels;
+    std::vector<TControl*> boxes;
+    for (int i = 0; i < Root->ControlCount(); ++i) {
+        TControl* control = Root->Controls(i);
+        if (auto* label = dynamic_cast<TLabel*>(control)) labels.push_back(label);
+        if (IsBox(control) && control->Visible()) boxes.push_back(control);
+        if (auto* child = dynamic_cast<TWinControl*>(control)) TieLabelsToBoxes(child);
+    }
+    for (TControl* box : boxes) {
+        QWidget* w = TControlAccess::Widget(box);
+        if (!w || w->property(LabelExplicitProperty).toBool()) continue;
+        if (TLabel* label = LabelBeside(box, labels, boxes))
+            SetLabel(w, label, false);
+        else
+            ClearLabel(w);
+        RefreshAccessibleName(box);
+    }
+}
 
 void InstallAccessibleCells() {
     static const bool installed = [] {

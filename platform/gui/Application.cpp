@@ -6,6 +6,7 @@
 #include "gui/Interaction.h"
 #include "gui/qt/QtSupport.h"
 
+#include "rtl/CodePage.h"
 #include "rtl/FileUtils.h"
 
 #include <QAbstractEventDispatcher>
@@ -20,7 +21,34 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
 
 namespace {
 bool GClosingDown = false;
+
+// The last character of UTF-8 text (0 for an empty text; a byte that ends no well-formed
+// character stands for itself).
+char32_t LastCharacter(const String& text) {
+    if (text.empty()) return 0;
+    size_t start = text.size() - 1;
+    while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    char32_t cp = 0;
+    if (Utf8Decode(text, start, cp) == text.size() - start) return cp;
+    return static_cast<unsigned char>(text.back());
 }
+
+// Whether the platform's error box ends the message with a full stop: unless its last character
+// is a full stop or punctuation below it (space ! " ' ) , - and the like). A full-width form
+// counts as the character it is the width of ("！" as "!", "）" as ")"), its question mark "？"
+// ends a sentence as "！" does, and the Chinese sentence marks, quotes and brackets ("。", "、",
+// "”", "」", "…") end one as they are.
+bool WantsFullStop(const String& text) {
+    char32_t last = LastCharacter(text);
+    if (last == 0 || last == U'？') return false;
+    if (last >= 0xFF01 && last <= 0xFF5E) last -= 0xFEE0; // full-width forms
+    if (last < 0x80) return last > U'.';
+    const bool punctuation = (last >= 0x2010 && last <= 0x205E) || (last >= 0x3000 && last <= 0x303F) ||
+                             (last >= 0xFE30 && last <= 0xFE6B) || (last >= 0xFF61 && last <= 0xFF65);
+    return !punctuation;
+}
+} // namespace
 
 bool ApplicationClosingDown() {
     return GClosingDown;
@@ -137,7 +165,7 @@ void TApplication::HandleException(TObject* Sender) {
 void TApplication::ShowException(const std::exception& E) {
     String msg = E.what();
     // The platform ends the message with a full stop unless it has one (or other punctuation).
-    if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += ".";
+    if (WantsFullStop(msg)) msg += ".";
     MessageBox(msg, FTitle, MB_OK | MB_ICONSTOP);
 }
 

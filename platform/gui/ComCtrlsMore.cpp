@@ -6,6 +6,7 @@
 #include "gui/Forms.h"
 #include "gui/ImgList.h"
 #include "gui/Menus.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ImageListIcons.h"
 #include "gui/qt/QtSupport.h"
@@ -411,6 +412,8 @@ void TToolButton::Apply() {
     const bool captions = bar && bar->ShowCaptions();
     b->setToolButtonStyle(images ? (captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly)
                                  : (captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly));
+    // Named by its caption, or by its hint where it has none.
+    RefreshAccessibleName(this);
 }
 
 void TToolButton::SetParent(TWinControl* NewParent) {
@@ -599,6 +602,12 @@ void TToolBar::ArrangeButtons() {
         if (!sep && FShowCaptions) {
             QFontMetrics fm(TControlAccess::Widget(b)->font());
             w = std::max(FButtonWidth, fm.horizontalAdvance(ToQString(StripHotkey(b->Caption()))) + 12);
+        } else if (b->Style() == tbsDropDown && FImages) {
+            // A drop-down button is as wide as a button and its arrow: its picture keeps the bar's
+            // size beside the arrow instead of being shrunk into what the arrow leaves of it.
+            QWidget* widget = TControlAccess::Widget(b);
+            const int arrow = widget->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, widget);
+            w = std::max(w, FImages->Width() + 7 + arrow);
         }
         b->SetBounds(x, y, w, FButtonHeight);
         reach(b);

@@ -5,6 +5,7 @@
 #include "gui/ActnList.h"
 #include "gui/Forms.h"
 #include "gui/Menus.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/DockAccess.h"
 #include "gui/qt/DragState.h"
@@ -437,6 +438,8 @@ void TControl::ApplyHint() {
     QWidget* w = FImpl->Widget.data();
     if (!w) return;
     w->setToolTip(EffectiveShowHint() ? ToQString(GetShortHint(FHint)) : QString());
+    // A control that no caption or label names is named by its hint for screen readers.
+    RefreshAccessibleName(this);
 }
 
 void TControl::SetCursor(TCursor v) {

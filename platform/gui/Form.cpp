@@ -7,6 +7,7 @@
 #include "gui/FormWindowing.h"
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/DialogParent.h"
 #include "gui/qt/FormAccess.h"
@@ -575,6 +576,7 @@ void TCustomForm::ShowWindow() {
         if (Visible()) return;
         TControlAccess::SetVisibleField(this, true);
         DoShow();
+        TieLabelsToBoxes(this);
         {
             TApplyGuard guard(this);
             frame->show();
@@ -621,6 +623,8 @@ void TCustomForm::ShowWindow() {
     }
     TControlAccess::SetVisibleField(this, true);
     DoShow();
+    // Screen readers name the boxes by the labels beside them.
+    TieLabelsToBoxes(this);
     FShownOnce = true;
     ApplyFrameSize();
     if (!FForm->SubWindow && FBorderStyle != bsNone &&

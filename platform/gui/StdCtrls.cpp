@@ -3,10 +3,11 @@
 
 #include "gui/Forms.h"
 #include "gui/Menus.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/ItemStrings.h"
-#include "gui/qt/MemoWrap.h"
 #include "gui/qt/LineEditLimit.h"
+#include "gui/qt/MemoWrap.h"
 #include "gui/qt/QtSupport.h"
 #include "rtl/CodePage.h"
 
@@ -62,8 +63,11 @@ void TLabel::SetShowAccelChar(bool v) {
     Invalidate();
 }
 void TLabel::SetFocusControl(TWinControl* v) {
+    if (FFocusControl && FFocusControl != v) UntieLabelFromBox(FFocusControl);
     FFocusControl = v;
     if (v) v->FreeNotification(this);
+    // Screen readers name the box by the label.
+    TieLabelToBox(this, v);
 }
 void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
@@ -73,6 +77,7 @@ void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
 void TLabel::SetTextValue(const String& v) {
     TGraphicControl::SetTextValue(v);
     AdjustBounds();
+    TieLabelToBox(this, FFocusControl);
 }
 
 void TLabel::FontChanged() {

@@ -386,6 +386,9 @@ void TvrDesignerForm::CreateControls() {
     ObjectsTB1->SetWidth(27);
     ObjectsTB1->SetFlat(true);
     ObjectsTB1->SetImages(GetResources().GetObjectImages());
+    // Named for screen readers as the other bars are by their captions (it never floats, so the
+    // caption shows nowhere).
+    ObjectsTB1->SetCaption("对象");
     BackPanel = panel(this, "BackPanel", alClient, 0);
     TabPanel = panel(BackPanel, "TabPanel", alTop, 23);
     LeftDockSite2 = dockSite(BackPanel, "LeftDockSite2", alLeft);

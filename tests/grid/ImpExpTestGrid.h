@@ -72,6 +72,10 @@ public:
         return it == Footers.end() ? fvtNon : it->second;
     }
     String FooterFieldName(int, int) const override { return String(); }
+    String FooterUnitFieldName(int Col, int Row) const override {
+        auto it = Units.find({Col, Row});
+        return it == Units.end() ? String() : it->second;
+    }
     void FooterCellParams(int Col, int Row, TCellParamsGx& P) override {
         if (FooterValueType(Col, Row) == fvtStaticText) P.Text = "Total";
         P.Font.SetName("Tahoma");
@@ -97,6 +101,7 @@ public:
     std::vector<bool> Visible;
     std::vector<int> Widths;
     std::map<std::pair<int, int>, TFooterValueTypeGx> Footers;
+    std::map<std::pair<int, int>, String> Units; // the unit field of a footer
     TStringList Picks, Keys;
     bool Titles = true, Confirm = false, Append = false;
     std::function<void(int, TCellParamsGx&)> OnCell;

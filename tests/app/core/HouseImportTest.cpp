@@ -442,7 +442,8 @@ TEST_F(HouseImport, BadCellsAreKeptAsTypedOrRefusedByTheirField) {
 }
 
 // A workbook that cannot be read keeps the first page, and the message says that the file cannot
-// be read and why (only an empty name is answered as if no file had been chosen).
+// be read and why, in the program's words alone (only an empty name is answered as if no file had
+// been chosen).
 TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPageAndSaysWhy) {
     const String good = Book({House("901", seed::EstateA, "9号楼", 1, "1", "a")});
     const std::string bytes = TempDir::ReadAll(good);
@@ -500,8 +501,9 @@ TEST_F(HouseImport, AnUnreadableWorkbookKeepsTheFirstPageAndSaysWhy) {
         EXPECT_EQ(Wizard->Step(), 0);
         EXPECT_TRUE(Wizard->TabSheet1->Visible());
         ASSERT_EQ(Messages.size(), 1u);
-        const String expected = "不能读取所选的Excel文件：" + c.File + "\n" + WorkbookProblemText(c.Problem);
-        EXPECT_EQ(Messages[0].first.substr(0, expected.size()), expected) << Messages[0].first;
+        // The reason in the program's words, and nothing after it (no line of the reader's own).
+        EXPECT_EQ(Messages[0].first,
+                  "不能读取所选的Excel文件：" + c.File + "\n" + WorkbookProblemText(c.Problem));
         EXPECT_EQ(Messages[0].second, 3);
     }
     // No name at all: as if no file had been chosen.

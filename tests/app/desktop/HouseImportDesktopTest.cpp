@@ -261,7 +261,7 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
 }
 
 // A damaged workbook (cut short) typed on the first page: 下一步 says that it cannot be read and
-// why, and the first page stays.
+// why in the program's words alone, and the first page stays.
 TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
     if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
     Connect();
@@ -295,7 +295,8 @@ TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
     EXPECT_EQ(step, 0);
     ASSERT_GE(User.Requests().size(), 1u);
     const String told = User.Requests().back().Text;
-    EXPECT_EQ(told.rfind("不能读取所选的Excel文件：" + book + "\n工作簿已损坏。", 0), 0u) << told;
+    EXPECT_EQ(told, "不能读取所选的Excel文件：" + book + "\n工作簿已损坏。")
+        << "the reason alone, no English line";
 }
 
 TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {

@@ -164,7 +164,7 @@ TEST_F(Analysis, HandlerFilterTestsTheFeeRowAndTitlesReadTwoLevels) {
     auto window = Open<TfrmWYJYtotalTJ>();
     EXPECT_EQ(window->DBGridGx1->ColumnByFieldName("F_enterWS")->Title()->Caption(), "本期费用|未收");
     EXPECT_EQ(window->DBGridGx1->ColumnByFieldName("F_endWS")->Title()->Caption(), "期末合计|未收");
-    EXPECT_EQ(window->DBGridGx1->ColumnByFieldName("F_endSS")->DisplayFormat(), FmtAmount);
+    EXPECT_EQ(window->DBGridGx1->ColumnByFieldName("F_endSS")->DisplayFormat(), FmtTotal) << "money";
     window->cbbEmpName->SetText("赵六");
     window->QueryClick();
     EXPECT_EQ(Column(*window, "F_name"), (std::vector<String>{"电费"}));

@@ -1,6 +1,7 @@
 // The fee-item pivots sum each house's fee rows in one grouped statement. These tests hold their
 // rows against the staged road done statement by statement in tempFYrec: one row per fee row and
-// item (its amount in the item's column, 0 in the others), then the sums per house (and deadline),
+// item (its amount as the row shows it, at the office's two places, in the item's column, 0 in the
+// others), then the sums per house (and deadline),
 // per building or per estate. Every column of every row must agree, amounts to the
 // ten-thousandth, over fee rows that bring out the differences a shortcut could make: item names
 // with a quote and in another case, amounts that only add up exactly as money, negative and
@@ -8,6 +9,8 @@
 // deadlines per house.
 #include "StatisticsFixture.h"
 
+#include "app/core/MoneyPlaces.h"
+#include "app/core/PubUnit.h"
 #include "app/fees/StatisticsWorkTables.h"
 #include "app/fees/uFrmYJFYdetailTJ.h"
 #include "app/fees/uFrmYJFYtotalTJ.h"
@@ -30,6 +33,7 @@ class PivotFigures : public Statistics {
 protected:
     void SetUp() override {
         Statistics::SetUp();
+        DecTotal = 2; // the office's money places: each fee row counts as it shows
         if (HasFatalFailure()) return;
         Exec("delete from T_FYinfo");
         for (size_t i = 0; i < Items.size(); ++i)
@@ -105,6 +109,21 @@ protected:
                          "F_totalPrice,0 from T_wyFYrec where (F_SFname = :p1) " +
                          conditions,
                      {Items[i]});
+        }
+        // Each fee row's amount as it shows, one row at a time.
+        {
+            TADOQuery rows(nullptr);
+            rows.SetConnection(Dm->ADOcnn());
+            rows.SQL()->SetText("select * from tempFYrec where F_flag = 0");
+            rows.Open();
+            for (rows.First(); !rows.Eof(); rows.Next()) {
+                rows.Edit();
+                for (size_t i = 0; i < Items.size(); ++i) {
+                    TField* amount = rows.FieldByName("F_SZ" + IntToStr(int(i) + 1));
+                    if (!amount->IsNull()) amount->SetAsCurrency(RoundMoney(amount->AsCurrency()));
+                }
+                rows.Post();
+            }
         }
         String fields, sums, total;
         for (int i = 1; i <= 15; ++i) {
@@ -225,7 +244,8 @@ TEST_F(PivotFigures, ReceivableDetailAgreesPerHouseAndDeadlineAndSumsExactly) {
     window->QueryClick();
     EXPECT_EQ(Figures(window->QryTable), staged);
 
-    // House 12 on one deadline, with amounts that add up to whole cents only as money.
+    // House 12 on one deadline, with amounts that add up to whole cents only as money, and one
+    // of four decimals that counts as the 33.33 it shows.
     Exec("delete from T_wyFYrec where F_mainID = 12");
     for (const char* amount : {"0.1", "0.2", "0.0049", "0.0051"}) {
         TFeeRow fee;
@@ -243,7 +263,7 @@ TEST_F(PivotFigures, ReceivableDetailAgreesPerHouseAndDeadlineAndSumsExactly) {
     window->QueryClick();
     ASSERT_EQ(window->QryTable->RecordCount(), 1);
     EXPECT_EQ(window->QryTable->FieldByName("F_SZ3")->AsCurrency(), Currency::FromRaw(3100));
-    EXPECT_EQ(window->QryTable->FieldByName("F_SZ2")->AsCurrency(), Currency::FromRaw(333333));
-    EXPECT_EQ(window->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(336433));
+    EXPECT_EQ(window->QryTable->FieldByName("F_SZ2")->AsCurrency(), Currency::FromRaw(333300));
+    EXPECT_EQ(window->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(336400));
     EXPECT_EQ(window->QryTable->FieldByName("F_SZ1")->AsCurrency(), Currency());
 }

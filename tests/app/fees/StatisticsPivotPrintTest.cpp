@@ -85,7 +85,7 @@ TEST_F(PivotPrint, PaidDetailAndAnalysis) {
 
     auto analysis = Open<TfrmWYJYtotalTJ>();
     analysis->QueryClick();
-    EXPECT_EQ(Footer(*analysis, "F_enterSS"), "407.78") << "four decimals summed exactly, shown in two";
+    EXPECT_EQ(Footer(*analysis, "F_enterSS"), "￥407.78") << "the row as it shows, shown as money";
     User.Form(BuildAndClosePreview());
     analysis->PrintClick();
     ExpectAll(Printed(*analysis, "analysis"), {"物业收费经营分析统计", "统计日期", "物业费", "水费", "407.78", "422.78"});

@@ -1,0 +1,144 @@
+// What a screen reader says for controls that show no text of their own: a tool bar is named by
+// its caption, a button that shows only a picture by its hint (one with a caption keeps it), a box
+// by the label tied to it through the label's FocusControl, and, where no label is tied, by the
+// label standing just left of it on its line or just above it; the tie follows the label's
+// caption and its FocusControl.
+#include "gui/Accessibility.h"
+#include "gui/ComCtrls.h"
+#include "gui/Forms.h"
+#include "gui/ImgList.h"
+#include "gui/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TLabel* AddLabel(TWinControl* parent, const String& caption, int left, int top) {
+    auto* label = new TLabel(parent->Owner() ? parent->Owner() : parent);
+    label->SetParent(parent);
+    label->SetCaption(caption);
+    label->SetLeft(left);
+    label->SetTop(top);
+    return label;
+}
+
+template <class T> T* AddBox(TForm& form, int left, int top, int width = 120) {
+    auto* box = new T(&form);
+    box->SetParent(&form);
+    box->SetBounds(left, top, width, 22);
+    return box;
+}
+
+String NameOf(TControl* control) {
+    return AccessibleTree(control).Name;
+}
+
+// The labels the control is told to be labelled by, joined by "|".
+String LabelsOf(TControl* control) {
+    String labels;
+    for (const String& label : AccessibleTree(control).LabelledBy)
+        labels += (labels.empty() ? "" : "|") + label;
+    return labels;
+}
+
+} // namespace
+
+TEST(AccessibleNames, BarsAndPictureButtonsAreNamedByTheirCaptionsAndHints) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    TImageList images(16, 16, &form);
+    auto* bar = new TToolBar(&form);
+    bar->SetParent(&form);
+    bar->SetCaption("对齐");
+    bar->SetImages(&images);
+    auto* pictureOnly = new TToolButton(&form);
+    pictureOnly->SetImageIndex(0);
+    pictureOnly->SetHint("左对齐|使选中的对象左边对齐");
+    pictureOnly->SetParent(bar);
+    auto* dropDown = new TToolButton(&form);
+    dropDown->SetStyle(tbsDropDown);
+    dropDown->SetParent(bar);
+    dropDown->SetHint("旋转");
+    auto* captioned = new TToolButton(&form);
+    captioned->SetCaption("打印");
+    captioned->SetHint("打印报表");
+    captioned->SetParent(bar);
+    bar->ArrangeButtons();
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(bar);
+    combo->SetHint("字体大小");
+    form.Show();
+
+    const TAccessibleNode tree = AccessibleTree(&form);
+    ASSERT_EQ(tree.All("tool bar").size(), 1u);
+    EXPECT_EQ(tree.All("tool bar")[0]->Name, "对齐");
+    EXPECT_EQ(NameOf(pictureOnly), "左对齐");
+    EXPECT_EQ(NameOf(dropDown), "旋转");
+    EXPECT_EQ(NameOf(captioned), "打印") << "a caption names its button before the hint";
+    EXPECT_EQ(NameOf(combo), "字体大小");
+    // The hint changed, the name follows; a caption given later takes over.
+    pictureOnly->SetHint("右对齐");
+    EXPECT_EQ(NameOf(pictureOnly), "右对齐");
+    pictureOnly->SetCaption("靠右");
+    EXPECT_EQ(NameOf(pictureOnly), "靠右");
+}
+
+TEST(AccessibleNames, ABoxIsNamedByTheLabelTiedToIt) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    auto* edit = AddBox<TEdit>(form, 300, 200);
+    edit->SetHint("输入房间编号");
+    auto* other = AddBox<TEdit>(form, 300, 240);
+    // Far from the box: only FocusControl ties it.
+    TLabel* label = AddLabel(&form, "房间编号(&R)：", 10, 10);
+    label->SetFocusControl(edit);
+    form.Show();
+    EXPECT_EQ(NameOf(edit), "房间编号(R)：");
+    EXPECT_EQ(LabelsOf(edit), "房间编号(R)：");
+    label->SetCaption("房间号：");
+    EXPECT_EQ(NameOf(edit), "房间号：") << "the caption changed";
+    EXPECT_EQ(LabelsOf(edit), "房间号：");
+    label->SetFocusControl(other);
+    EXPECT_EQ(NameOf(other), "房间号：");
+    EXPECT_EQ(LabelsOf(other), "房间号：");
+    EXPECT_EQ(NameOf(edit), "输入房间编号") << "untied, the box is named by its hint again";
+    EXPECT_EQ(LabelsOf(edit), "");
+}
+
+TEST(AccessibleNames, ABoxWithoutATiedLabelIsNamedByTheLabelBesideOrAboveIt) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 700, 400);
+    // A line "宽度：    [ ] mm  高度： [ ] mm  [ ]": the boxes in a column after labels of any
+    // length; the last box has no label of its own (the unit after the box before is not one).
+    AddLabel(&form, "宽度：", 10, 14);
+    auto* width = AddBox<TEdit>(form, 90, 10, 60);
+    AddLabel(&form, "mm", 154, 14);
+    AddLabel(&form, "高度：", 190, 14);
+    auto* height = AddBox<TEdit>(form, 240, 10, 60);
+    AddLabel(&form, "mm", 304, 14);
+    auto* unlabelled = AddBox<TEdit>(form, 330, 10, 60);
+    // A line "左 [ ] [ ]": the second box is not named by the label of the first.
+    AddLabel(&form, "左：", 10, 44);
+    auto* first = AddBox<TEdit>(form, 40, 40, 60);
+    auto* second = AddBox<TEdit>(form, 110, 40, 60);
+    // A combo box under its label (the label reaching a little into it), a box alone.
+    AddLabel(&form, "纸张：", 10, 70);
+    auto* paper = AddBox<TComboBox>(form, 10, 84, 150);
+    auto* alone = AddBox<TEdit>(form, 400, 200);
+    // A label tied by FocusControl is not overruled by the one beside the box.
+    AddLabel(&form, "边距：", 10, 134);
+    auto* margin = AddBox<TEdit>(form, 60, 130, 60);
+    TLabel* tied = AddLabel(&form, "上边距", 400, 300);
+    tied->SetFocusControl(margin);
+    form.Show();
+    EXPECT_EQ(NameOf(width), "宽度：");
+    EXPECT_EQ(NameOf(height), "高度：") << "the nearer label, not the unit of the box before";
+    EXPECT_EQ(NameOf(unlabelled), "") << "no unit of another box";
+    EXPECT_EQ(NameOf(first), "左：");
+    EXPECT_EQ(NameOf(second), "") << "the label of the box between";
+    EXPECT_EQ(LabelsOf(paper), "纸张：") << "a combo box is named by its value, labelled by its label";
+    EXPECT_EQ(LabelsOf(width), "宽度：");
+    EXPECT_EQ(LabelsOf(unlabelled), "");
+    EXPECT_EQ(NameOf(alone), "");
+    EXPECT_EQ(NameOf(margin), "上边距");
+}
