@@ -27,6 +27,8 @@ inline const String MsgCauseTextTooLong = "输入的文字超过了字段允许�
 inline const String MsgCauseAmountTooLarge = "金额太大，超出了允许的范围！";
 inline const String MsgCauseRefused = "数据库的规则拒绝了这次修改！";
 inline const String MsgCauseDuplicate = "与已有的记录重复，数据库不允许重复的值！";
+// The database file went away while the program had it open: nothing more can be saved into it.
+inline const String MsgCauseFileMoved = "数据库文件已被移动、改名或删除，请重新启动本程序！";
 inline const String MsgCauseInUse = "数据库正被其他程序使用，请关闭其他使用该数据库的程序后重试！";
 inline const String MsgCauseBadValue = "输入的数据格式不正确，请检查输入！";
 inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的范围！";
@@ -57,6 +59,7 @@ inline const TFailedOperation ClearFailure{MsgRolledBackFailed, "清除数据失
 
 // The message of a failed operation, naming its cause first; the connection is blamed only when
 // it failed:
+//   the file moved away (EDatabaseFileMoved)           what.ConnectionFailed, then MsgCauseFileMoved on a line
 //   the connection failed (EDatabaseConnectionLost)   what.ConnectionFailed, a blank line, the error's text
 //   a cause FailureCause knows                        what.Heading + "：" + the cause
 //   an error raised in the program's own words        what.Heading + "：" + its text

@@ -39,12 +39,15 @@ ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
 //   an input/output error reading or writing it
 ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)
+//   of those, the file renamed, moved or deleted while open (a later commit would reach no file)
+ORV_DECLARE_EXCEPTION(EDatabaseFileMoved, EDatabaseConnectionLost)
 
 // The cause of a failed database operation, as the errors above tell it; Other for any other
 // error (a statement's own mistake, or no database error at all).
 enum class TDatabaseFailure {
     Other,
     ConnectionLost,
+    FileMoved,
     Locked,
     ReadOnly,
     DiskFull,

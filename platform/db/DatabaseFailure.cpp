@@ -2,6 +2,7 @@
 
 TDatabaseFailure DatabaseFailureOf(const std::exception& error) {
     // The kinds of EDatabaseError that say why, most particular first.
+    if (dynamic_cast<const EDatabaseFileMoved*>(&error)) return TDatabaseFailure::FileMoved;
     if (dynamic_cast<const EDatabaseConnectionLost*>(&error)) return TDatabaseFailure::ConnectionLost;
     if (dynamic_cast<const EDatabaseLocked*>(&error)) return TDatabaseFailure::Locked;
     if (dynamic_cast<const EDatabaseReadOnly*>(&error)) return TDatabaseFailure::ReadOnly;

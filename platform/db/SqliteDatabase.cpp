@@ -135,7 +135,7 @@ void SettleMovedFile(sqlite3* db) {
         throw EDatabaseLocked(msg);
     case SQLITE_READONLY:
         // The file was moved or deleted while it was open: what is written no longer reaches it.
-        if (rc == SQLITE_READONLY_DBMOVED) throw EDatabaseConnectionLost(msg);
+        if (rc == SQLITE_READONLY_DBMOVED) throw EDatabaseFileMoved(msg);
         throw EDatabaseReadOnly(msg);
     case SQLITE_FULL:
         throw EDatabaseDiskFull(msg);
@@ -159,7 +159,7 @@ void SettleMovedFile(sqlite3* db) {
         // The commit hook refused a commit into a file moved away (RefuseCommitIntoMovedFile).
         if (rc == SQLITE_CONSTRAINT_COMMITHOOK) {
             SettleMovedFile(db);
-            throw EDatabaseConnectionLost(kFileMoved);
+            throw EDatabaseFileMoved(kFileMoved);
         }
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw EDatabaseKeyViolation(kKeyViolation);

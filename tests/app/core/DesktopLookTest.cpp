@@ -137,6 +137,8 @@ TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
         {"a number too large", [] { throw EOverflow("Floating point overflow."); }, "保存失败：" + MsgCauseNumberTooLarge},
         {"connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); },
          MsgSaveFailed + "\n\ndisk I/O error"},
+        {"file moved away", [] { throw EDatabaseFileMoved("The database file was moved or deleted while it was open."); },
+         MsgSaveFailed + "\n" + MsgCauseFileMoved},
         {"no known cause", [] { throw EDatabaseError("no such column: F_x"); }, "保存失败！\n\nno such column: F_x"},
     };
     for (const auto& c : cases) {

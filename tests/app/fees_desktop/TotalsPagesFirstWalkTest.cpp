@@ -13,6 +13,7 @@
 #include "gui/ComCtrls.h"
 #include "report/vrPreview.h"
 #include "rtl/DateUtils.h"
+#include "rtl/StrUtils.h"
 
 namespace {
 

@@ -123,7 +123,7 @@ TEST_F(FailureCauses, ARuleOfTheTableIsToldAsARefusal) {
 }
 
 // The file renamed or deleted while the program has it open: a write no longer reaches it, and
-// that is told as a lost connection (not as a read-only file).
+// that is told as a lost connection, the file moved (not as a read-only file).
 TEST_F(FailureCauses, AFileMovedAwayWhileOpenIsToldAsALostConnection) {
     Insert(String("现金"), Currency::FromInt(1));
     const String away = Dir.File("moved.mdb");
@@ -133,7 +133,7 @@ TEST_F(FailureCauses, AFileMovedAwayWhileOpenIsToldAsALostConnection) {
         ADD_FAILURE() << "a write reached a file moved away";
     } catch (const std::exception& e) {
         EXPECT_NE(dynamic_cast<const EDatabaseConnectionLost*>(&e), nullptr) << e.what();
-        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ConnectionLost);
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::FileMoved);
     }
     Cnn->Close();
     ASSERT_TRUE(RenameFile(away, FileName));
