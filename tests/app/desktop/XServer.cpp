@@ -3,6 +3,8 @@
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -89,9 +91,20 @@ bool Start() {
 
 } // namespace
 
+namespace {
+bool& Started() {
+    static bool started = false;
+    return started;
+}
+} // namespace
+
 bool XServerRunning() {
-    static const bool running = Start();
+    static const bool running = Started() = Start();
     return running;
+}
+
+bool XServerStarted() {
+    return Started();
 }
 
 const String& XServerProblem() {
@@ -124,6 +137,12 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
+}
+
+bool Await(const String& what, const std::function<bool()>& condition, int ms) {
+    if (WaitFor(condition, ms)) return true;
+    ADD_FAILURE() << "waited " << ms / 1000.0 << " s for " << what;
+    return false;
 }
 
 void Settle(int ms) {

@@ -12,6 +12,8 @@
 // the reason in XServerProblem, when Xvfb or openbox is missing or does not come up.
 bool XServerRunning();
 const String& XServerProblem();
+// True once XServerRunning() started them (it does not start them).
+bool XServerStarted();
 
 // What xprop prints of a window's property ("" when it cannot run).
 String XProp(const String& windowId, const String& property);
@@ -21,7 +23,16 @@ std::vector<String> StackedWindows();
 // The folder the tests keep their screenshots in, with a trailing "/".
 String ScreenshotFolder();
 
+// How long a walk waits for what it acts on (a window shown and holding the keyboard, a list
+// filled) or for what its step did, before it fails: long enough for a machine busy with other
+// work, where a window may take seconds to come.
+constexpr int WalkDeadlineMs = 30000;
+
 // Lets the program handle its messages until the condition holds (at most the time given).
-bool WaitFor(const std::function<bool()>& condition, int ms = 3000);
-// Lets the program handle its messages for the time given.
+bool WaitFor(const std::function<bool()>& condition, int ms = WalkDeadlineMs);
+// The same for what a walk cannot go on without: the test fails with "waited 30 s for <what>"
+// when it does not come. Returns whether it came.
+bool Await(const String& what, const std::function<bool()>& condition, int ms = WalkDeadlineMs);
+// Lets the program handle its messages for the time given (a pause, never a wait for something:
+// wait for that with WaitFor or Await).
 void Settle(int ms = 150);
