@@ -27,6 +27,7 @@
 #define Screen XlibScreen
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef Screen
@@ -37,6 +38,32 @@ namespace {
 // its answer then says nothing, which the checks below take as "not yet".
 int IgnoreError(Display*, XErrorEvent*) {
     return 0;
+}
+
+// Where the walk's step that is running was called: a wait that fails there names that line.
+TStepPlace*& CurrentStep() {
+    static TStepPlace* step = nullptr;
+    return step;
+}
+
+struct TStep {
+    TStepPlace Place;
+    TStepPlace* Outer;
+    explicit TStep(TStepPlace where) : Place(where), Outer(CurrentStep()) { CurrentStep() = &Place; }
+    ~TStep() { CurrentStep() = Outer; }
+    TStep(const TStep&) = delete;
+    TStep& operator=(const TStep&) = delete;
+};
+
+// A failure at the step's line.
+#define STEP_FAILURE()                                                                                       \
+    ADD_FAILURE_AT(CurrentStep() ? CurrentStep()->file_name() : __FILE__,                                    \
+                   CurrentStep() ? static_cast<int>(CurrentStep()->line()) : __LINE__)
+
+// Waits for the condition; fails at the step's line naming what did not come.
+bool AwaitForStep(const String& what, const std::function<bool()>& condition) {
+    const TStepPlace where = CurrentStep() ? *CurrentStep() : TStepPlace::current();
+    return Await(what, condition, WalkDeadlineMs, where);
 }
 
 struct TFakeInput {
@@ -148,7 +175,7 @@ struct TFakeInput {
     // it got.
     void Deliver(const TPoint* at = nullptr) {
         XSync(Dpy, False);
-        Await("the display to hand on the keys and clicks sent (a key or button still down, or the "
+        AwaitForStep("the display to hand on the keys and clicks sent (a key or button still down, or the "
               "pointer not yet moved)",
               [this, at] { return HandedOn(at); });
         AwaitProgram();
@@ -205,7 +232,7 @@ struct TFakeInput {
         }
         long ping = Ping(target);
         int looks = 0;
-        Await("the program to handle the keys and clicks the display handed it (it did not answer a ping)", [&] {
+        AwaitForStep("the program to handle the keys and clicks the display handed it (it did not answer a ping)", [&] {
             ReadAnswers();
             if (Answered.erase(ping)) return true;
             // A window closed meanwhile answers nothing: the ping goes to another one.
@@ -449,7 +476,7 @@ bool AwaitNothingLacking(const std::function<String()>& lacks) {
         missing = lacks();
         return missing.empty();
     });
-    if (!came) ADD_FAILURE() << "waited " << WalkDeadlineMs / 1000 << " s for " << missing;
+    if (!came) STEP_FAILURE() << "waited " << WalkDeadlineMs / 1000 << " s for " << missing;
     return came;
 }
 
@@ -513,7 +540,7 @@ KeySym KeySymOf(Word key) {
 KeyCode KeyCodeOf(Word key) {
     const KeySym sym = KeySymOf(key);
     const KeyCode code = sym == NoSymbol ? 0 : Fake().CodeOf(sym);
-    if (!code) ADD_FAILURE() << "the keyboard has no key for the virtual key " << key;
+    if (!code) STEP_FAILURE() << "the keyboard has no key for the virtual key " << key;
     return code;
 }
 
@@ -577,7 +604,7 @@ void SendText(const String& text) {
         char32_t cp = 0;
         const size_t length = Utf8Decode(text, i, cp);
         if (length == 0) {
-            ADD_FAILURE() << "typed text is not UTF-8: " << text;
+            STEP_FAILURE() << "typed text is not UTF-8: " << text;
             return;
         }
         i += length;
@@ -600,7 +627,7 @@ void SendText(const String& text) {
             code = fake.Lend(sym);
         }
         if (!code) {
-            ADD_FAILURE() << "no key can type the character U+" << std::hex << static_cast<unsigned>(cp);
+            STEP_FAILURE() << "no key can type the character U+" << std::hex << static_cast<unsigned>(cp);
             continue;
         }
         const KeyCode shift = fake.CodeOf(XK_Shift_L);
@@ -651,12 +678,14 @@ const String& RealInputProblem() {
     return Fake().Problem;
 }
 
-bool AwaitWindow(TCustomForm* Form, bool Keyboard) {
+bool AwaitWindow(TCustomForm* Form, bool Keyboard, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready() || !Form) return false;
     return AwaitNothingLacking([Form, Keyboard] { return WindowLacks(Form, Keyboard); });
 }
 
-void RealKeyDown(Word Key) {
+void RealKeyDown(Word Key, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitKeysForActiveWindow();
     if (const KeyCode code = KeyCodeOf(Key)) {
@@ -666,7 +695,8 @@ void RealKeyDown(Word Key) {
     Fake().Deliver();
 }
 
-void RealKeyUp(Word Key) {
+void RealKeyUp(Word Key, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     if (const KeyCode code = KeyCodeOf(Key)) {
         Fake().Key(code, false);
@@ -675,7 +705,8 @@ void RealKeyUp(Word Key) {
     Fake().Deliver();
 }
 
-void RealKey(Word Key, TShiftState Shift) {
+void RealKey(Word Key, TShiftState Shift, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     const KeyCode code = KeyCodeOf(Key);
     if (!code) return;
@@ -683,7 +714,8 @@ void RealKey(Word Key, TShiftState Shift) {
     SendKey(code, Shift);
 }
 
-void RealKey(TWinControl* To, Word Key, TShiftState Shift) {
+void RealKey(TWinControl* To, Word Key, TShiftState Shift, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     const KeyCode code = KeyCodeOf(Key);
     if (!code) return;
@@ -691,7 +723,8 @@ void RealKey(TWinControl* To, Word Key, TShiftState Shift) {
     SendKey(code, Shift);
 }
 
-void RealKey(const TToolkitDialog& To, Word Key, TShiftState Shift) {
+void RealKey(const TToolkitDialog& To, Word Key, TShiftState Shift, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     const KeyCode code = KeyCodeOf(Key);
     if (!code) return;
@@ -699,34 +732,39 @@ void RealKey(const TToolkitDialog& To, Word Key, TShiftState Shift) {
     SendKey(code, Shift);
 }
 
-void RealType(const String& Text) {
+void RealType(const String& Text, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitKeysForActiveWindow();
     SendText(Text);
 }
 
-void RealType(TWinControl* Into, const String& Text) {
+void RealType(TWinControl* Into, const String& Text, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitKeysFor(Into);
     SendText(Text);
 }
 
-void RealType(const TToolkitDialog& Into, const String& Text) {
+void RealType(const TToolkitDialog& Into, const String& Text, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitKeysFor(Into);
     SendText(Text);
 }
 
-void RealMouseMoveOnScreen(const TPoint& At) {
+void RealMouseMoveOnScreen(const TPoint& At, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     XTestFakeMotionEvent(Fake().Dpy, -1, At.X, At.Y, CurrentTime);
     Fake().Deliver(&At);
 }
 
-void RealClickOnScreen(const TPoint& At, TMouseButton Button) {
+void RealClickOnScreen(const TPoint& At, TMouseButton Button, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     Fake().KeepApartFromLastClick(At);
-    RealMouseMoveOnScreen(At);
+    RealMouseMoveOnScreen(At, Where);
     // Let go before the program handles the press: a window the press opens gets no held button.
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), True, CurrentTime);
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), False, CurrentTime);
@@ -734,56 +772,62 @@ void RealClickOnScreen(const TPoint& At, TMouseButton Button) {
     Fake().NoteClick(At);
 }
 
-void RealDragOnScreen(const TPoint& From, const TPoint& To, TMouseButton Button) {
+void RealDragOnScreen(const TPoint& From, const TPoint& To, TMouseButton Button, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     Fake().KeepApartFromLastClick(From);
-    RealMouseMoveOnScreen(From);
+    RealMouseMoveOnScreen(From, Where);
     const unsigned mask = ButtonMaskOf(Button);
     Fake().HeldButtons |= mask;
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), True, CurrentTime);
     Fake().Deliver();
     // Each move waits until the window manager has passed the press on (the pointer stands still
     // until then).
-    for (int step = 1; step <= 4; ++step)
-        RealMouseMoveOnScreen(Point(From.X + (To.X - From.X) * step / 4, From.Y + (To.Y - From.Y) * step / 4));
+    for (int i = 1; i <= 4; ++i)
+        RealMouseMoveOnScreen(Point(From.X + (To.X - From.X) * i / 4, From.Y + (To.Y - From.Y) * i / 4), Where);
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), False, CurrentTime);
     Fake().HeldButtons &= ~mask;
     Fake().Deliver();
     Fake().NoteClick(To);
 }
 
-void RealMouseMove(TControl* Control, int X, int Y) {
+void RealMouseMove(TControl* Control, int X, int Y, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitClickOn(Control);
-    RealMouseMoveOnScreen(Control->ClientToScreen(Point(X, Y)));
+    RealMouseMoveOnScreen(Control->ClientToScreen(Point(X, Y)), Where);
 }
 
-void RealClick(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift) {
+void RealClick(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitClickOn(Control);
     THeldModifiers held(Shift);
-    RealClickOnScreen(Control->ClientToScreen(Point(X, Y)), Button);
+    RealClickOnScreen(Control->ClientToScreen(Point(X, Y)), Button, Where);
 }
 
-void RealClick(TControl* Control) {
-    RealClick(Control, Control->ClientWidth() / 2, Control->ClientHeight() / 2);
+void RealClick(TControl* Control, TStepPlace Where) {
+    RealClick(Control, Control->ClientWidth() / 2, Control->ClientHeight() / 2, mbLeft, TShiftState(), Where);
 }
 
-bool RealClickToFocus(TWinControl* Control) {
-    RealClick(Control);
+bool RealClickToFocus(TWinControl* Control, TStepPlace Where) {
+    const TStep step(Where);
+    RealClick(Control, Where);
     // The click has been handled: a box without the focus now had it taken by a list the program
     // had open, which the click closed. The user clicks again.
-    if (!HasFocus(Control)) RealClick(Control);
-    return Await(Named(Control) + " to have the focus after a click on it", [Control] { return HasFocus(Control); });
+    if (!HasFocus(Control)) RealClick(Control, Where);
+    return Await(Named(Control) + " to have the focus after a click on it", [Control] { return HasFocus(Control); },
+                 WalkDeadlineMs, Where);
 }
 
-void RealDblClick(TControl* Control, int X, int Y) {
+void RealDblClick(TControl* Control, int X, int Y, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitClickOn(Control);
     // Both clicks well within the double-click time: the program handles each press as it comes.
     const TPoint at = Control->ClientToScreen(Point(X, Y));
     Fake().KeepApartFromLastClick(at);
-    RealMouseMoveOnScreen(at);
+    RealMouseMoveOnScreen(at, Where);
     Display* dpy = Fake().Dpy;
     for (int i = 0; i < 2; ++i) {
         XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
@@ -793,31 +837,62 @@ void RealDblClick(TControl* Control, int X, int Y) {
     Fake().NoteClick(at);
 }
 
-void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseButton Button) {
+void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseButton Button, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitClickOn(Control);
-    RealDragOnScreen(Control->ClientToScreen(From), Control->ClientToScreen(To), Button);
+    RealDragOnScreen(Control->ClientToScreen(From), Control->ClientToScreen(To), Button, Where);
 }
 
-void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button) {
+void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     AwaitClickOn(Control);
     const TPoint at = Control->ClientToScreen(Point(X, Y));
     Fake().KeepApartFromLastClick(at);
-    RealMouseMoveOnScreen(at);
+    RealMouseMoveOnScreen(at, Where);
     Fake().HeldButtons |= ButtonMaskOf(Button);
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), True, CurrentTime);
     Fake().Deliver();
-    Await("the program to take the mouse button's press on " + Named(Control),
+    AwaitForStep("the program to take the mouse button's press on " + Named(Control),
           [Button] { return GetKeyState(VirtualKeyOf(Button)) < 0; });
 }
 
-void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button) {
+void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button, TStepPlace Where) {
+    const TStep step(Where);
     if (!Ready()) return;
     const TPoint at = Control->ClientToScreen(Point(X, Y));
-    RealMouseMoveOnScreen(at);
+    RealMouseMoveOnScreen(at, Where);
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), False, CurrentTime);
     Fake().HeldButtons &= ~ButtonMaskOf(Button);
     Fake().Deliver();
     Fake().NoteClick(at);
+}
+
+bool AwaitScreenAtRest() {
+    Application()->ProcessMessages();
+    if (!Ready()) return false;
+    Display* dpy = Fake().Dpy;
+    const int screen = DefaultScreen(dpy);
+    const auto grab = [&] {
+        std::vector<char> pixels;
+        if (XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(DisplayWidth(dpy, screen)),
+                                      static_cast<unsigned>(DisplayHeight(dpy, screen)), AllPlanes, ZPixmap)) {
+            pixels.assign(image->data, image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
+            XDestroyImage(image);
+        }
+        return pixels;
+    };
+    std::vector<char> last;
+    // At most a few seconds: a caret that blinks or a clock that ticks never rests, and a picture
+    // is there to be looked at, not checked.
+    return WaitFor(
+        [&] {
+            SyncWithWindowSystem();
+            std::vector<char> now = grab();
+            const bool same = !now.empty() && now == last;
+            last = std::move(now);
+            return same;
+        },
+        5000);
 }

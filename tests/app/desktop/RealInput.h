@@ -26,7 +26,12 @@
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
 
+#include <source_location>
+
 class TCustomForm;
+
+// Each call below fails at the caller's line (Where) when what it waits for does not come.
+using TStepPlace = std::source_location;
 
 // True when the display takes fake input (the XTEST extension is there); false, with the reason
 // in RealInputProblem, otherwise.
@@ -36,45 +41,55 @@ const String& RealInputProblem();
 // Waits until the form's window shows where the program shows it (the window manager has put it
 // there and the program knows where) and, with Keyboard, until it is the window the program made
 // active and holds the keyboard's focus. Fails naming what did not come; returns whether it came.
-bool AwaitWindow(TCustomForm* Form, bool Keyboard = true);
+bool AwaitWindow(TCustomForm* Form, bool Keyboard = true, TStepPlace Where = TStepPlace::current());
 
 // A key pressed and released with the modifiers held (Shift, Ctrl, Alt): a virtual-key code as
 // the program names keys (VK_RETURN, VK_F4, 'F' for the F key). Without a control it goes to the
 // active window; with one, once that control has the focus in its window.
-void RealKey(Word Key, TShiftState Shift = TShiftState());
-void RealKey(TWinControl* To, Word Key, TShiftState Shift = TShiftState());
-void RealKey(const TToolkitDialog& To, Word Key, TShiftState Shift = TShiftState());
+void RealKey(Word Key, TShiftState Shift = TShiftState(), TStepPlace Where = TStepPlace::current());
+void RealKey(TWinControl* To, Word Key, TShiftState Shift = TShiftState(),
+             TStepPlace Where = TStepPlace::current());
+void RealKey(const TToolkitDialog& To, Word Key, TShiftState Shift = TShiftState(),
+             TStepPlace Where = TStepPlace::current());
 // A key pressed and held, or let go (as a user holds Alt or Shift across other keys).
-void RealKeyDown(Word Key);
-void RealKeyUp(Word Key);
+void RealKeyDown(Word Key, TStepPlace Where = TStepPlace::current());
+void RealKeyUp(Word Key, TStepPlace Where = TStepPlace::current());
 
 // Text typed key by key: letters, digits, punctuation, the decimal point, and characters the
 // keyboard has no key for (Chinese) through a spare key given that character for the press, as
 // input tools do. "\n" is Enter, "\t" Tab. Without a control it goes to the active window; with
 // one, once that control has the focus in its window; with a toolkit dialog, once the dialog's
 // window holds the keyboard.
-void RealType(const String& Text);
-void RealType(TWinControl* Into, const String& Text);
-void RealType(const TToolkitDialog& Into, const String& Text);
+void RealType(const String& Text, TStepPlace Where = TStepPlace::current());
+void RealType(TWinControl* Into, const String& Text, TStepPlace Where = TStepPlace::current());
+void RealType(const TToolkitDialog& Into, const String& Text, TStepPlace Where = TStepPlace::current());
 
 // The mouse moved to a point of the control (client coordinates), and clicked or pressed there.
-void RealMouseMove(TControl* Control, int X, int Y);
-void RealClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
-               TShiftState Shift = TShiftState());
-void RealDblClick(TControl* Control, int X, int Y);
+void RealMouseMove(TControl* Control, int X, int Y, TStepPlace Where = TStepPlace::current());
+void RealClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = TShiftState(),
+               TStepPlace Where = TStepPlace::current());
+void RealDblClick(TControl* Control, int X, int Y, TStepPlace Where = TStepPlace::current());
 // The button pressed (and held) or let go at a point of the control.
-void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
-void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft);
+void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
+                   TStepPlace Where = TStepPlace::current());
+void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
+                 TStepPlace Where = TStepPlace::current());
 // A click in the middle of the control.
-void RealClick(TControl* Control);
+void RealClick(TControl* Control, TStepPlace Where = TStepPlace::current());
 // A click in the middle of a box, then the wait until it has the focus; a click that only closed
 // a list the program had open (a combo box's completion list) is given again, as a user clicks
 // again. False, with a failure, when the box never took the focus.
-bool RealClickToFocus(TWinControl* Control);
+bool RealClickToFocus(TWinControl* Control, TStepPlace Where = TStepPlace::current());
 // The button pressed at From and let go at To (both client points of the control), the mouse
 // moved between them in a few steps.
-void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseButton Button = mbLeft);
+void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseButton Button = mbLeft,
+              TStepPlace Where = TStepPlace::current());
 // The same at screen points, on whatever shows there (nothing is waited for first).
-void RealMouseMoveOnScreen(const TPoint& At);
-void RealClickOnScreen(const TPoint& At, TMouseButton Button = mbLeft);
-void RealDragOnScreen(const TPoint& From, const TPoint& To, TMouseButton Button = mbLeft);
+void RealMouseMoveOnScreen(const TPoint& At, TStepPlace Where = TStepPlace::current());
+void RealClickOnScreen(const TPoint& At, TMouseButton Button = mbLeft, TStepPlace Where = TStepPlace::current());
+void RealDragOnScreen(const TPoint& From, const TPoint& To, TMouseButton Button = mbLeft,
+                      TStepPlace Where = TStepPlace::current());
+
+// Waits until the screen stops changing (the program and the window manager have drawn what the
+// steps before changed), before a picture of it is taken; true once it rests.
+bool AwaitScreenAtRest();

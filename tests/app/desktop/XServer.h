@@ -6,6 +6,7 @@
 #include "rtl/Types.h"
 
 #include <functional>
+#include <source_location>
 #include <vector>
 
 // True when the display and its window manager run (started on the first call); false, with
@@ -30,9 +31,10 @@ constexpr int WalkDeadlineMs = 30000;
 
 // Lets the program handle its messages until the condition holds (at most the time given).
 bool WaitFor(const std::function<bool()>& condition, int ms = WalkDeadlineMs);
-// The same for what a walk cannot go on without: the test fails with "waited 30 s for <what>"
-// when it does not come. Returns whether it came.
-bool Await(const String& what, const std::function<bool()>& condition, int ms = WalkDeadlineMs);
+// The same for what a walk cannot go on without: the test fails at the caller's line with
+// "waited 30 s for <what>" when it does not come. Returns whether it came.
+bool Await(const String& what, const std::function<bool()>& condition, int ms = WalkDeadlineMs,
+           std::source_location where = std::source_location::current());
 // Lets the program handle its messages for the time given (a pause, never a wait for something:
 // wait for that with WaitFor or Await).
 void Settle(int ms = 150);
