@@ -68,10 +68,7 @@ TEST_F(RealInputOnScreen, AShortcutKeyReachesTheWindowsActionOnce) {
     First->SetFocus();
     ASSERT_TRUE(WaitFor([this] { return First->Focused(); }));
     RealKey('F', TShiftState{ssCtrl});
-    // On a busy machine the window may take the key later than the press returns.
-    EXPECT_TRUE(WaitFor([this] { return Finds > 0; }));
-    Settle(100);
-    EXPECT_EQ(Finds, 1);
+    EXPECT_EQ(Finds, 1); // the key has been handled when the press returns
     EXPECT_EQ(First->Text(), "") << "the shortcut types nothing";
 }
 
