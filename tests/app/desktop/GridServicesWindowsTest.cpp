@@ -134,7 +134,7 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
             SaveScreenAsPng(ScreenshotFolder() + "excel_missing.png");
             return true;
         },
-        "确定");
+        "确定", WalkDeadlineMs);
     const String file = dmData->ExportGridToExcel(list.Grid, "小区资料统计列表");
     Interaction::SetResponder(responder);
     EXPECT_TRUE(FileExists(file));

@@ -300,7 +300,7 @@ struct TFakeInput {
     // taken in by the window manager, and its frame where the program has it (a window the
     // program moves once it learns the frame's widths stands still again).
     String NotPlaced(TCustomForm* form) const {
-        if (!form->Visible()) return "shown";
+        if (!form->Showing()) return "shown";
         const Window w = WindowOf(form);
         if (w == None) return "given a window";
         XWindowAttributes a;
@@ -682,6 +682,45 @@ bool AwaitWindow(TCustomForm* Form, bool Keyboard, TStepPlace Where) {
     const TStep step(Where);
     if (!Ready() || !Form) return false;
     return AwaitNothingLacking([Form, Keyboard] { return WindowLacks(Form, Keyboard); });
+}
+
+bool PopupShown() {
+    if (!Ready()) return false;
+    // Asked of the display alone: handling the program's events here could open the menu inside
+    // the caller (a timer's tick waiting for it).
+    Display* dpy = Fake().Dpy;
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) return false;
+    bool shown = false;
+    for (unsigned int i = 0; i < count && !shown; ++i) {
+        XWindowAttributes a;
+        shown = XGetWindowAttributes(dpy, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+                Fake().OwnedByUs(children[i]) == 1;
+    }
+    if (children) XFree(children);
+    if (!shown) return false;
+    // A hint window shows without taking anything; an open menu or list holds the mouse.
+    const int grab = XGrabPointer(dpy, DefaultRootWindow(dpy), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                                  CurrentTime);
+    if (grab == GrabSuccess) XUngrabPointer(dpy, CurrentTime);
+    XSync(dpy, False);
+    return grab == AlreadyGrabbed;
+}
+
+bool AwaitWindowsPlaced(TStepPlace Where) {
+    if (!Ready()) return false;
+    const TStep step(Where);
+    return AwaitNothingLacking([] {
+        for (int i = 0; i < Screen()->FormCount(); ++i) {
+            TCustomForm* form = Screen()->Forms(i);
+            if (!form->Showing() || !Fake().OnTheDisplay(form)) continue;
+            const String missing = Fake().NotPlaced(form);
+            if (!missing.empty()) return Named(form) + " to be " + missing;
+        }
+        return String();
+    });
 }
 
 void RealKeyDown(Word Key, TStepPlace Where) {

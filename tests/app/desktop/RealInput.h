@@ -43,6 +43,15 @@ const String& RealInputProblem();
 // active and holds the keyboard's focus. Fails naming what did not come; returns whether it came.
 bool AwaitWindow(TCustomForm* Form, bool Keyboard = true, TStepPlace Where = TStepPlace::current());
 
+// Whether a menu or drop-down list of the program is open: a window of its own that the window
+// manager does not frame is on the screen, and the program holds the mouse (as an open menu does;
+// a hint does not). Handles none of the program's events.
+bool PopupShown();
+
+// Waits until every window the program shows stands where the program shows it (after windows
+// were shown, moved, floated or docked). Fails naming the first that does not.
+bool AwaitWindowsPlaced(TStepPlace Where = TStepPlace::current());
+
 // A key pressed and released with the modifiers held (Shift, Ctrl, Alt): a virtual-key code as
 // the program names keys (VK_RETURN, VK_F4, 'F' for the F key). Without a control it goes to the
 // active window; with one, once that control has the focus in its window.

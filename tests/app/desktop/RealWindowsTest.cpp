@@ -195,7 +195,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
                 EXPECT_TRUE(DialogOf(shown.WindowId, HexId(loginId)));
                 return true;
             },
-            "确定");
+            "确定", WalkDeadlineMs);
         login->cbbOperName->SetText("admin");
         login->edtPassWord->SetText("wrong");
         login->btnOk->Click();
@@ -217,7 +217,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
             EXPECT_TRUE(DialogOf(shown.WindowId, HexId(FrmMain)));
             return true;
         },
-        "确定");
+        "确定", WalkDeadlineMs);
     ShowMess(CannotOpenMessage(MakerWebAddress), 2);
     Interaction::SetResponder(responder);
     EXPECT_TRUE(toldOverMain);
@@ -252,7 +252,7 @@ TEST_F(RealWindows, MessageBoxesHaveChineseButtons) {
             SaveScreenAsPng(ScreenshotFolder() + "question.png");
             return true;
         },
-        "否");
+        "否", WalkDeadlineMs);
     EXPECT_EQ(ShowMess(ExitQuestion(), 1), 2);
     WatchToolkitDialog(
         [&](const TToolkitDialog& shown) {
@@ -260,7 +260,7 @@ TEST_F(RealWindows, MessageBoxesHaveChineseButtons) {
             SaveScreenAsPng(ScreenshotFolder() + "information.png");
             return true;
         },
-        "确定");
+        "确定", WalkDeadlineMs);
     ShowMess("用户名或密码不正确，请重新输入！", 0);
     Interaction::SetResponder(responder);
     EXPECT_EQ(question.Title, "系统提示");
@@ -297,7 +297,7 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
             SaveScreenAsPng(ScreenshotFolder() + "recovery.png");
             return true;
         },
-        "取消");
+        "取消", WalkDeadlineMs);
     EXPECT_FALSE(StartOrvanta()); // no database: the recovery dialog, cancelled
     Interaction::SetResponder(responder);
     setenv("HOME", previousHome.c_str(), 1);

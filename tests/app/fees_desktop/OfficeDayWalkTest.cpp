@@ -98,7 +98,7 @@ TEST_F(OfficeDay, ANewParkingSpaceClosesItsDialogWhenSaved) {
 }
 
 // The same in the dialog's own modal loop, as the program runs it without a test's responder: a
-// click on 确定 saves the space and the dialog is gone.
+// click on 确定 saves the space and the dialog is gone (within the walks' deadline).
 TEST_F(OfficeDay, ANewParkingSpaceInTheRealLoop) {
     StartSeeded();
     if (HasFatalFailure()) return;
@@ -116,7 +116,7 @@ TEST_F(OfficeDay, ANewParkingSpaceInTheRealLoop) {
                 dialog->edtCode->SetFocus();
                 SimulateTyping(dialog->edtCode, "C201");
                 SimulateClick(dialog->Button1, 10, 10);
-            } else if (step > 6) {
+            } else if (step > WalkDeadlineMs / 400) {
                 stuck = true;
                 WalkShot("day_space_stuck");
                 dialog->SetModalResult(mrCancel);
