@@ -25,8 +25,8 @@
 
 // Xlib's type Screen takes another name here: the platform's Screen() is the program's screen.
 #define Screen XlibScreen
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -167,7 +167,8 @@ struct TFakeInput {
         char keys[32] = {};
         XQueryKeymap(Dpy, keys);
         for (int code = 0; code < 256; ++code)
-            if ((keys[code / 8] >> (code % 8) & 1) && !HeldKeys.count(static_cast<KeyCode>(code))) return false;
+            if ((keys[code / 8] >> (code % 8) & 1) && !HeldKeys.count(static_cast<KeyCode>(code)))
+                return false;
         return true;
     }
 
@@ -176,8 +177,8 @@ struct TFakeInput {
     void Deliver(const TPoint* at = nullptr) {
         XSync(Dpy, False);
         AwaitForStep("the display to hand on the keys and clicks sent (a key or button still down, or the "
-              "pointer not yet moved)",
-              [this, at] { return HandedOn(at); });
+                     "pointer not yet moved)",
+                     [this, at] { return HandedOn(at); });
         AwaitProgram();
         Application()->ProcessMessages();
     }
@@ -232,15 +233,18 @@ struct TFakeInput {
         }
         long ping = Ping(target);
         int looks = 0;
-        AwaitForStep("the program to handle the keys and clicks the display handed it (it did not answer a ping)", [&] {
-            ReadAnswers();
-            if (Answered.erase(ping)) return true;
-            // A window closed meanwhile answers nothing: the ping goes to another one.
-            XWindowAttributes a;
-            if (++looks % 50 == 0 && !XGetWindowAttributes(Dpy, target, &a) && (target = PingTarget()) != None)
-                ping = Ping(target);
-            return target == None;
-        });
+        AwaitForStep(
+            "the program to handle the keys and clicks the display handed it (it did not answer a ping)",
+            [&] {
+                ReadAnswers();
+                if (Answered.erase(ping)) return true;
+                // A window closed meanwhile answers nothing: the ping goes to another one.
+                XWindowAttributes a;
+                if (++looks % 50 == 0 && !XGetWindowAttributes(Dpy, target, &a) &&
+                    (target = PingTarget()) != None)
+                    ping = Ping(target);
+                return target == None;
+            });
     }
 
     // ---------------------------------------------------------------------------------------
@@ -309,10 +313,12 @@ struct TFakeInput {
         if (!a.override_redirect && !HasProperty(w, StateAtom)) return "taken in by the window manager";
         int x = 0, y = 0;
         Window child = None;
-        if (!XTranslateCoordinates(Dpy, w, DefaultRootWindow(Dpy), 0, 0, &x, &y, &child)) return "shown on the screen";
+        if (!XTranslateCoordinates(Dpy, w, DefaultRootWindow(Dpy), 0, 0, &x, &y, &child))
+            return "shown on the screen";
         const std::vector<long> e = FrameExtents(w);
-        const TRect real = Bounds(x - static_cast<int>(e[0]), y - static_cast<int>(e[2]),
-                                  a.width + static_cast<int>(e[0] + e[1]), a.height + static_cast<int>(e[2] + e[3]));
+        const TRect real =
+            Bounds(x - static_cast<int>(e[0]), y - static_cast<int>(e[2]),
+                   a.width + static_cast<int>(e[0] + e[1]), a.height + static_cast<int>(e[2] + e[3]));
         const TRect shown = ShownFrameRect(form);
         if (real.Left != shown.Left || real.Top != shown.Top || real.Right != shown.Right ||
             real.Bottom != shown.Bottom)
@@ -353,12 +359,13 @@ struct TFakeInput {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(Dpy, w, PidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
-                Success ||
+        if (XGetWindowProperty(Dpy, w, PidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) != Success ||
             !data)
             return -1; // says nothing
-        const bool ours = count == 1 && format == 32 &&
-                          *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(getpid());
+        const bool ours =
+            count == 1 && format == 32 &&
+            *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(getpid());
         XFree(data);
         return count == 1 ? ours : -1;
     }
@@ -382,7 +389,8 @@ struct TFakeInput {
         for (Window w = Focus(); w != None && w != PointerRoot && w != root; w = Parent(w)) {
             if (w == active) {
                 const String missing = NotPlaced(activeForm);
-                return missing.empty() ? String() : "the window \"" + activeForm->Caption() + "\" to be " + missing;
+                return missing.empty() ? String()
+                                       : "the window \"" + activeForm->Caption() + "\" to be " + missing;
             }
             if (std::find(forms.begin(), forms.end(), w) != forms.end())
                 return active == None || !TakesTheKeyboard(activeForm) ? String() : holding;
@@ -423,7 +431,9 @@ struct TFakeInput {
         const auto gap = std::chrono::milliseconds(GetDoubleClickTime() + 50);
         const auto since = std::chrono::steady_clock::now() - LastClickAt;
         if (std::abs(at.X - LastClickPoint.X) <= 8 && std::abs(at.Y - LastClickPoint.Y) <= 8 && since < gap)
-            Settle(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(gap - since).count()) + 1);
+            Settle(
+                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(gap - since).count()) +
+                1);
     }
     void NoteClick(const TPoint& at) {
         LastClickAt = std::chrono::steady_clock::now();
@@ -494,7 +504,8 @@ bool AwaitKeysFor(TWinControl* control) {
 bool AwaitKeysFor(const TToolkitDialog& dialog) {
     const Window w = dialog.WindowId.empty() ? None : static_cast<Window>(std::stoull(dialog.WindowId));
     return AwaitNothingLacking([w, &dialog] {
-        return w != None && Fake().KeyboardIn(w) ? String() : "the dialog \"" + dialog.Title + "\" to hold the keyboard";
+        return w != None && Fake().KeyboardIn(w) ? String()
+                                                 : "the dialog \"" + dialog.Title + "\" to hold the keyboard";
     });
 }
 
@@ -696,14 +707,14 @@ bool PopupShown() {
     bool shown = false;
     for (unsigned int i = 0; i < count && !shown; ++i) {
         XWindowAttributes a;
-        shown = XGetWindowAttributes(dpy, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
-                Fake().OwnedByUs(children[i]) == 1;
+        shown = XGetWindowAttributes(dpy, children[i], &a) && a.override_redirect &&
+                a.map_state == IsViewable && Fake().OwnedByUs(children[i]) == 1;
     }
     if (children) XFree(children);
     if (!shown) return false;
     // A hint window shows without taking anything; an open menu or list holds the mouse.
-    const int grab = XGrabPointer(dpy, DefaultRootWindow(dpy), False, 0, GrabModeAsync, GrabModeAsync, None, None,
-                                  CurrentTime);
+    const int grab = XGrabPointer(dpy, DefaultRootWindow(dpy), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                  None, CurrentTime);
     if (grab == GrabSuccess) XUngrabPointer(dpy, CurrentTime);
     XSync(dpy, False);
     return grab == AlreadyGrabbed;
@@ -823,7 +834,8 @@ void RealDragOnScreen(const TPoint& From, const TPoint& To, TMouseButton Button,
     // Each move waits until the window manager has passed the press on (the pointer stands still
     // until then).
     for (int i = 1; i <= 4; ++i)
-        RealMouseMoveOnScreen(Point(From.X + (To.X - From.X) * i / 4, From.Y + (To.Y - From.Y) * i / 4), Where);
+        RealMouseMoveOnScreen(Point(From.X + (To.X - From.X) * i / 4, From.Y + (To.Y - From.Y) * i / 4),
+                              Where);
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), False, CurrentTime);
     Fake().HeldButtons &= ~mask;
     Fake().Deliver();
@@ -855,8 +867,9 @@ bool RealClickToFocus(TWinControl* Control, TStepPlace Where) {
     // The click has been handled: a box without the focus now had it taken by a list the program
     // had open, which the click closed. The user clicks again.
     if (!HasFocus(Control)) RealClick(Control, Where);
-    return Await(Named(Control) + " to have the focus after a click on it", [Control] { return HasFocus(Control); },
-                 WalkDeadlineMs, Where);
+    return Await(
+        Named(Control) + " to have the focus after a click on it", [Control] { return HasFocus(Control); },
+        WalkDeadlineMs, Where);
 }
 
 void RealDblClick(TControl* Control, int X, int Y, TStepPlace Where) {
@@ -876,7 +889,8 @@ void RealDblClick(TControl* Control, int X, int Y, TStepPlace Where) {
     Fake().NoteClick(at);
 }
 
-void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseButton Button, TStepPlace Where) {
+void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseButton Button,
+              TStepPlace Where) {
     const TStep step(Where);
     if (!Ready()) return;
     AwaitClickOn(Control);
@@ -894,7 +908,7 @@ void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button, TStepPl
     XTestFakeButtonEvent(Fake().Dpy, ButtonOf(Button), True, CurrentTime);
     Fake().Deliver();
     AwaitForStep("the program to take the mouse button's press on " + Named(Control),
-          [Button] { return GetKeyState(VirtualKeyOf(Button)) < 0; });
+                 [Button] { return GetKeyState(VirtualKeyOf(Button)) < 0; });
 }
 
 void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button, TStepPlace Where) {
@@ -915,9 +929,11 @@ bool AwaitScreenAtRest() {
     const int screen = DefaultScreen(dpy);
     const auto grab = [&] {
         std::vector<char> pixels;
-        if (XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(DisplayWidth(dpy, screen)),
-                                      static_cast<unsigned>(DisplayHeight(dpy, screen)), AllPlanes, ZPixmap)) {
-            pixels.assign(image->data, image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
+        if (XImage* image =
+                XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(DisplayWidth(dpy, screen)),
+                          static_cast<unsigned>(DisplayHeight(dpy, screen)), AllPlanes, ZPixmap)) {
+            pixels.assign(image->data,
+                          image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
             XDestroyImage(image);
         }
         return pixels;

@@ -75,8 +75,8 @@ void RealType(const TToolkitDialog& Into, const String& Text, TStepPlace Where =
 
 // The mouse moved to a point of the control (client coordinates), and clicked or pressed there.
 void RealMouseMove(TControl* Control, int X, int Y, TStepPlace Where = TStepPlace::current());
-void RealClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = TShiftState(),
-               TStepPlace Where = TStepPlace::current());
+void RealClick(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
+               TShiftState Shift = TShiftState(), TStepPlace Where = TStepPlace::current());
 void RealDblClick(TControl* Control, int X, int Y, TStepPlace Where = TStepPlace::current());
 // The button pressed (and held) or let go at a point of the control.
 void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
@@ -95,7 +95,8 @@ void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseBut
               TStepPlace Where = TStepPlace::current());
 // The same at screen points, on whatever shows there (nothing is waited for first).
 void RealMouseMoveOnScreen(const TPoint& At, TStepPlace Where = TStepPlace::current());
-void RealClickOnScreen(const TPoint& At, TMouseButton Button = mbLeft, TStepPlace Where = TStepPlace::current());
+void RealClickOnScreen(const TPoint& At, TMouseButton Button = mbLeft,
+                       TStepPlace Where = TStepPlace::current());
 void RealDragOnScreen(const TPoint& From, const TPoint& To, TMouseButton Button = mbLeft,
                       TStepPlace Where = TStepPlace::current());
 
