@@ -27,11 +27,7 @@ protected:
         Picker->SetParent(Form.get());
         Picker->SetBounds(20, 40, 186, 24);
         Form->Show();
-        ASSERT_TRUE(WaitFor([this] {
-            return XProp(WindowSystemId(Form.get()), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") !=
-                   String::npos;
-        }));
-        ASSERT_TRUE(WaitFor([this] { return Form->Active(); }));
+        ASSERT_TRUE(AwaitWindow(Form.get()));
     }
     void TearDown() override { Form.reset(); }
 

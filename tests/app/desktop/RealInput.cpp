@@ -480,14 +480,29 @@ String WindowLacks(TCustomForm* form, bool keyboard) {
 }
 
 // Waits until lacks() says nothing is missing; fails with the last thing missing.
+// Once nothing lacks, the program handles what the display told it until then (the focus it gave
+// a window, a window placed) and is asked again: a window's activation still on its way could
+// change what the program holds active.
 bool AwaitNothingLacking(const std::function<String()>& lacks) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WalkDeadlineMs);
+    const auto left = [&end] {
+        return static_cast<int>(std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                   .count()));
+    };
     String missing;
-    const bool came = WaitFor([&] {
+    const auto nothingLacks = [&] {
         missing = lacks();
         return missing.empty();
-    });
-    if (!came) STEP_FAILURE() << "waited " << WalkDeadlineMs / 1000 << " s for " << missing;
-    return came;
+    };
+    for (;;) {
+        if (!WaitFor(nothingLacks, left())) break;
+        Fake().AwaitProgram();
+        if (nothingLacks()) return true;
+        if (left() == 0) break;
+    }
+    STEP_FAILURE() << "waited " << WalkDeadlineMs / 1000 << " s for " << missing;
+    return false;
 }
 
 // Keys for the control go once it has the focus in its window, which holds the keyboard.
