@@ -125,6 +125,17 @@ TScriptedResponder& TScriptedResponder::Form(std::function<int(TCustomForm*)> Ha
     return Add(std::move(a));
 }
 
+namespace {
+std::function<void(TCustomForm*)>& FormArrival() {
+    static std::function<void(TCustomForm*)> arrival;
+    return arrival;
+}
+} // namespace
+
+void TScriptedResponder::SetFormArrival(std::function<void(TCustomForm*)> Arrival) {
+    FormArrival() = std::move(Arrival);
+}
+
 void TScriptedResponder::Clear() {
     FAnswers.clear();
     FRequests.clear();
@@ -137,6 +148,11 @@ TInteractionAnswer TScriptedResponder::Respond(const TInteractionRequest& Reques
                                 (Request.Text.empty() ? Request.Caption : Request.Text) + "\"");
     TInteractionAnswer a = std::move(FAnswers.front());
     FAnswers.pop_front();
+    if (a.FormHandler && Request.Kind == TInteractionKind::ModalForm && FormArrival())
+        a.FormHandler = [handler = std::move(a.FormHandler), arrival = FormArrival()](TCustomForm* form) {
+            arrival(form);
+            return handler(form);
+        };
     return a;
 }
 

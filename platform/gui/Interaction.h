@@ -140,6 +140,10 @@ public:
     TScriptedResponder& MenuItem(const String& CaptionPath);
     // A modal form played by the handler.
     TScriptedResponder& Form(std::function<int(TCustomForm* Form)> Handler);
+    // What every scripted responder does with a modal form before its handler plays it, for the
+    // whole program (none at first): the tests on a real display wait there until the window
+    // shows where it stands and holds the keyboard, as a user waits before typing into it.
+    static void SetFormArrival(std::function<void(TCustomForm* Form)> Arrival);
 
     const std::vector<TInteractionRequest>& Requests() const { return FRequests; }
     int Pending() const { return static_cast<int>(FAnswers.size()); }

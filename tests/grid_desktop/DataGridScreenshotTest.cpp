@@ -2,6 +2,7 @@
 // by the test), its pictures read back from the screen and kept in ScreenshotFolder() to be
 // looked at: the current row on the first column with row numbers, a money column too narrow for
 // its total, the editor open on a money cell, and the find dialog.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../grid/DBGridGxFixture.h"
 
@@ -80,7 +81,7 @@ struct DataGridOnScreenTest : DbTest {
         Form->Show();
         ASSERT_TRUE(WaitFor([this] { return Form->Active(); }));
         Grid->SetFocus();
-        Settle();
+        AwaitWindowsPlaced();
     }
     void TearDown() override {
         if (TDBGridGxFindDlg* d = GridFindDialog()) d->Hide();
@@ -88,7 +89,7 @@ struct DataGridOnScreenTest : DbTest {
         Q.reset();
     }
     void Shot(TControl* Control, const char* Name) {
-        Settle(300);
+        AwaitScreenAtRest();
         TBitmap b;
         ASSERT_TRUE(GrabControlFromScreen(Control, b));
         SaveBitmapAsPng(b, ScreenshotFolder() + Name);

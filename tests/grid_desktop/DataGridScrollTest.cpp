@@ -2,6 +2,7 @@
 // test): a short scroll moves the rows already painted and repaints only what changed, which must
 // leave on the screen what a fresh paint of the same state shows, the current row's highlight and
 // indicator included. A picture is kept in ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../grid/DBGridGxFixture.h"
 #include "../grid/GridListScene.h"
@@ -50,7 +51,7 @@ struct DataGridScrollOnScreenTest : DbTest {
         Form->Show();
         ASSERT_TRUE(WaitFor([this] { return Form->Active(); }));
         Grid->SetFocus();
-        Settle();
+        AwaitWindowsPlaced();
     }
     void TearDown() override {
         Form.reset();
@@ -76,7 +77,7 @@ TEST_F(DataGridScrollOnScreenTest, ScrolledRowsMatchAFreshPaint) {
             int pos = 0;
             Grid->Scroll(sbVertical, s.Code, pos);
         }
-        Settle(50);
+        AwaitScreenAtRest();
         TBitmap screen, fresh;
         ASSERT_TRUE(GrabControlFromScreen(Grid, screen));
         GrabControl(Grid, fresh);

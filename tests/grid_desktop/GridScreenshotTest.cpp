@@ -2,6 +2,7 @@
 // read back from the screen and kept in ScreenshotFolder() to be looked at: scrolled to row 50
 // while a column is sized, and scrolled by moving painted pixels, which must leave what a fresh
 // paint of the same state shows.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../grid/GridListScene.h"
 
@@ -19,7 +20,7 @@ struct GridOnScreenTest : ::testing::Test {
     void Show(int Cols) {
         grid = ShowListGrid(form, Cols);
         ASSERT_TRUE(WaitFor([this] { return form.Active(); }));
-        Settle();
+        AwaitWindowsPlaced();
     }
     void SetUp() override {
         if (!Display) GTEST_SKIP() << XServerProblem();
@@ -50,7 +51,7 @@ TEST_F(GridOnScreenTest, ScrolledPixelsMatchAFreshPaint) {
         Application()->ProcessMessages();
     }
     EXPECT_EQ(grid->TopLeftCell().X, 4);
-    Settle();
+    AwaitScreenAtRest();
     TBitmap screen, fresh;
     ASSERT_TRUE(GrabControlFromScreen(grid, screen));
     GrabControl(grid, fresh);

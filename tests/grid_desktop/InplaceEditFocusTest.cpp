@@ -13,9 +13,11 @@
 #include "grid/ToolCtrlsGxListBox.h"
 #include "grid/ToolCtrlsGxMRUListBox.h"
 #include "gui/ControlPreview.h"
+#include "gui/Forms.h"
 #include "gui/PopupWindows.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
+#include "gui/WindowSystemSync.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ protected:
     }
     // The editor holds the keyboard focus and the form stays the active window.
     testing::AssertionResult EditorKeepsTheFocus(TDBGridInplaceEdit* Editor) {
-        Settle(100);
+        // What could take the focus away has come from the display and been handled.
+        SyncWithWindowSystem();
+        Application()->ProcessMessages();
         if (!ControlWindowFocused(Editor)) {
             TWinControl* f = FindFocusedControl();
             return testing::AssertionFailure()

@@ -51,8 +51,7 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
     Printer.ShowPreview();
     TPreviewFormGx* form = SharedPreviewForm();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(WaitFor([form] { return form->Visible(); }));
-    Settle(300);
+    ASSERT_TRUE(AwaitWindow(form));
     TPreviewBox* box = form->PreviewGx1;
     EXPECT_EQ(box->PageCount(), 3);
     EXPECT_EQ(form->stbMain->SimpleText(), "Page 1 of 3");
@@ -67,7 +66,7 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
     int left = box->PagePanel()->Left(),
         right = box->ClientWidth() - box->PagePanel()->Left() - box->PagePanel()->Width();
     EXPECT_LE(std::abs(left - right), 1);
-    Settle(500);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "gridprint_preview_whole.png"));
 
     form->tbtNextPage->Click();
@@ -83,14 +82,13 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
 
     // Page width: the page spans the width and scrolls vertically; Page Down scrolls.
     form->ZoomItems[zoomPageWidth]->Click();
-    Settle(300);
     EXPECT_EQ(box->ZoomIndex(), zoomPageWidth);
     EXPECT_EQ(box->PagePanel()->Left(), 8);
     EXPECT_GT(box->VertScrollBar()->Range(), box->ClientHeight());
     Word key = VK_NEXT;
     box->KeyDown(key, TShiftState{});
     EXPECT_GT(box->VertScrollBar()->Position(), 0);
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "gridprint_preview_width.png"));
     // With a page taller than the box the wheel scrolls instead of paging.
     box->DoMouseWheel(TShiftState{}, -120, TPoint{0, 0});
@@ -98,7 +96,7 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
 
     // 100 %: the page as large as it prints, to be looked at.
     form->ZoomItems[3]->Click();
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "gridprint_preview_100.png"));
 
     // A click on the page in whole-page mode zooms to 150 %, another one back.
@@ -169,16 +167,25 @@ const TToolkitDialog::TField* PdfField(const TToolkitDialog& dialog) {
     return nullptr;
 }
 
-// Whatever the program asks within two seconds (after 打印 in the print dialog) is noted in asked
-// and cancelled.
-void WatchForAnotherQuestion(bool& asked) {
-    WatchToolkitDialog(
-        [&asked](const TToolkitDialog&) {
-            asked = true;
-            SaveScreenAsPng(ScreenshotFolder() + "grid_preview_asked_again.png");
-            return false;
-        },
-        "取消", 2000);
+// Whatever the program asks from now on (after 打印 in the print dialog) is noted in asked and
+// cancelled, not shown; Interaction::SetResponder(nullptr) shows the real dialogs again.
+class TAskedAgain : public TInteractionResponder {
+public:
+    bool* Asked = nullptr;
+    TInteractionAnswer Respond(const TInteractionRequest& request) override {
+        *Asked = true;
+        TInteractionAnswer answer;
+        answer.Result = request.Kind == TInteractionKind::MessageBox   ? IDCANCEL
+                        : request.Kind == TInteractionKind::ModalForm ? static_cast<int>(mrCancel)
+                                                                       : 0;
+        return answer;
+    }
+};
+
+void NoteWhatIsAskedNext(bool& asked) {
+    static TAskedAgain recorder;
+    recorder.Asked = &asked;
+    Interaction::SetResponder(&recorder);
 }
 
 // The user puts the file into the print dialog's 输出文件 field: a click into it, Ctrl+A, the name
@@ -189,9 +196,9 @@ void TypeOutputFile(const TToolkitDialog& dialog, const String& file, String& of
     offered = field->Text;
     const TRect r = field->Screen;
     RealClickOnScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    RealKey('A', TShiftState{ssCtrl});
-    RealType(file);
-    WatchForAnotherQuestion(asked);
+    RealKey(dialog, 'A', TShiftState{ssCtrl});
+    RealType(dialog, file);
+    NoteWhatIsAskedNext(asked);
 }
 
 // On a machine without any printer queue the toolkit's print dialog still offers the PDF printer,
@@ -221,9 +228,9 @@ TEST_F(PreviewWindowTest, ThePrintDialogsOutputFileIsTheFileWritten) {
             TypeOutputFile(dialog, file, offered, asked);
             return true;
         },
-        "打印(P)");
-    RealClick(form->tbtPrint);
-    Settle(2200); // anything asked after 打印 has shown by now
+        "打印(P)", WalkDeadlineMs);
+    RealClick(form->tbtPrint); // returns once 打印 has printed, and asked what it asks
+    Interaction::SetResponder(nullptr);
     ASSERT_FALSE(printDialog.Boxes.empty());
     EXPECT_NE(printDialog.Boxes.front(), "") << "the printer box offers nothing";
     EXPECT_EQ(ExtractFileName(offered), "Rows of the test grid.pdf");
@@ -235,12 +242,11 @@ TEST_F(PreviewWindowTest, ThePrintDialogsOutputFileIsTheFileWritten) {
     WatchToolkitDialog(
         [&](const TToolkitDialog& dialog) {
             if (const TToolkitDialog::TField* field = PdfField(dialog)) offeredNext = field->Text;
-            WatchForAnotherQuestion(asked);
+            NoteWhatIsAskedNext(asked);
             return true;
         },
-        "打印(P)");
+        "打印(P)", WalkDeadlineMs);
     RealClick(form->tbtPrint);
-    Settle(2200);
     Interaction::SetResponder(responder);
     EXPECT_EQ(offeredNext, Dir.File("Rows of the test grid.pdf"));
     EXPECT_FALSE(asked) << "打印 asked where the PDF goes again";
@@ -284,9 +290,8 @@ TEST_F(PreviewWindowTest, ThePrintDialogOfAPreviewOpenedFromAModalWindowBelongsT
                 TypeOutputFile(dialog, file, offered, asked);
                 return true;
             },
-            "打印(P)");
+            "打印(P)", WalkDeadlineMs);
         RealClick(preview->tbtPrint);
-        Settle(2200);
         Interaction::SetResponder(responder);
         preview->Hide();
         return int(mrCancel);
@@ -309,7 +314,7 @@ TEST_F(PreviewWindowTest, TheSetupDialogKeepsThePreviewInFrontOfTheModalWindow) 
     form.SetBounds(100, 100, 600, 400);
     TScriptedResponder user;
     TInteractionScope scope(user);
-    String owner, previewId, modalId;
+    String owner, previewId, modalId, dialogId;
     std::vector<String> stacking;
     bool seen = false;
     user.Form([&](TCustomForm* modal) {
@@ -328,12 +333,17 @@ TEST_F(PreviewWindowTest, TheSetupDialogKeepsThePreviewInFrontOfTheModalWindow) 
         user.Form([&](TCustomForm* dialog) {
             seen = true;
             EXPECT_TRUE(WaitFor([&] { return dialog->Visible() && Managed(dialog); }));
+            dialogId = HexId(WindowSystemId(dialog));
             owner = XProp(WindowSystemId(dialog), "WM_TRANSIENT_FOR");
             SaveScreenAsPng(ScreenshotFolder() + "grid_preview_setup_dialog_over_modal.png");
             return int(mrCancel);
         });
         RealClick(preview->tbtPrinterSetupDialog);
-        Settle(500);
+        // The window manager has let the closed dialog go (and stacked the windows it leaves).
+        Await("the window manager to take the closed setup dialog away", [&] {
+            const std::vector<String> now = StackedWindows();
+            return std::find(now.begin(), now.end(), dialogId) == now.end();
+        });
         stacking = StackedWindows();
         SaveScreenAsPng(ScreenshotFolder() + "grid_preview_after_setup_dialog.png");
         preview->Hide();

@@ -3,6 +3,7 @@
 // thumbnails and outline, collapsed and expanded, searched, a page turned landscape, a page
 // inserted and deleted, saved and reopened, full screen, printed to the PDF printer. Screenshots
 // are kept in ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../platform/gui/CupsTestServer.h"
 #include "../report/vrEngineFixture.h"
@@ -34,7 +35,7 @@ TEST_F(PreviewWindowDesktop, ANewUserWalksThroughThePreviewWindow) {
     road.PrinterName = TPrinter::PdfPrinterName;
     road.PrintFile = Dir.File("收费清单打印");
     road.Shot = [](const String& name) {
-        Settle(300);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_preview_" + name + ".png")) << name;
     };
     road.WaitFor = [](const std::function<bool()>& condition, int ms) { return WaitFor(condition, ms); };

@@ -2,6 +2,7 @@
 // tests' own CUPS queues: a user opens it, switches printers, opens the printer's properties,
 // picks pages, copies, print mode and sheet, and prints to a file. Screenshots are kept in
 // ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../platform/gui/CupsTestServer.h"
 #include "TempDir.h"
@@ -38,7 +39,7 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
     user.Form([&](TCustomForm* f) {
         auto* d = static_cast<TvrPrintDialog*>(f);
         EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_opened.png"));
         d->PrintersCB->SetItemIndex(GetPrinters().IndexOf(TCupsTestServer::PaperQueue));
         d->PrintersCBClick();
@@ -50,10 +51,10 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
         d->PrintModeCBClick();
         d->PagPageSizeCB->SetItemIndex(GetPrinters().CurrentPrinter()->IndexOfPaper(DMPAPER_A3));
         d->FileCB->SetChecked(true);
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_chosen.png"));
         d->PrintModeCB->SetDroppedDown(true);
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_modes.png"));
         d->PrintModeCB->SetDroppedDown(false);
         return mrOk;
@@ -63,7 +64,7 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
         EXPECT_TRUE(WaitFor([form] { return form->Visible(); }));
         form->cbDuplex->SetItemIndex(0);
         form->cbTray->SetItemIndex(1);
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_printer_properties.png"));
         return mrOk;
     });

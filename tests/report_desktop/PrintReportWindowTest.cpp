@@ -2,6 +2,7 @@
 // through the print dialog: the PDF printer, a range of pages, two collated copies, each page
 // scaled onto A5, into a file; then opens what was printed. Screenshots of the dialog and the
 // printed pages are kept in ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../platform/gui/CupsTestServer.h"
 #include "../report/vrEngineFixture.h"
@@ -35,7 +36,7 @@ TEST_F(PrintReportWindow, ANewUserPrintsTheListThroughTheDialog) {
     user.Form([&](TCustomForm* f) {
         auto* d = static_cast<TvrPrintDialog*>(f);
         EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_list_opened.png"));
         d->PrintersCB->SetItemIndex(GetPrinters().IndexOf(TPrinter::PdfPrinterName));
         d->PrintersCBClick();
@@ -48,7 +49,7 @@ TEST_F(PrintReportWindow, ANewUserPrintsTheListThroughTheDialog) {
         d->PrintModeCBClick();
         d->PagPageSizeCB->SetItemIndex(GetPrinters().CurrentPrinter()->IndexOfPaper(DMPAPER_A5));
         d->FileCB->SetChecked(true);
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_list_chosen.png"));
         return mrOk;
     });

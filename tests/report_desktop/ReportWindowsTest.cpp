@@ -4,6 +4,7 @@
 // clicked, the form closed and opened again with its arrangement back; then the 120-row report
 // prepared with the old-style progress and cancelled in its progress window.
 // Screenshots are kept in ScreenshotFolder().
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../report/vrEngineFixture.h"
 
@@ -122,7 +123,7 @@ protected:
     }
     void TearDown() override { TRegistry::SetStorageFile(""); }
     void Shot(const String& name) {
-        Settle(200);
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + name);
     }
     TempDir dir;
@@ -135,13 +136,13 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
     TDesignerForm& d = *designer;
     d.form->Show();
     ASSERT_TRUE(WaitFor([&d] { return d.form->Active(); }));
-    Settle();
+    AwaitWindowsPlaced();
     EXPECT_EQ(d.tree->HostDockSite(), d.right);
     EXPECT_EQ(d.right->Width(), 160);
 
     // Fonts: the list near the screen bottom opens upward, the preview above the combo.
     d.fonts->SetDroppedDown(true);
-    Settle(200);
+    Await("the list of fonts to drop down", [] { return PopupShown(); });
     EXPECT_TRUE(d.fonts->ListOpensUpward());
     const TRect list = d.fonts->DroppedListRect();
     const TPoint comboTop = d.fonts->ClientToScreen(Point(0, 0));
@@ -154,7 +155,6 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
     d.fonts->ChooseListEntry(3);
     d.fonts->SetDroppedDown(true);
     d.fonts->ChooseListEntry(d.fonts->Items()->IndexOf(second));
-    Settle();
     EXPECT_EQ(d.fonts->LastMRUIndex(), 1);
     EXPECT_EQ(d.fonts->Items()->Strings(0), second);
     EXPECT_EQ(d.fonts->Items()->Strings(1), first);
@@ -162,14 +162,14 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
 
     // The tool window by its grabber from the right to the left.
     SimulateDockDrag(d.tree, d.left->ClientToScreen(Point(d.left->Width() / 2, 80)));
-    Settle();
+    AwaitWindowsPlaced();
     EXPECT_EQ(d.tree->HostDockSite(), d.left);
     EXPECT_EQ(d.left->Width(), 160);
     EXPECT_EQ(d.right->Width(), 0);
     // The tool bar by its grip out of the control bar: it floats.
     const TPoint away = d.form->ClientToScreen(Point(420, 160));
     SimulateDockDrag(d.toolBar, away);
-    Settle();
+    AwaitWindowsPlaced();
     ASSERT_NE(d.toolBar->FloatHost(), nullptr);
     EXPECT_TRUE(d.toolBar->FloatHost()->Visible());
     Shot("report_docked_and_floating.png");
@@ -190,7 +190,7 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
         d.Save(settings.get());
     }
     designer.reset();
-    Settle();
+    Application()->ProcessMessages(); // the closed windows' deferred work done
     designer = std::make_unique<TDesignerForm>(top);
     TDesignerForm& again = *designer;
     again.form->Show();
@@ -199,7 +199,7 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
         auto settings = report.GetIniFile();
         again.Restore(settings.get());
     }
-    Settle(300);
+    AwaitWindowsPlaced();
     EXPECT_EQ(again.tree->HostDockSite(), again.left);
     EXPECT_EQ(again.left->Width(), 160);
     EXPECT_EQ(again.right->Width(), 0);
@@ -236,9 +236,10 @@ TEST_F(ReportProgressTest, TheUserCancelsPreparingInTheProgressWindow) {
         TvrProgress* progress = r->ProgressWindow();
         ASSERT_NE(progress, nullptr);
         if (page != 2) return;
-        Settle(200);
+        AwaitWindow(progress, false);
         shown = progress->MessageText();
         formDisabled = !window.Enabled();
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "report_progress.png");
         SimulateClick(progress->CancelB, 10, 10);
     };

@@ -2,6 +2,7 @@
 // dialog page comes up before the pages are built, the user presses its OK button, and the
 // preview shows the title printed from the page's events and the chart the script filled from
 // the rows. Screenshots of both windows are kept in ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../report/vrDialogPageRoad.h"
 #include "../report/vrEngineFixture.h"
@@ -31,7 +32,7 @@ TEST_F(DialogPageWindow, ANewUserConfirmsTheDialogAndSeesTheChartInThePreview) {
     bool shown = false;
     user.Form([&](TCustomForm* f) {
         shown = WaitFor([f] { return f->Visible(); });
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_dialog_page.png"));
         if (TButton* ok = OkButtonOf(f)) SimulateClick(ok, 10, 10);
         WaitFor([f] { return f->ModalResult() != mrNone; });
@@ -44,7 +45,10 @@ TEST_F(DialogPageWindow, ANewUserConfirmsTheDialogAndSeesTheChartInThePreview) {
     bool previewed = false;
     user.Form([&](TCustomForm* f) {
         previewed = WaitFor([f] { return f->Visible(); }) && dynamic_cast<TvrPreviewForm*>(f);
-        Settle(600);
+        // The preview builds the report a moment after it opens.
+        if (auto* preview = dynamic_cast<TvrPreviewForm*>(f))
+            WaitFor([preview] { return !preview->Preview()->Running() && preview->Preview()->PageCount() > 0; });
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_dialog_page_preview.png"));
         return mrCancel;
     });
@@ -52,5 +56,5 @@ TEST_F(DialogPageWindow, ANewUserConfirmsTheDialogAndSeesTheChartInThePreview) {
     EXPECT_TRUE(previewed);
     // The windows are gone before the next test's window asks for the focus.
     Report.reset();
-    Settle(300);
+    Application()->ProcessMessages();
 }

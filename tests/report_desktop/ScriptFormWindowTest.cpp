@@ -1,6 +1,7 @@
 // A new user runs a report whose script builds a form on a real display (Xvfb with a window
 // manager): types a name, picks a month, ticks the box and presses OK; the prepared page holds
 // what was entered. Screenshots of the form are kept in ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../report/vrEngineFixture.h"
 #include "../report/vrScriptFormRoad.h"
@@ -28,7 +29,7 @@ TEST_F(ScriptFormWindow, ANewUserFillsTheScriptsFormAndThePageShowsIt) {
     bool shown = false;
     user.Form([&](TCustomForm* f) {
         shown = WaitFor([f] { return f->Visible(); });
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_script_form_opened.png"));
         auto* name = dynamic_cast<TEdit*>(f->FindComponent("edName"));
         if (name) {
@@ -39,7 +40,7 @@ TEST_F(ScriptFormWindow, ANewUserFillsTheScriptsFormAndThePageShowsIt) {
         if (auto* paid = dynamic_cast<TCheckBox*>(f->FindComponent("chkPaid"))) {
             SimulateClick(paid, 6, paid->Height() / 2);
         }
-        Settle(300);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_script_form_filled.png"));
         if (auto* ok = dynamic_cast<TButton*>(f->FindComponent("btnOk"))) SimulateClick(ok, 10, 10);
         WaitFor([f] { return f->ModalResult() != mrNone; });

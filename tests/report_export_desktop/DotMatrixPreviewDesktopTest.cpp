@@ -1,6 +1,7 @@
 // A new user prints a dot-matrix report from its preview window on a real display (Xvfb with a
 // window manager): through the dot-matrix dialog into a file, then to the tests' raw CUPS queue.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../report/export/DotMatrixPreviewRoad.h"
 #include "../report/export/ExportFixture.h"
@@ -15,7 +16,7 @@ TEST(DotMatrixPreviewDesktop, PrintedFromThePreviewIntoAFileAndToTheQueue) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDotMatrixPreviewRoad::Play(
         [](const String& name) {
-            Settle(400);
+            AwaitScreenAtRest();
             EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_export_" + name + ".png")) << name;
         },
         [](const std::function<bool()>& condition, int ms) { return WaitFor(condition, ms); });

@@ -3,6 +3,7 @@
 // handed after the export to the desktop's opener (a stand-in here that notes the file), and
 // the workbook and the separated values then read by LibreOffice, headless (no window of its
 // own), converting them to xlsx. Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../report/export/ExportFixture.h"
 #include "../report/export/vrExportRoad.h"
@@ -51,13 +52,13 @@ TEST(ExportDesktop, ANewUserExportsTheReportAndOpensEachFile) {
     road.OpenAfter = true;
     road.ShowWindow = true;
     const auto shot = [](const String& name) {
-        Settle(400);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_export_" + name + ".png")) << name;
     };
     road.Shot = shot;
     road.Look = [&](TCustomForm* dialog) {
         dialog->Show();
-        WaitFor([&] { return dialog->Visible(); }, 2000);
+        WaitFor([&] { return dialog->Visible(); });
         shot(dialog->ClassName());
         dialog->Hide();
     };

@@ -4,6 +4,7 @@
 // CUPS server, the dot-matrix dialog to a file and to the queue, the plain text and RTF dialogs.
 // Each dialog is on the screen while the responder plays it; screenshots are kept in
 // ScreenshotFolder() to be looked at.
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../platform/gui/CupsTestServer.h"
 #include "../report/export/ExportFixture.h"
@@ -29,8 +30,8 @@
 namespace {
 
 void Shot(TCustomForm* dialog, const String& name) {
-    EXPECT_TRUE(WaitFor([dialog] { return dialog->Visible(); }, 2000)) << name;
-    Settle(400);
+    EXPECT_TRUE(WaitFor([dialog] { return dialog->Visible(); })) << name;
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_export_" + name + ".png")) << name;
 }
 

@@ -1,6 +1,7 @@
 // The administration windows on a real display with a window manager, on the registers' seed:
 // each opened from its menu as "admin" and as an operator holding only their rights, walked as a
 // new user with Enter from box to box. Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "RealInput.h"
 #include "XServer.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
@@ -28,7 +29,7 @@
 namespace {
 
 void Shot(const String& name) {
-    Settle(250);
+    AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
 }
 
@@ -47,8 +48,7 @@ protected:
         User.Form(Login(operatorName, {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(ManagedWindow(FrmMain));
-        Settle(300);
+        ASSERT_TRUE(AwaitWindow(FrmMain));
     }
     // Clicks the menu item and plays the window it opens.
     template <class T> void FromMenu(int menu, const String& caption, std::function<void(T*)> play) {
@@ -60,7 +60,7 @@ protected:
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr);
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(ManagedWindow(window));
+            EXPECT_TRUE(AwaitWindow(window));
             play(window);
             return static_cast<int>(mrCancel);
         });
@@ -72,7 +72,7 @@ protected:
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr);
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(ManagedWindow(window));
+            EXPECT_TRUE(AwaitWindow(window));
             play(window);
             return result;
         });
@@ -80,11 +80,9 @@ protected:
     // Enter moves the focus from each box to the next.
     static void EnterWalk(TCustomForm* form, const std::vector<TWinControl*>& boxes) {
         boxes.front()->SetFocus();
-        Settle();
         for (size_t i = 0; i + 1 < boxes.size(); ++i) {
             EXPECT_EQ(form->ActiveControl(), boxes[i]) << boxes[i]->Name();
             SimulateKey(boxes[i], VK_RETURN);
-            Settle(60);
         }
         EXPECT_EQ(form->ActiveControl(), boxes.back()) << boxes.back()->Name();
     }

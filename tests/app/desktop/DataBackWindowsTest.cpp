@@ -2,6 +2,7 @@
 // database: opened from the menu, the folder chooser, a backup into a new folder and a restore of
 // it. Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "DamagedDatabase.h"
+#include "RealInput.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
 
@@ -24,9 +25,7 @@
 namespace {
 
 bool Framed(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
+    return AwaitWindow(form);
 }
 
 class DataBackWindows : public Startup {
@@ -45,7 +44,6 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
     ASSERT_TRUE(Framed(FrmMain));
-    Settle(300);
     dmData->ADOcnn()->Execute("insert into T_XQinfo (F_code, F_name) values ('001', '阳光小区')");
 
     TMenuItem* item = FrmMain->mnuTop[0]->Find("数据备份恢复");
@@ -58,11 +56,10 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
         EXPECT_TRUE(Framed(window));
-        Settle();
         EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
                   "_NET_WM_NAME(UTF8_STRING) = \"数据备份及恢复\"\n");
         window->edtBackPath->SetText(folder);
-        Settle();
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "databack.png");
         window->btnSelectPath->Click();
         EXPECT_EQ(window->edtBackPath->Text(), folder + "/2026");
@@ -72,7 +69,7 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         dmData->ADOcnn()->Execute("delete from T_XQinfo");
         window->btnRestore->Click();
         EXPECT_EQ(window->Caption(), "数据备份及恢复");
-        Settle();
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "databack_restored.png");
         window->btnClose->Click();
         return static_cast<int>(mrNone);
@@ -87,7 +84,7 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         EXPECT_NE(node, nullptr);
         if (node) node->SetExpanded(true);
         chooser->tvFolders->SetSelected(chooser->FindFolderNode(folder + "/2026"));
-        Settle();
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "selectpath.png");
         chooser->btnOk->Click();
         return static_cast<int>(mrNone);
@@ -138,7 +135,7 @@ TEST_F(DataBackWindows, ABackupOfADamagedDatabaseKeepsTheDaysGoodBackup) {
         window->edtBackPath->SetFocus();
         window->edtBackPath->SelectAll();
         SimulateTyping(window->edtBackPath, folder);
-        Settle();
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "databack_damaged.png");
         SimulateClick(window->btnBackup, 10, 10);
         Application()->ProcessMessages();

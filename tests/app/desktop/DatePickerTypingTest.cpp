@@ -29,11 +29,7 @@ protected:
         Picker->SetParent(Form.get());
         Picker->SetBounds(20, 40, 186, 24);
         Form->Show();
-        ASSERT_TRUE(WaitFor([this] {
-            return XProp(WindowSystemId(Form.get()), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") !=
-                   String::npos;
-        }));
-        ASSERT_TRUE(WaitFor([this] { return Form->Active(); }));
+        ASSERT_TRUE(AwaitWindow(Form.get()));
     }
     void TearDown() override { Form.reset(); }
 
@@ -56,9 +52,8 @@ TEST_F(DatePickerByHand, AClickOnAPartOfTheDateAndDigitsReplaceThatPart) {
         Picker->SetShowCheckbox(c.Box);
         Picker->SetChecked(true);
         Picker->SetDate(EncodeDate(2026, 12, 12));
-        Settle(100);
         RealClick(Picker, c.X, Picker->Height() / 2);
-        RealType(c.Typed);
+        RealType(Picker, c.Typed);
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Picker->Date()), c.Date) << c.Typed;
     }
 }
@@ -99,12 +94,11 @@ TEST_F(DatePickerByHand, ADateTypedWithItsSeparatorsIsThatDate) {
         Picker->SetShowCheckbox(c.Box);
         Picker->SetChecked(!c.Box);
         Picker->SetDateTime(EncodeDate(2026, 12, 12) + EncodeTime(10, 11, 12, 0));
-        Settle(100);
         RealClick(Picker, c.Box ? 10 : 14, Picker->Height() / 2);
         EXPECT_TRUE(Picker->Checked()) << name;
-        RealType(c.Typed);
+        RealType(Picker, c.Typed);
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", Picker->DateTime()), c.Held) << name;
-        RealType("\t");
+        RealType(Picker, "\t");
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", Picker->DateTime()), c.Held) << name;
         EXPECT_EQ(Picker->Text(), c.Shown) << name;
     }

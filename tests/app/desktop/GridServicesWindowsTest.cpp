@@ -2,6 +2,7 @@
 // default database: the decimal places window opened from the menu, the column chooser over a
 // list, and an export of that list (to the desktop's spreadsheet program, and the error box when
 // there is none). Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "RealInput.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
 
@@ -23,9 +24,7 @@
 namespace {
 
 bool Managed(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
+    return AwaitWindow(form);
 }
 
 // A list window as the register windows will have it: a grid over the estates, with the layout
@@ -63,7 +62,6 @@ protected:
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
         ASSERT_TRUE(Managed(FrmMain));
-        Settle(300);
         for (int i = 1; i <= 3; ++i)
             dmData->ADOcnn()->Execute(
                 "insert into T_XQinfo (F_code, F_name, F_address, F_LDamount) values ('00" + IntToStr(i) +
@@ -81,7 +79,6 @@ TEST_F(GridServicesWindows, DecimalPlacesFromTheMenu) {
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
         EXPECT_TRUE(Managed(window));
-        Settle();
         EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
                   "_NET_WM_NAME(UTF8_STRING) = \"软件当前设置\"\n");
         SaveScreenAsPng(ScreenshotFolder() + "sysinfo.png");
@@ -106,7 +103,7 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
         EXPECT_NE(chooser, nullptr);
         if (!chooser) return static_cast<int>(mrCancel);
         EXPECT_TRUE(Managed(chooser));
-        Settle();
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "chooser.png");
         chooser->CheckListBox1->SetChecked(2, false); // 位置
         chooser->btnOk->Click();
@@ -114,13 +111,14 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
     });
     dmData->ChooseGridColumns(list.Grid);
     EXPECT_FALSE(list.Grid->Columns()->ColumnAt(2)->Visible());
-    Settle();
+    AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + "list.png");
 
     {
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         const String file = dmData->ExportGridToExcel(list.Grid, "小区资料统计列表");
-        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }, 5000));
+        EXPECT_TRUE(Await("the desktop to be asked to open the workbook",
+                          [&] { return FileExists(desktop.OpenedRecord()); }));
         EXPECT_EQ(TempDir::ReadAll(desktop.OpenedRecord()), file + "\n");
         std::remove(file.c_str());
     }
@@ -136,7 +134,7 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
             SaveScreenAsPng(ScreenshotFolder() + "excel_missing.png");
             return true;
         },
-        "确定");
+        "确定", WalkDeadlineMs);
     const String file = dmData->ExportGridToExcel(list.Grid, "小区资料统计列表");
     Interaction::SetResponder(responder);
     EXPECT_TRUE(FileExists(file));

@@ -31,13 +31,11 @@
 namespace {
 
 bool ImportWindowManaged(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
+    return AwaitWindow(form);
 }
 
 void ImportShot(const String& name) {
-    Settle(250);
+    AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
 }
 
@@ -54,7 +52,6 @@ protected:
         if (!StartOrvanta()) return nullptr;
         FrmMain->Show();
         if (!ImportWindowManaged(FrmMain)) return nullptr;
-        Settle(300);
         return FrmMain->mnuTop[0]->Find("导入住户信息");
     }
 };
@@ -87,13 +84,11 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         w->edtXlsFileName->SetText(book);
         ImportShot("import_1_prepare");
         SimulateClick(w->btnNext, 10, 10);
-        Settle(100);
         EXPECT_EQ(w->Step(), 1);
         w->cbbSheet->SetItemIndex(1);
         w->ChooseSheet("房屋");
         ImportShot("import_2_sheet");
         SimulateClick(w->btnNext, 10, 10);
-        Settle(100);
         EXPECT_EQ(w->Step(), 2);
         // The map: the workbook lacks most titles; only those it has stay.
         TADOQuery* map = w->QryTable2;
@@ -107,7 +102,6 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         map->First();
         ImportShot("import_3_map");
         SimulateClick(w->btnNext, 10, 10);
-        Settle(100);
         EXPECT_EQ(w->Step(), 3);
         EXPECT_EQ(w->QryTable3->RecordCount(), 6);
         // Ctrl marks rows 2 and 4, Shift extends from 4 to 6.
@@ -115,7 +109,6 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         const auto click = [grid](int row, TShiftState shift) {
             const TRect cell = grid->CellScreenRect(0, row);
             SimulateClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2, mbLeft, shift);
-            Settle(60);
         };
         click(2, TShiftState{ssCtrl});
         click(4, TShiftState{ssCtrl});
@@ -123,7 +116,6 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         EXPECT_EQ(grid->SelectedRows()->BookmarkCount(), 4); // rows 2, 4, 5 and 6
         ImportShot("import_4_preview");
         SimulateClick(w->btnNext, 10, 10);
-        Settle(100);
         return static_cast<int>(mrNone);
     });
     User.Answer(IDOK); // 导入非常成功
@@ -155,10 +147,9 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(ImportWindowManaged(w));
         w->edtXlsFileName->SetText(book);
-        Settle(300);
         for (int step = 1; step <= 3; ++step) {
             RealClick(w->btnNext);
-            EXPECT_TRUE(WaitFor([&] { return w->Step() == step; })) << step;
+            EXPECT_EQ(w->Step(), step) << step;
             if (step != 2) continue;
             TADOQuery* map = w->QryTable2;
             for (map->First(); !map->Eof(); map->Next()) {
@@ -171,7 +162,6 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
         }
         // 完成: the second row is refused and stays current.
         RealClick(w->btnNext);
-        Settle(200);
         EXPECT_EQ(w->Step(), 3);
         EXPECT_EQ(w->QryTable3->RecNo(), 2);
         TDBGridGx* grid = w->DBGridGx3;
@@ -182,13 +172,10 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
         if (column <= 0) return static_cast<int>(mrCancel);
         const TRect cell = grid->CellScreenRect(column, 2);
         RealClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
-        Settle(100);
-        RealType("702\n");
-        Settle(150);
+        RealType(grid, "702\n");
         shownCode = w->QryTable3->FieldByName("F_code")->AsString();
         ImportShot("import_refused_corrected");
         RealClick(w->btnNext);
-        Settle(200);
         return static_cast<int>(mrNone);
     });
     User.Answer(IDOK); // 房间编号重复
@@ -231,18 +218,17 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
         EXPECT_TRUE(ImportWindowManaged(w));
         EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
         EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
-        RealType(book);
+        RealType(w->edtXlsFileName, book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
         for (int step = 1; step <= 3; ++step) {
             if (step == 3) User.Answer(IDOK); // the preview's message
             RealClick(w->btnNext);
-            EXPECT_TRUE(WaitFor([&] { return w->Step() == step; })) << step;
+            EXPECT_EQ(w->Step(), step) << step;
         }
         ImportShot("import_stopped_preview");
         EXPECT_EQ(w->QryTable3->RecordCount(), 2);
         User.Answer(IDOK); // the verdict
         RealClick(w->btnNext);
-        Settle(200);
         return static_cast<int>(mrNone);
     });
     item->Click();
@@ -282,11 +268,10 @@ TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
         EXPECT_TRUE(ImportWindowManaged(w));
         EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
         EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
-        RealType(book);
+        RealType(w->edtXlsFileName, book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
         User.Answer(IDOK);
         RealClick(w->btnNext);
-        Settle(200);
         step = w->Step();
         EXPECT_TRUE(w->TabSheet1->Visible());
         return static_cast<int>(mrCancel);
@@ -325,13 +310,12 @@ TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
                 [&](const TToolkitDialog& shown) {
                     dialogs.push_back(shown);
                     ImportShot("import_file_dialog_" + std::to_string(dialogs.size()));
-                    RealType(book + "\n"); // Enter answers the dialog; still open, it is cancelled
+                    RealType(shown, book + "\n"); // Enter answers the dialog; still open, it is cancelled
                     return false;
                 },
-                "");
+                "", WalkDeadlineMs);
             EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
             RealClick(w->btnOpenFile);
-            Settle(200);
             chosen.push_back(w->edtXlsFileName->Text());
         }
         Interaction::SetResponder(responder);

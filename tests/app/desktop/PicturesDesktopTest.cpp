@@ -2,6 +2,7 @@
 // each desktop page and a menu, with the icon theme and with the themes hidden from the search
 // (the built-in pictures). Screenshots "pictures_*.png" are kept in ScreenshotFolder() to be looked
 // at: every picture should say its caption to a new user.
+#include "RealInput.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
 
@@ -36,9 +37,8 @@ protected:
         User.Form(Login("admin", {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(ManagedWindow(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain));
         ASSERT_NE(FrmBtnImage, nullptr);
-        Settle(300);
     }
 
     // Every page of the desktop, then the menu 日常管理 open, each as a screenshot.
@@ -46,12 +46,12 @@ protected:
         TWnPageControl* pages = FrmBtnImage->PageControl1;
         for (int i = 0; i < pages->PageCount(); ++i) {
             pages->SetActivePageIndex(i);
-            Settle(200);
+            AwaitScreenAtRest();
             SaveScreenAsPng(ScreenshotFolder() + prefix + "_page" + std::to_string(i + 1) + ".png");
         }
         pages->SetActivePageIndex(0);
         ASSERT_TRUE(SimulateMenuDropDown(FrmMain->mnuTop[tmDaily]));
-        Settle(300);
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + prefix + "_menu.png");
         SimulateMenuClose(FrmMain->mnuTop[tmDaily]);
     }
@@ -69,7 +69,6 @@ protected:
                 RegisterActionWindow(code, nullptr);
             Stand.clear();
         }
-        Settle();
     }
 
     std::vector<String> Saved;
@@ -89,7 +88,6 @@ TEST_F(Pictures, TheDesktopAndMenusShowTheThemesPictures) {
     EXPECT_EQ(FrmMain->mnuTop[tmDaily]->Find("房产住户")->ImageIndex(), FrmMain->ActionOf(301)->ImageIndex());
     // One action whose window is there: its button in colour beside the disabled ones.
     RegisterActionWindow(301, [](TFrmMain*) {});
-    Settle();
     ShootPagesAndMenu("pictures_theme");
     // Every action there: each picture in colour.
     EnableAll(true);
@@ -106,7 +104,6 @@ TEST_F(Pictures, WithTheThemesHiddenTheBuiltInPicturesShow) {
     for (int i = 0; i < 34; ++i)
         EXPECT_FALSE(FrmMain->ImageList32->FromIconTheme(i)) << i;
     RegisterActionWindow(301, [](TFrmMain*) {});
-    Settle();
     ShootPagesAndMenu("pictures_builtin");
     EnableAll(true);
     ShootPagesAndMenu("pictures_builtin_enabled");

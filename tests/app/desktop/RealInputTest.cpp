@@ -1,13 +1,12 @@
 // The desktop tests' real keyboard and mouse (RealInput) on a plain window under Xvfb with a window
 // manager: typed text reaches the focused box as the user typed it (digits with a decimal point,
 // capitals, Chinese), a key combination reaches the window's shortcuts once, a click on a text
-// box gives it the focus, and keys pressed as another window shows reach that window, as a user's
-// keyboard and mouse do.
+// box gives it the focus, and keys pressed or a click given as another window shows reach that
+// window, as a user's keyboard and mouse do; each has been handled when the call returns.
 #include "RealInput.h"
 #include "XServer.h"
 
 #include "gui/ActnList.h"
-#include "gui/ControlShot.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 
@@ -35,10 +34,7 @@ protected:
         Find->SetShortCut(ShortCut('F', TShiftState{ssCtrl}));
         Find->OnExecute = [this](TObject*) { ++Finds; };
         Form->Show();
-        ASSERT_TRUE(WaitFor([this] {
-            return XProp(WindowSystemId(Form.get()), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-        }));
-        ASSERT_TRUE(WaitFor([this] { return Form->Active(); }));
+        ASSERT_TRUE(AwaitWindow(Form.get()));
     }
     void TearDown() override { Form.reset(); }
 
@@ -68,10 +64,7 @@ TEST_F(RealInputOnScreen, AShortcutKeyReachesTheWindowsActionOnce) {
     First->SetFocus();
     ASSERT_TRUE(WaitFor([this] { return First->Focused(); }));
     RealKey('F', TShiftState{ssCtrl});
-    // On a busy machine the window may take the key later than the press returns.
-    EXPECT_TRUE(WaitFor([this] { return Finds > 0; }));
-    Settle(100);
-    EXPECT_EQ(Finds, 1);
+    EXPECT_EQ(Finds, 1); // the key has been handled when the press returns
     EXPECT_EQ(First->Text(), "") << "the shortcut types nothing";
 }
 
@@ -101,6 +94,23 @@ TEST_F(RealInputOnScreen, KeysPressedAsAnotherWindowShowsReachThatWindow) {
     RealType("x");
     EXPECT_EQ(box->Text(), "x");
     EXPECT_EQ(First->Text(), "");
+}
+
+// A click on a button of a window the program has just shown (and that the window manager has not
+// placed yet) reaches that button once the window stands where it shows.
+TEST_F(RealInputOnScreen, AClickAsAnotherWindowShowsReachesItsButton) {
+    TForm other(nullptr);
+    other.SetCaption("确认");
+    other.SetBounds(420, 300, 300, 120);
+    auto* button = new TButton(&other);
+    button->SetParent(&other);
+    button->SetCaption("确定");
+    button->SetBounds(100, 40, 90, 30);
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    other.Show();
+    RealClick(button);
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // status bar in view, the login dialog without minimise and maximise, dialogs transient for
 // their owner, titles exactly as given, and the toolkit's own boxes and file dialog in Chinese.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "RealInput.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
 
@@ -26,9 +27,7 @@ namespace {
 
 // Waits until the window manager manages the form's window (it lists what the user may do).
 bool Managed(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
+    return AwaitWindow(form);
 }
 
 String HexId(const String& id) {
@@ -100,7 +99,7 @@ protected:
             EXPECT_NE(login, nullptr);
             if (!login) return static_cast<int>(mrCancel);
             EXPECT_TRUE(Managed(login));
-            Settle();
+            AwaitScreenAtRest();
             SaveScreenAsPng(ScreenshotFolder() + "login.png");
             const String id = WindowSystemId(login);
             // Before the main window shows, the login belongs to the program's window group.
@@ -133,7 +132,6 @@ protected:
         // On a busy machine the window manager may announce the state before the frame has its
         // new size: wait for the frame to fit the screen (the test below still says if it never does).
         WaitFor([] { return Inside(ShownFrameRect(FrmMain), Screen()->WorkAreaRect()); });
-        Settle(300);
     }
 };
 
@@ -156,8 +154,8 @@ TEST_F(RealWindows, TheMainWindowIsMaximisedWithItsStatusBarOnTheScreen) {
               "_NET_WM_NAME(UTF8_STRING) = \"" + ProductName + ProductVersion + "\"\n");
     // One action whose window is there shows its picture in colour.
     RegisterActionWindow(301, [](TFrmMain*) {});
-    Settle();
     EXPECT_TRUE(FrmBtnImage->ButtonOf(301)->Enabled());
+    AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + "main.png");
     RegisterActionWindow(301, nullptr);
 }
@@ -166,7 +164,7 @@ TEST_F(RealWindows, ADialogIsTransientForItsOwnerWithoutMinimiseOrMaximise) {
     StartAndLogin();
     User.Form([](TCustomForm* about) {
         EXPECT_TRUE(Managed(about));
-        Settle();
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "about.png");
         const String id = WindowSystemId(about);
         EXPECT_TRUE(DialogOf(id, HexId(FrmMain)));
@@ -197,7 +195,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
                 EXPECT_TRUE(DialogOf(shown.WindowId, HexId(loginId)));
                 return true;
             },
-            "确定");
+            "确定", WalkDeadlineMs);
         login->cbbOperName->SetText("admin");
         login->edtPassWord->SetText("wrong");
         login->btnOk->Click();
@@ -219,7 +217,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
             EXPECT_TRUE(DialogOf(shown.WindowId, HexId(FrmMain)));
             return true;
         },
-        "确定");
+        "确定", WalkDeadlineMs);
     ShowMess(CannotOpenMessage(MakerWebAddress), 2);
     Interaction::SetResponder(responder);
     EXPECT_TRUE(toldOverMain);
@@ -254,7 +252,7 @@ TEST_F(RealWindows, MessageBoxesHaveChineseButtons) {
             SaveScreenAsPng(ScreenshotFolder() + "question.png");
             return true;
         },
-        "否");
+        "否", WalkDeadlineMs);
     EXPECT_EQ(ShowMess(ExitQuestion(), 1), 2);
     WatchToolkitDialog(
         [&](const TToolkitDialog& shown) {
@@ -262,7 +260,7 @@ TEST_F(RealWindows, MessageBoxesHaveChineseButtons) {
             SaveScreenAsPng(ScreenshotFolder() + "information.png");
             return true;
         },
-        "确定");
+        "确定", WalkDeadlineMs);
     ShowMess("用户名或密码不正确，请重新输入！", 0);
     Interaction::SetResponder(responder);
     EXPECT_EQ(question.Title, "系统提示");
@@ -299,7 +297,7 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
             SaveScreenAsPng(ScreenshotFolder() + "recovery.png");
             return true;
         },
-        "取消");
+        "取消", WalkDeadlineMs);
     EXPECT_FALSE(StartOrvanta()); // no database: the recovery dialog, cancelled
     Interaction::SetResponder(responder);
     setenv("HOME", previousHome.c_str(), 1);

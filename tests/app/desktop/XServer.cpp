@@ -1,8 +1,9 @@
 #include "XServer.h"
 
-#include "gui/ControlShot.h"
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -90,9 +91,20 @@ bool Start() {
 
 } // namespace
 
+namespace {
+bool& Started() {
+    static bool started = false;
+    return started;
+}
+} // namespace
+
 bool XServerRunning() {
-    static const bool running = Start();
+    static const bool running = Started() = Start();
     return running;
+}
+
+bool XServerStarted() {
+    return Started();
 }
 
 const String& XServerProblem() {
@@ -127,12 +139,14 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
     return condition();
 }
 
+bool Await(const String& what, const std::function<bool()>& condition, int ms, std::source_location where) {
+    if (WaitFor(condition, ms)) return true;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "waited " << ms / 1000.0 << " s for " << what;
+    return false;
+}
+
 void Settle(int ms) {
     WaitFor([] { return false; }, ms);
 }
 
-bool ManagedWindow(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
-}

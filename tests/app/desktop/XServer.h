@@ -6,14 +6,15 @@
 #include "rtl/Types.h"
 
 #include <functional>
+#include <source_location>
 #include <vector>
-
-class TCustomForm;
 
 // True when the display and its window manager run (started on the first call); false, with
 // the reason in XServerProblem, when Xvfb or openbox is missing or does not come up.
 bool XServerRunning();
 const String& XServerProblem();
+// True once XServerRunning() started them (it does not start them).
+bool XServerStarted();
 
 // What xprop prints of a window's property ("" when it cannot run).
 String XProp(const String& windowId, const String& property);
@@ -23,10 +24,17 @@ std::vector<String> StackedWindows();
 // The folder the tests keep their screenshots in, with a trailing "/".
 String ScreenshotFolder();
 
+// How long a walk waits for what it acts on (a window shown and holding the keyboard, a list
+// filled) or for what its step did, before it fails: long enough for a machine busy with other
+// work, where a window may take seconds to come.
+constexpr int WalkDeadlineMs = 30000;
+
 // Lets the program handle its messages until the condition holds (at most the time given).
-bool WaitFor(const std::function<bool()>& condition, int ms = 3000);
-// Waits until the window manager manages the form's window (it may be moved); false when it
-// does not within WaitFor's time.
-bool ManagedWindow(TCustomForm* form);
-// Lets the program handle its messages for the time given.
+bool WaitFor(const std::function<bool()>& condition, int ms = WalkDeadlineMs);
+// The same for what a walk cannot go on without: the test fails at the caller's line with
+// "waited 30 s for <what>" when it does not come. Returns whether it came.
+bool Await(const String& what, const std::function<bool()>& condition, int ms = WalkDeadlineMs,
+           std::source_location where = std::source_location::current());
+// Lets the program handle its messages for the time given (a pause, never a wait for something:
+// wait for that with WaitFor or Await).
 void Settle(int ms = 150);

@@ -46,7 +46,6 @@ TEST_F(ActionWindowsShot, EachActionOpensItsWindowAndItIsKeptAsAScreenshot) {
     StartSeeded();
     if (HasFatalFailure()) return;
     ForceDirectories(ScreenshotFolder() + "actions");
-    Settle(300);
     int opened = 0;
     for (const TActionWindow& entry : ActionWindows) {
         const String name = "actions/" + IntToStr(entry.Code);

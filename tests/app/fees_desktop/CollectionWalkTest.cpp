@@ -46,7 +46,6 @@ protected:
                            item + "', 1, " + total + ", " + total + ")");
         dmData->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_SFdate, F_price, F_memo1, F_OperFlag) values (3, '" +
                        seed::EstateA + "', '2026-03-01', 100, '存入', 1)");
-        Settle(300);
     }
     static void Find(TfrmWuyeFYjsgl* w, const String& room) {
         w->cbbXQname->SetFocus();
@@ -224,7 +223,6 @@ protected:
             w->cbbSKtype->SetFocus();
             SimulateTyping(w->cbbSKtype, payType);
             SimulateClick(w->tbQuery, 10, 10);
-            Settle();
             TADOQuery* q = w->QryTable;
             for (q->First(); q->Active() && !q->Eof(); q->Next())
                 listed.push_back(q->FieldByName("F_code")->AsString());

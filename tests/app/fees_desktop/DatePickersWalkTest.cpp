@@ -46,9 +46,6 @@ TDateTimePicker* PickerOf(TCustomForm* form, const String& name) {
 
 // A click of the mouse where the picker shows its check box: at its left edge, in the middle.
 void ClickBox(TDateTimePicker* picker) {
-    // The window has the keyboard and stands where the window manager put it.
-    EXPECT_TRUE(WaitFor([picker] { return picker->GetParentForm()->Active(); }));
-    Settle(100);
     RealClick(picker, 10, picker->Height() / 2);
 }
 
@@ -59,13 +56,12 @@ String TickByClickAndSpace(TCustomForm* form, const String& name, const String& 
     TDateTimePicker* picker = PickerOf(form, name);
     if (!picker) return String();
     ShowPageOfPicker(picker);
-    Settle(20);
     EXPECT_TRUE(picker->ShowCheckbox()) << name;
     EXPECT_FALSE(picker->Checked()) << name << " opens unticked";
     ClickBox(picker);
     EXPECT_TRUE(picker->Checked()) << name;
     EXPECT_TRUE(picker->Focused()) << name;
-    RealType(typed);
+    RealType(picker, typed);
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd", picker->Date()), typed) << name;
     EXPECT_EQ(picker->Text(), typed) << name;
     const TDateTime shown = picker->Date();
@@ -73,9 +69,9 @@ String TickByClickAndSpace(TCustomForm* form, const String& name, const String& 
     EXPECT_NE(picker->Date(), shown) << name << ": a ticked date takes input";
     SimulateKey(picker, VK_DOWN);
     EXPECT_EQ(picker->Date(), shown) << name;
-    RealKey(VK_SPACE);
+    RealKey(picker, VK_SPACE);
     EXPECT_FALSE(picker->Checked()) << name;
-    RealKey(VK_SPACE);
+    RealKey(picker, VK_SPACE);
     EXPECT_TRUE(picker->Checked()) << name;
     return FormatDateTime("yyyy-mm-dd", picker->Date());
 }
@@ -123,7 +119,6 @@ protected:
                 "insert into T_ZHBX (F_code, F_bxDate, F_xfDate, F_XQname, F_FZcode, F_FZname, F_JDemp, "
                 "F_WXemp, F_memo1, F_MYtype, F_fwPrice, F_wlPrice, F_totalprice) values (" +
                 String(values) + ", '阳光小区', 'A101', '业主1', '张三', '李四', '漏水', '满意', 10, 0, 10)");
-        Settle(300);
     }
     // Rows of a statement on the program's connection, columns joined by "|", rows by "/".
     static String Read(const String& sql) {
@@ -300,7 +295,7 @@ TEST_F(DatePickersWalk, EveryDateFilterOfTheStatisticsWindowsReachesTheirRows) {
             // Ticked by a click, a date typed at once with its separators.
             ClickBox(picker);
             EXPECT_TRUE(picker->Checked()) << name;
-            RealType("2026-03-05");
+            RealType(picker, "2026-03-05");
             EXPECT_EQ(FormatDateTime("yyyy-mm-dd", picker->Date()), "2026-03-05") << name;
             const String bounded = listed();
             EXPECT_NE(bounded, all) << name;
@@ -330,12 +325,10 @@ TEST_F(DatePickersWalk, AMonthTypedWithItsSeparatorReachesTheRows) {
         auto* box = dynamic_cast<TCheckBox*>(window->FindComponent("CheckBox1"));
         TDateTimePicker* month = PickerOf(window, "dtpMonth");
         ASSERT_TRUE(box && month);
-        EXPECT_TRUE(WaitFor([window] { return window->Active(); }));
-        Settle(100);
         RealClick(box);
         EXPECT_TRUE(box->Checked());
         RealClick(month, 14, month->Height() / 2);
-        RealType("2026-02");
+        RealType(month, "2026-02");
         EXPECT_EQ(FormatDateTime("yyyy-mm", month->Date()), "2026-02");
         EXPECT_EQ(month->Text(), "2026-02");
         TDBGridGx* grid = window->ActiveGrid();

@@ -56,7 +56,6 @@ protected:
         dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_FZcode, F_toDate, F_editDate, F_Eamount, "
                        "F_SFtype, F_SFname) select F_ID, '绿园', '1-0101', '2027-02-28', '2027-02-28', 1200.25, "
                        "'按用量', '水费' from T_FCinfo where F_code = '1-0101'");
-        Settle(300);
     }
     static void FocusFieldColumn(TDBGridGx* grid, const String& field) {
         for (int i = 0; i < 12; ++i)
@@ -109,12 +108,10 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
         EXPECT_EQ(ledger->QryTable->FieldByName("F_FZcode")->AsString(), "1-0101");
         // F2 opens the cell's editor; the reading typed over its text.
         SimulateKey(ledger->DBGridGx1, VK_F2);
-        Settle(50);
         SimulateKey(ledger->ActiveControl(), 'A', TShiftState{ssCtrl});
         SimulateTyping(ledger->ActiveControl(), "1234.5");
         WalkShot("fee_billing_reading_typed");
         SimulateKey(ledger->ActiveControl(), VK_DOWN);
-        Settle(100);
         EXPECT_TRUE(ledger->SaveEditClick());
         EXPECT_EQ(Read("select F_Bamount, F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_FZcode = '1-0101' "
                        "and F_toDate = #2027-03-31#"),

@@ -3,6 +3,7 @@
 // window, pick a method and an item, search, type a quantity in grid edit, save, delete, print to
 // the PDF printer and export. Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "FeesWalkFixture.h"
+#include "app/desktop/RealInput.h"
 #include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 
@@ -58,33 +59,27 @@ protected:
                 "F_toDate, "
                 "F_SFdate) values " +
                 String(values));
-        Settle(300);
     }
-    // Types the text one key at a time into whatever holds the focus, as the user's keyboard does.
+    // Types the text one key at a time into whatever holds the focus, with the real keyboard.
     static void TypeIntoFocus(TCustomForm* form, const String& text) {
-        for (Integer i = 1; i <= Utf8Length(text); ++i) {
-            SimulateTyping(form->ActiveControl(), Utf8Copy(text, i, 1));
-            Settle(20);
-        }
+        ASSERT_TRUE(AwaitWindow(form));
+        RealType(text);
     }
     // A key pressed where the focus is.
     static void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState()) {
         SimulateKey(form->ActiveControl(), key, shift);
-        Settle(20);
     }
     // A click in the middle of the grid's cell of the field in the given data row (0 the first).
     static void ClickCell(TDBGridGx* grid, const String& field, int row) {
         const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
                                              grid->TitleOffset() + row);
         SimulateClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        Settle(50);
     }
     static void ClickButton(TCustomForm* form, const String& name) {
         auto* button = dynamic_cast<TButton*>(form->FindComponent(name));
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(button->Enabled()) << name;
         SimulateClick(button, button->Width() / 2, button->Height() / 2);
-        Settle(50);
     }
     // Moves the grid's focus to the field's column of the current row, by arrow keys.
     static void FocusColumn(TDBGridGx* grid, const String& field) {
@@ -135,7 +130,6 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         SimulateTyping(ledger->DBGridGx2, "65.35");
         WalkShot("fee_ledger_typing");
         SimulateKey(ledger->ActiveControl(), VK_DOWN);
-        Settle(100);
         WalkShot("fee_ledger_grid_edit");
         EXPECT_TRUE(ledger->SaveEditClick());
         EXPECT_EQ(Read("select F_amount, F_totalPrice from T_wyFYrec where F_FZcode = 'A101'"),

@@ -1,6 +1,7 @@
 #include "FeesWalkFixture.h"
 
 #include "app/RegisterSeed.h"
+#include "app/desktop/RealInput.h"
 
 #include "app/fees/FeeWindows.h"
 #include "app/registers/RegisterWindows.h"
@@ -16,13 +17,11 @@
 #include <filesystem>
 
 bool WalkManaged(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
+    return AwaitWindow(form);
 }
 
 void WalkShot(const String& name) {
-    Settle(200);
+    AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
 }
 

@@ -10,7 +10,8 @@
 
 #include <functional>
 
-// Whether the window manager has taken the form in (it offers to move it).
+// Waits until the window manager has taken the form in and shows it where the program has it, and
+// it holds the keyboard (AwaitWindow); a failure names what did not come.
 bool WalkManaged(TCustomForm* form);
 // The screen, once settled, saved as <name>.png in ScreenshotFolder() to be looked at.
 void WalkShot(const String& name);
@@ -25,7 +26,7 @@ protected:
     // The values of every row the statement selects, joined by "|", as the database holds them.
     static String Read(const String& sql);
     // Runs the main window's action; the window of class T it opens is handed to look once the
-    // window manager has taken it in and it is active. look leaves it as the user does (退出, Esc).
+    // window manager has taken it in and it holds the keyboard. look leaves it as the user does (退出, Esc).
     template <class T> void OnActionWindow(int action, const std::function<void(T*)>& look) {
         User.Form([&](TCustomForm* form) {
             auto* window = dynamic_cast<T*>(form);

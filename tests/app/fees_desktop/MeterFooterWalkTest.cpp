@@ -29,7 +29,6 @@ protected:
             dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_FZcode, F_Bamount, F_Eamount, F_amount, F_totalPrice, "
                            "F_editDate, F_XQname, F_SFtype, F_SFname, F_price) values " +
                            String(values));
-        Settle(300);
     }
     // What the usage list's footer shows under 实用量 and 应交费用.
     static String Footers(TfrmWYFYscgl* ledger) {
@@ -61,9 +60,9 @@ TEST_F(MeterFooterWalk, TheFooterSumsTheRowsShownAfterEveryWayBackToTheList) {
         EXPECT_EQ(Footers(ledger), sums) << "opened again";
         // The method switched away with the keyboard and back.
         ledger->cbbListType->SetFocus();
-        RealKey(VK_DOWN);
+        RealKey(ledger->cbbListType, VK_DOWN);
         EXPECT_EQ(ledger->cbbListType->Text(), "按面积");
-        RealKey(VK_UP);
+        RealKey(ledger->cbbListType, VK_UP);
         EXPECT_EQ(ledger->cbbListType->Text(), "按用量");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
         EXPECT_EQ(Footers(ledger), sums) << "method switched back";

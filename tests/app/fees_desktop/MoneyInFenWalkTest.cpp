@@ -72,22 +72,21 @@ protected:
                        "', '2027-03-31', '按自定义', '车位费', 1, 43.1275, 43.1275)");
         dmData->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_SFdate, F_price, F_memo1, F_OperFlag) values (1, '" +
                        seed::EstateA + "', '2027-03-01', 50, '存入', 1)");
-        Settle(300);
     }
 
     // 批量增加记录 of the method chosen by the key presses in 收费方式, for the estate typed, saved.
     void GenerateAndSave(TfrmWYFYscgl* ledger, int downs) {
         ledger->cbbListType->SetFocus();
         for (int i = 0; i < downs; ++i)
-            RealKey(VK_DOWN);
+            RealKey(ledger->cbbListType, VK_DOWN);
         User.Form([](TCustomForm* form) {
             auto* dialog = dynamic_cast<TDLGwyfySCedit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(dialog));
             dialog->cbbXQname->SetFocus();
-            RealType(Estate);
-            RealKey(VK_TAB); // out of the box, its completion list closed
+            RealType(dialog->cbbXQname, Estate);
+            RealKey(dialog->cbbXQname, VK_TAB); // out of the box, its completion list closed
             RealClick(dialog->btnOk);
             return static_cast<int>(mrNone);
         });
@@ -101,12 +100,12 @@ protected:
     static void Find(TfrmWuyeFYjsgl* w, const String& estate, const String& room) {
         w->cbbXQname->SetFocus();
         w->cbbXQname->SelectAll();
-        RealType(estate);
-        RealKey(VK_TAB); // out of the box, its completion list closed
+        RealType(w->cbbXQname, estate);
+        RealKey(w->cbbXQname, VK_TAB); // out of the box, its completion list closed
         RealClick(w->edtQRYcode);
-        RealKey(VK_END);
-        RealKey(VK_HOME, TShiftState{ssShift});
-        RealType(room);
+        RealKey(w->edtQRYcode, VK_END);
+        RealKey(w->edtQRYcode, VK_HOME, TShiftState{ssShift});
+        RealType(w->edtQRYcode, room);
         RealClick(w->SpeedButton1);
     }
 
@@ -115,13 +114,13 @@ protected:
         RealClick(w->Button1);
         const String shown = w->ceYSprice->PaintedText();
         RealClick(w->ceSKprice);
-        RealKey(VK_END);
-        RealKey(VK_HOME, TShiftState{ssShift});
+        RealKey(w->ceSKprice, VK_END);
+        RealKey(w->ceSKprice, VK_HOME, TShiftState{ssShift});
         String typed;
         for (char c : shown.substr(shown.find("￥") + String("￥").size()))
             if (c != ',') typed += c;
-        RealType(typed);
-        RealKey(VK_TAB);
+        RealType(w->ceSKprice, typed);
+        RealKey(w->ceSKprice, VK_TAB);
         EXPECT_EQ(w->ceSKprice->PaintedText(), shown);
     }
 
@@ -191,7 +190,7 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
         Find(w, Estate, "B-102");
         w->cbbSKtype->SetFocus();
         w->cbbSKtype->SelectAll();
-        RealType(PrepaymentPayType);
+        RealType(w->cbbSKtype, PrepaymentPayType);
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceYSprice->PaintedText(), "￥158.64");
         WalkShot("money_in_fen_prepayment_typed");
@@ -205,7 +204,7 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
         EXPECT_TRUE(w->QryTable->Locate("F_ID", 1));
         w->cbbSKtype->SetFocus();
         w->cbbSKtype->SelectAll();
-        RealType(PrepaymentPayType);
+        RealType(w->cbbSKtype, PrepaymentPayType);
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceYSprice->PaintedText(), "￥43.13");
         User.Answer(IDYES); // 实际收款金额为“43.13”，真的确认收费吗？

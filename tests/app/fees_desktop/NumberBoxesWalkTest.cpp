@@ -114,7 +114,6 @@ protected:
                            "F_price, F_totalPrice) values (" +
                            IntToStr(house) + ", '" + seed::EstateA + "', '" + room +
                            "', '2026-03-31', '按自定义', '" + item + "', 1, " + total + ", " + total + ")");
-        Settle(300);
     }
 
     // Each input typed into the box key by key, then Tab: the text while typing, the value and the
@@ -124,13 +123,11 @@ protected:
             const String name = where + "." + box->Name() + " <- " + input.Text;
             ShowPageOfBox(box);
             box->SetFocus();
-            Settle(20);
             EXPECT_TRUE(box->Focused()) << name;
             box->SelectAll();
             SimulateTyping(box, input.Text);
             EXPECT_EQ(box->Text(), input.Text) << name << ": the text as typed";
             SimulateKey(box, VK_TAB);
-            Settle(20);
             EXPECT_FALSE(box->Focused()) << name;
             EXPECT_NEAR(static_cast<double>(box->Value()), static_cast<double>(input.Value), 1e-9) << name;
             const auto format = ShownTexts.find(box->DisplayFormat());
@@ -311,11 +308,11 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         const auto typeAmount = [w] {
             RealClick(w->ceSKprice);
             EXPECT_TRUE(w->ceSKprice->Focused());
-            RealKey(VK_END);
-            RealKey(VK_HOME, TShiftState{ssShift});
-            RealType("150.5");
+            RealKey(w->ceSKprice, VK_END);
+            RealKey(w->ceSKprice, VK_HOME, TShiftState{ssShift});
+            RealType(w->ceSKprice, "150.5");
             EXPECT_EQ(w->ceSKprice->Text(), "150.5");
-            RealKey(VK_TAB);
+            RealKey(w->ceSKprice, VK_TAB);
             EXPECT_EQ(w->ceSKprice->PaintedText(), "￥150.50");
             EXPECT_EQ(w->ZLprice(), StrToCurr("29.75"));
             EXPECT_EQ(w->ceZLprice->PaintedText(), "￥29.75");

@@ -98,7 +98,7 @@ TEST_F(OfficeDay, ANewParkingSpaceClosesItsDialogWhenSaved) {
 }
 
 // The same in the dialog's own modal loop, as the program runs it without a test's responder: a
-// click on 确定 saves the space and the dialog is gone.
+// click on 确定 saves the space and the dialog is gone (within the walks' deadline).
 TEST_F(OfficeDay, ANewParkingSpaceInTheRealLoop) {
     StartSeeded();
     if (HasFatalFailure()) return;
@@ -116,7 +116,7 @@ TEST_F(OfficeDay, ANewParkingSpaceInTheRealLoop) {
                 dialog->edtCode->SetFocus();
                 SimulateTyping(dialog->edtCode, "C201");
                 SimulateClick(dialog->Button1, 10, 10);
-            } else if (step > 6) {
+            } else if (step > WalkDeadlineMs / 400) {
                 stuck = true;
                 WalkShot("day_space_stuck");
                 dialog->SetModalResult(mrCancel);
@@ -162,7 +162,6 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
                 EXPECT_NE(d, nullptr);
                 if (!d) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(WalkManaged(d));
-                Settle();
                 WalkShot("day_discount_" + IntToStr(house));
                 EXPECT_FALSE(d->ceZHprice->Focused()) << "a focused amount shows its plain text, empty for 0";
                 EXPECT_EQ(d->ceZHprice->PaintedText(), balance);
@@ -208,22 +207,17 @@ TEST_F(OfficeDay, TheHouseTreeAndTheContractFooter) {
         ASSERT_NE(estate, nullptr);
         TPoint at = NodePoint(tree, estate);
         SimulateClick(tree, at.X, at.Y);
-        Settle();
         EXPECT_TRUE(estate->Selected());
         EXPECT_FALSE(list->QryTable->Active()) << "a single click lists nothing";
         SimulateDblClick(tree, at.X, at.Y);
-        Settle();
         ASSERT_TRUE(list->QryTable->Active());
         EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：21");
         estate->SetExpanded(true);
-        Settle();
         TTreeNode* building = TreeNode(tree, seed::EstateA, "1号楼");
         ASSERT_NE(building, nullptr);
         at = NodePoint(tree, building);
         SimulateDblClick(tree, at.X, at.Y);
-        Settle();
         SimulateClick(list->RadioGroup1->Buttons(3), 6, 6); // 全  部
-        Settle();
         EXPECT_EQ(list->RadioGroup1->ItemIndex(), 3);
         const String total = Read("select sum(F_HTprice) from T_FCinfo where F_XQname = '" + seed::EstateA +
                                   "' and F_LDcode = '1号楼'");
@@ -261,13 +255,11 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             dialog->edtName->SetFocus();
             SimulateTyping(dialog->edtName, "二号楼水表");
             SimulateKey(dialog->edtName, 'A', TShiftState{ssCtrl});
-            Settle();
             EXPECT_EQ(pickers, 0);
             EXPECT_EQ(dialog->edtName->SelText(), "二号楼水表");
             picker("households");
             dialog->DBGridGx2->SetFocus();
             SimulateKey(dialog->DBGridGx2, 'A', TShiftState{ssCtrl});
-            Settle();
             EXPECT_EQ(pickers, 1);
             return static_cast<int>(mrCancel);
         });
@@ -282,7 +274,6 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             picker("meters");
             dialog->DBGridGx1->SetFocus();
             SimulateKey(dialog->DBGridGx1, 'A', TShiftState{ssCtrl});
-            Settle();
             EXPECT_EQ(pickers, 2);
             return static_cast<int>(mrCancel);
         });
@@ -303,7 +294,6 @@ TEST_F(OfficeDay, TheRemarkStaysForTheNextHouseAsTheWindowKeepsIt) {
         w->Memo1->SetFocus();
         SimulateTyping(w->Memo1, "押金另收");
         ASSERT_TRUE(w->QryTable->Locate("F_ID", 3));
-        Settle();
         EXPECT_EQ(w->edtFZcode->Text(), seed::RoomCode(2));
         EXPECT_EQ(w->Memo1->Text(), "押金另收");
         EXPECT_EQ(w->cbbSKtype->Text(), "现  金");
@@ -321,7 +311,6 @@ TEST_F(OfficeDay, AnOperatorWithOneRightSeesOneButtonOnTheDesktop) {
         "insert into OperLimit (F_OperName, F_lmtName) select 'li', F_name from Limits where F_code = '101'");
     User.Form(Login("li", {""}));
     ASSERT_TRUE(ShowLogin(1));
-    Settle(300);
     int shown = 0;
     for (TButton* b : FrmBtnImage->Buttons)
         shown += b->Visible() ? 1 : 0;

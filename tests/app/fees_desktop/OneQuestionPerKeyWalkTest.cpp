@@ -38,11 +38,11 @@ public:
         }
         if (request.Kind == TInteractionKind::MessageBox) {
             WatchToolkitDialog(
-                [](const TToolkitDialog&) {
-                    RealKey(VK_ESCAPE);
+                [](const TToolkitDialog& box) {
+                    RealKey(box, VK_ESCAPE);
                     return false; // a box Esc did not close is rejected
                 },
-                String(), 5000);
+                String(), WalkDeadlineMs);
             TInteractionResponder* self = Interaction::SetResponder(nullptr);
             answer = Interaction::Ask(request);
             Interaction::SetResponder(self);
@@ -79,7 +79,6 @@ protected:
         dmData->RunSQL("insert into T_YJinfo (F_code, F_YZcode, F_YZname) values ('001', 'A101', '业主1')");
         dmData->RunSQL("insert into t_GTinfo (F_code, F_name, F_type, F_amount, F_XQname) values ('G01', '1号楼水表', "
                        "'水费', 0, '阳光小区')");
-        Settle(300);
     }
     static int RowsOf(const String& table) { return StrToIntDef(Read("select count(*) from " + table), -1); }
 };
@@ -116,7 +115,7 @@ TEST_F(OneQuestionPerKeyWalk, DelAndCtrlEClosedByEscAskOnceAndDeleteNothing) {
             {
                 TEscapeCloses user;
                 TInteractionScope scope(user);
-                RealKey(VK_DELETE);
+                RealKey(grid, VK_DELETE);
                 EXPECT_EQ(user.Opened.size(), deletes ? 1u : 0u) << user.Texts();
                 if (deletes && !user.Opened.empty()) {
                     EXPECT_EQ(user.Opened[0].Kind, TInteractionKind::MessageBox);
@@ -131,7 +130,7 @@ TEST_F(OneQuestionPerKeyWalk, DelAndCtrlEClosedByEscAskOnceAndDeleteNothing) {
             {
                 TEscapeCloses user;
                 TInteractionScope scope(user);
-                RealKey('E', TShiftState{ssCtrl});
+                RealKey(grid, 'E', TShiftState{ssCtrl});
                 EXPECT_EQ(user.Opened.size(), edits ? 1u : 0u) << user.Texts();
                 EXPECT_FALSE(user.EscapeLeftAFormOpen) << user.Texts();
                 if (edits && !listed && !user.Opened.empty()) {

@@ -48,7 +48,6 @@ protected:
         dmData->RunSQL("insert into T_PJinfo (F_code, F_name, F_type, F_spec, F_unit, F_address, F_price1, F_price2, "
                        "F_amount, F_XQname) values ('P03', '水管', '五金', 'DN20', '米', '宁波', 12.5, 8, 10, '" +
                        seed::EstateA + "')");
-        Settle(300);
     }
     static void FocusColumn(TDBGridGx* grid, const String& field) {
         for (int i = 0; i < 12; ++i)
@@ -60,23 +59,19 @@ protected:
         }
         ADD_FAILURE() << "no column " << field;
     }
-    // Types the text one key at a time into whatever holds the focus, as the user's keyboard does.
+    // Types the text one key at a time into whatever holds the focus, with the real keyboard.
     static void TypeIntoFocus(TCustomForm* form, const String& text) {
-        for (Integer i = 1; i <= Utf8Length(text); ++i) {
-            SimulateTyping(form->ActiveControl(), Utf8Copy(text, i, 1));
-            Settle(20);
-        }
+        ASSERT_TRUE(AwaitWindow(form));
+        RealType(text);
     }
     static void PressKey(TCustomForm* form, Word key) {
         SimulateKey(form->ActiveControl(), key);
-        Settle(20);
     }
     // A click in the middle of the grid's cell of the field in the given data row (0 the first).
     static void ClickCell(TDBGridGx* grid, const String& field, int row) {
         const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
                                              grid->TitleOffset() + row);
         SimulateClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        Settle(50);
     }
     // The footers of 数量 and 金额 as the grid shows them.
     static String Footers(TDBGridGx* grid) {
@@ -123,11 +118,10 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             EXPECT_EQ(d->edtCode->Text(), "001");
             d->CheckBox1->SetChecked(false);
             // A click of the mouse in 业主姓名 gives it the keyboard, and the name is typed there.
-            EXPECT_TRUE(WaitFor([d] { return d->Active(); }));
             RealClick(d->edtFZname);
             EXPECT_TRUE(d->edtFZname->Focused());
             EXPECT_EQ(d->ActiveControl(), d->edtFZname);
-            RealType("张三");
+            RealType(d->edtFZname, "张三");
             EXPECT_EQ(d->edtFZname->Text(), "张三");
             d->Memo1->SetFocus();
             SimulateTyping(d->Memo1, "厨房水龙头漏水");
@@ -155,7 +149,6 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             FocusColumn(d->DBGridGx1, "F_PJcode");
             WalkShot("repair_dialog_typed");
             SimulateKey(d->ActiveControl(), VK_RETURN);
-            Settle(100);
             EXPECT_EQ(lines->FieldByName("F_PJname")->AsString(), "水管");
             WalkShot("repair_dialog_lines");
             d->Button1->Click();
@@ -297,7 +290,6 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
             // 确定 refuses it and puts the cell of the quantity in front of the user.
             User.Answer(IDOK);
             SimulateClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
-            Settle(50);
             EXPECT_EQ(User.Requests().back().Text, "配件数量必须大于0，请检查！");
             EXPECT_EQ(d->ModalResult(), mrNone);
             EXPECT_EQ(grid->SelectedField()->FieldName(), "F_amount");
@@ -307,7 +299,6 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
             EXPECT_EQ(Footers(grid), "5 / ￥107.50");
             WalkShot("repair_typed_lines");
             SimulateClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
-            Settle(50);
             return static_cast<int>(d->ModalResult());
         });
         SimulateClick(reg->tbNew, reg->tbNew->Width() / 2, reg->tbNew->Height() / 2);

@@ -39,7 +39,6 @@ protected:
         dmData->RunSQL("insert into T_ZHBX (F_code, F_bxDate, F_xfDate, F_XQname, F_FZcode, F_FZname, F_JDemp, "
                        "F_WXemp, F_memo1, F_MYtype, F_fwPrice, F_wlPrice, F_totalprice) values ('001', '2026-03-05', "
                        "'2026-03-06', '阳光小区', 'A101', '业主1', '张三', '李四', '漏水', '满意', 10, 0, 10)");
-        Settle(300);
     }
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
 };
@@ -57,12 +56,11 @@ bool ReachByKeyboard(TStatisticsWindow* w, TToolButton* button) {
     for (int i = 0; i < 30 && !w->ToolBar1->Focused(); ++i)
         RealKey(VK_TAB);
     if (!w->ToolBar1->Focused()) return false;
-    // Each key waited for until the hot button has moved: a key the window takes later than the
-    // press returns is not followed by a second one that would overshoot.
+    // Each key has moved the hot button when it returns; one that did not ends the walk.
     for (int i = 0; i < w->ToolBar1->ButtonCount() && w->ToolBar1->HotButton() != button->Index(); ++i) {
         const int before = w->ToolBar1->HotButton();
-        RealKey(before < button->Index() ? VK_RIGHT : VK_LEFT);
-        if (!WaitFor([w, before] { return w->ToolBar1->HotButton() != before; }, 1000)) break;
+        RealKey(w->ToolBar1, before < button->Index() ? VK_RIGHT : VK_LEFT);
+        if (w->ToolBar1->HotButton() == before) break;
     }
     return w->ToolBar1->HotButton() == button->Index();
 }
@@ -103,7 +101,7 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
                         if (dynamic_cast<TvrPreviewForm*>(shown)) return BuildAndClosePreview()(shown);
                         return static_cast<int>(mrCancel);
                     });
-                    RealKey(VK_DOWN);
+                    RealKey(w->ToolBar1, VK_DOWN);
                     if (User.Requests().size() <= asked) {
                         ADD_FAILURE() << "Down opened no menu";
                         break;
@@ -121,7 +119,6 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
                     }
                     EXPECT_FALSE(opened.empty()) << "nothing opened";
                     User.Clear();
-                    Settle(100);
                 }
             }
             WalkShot("statistics_keyboard_" + IntToStr(action));

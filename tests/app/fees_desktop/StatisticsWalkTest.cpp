@@ -6,6 +6,7 @@
 #include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
+#include "app/desktop/RealInput.h"
 #include "app/desktop/XServer.h"
 
 #include "app/fees/FeeWindows.h"
@@ -46,13 +47,11 @@
 namespace {
 
 bool StatisticsManaged(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
+    return AwaitWindow(form);
 }
 
 void StatisticsShot(const String& name) {
-    Settle(200);
+    AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
 }
 
@@ -99,7 +98,6 @@ protected:
                        "F_WXemp, F_memo1, F_memo2, F_MYtype, F_fwPrice, F_wlPrice, F_totalprice) values ('002', "
                        "'阳光小区', 'A102', '业主3', '2027-05-04', '1900-08-14', '张三', '老李', '灯不亮', '', '', "
                        "20, 0, 20)");
-        Settle(300);
     }
     // Chooses the member's entry in 信息查询 or 报表中心, as the user does.
     static void ChooseMenuEntry(int action) {

@@ -22,9 +22,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -43,7 +41,6 @@ protected:
         dmData->RunSQL("insert into T_wyFKrec (F_code, F_XQname, F_LDcode, F_FZcode, F_FZname, F_JFdate, F_SKtype, "
                        "F_XDnum, F_FKprice, F_YSprice, F_SKprice) values ('20270520001', '阳光小区', '2号楼', 'A102', "
                        "'业主3', '2027-05-20', '现金', 1, 120, 120, 120)");
-        Settle(300);
     }
     // A click on the tab of the page, as the user clicks it.
     static void ClickTab(TStatisticsTotals* window, int page) {
@@ -59,13 +56,12 @@ protected:
         RealClick(window->tbPrint);
         return printed;
     }
-    // 导出 on the page shown: the workbook the desktop was asked to open.
+    // 导出 on the page shown: the workbook the desktop was asked to open (the desktop's stand-in
+    // notes it a moment later).
     TReadWorkbook ExportedPage(TStatisticsTotals* window, const TDesktopStandIns& desktop) {
         DeleteFile(desktop.OpenedRecord());
         RealClick(window->tbExpert);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!FileExists(desktop.OpenedRecord()) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Await("the desktop to be asked to open the workbook", [&] { return FileExists(desktop.OpenedRecord()); });
         return ReadWorkbook(Trim(TempDir::ReadAll(desktop.OpenedRecord())));
     }
     // The window of the action, walked by look, then left with Esc.
@@ -85,13 +81,11 @@ TEST_F(TotalsPagesWalk, APageShowsItsRowsWhenShownAndPrintsAndExportsThem) {
     OnTotals(502, [&](TStatisticsTotals* window) {
         TComboBox* estate = dynamic_cast<TfrmYJFYtotalTJ&>(*window).cbbXQname;
         estate->SetFocus();
-        RealType("阳光");
-        // On a busy machine the typed text may still be on its way.
-        ASSERT_TRUE(WaitFor([estate] { return estate->Text().rfind("阳光", 0) == 0; }, 10000)) << estate->Text();
-        RealKey(VK_TAB); // out of the box, its completion list closed
-        Settle(200);
+        RealType(estate, "阳光");
+        ASSERT_EQ(estate->Text().rfind("阳光", 0), 0u) << estate->Text();
+        RealKey(estate, VK_TAB); // out of the box, its completion list closed
         RealClick(window->tbQuery);
-        ASSERT_TRUE(WaitFor([window] { return window->QryTable->RecordCount() == 3; }, 10000));
+        ASSERT_EQ(window->QryTable->RecordCount(), 3);
 
         ClickTab(window, 1);
         EXPECT_EQ(window->QryTable1->RecordCount(), 3) << "按楼幢汇总 shown";
@@ -113,7 +107,7 @@ TEST_F(TotalsPagesWalk, APageShowsItsRowsWhenShownAndPrintsAndExportsThem) {
         // Back to the houses with the estate filter emptied: the seed's rows of 翠湖花园 join them.
         estate->SetFocus();
         estate->SelectAll();
-        RealKey(VK_DELETE);
+        RealKey(estate, VK_DELETE);
         ClickTab(window, 0);
         EXPECT_EQ(window->QryTable->RecordCount(), 4) << "the filter as it stands";
         ClickTab(window, 1);

@@ -29,7 +29,6 @@
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
 #include "gui/StdCtrls.h"
-#include "gui/SystemMetrics.h"
 #include "rtl/DateUtils.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -47,19 +46,14 @@ String Repeat(const String& s, int n) {
     return r;
 }
 
-// A click into the box, what it holds selected from its end to its start, the text typed. A click
-// that only closed the list a combo box had opened as it was typed into is given again, as the
-// user clicks again.
+// A click into the box (given again when it only closed the list a combo box had opened as it
+// was typed into, as the user clicks again), what it holds selected from its end to its start,
+// the text typed.
 void TypeOver(TWinControl* box, const String& text) {
-    RealClick(box, 12, box->Height() / 2);
-    if (!box->Focused()) {
-        Settle(static_cast<int>(GetDoubleClickTime()) + 100);
-        RealClick(box, 12, box->Height() / 2);
-    }
-    EXPECT_TRUE(box->Focused()) << box->Name();
-    RealKey(VK_END);
-    RealKey(VK_HOME, TShiftState{ssShift});
-    RealType(text);
+    EXPECT_TRUE(RealClickToFocus(box)) << box->Name();
+    RealKey(box, VK_END);
+    RealKey(box, VK_HOME, TShiftState{ssShift});
+    RealType(box, text);
 }
 
 class TypedInputWalk : public FeesWalk {
@@ -75,7 +69,6 @@ protected:
                        "F_price, F_totalPrice) values (1, '" + seed::EstateA + "', '" + seed::RoomCode(0) +
                        "', '2026-03-31', '按自定义', '物业管理费', 1, 100.5, 100.5)");
         ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
-        Settle(300);
     }
     // The list window of the action, its 新增 dialog played by the test, then both closed.
     template <class TDialog> void NewDialog(int action, const std::function<void(TDialog*)>& play) {
@@ -171,14 +164,14 @@ TEST_F(TypedInputWalk, FullWidthDigitsAreTheNumberTheyStandFor) {
     const auto typeNumber = [](TCustomNumEdit* box, const String& text, long double value) {
         TypeOver(box, text);
         EXPECT_EQ(box->Value(), value) << box->Name();
-        RealKey(VK_TAB);
+        RealKey(box, VK_TAB);
         EXPECT_FALSE(box->Focused()) << box->Name();
         EXPECT_EQ(box->Value(), value) << box->Name();
     };
     NewDialog<TfrmWYyskEdit>(305, [&](TfrmWYyskEdit* d) {
         d->CheckBox1->SetChecked(false);
         TypeOver(d->edtFZcode, "9-0901");
-        RealKey(VK_RETURN);
+        RealKey(d->edtFZcode, VK_RETURN);
         EXPECT_EQ(d->edtFZname->Text(), "赵六");
         typeNumber(d->cePrice, "１２３", 123);
         WalkShot("typed_full_width_prepayment");
@@ -210,11 +203,11 @@ TEST_F(TypedInputWalk, ANumberBoxSaysWhyItRefusesAKey) {
         TypeOver(w->ceSKprice, "0.00001");
         EXPECT_EQ(User.Pending(), 0);
         EXPECT_EQ(w->ceSKprice->Text(), "0.0000");
-        RealKey(VK_TAB);
+        RealKey(w->ceSKprice, VK_TAB);
         User.Answer(IDNO); // 实际收款金额为“0”，真的确认收费吗？
         RealClick(w->bSK);
         TypeOver(w->ceSKprice, "-0");
-        RealKey(VK_TAB);
+        RealKey(w->ceSKprice, VK_TAB);
         User.Answer(IDNO);
         RealClick(w->bSK);
         EXPECT_EQ(User.Pending(), 0);
@@ -249,7 +242,7 @@ TEST_F(TypedInputWalk, ASharedMeterReadingBelowTheLastOneIsAskedAboutBeforeSavin
         RealClick(d->sbFind);
         EXPECT_EQ(d->rceBamount->Value(), 100);
         TypeOver(d->rceEamount, "90");
-        RealKey(VK_TAB);
+        RealKey(d->rceEamount, VK_TAB);
         EXPECT_EQ(d->rceAmount->Value(), -10);
         WalkShot("typed_reading_below_last");
         User.Answer(IDNO);
@@ -297,18 +290,18 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
                 return SameText(grid->SelectedField()->FieldName(), field) && grid->CellEditor() &&
                        grid->CellEditor()->Focused();
             };
-            for (int i = 0; i < 2 && !inCell(); ++i) {
-                Settle(static_cast<int>(GetDoubleClickTime()) + 100); // two clicks, not a double click
+            for (int i = 0; i < 2 && !inCell(); ++i)
                 RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-            }
             EXPECT_TRUE(inCell()) << field;
-            RealKey(VK_END);
-            RealKey(VK_HOME, TShiftState{ssShift});
+            if (!inCell()) return false;
+            RealKey(grid->CellEditor(), VK_END);
+            RealKey(grid->CellEditor(), VK_HOME, TShiftState{ssShift});
+            return true;
         };
         const auto typeInto = [&](const String& field, const String& text) {
-            goToCell(field);
-            RealType(text);
-            RealKey(VK_TAB);
+            if (!goToCell(field)) return;
+            RealType(grid->CellEditor(), text);
+            RealKey(grid->CellEditor(), VK_TAB);
         };
         const auto save = [&] {
             RealClick(dynamic_cast<TControl*>(ledger->FindComponent("btnAction4")));
@@ -334,8 +327,8 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
             User.Answer(IDOK);
             EXPECT_FALSE(save());
             EXPECT_EQ(User.Pending(), 0);
-            RealKey(VK_ESCAPE); // the typed text given up
-            RealKey(VK_ESCAPE);
+            RealKey(grid, VK_ESCAPE); // the typed text given up
+            RealKey(grid, VK_ESCAPE);
             EXPECT_EQ(MessageTexts(), (std::vector<String>{c.Message, c.Message}));
             User.Clear();
         }
@@ -344,11 +337,11 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
 
         typeInto("F_amount", "６５．３５");
         Clipboard()->SetAsText(String(70000, 'm'));
-        goToCell("F_memo1");
+        if (!goToCell("F_memo1")) return static_cast<int>(mrCancel);
         User.Answer(IDOK);
-        RealKey('V', TShiftState{ssCtrl});
+        RealKey(grid->CellEditor(), 'V', TShiftState{ssCtrl});
         EXPECT_EQ(MessageTexts(), std::vector<String>{MsgMemoTooLong});
-        RealKey(VK_TAB);
+        RealKey(grid, VK_TAB);
         EXPECT_TRUE(save());
         ledger->ExitClick();
         return static_cast<int>(mrCancel);

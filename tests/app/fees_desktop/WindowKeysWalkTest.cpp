@@ -54,12 +54,12 @@ TEST_F(WindowKeysWalk, TheFeeItemDialogOpensOnItsNameWithTheChargingCycles) {
     RunAction<TfrmFYinfoGL>(207, [&](TfrmFYinfoGL*) {
         NextForm<TfrmFYinfoEdit>([](TfrmFYinfoEdit* dialog) {
             EXPECT_EQ(dialog->ActiveControl(), dialog->edtName);
-            RealType("绿化费");
+            RealType(dialog->edtName, "绿化费");
             EXPECT_EQ(dialog->edtName->Text(), "绿化费");
             TComboBox* cycles = dialog->cbbSFcycle;
             RealClick(cycles, cycles->Width() - 8, cycles->Height() / 2); // its arrow
-            // On a busy machine the list opens after the click's own events have been handled.
-            EXPECT_TRUE(WaitFor([&] { return cycles->DroppedDown(); }));
+            // The list opens a moment after the click has been handled.
+            EXPECT_TRUE(Await("the list of 收费周期 to drop down", [&] { return cycles->DroppedDown(); }));
             WalkShot("fee_item_cycles");
             RealKey(VK_ESCAPE); // the drop-down closes
             std::vector<String> offered;
@@ -105,12 +105,12 @@ TEST_F(WindowKeysWalk, CtrlASelectsTheTextOfABoxAndPicksAHouseFromTheList) {
     RunAction<TfrmGTFYinfoGL>(208, [&](TfrmGTFYinfoGL*) {
         NextForm<TfrmGTFYinfoEdit>([&](TfrmGTFYinfoEdit* dialog) {
             RealClick(dialog->edtName);
-            RealType("yy");
+            RealType(dialog->edtName, "yy");
             const size_t asked = User.Requests().size();
-            RealKey('A', TShiftState{ssCtrl});
+            RealKey(dialog->edtName, 'A', TShiftState{ssCtrl});
             EXPECT_EQ(User.Requests().size(), asked); // no picker
             EXPECT_EQ(dialog->edtName->SelLength(), 2);
-            RealType("z");
+            RealType(dialog->edtName, "z");
             EXPECT_EQ(dialog->edtName->Text(), "z");
 
             // On the household list Ctrl+A is 新增: the picker, whose 确定 adds the house clicked.
@@ -124,7 +124,7 @@ TEST_F(WindowKeysWalk, CtrlASelectsTheTextOfABoxAndPicksAHouseFromTheList) {
                 EXPECT_EQ(picker->ModalResult(), mrOk);
             });
             RealClick(dialog->DBGridGx2);
-            RealKey('A', TShiftState{ssCtrl});
+            RealKey(dialog->DBGridGx2, 'A', TShiftState{ssCtrl});
             TADOQuery* households = dialog->Register()->QryDetail;
             EXPECT_EQ(households->RecordCount(), 1);
             EXPECT_FALSE(picked.empty());

@@ -152,9 +152,7 @@ protected:
         w->edtQRYcode->SelectAll();
         SimulateTyping(w->edtQRYcode, "业主7");
         SimulateClick(w->SpeedButton1, 4, 4);
-        Settle(100);
         SimulateClick(w->Button1, 4, 4); // 全选
-        Settle(100);
     }
 };
 
@@ -171,7 +169,6 @@ TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
             auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
             EXPECT_NE(query, nullptr);
             if (query) Press(query);
-            Settle(100);
         } else if (entry.Listing == TListing::EstateTree) {
             auto* tree = dynamic_cast<TTreeView*>(window->FindComponent("tvTree"));
             EXPECT_NE(tree, nullptr);
@@ -182,7 +179,6 @@ TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
                     SimulateDblClick(tree, row.Left + 20, (row.Top + row.Bottom) / 2);
                     break;
                 }
-            Settle(100);
         } else if (entry.Listing == TListing::FindDebtor) {
             auto* collection = dynamic_cast<TfrmWuyeFYjsgl*>(window);
             EXPECT_NE(collection, nullptr);
@@ -232,7 +228,6 @@ TEST_F(PrintWalk, TheCollectQuestionPreviewsTheReceiptBeforeSaving) {
         w->edtQRYcode->SetFocus();
         SimulateTyping(w->edtQRYcode, "业主7");
         SimulateClick(w->SpeedButton1, 4, 4);
-        Settle(100);
         SimulateClick(w->Button1, 4, 4); // 全选
         User.Answer(IDYES);              // 实际收款金额为“154.05”，真的确认收费吗？
         User.Answer(IDYES);              // 打印此收款单据吗？

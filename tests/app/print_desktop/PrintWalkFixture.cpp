@@ -107,7 +107,6 @@ void PrintWalk::StartWithRows() {
              seed::RoomCode(house - 1) + "', '业主" + IntToStr(house) +
              "', '按用量', '水费', 15, 3, 45, '2026-02-01', '2026-02-28', '2026-03-31', "
              "'2026-03-01', True, '20260301001', '00000001', 1)");
-    Settle(200);
 }
 
 void PrintWalk::Press(TControl* button, const String& menuEntry, std::function<void()> whatFollows) {
@@ -129,7 +128,7 @@ void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
         seen.Shown = preview->Visible();
         EXPECT_TRUE(WalkManaged(preview)) << shot;
         TvrPreview* pages = preview->Preview();
-        EXPECT_TRUE(WaitFor([pages] { return !pages->Running() && pages->PageCount() > 0; }, 20000)) << shot;
+        EXPECT_TRUE(WaitFor([pages] { return !pages->Running() && pages->PageCount() > 0; })) << shot;
         seen.Pages = PreparedPageCount(preview->Report());
         seen.Text = PreparedText(preview->Report());
         WalkShot("print_" + shot);
@@ -144,8 +143,7 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
     TPreviewFormGx* preview = SharedPreviewForm();
     EXPECT_NE(preview, nullptr) << shot;
     if (!preview) return seen;
-    EXPECT_TRUE(
-        WaitFor([preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; }, 20000))
+    EXPECT_TRUE(WaitFor([preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; }))
         << shot;
     seen.Shown = preview->Visible();
     TPrinterPreview* recorder = SharedPrinterPreview();

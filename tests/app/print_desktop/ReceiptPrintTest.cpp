@@ -63,10 +63,8 @@ protected:
         w->edtQRYcode->SetFocus();
         SimulateTyping(w->edtQRYcode, "102");
         SimulateClick(w->SpeedButton1, 4, 4);
-        Settle(100);
         EXPECT_EQ(w->QryTable->RecordCount(), 3); // room 102 of each building
         EXPECT_TRUE(w->QryTable->Locate("F_FZname", "业主7"));
-        Settle(100);
         EXPECT_EQ(w->QFnum(), 3);
         for (const char* item : {"物业费", "卫生费"})
             ClickTick(w->DBGridGx2, w->QryTable1, item);
@@ -87,7 +85,6 @@ protected:
         rows->First();
         const TRect cell = grid->CellScreenRect(grid->IndicatorOffset(), grid->TitleOffset() + row);
         SimulateClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
-        Settle(50);
     }
     // The preview's print command, the print dialog played: the printer chosen, copies and
     // collation set, OK; the file named in the save dialog that follows, when one is given.

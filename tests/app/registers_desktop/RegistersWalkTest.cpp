@@ -66,13 +66,11 @@
 namespace {
 
 bool Managed(TCustomForm* form) {
-    return WaitFor([form] {
-        return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-    });
+    return AwaitWindow(form);
 }
 
 void Shot(const String& name) {
-    Settle(200);
+    AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
 }
 
@@ -84,7 +82,6 @@ std::vector<String> EnterThrough(TCustomForm* form, int presses) {
         if (!focused) break;
         names.push_back(focused->Name());
         SimulateKey(focused, VK_RETURN);
-        Settle(30);
     }
     return names;
 }
@@ -116,7 +113,6 @@ protected:
         FrmMain->Show();
         ASSERT_TRUE(Managed(FrmMain));
         seed::SeedRegisters(dmData->ADOcnn());
-        Settle(300);
     }
     // Rows of a statement on the program's connection, columns joined by "|".
     static std::vector<String> Read(const String& sql) {
@@ -198,7 +194,7 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
         Shot("facilities");
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         facilities->ExportClick();
-        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
         facilities->ExitClick();
     });
     EXPECT_EQ(Read("select F_totalprice from T_publicSet where F_name = '电动门'"), std::vector<String>{"7"});
@@ -247,7 +243,7 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
         houses->miPrint2->Click();
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         houses->ExportClick();
-        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
         houses->ExitClick();
     });
     EXPECT_EQ(Read("select F_curStatus, F_FZname, F_ZHname, F_RZdate from T_FCinfo where F_code = '801'"),
@@ -268,7 +264,6 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
     ASSERT_TRUE(Managed(FrmMain));
-    Settle(300);
     ASSERT_GE(User.Requests().size(), 1u);
     EXPECT_EQ(User.Requests()[0].Text, MsgDatabaseReadOnly + "\n" + file);
     String typed;
@@ -276,10 +271,9 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
         estates->NewClick();
         EXPECT_TRUE(WaitFor([estates] { return estates->Active(); }));
         RealClick(estates->edtName);
-        RealType("新星小区");
+        RealType(estates->edtName, "新星小区");
         User.Answer(IDOK); // the save's message
-        RealKey('S', TShiftState{ssCtrl});
-        Settle(100);
+        RealKey(estates->edtName, 'S', TShiftState{ssCtrl});
         Shot("estate_read_only");
         typed = estates->edtName->Text();
         EXPECT_TRUE(estates->Panel1->Visible()) << "the estate's fields stay open";
@@ -307,7 +301,7 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
         list->PrintClick();
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         list->ExportClick();
-        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }, 5000)) << name;
+        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); })) << name;
         list->ExitClick();
     };
     RunAction<TfrmBJinfoGL>(204, [&](TfrmBJinfoGL* list) {
@@ -439,7 +433,7 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
         list->PrintClick();
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         list->ExportClick();
-        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }, 5000));
+        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
         list->ExitClick();
     });
     EXPECT_EQ(Read("select F_amount from T_PJinfo where F_code = 'P001'"), std::vector<String>{"6"});
@@ -466,14 +460,16 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
         EXPECT_NE(houses, nullptr);
         if (!houses) return static_cast<int>(mrCancel);
         EXPECT_TRUE(Managed(houses));
-        Settle(300);
+        const std::vector<String> windowsBefore = StackedWindows();
         SimulateClick(houses->ToolButton1, 10, 10); // 导出
         const std::vector<String> written = FindFiles(temp.Path(), "*.xlsx");
         EXPECT_EQ(written.size(), 1u);
         if (written.size() == 1) {
             workbook = IncludeTrailingPathDelimiter(temp.Path()) + written[0];
+            // The spreadsheet program starts (it may take a minute on a busy machine) and its
+            // window shows, for the picture.
             EXPECT_TRUE(WaitFor([&] { return !(started = ProcessesNaming(workbook)).empty(); }, 60000));
-            Settle(10000); // the spreadsheet program's window shows
+            WaitFor([&] { return StackedWindows().size() > windowsBefore.size(); }, 60000);
             Shot("houses_export_spreadsheet");
         }
         houses->ExitClick();
@@ -484,7 +480,7 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
     EXPECT_FALSE(started.empty()) << "no program was started with " << workbook;
     for (int pid : ProcessesNaming(workbook))
         kill(pid, SIGTERM);
-    EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
     setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
     if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
     setenv("TMPDIR", previousTemp.c_str(), 1);

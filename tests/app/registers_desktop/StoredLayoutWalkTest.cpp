@@ -6,6 +6,7 @@
 #include "PeakMemory.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
+#include "app/desktop/RealInput.h"
 #include "app/desktop/XServer.h"
 
 #include "app/core/AppStart.h"
@@ -44,17 +45,16 @@ TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
     dmData->ADOcnn()->Execute("update cfg_Grid set F_Width = 2000000 where F_name = 'XQinfoGL' and F_FieldName = 'F_code'");
     dmData->ADOcnn()->Execute(
         "update cfg_Grid set F_Width = 2147483647 where F_name = 'XQinfoGL' and F_FieldName = 'F_address'");
-    Settle(300);
 
     User.Form([](TCustomForm* form) {
         auto* estates = dynamic_cast<TfrmXQinfoGL*>(form);
         EXPECT_NE(estates, nullptr);
         if (!estates) return static_cast<int>(mrCancel);
         EXPECT_TRUE(WaitFor([estates] { return estates->Visible(); }));
-        Settle(300);
         TDBGridGx* grid = estates->DBGridGx1;
         // The first column is as wide as the grid allows and shows its title across the window.
         EXPECT_EQ(grid->Columns()->ColumnAt(0)->Width(), 32767);
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "stored-layout-wide-column.png");
         TBitmap shot;
         ResetPeakMemory();
@@ -66,10 +66,10 @@ TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
         grid->SetFocus();
         for (int i = 0; i < 2; ++i) {
             SimulateKey(grid, VK_RIGHT);
-            Settle(100);
         }
         EXPECT_EQ(grid->TopLeftCell().X, 3); // the address column first, after the indicator
         EXPECT_EQ(grid->Columns()->ColumnAt(2)->Width(), 32767);
+        AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "stored-layout-far-column.png");
         estates->ExitClick();
         return static_cast<int>(mrCancel);

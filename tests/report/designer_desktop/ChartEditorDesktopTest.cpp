@@ -4,6 +4,7 @@
 // areas as values, the top 10 with the rest as "Other", a pie series of fixed values, the 3D view
 // turned off from the object's context menu; the preview shows both series. The pictures are kept
 // in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -32,7 +33,7 @@ namespace {
 class ChartEditorOnScreen : public DesignerTest {};
 
 void ChartShot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
 }
 
@@ -153,7 +154,6 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
         auto* w = static_cast<TvrPreviewForm*>(f);
         EXPECT_TRUE(WaitFor([&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; },
                             10000));
-        Settle(1000);
         ChartShot("chart_road_preview");
         auto* pages = static_cast<TvrPreviewPages*>(Report->PreparedPages());
         if (pages && pages->GetPageCount() >= 1)

@@ -70,7 +70,6 @@ TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
     TListBox* list = memo->CompletionList();
     list->SetItemIndex(list->Items()->IndexOf("IntToStr(i: Integer): String"));
     memo->AcceptCompletion();
-    Settle(100);
     SimulateTyping(memo, "Total");
     SimulateKey(memo, VK_END);
     SimulateTyping(memo, ";");
@@ -113,7 +112,6 @@ TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
         evaluate.ExpressionE->SetText("Total * 2");
         evaluate.Show();
         evaluate.EvaluateExpression();
-        Settle(300);
         EXPECT_EQ(evaluate.ResultM->Text(), "80");
         EXPECT_EQ(watch->WatchLB->Items()->Strings(0), "Total: 40");
         EXPECT_EQ(watch->WatchLB->Items()->Strings(1), "Name: '40'");

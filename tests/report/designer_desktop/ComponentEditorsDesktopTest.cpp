@@ -1,6 +1,7 @@
 // The component editors in the designer window on a real display (Xvfb with a window manager,
 // started by the test), walked as a new user would: the pictures of its steps are kept in
 // ScreenshotFolder() to be looked at, the last one the preview of the changed report.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/ComponentEditorsRoad.h"
 
@@ -12,10 +13,10 @@ TEST(ComponentEditorsOnScreen, ItemsDoubleClicksDialogRowsAndThePreviewWithPictu
     TComponentEditorsRoad road;
     // The window opens with its tool windows docked; one of them may hold the focus.
     ASSERT_TRUE(WaitFor([&] { return road.Form->Visible(); }));
-    Settle();
+    AwaitWindowsPlaced();
     int shots = 0;
     auto shot = [&](const String& name) {
-        Settle(150);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++shots;
     };

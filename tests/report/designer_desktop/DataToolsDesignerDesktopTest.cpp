@@ -4,6 +4,7 @@
 // dragged in and IntToStr double-clicked, objects picked in the report tree with the workspace
 // following, vrDM checked in the report data dialog and a user connection added. The pictures
 // are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../../TempDir.h"
 #include "../designer/DesignerFixture.h"
@@ -36,14 +37,13 @@ namespace {
 class DataToolsInTheDesigner : public DesignerTest {};
 
 void DataToolsShot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "data-tools-" + name + ".png")) << name;
 }
 
 // A point of the tree's client area on the node (scrolled into view first).
 TPoint DataToolsNodePoint(TTreeView* tree, TTreeNode* node) {
     node->MakeVisible();
-    Settle(50);
     for (int y = 1; y < tree->ClientHeight(); y += 2)
         if (tree->GetNodeAt(40, y) == node) return Point(40, y + 2);
     ADD_FAILURE() << "node not shown: " << node->Text();
@@ -92,7 +92,7 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
     form->SetBounds(20, 20, 1240, 780);
     form->Show();
     ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
-    Settle();
+    AwaitWindowsPlaced();
     form->NewReport();
     Report->Datasets()->Clear();
     form->UpdateDataTree();
@@ -157,7 +157,6 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
 
     // On the code page F_code dragged into the code editor lands at the caret.
     form->SelectPage(nullptr);
-    Settle();
     TStringList script;
     script.SetText("begin\r\n  ShowMessage();\r\nend.");
     form->CodeMemo->SetLines(script);
@@ -173,7 +172,7 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
         if (!editor) return int(mrCancel);
         f->SetBounds(300, 120, 420, 480);
         f->Show();
-        Settle();
+        AwaitWindowsPlaced();
         TvrDataTreeForm* tree = editor->DataTree();
         tree->ShowTab(0);
         TTreeNode* field = DataToolsChild(DataToolsChild(tree->DataTree->Items()->GetFirstNode(), "vrDM"), "F_code");
@@ -183,7 +182,6 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
         DataToolsDrag(tree->DataTree, DataToolsNodePoint(tree->DataTree, field), editor->ExprMemo, Point(20, 10));
         EXPECT_EQ(editor->ExprMemo->Text(), "1 + <vrDM.\"F_code\">");
         tree->ShowTab(2);
-        Settle();
         TTreeNode* intToStr = nullptr;
         for (TTreeNode* n = tree->FunctionsTree->Items()->GetFirstNode(); n && !intToStr; n = n->GetNext())
             if (n->Text().starts_with("IntToStr(")) intToStr = n;

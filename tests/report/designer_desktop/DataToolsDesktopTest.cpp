@@ -1,6 +1,7 @@
 // The data tree, report tree, expression editor, report data dialog and connections editor on a
 // real display over a report with two data sets; each window is photographed in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 
 #include "gui/CheckLst.h"
@@ -75,13 +76,13 @@ TEST(DataToolsOnScreen, TreesEditorAndDialogs) {
     ASSERT_TRUE(WaitFor([&] { return tree->Visible(); }));
     TTreeNode* field = tree->DataTree->Items()->GetFirstNode()->Item(0)->Item(0);
     tree->DataTree->SetSelected(field);
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "data_tree.png"));
     tree->ShowTab(2);
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "data_tree_functions.png"));
     tree->ShowTab(3);
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "data_tree_classes.png"));
     tree->Hide();
 
@@ -89,7 +90,7 @@ TEST(DataToolsOnScreen, TreesEditorAndDialogs) {
     designer.DesignerSelection = {band};
     reportTree->SetBounds(40, 40, 220, 319);
     reportTree->Show();
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_tree.png"));
     reportTree->Hide();
 
@@ -101,7 +102,7 @@ TEST(DataToolsOnScreen, TreesEditorAndDialogs) {
     editor.InsertFromTree();
     EXPECT_EQ("1 + <vrDM.\"F_code\">", editor.ExprMemo->Text());
     editor.Show();
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "expression_editor.png"));
     editor.Hide();
 
@@ -109,7 +110,7 @@ TEST(DataToolsOnScreen, TreesEditorAndDialogs) {
     data.SetReport(&report);
     report.EngineOptions()->LookupGlobalDataSets = true;
     data.Show();
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_data.png"));
     data.Hide();
 
@@ -123,7 +124,7 @@ TEST(DataToolsOnScreen, TreesEditorAndDialogs) {
     TvrConnEditorForm connections(nullptr);
     connections.Report = &report;
     connections.Show();
-    Settle(300);
+    AwaitWindowsPlaced();
     EXPECT_EQ(1, connections.ConnLV->ItemCount());
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "connections.png"));
     connections.Hide();

@@ -1,6 +1,7 @@
 // The debugger's road on a real display (Xvfb with a window manager, started by the test): a
 // breakpoint, a run, a step, an evaluation and a stop on the designer's code page; the pictures
 // of its steps are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerDebugRoad.h"
 
@@ -10,10 +11,10 @@ TEST(DebuggerOnScreen, BreakpointStepEvaluateStopWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDebugRoadForm road;
     ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
-    Settle();
+    AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {
-        Settle(150);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++shots;
     });

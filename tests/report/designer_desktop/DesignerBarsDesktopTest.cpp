@@ -40,7 +40,7 @@ protected:
         Form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
         Form->Show();
         ASSERT_TRUE(WaitFor([&] { return Form->Active(); }));
-        Settle(300);
+        AwaitWindowsPlaced();
     }
     void TearDown() override {
         if (Form) Form->SetModified(false);
@@ -58,7 +58,6 @@ protected:
         memo->SetBounds(40, master->Top() + 2, 160, 18.89765);
         Form->RebuildObjectLists();
         Form->SetModified(true); // as an insertion does: the undo step
-        Settle(200);
         TvrDesignerWorkspace* ws = Form->Workspace;
         RealClick(ws, Px(memo->AbsLeft() + 10), Px(memo->AbsTop() + 6));
         return memo;
@@ -70,7 +69,7 @@ protected:
 };
 
 void BarsShot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "designer-bars-" + name + ".png")) << name;
 }
 
@@ -82,10 +81,13 @@ TRect ShownRect(TControl* c) {
 // The popup menu the click on the control opens, as it shows on the screen: its picture is taken,
 // then Esc closes it.
 void ShootPopup(TControl* control, const String& name) {
+    // The timer ticks in the menu's own loop too; once the menu shows, the picture is taken when
+    // the screen rests.
     TTimer timer(nullptr);
-    timer.SetInterval(600);
+    timer.SetInterval(20);
     bool shot = false;
     timer.OnTimer = [&](TObject*) {
+        if (!PopupShown()) return;
         timer.SetEnabled(false);
         BarsShot(name);
         shot = true;
@@ -93,7 +95,6 @@ void ShootPopup(TControl* control, const String& name) {
     };
     timer.SetEnabled(true);
     RealClick(control, 5, 5);
-    Settle(200);
     EXPECT_TRUE(shot) << name << ": no menu";
 }
 
@@ -107,7 +108,7 @@ TEST_F(DesignerBarsOnScreen, EveryToolBarTurnedOnShowsAllItsButtonsDocked) {
     for (size_t i = 0; i < entries.size(); ++i)
         if (!entries[i].Separator && !entries[i].Checked && entries[i].Enabled)
             SimulateMenuChoice(Form->ToolbarsMI, static_cast<int>(i));
-    Settle(300);
+    AwaitWindowsPlaced();
     ASSERT_TRUE(Form->AlignTB->Visible());
     const TRect top = ShownRect(Form->DockTop);
     for (TToolBar* bar : Form->LayoutToolBars()) {
@@ -142,7 +143,7 @@ TEST_F(DesignerBarsOnScreen, CtrlZAfterAClickOnAFloatingToolBarUndoesIt) {
     ASSERT_TRUE(Form->FrameTB->ManualFloat(Bounds(at.X, at.Y, Form->FrameTB->Width(), Form->FrameTB->Height())));
     ASSERT_NE(Form->FrameTB->FloatHost(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return Form->FrameTB->FloatHost()->Visible(); }));
-    Settle(300);
+    AwaitWindowsPlaced();
 
     RealClick(Form->FrameAllB, 8, 8);
     auto frameOf = [&] {
@@ -152,7 +153,6 @@ TEST_F(DesignerBarsOnScreen, CtrlZAfterAClickOnAFloatingToolBarUndoesIt) {
     ASSERT_EQ(frameOf(), 15) << "the frame button set no frame";
     BarsShot("floating-frame-bar");
     RealKey('Z', TShiftState{ssCtrl});
-    Settle(200);
     EXPECT_EQ(frameOf(), 0) << "Ctrl+Z reached nothing";
 }
 
@@ -160,7 +160,6 @@ TEST_F(DesignerBarsOnScreen, CtrlZAfterAClickOnAFloatingToolBarUndoesIt) {
 // and neither opens the page menu; a left click zooms in again.
 TEST_F(DesignerBarsOnScreen, TheZoomToolZoomsOutWithTheRightAndMiddleButtons) {
     Form->NewReport();
-    Settle(200);
     TScriptedResponder user;
     TInteractionScope scope(user);
     RealClick(Form->ZoomToolB, 5, 5);
@@ -168,15 +167,12 @@ TEST_F(DesignerBarsOnScreen, TheZoomToolZoomsOutWithTheRightAndMiddleButtons) {
     ASSERT_EQ(Form->Scale(), 1);
     TvrDesignerWorkspace* ws = Form->Workspace;
     RealClick(ws, 200, 200, mbRight);
-    Settle(200);
     EXPECT_EQ(Form->Scale(), 0.75);
     RealClick(ws, 150, 150, mbMiddle);
-    Settle(200);
     EXPECT_EQ(Form->Scale(), 0.5);
     for (const TInteractionRequest& r : user.Requests())
         EXPECT_NE(r.Kind, TInteractionKind::PopupMenu) << "the page menu opened";
     RealClick(ws, 100, 100);
-    Settle(200);
     EXPECT_EQ(Form->Scale(), 0.75);
 }
 
@@ -184,7 +180,6 @@ TEST_F(DesignerBarsOnScreen, TheZoomToolZoomsOutWithTheRightAndMiddleButtons) {
 // and the main menus with their commands' pictures.
 TEST_F(DesignerBarsOnScreen, TheDrawMenuTheBandMenuAndTheMainMenusWithPictures) {
     Form->NewReport();
-    Settle(200);
     TToolButton* draw = nullptr;
     for (TToolButton* b : Form->PaletteButtons)
         if (b->Hint() == GetResources().GetString("obCatDraw")) draw = b;

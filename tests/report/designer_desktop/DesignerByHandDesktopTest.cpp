@@ -73,7 +73,7 @@ protected:
 };
 
 void Shot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "designer-by-hand-" + name + ".png")) << name;
 }
 
@@ -250,12 +250,12 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     ClickRow(insp, "TagStr");
     EXPECT_GT(insp->Box->VertScrollBar()->Position(), 0);
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
-    RealType("房号");
+    RealType(insp->Edit1, "房号");
     EXPECT_EQ(insp->Edit1->Text(), "房号");
     Shot("6-typing-below-the-first-screen");
     const String file = Files.File("房号清单.di3");
     user.File(file);
-    RealKey('S', TShiftState{ssCtrl});
+    RealKey(insp->Edit1, 'S', TShiftState{ssCtrl});
     EXPECT_EQ(memo->TagStr, "房号");
     EXPECT_FALSE(form->Modified());
     EXPECT_EQ(form->Caption(), "ZezuDerevu - 房号清单.di3");
@@ -329,7 +329,6 @@ TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
     ASSERT_TRUE(WaitFor([&] { return form->Active() && Managed(form.get()); }));
-    Settle(200);
     const auto finds = [&user] {
         return std::count_if(user.Requests().begin(), user.Requests().end(), [](const TInteractionRequest& r) {
             return r.Kind == TInteractionKind::ModalForm && r.FormClass == "TvrSearchDialog";
@@ -349,7 +348,6 @@ TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
                 return int(mrCancel);
             });
         RealKey('F', TShiftState{ssCtrl});
-        Settle(300);
         EXPECT_EQ(finds() - before, 1);
         user.Clear(); // the answer a second dialog would have taken
     }
@@ -492,7 +490,6 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
         // The modal designer does not hold its input: clicks and keys reach it.
         EXPECT_FALSE(FormInputBlocked(insp));
         EXPECT_TRUE(KeptAbove(insp));
-        Settle();
         Shot("docks-4-inspector-floating");
         SimulateClick(insp->PB, insp->NameColumnWidth() + 20, insp->RowOf("Name") * insp->RowHeight() + 3);
         EXPECT_EQ(insp->SelectedRow(), insp->RowOf("Name"));
@@ -525,14 +522,14 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
 
         // Left at the top of the screen, it comes back there after a restart, title bar and all.
         SimulateDockDrag(insp, Point(900, 2));
-        Settle();
+        AwaitWindowsPlaced();
         form->SetModified(false);
         return int(mrCancel);
     });
     form->ShowModal();
     EXPECT_EQ(user.Pending(), 0);
     form.reset();
-    Settle();
+    Application()->ProcessMessages(); // the closed form's deferred work done
 
     form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
@@ -560,14 +557,14 @@ TEST_F(DesignerByHandOnScreen, ThePasteCommandFollowsObjectsCopiedInAnotherDesig
     ASSERT_TRUE(WaitFor([&] { return source->Active(); }));
     source->NewReportCmd->Execute();
     target->NewReportCmd->Execute();
-    Settle();
+    Application()->ProcessMessages();
     EXPECT_FALSE(target->PasteCmd->Enabled());
     auto* memo = dynamic_cast<TvrMemoView*>(other.FindObject("Memo1"));
     ASSERT_NE(memo, nullptr);
     ClickPage(source->Workspace, memo->AbsLeft() + 5, memo->AbsTop() + 5);
     ASSERT_EQ(source->DesignerSelection, TvrObjectList{memo});
     Press('C', TShiftState{ssCtrl});
-    EXPECT_TRUE(WaitFor([&] { return target->PasteCmd->Enabled(); }, 2500));
+    EXPECT_TRUE(WaitFor([&] { return target->PasteCmd->Enabled(); }));
     source->SetModified(false);
     target->SetModified(false);
 }

@@ -2,6 +2,7 @@
 // test), walked as a new user would: a tool bar floated, the data tree moved under the inspector,
 // the report tree hidden, and the window closed and opened again in the same arrangement. The
 // pictures are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerLayoutRoad.h"
 
@@ -11,14 +12,14 @@ TEST(DesignerLayoutOnScreen, FloatMoveHideAndFindItAgainWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDesignerLayoutRoad road;
     ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
-    Settle(300);
+    AwaitWindowsPlaced();
     int shots = 0;
     road.Walk(
         [&](const String& name) {
-            Settle(200);
+            AwaitScreenAtRest();
             EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
             ++shots;
         },
-        [] { Settle(200); });
+        [] { AwaitWindowsPlaced(); });
     EXPECT_EQ(shots, 4);
 }

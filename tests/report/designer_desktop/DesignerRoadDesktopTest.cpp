@@ -1,5 +1,6 @@
 // The page workspace on a real display (Xvfb with a window manager, started by the test), walked
 // as a new user would: the pictures of its steps are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerRoad.h"
 #include "../designer/DesignerToolsRoad.h"
@@ -10,10 +11,10 @@ TEST(DesignerRoadOnScreen, ANewUsersRoadWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDesignerRoadForm road;
     ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
-    Settle();
+    AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {
-        Settle(100);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++shots;
     });
@@ -24,10 +25,10 @@ TEST(DesignerRoadOnScreen, ToolsGuidesDropsPasteAndUndoWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TToolsRoadForm road;
     ASSERT_TRUE(WaitFor([&] { return road.Designer->Active(); }));
-    Settle();
+    AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {
-        Settle(100);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++shots;
     });
@@ -42,10 +43,10 @@ TEST_F(DesignerWindowRoad, ANewUsersRoadThroughTheWindowWithPictures) {
     int shots = 0;
     Walk(
         [&](const String& name) {
-            Settle(100);
+            AwaitScreenAtRest();
             EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
             ++shots;
         },
-        [] { Settle(); });
+        [] { AwaitWindowsPlaced(); });
     EXPECT_EQ(shots, 5);
 }

@@ -41,7 +41,7 @@ protected:
 };
 
 void ShotOfDialogPage(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "dialog-page-" + name + ".png")) << name;
 }
 
@@ -145,11 +145,12 @@ TEST_F(DialogPageOnScreen, ADialogPageIsDesignedOnItsWindowSavedAndOpenedAgain) 
 
     // The preview runs the dialog as a window of its own, of the size it was given; cancelled,
     // the designer shows the page as its form again.
-    user.Form([](TCustomForm*) {
-        Settle(1000); // the preview builds the report a moment after it opens
+    bool ran = false;
+    user.Form([&ran](TCustomForm*) {
+        // The preview builds the report a moment after it opens, and runs the dialog then.
+        Await("the preview to run the dialog page", [&ran] { return ran; });
         return int(mrCancel);
     });
-    bool ran = false;
     user.Form([&](TCustomForm* f) {
         auto* running = dynamic_cast<TvrDialogForm*>(f);
         EXPECT_NE(running, nullptr);

@@ -2,6 +2,7 @@
 // up: A4 landscape with 15 mm margins and two columns, the master data band on vrDM, a group by
 // F_XQname in the outline, framed header texts and a PNG logo; the preview then shows it. The
 // pictures of the steps are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/PaperPrinter.h"
 #include "../designer/StandInDesigner.h"
@@ -93,7 +94,7 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     TInteractionScope scope(user);
     int shots = 0;
     auto shot = [&](const String& name) {
-        Settle(150);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "editors_" + name + ".png")) << name;
         ++shots;
     };

@@ -1,6 +1,7 @@
 // The designer window's formatting, arranging and replacing on a real display (Xvfb with a window
 // manager, started by the test), walked as a new user would: the pictures of its steps are kept in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFormatRoad.h"
 
@@ -10,10 +11,10 @@ TEST(FormatRoadOnScreen, FormatArrangeReplaceAndUndoWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TFormatRoad road;
     ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
-    Settle();
+    AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {
-        Settle(100);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++shots;
     });

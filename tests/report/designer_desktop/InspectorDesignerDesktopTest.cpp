@@ -3,6 +3,7 @@
 // units to centimetres, types 2,5 for Left and sees the text move, picks vrDM and F_code, toggles
 // WordWrap, opens the font's sub-rows and double-clicks OnBeforePrint, which writes the handler
 // into the code page. The pictures are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -31,7 +32,7 @@ namespace {
 class InspectorInTheDesigner : public DesignerTest {};
 
 void InspectorShot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-designer-" + name + ".png")) << name;
 }
 
@@ -48,7 +49,7 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     form->SetBounds(20, 20, 1240, 780);
     form->Show();
     ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
-    Settle();
+    AwaitWindowsPlaced();
     form->NewReport();
     if (!Report->Datasets()->FindByDataSet(vrDM)) Report->Datasets()->Add(vrDM);
     form->UpdateDataTree();

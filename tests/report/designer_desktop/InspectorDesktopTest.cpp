@@ -2,6 +2,7 @@
 // fixture's grouped layout: a new user selects a text, sets the units to centimetres, types 2,5
 // for Left and sees the text move, picks vrDM and F_code, toggles WordWrap, opens the font's
 // sub-rows and double-clicks OnBeforePrint. Pictures are kept in ScreenshotFolder().
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerRoad.h"
 
@@ -73,7 +74,7 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
     insp->OnValueChanged = [&](TObject*) { road.Ws->Repaint(); };
     int shot = 0;
     auto picture = [&](const char* name) {
-        Settle(150);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-" + IntToStr(++shot) + "-" + name + ".png"));
     };
     picture("selected");

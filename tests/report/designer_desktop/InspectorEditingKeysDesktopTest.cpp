@@ -49,7 +49,7 @@ protected:
 };
 
 void KeysShot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-keys-" + name + ".png")) << name;
 }
 
@@ -77,7 +77,7 @@ TvrMemoView* NewReportWithAText(TvrDesignerForm* form, TvrReport* report) {
     memo->CreateUniqueName();
     memo->SetBounds(20, 2, 120, 18.89765);
     form->RebuildObjectLists();
-    Settle(); // the new report's page and bars laid out
+    AwaitWindowsPlaced(); // the new report's page and bars laid out
     return memo;
 }
 
@@ -103,10 +103,10 @@ void WalkTheEditingKeys(TvrDesignerForm* form, TvrReport* report, const String& 
     // "yy" typed into the name; Ctrl+A selects the box's text and keeps it.
     ClickValue(insp, "Name");
     ASSERT_EQ(FindFocusedControl(), box);
-    RealType("yy");
+    RealType(box, "yy");
     const String typed = box->Text();
     ASSERT_NE(typed.find("yy"), String::npos) << typed;
-    RealKey('A', TShiftState{ssCtrl});
+    RealKey(box, 'A', TShiftState{ssCtrl});
     KeysShot(place + "-1-ctrl-a");
     EXPECT_EQ(box->Text(), typed);
     EXPECT_EQ(FindFocusedControl(), box);
@@ -117,23 +117,23 @@ void WalkTheEditingKeys(TvrDesignerForm* form, TvrReport* report, const String& 
     // Ctrl+C copies the box's text; Del empties the box and leaves the object; Ctrl+Z brings the
     // text back.
     Clipboard()->SetAsText("");
-    RealKey('C', TShiftState{ssCtrl});
+    RealKey(box, 'C', TShiftState{ssCtrl});
     EXPECT_EQ(Clipboard()->AsText(), typed);
-    RealKey(VK_DELETE);
+    RealKey(box, VK_DELETE);
     EXPECT_EQ(box->Text(), "");
     EXPECT_EQ(report->AllObjects().size(), objects);
     EXPECT_EQ(form->DesignerSelection, TvrObjectList{memo});
-    RealKey('Z', TShiftState{ssCtrl});
+    RealKey(box, 'Z', TShiftState{ssCtrl});
     EXPECT_EQ(box->Text(), typed);
     EXPECT_EQ(report->AllObjects().size(), objects);
 
     // A new name typed over the selection and the copied text pasted after it; Enter names the
     // object so.
-    RealKey('A', TShiftState{ssCtrl});
-    RealType("Title");
-    RealKey('V', TShiftState{ssCtrl});
+    RealKey(box, 'A', TShiftState{ssCtrl});
+    RealType(box, "Title");
+    RealKey(box, 'V', TShiftState{ssCtrl});
     EXPECT_EQ(box->Text(), "Title" + typed);
-    RealKey(VK_RETURN);
+    RealKey(box, VK_RETURN);
     KeysShot(place + "-2-named");
     EXPECT_EQ(memo->Name(), "Title" + typed);
     EXPECT_EQ(box->Text(), "Title" + typed);
@@ -144,10 +144,10 @@ void WalkTheEditingKeys(TvrDesignerForm* form, TvrReport* report, const String& 
     form->SetUnits(ruPixels);
     insp->RefreshProperties();
     ClickValue(insp, "Left");
-    RealType("9");
-    RealKey('A', TShiftState{ssCtrl});
-    RealType("48");
-    RealKey(VK_RETURN);
+    RealType(box, "9");
+    RealKey(box, 'A', TShiftState{ssCtrl});
+    RealType(box, "48");
+    RealKey(box, VK_RETURN);
     EXPECT_EQ(box->Text(), insp->RowValue(insp->RowOf("Left")));
     EXPECT_NEAR(static_cast<double>(memo->Left()), 48, 1e-6);
 }
@@ -169,7 +169,7 @@ TEST_F(InspectorEditingKeys, EditingKeysInAValueStayInItsBox) {
             if (floating) {
                 SimulateDockDrag(insp, Point(1060, 120));
                 EXPECT_TRUE(insp->Floating());
-                Settle();
+                AwaitWindowsPlaced();
             } else {
                 EXPECT_FALSE(insp->Floating());
             }

@@ -2,6 +2,7 @@
 // list: the area inserted through the expression editor with a local number format, a sum through
 // the aggregate button, a bold red highlight for areas over 100; the preview then shows the
 // formatted values and the highlighted rows. The pictures are kept in ScreenshotFolder().
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/EditDialogsFixture.h"
 #include "../vrEngineFixture.h"
@@ -14,6 +15,7 @@
 #include "report/designer/vrEditMemo.h"
 #include "report/designer/vrEditSysMemo.h"
 #include "report/designer/vrUnicodeMemo.h"
+#include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
@@ -27,7 +29,7 @@ namespace {
 class MemoEditorOnScreen : public EditDialogsTest {};
 
 void Shot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
 }
 
@@ -156,7 +158,10 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
     Report->PreviewOptions()->Modal = true;
     User.Form([&](TCustomForm* f) {
         EXPECT_TRUE(WaitFor([f] { return f->Visible(); }));
-        Settle(1000);
+        // The preview builds the report a moment after it opens.
+        if (auto* preview = dynamic_cast<TvrPreviewForm*>(f))
+            Await("the preview to build the report",
+                  [preview] { return !preview->Preview()->Running() && preview->Preview()->PageCount() > 0; });
         Shot("memo_editor_preview");
         return mrCancel;
     });

@@ -3,6 +3,7 @@
 // five fields, grouped by estate, landscape, tabular, fitted, "Corporate"), the preview of the
 // report it built, and that report printed to the PDF printer and read back with pdftotext. The
 // pictures of the steps are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -40,7 +41,7 @@ protected:
         DesignerTest::TearDown();
     }
     void Shot(const String& name) {
-        Settle(300);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++Shots;
     }
@@ -77,7 +78,7 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
     Form->Show();
     Form->NewReport();
     ASSERT_TRUE(WaitFor([&] { return Form->Visible(); }));
-    Settle(300);
+    AwaitWindowsPlaced();
 
     TScriptedResponder user;
     TInteractionScope scope(user);

@@ -1,6 +1,7 @@
 // The New Items dialog, the tab order editor and the about box over the designer window on a
 // real display (Xvfb with a window manager, started by the test); each is photographed in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/TestDialogControl.h"
 
@@ -38,9 +39,9 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
     form->Show();
     form->NewReport();
     ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
-    Settle(300);
+    AwaitWindowsPlaced();
     auto shot = [](const String& name) {
-        Settle(300);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
     };
 

@@ -2,6 +2,7 @@
 // houses report: the user switches to inches and a 12-point code font, names the report and makes
 // it inherit from a template of the template folder. The pictures are kept in ScreenshotFolder().
 #include "../../TempDir.h"
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -37,7 +38,7 @@ protected:
         DesignerTest::TearDown();
     }
     static void Shot(const String& name) {
-        Settle(300);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "options_" + name + ".png")) << name;
     }
     TvrDesignerForm* Form = nullptr;

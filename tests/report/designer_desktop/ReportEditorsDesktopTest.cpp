@@ -3,6 +3,7 @@
 // variable "Rate" = 1.5 shown by a text "[Rate]", and a style with a blue bold font and a bottom
 // line for the header texts; the pictures of the steps and of the preview are kept in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "TempDir.h"
 
@@ -70,10 +71,10 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
     form->Show();
     form->SelectPage(static_cast<TvrPage*>(report.FindObject("Page1")));
     ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
-    Settle();
+    AwaitWindowsPlaced();
     int shots = 0;
     auto shot = [&](const String& name) {
-        Settle(200);
+        AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++shots;
     };

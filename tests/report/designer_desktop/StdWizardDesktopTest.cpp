@@ -2,6 +2,7 @@
 // over the houses (vrDM): five fields, a group by estate, landscape, tabular and fitted, the style
 // "Corporate", Finish; the designer then shows the generated bands. The pictures of the five
 // pages and of the designer are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -23,7 +24,7 @@ namespace {
 class StdWizardOnScreen : public DesignerTest {};
 
 void WizardShot(const String& name) {
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
 }
 

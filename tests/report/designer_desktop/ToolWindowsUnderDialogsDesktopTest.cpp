@@ -4,6 +4,7 @@
 // every one of them in the window manager's stacking, while they stay above the designer in sight;
 // once it is gone they are kept above the other windows again.
 #include "../../TempDir.h"
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -142,7 +143,7 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
         ASSERT_TRUE(t.Window->Floating() || t.Window == form->StandardTB->FloatHost()) << t.Name;
         ASSERT_TRUE(WaitFor([&] { return Managed(WindowSystemId(t.Window)); })) << t.Name;
     }
-    Settle(300);
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "tool-windows-floating.png"));
 
     // The designer's modal forms, each opened by its command and looked at while it shows.
@@ -176,7 +177,7 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
             seen = true;
             EXPECT_TRUE(WaitFor([&] { return dialog->Visible(); }));
             ExpectAllUnder(tools, form.get(), WindowSystemId(dialog), c.Name);
-            Settle(200);
+            AwaitScreenAtRest();
             SaveScreenAsPng(ScreenshotFolder() + "tool-windows-under-" +
                             StringReplace(c.Name, " ", "-", true) + ".png");
             return int(mrCancel);
@@ -197,7 +198,7 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
             SaveScreenAsPng(ScreenshotFolder() + "tool-windows-under-message-box.png");
             return true;
         },
-        "取消");
+        "取消", WalkDeadlineMs);
     form->NewReportCmd->Execute();
     EXPECT_TRUE(asked);
     ExpectAllAboveAgain(tools, "message box");
@@ -208,7 +209,7 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
             ExpectAllUnder(tools, form.get(), box.WindowId, "open dialog");
             return true;
         },
-        "取消");
+        "取消", WalkDeadlineMs);
     form->OpenCmd->Execute();
     EXPECT_TRUE(opened);
     ExpectAllAboveAgain(tools, "open dialog");

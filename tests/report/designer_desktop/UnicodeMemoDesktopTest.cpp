@@ -1,6 +1,7 @@
 // The designer's UTF-16 memo on a real display: a text editor window captioned from the designer's
 // string table, with Chinese, Korean and emoji text typed into its memo; the picture is kept in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 
 #include "gui/Forms.h"
@@ -46,8 +47,8 @@ TEST(UnicodeMemoOnScreen, MixedScriptsTypedIntoTheMemo) {
         SimulateTyping(memo, line);
         text += Utf8ToWide(line);
     }
-    Settle(200);
     EXPECT_EQ(GetWideText(memo), text);
     EXPECT_EQ(form.Caption(), "备忘");
+    AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "unicode_memo.png"));
 }
