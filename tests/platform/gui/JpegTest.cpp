@@ -2,6 +2,7 @@
 // way the picture holds its pixels, and the files of the JPEG fuzz target's seed corpus (colour,
 // grey, four-channel with and without the Adobe segment, progressive of an odd size) decoded at
 // every scale and speed. These tests run under the sanitizers too (tests/CodecSanitizers.cmake).
+#include "FourBlocks.h"
 #include "GuiTestSupport.h"
 
 #include "gui/Bitmap.h"
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Four colour blocks: red, green / blue, white.
-void PaintQuarters(TBitmap& b) {
-    TCanvas* c = b.Canvas();
-    int w = b.Width(), h = b.Height();
-    c->Brush()->SetColor(clRed);
-    c->FillRect(Rect(0, 0, w / 2, h / 2));
-    c->Brush()->SetColor(clLime);
-    c->FillRect(Rect(w / 2, 0, w, h / 2));
-    c->Brush()->SetColor(clBlue);
-    c->FillRect(Rect(0, h / 2, w / 2, h));
-    c->Brush()->SetColor(clWhite);
-    c->FillRect(Rect(w / 2, h / 2, w, h));
-}
 
 bool ColourNear(TColor a, TColor b, int tolerance) {
     TColorRef x = ColorToRGB(a), y = ColorToRGB(b);
@@ -51,7 +38,7 @@ std::vector<Byte> JpegSeed(const char* name) {
 TEST(Jpeg, RoundTripThroughFilesAndPictures) {
     TTempDir dir;
     TBitmap b(64, 48, pf24bit);
-    PaintQuarters(b);
+    PaintFourBlocks(b);
     TJPEGImage jpeg;
     jpeg.Assign(b);
     jpeg.SetCompressionQuality(95);

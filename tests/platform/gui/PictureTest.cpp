@@ -1,3 +1,4 @@
+#include "FourBlocks.h"
 #include "GuiTestSupport.h"
 
 #include "gui/Bitmap.h"
@@ -9,24 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-namespace {
-
-// Four colour blocks: red, green / blue, white.
-void PaintBlocks(TBitmap& b) {
-    TCanvas* c = b.Canvas();
-    int w = b.Width(), h = b.Height();
-    c->Brush()->SetColor(clRed);
-    c->FillRect(Rect(0, 0, w / 2, h / 2));
-    c->Brush()->SetColor(clLime);
-    c->FillRect(Rect(w / 2, 0, w, h / 2));
-    c->Brush()->SetColor(clBlue);
-    c->FillRect(Rect(0, h / 2, w / 2, h));
-    c->Brush()->SetColor(clWhite);
-    c->FillRect(Rect(w / 2, h / 2, w, h));
-}
-
-} // namespace
 
 TEST(Bitmap, ScanLinesUseThePlatformRowLayout) {
     TBitmap b(3, 2, pf24bit);
@@ -99,7 +82,7 @@ TEST(Bitmap, BmpFilesRoundTripInEveryFormat) {
     for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
         SCOPED_TRACE(static_cast<int>(f));
         TBitmap b(13, 7, f);
-        PaintBlocks(b);
+        PaintFourBlocks(b);
         String file = dir.File("b" + std::to_string(static_cast<int>(f)) + ".bmp");
         b.SaveToFile(file);
         TBitmap loaded;
@@ -125,7 +108,7 @@ TEST(Bitmap, BmpFilesReadByAnIndependentReader) {
     } cases[] = {{pf24bit, "RGB"}, {pf8bit, "P"}, {pf1bit, "1"}};
     for (const auto& c : cases) {
         TBitmap b(20, 10, c.Format);
-        PaintBlocks(b);
+        PaintFourBlocks(b);
         if (c.Format == pf1bit) {
             b.Canvas()->Brush()->SetColor(clBlack);
             b.Canvas()->FillRect(Rect(0, 0, 10, 10));
@@ -179,7 +162,7 @@ public:
 TEST(Picture, ReadsByExtensionAndBySignatureThroughTheRegistry) {
     TTempDir dir;
     TBitmap b(5, 4, pf24bit);
-    PaintBlocks(b);
+    PaintFourBlocks(b);
     TMemoryStream bmp;
     b.SaveToStream(bmp);
     bmp.SetPosition(0);
