@@ -146,7 +146,7 @@ void TDBGridGxExport::AddToTotals() {
             if (type == fvtSum) NoteUnit(at, Grid->FooterUnitFieldName(ExportColumns[i], r));
             if (type == fvtCount)
                 total += 10000;
-            else if (IsMoneyField(field) && !field->IsNull())
+            else if (IsMoneyAmountField(field) && !field->IsNull())
                 total = (Currency::FromRaw(total) + ShownMoney(field, ShownFormat(ExportColumns[i], r))).Value;
             else if (!field->IsNull())
                 total = static_cast<Int64>(std::nearbyint(

@@ -18,7 +18,7 @@ constexpr Currency OneRecord = Currency::FromRaw(10000);
 // their errors).
 Int64 AmountOf(const TDBSum* s, const TField* f, const Variant& v) {
     if (VarIsNull(v)) return 0;
-    if (IsMoneyField(f))
+    if (IsMoneyAmountField(f))
         return ShownMoney(f, VarType(v) == varCurrency ? v.AsCurrency() : f->AsCurrency(), s->ShownFormat()).Value;
     if (VarType(v) == varDouble)
         return static_cast<Int64>(std::llround(static_cast<long double>(v.AsDouble()) * 10000.0L));

@@ -2,7 +2,7 @@
 
 #include "rtl/Format.h"
 
-bool IsMoneyField(const TField* Field) {
+bool IsMoneyAmountField(const TField* Field) {
     if (!Field) return false;
     if (Field->DataType() == ftBCD || Field->DataType() == ftFMTBcd || Field->DataType() == ftCurrency) return true;
     const auto* f = dynamic_cast<const TFloatField*>(Field);
@@ -10,7 +10,7 @@ bool IsMoneyField(const TField* Field) {
 }
 
 int ShownMoneyPlaces(const TField* Field, const String& ColumnFormat, bool Negative) {
-    if (!IsMoneyField(Field)) return -1;
+    if (!IsMoneyAmountField(Field)) return -1;
     if (!ColumnFormat.empty()) return FormatDecimalPlaces(ColumnFormat, Negative);
     const auto* n = dynamic_cast<const TNumericField*>(Field);
     if (n && !n->DisplayFormat().empty()) return FormatDecimalPlaces(n->DisplayFormat(), Negative);

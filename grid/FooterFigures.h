@@ -12,7 +12,7 @@
 #include <map>
 
 // A money field: a fixed-point (BCD) or currency field.
-bool IsMoneyField(const TField* Field);
+bool IsMoneyAmountField(const TField* Field);
 // The decimal places a column with the display format shows the money field's amount of that sign
 // at: the column's format, else the field's own, else a currency field's CurrencyDecimals; -1 when
 // they are not fixed (the whole amount is shown).

@@ -202,7 +202,7 @@ void TGridPageComposer::AccumulateFooters() {
             if (const TField* unit = f.UnitFieldName.empty() ? nullptr : FDataSet->FindField(f.UnitFieldName))
                 FFooterUnits[at].Count(TFooterUnits::UnitOf(unit), 1);
             if (field->IsNull()) continue;
-            if (IsMoneyField(field)) {
+            if (IsMoneyAmountField(field)) {
                 // The rows show the field summed unless the footer names another.
                 const bool own = f.FieldName.empty() || SameText(f.FieldName, FColumns[i]->FieldName());
                 v = (Currency::FromRaw(v) + ShownMoney(field, own ? FColumns[i]->DisplayFormat() : String())).Value;
