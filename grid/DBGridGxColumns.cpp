@@ -808,6 +808,8 @@ void TColumnGx::SetHideDuplicates(bool Value) {
 void TColumnGx::SetDisplayFormat(const String& Value) {
     if (FDisplayFormat == Value) return;
     FDisplayFormat = Value;
+    // A money sum counts the amounts as the cells show them.
+    UpdateFooterSums();
     Changed(false);
 }
 TStrings* TColumnGx::KeyList() {

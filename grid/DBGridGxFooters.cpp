@@ -3,6 +3,7 @@
 #include "classes/MetaBuilder.h"
 #include "grid/DBGridGx.h"
 #include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
 
 // ---- footer -------------------------------------------------------------------------------------
 
@@ -190,11 +191,16 @@ void TColumnFooterGx::SyncAggregate() {
             FAggregate->SetGroupOperation(FValueType == fvtSum ? goSum : goAvg);
             FAggregate->SetFieldName(FFieldName.empty() ? FColumn->FieldName() : FFieldName);
             FAggregate->SetUnitFieldName(FUnitFieldName);
+            // Money counts as the rows show it, when they show the field summed.
+            FAggregate->SetShownFormat(FFieldName.empty() || SameText(FFieldName, FColumn->FieldName())
+                                           ? FColumn->DisplayFormat()
+                                           : String());
             break;
         default:
             FAggregate->SetGroupOperation(goCount);
             FAggregate->SetFieldName(String());
             FAggregate->SetUnitFieldName(String());
+            FAggregate->SetShownFormat(String());
             break;
         }
     };

@@ -13,6 +13,7 @@
 
 #include "grid/GxLibVCL.h"
 #include "grid/DBGridGxFooters.h"
+#include "grid/FooterFigures.h"
 #include "grid/ToolCtrlsGxData.h"
 #include "gui/Graphics.h"
 #include "rtl/Streams.h"
@@ -71,6 +72,11 @@ public:
     // The footer's own display format (totals are written as the grid shows them).
     virtual String FooterDisplayFormat(int Col, int Row) const {
         (void)Col, (void)Row;
+        return String();
+    }
+    // The column's display format: a money total counts the amounts as the column shows them.
+    virtual String ColumnDisplayFormat(int Col) const {
+        (void)Col;
         return String();
     }
     // The field naming the unit of a sum's figures (TColumnFooterGx::UnitFieldName): a sum over
@@ -136,16 +142,17 @@ protected:
     TStream* Stream = nullptr;
     std::vector<int> ExportColumns;
     std::vector<Int64> FooterTotals; // ten-thousandths; position + footer row x column count
-    // Per total as FooterTotals: the unit of the records summed so far ("" before the first), and
-    // whether they were of several.
-    std::vector<String> FooterUnits;
-    std::vector<bool> FooterUnitsMixed;
+    // Per total as FooterTotals: the units of the records summed so far.
+    std::vector<TFooterUnits> FooterUnits;
 
 private:
     void AddToTotals();
     // Notes the current record's unit for the total at At.
     void NoteUnit(size_t At, const String& UnitField);
     TField* FooterField(int Col, int FooterRow) const;
+    // The display format the column shows the footer's figures with (empty when it shows another
+    // field).
+    String ShownFormat(int Col, int FooterRow) const;
 };
 
 class TDBGridGxExportAsText : public TDBGridGxExport {

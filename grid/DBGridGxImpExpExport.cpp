@@ -57,8 +57,7 @@ void TDBGridGxExport::WriteToStream(TStream& AStream, bool ExportAll) {
         ExportColumns = std::move(columns);
         const size_t totals = ExportColumns.size() * static_cast<size_t>(std::max(Grid->FooterRowCount(), 0));
         FooterTotals.assign(totals, 0);
-        FooterUnits.assign(totals, String());
-        FooterUnitsMixed.assign(totals, false);
+        FooterUnits.assign(totals, TFooterUnits());
         PutPrefix();
         if (Grid->ShowTitles()) PutTitles(ExportColumns);
     };
@@ -147,8 +146,8 @@ void TDBGridGxExport::AddToTotals() {
             if (type == fvtSum) NoteUnit(at, Grid->FooterUnitFieldName(ExportColumns[i], r));
             if (type == fvtCount)
                 total += 10000;
-            else if (field->DataType() == ftBCD && !field->IsNull())
-                total = (Currency::FromRaw(total) + field->AsCurrency()).Value;
+            else if (IsMoneyAmountField(field) && !field->IsNull())
+                total = (Currency::FromRaw(total) + ShownMoney(field, ShownFormat(ExportColumns[i], r))).Value;
             else if (!field->IsNull())
                 total = static_cast<Int64>(std::nearbyint(
                     static_cast<long double>(total) + static_cast<long double>(field->AsFloat()) * 10000));
@@ -158,20 +157,22 @@ void TDBGridGxExport::AddToTotals() {
 
 void TDBGridGxExport::NoteUnit(size_t At, const String& UnitField) {
     const TField* field = UnitField.empty() ? nullptr : Grid->DataSet()->FindField(UnitField);
-    if (!field) return;
-    // Null is a unit of its own, told from every text.
-    const String unit = field->IsNull() ? String("\x01") : "=" + field->AsString();
-    if (FooterUnits[At].empty())
-        FooterUnits[At] = unit;
-    else if (FooterUnits[At] != unit)
-        FooterUnitsMixed[At] = true;
+    if (field) FooterUnits[At].Count(TFooterUnits::UnitOf(field), 1);
+}
+
+String TDBGridGxExport::ShownFormat(int Col, int FooterRow) const {
+    // The column shows the field summed unless the footer names another.
+    const String name = Grid->FooterFieldName(Col, FooterRow);
+    const TField* field = Grid->ColumnField(Col);
+    if (!name.empty() && !(field && SameText(name, field->FieldName()))) return String();
+    return Grid->ColumnDisplayFormat(Col);
 }
 
 String TDBGridGxExport::TotalText(int Position, int FooterRow) {
     const size_t n = ExportColumns.size();
     const int col = ExportColumns[static_cast<size_t>(Position)];
     // Figures of several units add up to no total.
-    if (FooterUnitsMixed[static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n]) return String();
+    if (!FooterUnits[static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n].OneUnit()) return String();
     const Currency total =
         Currency::FromRaw(FooterTotals[static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n]);
     // As the grid's footer shows it: "￥62,706.83", not "62706.83".

@@ -143,6 +143,10 @@ String TDBGridGxImpExpGrid::FooterUnitFieldName(int Col, int Row) const {
     return footer ? footer->UnitFieldName() : String();
 }
 
+String TDBGridGxImpExpGrid::ColumnDisplayFormat(int Col) const {
+    return ColumnAt(Col)->DisplayFormat();
+}
+
 void TDBGridGxImpExpGrid::FooterCellParams(int Col, int Row, TCellParamsGx& Params) {
     TColumnGx* column = ColumnAt(Col);
     TColumnFooterGx* footer = column->FooterForRow(Row);

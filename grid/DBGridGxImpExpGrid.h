@@ -46,6 +46,7 @@ public:
     String FooterFieldName(int Col, int Row) const override;
     String FooterDisplayFormat(int Col, int Row) const override;
     String FooterUnitFieldName(int Col, int Row) const override;
+    String ColumnDisplayFormat(int Col) const override;
     void FooterCellParams(int Col, int Row, TCellParamsGx& Params) override;
     bool ShowTitles() const override;
     bool ConfirmDelete() const override;

@@ -13,20 +13,20 @@ namespace {
 constexpr Currency OneRecord = Currency::FromRaw(10000);
 
 // A field's value in ten-thousandths, rounded to the nearest integer (0 for null); a money field's
-// is its exact amount. V is the field's value as read (AsVariant); plain amounts are taken from it,
-// other kinds go through the field's own conversions (texts, and their errors).
-Int64 AmountOf(const TField* f, const Variant& v) {
-    const bool money = f->DataType() == ftBCD;
+// is its exact amount as the item's column shows it. V is the field's value as read (AsVariant);
+// plain amounts are taken from it, other kinds go through the field's own conversions (texts, and
+// their errors).
+Int64 AmountOf(const TDBSum* s, const TField* f, const Variant& v) {
     if (VarIsNull(v)) return 0;
-    if (money && VarType(v) == varCurrency) return v.AsCurrency().Value;
-    if (!money && VarType(v) == varDouble)
+    if (IsMoneyAmountField(f))
+        return ShownMoney(f, VarType(v) == varCurrency ? v.AsCurrency() : f->AsCurrency(), s->ShownFormat()).Value;
+    if (VarType(v) == varDouble)
         return static_cast<Int64>(std::llround(static_cast<long double>(v.AsDouble()) * 10000.0L));
-    if (money) return f->AsCurrency().Value;
     return static_cast<Int64>(std::llround(static_cast<long double>(f->AsFloat()) * 10000.0L));
 }
 
-Int64 AmountOf(const TField* f) {
-    return AmountOf(f, f->AsVariant());
+Int64 AmountOf(const TDBSum* s, const TField* f) {
+    return AmountOf(s, f, f->AsVariant());
 }
 
 Currency Raw(long double v) {
@@ -47,7 +47,7 @@ template <class F> void ForEachTakingPart(const TDBSumCollection& Sums, TDataSet
         if (!s->TakesPart()) continue;
         const TField* f = s->FieldName().empty() ? nullptr : s->FieldIn(DataSet);
         const Variant v = f ? f->AsVariant() : Null();
-        Fn(s, f && VarIsNull(v), v, [f, &v] { return f ? AmountOf(f, v) : Int64(0); });
+        Fn(s, f && VarIsNull(v), v, [s, f, &v] { return f ? AmountOf(s, f, v) : Int64(0); });
     }
 }
 
@@ -57,18 +57,8 @@ bool UnitOf(const TDBSum* s, TDataSet* DataSet, String& unit) {
     if (s->UnitFieldName().empty()) return false;
     const TField* f = DataSet->FindField(s->UnitFieldName());
     if (!f) return false;
-    unit = f->IsNull() ? String("\x01") : f->AsString();
+    unit = TFooterUnits::UnitOf(f);
     return true;
-}
-
-void CountUnit(TDBSum* s, const String& unit, int by) {
-    auto it = s->UnitCounts.find(unit);
-    if (by > 0) {
-        if (it == s->UnitCounts.end()) it = s->UnitCounts.emplace(unit, 0).first;
-        it->second += by;
-        return;
-    }
-    if (it != s->UnitCounts.end() && (it->second += by) <= 0) s->UnitCounts.erase(it);
 }
 
 // Runs F(item, unit of the current record) for each item taking part that has a unit field.
@@ -120,7 +110,13 @@ void TDBSum::SetFieldName(const String& Value) {
 void TDBSum::SetUnitFieldName(const String& Value) {
     if (Value == FUnitFieldName) return;
     FUnitFieldName = Value;
-    UnitCounts.clear();
+    Units.Clear();
+    Changed(false);
+}
+
+void TDBSum::SetShownFormat(const String& Value) {
+    if (Value == FShownFormat) return;
+    FShownFormat = Value;
     Changed(false);
 }
 
@@ -135,7 +131,8 @@ void TDBSum::Assign(const TPersistent* Source) {
         FGroupOperation = s->FGroupOperation;
         FFieldName = s->FFieldName;
         FUnitFieldName = s->FUnitFieldName;
-        UnitCounts = s->UnitCounts;
+        FShownFormat = s->FShownFormat;
+        Units = s->Units;
         OldValue = s->OldValue;
         SumAmount = s->SumAmount;
         Changed(false);
@@ -363,7 +360,7 @@ void TDBSumListProducer::ZeroSumValues() {
         s->OldValue = Currency();
         s->AvgRunningSum = Currency();
         s->NotNullCount = 0;
-        s->UnitCounts.clear();
+        s->Units.Clear();
         s->OldUnitCounted = false;
     }
     DoSumListChanged();
@@ -461,7 +458,7 @@ void TDBSumListProducer::RecalcAll() {
                                 }
                             });
                         ForEachUnit(*FSumCollection, d,
-                                    [](TDBSum* s, const String& unit) { CountUnit(s, unit, 1); });
+                                    [](TDBSum* s, const String& unit) { s->Units.Count(unit, 1); });
                         d->Next();
                     }
                     d->First();
@@ -540,8 +537,8 @@ void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
         }
     });
     ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) {
-        if (s->OldUnitCounted) CountUnit(s, s->OldUnit, -1);
-        CountUnit(s, unit, 1);
+        if (s->OldUnitCounted) s->Units.Count(s->OldUnit, -1);
+        s->Units.Count(unit, 1);
         s->OldUnitCounted = false;
     });
     FPendingInsert = false;
@@ -566,7 +563,7 @@ void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
             break;
         }
     });
-    ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) { CountUnit(s, unit, -1); });
+    ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) { s->Units.Count(unit, -1); });
     DoSumListChanged();
 }
 
@@ -589,7 +586,7 @@ Currency TDBSumListProducer::ShownAmount(const TDBSum* Sum) const {
     switch (Sum->GroupOperation()) {
     case goSum: {
         Currency shown = Sum->SumAmount;
-        Adjust(shown, static_cast<long double>(AmountOf(f)) - Sum->OldValue.Value);
+        Adjust(shown, static_cast<long double>(AmountOf(Sum, f)) - Sum->OldValue.Value);
         return shown;
     }
     case goAvg: {
@@ -597,7 +594,7 @@ Currency TDBSumListProducer::ShownAmount(const TDBSum* Sum) const {
         if (null && !VarIsNull(Sum->OldVariant)) --count;
         if (!null && VarIsNull(Sum->OldVariant)) ++count;
         Currency running = Sum->AvgRunningSum;
-        Adjust(running, static_cast<long double>(AmountOf(f)) - Sum->OldValue.Value);
+        Adjust(running, static_cast<long double>(AmountOf(Sum, f)) - Sum->OldValue.Value);
         return count == 0 ? Currency()
                           : Raw(static_cast<long double>(running.Value) / static_cast<long double>(count));
     }

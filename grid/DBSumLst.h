@@ -21,15 +21,15 @@
 //
 // An aggregate with a unit field also knows, through the same scan and adjustments, whether the
 // records are of one unit (TDBSum::OneUnit), so that a footer shows no sum of figures of several.
+// An amount of money counts as its column shows it (TDBSum::ShownFormat, grid/FooterFigures.h).
 #pragma once
 
 #include "classes/Collection.h"
 #include "db/DataSet.h"
+#include "grid/FooterFigures.h"
 #include "rtl/Currency.h"
 #include "rtl/StringList.h"
 #include "rtl/Variant.h"
-
-#include <map>
 
 namespace meta {
 struct TPropInfo;
@@ -58,7 +58,11 @@ class TDBSum : public TCollectionItem {
     void SetUnitFieldName(const String& Value);
     // Whether the records are of one unit: no unit field (or none in the data set), no record, or
     // one value in every record. A sum over several units is no figure of anything.
-    bool OneUnit() const { return UnitCounts.size() <= 1; }
+    bool OneUnit() const { return Units.OneUnit(); }
+    // The display format of the column whose figures the item sums: a money amount counts as the
+    // column shows it (ShownMoney). Empty: as the field shows it.
+    const String& ShownFormat() const { return FShownFormat; }
+    void SetShownFormat(const String& Value);
     // The data set's field of that name (EDatabaseError when it has none). The one found last
     // is kept while it is still a field of the data set under that name, so that a row posted
     // does not look every summed field up by name again.
@@ -69,15 +73,16 @@ class TDBSum : public TCollectionItem {
     Currency AvgRunningSum;
     Variant OldVariant;
     Currency SumAmount;
-    // Records per value of the unit field (as text; Null as "\x01"), and the value of the record
-    // being edited as it was (OldUnitCounted false for a new record).
-    std::map<String, int> UnitCounts;
+    // Records per value of the unit field, and the value of the record being edited as it was
+    // (OldUnitCounted false for a new record).
+    TFooterUnits Units;
     String OldUnit;
     bool OldUnitCounted = false;
 
 private:
     String FFieldName;
     String FUnitFieldName;
+    String FShownFormat;
     TGroupOperation FGroupOperation = goSum;
     mutable TField* FField = nullptr; // compared by address only until found among the fields
     mutable int FFieldIndex = -1;     // its place among the data set's fields when found

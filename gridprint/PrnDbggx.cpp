@@ -169,6 +169,7 @@ TPrintFooterCell TPrintDBGridGx::FooterCell(TColumnGx* Column, int Row) {
     if (!footer) return cell;
     cell.ValueType = footer->ValueType();
     cell.FieldName = footer->FieldName();
+    cell.UnitFieldName = footer->UnitFieldName();
     cell.DisplayFormat = footer->DisplayFormat();
     cell.Alignment = footer->Alignment();
     cell.Color = footer->Color();

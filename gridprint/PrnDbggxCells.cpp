@@ -7,9 +7,11 @@
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxFooters.h"
 #include "grid/DBGridGxText.h"
+#include "grid/FooterFigures.h"
 #include "gui/ClassicEdges.h"
 #include "gui/DrawTextEx.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 
 #include <cmath>
 
@@ -176,7 +178,14 @@ TField* TGridPageComposer::FooterField(const TPrintFooterCell& f, TColumnGx* col
     return name.empty() ? nullptr : FDataSet->FindField(name);
 }
 
-// The printer sums and counts exactly the records it prints, in Currency units.
+void TGridPageComposer::ClearFooters() {
+    const size_t n = static_cast<size_t>(FFooterRows) * FColumns.size();
+    FFooterValues.assign(n, 0);
+    FFooterUnits.assign(n, TFooterUnits());
+}
+
+// The printer sums and counts exactly the records it prints, in Currency units, as the grid's own
+// footer does (grid/FooterFigures.h): money as the column shows it, and the units of each sum.
 void TGridPageComposer::AccumulateFooters() {
     for (int row = 0; row < FFooterRows; ++row)
         for (size_t i = 0; i < FColumns.size(); ++i) {
@@ -184,12 +193,22 @@ void TGridPageComposer::AccumulateFooters() {
             if (f.ValueType != fvtSum && f.ValueType != fvtCount) continue;
             TField* field = FooterField(f, FColumns[i]);
             if (!field) continue;
-            Int64& v = FFooterValues[static_cast<size_t>(row) * FColumns.size() + i];
-            if (f.ValueType == fvtCount)
+            const size_t at = static_cast<size_t>(row) * FColumns.size() + i;
+            Int64& v = FFooterValues[at];
+            if (f.ValueType == fvtCount) {
                 v += 10000;
-            else if (!field->IsNull())
-                v +=
-                    static_cast<Int64>(std::nearbyint(static_cast<long double>(field->AsFloat()) * 10000.0L));
+                continue;
+            }
+            if (const TField* unit = f.UnitFieldName.empty() ? nullptr : FDataSet->FindField(f.UnitFieldName))
+                FFooterUnits[at].Count(TFooterUnits::UnitOf(unit), 1);
+            if (field->IsNull()) continue;
+            if (IsMoneyAmountField(field)) {
+                // The rows show the field summed unless the footer names another.
+                const bool own = f.FieldName.empty() || SameText(f.FieldName, FColumns[i]->FieldName());
+                v = (Currency::FromRaw(v) + ShownMoney(field, own ? FColumns[i]->DisplayFormat() : String())).Value;
+            } else {
+                v += static_cast<Int64>(std::nearbyint(static_cast<long double>(field->AsFloat()) * 10000.0L));
+            }
         }
 }
 
@@ -199,6 +218,8 @@ String TGridPageComposer::FooterText(int footerRow, int col) {
     Currency value = Currency::FromRaw(FFooterValues[static_cast<size_t>(footerRow) * FColumns.size() + col]);
     // Written as the grid's own footer writes the total, so a money sum prints "￥62,706.83".
     if (f.ValueType == fvtCount) return FooterCountText(f.DisplayFormat, value);
+    // Figures of several units add up to no total, as on the grid.
+    if (!FFooterUnits[static_cast<size_t>(footerRow) * FColumns.size() + col].OneUnit()) return String();
     TField* field = FooterField(f, column);
     if (!field) return String();
     return FooterAggregateText(field, f.DisplayFormat, value);

@@ -85,7 +85,7 @@ void TGridPageComposer::Run() {
     FMacros = ComputePageMacroValues(1);
     PrintedColumns();
     FFooterRows = FGrid->FooterRowCount();
-    FFooterValues.assign(static_cast<size_t>(FFooterRows) * FColumns.size(), 0);
+    ClearFooters();
 
     FPrinter.BeginDoc();
     FDocStarted = true;
@@ -353,7 +353,7 @@ void TGridPageComposer::CountingPass() {
     FFresh = true;
     FYOffset = 0;
     FDataSet->First();
-    std::fill(FFooterValues.begin(), FFooterValues.end(), 0);
+    ClearFooters();
 }
 
 void TGridPageComposer::Body() {

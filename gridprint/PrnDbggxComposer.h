@@ -7,6 +7,8 @@
 #include "gridprint/PrnDbggx.h"
 #include "gridprint/PrnDbggxMacros.h"
 
+#include "grid/FooterFigures.h"
+
 #include "db/DataSet.h"
 #include "gui/Controls.h"
 #include "gui/Metafile.h"
@@ -80,6 +82,8 @@ private:
     // Cells (cell painting).
     int PaintCell(int col, const TRect& rect, const TRowCursor& c, int rowInBand, bool measure);
     int RowHeight();
+    // Starts the printer's own footer sums and counts afresh.
+    void ClearFooters();
     void AccumulateFooters();
     String FooterText(int footerRow, int col);
     TField* FooterField(const TPrintFooterCell& f, TColumnGx* column);
@@ -134,6 +138,7 @@ private:
     bool FFresh = true;
     int FFooterRows = 0;
     std::vector<Int64> FFooterValues; // Currency units, row x column count + column
+    std::vector<TFooterUnits> FFooterUnits; // the units summed, as FFooterValues
     std::vector<TPoint> FTitlePoints, FRowPoints;
     std::vector<int> FTitleCounts, FRowCounts;
     bool FDocStarted = false;

@@ -11,6 +11,7 @@
 struct TPrintFooterCell {
     TFooterValueTypeGx ValueType = fvtNon;
     String FieldName; // empty: the column's field
+    String UnitFieldName; // the field naming the unit of a sum's figures (empty: none)
     String DisplayFormat;
     TAlignment Alignment = taLeftJustify;
     TColor Color = clWindow;

@@ -94,6 +94,8 @@ TDBGridGx* NewGrid(TComponent* owner, TWinControl* parent, const String& name, T
     grid->SetName(name);
     grid->SetParent(parent);
     grid->SetDataSource(source);
+    // The preview's memo columns (房屋备注, 合同备注) show and edit their text.
+    grid->DrawMemoText = true;
     return grid;
 }
 

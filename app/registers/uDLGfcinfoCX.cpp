@@ -102,6 +102,7 @@ TDLGfcinfoCX::TDLGfcinfoCX(TComponent* AOwner) : TForm(AOwner) {
     DBGridGx1->SetAlign(alClient);
     DBGridGx1->SetReadOnly(true);
     DBGridGx1->SetUseMultiTitle(true);
+    DBGridGx1->DrawMemoText = true; // the 备注 column shows the memo's text
     DBGridGx1->SetOptions(DBGridGx1->Options() | dgRowSelect | dgMultiSelect | dgAlwaysShowSelection);
     DBGridGx1->SetDataSource(dsTable);
     DBGridGx1->OnDblClick = [this](TObject*) { SetModalResult(mrOk); };

@@ -119,6 +119,10 @@ String CurrToStrF(Currency value, TFloatFormat format, int digits);
 String CurrToStrF(Currency value, TFloatFormat format, int digits, const TFormatSettings& fs);
 String FormatCurr(const String& format, Currency value);
 String FormatCurr(const String& format, Currency value, const TFormatSettings& fs);
+// The decimal places FormatFloat and FormatCurr round a value of that sign to with the format
+// (the placeholders after the decimal point of its section): "￥,0.00" 2, ",0.##" 2, "0" 0; -1
+// when the format fixes none (empty, general or scientific).
+int FormatDecimalPlaces(const String& format, bool negative);
 Currency StrToCurr(const String& s); // EConvertError "'x' is not a valid floating point value"
 bool TryStrToCurr(const String& s, Currency& value);
 bool TryStrToCurr(const String& s, Currency& value, const TFormatSettings& fs);

@@ -279,3 +279,16 @@ String FormatCurr(const String& format, Currency value) {
 String FormatCurr(const String& format, Currency value, const TFormatSettings& fs) {
     return FormatNumber(format, TNumberSource{true, 0, value}, fs);
 }
+
+int FormatDecimalPlaces(const String& format, bool negative) {
+    TSection section;
+    FindSection(format, 0, section);
+    if (section.Empty()) return -1;
+    if (negative) {
+        TSection own;
+        FindSection(format, 1, own);
+        if (!own.Empty()) section = own;
+    }
+    ScanSection(format, section);
+    return section.Scientific ? -1 : section.DigitCount - section.DecimalIndex;
+}

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -187,6 +188,23 @@ TEST_F(HouseImport, TheMapComesFromStoredRowsAndAClearedRowLeavesItsFieldEmpty) 
     EXPECT_EQ(Column("F_LouCeng"), (std::vector<String>{"9", "9"}));
     EXPECT_TRUE(Messages.empty()) << MessageTexts().front();
     EXPECT_EQ(Rows("select count(*) from cfg_import where F_Field = '楼层'"), std::vector<String>{"1"});
+}
+
+// The preview's memo columns show the memo's text, not "(memo)".
+TEST_F(HouseImport, ThePreviewsMemoColumnsShowTheirText) {
+    const String houseMemo = "临街，带储藏室";
+    const String contractMemo = "分期付款，已付首期";
+    TXlsRow house = House("901", seed::EstateA, "9号楼", 85.5, "9", "王五");
+    house[static_cast<size_t>(TitleIndex("房屋备注"))] = XlsText(houseMemo);
+    house[static_cast<size_t>(TitleIndex("合同备注"))] = XlsText(contractMemo);
+    OpenWizard(Book({house}), 3);
+    ASSERT_EQ(Wizard->Step(), 3);
+    Wizard->QryTable3->First();
+    for (const auto& [field, memo] : {std::pair{"F_mem1", houseMemo}, std::pair{"F_mem2", contractMemo}}) {
+        TColumnGx* column = Wizard->DBGridGx3->ColumnByFieldName(field);
+        ASSERT_NE(column, nullptr) << field;
+        EXPECT_EQ(column->CurrentCellText(), memo) << field;
+    }
 }
 
 // The message names the cell (its row as the workbook numbers it, the title being row 1), its

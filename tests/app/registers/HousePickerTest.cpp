@@ -75,6 +75,22 @@ TEST_F(Picker, OffersTheOperatorsHousesThatAreNotUnsold) {
     EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(Picker, TheMemoColumnShowsTheHousesMemo) {
+    const String memo = "临街，带储藏室";
+    Dm->RunSQL("update T_FCinfo set F_mem1 = '" + memo + "' where F_code = '" + seed::RoomCode(7) + "'");
+    String shown;
+    Select(-1, [&](TDLGfcinfoCX* picker) {
+        Choose(picker, seed::EstateB, "1号楼");
+        ASSERT_TRUE(picker->QryTable->Locate("F_code", seed::RoomCode(7)));
+        TColumnGx* column = picker->DBGridGx1->ColumnByFieldName("F_mem1");
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->Title()->Caption(), "备注");
+        shown = column->CurrentCellText();
+        picker->BitBtn2->Click();
+    });
+    EXPECT_EQ(shown, memo);
+}
+
 TEST_F(Picker, ReturnsTheChosenHouseOrTheIdItWasGiven) {
     struct Case {
         const char* Name;

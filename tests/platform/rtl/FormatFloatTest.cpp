@@ -1,5 +1,6 @@
 // FormatFloat, FormatCurr, FloatToStr, FloatToStrF, CurrToStr and CurrToStrF against the
 // platform's results.
+#include "rtl/Currency.h"
 #include "rtl/Format.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,28 @@ TEST(FormatFloat, FormatCurrUsesTheExactDigits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatCurr(c.format, Currency::FromRaw(c.raw)), c.expected) << c.format << " " << c.raw;
+}
+
+// The places a format rounds to are the places FormatCurr writes: a footer rounds each amount to
+// them to add up what the cells show.
+TEST(FormatFloat, DecimalPlacesOfAFormat) {
+    const struct {
+        const char* format;
+        bool negative;
+        int places;
+    } cases[] = {
+        {"￥,0.00", false, 2},   {"￥,0.00##", false, 4},       {",0.##;-,0.##", true, 2},
+        {"0", false, 0},         {"0.00;(0.0)", true, 1},       {"0.00;;'-'", true, 2},
+        {"'0.000' 0.0", false, 1}, {"", false, -1},            {";0.00", false, -1},
+        {"0.0000E+00", false, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatDecimalPlaces(c.format, c.negative), c.places) << c.format << " " << c.negative;
+        // Rounded at those places, the amount shows as it did unrounded.
+        if (c.places < 0) continue;
+        const Currency amount = Currency::FromRaw(c.negative ? -123456789 : 123456789);
+        EXPECT_EQ(FormatCurr(c.format, RoundCurrency(amount, c.places)), FormatCurr(c.format, amount)) << c.format;
+    }
 }
 
 const FloatCase FloatToStrCases[] = {

@@ -1,0 +1,37 @@
+// What a footer total counts of a record, shared by the grid's own footers (its sum list), the
+// grid's export and the printed grid, so that all three show the same total:
+// - an amount of money counts as its column shows it: an older database's row of 12.3456 shown
+//   as "￥12.35" adds 12.35, so the total is the sum of the amounts on the rows;
+// - figures of several units (89.5 m² and 12.5 m³) add up to no figure: a total keeps the units
+//   of its records and shows only while there is at most one.
+#pragma once
+
+#include "db/Field.h"
+#include "rtl/Currency.h"
+
+#include <map>
+
+// A money field: a fixed-point (BCD) or currency field.
+bool IsMoneyAmountField(const TField* Field);
+// The decimal places a column with the display format shows the money field's amount of that sign
+// at: the column's format, else the field's own, else a currency field's CurrencyDecimals; -1 when
+// they are not fixed (the whole amount is shown).
+int ShownMoneyPlaces(const TField* Field, const String& ColumnFormat, bool Negative);
+// The amount as the column shows it (rounded to ShownMoneyPlaces, a half away from zero).
+Currency ShownMoney(const TField* Field, Currency Amount, const String& ColumnFormat);
+// The money field's current amount as the column shows it (0 for null).
+Currency ShownMoney(const TField* Field, const String& ColumnFormat);
+
+// The units of a total's records, counted as records are added, changed and removed.
+class TFooterUnits {
+public:
+    // The unit of the data set's current record: the unit field's text; Null a unit of its own.
+    static String UnitOf(const TField* UnitField);
+    void Count(const String& Unit, int By);
+    void Clear() { FCounts.clear(); }
+    // At most one unit among the records counted.
+    bool OneUnit() const { return FCounts.size() <= 1; }
+
+private:
+    std::map<String, int> FCounts;
+};
