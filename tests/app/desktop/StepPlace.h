@@ -9,7 +9,8 @@ struct TStepPlace {
     const char* File = "";
     unsigned Line = 0;
 
-    static constexpr TStepPlace current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) noexcept {
+    static constexpr TStepPlace current(const char* file = __builtin_FILE(),
+                                        unsigned line = __builtin_LINE()) noexcept {
         return TStepPlace{file, line};
     }
     constexpr const char* file_name() const noexcept { return File; }

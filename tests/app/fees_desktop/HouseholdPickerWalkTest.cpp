@@ -48,8 +48,9 @@ TEST_F(HouseholdPickerWalk, EveryHouseMarkedWithCtrlIsAdded) {
                 if (!picker) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(AwaitWindow(picker));
                 TDBGridGx* grid = picker->DBGridGx1;
-                if (!Await("the picker to list four houses",
-                           [picker] { return picker->QryTable->Active() && picker->QryTable->RecordCount() >= 4; }))
+                if (!Await("the picker to list four houses", [picker] {
+                        return picker->QryTable->Active() && picker->QryTable->RecordCount() >= 4;
+                    }))
                     return static_cast<int>(mrCancel);
                 // Row 1 clicked, rows 3 and 4 Ctrl+clicked: the house of each as it becomes current.
                 struct {

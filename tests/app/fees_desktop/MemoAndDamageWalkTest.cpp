@@ -40,7 +40,8 @@ protected:
     // and the wait until the search has run.
     static void ChooseEstate(TfrmWuyeFYjsgl* w) {
         ASSERT_TRUE(RealClickToFocus(w->cbbXQname)) << "小区名称 did not take the keyboard";
-        if (!Await("小区名称 to list the estates", [w] { return w->cbbXQname->Items()->Count() > 0; })) return;
+        if (!Await("小区名称 to list the estates", [w] { return w->cbbXQname->Items()->Count() > 0; }))
+            return;
         RealKey(w->cbbXQname, VK_DOWN);
         Await("the houses of the estate to be searched", [w] { return w->QryTable->Active(); });
     }
@@ -62,7 +63,8 @@ TEST_F(MemoAndDamageWalk, TheFeeRowsMemoShowsItsText) {
     AtTheCounter([&](TfrmWuyeFYjsgl* w) {
         ChooseEstate(w);
         ASSERT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), 1);
-        if (!Await("house 1's fee row", [w] { return w->QryTable1->Active() && w->QryTable1->RecordCount() == 1; }))
+        if (!Await("house 1's fee row",
+                   [w] { return w->QryTable1->Active() && w->QryTable1->RecordCount() == 1; }))
             return;
         EXPECT_EQ(Shown(w->DBGridGx2, "F_memo1"), FeeMemo);
         // The grid scrolled to its last column, 备注, to be seen.
@@ -103,8 +105,9 @@ TEST_F(MemoAndDamageWalk, TheSharedMetersHouseholdsShowTheirMemos) {
                 EXPECT_NE(picker, nullptr);
                 if (!picker) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(WalkManaged(picker));
-                Await("公摊表选择 to list the households",
-                      [picker] { return picker->QryHouseholds->Active() && !picker->QryHouseholds->IsEmpty(); });
+                Await("公摊表选择 to list the households", [picker] {
+                    return picker->QryHouseholds->Active() && !picker->QryHouseholds->IsEmpty();
+                });
                 shown = Shown(picker->DBGridGx2, "F_memo1");
                 WalkShot("memo_shared_meter_picker");
                 RealClick(picker->BitBtn2); // 关闭

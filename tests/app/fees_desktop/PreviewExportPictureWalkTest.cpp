@@ -73,7 +73,8 @@ TEST_F(PreviewExportPictureWalk, ExportShowsAClearPictureOfTheToolBarsSize) {
         RealClick(window->tbQuery);
         if (!Await("查询 to bring rows", [window] { return !window->ResultEmpty(); })) return;
         User.Form(BuildAndClosePreview([&](TvrPreviewForm* preview) {
-            if (!Await("the preview's 导出 to show", [preview] { return preview->ExportB->Showing(); })) return;
+            if (!Await("the preview's 导出 to show", [preview] { return preview->ExportB->Showing(); }))
+                return;
             looked = true;
             const TShownPicture exported = ShownPicture(preview->ExportB);
             const TShownPicture printed = ShownPicture(preview->PrintB);

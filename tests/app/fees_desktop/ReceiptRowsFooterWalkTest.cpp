@@ -51,9 +51,12 @@ TEST_F(ReceiptRowsFooterWalk, TheQuantityFooterSumsOnlyRowsOfOneItem) {
     AddReceipt(2, "K2", "64");
     OnActionWindow<TfrmJFSKbillTJ>(402, [&](TfrmJFSKbillTJ* window) {
         RealClick(window->tbQuery);
-        if (!Await("查询 to list the two receipts", [window] { return window->QryTable->RecordCount() == 2; })) return;
+        if (!Await("查询 to list the two receipts",
+                   [window] { return window->QryTable->RecordCount() == 2; }))
+            return;
         TDBGridGx* rows = window->DBGridGx2;
-        if (!Await("the fee rows of the first receipt", [window] { return window->QryDetail->RecordCount() == 2; }))
+        if (!Await("the fee rows of the first receipt",
+                   [window] { return window->QryDetail->RecordCount() == 2; }))
             return;
         EXPECT_EQ(window->QryTable->FieldByName("F_code")->AsString(), "K1");
         EXPECT_EQ(Footer(rows, "F_amount"), "") << "89.5 m² and 12.5 m³";
@@ -66,7 +69,8 @@ TEST_F(ReceiptRowsFooterWalk, TheQuantityFooterSumsOnlyRowsOfOneItem) {
         if (!Await("the click to choose the second receipt",
                    [window] { return window->QryTable->FieldByName("F_code")->AsString() == "K2"; }))
             return;
-        if (!Await("a sum under 计费单位 for two rows of 水费", [rows] { return Footer(rows, "F_amount") != ""; }))
+        if (!Await("a sum under 计费单位 for two rows of 水费",
+                   [rows] { return Footer(rows, "F_amount") != ""; }))
             return;
         EXPECT_EQ(Footer(rows, "F_amount"), "20");
         EXPECT_EQ(Footer(rows, "F_totalPrice"), "￥64.00");

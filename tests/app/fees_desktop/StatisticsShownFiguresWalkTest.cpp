@@ -50,8 +50,9 @@ protected:
     // 查询 clicked, and the wait until the result holds rows.
     static void Query(TStatisticsWindow* window, TStepPlace where = TStepPlace::current()) {
         RealClick(window->tbQuery, where);
-        Await(window->Caption() + ": 查询 to bring rows", [window] { return !window->ResultEmpty(); }, WalkDeadlineMs,
-              where);
+        Await(
+            window->Caption() + ": 查询 to bring rows", [window] { return !window->ResultEmpty(); },
+            WalkDeadlineMs, where);
     }
     // What the grid shows in the field's column on the row whose key field holds the key (the
     // row is made current, as a click on it makes it).

@@ -93,20 +93,24 @@ protected:
     // Waits until every answer given to the boxes and windows expected has been taken; what names
     // what the step waits for.
     bool AllAsked(const String& what, TStepPlace where = TStepPlace::current()) {
-        return Await(what, [this] { return User.Pending() == 0; }, WalkDeadlineMs, where);
+        return Await(
+            what, [this] { return User.Pending() == 0; }, WalkDeadlineMs, where);
     }
     // A click on 确定 and the wait until the dialog closes with the OK result.
     static bool Confirm(TEditDialog* dialog, const String& what, TStepPlace where = TStepPlace::current()) {
         RealClick(dialog->Button1, where);
-        return Await("确定 to save " + what, [dialog] { return dialog->ModalResult() == mrOk; }, WalkDeadlineMs,
-                     where);
+        return Await(
+            "确定 to save " + what, [dialog] { return dialog->ModalResult() == mrOk; }, WalkDeadlineMs,
+            where);
     }
 
     // A click on a choice of a radio group of two columns in one row.
     static void Choose(TRadioGroup* group, int index, TStepPlace where = TStepPlace::current()) {
-        RealClick(group, group->Width() * (1 + 2 * index) / 4, group->Height() / 2, mbLeft, TShiftState(), where);
-        Await("the choice " + IntToStr(index) + " of " + group->Name(),
-              [group, index] { return group->ItemIndex() == index; }, WalkDeadlineMs, where);
+        RealClick(group, group->Width() * (1 + 2 * index) / 4, group->Height() / 2, mbLeft, TShiftState(),
+                  where);
+        Await(
+            "the choice " + IntToStr(index) + " of " + group->Name(),
+            [group, index] { return group->ItemIndex() == index; }, WalkDeadlineMs, where);
     }
 
     String House;

@@ -40,11 +40,13 @@ protected:
         const TRect tab = window->PageControl1->TabRect(page);
         RealClick(window->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2, mbLeft,
                   TShiftState(), where);
-        if (!Await("the click to show page " + IntToStr(page),
-                   [window, page] { return window->ActivePageIndex() == page; }, WalkDeadlineMs, where))
+        if (!Await(
+                "the click to show page " + IntToStr(page),
+                [window, page] { return window->ActivePageIndex() == page; }, WalkDeadlineMs, where))
             return;
-        Await(Trim(window->PageControl1->ActivePage()->Caption()) + " to show its rows before 查询",
-              [window] { return !window->ResultEmpty(); }, WalkDeadlineMs, where);
+        Await(
+            Trim(window->PageControl1->ActivePage()->Caption()) + " to show its rows before 查询",
+            [window] { return !window->ResultEmpty(); }, WalkDeadlineMs, where);
     }
     // 打印 on the page shown: the preview's texts.
     String Printed(TStatisticsTotals* window) {

@@ -158,7 +158,8 @@ protected:
                 }
             auto* rows = dynamic_cast<TDataSet*>(window->FindComponent("QryTable"));
             ASSERT_NE(rows, nullptr);
-            Await("the estate's houses to be listed", [rows] { return rows->Active() && rows->RecordCount() > 0; });
+            Await("the estate's houses to be listed",
+                  [rows] { return rows->Active() && rows->RecordCount() > 0; });
         } else if (print.Listing == TRowsListing::FindDebtor) {
             auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(window);
             ASSERT_NE(w, nullptr);

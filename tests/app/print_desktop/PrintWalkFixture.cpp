@@ -128,7 +128,8 @@ void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
         seen.Shown = preview->Visible();
         EXPECT_TRUE(WalkManaged(preview)) << shot;
         TvrPreview* pages = preview->Preview();
-        Await(shot + ": the preview to finish its pages", [pages] { return !pages->Running() && pages->PageCount() > 0; });
+        Await(shot + ": the preview to finish its pages",
+              [pages] { return !pages->Running() && pages->PageCount() > 0; });
         seen.Pages = PreparedPageCount(preview->Report());
         seen.Text = PreparedText(preview->Report());
         WalkShot("print_" + shot);
