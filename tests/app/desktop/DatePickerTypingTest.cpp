@@ -148,28 +148,25 @@ TEST_F(DatePickerByHand, ATypedDateIsHeldOrRefusedWithAMessage) {
         Picker->SetMaxDate(c.MaxDate);
         Picker->SetFormat("yyyy-MM-dd");
         Picker->SetDateTime(EncodeDate(2026, 3, 31) + EncodeTime(9, 0, 0, 0));
-        Settle(100);
         if (c.Entry == ByTab) {
             before->SetFocus();
-            ASSERT_TRUE(WaitFor([before] { return before->Focused(); }, 30000)) << "the box before the picker";
-            RealType("\t");
+            RealType(before, "\t");
         } else {
             RealClick(Picker, c.Entry == OnYear ? 14 : c.Entry == OnMonth ? 44 : 60, Picker->Height() / 2);
         }
-        ASSERT_TRUE(WaitFor([this] { return Picker->Focused(); }, 30000)) << name << ": the picker has no focus";
+        if (!Await(name + ": the picker to have the focus", [this] { return Picker->Focused(); })) return;
         const size_t asked = user.Requests().size();
         if (!c.Told.empty()) user.Answer(IDOK);
-        RealType(c.Typed);
-        RealType("\t");
-        if (!c.Told.empty()) {
-            EXPECT_TRUE(WaitFor([&] { return user.Requests().size() > asked; }, 30000)) << name << ": no message";
-        }
+        RealType(Picker, c.Typed);
+        RealType(Picker, "\t");
+        if (!c.Told.empty()) Await(name + ": the message", [&] { return user.Requests().size() > asked; });
         ASSERT_EQ(user.Requests().size(), asked + (c.Told.empty() ? 0 : 1)) << name;
         if (!c.Told.empty()) {
             EXPECT_EQ(user.Requests().back().Text, c.Told) << name;
         }
-        EXPECT_TRUE(WaitFor([&] { return !Picker->Focused() && Picker->Text() == c.Held; }, 30000))
-            << name << ": the picker shows " << Picker->Text();
+        Await(name + ": the picker to show " + c.Held + " and the keyboard to move on",
+              [&] { return !Picker->Focused() && Picker->Text() == c.Held; });
+        EXPECT_EQ(Picker->Text(), c.Held) << name;
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", Picker->DateTime()), String(c.Held) + " 09:00") << name;
     }
     Picker->SetMaxDate(0);

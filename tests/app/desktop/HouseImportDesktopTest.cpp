@@ -216,7 +216,6 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(ImportWindowManaged(w));
-        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
         EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
         RealType(w->edtXlsFileName, book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
@@ -266,7 +265,6 @@ TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(ImportWindowManaged(w));
-        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
         EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
         RealType(w->edtXlsFileName, book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
@@ -314,7 +312,7 @@ TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
                     return false;
                 },
                 "", WalkDeadlineMs);
-            EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
+            EXPECT_TRUE(AwaitWindow(w));
             RealClick(w->btnOpenFile);
             chosen.push_back(w->edtXlsFileName->Text());
         }

@@ -22,16 +22,15 @@
 // Use after XServerRunning().
 #pragma once
 
+#include "StepPlace.h"
+
 #include "gui/Controls.h"
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
 
-#include <source_location>
-
 class TCustomForm;
 
 // Each call below fails at the caller's line (Where) when what it waits for does not come.
-using TStepPlace = std::source_location;
 
 // True when the display takes fake input (the XTEST extension is there); false, with the reason
 // in RealInputProblem, otherwise.

@@ -116,10 +116,11 @@ int InfoNumber(const String& info, const String& label) {
     return at == String::npos ? -1 : std::atoi(info.c_str() + at + label.size());
 }
 
-// True once no splash window is left on the display: each test starts on a display without the
-// last test's splash.
+// True once no splash window is left on the display (within the walks' deadline): each test starts
+// on a display without the last test's splash.
 bool NoSplashLeft() {
-    for (int turn = 0; turn < 100; ++turn) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WalkDeadlineMs);
+    while (std::chrono::steady_clock::now() < end) {
         FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
         String text;
         char buffer[256];
@@ -226,8 +227,10 @@ TEST_F(StartSplash, IsDrawnAgainWhenUncovered) {
     xcb_destroy_window(connection, cover);
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
+    // Drawn again once the display has told the splash (on a busy machine that takes a while).
     std::vector<uint32_t> again;
-    for (int turn = 0; turn < 50 && again != first.Row(0, 0, 420, 220); ++turn) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WalkDeadlineMs);
+    while (again != first.Row(0, 0, 420, 220) && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         again = TWindowPixels(id).Row(0, 0, 420, 220);
     }

@@ -139,7 +139,7 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
     return condition();
 }
 
-bool Await(const String& what, const std::function<bool()>& condition, int ms, std::source_location where) {
+bool Await(const String& what, const std::function<bool()>& condition, int ms, TStepPlace where) {
     if (WaitFor(condition, ms)) return true;
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
         << "waited " << ms / 1000.0 << " s for " << what;

@@ -3,10 +3,11 @@
 // program and gone with it. The toolkit is pointed at that display before it starts.
 #pragma once
 
+#include "StepPlace.h"
+
 #include "rtl/Types.h"
 
 #include <functional>
-#include <source_location>
 #include <vector>
 
 // True when the display and its window manager run (started on the first call); false, with
@@ -34,7 +35,7 @@ bool WaitFor(const std::function<bool()>& condition, int ms = WalkDeadlineMs);
 // The same for what a walk cannot go on without: the test fails at the caller's line with
 // "waited 30 s for <what>" when it does not come. Returns whether it came.
 bool Await(const String& what, const std::function<bool()>& condition, int ms = WalkDeadlineMs,
-           std::source_location where = std::source_location::current());
+           TStepPlace where = TStepPlace::current());
 // Lets the program handle its messages for the time given (a pause, never a wait for something:
 // wait for that with WaitFor or Await).
 void Settle(int ms = 150);

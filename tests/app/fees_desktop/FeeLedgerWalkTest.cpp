@@ -34,9 +34,7 @@
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -176,10 +174,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(frmWYFYscgl, nullptr);
     EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_SFtype = '按面积'"), "1");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!FileExists(desktop.OpenedRecord()) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(FileExists(desktop.OpenedRecord()));
+    Await("the desktop to be asked to open the workbook", [&] { return FileExists(desktop.OpenedRecord()); });
     EXPECT_TRUE(FileExists(ScreenshotFolder() + "fee_ledger_list.pdf"));
 }
 

@@ -33,7 +33,6 @@ protected:
             EXPECT_NE(window, nullptr) << form->ClassName();
             if (!window) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(window));
-            EXPECT_TRUE(WaitFor([window] { return window->Active(); }));
             look(window);
             return static_cast<int>(mrCancel);
         });

@@ -17,22 +17,7 @@
 
 namespace {
 
-class HouseholdPickerWalk : public FeesWalk {
-protected:
-    // How long the walk waits for a window or a list it acts on: long enough for a busy machine.
-    static constexpr int Deadline = 30000;
-
-    // The window taken in by the window manager and active.
-    static ::testing::AssertionResult Shown(TCustomForm* form) {
-        if (!WaitFor([form] {
-                return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-            }, Deadline))
-            return ::testing::AssertionFailure() << form->ClassName() << " was not taken in by the window manager";
-        if (!WaitFor([form] { return form->Active(); }, Deadline))
-            return ::testing::AssertionFailure() << form->ClassName() << " did not become active";
-        return ::testing::AssertionSuccess();
-    }
-};
+class HouseholdPickerWalk : public FeesWalk {};
 
 // A click on the first house, Ctrl+clicks on the third and the fourth, 确定: the meter holds the
 // three, and 确定 of the meter saves them.
@@ -45,29 +30,28 @@ TEST_F(HouseholdPickerWalk, EveryHouseMarkedWithCtrlIsAdded) {
         auto* meters = dynamic_cast<TfrmGTFYinfoGL*>(form);
         EXPECT_NE(meters, nullptr) << form->ClassName();
         if (!meters) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Shown(meters));
+        EXPECT_TRUE(AwaitWindow(meters));
         User.Form([&](TCustomForm* form) {
             auto* meter = dynamic_cast<TfrmGTFYinfoEdit*>(form);
             EXPECT_NE(meter, nullptr) << form->ClassName();
             if (!meter) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(Shown(meter));
+            EXPECT_TRUE(AwaitWindow(meter));
             if (meter->CheckBox1->Checked()) RealClick(meter->CheckBox1);
-            EXPECT_TRUE(WaitFor([meter] { return !meter->CheckBox1->Checked(); }, Deadline)) << "连续新增 stays ticked";
-            RealClick(meter->edtCode);
-            EXPECT_TRUE(WaitFor([meter] { return meter->edtCode->Focused(); }, Deadline)) << "编号 takes no keys";
-            RealType("M7");
-            RealClick(meter->edtName);
-            EXPECT_TRUE(WaitFor([meter] { return meter->edtName->Focused(); }, Deadline)) << "名称 takes no keys";
-            RealType("七号楼水表");
+            Await("连续新增 to be unticked", [meter] { return !meter->CheckBox1->Checked(); });
+            EXPECT_TRUE(RealClickToFocus(meter->edtCode));
+            RealType(meter->edtCode, "M7");
+            EXPECT_TRUE(RealClickToFocus(meter->edtName));
+            RealType(meter->edtName, "七号楼水表");
             User.Form([&](TCustomForm* form) {
                 auto* picker = dynamic_cast<TDLGgtcltXZ*>(form);
                 EXPECT_NE(picker, nullptr) << form->ClassName();
                 if (!picker) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(Shown(picker));
+                EXPECT_TRUE(AwaitWindow(picker));
                 TDBGridGx* grid = picker->DBGridGx1;
-                EXPECT_TRUE(WaitFor([picker] { return picker->QryTable->Active() && picker->QryTable->RecordCount() >= 4; },
-                                    Deadline))
-                    << "the picker lists fewer than four houses";
+                if (!Await("the picker to list four houses", [picker] {
+                        return picker->QryTable->Active() && picker->QryTable->RecordCount() >= 4;
+                    }))
+                    return static_cast<int>(mrCancel);
                 // Row 1 clicked, rows 3 and 4 Ctrl+clicked: the house of each as it becomes current.
                 struct {
                     int Row;
@@ -77,32 +61,32 @@ TEST_F(HouseholdPickerWalk, EveryHouseMarkedWithCtrlIsAdded) {
                 for (const auto& click : clicks) {
                     const TRect cell = grid->CellScreenRect(grid->FixedColsCount() + 3, grid->FixedRowsCount() + click.Row);
                     RealClick(grid, cell.Left + 4, (cell.Top + cell.Bottom) / 2, mbLeft, click.Shift);
-                    EXPECT_TRUE(WaitFor([&] { return grid->SelectedRows()->BookmarkCount() == click.Marked; }, Deadline))
-                        << "row " << click.Row + 1 << " is not marked";
+                    Await("row " + IntToStr(click.Row + 1) + " to be marked",
+                          [&] { return grid->SelectedRows()->BookmarkCount() == click.Marked; });
                     marked.insert(picker->QryTable->FieldByName("F_ID")->AsInteger());
                 }
                 WalkShot("household_picker_marked");
                 RealClick(picker->BitBtn1);
-                EXPECT_TRUE(WaitFor([picker] { return picker->ModalResult() == mrOk; }, Deadline)) << "确定 left the picker open";
+                Await("确定 to close the picker", [picker] { return picker->ModalResult() == mrOk; });
                 return static_cast<int>(mrNone);
             });
             RealClick(meter->btnAdd);
-            EXPECT_TRUE(WaitFor([this] { return User.Pending() == 0; }, Deadline)) << "新增 opened no picker";
+            Await("新增 to open the picker", [this] { return User.Pending() == 0; });
             TADOQuery* households = meter->Register()->QryDetail;
             for (households->First(); !households->Eof(); households->Next())
                 added.insert(households->FieldByName("F_mainID")->AsInteger());
             WalkShot("household_picker_added");
             RealClick(meter->Button1);
-            EXPECT_TRUE(WaitFor([meter] { return meter->ModalResult() == mrOk; }, Deadline)) << "确定 did not save the meter";
+            Await("确定 to save the meter", [meter] { return meter->ModalResult() == mrOk; });
             return static_cast<int>(mrNone);
         });
         RealClick(meters->tbNew);
-        EXPECT_TRUE(WaitFor([this] { return User.Pending() == 0; }, Deadline)) << "新增 opened no dialog";
+        Await("新增 to open the meter's dialog", [this] { return User.Pending() == 0; });
         return static_cast<int>(mrCancel);
     });
     ASSERT_TRUE(FrmMain->ActionOf(208)->Enabled());
     FrmMain->ActionOf(208)->Execute();
-    EXPECT_TRUE(WaitFor([this] { return User.Pending() == 0; }, Deadline)) << "公摊费用设置 opened no window";
+    Await("公摊费用设置 to open its window", [this] { return User.Pending() == 0; });
     EXPECT_EQ(marked.size(), 3u);
     EXPECT_EQ(added, marked);
     TADOQuery saved;

@@ -32,7 +32,6 @@ protected:
     // 收取物业费 opened from the main window, active, handed to play, then closed with 退出.
     void AtTheCounter(const std::function<void(TfrmWuyeFYjsgl*)>& play) {
         OnActionWindow<TfrmWuyeFYjsgl>(304, [&](TfrmWuyeFYjsgl* w) {
-            ASSERT_TRUE(WaitFor([w] { return w->Active(); }, 30000)) << "收取物业费 did not become active";
             play(w);
             RealClick(w->Button6);
         });
@@ -41,9 +40,10 @@ protected:
     // and the wait until the search has run.
     static void ChooseEstate(TfrmWuyeFYjsgl* w) {
         ASSERT_TRUE(RealClickToFocus(w->cbbXQname)) << "小区名称 did not take the keyboard";
-        ASSERT_TRUE(WaitFor([w] { return w->cbbXQname->Items()->Count() > 0; }, 30000)) << "no estates listed";
-        RealKey(VK_DOWN);
-        ASSERT_TRUE(WaitFor([w] { return w->QryTable->Active(); }, 30000)) << "the houses were not searched";
+        if (!Await("小区名称 to list the estates", [w] { return w->cbbXQname->Items()->Count() > 0; }))
+            return;
+        RealKey(w->cbbXQname, VK_DOWN);
+        Await("the houses of the estate to be searched", [w] { return w->QryTable->Active(); });
     }
     // What the grid shows in the field's column on its current row.
     static String Shown(TDBGridGx* grid, const String& field) {
@@ -63,15 +63,17 @@ TEST_F(MemoAndDamageWalk, TheFeeRowsMemoShowsItsText) {
     AtTheCounter([&](TfrmWuyeFYjsgl* w) {
         ChooseEstate(w);
         ASSERT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), 1);
-        ASSERT_TRUE(WaitFor([w] { return w->QryTable1->Active() && w->QryTable1->RecordCount() == 1; }, 30000))
-            << "house 1's fee row did not come";
+        if (!Await("house 1's fee row",
+                   [w] { return w->QryTable1->Active() && w->QryTable1->RecordCount() == 1; }))
+            return;
         EXPECT_EQ(Shown(w->DBGridGx2, "F_memo1"), FeeMemo);
         // The grid scrolled to its last column, 备注, to be seen.
         RealClick(w->DBGridGx2, 200, 28);
         for (int i = 0; i < 12; ++i)
-            RealKey(VK_RIGHT);
-        ASSERT_TRUE(WaitFor([w] { return AccessibleTree(w->DBGridGx2).Find("cell", FeeMemo) != nullptr; }, 30000))
-            << "the grid shows no cell with the memo's text";
+            RealKey(w->DBGridGx2, VK_RIGHT);
+        if (!Await("the grid to show a cell with the memo's text",
+                   [w] { return AccessibleTree(w->DBGridGx2).Find("cell", FeeMemo) != nullptr; }))
+            return;
         WalkShot("memo_collection");
     });
     EXPECT_EQ(User.Pending(), 0);
@@ -93,22 +95,19 @@ TEST_F(MemoAndDamageWalk, TheSharedMetersHouseholdsShowTheirMemos) {
         EXPECT_NE(shared, nullptr);
         if (!shared) return static_cast<int>(mrCancel);
         EXPECT_TRUE(WalkManaged(shared));
-        EXPECT_TRUE(WaitFor([shared] { return shared->Active(); }, 30000)) << "生成公摊费 did not become active";
         User.Form([&](TCustomForm* form) {
             auto* dialog = dynamic_cast<TfrmGTFYscEdit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(dialog));
-            EXPECT_TRUE(WaitFor([dialog] { return dialog->Active(); }, 30000)) << "the new shared fee's dialog";
             User.Form([&](TCustomForm* inner) {
                 auto* picker = dynamic_cast<TDLGgtbXZ*>(inner);
                 EXPECT_NE(picker, nullptr);
                 if (!picker) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(WalkManaged(picker));
-                EXPECT_TRUE(WaitFor([picker] { return picker->QryHouseholds->Active() &&
-                                                      !picker->QryHouseholds->IsEmpty(); },
-                                    30000))
-                    << "公摊表选择 listed no households";
+                Await("公摊表选择 to list the households", [picker] {
+                    return picker->QryHouseholds->Active() && !picker->QryHouseholds->IsEmpty();
+                });
                 shown = Shown(picker->DBGridGx2, "F_memo1");
                 WalkShot("memo_shared_meter_picker");
                 RealClick(picker->BitBtn2); // 关闭
@@ -141,7 +140,7 @@ TEST_F(MemoAndDamageWalk, ADamagedFeeTableIsToldOnceWhenAHouseIsFound) {
         User.Answer(IDOK).Answer(IDOK); // room for a second telling, which must not come
         ChooseEstate(w);
         // Told while the arrow key was handled: a second telling would have come before it returned.
-        ASSERT_TRUE(WaitFor([this] { return !MessageTexts().empty(); }, 30000)) << "the damage was not told";
+        if (!Await("the damage to be told", [this] { return !MessageTexts().empty(); })) return;
         WalkShot("damaged_fee_rows");
         EXPECT_FALSE(w->QryTable1->Active());
     });

@@ -301,7 +301,6 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(WalkManaged(w));
-        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
         FindHouseOne(w);
         EXPECT_EQ(w->YSprice(), StrToCurr("120.75"));
         // A click in the box, what it holds selected from its end to its start, 150.5 typed.

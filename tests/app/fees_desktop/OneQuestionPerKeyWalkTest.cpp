@@ -51,7 +51,6 @@ public:
         if (request.Kind == TInteractionKind::ModalForm) {
             answer.FormHandler = [this](TCustomForm* form) {
                 EXPECT_TRUE(WalkManaged(form));
-                EXPECT_TRUE(WaitFor([form] { return form->Active(); }));
                 RealKey(VK_ESCAPE);
                 if (form->ModalResult() != mrNone) return static_cast<int>(mrNone);
                 EscapeLeftAFormOpen = true;
@@ -101,7 +100,6 @@ TEST_F(OneQuestionPerKeyWalk, DelAndCtrlEClosedByEscAskOnceAndDeleteNothing) {
             EXPECT_NE(list, nullptr);
             if (!list) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(list));
-            EXPECT_TRUE(WaitFor([list] { return list->Active(); }));
             const String table = list->Spec().Table;
             const int rows = RowsOf(table);
             const bool listed = !list->ListEmpty();

@@ -70,12 +70,11 @@ TEST_F(PreviewExportPictureWalk, ExportShowsAClearPictureOfTheToolBarsSize) {
                    "(1, '" + seed::EstateA + "', '物业费', 94.9, '2027-05-31', False)");
     bool looked = false;
     OnActionWindow<TfrmWYJYtotalTJ>(506, [&](TfrmWYJYtotalTJ* window) {
-        ASSERT_TRUE(WaitFor([window] { return window->Active(); }, 30000)) << "物业收费经营分析 did not become active";
         RealClick(window->tbQuery);
-        ASSERT_TRUE(WaitFor([window] { return !window->ResultEmpty(); }, 30000)) << "查询 brought no rows";
+        if (!Await("查询 to bring rows", [window] { return !window->ResultEmpty(); })) return;
         User.Form(BuildAndClosePreview([&](TvrPreviewForm* preview) {
-            ASSERT_TRUE(WaitFor([preview] { return preview->Visible() && preview->ExportB->Visible(); }, 30000))
-                << "the preview or its 导出 did not show";
+            if (!Await("the preview's 导出 to show", [preview] { return preview->ExportB->Showing(); }))
+                return;
             looked = true;
             const TShownPicture exported = ShownPicture(preview->ExportB);
             const TShownPicture printed = ShownPicture(preview->PrintB);

@@ -50,13 +50,14 @@ TEST_F(ReceiptRowsFooterWalk, TheQuantityFooterSumsOnlyRowsOfOneItem) {
     AddPaidFee(2, "按用量", "水费", "7.5", "3.2", "24", "K2");
     AddReceipt(2, "K2", "64");
     OnActionWindow<TfrmJFSKbillTJ>(402, [&](TfrmJFSKbillTJ* window) {
-        ASSERT_TRUE(WaitFor([window] { return window->Active(); }, 30000)) << "交费收款单查询 did not become active";
         RealClick(window->tbQuery);
-        ASSERT_TRUE(WaitFor([window] { return window->QryTable->RecordCount() == 2; }, 30000))
-            << "查询 did not list the two receipts";
+        if (!Await("查询 to list the two receipts",
+                   [window] { return window->QryTable->RecordCount() == 2; }))
+            return;
         TDBGridGx* rows = window->DBGridGx2;
-        ASSERT_TRUE(WaitFor([window] { return window->QryDetail->RecordCount() == 2; }, 30000))
-            << "the fee rows of the first receipt did not come";
+        if (!Await("the fee rows of the first receipt",
+                   [window] { return window->QryDetail->RecordCount() == 2; }))
+            return;
         EXPECT_EQ(window->QryTable->FieldByName("F_code")->AsString(), "K1");
         EXPECT_EQ(Footer(rows, "F_amount"), "") << "89.5 m² and 12.5 m³";
         EXPECT_EQ(Footer(rows, "F_totalPrice"), "￥178.73");
@@ -65,10 +66,12 @@ TEST_F(ReceiptRowsFooterWalk, TheQuantityFooterSumsOnlyRowsOfOneItem) {
         TDBGridGx* receipts = window->DBGridGx1;
         const TRect second = receipts->CellScreenRect(receipts->IndicatorOffset(), receipts->TitleOffset() + 1);
         RealClick(receipts, (second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2);
-        ASSERT_TRUE(WaitFor([window] { return window->QryTable->FieldByName("F_code")->AsString() == "K2"; }, 30000))
-            << "the click did not choose the second receipt";
-        ASSERT_TRUE(WaitFor([rows] { return Footer(rows, "F_amount") != ""; }, 30000))
-            << "no sum under 计费单位 for two rows of 水费";
+        if (!Await("the click to choose the second receipt",
+                   [window] { return window->QryTable->FieldByName("F_code")->AsString() == "K2"; }))
+            return;
+        if (!Await("a sum under 计费单位 for two rows of 水费",
+                   [rows] { return Footer(rows, "F_amount") != ""; }))
+            return;
         EXPECT_EQ(Footer(rows, "F_amount"), "20");
         EXPECT_EQ(Footer(rows, "F_totalPrice"), "￥64.00");
         WalkShot("receipt_rows_one_item");

@@ -76,7 +76,6 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(w));
-            EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
             RealKey('Q', TShiftState{ssCtrl}); // 查询
             EXPECT_FALSE(w->ResultEmpty()) << "Ctrl+Q listed no rows";
             for (TToolButton* button : {w->tbPrint, w->tbSet}) {
@@ -115,7 +114,7 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
                         opened = gridPreview->ClassName();
                         gridPreview->tbClose->Click();
                         EXPECT_TRUE(WaitFor([gridPreview] { return !gridPreview->Visible(); }));
-                        EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
+                        EXPECT_TRUE(AwaitWindow(w));
                     }
                     EXPECT_FALSE(opened.empty()) << "nothing opened";
                     User.Clear();

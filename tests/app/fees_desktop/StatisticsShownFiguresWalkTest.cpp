@@ -43,17 +43,16 @@ protected:
     // The window of the action, active, handed to look, then left with Esc.
     template <class T> void OnWindow(int action, const std::function<void(T*)>& look) {
         OnActionWindow<T>(action, [&](T* window) {
-            ASSERT_TRUE(WaitFor([window] { return window->Active(); }, 30000))
-                << window->Caption() << " did not become the active window";
             look(window);
             RealKey(VK_ESCAPE);
         });
     }
     // 查询 clicked, and the wait until the result holds rows.
-    static void Query(TStatisticsWindow* window) {
-        RealClick(window->tbQuery);
-        ASSERT_TRUE(WaitFor([window] { return !window->ResultEmpty(); }, 30000))
-            << window->Caption() << ": 查询 brought no rows";
+    static void Query(TStatisticsWindow* window, TStepPlace where = TStepPlace::current()) {
+        RealClick(window->tbQuery, where);
+        Await(
+            window->Caption() + ": 查询 to bring rows", [window] { return !window->ResultEmpty(); },
+            WalkDeadlineMs, where);
     }
     // What the grid shows in the field's column on the row whose key field holds the key (the
     // row is made current, as a click on it makes it).
@@ -121,9 +120,9 @@ TEST_F(StatisticsShownFiguresWalk, SumsAreOfTheAmountsTheRowsShow) {
         WalkShot("shown_sums_receivable");
         const TRect tab = window->PageControl1->TabRect(1);
         RealClick(window->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-        ASSERT_TRUE(WaitFor([window] { return window->QryTable1->Active() && !window->QryTable1->IsEmpty(); },
-                            30000))
-            << "按楼幢汇总 shows no rows";
+        if (!Await("按楼幢汇总 to show rows",
+                   [window] { return window->QryTable1->Active() && !window->QryTable1->IsEmpty(); }))
+            return;
         EXPECT_EQ(Cell(window->DBGridGx2, "F_XQname", seed::EstateA, "F_SZ1"), "￥1,423.08");
     });
     // 住户交费汇总统计: the two rows paid.

@@ -28,56 +28,31 @@ namespace {
 
 class StoredAsTypedWalk : public FeesWalk {
 protected:
-    // How long a walk waits for a window or a box it acts on: long enough for a busy machine.
-    static constexpr int Deadline = 30000;
-
     static inline const String Room = "3-301";
     static inline const String Today = "2026-03-15";
     static inline const String PickerRange = "，请输入 1752-09-14 至 9999-12-31 之间的日期！";
 
-    // The window taken in by the window manager and active.
-    static ::testing::AssertionResult Shown(TCustomForm* form) {
-        if (!WaitFor([form] {
-                return XProp(WindowSystemId(form), "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
-            }, Deadline))
-            return ::testing::AssertionFailure() << form->ClassName() << " was not taken in by the window manager";
-        if (!WaitFor([form] { return form->Active(); }, Deadline))
-            return ::testing::AssertionFailure() << form->ClassName() << " did not become active";
-        return ::testing::AssertionSuccess();
-    }
-
-    // A click at the point of the box, then the wait until it has the keyboard.
-    static ::testing::AssertionResult ClickInto(TWinControl* box, int x, int y) {
-        RealClick(box, x, y);
-        if (!WaitFor([box] { return box->Focused(); }, Deadline))
-            return ::testing::AssertionFailure() << box->Name() << " did not take the keyboard after a click";
-        return ::testing::AssertionSuccess();
-    }
-    static ::testing::AssertionResult ClickInto(TWinControl* box) {
-        return ClickInto(box, 12, box->Height() / 2);
-    }
-
     // A click into the box, what it holds selected, the text typed (nothing typed deletes it).
     static void TypeOver(TWinControl* box, const String& text) {
-        ASSERT_TRUE(ClickInto(box));
-        RealKey(VK_END);
-        RealKey(VK_HOME, TShiftState{ssShift});
+        ASSERT_TRUE(RealClickToFocus(box));
+        RealKey(box, VK_END);
+        RealKey(box, VK_HOME, TShiftState{ssShift});
         if (text.empty())
-            RealKey(VK_DELETE);
+            RealKey(box, VK_DELETE);
         else
-            RealType(text);
+            RealType(box, text);
     }
 
     // 连续新增 unticked by a click, so that 确定 closes the dialog.
     static void NoContinuousAdd(TCheckBox* box) {
         if (box->Checked()) RealClick(box);
-        EXPECT_TRUE(WaitFor([box] { return !box->Checked(); }, Deadline)) << "连续新增 stays ticked";
+        Await("连续新增 to be unticked", [box] { return !box->Checked(); });
     }
 
     // A click in the middle of the picker, where a user clicks into it, and the date typed key by key.
     static void TypeDate(TDateTimePicker* picker, const String& date) {
-        ASSERT_TRUE(ClickInto(picker, picker->Width() / 2, picker->Height() / 2));
-        RealType(date);
+        ASSERT_TRUE(RealClickToFocus(picker));
+        RealType(picker, date);
     }
 
     void Start() {
@@ -97,41 +72,45 @@ protected:
             auto* list = dynamic_cast<TListWindow*>(form);
             EXPECT_NE(list, nullptr) << form->ClassName();
             if (!list) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(Shown(list));
+            EXPECT_TRUE(AwaitWindow(list));
             User.Form([&](TCustomForm* form) {
                 auto* dialog = dynamic_cast<TDialog*>(form);
                 EXPECT_NE(dialog, nullptr) << form->ClassName();
                 if (!dialog) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(Shown(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog));
                 play(dialog);
                 return static_cast<int>(dialog->ModalResult() == mrNone ? mrCancel : mrNone);
             });
             RealClick(list->tbNew);
-            EXPECT_TRUE(AllAsked("新增 opened no dialog"));
+            AllAsked("新增 to open its dialog");
             return static_cast<int>(mrCancel);
         });
         ASSERT_TRUE(FrmMain->ActionOf(action)->Enabled()) << action;
         FrmMain->ActionOf(action)->Execute();
-        EXPECT_TRUE(AllAsked("action " + IntToStr(action) + " opened no window"));
+        AllAsked("action " + IntToStr(action) + " to open its window");
     }
 
-    // Every answer given to the boxes and windows expected has been taken.
-    ::testing::AssertionResult AllAsked(const String& what) {
-        if (WaitFor([this] { return User.Pending() == 0; }, Deadline)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << what;
+    // Waits until every answer given to the boxes and windows expected has been taken; what names
+    // what the step waits for.
+    bool AllAsked(const String& what, TStepPlace where = TStepPlace::current()) {
+        return Await(
+            what, [this] { return User.Pending() == 0; }, WalkDeadlineMs, where);
     }
     // A click on 确定 and the wait until the dialog closes with the OK result.
-    static ::testing::AssertionResult Confirm(TEditDialog* dialog, const String& what) {
-        RealClick(dialog->Button1);
-        if (WaitFor([dialog] { return dialog->ModalResult() == mrOk; }, Deadline)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "确定 did not save " << what;
+    static bool Confirm(TEditDialog* dialog, const String& what, TStepPlace where = TStepPlace::current()) {
+        RealClick(dialog->Button1, where);
+        return Await(
+            "确定 to save " + what, [dialog] { return dialog->ModalResult() == mrOk; }, WalkDeadlineMs,
+            where);
     }
 
     // A click on a choice of a radio group of two columns in one row.
-    static void Choose(TRadioGroup* group, int index) {
-        RealClick(group, group->Width() * (1 + 2 * index) / 4, group->Height() / 2);
-        EXPECT_TRUE(WaitFor([group, index] { return group->ItemIndex() == index; }, Deadline))
-            << "the choice " << index << " of " << group->Name();
+    static void Choose(TRadioGroup* group, int index, TStepPlace where = TStepPlace::current()) {
+        RealClick(group, group->Width() * (1 + 2 * index) / 4, group->Height() / 2, mbLeft, TShiftState(),
+                  where);
+        Await(
+            "the choice " + IntToStr(index) + " of " + group->Name(),
+            [group, index] { return group->ItemIndex() == index; }, WalkDeadlineMs, where);
     }
 
     String House;
@@ -147,16 +126,16 @@ TEST_F(StoredAsTypedWalk, DepositsTypedBelowAFenAreStoredInWholeFen) {
     NewDialog<TfrmWYyskEdit>(305, [&](TfrmWYyskEdit* d) {
         ASSERT_TRUE(d->CheckBox1->Checked());
         TypeOver(d->edtFZcode, Room);
-        RealKey(VK_RETURN);
-        ASSERT_TRUE(WaitFor([d] { return d->edtXQname->Text() == seed::EstateA; }, Deadline)) << "no house for " << Room;
+        RealKey(d->edtFZcode, VK_RETURN);
+        if (!Await("the house of " + Room, [d] { return d->edtXQname->Text() == seed::EstateA; })) return;
         int saved = 0;
         auto save = [&](const String& amount, int direction) {
             TypeOver(d->cePrice, amount);
-            RealKey(VK_TAB);
+            RealKey(d->cePrice, VK_TAB);
             Choose(d->RadioGroup1, direction);
             RealClick(d->Button1);
             ++saved;
-            EXPECT_TRUE(WaitFor([&] { return Read(movements) == IntToStr(saved); }, Deadline)) << amount << " was not saved";
+            Await(amount + " to be saved", [&] { return Read(movements) == IntToStr(saved); });
         };
         save("300.005", 0);
         EXPECT_EQ(d->cePrice->PaintedText(), "￥300.01");
@@ -167,9 +146,9 @@ TEST_F(StoredAsTypedWalk, DepositsTypedBelowAFenAreStoredInWholeFen) {
         WalkShot("stored_deposits_in_fen");
         User.Answer(IDOK);
         TypeOver(d->cePrice, "0.004");
-        RealKey(VK_TAB);
+        RealKey(d->cePrice, VK_TAB);
         RealClick(d->Button1);
-        EXPECT_TRUE(AllAsked("0.004 was not refused"));
+        AllAsked("the message refusing 0.004");
     });
     EXPECT_EQ(Read("select F_price, F_OperFlag from T_YSKrec where F_mainID = " + House + " order by F_ID"),
               "300.01|1|212.89|-1|12.35|1|0.01|1|100|1");
@@ -187,21 +166,21 @@ TEST_F(StoredAsTypedWalk, TheRoomTypedIsTheRoomSavedHoweverItsBoxIsLeft) {
             NoContinuousAdd(d->CheckBox1);
             TypeOver(d->cePrice, "50");
             TypeOver(d->edtFZcode, Room);
-            if (leave == ByTab) RealKey(VK_TAB);
+            if (leave == ByTab) RealKey(d->edtFZcode, VK_TAB);
             if (leave == ByClick) {
-                ASSERT_TRUE(ClickInto(d->edtBillCode));
+                ASSERT_TRUE(RealClickToFocus(d->edtBillCode));
             }
             if (leave == ByTab || leave == ByClick) {
-                EXPECT_TRUE(WaitFor([d] { return d->edtXQname->Text() == seed::EstateA; }, Deadline))
-                    << "leaving the box by " << leave << " found no house";
+                Await("the house of the room left by " + IntToStr(leave),
+                      [d] { return d->edtXQname->Text() == seed::EstateA; });
                 EXPECT_EQ(d->edtFZname->Text(), "钱三") << leave;
                 WalkShot("stored_room_left_" + IntToStr(leave));
             }
             if (leave == ByCtrlS) {
-                RealKey('S', TShiftState{ssCtrl});
-                EXPECT_TRUE(WaitFor([d] { return d->ModalResult() == mrOk; }, Deadline)) << "Ctrl+S did not save";
+                RealKey(d->edtFZcode, 'S', TShiftState{ssCtrl});
+                Await("Ctrl+S to save", [d] { return d->ModalResult() == mrOk; });
             } else {
-                EXPECT_TRUE(Confirm(d, "the room left by " + IntToStr(leave)));
+                Confirm(d, "the room left by " + IntToStr(leave));
             }
         });
     }
@@ -220,19 +199,19 @@ TEST_F(StoredAsTypedWalk, ADateThatDoesNotExistIsRefusedAndTheLastDayIsStored) {
     NewDialog<TfrmWYyskEdit>(305, [&](TfrmWYyskEdit* d) {
         NoContinuousAdd(d->CheckBox1);
         TypeOver(d->edtFZcode, Room);
-        RealKey(VK_TAB);
+        RealKey(d->edtFZcode, VK_TAB);
         TypeOver(d->cePrice, "80");
         User.Answer(IDOK);
         TypeDate(d->dtpEditDate, "2024-02-30");
-        ASSERT_TRUE(AllAsked("2024-02-30 was not refused"));
+        if (!AllAsked("the message refusing 2024-02-30")) return;
         ASSERT_FALSE(MessageTexts().empty());
         EXPECT_EQ(MessageTexts().back(), refused);
         EXPECT_EQ(d->dtpEditDate->Text(), Today);
         TypeDate(d->dtpSFdate, "9999-12-31");
-        RealKey(VK_TAB);
-        EXPECT_TRUE(WaitFor([d] { return d->dtpSFdate->Text() == "9999-12-31"; }, Deadline)) << d->dtpSFdate->Text();
+        RealKey(d->dtpSFdate, VK_TAB);
+        Await("收费日期 to hold 9999-12-31", [d] { return d->dtpSFdate->Text() == "9999-12-31"; });
         WalkShot("stored_prepayment_dates");
-        EXPECT_TRUE(Confirm(d, "the deposit"));
+        Confirm(d, "the deposit");
     });
     EXPECT_EQ(Read("select F_SFdate, F_editDate, F_price from T_YSKrec where F_mainID = " + House),
               "9999-12-31|" + Today + "|80");
@@ -242,24 +221,24 @@ TEST_F(StoredAsTypedWalk, ADateThatDoesNotExistIsRefusedAndTheLastDayIsStored) {
         TypeOver(d->edtFZname, "钱三");
         User.Answer(IDOK);
         TypeDate(d->dtpBXdate, "2024-02-30");
-        ASSERT_TRUE(AllAsked("2024-02-30 was not refused"));
+        if (!AllAsked("the message refusing 2024-02-30")) return;
         ASSERT_FALSE(MessageTexts().empty());
         EXPECT_EQ(MessageTexts().back(), refused);
         EXPECT_EQ(d->dtpBXdate->Text(), Today);
         TypeDate(d->dtpBXdate, "9999-12-31");
-        RealKey(VK_TAB);
-        EXPECT_TRUE(WaitFor([d] { return d->dtpBXdate->Text() == "9999-12-31"; }, Deadline)) << d->dtpBXdate->Text();
+        RealKey(d->dtpBXdate, VK_TAB);
+        Await("报修日期 to hold 9999-12-31", [d] { return d->dtpBXdate->Text() == "9999-12-31"; });
         // 修复日期: its box ticked by a click, the date typed at once.
-        ASSERT_TRUE(ClickInto(d->dtpXFdate, 10, d->dtpXFdate->Height() / 2));
-        ASSERT_TRUE(WaitFor([d] { return d->dtpXFdate->Checked(); }, Deadline)) << "修复日期 was not ticked";
+        RealClick(d->dtpXFdate, 10, d->dtpXFdate->Height() / 2);
+        if (!Await("修复日期 to be ticked", [d] { return d->dtpXFdate->Checked(); })) return;
         User.Answer(IDOK);
-        RealType("2024-02-30");
-        ASSERT_TRUE(AllAsked("2024-02-30 was not refused"));
+        RealType(d->dtpXFdate, "2024-02-30");
+        if (!AllAsked("the message refusing 2024-02-30")) return;
         ASSERT_FALSE(MessageTexts().empty());
         EXPECT_EQ(MessageTexts().back(), refused);
         EXPECT_EQ(d->dtpXFdate->Text(), Today);
         WalkShot("stored_repair_dates");
-        EXPECT_TRUE(Confirm(d, "the repair"));
+        Confirm(d, "the repair");
     });
     EXPECT_EQ(Read("select F_bxDate, F_xfDate from t_ZHBX where F_FZname = '钱三'"), "9999-12-31|" + Today);
     EXPECT_EQ(MessageTexts(), std::vector<String>(3, refused));
@@ -287,18 +266,18 @@ TEST_F(StoredAsTypedWalk, AFeeItemNeedsANameAndAChargingMethod) {
         for (const auto& step : steps) {
             TypeOver(d->edtName, step.Box == d->edtName ? step.Typed : "绿化费");
             TypeOver(d->cbbSFtype, step.Box == d->cbbSFtype ? step.Typed : "按面积");
-            RealKey(VK_TAB); // out of the box, its completion list closed
+            RealKey(d->cbbSFtype, VK_TAB); // out of the box, its completion list closed
             User.Answer(IDOK);
             RealClick(d->Button1);
-            ASSERT_TRUE(AllAsked("确定 said nothing for \"" + String(step.Typed) + "\""));
+            if (!AllAsked("确定 to say what is missing for \"" + String(step.Typed) + "\"")) return;
             EXPECT_EQ(MessageTexts().back(), step.Told) << step.Typed;
-            EXPECT_TRUE(WaitFor([&] { return step.Box->Focused(); }, Deadline)) << step.Box->Name();
+            Await(step.Box->Name() + " to have the focus back", [&] { return step.Box->Focused(); });
             EXPECT_EQ(d->ModalResult(), mrNone);
         }
         WalkShot("stored_fee_item_refused");
         TypeOver(d->cbbSFtype, "按面积");
-        RealKey(VK_TAB);
-        EXPECT_TRUE(Confirm(d, "the fee item"));
+        RealKey(d->cbbSFtype, VK_TAB);
+        Confirm(d, "the fee item");
     });
     EXPECT_EQ(Read("select count(*) from T_FYinfo"), IntToStr(StrToInt(items) + 1));
     EXPECT_EQ(Read("select F_SFtype from T_FYinfo where F_name = '绿化费'"), "按面积");

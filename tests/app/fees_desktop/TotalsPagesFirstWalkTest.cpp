@@ -36,13 +36,17 @@ protected:
                            "', '业主', '2027-05-20', '现金', 1, 120, 120, 120)");
     }
     // A click on the tab of the page, as the user clicks it; the page shown and its rows there.
-    static void ShowPage(TStatisticsTotals* window, int page) {
+    static void ShowPage(TStatisticsTotals* window, int page, TStepPlace where = TStepPlace::current()) {
         const TRect tab = window->PageControl1->TabRect(page);
-        RealClick(window->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-        ASSERT_TRUE(WaitFor([window, page] { return window->ActivePageIndex() == page; }, 30000))
-            << "the click did not show page " << page;
-        ASSERT_TRUE(WaitFor([window] { return !window->ResultEmpty(); }, 30000))
-            << Trim(window->PageControl1->ActivePage()->Caption()) << " shows no rows before 查询";
+        RealClick(window->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2, mbLeft,
+                  TShiftState(), where);
+        if (!Await(
+                "the click to show page " + IntToStr(page),
+                [window, page] { return window->ActivePageIndex() == page; }, WalkDeadlineMs, where))
+            return;
+        Await(
+            Trim(window->PageControl1->ActivePage()->Caption()) + " to show its rows before 查询",
+            [window] { return !window->ResultEmpty(); }, WalkDeadlineMs, where);
     }
     // 打印 on the page shown: the preview's texts.
     String Printed(TStatisticsTotals* window) {
@@ -53,8 +57,6 @@ protected:
     }
     void OnTotals(int action, const std::function<void(TStatisticsTotals*)>& look) {
         OnActionWindow<TStatisticsTotals>(action, [&](TStatisticsTotals* window) {
-            ASSERT_TRUE(WaitFor([window] { return window->Active(); }, 30000))
-                << window->Caption() << " did not become the active window";
             look(window);
             RealKey(VK_ESCAPE);
         });

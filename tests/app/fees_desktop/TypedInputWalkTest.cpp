@@ -79,7 +79,6 @@ protected:
                 EXPECT_NE(dialog, nullptr);
                 if (!dialog) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(WalkManaged(dialog));
-                EXPECT_TRUE(WaitFor([dialog] { return dialog->Active(); }));
                 play(dialog);
                 // A dialog the test left open is closed; one it saved closed itself.
                 return static_cast<int>(dialog->ModalResult() == mrNone ? mrCancel : mrNone);
@@ -98,7 +97,6 @@ protected:
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(w));
-            EXPECT_TRUE(WaitFor([w] { return w->Active(); }));
             // The house found as at the counter each day (its search is not what is walked here).
             w->cbbXQname->SetFocus();
             w->cbbXQname->SetText(seed::EstateA);

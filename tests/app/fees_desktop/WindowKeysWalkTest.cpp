@@ -34,7 +34,6 @@ protected:
             EXPECT_NE(window, nullptr) << form->ClassName();
             if (!window) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(window));
-            EXPECT_TRUE(WaitFor([window] { return window->Active(); }));
             play(window);
             return static_cast<int>(window->ModalResult() != mrNone ? mrNone : mrCancel);
         });

@@ -146,7 +146,7 @@ protected:
             auto* query = dynamic_cast<TControl*>(window->FindComponent("tbQuery"));
             ASSERT_NE(query, nullptr);
             RealClick(query);
-            EXPECT_TRUE(WaitFor([button] { return button->Enabled(); }, 20000)) << "打印 stays greyed after 查询";
+            Await("打印 to be enabled after 查询", [button] { return button->Enabled(); });
         } else if (print.Listing == TRowsListing::EstateTree) {
             auto* tree = dynamic_cast<TTreeView*>(window->FindComponent("tvTree"));
             ASSERT_NE(tree, nullptr);
@@ -158,31 +158,31 @@ protected:
                 }
             auto* rows = dynamic_cast<TDataSet*>(window->FindComponent("QryTable"));
             ASSERT_NE(rows, nullptr);
-            EXPECT_TRUE(WaitFor([rows] { return rows->Active() && rows->RecordCount() > 0; }, 20000))
-                << "the estate's houses are not listed";
+            Await("the estate's houses to be listed",
+                  [rows] { return rows->Active() && rows->RecordCount() > 0; });
         } else if (print.Listing == TRowsListing::FindDebtor) {
             auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(window);
             ASSERT_NE(w, nullptr);
             ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
-            RealType(seed::EstateA);
-            // On a busy machine the typed text may still be on its way.
-            ASSERT_TRUE(WaitFor([w] { return w->cbbXQname->Text() == seed::EstateA; }, 20000)) << w->cbbXQname->Text();
-            RealKey(VK_TAB);
+            RealType(w->cbbXQname, seed::EstateA);
+            ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
+            RealKey(w->cbbXQname, VK_TAB);
             ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
-            RealType("业主7");
-            ASSERT_TRUE(WaitFor([w] { return w->edtQRYcode->Text() == "业主7"; }, 20000)) << w->edtQRYcode->Text();
+            RealType(w->edtQRYcode, "业主7");
+            ASSERT_EQ(w->edtQRYcode->Text(), "业主7");
             RealClick(w->SpeedButton1); // the search
-            ASSERT_TRUE(WaitFor([w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }, 20000))
-                << "业主7 and the rows owed are not listed";
+            if (!Await("业主7 and the rows owed to be listed",
+                       [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }))
+                return;
             RealClick(w->Button1); // 全选
-            EXPECT_TRUE(WaitFor([button] { return button->Enabled(); }, 20000)) << "打印单据 stays greyed";
+            Await("打印单据 to be enabled", [button] { return button->Enabled(); });
         } else if (print.Listing == TRowsListing::AreaMethod) {
             auto* ledger = dynamic_cast<TfrmWYFYscgl*>(window);
             ASSERT_NE(ledger, nullptr);
             ledger->cbbListType->SetFocus(); // (a click would open its list)
-            RealKey(VK_DOWN);
-            EXPECT_TRUE(WaitFor([ledger] { return ledger->TableLayoutFile() == "frWYFYscgl2.di3"; }, 20000))
-                << ledger->cbbListType->Text();
+            RealKey(ledger->cbbListType, VK_DOWN);
+            Await("the grid to take the layout by area (frWYFYscgl2.di3)",
+                  [ledger] { return ledger->TableLayoutFile() == "frWYFYscgl2.di3"; });
         }
     }
     // A click on the tab of the page.
@@ -191,7 +191,8 @@ protected:
         if (auto* pages = dynamic_cast<TPageControl*>(tabs)) {
             const TRect tab = pages->TabRect(print.Tab);
             RealClick(pages, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-            EXPECT_TRUE(WaitFor([pages, print] { return pages->ActivePageIndex() == print.Tab; }));
+            Await("the page " + IntToStr(print.Tab) + " of " + print.Tabs + " to show",
+                  [pages, print] { return pages->ActivePageIndex() == print.Tab; });
         } else {
             ADD_FAILURE() << "no page control " << print.Tabs;
         }

@@ -128,7 +128,8 @@ void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
         seen.Shown = preview->Visible();
         EXPECT_TRUE(WalkManaged(preview)) << shot;
         TvrPreview* pages = preview->Preview();
-        EXPECT_TRUE(WaitFor([pages] { return !pages->Running() && pages->PageCount() > 0; })) << shot;
+        Await(shot + ": the preview to finish its pages",
+              [pages] { return !pages->Running() && pages->PageCount() > 0; });
         seen.Pages = PreparedPageCount(preview->Report());
         seen.Text = PreparedText(preview->Report());
         WalkShot("print_" + shot);
@@ -143,8 +144,8 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
     TPreviewFormGx* preview = SharedPreviewForm();
     EXPECT_NE(preview, nullptr) << shot;
     if (!preview) return seen;
-    EXPECT_TRUE(WaitFor([preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; }))
-        << shot;
+    Await(shot + ": the grid's preview to show its pages",
+          [preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; });
     seen.Shown = preview->Visible();
     TPrinterPreview* recorder = SharedPrinterPreview();
     seen.Pages = recorder->RecordedPageCount();
@@ -153,6 +154,6 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
             seen.Text += text.Text + "\n";
     WalkShot("print_" + shot);
     preview->tbClose->Click();
-    EXPECT_TRUE(WaitFor([preview] { return !preview->Visible(); })) << shot;
+    Await(shot + ": the grid's preview to close", [preview] { return !preview->Visible(); });
     return seen;
 }

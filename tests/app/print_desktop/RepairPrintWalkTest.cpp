@@ -32,8 +32,8 @@ protected:
     TSeenPreview PrintFromTheRegister(const String& entry, const String& shot, int repairs) {
         TSeenPreview seen;
         OnActionWindow<TfrmCltBXGL>(307, [&](TfrmCltBXGL* reg) {
-            EXPECT_TRUE(WaitFor([reg, repairs] { return reg->QryTable->RecordCount() == repairs; }, 20000))
-                << "the register lists " << repairs << " repairs";
+            Await("the register to list " + IntToStr(repairs) + " repairs",
+                  [reg, repairs] { return reg->QryTable->RecordCount() == repairs; });
             User.MenuItem(entry);
             ExpectPreview(seen, shot);
             RealClick(reg->tbPrint, reg->tbPrint->Width() - 4, reg->tbPrint->Height() / 2); // its arrow

@@ -269,7 +269,7 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
     String typed;
     RunAction<TfrmXQinfoGL>(201, [&](TfrmXQinfoGL* estates) {
         estates->NewClick();
-        EXPECT_TRUE(WaitFor([estates] { return estates->Active(); }));
+        EXPECT_TRUE(AwaitWindow(estates));
         RealClick(estates->edtName);
         RealType(estates->edtName, "新星小区");
         User.Answer(IDOK); // the save's message
