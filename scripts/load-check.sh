@@ -40,7 +40,8 @@ done
   echo "no build in $build: source scripts/setup.sh && orv_build" >&2
   exit 2
 }
-if ! (cd "$build" && ctest -N -R "$regex" | grep -q "Test *#"); then
+# The list is read whole: grep -q would stop reading early, and ctest, cut off, fail the pipe.
+if ! (cd "$build" && ctest -N -R "$regex") | grep "Test *#" >/dev/null; then
   echo "no test in $build matches \"$regex\"" >&2
   exit 2
 fi
