@@ -375,18 +375,34 @@ bool TvrCustomMemoView::OneLineFitHolds(const Extended& absLeft, const Extended&
     return fit.Extent == (turned ? Height() : Width()) && fit.Look == Look();
 }
 
+UInt64 TvrCustomMemoView::KeptLookStamp() const {
+    // (0, a stamp no object has, while the highlight is on.)
+    return FHighlight.Active() ? 0 : LookStamp();
+}
+
+bool TvrCustomMemoView::LookKept() const {
+    const UInt64 stamp = KeptLookStamp();
+    return stamp != 0 && FOneLineFit.LookStamp == stamp;
+}
+
 void TvrCustomMemoView::KeepOneLineFit(TvrDrawText& L, const Extended& absLeft, const Extended& absTop,
-                                       bool whole) {
+                                       bool whole, const TRect& margins, bool lookKept) {
     TOneLineFit& fit = FOneLineFit;
     fit.Known = false;
+    // The look and the margins kept under the same look stamp are the object's still (every
+    // change of the look renews the stamp): read again only when it moved.
+    if (lookKept) {
+        vrCheck(fit.Look == Look(), "a text object's kept look");
+    } else {
+        fit.Look = Look();
+        fit.Margins = margins;
+        fit.LookStamp = KeptLookStamp();
+    }
     if (FMemo.Count() != 1 || !L.MeasuresOneLines()) return;
     const bool turned = TvrDrawText::TurnedRotation(FRotation);
-    fit.Look = Look();
     fit.From = turned ? absTop : absLeft;
     fit.Extent = turned ? Height() : Width();
     fit.AsciiRoom = L.OneLineAsciiRoom();
-    // (0, a stamp no object has, while the highlight is on.)
-    fit.LookStamp = FHighlight.Active() ? 0 : LookStamp();
     if (whole)
         fit.WholeLine = FMemo.StringRef(0);
     else
@@ -421,8 +437,11 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     TLayoutUse use(L);
     ApplyLayoutSettings(L);
     // The text area drawing at the report's own size would give (the object's own drawing
-    // rectangle stays as its last drawing left it).
-    const TRect margins = TextMarginsAt(UnitScale, UnitScale);
+    // rectangle stays as its last drawing left it). Its margins are made of the frame and the
+    // gaps: those kept with the look while its stamp stays.
+    const bool lookKept = shortcuts && LookKept();
+    const TRect margins = lookKept ? FOneLineFit.Margins : TextMarginsAt(UnitScale, UnitScale);
+    if (lookKept) vrCheck(margins == TextMarginsAt(UnitScale, UnitScale), "a text object's kept margins");
     const TvrFrame& f = *Frame();
     // The object's pixel rectangle at the report's own size, as PixelRectAt gives it with a scale
     // of 1 and no offset (multiplying by 1 and adding 0 change no value it rounds), without the
@@ -436,7 +455,7 @@ const TWideStrings& TvrCustomMemoView::LaidOutLines(TWideStrings& room, const Ex
     const TRect area = WithinMargins(own, margins);
     L.ApplyRects(area, area, UnitScale, UnitScale, UnitScale);
     const TWideStrings& lines = L.LinesOf(FMemo, room);
-    if (shortcuts) KeepOneLineFit(L, absLeft, absTop, &lines == &FMemo);
+    if (shortcuts) KeepOneLineFit(L, absLeft, absTop, &lines == &FMemo, margins, lookKept);
     return lines;
 }
 

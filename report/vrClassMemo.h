@@ -266,6 +266,9 @@ private:
         UInt64 LookStamp = 0;
         Extended From = 0, Extent = 0;
         Integer AsciiRoom = 0;
+        // The text area's margins at the report's own size (TextMarginsAt), made of the frame and
+        // the gaps, parts of the look: kept with the look.
+        TRect Margins{};
         WideString WholeLine;
         // (Last: compared only when the look stamp has moved.)
         TvrTextLook Look;
@@ -273,11 +276,18 @@ private:
     TOneLineFit FOneLineFit;
     // Whether FOneLineFit holds for the object at that place now.
     bool OneLineFitHolds(const Extended& absLeft, const Extended& absTop) const;
-    // WrappedTextAt's lines laid out (the margins of the frame and gaps kept from the text object
-    // before while they stay, with `shortcuts`, and the one-line memory kept for the next text).
+    // WrappedTextAt's lines laid out (with `shortcuts`, the margins kept with the look while its
+    // stamp stays, and the one-line memory kept for the next text).
     const TWideStrings& LaidOutLines(TWideStrings& room, const Extended& absLeft, const Extended& absTop,
                                      bool shortcuts);
-    void KeepOneLineFit(TvrDrawText& Layout, const Extended& absLeft, const Extended& absTop, bool whole);
+    // The look stamp the one-line memory keeps its look under: 0 while the highlight is on.
+    UInt64 KeptLookStamp() const;
+    // Whether FOneLineFit's look and margins were kept under the object's look stamp of now.
+    bool LookKept() const;
+    // Keeps the one-line memory of the text just laid out; the look and the margins are read
+    // again only when they were not kept under the stamp of now (`lookKept`).
+    void KeepOneLineFit(TvrDrawText& Layout, const Extended& absLeft, const Extended& absTop, bool whole,
+                        const TRect& margins, bool lookKept);
     String FStyle;
     bool FAllowHTMLTags = false;
     Extended FCharSpacing = 0, FGapX = 2, FGapY = 1, FLineSpacing = 2, FParagraphGap = 0;

@@ -6,6 +6,7 @@
 #include "report/vrDrawTextLock.h"
 #include "report/vrFigureText.h"
 #include "report/vrRounding.h"
+#include "report/vrSameBytes.h"
 #include "rtl/CodePage.h"
 #include "rtl/MathUtils.h"
 
@@ -246,7 +247,7 @@ void TvrDrawText::ApplyFont(const TFont& font) {
     const TFont& f = *canvas.Font();
     if (font.Height() == FSizeOf.Height && font.PixelsPerInch() == FSizeOf.PixelsPerInch &&
         f.Height() == FSizeOf.MeasureHeight && f.Style() == font.Style() && f.Charset() == font.Charset() &&
-        f.Color() == font.Color() && f.Name() == font.Name()) {
+        f.Color() == font.Color() && vrSameBytes(f.Name(), font.Name())) {
         FontSizePt = FSizeOf.SizePt;
         return;
     }
@@ -270,7 +271,7 @@ void TvrDrawText::ApplyOtherFont(const TFont& font) {
     // setters change nothing then either.
     TFont& f = *canvas.Font();
     bool changed = false;
-    if (f.Name() != font.Name()) {
+    if (!vrSameBytes(f.Name(), font.Name())) {
         f.SetName(font.Name());
         changed = true;
     }

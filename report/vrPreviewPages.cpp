@@ -1,6 +1,7 @@
 // The prepared-pages store: source copies and aliases, pages written as differences, logical
 // page numbers, the page cache and page editing.
 #include "report/vrPreviewPages.h"
+#include "report/vrSameBytes.h"
 #include "report/vrShortcuts.h"
 
 #include "report/vrClassReport.h"
@@ -542,7 +543,7 @@ constexpr std::array<unsigned char, 256> ValueByteKinds = [] {
 // value holds no reference ('&').
 [[gnu::always_inline]] inline bool OnlyAttributeAfter(std::string_view Old, std::string_view Prefix, bool& Plain) {
     const size_t n = Prefix.size();
-    if (Old.size() <= n || Old.back() != '"' || std::string_view(Old.data(), n) != Prefix) return false;
+    if (Old.size() <= n || Old.back() != '"' || !vrSameBytes(std::string_view(Old.data(), n), Prefix)) return false;
     return ValueWithoutQuote(Old, n, Plain);
 }
 
@@ -578,7 +579,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
         TBuiltNode* oldNode = old < OldEnd ? &(*Rebuild->Old)[static_cast<size_t>(old)] : nullptr;
         // An element named as the node at its place names the same copy while the dictionary
         // was not changed.
-        TvrComponent* copy = oldNode && Rebuild->SameNames && oldNode->Name == child->Name
+        TvrComponent* copy = oldNode && Rebuild->SameNames && vrSameBytes(oldNode->Name, child->Name)
                                  ? const_cast<TvrComponent*>(oldNode->Copy)
                                  : FDictionary->GetObject(String(child->Name));
         // The object at the same place of the spare page is taken over when it was read from the
@@ -595,7 +596,7 @@ void TvrPreviewPages::ReadPageChildren(const std::vector<TvrPackedElement>& Elem
             TBuiltNode& n = *oldNode;
             if (copy && n.Reusable && n.Copy == copy) {
                 const std::string_view text = child->AttrText;
-                if (n.AttrText == text) {
+                if (vrSameBytes(n.AttrText, text)) {
                     match = &n;
                     valueAt = n.ValueAt, nameAt = n.NameAt, nameLength = n.NameLength;
                 } else {
@@ -762,8 +763,9 @@ bool TvrPreviewPages::TakeOverInPlace(const std::vector<char>& Block, TvrCompone
         const char* const was = n.Name.data();
         const size_t whole = nameSize + text.size();
         const auto fixed = static_cast<size_t>(n.Fixed);
-        if (whole < fixed || std::string_view(at, fixed) != std::string_view(was, fixed)) return false;
-        if (text.size() != n.AttrText.size() || std::mismatch(at + fixed, at + whole, was + fixed).first != at + whole) {
+        if (whole < fixed || !vrSameBytes(std::string_view(at, fixed), std::string_view(was, fixed))) return false;
+        if (text.size() != n.AttrText.size() ||
+            !vrSameBytes(std::string_view(at + fixed, whole - fixed), std::string_view(was + fixed, whole - fixed))) {
             // Another value of the node's one attribute.
             bool plain = false;
             const auto valueAt = static_cast<size_t>(n.ValueAt);

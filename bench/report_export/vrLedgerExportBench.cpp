@@ -41,9 +41,10 @@ namespace {
 
 // The fee rows: 2,880 houses (4 estates of 20 buildings of 36 houses), each with its fee items of
 // three months, in the order the fee window lists them (by house, then month); rows past
-// LedgerRows are left out. 45 rows of 22 units fill a page between the column titles and the page
-// number (the first page 42, under the title; the last 44, over the sums): 1,000 pages.
-constexpr int LedgerRows = 42 + 998 * 45 + 44;
+// LedgerRows are left out. 44 rows of 22 units fill a page between the column titles (34 units,
+// two lines) and the page number (the first page 41, under the title; the last 43, over the
+// sums): 1,000 pages.
+constexpr int LedgerRows = 41 + 998 * 44 + 43;
 constexpr int LedgerPages = 1000;
 
 const char* const Estates[] = {"阳光小区", "幸福家园", "翠湖花园", "金色港湾"};
@@ -189,8 +190,8 @@ TLedger& Ledger() {
 template <class TFilter>
 void LedgerExport(benchmark::State& state, const char* name, const std::function<void(TFilter&)>& setup = {}) {
     TLedger& ledger = Ledger();
-    if (ledger.Report.PreparedPages()->GetPageCount() != LedgerPages) {
-        state.SkipWithError("the ledger is not 1,000 pages long");
+    if (const int pages = ledger.Report.PreparedPages()->GetPageCount(); pages != LedgerPages) {
+        state.SkipWithError(("the ledger is " + std::to_string(pages) + " pages long, not 1,000").c_str());
         return;
     }
     const auto run = [&] {
