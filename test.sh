@@ -11,5 +11,17 @@ python3 scripts/check-unity-names.py build
 # clang, when installed, as with GCC).
 python3 scripts/check-own-includes.py build
 export QT_QPA_PLATFORM=offscreen
+# The tests' databases are written through to the disk at every commit; in a folder in memory
+# that costs nothing, so their temporary files go to /dev/shm when it is a writable tmpfs with
+# room (1 GB free), unless TMPDIR names a folder already.
+shm_free_kb="$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 {print $4}' || true)"
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ "${shm_free_kb:-0}" -ge 1048576 ] &&
+   tests_tmp="$(mktemp -d /dev/shm/orv-tests-XXXXXX)"; then
+  # Open to every user and sticky, as /tmp is: some tests open files as an unprivileged user.
+  chmod 1777 "$tests_tmp"
+  export TMPDIR="$tests_tmp"
+  trap 'rm -rf "$tests_tmp"' EXIT
+fi
 cd build
 ctest --output-on-failure --timeout 1200 -j "$(nproc 2>/dev/null || echo 2)"

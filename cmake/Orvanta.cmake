@@ -112,11 +112,42 @@ function(orv_test_options target)
   endif()
 endfunction()
 
+# orv_test_support(<target> SOURCES <files under tests/>... DEPS <targets>...)
+# Test code that several test executables share (fixtures, the tests' display and input, the
+# tests' CUPS server), compiled once in an object library instead of once in every executable that
+# uses it. An executable that links the library gets all its objects, as if it had compiled the
+# files itself. orv_test leaves the files named here out of the test folder they lie in, so an
+# executable of that folder links the library instead.
+function(orv_test_support target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+  set_property(GLOBAL APPEND PROPERTY ORV_TEST_SUPPORT_SOURCES ${ARG_SOURCES})
+  add_library(${target} OBJECT ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} GTest::gtest)
+  orv_test_definitions(${target})
+  orv_precompile(${target} REUSE orv_test_pch)
+  orv_unity(${target})
+  orv_test_options(${target})
+endfunction()
+
+# orv_test_definitions(<target>): the folders test code finds its sources, data and screenshot
+# folder by.
+function(orv_test_definitions target)
+  target_compile_definitions(${target} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                             ORV_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
+endfunction()
+
 # orv_test(<target> DIR <folder under tests/> DEPS <targets>...)
 # One GoogleTest executable per library, registered with ctest as one test.
 function(orv_test target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
+  get_property(support GLOBAL PROPERTY ORV_TEST_SUPPORT_SOURCES)
+  if(support)
+    list(REMOVE_ITEM sources ${support})
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -125,8 +156,7 @@ function(orv_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                             ORV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  orv_test_definitions(${target})
   orv_precompile(${target} REUSE orv_test_pch)
   orv_unity(${target})
   orv_test_options(${target})

@@ -13,12 +13,13 @@ set(checked_report_sources
 set_source_files_properties(${checked_report_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/report
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 file(GLOB checked_export_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/report/export/*.cpp)
+# The export, page rebuild and text object tests whose compile the checking build does not change,
+# the fixtures and the tests' CUPS server come from the test support libraries every test executable links (tests/CMakeLists.txt);
+# the others are compiled here as a checking build.
 file(GLOB checked_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/report/export/*.cpp)
-list(APPEND checked_tests
-     ${CMAKE_SOURCE_DIR}/tests/report/vrPreviewPagesRebuildTest.cpp ${CMAKE_SOURCE_DIR}/tests/report/vrClassMemoTest.cpp
-     ${CMAKE_SOURCE_DIR}/tests/report/vrEngineFixture.cpp ${CMAKE_SOURCE_DIR}/tests/report/vrClassTestObjects.cpp
-     ${CMAKE_SOURCE_DIR}/tests/report/vrPrintTools.cpp ${CMAKE_SOURCE_DIR}/tests/platform/gui/CupsTestServer.cpp
-     ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
+get_property(shared_tests GLOBAL PROPERTY ORV_TEST_SUPPORT_SOURCES)
+list(REMOVE_ITEM checked_tests ${shared_tests})
+list(APPEND checked_tests ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 # The library files are compiled with the sanitizers in an object library of their own, whose
 # objects come first in the link; the tests without them, as in every test executable (see
@@ -39,7 +40,8 @@ target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitiz
 # The test files run in a sanitized process all the same (tests/PeakMemory.h).
 target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
-target_link_libraries(test_export_checking PRIVATE GTest::gtest_main)
+target_link_libraries(test_export_checking PRIVATE GTest::gtest_main orv_test_export_cases orv_test_export_fixture
+                      orv_test_report_cases orv_test_report_engine orv_test_print_tools orv_test_cups)
 add_test(NAME test_export_checking COMMAND test_export_checking)
 set_tests_properties(test_export_checking PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
