@@ -175,7 +175,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         WalkShot("fee_ledger_deleted");
         RealClick(ledger->tbExit); // 退出
         EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
-        return static_cast<int>(mrNone);
+        return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
     ASSERT_TRUE(FrmMain->ActionOf(303)->Enabled());
     FrmMain->ActionOf(303)->Execute();
@@ -258,7 +258,7 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
         WalkShot("fee_ledger_readings_saved");
         RealClick(ledger->tbExit); // 退出
         EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
-        return static_cast<int>(mrNone);
+        return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
     FrmMain->ActionOf(303)->Execute();
     EXPECT_EQ(User.Pending(), 0);

@@ -136,7 +136,7 @@ void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
         if (then) then(preview);
         RealClick(preview->CancelB); // 关闭
         EXPECT_NE(preview->ModalResult(), mrNone) << shot << ": the preview stayed open after 关闭";
-        return static_cast<int>(mrNone);
+        return static_cast<int>(preview->ModalResult() != mrNone ? mrNone : mrCancel);
     });
 }
 
