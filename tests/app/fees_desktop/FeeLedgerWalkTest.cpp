@@ -177,8 +177,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
         return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(303)->Enabled());
-    FrmMain->ActionOf(303)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(303)); // 生成物业费
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(frmWYFYscgl, nullptr);
     EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_SFtype = '按面积'"), "1");
@@ -260,7 +259,7 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
         EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
         return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    FrmMain->ActionOf(303)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(303));
     EXPECT_EQ(User.Pending(), 0);
     // The rows read back: houses 1 and 5 from their last readings, house 3 from 0.
     EXPECT_EQ(Read("select F_Bamount, F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_SFname = '水费' and "

@@ -123,7 +123,7 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
             WalkShot("statistics_keyboard_" + IntToStr(action));
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action);
     }
 }
 

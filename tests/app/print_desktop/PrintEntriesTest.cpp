@@ -204,8 +204,7 @@ TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
         }
         return static_cast<int>(mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(entry.Action)->Enabled());
-    FrmMain->ActionOf(entry.Action)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(entry.Action));
     EXPECT_TRUE(opened);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(seen.Shown) << "no preview";
@@ -240,7 +239,7 @@ TEST_F(PrintWalk, TheCollectQuestionPreviewsTheReceiptBeforeSaving) {
         EXPECT_EQ(w->LastReceipt(), "20260315001");
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(304)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(304)); // 收取物业费
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(seen.Shown);
     EXPECT_EQ(receiptsWhileShown, "1") << "nothing is saved while the receipt is previewed";

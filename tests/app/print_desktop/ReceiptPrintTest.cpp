@@ -53,7 +53,7 @@ protected:
             ExpectTheWindowAsItWas(w);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(304)->Execute();
+        ClickDesktopButton(304); // 收取物业费
     }
     // The houses of room 102 listed, 业主7's chosen, 物业费 and 卫生费 ticked.
     void TickTwoRowsOfHouse7(TfrmWuyeFYjsgl* w) {
@@ -212,7 +212,7 @@ TEST_F(ReceiptPrint, TheDesignersPreviewShowsTheReceiptAndLeavesTheWindowAsItWas
         ExpectTheWindowAsItWas(w);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(304)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(304)); // 收取物业费
     EXPECT_TRUE(designed);
     EXPECT_EQ(User.Pending(), 0);
     for (const TInteractionRequest& r : User.Requests())

@@ -55,6 +55,7 @@
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/uFrmBtnImage.h"
+#include "app/desktop/DesktopButton.h"
 #include "app/desktop/RealInput.h"
 
 #include <csignal>
@@ -147,7 +148,7 @@ protected:
         }
         return rows;
     }
-    // Runs an action of the main window whose window the handler plays.
+    // Opens an action's window from the desktop (its button clicked); the handler plays it.
     template <class T> void RunAction(int code, std::function<void(T*)> play) {
         User.Form([play](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
@@ -157,8 +158,7 @@ protected:
             play(window);
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(code)->Enabled());
-        FrmMain->ActionOf(code)->Execute();
+        ASSERT_TRUE(ClickDesktopButton(code));
         EXPECT_EQ(User.Pending(), 0);
     }
     template <class T> void Dialog(std::function<void(T*)> play) {

@@ -6,6 +6,7 @@
 #include "PeakMemory.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
+#include "app/desktop/DesktopButton.h"
 #include "app/desktop/RealInput.h"
 #include "app/desktop/XServer.h"
 
@@ -79,7 +80,6 @@ TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
         EXPECT_NE(estates->ModalResult(), mrNone) << "退出 left the estates open";
         return static_cast<int>(estates->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(201)->Enabled());
-    FrmMain->ActionOf(201)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(201)); // 小区信息设置
     EXPECT_EQ(User.Pending(), 0);
 }
