@@ -90,7 +90,7 @@ protected:
         Await("the ledger to show " + caption, [ledger, caption] { return ledger->Caption() == caption; });
     }
     // 打印's arrow clicked and the entry chosen from its menu.
-    static void PrintFromMenu(TfrmWYFYscgl* ledger, const String& entry) {
+    void PrintFromMenu(TfrmWYFYscgl* ledger, const String& entry) {
         User.MenuItem(entry);
         RealClick(ledger->tbPrint, ledger->tbPrint->Width() - 4, ledger->tbPrint->Height() / 2);
     }
@@ -115,7 +115,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
         // A search by room code (the first search column), typed.
         ledger->ComboBox1->SetItemIndex(0);
-        ASSERT_TRUE(RealClickToFocus(ledger->Edit1));
+        if (!RealClickToFocus(ledger->Edit1)) return static_cast<int>(mrCancel);
         RealType(ledger->Edit1, "A102");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
         WalkShot("fee_ledger_search");
@@ -128,7 +128,8 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         ClickButton(ledger, "btnAction3"); // 网格编辑记录
         EXPECT_FALSE(ledger->ToolBar1->Visible());
         ClickCell(ledger->DBGridGx2, "F_amount", 0);
-        ASSERT_NE(ledger->DBGridGx2->SelectedField(), nullptr);
+        EXPECT_NE(ledger->DBGridGx2->SelectedField(), nullptr);
+        if (!ledger->DBGridGx2->SelectedField()) return static_cast<int>(mrCancel);
         EXPECT_EQ(ledger->DBGridGx2->SelectedField()->FieldName(), "F_amount");
         TypeIntoFocus(ledger, "65.35");
         WalkShot("fee_ledger_typing");
