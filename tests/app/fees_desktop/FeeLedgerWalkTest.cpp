@@ -89,10 +89,12 @@ protected:
         RealKey(VK_RETURN);
         Await("the ledger to show " + caption, [ledger, caption] { return ledger->Caption() == caption; });
     }
-    // 打印's arrow clicked and the entry chosen from its menu.
+    // 打印's arrow clicked, the entry chosen from its menu and the preview it opens built and
+    // closed; the entry runs once the menu has closed, so the preview is waited for.
     void PrintFromMenu(TfrmWYFYscgl* ledger, const String& entry) {
-        User.MenuItem(entry);
+        User.MenuItem(entry).Form(BuildAndClosePreview());
         RealClick(ledger->tbPrint, ledger->tbPrint->Width() - 4, ledger->tbPrint->Height() / 2);
+        Await("the preview of " + entry, [this] { return User.Pending() == 0; });
     }
     TClockOverride Clock{EncodeDate(2027, 5, 31) + EncodeTime(9, 0, 0, 0)};
 };
@@ -151,16 +153,13 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
             EXPECT_GT(static_cast<TvrPreviewPages*>(report->PreparedPages())->GetPageCount(), 0) << name;
             EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
         };
-        User.Form(BuildAndClosePreview());
         PrintFromMenu(ledger, "物业费用记录列表");
         printTo("fee_ledger_list.pdf");
-        User.Form(BuildAndClosePreview());
         PrintFromMenu(ledger, "应交物业费用表格");
         printTo("fee_ledger_table2.pdf");
         RealClick(ledger->ToolButton1); // 导出
 
         ChooseMethod(ledger, VK_UP, "应交物业费用管理-->水费"); // the meter page
-        User.Form(BuildAndClosePreview());
         PrintFromMenu(ledger, "应交物业费用表格");
         printTo("fee_ledger_table1.pdf");
         ChooseMethod(ledger, VK_DOWN, "应交物业费用管理-->物业费");

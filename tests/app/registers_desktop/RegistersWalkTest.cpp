@@ -99,9 +99,10 @@ void PressPrint(TListWindow* list) {
     RealClick(list->tbPrint, 8, list->tbPrint->Height() / 2);
 }
 
-// 退出 clicked: the window is closing once the click has been handled.
-void PressExit(TListWindow* list) {
-    RealClick(list->tbExit);
+// 退出 clicked (or the window's own closing button): the window is closing once the click has
+// been handled.
+void PressExit(TListWindow* list, TControl* button = nullptr) {
+    RealClick(button ? button : list->tbExit);
     EXPECT_NE(list->ModalResult(), mrNone) << "退出 left " << list->Caption() << " open";
 }
 
@@ -266,9 +267,10 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
         User.Answer(IDYES);
         Press(houses, "tbZK");
         Shot("houses_after");
-        User.Form(BuildAndClosePreview());
-        User.MenuItem("打印房屋档案详单");
+        User.MenuItem("打印房屋档案详单").Form(BuildAndClosePreview());
         RealClick(houses->tbPrint, houses->tbPrint->Width() - 4, houses->tbPrint->Height() / 2);
+        // The entry chosen runs once the menu has closed: its preview comes after the click.
+        Await("the preview of 打印房屋档案详单", [this] { return User.Pending() == 0; });
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         RealClick(houses->ToolButton1); // 导出
         EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
@@ -305,6 +307,7 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
         Shot("estate_read_only");
         typed = estates->edtName->Text();
         EXPECT_TRUE(estates->Panel1->Visible()) << "the estate's fields stay open";
+        RealClick(estates->tbCancel); // 取消: 退出 is there again
         PressExit(estates);
     });
     EXPECT_EQ(typed, "新星小区");
@@ -479,11 +482,11 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
         RealType(list->edtQryCode, "水");
         Shot("parts");
         User.Form(BuildAndClosePreview());
-        PressPrint(list);
+        RealClick(list->sbPrint); // 打印
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
-        RealClick(list->ToolButton1); // 导出
+        RealClick(list->sbExport); // 导出
         EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
-        PressExit(list);
+        PressExit(list, list->sbClose); // 关闭
     });
     EXPECT_EQ(Read("select F_amount from T_PJinfo where F_code = 'P001'"), std::vector<String>{"6"});
     EXPECT_EQ(Read("select F_OperFlag, F_amount, F_OperName from T_pjJHrec order by F_ID"),
@@ -520,6 +523,12 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
             EXPECT_TRUE(WaitFor([&] { return !(started = ProcessesNaming(workbook)).empty(); }, 60000));
             WaitFor([&] { return StackedWindows().size() > windowsBefore.size(); }, 60000);
             Shot("houses_export_spreadsheet");
+            // The spreadsheet program's window stands over the list: it is ended first, and the
+            // list comes back to the front before 退出 is clicked.
+            for (int pid : ProcessesNaming(workbook))
+                kill(pid, SIGTERM);
+            EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
+            EXPECT_TRUE(Managed(houses));
         }
         PressExit(houses);
         return static_cast<int>(houses->ModalResult() != mrNone ? mrNone : mrCancel);

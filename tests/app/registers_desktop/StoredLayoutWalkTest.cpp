@@ -41,6 +41,7 @@ TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
     User.Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     seed::SeedRegisters(dmData->ADOcnn());
     dmData->ADOcnn()->Execute("update cfg_Grid set F_Width = 2000000 where F_name = 'XQinfoGL' and F_FieldName = 'F_code'");
     dmData->ADOcnn()->Execute(
