@@ -22,7 +22,6 @@
 #include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
 #include "gui/Forms.h"
@@ -63,32 +62,39 @@ protected:
         ASSERT_TRUE(AwaitWindow(form));
         RealType(text);
     }
-    // A key pressed where the focus is.
+    // A key pressed on the keyboard, for the window that holds it.
     static void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState()) {
-        SimulateKey(form->ActiveControl(), key, shift);
+        ASSERT_TRUE(AwaitWindow(form));
+        RealKey(key, shift);
     }
     // A click in the middle of the grid's cell of the field in the given data row (0 the first).
     static void ClickCell(TDBGridGx* grid, const String& field, int row) {
         const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
                                              grid->TitleOffset() + row);
-        SimulateClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
     static void ClickButton(TCustomForm* form, const String& name) {
         auto* button = dynamic_cast<TButton*>(form->FindComponent(name));
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(button->Enabled()) << name;
-        SimulateClick(button, button->Width() / 2, button->Height() / 2);
+        RealClick(button);
     }
-    // Moves the grid's focus to the field's column of the current row, by arrow keys.
-    static void FocusColumn(TDBGridGx* grid, const String& field) {
-        for (int i = 0; i < 8; ++i)
-            SimulateKey(grid, VK_LEFT);
-        for (int i = 0; i < 20; ++i) {
-            TField* selected = grid->SelectedField();
-            if (selected && SameText(selected->FieldName(), field)) return;
-            SimulateKey(grid, VK_RIGHT);
-        }
-        ADD_FAILURE() << "no column " << field;
+    // The charging method chosen from its box's list: the box clicked, the list moved by the keys
+    // (Down: the next method, Up: the one before) and the entry taken with Enter.
+    static void ChooseMethod(TfrmWYFYscgl* ledger, Word key, const String& caption) {
+        TComboBox* methods = ledger->cbbListType;
+        RealClick(methods);
+        ASSERT_TRUE(Await("the list of methods to drop down", [methods] { return methods->DroppedDown(); }));
+        RealKey(key);
+        RealKey(VK_RETURN);
+        Await("the ledger to show " + caption, [ledger, caption] { return ledger->Caption() == caption; });
+    }
+    // 打印's arrow clicked, the entry chosen from its menu and the preview it opens built and
+    // closed; the entry runs once the menu has closed, so the preview is waited for.
+    void PrintFromMenu(TfrmWYFYscgl* ledger, const String& entry) {
+        User.MenuItem(entry).Form(BuildAndClosePreview());
+        RealClick(ledger->tbPrint, ledger->tbPrint->Width() - 4, ledger->tbPrint->Height() / 2);
+        Await("the preview of " + entry, [this] { return User.Pending() == 0; });
     }
     TClockOverride Clock{EncodeDate(2027, 5, 31) + EncodeTime(9, 0, 0, 0)};
 };
@@ -106,30 +112,33 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         WalkShot("fee_ledger_open");
 
         // The area item: the second method.
-        ledger->cbbListType->SetItemIndex(1);
-        ledger->SelectFeeType();
+        ChooseMethod(ledger, VK_DOWN, "应交物业费用管理-->物业费");
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->物业费");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
-        // A search by room code, typed.
+        // A search by room code (the first search column), typed.
         ledger->ComboBox1->SetItemIndex(0);
-        ledger->Edit1->SetFocus();
-        SimulateTyping(ledger->Edit1, "A102");
+        if (!RealClickToFocus(ledger->Edit1)) return static_cast<int>(mrCancel);
+        RealType(ledger->Edit1, "A102");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
         WalkShot("fee_ledger_search");
-        ledger->Edit1->SetText("");
+        for (int i = 0; i < 4; ++i)
+            RealKey(ledger->Edit1, VK_BACK);
+        EXPECT_EQ(ledger->Edit1->Text(), "");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
 
         // Grid edit: 65.35 typed as the first house's quantity at 1.5.
-        ledger->Action3->Execute();
+        ClickButton(ledger, "btnAction3"); // 网格编辑记录
         EXPECT_FALSE(ledger->ToolBar1->Visible());
-        ledger->QryTable->First();
-        ledger->DBGridGx2->SetFocus();
-        FocusColumn(ledger->DBGridGx2, "F_amount");
-        SimulateTyping(ledger->DBGridGx2, "65.35");
+        ClickCell(ledger->DBGridGx2, "F_amount", 0);
+        EXPECT_NE(ledger->DBGridGx2->SelectedField(), nullptr);
+        if (!ledger->DBGridGx2->SelectedField()) return static_cast<int>(mrCancel);
+        EXPECT_EQ(ledger->DBGridGx2->SelectedField()->FieldName(), "F_amount");
+        TypeIntoFocus(ledger, "65.35");
         WalkShot("fee_ledger_typing");
-        SimulateKey(ledger->ActiveControl(), VK_DOWN);
+        PressKey(ledger, VK_DOWN);
         WalkShot("fee_ledger_grid_edit");
-        EXPECT_TRUE(ledger->SaveEditClick());
+        ClickButton(ledger, "btnAction4"); // 保存当前编辑
+        EXPECT_FALSE(ledger->Pending());
         EXPECT_EQ(Read("select F_amount, F_totalPrice from T_wyFYrec where F_FZcode = 'A101'"),
                   "65.35|98.03");
         EXPECT_TRUE(ledger->ToolBar1->Visible());
@@ -144,33 +153,31 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
             EXPECT_GT(static_cast<TvrPreviewPages*>(report->PreparedPages())->GetPageCount(), 0) << name;
             EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
         };
-        User.Form(BuildAndClosePreview());
-        ledger->PrintListClick();
+        PrintFromMenu(ledger, "物业费用记录列表");
         printTo("fee_ledger_list.pdf");
-        User.Form(BuildAndClosePreview());
-        ledger->PrintTableClick();
+        PrintFromMenu(ledger, "应交物业费用表格");
         printTo("fee_ledger_table2.pdf");
-        ledger->ExportClick();
+        RealClick(ledger->ToolButton1); // 导出
 
-        ledger->cbbListType->SetItemIndex(0); // the meter page
-        ledger->SelectFeeType();
-        User.Form(BuildAndClosePreview());
-        ledger->PrintTableClick();
+        ChooseMethod(ledger, VK_UP, "应交物业费用管理-->水费"); // the meter page
+        PrintFromMenu(ledger, "应交物业费用表格");
         printTo("fee_ledger_table1.pdf");
-        ledger->cbbListType->SetItemIndex(1);
-        ledger->SelectFeeType();
+        ChooseMethod(ledger, VK_DOWN, "应交物业费用管理-->物业费");
 
         // The second row deleted after the question.
-        ledger->QryTable->Last();
+        const TRect second = ledger->DBGridGx2->CellScreenRect(ledger->DBGridGx2->IndicatorOffset(),
+                                                               ledger->DBGridGx2->TitleOffset() + 1);
+        RealClick(ledger->DBGridGx2, (second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2);
+        EXPECT_EQ(ledger->QryTable->RecNo(), 2);
         User.Answer(IDOK);
-        ledger->DeleteClick();
+        RealClick(ledger->tbDel); // 删除
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
         WalkShot("fee_ledger_deleted");
-        ledger->ExitClick();
-        return static_cast<int>(mrCancel);
+        RealClick(ledger->tbExit); // 退出
+        EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
+        return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(303)->Enabled());
-    FrmMain->ActionOf(303)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(303)); // 生成物业费
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(frmWYFYscgl, nullptr);
     EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_SFtype = '按面积'"), "1");
@@ -202,10 +209,10 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(dialog));
-            dialog->cbbXQname->SetFocus();
-            TypeIntoFocus(dialog, "阳光小区");
+            EXPECT_TRUE(RealClickToFocus(dialog->cbbXQname));
+            RealType(dialog->cbbXQname, "阳光小区");
             WalkShot("fee_ledger_generate");
-            SimulateClick(dialog->btnOk, dialog->btnOk->Width() / 2, dialog->btnOk->Height() / 2);
+            RealClick(dialog->btnOk);
             return static_cast<int>(dialog->ModalResult());
         });
         ClickButton(ledger, "btnAction1");
@@ -248,10 +255,11 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
         ClickButton(ledger, "btnAction4");
         EXPECT_FALSE(ledger->Pending());
         WalkShot("fee_ledger_readings_saved");
-        ledger->tbExit->Click();
-        return static_cast<int>(mrCancel);
+        RealClick(ledger->tbExit); // 退出
+        EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
+        return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    FrmMain->ActionOf(303)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(303));
     EXPECT_EQ(User.Pending(), 0);
     // The rows read back: houses 1 and 5 from their last readings, house 3 from 0.
     EXPECT_EQ(Read("select F_Bamount, F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_SFname = '水费' and "

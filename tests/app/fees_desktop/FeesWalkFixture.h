@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/core/StartupFixture.h"
+#include "app/desktop/DesktopButton.h"
 #include "app/desktop/XServer.h"
 
 #include "gui/ActnList.h"
@@ -25,7 +26,7 @@ protected:
     void StartSeeded();
     // The values of every row the statement selects, joined by "|", as the database holds them.
     static String Read(const String& sql);
-    // Runs the main window's action; the window of class T it opens is handed to look once the
+    // Opens the action's window from the desktop (its button clicked); the window of class T it opens is handed to look once the
     // window manager has taken it in and it holds the keyboard. look leaves it as the user does (退出, Esc).
     template <class T> void OnActionWindow(int action, const std::function<void(T*)>& look) {
         User.Form([&](TCustomForm* form) {
@@ -36,6 +37,6 @@ protected:
             look(window);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action);
     }
 };

@@ -58,12 +58,19 @@ TEST_F(MeterFooterWalk, TheFooterSumsTheRowsShownAfterEveryWayBackToTheList) {
     });
     OnLedger([&](TfrmWYFYscgl* ledger) {
         EXPECT_EQ(Footers(ledger), sums) << "opened again";
-        // The method switched away with the keyboard and back.
-        ledger->cbbListType->SetFocus();
-        RealKey(ledger->cbbListType, VK_DOWN);
-        EXPECT_EQ(ledger->cbbListType->Text(), "按面积");
-        RealKey(ledger->cbbListType, VK_UP);
-        EXPECT_EQ(ledger->cbbListType->Text(), "按用量");
+        // The method switched away and back, each chosen from the box's list with the keys.
+        TComboBox* methods = ledger->cbbListType;
+        const auto choose = [methods](Word key) {
+            RealClick(methods);
+            if (!Await("the list of methods to drop down", [methods] { return methods->DroppedDown(); }))
+                return;
+            RealKey(key);
+            RealKey(VK_RETURN);
+        };
+        choose(VK_DOWN);
+        EXPECT_EQ(methods->Text(), "按面积");
+        choose(VK_UP);
+        EXPECT_EQ(methods->Text(), "按用量");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
         EXPECT_EQ(Footers(ledger), sums) << "method switched back";
         RealClick(ledger->SearchPanel->SpeedButton1); // 查询

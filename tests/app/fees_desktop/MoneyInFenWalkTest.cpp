@@ -74,17 +74,21 @@ protected:
                        seed::EstateA + "', '2027-03-01', 50, '存入', 1)");
     }
 
-    // 批量增加记录 of the method chosen by the key presses in 收费方式, for the estate typed, saved.
+    // 批量增加记录 of the method chosen in 收费方式's list (the box clicked, Down pressed downs
+    // times, Enter), for the estate typed, saved.
     void GenerateAndSave(TfrmWYFYscgl* ledger, int downs) {
-        ledger->cbbListType->SetFocus();
+        TComboBox* methods = ledger->cbbListType;
+        RealClick(methods);
+        ASSERT_TRUE(Await("the list of methods to drop down", [methods] { return methods->DroppedDown(); }));
         for (int i = 0; i < downs; ++i)
-            RealKey(ledger->cbbListType, VK_DOWN);
+            RealKey(VK_DOWN);
+        RealKey(VK_RETURN);
         User.Form([](TCustomForm* form) {
             auto* dialog = dynamic_cast<TDLGwyfySCedit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(WalkManaged(dialog));
-            dialog->cbbXQname->SetFocus();
+            EXPECT_TRUE(RealClickToFocus(dialog->cbbXQname));
             RealType(dialog->cbbXQname, Estate);
             RealKey(dialog->cbbXQname, VK_TAB); // out of the box, its completion list closed
             RealClick(dialog->btnOk);
@@ -96,10 +100,16 @@ protected:
         EXPECT_FALSE(ledger->Pending());
     }
 
+    // A box clicked and its text selected with the keys (End, Shift+Home), to be typed over.
+    static void ClickAndSelectAll(TWinControl* box) {
+        ASSERT_TRUE(RealClickToFocus(box));
+        RealKey(box, VK_END);
+        RealKey(box, VK_HOME, TShiftState{ssShift});
+    }
+
     // The estate and room typed into the search, searched; the house's rows are listed.
     static void Find(TfrmWuyeFYjsgl* w, const String& estate, const String& room) {
-        w->cbbXQname->SetFocus();
-        w->cbbXQname->SelectAll();
+        ClickAndSelectAll(w->cbbXQname);
         RealType(w->cbbXQname, estate);
         RealKey(w->cbbXQname, VK_TAB); // out of the box, its completion list closed
         RealClick(w->edtQRYcode);
@@ -188,8 +198,7 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
         EXPECT_EQ(w->QFnum(), 0);
 
         Find(w, Estate, "B-102");
-        w->cbbSKtype->SetFocus();
-        w->cbbSKtype->SelectAll();
+        ClickAndSelectAll(w->cbbSKtype);
         RealType(w->cbbSKtype, PrepaymentPayType);
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceYSprice->PaintedText(), "￥158.64");
@@ -202,8 +211,7 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
 
         Find(w, seed::EstateA, seed::RoomCode(0));
         EXPECT_TRUE(w->QryTable->Locate("F_ID", 1));
-        w->cbbSKtype->SetFocus();
-        w->cbbSKtype->SelectAll();
+        ClickAndSelectAll(w->cbbSKtype);
         RealType(w->cbbSKtype, PrepaymentPayType);
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceYSprice->PaintedText(), "￥43.13");

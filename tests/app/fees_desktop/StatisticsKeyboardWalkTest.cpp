@@ -112,7 +112,7 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
                     TPreviewFormGx* gridPreview = SharedPreviewForm();
                     if (opened.empty() && gridPreview && WaitFor([gridPreview] { return gridPreview->Visible(); })) {
                         opened = gridPreview->ClassName();
-                        gridPreview->tbClose->Click();
+                        RealClick(gridPreview->tbClose);
                         EXPECT_TRUE(WaitFor([gridPreview] { return !gridPreview->Visible(); }));
                         EXPECT_TRUE(AwaitWindow(w));
                     }
@@ -123,7 +123,7 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
             WalkShot("statistics_keyboard_" + IntToStr(action));
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action);
     }
 }
 

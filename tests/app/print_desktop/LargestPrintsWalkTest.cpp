@@ -179,8 +179,13 @@ protected:
         } else if (print.Listing == TRowsListing::AreaMethod) {
             auto* ledger = dynamic_cast<TfrmWYFYscgl*>(window);
             ASSERT_NE(ledger, nullptr);
-            ledger->cbbListType->SetFocus(); // (a click would open its list)
-            RealKey(ledger->cbbListType, VK_DOWN);
+            // 按面积 chosen from the method's list: the box clicked, the next entry taken.
+            TComboBox* methods = ledger->cbbListType;
+            RealClick(methods);
+            if (!Await("the list of methods to drop down", [methods] { return methods->DroppedDown(); }))
+                return;
+            RealKey(VK_DOWN);
+            RealKey(VK_RETURN);
             Await("the grid to take the layout by area (frWYFYscgl2.di3)",
                   [ledger] { return ledger->TableLayoutFile() == "frWYFYscgl2.di3"; });
         }

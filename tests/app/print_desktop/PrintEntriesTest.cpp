@@ -12,7 +12,8 @@
 #include "gui/ActnList.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
-#include "gui/InputSimulation.h"
+#include "app/desktop/RealInput.h"
+#include "db/DataSet.h"
 #include "gui/StdCtrls.h"
 #include "gui/TreeNodeRect.h"
 #include "report/vrPreview.h"
@@ -141,20 +142,22 @@ void PrintTo(const TPrintEntry& entry, std::ostream* os) {
     *os << entry.Name;
 }
 
-class PrintEntries : public PrintWalk, public ::testing::WithParamInterface<TPrintEntry> {
-protected:
-    // The collection window on house 7 with every row ticked, as the cashier gets there.
-    static void FindDebtor(TfrmWuyeFYjsgl* w) {
-        w->cbbXQname->SetFocus();
-        w->cbbXQname->SelectAll();
-        SimulateTyping(w->cbbXQname, seed::EstateA);
-        w->edtQRYcode->SetFocus();
-        w->edtQRYcode->SelectAll();
-        SimulateTyping(w->edtQRYcode, "业主7");
-        SimulateClick(w->SpeedButton1, 4, 4);
-        SimulateClick(w->Button1, 4, 4); // 全选
-    }
-};
+// The collection window on house 7 with every row ticked, as the cashier gets there.
+void FindDebtor(TfrmWuyeFYjsgl* w) {
+    ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
+    RealType(w->cbbXQname, seed::EstateA);
+    ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
+    RealKey(w->cbbXQname, VK_TAB);
+    ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
+    RealType(w->edtQRYcode, "业主7");
+    ASSERT_EQ(w->edtQRYcode->Text(), "业主7");
+    RealClick(w->SpeedButton1); // the search
+    ASSERT_TRUE(Await("业主7 and the rows owed to be listed",
+                      [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }));
+    RealClick(w->Button1); // 全选
+}
+
+class PrintEntries : public PrintWalk, public ::testing::WithParamInterface<TPrintEntry> {};
 
 TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
     const TPrintEntry& entry = GetParam();
@@ -176,9 +179,13 @@ TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
                 if (TTreeNode* node = tree->Items()->Item(i);
                     node->Level() == 0 && node->Text() == seed::EstateA) {
                     const TRect row = TreeNodeRect(node);
-                    SimulateDblClick(tree, row.Left + 20, (row.Top + row.Bottom) / 2);
+                    RealDblClick(tree, row.Left + 20, (row.Top + row.Bottom) / 2);
                     break;
                 }
+            auto* rows = dynamic_cast<TDataSet*>(window->FindComponent("QryTable"));
+            EXPECT_NE(rows, nullptr);
+            if (rows)
+                Await("the estate's houses to be listed", [rows] { return rows->Active() && rows->RecordCount() > 0; });
         } else if (entry.Listing == TListing::FindDebtor) {
             auto* collection = dynamic_cast<TfrmWuyeFYjsgl*>(window);
             EXPECT_NE(collection, nullptr);
@@ -187,7 +194,7 @@ TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
         auto* button = dynamic_cast<TControl*>(window->FindComponent(entry.Button));
         EXPECT_NE(button, nullptr) << entry.Button;
         if (!button) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(button->Enabled()) << entry.Button;
+        Await(String(entry.Button) + " to be enabled", [button] { return button->Enabled(); });
         if (entry.GridPreview) {
             Press(button, entry.MenuEntry);
             seen = LookAtGridPreview(entry.Name);
@@ -196,8 +203,7 @@ TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
         }
         return static_cast<int>(mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(entry.Action)->Enabled());
-    FrmMain->ActionOf(entry.Action)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(entry.Action));
     EXPECT_TRUE(opened);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(seen.Shown) << "no preview";
@@ -223,21 +229,16 @@ TEST_F(PrintWalk, TheCollectQuestionPreviewsTheReceiptBeforeSaving) {
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(WalkManaged(w));
-        w->cbbXQname->SetFocus();
-        SimulateTyping(w->cbbXQname, seed::EstateA);
-        w->edtQRYcode->SetFocus();
-        SimulateTyping(w->edtQRYcode, "业主7");
-        SimulateClick(w->SpeedButton1, 4, 4);
-        SimulateClick(w->Button1, 4, 4); // 全选
+        FindDebtor(w);
         User.Answer(IDYES);              // 实际收款金额为“154.05”，真的确认收费吗？
         User.Answer(IDYES);              // 打印此收款单据吗？
         ExpectPreview(seen, "collect_question",
                       [&](TvrPreviewForm*) { receiptsWhileShown = Read("select count(*) from T_wyFKrec"); });
-        SimulateClick(w->bSK, 4, 4);
+        RealClick(w->bSK); // 收款
         EXPECT_EQ(w->LastReceipt(), "20260315001");
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(304)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(304)); // 收取物业费
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(seen.Shown);
     EXPECT_EQ(receiptsWhileShown, "1") << "nothing is saved while the receipt is previewed";

@@ -1,6 +1,7 @@
 #include "PrintWalkFixture.h"
 
 #include "app/PreviewAnswer.h"
+#include "app/desktop/RealInput.h"
 #include "app/RegisterSeed.h"
 
 #include "app/core/DataDm.h"
@@ -10,7 +11,6 @@
 #include "gridprint/PrvFrmGx.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -114,9 +114,9 @@ void PrintWalk::Press(TControl* button, const String& menuEntry, std::function<v
     if (!menuEntry.empty()) User.MenuItem(menuEntry);
     if (whatFollows) whatFollows();
     if (menuEntry.empty())
-        SimulateClick(button, 8, button->Height() / 2);
+        RealClick(button, 8, button->Height() / 2);
     else
-        SimulateClick(button, button->Width() - 4, button->Height() / 2);
+        RealClick(button, button->Width() - 4, button->Height() / 2);
 }
 
 void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
@@ -134,8 +134,9 @@ void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
         seen.Text = PreparedText(preview->Report());
         WalkShot("print_" + shot);
         if (then) then(preview);
-        preview->CancelB->Click();
-        return static_cast<int>(mrNone);
+        RealClick(preview->CancelB); // 关闭
+        EXPECT_NE(preview->ModalResult(), mrNone) << shot << ": the preview stayed open after 关闭";
+        return static_cast<int>(preview->ModalResult() != mrNone ? mrNone : mrCancel);
     });
 }
 
@@ -153,7 +154,7 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
         for (const TMetaTextRecord& text : recorder->RecordedPage(page)->TextRecords())
             seen.Text += text.Text + "\n";
     WalkShot("print_" + shot);
-    preview->tbClose->Click();
+    RealClick(preview->tbClose);
     Await(shot + ": the grid's preview to close", [preview] { return !preview->Visible(); });
     return seen;
 }

@@ -18,7 +18,7 @@
 #include "gui/ActnList.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
-#include "gui/InputSimulation.h"
+#include "app/desktop/RealInput.h"
 #include "gui/Printers.h"
 #include "gui/StdCtrls.h"
 #include "report/vrPreview.h"
@@ -49,20 +49,23 @@ protected:
             if (!w) return static_cast<int>(mrCancel);
             TickTwoRowsOfHouse7(w);
             ExpectPreview(seen, shot, print);
-            SimulateClick(w->bPrint, 4, 4);
+            RealClick(w->bPrint); // 打印单据
             ExpectTheWindowAsItWas(w);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(304)->Execute();
+        ClickDesktopButton(304); // 收取物业费
     }
     // The houses of room 102 listed, 业主7's chosen, 物业费 and 卫生费 ticked.
     void TickTwoRowsOfHouse7(TfrmWuyeFYjsgl* w) {
         EXPECT_TRUE(WalkManaged(w));
-        w->cbbXQname->SetFocus();
-        SimulateTyping(w->cbbXQname, seed::EstateA);
-        w->edtQRYcode->SetFocus();
-        SimulateTyping(w->edtQRYcode, "102");
-        SimulateClick(w->SpeedButton1, 4, 4);
+        ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
+        RealType(w->cbbXQname, seed::EstateA);
+        ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
+        RealKey(w->cbbXQname, VK_TAB);
+        ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
+        RealType(w->edtQRYcode, "102");
+        RealClick(w->SpeedButton1); // the search
+        Await("room 102 of each building to be listed", [w] { return w->QryTable->RecordCount() == 3; });
         EXPECT_EQ(w->QryTable->RecordCount(), 3); // room 102 of each building
         EXPECT_TRUE(w->QryTable->Locate("F_FZname", "业主7"));
         EXPECT_EQ(w->QFnum(), 3);
@@ -84,7 +87,7 @@ protected:
             ++row;
         rows->First();
         const TRect cell = grid->CellScreenRect(grid->IndicatorOffset(), grid->TitleOffset() + row);
-        SimulateClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+        RealClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
     }
     // The preview's print command, the print dialog played: the printer chosen, copies and
     // collation set, OK; the file named in the save dialog that follows, when one is given.
@@ -97,18 +100,31 @@ protected:
             EXPECT_TRUE(WalkManaged(d));
             const int index = d->PrintersCB->Items()->IndexOf(printer);
             EXPECT_GE(index, 0) << printer << " is not offered";
-            d->PrintersCB->SetItemIndex(index);
-            d->PrintersCBClick();
-            d->CopiesE->SetFocus();
-            d->CopiesE->SelectAll();
-            SimulateTyping(d->CopiesE, IntToStr(copies));
-            if (d->CollateCB->Checked() != collate) SimulateClick(d->CollateCB, 4, 4);
+            // The printer chosen from the box's list: the box clicked, the list moved to it, Enter.
+            TComboBox* printers = d->PrintersCB;
+            if (index >= 0 && printers->ItemIndex() != index) {
+                RealClick(printers);
+                if (!Await("the list of printers to drop down", [printers] { return printers->DroppedDown(); }))
+                    return static_cast<int>(mrCancel);
+                for (int i = printers->ItemIndex(); i < index; ++i)
+                    RealKey(VK_DOWN);
+                for (int i = printers->ItemIndex(); i > index; --i)
+                    RealKey(VK_UP);
+                RealKey(VK_RETURN);
+                Await(printer + " to be chosen", [printers, index] { return printers->ItemIndex() == index; });
+            }
+            EXPECT_TRUE(RealClickToFocus(d->CopiesE));
+            RealKey(d->CopiesE, 'A', TShiftState{ssCtrl});
+            RealType(d->CopiesE, IntToStr(copies));
+            EXPECT_EQ(d->CopiesE->Text(), IntToStr(copies));
+            if (d->CollateCB->Checked() != collate) RealClick(d->CollateCB, 6, d->CollateCB->Height() / 2);
+            EXPECT_EQ(d->CollateCB->Checked(), collate);
             WalkShot("receipt_print_dialog_" + IntToStr(copies));
-            SimulateClick(d->OkB, 4, 4);
+            RealClick(d->OkB);
             return static_cast<int>(mrNone);
         });
         if (!file.empty()) User.File(file);
-        SimulateClick(preview->PrintB, 8, 8);
+        RealClick(preview->PrintB, 8, 8);
     }
     static void ExpectTheReceipt(const String& text, const String& where) {
         for (const String& shown :
@@ -189,14 +205,14 @@ TEST_F(ReceiptPrint, TheDesignersPreviewShowsTheReceiptAndLeavesTheWindowAsItWas
             auto* preview = dynamic_cast<TControl*>(designer->FindComponent("PreviewB"));
             EXPECT_NE(preview, nullptr);
             ExpectPreview(seen, "receipt_designer_preview");
-            if (preview) SimulateClick(preview, 8, 8);
+            if (preview) RealClick(preview, 8, 8);
             return static_cast<int>(mrCancel);
         });
-        SimulateClick(w->bSet, 4, 4);
+        RealClick(w->bSet);
         ExpectTheWindowAsItWas(w);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(304)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(304)); // 收取物业费
     EXPECT_TRUE(designed);
     EXPECT_EQ(User.Pending(), 0);
     for (const TInteractionRequest& r : User.Requests())

@@ -43,10 +43,10 @@
 #include "gui/ControlShot.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
+#include "gui/TreeNodeRect.h"
 #include "report/vrClass.h"
 #include "rtl/FileUtils.h"
 
@@ -55,6 +55,7 @@
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/uFrmBtnImage.h"
+#include "app/desktop/DesktopButton.h"
 #include "app/desktop/RealInput.h"
 
 #include <csignal>
@@ -81,9 +82,28 @@ std::vector<String> EnterThrough(TCustomForm* form, int presses) {
         TWinControl* focused = form->ActiveControl();
         if (!focused) break;
         names.push_back(focused->Name());
-        SimulateKey(focused, VK_RETURN);
+        RealKey(focused, VK_RETURN);
     }
     return names;
+}
+
+// A click on the window's control of that name (a tool button, a push button).
+void Press(TCustomForm* window, const String& name) {
+    auto* control = dynamic_cast<TControl*>(window->FindComponent(name));
+    ASSERT_NE(control, nullptr) << name;
+    RealClick(control);
+}
+
+// 打印 clicked (its left part where it has a menu arrow too).
+void PressPrint(TListWindow* list) {
+    RealClick(list->tbPrint, 8, list->tbPrint->Height() / 2);
+}
+
+// 退出 clicked (or the window's own closing button): the window is closing once the click has
+// been handled.
+void PressExit(TListWindow* list, TControl* button = nullptr) {
+    RealClick(button ? button : list->tbExit);
+    EXPECT_NE(list->ModalResult(), mrNone) << "退出 left " << list->Caption() << " open";
 }
 
 // The processes whose command line names the file (the program and the opener that started it).
@@ -129,7 +149,7 @@ protected:
         }
         return rows;
     }
-    // Runs an action of the main window whose window the handler plays.
+    // Opens an action's window from the desktop (its button clicked); the handler plays it.
     template <class T> void RunAction(int code, std::function<void(T*)> play) {
         User.Form([play](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
@@ -139,8 +159,7 @@ protected:
             play(window);
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(code)->Enabled());
-        FrmMain->ActionOf(code)->Execute();
+        ASSERT_TRUE(ClickDesktopButton(code));
         EXPECT_EQ(User.Pending(), 0);
     }
     template <class T> void Dialog(std::function<void(T*)> play) {
@@ -160,20 +179,25 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
     StartAsNewUser();
 
     RunAction<TfrmXQinfoGL>(201, [&](TfrmXQinfoGL* estates) {
-        estates->NewClick();
+        RealClick(estates->tbNew);
+        ASSERT_TRUE(Await("the estate's fields to show", [estates] { return estates->Panel1->Visible(); }));
         EXPECT_EQ(estates->edtCode->Text(), "003");
-        SimulateTyping(estates->edtName, "新星小区");
+        RealType(estates->edtName, "新星小区");
         EXPECT_EQ(EnterThrough(estates, 3), (std::vector<String>{"edtName", "edtAddress", "rceLDamount"}));
         Shot("estate_new");
-        SimulateKey(estates->edtAddress, 'S', TShiftState{ssCtrl});
+        RealKey('S', TShiftState{ssCtrl});
         EXPECT_FALSE(estates->Panel1->Visible());
-        estates->EditClick();
-        estates->edtName->SetText("新星家园");
-        EXPECT_TRUE(estates->SaveEstate());
+        RealClick(estates->tbEdit);
+        ASSERT_TRUE(RealClickToFocus(estates->edtName));
+        RealKey(estates->edtName, 'A', TShiftState{ssCtrl});
+        RealType(estates->edtName, "新星家园");
+        EXPECT_EQ(estates->edtName->Text(), "新星家园");
+        RealClick(estates->tbSave);
+        EXPECT_FALSE(estates->Panel1->Visible()) << "保存 ends the edit";
         Shot("estates");
         User.Form(BuildAndClosePreview());
-        estates->PrintClick();
-        estates->ExitClick();
+        PressPrint(estates);
+        PressExit(estates);
     });
     EXPECT_EQ(Read("select F_code, F_name from T_XQinfo where F_code = '003'"),
               std::vector<String>{"003|新星家园"});
@@ -186,28 +210,32 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
             dialog->ceprice->SetValue(3.5);
             Shot("facility_edit");
             dialog->CheckBox1->SetChecked(false);
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        facilities->NewClick();
-        facilities->CheckBox2->SetChecked(true);
-        facilities->RefreshList();
+        RealClick(facilities->tbNew);
+        RealClick(facilities->CheckBox2); // 包含已停用
+        EXPECT_TRUE(facilities->CheckBox2->Checked());
         Shot("facilities");
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
-        facilities->ExportClick();
+        RealClick(facilities->ToolButton1); // 导出
         EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
-        facilities->ExitClick();
+        PressExit(facilities);
     });
     EXPECT_EQ(Read("select F_totalprice from T_publicSet where F_name = '电动门'"), std::vector<String>{"7"});
 
     RunAction<TfrmFCinfoGL>(301, [&](TfrmFCinfoGL* houses) {
         for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
-            if (houses->tvTree->Items()->Item(i)->Text() == seed::EstateA)
-                houses->tvTree->SetSelected(houses->tvTree->Items()->Item(i));
-        houses->RadioGroup1->SetItemIndex(3);
-        houses->RefreshList();
+            if (TTreeNode* node = houses->tvTree->Items()->Item(i); node->Text() == seed::EstateA) {
+                const TRect row = TreeNodeRect(node);
+                RealDblClick(houses->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
+                break;
+            }
+        RealClick(houses->RadioGroup1->Buttons(3), 6, 6); // 全  部
+        Await("the estate's houses to be listed",
+              [houses] { return houses->QryTable->Active() && houses->QryTable->RecordCount() > 0; });
         Shot("houses");
         Dialog<TfrmFCinfoEdit>([](TfrmFCinfoEdit* dialog) {
-            dialog->cbbXQname->SetFocus();
+            EXPECT_TRUE(RealClickToFocus(dialog->cbbXQname));
             dialog->cbbXQname->SetText(seed::EstateA);
             EXPECT_EQ(EnterThrough(dialog, 4),
                       (std::vector<String>{"cbbXQname", "edtDYcode", "edtcode", "edtLouceng"}));
@@ -216,35 +244,37 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
             dialog->edtcode->SetText("801");
             dialog->rcebuildarea->SetValue(96.5);
             Shot("house_new");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        houses->NewClick();
+        RealClick(houses->tbNew);
         Dialog<TfrmFCinfoEdit>([](TfrmFCinfoEdit* dialog) {
             dialog->edtFZname->SetText("李明");
             dialog->cbbFZsex->SetText("男");
             dialog->ceHTprice->SetValue(520000);
             dialog->dtpHTDate->SetChecked(true);
             Shot("house_sale");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        houses->SaleClick();
+        Press(houses, "tbSale");
         Dialog<TfrmFCinfoEdit>([](TfrmFCinfoEdit* dialog) {
             dialog->edtZHname->SetText("李明");
             dialog->dtpRZdate->SetChecked(true);
             dialog->rceZHnum->SetValue(3);
             Shot("house_movein");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        houses->MoveInClick();
+        Press(houses, "tbRZ");
         User.Answer(IDYES);
-        houses->VacateClick();
+        Press(houses, "tbZK");
         Shot("houses_after");
-        User.Form(BuildAndClosePreview());
-        houses->miPrint2->Click();
+        User.MenuItem("打印房屋档案详单").Form(BuildAndClosePreview());
+        RealClick(houses->tbPrint, houses->tbPrint->Width() - 4, houses->tbPrint->Height() / 2);
+        // The entry chosen runs once the menu has closed: its preview comes after the click.
+        Await("the preview of 打印房屋档案详单", [this] { return User.Pending() == 0; });
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
-        houses->ExportClick();
+        RealClick(houses->ToolButton1); // 导出
         EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
-        houses->ExitClick();
+        PressExit(houses);
     });
     EXPECT_EQ(Read("select F_curStatus, F_FZname, F_ZHname, F_RZdate from T_FCinfo where F_code = '801'"),
               std::vector<String>{"已入住|李明||1900-08-14"});
@@ -268,8 +298,8 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
     EXPECT_EQ(User.Requests()[0].Text, MsgDatabaseReadOnly + "\n" + file);
     String typed;
     RunAction<TfrmXQinfoGL>(201, [&](TfrmXQinfoGL* estates) {
-        estates->NewClick();
-        EXPECT_TRUE(AwaitWindow(estates));
+        RealClick(estates->tbNew);
+        ASSERT_TRUE(Await("the estate's fields to show", [estates] { return estates->Panel1->Visible(); }));
         RealClick(estates->edtName);
         RealType(estates->edtName, "新星小区");
         User.Answer(IDOK); // the save's message
@@ -277,7 +307,8 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
         Shot("estate_read_only");
         typed = estates->edtName->Text();
         EXPECT_TRUE(estates->Panel1->Visible()) << "the estate's fields stay open";
-        estates->ExitClick();
+        RealClick(estates->tbCancel); // 取消: 退出 is there again
+        PressExit(estates);
     });
     EXPECT_EQ(typed, "新星小区");
     EXPECT_EQ(User.Requests().back().Text, "保存失败：" + MsgCauseReadOnly);
@@ -292,17 +323,19 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
         list->SearchPanel->ColumnChanged();
         if (list->ComboBox2->Visible()) {
             list->ComboBox2->SetText(text);
-            list->SpeedButton1->Click();
-        } else
-            SimulateTyping(list->Edit1, text);
+            RealClick(list->SpeedButton1); // 查询
+        } else {
+            EXPECT_TRUE(RealClickToFocus(list->Edit1)) << name;
+            RealType(list->Edit1, text);
+        }
         EXPECT_EQ(list->QryTable->RecordCount(), 1) << name;
         Shot(name);
         User.Form(BuildAndClosePreview());
-        list->PrintClick();
+        PressPrint(list);
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
-        list->ExportClick();
+        RealClick(list->ToolButton1); // 导出
         EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); })) << name;
-        list->ExitClick();
+        PressExit(list);
     };
     RunAction<TfrmBJinfoGL>(204, [&](TfrmBJinfoGL* list) {
         Dialog<TfrmBJinfoEdit>([](TfrmBJinfoEdit* dialog) {
@@ -313,9 +346,9 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
             dialog->YSmem->SetText("合格");
             Shot("cleaning_edit");
             dialog->CheckBox1->SetChecked(false);
-            SimulateKey(dialog->edtFZRemp, 'S', TShiftState{ssCtrl});
+            RealKey('S', TShiftState{ssCtrl});
         });
-        list->NewClick();
+        RealClick(list->tbNew);
         walkList(list, "cleaning", 3, "张");
     });
     RunAction<TfrmXLinfoGL>(205, [&](TfrmXLinfoGL* list) {
@@ -325,9 +358,9 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
             dialog->Memo1->SetText("夜间巡查正常");
             Shot("patrol_edit");
             dialog->CheckBox1->SetChecked(false);
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        list->NewClick();
+        RealClick(list->tbNew);
         walkList(list, "patrol", 1, "王");
     });
     RunAction<TfrmYJinfoGL>(308, [&](TfrmYJinfoGL* list) {
@@ -338,10 +371,10 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
             dialog->Memo1->SetText("希望增加花坛");
             Shot("suggestion_edit");
             dialog->CheckBox1->SetChecked(false);
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        list->NewClick();
-        list->Button1->Click(); // 刷新列表: the new content type is offered
+        RealClick(list->tbNew);
+        RealClick(list->Button1); // 刷新列表: the new content type is offered
         EXPECT_EQ(list->vleList->ItemCount(), 2);
         walkList(list, "suggestions", 2, "业主");
     });
@@ -352,9 +385,9 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
             dialog->ceSFprice->SetValue(12.5);
             Shot("feeitem_edit");
             dialog->CheckBox1->SetChecked(false);
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        list->NewClick();
+        RealClick(list->tbNew);
         walkList(list, "feeitems", 0, "004");
     });
     EXPECT_EQ(Read("select F_code, F_SFprice from T_FYinfo where F_name = '电梯费'"),
@@ -362,13 +395,14 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
 
     RunAction<TfrmCarPosGL>(306, [&](TfrmCarPosGL* list) {
         Dialog<TfrmCarPosEdit>([](TfrmCarPosEdit* dialog) {
-            SimulateTyping(dialog->edtCode, "C003");
+            EXPECT_TRUE(RealClickToFocus(dialog->edtCode));
+            RealType(dialog->edtCode, "C003");
             dialog->edtAddress->SetText("地下二层");
             dialog->ceYSprice->SetValue(150000);
             Shot("space_new");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        list->NewClick();
+        RealClick(list->tbNew);
         Dialog<TfrmCarPosEdit1>([this](TfrmCarPosEdit1* dialog) {
             User.Form([](TCustomForm* form) {
                 TTreeNode* building = nullptr;
@@ -376,23 +410,40 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
                 EXPECT_NE(picker, nullptr);
                 if (!picker) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(Managed(picker));
+                TTreeNode* estate = nullptr;
                 for (int i = 0; i < picker->tvTree->Items()->Count() && !building; ++i)
-                    if (picker->tvTree->Items()->Item(i)->Text() == seed::EstateB)
-                        building = picker->tvTree->Items()->Item(i)->Item(0);
-                picker->tvTree->SetSelected(building);
-                picker->tvTree->OnDblClick(picker->tvTree);
+                    if (picker->tvTree->Items()->Item(i)->Text() == seed::EstateB) {
+                        estate = picker->tvTree->Items()->Item(i);
+                        building = estate->Item(0);
+                    }
+                if (!building) {
+                    ADD_FAILURE() << "no building of " << seed::EstateB << " in the picker's tree";
+                    return static_cast<int>(mrCancel);
+                }
+                // The estate opened (a double click on it) when its buildings do not show yet,
+                // then the building double-clicked: its houses are listed.
+                if (IsRectEmpty(TreeNodeRect(building))) {
+                    const TRect row = TreeNodeRect(estate);
+                    RealDblClick(picker->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
+                    Await("the buildings of " + seed::EstateB + " to show",
+                          [building] { return !IsRectEmpty(TreeNodeRect(building)); });
+                }
+                const TRect row = TreeNodeRect(building);
+                RealDblClick(picker->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
+                Await("the building's houses to be listed",
+                      [picker] { return picker->QryTable->Active() && picker->QryTable->RecordCount() > 0; });
                 picker->QryTable->Locate("F_code", seed::RoomCode(13));
                 Shot("space_picker");
-                picker->BitBtn1->Click();
+                RealClick(picker->BitBtn1);
                 return static_cast<int>(mrNone);
             });
-            dialog->sbFind->Click();
+            RealClick(dialog->sbFind);
             dialog->cbbCQstatus->SetText("出售");
             dialog->ceSJprice->SetValue(160000);
             Shot("space_sale");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        list->SellSpace();
+        Press(list, "tbPZ"); // 销售
         walkList(list, "parking", 0, "C003");
     });
     EXPECT_EQ(Read("select F_CQstatus, F_FZname from T_carPos where F_code = 'C003'"),
@@ -408,33 +459,34 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
             dialog->rceAmount->SetValue(5);
             dialog->cbbXQname->SetText(seed::EstateA);
             Shot("part_new");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        list->DBGridGx1->SetFocus();
-        SimulateKey(list->DBGridGx1, VK_F2);
+        ASSERT_TRUE(RealClickToFocus(list->DBGridGx1));
+        RealKey(list->DBGridGx1, VK_F2);
         Dialog<TDLGpjDepotJTH>([](TDLGpjDepotJTH* dialog) {
             EXPECT_EQ(dialog->ActiveControl(), dialog->rceAddAmount);
-            SimulateTyping(dialog->rceAddAmount, "3");
+            RealType(dialog->rceAddAmount, "3");
             Shot("part_stockin");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        SimulateKey(list->DBGridGx1, VK_F5);
+        RealKey(list->DBGridGx1, VK_F5);
         Dialog<TDLGpjDepotJTH>([](TDLGpjDepotJTH* dialog) {
-            dialog->RadioGroup1->SetItemIndex(1);
-            dialog->RadioGroup1->OnClick(dialog->RadioGroup1);
+            RealClick(dialog->RadioGroup1->Buttons(1), 6, 6);
+            EXPECT_EQ(dialog->RadioGroup1->ItemIndex(), 1);
             dialog->rceAddAmount->SetValue(2);
             Shot("part_return");
-            dialog->Button1->Click();
+            RealClick(dialog->Button1);
         });
-        SimulateKey(list->DBGridGx1, VK_F5);
-        SimulateTyping(list->edtQryCode, "水");
+        RealKey(list->DBGridGx1, VK_F5);
+        ASSERT_TRUE(RealClickToFocus(list->edtQryCode));
+        RealType(list->edtQryCode, "水");
         Shot("parts");
         User.Form(BuildAndClosePreview());
-        list->PrintClick();
+        RealClick(list->sbPrint); // 打印
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
-        list->ExportClick();
+        RealClick(list->sbExport); // 导出
         EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
-        list->ExitClick();
+        PressExit(list, list->sbClose); // 关闭
     });
     EXPECT_EQ(Read("select F_amount from T_PJinfo where F_code = 'P001'"), std::vector<String>{"6"});
     EXPECT_EQ(Read("select F_OperFlag, F_amount, F_OperName from T_pjJHrec order by F_ID"),
@@ -461,7 +513,7 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
         if (!houses) return static_cast<int>(mrCancel);
         EXPECT_TRUE(Managed(houses));
         const std::vector<String> windowsBefore = StackedWindows();
-        SimulateClick(houses->ToolButton1, 10, 10); // 导出
+        RealClick(houses->ToolButton1); // 导出
         const std::vector<String> written = FindFiles(temp.Path(), "*.xlsx");
         EXPECT_EQ(written.size(), 1u);
         if (written.size() == 1) {
@@ -471,11 +523,18 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
             EXPECT_TRUE(WaitFor([&] { return !(started = ProcessesNaming(workbook)).empty(); }, 60000));
             WaitFor([&] { return StackedWindows().size() > windowsBefore.size(); }, 60000);
             Shot("houses_export_spreadsheet");
+            // The spreadsheet program's window stands over the list: it is ended first, and the
+            // list comes back to the front before 退出 is clicked.
+            for (int pid : ProcessesNaming(workbook))
+                kill(pid, SIGTERM);
+            EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
+            EXPECT_TRUE(Managed(houses));
         }
-        houses->ExitClick();
-        return static_cast<int>(mrCancel);
+        PressExit(houses);
+        return static_cast<int>(houses->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    SimulateClick(FrmBtnImage->ButtonOf(301), 10, 10); // 房产住户 on the desktop
+    ASSERT_NE(FrmBtnImage, nullptr);
+    RealClick(FrmBtnImage->ButtonOf(301)); // 房产住户 on the desktop
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_FALSE(started.empty()) << "no program was started with " << workbook;
     for (int pid : ProcessesNaming(workbook))

@@ -6,6 +6,7 @@
 #include "PeakMemory.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
+#include "app/desktop/DesktopButton.h"
 #include "app/desktop/RealInput.h"
 #include "app/desktop/XServer.h"
 
@@ -20,7 +21,6 @@
 #include "gui/Bitmap.h"
 #include "gui/ControlShot.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/Screenshot.h"
 
 namespace {
@@ -41,6 +41,7 @@ TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
     User.Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     seed::SeedRegisters(dmData->ADOcnn());
     dmData->ADOcnn()->Execute("update cfg_Grid set F_Width = 2000000 where F_name = 'XQinfoGL' and F_FieldName = 'F_code'");
     dmData->ADOcnn()->Execute(
@@ -50,7 +51,7 @@ TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
         auto* estates = dynamic_cast<TfrmXQinfoGL*>(form);
         EXPECT_NE(estates, nullptr);
         if (!estates) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WaitFor([estates] { return estates->Visible(); }));
+        EXPECT_TRUE(AwaitWindow(estates));
         TDBGridGx* grid = estates->DBGridGx1;
         // The first column is as wide as the grid allows and shows its title across the window.
         EXPECT_EQ(grid->Columns()->ColumnAt(0)->Width(), 32767);
@@ -63,18 +64,23 @@ TEST_F(StoredLayoutWalk, AListWithWidthsBeyondAnyScreenOpensAndPaints) {
         EXPECT_LT(PeakMemoryKb() - before, 32 * 1024);
         // The user moves right to the far column, whose stored width overflowed the geometry: the
         // list selects whole rows, so the view scrolls by a column at each key.
-        grid->SetFocus();
+        // The list clicked on the first row's indicator (a click on a cell would bring that cell
+        // into view), then Right pressed twice.
+        const TRect indicator = grid->CellScreenRect(0, grid->TitleOffset());
+        RealClick(grid, (indicator.Left + indicator.Right) / 2, (indicator.Top + indicator.Bottom) / 2);
+        if (!Await("the list to take the focus", [grid] { return grid->Focused(); }))
+            return static_cast<int>(mrCancel);
         for (int i = 0; i < 2; ++i) {
-            SimulateKey(grid, VK_RIGHT);
+            RealKey(grid, VK_RIGHT);
         }
         EXPECT_EQ(grid->TopLeftCell().X, 3); // the address column first, after the indicator
         EXPECT_EQ(grid->Columns()->ColumnAt(2)->Width(), 32767);
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "stored-layout-far-column.png");
-        estates->ExitClick();
-        return static_cast<int>(mrCancel);
+        RealClick(estates->tbExit); // 退出
+        EXPECT_NE(estates->ModalResult(), mrNone) << "退出 left the estates open";
+        return static_cast<int>(estates->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(201)->Enabled());
-    FrmMain->ActionOf(201)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(201)); // 小区信息设置
     EXPECT_EQ(User.Pending(), 0);
 }
