@@ -13,6 +13,7 @@
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "app/desktop/RealInput.h"
+#include "db/ADODB.h"
 #include "db/DataSet.h"
 #include "gui/StdCtrls.h"
 #include "gui/TreeNodeRect.h"
