@@ -163,18 +163,8 @@ protected:
         } else if (print.Listing == TRowsListing::FindDebtor) {
             auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(window);
             ASSERT_NE(w, nullptr);
-            ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
-            RealType(w->cbbXQname, seed::EstateA);
-            ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
-            RealKey(w->cbbXQname, VK_TAB);
-            ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
-            RealType(w->edtQRYcode, "业主7");
-            ASSERT_EQ(w->edtQRYcode->Text(), "业主7");
-            RealClick(w->SpeedButton1); // the search
-            if (!Await("业主7 and the rows owed to be listed",
-                       [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }))
-                return;
-            RealClick(w->Button1); // 全选
+            FindDebtor(w);
+            if (::testing::Test::HasFatalFailure()) return;
             Await("打印单据 to be enabled", [button] { return button->Enabled(); });
         } else if (print.Listing == TRowsListing::AreaMethod) {
             auto* ledger = dynamic_cast<TfrmWYFYscgl*>(window);

@@ -143,21 +143,6 @@ void PrintTo(const TPrintEntry& entry, std::ostream* os) {
     *os << entry.Name;
 }
 
-// The collection window on house 7 with every row ticked, as the cashier gets there.
-void FindDebtor(TfrmWuyeFYjsgl* w) {
-    ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
-    RealType(w->cbbXQname, seed::EstateA);
-    ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
-    RealKey(w->cbbXQname, VK_TAB);
-    ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
-    RealType(w->edtQRYcode, "业主7");
-    ASSERT_EQ(w->edtQRYcode->Text(), "业主7");
-    RealClick(w->SpeedButton1); // the search
-    ASSERT_TRUE(Await("业主7 and the rows owed to be listed",
-                      [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }));
-    RealClick(w->Button1); // 全选
-}
-
 class PrintEntries : public PrintWalk, public ::testing::WithParamInterface<TPrintEntry> {};
 
 TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {

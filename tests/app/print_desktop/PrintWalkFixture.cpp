@@ -5,6 +5,7 @@
 #include "app/RegisterSeed.h"
 
 #include "app/core/DataDm.h"
+#include "app/fees/uFrmWuyeFYjsgl.h"
 #include "db/ADODB.h"
 #include "gridprint/PrViewGx.h"
 #include "gridprint/PrViewGxBox.h"
@@ -157,4 +158,18 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
     RealClick(preview->tbClose);
     Await(shot + ": the grid's preview to close", [preview] { return !preview->Visible(); });
     return seen;
+}
+
+void PrintWalk::FindDebtor(TfrmWuyeFYjsgl* w) {
+    ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
+    RealType(w->cbbXQname, seed::EstateA);
+    ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
+    RealKey(w->cbbXQname, VK_TAB);
+    ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
+    RealType(w->edtQRYcode, "业主7");
+    ASSERT_EQ(w->edtQRYcode->Text(), "业主7");
+    RealClick(w->SpeedButton1); // the search
+    ASSERT_TRUE(Await("业主7 and the rows owed to be listed",
+                      [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }));
+    RealClick(w->Button1); // 全选
 }

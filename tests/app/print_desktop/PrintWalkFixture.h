@@ -14,6 +14,7 @@
 class TControl;
 class TCustomForm;
 class TvrPreviewForm;
+class TfrmWuyeFYjsgl;
 
 namespace printwalk {
 
@@ -49,6 +50,9 @@ protected:
                        std::function<void(TvrPreviewForm*)> then = nullptr);
     // The grid preview that a grid print opened: its pages' text; closed afterwards.
     printwalk::TSeenPreview LookAtGridPreview(const String& shot);
+    // 收取物业费 on house 7 as the cashier gets there: the estate typed, 业主7 typed and searched,
+    // and once the rows owed are listed, every row ticked (全选). A failure says what did not come.
+    static void FindDebtor(TfrmWuyeFYjsgl* w);
     // Runs a statement on the program's connection.
     static void Exec(const String& sql);
 
