@@ -33,6 +33,10 @@ ORV_BUILD_TYPE=RelWithDebInfo
 # ccache rewrites paths under the checkout to relative ones, so a clone in any folder finds what
 # another clone of the same sources compiled (unless the user chose a base folder).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ORV_ROOT}"
+# With debug information ccache also hashes the build folder, which differs in every clone; left
+# out, a clone's objects name the first clone's folder as where they were compiled, which only a
+# debugger looking for sources by that folder would notice (their paths are relative).
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # orv_build [cmake --build options...]: configures the build folder when it is new or holds
 # another build type, then builds (the default target: the program and every test).
