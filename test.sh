@@ -24,4 +24,6 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
   trap 'rm -rf "$tests_tmp"' EXIT
 fi
 cd build
-ctest --output-on-failure --timeout 1200 -j "$(nproc 2>/dev/null || echo 2)"
+# One test more than the cores: the walks spend much of their time waiting for the display and
+# the print server, and the extra test keeps the cores busy meanwhile.
+ctest --output-on-failure --timeout 1200 -j "$(( $(nproc 2>/dev/null || echo 2) + 1 ))"

@@ -54,12 +54,19 @@ endfunction()
 # cannot share a batch gets the source property SKIP_UNITY_BUILD_INCLUSION. Turn it off to compile
 # file by file, e.g. while editing one file again and again.
 option(ORV_UNITY "Compile the sources of each target in batches" ON)
-set(ORV_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+set(ORV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 
-# orv_unity(<target>): compile the target in batches when ORV_UNITY is on.
+set(ORV_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch of the test executables")
+
+# orv_unity(<target> [TEST]): compile the target in batches when ORV_UNITY is on; a test
+# executable's in the larger batches of ORV_TEST_UNITY_BATCH_SIZE.
 function(orv_unity target)
   if(ORV_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH_SIZE})
+    set(size ${ORV_UNITY_BATCH_SIZE})
+    if(ARGV1 STREQUAL "TEST")
+      set(size ${ORV_TEST_UNITY_BATCH_SIZE})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   endif()
 endfunction()
 
@@ -100,11 +107,12 @@ function(orv_library target)
 endfunction()
 
 # orv_test_options(<target>): what every test executable is compiled with on top of the project's
-# options. Test code is optimised less (-O1 instead of -O2, in every type but Debug): it runs
-# once per test run, and -O2 costs its GoogleTest-heavy code about 40% more compile time; the
-# libraries under test keep the build type's optimisation, so the tests run the program's code.
+# options. Test code is not optimised (-O0 instead of -O2, in every type but Debug): it runs
+# once per test run, and -O1 costs its GoogleTest-heavy code about a quarter more compile time,
+# -O2 more again; the libraries under test keep the build type's optimisation, so the tests run
+# the program's code.
 function(orv_test_options target)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
   if(ORV_UNITY)
     # In a batch the test files are included files, so GCC takes their fixtures in anonymous
     # namespaces for types of a header and warns of each test derived from one.
@@ -127,7 +135,7 @@ function(orv_test_support target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} GTest::gtest)
   orv_test_definitions(${target})
   orv_precompile(${target} REUSE orv_test_pch)
-  orv_unity(${target})
+  orv_unity(${target} TEST)
   orv_test_options(${target})
 endfunction()
 
@@ -158,7 +166,7 @@ function(orv_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   orv_test_definitions(${target})
   orv_precompile(${target} REUSE orv_test_pch)
-  orv_unity(${target})
+  orv_unity(${target} TEST)
   orv_test_options(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

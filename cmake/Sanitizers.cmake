@@ -8,7 +8,7 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # orv_sanitized_test(<target> SOURCES <library files>... TESTS <test files>... [HARNESS <files>...]
 #                    LINK <libraries>... [SKIP <test name patterns>...])
 # Builds a GoogleTest executable of the test files and a sanitized copy of the library files,
-# batched and at the tests' -O1, and registers it with ctest. The library files, and the HARNESS
+# batched, the library files at -O1, and registers it with ctest. The library files, and the HARNESS
 # files (test code that hands outside bytes to them, such as the fuzz targets' bodies), are
 # compiled with the sanitizers in the object library <target>_sanitized; the test files without
 # them, as in every test executable: instrumenting GoogleTest-heavy code triples its compile time

@@ -5,7 +5,7 @@
 
 namespace {
 
-void PutWord(std::vector<Byte>& out, std::size_t at, Word v) {
+void PutWordAt(std::vector<Byte>& out, std::size_t at, Word v) {
     out[at] = static_cast<Byte>(v & 0xFF);
     out[at + 1] = static_cast<Byte>(v >> 8);
 }
@@ -112,8 +112,8 @@ std::vector<Byte> TDibBitmap::SaveToBmp() const {
     PutLong(out, 14, 40);
     PutLong(out, 18, static_cast<UInt64>(FWidth));
     PutLong(out, 22, static_cast<UInt64>(FHeight));
-    PutWord(out, 26, 1);
-    PutWord(out, 28, static_cast<Word>(FBitCount));
+    PutWordAt(out, 26, 1);
+    PutWordAt(out, 28, static_cast<Word>(FBitCount));
     PutLong(out, 34, FBits.size());
     PutLong(out, 50, ImportantColors);
     for (std::size_t i = 0; i < colors; ++i) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-int R(Extended x) {
+int RoundPx(Extended x) {
     return static_cast<int>(Round(x));
 }
 
@@ -70,9 +70,9 @@ struct TvrDrawText::TBlock {
 Integer TvrDrawText::DeviceFontHeight(TCanvas& canvas, Integer sizePt, bool horizontal) {
     if (IsPrinterCanvas(canvas)) {
         const int dpi = canvas.GetDeviceCaps(horizontal ? LOGPIXELSX : LOGPIXELSY);
-        return -R(sizePt * static_cast<Extended>(dpi) * PrintZoom / 72);
+        return -RoundPx(sizePt * static_cast<Extended>(dpi) * PrintZoom / 72);
     }
-    return -R(sizePt * VertScale * 96 / 72);
+    return -RoundPx(sizePt * VertScale * 96 / 72);
 }
 
 TvrDrawText::TBlock TvrDrawText::PlaceBlock(Integer H, TvrVAlign vAlign) {
@@ -81,25 +81,25 @@ TvrDrawText::TBlock TvrDrawText::PlaceBlock(Integer H, TvrVAlign vAlign) {
     TBlock b;
     Direction(Rotation, b.Cos, b.Sin);
     const Extended ac = std::fabs(b.Cos), as = std::fabs(b.Sin);
-    auto slanted = [&] { return R((Rt - L - as * H) / ac); };
+    auto slanted = [&] { return RoundPx((Rt - L - as * H) / ac); };
     Integer m = 0;
     const Integer r = Rotation;
     if (r == 0) {
         b.W = Rt - L, b.X = L, b.Y = T, m = B - T;
     } else if (r < 90) {
-        b.W = slanted(), b.X = L, b.Y = T + R(b.W * as), m = B - b.Y - R(H * ac) + H;
+        b.W = slanted(), b.X = L, b.Y = T + RoundPx(b.W * as), m = B - b.Y - RoundPx(H * ac) + H;
     } else if (r == 90) {
         b.W = B - T, b.X = L, b.Y = B, m = Rt - L;
     } else if (r < 180) {
-        b.W = slanted(), b.X = L + R(b.W * ac), b.Y = B, m = (B - T) - R(H * ac + b.W * as) + H;
+        b.W = slanted(), b.X = L + RoundPx(b.W * ac), b.Y = B, m = (B - T) - RoundPx(H * ac + b.W * as) + H;
     } else if (r == 180) {
         b.W = Rt - L, b.X = Rt, b.Y = B, m = B - T;
     } else if (r < 270) {
-        b.W = slanted(), b.X = Rt, b.Y = B - R(b.W * as), m = b.Y - T - R(H * ac) + H;
+        b.W = slanted(), b.X = Rt, b.Y = B - RoundPx(b.W * as), m = b.Y - T - RoundPx(H * ac) + H;
     } else if (r == 270) {
         b.W = B - T, b.X = Rt, b.Y = T, m = Rt - L;
     } else {
-        b.W = slanted(), b.X = L + R(H * as), b.Y = T, m = (B - T) - R(b.W * as + H * ac) + H;
+        b.W = slanted(), b.X = L + RoundPx(H * as), b.Y = T, m = (B - T) - RoundPx(b.W * as + H * ac) + H;
     }
     // Vertical alignment moves the block along the direction the lines advance in.
     Extended c = 1, s = 0;
@@ -109,11 +109,11 @@ TvrDrawText::TBlock TvrDrawText::PlaceBlock(Integer H, TvrVAlign vAlign) {
         c = -1;
     const Integer d = m - H;
     if (vAlign == vaBottom) {
-        b.Y += R(d * c);
-        b.X += R(d * s);
+        b.Y += RoundPx(d * c);
+        b.X += RoundPx(d * s);
     } else if (vAlign == vaCenter) {
-        b.Y += R(d * c / 2);
-        b.X += R(d * s / 2);
+        b.Y += RoundPx(d * c / 2);
+        b.X += RoundPx(d * s / 2);
     }
     return b;
 }
@@ -141,9 +141,9 @@ void TvrDrawText::DrawLayout(TCanvas& canvas, TvrHAlign hAlign, TvrVAlign vAlign
     const Integer outH = -font.Height();
     const Integer measH = -MeasureCanvas().Font()->Height();
     const Integer H =
-        printer ? R(LineSpacing * VertScale * n + static_cast<Extended>(measH) * n * dpiY * PrintZoom / 600)
-                : R((LineSpacing * n + measH * n / 6.25L) * VertScale);
-    const Integer pitch = R(LineSpacing * VertScale) + outH;
+        printer ? RoundPx(LineSpacing * VertScale * n + static_cast<Extended>(measH) * n * dpiY * PrintZoom / 600)
+                : RoundPx((LineSpacing * n + measH * n / 6.25L) * VertScale);
+    const Integer pitch = RoundPx(LineSpacing * VertScale) + outH;
     const Integer gap = Wysiwyg ? H - n * pitch : 0;
 
     TBlock b = PlaceBlock(H, vAlign);
@@ -155,12 +155,12 @@ void TvrDrawText::DrawLayout(TCanvas& canvas, TvrHAlign hAlign, TvrVAlign vAlign
         const std::intptr_t value = WrappedLines.Objects(k);
         Integer indent = 0;
         TvrHAlign align = hAlign;
-        if ((value & 1) && (hAlign == haLeft || hAlign == haBlock)) indent = R(ParagraphGap * HorzScale);
+        if ((value & 1) && (hAlign == haLeft || hAlign == haBlock)) indent = RoundPx(ParagraphGap * HorzScale);
         if ((value & 2) && hAlign == haBlock) align = RTLReading ? haRight : haLeft;
         DrawLayoutLine(canvas, k, align, x + indent, y, b.W - indent);
         if (k < n - 1) {
-            y += R(adv[static_cast<size_t>(k)] * b.Cos);
-            x += R(adv[static_cast<size_t>(k)] * b.Sin);
+            y += RoundPx(adv[static_cast<size_t>(k)] * b.Cos);
+            x += RoundPx(adv[static_cast<size_t>(k)] * b.Sin);
         }
     }
     font.SetOrientation(previousOrientation);
@@ -177,11 +177,11 @@ void TvrDrawText::DrawLayoutLine(TCanvas& canvas, Integer k, TvrHAlign align, In
     const TFontStyles style = font.Style();
     FTags.DefaultStyle = style;
     MeasureCanvas().Font()->SetStyle(style);
-    const Integer layoutSpacing = R(CharSpacing * 6.25L);
+    const Integer layoutSpacing = RoundPx(CharSpacing * 6.25L);
     Integer w1 =
         FTags.MeasureChars(Advances, line, MeasureCanvas(), k, layoutSpacing, false, UseDefaultCharset) -
         layoutSpacing;
-    const Integer deviceSpacing = R(CharSpacing * HorzScale);
+    const Integer deviceSpacing = RoundPx(CharSpacing * HorzScale);
     const Integer w2 =
         FTags.MeasureChars(Advances, line, canvas, k, deviceSpacing, false, UseDefaultCharset) -
         deviceSpacing;
@@ -190,7 +190,7 @@ void TvrDrawText::DrawLayoutLine(TCanvas& canvas, Integer k, TvrHAlign align, In
     int dpiX = canvas.GetDeviceCaps(LOGPIXELSX);
     if (dpiX == 0) dpiX = 96;
     const bool printer = IsPrinterCanvas(canvas);
-    w1 = printer ? R(w1 * PrintZoom / (600.0L / dpiX)) : R(w1 / 6.25L * HorzScale);
+    w1 = printer ? RoundPx(w1 * PrintZoom / (600.0L / dpiX)) : RoundPx(w1 / 6.25L * HorzScale);
     if (!Wysiwyg) w1 = w2;
     Integer extra = w1 - w2;
 
@@ -207,13 +207,13 @@ void TvrDrawText::DrawLayoutLine(TCanvas& canvas, Integer k, TvrHAlign align, In
             extra = std::abs(w) - w2;
     }
     if (align == haRight) {
-        x += R((w - w1 + 1) * c);
-        y -= R((w - w1 + 1) * s);
+        x += RoundPx((w - w1 + 1) * c);
+        y -= RoundPx((w - w1 + 1) * s);
         x -= 1;
         if ((style.Contains(fsBold) || style.Contains(fsItalic)) && Rotation == 0) x -= 1;
     } else if (align == haCenter) {
-        x += R((w - w1) / 2.0L * c);
-        y -= R((w - w1) / 2.0L * s);
+        x += RoundPx((w - w1) / 2.0L * c);
+        y -= RoundPx((w - w1) / 2.0L * s);
     }
     if (align == haBlock) {
         const Integer unit = extra > 0 ? 1 : -1;
@@ -244,7 +244,7 @@ void TvrDrawText::DrawLayoutLine(TCanvas& canvas, Integer k, TvrHAlign align, In
     // A line that starts with a change of format (a wrapped line beginning right after a tag)
     // takes that format before its first run.
     if (current && !current->SameFormat) applyRecord(current);
-    Integer shift = current ? R(current->Lowered * current->SizePt * VertScale) : 0;
+    Integer shift = current ? RoundPx(current->Lowered * current->SizePt * VertScale) : 0;
     Integer start = 0;
     while (start < n) {
         Integer end = start + 1;
@@ -255,20 +255,20 @@ void TvrDrawText::DrawLayoutLine(TCanvas& canvas, Integer k, TvrHAlign align, In
         }
         const WideString run =
             units.Text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-        canvas.ExtTextOut(x + R(shift * s), y + R(shift * c), TextOutFlags, &DeviceBox, run,
+        canvas.ExtTextOut(x + RoundPx(shift * s), y + RoundPx(shift * c), TextOutFlags, &DeviceBox, run,
                           Wysiwyg ? &Advances[static_cast<size_t>(start)] : nullptr);
         if (end < n) {
             TvrHTMLTag* tag = record(end);
             applyRecord(tag);
-            shift = R(tag->Lowered * tag->SizePt * VertScale);
+            shift = RoundPx(tag->Lowered * tag->SizePt * VertScale);
             Integer width = 0;
             for (Integer u = start; u < end; ++u)
                 width += Advances[static_cast<size_t>(u)];
             if (Rotation == 0) {
                 x += width;
             } else {
-                x += R(width * c);
-                y -= R(width * s);
+                x += RoundPx(width * c);
+                y -= RoundPx(width * s);
             }
         }
         start = end;

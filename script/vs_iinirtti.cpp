@@ -64,7 +64,7 @@ void vsLoadIniFileFromStream(TCustomIniFile& ini, TStream& stream) {
 
 namespace {
 
-String Str(TvsMethodHelper* C, Integer I) {
+String IniStr(TvsMethodHelper* C, Integer I) {
     return VarToStr(C->GetParamValue(I));
 }
 
@@ -81,26 +81,26 @@ const std::map<String, TIniCall>& SharedCalls() {
     static const std::map<String, TIniCall> calls{
         {"WRITESTRING",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteString(Str(C, 0), Str(C, 1), Str(C, 2));
+             I.WriteString(IniStr(C, 0), IniStr(C, 1), IniStr(C, 2));
              return Variant(0);
          }},
         {"READSTRING",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return Variant(I.ReadString(Str(C, 0), Str(C, 1), Str(C, 2)));
+             return Variant(I.ReadString(IniStr(C, 0), IniStr(C, 1), IniStr(C, 2)));
          }},
         {"READSECTIONVALUESEX",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             vsReadIniSectionValuesEx(I, Str(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadSectionValuesEx", "Strings"));
+             vsReadIniSectionValuesEx(I, IniStr(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadSectionValuesEx", "Strings"));
              return Variant(0);
          }},
         {"DELETEKEY",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.DeleteKey(Str(C, 0), Str(C, 1));
+             I.DeleteKey(IniStr(C, 0), IniStr(C, 1));
              return Variant(0);
          }},
         {"READSECTION",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.ReadSection(Str(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadSection", "Strings"));
+             I.ReadSection(IniStr(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadSection", "Strings"));
              return Variant(0);
          }},
         {"READSECTIONS",
@@ -110,12 +110,12 @@ const std::map<String, TIniCall>& SharedCalls() {
          }},
         {"READSECTIONVALUES",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.ReadSectionValues(Str(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadSectionValues", "Strings"));
+             I.ReadSectionValues(IniStr(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadSectionValues", "Strings"));
              return Variant(0);
          }},
         {"ERASESECTION",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.EraseSection(Str(C, 0));
+             I.EraseSection(IniStr(C, 0));
              return Variant(0);
          }},
         {"SAVEINIFILETOSTREAM",
@@ -136,83 +136,83 @@ const std::map<String, TIniCall>& CustomCalls() {
     static const std::map<String, TIniCall> calls{
         {"READINTEGER",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return Variant(I.ReadInteger(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsInteger()));
+             return Variant(I.ReadInteger(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsInteger()));
          }},
         {"WRITEINTEGER",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteInteger(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsInteger());
+             I.WriteInteger(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsInteger());
              return Variant(0);
          }},
         {"READBOOL",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return Variant(I.ReadBool(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsBoolean()));
+             return Variant(I.ReadBool(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsBoolean()));
          }},
         {"WRITEBOOL",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteBool(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsBoolean());
+             I.WriteBool(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsBoolean());
              return Variant(0);
          }},
         {"READDATE",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return VarFromDateTime(I.ReadDate(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble()));
+             return VarFromDateTime(I.ReadDate(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble()));
          }},
         {"WRITEDATE",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteDate(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble());
+             I.WriteDate(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble());
              return Variant(0);
          }},
         {"READDATETIME",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return VarFromDateTime(I.ReadDateTime(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble()));
+             return VarFromDateTime(I.ReadDateTime(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble()));
          }},
         {"WRITEDATETIME",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteDateTime(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble());
+             I.WriteDateTime(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble());
              return Variant(0);
          }},
         {"READFLOAT",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return Variant(I.ReadFloat(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble()));
+             return Variant(I.ReadFloat(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble()));
          }},
         {"WRITEFLOAT",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteFloat(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble());
+             I.WriteFloat(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble());
              return Variant(0);
          }},
         {"READTIME",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return VarFromDateTime(I.ReadTime(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble()));
+             return VarFromDateTime(I.ReadTime(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble()));
          }},
         {"WRITETIME",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteTime(Str(C, 0), Str(C, 1), C->GetParamValue(2).AsDouble());
+             I.WriteTime(IniStr(C, 0), IniStr(C, 1), C->GetParamValue(2).AsDouble());
              return Variant(0);
          }},
         {"READBINARYSTREAM",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
              return Variant(
-                 I.ReadBinaryStream(Str(C, 0), Str(C, 1), vsNeedObjectAs<TStream>(C, 2, "ReadBinaryStream", "Value")));
+                 I.ReadBinaryStream(IniStr(C, 0), IniStr(C, 1), vsNeedObjectAs<TStream>(C, 2, "ReadBinaryStream", "Value")));
          }},
         {"WRITEBINARYSTREAM",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             I.WriteBinaryStream(Str(C, 0), Str(C, 1), vsNeedObjectAs<TStream>(C, 2, "WriteBinaryStream", "Value"));
+             I.WriteBinaryStream(IniStr(C, 0), IniStr(C, 1), vsNeedObjectAs<TStream>(C, 2, "WriteBinaryStream", "Value"));
              return Variant(0);
          }},
         {"SECTIONEXISTS",
-         [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) { return Variant(I.SectionExists(Str(C, 0))); }},
+         [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) { return Variant(I.SectionExists(IniStr(C, 0))); }},
         {"VALUEEXISTS",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             return Variant(I.ValueExists(Str(C, 0), Str(C, 1)));
+             return Variant(I.ValueExists(IniStr(C, 0), IniStr(C, 1)));
          }},
         {"WRITETSTRINGS",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             vsWriteIniStrings(I, Str(C, 0), vsNeedObjectAs<TStrings>(C, 1, "WriteTStrings", "Value"),
+             vsWriteIniStrings(I, IniStr(C, 0), vsNeedObjectAs<TStrings>(C, 1, "WriteTStrings", "Value"),
                                C->GetParamValue(2).AsBoolean());
              return Variant(0);
          }},
         {"READTSTRINGS",
          [](TvsScript*, TCustomIniFile& I, TvsMethodHelper* C) {
-             vsReadIniStrings(I, Str(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadTStrings", "Value"),
+             vsReadIniStrings(I, IniStr(C, 0), vsNeedObjectAs<TStrings>(C, 1, "ReadTStrings", "Value"),
                               C->GetParamValue(2).AsBoolean());
              return Variant(String());
          }},
@@ -247,9 +247,9 @@ Variant CreateIni(TvsScript* Script, TObject* Instance, TvsMethodHelper* C) {
     if (!target) return vsObjectToVariant(Instance);
     TCustomIniFile* made = nullptr;
     if (SameText(target->Name(), "TMemIniFile"))
-        made = new TMemIniFile(Str(C, 0));
+        made = new TMemIniFile(IniStr(C, 0));
     else if (SameText(target->Name(), "TIniFile"))
-        made = new TIniFile(Str(C, 0));
+        made = new TIniFile(IniStr(C, 0));
     else
         throw EvsScriptError("Cannot create an instance of " + target->Name());
     Script->AdoptObject(made);

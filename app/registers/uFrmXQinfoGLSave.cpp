@@ -32,7 +32,7 @@ int OtherEstateNamed(const String& name, int exceptId) {
     return query.IsEmpty() ? 0 : query.Fields()[0]->AsInteger();
 }
 
-void Refuse(const String& message, TWinControl* focus) {
+void RefuseSave(const String& message, TWinControl* focus) {
     throw ESaveRefused(message, 0, focus);
 }
 
@@ -59,10 +59,10 @@ void TfrmXQinfoGL::WriteEstate(int& id) {
     const String name = TypedText(edtName->Text());
     if (FEditFlag) FLoaded.Verify(dmData->ADOcnn(), "T_XQinfo", id);
     const int holder = RowWithCode("T_XQinfo", code);
-    if (holder > 0 && (!FEditFlag || holder != id)) Refuse(MsgEstateCodeTaken, edtCode);
+    if (holder > 0 && (!FEditFlag || holder != id)) RefuseSave(MsgEstateCodeTaken, edtCode);
     const bool renamed = FEditFlag && Trim(FLoadedName) != name;
     if ((!FEditFlag || renamed) && OtherEstateNamed(name, FEditFlag ? id : 0) > 0)
-        Refuse(MsgEstateNameTaken, edtName);
+        RefuseSave(MsgEstateNameTaken, edtName);
 
     TSqlStatement statement;
     if (FEditFlag)

@@ -24,12 +24,12 @@ namespace {
 
 using TNode = TFilterExpression::TNode;
 
-struct TTok {
+struct TFilterTok {
     enum TKind { Name, Str, Num, Date, Op, End } Kind = End;
     String Text;
 };
 
-[[noreturn]] void Fail(const String& text) {
+[[noreturn]] void FailFilter(const String& text) {
     throw EDatabaseError("Invalid filter: " + text);
 }
 
@@ -43,19 +43,19 @@ public:
 
     std::unique_ptr<TNode> ParseAll() {
         auto n = ParseOr();
-        if (FTok.Kind != TTok::End) Fail(FText);
+        if (FTok.Kind != TFilterTok::End) FailFilter(FText);
         return n;
     }
 
 private:
-    bool IsWord(const char* w) const { return FTok.Kind == TTok::Name && SameText(FTok.Text, w); }
-    bool IsOp(const char* o) const { return FTok.Kind == TTok::Op && FTok.Text == o; }
+    bool IsWord(const char* w) const { return FTok.Kind == TFilterTok::Name && SameText(FTok.Text, w); }
+    bool IsOp(const char* o) const { return FTok.Kind == TFilterTok::Op && FTok.Text == o; }
 
     void Advance() {
         const String& s = FText;
         while (FPos < s.size() && std::isspace(static_cast<unsigned char>(s[FPos])))
             ++FPos;
-        FTok = TTok();
+        FTok = TFilterTok();
         if (FPos >= s.size()) return;
         const unsigned char c = static_cast<unsigned char>(s[FPos]);
         if (c == '\'' || c == '"') {
@@ -74,18 +74,18 @@ private:
                 }
                 v += s[i++];
             }
-            if (!closed) Fail(FText);
-            FTok = {TTok::Str, v};
+            if (!closed) FailFilter(FText);
+            FTok = {TFilterTok::Str, v};
             FPos = i + 1;
         } else if (c == '#') {
             const size_t j = s.find('#', FPos + 1);
-            if (j == String::npos) Fail(FText);
-            FTok = {TTok::Date, s.substr(FPos + 1, j - FPos - 1)};
+            if (j == String::npos) FailFilter(FText);
+            FTok = {TFilterTok::Date, s.substr(FPos + 1, j - FPos - 1)};
             FPos = j + 1;
         } else if (c == '[') {
             const size_t j = s.find(']', FPos + 1);
-            if (j == String::npos) Fail(FText);
-            FTok = {TTok::Name, s.substr(FPos + 1, j - FPos - 1)};
+            if (j == String::npos) FailFilter(FText);
+            FTok = {TFilterTok::Name, s.substr(FPos + 1, j - FPos - 1)};
             FPos = j + 1;
         } else if (std::isdigit(c) || ((c == '-' || c == '.') && FPos + 1 < s.size() &&
                                        std::isdigit(static_cast<unsigned char>(s[FPos + 1])))) {
@@ -93,14 +93,14 @@ private:
             while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.' ||
                                     s[j] == 'e' || s[j] == 'E'))
                 ++j;
-            FTok = {TTok::Num, s.substr(FPos, j - FPos)};
+            FTok = {TFilterTok::Num, s.substr(FPos, j - FPos)};
             FPos = j;
         } else if (std::isalpha(c) || c == '_' || c >= 0x80) {
             size_t j = FPos + 1;
             while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' ||
                                     static_cast<unsigned char>(s[j]) >= 0x80))
                 ++j;
-            FTok = {TTok::Name, s.substr(FPos, j - FPos)};
+            FTok = {TFilterTok::Name, s.substr(FPos, j - FPos)};
             FPos = j;
         } else {
             static const char* two[] = {"<>", "<=", ">=", "!="};
@@ -108,7 +108,7 @@ private:
             if (FPos + 1 < s.size())
                 for (const char* t : two)
                     if (s[FPos] == t[0] && s[FPos + 1] == t[1]) op = t;
-            FTok = {TTok::Op, op};
+            FTok = {TFilterTok::Op, op};
             FPos += op.size();
         }
     }
@@ -147,7 +147,7 @@ private:
             } else {
                 Advance();
                 n = ParseOr();
-                if (!IsOp(")")) Fail(FText);
+                if (!IsOp(")")) FailFilter(FText);
                 Advance();
             }
             --FNesting;
@@ -159,22 +159,22 @@ private:
     Variant ParseLiteral() {
         Variant v;
         switch (FTok.Kind) {
-        case TTok::Str:
+        case TFilterTok::Str:
             v = FTok.Text;
             break;
-        case TTok::Num: {
+        case TFilterTok::Num: {
             Extended e = 0;
-            if (!TryStrToFloat(FTok.Text, e)) Fail(FText);
+            if (!TryStrToFloat(FTok.Text, e)) FailFilter(FText);
             v = static_cast<double>(e);
             break;
         }
-        case TTok::Date: {
+        case TFilterTok::Date: {
             TDateTime d = 0;
-            if (!StorageToDateTime(Trim(FTok.Text), d)) Fail(FText);
+            if (!StorageToDateTime(Trim(FTok.Text), d)) FailFilter(FText);
             v = VarFromDateTime(d);
             break;
         }
-        case TTok::Name:
+        case TFilterTok::Name:
             if (SameText(FTok.Text, "NULL"))
                 v = Null();
             else if (SameText(FTok.Text, "TRUE"))
@@ -182,17 +182,17 @@ private:
             else if (SameText(FTok.Text, "FALSE"))
                 v = false;
             else
-                Fail(FText);
+                FailFilter(FText);
             break;
         default:
-            Fail(FText);
+            FailFilter(FText);
         }
         Advance();
         return v;
     }
 
     std::unique_ptr<TNode> ParseComparison() {
-        if (FTok.Kind != TTok::Name) Fail(FText);
+        if (FTok.Kind != TFilterTok::Name) FailFilter(FText);
         auto n = std::make_unique<TNode>();
         n->Field = FTok.Text;
         Advance();
@@ -203,7 +203,7 @@ private:
                 Advance();
                 n->Kind = TNode::IsNotNull;
             }
-            if (!IsWord("NULL")) Fail(FText);
+            if (!IsWord("NULL")) FailFilter(FText);
             Advance();
             return n;
         }
@@ -216,22 +216,22 @@ private:
         if (IsWord("IN")) {
             Advance();
             n->Kind = TNode::In;
-            if (!IsOp("(")) Fail(FText);
+            if (!IsOp("(")) FailFilter(FText);
             Advance();
             while (!IsOp(")")) {
                 n->List.push_back(ParseLiteral());
                 if (IsOp(","))
                     Advance();
                 else if (!IsOp(")"))
-                    Fail(FText);
+                    FailFilter(FText);
             }
             Advance();
             return n;
         }
-        if (FTok.Kind != TTok::Op) Fail(FText);
+        if (FTok.Kind != TFilterTok::Op) FailFilter(FText);
         n->Op = FTok.Text == "!=" ? "<>" : FTok.Text;
         if (n->Op != "=" && n->Op != "<>" && n->Op != "<" && n->Op != ">" && n->Op != "<=" && n->Op != ">=")
-            Fail(FText);
+            FailFilter(FText);
         Advance();
         n->Kind = TNode::Compare;
         n->Literal = ParseLiteral();
@@ -240,7 +240,7 @@ private:
 
     String FText;
     size_t FPos = 0;
-    TTok FTok;
+    TFilterTok FTok;
     int FNesting = 0; // brackets and NOTs open at the current token
 };
 

@@ -28,10 +28,10 @@ protected:
     TPoint CursorPos() const override { return Cursor; }
 };
 
-struct Strip {
+struct TabStrip {
     TForm Form{nullptr};
     TPointerPages* PC;
-    explicit Strip(std::vector<String> captions, int width = 300) {
+    explicit TabStrip(std::vector<String> captions, int width = 300) {
         Form.SetBounds(0, 0, width + 20, 220);
         PC = new TPointerPages(&Form);
         PC->SetParent(&Form);
@@ -51,7 +51,7 @@ struct Strip {
 } // namespace
 
 TEST(WnTabButtons, TheScrollerAppearsWhenOneRowOverflowsAndRepeats) {
-    Strip s({"A", "B", "C", "D", "E", "F", "G"});
+    TabStrip s({"A", "B", "C", "D", "E", "F", "G"});
     ASSERT_TRUE(s.PC->ScrollNeeded());
     TWnTabScroller* sc = s.PC->Scroller();
     ASSERT_NE(sc, nullptr);
@@ -95,7 +95,7 @@ TEST(WnTabButtons, TheScrollerAppearsWhenOneRowOverflowsAndRepeats) {
 }
 
 TEST(WnTabButtons, TheMenuButtonListsTheVisibleTabs) {
-    Strip s({"A", "B", "C"});
+    TabStrip s({"A", "B", "C"});
     s.PC->Pages(1)->SetTabVisible(false);
     s.PC->SetShowMenuButton(true);
     s.PC->PaintOffscreen();
@@ -118,7 +118,7 @@ TEST(WnTabButtons, TheMenuButtonListsTheVisibleTabs) {
 }
 
 TEST(WnTabButtons, TheCloseButtonClosesWhenReleasedInside) {
-    Strip s({"A", "B", "C"});
+    TabStrip s({"A", "B", "C"});
     s.PC->SetShowCloseButton(true);
     s.PC->OnClose = [](TObject*, bool& allow) { allow = true; };
     s.PC->PaintOffscreen();
@@ -139,7 +139,7 @@ TEST(WnTabButtons, TheCloseButtonClosesWhenReleasedInside) {
 }
 
 TEST(WnTabButtons, AcceleratorsPickTheirTab) {
-    Strip s({"&Alpha", "&Beta", "Ga&&mma", "&Delta"});
+    TabStrip s({"&Alpha", "&Beta", "Ga&&mma", "&Delta"});
     s.PC->Pages(3)->SetTabEnabled(false);
     s.Form.Show();
     int clicks = 0;
@@ -154,7 +154,7 @@ TEST(WnTabButtons, AcceleratorsPickTheirTab) {
 }
 
 TEST(WnTabButtons, DraggingBeyondTheStripEndScrollsEvery300ms) {
-    Strip s({"A", "B", "C", "D", "E", "F", "G"});
+    TabStrip s({"A", "B", "C", "D", "E", "F", "G"});
     s.PC->SetAllowTabDragging(true);
     s.Form.Show();
     const TRect t = s.PC->GetTabRect(0);
@@ -181,7 +181,7 @@ TEST(WnTabButtons, DraggingBeyondTheStripEndScrollsEvery300ms) {
 }
 
 TEST(WnTabButtons, AFailingOnShowGoesToTheApplication) {
-    Strip s({"A", "B"});
+    TabStrip s({"A", "B"});
     s.PC->Pages(1)->OnShow = [](TObject*) { throw Exception("page failed"); };
     TScriptedResponder user;
     TInteractionScope scope(user);
@@ -207,7 +207,7 @@ TEST(WnTabButtons, TheStripBackgroundFollowsTheParent) {
 TEST(WnTabButtons, StripButtonsTakeThePlatformsLookWhenThemed) {
     const bool wasThemed = ThemedElementsEnabled();
     TScopeExit restore([wasThemed] { SetThemedElementsEnabled(wasThemed); });
-    Strip s({"A", "B", "C", "D", "E", "F", "G"});
+    TabStrip s({"A", "B", "C", "D", "E", "F", "G"});
     s.PC->SetShowCloseButton(true);
     s.PC->SetShowMenuButton(true);
     s.PC->PaintOffscreen();

@@ -2,7 +2,7 @@
 #include "DBGridGxFixture.h"
 
 namespace {
-class TUnsequencedQuery : public TADOQuery {
+class TUnsequencedRowsQuery : public TADOQuery {
 public:
     bool IsSequenced() const override { return false; }
 };
@@ -33,7 +33,7 @@ TEST_F(DBGridTest, SequencedScrollBarFollowsRecNo) {
 
 TEST_F(DBGridTest, UnsequencedScrollBarHasThreePositions) {
     Fill(30);
-    TUnsequencedQuery q;
+    TUnsequencedRowsQuery q;
     q.SetConnection(Cnn.get());
     q.SQL()->SetText("select F_int from T_grid");
     q.Open();

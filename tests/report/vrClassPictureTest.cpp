@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
+std::unique_ptr<TBitmap> SolidBitmap(int w, int h, TColor color) {
     auto bmp = std::make_unique<TBitmap>(w, h, pf24bit);
     bmp->Canvas()->Brush()->SetColor(color);
     bmp->Canvas()->FillRect(TRect{0, 0, w, h});
@@ -36,7 +36,7 @@ std::vector<Byte> Bytes(TGraphic& g) {
 
 std::vector<Byte> PngBytes(int w, int h) {
     TPNGObject png;
-    png.Assign(*Filled(w, h, clRed));
+    png.Assign(*SolidBitmap(w, h, clRed));
     return Bytes(png);
 }
 
@@ -69,7 +69,7 @@ public:
 
 TEST(Picture, TheFirstBytesChooseThePictureKind) {
     TJPEGImage jpeg;
-    jpeg.Assign(*Filled(8, 8, clBlue));
+    jpeg.Assign(*SolidBitmap(8, 8, clBlue));
     std::vector<Byte> wmf(40, 0);
     wmf[0] = 0xD7, wmf[1] = 0xCD, wmf[2] = 0xC6, wmf[3] = 0x9A;
     std::vector<Byte> emf(120, 0);
@@ -80,7 +80,7 @@ TEST(Picture, TheFirstBytesChooseThePictureKind) {
         Integer Result;
         const char* Class; // nullptr: the picture is cleared
     } cases[] = {
-        {"bitmap", Bytes(*Filled(4, 3, clRed)), 0, "TBitmap"},
+        {"bitmap", Bytes(*SolidBitmap(4, 3, clRed)), 0, "TBitmap"},
         {"jpeg", Bytes(jpeg), 0, "TJPEGImage"},
         {"png", PngBytes(5, 2), 0, "TPNGObject"},
         {"png after the BLOB header", WithBlobHeader(PngBytes(5, 2)), 0, "TPNGObject"},
@@ -93,7 +93,7 @@ TEST(Picture, TheFirstBytesChooseThePictureKind) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TvrPictureView v(nullptr);
-        v.Picture()->SetGraphic(Filled(2, 2, clGreen).get());
+        v.Picture()->SetGraphic(SolidBitmap(2, 2, clGreen).get());
         TMemoryStream s;
         Fill(s, c.Data);
         EXPECT_EQ(v.LoadPictureFromStream(s, true), c.Result);
@@ -129,7 +129,7 @@ TEST(Picture, StretchedPicturesKeepTheirProportionsAndCentre) {
         TvrPictureView v(nullptr);
         v.SetBounds(0, 0, 100, 100);
         v.Center = c.Center;
-        v.Picture()->SetGraphic(Filled(200, 100, clRed).get());
+        v.Picture()->SetGraphic(SolidBitmap(200, 100, clRed).get());
         TWhiteBitmap b;
         v.Draw(b.Canvas(), 1, 1, 0, 0);
         const TRect r = v.PictureRect();
@@ -146,7 +146,7 @@ TEST(Picture, NaturalSizeIsCutAtTheObjectsEdges) {
     TvrPictureView v(nullptr);
     v.SetBounds(10, 10, 40, 40);
     v.Stretched = false;
-    v.Picture()->SetGraphic(Filled(100, 20, clRed).get());
+    v.Picture()->SetGraphic(SolidBitmap(100, 20, clRed).get());
     TWhiteBitmap b;
     v.Draw(b.Canvas(), 1, 1, 0, 0);
     EXPECT_EQ(b.At(45, 15), clRed);
@@ -162,7 +162,7 @@ TEST(Picture, AutoSizeTakesThePicturesPixels) {
     TvrPictureView v(nullptr);
     v.SetBounds(0, 0, 10, 10);
     v.SetAutoSize(true);
-    v.Picture()->SetGraphic(Filled(64, 32, clRed).get());
+    v.Picture()->SetGraphic(SolidBitmap(64, 32, clRed).get());
     EXPECT_EQ(v.Width(), 64);
     EXPECT_EQ(v.Height(), 32);
     EXPECT_TRUE(v.PictureChanged());
@@ -196,7 +196,7 @@ TEST(Picture, PreparedPagesKeepEachChangedPictureOnceInTheCache) {
     auto* v = new TvrPictureView(f.Band);
     v->SetName("Picture1");
     v->SetBounds(300, 0, 50, 20);
-    v->Picture()->SetGraphic(Filled(4, 4, clRed).get());
+    v->Picture()->SetGraphic(SolidBitmap(4, 4, clRed).get());
     TvrPictureView copy(nullptr);
     copy.SetBounds(300, 0, 50, 20);
     String first = v->Diff(&copy);
@@ -218,7 +218,7 @@ TEST(Picture, SourceCopiesCarryNoPictureSoEveryPageShowsItsOwn) {
     auto* v = new TvrPictureView(f.Band);
     v->SetName("Picture1");
     v->SetBounds(300, 0, 50, 20);
-    v->Picture()->SetGraphic(Filled(4, 4, clRed).get()); // the layout's picture
+    v->Picture()->SetGraphic(SolidBitmap(4, 4, clRed).get()); // the layout's picture
     f.Pages->RegisterSourcePage(f.Page);
     EXPECT_TRUE(v->IsPictureStored); // the layout object still writes its picture
     auto* copy = dynamic_cast<TvrPictureView*>(f.Pages->Dictionary()->GetObject(v->PreparedAlias));
@@ -236,7 +236,7 @@ TEST(Picture, SourceCopiesCarryNoPictureSoEveryPageShowsItsOwn) {
 
     // The layout's picture, a picture from the data, and none.
     f.AddPage(20, "layout");
-    v->Picture()->SetGraphic(Filled(6, 2, clBlue).get());
+    v->Picture()->SetGraphic(SolidBitmap(6, 2, clBlue).get());
     f.AddPage(20, "data");
     v->Picture()->SetGraphic(nullptr);
     f.AddPage(20, "none");
@@ -281,7 +281,7 @@ std::vector<Byte> PngClaiming(uint32_t width, uint32_t height) {
 
 std::vector<Byte> JpegClaiming(uint16_t width, uint16_t height) {
     TJPEGImage jpeg;
-    jpeg.Assign(*Filled(8, 8, clRed));
+    jpeg.Assign(*SolidBitmap(8, 8, clRed));
     std::vector<Byte> bytes = Bytes(jpeg);
     for (size_t i = 0; i + 8 < bytes.size(); ++i)
         if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
@@ -303,7 +303,7 @@ TEST(Picture, APictureThatCannotBeDecodedDrawsAsItsFrameAndTheRestOfThePageDraws
     badBmp.resize(60, 0xEE);
     std::vector<Byte> damagedJpeg = Bytes(*[] {
         auto j = std::make_unique<TJPEGImage>();
-        j->Assign(*Filled(8, 8, clRed));
+        j->Assign(*SolidBitmap(8, 8, clRed));
         return j;
     }());
     damagedJpeg.resize(damagedJpeg.size() / 2);
@@ -321,12 +321,12 @@ TEST(Picture, APictureThatCannotBeDecodedDrawsAsItsFrameAndTheRestOfThePageDraws
         bad->SetName("Bad");
         bad->SetBounds(0, 0, 50, 20);
         bad->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
-        bad->Picture()->SetGraphic(Filled(4, 4, clBlue).get());
+        bad->Picture()->SetGraphic(SolidBitmap(4, 4, clBlue).get());
         auto* good = new TvrPictureView(f.Band);
         good->SetName("Good");
         good->SetBounds(100, 0, 50, 20);
         good->KeepAspectRatio = false;
-        good->Picture()->SetGraphic(Filled(4, 4, clRed).get());
+        good->Picture()->SetGraphic(SolidBitmap(4, 4, clRed).get());
         f.Build(1);
         // The first picture's bytes in the cache are damaged.
         TvrXMLDocument doc;
@@ -352,7 +352,7 @@ TEST(Picture, APictureThatCannotBeDecodedDrawsAsItsFrameAndTheRestOfThePageDraws
 
 TEST(Picture, ALargePictureInASmallBoxIsShrunkOnceAndKept) {
     // 6000 x 6000 pixels: a full-size copy at 32 bits would take 144 MB.
-    std::unique_ptr<TBitmap> big = Filled(6000, 6000, clRed);
+    std::unique_ptr<TBitmap> big = SolidBitmap(6000, 6000, clRed);
     big->Canvas()->Brush()->SetColor(clBlue);
     big->Canvas()->FillRect(TRect{0, 0, 3000, 6000}); // the left half blue
     TPNGObject png;

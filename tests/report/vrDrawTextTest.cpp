@@ -25,7 +25,7 @@ std::vector<WideString> Lines(const TWideStrings& list) {
     return r;
 }
 
-void Fill(TWideStrings& list, const std::vector<WideString>& lines) {
+void FillLines(TWideStrings& list, const std::vector<WideString>& lines) {
     list.Clear();
     for (const WideString& l : lines)
         list.Add(l);
@@ -52,7 +52,7 @@ protected:
     }
     std::vector<WideString> Wrap(const std::vector<WideString>& paragraphs) {
         TWideStrings source;
-        Fill(source, paragraphs);
+        FillLines(source, paragraphs);
         Text.LayoutText(source);
         return Lines(Text.WrappedLines);
     }
@@ -113,7 +113,7 @@ TEST_F(Layout, WrapsAtBlanksAndLongWords) {
     for (const TCase& c : cases) {
         Box(c.width);
         TWideStrings source;
-        Fill(source, c.paragraphs);
+        FillLines(source, c.paragraphs);
         Text.LayoutText(source);
         EXPECT_EQ(Lines(Text.WrappedLines), c.lines) << WideToUtf8(source.Text());
         EXPECT_EQ(Text.WrappedLines.Count(), Text.Tags().ItemCount());
@@ -202,7 +202,7 @@ TEST_F(Layout, SplitsAtABlankInsideAWordAndBetweenParagraphs) {
     for (const TCase& c : cases) {
         Text.ApplyRects(TRect(0, 0, 64, c.lines * 16), TRect(0, 0, 64, c.lines * 16), 1, 1, 1);
         TWideStrings source;
-        Fill(source, c.paragraphs);
+        FillLines(source, c.paragraphs);
         Text.LayoutText(source);
         bool inside = !c.inside;
         const WideString remainder = Text.SplitLayout(inside);
@@ -467,7 +467,7 @@ TEST(WrappedLinesOf, GivesTheLinesOfAFreshLayoutUnderEverySetting) {
         for (size_t i = 0; i < std::size(settings); ++i)
             for (size_t t = 0; t < texts.size(); ++t) {
                 TWideStrings source;
-                Fill(source, texts[t]);
+                FillLines(source, texts[t]);
                 TvrDrawText fresh;
                 apply(fresh, settings[i], 0);
                 fresh.LayoutText(source);
@@ -496,7 +496,7 @@ TEST(WrappedLinesOf, GoesOnPastAFullMemory) {
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 2500; i += 2) {
             TWideStrings source;
-            Fill(source, {Utf8ToWide("word " + std::to_string(i) + " and more " + std::to_string(i * 31))});
+            FillLines(source, {Utf8ToWide("word " + std::to_string(i) + " and more " + std::to_string(i * 31))});
             TWideStrings got;
             remembering.WrappedLinesOf(source, got);
             fresh.LayoutText(source);
@@ -543,7 +543,7 @@ TEST(WrappedLinesOf, AOneLineTextThatJustFitsOrJustWrapsInAnyScript) {
         for (size_t i = 0; i < fonts.size(); ++i)
             for (size_t t = 0; t < texts.size(); ++t) {
                 TWideStrings source;
-                Fill(source, {texts[t]});
+                FillLines(source, {texts[t]});
                 TvrDrawText fresh;
                 apply(fresh, fonts[i], 2000, 0);
                 fresh.LayoutText(source);
@@ -599,7 +599,7 @@ TEST(WrappedLinesOf, ALineOfASCIIWithOneOtherUnitWrapsAsLaidOut) {
                     WideString line(n, ascii);
                     line.replace(at, 1, other);
                     TWideStrings source;
-                    Fill(source, {line});
+                    FillLines(source, {line});
                     TvrDrawText fresh;
                     apply(fresh, 2000, 0);
                     fresh.LayoutText(source);
@@ -633,7 +633,7 @@ TEST_F(Layout, WrappedLinesOfFollowsTheMeasurer) {
     };
     Box(100);
     TWideStrings source;
-    Fill(source, {u"aaaa bbbb"});
+    FillLines(source, {u"aaaa bbbb"});
     TWideStrings lines;
     Text.WrappedLinesOf(source, lines);
     EXPECT_EQ(Lines(lines), (V{u"aaaa", u"bbbb"}));
@@ -658,7 +658,7 @@ TEST(WrappedLinesOf, FollowsWhatIsDoneWithTheLayoutBetweenTwoTexts) {
     };
     const auto layOut = [](TvrDrawText& layout, const std::vector<WideString>& paragraphs) {
         TWideStrings source;
-        Fill(source, paragraphs);
+        FillLines(source, paragraphs);
         layout.LayoutText(source);
     };
     struct TBetween {
@@ -693,7 +693,7 @@ TEST(WrappedLinesOf, FollowsWhatIsDoneWithTheLayoutBetweenTwoTexts) {
          [&](TvrDrawText& l) {
              applyFont(l, "Courier New", true);
              TWideStrings source, lines;
-             Fill(source, {u"another memo's text"});
+             FillLines(source, {u"another memo's text"});
              l.WrappedLinesOf(source, lines);
              applyFont(l, "宋体", false);
          }},
@@ -726,7 +726,7 @@ TEST(WrappedLinesOf, FollowsWhatIsDoneWithTheLayoutBetweenTwoTexts) {
                 const std::string where = std::string(b.what) + " text " + WideToUtf8(text).c_str() + " room " +
                                           std::to_string(room - before);
                 TWideStrings source;
-                Fill(source, {text});
+                FillLines(source, {text});
                 TvrDrawText plain, fresh;
                 apply(plain, width, room);
                 plain.LayoutText(source);

@@ -15,7 +15,7 @@
 namespace {
 
 // The pixel of image index, transparent parts in clFuchsia.
-TColor ImagePixel(TImageList* list, int index, int x, int y) {
+TColor ResImagePixel(TImageList* list, int index, int x, int y) {
     const TColor saved = list->BkColor();
     list->SetBkColor(clFuchsia);
     TBitmap b;
@@ -37,7 +37,7 @@ std::unique_ptr<TBitmap> Strip(int cell, const std::vector<TColor>& colours, int
     return b;
 }
 
-std::vector<Byte> Bytes(const String& s) {
+std::vector<Byte> ResBytes(const String& s) {
     return std::vector<Byte>(s.begin(), s.end());
 }
 
@@ -46,7 +46,7 @@ class TResourceGuard {
 public:
     explicit TResourceGuard(String name) : FName(std::move(name)) {}
     ~TResourceGuard() { SetProgramResource(FName, {}); }
-    void Set(const String& bytes) { SetProgramResource(FName, Bytes(bytes)); }
+    void Set(const String& bytes) { SetProgramResource(FName, ResBytes(bytes)); }
 
 private:
     String FName;
@@ -66,12 +66,12 @@ TEST(vrResImages, BuiltInStripsFillEveryListOnFirstUse) {
     // Each cell's bottom-left pixel is its transparent colour; a button and its disabled form differ.
     for (TImageList* list : {r.GetPreviewImages(), r.GetObjectImages(), r.GetDesignerImages()})
         for (int i = 0; i < list->Count(); ++i)
-            ASSERT_EQ(ImagePixel(list, i, 0, 15), clFuchsia) << i;
+            ASSERT_EQ(ResImagePixel(list, i, 0, 15), clFuchsia) << i;
     int differing = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            differing += ImagePixel(r.GetDesignerImages(), 0, x, y) !=
-                         ImagePixel(r.GetDisabledDesignerImages(), 0, x, y);
+            differing += ResImagePixel(r.GetDesignerImages(), 0, x, y) !=
+                         ResImagePixel(r.GetDisabledDesignerImages(), 0, x, y);
     EXPECT_GT(differing, 0);
     // The lists stay filled: a second call adds nothing.
     EXPECT_EQ(r.GetPreviewImages()->Count(), 25);
@@ -104,8 +104,8 @@ TEST(vrResImages, SettersCutCellsInOrderAndAppendOrClear) {
     ASSERT_EQ(r.GetPreviewImages()->Count(), 6); // filled: the built-in strip is not loaded
     const TColor expected[] = {clRed, clBlue, clGreen, clYellow, clNavy, clMaroon};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(ImagePixel(r.GetPreviewImages(), i, 8, 8), expected[i]) << i;
-        EXPECT_EQ(ImagePixel(r.GetPreviewImages(), i, 0, 15), clFuchsia) << i; // masked by clLime
+        EXPECT_EQ(ResImagePixel(r.GetPreviewImages(), i, 8, 8), expected[i]) << i;
+        EXPECT_EQ(ResImagePixel(r.GetPreviewImages(), i, 0, 15), clFuchsia) << i; // masked by clLime
     }
     r.SetPreviewImages(strip.get(), false);
     EXPECT_EQ(r.GetPreviewImages()->Count(), 12);
@@ -116,15 +116,15 @@ TEST(vrResImages, SettersCutCellsInOrderAndAppendOrClear) {
     r.SetDesignerImages(strip.get(), true);
     ASSERT_EQ(r.GetDesignerImages()->Count(), 3);
     ASSERT_EQ(r.GetDisabledDesignerImages()->Count(), 3);
-    EXPECT_EQ(ImagePixel(r.GetDesignerImages(), 1, 8, 8), clGreen);
-    EXPECT_EQ(ImagePixel(r.GetDisabledDesignerImages(), 1, 8, 8), clYellow);
+    EXPECT_EQ(ResImagePixel(r.GetDesignerImages(), 1, 8, 8), clGreen);
+    EXPECT_EQ(ResImagePixel(r.GetDisabledDesignerImages(), 1, 8, 8), clYellow);
     r.SetDesignerImages(strip.get(), false);
     EXPECT_EQ(r.GetDisabledDesignerImages()->Count(), 6);
 
     auto wizards = Strip(32, {clTeal, clOlive, clPurple}, 3);
     r.SetWizardImages(wizards.get(), true);
     ASSERT_EQ(r.GetWizardImages()->Count(), 3);
-    EXPECT_EQ(ImagePixel(r.GetWizardImages(), 2, 20, 20), clPurple);
+    EXPECT_EQ(ResImagePixel(r.GetWizardImages(), 2, 20, 20), clPurple);
     r.SetObjectImages(wizards.get(), true); // 32-pixel cells into a 16-pixel list: cut at 16
     EXPECT_EQ(r.GetObjectImages()->Count(), 12);
 }
@@ -154,7 +154,7 @@ TEST(vrResImages, DamagedOrMissingStripRaisesAndTheNextCallTriesAgain) {
     // Each failure left the list empty: the sound strip now fills it with exactly its cells.
     guard.Set(gziptest::Member(bmp));
     EXPECT_EQ(r.GetPreviewImages()->Count(), 3);
-    EXPECT_EQ(ImagePixel(r.GetPreviewImages(), 2, 8, 8), clGreen);
+    EXPECT_EQ(ResImagePixel(r.GetPreviewImages(), 2, 8, 8), clGreen);
 }
 
 // Every picture of the four lists is what its table says: the icon theme's picture of the row's
@@ -250,7 +250,7 @@ TEST(vrResImages, AStripGivenForTheRunKeepsItsOwnPictures) {
     TvrResources r;
     ASSERT_EQ(r.GetPreviewImages()->Count(), 3);
     EXPECT_EQ(r.GetPreviewImages()->IconName(2), "");
-    EXPECT_EQ(ImagePixel(r.GetPreviewImages(), 2, 8, 8), clGreen); // not the theme's printer
+    EXPECT_EQ(ResImagePixel(r.GetPreviewImages(), 2, 8, 8), clGreen); // not the theme's printer
 }
 
 // The zoom buttons of the preview and the palette's zoom tool show one magnifier, on every desktop:

@@ -20,9 +20,9 @@ String Entry(const String& name, const String& text) {
     return "<StrRes Name=\"" + name + "\" Text=\"" + text + "\"/>";
 }
 
-class TNamed : public TObject {
+class TNamedRes : public TObject {
 public:
-    explicit TNamed(String name) : FName(std::move(name)) {}
+    explicit TNamedRes(String name) : FName(std::move(name)) {}
     String ClassName() const override { return FName; }
 
 private:
@@ -296,7 +296,7 @@ TEST_F(vrResFolder, LanguageFilesAreListedAndReplaceTexts) {
 TEST_F(vrResFolder, HelpOpensTheHelpFileAtTheTopicOfTheWindowClass) {
     TvrResources r;
     const String folder = ProgramFolder();
-    TNamed memoEditor("TvrMemoEditorForm"), designer("tvrdesignerform"), other("TvrPreviewForm");
+    TNamedRes memoEditor("TvrMemoEditorForm"), designer("tvrdesignerform"), other("TvrPreviewForm");
     EXPECT_EQ(r.HelpPath(&memoEditor), folder + "DODade.chm::/Text_object.htm");
     EXPECT_EQ(r.HelpPath(&designer), folder + "DODade.chm::/Designer.htm");
     EXPECT_EQ(r.HelpPath(&other), folder + "DODade.chm");

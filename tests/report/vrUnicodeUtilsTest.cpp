@@ -14,7 +14,7 @@ std::vector<WideString> Entries(const TWideStrings& list) {
     return r;
 }
 
-String Bytes(const TStringStream& s) {
+String BytesOf(const TStringStream& s) {
     return s.DataString();
 }
 
@@ -156,13 +156,13 @@ TEST(TWideStrings, SaveToStreamWritesUtf16LeWithoutMark) {
     list.Add(u"B");
     TStringStream out;
     list.SaveToStream(out);
-    EXPECT_EQ(Bytes(out), String("A\0\r\0\n\0B\0\r\0\n\0", 12));
+    EXPECT_EQ(BytesOf(out), String("A\0\r\0\n\0B\0\r\0\n\0", 12));
 
     TWideStrings cjk;
     cjk.Add(u"\u4E2D");
     TStringStream out2;
     cjk.SaveToStream(out2);
-    EXPECT_EQ(Bytes(out2), String("\x2D\x4E\r\0\n\0", 6));
+    EXPECT_EQ(BytesOf(out2), String("\x2D\x4E\r\0\n\0", 6));
 }
 
 TEST(TWideStrings, FilesReadBackAsWritten) {

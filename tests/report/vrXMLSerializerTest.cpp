@@ -20,11 +20,11 @@
 
 namespace {
 
-String Save(TvrReport& r) {
+String SaveXml(TvrReport& r) {
     return SaveReportText(r);
 }
 
-void Load(TvrReport& r, const String& text) {
+void LoadXml(TvrReport& r, const String& text) {
     LoadReportText(r, text);
 }
 
@@ -43,7 +43,7 @@ struct Serializer : ::testing::Test {
 };
 
 TEST_F(Serializer, DefaultReportWritesExactlyItsListedAttributes) {
-    const String text = Save(report);
+    const String text = SaveXml(report);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n", 0), 0u);
     const size_t start = text.find("<TvrReport");
     ASSERT_NE(start, String::npos);
@@ -95,14 +95,14 @@ TEST_F(Serializer, EveryPropertyKindRoundTrips) {
     f.SetSize(12);
     f.SetStyle(TFontStyles{fsBold});
     v->SetFont(&f);
-    const String text = Save(report);
+    const String text = SaveXml(report);
     EXPECT_NE(text.find("Kinds=\"5\""), String::npos);
     EXPECT_NE(text.find("Kind=\"tkThree\""), String::npos);
     EXPECT_NE(text.find("Font.Style=\"1\""), String::npos);
     EXPECT_NE(text.find("Link=\"Target\""), String::npos);
 
     TvrReport copy(nullptr);
-    Load(copy, text);
+    LoadXml(copy, text);
     EXPECT_EQ(copy.ErrorList()->Count(), 0) << copy.ErrorList()->Text();
     auto* r = dynamic_cast<TTestView*>(copy.FindObject("Memo1"));
     ASSERT_NE(r, nullptr);
@@ -134,7 +134,7 @@ TEST_F(Serializer, TolerantFloatsUnknownAttributesAndUnknownClasses) {
         EXPECT_DOUBLE_EQ(static_cast<double>(r.PreviewOptions()->Zoom), 1.5) << zoom;
         EXPECT_EQ(s.ErrorList().Count(), 0) << zoom;
     }
-    Load(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport>"
+    LoadXml(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport>"
                  "<TTestReportPage Name=\"Page1\"><TvrNoSuchView Name=\"X\"><TTestView Name=\"Inner\"/></TvrNoSuchView>"
                  "<TTestView Name=\"Memo1\" Number=\"abc\" Caption=\"ok\"/></TTestReportPage></TvrReport>");
     ASSERT_EQ(report.ErrorList()->Count(), 2) << report.ErrorList()->Text();
@@ -154,12 +154,12 @@ TEST_F(Serializer, PasswordIsStoredShiftedByTenAsBytes) {
     };
     for (const TCase& c : {TCase{"abc", "WXY"}, TCase{String(1, '\x05'), String(1, '\xFB')}}) {
         report.ReportOptions()->Password = c.Clear;
-        const String text = Save(report);
+        const String text = SaveXml(report);
         EXPECT_NE(text.find("ReportOptions.Password=\"" + c.Stored + "\""), String::npos);
         EXPECT_EQ(report.ReportOptions()->Password, c.Clear); // back after writing
         TvrReport copy(nullptr);
         copy.EngineOptions()->HeadlessMode = true;
-        Load(copy, text);
+        LoadXml(copy, text);
         EXPECT_EQ(copy.ReportOptions()->Password, c.Clear);
     }
 }
@@ -173,7 +173,7 @@ TEST_F(Serializer, TextsOutsideTheLocalCodePageRoundTrip) {
     v->Memo = "😀";
     v->Lines()->Add("€");
     TvrReport copy(nullptr);
-    Load(copy, Save(report));
+    LoadXml(copy, SaveXml(report));
     auto* r = dynamic_cast<TTestView*>(copy.FindObject("Memo1"));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Caption, "€ 😀 中文");
@@ -188,7 +188,7 @@ TEST_F(Serializer, OldLayoutsInTheLocalCodePageStillRead) {
                        "<TTestView Name=\"Memo1\" Caption=\"" +
                        AnsiFromUtf8("物业管理") + "\" Lines.Text=\"" + AnsiFromUtf8("收费") +
                        "\" Text=\"中文\"/></TTestReportPage></TvrReport>";
-    Load(report, xml);
+    LoadXml(report, xml);
     auto* r = dynamic_cast<TTestView*>(report.FindObject("Memo1"));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Caption, "物业管理");
@@ -199,7 +199,7 @@ TEST_F(Serializer, OldLayoutsInTheLocalCodePageStillRead) {
 TEST_F(Serializer, DamagedPropDataIsReported) {
     Quiet();
     // "Blob" then a long string whose length runs past the end.
-    Load(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport>"
+    LoadXml(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport>"
                  "<TTestReportPage Name=\"Page1\"><TTestView Name=\"Memo1\" PropData=\"04426C6F620CFF000000414243\"/>"
                  "<TTestView Name=\"Memo2\" PropData=\"044E6F6E650603616263\"/></TTestReportPage></TvrReport>");
     EXPECT_EQ(report.ErrorList()->Count(), 2) << report.ErrorList()->Text();
@@ -279,7 +279,7 @@ TEST_F(Serializer, AttributesDoNotDependOnTheObjectsLayoutInMemory) {
 TEST_F(Serializer, MissingParentLayoutLeavesOnlyTheChildsOwnObjects) {
     Quiet();
     SetProgramFolder("/nonexistent-folder-of-the-program");
-    Load(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport ParentReport=\"nothere.di3\">"
+    LoadXml(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport ParentReport=\"nothere.di3\">"
                  "<TTestReportPage Name=\"Page1\"><inherited Name=\"FromParent\"/><TTestView Name=\"Own\"/>"
                  "</TTestReportPage></TvrReport>");
     SetProgramFolder("");
@@ -334,7 +334,7 @@ TEST_F(Inheritance, ClashModeOneKeepsTheParentsObjects) {
     EXPECT_EQ(child.ScriptText()->Text(),
               "child script\r\n{\r\n**********Script from parent report**********\r\nparent script\r\n}\r\n");
     // Saved, the inherited object is written as "inherited" with only what differs.
-    const String text = Save(child);
+    const String text = SaveXml(child);
     EXPECT_NE(text.find("<inherited Name=\"Memo1\"/>"), String::npos) << text;
 }
 
@@ -393,11 +393,11 @@ namespace {
 TEST_F(Serializer, TheReportPictureTravelsAsClassNameAndData) {
     TBitmap bitmap(3, 2);
     report.ReportOptions()->Picture()->SetGraphic(&bitmap);
-    const String text = Save(report);
+    const String text = SaveXml(report);
     const size_t at = text.find("ReportOptions.Picture.PropData=\"0444617461"); // "Data", then the block
     ASSERT_NE(at, String::npos) << text;
     TvrReport copy(nullptr);
-    Load(copy, text);
+    LoadXml(copy, text);
     EXPECT_EQ(copy.ErrorList()->Count(), 0) << copy.ErrorList()->Text();
     EXPECT_EQ(copy.ReportOptions()->Picture()->Width(), 3);
     EXPECT_EQ(copy.ReportOptions()->Picture()->Height(), 2);
@@ -422,10 +422,10 @@ TEST_F(Serializer, MemoTextSavesAsItReads) {
     };
     for (const Case& c : cases) {
         memo->SetText(c.Text);
-        const String first = Save(report);
+        const String first = SaveXml(report);
         EXPECT_NE(first.find(c.Attribute), String::npos) << first;
         TvrReport copy(nullptr);
-        Load(copy, first);
+        LoadXml(copy, first);
         auto* read = dynamic_cast<TvrMemoView*>(copy.FindObject("Memo1"));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(WideToUtf8(read->Memo()->Text()), WideToUtf8(memo->Memo()->Text()));
@@ -433,7 +433,7 @@ TEST_F(Serializer, MemoTextSavesAsItReads) {
             const size_t at = layout.find("<TvrMemoView");
             return at == String::npos ? String() : layout.substr(at, layout.find("/>", at) - at);
         };
-        EXPECT_EQ(memoElement(Save(copy)), memoElement(first));
+        EXPECT_EQ(memoElement(SaveXml(copy)), memoElement(first));
     }
 }
 
@@ -441,7 +441,7 @@ TEST_F(Serializer, PropDataWithABadDigitIsALoadError) {
     Quiet();
     // "Blob" with the string "abc", followed by a damaged tail: decoding up to the damage gives a
     // whole value, so only the bad digit tells that something was lost.
-    Load(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport>"
+    LoadXml(report, "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TvrReport>"
                  "<TTestReportPage Name=\"Page1\"><TTestView Name=\"Memo1\" PropData=\"04426C6F620603616263Z004\"/>"
                  "</TTestReportPage></TvrReport>");
     ASSERT_EQ(report.ErrorList()->Count(), 1) << report.ErrorList()->Text();

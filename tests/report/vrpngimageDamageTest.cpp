@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* Fixtures = R"PY(
+const char* PngFixtures = R"PY(
 random.seed(11)
 from PIL import Image, PngImagePlugin
 pix = [[(random.randrange(256), random.randrange(256), random.randrange(256), random.randrange(256))
@@ -24,7 +24,7 @@ info.add_text('Comment', 'some text ' * 20, zip=True)
 im.save(d + '/pal.png', bits=4, transparency=bytes([0, 255, 128]), pnginfo=info)
 )PY";
 
-void Exercise(const std::vector<Byte>& data) {
+void ExercisePng(const std::vector<Byte>& data) {
     try {
         TPNGObject png;
         png.LoadFromBytes(data);
@@ -54,20 +54,20 @@ void FixCrcs(std::vector<Byte>& file) {
 TEST(PngDamage, TruncatedAndBitFlippedCopiesNeverCrash) {
     codectest::TempFolder dir;
     std::string output;
-    ASSERT_EQ(codectest::RunPython(dir, pngtest::Script(Fixtures), &output), 0) << output;
+    ASSERT_EQ(codectest::RunPython(dir, pngtest::Script(PngFixtures), &output), 0) << output;
     codectest::Noise noise(5);
     for (const char* name : {"rgba.png", "grey16.png", "pal.png"}) {
         const std::vector<Byte> file = codectest::ReadFile(dir / name);
         ASSERT_FALSE(file.empty()) << name;
         for (std::size_t n = 0; n < file.size(); n += 1 + file.size() / 200)
-            Exercise({file.begin(), file.begin() + n});
+            ExercisePng({file.begin(), file.begin() + n});
         for (int round = 0; round < 300; ++round) {
             std::vector<Byte> copy = file;
             const std::size_t span = (round % 2) ? copy.size() : std::min<std::size_t>(copy.size(), 60);
             copy[8 + noise.Next() % (span - 8)] ^= static_cast<Byte>(1u << (noise.Next() % 8));
-            Exercise(copy);
+            ExercisePng(copy);
             FixCrcs(copy);
-            Exercise(copy);
+            ExercisePng(copy);
         }
     }
 }

@@ -14,7 +14,7 @@ namespace {
 
 // Every colour type and depth, plain and interlaced, from the python encoder (all five filters, the
 // data split over two IDAT chunks), and Pillow's own files with tRNS, gAMA and text chunks.
-const char* Fixtures = R"PY(
+const char* InteropFixtures = R"PY(
 random.seed(5)
 from PIL import Image, PngImagePlugin
 table = {0: (1, 2, 4, 8, 16), 2: (8, 16), 3: (1, 2, 4, 8), 4: (8, 16), 6: (8, 16)}
@@ -132,7 +132,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(codectest::Python().empty()) << "python3 with Pillow is required";
         std::string output;
-        ASSERT_EQ(codectest::RunPython(Dir, pngtest::Script(Fixtures), &output), 0) << output;
+        ASSERT_EQ(codectest::RunPython(Dir, pngtest::Script(InteropFixtures), &output), 0) << output;
         Files = Expected(Dir);
         ASSERT_EQ(Files.size(), 68u);
     }

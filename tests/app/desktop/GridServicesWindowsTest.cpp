@@ -23,7 +23,7 @@
 
 namespace {
 
-bool Managed(TCustomForm* form) {
+bool ManagedWindow(TCustomForm* form) {
     return AwaitWindow(form);
 }
 
@@ -61,7 +61,7 @@ protected:
         User.Form(Login("admin", {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(Managed(FrmMain));
+        ASSERT_TRUE(ManagedWindow(FrmMain));
         for (int i = 1; i <= 3; ++i)
             dmData->ADOcnn()->Execute(
                 "insert into T_XQinfo (F_code, F_name, F_address, F_LDamount) values ('00" + IntToStr(i) +
@@ -78,7 +78,7 @@ TEST_F(GridServicesWindows, DecimalPlacesFromTheMenu) {
         auto* window = dynamic_cast<TfrmSysInfoGl*>(form);
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Managed(window));
+        EXPECT_TRUE(ManagedWindow(window));
         EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
                   "_NET_WM_NAME(UTF8_STRING) = \"软件当前设置\"\n");
         SaveScreenAsPng(ScreenshotFolder() + "sysinfo.png");
@@ -97,12 +97,12 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
     StartAsNewUser();
     TTestList list(FrmMain);
     list.Show();
-    ASSERT_TRUE(Managed(&list));
+    ASSERT_TRUE(ManagedWindow(&list));
     User.Form([](TCustomForm* form) {
         auto* chooser = dynamic_cast<TFrmDispFieldXZ*>(form);
         EXPECT_NE(chooser, nullptr);
         if (!chooser) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Managed(chooser));
+        EXPECT_TRUE(ManagedWindow(chooser));
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "chooser.png");
         chooser->CheckListBox1->SetChecked(2, false); // 位置

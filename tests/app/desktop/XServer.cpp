@@ -134,7 +134,9 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
     while (std::chrono::steady_clock::now() < end) {
         Application()->ProcessMessages();
         if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A short nap: a walk waits thousands of times, mostly for what comes within a
+        // millisecond or two (the program's answer to a key), so a longer one adds up to minutes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
 }

@@ -25,9 +25,9 @@ extern char** environ;
 
 namespace {
 
-const char* const kFolderVar = "ORV_REPAIR_CHURN_FOLDER";
-const char* const kSeedVar = "ORV_REPAIR_CHURN_SEED";
-const char* const kKillAfterVar = "ORV_REPAIR_CHURN_KILL_AFTER";
+const char* const kRepairFolderVar = "ORV_REPAIR_CHURN_FOLDER";
+const char* const kRepairSeedVar = "ORV_REPAIR_CHURN_SEED";
+const char* const kRepairKillAfterVar = "ORV_REPAIR_CHURN_KILL_AFTER";
 
 // The parts the worker takes: picked by row (one code in both estates included) or typed by a
 // code that names one part.
@@ -43,8 +43,8 @@ protected:
         return stocks;
     }
     pid_t Spawn(unsigned seed, int killAfter) {
-        std::vector<String> vars = {String(kFolderVar) + "=" + Dir.Path(), String(kSeedVar) + "=" + std::to_string(seed),
-                                    String(kKillAfterVar) + "=" + std::to_string(killAfter)};
+        std::vector<String> vars = {String(kRepairFolderVar) + "=" + Dir.Path(), String(kRepairSeedVar) + "=" + std::to_string(seed),
+                                    String(kRepairKillAfterVar) + "=" + std::to_string(killAfter)};
         std::vector<char*> env;
         for (char** e = environ; *e; ++e)
             env.push_back(*e);
@@ -97,10 +97,10 @@ TEST_F(RepairKill, StockAndLinesStayConsistentAfterEveryKill) {
 // The second program of the test above; runs only when that test starts it. Adds repairs (one to
 // three lines, picked or typed, quantities 1 to 3) and deletes them at random, for a while.
 TEST(RepairChurnWorker, SavesAndDeletesRepairsAtRandom) {
-    const char* folder = std::getenv(kFolderVar);
+    const char* folder = std::getenv(kRepairFolderVar);
     if (!folder) GTEST_SKIP() << "started by RepairKill.StockAndLinesStayConsistentAfterEveryKill";
-    std::mt19937 random(static_cast<unsigned>(std::strtoul(std::getenv(kSeedVar), nullptr, 10)));
-    const int killAfter = std::atoi(std::getenv(kKillAfterVar));
+    std::mt19937 random(static_cast<unsigned>(std::strtoul(std::getenv(kRepairSeedVar), nullptr, 10)));
+    const int killAfter = std::atoi(std::getenv(kRepairKillAfterVar));
     int statements = 0;
     if (killAfter > 0)
         TSqliteDatabase::SetStatementObserver([&statements, killAfter](const String&) {

@@ -33,7 +33,7 @@ int Covered(const std::unique_ptr<TBitmap>& bmp) {
     return n;
 }
 
-bool SamePixels(const std::unique_ptr<TBitmap>& a, const std::unique_ptr<TBitmap>& b) {
+bool SameIconPixels(const std::unique_ptr<TBitmap>& a, const std::unique_ptr<TBitmap>& b) {
     for (int y = 0; y < a->Height(); ++y)
         for (int x = 0; x < a->Width(); ++x)
             if (a->Pixel(x, y) != b->Pixel(x, y)) return false;
@@ -102,7 +102,7 @@ TEST(IconTheme, DisabledThemePicturesAreTheThemesRenderingNotAGreySquare) {
     EXPECT_EQ(outside, 0);
     EXPECT_GT(Covered(disabled), Covered(normal) / 2);
     EXPECT_EQ(colourful, 0);
-    EXPECT_FALSE(SamePixels(normal, disabled));
+    EXPECT_FALSE(SameIconPixels(normal, disabled));
 }
 
 TEST(IconTheme, PicturesDrawTheSameAfterTheToolkitLetsGoOfItsRenders) {
@@ -117,12 +117,12 @@ TEST(IconTheme, PicturesDrawTheSameAfterTheToolkitLetsGoOfItsRenders) {
             const auto disabled = Drawn(first, 0, false);
             ASSERT_GT(Covered(normal), size);
             Application()->ProcessMessages();
-            EXPECT_TRUE(SamePixels(Drawn(first, 0, true), normal));
-            EXPECT_TRUE(SamePixels(Drawn(first, 0, false), disabled));
+            EXPECT_TRUE(SameIconPixels(Drawn(first, 0, true), normal));
+            EXPECT_TRUE(SameIconPixels(Drawn(first, 0, false), disabled));
             TImageList again(size, size);
             again.AddIconName(name);
-            EXPECT_TRUE(SamePixels(Drawn(again, 0, true), normal));
-            EXPECT_TRUE(SamePixels(Drawn(again, 0, false), disabled));
+            EXPECT_TRUE(SameIconPixels(Drawn(again, 0, true), normal));
+            EXPECT_TRUE(SameIconPixels(Drawn(again, 0, false), disabled));
         }
 }
 
@@ -167,7 +167,7 @@ TEST(IconTheme, RenamingOrClearingTheNameFollows) {
     const auto next = Drawn(list, 0, true);
     list.SetIconName(0, "go-previous");
     EXPECT_TRUE(list.FromIconTheme(0));
-    EXPECT_FALSE(SamePixels(next, Drawn(list, 0, true)));
+    EXPECT_FALSE(SameIconPixels(next, Drawn(list, 0, true)));
     list.SetIconName(0, "go-previous"); // unchanged: no change announced
     EXPECT_EQ(changes, 2);
     // Cleared after a theme picture showed: the picture goes, nothing of its own is left.

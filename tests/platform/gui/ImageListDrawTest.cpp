@@ -33,7 +33,7 @@ int CountColour(const TBitmap& bmp, TColor colour) {
     return n;
 }
 
-int CountIn(TControl* control, TColor colour) {
+int CountColourIn(TControl* control, TColor colour) {
     TBitmap bmp;
     GrabControl(control, bmp);
     return CountColour(bmp, colour);
@@ -156,26 +156,26 @@ TEST(ImageListDraw, ToolButtonsShowImagesAndDisabledImages) {
     b->SetParent(bar);
     b->SetImageIndex(0);
     form.Show();
-    EXPECT_EQ(CountIn(b, Red), 256);
+    EXPECT_EQ(CountColourIn(b, Red), 256);
 
     // Greyed while disabled...
     b->SetEnabled(false);
-    EXPECT_EQ(CountIn(b, Red), 0);
-    EXPECT_GE(CountIn(b, static_cast<TColor>(ColorToRGB(clBtnShadow))), 200);
+    EXPECT_EQ(CountColourIn(b, Red), 0);
+    EXPECT_GE(CountColourIn(b, static_cast<TColor>(ColorToRGB(clBtnShadow))), 200);
     // ...or the entry of DisabledImages.
     bar->SetDisabledImages(&disabled);
-    EXPECT_EQ(CountIn(b, Blue), 256);
+    EXPECT_EQ(CountColourIn(b, Blue), 256);
     b->SetEnabled(true);
-    EXPECT_EQ(CountIn(b, Blue), 0);
-    EXPECT_EQ(CountIn(b, Red), 256);
+    EXPECT_EQ(CountColourIn(b, Blue), 0);
+    EXPECT_EQ(CountColourIn(b, Red), 256);
 
     // A change of the list shows at once.
     TBitmap green(16, 16);
     green.Canvas()->Brush()->SetColor(Green);
     green.Canvas()->FillRect(TRect(0, 0, 16, 16));
     images.Replace(0, &green, nullptr);
-    EXPECT_EQ(CountIn(b, Red), 0);
-    EXPECT_EQ(CountIn(b, Green), 256);
+    EXPECT_EQ(CountColourIn(b, Red), 0);
+    EXPECT_EQ(CountColourIn(b, Green), 256);
 }
 
 TEST(ImageListDraw, TreeNodesShowTheirSelectedImageWhileSelected) {
@@ -194,21 +194,21 @@ TEST(ImageListDraw, TreeNodesShowTheirSelectedImageWhileSelected) {
     form.Show();
 
     tree->SetSelected(a);
-    EXPECT_EQ(CountIn(tree, Red), 0);
-    EXPECT_EQ(CountIn(tree, Blue), 256);
-    EXPECT_EQ(CountIn(tree, Green), 256);
+    EXPECT_EQ(CountColourIn(tree, Red), 0);
+    EXPECT_EQ(CountColourIn(tree, Blue), 256);
+    EXPECT_EQ(CountColourIn(tree, Green), 256);
 
     // A selected node without a selected image shows none, as the platform does.
     tree->SetSelected(b);
-    EXPECT_EQ(CountIn(tree, Red), 256);
-    EXPECT_EQ(CountIn(tree, Blue), 0);
-    EXPECT_EQ(CountIn(tree, Green), 0);
+    EXPECT_EQ(CountColourIn(tree, Red), 256);
+    EXPECT_EQ(CountColourIn(tree, Blue), 0);
+    EXPECT_EQ(CountColourIn(tree, Green), 0);
 
     // New nodes take their image from the list already attached.
     TTreeNode* c = tree->Items()->AddChild(a, "c");
     c->SetImageIndex(2);
     a->Expand(false);
-    EXPECT_EQ(CountIn(tree, Blue), 256);
+    EXPECT_EQ(CountColourIn(tree, Blue), 256);
 }
 
 TEST(ImageListDraw, ListItemsAndTabsShowTheirImages) {
@@ -235,13 +235,13 @@ TEST(ImageListDraw, ListItemsAndTabsShowTheirImages) {
     pages->SetImages(&images);
     form.Show();
 
-    EXPECT_EQ(CountIn(list, Red), 256);
+    EXPECT_EQ(CountColourIn(list, Red), 256);
     item->SetImageIndex(1);
-    EXPECT_EQ(CountIn(list, Red), 0);
-    EXPECT_EQ(CountIn(list, Green), 256);
-    EXPECT_EQ(CountIn(pages, Green), 256);
+    EXPECT_EQ(CountColourIn(list, Red), 0);
+    EXPECT_EQ(CountColourIn(list, Green), 256);
+    EXPECT_EQ(CountColourIn(pages, Green), 256);
     sheet->SetImageIndex(0);
-    EXPECT_EQ(CountIn(pages, Red), 256);
+    EXPECT_EQ(CountColourIn(pages, Red), 256);
 }
 
 TEST(ImageListDraw, TheIconViewShowsTheLargeImagesAtTheirSize) {
@@ -265,12 +265,12 @@ TEST(ImageListDraw, TheIconViewShowsTheLargeImagesAtTheirSize) {
 
     ASSERT_EQ(list->ViewStyle(), vsIcon);
     EXPECT_EQ(list->ShownImages(), &large);
-    EXPECT_EQ(CountIn(list, Blue), 32 * 32);
-    EXPECT_EQ(CountIn(list, Red), 0);
+    EXPECT_EQ(CountColourIn(list, Blue), 32 * 32);
+    EXPECT_EQ(CountColourIn(list, Red), 0);
     // The other views show the small images.
     list->SetViewStyle(vsList);
-    EXPECT_EQ(CountIn(list, Blue), 0);
-    EXPECT_EQ(CountIn(list, Red), 256);
+    EXPECT_EQ(CountColourIn(list, Blue), 0);
+    EXPECT_EQ(CountColourIn(list, Red), 256);
 }
 
 TEST(ImageListDraw, FreeingTheListClearsEveryReferenceToIt) {
@@ -291,15 +291,15 @@ TEST(ImageListDraw, FreeingTheListClearsEveryReferenceToIt) {
     tree->SetImages(images);
     menu.SetImages(images);
     form.Show();
-    ASSERT_EQ(CountIn(b, Red), 256);
+    ASSERT_EQ(CountColourIn(b, Red), 256);
 
     delete images;
     EXPECT_EQ(bar->Images(), nullptr);
     EXPECT_EQ(bar->DisabledImages(), nullptr);
     EXPECT_EQ(tree->Images(), nullptr);
     EXPECT_EQ(menu.Images(), nullptr);
-    EXPECT_EQ(CountIn(b, Red), 0);
-    EXPECT_EQ(CountIn(tree, Red), 0);
+    EXPECT_EQ(CountColourIn(b, Red), 0);
+    EXPECT_EQ(CountColourIn(tree, Red), 0);
 }
 
 TEST(ImageListDraw, ChangeLinksHearOneListAtATime) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-Currency C(Int64 raw) {
+Currency FromRaw(Int64 raw) {
     return Currency::FromRaw(raw);
 }
 
@@ -50,51 +50,51 @@ TEST(Currency, FromDoubleRaisesOutsideTheRange) {
 }
 
 TEST(Currency, Arithmetic) {
-    EXPECT_EQ(C(125000) + C(5), C(125005));
-    EXPECT_EQ(C(125000) - C(125001), C(-1));
-    EXPECT_EQ(-C(3), C(-3));
-    EXPECT_EQ(C(15000) * C(3), C(4)) << "1.5 x 0.0003 = 0.00045, a tie to the even 0.0004";
-    EXPECT_EQ(C(15000) * C(5), C(8)) << "0.00075 goes to 0.0008";
-    EXPECT_EQ(C(-15000) * C(3), C(-4));
-    EXPECT_EQ(C(25000) * C(40000), C(100000)) << "2.5 x 4 = 10";
-    EXPECT_EQ(C(125000) * 3, C(375000));
-    EXPECT_EQ(3 * C(125000), C(375000));
-    EXPECT_EQ(C(10000) / C(30000), C(3333));
-    EXPECT_EQ(C(20000) / C(30000), C(6667));
-    EXPECT_EQ(C(-20000) / C(30000), C(-6667));
-    EXPECT_EQ(C(100000) / 4, C(25000));
-    EXPECT_EQ(C(10) / 4, C(2)) << "0.00025 is a tie and goes to the even 0.0002";
-    EXPECT_EQ(C(14) / 4, C(4)) << "0.00035 goes to 0.0004";
-    Currency x = C(10000);
-    x += C(5000);
+    EXPECT_EQ(FromRaw(125000) + FromRaw(5), FromRaw(125005));
+    EXPECT_EQ(FromRaw(125000) - FromRaw(125001), FromRaw(-1));
+    EXPECT_EQ(-FromRaw(3), FromRaw(-3));
+    EXPECT_EQ(FromRaw(15000) * FromRaw(3), FromRaw(4)) << "1.5 x 0.0003 = 0.00045, a tie to the even 0.0004";
+    EXPECT_EQ(FromRaw(15000) * FromRaw(5), FromRaw(8)) << "0.00075 goes to 0.0008";
+    EXPECT_EQ(FromRaw(-15000) * FromRaw(3), FromRaw(-4));
+    EXPECT_EQ(FromRaw(25000) * FromRaw(40000), FromRaw(100000)) << "2.5 x 4 = 10";
+    EXPECT_EQ(FromRaw(125000) * 3, FromRaw(375000));
+    EXPECT_EQ(3 * FromRaw(125000), FromRaw(375000));
+    EXPECT_EQ(FromRaw(10000) / FromRaw(30000), FromRaw(3333));
+    EXPECT_EQ(FromRaw(20000) / FromRaw(30000), FromRaw(6667));
+    EXPECT_EQ(FromRaw(-20000) / FromRaw(30000), FromRaw(-6667));
+    EXPECT_EQ(FromRaw(100000) / 4, FromRaw(25000));
+    EXPECT_EQ(FromRaw(10) / 4, FromRaw(2)) << "0.00025 is a tie and goes to the even 0.0002";
+    EXPECT_EQ(FromRaw(14) / 4, FromRaw(4)) << "0.00035 goes to 0.0004";
+    Currency x = FromRaw(10000);
+    x += FromRaw(5000);
     x *= 2;
-    x -= C(1);
-    x /= C(10000);
-    EXPECT_EQ(x, C(29999));
-    EXPECT_TRUE(C(1) < C(2));
-    EXPECT_TRUE(C(-1) < C(0));
-    EXPECT_TRUE(C(5) >= C(5));
-    EXPECT_EQ(C(25000).Round(), 3);
-    EXPECT_EQ(C(-25000).Round(), -3);
-    EXPECT_EQ(C(24999).Round(), 2);
-    EXPECT_EQ(C(-29999).Trunc(), -2);
+    x -= FromRaw(1);
+    x /= FromRaw(10000);
+    EXPECT_EQ(x, FromRaw(29999));
+    EXPECT_TRUE(FromRaw(1) < FromRaw(2));
+    EXPECT_TRUE(FromRaw(-1) < FromRaw(0));
+    EXPECT_TRUE(FromRaw(5) >= FromRaw(5));
+    EXPECT_EQ(FromRaw(25000).Round(), 3);
+    EXPECT_EQ(FromRaw(-25000).Round(), -3);
+    EXPECT_EQ(FromRaw(24999).Round(), 2);
+    EXPECT_EQ(FromRaw(-29999).Trunc(), -2);
 }
 
 TEST(Currency, OverflowAndDivisionByZeroRaise) {
-    EXPECT_THROW(Currency::MaxValue() + C(1), EOverflow);
-    EXPECT_THROW(Currency::MinValue() - C(1), EOverflow);
+    EXPECT_THROW(Currency::MaxValue() + FromRaw(1), EOverflow);
+    EXPECT_THROW(Currency::MinValue() - FromRaw(1), EOverflow);
     EXPECT_THROW(-Currency::MinValue(), EOverflow);
     EXPECT_THROW(Currency::MaxValue() * 2, EOverflow);
     EXPECT_THROW(Currency::FromInt(1000000000) * Currency::FromInt(1000000), EOverflow);
-    EXPECT_THROW(C(1) / C(0), EZeroDivide);
-    EXPECT_THROW(C(1) / 0, EZeroDivide);
-    EXPECT_EQ(Currency::MaxValue() - C(1), C(INT64_MAX - 1));
+    EXPECT_THROW(FromRaw(1) / FromRaw(0), EZeroDivide);
+    EXPECT_THROW(FromRaw(1) / 0, EZeroDivide);
+    EXPECT_EQ(Currency::MaxValue() - FromRaw(1), FromRaw(INT64_MAX - 1));
 }
 
 TEST(Currency, TextRoundTrip) {
     EXPECT_EQ(CurrToStr(Currency::FromDouble(12.5)), "12.5");
     for (Int64 raw : {Int64(0), Int64(1), Int64(-1), Int64(125000), Int64(-987654321), INT64_MAX, INT64_MIN})
-        EXPECT_EQ(StrToCurr(CurrToStr(C(raw))), C(raw)) << raw;
+        EXPECT_EQ(StrToCurr(CurrToStr(FromRaw(raw))), FromRaw(raw)) << raw;
 }
 
 } // namespace
@@ -130,12 +130,12 @@ TEST(Currency, MulQuantityRoundsTheDecimalProductOnce) {
         {10000, 1e14, 2, 1000000000000000000LL},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MulQuantity(C(c.amount), c.quantity, c.places).Value, c.raw)
+        EXPECT_EQ(MulQuantity(FromRaw(c.amount), c.quantity, c.places).Value, c.raw)
             << c.amount << " x " << c.quantity << " at " << c.places;
-    EXPECT_EQ(MulQuantity(C(5), 0.5).Value, 3) << "the ten-thousandth by default";
-    EXPECT_THROW(MulQuantity(C(10000), 1e15), EOverflow);
-    EXPECT_THROW(MulQuantity(C(10000), 1e15, 2), EOverflow);
-    EXPECT_THROW(MulQuantity(C(10000), NAN), EOverflow);
+    EXPECT_EQ(MulQuantity(FromRaw(5), 0.5).Value, 3) << "the ten-thousandth by default";
+    EXPECT_THROW(MulQuantity(FromRaw(10000), 1e15), EOverflow);
+    EXPECT_THROW(MulQuantity(FromRaw(10000), 1e15, 2), EOverflow);
+    EXPECT_THROW(MulQuantity(FromRaw(10000), NAN), EOverflow);
 }
 
 // An amount to a number of decimals, a half away from zero.
@@ -151,7 +151,7 @@ TEST(Currency, RoundCurrencyTakesAHalfAwayFromZero) {
         {0, 2, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RoundCurrency(C(c.raw), c.places).Value, c.rounded) << c.raw << " at " << c.places;
+        EXPECT_EQ(RoundCurrency(FromRaw(c.raw), c.places).Value, c.rounded) << c.raw << " at " << c.places;
     EXPECT_EQ(RoundCurrency(Currency::MaxValue(), 4), Currency::MaxValue());
     EXPECT_EQ(RoundCurrency(Currency::MaxValue(), 2).Value, INT64_MAX - 7);
     EXPECT_THROW(RoundCurrency(Currency::MaxValue(), 0), EOverflow);
@@ -192,7 +192,7 @@ TEST(Currency, AQuantitysExponentIsReadFromItsOwnTextOnly) {
     // so 65.35 m² at 1.5 could owe 98,025,000,000,000.
     for (int i = 0; i < 20; ++i) {
         LeaveDigitsOnTheStack();
-        EXPECT_EQ(MulQuantity(C(15000), 65.35).Value, 980250);
+        EXPECT_EQ(MulQuantity(FromRaw(15000), 65.35).Value, 980250);
         LeaveDigitsOnTheStack();
         EXPECT_EQ(ShortestDecimalOf(1234.5).Exponent, -1);
     }

@@ -30,7 +30,7 @@ void WriteConnections(HKEY root, std::initializer_list<std::pair<const char*, co
         registry.WriteString(name, text);
 }
 
-std::vector<String> Entries(TCheckListBox* list) {
+std::vector<String> CheckedEntries(TCheckListBox* list) {
     std::vector<String> entries;
     for (int i = 0; i < list->Items()->Count(); ++i)
         entries.push_back((list->Checked(i) ? "+" : "-") + list->Items()->Strings(i));
@@ -127,7 +127,7 @@ TEST_F(ReportDataTest, DataSetModeListsEnabledDataSetsSortedCheckedByTheReportsL
     responder.Form([&](TCustomForm* f) {
         auto* form = static_cast<TvrReportDataForm*>(f);
         EXPECT_FALSE(form->ConnectionsMode());
-        EXPECT_EQ((std::vector<String>{"-Extra", "+vrDD", "-vrDM"}), Entries(form->DatasetsLB));
+        EXPECT_EQ((std::vector<String>{"-Extra", "+vrDD", "-vrDM"}), CheckedEntries(form->DatasetsLB));
         form->DatasetsLB->SetChecked(0, true);
         return int(mrOk);
     });
@@ -145,7 +145,7 @@ TEST_F(ReportDataTest, WithoutAnEnabledListTheActiveDataSetsAreListed) {
     TScriptedResponder responder;
     TInteractionScope scope(responder);
     responder.Form([](TCustomForm* f) {
-        EXPECT_EQ((std::vector<String>{"+vrDD", "+vrDM"}), Entries(static_cast<TvrReportDataForm*>(f)->DatasetsLB));
+        EXPECT_EQ((std::vector<String>{"+vrDD", "+vrDM"}), CheckedEntries(static_cast<TvrReportDataForm*>(f)->DatasetsLB));
         return int(mrCancel);
     });
     TvrReportDataForm form(Designer.get());
@@ -181,11 +181,11 @@ TEST_F(ReportDataTest, ConnectionsModeListsBothRootsChecksOneAndHandsTheStringOn
     responder.Form([](TCustomForm* f) {
         auto* form = static_cast<TvrReportDataForm*>(f);
         EXPECT_TRUE(form->ConnectionsMode());
-        EXPECT_EQ((std::vector<String>{"+Main", "-Archive", "+Main"}), Entries(form->DatasetsLB));
+        EXPECT_EQ((std::vector<String>{"+Main", "-Archive", "+Main"}), CheckedEntries(form->DatasetsLB));
         form->DatasetsLB->SetItemIndex(1);
         form->DatasetsLB->SetChecked(1, true);
         form->DatasetsLBClickCheck();
-        EXPECT_EQ((std::vector<String>{"-Main", "+Archive", "-Main"}), Entries(form->DatasetsLB));
+        EXPECT_EQ((std::vector<String>{"-Main", "+Archive", "-Main"}), CheckedEntries(form->DatasetsLB));
         return int(mrOk);
     });
     {

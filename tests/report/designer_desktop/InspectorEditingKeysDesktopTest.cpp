@@ -82,7 +82,7 @@ TvrMemoView* NewReportWithAText(TvrDesignerForm* form, TvrReport* report) {
 }
 
 // Where a point of the page (in the report's units) lies on the workspace.
-int Px(TvrDesignerWorkspace* ws, Extended units) {
+int PxOf(TvrDesignerWorkspace* ws, Extended units) {
     return static_cast<int>(std::nearbyint(units * ws->Scale));
 }
 
@@ -95,7 +95,7 @@ void WalkTheEditingKeys(TvrDesignerForm* form, TvrReport* report, const String& 
 
     // A click on the text selects it; the inspector shows it.
     TvrDesignerWorkspace* ws = form->Workspace;
-    RealClick(ws, Px(ws, memo->AbsLeft() + 6), Px(ws, memo->AbsTop() + 6));
+    RealClick(ws, PxOf(ws, memo->AbsLeft() + 6), PxOf(ws, memo->AbsTop() + 6));
     ASSERT_EQ(form->DesignerSelection, TvrObjectList{memo});
     TvrObjectInspector* insp = form->ObjectInspector;
     TEdit* box = insp->Edit1;
@@ -203,7 +203,7 @@ TEST_F(InspectorEditingKeys, EditingKeysOfATextTypedInPlaceStayInIt) {
         TInplaceMemo* box = ws->InplaceMemo;
         RealClick(form->TextToolB);
         EXPECT_TRUE(form->TextToolB->Down());
-        RealClick(ws, Px(ws, memo->AbsLeft() + 6), Px(ws, memo->AbsTop() + 6));
+        RealClick(ws, PxOf(ws, memo->AbsLeft() + 6), PxOf(ws, memo->AbsTop() + 6));
         EXPECT_TRUE(box->IsOpen());
         EXPECT_EQ(FindFocusedControl(), box);
         RealType("Total");
@@ -229,7 +229,7 @@ TEST_F(InspectorEditingKeys, EditingKeysOfATextTypedInPlaceStayInIt) {
         EXPECT_EQ(box->Text(), "");
         EXPECT_EQ(Report->AllObjects().size(), objects);
         RealType("Sum");
-        RealClick(ws, Px(ws, memo->AbsLeft() + 300), Px(ws, memo->AbsTop() + 300));
+        RealClick(ws, PxOf(ws, memo->AbsLeft() + 300), PxOf(ws, memo->AbsTop() + 300));
         EXPECT_FALSE(box->IsOpen());
         EXPECT_EQ(memo->Text(), Utf8ToWide("Sum\r\n"));
         EXPECT_EQ(Report->AllObjects().size(), objects);

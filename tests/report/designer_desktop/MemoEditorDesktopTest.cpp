@@ -28,7 +28,7 @@ namespace {
 
 class MemoEditorOnScreen : public EditDialogsTest {};
 
-void Shot(const String& name) {
+void MemoShot(const String& name) {
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
 }
@@ -68,7 +68,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
     editor->SetBounds(120, 80, 520, 400);
     User.Form([&](TCustomForm*) {
         EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
-        Shot("memo_editor_opened");
+        MemoShot("memo_editor_opened");
         editor->M->SetSelStart(3);
         editor->ExprB->Click();
         // The caret stands after "]": the format goes inside the brackets.
@@ -80,11 +80,11 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
             d->FormatLB->SetItemIndex(1);
             d->FormatLB->Click();
             d->SplE->SetText(".");
-            Shot("memo_editor_format_dialog");
+            MemoShot("memo_editor_format_dialog");
             return mrOk;
         });
         editor->FormatB->Click();
-        Shot("memo_editor_text");
+        MemoShot("memo_editor_text");
         // The highlight: bold red for areas over 100.
         editor->PageControl1->SetActivePage(editor->HighlightTS);
         TvrHighlightEditorForm* h = editor->HighlightEditor();
@@ -92,7 +92,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
         h->BoldCB->SetChecked(true);
         User.PickColor(clRed);
         h->FontColorB->Click();
-        Shot("memo_editor_highlight");
+        MemoShot("memo_editor_highlight");
         return mrOk;
     });
     ASSERT_EQ(editor->ShowModal(), mrOk);
@@ -115,7 +115,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
             EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
             d->BandCB->ChooseListEntry(d->BandCB->Items()->IndexOf("MasterData1"));
             d->FieldCB->ChooseListEntry(d->FieldCB->Items()->IndexOf("F_buildArea"));
-            Shot("memo_editor_aggregate_dialog");
+            MemoShot("memo_editor_aggregate_dialog");
             return mrOk;
         });
         editor->AggrB->Click();
@@ -128,7 +128,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
             return mrOk;
         });
         editor->FormatB->Click();
-        Shot("memo_editor_sum");
+        MemoShot("memo_editor_sum");
         return mrOk;
     });
     ASSERT_EQ(editor->ShowModal(), mrOk);
@@ -162,7 +162,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
         if (auto* preview = dynamic_cast<TvrPreviewForm*>(f))
             Await("the preview to build the report",
                   [preview] { return !preview->Preview()->Running() && preview->Preview()->PageCount() > 0; });
-        Shot("memo_editor_preview");
+        MemoShot("memo_editor_preview");
         return mrCancel;
     });
     Report->ShowPreparedReport();

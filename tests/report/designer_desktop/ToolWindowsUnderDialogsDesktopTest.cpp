@@ -76,7 +76,7 @@ int StackPlace(const String& windowId) {
 }
 
 // The window manager has framed the window (it offers to move it).
-bool Managed(const String& windowId) {
+bool ManagedByWm(const String& windowId) {
     return XProp(windowId, "_NET_WM_ALLOWED_ACTIONS").find("ACTION_MOVE") != String::npos;
 }
 
@@ -89,7 +89,7 @@ struct TToolWindow {
 // designer: it stays in sight.
 void ExpectAllUnder(const std::vector<TToolWindow>& tools, TCustomForm* designer, const String& dialogId,
                     const String& dialogName) {
-    ASSERT_TRUE(WaitFor([&] { return Managed(dialogId) && StackPlace(dialogId) >= 0; })) << dialogName;
+    ASSERT_TRUE(WaitFor([&] { return ManagedByWm(dialogId) && StackPlace(dialogId) >= 0; })) << dialogName;
     // The window manager restacks once it hears that the tool windows are no longer kept above.
     WaitFor(
         [&] {
@@ -141,7 +141,7 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
                                          {"tool bar", form->StandardTB->FloatHost()}};
     for (const TToolWindow& t : tools) {
         ASSERT_TRUE(t.Window->Floating() || t.Window == form->StandardTB->FloatHost()) << t.Name;
-        ASSERT_TRUE(WaitFor([&] { return Managed(WindowSystemId(t.Window)); })) << t.Name;
+        ASSERT_TRUE(WaitFor([&] { return ManagedByWm(WindowSystemId(t.Window)); })) << t.Name;
     }
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "tool-windows-floating.png"));

@@ -48,7 +48,7 @@ String RunTxt(TvrTXTExport& filter, const std::vector<std::vector<TBox>>& pages,
     return TempDir::ReadAll(filter.FileName);
 }
 
-String Hex(const String& bytes) {
+String HexOf(const String& bytes) {
     static const char digits[] = "0123456789ABCDEF";
     String out;
     for (const unsigned char b : bytes) {
@@ -108,7 +108,7 @@ TEST(vrTXTExport, FramesJoinWhereTheyMeet) {
         txt->Borders = true;
         txt->Pseudogrpahic = true;
         txt->PageBreaks = false;
-        EXPECT_EQ(Hex(RunTxt(*txt, {c.Boxes})), Hex(c.Expected + "\x0C"));
+        EXPECT_EQ(HexOf(RunTxt(*txt, {c.Boxes})), HexOf(c.Expected + "\x0C"));
     }
 }
 
@@ -137,8 +137,8 @@ TEST(vrTXTExport, WrapTextToWidth) {
         {"abc", 5, 0, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Hex(c.Text));
-        EXPECT_EQ(Hex(WrapTextToWidth(c.Text, c.Width, c.Most)), Hex(c.Expected));
+        SCOPED_TRACE(HexOf(c.Text));
+        EXPECT_EQ(HexOf(WrapTextToWidth(c.Text, c.Width, c.Most)), HexOf(c.Expected));
     }
 }
 
@@ -149,8 +149,8 @@ TEST(vrTXTExport, AFourByteCharacterIsNeverCutAtTheColumnWidth) {
     txt->PageBreaks = false;
     // 100 columns: the text wraps at 99.
     const WideString text = WideString(97, u'a') + u"\u00EFbcd";
-    EXPECT_EQ(Hex(RunTxt(*txt, {{{0, 0, 700, 24, text, false}}})),
-              Hex(String(97, 'a') + "\r\n\x81\x30\x8A\x37" "bcd\r\n\x0C"));
+    EXPECT_EQ(HexOf(RunTxt(*txt, {{{0, 0, 700, 24, text, false}}})),
+              HexOf(String(97, 'a') + "\r\n\x81\x30\x8A\x37" "bcd\r\n\x0C"));
 }
 
 TEST(vrTXTExport, PagesLinesAndAlignment) {
@@ -208,10 +208,10 @@ TEST(vrTXTExport, ObjectsRepeatedAcrossPagesAndRuns) {
         reused->OEMCodepage = oem;
         auto fresh = NewTxt();
         fresh->OEMCodepage = oem;
-        EXPECT_EQ(Hex(RunTxt(*reused, pages)), Hex(RunTxt(*fresh, pages)));
+        EXPECT_EQ(HexOf(RunTxt(*reused, pages)), HexOf(RunTxt(*fresh, pages)));
     }
     auto txt = NewTxt();
-    EXPECT_EQ(Hex(RunTxt(*txt, pages)), Hex("\xB7\xD1 A       x\r\n\x0C\xB7\xD1 A       y\r\n\x0C"
+    EXPECT_EQ(HexOf(RunTxt(*txt, pages)), HexOf("\xB7\xD1 A       x\r\n\x0C\xB7\xD1 A       y\r\n\x0C"
                                             "y z\r\n\x0C\xB7\xD1 A\r\n\x0C"));
 }
 
@@ -266,8 +266,8 @@ TEST(vrTXTExport, ALineEndsAtItsLastCharacterWhereverItFalls) {
             SCOPED_TRACE(static_cast<double>(left));
             auto txt = NewTxt();
             const String row = String(static_cast<size_t>(left / 7), ' ') + bytes;
-            EXPECT_EQ(Hex(RunTxt(*txt, {{{0, 0, 70, 16, u"A", false}, {left, 16, 70, 16, text, false}}})),
-                      Hex("A\r\n" + row + "\r\n\x0C"));
+            EXPECT_EQ(HexOf(RunTxt(*txt, {{{0, 0, 70, 16, u"A", false}, {left, 16, 70, 16, text, false}}})),
+                      HexOf("A\r\n" + row + "\r\n\x0C"));
         }
 }
 
@@ -290,7 +290,7 @@ TEST(vrTXTPrinterTypes, InitStrings) {
     txt->SelectedType = 1;
     txt->PrinterTypes[1].Commands[5].Enabled = true; // Bold
     txt->BuildInitString();
-    EXPECT_EQ(Hex(txt->InitString), "12 1B 47 1B 35 1B 57 00 1B 50");
+    EXPECT_EQ(HexOf(txt->InitString), "12 1B 47 1B 35 1B 57 00 1B 50");
     txt->SelectedType = 0;
     txt->BuildInitString();
     EXPECT_EQ(txt->InitString, "");
@@ -308,7 +308,7 @@ TEST(vrTXTPrinterTypes, InitFilesSaveAndLoad) {
     LoadPrinterInitFile(*other, file);
     EXPECT_EQ(other->SelectedType, 2);
     EXPECT_TRUE(other->PrinterTypes[2].Commands[2].Enabled);
-    EXPECT_EQ(Hex(other->InitString), Hex("\x1B&l0O\x1B(s1S\x1B(s0B\x1B(s2Q\x1B(s10H"));
+    EXPECT_EQ(HexOf(other->InitString), HexOf("\x1B&l0O\x1B(s1S\x1B(s0B\x1B(s2Q\x1B(s10H"));
     // A first line that is no number, or names no type, changes nothing.
     for (const char* first : {"x", "9", "-1"}) {
         SCOPED_TRACE(first);

@@ -31,7 +31,7 @@ void Build(TExportReport& made) {
     made.Prepare();
 }
 
-template <class TFilter> String Exported(TExportReport& made, TempDir& dir, const String& name) {
+template <class TFilter> String ExportedAs(TExportReport& made, TempDir& dir, const String& name) {
     auto filter = TvrCustomExportFilter::CreateNoRegister<TFilter>();
     const String file = dir.File(name);
     EXPECT_TRUE(ExportWithoutDialog(made.Report, *filter, file)) << name;
@@ -46,9 +46,9 @@ TEST(vrExportCodePage, TextsOutsideGbkAreWrittenWholeByEveryFilter) {
     if (HasFatalFailure()) return;
     TempDir dir;
     const std::pair<String, String> texts[] = {
-        {"CSV", Exported<TvrCSVExport>(made, dir, "data.csv")},
-        {"text grid", Exported<TvrTXTExport>(made, dir, "grid.txt")},
-        {"plain text", Exported<TvrSimpleTextExport>(made, dir, "plain.txt")},
+        {"CSV", ExportedAs<TvrCSVExport>(made, dir, "data.csv")},
+        {"text grid", ExportedAs<TvrTXTExport>(made, dir, "grid.txt")},
+        {"plain text", ExportedAs<TvrSimpleTextExport>(made, dir, "plain.txt")},
     };
     for (const auto& [format, bytes] : texts) {
         SCOPED_TRACE(format);
@@ -59,7 +59,7 @@ TEST(vrExportCodePage, TextsOutsideGbkAreWrittenWholeByEveryFilter) {
     }
 
     // The table read by dbfread, its fields as GB18030.
-    Exported<TvrDBFExport>(made, dir, "table.dbf");
+    ExportedAs<TvrDBFExport>(made, dir, "table.dbf");
     const String script = dir.File("read.py");
     std::ofstream(script) << "import sys\n"
                              "from dbfread import DBF\n"
