@@ -110,9 +110,10 @@ endfunction()
 # options. Test code is not optimised (-O0 instead of -O2, in every type but Debug): it runs
 # once per test run, and -O1 costs its GoogleTest-heavy code about a quarter more compile time,
 # -O2 more again; the libraries under test keep the build type's optimisation, so the tests run
-# the program's code.
+# the program's code. Nor does it carry line tables (-g0): a failing check names its file and
+# line itself.
 function(orv_test_options target)
-  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0 -g0>)
   if(ORV_UNITY)
     # In a batch the test files are included files, so GCC takes their fixtures in anonymous
     # namespaces for types of a header and warns of each test derived from one.

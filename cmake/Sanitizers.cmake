@@ -42,7 +42,8 @@ function(orv_sanitized_test target)
     orv_test_options(${part})
     orv_unity(${part})
   endforeach()
-  target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1)
+  # Line tables, so that a sanitizer's report names the library's lines.
+  target_compile_options(${sanitized} PRIVATE ${ORV_SANITIZE_OPTIONS} -O1 -g1)
   # The test files run in a sanitized process all the same (tests/PeakMemory.h).
   target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)
   target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})

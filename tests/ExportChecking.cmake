@@ -36,12 +36,18 @@ foreach(part test_export_checking_sanitized test_export_checking)
   orv_test_options(${part})
   orv_unity(${part})
 endforeach()
-target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -O1)
+target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitize} -O1 -g1)
 # The test files run in a sanitized process all the same (tests/PeakMemory.h).
 target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
 target_link_libraries(test_export_checking PRIVATE GTest::gtest_main orv_test_export_cases orv_test_export_fixture
                       orv_test_report_cases orv_test_report_engine orv_test_print_tools orv_test_cups)
-add_test(NAME test_export_checking COMMAND test_export_checking)
+# The read-back tests hand the written files to outside readers (LibreOffice, unrtf, an HTML and
+# a picture reader) and check what those read; the files here are the same bytes as in
+# test_report_export (every shortcut's result is checked against its plain road's), which runs
+# them, so the checking build leaves them out instead of starting the same readers again on the
+# same files (some 50 of its 130 CPU seconds). Their exports still run here in the other tests.
+add_test(NAME test_export_checking COMMAND test_export_checking
+         --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrExportReadBack.*)
 set_tests_properties(test_export_checking PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
