@@ -546,15 +546,21 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
 // clipboard by itself.
 TEST_F(DesignerByHandOnScreen, ThePasteCommandFollowsObjectsCopiedInAnotherDesigner) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
     Clipboard()->SetAsText("no report objects"); // whatever earlier tests copied is gone
     TvrReport other(nullptr);
     auto source = std::make_unique<TvrDesignerForm>(nullptr, &other, false);
     auto target = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
+    // One window after the other, each once the one before stands and its tool windows came up:
+    // shown together, the first one's late tool windows could take the keyboard from the second.
     target->Show();
+    ASSERT_TRUE(AwaitWindow(target.get()));
+    ASSERT_TRUE(AwaitWindowsPlaced());
     source->Show();
-    ASSERT_TRUE(WaitFor([&] { return source->Active(); }));
+    ASSERT_TRUE(AwaitWindow(source.get()));
+    ASSERT_TRUE(AwaitWindowsPlaced());
     source->NewReportCmd->Execute();
     target->NewReportCmd->Execute();
     Application()->ProcessMessages();
@@ -563,7 +569,9 @@ TEST_F(DesignerByHandOnScreen, ThePasteCommandFollowsObjectsCopiedInAnotherDesig
     ASSERT_NE(memo, nullptr);
     ClickPage(source->Workspace, memo->AbsLeft() + 5, memo->AbsTop() + 5);
     ASSERT_EQ(source->DesignerSelection, TvrObjectList{memo});
-    Press('C', TShiftState{ssCtrl});
+    // Copied where the objects were picked: the keys go once that window holds the keyboard.
+    ASSERT_TRUE(AwaitWindow(source.get()));
+    RealKey('C', TShiftState{ssCtrl});
     EXPECT_TRUE(WaitFor([&] { return target->PasteCmd->Enabled(); }));
     source->SetModified(false);
     target->SetModified(false);
