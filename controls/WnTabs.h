@@ -30,10 +30,14 @@ enum TOrientation { orHorizontal, orVertical };
 ORV_ENUM(TOrientation, orHorizontal, orVertical)
 enum TWnImagePosition { ipLeft, ipTop, ipRight, ipBottom, ipBack, ipStretch };
 ORV_ENUM(TWnImagePosition, ipLeft, ipTop, ipRight, ipBottom, ipBack, ipStretch)
-enum TWnHorizontalAlignment { haLeft, haCenter, haRight };
-ORV_ENUM(TWnHorizontalAlignment, haLeft, haCenter, haRight)
-enum TWnVerticalAlignment { vaTop, vaCenter, vaBottom };
-ORV_ENUM(TWnVerticalAlignment, vaTop, vaCenter, vaBottom)
+// Scoped: the report's text objects name their own alignments haLeft, haCenter, ... at namespace
+// scope, with other values, and a file may include both.
+enum class TWnHorizontalAlignment { haLeft, haCenter, haRight };
+ORV_ENUM(TWnHorizontalAlignment, TWnHorizontalAlignment::haLeft, TWnHorizontalAlignment::haCenter,
+         TWnHorizontalAlignment::haRight)
+enum class TWnVerticalAlignment { vaTop, vaCenter, vaBottom };
+ORV_ENUM(TWnVerticalAlignment, TWnVerticalAlignment::vaTop, TWnVerticalAlignment::vaCenter,
+         TWnVerticalAlignment::vaBottom)
 enum TWnTabHotTrackStyle { htsTab, htsText };
 ORV_ENUM(TWnTabHotTrackStyle, htsTab, htsText)
 enum TWnHotTrackColorType { htctComplement, htctActual };
@@ -432,10 +436,10 @@ private:
     int FCutCornerSize = 6;
     TColor FFlatColor = clBtnShadow;
     int FFlatColorAdjustment = 0;
-    TWnHorizontalAlignment FImageAlignment = haCenter;
+    TWnHorizontalAlignment FImageAlignment = TWnHorizontalAlignment::haCenter;
     int FImageMargin = 2;
     TWnImagePosition FImagePosition = ipLeft;
-    TWnVerticalAlignment FImageAlignmentVertical = vaCenter;
+    TWnVerticalAlignment FImageAlignmentVertical = TWnVerticalAlignment::vaCenter;
     bool FHotTrack = true;
     TColor FHotTrackColor = 1350640;
     TWnHotTrackColorType FHotTrackColorType = htctActual;
@@ -463,8 +467,8 @@ private:
     TWnTabSequence FTabSequence = tsStandard;
     TWnTabStyle FTabStyle = tsSingleSlant;
     int FTabWidth = 0;
-    TWnHorizontalAlignment FTextAlignment = haCenter;
-    TWnVerticalAlignment FTextAlignmentVertical = vaCenter;
+    TWnHorizontalAlignment FTextAlignment = TWnHorizontalAlignment::haCenter;
+    TWnVerticalAlignment FTextAlignmentVertical = TWnVerticalAlignment::vaCenter;
     bool FTransparent = false;
     bool FUseGradients = true;
     bool FAllowTabDragging = false;

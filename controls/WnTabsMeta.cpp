@@ -27,7 +27,7 @@ void TWnPageControl::DeclareMeta(meta::Class<TWnPageControl>& c) {
     c.Property("CutCornerSize", &T::CutCornerSize, &T::SetCutCornerSize).Default(6);
     c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).TypeName("TColor").Default(clBtnShadow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
-    c.Property("ImageAlignment", &T::ImageAlignment, &T::SetImageAlignment).Default(haCenter);
+    c.Property("ImageAlignment", &T::ImageAlignment, &T::SetImageAlignment).Default(TWnHorizontalAlignment::haCenter);
     c.Property("ImageMargin", &T::ImageMargin, &T::SetImageMargin).Default(2);
     c.Property("ImagePosition", &T::ImagePosition, &T::SetImagePosition).Default(ipLeft);
     c.Property("HotTrack", &T::HotTrack, &T::SetHotTrack).Default(true);

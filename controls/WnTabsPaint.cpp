@@ -407,10 +407,10 @@ struct TWnTabPainter {
     void DrawImage(const TWnTabData* tab, const TRect& r, TSize image) {
         int x = r.Left, y = r.Top;
         if (T.FImagePosition != ipStretch) {
-            if (T.FImageAlignment == haCenter) x += (r.Width() - image.cx) / 2;
-            if (T.FImageAlignment == haRight) x = r.Right - image.cx;
-            if (T.FImageAlignmentVertical == vaCenter) y += (r.Height() - image.cy) / 2;
-            if (T.FImageAlignmentVertical == vaBottom) y = r.Bottom - image.cy;
+            if (T.FImageAlignment == TWnHorizontalAlignment::haCenter) x += (r.Width() - image.cx) / 2;
+            if (T.FImageAlignment == TWnHorizontalAlignment::haRight) x = r.Right - image.cx;
+            if (T.FImageAlignmentVertical == TWnVerticalAlignment::vaCenter) y += (r.Height() - image.cy) / 2;
+            if (T.FImageAlignmentVertical == TWnVerticalAlignment::vaBottom) y = r.Bottom - image.cy;
         }
         if (tab->DisabledIndex == -1)
             T.FImages->Draw(C, x, y, tab->ImageIndex, tab->Enabled);
@@ -461,18 +461,18 @@ struct TWnTabPainter {
         }
         const bool rightTabs = T.FTabOrientation == toRight;
         if (!vertical) {
-            if (T.FTextAlignmentVertical == vaCenter) {
+            if (T.FTextAlignmentVertical == TWnVerticalAlignment::vaCenter) {
                 const int d = (r.Height() - block.cy) / 2;
                 r.Top += d, r.Bottom -= d;
-            } else if (T.FTextAlignmentVertical == vaBottom) {
+            } else if (T.FTextAlignmentVertical == TWnVerticalAlignment::vaBottom) {
                 r.Top = r.Bottom - block.cy;
             }
-        } else if (T.FTextAlignment == haCenter) {
+        } else if (T.FTextAlignment == TWnHorizontalAlignment::haCenter) {
             const int d = (r.Width() - block.cx) / 2;
             r.Left += d, r.Right -= d;
-        } else if (rightTabs && T.FTextAlignment == haLeft) {
+        } else if (rightTabs && T.FTextAlignment == TWnHorizontalAlignment::haLeft) {
             r.Right = r.Left + block.cx;
-        } else if (!rightTabs && T.FTextAlignment == haRight) {
+        } else if (!rightTabs && T.FTextAlignment == TWnHorizontalAlignment::haRight) {
             r.Left = r.Right - block.cx;
         }
         int before = 0;
@@ -481,22 +481,22 @@ struct TWnTabPainter {
             int x, y;
             if (!vertical) {
                 int off = 0;
-                if (T.FTextAlignment == haCenter) off = (r.Width() - e.cx) / 2;
-                if (T.FTextAlignment == haRight) off = r.Width() - e.cx;
+                if (T.FTextAlignment == TWnHorizontalAlignment::haCenter) off = (r.Width() - e.cx) / 2;
+                if (T.FTextAlignment == TWnHorizontalAlignment::haRight) off = r.Width() - e.cx;
                 x = r.Left + off;
                 y = r.Top + before;
                 before += e.cy;
             } else if (rightTabs) {
                 int off = 0;
-                if (T.FTextAlignmentVertical == vaCenter) off = (r.Height() - e.cx) / 2;
-                if (T.FTextAlignmentVertical == vaBottom) off = r.Height() - e.cx;
+                if (T.FTextAlignmentVertical == TWnVerticalAlignment::vaCenter) off = (r.Height() - e.cx) / 2;
+                if (T.FTextAlignmentVertical == TWnVerticalAlignment::vaBottom) off = r.Height() - e.cx;
                 x = r.Right - before;
                 y = r.Top + off;
                 before += e.cy;
             } else {
                 int off = 0;
-                if (T.FTextAlignmentVertical == vaTop) off = r.Height() - e.cx;
-                if (T.FTextAlignmentVertical == vaCenter) off = (r.Height() - e.cx) / 2;
+                if (T.FTextAlignmentVertical == TWnVerticalAlignment::vaTop) off = r.Height() - e.cx;
+                if (T.FTextAlignmentVertical == TWnVerticalAlignment::vaCenter) off = (r.Height() - e.cx) / 2;
                 x = r.Left + before;
                 y = r.Bottom - off;
                 before += e.cy;

@@ -133,7 +133,7 @@ TEST(WnTabsShot, FeeLedgerConfiguration) {
     pc->SetBackgroundColor(10930928);
     pc->SetCutCornerSize(0);
     pc->SetFlatColor(clBlue);
-    pc->SetImageAlignment(haLeft);
+    pc->SetImageAlignment(TWnHorizontalAlignment::haLeft);
     pc->SetImageMargin(0);
     pc->SetImagePosition(ipBottom);
     pc->SetHotTrackColor(clGradientActiveCaption);
