@@ -54,6 +54,8 @@ using TDBGridGxAllowedSelections = uint8_t; // bit n = TDBGridGxSelectionType n
 
 // Options that change the geometry: a change under this mask lays the grid out.
 constexpr TDBGridOptions LayoutOptionsMask = 0x036F;
+// The indent of one level of a data set in tree view: its tree part and the record move's levels.
+constexpr int TreeLevelWidth = 18;
 
 // Cell kinds of GetCellType (high part; the low byte is 1 for a data column, 0 for the indicator).
 enum : int { ctFilterRowGx = 0x100, ctDataRowGx = 0x200, ctFooterRowGx = 0x400 };

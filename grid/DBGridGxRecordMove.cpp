@@ -14,8 +14,6 @@ namespace {
 constexpr int RecordMovingState = 7;
 // The move line's timer.
 constexpr Cardinal RecordMoveInterval = 60;
-// Width of one tree level.
-constexpr int TreeLevelWidth = 18;
 // Half the height of the line's tick and the pen's width.
 constexpr int MoveTickHalf = 5;
 constexpr int MovePenWidth = 5;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int TreeLevelWidth = 18;
-
 // PaintTreeGlyph's kinds: buttons with the line above and below (not the last sibling) or above
 // only (the last), leaf connectors likewise, and an ancestor's through line.
 enum : int {

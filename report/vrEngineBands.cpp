@@ -3,6 +3,7 @@
 // and running its subreports.
 #include "report/vrClassMemo.h"
 #include "report/vrEngine.h"
+#include "report/vrEnginePositions.h"
 
 #include "report/vrPreviewPages.h"
 #include "rtl/Format.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr Extended vrTolerance = 0.0001;
 
 bool Overlap(Extended a, Extended a2, Extended b, Extended b2) {
     return a < b2 - vrTolerance && a2 > b + vrTolerance;
@@ -24,11 +23,6 @@ struct TRectF {
 
 TRectF RectOf(const TvrComponent* c) {
     return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
-}
-
-// Positions ordered as numbers rounded to hundredths; a stable sort keeps equal ones in order.
-long long PositionKey(Extended v) {
-    return std::llround(static_cast<double>(v) * 100.0);
 }
 
 bool IsDMPMemoWithBottomLine(TvrComponent* c) {

@@ -2,6 +2,7 @@
 // details under their masters) and the walk of data bands over their data sets: rows, headers,
 // footers, groups, band columns and drill-down.
 #include "report/vrEngine.h"
+#include "report/vrEnginePositions.h"
 
 #include "report/vrPreviewPages.h"
 #include "report/vrRes.h"
@@ -13,14 +14,6 @@
 #include <map>
 
 namespace {
-
-constexpr Extended vrTolerance = 0.0001;
-
-// Positions ordered as numbers rounded to hundredths, so negative and very large ones order
-// right; two bands at the same rounded position share a key.
-long long PositionKey(Extended v) {
-    return std::llround(static_cast<double>(v) * 100.0);
-}
 
 bool SameValue(const Variant& a, const Variant& b) {
     const bool an = VarIsNull(a) || VarIsEmpty(a), bn = VarIsNull(b) || VarIsEmpty(b);

@@ -5,15 +5,10 @@
 #include "db/DateStorage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-[[noreturn]] void ConvertError(const String& text, const char* what) {
-    throw EConvertError("'" + text + "' is not a valid " + what);
-}
-} // namespace
 
 TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -204,7 +199,7 @@ Integer TField::AsInteger() const {
     if (VarIsStr(v)) {
         Int64 i = 0;
         if (!TryStrToInt64(Trim(VarToStr(v)), i) || i < INT32_MIN || i > INT32_MAX)
-            ConvertError(VarToStr(v), "integer value");
+            NotValidConvertError(VarToStr(v), "integer value");
         return static_cast<Integer>(i);
     }
     if (VarType(v) == varBoolean || VarType(v) == varDate) AccessError("Integer");
@@ -220,7 +215,7 @@ Int64 TField::AsLargeInt() const {
     const Variant& v = RawValue();
     if (VarIsStr(v)) {
         Int64 i = 0;
-        if (!TryStrToInt64(Trim(VarToStr(v)), i)) ConvertError(VarToStr(v), "integer value");
+        if (!TryStrToInt64(Trim(VarToStr(v)), i)) NotValidConvertError(VarToStr(v), "integer value");
         return i;
     }
     if (VarType(v) == varBoolean || VarType(v) == varDate) AccessError("Largeint");
@@ -236,7 +231,7 @@ double TField::AsFloat() const {
     const Variant& v = RawValue();
     if (VarIsStr(v)) {
         Extended e = 0;
-        if (!TryStrToFloat(Trim(VarToStr(v)), e)) ConvertError(VarToStr(v), "floating point value");
+        if (!TryStrToFloat(Trim(VarToStr(v)), e)) NotValidConvertError(VarToStr(v), "floating point value");
         return static_cast<double>(e);
     }
     if (VarType(v) == varBoolean) AccessError("Float");
@@ -282,7 +277,7 @@ TDateTime TField::AsDateTime() const {
         const String s = Trim(VarToStr(v));
         TDateTime d = 0;
         if (StorageToDateTime(s, d) || TryStrToDateTime(s, d)) return d;
-        ConvertError(s, "date and time");
+        NotValidConvertError(s, "date and time");
     }
     if (VarType(v) == varDate) return v.AsDateTime();
     AccessError("DateTime");

@@ -6,14 +6,12 @@
 #include "rtl/ShortestDecimal.h"
 #include "rtl/StrUtils.h"
 #include "rtl/Streams.h"
+#include "rtl/SysUtils.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-[[noreturn]] void ConvertError(const String& text, const char* what) {
-    throw EConvertError("'" + text + "' is not a valid " + what);
-}
 
 bool IsBlankText(const Variant& v) {
     return VarIsStr(v) && Trim(VarToStr(v)).empty();
@@ -127,7 +125,7 @@ Variant TIntegerField::ConvertValue(const Variant& Value) const {
     Int64 i = 0;
     if (VarIsStr(Value)) {
         const String s = Trim(VarToStr(Value));
-        if (!TryStrToInt64(s, i)) ConvertError(s, "integer value");
+        if (!TryStrToInt64(s, i)) NotValidConvertError(s, "integer value");
     } else if (VarIsOrdinal(Value))
         i = Value.AsInt64();
     else
@@ -174,7 +172,7 @@ Variant TLargeintField::ConvertValue(const Variant& Value) const {
     if (VarIsStr(Value)) {
         Int64 i = 0;
         const String s = Trim(VarToStr(Value));
-        if (!TryStrToInt64(s, i)) ConvertError(s, "integer value");
+        if (!TryStrToInt64(s, i)) NotValidConvertError(s, "integer value");
         return Variant(i);
     }
     if (VarIsOrdinal(Value)) return Variant(Value.AsInt64());
@@ -211,7 +209,7 @@ Variant TFloatField::ConvertValue(const Variant& Value) const {
     if (VarIsStr(Value)) {
         Extended e = 0;
         const String s = Trim(VarToStr(Value));
-        if (!TryStrToFloat(s, e)) ConvertError(s, "floating point value");
+        if (!TryStrToFloat(s, e)) NotValidConvertError(s, "floating point value");
         return Variant(static_cast<double>(e));
     }
     return Variant(Value.AsDouble());
@@ -257,7 +255,7 @@ Variant TBCDField::ConvertValue(const Variant& Value) const {
     if (VarIsStr(Value)) {
         ::Currency c;
         const String s = Trim(VarToStr(Value));
-        if (!TryStrToCurr(s, c)) ConvertError(s, "floating point value");
+        if (!TryStrToCurr(s, c)) NotValidConvertError(s, "floating point value");
         return Variant(c);
     }
     if (VarType(Value) == varCurrency) return Value;
@@ -375,7 +373,7 @@ Variant TDateTimeField::ConvertValue(const Variant& Value) const {
     if (VarIsStr(Value)) {
         const String s = Trim(VarToStr(Value));
         TDateTime d = 0;
-        if (!StorageToDateTime(s, d) && !TryStrToDateTime(s, d)) ConvertError(s, "date and time");
+        if (!StorageToDateTime(s, d) && !TryStrToDateTime(s, d)) NotValidConvertError(s, "date and time");
         return VarFromDateTime(d);
     }
     return VarFromDateTime(Value.AsDateTime());

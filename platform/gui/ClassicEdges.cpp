@@ -6,7 +6,7 @@
 
 namespace {
 
-void Line(TCanvas* c, TColor color, int x1, int y1, int x2, int y2) {
+void EdgeLine(TCanvas* c, TColor color, int x1, int y1, int x2, int y2) {
     c->Pen()->SetColor(color);
     c->Pen()->SetWidth(1);
     c->Pen()->SetStyle(psSolid);
@@ -18,10 +18,10 @@ void Line(TCanvas* c, TColor color, int x1, int y1, int x2, int y2) {
 // and bottom.
 void Ring(TCanvas* c, const TRect& r, TColor topLeft, TColor bottomRight, unsigned flags) {
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-    if (flags & BF_LEFT) Line(c, topLeft, r.Left, r.Bottom - 1, r.Left, r.Top - 1);
-    if (flags & BF_TOP) Line(c, topLeft, r.Left, r.Top, r.Right, r.Top);
-    if (flags & BF_RIGHT) Line(c, bottomRight, r.Right - 1, r.Top, r.Right - 1, r.Bottom);
-    if (flags & BF_BOTTOM) Line(c, bottomRight, r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
+    if (flags & BF_LEFT) EdgeLine(c, topLeft, r.Left, r.Bottom - 1, r.Left, r.Top - 1);
+    if (flags & BF_TOP) EdgeLine(c, topLeft, r.Left, r.Top, r.Right, r.Top);
+    if (flags & BF_RIGHT) EdgeLine(c, bottomRight, r.Right - 1, r.Top, r.Right - 1, r.Bottom);
+    if (flags & BF_BOTTOM) EdgeLine(c, bottomRight, r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
 }
 
 void Shrink(TRect& r, unsigned flags) {
@@ -72,7 +72,7 @@ void Arrow(TCanvas* c, const TRect& r, bool up, bool inactive, int shift) {
     auto draw = [&](TColor color, int dx) {
         for (int i = 0; i < size; ++i) {
             const int y = up ? cy - size / 2 + i : cy + size / 2 - i;
-            Line(c, color, cx - i + dx, y + dx, cx + i + 1 + dx, y + dx);
+            EdgeLine(c, color, cx - i + dx, y + dx, cx + i + 1 + dx, y + dx);
         }
     };
     if (inactive) {
@@ -120,8 +120,8 @@ void DrawFrameControl(TCanvas* Canvas, const TRect& Rect, unsigned Kind, unsigne
     const int w = r.Right - r.Left, h = r.Bottom - r.Top;
     const int x0 = r.Left + w / 4, y0 = r.Top + h / 2 - 1;
     for (int t = 0; t < 3; ++t) {
-        Line(Canvas, mark, x0, y0 + t, x0 + 2, y0 + 2 + t);
-        Line(Canvas, mark, x0 + 2, y0 + 2 + t, x0 + w / 2 + 1, y0 - w / 4 + t);
+        EdgeLine(Canvas, mark, x0, y0 + t, x0 + 2, y0 + 2 + t);
+        EdgeLine(Canvas, mark, x0 + 2, y0 + 2 + t, x0 + w / 2 + 1, y0 - w / 4 + t);
     }
 }
 

@@ -129,21 +129,6 @@ void TLabel::Paint() {
 // ---------------------------------------------------------------------------------------------
 // Edit
 
-namespace {
-
-QString CaseOf(const QString& s, TEditCharCase c) {
-    switch (c) {
-    case ecUpperCase:
-        return s.toUpper();
-    case ecLowerCase:
-        return s.toLower();
-    default:
-        return s;
-    }
-}
-
-} // namespace
-
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     if (dynamic_cast<TCustomMemo*>(this)) return; // the memo makes its own widget
     auto* e = new QLineEdit();
@@ -164,7 +149,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     QObject::connect(e, &QLineEdit::textEdited, e, [this, e](const QString& s) {
         FModified = true;
         if (FCharCase != ecNormal) {
-            QString c = CaseOf(s, FCharCase);
+            QString c = CharCaseOf(s, FCharCase);
             if (c != s) {
                 int pos = e->cursorPosition();
                 e->setText(c);
@@ -182,7 +167,7 @@ String TCustomEdit::GetText() const {
 void TCustomEdit::SetTextValue(const String& v) {
     if (auto* e = qobject_cast<QLineEdit*>(TControlAccess::Widget(this))) {
         TApplyGuard guard(this);
-        e->setText(CaseOf(ToQString(v), FCharCase));
+        e->setText(CharCaseOf(ToQString(v), FCharCase));
         return;
     }
     TWinControl::SetTextValue(v);

@@ -57,10 +57,6 @@ TOwnerDrawState StateOf(const QStyle::State& s) {
 
 namespace {
 
-QString CaseOf(const QString& s, TEditCharCase c) {
-    return c == ecUpperCase ? s.toUpper() : c == ecLowerCase ? s.toLower() : s;
-}
-
 // Puts the entries of a list control that has just become sorted in order: they are cleared and
 // added again, and the control inserts each at its place. Objects stay with their strings.
 void ReinsertSorted(TStrings& items) {
@@ -120,9 +116,9 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
     if (QLineEdit* e = box->lineEdit()) {
         TControlAccess::Watch(this, e);
         QObject::connect(e, &QLineEdit::textEdited, e, [this, e](const QString& s) {
-            if (FCharCase != ecNormal && CaseOf(s, FCharCase) != s) {
+            if (FCharCase != ecNormal && CharCaseOf(s, FCharCase) != s) {
                 int pos = e->cursorPosition();
-                e->setText(CaseOf(s, FCharCase));
+                e->setText(CharCaseOf(s, FCharCase));
                 e->setCursorPosition(pos);
             }
             try {

@@ -206,19 +206,19 @@ bool TryStrToDateTime(const String& s, TDateTime& value) {
 
 TDateTime StrToDate(const String& s) {
     TDateTime v;
-    if (!TryStrToDate(s, v)) throw EConvertError("'" + s + "' is not a valid date");
+    if (!TryStrToDate(s, v)) NotValidConvertError(s, "date");
     return v;
 }
 
 TDateTime StrToTime(const String& s) {
     TDateTime v;
-    if (!TryStrToTime(s, v)) throw EConvertError("'" + s + "' is not a valid time");
+    if (!TryStrToTime(s, v)) NotValidConvertError(s, "time");
     return v;
 }
 
 TDateTime StrToDateTime(const String& s) {
     TDateTime v;
-    if (!TryStrToDateTime(s, v)) throw EConvertError("'" + s + "' is not a valid date and time");
+    if (!TryStrToDateTime(s, v)) NotValidConvertError(s, "date and time");
     return v;
 }
 

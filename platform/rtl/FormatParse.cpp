@@ -8,11 +8,11 @@
 namespace {
 
 [[noreturn]] void InvalidInteger(const String& s) {
-    throw EConvertError("'" + s + "' is not a valid integer value");
+    NotValidConvertError(s, "integer value");
 }
 
 [[noreturn]] void InvalidFloat(const String& s) {
-    throw EConvertError("'" + s + "' is not a valid floating point value");
+    NotValidConvertError(s, "floating point value");
 }
 
 // The platform's integer reading: blanks, sign, then decimal digits or hex digits after "$" or

@@ -21,3 +21,7 @@ void ListCapacityError(Int64 capacity) {
 void SortedListError() {
     throw EStringListError("Operation not allowed on sorted list");
 }
+
+void NotValidConvertError(const String& text, const char* what) {
+    throw EConvertError("'" + text + "' is not a valid " + what);
+}

@@ -66,3 +66,6 @@ ORV_DECLARE_EXCEPTION(EOSError, Exception)
 [[noreturn]] void ListCountError(Int64 count);       // EListError "List count out of bounds (n)"
 [[noreturn]] void ListCapacityError(Int64 capacity); // EListError "List capacity out of bounds (n)"
 [[noreturn]] void SortedListError(); // EStringListError "Operation not allowed on sorted list"
+// The conversion error of a text that is not a value of the kind named ("integer value",
+// "floating point value", "date"): EConvertError "'text' is not a valid <what>".
+[[noreturn]] void NotValidConvertError(const String& text, const char* what);

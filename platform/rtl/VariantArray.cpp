@@ -7,8 +7,6 @@
 
 namespace {
 
-using VA = TVariantAccess;
-
 bool IsValidElementType(TVarType t) {
     if (VarTypeIsInteger(t)) return true;
     switch (t) {

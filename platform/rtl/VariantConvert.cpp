@@ -20,8 +20,6 @@
 
 namespace {
 
-using VA = TVariantAccess;
-
 constexpr long double kInt64Limit = 9223372036854775808.0L; // 2^63
 
 bool AsciiSameText(const String& a, const char* b) {
@@ -109,7 +107,6 @@ TDateTime DateValue(const Variant& v) {
 double VarRoundHalfEven(double value) {
     return std::nearbyint(value);
 }
-
 
 Int64 VarToInt64Checked(const Variant& v, TVarType target) {
     const TVarType t = v.VType();

@@ -25,6 +25,8 @@ struct TVariantAccess {
     // The array of a, detached from every copy that shares it, ready to be changed.
     static TVarArrayData& MutableArray(Variant& a);
 };
+// The short name the implementation files use.
+using VA = TVariantAccess;
 
 // Raisers with the platform's texts.
 [[noreturn]] void VarCastError(TVarType from, TVarType to);     // Could not convert variant of type ...

@@ -12,8 +12,6 @@
 
 namespace {
 
-using VA = TVariantAccess;
-
 // Operand classes: the kinds of variant that behave alike under the operators.
 enum TOperandClass : unsigned char {
     clEmpty,    // varEmpty: 0, "" or False as the other operand needs

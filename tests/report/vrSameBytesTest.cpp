@@ -28,7 +28,9 @@ TEST(SameBytes, AnswersAsTheTextsComparisonForEveryLengthPlaceAndAlignment) {
                     (x == y ? equal : differing) += 1;
                 }
                 // Another length, its bytes the same as far as the shorter goes.
-                if (length > 0) EXPECT_FALSE(vrSameBytes(x, std::string_view(b.data() + shiftB, length - 1)));
+                if (length > 0) {
+                    EXPECT_FALSE(vrSameBytes(x, std::string_view(b.data() + shiftB, length - 1)));
+                }
             }
     EXPECT_GT(equal, 0);
     EXPECT_GT(differing, 0);

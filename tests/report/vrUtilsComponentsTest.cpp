@@ -7,7 +7,10 @@
 
 namespace {
 
-// Stand-ins carrying the class names the lookup recognises.
+// Stand-ins carrying the class names the lookup recognises, in a namespace of their own so that
+// they never meet the real classes of those names.
+namespace standin {
+
 class TCustomForm : public TComponent {
     ORV_META(TCustomForm, TComponent)
     using TComponent::TComponent;
@@ -27,6 +30,8 @@ void TCustomFrame::DeclareMeta(meta::Class<TCustomFrame>&) {}
 ORV_META_IMPL(TvrReport)
 void TvrReport::DeclareMeta(meta::Class<TvrReport>&) {}
 
+} // namespace standin
+
 template <class T> T* Make(TComponent* owner, const String& name) {
     auto* c = new T(owner); // owned by owner
     c->SetName(name);
@@ -35,17 +40,17 @@ template <class T> T* Make(TComponent* owner, const String& name) {
 
 // Two forms: Form1 holds a report, a table and a frame with a query; Form2 holds a database.
 struct TFixture {
-    TCustomForm form1{nullptr}, form2{nullptr};
-    TvrReport* report;
+    standin::TCustomForm form1{nullptr}, form2{nullptr};
+    standin::TvrReport* report;
     TComponent *table, *query, *database, *plain;
-    TCustomFrame* frame;
+    standin::TCustomFrame* frame;
     int procId;
     TFixture() {
         form1.SetName("Form1");
         form2.SetName("Form2");
-        report = Make<TvrReport>(&form1, "vrReport1");
+        report = Make<standin::TvrReport>(&form1, "vrReport1");
         table = Make<TComponent>(&form1, "Table1");
-        frame = Make<TCustomFrame>(&form1, "Frame1");
+        frame = Make<standin::TCustomFrame>(&form1, "Frame1");
         query = Make<TComponent>(frame, "Query1");
         database = Make<TComponent>(&form2, "Database1");
         plain = Make<TComponent>(report, "Memo1");
@@ -100,7 +105,7 @@ TEST(vrUtilsComponents, ComponentPathNameResolvesBack) {
     TComponent holder(nullptr);
     TComponent* inner = Make<TComponent>(&holder, "Inner");
     EXPECT_EQ(ComponentPathName(f.report, inner), ""); // an owner that is no form, frame or report
-    TCustomFrame lone(nullptr);
+    standin::TCustomFrame lone(nullptr);
     lone.SetName("LoneFrame");
     EXPECT_EQ(ComponentPathName(f.report, Make<TComponent>(&lone, "X")), "LoneFrame.X");
 }

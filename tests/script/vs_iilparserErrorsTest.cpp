@@ -3,17 +3,17 @@
 
 namespace {
 
-struct TErrorCase {
+struct TGrammarErrorCase {
     const char* Language;
     std::vector<String> Lines;
     const char* Message; // "" when the text compiles
     const char* Position;
 };
 
-class GrammarErrors : public ::testing::TestWithParam<TErrorCase> {};
+class GrammarErrors : public ::testing::TestWithParam<TGrammarErrorCase> {};
 
 TEST_P(GrammarErrors, MessageAndPosition) {
-    const TErrorCase& c = GetParam();
+    const TGrammarErrorCase& c = GetParam();
     String text;
     for (const String& line : c.Lines)
         text += line + "\r\n";
@@ -24,7 +24,7 @@ TEST_P(GrammarErrors, MessageAndPosition) {
     EXPECT_EQ(r.Unit, "");
 }
 
-const TErrorCase Cases[] = {
+const TGrammarErrorCase GrammarErrorCases[] = {
     // PascalScript
     {"PascalScript", {"begin end."}, "", ""},
     {"PascalScript", {"begin end"}, "'.' expected", "2:1"},
@@ -104,6 +104,6 @@ const TErrorCase Cases[] = {
     {"JScript", {"try { } x = 1;"}, "'FINALLY' or 'EXCEPT' expected", "1:9"},
 };
 
-INSTANTIATE_TEST_SUITE_P(FourLanguages, GrammarErrors, ::testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(FourLanguages, GrammarErrors, ::testing::ValuesIn(GrammarErrorCases));
 
 } // namespace

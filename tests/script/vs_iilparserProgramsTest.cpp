@@ -47,7 +47,7 @@ std::vector<String> With(std::vector<String> more) {
     return all;
 }
 
-const TProgramCase Cases[] = {
+const TProgramCase ProgramCases[] = {
     {"PascalScript",
      {"program Demo;",
       "const Max = 10;",
@@ -220,7 +220,7 @@ const TProgramCase Cases[] = {
      With({"var", "varparam", "cppforstmt", "inverse", "modificator", "with", "new", "delete", "return"})},
 };
 
-INSTANTIATE_TEST_SUITE_P(FourLanguages, Programs, ::testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(FourLanguages, Programs, ::testing::ValuesIn(ProgramCases));
 
 // The operators each language spells its own way reach the intermediate form as the interpreter's
 // operator words, in source order; their priorities are the expression builder's.

@@ -13,7 +13,7 @@ namespace {
 
 using TProgram = TScriptProgram;
 
-const TProgram Programs[] = {
+const TProgram LanguagePrograms[] = {
     {"PascalRecursionAndParameters", "PascalScript",
      Lines({"var a, b: Integer;", "function Fact(n: Integer): Integer;",
             "begin if n <= 1 then Result := 1 else Result := n * Fact(n - 1) end;",
@@ -144,7 +144,7 @@ const TProgram Programs[] = {
      "144\n5\n6\nxyy\nfive\ngo on\njs\nfin\nq\r\nr\r\n\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScriptPrograms, ::testing::ValuesIn(Programs), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Languages, ScriptPrograms, ::testing::ValuesIn(LanguagePrograms), ProgramName);
 
 } // namespace
 

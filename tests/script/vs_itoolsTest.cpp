@@ -72,7 +72,7 @@ TEST(Constants, Parsing) {
     FormatSettings().DecimalSeparator = saved;
 }
 
-String Describe(const TvsMethodHeader& h) {
+String DescribeHeader(const TvsMethodHeader& h) {
     String s = String(h.IsMacro ? "macro " : "") + (h.IsFunction ? "function " : "procedure ") + h.Name;
     s += "(";
     for (size_t i = 0; i < h.Params.size(); ++i) {
@@ -104,7 +104,7 @@ TEST(MethodHeaders, Parsing) {
         {"procedure Swap(var a, b: Variant)", "procedure Swap(var a: Variant; var b: Variant): "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Describe(ParseMethodHeaderText(c.Header, false)), c.Described) << c.Header;
+        EXPECT_EQ(DescribeHeader(ParseMethodHeaderText(c.Header, false)), c.Described) << c.Header;
 }
 
 TEST(MethodHeaders, DefaultKinds) {

@@ -11,11 +11,11 @@
 namespace {
 
 // The value as a text that tells kinds apart: type code and text.
-String Describe(const Variant& V) {
+String DescribeValue(const Variant& V) {
     if (VarIsArray(V)) {
         String text = "array " + IntToStr(VarType(V)) + " [";
         for (int i = VarArrayLowBound(V, 1); i <= VarArrayHighBound(V, 1); ++i)
-            text += Describe(VarArrayGet(V, {i})) + ";";
+            text += DescribeValue(VarArrayGet(V, {i})) + ";";
         return text + "]";
     }
     if (VarType(V) == varDispatch) return "dispatch";
@@ -51,15 +51,15 @@ TEST(ScriptCompactValue, IsTwoMachineWords) {
 
 TEST(ScriptCompactValue, EveryVariantKindComesBackUnchanged) {
     for (const Variant& v : EveryKind()) {
-        const String expected = Describe(v);
+        const String expected = DescribeValue(v);
         const TvsValue compact(v);
         EXPECT_EQ(compact.VType(), VarType(v)) << expected;
-        EXPECT_EQ(Describe(compact.ToVariant()), expected);
+        EXPECT_EQ(DescribeValue(compact.ToVariant()), expected);
         const TvsValue copy = compact; // shares a box, still reads the same
-        EXPECT_EQ(Describe(copy.ToVariant()), expected);
+        EXPECT_EQ(DescribeValue(copy.ToVariant()), expected);
         TvsValue moved(copy);
-        EXPECT_EQ(Describe(std::move(moved).ToVariant()), expected);
-        EXPECT_EQ(Describe(compact.ToVariant()), expected)
+        EXPECT_EQ(DescribeValue(std::move(moved).ToVariant()), expected);
+        EXPECT_EQ(DescribeValue(compact.ToVariant()), expected)
             << "a value given away by one holder stays with the other";
     }
 }
@@ -71,8 +71,8 @@ TEST(ScriptCompactValue, CompactArraysAreCopiedBeforeTheyChange) {
     a.MutableArray()->At1(2)[0] = TvsValue(Variant("b"));
     const TvsValue saved = a;
     a.MutableArray()->At1(2)[0] = TvsValue::OfInteger(5);
-    EXPECT_EQ(Describe(saved.ToVariant()), "array 8204 [0:;256:b;0:;]");
-    EXPECT_EQ(Describe(a.ToVariant()), "array 8204 [0:;3:5;0:;]");
+    EXPECT_EQ(DescribeValue(saved.ToVariant()), "array 8204 [0:;256:b;0:;]");
+    EXPECT_EQ(DescribeValue(a.ToVariant()), "array 8204 [0:;3:5;0:;]");
     EXPECT_EQ(a.MutableArray()->At1(4), nullptr);
     // Only variant arrays of Variant elements of one to three dimensions are kept compact.
     EXPECT_EQ(TvsValue::ArrayOf(VarArrayCreate({0, 1}, varInteger)).Array(), nullptr);
@@ -92,16 +92,16 @@ TEST(ScriptCompactValue, AssignmentFromInsideTheReplacedValue) {
             a = std::move(*element);
         else
             a = *element;
-        EXPECT_EQ(Describe(a.ToVariant()), "array 8204 [256:x;3:2;]") << move;
+        EXPECT_EQ(DescribeValue(a.ToVariant()), "array 8204 [256:x;3:2;]") << move;
         TvsValue& itself = a;
         a = itself; // a value assigned to itself stays as it is
-        EXPECT_EQ(Describe(a.ToVariant()), "array 8204 [256:x;3:2;]") << move;
+        EXPECT_EQ(DescribeValue(a.ToVariant()), "array 8204 [256:x;3:2;]") << move;
     }
     TvsValue text(Variant("abc"));
     const TvsValue shared = text;
     TvsValue& itself = text;
     text = std::move(itself);
-    EXPECT_EQ(Describe(text.ToVariant()), "256:abc");
+    EXPECT_EQ(DescribeValue(text.ToVariant()), "256:abc");
     EXPECT_EQ(text.ShareCount(), 2);
 }
 
@@ -156,7 +156,7 @@ TEST(ScriptCompactValue, OperatorsAgreeWithTheVariantTable) {
                 } catch (const std::exception& e) {
                     r.Out = String("error: ") + e.what();
                 }
-                EXPECT_EQ(r.Out, expected) << Describe(a) << " " << op.Text << " " << Describe(b);
+                EXPECT_EQ(r.Out, expected) << DescribeValue(a) << " " << op.Text << " " << DescribeValue(b);
             }
     }
 }
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(CompactArrays, ScriptPrograms, ::testing::ValuesIn(Arra
 TEST(ScriptCompactValue, TheHostReadsADeclaredArrayAsItsVariantArray) {
     TScriptRunner r;
     ASSERT_EQ(r.Run(Lines({"var a: array[1..2] of Integer;", "begin a[1] := 4; a[2] := 6 end."})), "");
-    EXPECT_EQ(Describe(r.Script.Find("a")->FetchValue()), "array 8204 [3:4;3:6;]");
+    EXPECT_EQ(DescribeValue(r.Script.Find("a")->FetchValue()), "array 8204 [3:4;3:6;]");
 }
 
 // A call starts with the values its locals were left with (they are not cleared), except Result,

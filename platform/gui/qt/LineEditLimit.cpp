@@ -127,3 +127,14 @@ QValidator::State TLineEditLimit::validate(QString& input, int& pos) const {
     pos = std::clamp(pos, 0, static_cast<int>(input.size()));
     return Acceptable;
 }
+
+QString CharCaseOf(const QString& text, TEditCharCase charCase) {
+    switch (charCase) {
+    case ecUpperCase:
+        return text.toUpper();
+    case ecLowerCase:
+        return text.toLower();
+    default:
+        return text;
+    }
+}

@@ -7,6 +7,8 @@
 // first cut that never reaches the characters kept.
 #pragma once
 
+#include "gui/StdCtrls.h"
+
 #include <QString>
 #include <QValidator>
 
@@ -18,6 +20,8 @@ class QLineEdit;
 qsizetype CharacterCount(const QString& text);
 // The longest head of the text with at most n characters, never ending in half of one.
 QString HeadCharacters(const QString& text, qsizetype n);
+// The text as an edit or combo box of the given character case holds it.
+QString CharCaseOf(const QString& text, TEditCharCase charCase);
 
 class TLineEditLimit : public QValidator {
 public:

@@ -1,3 +1,4 @@
+#include "RtlTestTexts.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Streams.h"
 #include "rtl/StringList.h"
@@ -10,15 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const String kZhong = "\xE4\xB8\xAD"; // 中
-
-std::vector<String> Items(const TStrings& l) {
-    std::vector<String> v;
-    for (Integer i = 0; i < l.Count(); ++i)
-        v.push_back(l.Strings(i));
-    return v;
-}
 
 const char* const kSample = "; settings of the program\r\n"
                             "[Database]\r\n"
@@ -60,11 +52,11 @@ TEST_P(IniKinds, ReadsNamesWithoutRegardToCaseAndValuesAsWritten) {
 
     TStringList l;
     ini->ReadSections(l);
-    EXPECT_EQ(Items(l), (std::vector<String>{"Database", "Report"}));
+    EXPECT_EQ(LinesOf(l), (std::vector<String>{"Database", "Report"}));
     ini->ReadSection("database", l);
-    EXPECT_EQ(Items(l), (std::vector<String>{"Path", "User"}));
+    EXPECT_EQ(LinesOf(l), (std::vector<String>{"Path", "User"}));
     ini->ReadSectionValues("Report", l);
-    EXPECT_EQ(Items(l), (std::vector<String>{"Title=\"Monthly fees\"", "Note=a=b;c"}));
+    EXPECT_EQ(LinesOf(l), (std::vector<String>{"Title=\"Monthly fees\"", "Note=a=b;c"}));
 }
 
 TEST_P(IniKinds, RewriteKeepsOrderAndComments) {
@@ -166,7 +158,7 @@ TEST_P(IniKinds, EncodingsAndLineBreaks) {
     EXPECT_EQ(back->ReadString("A", "Multi", ""), "one  two");
     TStringList keys;
     back->ReadSection("A", keys);
-    EXPECT_EQ(Items(keys), (std::vector<String>{"K", "Multi"}));
+    EXPECT_EQ(LinesOf(keys), (std::vector<String>{"K", "Multi"}));
     // The file keeps its byte-order mark; a second mark belongs to the first line and stays there
     // through a save and a reload.
     EXPECT_EQ(TempDir::ReadAll(dir.File("bom.ini")).substr(0, 7), "\xEF\xBB\xBF[A]\r");
@@ -246,7 +238,7 @@ TEST(MemIniFile, KeepsChangesInMemoryUntilUpdateFile) {
 
     TStringList lines;
     ini.GetStrings(lines);
-    EXPECT_EQ(Items(lines), (std::vector<String>{"[S]", "K=2"}));
+    EXPECT_EQ(LinesOf(lines), (std::vector<String>{"[S]", "K=2"}));
     lines.SetText("; c\r\n[T]\r\nA=b\r\n");
     ini.SetStrings(lines);
     EXPECT_EQ(ini.ReadString("t", "a", ""), "b");
@@ -275,7 +267,7 @@ TEST(MemIniFile, DuplicateSectionsAndKeysUseTheFirst) {
     EXPECT_EQ(ini.ReadString("A", "J", "none"), "none");
     TStringList l;
     ini.ReadSections(l);
-    EXPECT_EQ(Items(l), (std::vector<String>{"A"}));
+    EXPECT_EQ(LinesOf(l), (std::vector<String>{"A"}));
     ini.WriteString("A", "K", "x");
     ini.EraseSection("a"); // every section of the name goes
     EXPECT_FALSE(ini.SectionExists("A"));

@@ -1,3 +1,4 @@
+#include "RtlTestTexts.h"
 #include "rtl/Registry.h"
 #include "rtl/StringList.h"
 
@@ -11,13 +12,6 @@
 
 namespace {
 
-std::vector<String> Items(const TStrings& l) {
-    std::vector<String> v;
-    for (Integer i = 0; i < l.Count(); ++i)
-        v.push_back(l.Strings(i));
-    return v;
-}
-
 // Points the registry at a file of the test's own.
 class RegistryTest : public ::testing::Test {
 protected:
@@ -25,8 +19,6 @@ protected:
     void TearDown() override { TRegistry::SetStorageFile(""); }
     TempDir dir;
 };
-
-const String kZhong = "\xE4\xB8\xAD"; // 中
 
 } // namespace
 
@@ -61,7 +53,7 @@ TEST_F(RegistryTest, RoundTripOfValues) {
     EXPECT_EQ(reg.GetDataType("Missing"), TRegDataType::rdUnknown);
     TStringList names;
     reg.GetValueNames(names);
-    EXPECT_EQ(Items(names), (std::vector<String>{"Main", "Spaces", "", "=odd; name", "Count", "Flag"}));
+    EXPECT_EQ(LinesOf(names), (std::vector<String>{"Main", "Spaces", "", "=odd; name", "Count", "Flag"}));
 
     // The same path under the other root is another key.
     reg.SetRootKey(HKEY_CURRENT_USER);
@@ -161,11 +153,11 @@ TEST_F(RegistryTest, KeysRelativePathsAndDeletion) {
     ASSERT_TRUE(reg.OpenKey("\\Software", false)); // exists through its sub-keys
     TStringList keys;
     reg.GetKeyNames(keys);
-    EXPECT_EQ(Items(keys), (std::vector<String>{"App"}));
+    EXPECT_EQ(LinesOf(keys), (std::vector<String>{"App"}));
     EXPECT_TRUE(reg.HasSubKeys());
     ASSERT_TRUE(reg.OpenKey("App", false));
     reg.GetKeyNames(keys);
-    EXPECT_EQ(Items(keys), (std::vector<String>{"Settings", "Recent"}));
+    EXPECT_EQ(LinesOf(keys), (std::vector<String>{"Settings", "Recent"}));
     EXPECT_TRUE(reg.KeyExists("settings\\WINDOW"));
     EXPECT_TRUE(reg.KeyExists("\\software\\app\\recent"));
     EXPECT_FALSE(reg.KeyExists("Nope"));

@@ -1,3 +1,4 @@
+#include "RtlTestTexts.h"
 #include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
@@ -5,9 +6,7 @@
 #include <algorithm>
 
 namespace {
-const String kZhong = "\xE4\xB8\xAD"; // 中
 const String kWen = "\xE6\x96\x87";   // 文
-const String kA = "\xE9\x98\xBF";     // 阿 (pinyin a)
 const String kBa = "\xE5\x85\xAB";    // 八 (pinyin ba)
 } // namespace
 

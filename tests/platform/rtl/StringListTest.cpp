@@ -1,3 +1,4 @@
+#include "RtlTestTexts.h"
 #include "rtl/StringList.h"
 #include "rtl/CodePage.h"
 #include "rtl/Streams.h"
@@ -20,9 +21,6 @@ void Fill(TStrings& l, std::initializer_list<String> items) {
     for (const auto& s : items)
         l.Add(s);
 }
-
-const String kZhong = "\xE4\xB8\xAD"; // 中
-const String kA = "\xE9\x98\xBF";     // 阿
 
 // An object that records its destruction.
 class TTracked : public TObject {

@@ -8,13 +8,6 @@
 
 namespace {
 
-Variant Cur(double v) {
-    return Variant(Currency::FromRaw(std::llround(v * 10000)));
-}
-Variant Dt(double v) {
-    return VarFromDateTime(v);
-}
-
 struct ConvertCase {
     Variant value;
     TVarType target;
@@ -35,7 +28,7 @@ template <class E> Outcome RaisesText(const String& text) {
     return Raises<E>(keep.back()->c_str());
 }
 
-const std::vector<ConvertCase>& Cases() {
+const std::vector<ConvertCase>& ConvertCases() {
     static const std::vector<ConvertCase> cases = {
         // Empty converts to zero values
         {Unassigned(), varInteger, Gives(0)},
@@ -129,7 +122,7 @@ const std::vector<ConvertCase>& Cases() {
 } // namespace
 
 TEST(VariantConvert, TableOfCases) {
-    for (const ConvertCase& c : Cases()) {
+    for (const ConvertCase& c : ConvertCases()) {
         SCOPED_TRACE(Describe(c.value) + " as " + VarTypeAsText(c.target));
         EXPECT_TRUE(Check([&] { return VarAsType(c.value, c.target); }, c.expected));
     }

@@ -12,12 +12,6 @@ namespace {
 
 using Op = TVarOp;
 
-Variant Cur(double v) {
-    return Variant(Currency::FromRaw(std::llround(v * 10000)));
-}
-Variant Dt(double v) {
-    return VarFromDateTime(v);
-}
 Variant I64(Int64 v) {
     return Variant(v);
 }
@@ -36,7 +30,7 @@ constexpr Integer kMinInt = std::numeric_limits<Integer>::min();
 constexpr Int64 kMaxInt64 = std::numeric_limits<Int64>::max();
 constexpr Int64 kMinInt64 = std::numeric_limits<Int64>::min();
 
-const std::vector<OpCase>& Cases() {
+const std::vector<OpCase>& OpCases() {
     static const std::vector<OpCase> cases = {
         // + : integers, promotion on overflow
         {1, Op::Add, 2, Gives(3)},
@@ -226,7 +220,7 @@ const char* OpName(Op op) {
 } // namespace
 
 TEST(VariantOps, TableOfCases) {
-    for (const OpCase& c : Cases()) {
+    for (const OpCase& c : OpCases()) {
         const bool unary = c.op == Op::Negate || c.op == Op::Not;
         SCOPED_TRACE(unary ? String(OpName(c.op)) + " (" + Describe(c.a) + ")"
                            : "(" + Describe(c.a) + ") " + OpName(c.op) + " (" + Describe(c.b) + ")");

@@ -4,6 +4,7 @@
 
 #include "rtl/Variant.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -17,6 +18,14 @@ inline String Describe(const Variant& v) {
         text = "?";
     }
     return VarTypeAsText(VarType(v)) + " " + text;
+}
+
+// A currency and a date variant from a number, for the tables of cases.
+inline Variant Cur(double v) {
+    return Variant(Currency::FromRaw(std::llround(v * 10000)));
+}
+inline Variant Dt(double v) {
+    return VarFromDateTime(v);
 }
 
 inline void PrintTo(const Variant& v, std::ostream* os) {
