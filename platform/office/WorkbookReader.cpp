@@ -50,6 +50,7 @@ String OpenFailure(int code) {
 }
 
 const String DamagedReason = "the workbook is damaged";
+const String ProtectedReason = "it is protected by a password";
 
 // The workbook as the child sends it: "K", then per sheet its name, rows, columns and cells
 // (a flag byte, then the text); or a failure (ReaderFailure).
@@ -161,6 +162,10 @@ String ReadWorkbookCells(const String& fileName) {
     // cells (WorkbookScan.h).
     const TWorkbookScan scan = ScanWorkbook(fileName);
     if (scan.Damaged) return ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
+    // Refused before FreeXL opens it: FreeXL makes room for every cell the sheets' dimension
+    // records state before it looks at the password, so a protected file stating the largest
+    // sheet would cost seconds and hundreds of megabytes only to be refused.
+    if (scan.Protected) return ReaderFailure(TWorkbookProblem::Protected, ProtectedReason);
     // A sheet that states rows but no columns cannot come from a spreadsheet program.
     for (const TWorkbookScanSheet& sheet : scan.Ok ? scan.Sheets : std::vector<TWorkbookScanSheet>())
         if (sheet.StatedRows > 0 && sheet.StatedCols == 0) return NoColumns(sheet.Name, sheet.StatedRows);
@@ -210,7 +215,7 @@ String ReadWorkbookCells(const String& fileName) {
     if (xl.freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK)
         out = ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
     else if (info == FREEXL_BIFF_OBFUSCATED)
-        out = ReaderFailure(TWorkbookProblem::Protected, "it is protected by a password");
+        out = ReaderFailure(TWorkbookProblem::Protected, ProtectedReason);
     else if (xl.freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
         out = ReaderFailure(TWorkbookProblem::Damaged, DamagedReason);
     for (unsigned int s = 0; out[0] == 'K' && s < sheets; ++s) {

@@ -459,7 +459,10 @@ TWorkbookScan ScanWorkbook(const String& fileName) {
     bool hasTexts = false;
     size_t at = records.Position();
     while (records.Next(record) && record.Type != kEof) {
-        if (record.Type == kFilePass) return scan;
+        if (record.Type == kFilePass) {
+            scan.Protected = true;
+            return scan;
+        }
         if (record.Type == kBoundSheet && record.Size >= 8) {
             TWorkbookScanSheet sheet;
             sheet.Name = SheetName(record);

@@ -51,6 +51,9 @@ struct TWorkbookScan {
     bool Ok = false;
     // A record whose length runs past the workbook's stream: the file is damaged.
     bool Damaged = false;
+    // The workbook's records are encrypted or obfuscated under a password (it holds a FILEPASS
+    // record): nothing after it can be read, whatever its dimension records state.
+    bool Protected = false;
     // Per shared text, whether it runs over three records or more (where FreeXL goes wrong).
     std::vector<bool> Long;
     // A shared text holds a NUL character (FreeXL's texts end at the first).

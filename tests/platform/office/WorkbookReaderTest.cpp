@@ -314,26 +314,36 @@ TEST_F(WorkbookReaderTest, TheReadingProcessStaysWithinItsMemoryBound) {
         const char* Name;
         std::vector<TXlsSheet> Sheets;
         bool StateLargest; // the first sheet's dimension record states 65,536 rows and 256 columns
+        bool Password;     // the workbook is protected by a password
         long MostKb;       // the reading process's peak
         const char* Answer; // "K", or the reason of the refusal
     } cases[] = {
         {"a sheet that states the largest sheet and holds 2 rows",
          {{"S", {{XlsText("a"), XlsText("b")}, {XlsNumber(1), XlsText("x")}}}},
          true,
+         false,
          128 * 1024,
          "K"},
         {"three sheets that each hold their first and their last cell",
          {{"A", corners}, {"B", corners}, {"C", corners}},
          false,
+         false,
          (128 + 256 + 64) * 1024,
          "Egits sheets reach 50331648 cells from their first rows and columns to their last, more than the 16777216 "
          "of a whole sheet"},
+        // Refused as protected without making room for the cells it states.
+        {"a protected workbook whose sheet states the largest sheet",
+         {{"S", {{XlsText("a"), XlsText("b")}, {XlsNumber(1), XlsText("x")}}}},
+         true,
+         true,
+         64 * 1024,
+         "Eeit is protected by a password"},
     };
     const String helper = WorkbookReaderHelper();
     ASSERT_FALSE(helper.empty());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        ASSERT_TRUE(WriteXls(Book, c.Sheets));
+        ASSERT_TRUE(WriteXls(Book, c.Sheets, c.Password));
         if (c.StateLargest) {
             ASSERT_TRUE(SetXlsDimensions(Book, 65536, 256));
         }
