@@ -1,0 +1,130 @@
+// The grid print (打印格式二) of the statistics windows walked as a user on a real display with a
+// window manager (Xvfb and openbox, started by the test), over the print walks' rows with house
+// 7's 卫生费 at ￥52,999,999.47, an estate's yearly cleaning fee: the window opened from the main
+// window, 查询 pressed, 打印 pressed by its arrow and 打印格式二 chosen. Every figure the window's
+// grid shows, in its cells and its 合 计 line, is read whole in the printed page, inside its cell,
+// never as '#' nor cut. Screenshots of the window and the preview are kept to be looked at.
+#include "PrintWalkFixture.h"
+
+#include "app/fees/StatisticsWindow.h"
+#include "db/DataSet.h"
+#include "db/Field.h"
+#include "grid/DBGridGx.h"
+#include "gui/ComCtrls.h"
+#include "rtl/StrUtils.h"
+
+#include <vector>
+
+using namespace printwalk;
+
+// (Named: the test's name of a window, PrintTo, is the print entries' too.)
+namespace gridprintfigures {
+
+struct TFiguresWindow {
+    const char* Name; // the screenshots' name
+    int Action;       // the main window's action that opens the window
+};
+
+void PrintTo(const TFiguresWindow& window, std::ostream* os) {
+    *os << window.Name;
+}
+
+} // namespace gridprintfigures
+
+namespace {
+
+using gridprintfigures::TFiguresWindow;
+
+const std::vector<TFiguresWindow> Windows = {
+    {"receivable_detail", 501}, // 应交费用明细统计
+    {"receivable_totals", 502}, // 应交费用汇总统计, 按用户汇总
+    {"business_analysis", 506}, // 物业收费经营分析
+};
+
+// The figures the grid shows: the text of every numeric cell of its visible columns, row by row,
+// and of every footer that shows a number.
+std::vector<String> ShownFigures(TDBGridGx* grid) {
+    std::vector<String> figures;
+    TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+    if (!data || !data->Active()) return figures;
+    const auto hasDigit = [](const String& text) { return text.find_first_of("0123456789") != String::npos; };
+    const TBookmark at = data->GetBookmark();
+    for (data->First(); !data->Eof(); data->Next())
+        for (int c = 0; c < grid->Columns()->Count(); ++c) {
+            TColumnGx* column = grid->Columns()->ColumnAt(c);
+            if (column->Visible() && dynamic_cast<TNumericField*>(column->Field()) &&
+                hasDigit(column->CurrentCellText()))
+                figures.push_back(column->CurrentCellText());
+        }
+    if (!at.empty() && data->BookmarkValid(at)) data->GotoBookmark(at);
+    for (int row = 0; row < grid->FooterRowCount(); ++row)
+        for (int c = 0; c < grid->Columns()->Count(); ++c) {
+            TColumnGx* column = grid->Columns()->ColumnAt(c);
+            const TFooterValueTypeGx type = column->FooterForRow(row)->ValueType();
+            const String text = grid->FooterValueText(row, column);
+            if (column->Visible() && (type == fvtSum || type == fvtAvg || type == fvtCount) && hasDigit(text))
+                figures.push_back(text);
+        }
+    return figures;
+}
+
+class GridPrintFigures : public PrintWalk, public ::testing::WithParamInterface<TFiguresWindow> {};
+
+TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
+    const TFiguresWindow& entry = GetParam();
+    StartWithRows();
+    if (HasFatalFailure()) return;
+    Exec("update T_wyFYrec set F_price = 52999999.47, F_totalPrice = 52999999.47 where F_SFname = '卫生费'");
+    std::vector<String> figures;
+    TSeenPreview seen;
+    bool opened = false;
+    User.Form([&](TCustomForm* window) {
+        opened = true;
+        EXPECT_TRUE(WalkManaged(window));
+        auto* statistics = dynamic_cast<TStatisticsWindow*>(window);
+        auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
+        auto* print = dynamic_cast<TToolButton*>(window->FindComponent("tbPrint"));
+        EXPECT_TRUE(statistics && query && print);
+        if (!statistics || !query || !print) return static_cast<int>(mrCancel);
+        Press(query);
+        TDBGridGx* grid = statistics->ActiveGrid();
+        Await("the rows to be listed and 打印 enabled", [grid, print] {
+            TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+            return print->Enabled() && data && data->Active() && data->RecordCount() > 0;
+        });
+        figures = ShownFigures(grid);
+        WalkShot("figures_" + String(entry.Name) + "_window");
+        Press(print, "打印格式二");
+        seen = LookAtGridPreview(String("figures_") + entry.Name);
+        return static_cast<int>(mrCancel);
+    });
+    ASSERT_TRUE(ClickDesktopButton(entry.Action));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(User.Pending(), 0);
+    ASSERT_TRUE(seen.Shown) << "no preview";
+    // The cleaning fee is among what the grid shows, so the page is read for it.
+    bool cleaningFee = false;
+    for (const String& figure : figures)
+        cleaningFee = cleaningFee || figure.find("52,999,999.47") != String::npos;
+    EXPECT_TRUE(cleaningFee) << "the grid does not show 52,999,999.47";
+    for (const String& figure : figures) {
+        bool printed = false;
+        for (const TMetaTextRecord& line : seen.Lines)
+            printed = printed || line.Text == figure;
+        EXPECT_TRUE(printed) << figure << " is not printed whole:\n" << seen.Text;
+    }
+    for (const TMetaTextRecord& line : seen.Lines) {
+        EXPECT_EQ(line.Text.find('#'), String::npos) << "a mark in place of a figure: " << line.Text;
+        if (line.Text.find_first_of("0123456789") == String::npos || IsRectEmpty(line.ClipRect)) continue;
+        // Whole inside the cell that clips it.
+        EXPECT_GE(line.Bounds.Left, line.ClipRect.Left - 2) << line.Text;
+        EXPECT_LE(line.Bounds.Right, line.ClipRect.Right + 2) << line.Text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StatisticsWindows, GridPrintFigures, ::testing::ValuesIn(Windows),
+                         [](const ::testing::TestParamInfo<TFiguresWindow>& info) {
+                             return String(info.param.Name);
+                         });
+
+} // namespace
