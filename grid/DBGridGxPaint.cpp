@@ -89,6 +89,20 @@ TFont* SortIndexFont() { return Resources().IndexFont.get(); }
 
 namespace {
 
+// A figure too wide for its cell written smaller (FitNumberText), on the line the cell's own font
+// writes on: a top-aligned text moves down by what its font's ascent lost. Answers the text.
+String FitFigureOnBaseline(TCanvas* c, const String& text, int room, TTextLayout layout, int& dy) {
+    const int own = c->Font()->Height();
+    const String shown = FitNumberText(c, text, room);
+    const int smaller = c->Font()->Height();
+    if (smaller == own || layout != tlTop) return shown;
+    const int ascent = c->TextMetrics().tmAscent;
+    c->Font()->SetHeight(own);
+    dy += c->TextMetrics().tmAscent - ascent;
+    c->Font()->SetHeight(smaller);
+    return shown;
+}
+
 // A check box of the standard size centred in a cell; a dimension of the cell smaller than the box
 // takes the whole cell.
 TRect CheckBoxRectIn(const TRect& Cell) {
@@ -570,10 +584,13 @@ void TCustomDBGridGx::PaintDataCell(int ACol, int ARow, TRect R, TGridDrawState 
             } else {
                 // A figure too wide for its cell is written smaller; the font is the cell's again after.
                 const int fontHeight = c->Font()->Height();
-                const String text = ColumnShowsNumbers(col)
-                                        ? FitNumberText(c, params.Text, CellTextRoom(textArea, F, params.Alignment))
-                                        : params.Text;
-                PaintCellText(col, c, textArea, true, F, T, text, params.Alignment, col->Layout(),
+                int top = T;
+                const String text =
+                    ColumnShowsNumbers(col)
+                        ? FitFigureOnBaseline(c, params.Text, CellTextRoom(textArea, F, params.Alignment),
+                                              col->Layout(), top)
+                        : params.Text;
+                PaintCellText(col, c, textArea, true, F, top, text, params.Alignment, col->Layout(),
                               col->WordWrap() && FMultiLineRows, col->EndEllipsis(), 0, 0);
                 c->Font()->SetHeight(fontHeight);
             }
@@ -669,8 +686,10 @@ void TCustomDBGridGx::PaintFooterCell(int ACol, int ARow, TRect R, TGridDrawStat
     const bool themed = F == 1 && FixedCellsThemed();
     if (themed) FillFixedCellBackground(R, Highlighted);
     const int fontHeight = c->Font()->Height();
-    if (FooterShowsNumber(footer, col)) text = FitNumberText(c, text, CellTextRoom(R, F, align));
-    PaintCellText(col, c, R, !(themed && back == clBtnFace), F, T, text, align, col->Layout(),
+    int top = T;
+    if (FooterShowsNumber(footer, col))
+        text = FitFigureOnBaseline(c, text, CellTextRoom(R, F, align), col->Layout(), top);
+    PaintCellText(col, c, R, !(themed && back == clBtnFace), F, top, text, align, col->Layout(),
                   footer->WordWrap() && FMultiLineRows, footer->EndEllipsis(), 0, 0);
     c->Font()->SetHeight(fontHeight);
     if (OnDrawFooterCell) OnDrawFooterCell(this, DataCol, State, R, col, DataRow);
@@ -697,10 +716,13 @@ void TCustomDBGridGx::DrawColumnCellStandard(const TRect& Rect, int DataCol, TCo
         DrawImageClipped(Column->ImageList(), nullptr, c, taCenter, 0, Column->CurrentImageIndex(), r);
     } else {
         const int fontHeight = c->Font()->Height();
-        const String text = ColumnShowsNumbers(Column)
-                                ? FitNumberText(c, Column->CurrentCellText(), CellTextRoom(r, f, Column->Alignment()))
-                                : Column->CurrentCellText();
-        DrawCellText(c, r, true, f, t, text, Column->Alignment(), Column->Layout(),
+        int top = t;
+        const String text =
+            ColumnShowsNumbers(Column)
+                ? FitFigureOnBaseline(c, Column->CurrentCellText(), CellTextRoom(r, f, Column->Alignment()),
+                                      Column->Layout(), top)
+                : Column->CurrentCellText();
+        DrawCellText(c, r, true, f, top, text, Column->Alignment(), Column->Layout(),
                      Column->WordWrap() && FMultiLineRows, Column->EndEllipsis(), 0, 0,
                      ::UseRightToLeftReading(this));
         c->Font()->SetHeight(fontHeight);

@@ -95,6 +95,15 @@ void TGridPageComposer::DrawCheckBox(const TRect& textRect, TCheckBoxState state
     DrawFrameControl(FCanvas, TRect(x, y, x + w, y + h), DFC_BUTTON, kind);
 }
 
+namespace {
+
+// The rectangle with its top moved down by drop.
+TRect Lowered(const TRect& rect, int drop) {
+    return TRect(rect.Left, rect.Top + drop, rect.Right, rect.Bottom);
+}
+
+} // namespace
+
 int TGridPageComposer::PaintCell(int col, const TRect& rect, const TRowCursor& c, int rowInBand,
                                  bool measure) {
     (void)rowInBand;
@@ -130,9 +139,12 @@ int TGridPageComposer::PaintCell(int col, const TRect& rect, const TRowCursor& c
         } else {
             // A number too wide for its cell prints whole in a smaller font, never cut into another
             // number; its row is measured as it prints.
-            const String text =
-                ColumnShowsNumbers(column) ? FitFigure(params.Text, textRect.Width()) : params.Text;
-            height = WriteCellText(textRect, false, 0, 0, text, params.Alignment, column->Layout(),
+            int drop = 0;
+            const String text = ColumnShowsNumbers(column)
+                                    ? FitFigure(params.Text, textRect.Width(), column->Layout(), drop)
+                                    : params.Text;
+            const TRect placed = Lowered(textRect, measuring ? 0 : drop);
+            height = WriteCellText(placed, false, 0, 0, text, params.Alignment, column->Layout(),
                                    wordWrapFor(), column->EndEllipsis(), 0, 0, measuring);
         }
         height += 2 * FVPad;
@@ -143,9 +155,10 @@ int TGridPageComposer::PaintCell(int col, const TRect& rect, const TRowCursor& c
         SetFont(f.Font ? f.Font : FGrid->FooterFont());
         FCanvas->Brush()->SetColor(colored ? f.Color : clWhite);
         fillBackground();
-        if (FooterIsFigure(f, column)) text = FitFigure(text, textRect.Width());
-        height = WriteCellText(textRect, false, 0, 0, text, f.Alignment, column->Layout(), wordWrapFor(),
-                               f.EndEllipsis, 0, 0, measuring) +
+        int drop = 0;
+        if (FooterIsFigure(f, column)) text = FitFigure(text, textRect.Width(), column->Layout(), drop);
+        height = WriteCellText(Lowered(textRect, measuring ? 0 : drop), false, 0, 0, text, f.Alignment,
+                               column->Layout(), wordWrapFor(), f.EndEllipsis, 0, 0, measuring) +
                  2 * FVPad;
     }
     if (!measure && !FCounting) {

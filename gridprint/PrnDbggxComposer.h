@@ -62,7 +62,9 @@ private:
     std::vector<std::vector<TFigureSample>> WidestFigures();
     int FigureFloor(double pageScale);
     bool FooterIsFigure(const TPrintFooterCell& f, TColumnGx* column);
-    String FitFigure(const String& text, int room);
+    // The figure to print in the room, the canvas's font made smaller where it does not fit; drop
+    // is how far a top-aligned figure moves down to stand on the line of the column's own font.
+    String FitFigure(const String& text, int room, TTextLayout layout, int& drop);
     void ColumnGroups();
     void PrepareCanvas();
     void ApplyScaling(TCanvas* canvas);

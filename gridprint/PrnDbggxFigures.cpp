@@ -24,10 +24,19 @@ int TGridPageComposer::FigureFloor(double pageScale) {
     return static_cast<int>(std::ceil(onPaper / std::max(pageScale, 1e-3)));
 }
 
-String TGridPageComposer::FitFigure(const String& text, int room) {
+String TGridPageComposer::FitFigure(const String& text, int room, TTextLayout layout, int& drop) {
+    const int own = FCanvas->Font()->Height();
     // The columns are wide enough for their figures at the floor; only a figure wider than the
     // page itself prints smaller still, whole, rather than as a mark.
     if (!ShrinkTextToRoom(FCanvas, text, room, FFigureFloor)) ShrinkTextToRoom(FCanvas, text, room, 1);
+    const int smaller = FCanvas->Font()->Height();
+    drop = 0;
+    if (smaller != own && layout == tlTop) {
+        const int ascent = FCanvas->TextMetrics().tmAscent;
+        FCanvas->Font()->SetHeight(own);
+        drop = FCanvas->TextMetrics().tmAscent - ascent;
+        FCanvas->Font()->SetHeight(smaller);
+    }
     return text;
 }
 
