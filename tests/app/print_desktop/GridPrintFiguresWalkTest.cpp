@@ -3,16 +3,21 @@
 // 7's 卫生费 at ￥52,999,999.47, an estate's yearly cleaning fee: the window opened from the main
 // window, 查询 pressed, 打印 pressed by its arrow and 打印格式二 chosen. Every figure the window's
 // grid shows, in its cells and its 合 计 line, is read whole in the printed page, inside its cell,
-// never as '#' nor cut. Screenshots of the window and the preview are kept to be looked at.
+// never as '#' nor cut; on screen the widest figure of the 合 计 line shows whole in its tip when
+// the pointer rests on it. Screenshots of the window, the tip and the preview are kept.
 #include "PrintWalkFixture.h"
 
+#include "app/desktop/RealInput.h"
 #include "app/fees/StatisticsWindow.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
 #include "grid/DBGridGx.h"
 #include "gui/ComCtrls.h"
+#include "gui/HintWindow.h"
+#include "rtl/CodePage.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace printwalk;
@@ -68,6 +73,22 @@ std::vector<String> ShownFigures(TDBGridGx* grid) {
     return figures;
 }
 
+// The footer figure of the grid with the most characters and a point inside its cell.
+std::pair<String, TPoint> WidestFooterFigure(TDBGridGx* grid) {
+    std::pair<String, TPoint> widest;
+    for (int row = 0; row < grid->FooterRowCount(); ++row)
+        for (int c = 0; c < grid->Columns()->Count(); ++c) {
+            TColumnGx* column = grid->Columns()->ColumnAt(c);
+            const String text = grid->FooterValueText(row, column);
+            if (!column->Visible() || column->FooterForRow(row)->ValueType() != fvtSum ||
+                Utf8ToWide(text).size() <= Utf8ToWide(widest.first).size())
+                continue;
+            const TRect cell = grid->CellScreenRect(grid->IndicatorOffset() + c, grid->RowsCount() + row);
+            widest = {text, TPoint(cell.Right - 8, (cell.Top + cell.Bottom) / 2)};
+        }
+    return widest;
+}
+
 class GridPrintFigures : public PrintWalk, public ::testing::WithParamInterface<TFiguresWindow> {};
 
 TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
@@ -94,6 +115,16 @@ TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
         });
         figures = ShownFigures(grid);
         WalkShot("figures_" + String(entry.Name) + "_window");
+        // The pointer rested on the widest figure of the 合 计 line: its tip shows it whole.
+        const auto [total, place] = WidestFooterFigure(grid);
+        EXPECT_EQ(std::count(total.begin(), total.end(), ','), 2) << "not tens of millions: " << total;
+        RealMouseMove(grid, place.X, place.Y);
+        Await("the tip of " + total + " to show it", [&total] {
+            const THintWindow* tip = ShownHintWindow();
+            return tip && tip->Visible() && tip->HintText() == total;
+        });
+        WalkShot("figures_" + String(entry.Name) + "_tip");
+        RealMouseMove(grid, 4, 4);
         Press(print, "打印格式二");
         seen = LookAtGridPreview(String("figures_") + entry.Name);
         return static_cast<int>(mrCancel);
