@@ -116,7 +116,9 @@ TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
         figures = ShownFigures(grid);
         WalkShot("figures_" + String(entry.Name) + "_window");
         // The pointer rested on the widest figure of the 合 计 line: its tip shows it whole.
-        const auto [total, place] = WidestFooterFigure(grid);
+        const std::pair<String, TPoint> widest = WidestFooterFigure(grid);
+        const String total = widest.first;
+        const TPoint place = widest.second;
         EXPECT_EQ(std::count(total.begin(), total.end(), ','), 2) << "not tens of millions: " << total;
         RealMouseMove(grid, place.X, place.Y);
         Await("the tip of " + total + " to show it", [&total] {
