@@ -89,6 +89,26 @@ std::pair<String, TPoint> WidestFooterFigure(TDBGridGx* grid) {
     return widest;
 }
 
+// The pointer rested on a point of the grid: the tip that comes shows the text.
+void ReadTip(TDBGridGx* grid, const TPoint& place, const String& text, const String& shot) {
+    RealMouseMove(grid, place.X, place.Y);
+    Await("the tip of " + text + " to show it", [&text] {
+        const THintWindow* tip = ShownHintWindow();
+        return tip && tip->Visible() && tip->HintText() == text;
+    });
+    WalkShot(shot);
+    RealMouseMove(grid, 4, 4);
+}
+
+// The pointer rested on the widest figure of the grid's 合 计 line (tens of millions, written
+// smaller in its cell): its tip shows it whole.
+void ReadWidestTotalInItsTip(TDBGridGx* grid, const String& shot) {
+    const std::pair<String, TPoint> widest = WidestFooterFigure(grid);
+    EXPECT_EQ(std::count(widest.first.begin(), widest.first.end(), ','), 2)
+        << "not tens of millions: " << widest.first;
+    ReadTip(grid, widest.second, widest.first, shot + "_tip");
+}
+
 class GridPrintFigures : public PrintWalk, public ::testing::WithParamInterface<TFiguresWindow> {};
 
 TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
@@ -115,18 +135,7 @@ TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
         });
         figures = ShownFigures(grid);
         WalkShot("figures_" + String(entry.Name) + "_window");
-        // The pointer rested on the widest figure of the 合 计 line: its tip shows it whole.
-        const std::pair<String, TPoint> widest = WidestFooterFigure(grid);
-        const String total = widest.first;
-        const TPoint place = widest.second;
-        EXPECT_EQ(std::count(total.begin(), total.end(), ','), 2) << "not tens of millions: " << total;
-        RealMouseMove(grid, place.X, place.Y);
-        Await("the tip of " + total + " to show it", [&total] {
-            const THintWindow* tip = ShownHintWindow();
-            return tip && tip->Visible() && tip->HintText() == total;
-        });
-        WalkShot("figures_" + String(entry.Name) + "_tip");
-        RealMouseMove(grid, 4, 4);
+        ReadWidestTotalInItsTip(grid, String("figures_") + entry.Name);
         Press(print, "打印格式二");
         seen = LookAtGridPreview(String("figures_") + entry.Name);
         return static_cast<int>(mrCancel);
@@ -159,5 +168,49 @@ INSTANTIATE_TEST_SUITE_P(StatisticsWindows, GridPrintFigures, ::testing::ValuesI
                          [](const ::testing::TestParamInfo<TFiguresWindow>& info) {
                              return String(info.param.Name);
                          });
+
+// 缴费通知单查询统计, whose 合 计 line showed '#' for the cleaning fee, listed by 查询: its widest
+// total shows whole in its tip, and so does the cleaning fee's 单位价格, too wide for its narrow
+// column even at 7 pt (it shows '#' there).
+TEST_F(PrintWalk, NoticeStatisticsShowTheCleaningFeeWholeInTips) {
+    StartWithRows();
+    if (HasFatalFailure()) return;
+    Exec("update T_wyFYrec set F_price = 52999999.47, F_totalPrice = 52999999.47 where F_SFname = '卫生费'");
+    bool opened = false;
+    User.Form([&](TCustomForm* window) {
+        opened = true;
+        EXPECT_TRUE(WalkManaged(window));
+        auto* statistics = dynamic_cast<TStatisticsWindow*>(window);
+        auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
+        EXPECT_TRUE(statistics && query);
+        if (!statistics || !query) return static_cast<int>(mrCancel);
+        Press(query);
+        TDBGridGx* grid = statistics->ActiveGrid();
+        TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+        if (!Await("the rows to be listed",
+                   [data] { return data && data->Active() && data->RecordCount() > 0; }))
+            return static_cast<int>(mrCancel);
+        ReadWidestTotalInItsTip(grid, "figures_notices");
+        // The cleaning fee's row, among the rows listed from the grid's top.
+        int row = 0, priceColumn = -1;
+        for (data->First(); !data->Eof() && data->FieldByName("F_SFname")->AsString() != "卫生费";
+             data->Next())
+            ++row;
+        for (int c = 0; c < grid->Columns()->Count(); ++c)
+            if (SameText(grid->Columns()->ColumnAt(c)->FieldName(), "F_price")) priceColumn = c;
+        data->First();
+        EXPECT_GE(priceColumn, 0) << "no 单位价格 column";
+        if (priceColumn < 0) return static_cast<int>(mrCancel);
+        const TRect cell =
+            grid->CellScreenRect(grid->IndicatorOffset() + priceColumn, grid->TitleOffset() + row);
+        ReadTip(grid, TPoint(cell.Right - 8, (cell.Top + cell.Bottom) / 2), "￥52,999,999.47",
+                "figures_notices_price_tip");
+        RealKey(VK_ESCAPE);
+        return static_cast<int>(mrCancel);
+    });
+    ASSERT_TRUE(ClickDesktopButton(401));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(User.Pending(), 0);
+}
 
 } // namespace
