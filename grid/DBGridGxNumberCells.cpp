@@ -5,19 +5,19 @@
 #include "grid/DBGridGxColumns.h"
 #include "grid/DBGridGxFooters.h"
 
-bool ColumnShowsNumbers(TColumnGx* Column) {
-    return dynamic_cast<TNumericField*>(Column->Field()) && Column->GetCellKind() == 0;
+bool ColumnShowsNumbers(TColumnGx* column) {
+    return dynamic_cast<TNumericField*>(column->Field()) && column->GetCellKind() == 0;
 }
 
-bool FooterShowsNumber(TColumnFooterGx* Footer, TColumnGx* Column) {
-    switch (Footer->ValueType()) {
+bool FooterShowsNumber(TColumnFooterGx* footer, TColumnGx* column) {
+    switch (footer->ValueType()) {
     case fvtSum:
     case fvtAvg:
     case fvtCount:
         return true;
     case fvtFieldValue: {
-        TDataSet* ds = Column->Field() ? Column->Field()->DataSet() : nullptr;
-        return ds && dynamic_cast<TNumericField*>(ds->FindField(Footer->FieldName()));
+        TDataSet* ds = column->Field() ? column->Field()->DataSet() : nullptr;
+        return ds && dynamic_cast<TNumericField*>(ds->FindField(footer->FieldName()));
     }
     default:
         return false;

@@ -6,6 +6,6 @@ class TColumnGx;
 class TColumnFooterGx;
 
 // A plain column over a numeric field shows numbers.
-bool ColumnShowsNumbers(TColumnGx* Column);
+bool ColumnShowsNumbers(TColumnGx* column);
 // Sums, averages and counts are numbers; so is the value of a numeric field.
-bool FooterShowsNumber(TColumnFooterGx* Footer, TColumnGx* Column);
+bool FooterShowsNumber(TColumnFooterGx* footer, TColumnGx* column);

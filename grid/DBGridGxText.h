@@ -34,14 +34,14 @@ int FigureCharHeight(int points, int pixelsPerInch);
 // text fits the room: the largest height at which it fits. True when the text fits (at the font
 // as it was, or smaller); false, with the font as it was, when it does not fit even at
 // minCharHeight, or the font is not larger than that.
-bool ShrinkTextToRoom(TCanvas* Canvas, const String& Text, int Room, int MinCharHeight);
+bool ShrinkTextToRoom(TCanvas* canvas, const String& text, int room, int minCharHeight);
 // A number that does not fit the room at the canvas's font is written whole in a smaller font: the
 // canvas's font is made smaller (ShrinkTextToRoom) down to MinFigurePoints, or minCharHeight pixels
 // when that is given. Only where even that does not hold it does it show as spreadsheets show it,
 // '#' filling the room (at the font as it was): a clipped part of it would read as another number
 // ("13,235,252.61" cut to "3,235,252.61"). A text that fits, or holds no digit, comes back as it
 // is. The caller puts the canvas's font back after writing the text.
-String FitNumberText(TCanvas* Canvas, const String& Text, int Room, int MinCharHeight = 0);
+String FitNumberText(TCanvas* canvas, const String& text, int room, int minCharHeight = 0);
 // The width single-line text may take in a cell and still show whole as DrawCellText places it.
 int CellTextRoom(const TRect& Rect, int DX, TAlignment Alignment);
 

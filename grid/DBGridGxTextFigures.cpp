@@ -23,21 +23,21 @@ int FigureCharHeight(int points, int pixelsPerInch) {
     return std::max(1, MulDiv(points, std::max(1, pixelsPerInch), 72));
 }
 
-bool ShrinkTextToRoom(TCanvas* Canvas, const String& Text, int Room, int MinCharHeight) {
-    const int width = Canvas->TextWidth(Text);
-    if (width <= Room) return true;
-    const int own = CanvasCharHeight(Canvas);
-    const int floor = std::max(1, MinCharHeight);
-    if (Room <= 0 || own <= floor) return false;
-    TFont* font = Canvas->Font();
+bool ShrinkTextToRoom(TCanvas* canvas, const String& text, int room, int minCharHeight) {
+    const int width = canvas->TextWidth(text);
+    if (width <= room) return true;
+    const int own = CanvasCharHeight(canvas);
+    const int floor = std::max(1, minCharHeight);
+    if (room <= 0 || own <= floor) return false;
+    TFont* font = canvas->Font();
     const int saved = font->Height();
     const auto fitsAt = [&](int height) {
         font->SetHeight(-height);
-        return Canvas->TextWidth(Text) <= Room;
+        return canvas->TextWidth(text) <= room;
     };
     // A text's width grows about as its height: the search starts at the height in that proportion
     // and steps to the largest one that fits.
-    int height = std::clamp(static_cast<int>(static_cast<long long>(own) * Room / width), floor, own - 1);
+    int height = std::clamp(static_cast<int>(static_cast<long long>(own) * room / width), floor, own - 1);
     if (fitsAt(height)) {
         while (height + 1 < own && fitsAt(height + 1))
             ++height;
@@ -50,11 +50,11 @@ bool ShrinkTextToRoom(TCanvas* Canvas, const String& Text, int Room, int MinChar
     return false;
 }
 
-String FitNumberText(TCanvas* Canvas, const String& Text, int Room, int MinCharHeight) {
-    if (Text.find_first_of("0123456789") == String::npos) return Text;
-    const int floor = MinCharHeight > 0 ? MinCharHeight
-                                        : FigureCharHeight(MinFigurePoints, Canvas->Font()->PixelsPerInch());
-    if (ShrinkTextToRoom(Canvas, Text, Room, floor)) return Text;
-    const int hash = std::max(1, Canvas->TextWidth("#"));
-    return String(static_cast<size_t>(std::max(1, Room / hash)), '#');
+String FitNumberText(TCanvas* canvas, const String& text, int room, int minCharHeight) {
+    if (text.find_first_of("0123456789") == String::npos) return text;
+    const int floor = minCharHeight > 0 ? minCharHeight
+                                        : FigureCharHeight(MinFigurePoints, canvas->Font()->PixelsPerInch());
+    if (ShrinkTextToRoom(canvas, text, room, floor)) return text;
+    const int hash = std::max(1, canvas->TextWidth("#"));
+    return String(static_cast<size_t>(std::max(1, room / hash)), '#');
 }
