@@ -1,6 +1,8 @@
 // Hints of the data grid: a title's own hint, and tool tips that show a cell's whole text where
-// the cell cuts it, placed so that the tip's text lies over the cell's text.
+// the cell cuts it (or writes its figure smaller), placed so that the tip's text lies over the
+// cell's text.
 #include "grid/DBGridGx.h"
+#include "grid/DBGridGxNumberCells.h"
 
 #include "gui/Forms.h"
 #include "gui/HintWindow.h"
@@ -44,8 +46,11 @@ void TCustomDBGridGx::CellHint(THintInfo& Info) {
     TColumnFooterGx* footer = footerRow >= 0 && cell.Y < TotalRowsCount() && FDataLink->Active()
                                   ? column->FooterForRow(footerRow)
                                   : nullptr;
-    bool wanted = (title && column->Title()->ToolTips()) || (data && column->ToolTips()) ||
-                  (footer && footer->ToolTips());
+    // A figure that does not fit its cell shows smaller (or as '#'): its tip shows it whole whether
+    // or not the column asks for tips.
+    bool wanted = (title && column->Title()->ToolTips()) ||
+                  (data && (column->ToolTips() || ColumnShowsNumbers(column))) ||
+                  (footer && (footer->ToolTips() || FooterShowsNumber(footer, column)));
     if (!wanted || GetCaptureControl() || (GetKeyState(VK_CONTROL) < 0)) return;
     int colRight = R.Left + ColWidthAt(cell.X);
     String text;

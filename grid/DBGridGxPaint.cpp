@@ -5,6 +5,7 @@
 
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxFilter.h"
+#include "grid/DBGridGxNumberCells.h"
 #include "grid/DBGridGxStyle.h"
 #include "grid/DBGridGxText.h"
 #include "gui/ClassicEdges.h"
@@ -88,25 +89,18 @@ TFont* SortIndexFont() { return Resources().IndexFont.get(); }
 
 namespace {
 
-// A plain column over a numeric field shows numbers, which never show clipped.
-bool ShowsNumbers(TColumnGx* Column) {
-    return dynamic_cast<TNumericField*>(Column->Field()) && Column->GetCellKind() == 0;
-}
-
-// Sums, averages and counts are numbers; so is the value of a numeric field.
-bool FooterShowsNumber(TColumnFooterGx* Footer, TColumnGx* Column) {
-    switch (Footer->ValueType()) {
-    case fvtSum:
-    case fvtAvg:
-    case fvtCount:
-        return true;
-    case fvtFieldValue: {
-        TDataSet* ds = Column->Field() ? Column->Field()->DataSet() : nullptr;
-        return ds && dynamic_cast<TNumericField*>(ds->FindField(Footer->FieldName()));
-    }
-    default:
-        return false;
-    }
+// A figure too wide for its cell written smaller (FitNumberText), on the line the cell's own font
+// writes on: a top-aligned text moves down by what its font's ascent lost. Answers the text.
+String FitFigureOnBaseline(TCanvas* c, const String& text, int room, TTextLayout layout, int& dy) {
+    const int own = c->Font()->Height();
+    const String shown = FitNumberText(c, text, room);
+    const int smaller = c->Font()->Height();
+    if (smaller == own || layout != tlTop) return shown;
+    const int ascent = c->TextMetrics().tmAscent;
+    c->Font()->SetHeight(own);
+    dy += c->TextMetrics().tmAscent - ascent;
+    c->Font()->SetHeight(smaller);
+    return shown;
 }
 
 // A check box of the standard size centred in a cell; a dimension of the cell smaller than the box
@@ -588,11 +582,17 @@ void TCustomDBGridGx::PaintDataCell(int ACol, int ARow, TRect R, TGridDrawState 
                 c->FillRect(R);
                 DrawImageClipped(col->ImageList(), nullptr, c, taCenter, 0, params.ImageIndex, R);
             } else {
-                const String text = ShowsNumbers(col)
-                                        ? FitNumberText(c, params.Text, CellTextRoom(textArea, F, params.Alignment))
-                                        : params.Text;
-                PaintCellText(col, c, textArea, true, F, T, text, params.Alignment, col->Layout(),
+                // A figure too wide for its cell is written smaller; the font is the cell's again after.
+                const int fontHeight = c->Font()->Height();
+                int top = T;
+                const String text =
+                    ColumnShowsNumbers(col)
+                        ? FitFigureOnBaseline(c, params.Text, CellTextRoom(textArea, F, params.Alignment),
+                                              col->Layout(), top)
+                        : params.Text;
+                PaintCellText(col, c, textArea, true, F, top, text, params.Alignment, col->Layout(),
                               col->WordWrap() && FMultiLineRows, col->EndEllipsis(), 0, 0);
+                c->Font()->SetHeight(fontHeight);
             }
         }
         if (buttonsWidth > 0) PaintCellEditButtons(col, R, cellRect, back);
@@ -685,9 +685,13 @@ void TCustomDBGridGx::PaintFooterCell(int ACol, int ARow, TRect R, TGridDrawStat
     // A 3D footer of a themed grid sits on the themed background, which shows through in clBtnFace.
     const bool themed = F == 1 && FixedCellsThemed();
     if (themed) FillFixedCellBackground(R, Highlighted);
-    if (FooterShowsNumber(footer, col)) text = FitNumberText(c, text, CellTextRoom(R, F, align));
-    PaintCellText(col, c, R, !(themed && back == clBtnFace), F, T, text, align, col->Layout(),
+    const int fontHeight = c->Font()->Height();
+    int top = T;
+    if (FooterShowsNumber(footer, col))
+        text = FitFigureOnBaseline(c, text, CellTextRoom(R, F, align), col->Layout(), top);
+    PaintCellText(col, c, R, !(themed && back == clBtnFace), F, top, text, align, col->Layout(),
                   footer->WordWrap() && FMultiLineRows, footer->EndEllipsis(), 0, 0);
+    c->Font()->SetHeight(fontHeight);
     if (OnDrawFooterCell) OnDrawFooterCell(this, DataCol, State, R, col, DataRow);
 }
 
@@ -711,11 +715,16 @@ void TCustomDBGridGx::DrawColumnCellStandard(const TRect& Rect, int DataCol, TCo
         c->FillRect(r);
         DrawImageClipped(Column->ImageList(), nullptr, c, taCenter, 0, Column->CurrentImageIndex(), r);
     } else {
-        const String text = ShowsNumbers(Column)
-                                ? FitNumberText(c, Column->CurrentCellText(), CellTextRoom(r, f, Column->Alignment()))
-                                : Column->CurrentCellText();
-        DrawCellText(c, r, true, f, t, text, Column->Alignment(), Column->Layout(),
+        const int fontHeight = c->Font()->Height();
+        int top = t;
+        const String text =
+            ColumnShowsNumbers(Column)
+                ? FitFigureOnBaseline(c, Column->CurrentCellText(), CellTextRoom(r, f, Column->Alignment()),
+                                      Column->Layout(), top)
+                : Column->CurrentCellText();
+        DrawCellText(c, r, true, f, top, text, Column->Alignment(), Column->Layout(),
                      Column->WordWrap() && FMultiLineRows, Column->EndEllipsis(), 0, 0,
                      ::UseRightToLeftReading(this));
+        c->Font()->SetHeight(fontHeight);
     }
 }

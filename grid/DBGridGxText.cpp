@@ -176,13 +176,6 @@ void DrawCellText(TCanvas* Canvas, const TRect& Rect, bool Fill, int DX, int DY,
     Canvas->TextRect(Rect, x, y, text);
 }
 
-String FitNumberText(TCanvas* Canvas, const String& Text, int Room) {
-    if (Text.find_first_of("0123456789") == String::npos) return Text;
-    if (Canvas->TextWidth(Text) <= Room) return Text;
-    const int hash = std::max(1, Canvas->TextWidth("#"));
-    return String(static_cast<size_t>(std::max(1, Room / hash)), '#');
-}
-
 int CellTextRoom(const TRect& Rect, int DX, TAlignment Alignment) {
     switch (Alignment) {
     case taLeftJustify:

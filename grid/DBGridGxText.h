@@ -24,10 +24,24 @@ constexpr Cardinal RotatedTextAlignFlags[3] = {0x0850, 0x0852, 0x0851};
 void DrawCellText(TCanvas* Canvas, const TRect& Rect, bool Fill, int DX, int DY, const String& Text,
                   TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis, int LeftMargin,
                   int RightMargin, bool RightToLeftReading);
-// A number that does not fit the room shows as spreadsheets show it, '#' filling the room; a
-// clipped part of it would read as another number ("13,235,252.61" cut to "3,235,252.61"). A
-// text that fits, or holds no digit, comes back as it is.
-String FitNumberText(TCanvas* Canvas, const String& Text, int Room);
+// The smallest size, in points, a figure is made smaller to so that it fits its cell: the office's
+// printed layouts keep their figures at this size or larger, and on screen it still reads at a
+// glance.
+constexpr int MinFigurePoints = 7;
+// The character height in pixels of a size in points at a resolution.
+int FigureCharHeight(int points, int pixelsPerInch);
+// Makes the canvas's font smaller, down to a character height of minCharHeight pixels, until the
+// text fits the room: the largest height at which it fits. True when the text fits (at the font
+// as it was, or smaller); false, with the font as it was, when it does not fit even at
+// minCharHeight, or the font is not larger than that.
+bool ShrinkTextToRoom(TCanvas* canvas, const String& text, int room, int minCharHeight);
+// A number that does not fit the room at the canvas's font is written whole in a smaller font: the
+// canvas's font is made smaller (ShrinkTextToRoom) down to MinFigurePoints, or minCharHeight pixels
+// when that is given. Only where even that does not hold it does it show as spreadsheets show it,
+// '#' filling the room (at the font as it was): a clipped part of it would read as another number
+// ("13,235,252.61" cut to "3,235,252.61"). A text that fits, or holds no digit, comes back as it
+// is. The caller puts the canvas's font back after writing the text.
+String FitNumberText(TCanvas* canvas, const String& text, int room, int minCharHeight = 0);
 // The width single-line text may take in a cell and still show whole as DrawCellText places it.
 int CellTextRoom(const TRect& Rect, int DX, TAlignment Alignment);
 

@@ -6,6 +6,7 @@
 #include "db/Field.h"
 #include "grid/DBGridGx.h"
 #include "grid/DBGridGxFooters.h"
+#include "grid/DBGridGxNumberCells.h"
 #include "grid/DBGridGxText.h"
 #include "grid/FooterFigures.h"
 #include "gui/ClassicEdges.h"
@@ -94,6 +95,15 @@ void TGridPageComposer::DrawCheckBox(const TRect& textRect, TCheckBoxState state
     DrawFrameControl(FCanvas, TRect(x, y, x + w, y + h), DFC_BUTTON, kind);
 }
 
+namespace {
+
+// The rectangle with its top moved down by drop.
+TRect Lowered(const TRect& rect, int drop) {
+    return TRect(rect.Left, rect.Top + drop, rect.Right, rect.Bottom);
+}
+
+} // namespace
+
 int TGridPageComposer::PaintCell(int col, const TRect& rect, const TRowCursor& c, int rowInBand,
                                  bool measure) {
     (void)rowInBand;
@@ -127,11 +137,14 @@ int TGridPageComposer::PaintCell(int col, const TRect& rect, const TRowCursor& c
         if (column->GetCellKind() == 5 && !measuring) {
             DrawCheckBox(textRect, params.CheckState);
         } else {
-            // A number too wide for its cell prints as '#', never cut into another number.
-            const bool number = dynamic_cast<TNumericField*>(column->Field()) && column->GetCellKind() == 0;
-            const String text = number && !measuring ? FitNumberText(FCanvas, params.Text, textRect.Width())
-                                                     : params.Text;
-            height = WriteCellText(textRect, false, 0, 0, text, params.Alignment, column->Layout(),
+            // A number too wide for its cell prints whole in a smaller font, never cut into another
+            // number; its row is measured as it prints.
+            int drop = 0;
+            const String text = ColumnShowsNumbers(column)
+                                    ? FitFigure(params.Text, textRect.Width(), column->Layout(), drop)
+                                    : params.Text;
+            const TRect placed = Lowered(textRect, measuring ? 0 : drop);
+            height = WriteCellText(placed, false, 0, 0, text, params.Alignment, column->Layout(),
                                    wordWrapFor(), column->EndEllipsis(), 0, 0, measuring);
         }
         height += 2 * FVPad;
@@ -142,11 +155,10 @@ int TGridPageComposer::PaintCell(int col, const TRect& rect, const TRowCursor& c
         SetFont(f.Font ? f.Font : FGrid->FooterFont());
         FCanvas->Brush()->SetColor(colored ? f.Color : clWhite);
         fillBackground();
-        const bool number = f.ValueType == fvtSum || f.ValueType == fvtAvg || f.ValueType == fvtCount ||
-                            (f.ValueType == fvtFieldValue && dynamic_cast<TNumericField*>(FooterField(f, column)));
-        if (number && !measuring) text = FitNumberText(FCanvas, text, textRect.Width());
-        height = WriteCellText(textRect, false, 0, 0, text, f.Alignment, column->Layout(), wordWrapFor(),
-                               f.EndEllipsis, 0, 0, measuring) +
+        int drop = 0;
+        if (FooterIsFigure(f, column)) text = FitFigure(text, textRect.Width(), column->Layout(), drop);
+        height = WriteCellText(Lowered(textRect, measuring ? 0 : drop), false, 0, 0, text, f.Alignment,
+                               column->Layout(), wordWrapFor(), f.EndEllipsis, 0, 0, measuring) +
                  2 * FVPad;
     }
     if (!measure && !FCounting) {

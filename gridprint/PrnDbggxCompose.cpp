@@ -110,7 +110,9 @@ void TGridPageComposer::Run() {
         SetFont(FGrid->Font());
         PageMetrics();
         ColumnWidths();
+        WidenFigureColumns();
         FitByScaling();
+        FFigureFloor = FigureFloor(FScaled ? static_cast<double>(FScaleW) / FScaleTotal : 1.0);
         ColumnGroups();
         PrepareCanvas();
 
@@ -279,15 +281,16 @@ void TGridPageComposer::FitByScaling() {
 }
 
 void TGridPageComposer::ApplyScaling(TCanvas* canvas) {
-    if (!FScaled) return;
+    if (FScaled) MapToPageWidth(canvas, FScaleTotal, FScaleW);
+}
+
+void TGridPageComposer::MapToPageWidth(TCanvas* canvas, int total, int width) {
     int mode = FPrinterX == FPrinterY ? MM_ISOTROPIC : MM_ANISOTROPIC;
     if (canvas->SetMapMode(mode) == 0)
         throw Exception(" function SetMapMode(Handle, MM_ISOTROPIC) has returned 0 ");
     canvas->SetWindowOrgEx(0, 0);
-    canvas->SetWindowExtEx(FScaleTotal,
-                           static_cast<int>(static_cast<long long>(FScaleTotal) * FPrinterX / FPrinterY));
-    canvas->SetViewportExtEx(FScaleW,
-                             static_cast<int>(static_cast<long long>(FScaleW) * FPrinterX / FPrinterY));
+    canvas->SetWindowExtEx(total, static_cast<int>(static_cast<long long>(total) * FPrinterX / FPrinterY));
+    canvas->SetViewportExtEx(width, static_cast<int>(static_cast<long long>(width) * FPrinterX / FPrinterY));
 }
 
 void TGridPageComposer::ColumnGroups() {

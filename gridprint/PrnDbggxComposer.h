@@ -1,5 +1,5 @@
 // The page composition of one print of TPrintDBGridGx: page metrics, printed columns and their
-// widths, fitting to the page width, column groups, header and footer blocks, title lines and
+// widths, figure columns widened to hold their figures, fitting to the page width, column groups, header and footer blocks, title lines and
 // column titles, row bands, footer rows and the rich text before and after the grid. A row taller
 // than the space of a page continues on the next page. Exists only during PrintToPrinter.
 #pragma once
@@ -51,9 +51,25 @@ private:
     void ColumnWidths();
     void OptimalWidths();
     void FitByScaling();
+    // Figures (PrnDbggxFigures.cpp): a column whose widest figure would not fit even at the
+    // legible floor is widened within the page; a figure too wide for its cell prints smaller.
+    void WidenFigureColumns();
+    struct TFigureSample {
+        String Text;
+        const TFont* Font;
+        int Width; // at the font's own height
+    };
+    std::vector<std::vector<TFigureSample>> WidestFigures();
+    int FigureFloor(double pageScale);
+    bool FooterIsFigure(const TPrintFooterCell& f, TColumnGx* column);
+    // The figure to print in the room, the canvas's font made smaller where it does not fit; drop
+    // is how far a top-aligned figure moves down to stand on the line of the column's own font.
+    String FitFigure(const String& text, int room, TTextLayout layout, int& drop);
     void ColumnGroups();
     void PrepareCanvas();
     void ApplyScaling(TCanvas* canvas);
+    // Maps the canvas so that a grid total units wide is drawn width units wide.
+    void MapToPageWidth(TCanvas* canvas, int total, int width);
     void Body();
     void NewPage();
     void DrawBlocks();
@@ -132,6 +148,7 @@ private:
     bool FScaled = false;
     int FScaleTotal = 0, FScaleW = 0;
     int FRowHeight = 0, FTitleHeight = 0, FTitleLinesHeight = 0;
+    int FFigureFloor = 1; // the smallest character height a figure prints in, in the page's units
     int FYOffset = 0;
     int FPageCount = 1;
     bool FCounting = false;

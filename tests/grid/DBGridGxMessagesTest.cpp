@@ -337,3 +337,45 @@ TEST_F(DBGridMessagesTest, ToolTipTextsAndPlaces) {
         }
     }
 }
+
+// A figure that does not fit its cell at the column's font is written smaller (or as '#'): its tip
+// shows it whole, whether or not the column asks for tips; a figure that fits has none, and a cut
+// text still has one only where its column asks for tips.
+TEST_F(DBGridMessagesTest, FiguresThatDoNotFitShowWholeInTheirTips) {
+    Fill(3);
+    Run("update T_grid set F_float = 13235252.61, F_text = 'quite a long text!!' where F_int = 1");
+    Grid->SetFooterRowCount(1);
+    Grid->SumList()->SetActive(true);
+    OpenGrid();
+    TColumnGx* text = Grid->Columns()->ColumnAt(1);
+    TColumnGx* money = Grid->Columns()->ColumnAt(2);
+    money->Footer()->SetValueType(fvtSum);
+    Grid->SumList()->RecalcAll();
+    const String total = Grid->FooterValueText(0, money);
+    ASSERT_EQ(total, "13235255.11");
+    const int row = Grid->TitleOffset(), footer = Grid->RowsCount();
+    const int full = Grid->MeasureTextWidth(money->Font(), "13235252.61");
+    const struct {
+        const char* Name;
+        int Width;
+        int Row;
+        const char* Want;
+    } cases[] = {
+        {"a figure that fits", full + 20, row, ""},
+        {"a figure written smaller", full - 8, row, "13235252.61"},
+        {"a figure shown as '#'", 20, row, "13235252.61"},
+        {"a total that fits", Grid->MeasureTextWidth(money->Footer()->Font(), total) + 20, footer, ""},
+        {"a total written smaller", Grid->MeasureTextWidth(money->Footer()->Font(), total) - 8, footer,
+         "13235255.11"},
+        {"a total shown as '#'", 20, footer, "13235255.11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        money->SetWidth(c.Width);
+        Q->First();
+        const TRect r = Grid->CellScreenRect(3, c.Row);
+        EXPECT_EQ(TipAt(Grid, TPoint(r.Right - 6, r.Top + 3)).Text, c.Want);
+    }
+    text->SetWidth(30);
+    EXPECT_EQ(HintAt(Grid, 2, row), ""); // a cut text of a column without tips
+}

@@ -331,27 +331,69 @@ TEST_F(DBGridTest, MapCanvasRightToLeftMirrorsTheGridCanvasAndBack) {
     EXPECT_EQ(c->LPtoDP(TPoint(10, 7)), TPoint(10, 7));
 }
 
-// A number wider than its room shows as '#' filling the room, as spreadsheets show it; a cut part
-// would read as another number ("13,235,252.61" as "3,235,252.61").
-TEST(DBGridGxText, NumbersThatDoNotFitShowAsHashes) {
+namespace {
+
+// The width of a text in the pinned font at a character height.
+int WidthAtHeight(const String& Text, int CharHeight) {
     TBitmap b(10, 10);
     Pin(b.Canvas());
+    b.Canvas()->Font()->SetHeight(-CharHeight);
+    return b.Canvas()->TextWidth(Text);
+}
+
+// The largest character height, counted down one pixel at a time from 12, at which the text fits.
+int LargestHeightFitting(const String& Text, int Room) {
+    int height = 12;
+    while (height > 1 && WidthAtHeight(Text, height) > Room)
+        --height;
+    return height;
+}
+
+} // namespace
+
+// A number wider than its room is written whole in a smaller font, the largest that fits, down to
+// 7 pt (9 pixels at 96 dpi) or the floor the caller gives; only where even that does not hold it
+// does it show as '#' filling the room, as spreadsheets show it: a cut part would read as another
+// number ("13,235,252.61" as "3,235,252.61").
+TEST(DBGridGxText, NumbersThatDoNotFitAreWrittenSmallerOrAsHashes) {
     const String amount = "13,235,252.61";
     const int full = WidthOf(amount), hash = WidthOf("#");
+    const int atFloor = WidthAtHeight(amount, 9);
+    ASSERT_EQ(FigureCharHeight(MinFigurePoints, 96), 9);
     const struct {
         String Text;
         int Room;
+        int Floor;  // 0: MinFigurePoints
         String Shown;
+        int Height; // the character height it is written in
     } cases[] = {
-        {amount, full, amount},                                                   // fits exactly
-        {amount, full - 1, String(static_cast<size_t>((full - 1) / hash), '#')}, // one pixel short
-        {"￥62,706.83", 20, String(static_cast<size_t>(20 / hash), '#')},
-        {"-5", 1, "#"},              // no room at all: one '#' still marks it
-        {"Total", 3, "Total"},       // no digit: a text is no number
-        {"", 0, ""},
+        {amount, full, 0, amount, 12},                                         // fits exactly
+        {amount, full - 1, 0, amount, LargestHeightFitting(amount, full - 1)}, // one pixel short
+        {amount, full * 3 / 4, 0, amount, LargestHeightFitting(amount, full * 3 / 4)},
+        {amount, atFloor, 0, amount, LargestHeightFitting(amount, atFloor)}, // fits at the floor
+        {amount, atFloor - 1, 0, String(static_cast<size_t>((atFloor - 1) / hash), '#'), 12},
+        {amount, atFloor - 1, 5, amount, LargestHeightFitting(amount, atFloor - 1)}, // a lower floor
+        {"￥62,706.83", 20, 0, String(static_cast<size_t>(20 / hash), '#'), 12},
+        {"-5", 1, 0, "#", 12},        // no room at all: one '#' still marks it
+        {"Total", 3, 0, "Total", 12}, // no digit: a text is no number
+        {"", 0, 0, "", 12},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FitNumberText(b.Canvas(), c.Text, c.Room), c.Shown) << c.Text << " in " << c.Room;
+    for (const auto& c : cases) {
+        TBitmap b(10, 10);
+        Pin(b.Canvas());
+        EXPECT_EQ(FitNumberText(b.Canvas(), c.Text, c.Room, c.Floor), c.Shown) << c.Text << " in " << c.Room;
+        EXPECT_EQ(b.Canvas()->Font()->Height(), -c.Height) << c.Text << " in " << c.Room;
+        if (c.Height < 12) {
+            EXPECT_LE(b.Canvas()->TextWidth(c.Text), c.Room) << c.Text << " in " << c.Room;
+        }
+    }
+    // A font already at the floor is made no smaller.
+    TBitmap b(10, 10);
+    Pin(b.Canvas());
+    b.Canvas()->Font()->SetHeight(-9);
+    EXPECT_EQ(FitNumberText(b.Canvas(), amount, atFloor - 1),
+              String(static_cast<size_t>((atFloor - 1) / WidthAtHeight("#", 9)), '#'));
+    EXPECT_EQ(b.Canvas()->Font()->Height(), -9);
     // The room as the single-line text is placed: a right-aligned text keeps 3 pixels from the
     // right edge, a left-aligned one starts DX in.
     EXPECT_EQ(CellTextRoom(TRect(10, 0, 60, 20), 2, taRightJustify), 47);

@@ -104,7 +104,8 @@ TEST_F(DataGridOnScreenTest, CurrentRowNarrowMoneyFooterEditorAndFindDialog) {
     Grid->SetFocusCol(Grid->IndicatorOffset());
     Shot(Form.get(), "datagrid_current_row.png");
 
-    // The money column too narrow for its total and for one amount: '#' instead of a cut number.
+    // The money column too narrow for its total and for one amount: written smaller, or '#' where
+    // even 7 pt does not hold it, never a cut number.
     Grid->Columns()->ColumnAt(3)->SetWidth(70);
     Q->First();
     Shot(Form.get(), "datagrid_narrow_money.png");

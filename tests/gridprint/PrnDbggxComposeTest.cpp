@@ -303,18 +303,64 @@ TEST_F(GridPrintTest, TheGridsOwnColumnFootersArePrinted) {
     EXPECT_EQ(texts.substr(texts.rfind("t5|2.5|") + 7), "15|合  计|7.50");
 }
 
-// A number too wide for its printed cell prints as '#', never as a cut part that reads as another
-// number; numbers that fit print whole.
-TEST_F(GridPrintTest, NumbersTooWideForTheirCellsPrintAsHashes) {
+// A number too wide for its printed cell prints whole, never as '#' nor as a cut part that reads
+// as another number: in a smaller font down to 7 pt on paper (or the size the rest of the grid
+// prints in, where the page's scaling makes that smaller), and where even that does not hold it,
+// its column is widened within the page. Numbers that fit print as they are.
+TEST_F(GridPrintTest, NumbersTooWideForTheirCellsPrintWhole) {
+    const String amount = "13235252.61", total = "13235253.11";
+    const int sevenPoints = 7 * 600 / 72; // on the recorder's 600 dpi page
+    const struct {
+        const char* Name;
+        TPrintDBGridGxOptions Options;
+        int MoneyWidth, TextWidth; // the columns' widths on screen
+        bool Widened;              // the money column prints wider than its screen width
+    } cases[] = {
+        {"a little too narrow: smaller", 0, 75, 80, false},
+        {"far too narrow: widened", 0, 30, 80, true},
+        {"fitted by scaling", pghFitGridToPageWidth | pghRowAutoStretch, 30, 80, true},
+        {"scaled small by a wide column", pghFitGridToPageWidth | pghRowAutoStretch, 30, 1200, true},
+        {"fitted by column widths", pghFitGridToPageWidth | pghFitingByColWidths, 30, 1200, true},
+    };
     Fill(2);
     Run("update T_print set F_float = 13235252.61 where F_int = 2");
     Open();
-    Grid->Columns()->ColumnAt(2)->SetWidth(30);
-    Print();
-    const String texts = Joined(1);
-    EXPECT_EQ(texts.find("235252"), String::npos) << texts;
-    EXPECT_NE(texts.find("|0.5|"), String::npos) << texts;
-    EXPECT_NE(texts.find("t2|##"), String::npos) << texts;
+    WithFooters();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Printer.SetOptions(c.Options);
+        Grid->Columns()->ColumnAt(1)->SetWidth(c.TextWidth);
+        Grid->Columns()->ColumnAt(2)->SetWidth(c.MoneyWidth);
+        Print();
+        const String texts = Joined(1);
+        EXPECT_NE(texts.find("t2|" + amount + "|"), String::npos) << texts;
+        EXPECT_EQ(texts.substr(texts.rfind('|') + 1), total) << texts;
+        EXPECT_EQ(texts.find('#'), String::npos) << texts;
+        // Each figure against what its row prints in: a number that fits keeps its font (the
+        // column's, "0.5", and the footer's, the sum "3").
+        const auto title = Find(1, "Tfloat");
+        ASSERT_TRUE(title.has_value());
+        for (const auto& [figure, fitting] :
+             {std::pair{amount, String("0.5")}, std::pair{total, String("3")}}) {
+            const auto shown = Find(1, figure);
+            const auto beside = Find(1, fitting);
+            ASSERT_TRUE(shown && beside) << figure;
+            const int own = std::abs(beside->FontHeight);
+            EXPECT_GE(std::abs(shown->FontHeight), std::min(own, sevenPoints)) << figure;
+            EXPECT_LE(std::abs(shown->FontHeight), own) << figure;
+            // Whole inside its cell, which clips it.
+            EXPECT_GE(shown->Bounds.Left, shown->ClipRect.Left) << figure;
+            EXPECT_LE(shown->Bounds.Right, shown->ClipRect.Right) << figure;
+        }
+        // The column's printed width (its figure's room and the padding of 12 on both sides)
+        // against its screen width at 600 dpi, both at the page's scale.
+        const double scale = static_cast<double>(std::abs(title->FontHeight)) / 75; // 9 pt at 600 dpi
+        const double printed = Find(1, "0.5")->ClipRect.Width() / scale + 24;
+        if (c.Widened)
+            EXPECT_GT(printed, (c.MoneyWidth + 1) * 6.25 + 2) << texts;
+        else
+            EXPECT_NEAR(printed, (c.MoneyWidth + 1) * 6.25, 3) << texts;
+    }
 }
 
 // The printed money total reads as the grid's footer shows it ("7.5" where the screen showed the

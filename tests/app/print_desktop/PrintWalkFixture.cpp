@@ -152,8 +152,10 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
     TPrinterPreview* recorder = SharedPrinterPreview();
     seen.Pages = recorder->RecordedPageCount();
     for (int page = 1; page <= seen.Pages; ++page)
-        for (const TMetaTextRecord& text : recorder->RecordedPage(page)->TextRecords())
+        for (const TMetaTextRecord& text : recorder->RecordedPage(page)->TextRecords()) {
             seen.Text += text.Text + "\n";
+            seen.Lines.push_back(text);
+        }
     WalkShot("print_" + shot);
     RealClick(preview->tbClose);
     Await(shot + ": the grid's preview to close", [preview] { return !preview->Visible(); });

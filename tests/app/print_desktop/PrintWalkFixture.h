@@ -6,6 +6,7 @@
 
 #include "../fees_desktop/FeesWalkFixture.h"
 
+#include "gui/Metafile.h"
 #include "rtl/DateUtils.h"
 
 #include <functional>
@@ -26,11 +27,13 @@ inline constexpr int DebtorHouse = 7;
 inline constexpr int OtherDebtorHouse = 9;
 inline constexpr int PaidHouse = 3;
 
-// What a user saw in a preview: its pages' text and count.
+// What a user saw in a preview: its pages' text and count (and, of a grid's preview, every line
+// with where it lies and the box it is clipped to).
 struct TSeenPreview {
     bool Shown = false;
     int Pages = 0;
     String Text;
+    std::vector<TMetaTextRecord> Lines;
 };
 
 } // namespace printwalk
