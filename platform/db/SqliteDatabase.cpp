@@ -475,6 +475,15 @@ bool SyncFile(const String& path) {
     return ok;
 }
 
+// Syncs a folder's entries: a file renamed into it is found under its new name after a power cut.
+bool SyncFolder(const String& folder) {
+    const int fd = ::open((folder.empty() ? String(".") : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // Copies the main database of one handle into another in one step.
 void CopyPages(sqlite3* from, sqlite3* into) {
     sqlite3_backup* backup = sqlite3_backup_init(into, "main", from, "main");
@@ -575,7 +584,9 @@ void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(
         copy = nullptr;
         // A copy that would not be taken back (a damaged page came with it) replaces nothing.
         if (check) check(temp);
-        if (!SyncFile(temp) || !RenameFileReplacing(temp, target)) {
+        // The copy is on the disk before it takes the name, and the name before the backup is
+        // told done: after a power cut the day's file is the new one, whole.
+        if (!SyncFile(temp) || !RenameFileReplacing(temp, target) || !SyncFolder(ExtractFileDir(target))) {
             const int error = errno;
             const String msg = "Cannot write the backup '" + fileName + "': " + std::strerror(error);
             if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(msg);
