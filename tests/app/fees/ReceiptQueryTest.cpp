@@ -326,14 +326,14 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
          MsgCauseLocked},
         {"a read-only file", "现金", due, [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=1"); },
          [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=0"); }, MsgCauseReadOnly},
-        // Only a file that can no longer be reached blames the connection.
+        // The file gone away is the cause, named first.
         {"the database file moved away", "现金", due,
          [&] { ASSERT_TRUE(RenameFile(Prog() + "data/wuyegl.mdb", Prog() + "data/away.mdb")); },
          [&] {
              Dm->ADOcnn()->Close();
              ASSERT_TRUE(RenameFile(Prog() + "data/away.mdb", Prog() + "data/wuyegl.mdb"));
          },
-         MsgSaveFailed},
+         MsgCauseFileMoved},
         {"a full disk", "现金", due,
          [&] {
              // The file may grow no more, and its pages are filled up to the last few bytes.
@@ -361,8 +361,7 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
         if (c.After) c.After();
         ASSERT_FALSE(Messages.empty());
         const String& told = Messages.back().first;
-        EXPECT_EQ(told.substr(0, told.find('\n')),
-                  c.Cause == MsgSaveFailed ? MsgSaveFailed : "保存失败：" + c.Cause);
+        EXPECT_EQ(told, "保存失败：" + c.Cause);
         EXPECT_EQ(Messages.back().second, 3);
         EXPECT_EQ(Written(), before);
     }
