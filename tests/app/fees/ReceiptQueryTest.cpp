@@ -13,6 +13,7 @@
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ScopeGuards.h"
 
 #include <functional>
 
@@ -216,6 +217,32 @@ TEST_F(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
     EXPECT_EQ(arrears->QryDetail->RecordCount(), 4);
     // The other receipt stands.
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_JFcode = '" + Cash + "'"), "5");
+}
+
+// Two stations void the same receipt at once: the one that comes second is told that the receipt
+// was voided meanwhile, its list no longer shows it, and the prepayment comes back once.
+TEST_F(ReceiptQuery, TheSecondStationToVoidAReceiptIsToldItWasVoidedMeanwhile) {
+    auto window = OpenQuery();
+    window->edtFZcode->SetText("2-0301");
+    window->QueryClick();
+    ASSERT_EQ(Codes(*window), (std::vector<String>{Prepaid}));
+    {
+        // The other station, on its own connection to the file, voids it first.
+        TdmData other(nullptr);
+        ASSERT_TRUE(other.DataModuleCreate());
+        TdmData* const here = dmData;
+        dmData = &other;
+        TScopeExit back([&] { dmData = here; });
+        ASSERT_TRUE(VoidReceipt(Prepaid)) << LastMessage();
+    }
+    Messages.clear();
+    Answer = 1;
+    window->tbDelClick();
+    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"真的要删除当前交款单 “20270405002”吗？", 1},
+                                                             {"交款单 “20270405002” 已被其他用户删除！", 2}}));
+    EXPECT_EQ(Codes(*window), std::vector<String>{});
+    EXPECT_EQ(One("select count(*) from T_YSKrec where F_billCode = '" + Prepaid + "'"), "1");
+    EXPECT_EQ(PrepaymentBalance(House301), StrToCurr("110"));
 }
 
 TEST_F(ReceiptQuery, AVoidReopensRowsOutsideTheFilter) {
