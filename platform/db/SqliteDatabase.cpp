@@ -369,8 +369,10 @@ TReadingHandle OpenForReading(const String& path, const String& password) {
     for (int attempt = 1;; ++attempt) {
         const bool throughLog = WritersFilesBeside(path);
         std::shared_ptr<const TStandingFile> standing;
-        if (!throughLog) standing = std::make_shared<const TStandingFile>(TStandingFile{path, MarkOfFile(path)});
-        const String uri = "file:" + UriEscaped(path) + (throughLog ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+        if (!throughLog)
+            standing = std::make_shared<const TStandingFile>(TStandingFile{path, MarkOfFile(path)});
+        const String uri =
+            "file:" + UriEscaped(path) + (throughLog ? "?mode=ro&readonly_shm=1" : "?immutable=1");
         sqlite3* db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         try {
             CheckPassword(db, path, password);
@@ -378,7 +380,8 @@ TReadingHandle OpenForReading(const String& path, const String& password) {
             return {db, standing};
         } catch (const EDatabaseError&) {
             sqlite3_close(db);
-            const bool othersMoved = throughLog != WritersFilesBeside(path) || (standing && standing->WrittenSince());
+            const bool othersMoved =
+                throughLog != WritersFilesBeside(path) || (standing && standing->WrittenSince());
             if (!othersMoved || attempt == 3) throw;
         }
     }
@@ -477,7 +480,8 @@ bool SyncFile(const String& path) {
 
 // Syncs a folder's entries: a file renamed into it is found under its new name after a power cut.
 bool SyncFolder(const String& folder) {
-    const int fd = ::open((folder.empty() ? String(".") : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open((folder.empty() ? String(".") : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);

@@ -114,7 +114,8 @@ private:
 class ReadingStation : public Collection {
 protected:
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "a program of another user can only be started by the root user";
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a program of another user can only be started by the root user";
         Collection::SetUp();
     }
     // Collects every unpaid row of the house, in cash.
@@ -122,7 +123,8 @@ protected:
         TADOQuery rows;
         rows.SetConnection(Dm->ADOcnn());
         rows.SetLockType(ltBatchOptimistic);
-        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " + IntToStr(house));
+        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " +
+                            IntToStr(house));
         rows.Open();
         TFeeReceipt receipt;
         receipt.HouseId = house;
@@ -158,8 +160,8 @@ TEST_F(ReadingStation, ShowsTheWritersNewReceiptsAtItsNextQueryAndNoDamage) {
     ASSERT_EQ(::chmod(config.Path().c_str(), 0777), 0);
     TReadingProgram reader(Prog(), config.Path());
     reader.Tell("query");
-    EXPECT_EQ(reader.UpToReceipts(), (std::vector<String>{OnOneLine(MsgDatabaseReadOnly + "\n" + file),
-                                                         "receipts " + first}))
+    EXPECT_EQ(reader.UpToReceipts(),
+              (std::vector<String>{OnOneLine(MsgDatabaseReadOnly + "\n" + file), "receipts " + first}))
         << reader.Printed();
     // The writing program collects twice: a small commit, then one of many rows.
     const String second = CollectAll(House301);
@@ -168,9 +170,10 @@ TEST_F(ReadingStation, ShowsTheWritersNewReceiptsAtItsNextQueryAndNoDamage) {
     EXPECT_EQ(reader.UpToReceipts(), (std::vector<String>{"receipts " + first + " " + second}));
     Dm->ADOcnn()->BeginTrans();
     for (int i = 0; i < 500; ++i)
-        Dm->ADOcnn()->Execute("insert into T_wyFKrec (F_code, F_mainID, F_XQname, F_FZcode, F_JFdate, F_memo1) "
-                              "values ('2027040599" + IntToStr(i) + "', 0, '绿园', '9-" + IntToStr(i) +
-                              "', #2027-04-05#, '" + String(200, 'x') + "')");
+        Dm->ADOcnn()->Execute(
+            "insert into T_wyFKrec (F_code, F_mainID, F_XQname, F_FZcode, F_JFdate, F_memo1) "
+            "values ('2027040599" +
+            IntToStr(i) + "', 0, '绿园', '9-" + IntToStr(i) + "', #2027-04-05#, '" + String(200, 'x') + "')");
     Dm->ADOcnn()->CommitTrans();
     reader.Tell("query");
     const std::vector<String> said = reader.UpToReceipts();

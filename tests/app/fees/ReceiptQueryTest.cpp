@@ -238,8 +238,9 @@ TEST_F(ReceiptQuery, TheSecondStationToVoidAReceiptIsToldItWasVoidedMeanwhile) {
     Messages.clear();
     Answer = 1;
     window->tbDelClick();
-    EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"真的要删除当前交款单 “20270405002”吗？", 1},
-                                                             {"交款单 “20270405002” 已被其他用户删除！", 2}}));
+    EXPECT_EQ(Messages,
+              (std::vector<std::pair<String, int>>{{"真的要删除当前交款单 “20270405002”吗？", 1},
+                                                   {"交款单 “20270405002” 已被其他用户删除！", 2}}));
     EXPECT_EQ(Codes(*window), std::vector<String>{});
     EXPECT_EQ(One("select count(*) from T_YSKrec where F_billCode = '" + Prepaid + "'"), "1");
     EXPECT_EQ(PrepaymentBalance(House301), StrToCurr("110"));

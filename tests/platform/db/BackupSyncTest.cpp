@@ -51,7 +51,8 @@ TEST_F(BackupSync, TheFolderIsSyncedOnceTheNewFileHasTheDaysName) {
     const String synced = std::filesystem::canonical(folder).string();
     SyncWatcher() = [&](const String& path) {
         if (path != synced) return;
-        whatTheFolderHeld.push_back(TempDir::ReadAll(day) == "the morning's backup" ? "the old file" : "the new file");
+        whatTheFolderHeld.push_back(TempDir::ReadAll(day) == "the morning's backup" ? "the old file"
+                                                                                    : "the new file");
         for (const String& name : FindFiles(folder))
             if (name != "dp20261214.back") whatTheFolderHeld.push_back(name);
     };

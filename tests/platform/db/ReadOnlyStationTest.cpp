@@ -160,8 +160,9 @@ String MakeReceiptsDatabase(const TempDir& dir) {
     cnn.SetConnectionString(ConnectionStringFor(file, "pw"));
     cnn.Execute("create table T_rec (F_ID counter, F_code text(255), F_amount currency)");
     cnn.Execute("create table T_work (F_code text(20))");
-    cnn.Database().ExecuteSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                              "INSERT INTO T_rec (F_code, F_amount) SELECT 'r' || i, 0 FROM n");
+    cnn.Database().ExecuteSql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO T_rec (F_code, F_amount) SELECT 'r' || i, 0 FROM n");
     cnn.Close();
     ::chmod(file.c_str(), 0644);
     return file;
@@ -178,8 +179,9 @@ std::unique_ptr<TADOConnection> WritingStation(const String& file) {
 void CommitReceipts(TADOConnection& writer, bool large) {
     writer.BeginTrans();
     if (large)
-        writer.Database().ExecuteSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                     "INSERT INTO T_rec (F_code, F_amount) SELECT printf('%0200d', i), 1 FROM n");
+        writer.Database().ExecuteSql(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO T_rec (F_code, F_amount) SELECT printf('%0200d', i), 1 FROM n");
     else
         for (int amount : {1, 4, 100, 150, 250})
             writer.Execute("insert into T_rec (F_code, F_amount) values ('new', " + IntToStr(amount) + ")");
@@ -191,7 +193,8 @@ std::vector<String> ReadersFilesBeside(const String& file) {
     std::vector<String> found;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         struct stat info {};
-        if (::stat((file + suffix).c_str(), &info) == 0 && info.st_uid == kReaderUser) found.push_back(suffix);
+        if (::stat((file + suffix).c_str(), &info) == 0 && info.st_uid == kReaderUser)
+            found.push_back(suffix);
     }
     return found;
 }
