@@ -70,7 +70,7 @@ String WithCause(const String& message, const std::exception& error) {
 
 String FailureText(const TFailedOperation& what, const std::exception& error) {
     const TDatabaseFailure failure = DatabaseFailureOf(error);
-    if (failure == TDatabaseFailure::FileMoved) return what.ConnectionFailed + "\n" + MsgCauseFileMoved;
+    if (failure == TDatabaseFailure::FileMoved) return what.Heading + "：" + MsgCauseFileMoved;
     if (failure == TDatabaseFailure::ConnectionLost) return WithDetail(what.ConnectionFailed, error);
     // An error in the program's own words names its cause itself.
     if (!IsDatabaseError(error) && InProgramsWords(error.what())) return what.Heading + "：" + error.what();

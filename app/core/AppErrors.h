@@ -59,7 +59,7 @@ inline const TFailedOperation ClearFailure{MsgRolledBackFailed, "清除数据失
 
 // The message of a failed operation, naming its cause first; the connection is blamed only when
 // it failed:
-//   the file moved away (EDatabaseFileMoved)           what.ConnectionFailed, then MsgCauseFileMoved on a line
+//   the file moved away (EDatabaseFileMoved)           what.Heading + "：" + MsgCauseFileMoved
 //   the connection failed (EDatabaseConnectionLost)   what.ConnectionFailed, a blank line, the error's text
 //   a cause FailureCause knows                        what.Heading + "：" + the cause
 //   an error raised in the program's own words        what.Heading + "：" + its text

@@ -235,16 +235,15 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& given, String& code
 
 bool VoidReceipt(const String& code) {
     if (code.empty()) return false;
-    bool found = false;
-    const bool saved = RunSaveTransaction([&] {
+    return RunSaveTransaction([&] {
         TADOQuery stored;
         stored.SetConnection(dmData->ADOcnn());
         stored.SQL()->SetText("select F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SKtype, F_SKprice "
                               "from T_wyFKrec where F_code = :code");
         stored.Parameters()->ParamByName("code")->SetValue(code);
         stored.Open();
-        if (stored.IsEmpty()) return;
-        found = true;
+        // Read inside the transaction: a station that voided it first has committed.
+        if (stored.IsEmpty()) throw ESaveRefused(MsgReceiptVoidedMeanwhile(code), 2, nullptr);
         TFeeReceipt receipt;
         receipt.HouseId = stored.FieldByName("F_mainID")->AsInteger();
         receipt.XQname = stored.FieldByName("F_XQname")->AsString();
@@ -272,5 +271,4 @@ bool VoidReceipt(const String& code) {
         ExecStatement(dmData->QryPub(), reopen);
         if (receipt.FromPrepayment()) InsertPrepayment(receipt, received, code, PrepaymentRefundMemo, 1);
     });
-    return saved && found;
 }

@@ -30,6 +30,10 @@ inline const String MsgReceiptDayFull = "当日收款单据已满999张，不能
 inline const String MsgFeeRowsChanged = "费用记录已被其他用户更改，请重新选择！";
 inline const String MsgPrepaymentAmount = "用预收款交费时，收款金额必须等于应收金额！";
 inline const String MsgPrepaymentShort = "帐户余额不足，不能用预收款交费！";
+// The receipt being voided is no longer there: another station voided it meanwhile.
+inline String MsgReceiptVoidedMeanwhile(const String& code) {
+    return "交款单 “" + code + "” 已被其他用户删除！";
+}
 
 // One collection as the window holds it. YSprice and ZLprice follow from the others (应收金额 =
 // 本次交款 − 优惠金额, 找零 = 收款金额 − 应收金额). The collection takes every amount at the
@@ -81,6 +85,7 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& receipt, String& co
 
 // Voids the receipt of that number: deletes it, returns its rows to unpaid (F_JFflag false,
 // F_JFcode '') and refunds a "预收款" receipt's F_SKprice as a deposit (F_billCode the number,
-// memo PrepaymentRefundMemo). One transaction; a failure changes nothing and shows
-// "保存失败，请检测数据库连接！". False also when there is no such receipt (nothing shown).
+// memo PrepaymentRefundMemo). One transaction; a failure changes nothing and shows its message.
+// False also when there is no such receipt (another station voided it meanwhile): that is shown
+// as MsgReceiptVoidedMeanwhile (kind 2).
 bool VoidReceipt(const String& code);

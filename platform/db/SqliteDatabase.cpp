@@ -1,6 +1,7 @@
 #include "db/SqliteDatabase.h"
 
 #include "db/DateStorage.h"
+#include "db/FileMark.h"
 #include "db/JetSql.h"
 #include "db/MoneyStorage.h"
 #include "db/PasswordHash.h"
@@ -77,11 +78,23 @@ struct TStatementCache {
     }
 };
 
+// A database file read as it stands: SQLite is told that it does not change, so it reads it
+// without locks and keeps the pages it read. The file's mark when it was opened so tells whether
+// another program wrote into it since, after which what the connection reads may mix its old
+// pages with new ones.
+struct TStandingFile {
+    String Path;
+    TFileMark Mark;
+    bool WrittenSince() const { return MarkOfFile(Path) != Mark; }
+};
+
 struct TSqliteStatement::TImpl {
     sqlite3_stmt* Stmt = nullptr;
     sqlite3* Db = nullptr;
     String Sql;
     std::weak_ptr<TStatementCache> Cache;
+    // Set when the connection reads its file as it stands.
+    std::shared_ptr<const TStandingFile> Standing;
 };
 
 namespace {
@@ -100,6 +113,8 @@ const char* const kFieldTooSmall =
     "Try inserting or pasting less data.";
 
 const char* const kFileMoved = "The database file was moved or deleted while it was open.";
+const char* const kWrittenWhileRead =
+    "Another program wrote into the database file while it was being read; read it again.";
 
 // The database file was renamed or deleted since it was opened.
 bool FileMoved(sqlite3* db) {
@@ -177,6 +192,22 @@ void SettleMovedFile(sqlite3* db) {
     String msg = db ? sqlite3_errmsg(db) : "out of memory";
     if (!context.empty()) msg += " (" + context + ")";
     RaiseSqliteError(db, db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM, msg);
+}
+
+// What a read of a file as it stands met: a page that does not fit the others, or a file shorter
+// than its pages promise. In a file another program wrote into meanwhile that is the writer's
+// work, not damage.
+bool MetChangedPages(int rc) {
+    const int base = rc & 0xff;
+    return base == SQLITE_CORRUPT || base == SQLITE_NOTADB || rc == SQLITE_IOERR_SHORT_READ;
+}
+
+// A read of a file as it stands that met changed pages, or ended, after another program wrote into
+// the file: what it read may be half old, half new. Told as the other program's lock, to be read
+// again (the connection then opens the file anew), never as damage.
+void CheckStandingRead(const TStandingFile* standing, int rc) {
+    if (standing && (rc == SQLITE_DONE || MetChangedPages(rc)) && standing->WrittenSince())
+        throw EDatabaseLocked(kWrittenWhileRead);
 }
 
 String NotFound(const String& fileName) {
@@ -297,6 +328,78 @@ void CheckPassword(sqlite3* db, const String& fileName, const String& password) 
 
 // ---- TSqliteDatabase -----------------------------------------------------------------------------
 
+namespace {
+
+// The first column of the first row of a statement ("" when it gives none).
+String FirstValue(sqlite3* db, const String& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db);
+    const int rc = sqlite3_step(st);
+    String value;
+    if (rc == SQLITE_ROW && sqlite3_column_text(st, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db);
+    return value;
+}
+
+// Another program has the file open for writing, or left its log and the log's index beside it.
+bool WritersFilesBeside(const String& path) {
+    return FileExists(path + "-wal") && FileExists(path + "-shm");
+}
+
+// A handle on a file this user may not write, and how it reads the file.
+struct TReadingHandle {
+    sqlite3* Db = nullptr;
+    // Set when it reads the file as it stands.
+    std::shared_ptr<const TStandingFile> Standing;
+};
+
+// Opens a database file this user may not write, for reading, making nothing beside it: SQLite
+// would make a log and its index there with the file's own permissions, owned by this user, that
+// a later writer could not write (every save would then fail as read-only).
+//   A writer's log and index beside the file: read through them, as SQLite's readers do, so each
+//   read sees what was committed when it began; the index is only read, never made.
+//   None: no program writes the file now, and it holds all that was committed; it is read as it
+//   stands, and opened anew (FollowOtherPrograms) once another program writes into it or opens it
+//   for writing.
+// A writer that came or went while the file was being opened may make the opening fail: it is
+// tried again, a few times. Raises as Open does.
+TReadingHandle OpenForReading(const String& path, const String& password) {
+    for (int attempt = 1;; ++attempt) {
+        const bool throughLog = WritersFilesBeside(path);
+        std::shared_ptr<const TStandingFile> standing;
+        if (!throughLog)
+            standing = std::make_shared<const TStandingFile>(TStandingFile{path, MarkOfFile(path)});
+        const String uri =
+            "file:" + UriEscaped(path) + (throughLog ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+        sqlite3* db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        try {
+            CheckPassword(db, path, password);
+            RegisterJetFunctions(db);
+            return {db, standing};
+        } catch (const EDatabaseError&) {
+            sqlite3_close(db);
+            const bool othersMoved =
+                throughLog != WritersFilesBeside(path) || (standing && standing->WrittenSince());
+            if (!othersMoved || attempt == 3) throw;
+        }
+    }
+}
+
+// Copies the connection's temporary tables, with their rows and rules, from one handle into
+// another (nothing when it has none).
+void CopyTemporaryTables(sqlite3* from, sqlite3* into) {
+    if (FirstValue(from, "SELECT count(*) FROM temp.sqlite_master") == "0") return;
+    sqlite3_backup* backup = sqlite3_backup_init(into, "temp", from, "temp");
+    if (!backup) Fail(into);
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) RaiseSqliteError(into, rc, String(sqlite3_errstr(rc)));
+}
+
+} // namespace
+
 struct TSqliteDatabase::TImpl {
     sqlite3* Db = nullptr;
     std::shared_ptr<TStatementCache> Cache;
@@ -304,6 +407,15 @@ struct TSqliteDatabase::TImpl {
     std::map<String, std::map<String, TJetColumnKind>> Columns;
     TJetTranslationCache Translations;
     std::optional<String> Damage; // the quick check's verdict, once read
+    // A file opened for reading because this user may not write it: its path and password, to
+    // open it again.
+    String ReadingPath, ReadingPassword;
+    bool Reading = false;
+    // Set while the file is read as it stands.
+    std::shared_ptr<const TStandingFile> Standing;
+    // How often the file was opened anew since Open.
+    Int64 Reopened = 0;
+    int BusyTimeout = kBusyTimeoutMs;
 };
 
 TSqliteDatabase::TSqliteDatabase() : FImpl(std::make_unique<TImpl>()) {}
@@ -340,19 +452,6 @@ void TSqliteDatabase::Compact(const String& fileName, const String& password) {
 
 namespace {
 
-// The first column of the first row of a statement ("" when it gives none).
-String FirstValue(sqlite3* db, const String& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db);
-    const int rc = sqlite3_step(st);
-    String value;
-    if (rc == SQLITE_ROW && sqlite3_column_text(st, 0))
-        value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db);
-    return value;
-}
-
 bool HasTable(sqlite3* db, const String& table) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
@@ -373,6 +472,16 @@ void RemoveDatabaseFile(const String& path) {
 
 bool SyncFile(const String& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Syncs a folder's entries: a file renamed into it is found under its new name after a power cut.
+bool SyncFolder(const String& folder) {
+    const int fd =
+        ::open((folder.empty() ? String(".") : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -479,7 +588,9 @@ void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(
         copy = nullptr;
         // A copy that would not be taken back (a damaged page came with it) replaces nothing.
         if (check) check(temp);
-        if (!SyncFile(temp) || !RenameFileReplacing(temp, target)) {
+        // The copy is on the disk before it takes the name, and the name before the backup is
+        // told done: after a power cut the day's file is the new one, whole.
+        if (!SyncFile(temp) || !RenameFileReplacing(temp, target) || !SyncFolder(ExtractFileDir(target))) {
             const int error = errno;
             const String msg = "Cannot write the backup '" + fileName + "': " + std::strerror(error);
             if (error == ENOSPC || error == EDQUOT) throw EDatabaseDiskFull(msg);
@@ -557,6 +668,39 @@ void TSqliteDatabase::RestoreFrom(const String& fileName) {
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
+namespace {
+
+// Opens a database file this user may write: WAL journal, every commit synced and copied into the
+// file, the commit hook that refuses commits into a file moved away. Raises as Open does.
+sqlite3* OpenForWriting(const String& path, const String& fileName, const String& password) {
+    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE);
+    try {
+        CheckPassword(db, path, password);
+        Exec(db, "PRAGMA journal_mode=WAL");
+        // A commit reaches the disk before it is told done: a receipt handed out is still
+        // there after a power cut, and its number is not given again.
+        Exec(db, "PRAGMA synchronous=FULL");
+        // Each commit is copied into the database file itself before it is told done (a
+        // checkpoint after every commit, which leaves out only what another connection's
+        // open read still needs): the log lies beside the file's name, and a file moved or
+        // renamed while the program runs would leave behind there what was saved.
+        Exec(db, "PRAGMA wal_autocheckpoint=1");
+        // Statement and savepoint journals in memory: a batch of many small statements in one
+        // transaction (a client batch's inserts, each running the table's triggers) does not
+        // write each page's old image to a temporary file.
+        Exec(db, "PRAGMA temp_store=MEMORY");
+        RegisterJetFunctions(db);
+    } catch (const EDatabaseError& e) {
+        sqlite3_close(db);
+        if (e.Message().find("not a database") != String::npos) throw EDatabaseError(BadFormat(fileName));
+        throw;
+    }
+    sqlite3_commit_hook(db, RefuseCommitIntoMovedFile, db);
+    return db;
+}
+
+} // namespace
+
 void TSqliteDatabase::Open(const String& fileName, const String& password) {
     Close();
     const String path = NormalizePath(fileName);
@@ -564,47 +708,31 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
     // SQLite would take an empty file for a new database and write one into it.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && info.st_size == 0) throw EDatabaseError(BadFormat(fileName));
-    // A file that cannot be written (or in a folder that cannot be written) opens for reading.
-    // With no log of a writer beside it, the file holds all that was committed and is read as it
-    // stands, with nothing made beside it: SQLite would make its log and index files there, with
-    // the file's own read-only permissions, and leave them after closing, where they would keep a
-    // later opening of the file, made writable again, from writing. What another program writes
-    // into it meanwhile is then not seen. A writer's log beside it is read with the writer's index.
+    // A file that cannot be written (or in a folder that cannot be written) opens for reading,
+    // making nothing beside it (OpenForReading).
     const String folder = ExtractFileDir(path);
     const bool folderWritable = ::access((folder.empty() ? String(".") : folder).c_str(), W_OK) == 0;
     const bool readOnly = !folderWritable || ::access(path.c_str(), W_OK) != 0;
-    const bool asItStands = readOnly && !FileExists(path + "-wal");
-    const String openName = asItStands ? "file:" + UriEscaped(path) + "?immutable=1" : path;
-    sqlite3* db =
-        OpenHandle(openName, readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
-    try {
-        CheckPassword(db, openName, password);
-        if (!readOnly) {
-            Exec(db, "PRAGMA journal_mode=WAL");
-            // A commit reaches the disk before it is told done: a receipt handed out is still
-            // there after a power cut, and its number is not given again.
-            Exec(db, "PRAGMA synchronous=FULL");
-            // Each commit is copied into the database file itself before it is told done (a
-            // checkpoint after every commit, which leaves out only what another connection's
-            // open read still needs): the log lies beside the file's name, and a file moved or
-            // renamed while the program runs would leave behind there what was saved.
-            Exec(db, "PRAGMA wal_autocheckpoint=1");
-            // Statement and savepoint journals in memory: a batch of many small statements in one
-            // transaction (a client batch's inserts, each running the table's triggers) does not
-            // write each page's old image to a temporary file.
-            Exec(db, "PRAGMA temp_store=MEMORY");
+    if (readOnly) {
+        TReadingHandle reading;
+        try {
+            reading = OpenForReading(path, password);
+        } catch (const EDatabaseError& e) {
+            if (e.Message().find("not a database") != String::npos) throw EDatabaseError(BadFormat(fileName));
+            throw;
         }
-        RegisterJetFunctions(db);
-    } catch (const EDatabaseError& e) {
-        sqlite3_close(db);
-        const String msg = e.Message();
-        if (msg.find("not a database") != String::npos) throw EDatabaseError(BadFormat(fileName));
-        throw;
+        FImpl->Db = reading.Db;
+        FImpl->Standing = std::move(reading.Standing);
+        FImpl->Reading = true;
+        FImpl->ReadingPath = path;
+        FImpl->ReadingPassword = password;
+    } else {
+        FImpl->Db = OpenForWriting(path, fileName, password);
     }
-    if (!readOnly) sqlite3_commit_hook(db, RefuseCommitIntoMovedFile, db);
-    FImpl->Db = db;
     FImpl->Cache = std::make_shared<TStatementCache>();
     FImpl->Damage.reset();
+    FImpl->Reopened = 0;
+    FImpl->BusyTimeout = kBusyTimeoutMs;
     FFileName = fileName;
     FTransactionLevel = 0;
 }
@@ -622,6 +750,8 @@ void TSqliteDatabase::OpenMemory(const String& name) {
 void TSqliteDatabase::Close() {
     ForgetSchema();
     FImpl->Damage.reset();
+    FImpl->Reading = false;
+    FImpl->Standing.reset();
     if (!FImpl->Db) return;
     if (FImpl->Cache) FImpl->Cache->Clear();
     FImpl->Cache.reset();
@@ -640,12 +770,14 @@ bool TSqliteDatabase::ReadOnly() const {
     return FImpl->Db && sqlite3_db_readonly(FImpl->Db, "main") == 1;
 }
 
-const String& TSqliteDatabase::Damage() {
-    if (FImpl->Damage) return *FImpl->Damage;
-    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+namespace {
+
+// What SQLite's quick check of a handle's database finds wrong (its first findings, one a line),
+// "" when the file is sound.
+String QuickCheck(sqlite3* db) {
     String found;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(FImpl->Db, "PRAGMA quick_check(5)", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(5)", -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const String text = line ? line : "";
@@ -656,14 +788,62 @@ const String& TSqliteDatabase::Damage() {
     // A check that cannot read a page of the file fails itself: that is damage too.
     if (rc != SQLITE_DONE && rc != SQLITE_OK) {
         const int base = rc & 0xff;
-        if (base != SQLITE_CORRUPT && base != SQLITE_NOTADB && base != SQLITE_IOERR) Fail(FImpl->Db);
-        found += (found.empty() ? "" : "\n") + String(sqlite3_errmsg(FImpl->Db));
+        if (base != SQLITE_CORRUPT && base != SQLITE_NOTADB && base != SQLITE_IOERR) Fail(db);
+        found += (found.empty() ? "" : "\n") + String(sqlite3_errmsg(db));
+    }
+    return found;
+}
+
+} // namespace
+
+const String& TSqliteDatabase::Damage() {
+    if (FImpl->Damage) return *FImpl->Damage;
+    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+    // A file read as it stands that another program wrote into during the check is checked again,
+    // opened anew: what the check read may be half old, half new.
+    String found;
+    for (int attempt = 1;; ++attempt) {
+        FollowOtherPrograms();
+        found = QuickCheck(FImpl->Db);
+        if (found.empty() || !FImpl->Standing || !FImpl->Standing->WrittenSince()) break;
+        if (attempt == 3) throw EDatabaseLocked(kWrittenWhileRead);
     }
     FImpl->Damage = found;
     return *FImpl->Damage;
 }
 
+bool TSqliteDatabase::StatementsUnderWay() const {
+    size_t statements = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(FImpl->Db, nullptr); st; st = sqlite3_next_stmt(FImpl->Db, st))
+        ++statements;
+    return statements > FImpl->Cache->Recent.size();
+}
+
+void TSqliteDatabase::FollowOtherPrograms() {
+    if (!FImpl->Reading || !FImpl->Db || FTransactionLevel > 0) return;
+    const bool logBeside = WritersFilesBeside(FImpl->ReadingPath);
+    if (FImpl->Standing ? !logBeside && !FImpl->Standing->WrittenSince() : logBeside) return;
+    // A statement of the old handle still held: the next statement opens the file anew.
+    if (StatementsUnderWay()) return;
+    TReadingHandle fresh = OpenForReading(FImpl->ReadingPath, FImpl->ReadingPassword);
+    try {
+        CopyTemporaryTables(FImpl->Db, fresh.Db);
+    } catch (...) {
+        sqlite3_close(fresh.Db);
+        throw;
+    }
+    sqlite3_busy_timeout(fresh.Db, FImpl->BusyTimeout);
+    FImpl->Cache->Clear();
+    sqlite3_close_v2(FImpl->Db);
+    FImpl->Db = fresh.Db;
+    FImpl->Standing = std::move(fresh.Standing);
+    ForgetSchema();
+    FImpl->Damage.reset();
+    ++FImpl->Reopened;
+}
+
 void TSqliteDatabase::SetBusyTimeout(int milliseconds) {
+    FImpl->BusyTimeout = milliseconds;
     if (FImpl->Db) sqlite3_busy_timeout(FImpl->Db, milliseconds);
 }
 
@@ -683,13 +863,21 @@ void TSqliteDatabase::SetStatementObserver(std::function<void(const String& sql)
 int TSqliteDatabase::ExecuteSql(const String& sql) {
     if (StatementObserver()) StatementObserver()(sql);
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
-    Exec(FImpl->Db, sql);
+    FollowOtherPrograms();
+    try {
+        Exec(FImpl->Db, sql);
+    } catch (const EDatabaseDamaged&) {
+        CheckStandingRead(FImpl->Standing.get(), SQLITE_CORRUPT);
+        throw;
+    }
+    CheckStandingRead(FImpl->Standing.get(), SQLITE_DONE);
     return sqlite3_changes(FImpl->Db);
 }
 
 std::unique_ptr<TSqliteStatement> TSqliteDatabase::Prepare(const String& sql) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     if (StatementObserver()) StatementObserver()(sql);
+    FollowOtherPrograms();
     sqlite3_stmt* st = FImpl->Cache->Take(sql);
     if (!st) {
         ++FImpl->Cache->Compiled;
@@ -709,6 +897,7 @@ std::unique_ptr<TSqliteStatement> TSqliteDatabase::Prepare(const String& sql) {
     impl->Db = FImpl->Db;
     impl->Sql = sql;
     impl->Cache = FImpl->Cache;
+    impl->Standing = FImpl->Standing;
     return std::unique_ptr<TSqliteStatement>(new TSqliteStatement(std::move(impl)));
 }
 
@@ -872,6 +1061,7 @@ TSqliteDatabase::TDataStamp TSqliteDatabase::DataStamp() {
     auto version = Prepare("PRAGMA data_version");
     if (version->Step()) stamp.OthersVersion = version->ColumnInt64(0);
     stamp.OwnChanges = TotalChanges();
+    stamp.Reopened = FImpl->Reopened;
     return stamp;
 }
 
@@ -1015,9 +1205,13 @@ void TSqliteStatement::Reset() {
 bool TSqliteStatement::Step() {
     const int rc = sqlite3_step(FImpl->Stmt);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        CheckStandingRead(FImpl->Standing.get(), rc);
+        return false;
+    }
     const String msg = sqlite3_errmsg(FImpl->Db);
     sqlite3_reset(FImpl->Stmt);
+    CheckStandingRead(FImpl->Standing.get(), rc);
     RaiseSqliteError(FImpl->Db, rc, msg);
 }
 

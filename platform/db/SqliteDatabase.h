@@ -44,7 +44,10 @@ public:
     void OpenMemory(const String& name);
     void Close();
     bool Connected() const;
-    // The open file cannot be written (the user may not write it): it was opened for reading.
+    // The open file cannot be written (the user may not write it, or its folder): it was opened for
+    // reading. Nothing is made beside it, and each statement sees what other programs committed
+    // before it began. A read that met another program's writing into a file it read as it stands
+    // raises EDatabaseLocked, to be read again; it is not told as damage.
     bool ReadOnly() const;
     const String& FileName() const { return FFileName; }
     // What SQLite's quick check of the open database finds wrong (its first findings, one a
@@ -128,6 +131,7 @@ public:
     struct TDataStamp {
         Int64 OthersVersion = -1;
         Int64 OwnChanges = -1;
+        Int64 Reopened = 0; // times a file read as it stands was opened anew (FollowOtherPrograms)
         bool operator==(const TDataStamp&) const = default;
     };
     TDataStamp DataStamp();
@@ -143,6 +147,12 @@ public:
     struct TImpl;
 
 private:
+    // A file opened for reading and read as it stands is opened anew, before the connection's next
+    // statement, once another program wrote into it or opened it for writing: SQLite would go on
+    // answering from the pages it read before, or read half-written ones. Its temporary tables go
+    // with it, rows and all. Not inside a transaction, nor while a statement of it is held.
+    void FollowOtherPrograms();
+    bool StatementsUnderWay() const;
     std::unique_ptr<TImpl> FImpl;
     String FFileName;
     int FTransactionLevel = 0;

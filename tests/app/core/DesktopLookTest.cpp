@@ -138,7 +138,7 @@ TEST(FailureText, ASaveNamesItsCauseAndBlamesTheConnectionOnlyWhenItFailed) {
         {"connection lost", [] { throw EDatabaseConnectionLost("disk I/O error"); },
          MsgSaveFailed + "\n\ndisk I/O error"},
         {"file moved away", [] { throw EDatabaseFileMoved("The database file was moved or deleted while it was open."); },
-         MsgSaveFailed + "\n" + MsgCauseFileMoved},
+         "保存失败：" + MsgCauseFileMoved},
         {"no known cause", [] { throw EDatabaseError("no such column: F_x"); }, "保存失败！\n\nno such column: F_x"},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ScopeGuards.h"
 
 #include <functional>
 
@@ -218,6 +219,33 @@ TEST_F(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true and F_JFcode = '" + Cash + "'"), "5");
 }
 
+// Two stations void the same receipt at once: the one that comes second is told that the receipt
+// was voided meanwhile, its list no longer shows it, and the prepayment comes back once.
+TEST_F(ReceiptQuery, TheSecondStationToVoidAReceiptIsToldItWasVoidedMeanwhile) {
+    auto window = OpenQuery();
+    window->edtFZcode->SetText("2-0301");
+    window->QueryClick();
+    ASSERT_EQ(Codes(*window), (std::vector<String>{Prepaid}));
+    {
+        // The other station, on its own connection to the file, voids it first.
+        TdmData other(nullptr);
+        ASSERT_TRUE(other.DataModuleCreate());
+        TdmData* const here = dmData;
+        dmData = &other;
+        TScopeExit back([&] { dmData = here; });
+        ASSERT_TRUE(VoidReceipt(Prepaid)) << LastMessage();
+    }
+    Messages.clear();
+    Answer = 1;
+    window->tbDelClick();
+    EXPECT_EQ(Messages,
+              (std::vector<std::pair<String, int>>{{"真的要删除当前交款单 “20270405002”吗？", 1},
+                                                   {"交款单 “20270405002” 已被其他用户删除！", 2}}));
+    EXPECT_EQ(Codes(*window), std::vector<String>{});
+    EXPECT_EQ(One("select count(*) from T_YSKrec where F_billCode = '" + Prepaid + "'"), "1");
+    EXPECT_EQ(PrepaymentBalance(House301), StrToCurr("110"));
+}
+
 TEST_F(ReceiptQuery, AVoidReopensRowsOutsideTheFilter) {
     // A row of the receipt now bearing another estate's text: the filter does not show it, the
     // void reopens it all the same.
@@ -326,14 +354,14 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
          MsgCauseLocked},
         {"a read-only file", "现金", due, [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=1"); },
          [&] { Dm->ADOcnn()->Database().ExecuteSql("PRAGMA query_only=0"); }, MsgCauseReadOnly},
-        // Only a file that can no longer be reached blames the connection.
+        // The file gone away is the cause, named first.
         {"the database file moved away", "现金", due,
          [&] { ASSERT_TRUE(RenameFile(Prog() + "data/wuyegl.mdb", Prog() + "data/away.mdb")); },
          [&] {
              Dm->ADOcnn()->Close();
              ASSERT_TRUE(RenameFile(Prog() + "data/away.mdb", Prog() + "data/wuyegl.mdb"));
          },
-         MsgSaveFailed},
+         MsgCauseFileMoved},
         {"a full disk", "现金", due,
          [&] {
              // The file may grow no more, and its pages are filled up to the last few bytes.
@@ -361,8 +389,7 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
         if (c.After) c.After();
         ASSERT_FALSE(Messages.empty());
         const String& told = Messages.back().first;
-        EXPECT_EQ(told.substr(0, told.find('\n')),
-                  c.Cause == MsgSaveFailed ? MsgSaveFailed : "保存失败：" + c.Cause);
+        EXPECT_EQ(told, "保存失败：" + c.Cause);
         EXPECT_EQ(Messages.back().second, 3);
         EXPECT_EQ(Written(), before);
     }

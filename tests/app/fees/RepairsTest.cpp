@@ -72,7 +72,7 @@ TEST_F(RepairRecords, AfterTheFileMovedANewRepairIsRefusedWithOneMessage) {
         Owner(d, "李四");
         Pick(d, {TapA});
     }));
-    EXPECT_EQ(MessageTexts(), (std::vector<String>{MsgSaveFailed + "\n" + MsgCauseFileMoved}));
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"保存失败：" + MsgCauseFileMoved}));
     EXPECT_EQ(Stock(TapA), "50");
     // The office opens the file where it now lies (a copy of it, while the program keeps it open).
     const String found = Prog() + "found/";

@@ -219,6 +219,61 @@ TEST(ADOConnection, AReadOnlyOpeningLeavesNothingThatKeepsALaterOneFromWriting) 
     EXPECT_FALSE(FileExists(file + "-shm"));
 }
 
+// A station killed while it had the file open leaves its log (and the log's index) beside the
+// file; someone removes the index and makes the file read-only. The user's read-only start reads
+// the file and makes no index beside it: once the file is writable again, the next opening saves.
+TEST(ADOConnection, AReadOnlyStartOverALeftoverLogLeavesNoIndexThatBlocksSaving) {
+    for (const bool indexRemoved : {true, false}) {
+        SCOPED_TRACE(indexRemoved ? "the index removed" : "the index left");
+        TempDir dir;
+        const String file = dir.File("wuyegl.mdb");
+        const int result = AsUnprivilegedUser(dir.Path(), [&] {
+            const auto fail = [](const char* what) {
+                std::fprintf(stderr, "%s\n", what);
+                return false;
+            };
+            MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
+            std::fflush(nullptr);
+            const pid_t station = ::fork();
+            if (station == 0) {
+                TADOConnection killed;
+                killed.SetConnectionString(ConnectionStringFor(file, "pw"));
+                killed.Execute("insert into T values ('last')");
+                ::_exit(0); // killed: nothing closed
+            }
+            int status = 0;
+            ::waitpid(station, &status, 0);
+            if (!FileExists(file + "-wal")) return fail("no log left");
+            if (indexRemoved && ::unlink((file + "-shm").c_str()) != 0) return fail("index not removed");
+            if (::chmod(file.c_str(), 0444) != 0) return fail("chmod 444");
+            {
+                TADOConnection reader;
+                reader.SetConnectionString(ConnectionStringFor(file, "pw"));
+                reader.Open();
+                if (!reader.ReadOnly()) return fail("not opened for reading");
+                TADOQuery q;
+                q.SetConnection(&reader);
+                q.SQL()->SetText("select count(*) from T where F_a = 'kept'");
+                q.Open();
+                if (q.Fields()[0]->AsInteger() != 1) return fail("not read");
+            }
+            if (indexRemoved && FileExists(file + "-shm")) return fail("an index was made beside the file");
+            if (::chmod(file.c_str(), 0644) != 0) return fail("chmod 644");
+            TADOConnection writer;
+            writer.SetConnectionString(ConnectionStringFor(file, "pw"));
+            writer.Open();
+            writer.Execute("insert into T values ('saved')");
+            TADOQuery q;
+            q.SetConnection(&writer);
+            q.SQL()->SetText("select count(*) from T");
+            q.Open();
+            return q.Fields()[0]->AsInteger() == 3 || fail("the rows are not all there");
+        });
+        if (result == 77) GTEST_SKIP() << "no process of an unprivileged user can be made here";
+        EXPECT_EQ(result, 0);
+    }
+}
+
 // Statements the database refuses leave the file as it was, byte for byte.
 TEST(ADOConnection, RefusedStatementsLeaveTheFileByteIdentical) {
     TempDir dir;
