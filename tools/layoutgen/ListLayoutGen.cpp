@@ -133,8 +133,13 @@ Extended AddDetailLines(TvrReportPage* page, TvrDataBand* master, TvrBand* above
         for (TListColumn& c : lineColumns)
             c.Width = c.Width * width / total;
     master->PrintIfDetailEmpty = true;
+    // A record, its caption line and its lines move to the next page together rather than leave
+    // the record and its caption at the bottom of a page; a record longer than a page gets its
+    // caption again at the top of each page its lines go on to.
+    master->KeepTogether = true;
     const Extended captionTop = above->Top() + above->Height() + 8;
-    TvrBand* captions = NewBand(new TvrHeader(page), page, "DetailHeader1", captionTop, LineHeight);
+    auto* captions = static_cast<TvrHeader*>(NewBand(new TvrHeader(page), page, "DetailHeader1", captionTop, LineHeight));
+    captions->ReprintOnNewPage = true;
     const Extended detailTop = captionTop + LineHeight + 8;
     auto* lines = static_cast<TvrDataBand*>(NewBand(new TvrDetailData(page), page, "DetailData1", detailTop,
                                                     LineHeight));
