@@ -592,11 +592,7 @@ void TvrCustomMemoView::BeforePrint() {
 void TvrCustomMemoView::AfterPrint() {
     TvrStretcheable::AfterPrint();
     if (!IsDataField()) FMemo.SetText(SavedText);
-    if (FFigureFont.Height != 0) {
-        Font()->SetHeight(FFigureFont.Height);
-        if (FFigureFont.ParentFont) SetParentFont(true);
-        FFigureFont.Height = 0;
-    }
+    RestoreFigureFont();
 }
 
 String TvrCustomMemoView::Diff(TvrComponent* Template) {
@@ -610,6 +606,9 @@ String TvrCustomMemoView::Diff(TvrComponent* Template) {
         if (FHAlign != t->HAlign()) s += vrDiffAttr("HAlign", vrDiffEnum(FHAlign));
         if (FHighlight.Active() != t->FHighlight.Active())
             s += vrDiffAttr("Highlight.Active", vrDiffBool(FHighlight.Active()));
+        // The highlight's font made smaller for a figure (FitFigureToWidth) prints so on the page.
+        if (FHighlight.Active() && FHighlight.Font()->Size() != t->FHighlight.Font()->Size())
+            s += vrDiffAttr("Highlight.Font.Size", IntToStr(FHighlight.Font()->Size()));
         if (vrDiffers(FLineSpacing, t->LineSpacing())) s += vrDiffAttr("LineSpacing", FloatToStr(FLineSpacing));
         if (FUseDefaultCharset != t->UseDefaultCharset())
             s += vrDiffAttr("UseDefaultCharset", vrDiffBool(FUseDefaultCharset));

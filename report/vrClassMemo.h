@@ -67,7 +67,7 @@ class TvrCustomMemoView : public TvrStretcheable {
     explicit TvrCustomMemoView(TComponent* AOwner);
     ~TvrCustomMemoView() override;
 
-    // The smallest point size a figure is made smaller to (FitFigureToWidth).
+    // The smallest point size a text is made smaller to for its figures (FitFigureToWidth).
     static constexpr int MinFigureFontSize = 5;
 
     // The look's own fields (see Look): each setter renews the object's stamps (Touch) when the
@@ -234,15 +234,20 @@ private:
     }
     // Replaces the delimited expressions of the text by their values.
     WideString ExpandExpressions(const WideString& Text);
-    // A text of one figure (vrIsFigureText) that its box would wrap: the font made smaller, a point
-    // at a time down to MinFigureFontSize, until the figure stays on one line, for this printing
-    // (AfterPrint gives the font back). Objects that size themselves (AutoWidth), turned, flowing,
-    // highlighted or not wrapping texts keep their font.
+    // A text whose box would break a figure of it (vrLinesCutFigure: an amount wider than its cell,
+    // a number in a text wider than the column alone): the font the text is laid out in (the
+    // highlight's while it is on) made smaller, a point at a time down to MinFigureFontSize, until
+    // no line ends inside a figure, for this printing (AfterPrint gives the font back). Objects that
+    // size themselves (AutoWidth), turned, flowing or not wrapping texts keep their font.
     void FitFigureToWidth();
-    // The font's height and ParentFont before FitFigureToWidth made it smaller; height 0 when it did not.
+    // Gives back the font FitFigureToWidth made smaller.
+    void RestoreFigureFont();
+    // The font's height and ParentFont before FitFigureToWidth made it smaller, and whether it was
+    // the highlight's; height 0 when it did not.
     struct {
         int Height = 0;
         bool ParentFont = false;
+        bool Highlight = false;
     } FFigureFont;
 
     // Parts of the object (not objects of their own): a page rebuilds hundreds of text objects.

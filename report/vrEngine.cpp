@@ -472,9 +472,11 @@ Extended TvrEngine::ColumnPosition(Integer Column) const {
 
 void TvrEngine::NewPage() {
     if (FKeepBand && (CurY - FKeepStartY) + FKeepBand->Height() > PageHeight() - BottomBandsHeight()) {
-        // The kept block cannot fit on any page: it stays where it is.
+        // The kept block cannot fit on any page: it stays where it is, and the headers entered in
+        // it print at the top of the next page as the others do.
         FKeeping = false;
         FAggregates->EndKeepAll();
+        FHeaders.SettleKept();
     }
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
@@ -503,6 +505,7 @@ void TvrEngine::NewPage() {
         CurY = Store()->LastBandBottom(CurX);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
+    FHeaders.SettleKept();
     FKeeping = false;
     FKeepHeader = false;
     FKeepStartY = 0;
@@ -525,6 +528,7 @@ void TvrEngine::NewColumn() {
         CurY = Store()->LastBandBottom(CurX);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
+    FHeaders.SettleKept();
     FKeeping = false;
     FKeepHeader = false;
 }

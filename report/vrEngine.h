@@ -31,6 +31,11 @@ public:
     TvrHeaderListItem& Items(int Index) { return FItems[Index]; }
     void Add(TvrBand* Band, bool Keeping, Extended Offset) { FItems.push_back({Band, Offset, Keeping}); }
     void Remove(TvrBand* Band);
+    // The headers entered while a block was kept are no longer part of one (the block landed, or
+    // stays where it is): on the pages after, they print again as the others do.
+    void SettleKept() {
+        for (TvrHeaderListItem& item : FItems) item.EnteredWhileKeeping = false;
+    }
 
 private:
     std::vector<TvrHeaderListItem> FItems;

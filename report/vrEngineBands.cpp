@@ -453,6 +453,7 @@ void TvrEngine::ResetKeeping() {
     FKeepBand = nullptr;
     FAggregates->EndKeepAll();
     FKeepHeader = false;
+    FHeaders.SettleKept();
 }
 
 // --- subreports ---

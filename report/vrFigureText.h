@@ -6,6 +6,8 @@
 
 #include "rtl/Types.h"
 
+class TWideStrings;
+
 // Whether the unit may stand in a figure: an ASCII digit, a sign, a currency sign (￥ ¥ $ € £) or
 // a separator (. , : / %).
 bool vrIsFigureChar(char16_t c);
@@ -17,3 +19,12 @@ bool vrIsFigureText(const WideString& text);
 // break would cut starts (the units at at - 1 and at both lie in one run of figure units that
 // holds a digit); -1 when the break cuts no figure.
 Integer vrFigureCutStart(const WideString& text, Integer at);
+
+// Whether a line break could cut a figure of the text: two neighbouring figure units in a run that
+// holds a digit.
+bool vrMayCutFigure(const WideString& text);
+
+// Whether lines, the wrapped lines of the paragraphs of source, end one inside a figure of its
+// paragraph (vrFigureCutStart, a figure that starts the line included). Lines that are not the
+// paragraphs' units in order (markup taken out, another text) tell nothing: false.
+bool vrLinesCutFigure(const TWideStrings& source, const TWideStrings& lines);

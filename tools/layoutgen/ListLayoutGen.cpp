@@ -1,7 +1,7 @@
 // orvanta-layoutgen: writes the list layout of a window as a report layout file (.di3) through
 // the report object model, for the windows that print their list through Qr/ beside the program.
 //
-//   orvanta-layoutgen [--places N] [--memo NAME[=TEXT]]... [--landscape] [--font SIZE] [--sheet]
+//   orvanta-layoutgen [--places N] [--memo NAME[=TEXT]]... [--landscape] [--a3] [--font SIZE] [--sheet]
 //                     OUTPUT.di3 TITLE FIELD:CAPTION[:WIDTH[:money][:sum]]...
 //                     [--lines FIELD:CAPTION[:WIDTH[:money]]...]
 //
@@ -17,7 +17,7 @@
 // column (the width is then the value's). With --lines each row of vrDM is followed by the rows of
 // the detail data set "vrDD" that belong to it (a record's lines): a caption line over them, then
 // one line per detail row, indented; a row without lines prints too. --landscape turns the page
-// (wide pivots), --font sets the point size of the column titles, lines and sums. A caption
+// (wide pivots), --a3 takes A3 paper, --font sets the point size of the column titles, lines and sums. A caption
 // "UPPER|LOWER" gives the list two title lines: neighbouring columns with the same upper text share
 // one upper title, a caption without "|" spans both lines. A line grows with its longest text (its
 // cells all as high), a sheet's line with its value, a title line of a window's variables with the
@@ -54,6 +54,8 @@ constexpr Extended WrappingHeaderHeight = 34;
 // The page and the point size of the list's cells (0: the report's own).
 struct TPageOptions {
     bool Landscape = false;
+    // A3 paper instead of A4 (the fifteen-column pivots, whose amounts need more than A4's width).
+    bool A3 = false;
     int FontSize = 0;
 };
 TPageOptions PageOptions;
@@ -133,8 +135,13 @@ Extended AddDetailLines(TvrReportPage* page, TvrDataBand* master, TvrBand* above
         for (TListColumn& c : lineColumns)
             c.Width = c.Width * width / total;
     master->PrintIfDetailEmpty = true;
+    // A record, its caption line and its lines move to the next page together rather than leave
+    // the record and its caption at the bottom of a page; a record longer than a page gets its
+    // caption again at the top of each page its lines go on to.
+    master->KeepTogether = true;
     const Extended captionTop = above->Top() + above->Height() + 8;
-    TvrBand* captions = NewBand(new TvrHeader(page), page, "DetailHeader1", captionTop, LineHeight);
+    auto* captions = static_cast<TvrHeader*>(NewBand(new TvrHeader(page), page, "DetailHeader1", captionTop, LineHeight));
+    captions->ReprintOnNewPage = true;
     const Extended detailTop = captionTop + LineHeight + 8;
     auto* lines = static_cast<TvrDataBand*>(NewBand(new TvrDetailData(page), page, "DetailData1", detailTop,
                                                     LineHeight));
@@ -167,6 +174,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
     page->SetName("Page1");
     page->SetDefaults();
     if (PageOptions.Landscape) page->SetOrientation(poLandscape);
+    if (PageOptions.A3) page->SetPaperSize(DMPAPER_A3);
     const Extended pageWidth = PrintableWidth(page);
     Extended total = 0;
     for (const TListColumn& c : columns)
@@ -315,7 +323,7 @@ void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: orvanta-layoutgen [--places N] [--memo NAME[=TEXT]]... [--landscape] [--font SIZE] "
+    std::fprintf(stderr, "usage: orvanta-layoutgen [--places N] [--memo NAME[=TEXT]]... [--landscape] [--a3] [--font SIZE] "
                          "[--sheet] OUTPUT.di3 TITLE FIELD:CAPTION[:WIDTH[:money][:sum]]... "
                          "[--lines FIELD:CAPTION[:WIDTH[:money]]...]\n");
     return 2;
@@ -335,6 +343,8 @@ int main(int argc, char** argv) {
             sheet = true;
         } else if (option == "--landscape") {
             PageOptions.Landscape = true;
+        } else if (option == "--a3") {
+            PageOptions.A3 = true;
         } else if (option == "--places" && !args.empty()) {
             places = StrToIntDef(args[0], -1);
             if (places < 0 || places > 10) return Usage();

@@ -21,9 +21,12 @@
 #include "report/vrFigureText.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
+#include "rtl/MathUtils.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -382,6 +385,29 @@ protected:
         return outside;
     }
 
+    // The smallest point size a figure (a drawn line that is one figure, vrIsFigureText) is drawn
+    // in, per layout; layouts that draw no figure are left out.
+    std::map<String, int> SmallestFigurePoints(const TRowData& data) {
+        std::map<String, int> smallest;
+        PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects&) {
+            for (int p = 0; p < pages.GetPageCount(); ++p) {
+                TMetafile page;
+                {
+                    TMetafileCanvas canvas(&page);
+                    pages.PaintPage(p, &canvas, 1, 1, 0, 0);
+                }
+                for (const TMetaTextRecord& line : page.TextRecords()) {
+                    if (!vrIsFigureText(Utf8ToWide(Trim(line.Text)))) continue;
+                    // The device height at the report's 96 units an inch.
+                    const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
+                    const auto [it, added] = smallest.emplace(file, points);
+                    if (!added) it->second = std::min(it->second, points);
+                }
+            }
+        });
+        return smallest;
+    }
+
 private:
     int FTables = 0;
 };
@@ -450,6 +476,37 @@ TEST_F(LayoutFigures, EveryLineOfTheLargestFiguresAndLongestTextsLiesInsideItsBo
                       << line.Bounds.Left << ", " << line.Bounds.Top << ", " << line.Bounds.Right << ", "
                       << line.Bounds.Bottom << ") in its box (" << line.Box.Left << ", " << line.Box.Top << ", "
                       << line.Box.Right << ", " << line.Box.Bottom << ")";
+}
+
+// The largest amounts: every shipped layout draws every figure in 7 points at least, legible on
+// paper (the smallest size of each layout is listed).
+constexpr int LegiblePoints = 7;
+TEST_F(LayoutFigures, TheLargestFiguresPrintLegiblyInEveryShippedLayout) {
+    Places(2, 2, 2);
+    const std::map<String, int> smallest = SmallestFigurePoints(LargestRows());
+    EXPECT_GE(smallest.size(), 35u);
+    for (const auto& [layout, points] : smallest) {
+        std::printf("%s: smallest figure %d pt\n", layout.c_str(), points);
+        EXPECT_GE(points, LegiblePoints) << layout;
+    }
+}
+
+// The lists whose figure columns have the room the layouts' notes promise: a row's ￥999,999.99
+// (and a date, a quantity) at the list's size, a total's ￥99,999,999.99 a point smaller at most.
+// (The others are wider than their page at the list's size and print smaller, 7 points at least.)
+TEST_F(LayoutFigures, TheListsWithRoomPrintARowsFiguresAtTheListsSize) {
+    Places(2, 2, 2);
+    const std::set<String> narrower = {"frKCPJdetailTJ.di3", "frWYJYtotalTJ.di3", "frCltBXgl1.di3", "frWYFYscgl1.di3",
+                                       "frZHJFdetailTJ.di3"};
+    int rows = 0;
+    for (const TPrintedObject& object : PrintedObjects(LargestRows())) {
+        if (object.Kind == TKind::Text || narrower.count(object.Layout) || (object.Text.empty() && !object.Sum))
+            continue;
+        const String where = object.Layout + ": " + object.Field + " \"" + object.Text + "\"";
+        EXPECT_GE(object.FontSize, object.LayoutSize - (object.Sum ? 1 : 0)) << where;
+        rows += object.Sum ? 0 : 1;
+    }
+    EXPECT_GT(rows, 1000);
 }
 
 } // namespace
