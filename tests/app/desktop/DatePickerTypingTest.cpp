@@ -106,8 +106,8 @@ TEST_F(DatePickerByHand, ADateTypedWithItsSeparatorsIsThatDate) {
 
 // A whole date typed key by key wherever the picker was entered (by Tab, or a click on its year,
 // its month or its day) is that date; one that does not exist or lies outside the picker's range
-// is refused at the key that makes it, with a message naming it and the range, and the picker
-// keeps the date it held. So is a year left unfinished by Tab.
+// is refused at its last key, or when Tab leaves it half typed, with a message naming it and the
+// range, and the picker keeps the date it held. So is a year left unfinished by Tab.
 TEST_F(DatePickerByHand, ATypedDateIsHeldOrRefusedWithAMessage) {
     TScriptedResponder user;
     TInteractionScope scope(user);
