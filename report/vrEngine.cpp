@@ -11,6 +11,7 @@
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 #include "rtl/MathUtils.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 #include <cmath>
@@ -282,28 +283,7 @@ void TvrEngine::BuildPageInstance() {
     TvrReport* r = Report();
     if (!DetailHasRows(FPage, r->EngineOptions()->PrintIfEmpty)) return;
     BeginPage();
-    // The objects placed on the page itself print once, through a band as large as the page.
-    std::vector<TvrComponent*> own;
-    for (TvrComponent* c : FPage->Children())
-        if (!c->IsBand()) own.push_back(c);
-    if (!own.empty()) {
-        const Extended y = CurY;
-        TvrNullBand holder(nullptr);
-        holder.SetBounds(0, 0, PageWidth, PageHeight());
-        for (TvrComponent* c : own)
-            c->SetParent(&holder);
-        holder.AlignChildren();
-        try {
-            ShowBand(&holder);
-        } catch (...) {
-            for (TvrComponent* c : own)
-                c->SetParent(FPage);
-            throw;
-        }
-        for (TvrComponent* c : own)
-            c->SetParent(FPage);
-        CurY = y;
-    }
+    ShowPageObjects();
     if (r->OnManualBuild)
         r->OnManualBuild(FPage);
     else if (!Trim(FPage->OnManualBuild).empty())
@@ -314,6 +294,36 @@ void TvrEngine::BuildPageInstance() {
     SetEndlessPageSize();
     FinishPage();
     FLastPage = false;
+}
+
+// The objects placed on the page itself, outside its bands, print once per page instance through
+// a band as large as the page. The band stands on the page while they print, so that each of them
+// reaches its page and report as it does on the page (a picture enters the report's picture
+// cache, a text finds the page's font and size); afterwards they stand on the page again in their
+// order among the bands, and the band is gone.
+void TvrEngine::ShowPageObjects() {
+    const std::vector<TvrComponent*> children = FPage->Children();
+    std::vector<TvrComponent*> own;
+    for (TvrComponent* c : children)
+        if (!c->IsBand()) own.push_back(c);
+    if (own.empty()) return;
+    const Extended y = CurY;
+    TvrPage* page = FPage;
+    TvrNullBand holder(nullptr);
+    holder.SetBounds(0, 0, PageWidth, PageHeight());
+    holder.SetParent(page);
+    TScopeExit putBack([&] {
+        for (TvrComponent* c : own)
+            c->SetParent(page);
+        holder.SetParent(nullptr);
+        for (size_t i = 0; i < children.size(); ++i)
+            page->MoveChild(children[i], static_cast<int>(i));
+        CurY = y;
+    });
+    for (TvrComponent* c : own)
+        c->SetParent(&holder);
+    holder.AlignChildren();
+    ShowBand(&holder);
 }
 
 void TvrEngine::BeginPage() {

@@ -83,6 +83,7 @@ private:
     void BuildAllPagesOnce();
     void BuildPage(TvrReportPage* Page);
     void BuildPageInstance();
+    void ShowPageObjects();
     void BeginPage();
     void OpenPage();
     void PlaceFooter(TvrBand* Band);

@@ -512,7 +512,11 @@ void TvrPreviewForm::KeyDown(Word& Key, TShiftState Shift) {
     TForm::KeyDown(Key, Shift);
     switch (Key) {
     case VK_ESCAPE:
-        CloseOrCancel();
+        // Esc leaves full screen first; the window closes at the next one.
+        if (FFullScreen && !FPreview->Running())
+            SetFullScreen(false);
+        else
+            CloseOrCancel();
         Key = 0;
         break;
     case VK_F11:

@@ -347,10 +347,14 @@ void TvrStdWizardForm::DoShow() {
     if (!FReset) Reset();
 }
 
+// The window has no cancel button: Esc closes it as Cancel, and the report is given back as it was.
 void TvrStdWizardForm::KeyDown(Word& Key, TShiftState Shift) {
     TForm::KeyDown(Key, Shift);
     if (Key == VK_F1) {
         GetResources().ShowHelp(this);
+        Key = 0;
+    } else if (Key == VK_ESCAPE && Shift.Empty()) {
+        SetModalResult(mrCancel);
         Key = 0;
     }
 }

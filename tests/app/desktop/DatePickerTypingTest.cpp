@@ -106,8 +106,8 @@ TEST_F(DatePickerByHand, ADateTypedWithItsSeparatorsIsThatDate) {
 
 // A whole date typed key by key wherever the picker was entered (by Tab, or a click on its year,
 // its month or its day) is that date; one that does not exist or lies outside the picker's range
-// is refused at the key that makes it, with a message naming it and the range, and the picker
-// keeps the date it held. So is a year left unfinished by Tab.
+// is refused at its last key, or when Tab leaves it half typed, with a message naming it and the
+// range, and the picker keeps the date it held. So is a year left unfinished by Tab.
 TEST_F(DatePickerByHand, ATypedDateIsHeldOrRefusedWithAMessage) {
     TScriptedResponder user;
     TInteractionScope scope(user);
@@ -170,6 +170,57 @@ TEST_F(DatePickerByHand, ATypedDateIsHeldOrRefusedWithAMessage) {
         EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", Picker->DateTime()), String(c.Held) + " 09:00") << name;
     }
     Picker->SetMaxDate(0);
+}
+
+// A date typed whole from its year, key by key, into a picker holding 2026-12-01 (the period of a
+// statistics window): the picker judges only the date typed, once its last part is typed, and
+// never a date half typed on the way (the month of 1752-09-20 makes 1752-09-01 for a moment). The
+// lowest dates of the range are taken; a refused one is named as it was typed, the picker keeps
+// the date it held, and the keyboard moves on by Tab.
+TEST_F(DatePickerByHand, AWholeDateIsJudgedAsTypedNotHalfWay) {
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    auto* after = new TEdit(Form.get());
+    after->SetParent(Form.get());
+    after->SetBounds(20, 80, 120, 24);
+    const String range = "，请输入 1752-09-14 至 9999-12-31 之间的日期！";
+    struct {
+        const char* Typed;
+        const char* Held; // the date the picker holds and shows afterwards
+        String Told;      // the message, at the last key of the date
+    } cases[] = {
+        {"1752-09-20", "1752-09-20", ""},
+        {"1752-09-14", "1752-09-14", ""},
+        {"1752-10-01", "1752-10-01", ""},
+        {"1752-09-13", "2026-12-01", "日期“1752-09-13”超出范围" + range},
+        {"1752-09-01", "2026-12-01", "日期“1752-09-01”超出范围" + range},
+        {"2026-13-01", "2026-12-01", "日期“2026-13-01”不存在" + range},
+        {"2026-02-30", "2026-12-01", "日期“2026-02-30”不存在" + range},
+        {"00-00-00", "2026-12-01", "日期“00-00-00”不存在" + range},
+        {"0000-01-01", "2026-12-01", "日期“0000-01-01”不存在" + range},
+        {"1700-01-01", "2026-12-01", "日期“1700-01-01”超出范围" + range},
+    };
+    for (const auto& c : cases) {
+        const String name = c.Typed;
+        Picker->SetFormat("yyyy-MM-dd");
+        Picker->SetDateTime(EncodeDate(2026, 12, 1));
+        RealClick(Picker, 14, Picker->Height() / 2);
+        if (!Await(name + ": the picker to have the focus", [this] { return Picker->Focused(); })) return;
+        const size_t asked = user.Requests().size();
+        if (!c.Told.empty()) user.Answer(IDOK);
+        RealType(Picker, c.Typed);
+        if (!c.Told.empty()) Await(name + ": the message", [&] { return user.Requests().size() > asked; });
+        ASSERT_EQ(user.Requests().size(), asked + (c.Told.empty() ? 0 : 1)) << name;
+        if (!c.Told.empty()) {
+            EXPECT_EQ(user.Requests().back().Text, c.Told) << name;
+        }
+        RealType(Picker, "\t");
+        Await(name + ": the picker to show " + c.Held + " and the keyboard to move on",
+              [&] { return !Picker->Focused() && Picker->Text() == c.Held; });
+        EXPECT_EQ(user.Requests().size(), asked + (c.Told.empty() ? 0 : 1)) << name << ": told once";
+        EXPECT_EQ(Picker->Text(), c.Held) << name;
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd", Picker->DateTime()), c.Held) << name;
+    }
 }
 
 } // namespace

@@ -83,3 +83,51 @@ TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
     WizardShot("wizard_6_designer");
     delete designer;
 }
+
+// Esc in the wizard, pressed as a user does on its first page and on a later one, closes it as
+// Cancel: the designer shows the report it showed before, nothing generated.
+TEST_F(StdWizardOnScreen, EscClosesTheWizardAndTheReportStaysAsItWas) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    if (!RealInputAvailable()) GTEST_FAIL() << RealInputProblem();
+    vrDesignerStartUp();
+    Report->IniFile = Dir.File("designer.ini");
+    Houses->Open();
+    auto* designer = new TvrDesignerForm(nullptr, Report.get(), false);
+    designer->Show();
+    designer->NewReport();
+    ASSERT_TRUE(WaitFor([&] { return designer->Visible(); }));
+    auto* page = dynamic_cast<TvrReportPage*>(Report->GetPage(Report->GetPagesCount() - 1));
+    ASSERT_NE(page, nullptr);
+    auto* title = new TvrReportTitle(page);
+    title->SetName("TitleBeforeTheWizard");
+    title->SetBounds(0, 20, 700, 40);
+    designer->ReloadReport();
+
+    const int nextPresses[] = {0, 2};
+    for (const int nextPress : nextPresses) {
+        const String name = "Esc after " + std::to_string(nextPress) + " steps";
+        TScriptedResponder user;
+        TInteractionScope scope(user);
+        bool closed = false;
+        user.Form([&](TCustomForm* form) {
+            auto* w = static_cast<TvrStdWizardForm*>(form);
+            for (int i = 0; i < nextPress; ++i)
+                RealClick(w->NextB);
+            RealKey(VK_ESCAPE);
+            closed = WaitFor([&] { return w->ModalResult() != mrNone; });
+            EXPECT_EQ(w->ModalResult(), mrCancel) << name;
+            WizardShot("wizard_esc_" + std::to_string(nextPress));
+            return mrNone;
+        });
+        bool changed = true;
+        {
+            TvrStdWizard wizard(designer);
+            changed = wizard.Execute();
+        }
+        EXPECT_TRUE(closed) << name << ": the wizard is still open after Esc";
+        EXPECT_FALSE(changed) << name;
+        EXPECT_NE(Report->FindObject("TitleBeforeTheWizard"), nullptr) << name;
+        EXPECT_EQ(Report->FindObject("GroupHeader1"), nullptr) << name;
+    }
+    delete designer;
+}
