@@ -67,6 +67,8 @@ bool TvrDBFExport::Start() {
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
     FMatrix = vrNewTextMatrix(5, false);
+    // The room between two pages would be a blank record, which the report does not hold.
+    FMatrix->PageGaps = false;
     FRecent.Clear();
     return true;
 }

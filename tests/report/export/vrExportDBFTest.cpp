@@ -272,6 +272,23 @@ TEST(vrDBFExport, ARecordKeepsNoBytesOfTheRecordsWrittenBeforeIt) {
     }
 }
 
+TEST(vrDBFExport, ThePagesRecordsFollowEachOtherWithoutABlankRecordBetween) {
+    // The room above a page's first row (its top margin) is no record of the table; an empty row
+    // within a page stays one.
+    THandPages pages;
+    pages.AddPage("P", {{0, 0, 100, 20, "p1"}, {0, 20, 100, 20, "p2"}});
+    pages.AddPage("Q", {{0, 0, 100, 20, "q1"}, {0, 40, 100, 20, "q3"}});
+    pages.AddPage("R", {{0, 30, 100, 20, "r1"}});
+    auto dbf = NewDbf();
+    const String b = DbfWritten(pages, *dbf);
+    const char* const records[] = {"p1", "p2", "q1", "", "q3", "r1"};
+    ASSERT_EQ(Long32(b, 4), std::size(records));
+    ASSERT_EQ(Word16(b, 10), 256u); // one field
+    for (size_t r = 0; r < std::size(records); ++r)
+        EXPECT_EQ(Trimmed(FieldOf(b, static_cast<Integer>(r), 0)), records[r]) << r;
+    EXPECT_EQ(b.size(), Word16(b, 8) + std::size(records) * 256 + 1);
+}
+
 TEST(vrDBFExport, AnEmptyReportGivesAValidEmptyTable) {
     THandPages pages;
     pages.AddPage("P", {});
