@@ -361,8 +361,7 @@ BENCHMARK(BM_DbfWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_RtfWriter(benchmark::State& state) {
     PlainBench(state, "hand.rtf", [](TPlainFile& f) {
         const std::string def = "\\trowd\\trrh-300\\trgaph15\\clvertalt\\cltxlrtb\\cellx2856\\clvmrg\\cltxlrtb\\cellx3007"
-                                "\\clvertalt\\cltxlrtb\\cellx5866\\clvmrg\\cltxlrtb\\cellx6017\\clvertalt\\cltxlrtb\\cellx8876"
-                                "\\clvmrg\\cltxlrtb\\cellx9445";
+                                "\\clvertalt\\cltxlrtb\\cellx5866\\clvmrg\\cltxlrtb\\cellx6017\\clvertalt\\cltxlrtb\\cellx8876";
         const std::string cell = "\\ql{\\f0\\fs20\\cf2\\sb30\\li15\\fi0\\expnd0\\expndtw0\\sl-220\\slmult0 ";
         f.Out = "{\\rtf1\\ansi\r\n{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset0 MS Sans Serif;}}\r\n"
                 "{\\colortbl;\\red255\\green255\\blue255;\\red0\\green0\\blue0;}\r\n";
@@ -370,7 +369,7 @@ void BM_RtfWriter(benchmark::State& state) {
             const TRowTexts t = Row(r);
             f.Out += def + "\\pard\\intbl\r\n";
             for (const String* text : {&t.Number, &t.Item, &t.Amount})
-                f.Out += cell + vrRTFEncode(Utf8ToWide(*text)) + "\\cell}{\\fs20\\cell}";
+                f.Out += cell + vrRTFEncode(Utf8ToWide(*text)) + (text != &t.Amount ? "\\cell}{\\fs20\\cell}" : "\\cell}");
             f.Out += "\\pard\\intbl{" + def + "\\row}\r\n";
             if (r % RowsPerPage == 0 && r < RowCount)
                 f.Out += "\\pard\\plain\\fs1\\sl-1\\slmult0\\sect\r\n\\pgwsxn11926\\pghsxn16867\\marglsxn565"
