@@ -47,7 +47,8 @@ target_link_libraries(test_export_checking PRIVATE GTest::gtest_main orv_test_ex
 # test_report_export (every shortcut's result is checked against its plain road's), which runs
 # them, so the checking build leaves them out instead of starting the same readers again on the
 # same files (some 50 of its 130 CPU seconds). Their exports still run here in the other tests.
+# So do the RTF documents whose pages LibreOffice counts.
 add_test(NAME test_export_checking COMMAND test_export_checking
-         --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrExportReadBack.*)
+         --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrExportReadBack.*)
 set_tests_properties(test_export_checking PROPERTIES ENVIRONMENT
                      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")

@@ -308,13 +308,13 @@ void BM_HtmlWriter(benchmark::State& state) {
 BENCHMARK(BM_HtmlWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The table the dBASE export writes: a field per column of the page (the three texts and the
-// two gaps between them), 255 bytes each in GBK, a record per row and a blank record between
-// two pages (the page's bottom margin is a row of its own).
+// two gaps between them), 255 bytes each in GBK, a record per row, the pages' records one after
+// the other.
 void BM_DbfWriter(benchmark::State& state) {
     PlainBench(state, "hand.dbf", [](TPlainFile& f) {
         constexpr unsigned Fields = 5, FieldLength = 255;
         constexpr unsigned HeaderLength = 32 + 32 * Fields + 1, Length = 1 + FieldLength * Fields;
-        const unsigned records = RowCount + PageCount - 1;
+        const unsigned records = RowCount;
         const auto put = [](std::string& to, size_t at, unsigned value, int bytes) {
             for (int k = 0; k < bytes; ++k) to[at + static_cast<size_t>(k)] = static_cast<char>(value >> (8 * k) & 0xFF);
         };
@@ -349,7 +349,6 @@ void BM_DbfWriter(benchmark::State& state) {
                 record.replace(1 + FieldLength * 2 * c, text.size(), text);
             }
             f.Out += record;
-            if (r % RowsPerPage == 0 && r < RowCount) f.Out += blank;
             f.Block();
         }
         f.Out += '\x1A';
@@ -357,12 +356,12 @@ void BM_DbfWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_DbfWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A table row a line: the row's definition, each text RTF-encoded in its cell, a section a page.
+// A table row a line: the row's definition, each text RTF-encoded in its cell, a section a page
+// (ended and opened by a paragraph of the least height), the page's size and margins.
 void BM_RtfWriter(benchmark::State& state) {
     PlainBench(state, "hand.rtf", [](TPlainFile& f) {
         const std::string def = "\\trowd\\trrh-300\\trgaph15\\clvertalt\\cltxlrtb\\cellx2856\\clvmrg\\cltxlrtb\\cellx3007"
-                                "\\clvertalt\\cltxlrtb\\cellx5866\\clvmrg\\cltxlrtb\\cellx6017\\clvertalt\\cltxlrtb\\cellx8876"
-                                "\\clvmrg\\cltxlrtb\\cellx9445";
+                                "\\clvertalt\\cltxlrtb\\cellx5866\\clvmrg\\cltxlrtb\\cellx6017\\clvertalt\\cltxlrtb\\cellx8876";
         const std::string cell = "\\ql{\\f0\\fs20\\cf2\\sb30\\li15\\fi0\\expnd0\\expndtw0\\sl-220\\slmult0 ";
         f.Out = "{\\rtf1\\ansi\r\n{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset0 MS Sans Serif;}}\r\n"
                 "{\\colortbl;\\red255\\green255\\blue255;\\red0\\green0\\blue0;}\r\n";
@@ -370,12 +369,14 @@ void BM_RtfWriter(benchmark::State& state) {
             const TRowTexts t = Row(r);
             f.Out += def + "\\pard\\intbl\r\n";
             for (const String* text : {&t.Number, &t.Item, &t.Amount})
-                f.Out += cell + vrRTFEncode(Utf8ToWide(*text)) + "\\cell}{\\fs20\\cell}";
+                f.Out += cell + vrRTFEncode(Utf8ToWide(*text)) + (text != &t.Amount ? "\\cell}{\\fs20\\cell}" : "\\cell}");
             f.Out += "\\pard\\intbl{" + def + "\\row}\r\n";
-            if (r % RowsPerPage == 0) f.Out += "\\pard\\sect\r\n";
+            if (r % RowsPerPage == 0 && r < RowCount)
+                f.Out += "\\pard\\plain\\fs1\\sl-1\\slmult0\\sect\r\n\\pgwsxn11926\\pghsxn16867\\marglsxn565"
+                         "\\margrsxn565\\margtsxn565\\margbsxn565\r\n\\pard\\plain\\fs1\\sl-1\\slmult0\\par\r\n";
             f.Block();
         }
-        f.Out += "}\r\n";
+        f.Out += "\\pard\\plain\\fs1\\sl-1\\slmult0\\par\r\n}\r\n";
     });
 }
 BENCHMARK(BM_RtfWriter)->Unit(benchmark::kMillisecond)->Iterations(1);

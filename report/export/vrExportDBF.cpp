@@ -67,6 +67,8 @@ bool TvrDBFExport::Start() {
     // The file first: when it cannot be created nothing else is made.
     FFile = std::make_unique<TvrExportFile>(FTarget);
     FMatrix = vrNewTextMatrix(5, false);
+    // The room between two pages would be a blank record, which the report does not hold.
+    FMatrix->PageGaps = false;
     FRecent.Clear();
     return true;
 }
@@ -128,13 +130,13 @@ void TvrDBFExport::WriteTable(TStream& stream) {
     header += '\x0D';
     stream.WriteBuffer(header.data(), static_cast<Int64>(header.size()));
     FKept.assign(static_cast<size_t>(fields), TvrKeptField{});
-    // The records go out in blocks of about 64 kB, blanked once. Shortcut: a field's bytes are
+    // The records go out in blocks (BlockBytes), blanked once. Shortcut: a field's bytes are
     // copied over the blanks, and only the bytes the record written before at the same place in
     // the block left past them are blanked again (a column's texts are mostly of like lengths; a
     // record is 255 bytes a field, mostly blanks). Plain road: every record blanked whole first.
     // The checking build checks that every field ends in blanks.
     const bool shortcuts = vrShortcutsOn();
-    const size_t blockRecords = std::max<size_t>(1, (size_t{1} << 16) / recordLength);
+    const size_t blockRecords = std::max<size_t>(1, BlockBytes / recordLength);
     std::vector<char> block(blockRecords * recordLength + 1, ' ');
     // By record place in the block and field: how many bytes from the field's start may not be
     // blanks.

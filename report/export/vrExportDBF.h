@@ -12,6 +12,7 @@
 #include "report/vrClassCollaborators.h"
 #include "rtl/StringList.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ class TvrDBFExport : public TvrCustomExportFilter {
     AnsiString FieldName(Integer k) const;
     // The most fields a table can have: its record length 1 + 255 × fields stays within 65535.
     static constexpr Integer MaxFields = 256;
+    // The records go to the file in blocks of as many whole records as fit in this many bytes (at
+    // least one): a write to a file on a disk costs far more than its bytes' copying, and blocks
+    // of a megabyte take a fifteenth of the writes of blocks of 64 kB.
+    static constexpr size_t BlockBytes = size_t{1} << 20;
 
 private:
     void WriteTable(TStream& stream);

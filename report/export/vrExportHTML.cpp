@@ -348,6 +348,10 @@ bool TvrHTMLExport::Start() {
     m.MergeFrames = true;
     m.PageBackground = Background;
     m.KeepEmptyRows = EmptyLines;
+    // The page gaps stay (PageGaps): in one continuous page the room above a later page's first
+    // row (its top margin) is an empty row that sets the pages' tables apart on the screen, as the
+    // preview shows its pages apart; printed, a page's table begins a sheet of its own
+    // ("page_break"). Without EmptyLines it goes with the other empty rows.
     return true;
 }
 

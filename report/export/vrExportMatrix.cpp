@@ -215,6 +215,7 @@ void TvrIEMWork::Clear() {
     M.FObjectCount = 0;
     FBackdropAt = -1;
     FPageFirst = 0;
+    FPageTop = std::numeric_limits<Extended>::infinity();
     // The looks kept by place stay: the styles they name are of the round before now.
     FRoundBefore.assign(FStyles.size(), -1);
     if (++FStyleRound == 0) {
@@ -612,6 +613,7 @@ void TvrIEMWork::AddObject(TvrReportComponent* view) {
     // (As std::max: a NaN keeps the value before.)
     if (M.MaxBottom < ends[1]) M.MaxBottom = ends[1];
     if (t < M.LeastTop) M.LeastTop = t;
+    if (t < FPageTop) FPageTop = t;
     if (M.MaxRight < ends[0]) M.MaxRight = ends[0];
     if (l < M.LeastLeft) M.LeastLeft = l;
     if (l < M.ContentLeft || M.ContentLeft == 0) M.ContentLeft = l;
@@ -625,6 +627,8 @@ Integer TvrIEMWork::AddPage(TPrinterOrientation orientation, bool mirrorMargins,
     FPageFirst = FStore.Recs.Size();
     auto page = std::make_unique<TvrIEMPage>();
     page->BottomY = M.MaxBottom;
+    page->TopY = FPageTop <= M.MaxBottom ? FPageTop : M.MaxBottom;
+    FPageTop = std::numeric_limits<Extended>::infinity();
     page->Orientation = orientation;
     page->Width = width;
     page->Height = height;

@@ -25,6 +25,8 @@
 // Row k spans RowPos(k) .. RowPos(k + 1), column k ColumnPos(k) .. ColumnPos(k + 1); positions
 // are report units (1/96 inch). PageBottom(q) is the y at which page q + 1 begins: a row whose
 // RowPos is at or below it starts a new page. Cells may be read only between Prepare and Clear.
+// Rows that Prepare removes (KeepEmptyRows, PageGaps) move the rows and pages below them up; the
+// objects' own places (ObjectPlace, a record's Top) stay where the objects were placed.
 //
 // The objects are kept compactly (a report places hundreds of thousands): a record that
 // ObjectByIndex hands out is made from the store and stays valid until an object whose index
@@ -118,6 +120,7 @@ class TvrIEMPage : public TObject {
 public:
     String ClassName() const override { return "TvrIEMPage"; }
     Extended BottomY = 0; // the y where the next page begins
+    Extended TopY = 0;    // the y of the page's highest object; BottomY when it holds none
     TPrinterOrientation Orientation = poPortrait;
     Extended Width = 0, Height = 0;                                     // report units
     Extended LeftMargin = 0, TopMargin = 0, BottomMargin = 0, RightMargin = 0; // millimetres
@@ -149,6 +152,11 @@ public:
     bool TakePictures = true;       // other objects are drawn into pictures
     bool WrapLines = false;         // texts as laid-out lines
     bool KeepEmptyRows = true;      // false: Prepare removes rows no cell covers
+    // false: Prepare removes the rows between a page's lowest object and the next page's highest
+    // (the room above that object on its page, its top margin at least), so that each page's rows
+    // follow the page before's as the first page's rows begin at its highest object. true: that
+    // room stays a row of its own, a gap between the pages.
+    bool PageGaps = true;
     bool PatternAsPicture = true;   // hatched texts become pictures
     bool MetafilePictures = false;  // pictures into MetaPicture instead of Bitmap
     bool DotMatrixFonts = false;    // every style font gets size 9

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 void TvrIEMWork::Step() {
@@ -363,28 +364,89 @@ void TvrIEMWork::MergeFrameLines() {
         }
 }
 
-void TvrIEMWork::RemoveEmptyRows() {
-    Integer i = 0;
-    while (i < M.RowCount - 1) {
-        bool covered = false;
-        for (Integer c = 0; c < M.ColumnCount && !covered; ++c)
-            covered = Cell(c, i) >= 0;
-        if (covered) {
-            ++i;
+void TvrIEMWork::MarkEmptyRows(std::vector<unsigned char>& gone) const {
+    const auto columns = static_cast<size_t>(M.ColumnCount);
+    for (Integer r = 0; r + 1 < M.RowCount; ++r) {
+        const Integer* const line = FCells.data() + static_cast<size_t>(r) * columns;
+        if (std::all_of(line, line + columns, [](Integer cell) { return cell < 0; })) gone[static_cast<size_t>(r)] = 1;
+    }
+}
+
+void TvrIEMWork::MarkPageGaps(std::vector<unsigned char>& gone) const {
+    // Page q's objects begin at the first edge at or below its highest object's top, the objects of
+    // the pages before end at the first edge at or below the bottom of page q - 1 at the latest:
+    // the rows between them hold neither (only a backdrop, when there is one).
+    const auto edgeAt = [this](const Extended& y) {
+        return static_cast<size_t>(std::lower_bound(FRowEdges.begin(), FRowEdges.end(), y) - FRowEdges.begin());
+    };
+    const size_t lastRow = gone.empty() ? 0 : gone.size() - 1; // (the last edge's row stays)
+    for (size_t q = 1; q < FPages.size(); ++q) {
+        const size_t from = edgeAt(FPages[q - 1]->BottomY), to = std::min(edgeAt(FPages[q]->TopY), lastRow);
+        for (size_t r = from; r < to; ++r) gone[r] = 1;
+    }
+}
+
+void TvrIEMWork::RemoveRows(const std::vector<unsigned char>& gone) {
+    const size_t rows = FRowEdges.size();
+    const auto columns = static_cast<size_t>(M.ColumnCount);
+    if (rows == 0 || std::find(gone.begin(), gone.end(), 1) == gone.end()) return;
+    // The pages' tops and ends, in order, move with the rows (met as the edges are walked down).
+    std::vector<Extended*> marks;
+    marks.reserve(2 * FPages.size());
+    for (auto& page : FPages)
+        for (Extended* y : {&page->TopY, &page->BottomY})
+            if (*y == *y) marks.push_back(y);
+    std::stable_sort(marks.begin(), marks.end(), [](const Extended* a, const Extended* b) { return *a < *b; });
+    size_t mark = 0;
+    while (mark < marks.size() && *marks[mark] < FRowEdges[0]) ++mark; // above every row: stays
+    // Walking the edges down: an edge that stays moves up by the height of the rows removed above
+    // it, and a y within its row with it; a y at an edge lies where the edge does (a page that
+    // ends where a row begins still ends there, to the last bit). A removed row takes its top edge
+    // with it: a y at that edge or within the row lies where the next edge that stays comes to lie
+    // (a page that ends in a removed row ends where that row began).
+    std::vector<Extended*> waiting;
+    Extended lifted = 0;
+    size_t kept = 0;
+    for (size_t r = 0; r < rows; ++r) {
+        const Extended edge = FRowEdges[r]; // (edges are written at kept <= r only)
+        const bool out = r + 1 < rows && gone[r];
+        const Extended next = r + 1 < rows ? FRowEdges[r + 1] : std::numeric_limits<Extended>::infinity();
+        for (; mark < marks.size() && *marks[mark] < next; ++mark) {
+            if (out || *marks[mark] == edge)
+                waiting.push_back(marks[mark]);
+            else
+                *marks[mark] -= lifted;
+        }
+        if (out) {
+            lifted += next - edge;
             continue;
         }
-        const Extended height = FRowEdges[static_cast<size_t>(i) + 1] - FRowEdges[static_cast<size_t>(i)];
-        for (size_t k = static_cast<size_t>(i) + 1; k < FRowEdges.size(); ++k)
-            FRowEdges[k] -= height;
-        // A page ends where its last row ends: the pages below move up with their rows.
-        const Extended removedAt = FRowEdges[static_cast<size_t>(i)];
-        for (auto& page : FPages)
-            if (page->BottomY > removedAt) page->BottomY = std::max(removedAt, page->BottomY - height);
-        FRowEdges.erase(FRowEdges.begin() + i);
-        FCells.erase(FCells.begin() + static_cast<std::ptrdiff_t>(i) * M.ColumnCount,
-                     FCells.begin() + static_cast<std::ptrdiff_t>(i + 1) * M.ColumnCount);
-        --M.RowCount;
+        const Extended to = edge - lifted;
+        for (Extended* y : waiting) *y = to;
+        waiting.clear();
+        FRowEdges[kept] = to;
+        if (kept != r)
+            std::copy_n(FCells.begin() + static_cast<std::ptrdiff_t>(r * columns), columns,
+                        FCells.begin() + static_cast<std::ptrdiff_t>(kept * columns));
+        ++kept;
     }
+    FRowEdges.resize(kept);
+    FCells.resize(kept * columns);
+    FRowAdder.Assign(FRowEdges);
+    M.RowCount = static_cast<Integer>(kept);
+    // The rows each place covers, counted without the removed ones.
+    std::vector<std::int32_t> before(rows + 1, 0); // by row: the rows removed above it
+    for (size_t r = 0; r < rows; ++r) before[r + 1] = before[r] + (r + 1 < rows && gone[r] ? 1 : 0);
+    const auto recount = [&](vrIEMStore::TCovered& c) {
+        if (c.Index < 0 || static_cast<size_t>(c.Index) >= rows) return;
+        const auto from = static_cast<size_t>(c.Index);
+        const size_t to = std::min(rows, from + static_cast<size_t>(std::max<std::int32_t>(c.Span, 0)));
+        c.Span -= before[to] - before[from];
+        c.Index -= before[from];
+    };
+    vrIEMStore::TPlaces& ys = FStore.Ys;
+    for (vrIEMStore::TCovered& c : ys.Found) recount(c);
+    for (size_t i = 0; i < ys.Given.Size(); ++i) recount(ys.Given[i]);
 }
 
 void TvrIEMWork::Prepare() {
@@ -406,8 +468,10 @@ void TvrIEMWork::Prepare() {
         obj.StyleNo = AddStyle(StyleOf(look, false, false));
         obj.Left = M.BackdropCropped ? M.LeastLeft : 0;
         obj.Top = M.BackdropCropped ? M.LeastTop : 0;
-        obj.Width = M.MaxRight;
-        obj.Height = M.MaxBottom;
+        // Up to the rightmost and lowest objects' edges from wherever it starts (nothing without
+        // objects).
+        obj.Width = std::max<Extended>(M.MaxRight - obj.Left, 0);
+        obj.Height = std::max<Extended>(M.MaxBottom - obj.Top, 0);
         AddEdge(FColumnEdges, 0);
         AddEdge(FRowEdges, 0);
         AddEdge(FColumnEdges, obj.Left + obj.Width);
@@ -441,6 +505,11 @@ void TvrIEMWork::Prepare() {
     if (M.MergeFrames) MergeFrameLines();
     Step();
     progress.reset();
-    if (!M.KeepEmptyRows) RemoveEmptyRows();
+    if (!M.KeepEmptyRows || !M.PageGaps) {
+        std::vector<unsigned char> gone(static_cast<size_t>(std::max<Integer>(M.RowCount, 0)), 0);
+        if (!M.KeepEmptyRows) MarkEmptyRows(gone);
+        if (!M.PageGaps) MarkPageGaps(gone);
+        RemoveRows(gone);
+    }
 }
 

@@ -115,7 +115,13 @@ public:
     // Fragments, its room kept for the next page.
     std::vector<unsigned char> FUnsettled;
     void MergeFrameLines();
-    void RemoveEmptyRows();
+    // Marks the rows no cell covers (all but the last edge's) in `gone`.
+    void MarkEmptyRows(std::vector<unsigned char>& gone) const;
+    // Marks the rows between each page's lowest object and the next page's highest in `gone`.
+    void MarkPageGaps(std::vector<unsigned char>& gone) const;
+    // Removes the rows marked in `gone` (one a row): the edges, cells and pages below a removed
+    // row move up by its height, and the cells each place covers are counted again without it.
+    void RemoveRows(const std::vector<unsigned char>& gone);
     void Step();
     Integer& Cell(Integer col, Integer row) { return FCells[static_cast<size_t>(col + row * M.ColumnCount)]; }
 
@@ -135,6 +141,8 @@ public:
     size_t StoreBuiltInline(const Integer* placement, const TWideStrings* lines, bool ofPage);
     // The store's index of the current page's first object (AddPage and Clear begin a page).
     size_t FPageFirst = 0;
+    // The top of the current page's highest object; infinity before its first.
+    Extended FPageTop = std::numeric_limits<Extended>::infinity();
     std::unique_ptr<TvrIEMObject> FBuiltObject;
     std::unique_ptr<TBitmap> FBuiltBitmap;
     std::unique_ptr<TMetafile> FBuiltMeta;

@@ -1,7 +1,8 @@
 // The RTF export: the filter, the document writer and the dialog.
 //
 // The document, in the order written (CRLF: the bytes CR LF):
-//   document   = "{\rtf1\ansi" CRLF fonttable colortable info section(0) [header footer] body "}" CRLF
+//   document   = "{\rtf1\ansi" CRLF fonttable colortable info section(0) [header footer] body
+//                tiny "\par" CRLF "}" CRLF
 //   fonttable  = "{\fonttbl" ("{\f" n "\fcharset" charset " " name ";}")* "}" CRLF, lines cut
 //                before 255 bytes; the fonts and colours in the order the cells first bring them
 //   colortable = "{\colortbl;" ("\red" r "\green" g "\blue" b ";")* "}" CRLF, lines cut likewise
@@ -9,7 +10,8 @@
 //   section    = "\pgwsxn" w "\pghsxn" h "\marglsxn" .. "\margbsxn" b CRLF ["\lndscpsxn" CRLF]
 //   header     = "{\header " CRLF row* "}" CRLF, footer likewise (HeaderFooterMode hfPrint: the
 //                page header's and footer's objects; the body then takes the others)
-//   body       = (row | "\pard\sect" CRLF section)*     a section break where a page begins
+//   body       = (row | tiny "\sect" CRLF section tiny "\par" CRLF)*   a section where a page begins
+//   tiny       = "\pard\plain\fs1\sl-1\slmult0"   a paragraph of the least height (TinyParagraph)
 //   row        = definition "\pard\intbl" CRLF cell+ "\pard\intbl{" definition "\row}" CRLF
 //                one a matrix row with a cell of the pass; a row without one is left out
 //   definition = "\trowd\trrh" ["-"] height "\trgaph15" celldef*     (MakeRowDefinition)
@@ -62,6 +64,15 @@
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
+
+// A paragraph of the least height (a font of half a point, lines of a twip exactly). A document
+// needs three beside its tables: the one that ends a section, the one a section after the first
+// opens with (a word processor takes a section that opens with a table for the section before
+// going on, and breaks no page there), and the one after the last table (a table cannot end a
+// document; ended by "\par", or a word processor gives it its own height in a section after the
+// first). At the height of the default font they would push a full page's last row onto a page of
+// its own.
+const char TinyParagraph[] = "\\pard\\plain\\fs1\\sl-1\\slmult0";
 
 // Bytes as hexadecimal text, upper-case; with perLine, that many bytes a line, each line (the
 // last too) ended by CR LF.
@@ -207,6 +218,9 @@ bool TvrRTFExport::Start() {
     m.RotatedAsPicture = true;
     m.Backdrop = true;
     m.BackdropCropped = true;
+    // A page's section has its top margin: the room above the page's highest object is no row of
+    // its own (it would push the page's last rows onto another page).
+    m.PageGaps = false;
     m.MetafilePictures = ExportEMF;
     return true;
 }
@@ -256,7 +270,7 @@ private:
         bool operator==(const TCellDef&) const = default;
     };
     // By matrix column, the cell of a text of one line beyond ASCII without markup written last
-    // there while the section's scale stays: its style, and its stored line with the cell's bytes.
+    // there: its style, and its stored line with the cell's bytes.
     struct TKeptCell {
         const TvrIEMStyle* Style = nullptr;
         TvrKeptField Line;
@@ -267,7 +281,8 @@ private:
     std::vector<String> FFonts;
     std::vector<Integer> FCharsets;
     std::vector<TColorRef> FColors;
-    Extended FFactor = 15.0; // the scale of the open section's rows
+    // Twips a report unit (1/96 inch): rows and spacing are written at their prepared heights.
+    static constexpr Extended TwipsPerUnit = 15.0;
     std::map<std::pair<const TvrIEMStyle*, bool>, String> FHeads;
     std::vector<TKeptCell> FKeptCells;
 
@@ -289,8 +304,7 @@ private:
         return static_cast<Integer>(FFonts.size()) - 1;
     }
 
-    // Opens the section of a page: its size, margins and orientation. The rows of the last page are
-    // written at a scale of 14.5 instead of 15: what was kept for the other scale goes.
+    // Opens the section of a page: its size, margins and orientation.
     void OpenSection(TvrExportOut& out, Integer page) {
         const TvrIEMatrix& m = FMatrix;
         const TvrIEMPage& p = *m.PageByIndex(page);
@@ -303,12 +317,6 @@ private:
             out.Put(vrNearestInteger(value));
         }
         out.Put(p.Orientation == poLandscape ? "\r\n\\lndscpsxn\r\n" : "\r\n");
-        const Extended factor = page == m.PageCount() - 1 ? 14.5 : 15.0;
-        if (factor != FFactor) {
-            FHeads.clear();
-            FKeptCells.assign(FKeptCells.size(), TKeptCell());
-        }
-        FFactor = factor;
     }
 
     // Adds the cell border control words of a style to out, a side at a time.
@@ -350,10 +358,10 @@ private:
         if (paragraph) {
             const Integer e = vrNearestInteger(look.CharSpacing * 15);
             const std::pair<const char*, Integer> words[] = {
-                {"\\sb", std::max<Integer>(vrNearestInteger((look.GapY + look.LineSpacing - 1) * FFactor), 0)},
+                {"\\sb", std::max<Integer>(vrNearestInteger((look.GapY + look.LineSpacing - 1) * TwipsPerUnit), 0)},
                 {"\\li", vrNearestInteger(look.GapX / 2 * 15.05)},
                 {"\\fi", vrNearestInteger(look.ParagraphGap * 15.05)}, {"\\expnd", e / 5}, {"\\expndtw", e},
-                {"\\sl-", vrNearestInteger((look.LineSpacing - style.FontHeight) * FFactor * 0.98)}};
+                {"\\sl-", vrNearestInteger((look.LineSpacing - style.FontHeight) * TwipsPerUnit * 0.98)}};
             for (const auto& [word, value] : words) {
                 head.Put(word);
                 head.Put(value);
@@ -365,7 +373,7 @@ private:
     }
 
     // The head of a text that is not empty (the style's font size), made once per style and
-    // paragraph while the section's scale stays.
+    // paragraph.
     const String& KeptHead(const TvrIEMStyle& style, bool paragraph) {
         const std::pair<const TvrIEMStyle*, bool> key(&style, paragraph);
         auto known = FHeads.find(key);
@@ -665,12 +673,20 @@ void TRTFDocument::Write(TStream& stream) {
             }
             if (pass == passBody && f.ExportPageBreaks && section < m.PageCount() &&
                 m.RowPos(r) >= m.PageBottom(section)) {
-                out.Put("\\pard\\sect\r\n");
+                out.Put(TinyParagraph);
+                out.Put("\\sect\r\n");
                 ++section;
-                if (section < m.PageCount()) OpenSection(out, section);
+                if (section < m.PageCount()) {
+                    OpenSection(out, section);
+                    out.Put(TinyParagraph);
+                    out.Put("\\par\r\n");
+                }
                 x0 = leftEdge();
+                // A cell merged down across a section break cannot be laid out (the backdrop's
+                // strips between columns run down every page): the section opens its own.
+                metIn.assign(metIn.size(), TMet());
             }
-            const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * FFactor;
+            const Extended rowHeight = (m.RowPos(r + 1) - m.RowPos(r)) * TwipsPerUnit;
             const Integer height = vrNearestInteger(rowHeight);
             cells.Clear();
             defs.clear();
@@ -734,6 +750,8 @@ void TRTFDocument::Write(TStream& stream) {
         }
         if (pass != passBody) out.Line("}");
     }
+    out.Put(TinyParagraph);
+    out.Line("\\par");
     out.Line("}");
     out.Flush();
 }

@@ -118,10 +118,13 @@ AnsiString WrapTextToWidth(const AnsiString& text, Integer width, Integer mostLi
         }
         const size_t brk = rest.substr(0, w).find_last_of("\t -");
         size_t length = brk != std::string_view::npos ? brk + 1 : WholeChars(rest, w);
-        if (length == 0) length = w; // a character wider than the line
+        // A character wider than the line stands whole on a line of its own (a line of the grid
+        // stands as long as it is).
+        if (length == 0) length = CharBytes(rest, 0);
         result.append(text, pos, length);
-        result += "\r\n";
         pos += length;
+        if (pos == text.size()) break; // (that character ended the text)
+        result += "\r\n";
     }
     return result;
 }

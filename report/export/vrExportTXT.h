@@ -26,8 +26,8 @@ class TSpeedButton;
 // Word wrap of the text grid: at most mostLines lines of width characters, each ended by CR LF
 // (a line keeps its own CR LF); a line ends after the last tab, blank or hyphen that fits, or is
 // cut hard (never inside a character, of two bytes or of the four GB18030 gives a character GBK
-// lacks); a tab, blank or hyphen just beyond the width is dropped. The remainder that fits is
-// appended whole.
+// lacks: a character wider than the line is a line of its own, longer than the width); a tab,
+// blank or hyphen just beyond the width is dropped. The remainder that fits is appended whole.
 AnsiString WrapTextToWidth(const AnsiString& text, Integer width, Integer mostLines);
 
 class TvrTXTExport : public TvrCustomExportFilter {

@@ -104,6 +104,17 @@ TvrReportPage* TExportReport::AddGridPage(const String& name, Integer rows, Inte
     return page;
 }
 
+TvrReportPage* TExportReport::AddListPage(const String& name, Integer rows) {
+    TvrReportPage* page = NewPage(Report, name);
+    auto* data = new TvrMasterData(page);
+    data->SetName(name + "Data");
+    data->SetBounds(0, 0, 718, 20);
+    data->SetRowCount(rows);
+    const char* const texts[] = {"[Line#]", "收费项目 物业管理费", "[Line# #n%2.2f]"};
+    for (int c = 0; c < 3; ++c) Text(data, name + "Text" + IntToStr(c), 200 * c, 0, 190, 20, texts[c]);
+    return page;
+}
+
 void TExportReport::Prepare() {
     if (!Report.PrepareReport(true)) throw Exception("the report failed: " + Report.ErrorList()->Text());
 }

@@ -38,6 +38,9 @@ public:
     void BuildSample();
     // A page with one title band holding rows × cols text objects "r<row>c<col>" of 100 × 20.
     TvrReportPage* AddGridPage(const String& name, Integer rows, Integer cols);
+    // A list page: a data band of `rows` rows, each three texts 190 × 20 ("[Line#]", a fee item,
+    // the line number as money), 52 rows filling a page.
+    TvrReportPage* AddListPage(const String& name, Integer rows);
     void Prepare();
 };
 

@@ -231,14 +231,15 @@ TEST(vrDBFExport, ARecordBlanksTheFieldsItsRowLeavesEmpty) {
 }
 
 TEST(vrDBFExport, ATableOfManyRecordsIsWrittenWhole) {
-    // 200 records of 766 bytes: far more than one block of the writer.
+    // Records of 766 bytes: two blocks of the writer and part of a third.
+    const auto records = static_cast<Integer>(5 * TvrDBFExport::BlockBytes / 2 / 766);
     THandPages pages;
-    pages.AddGridPage("P", 200, 3);
+    pages.AddGridPage("P", records, 3);
     auto dbf = NewDbf();
     const String b = DbfWritten(pages, *dbf);
-    ASSERT_EQ(b.size(), 129u + 200 * 766 + 1);
+    ASSERT_EQ(b.size(), 129u + static_cast<size_t>(records) * 766 + 1);
     EXPECT_EQ(b.back(), '\x1A');
-    for (Integer r = 0; r < 200; ++r) {
+    for (Integer r = 0; r < records; ++r) {
         EXPECT_EQ(b[129 + 766 * static_cast<size_t>(r)], ' ') << r; // not deleted
         for (Integer c = 0; c < 3; ++c)
             ASSERT_EQ(Trimmed(FieldOf(b, r, c)), "r" + IntToStr(r) + "c" + IntToStr(c));
@@ -246,12 +247,13 @@ TEST(vrDBFExport, ATableOfManyRecordsIsWrittenWhole) {
 }
 
 TEST(vrDBFExport, ARecordKeepsNoBytesOfTheRecordsWrittenBeforeIt) {
-    // 300 records of two fields, far more than a block of the writer holds, whose texts change
-    // length from record to record without a period: 0 to 259 characters in the first field,
-    // none, one character or Chinese of up to eight bytes in the second. Every field is its text
-    // and blanks.
+    // Records of two fields (511 bytes), two blocks of the writer and part of a third, whose texts
+    // change length from record to record without a period: 0 to 259 characters in the first
+    // field, none, one character or Chinese of up to eight bytes in the second. Every field is its
+    // text and blanks.
+    const auto records = static_cast<int>(5 * TvrDBFExport::BlockBytes / 2 / 511);
     std::vector<std::pair<String, String>> rows;
-    for (int r = 0; r < 300; ++r) {
+    for (int r = 0; r < records; ++r) {
         String second;
         if (r % 3 == 1)
             for (int k = 0; k < r % 5; ++k)
@@ -270,6 +272,23 @@ TEST(vrDBFExport, ARecordKeepsNoBytesOfTheRecordsWrittenBeforeIt) {
         ASSERT_EQ(FieldOf(b, static_cast<Integer>(r), 0), first + String(255 - first.size(), ' ')) << r;
         ASSERT_EQ(FieldOf(b, static_cast<Integer>(r), 1), second + String(255 - second.size(), ' ')) << r;
     }
+}
+
+TEST(vrDBFExport, ThePagesRecordsFollowEachOtherWithoutABlankRecordBetween) {
+    // The room above a page's first row (its top margin) is no record of the table; an empty row
+    // within a page stays one.
+    THandPages pages;
+    pages.AddPage("P", {{0, 0, 100, 20, "p1"}, {0, 20, 100, 20, "p2"}});
+    pages.AddPage("Q", {{0, 0, 100, 20, "q1"}, {0, 40, 100, 20, "q3"}});
+    pages.AddPage("R", {{0, 30, 100, 20, "r1"}});
+    auto dbf = NewDbf();
+    const String b = DbfWritten(pages, *dbf);
+    const char* const records[] = {"p1", "p2", "q1", "", "q3", "r1"};
+    ASSERT_EQ(Long32(b, 4), std::size(records));
+    ASSERT_EQ(Word16(b, 10), 256u); // one field
+    for (size_t r = 0; r < std::size(records); ++r)
+        EXPECT_EQ(Trimmed(FieldOf(b, static_cast<Integer>(r), 0)), records[r]) << r;
+    EXPECT_EQ(b.size(), Word16(b, 8) + std::size(records) * 256 + 1);
 }
 
 TEST(vrDBFExport, AnEmptyReportGivesAValidEmptyTable) {

@@ -173,6 +173,64 @@ const TMatrixCase MatrixCases[] = {
          EXPECT_EQ(m.PageBottom(0), 40);
          EXPECT_EQ(m.PageBottom(1), 60);
      }},
+    {"without page gaps the room above each later page's highest object goes, the rows below and the "
+     "page ends move up",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.PageGaps = false;
+         m.AddObject(o.Memo(0, 40, 100, 20, "A"));
+         m.AddObject(o.Memo(0, 60, 100, 20, "B"));
+         m.AddPage(poPortrait, false, 0, 10, 10, 10, 10, 1123, 794); // placed from 80 on
+         m.AddObject(o.Memo(0, 50, 100, 20, "D"));
+         m.AddObject(o.Memo(0, 30, 100, 20, "C"));
+         m.AddPage(poPortrait, false, 1, 10, 10, 10, 10, 1123, 794); // from 150 on
+         m.AddObject(o.Memo(0, 30, 100, 20, "E"));
+         m.AddPage(poPortrait, false, 2, 10, 10, 10, 10, 1123, 794);
+     },
+     [](TvrIEMatrix& m) {
+         EXPECT_EQ(Rows(m), (std::vector<Extended>{40, 60, 80, 100, 120, 140}));
+         const char* const texts[] = {"A", "B", "C", "D", "E"};
+         for (Integer r = 0; r < 5; ++r) {
+             ASSERT_NE(ObjectAt(m, 0, r), nullptr) << r;
+             EXPECT_EQ(ObjectAt(m, 0, r)->Text(), texts[r]);
+             EXPECT_EQ(Placement(m, m.CellAt(0, r)), (TPlacement{0, r, 1, 1}));
+         }
+         EXPECT_EQ(m.PageBottom(0), 80);
+         EXPECT_EQ(m.PageBottom(1), 120);
+         EXPECT_EQ(m.PageBottom(2), 140);
+         EXPECT_EQ(m.PageByIndex(1)->TopY, 80);
+     }},
+    {"with page gaps the room above each later page's highest object is a row of its own",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.AddObject(o.Memo(0, 40, 100, 20, "A"));
+         m.AddPage(poPortrait, false, 0, 10, 10, 10, 10, 1123, 794);
+         m.AddObject(o.Memo(0, 30, 100, 20, "B"));
+         m.AddPage(poPortrait, false, 1, 10, 10, 10, 10, 1123, 794);
+     },
+     [](TvrIEMatrix& m) {
+         EXPECT_EQ(Rows(m), (std::vector<Extended>{40, 60, 90, 110}));
+         EXPECT_EQ(ObjectAt(m, 0, 1), nullptr);
+         EXPECT_EQ(m.PageBottom(0), 60);
+         EXPECT_EQ(m.PageByIndex(1)->TopY, 90);
+     }},
+    {"without page gaps a page that holds nothing, and one whose highest object closes the page "
+     "before, leave no row out",
+     [](TvrIEMatrix& m, TLooseObjects& o) {
+         m.PageGaps = false;
+         m.AddObject(o.Memo(0, 0, 100, 20, "A"));
+         m.AddObject(o.Memo(0, 40, 100, 20, "B")); // an empty row of the page above it
+         m.AddPage(poPortrait, false, 0, 10, 10, 10, 10, 1123, 794);
+         m.AddPage(poPortrait, false, 1, 10, 10, 10, 10, 1123, 794);
+         m.AddObject(o.Memo(0, 0, 100, 20, "C"));
+         m.AddPage(poPortrait, false, 2, 10, 10, 10, 10, 1123, 794);
+     },
+     [](TvrIEMatrix& m) {
+         EXPECT_EQ(Rows(m), (std::vector<Extended>{0, 20, 40, 60, 80}));
+         EXPECT_EQ(ObjectAt(m, 0, 1), nullptr);
+         EXPECT_EQ(ObjectAt(m, 0, 3)->Text(), "C");
+         EXPECT_EQ(m.PageBottom(0), 60);
+         EXPECT_EQ(m.PageBottom(1), 60);
+         EXPECT_EQ(m.PageBottom(2), 80);
+     }},
     {"the extents are the outer edges of the placed objects of every page, a line of negative width "
      "counted from its far end",
      [](TvrIEMatrix& m, TLooseObjects& o) {
@@ -860,6 +918,128 @@ TEST(vrIEMatrix, EveryCellBelongsToTheRectangleOfItsObject) {
                 }
             EXPECT_GT(held, 0);
         }
+}
+
+TEST(vrIEMatrix, RowsRemovedLeaveEveryCellInTheRectangleOfItsObject) {
+    // Pages of two columns whose later pages begin lower than the page before ends; the backdrop
+    // under them runs down the gaps between the columns and between the pages. Whichever rows
+    // Prepare removes, each cell's object covers the rectangle its placement names, and the rows
+    // removed are the gaps.
+    const std::vector<Extended> gapless(9, 20), withGaps{20, 20, 20, 30, 20, 20, 20, 30, 20, 20, 20};
+    std::vector<Extended> croppedTop{30}; // (the backdrop's first edge is 0, its top 30)
+    croppedTop.insert(croppedTop.end(), gapless.begin(), gapless.end());
+    std::vector<Extended> croppedWithGaps{30};
+    croppedWithGaps.insert(croppedWithGaps.end(), withGaps.begin(), withGaps.end());
+    const struct {
+        const char* Name;
+        bool KeepEmptyRows, PageGaps, Backdrop;
+        std::vector<Extended> Heights; // of the rows left
+    } cases[] = {
+        {"all rows kept", true, true, false, withGaps},
+        {"all rows kept, backdrop", true, true, true, croppedWithGaps},
+        {"page gaps removed", true, false, false, gapless},
+        {"page gaps removed, backdrop", true, false, true, croppedTop},
+        {"empty rows removed", false, true, false, gapless},
+        {"empty rows and page gaps removed, backdrop", false, false, true, gapless},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLooseObjects objects;
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        m.Backdrop = c.Backdrop;
+        m.BackdropCropped = true;
+        m.KeepEmptyRows = c.KeepEmptyRows;
+        m.PageGaps = c.PageGaps;
+        for (Integer page = 0; page < 3; ++page) {
+            for (Integer row = 0; row < 3; ++row) {
+                m.AddObject(objects.Memo(10, 30 + 20 * row, 90, 20));
+                m.AddObject(objects.Memo(110, 30 + 20 * row, 90, 20));
+            }
+            m.AddPage(poPortrait, false, page, 0, 0, 0, 0, 1000, 800);
+        }
+        m.Prepare();
+        std::vector<Extended> heights;
+        for (Integer r = 0; r + 1 < m.RowCount; ++r) heights.push_back(m.RowPos(r + 1) - m.RowPos(r));
+        EXPECT_EQ(heights, c.Heights);
+        for (Integer r = 0; r < m.RowCount; ++r)
+            for (Integer col = 0; col < m.ColumnCount; ++col) {
+                const Integer index = m.CellAt(col, r);
+                if (index < 0) continue;
+                const auto [x, y, colSpan, rowSpan] = Placement(m, index);
+                ASSERT_TRUE(col >= x && col < x + colSpan && r >= y && r < y + rowSpan)
+                    << "cell " << col << "," << r << " of object " << index;
+                for (Integer yy = y; yy < y + rowSpan; ++yy)
+                    for (Integer xx = x; xx < x + colSpan; ++xx)
+                        ASSERT_EQ(m.CellAt(xx, yy), index) << "cell " << xx << "," << yy;
+            }
+    }
+}
+
+namespace {
+
+// A filter that hands every view of the pages an export run drives to a matrix, and ends each page
+// with its record, as the RTF export does.
+struct TMatrixFilter : TvrCustomExportFilter {
+    using TvrCustomExportFilter::TvrCustomExportFilter;
+    TvrIEMatrix* Matrix = nullptr;
+    bool Start() override { return true; }
+    void ExportObject(TvrComponent* obj) override {
+        if (auto* view = dynamic_cast<TvrView*>(obj)) Matrix->AddObject(view);
+    }
+    void FinishPage(TvrComponent* page, Integer index) override { vrAddPageRecord(*Matrix, page, index); }
+    void Finish() override {}
+};
+
+} // namespace
+
+TEST(vrIEMatrix, WithoutPageGapsEachPageOfALongListBeginsAtItsFirstRow) {
+    // A list of 1,000 A4 pages of 52 rows below a top margin of 10 mm: each later page's first row
+    // begins exactly where the page before ends (a writer breaks the page where a row begins at or
+    // below the page's end), though the page ends and the rows' edges are sums of other numbers
+    // (the 434th page's end once lay a bit below its first row, which went to the page before).
+    TExportReport made;
+    auto* page = new TvrReportPage(&made.Report);
+    page->SetName("Page1");
+    page->SetDefaults();
+    auto* data = new TvrMasterData(page);
+    data->SetName("MasterData1");
+    data->SetBounds(0, 100, 718, 20);
+    constexpr Integer Pages = 1000, Rows = 52;
+    data->SetRowCount(Pages * Rows);
+    const char16_t* const texts[] = {u"[Line#]", u"收费项目 物业管理费", u"[Line# #n%2.2f]"};
+    for (int i = 0; i < 3; ++i) {
+        auto* memo = new TvrMemoView(data);
+        memo->SetName("Memo" + IntToStr(i + 1));
+        memo->SetBounds(i * 200, 0, 190, 20);
+        memo->SetText(texts[i]);
+    }
+    made.Prepare();
+    ASSERT_EQ(made.Pages()->GetPageCount(), Pages);
+    for (const bool backdrop : {false, true}) {
+        SCOPED_TRACE(backdrop ? "backdrop" : "no backdrop");
+        TvrIEMatrix m;
+        m.ProgressWindow = false;
+        m.Backdrop = backdrop;
+        m.BackdropCropped = true;
+        m.MergeTolerance = 0.5L;
+        m.PageGaps = false;
+        auto filter = TvrCustomExportFilter::CreateNoRegister<TMatrixFilter>();
+        filter->Matrix = &m;
+        filter->ShowDialog = false;
+        filter->ShowProgress = false;
+        made.Pages()->SendToExportFilter(filter.get());
+        m.Prepare();
+        const Integer first = backdrop ? 1 : 0; // (the backdrop's edge at 0 above the first row)
+        ASSERT_EQ(m.PageCount(), Pages);
+        ASSERT_EQ(m.RowCount, first + Rows * Pages + 1);
+        for (Integer q = 0; q + 1 < Pages; ++q) {
+            const Integer next = first + Rows * (q + 1);
+            ASSERT_EQ(m.RowPos(next), m.PageBottom(q)) << q;
+            ASSERT_LT(m.RowPos(next - 1), m.PageBottom(q)) << q;
+            ASSERT_EQ(m.PageByIndex(q + 1)->TopY, m.PageBottom(q)) << q;
+        }
+    }
 }
 
 // The remembered cast answers as dynamic_cast does, for every class met and met again.

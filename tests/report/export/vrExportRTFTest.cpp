@@ -10,9 +10,12 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,25 +113,28 @@ TEST(vrRTFExport, MarkupColoursAreInTheColourTableInTheOrderTheTextBringsThem) {
 }
 
 TEST(vrRTFExport, RowHeightsFollowThePages) {
+    // Every row at its prepared height (20 units: 300 twips), the last page's too; a page after
+    // the first is a section of its own, opened by a paragraph of the least height.
     THandPages one;
     one.AddPage("P", {{0, 0, 100, 20, "a"}});
     auto rtf = NewRtf();
     const String single = RtfWritten(one, *rtf);
-    EXPECT_NE(single.find("\\trrh-290\\trgaph15"), String::npos) << single;
-    EXPECT_EQ(single.find("\\pard\\sect"), String::npos);
+    EXPECT_NE(single.find("\\trrh-300\\trgaph15"), String::npos) << single;
+    EXPECT_EQ(single.find("\\sect"), String::npos);
+    EXPECT_NE(single.find("\\row}\r\n\\pard\\plain\\fs1\\sl-1\\slmult0\\par\r\n}\r\n"), String::npos) << single;
 
     THandPages two;
     two.AddPage("P", {{0, 0, 100, 20, "a"}});
     two.AddPage("Q", {{0, 0, 100, 20, "b"}});
     const String both = RtfWritten(two, *rtf);
-    const size_t sect = both.find("\\pard\\sect\r\n\\pgwsxn");
+    const size_t sect = both.find("\\row}\r\n\\pard\\plain\\fs1\\sl-1\\slmult0\\sect\r\n\\pgwsxn");
     ASSERT_NE(sect, String::npos) << both;
-    EXPECT_NE(both.substr(0, sect).find("\\trrh-300"), String::npos);
-    EXPECT_EQ(both.substr(0, sect).find("\\trrh-290"), String::npos);
-    EXPECT_NE(both.find("\\trrh-290", sect), String::npos);
-    EXPECT_EQ(both.find("\\trrh-300", sect), String::npos);
+    EXPECT_EQ(Occurrences(both, "\\sect"), 1);
+    EXPECT_NE(both.find("\r\n\\pard\\plain\\fs1\\sl-1\\slmult0\\par\r\n\\trowd\\trrh-300", sect), String::npos) << both;
+    EXPECT_EQ(Occurrences(both, "\\trowd\\trrh-300\\trgaph15"), 4); // each row opened and closed
+    EXPECT_EQ(Occurrences(both, "\\trowd\\trrh"), 4);
     rtf->AutoSize = true;
-    EXPECT_NE(RtfWritten(one, *rtf).find("\\trrh290\\trgaph15"), String::npos);
+    EXPECT_NE(RtfWritten(one, *rtf).find("\\trrh300\\trgaph15"), String::npos);
 }
 
 TEST(vrRTFExport, TextCellSpanAndFill) {
@@ -286,6 +292,61 @@ TEST(vrRTFExport, ReadBackByLibreOfficeAndUnrtf) {
     }
 }
 
+TEST(vrRTFExport, OpensInAWordProcessorWithAsManyPagesAsTheReport) {
+    // Lists whose pages are full of rows (52 rows of 20 units fill a portrait A4 page with 10 mm
+    // margins, 35 a landscape one) or are not: LibreOffice lays each document out, and pdfinfo
+    // tells its pages, "P" for a portrait page and "L" for a landscape one.
+    struct TList {
+        Integer Rows;
+        TPrinterOrientation Orientation;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TList> Lists;
+        const char* Pages;
+    } cases[] = {
+        {"one full page", {{52, poPortrait}}, "P"},
+        {"full pages", {{156, poPortrait}}, "PPP"},
+        {"a last page not full", {{130, poPortrait}}, "PPP"},
+        {"a landscape list after a portrait one", {{60, poPortrait}, {35, poLandscape}}, "PPL"},
+        {"a portrait list after a landscape one", {{35, poLandscape}, {52, poPortrait}}, "LP"},
+    };
+    TempDir dir;
+    String files;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        TExportReport made;
+        for (size_t i = 0; i < c.Lists.size(); ++i)
+            made.AddListPage("List" + IntToStr(static_cast<Integer>(i)), c.Lists[i].Rows)
+                ->SetOrientation(c.Lists[i].Orientation);
+        made.Prepare();
+        ASSERT_EQ(made.Pages()->GetPageCount(), static_cast<Integer>(std::strlen(c.Pages))) << c.Name;
+        auto rtf = NewRtf();
+        const String file = dir.File("case" + IntToStr(static_cast<Integer>(k)) + ".rtf");
+        ASSERT_TRUE(ExportWithoutDialog(made.Report, *rtf, file)) << c.Name;
+        files += " '" + file + "'";
+    }
+    String output;
+    ASSERT_EQ(RunProgram("soffice -env:UserInstallation=file://" + dir.File("profile") +
+                             " --headless --convert-to pdf --outdir '" + dir.File("out") + "'" + files,
+                         &output),
+              0)
+        << output;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const String pdf = dir.File("out/case" + IntToStr(static_cast<Integer>(k)) + ".pdf");
+        ASSERT_EQ(RunProgram("pdfinfo -f 1 -l 100 '" + pdf + "'", &output), 0) << output;
+        // A line "Page    1 size: 596.296 x 843.364 pts (A4)" for each page.
+        String pages;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            double width = 0, height = 0;
+            if (std::sscanf(line.c_str(), "Page %*d size: %lf x %lf", &width, &height) == 2)
+                pages += width > height ? 'L' : 'P';
+        }
+        EXPECT_EQ(pages, cases[k].Pages) << cases[k].Name;
+    }
+}
+
 namespace {
 
 // Each table row's definition: the control words between "\trowd" and the row's first cell, as
@@ -321,61 +382,61 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
         {"same cells",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
          nullptr,
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a fill",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
          [](THandPages& p) { p.Texts[1]->SetColor(clGray); },
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"another vertical alignment",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
          [](THandPages& p) { p.Texts[1]->SetVAlign(vaCenter); },
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalc\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalc\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a frame",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
          [](THandPages& p) {
              p.Texts[1]->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom});
          },
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\clbrdrl\brdrs\brdrw20\brdrcf2\clbrdrb\brdrs\brdrw20\brdrcf2\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\clbrdrl\brdrs\brdrw20\brdrcf2\clbrdrb\brdrs\brdrw20\brdrcf2\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a right edge within the merged column edge",
          {{0, 0, 100, 20, "a"}, {0, 20, 100.3L, 20, "b"}, {0, 40, 100, 20, "c"}},
          nullptr,
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx938)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx938)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a fill, then a right edge within the merged column edge",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100.3L, 20, "c"}, {0, 60, 100, 20, "d"}},
          [](THandPages& p) { p.Texts[1]->SetColor(clGray); },
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx938)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx938)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a fill, then another height",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 30, "c"}, {0, 70, 100, 20, "d"}},
          [](THandPages& p) { p.Texts[1]->SetColor(clGray); },
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-435\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clcbpat3\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-450\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"another height",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 30, "b"}, {0, 50, 100, 20, "c"}},
          nullptr,
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-435\trgaph15\clvertalt\cltxlrtb\cellx933)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-450\trgaph15\clvertalt\cltxlrtb\cellx933)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"a text beside that spans rows",
          {{0, 0, 100, 20, "a"}, {100, 0, 100, 40, "tall"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
          nullptr,
-         {R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933\clvmgf\clvertalt\cltxlrtb\cellx2438)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933\clvmrg\cltxlrtb\cellx2438)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933\clvertalt\cltxlrtb\cellx2438)"}},
+         {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933\clvmgf\clvertalt\cltxlrtb\cellx2438)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933\clvmrg\cltxlrtb\cellx2438)",
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933\clvertalt\cltxlrtb\cellx2438)"}},
         {"a page of another left margin",
          {{0, 0, 100, 20, "a"}},
          [](THandPages& p) {
@@ -384,7 +445,7 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
          },
          {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx376)",
-          R"(\trrh-290\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
+          R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -133,6 +133,13 @@ TEST(vrTXTExport, WrapTextToWidth) {
         {a97 + i4 + "bcd", 99, 5, a97 + "\r\n" + i4 + "bcd"},
         {"\xD6\xD0" + i4 + "x", 5, 5, "\xD6\xD0\r\n" + i4 + "x"},
         {"ab" + i4 + i4, 5, 5, "ab\r\n" + i4 + "\r\n" + i4},
+        // A character wider than the line stands whole on a line of its own.
+        {i4 + "b", 1, 5, i4 + "\r\nb"},
+        {i4 + "b", 2, 5, i4 + "\r\nb"},
+        {i4 + "bc", 3, 5, i4 + "\r\nbc"},
+        {"a" + i4, 3, 5, "a\r\n" + i4},
+        {i4 + i4, 3, 1, i4 + "\r\n"},
+        {"\xD6\xD0\xCE\xC4", 1, 5, "\xD6\xD0\r\n\xCE\xC4"},
         {"abc", 0, 5, ""},
         {"abc", 5, 0, ""},
     };
@@ -151,6 +158,27 @@ TEST(vrTXTExport, AFourByteCharacterIsNeverCutAtTheColumnWidth) {
     const WideString text = WideString(97, u'a') + u"\u00EFbcd";
     EXPECT_EQ(HexOf(RunTxt(*txt, {{{0, 0, 700, 24, text, false}}})),
               HexOf(String(97, 'a') + "\r\n\x81\x30\x8A\x37" "bcd\r\n\x0C"));
+}
+
+// A box narrower than a four-byte character holds it whole, on a line of its own.
+TEST(vrTXTExport, AFourByteCharacterIsNeverCutInABoxNarrowerThanIt) {
+    const String i4 = "\x81\x30\x8A\x37";
+    const struct {
+        Extended Width; // 7 units a column, a column of it for the frame
+        String Expected;
+    } cases[] = {
+        {14, i4 + "\r\nb\r\n"},
+        {21, i4 + "\r\nb\r\n"},
+        {28, i4 + "\r\nb\r\n"},
+        {35, i4 + "\r\nb\r\n"},
+        {42, i4 + "b\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.Width));
+        auto txt = NewTxt();
+        txt->PageBreaks = false;
+        EXPECT_EQ(HexOf(RunTxt(*txt, {{{0, 0, c.Width, 40, u"\u00EFb", false}}})), HexOf(c.Expected + "\x0C"));
+    }
 }
 
 TEST(vrTXTExport, PagesLinesAndAlignment) {
