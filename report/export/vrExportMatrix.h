@@ -34,10 +34,12 @@
 // Prepare and Clear invalidate it.
 //
 // The readers the exports call for every cell (CellAt, ReadCell, ObjectByIndex, ObjectWritten,
-// SetObjectWritten, ObjectPlace, ColumnPos, RowPos) are defined inline in vrExportMatrixInline.h: a source that calls them
-// includes that header (its .cpp only; headers include this one).
+// SetObjectWritten, ObjectPlace, ColumnPos, RowPos) are defined inline in vrExportMatrixInline.h:
+// a source that calls them includes that header (its .cpp only; headers include this one).
 // How the matrix works inside (its store, the caches of building and Prepare) is in
-// vrExportMatrixWork.h, which only the matrix's own sources include.
+// vrExportMatrixWork.h and vrExportMatrixStore.h. The inline readers need them, so every source
+// that includes vrExportMatrixInline.h (the matrix's own and each writer's) sees them too; only
+// the matrix's own sources use them, and a writer reads the matrix through its readers alone.
 #pragma once
 
 #include "gui/Graphics.h"

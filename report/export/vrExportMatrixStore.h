@@ -1,7 +1,8 @@
 // The compact store of the objects of the cell matrix (TvrIEMatrix, vrExportMatrix.h): records
 // in blocks that never move, places shared between objects, texts encoded once, and what is
-// seldom there (links, pictures, very long texts) aside. Private to the matrix: only its own
-// headers (vrExportMatrixWork.h) and sources include this one.
+// seldom there (links, pictures, very long texts) aside. Part of how the matrix works inside:
+// vrExportMatrixWork.h includes it, and through the inline readers (vrExportMatrixInline.h) so
+// does every writer's source, but only the matrix's own sources use it.
 #pragma once
 
 #include "report/export/vrExportMatrix.h"

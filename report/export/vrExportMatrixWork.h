@@ -2,8 +2,9 @@
 // matrix keeps beside its switches, extents and counts: the compact store of the objects
 // (vrExportMatrixStore.h), the styles, edges, pages and cells, the records handed out, and the
 // caches of building and Prepare. It builds (vrExportMatrix.cpp) and prepares
-// (vrExportMatrixPrepare.cpp); the matrix's readers (vrExportMatrixRead.cpp) read it. Only the
-// matrix's own sources include this header.
+// (vrExportMatrixPrepare.cpp); the matrix's readers (vrExportMatrixRead.cpp and the inline ones of
+// vrExportMatrixInline.h) read it. The inline readers bring this header into every writer's
+// source that calls them; only the matrix's own sources use what it declares.
 #pragma once
 
 #include "report/export/vrExportMatrix.h"
