@@ -73,7 +73,7 @@ template <class T> void DeclareCommonMemo(meta::Class<T>& c) {
     c.Property("Frame", &T::Frame, &T::SetFrame);
     c.Property("GapX", &T::GapX, &T::SetGapX).Stored(+[](const T& o) { return vrDiffers(o.GapX(), 2); });
     c.Property("GapY", &T::GapY, &T::SetGapY).Stored(+[](const T& o) { return vrDiffers(o.GapY(), 1); });
-    c.Property("HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
+    c.Property("HAlign", &T::HAlign, &T::SetHAlign).Default(TvrHAlign::haLeft);
     c.Property("HideZeros", &T::HideZeros, &T::HideZeros).Default(false);
     c.Property("Highlight", &T::Highlight, &T::SetHighlight).Stored(+[](const T& o) {
         return !Trim(o.Highlight()->Condition()).empty();
@@ -85,7 +85,7 @@ template <class T> void DeclareCommonMemo(meta::Class<T>& c) {
     c.Property("RTLReading", &T::RTLReading, &T::RTLReading).Default(false);
     c.Property("Style", &T::Style, &T::SetStyle);
     c.Property("SuppressRepeated", &T::SuppressRepeated, &T::SuppressRepeated).Default(false);
-    c.Property("VAlign", &T::VAlign, &T::SetVAlign).Default(vaTop);
+    c.Property("VAlign", &T::VAlign, &T::SetVAlign).Default(TvrVAlign::vaTop);
     c.Property("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(true);
 }
 } // namespace
@@ -493,9 +493,9 @@ void TvrCustomMemoView::FitWidthToText(TvrDrawText& L) {
     const Extended oldWidth = Width(), oldLeft = Left();
     const Extended newWidth = L.LayoutWidth() + ExtraWidth();
     SetWidth(newWidth);
-    if (FHAlign == haRight)
+    if (FHAlign == TvrHAlign::haRight)
         SetLeft(oldLeft + oldWidth - newWidth);
-    else if (FHAlign == haCenter)
+    else if (FHAlign == TvrHAlign::haCenter)
         SetLeft(oldLeft + (oldWidth - newWidth) / 2);
     if (Parent()) Parent()->AlignChildren();
 }

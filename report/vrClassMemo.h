@@ -13,8 +13,8 @@
 
 class TvrStyleItem;
 
-ORV_ENUM(TvrHAlign, haLeft, haRight, haCenter, haBlock)
-ORV_ENUM(TvrVAlign, vaTop, vaBottom, vaCenter)
+ORV_ENUM(TvrHAlign, TvrHAlign::haLeft, TvrHAlign::haRight, TvrHAlign::haCenter, TvrHAlign::haBlock)
+ORV_ENUM(TvrVAlign, TvrVAlign::vaTop, TvrVAlign::vaBottom, TvrVAlign::vaCenter)
 
 enum TvrStretchMode { smDontStretch, smActualHeight, smMaxHeight };
 ORV_ENUM(TvrStretchMode, smDontStretch, smActualHeight, smMaxHeight)
@@ -296,8 +296,8 @@ private:
     String FStyle;
     bool FAllowHTMLTags = false;
     Extended FCharSpacing = 0, FGapX = 2, FGapY = 1, FLineSpacing = 2, FParagraphGap = 0;
-    TvrHAlign FHAlign = haLeft;
-    TvrVAlign FVAlign = vaTop;
+    TvrHAlign FHAlign = TvrHAlign::haLeft;
+    TvrVAlign FVAlign = TvrVAlign::vaTop;
     bool FWordBreak = false, FWordWrap = true, FUseDefaultCharset = false;
     template <class TValue> void SetLookField(TValue& field, const TValue& value) {
         const bool same = field == value;

@@ -110,7 +110,7 @@ void TvrDMPMemoView::DeclareMeta(meta::Class<TvrDMPMemoView>& c) {
         return !o.ParentFont();
     });
     c.Property("Frame", &T::Frame, &T::SetFrame);
-    c.Property("HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
+    c.Property("HAlign", &T::HAlign, &T::SetHAlign).Default(TvrHAlign::haLeft);
     c.Property("HideZeros", &T::HideZeros, &T::HideZeros).Default(false);
     // The text, for the inspector; layouts keep it as the object's text.
     c.Property("Memo", &T::Memo, &T::SetMemo).Stored(false);
@@ -119,7 +119,7 @@ void TvrDMPMemoView::DeclareMeta(meta::Class<TvrDMPMemoView>& c) {
     c.Property("SuppressRepeated", &T::SuppressRepeated, &T::SuppressRepeated).Default(false);
     c.Property("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(true);
     c.Property("TruncOutboundText", &T::TruncOutboundText, &T::TruncOutboundText).Default(false);
-    c.Property("VAlign", &T::VAlign, &T::SetVAlign).Default(vaTop);
+    c.Property("VAlign", &T::VAlign, &T::SetVAlign).Default(TvrVAlign::vaTop);
 }
 
 TvrDMPMemoView::TvrDMPMemoView(TComponent* AOwner) : TvrCustomMemoView(AOwner) {

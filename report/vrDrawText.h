@@ -19,8 +19,10 @@
 
 class TBitmap;
 
-enum TvrHAlign { haLeft, haRight, haCenter, haBlock };
-enum TvrVAlign { vaTop, vaBottom, vaCenter };
+// Scoped: the tab control names its own alignments haLeft, haCenter, ... with other values, and a
+// file may include both.
+enum class TvrHAlign { haLeft, haRight, haCenter, haBlock };
+enum class TvrVAlign { vaTop, vaBottom, vaCenter };
 
 // The lock every use of any layout object holds (re-entrant through LockLayout, which takes it
 // only on a thread's first use).

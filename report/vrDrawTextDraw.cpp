@@ -108,10 +108,10 @@ TvrDrawText::TBlock TvrDrawText::PlaceBlock(Integer H, TvrVAlign vAlign) {
     else if (r > 90 && r < 270)
         c = -1;
     const Integer d = m - H;
-    if (vAlign == vaBottom) {
+    if (vAlign == TvrVAlign::vaBottom) {
         b.Y += RoundPx(d * c);
         b.X += RoundPx(d * s);
-    } else if (vAlign == vaCenter) {
+    } else if (vAlign == TvrVAlign::vaCenter) {
         b.Y += RoundPx(d * c / 2);
         b.X += RoundPx(d * s / 2);
     }
@@ -155,8 +155,8 @@ void TvrDrawText::DrawLayout(TCanvas& canvas, TvrHAlign hAlign, TvrVAlign vAlign
         const std::intptr_t value = WrappedLines.Objects(k);
         Integer indent = 0;
         TvrHAlign align = hAlign;
-        if ((value & 1) && (hAlign == haLeft || hAlign == haBlock)) indent = RoundPx(ParagraphGap * HorzScale);
-        if ((value & 2) && hAlign == haBlock) align = RTLReading ? haRight : haLeft;
+        if ((value & 1) && (hAlign == TvrHAlign::haLeft || hAlign == TvrHAlign::haBlock)) indent = RoundPx(ParagraphGap * HorzScale);
+        if ((value & 2) && hAlign == TvrHAlign::haBlock) align = RTLReading ? TvrHAlign::haRight : TvrHAlign::haLeft;
         DrawLayoutLine(canvas, k, align, x + indent, y, b.W - indent);
         if (k < n - 1) {
             y += RoundPx(adv[static_cast<size_t>(k)] * b.Cos);
@@ -197,25 +197,25 @@ void TvrDrawText::DrawLayoutLine(TCanvas& canvas, Integer k, TvrHAlign align, In
     Extended c = 1, s = 0;
     Direction(Rotation, c, s);
     std::vector<Integer> spaces;
-    if (align == haBlock) {
+    if (align == TvrHAlign::haBlock) {
         for (Integer u = 0; u < n; ++u)
             if (units.Text[static_cast<size_t>(u)] == u' ' || units.Text[static_cast<size_t>(u)] == u'\u00A0')
                 spaces.push_back(u);
         if (spaces.empty())
-            align = haLeft;
+            align = TvrHAlign::haLeft;
         else
             extra = std::abs(w) - w2;
     }
-    if (align == haRight) {
+    if (align == TvrHAlign::haRight) {
         x += RoundPx((w - w1 + 1) * c);
         y -= RoundPx((w - w1 + 1) * s);
         x -= 1;
         if ((style.Contains(fsBold) || style.Contains(fsItalic)) && Rotation == 0) x -= 1;
-    } else if (align == haCenter) {
+    } else if (align == TvrHAlign::haCenter) {
         x += RoundPx((w - w1) / 2.0L * c);
         y -= RoundPx((w - w1) / 2.0L * s);
     }
-    if (align == haBlock) {
+    if (align == TvrHAlign::haBlock) {
         const Integer unit = extra > 0 ? 1 : -1;
         const Integer count = std::abs(extra);
         const Integer each = count / static_cast<Integer>(spaces.size());

@@ -24,8 +24,8 @@ struct TvrTextLook {
     // (Every member starts at zero, as a new cell style's do.)
     TColor Fill = 0;
     TBrushStyle Brush = bsSolid;
-    TvrHAlign HAlign = haLeft;
-    TvrVAlign VAlign = vaTop;
+    TvrHAlign HAlign = TvrHAlign::haLeft;
+    TvrVAlign VAlign = TvrVAlign::vaTop;
     // The frame: its sides, width, colour and line style, and the shadow.
     TvrFrameTypes FrameSides;
     Extended FrameWidth = 0;

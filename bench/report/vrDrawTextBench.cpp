@@ -53,7 +53,7 @@ void BM_LayoutAndDraw(benchmark::State& state) {
     TBitmap bitmap(200, 2000);
     for (auto _ : state) {
         text.LayoutText(source);
-        text.DrawLayout(*bitmap.Canvas(), haBlock, vaTop);
+        text.DrawLayout(*bitmap.Canvas(), TvrHAlign::haBlock, TvrVAlign::vaTop);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.Strings(0).size()));
 }

@@ -143,7 +143,7 @@ void TvrDesignerForm::NewReport() {
     memo->SetName("Memo1");
     memo->SetBounds((page->PaperWidth() - page->LeftMargin - page->RightMargin - 20) * 3.77953, 0, 2 * 37.7953,
                     0.5 * 37.7953);
-    memo->SetHAlign(haRight);
+    memo->SetHAlign(TvrHAlign::haRight);
     memo->Memo()->SetText(u"[Page#]");
     ReloadPages(-2);
     UpdateCaption();

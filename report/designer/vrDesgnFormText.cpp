@@ -314,14 +314,14 @@ void TvrDesignerForm::ToolButtonClick(TObject* sender) {
         case 5: changeFont(o, [&](TFont& f) { f.SetColor(PickedColor); }); break;
         case 7: case 8: case 9: case 10:
             if (memo)
-                memo->SetHAlign(TextAlignLeftB->Down()     ? haLeft
-                                : TextAlignCenterB->Down() ? haCenter
-                                : TextAlignRightB->Down()  ? haRight
-                                                           : haBlock);
+                memo->SetHAlign(TextAlignLeftB->Down()     ? TvrHAlign::haLeft
+                                : TextAlignCenterB->Down() ? TvrHAlign::haCenter
+                                : TextAlignRightB->Down()  ? TvrHAlign::haRight
+                                                           : TvrHAlign::haBlock);
             break;
         case 11: case 12: case 13:
             if (memo)
-                memo->SetVAlign(TextAlignTopB->Down() ? vaTop : TextAlignMiddleB->Down() ? vaCenter : vaBottom);
+                memo->SetVAlign(TextAlignTopB->Down() ? TvrVAlign::vaTop : TextAlignMiddleB->Down() ? TvrVAlign::vaCenter : TvrVAlign::vaBottom);
             break;
         case 20: case 21: case 22: case 23: {
             if (!frame) break;
@@ -429,13 +429,13 @@ void TvrDesignerForm::RefreshFormatControls() {
         ItalicB->SetDown(fs.Contains(fsItalic));
         UnderlineB->SetDown(fs.Contains(fsUnderline));
         if (auto* m = dynamic_cast<TvrCustomMemoView*>(first)) {
-            TextAlignLeftB->SetDown(m->HAlign() == haLeft);
-            TextAlignCenterB->SetDown(m->HAlign() == haCenter);
-            TextAlignRightB->SetDown(m->HAlign() == haRight);
-            TextAlignBlockB->SetDown(m->HAlign() == haBlock);
-            TextAlignTopB->SetDown(m->VAlign() == vaTop);
-            TextAlignMiddleB->SetDown(m->VAlign() == vaCenter);
-            TextAlignBottomB->SetDown(m->VAlign() == vaBottom);
+            TextAlignLeftB->SetDown(m->HAlign() == TvrHAlign::haLeft);
+            TextAlignCenterB->SetDown(m->HAlign() == TvrHAlign::haCenter);
+            TextAlignRightB->SetDown(m->HAlign() == TvrHAlign::haRight);
+            TextAlignBlockB->SetDown(m->HAlign() == TvrHAlign::haBlock);
+            TextAlignTopB->SetDown(m->VAlign() == TvrVAlign::vaTop);
+            TextAlignMiddleB->SetDown(m->VAlign() == TvrVAlign::vaCenter);
+            TextAlignBottomB->SetDown(m->VAlign() == TvrVAlign::vaBottom);
             if (!dynamic_cast<TvrDMPMemoView*>(m)) {
                 const int i = m->Style().empty() ? 0 : StyleCB->Items()->IndexOf(m->Style());
                 StyleCB->SetItemIndex(i < 0 ? 0 : i);

@@ -112,8 +112,8 @@ void TvrStdWizardForm::BuildReport() {
         TvrBand* title = band(new TvrReportTitle(page), 0, Mm7);
         TvrCustomMemoView* m = text(title, 0, 0, 0, Mm6);
         m->Align = baWidth;
-        m->SetHAlign(haCenter);
-        m->SetVAlign(vaCenter);
+        m->SetHAlign(TvrHAlign::haCenter);
+        m->SetVAlign(TvrVAlign::vaCenter);
         m->SetText(u"Report");
         m->SetStyle("Title");
         Extended Y = 30;
@@ -150,7 +150,7 @@ void TvrStdWizardForm::BuildReport() {
             Y += 30;
             TvrCustomMemoView* v = text(gh, 0, 0, 0, Mm6);
             v->Align = baWidth;
-            v->SetVAlign(vaCenter);
+            v->SetVAlign(TvrVAlign::vaCenter);
             v->SetDataSet(ds);
             v->DataField = groups->Strings(g);
             v->SetStyle("Group header");
@@ -205,7 +205,7 @@ void TvrStdWizardForm::BuildReport() {
         date->SetText(u"[Date] [Time]");
         TvrCustomMemoView* number = text(footer, 100, 1, Cm2, Mm6);
         number->Align = baRight;
-        number->SetHAlign(haRight);
+        number->SetHAlign(TvrHAlign::haRight);
         number->SetText(u"Page [Page#]");
 
         if (!DotMatrix) r->SetStyles(styles);

@@ -347,9 +347,9 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
     const auto n = static_cast<Integer>(count);
     Integer first = row;
     if (n < rows) {
-        if (memo->VAlign() == vaBottom)
+        if (memo->VAlign() == TvrVAlign::vaBottom)
             first = row + rows - n;
-        else if (memo->VAlign() == vaCenter)
+        else if (memo->VAlign() == TvrVAlign::vaCenter)
             first = row + (rows - n) / 2;
     }
     for (Integer i = 0; i < std::min(n, rows); ++i) {
@@ -359,12 +359,12 @@ void TvrDotMatrixExport::ExportMemo(TvrDMPMemoView* memo) {
         // blanks to the width (none after a right-aligned line).
         const auto length = static_cast<Integer>(line.size());
         Integer lead = 0;
-        if (memo->HAlign() == haRight)
+        if (memo->HAlign() == TvrHAlign::haRight)
             lead = std::max<Integer>(0, cols - length);
-        else if (memo->HAlign() == haCenter && length < cols)
+        else if (memo->HAlign() == TvrHAlign::haCenter && length < cols)
             lead = cols / 2 - length / 2;
         PutLine(col, first + i, lead, line,
-                memo->HAlign() == haRight ? lead + length : std::max(lead + length, cols));
+                memo->HAlign() == TvrHAlign::haRight ? lead + length : std::max(lead + length, cols));
     }
     FillStyle(col, row, cols, rows, style);
 

@@ -343,9 +343,9 @@ private:
     String CellHead(const TvrIEMStyle& style, Integer size, bool paragraph) {
         const TvrTextLook& look = style.Look;
         TvrExportBytes head;
-        head.Put(look.HAlign == haRight    ? "\\qr{\\f"
-                      : look.HAlign == haCenter ? "\\qc{\\f"
-                      : look.HAlign == haBlock  ? "\\qj{\\f"
+        head.Put(look.HAlign == TvrHAlign::haRight    ? "\\qr{\\f"
+                      : look.HAlign == TvrHAlign::haCenter ? "\\qc{\\f"
+                      : look.HAlign == TvrHAlign::haBlock  ? "\\qj{\\f"
                                                 : "\\ql{\\f");
         head.Put(FontIndex(look.FontName, look.FontCharset));
         head.Put("\\fs");
@@ -554,7 +554,7 @@ private:
                     d.Put(ColorIndex(style.Look.Fill));
                 }
                 const TvrVAlign v = style.Look.VAlign;
-                d.Put(v == vaBottom ? "\\clvertalb" : v == vaCenter ? "\\clvertalc" : "\\clvertalt");
+                d.Put(v == TvrVAlign::vaBottom ? "\\clvertalb" : v == TvrVAlign::vaCenter ? "\\clvertalc" : "\\clvertalt");
             }
             PutBorders(d, style);
             d.Put("\\cltxlrtb\\cellx");

@@ -288,9 +288,9 @@ void TvrTXTExport::DrawObject(const TPlaced& obj, const AnsiString& f) {
     const AnsiString& wrapped = fits ? obj.Text : wrappedText;
     const auto lines = fits ? 1 : static_cast<Integer>(1 + std::count(wrapped.begin(), wrapped.end(), '\r'));
     Integer row = y + 1;
-    if (obj.VAlign == vaBottom)
+    if (obj.VAlign == TvrVAlign::vaBottom)
         row = y + h - lines;
-    else if (obj.VAlign == vaCenter)
+    else if (obj.VAlign == TvrVAlign::vaCenter)
         row = y + 1 + (h - lines - 1) / 2;
     // Lines beyond the box are clipped to its inner rows.
     size_t start = 0;

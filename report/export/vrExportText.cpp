@@ -254,7 +254,7 @@ void TvrSimpleTextExport::DrawObject(TPlaced& obj) {
     const Integer x = obj.X, y = obj.Y, w = obj.W, h = obj.H;
     if (x == INT32_MIN || y == INT32_MIN || w == INT32_MIN || h == INT32_MIN) return;
     const TvrIEMStyle* style = obj.Style;
-    const TvrHAlign align = style ? style->Look.HAlign : haLeft;
+    const TvrHAlign align = style ? style->Look.HAlign : TvrHAlign::haLeft;
     for (long long k = std::max<long long>(0, -static_cast<long long>(y)); k < obj.Lines && y + k < FGrid.Rows; ++k) {
         const TLine& line = FLines[obj.FirstLine + static_cast<size_t>(k)];
         FGrid.PutLine(x, static_cast<Integer>(y + k), {line.Bytes, static_cast<size_t>(line.Size)}, align, w - 1);

@@ -41,7 +41,7 @@ public:
     // it, blanks after it to the width; a line no shorter than the width stands as it is. The
     // whole padded line is written, its blanks over what lay there; what falls off the grid is lost.
     void PutLine(Integer col, Integer row, std::string_view line, TvrHAlign align, Integer width);
-    void Put(Integer col, Integer row, char c) { PutLine(col, row, std::string_view(&c, 1), haLeft, 1); }
+    void Put(Integer col, Integer row, char c) { PutLine(col, row, std::string_view(&c, 1), TvrHAlign::haLeft, 1); }
 
 private:
     std::vector<char> FCells;
@@ -52,9 +52,9 @@ inline void TvrCharGrid::PutLine(Integer col, Integer row, std::string_view line
     // The padded line: `lead` blanks, the bytes, blanks to `end`.
     const auto size = static_cast<long long>(line.size());
     long long lead = 0;
-    if (align == haRight)
+    if (align == TvrHAlign::haRight)
         lead = std::max<long long>(0, width - size);
-    else if (align == haCenter && size < width)
+    else if (align == TvrHAlign::haCenter && size < width)
         lead = width / 2 - size / 2;
     const long long end = std::max<long long>(lead + size, width);
     // Its characters from .. to lie on the grid, in columns col + from .. col + to.

@@ -383,8 +383,8 @@ void TvrXMLExport::WriteDocument(TvrExportFile& file) {
             String rotation;
             if ((f.Rotation >= 1 && f.Rotation <= 90) || (f.Rotation >= 270 && f.Rotation <= 359))
                 rotation = "ss:Rotate=\"" + IntToStr(f.Rotation > 90 ? f.Rotation - 360 : f.Rotation) + "\"";
-            out.Line(String("<Alignment ss:Horizontal=\"") + horizontal[f.HAlign] + "\" ss:Vertical=\"" +
-                     vertical[f.VAlign] + "\" ss:WrapText=\"1\" " + rotation + "/>");
+            out.Line(String("<Alignment ss:Horizontal=\"") + horizontal[static_cast<int>(f.HAlign)] + "\" ss:Vertical=\"" +
+                     vertical[static_cast<int>(f.VAlign)] + "\" ss:WrapText=\"1\" " + rotation + "/>");
             out.Line("<Borders>");
             static const std::pair<TvrFrameType, const char*> sides[] = {
                 {ftLeft, "Left"}, {ftRight, "Right"}, {ftTop, "Top"}, {ftBottom, "Bottom"}};

@@ -36,7 +36,7 @@ TEST(ObjectLayout, EveryObjectKindRoundTripsAndDraws) {
     memo->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom});
     memo->Frame()->SetWidth(2);
     memo->SetColor(clYellow);
-    memo->SetHAlign(haCenter);
+    memo->SetHAlign(TvrHAlign::haCenter);
     memo->DisplayFormat()->SetKind(fkNumeric);
     memo->DisplayFormat()->SetFormatStr("#,##0.00");
     auto* shape = new TvrShapeView(data);

@@ -242,7 +242,7 @@ TEST_F(Memo, AutoWidthWithRightAlignmentKeepsTheRightEdge) {
     m->SetBounds(100, 0, 50, 20);
     m->AutoWidth = true;
     m->SetWordWrap(false);
-    m->SetHAlign(haRight);
+    m->SetHAlign(TvrHAlign::haRight);
     TBitmap b(600, 100);
     m->Draw(b.Canvas(), 1, 1, 0, 0);
     EXPECT_GT(m->Width(), 150);
@@ -602,7 +602,7 @@ TEST_F(Memo, TextAloneChangedAtAnotherPlaceWrapsAsANewObjectThere) {
 // holding two of a macro is measured with both filled, as drawing fills the second).
 TEST_F(Memo, PreparedForExportAsDrawingLeavesIt) {
     const char* texts[] = {"short", "[TOTALPAGES#] of [TOTALPAGES#] pages", "A rather long line of text that is wider"};
-    const TvrHAlign aligns[] = {haLeft, haRight, haCenter};
+    const TvrHAlign aligns[] = {TvrHAlign::haLeft, TvrHAlign::haRight, TvrHAlign::haCenter};
     for (const char* text : texts)
         for (const TvrHAlign align : aligns)
             for (const bool autoWidth : {false, true})
@@ -627,7 +627,7 @@ TEST_F(Memo, PreparedForExportAsDrawingLeavesIt) {
                         drawn->Draw(scratch.Canvas(), 1, 1, 0, 0);
                     }
                     memos[1]->PrepareForExport(12);
-                    const String where = String(text) + " align " + std::to_string(align) + " auto " +
+                    const String where = String(text) + " align " + std::to_string(static_cast<int>(align)) + " auto " +
                                          std::to_string(autoWidth) + " highlight " + std::to_string(highlight);
                     EXPECT_EQ(Lines(memos[1]), Lines(drawn)) << where;
                     EXPECT_EQ(memos[1]->Font()->Size(), drawn->Font()->Size()) << where;
@@ -803,8 +803,8 @@ TEST_F(Memo, EveryMemberOfTheLookSetThroughItsSetterGivesANewLookStamp) {
          LOOK_PART(into.FontOrientation = from.FontOrientation)},
         {"fill", {}, [](TvrMemoView& m) { m.SetColor(clYellow); }, LOOK_PART(into.Fill = from.Fill)},
         {"brush", {}, [](TvrMemoView& m) { m.SetBrushStyle(bsCross); }, LOOK_PART(into.Brush = from.Brush)},
-        {"across", {}, [](TvrMemoView& m) { m.SetHAlign(haRight); }, LOOK_PART(into.HAlign = from.HAlign)},
-        {"down", {}, [](TvrMemoView& m) { m.SetVAlign(vaBottom); }, LOOK_PART(into.VAlign = from.VAlign)},
+        {"across", {}, [](TvrMemoView& m) { m.SetHAlign(TvrHAlign::haRight); }, LOOK_PART(into.HAlign = from.HAlign)},
+        {"down", {}, [](TvrMemoView& m) { m.SetVAlign(TvrVAlign::vaBottom); }, LOOK_PART(into.VAlign = from.VAlign)},
         {"frame sides", {}, [](TvrMemoView& m) { m.Frame()->SetTyp(TvrFrameTypes{ftLeft, ftBottom}); },
          LOOK_PART(into.FrameSides = from.FrameSides)},
         {"frame width", {}, [](TvrMemoView& m) { m.Frame()->SetWidth(3); },

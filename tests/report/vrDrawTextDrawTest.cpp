@@ -30,7 +30,7 @@ protected:
     }
     // Layout box in screen units, device box in printer pixels.
     void Boxes(const TRect& layout, const TRect& device) { Text.ApplyRects(layout, device, 6.25, 6.25, 1); }
-    void Draw(std::vector<WideString> paragraphs, TvrHAlign h = haLeft, TvrVAlign v = vaTop) {
+    void Draw(std::vector<WideString> paragraphs, TvrHAlign h = TvrHAlign::haLeft, TvrVAlign v = TvrVAlign::vaTop) {
         TWideStrings source;
         for (const WideString& p : paragraphs)
             source.Add(p);
@@ -55,20 +55,20 @@ TEST_F(Drawing, StartPointsOfTheRightAngles) {
     };
     // Device box 10, 20, 1010, 2020; lines 100 device units apart.
     const TCase cases[] = {
-        {0, vaTop, {10, 20}, {10, 120}},           {90, vaTop, {10, 2020}, {110, 2020}},
-        {180, vaTop, {1010, 2020}, {1010, 1920}},  {270, vaTop, {1010, 20}, {910, 20}},
-        {-90, vaTop, {1010, 20}, {910, 20}},       {0, vaBottom, {10, 1820}, {10, 1920}},
-        {0, vaCenter, {10, 920}, {10, 1020}},      {90, vaBottom, {810, 2020}, {910, 2020}},
-        {180, vaBottom, {1010, 220}, {1010, 120}},
+        {0, TvrVAlign::vaTop, {10, 20}, {10, 120}},           {90, TvrVAlign::vaTop, {10, 2020}, {110, 2020}},
+        {180, TvrVAlign::vaTop, {1010, 2020}, {1010, 1920}},  {270, TvrVAlign::vaTop, {1010, 20}, {910, 20}},
+        {-90, TvrVAlign::vaTop, {1010, 20}, {910, 20}},       {0, TvrVAlign::vaBottom, {10, 1820}, {10, 1920}},
+        {0, TvrVAlign::vaCenter, {10, 920}, {10, 1020}},      {90, TvrVAlign::vaBottom, {810, 2020}, {910, 2020}},
+        {180, TvrVAlign::vaBottom, {1010, 220}, {1010, 120}},
     };
     for (const TCase& c : cases) {
         Options(c.rotation);
         Boxes(TRect(0, 0, 48, 48), TRect(10, 20, 1010, 2020));
-        Draw({u"ab cd"}, haLeft, c.v);
+        Draw({u"ab cd"}, TvrHAlign::haLeft, c.v);
         ASSERT_EQ(Printer.Records.size(), 2u) << c.rotation;
         EXPECT_EQ(Printer.Records[0].Text, u"ab");
-        EXPECT_EQ(TPoint(Printer.Records[0].X, Printer.Records[0].Y), c.first) << c.rotation << " " << c.v;
-        EXPECT_EQ(TPoint(Printer.Records[1].X, Printer.Records[1].Y), c.second) << c.rotation << " " << c.v;
+        EXPECT_EQ(TPoint(Printer.Records[0].X, Printer.Records[0].Y), c.first) << c.rotation << " " << static_cast<int>(c.v);
+        EXPECT_EQ(TPoint(Printer.Records[1].X, Printer.Records[1].Y), c.second) << c.rotation << " " << static_cast<int>(c.v);
         EXPECT_EQ(Printer.Records[0].Orientation, ((c.rotation + 360) % 360) * 10);
         EXPECT_EQ(Printer.Font()->Orientation(), 0) << "the rotated font is given back";
     }
@@ -77,7 +77,7 @@ TEST_F(Drawing, StartPointsOfTheRightAngles) {
 TEST_F(Drawing, JustifiedLinesSpreadOverTheirSpaces) {
     // "a b c d" fills the 700 layout units; the device box is 7 units wider.
     Boxes(TRect(0, 0, 112, 100), TRect(0, 0, 707, 1000));
-    Draw({u"a b c d e"}, haBlock);
+    Draw({u"a b c d e"}, TvrHAlign::haBlock);
     ASSERT_EQ(Printer.Records.size(), 2u);
     EXPECT_EQ(Printer.Records[0].Text, u"a b c d");
     EXPECT_EQ(Printer.Records[0].Dx, (std::vector<int>{100, 103, 100, 102, 100, 102, 100}));
@@ -86,7 +86,7 @@ TEST_F(Drawing, JustifiedLinesSpreadOverTheirSpaces) {
     EXPECT_EQ(Printer.Records[1].Dx, (std::vector<int>{100}));
     EXPECT_EQ(Printer.Records[1].X, 0);
     // A line without spaces is left-aligned.
-    Draw({u"abcdefgh"}, haBlock);
+    Draw({u"abcdefgh"}, TvrHAlign::haBlock);
     EXPECT_EQ(Printer.Records[0].Text, u"abcdefg");
     EXPECT_EQ(Printer.Records[0].Dx, std::vector<int>(7, 100));
 }
@@ -98,16 +98,16 @@ TEST_F(Drawing, HorizontalAlignment) {
         int x;
     };
     const TCase cases[] = {
-        {haLeft, u"ab", 10},
-        {haRight, u"ab", 10 + 1000 - 200 + 1 - 1},
-        {haRight, u"<b>ab", 10 + 1000 - 200 + 1 - 2},
-        {haCenter, u"ab", 10 + 400},
+        {TvrHAlign::haLeft, u"ab", 10},
+        {TvrHAlign::haRight, u"ab", 10 + 1000 - 200 + 1 - 1},
+        {TvrHAlign::haRight, u"<b>ab", 10 + 1000 - 200 + 1 - 2},
+        {TvrHAlign::haCenter, u"ab", 10 + 400},
     };
     for (const TCase& c : cases) {
         Boxes(TRect(0, 0, 160, 100), TRect(10, 0, 1010, 1000));
         Draw({c.source}, c.h);
         ASSERT_EQ(Printer.Records.size(), 1u);
-        EXPECT_EQ(Printer.Records[0].X, c.x) << c.h;
+        EXPECT_EQ(Printer.Records[0].X, c.x) << static_cast<int>(c.h);
     }
 }
 
@@ -219,13 +219,13 @@ TEST(DrawTextRealFonts, AParagraphBreaksAtTheSamePlacesOnScreenAndAt600Dpi) {
         text.LayoutText(source);
         const WideString screenLines = text.WrappedText();
         TRecordingCanvas screen(96, false);
-        text.DrawLayout(screen, haLeft, vaTop);
+        text.DrawLayout(screen, TvrHAlign::haLeft, TvrVAlign::vaTop);
 
         text.ApplyRects(box, TRect(0, 0, 1250, 2500), 6.25, 6.25, 1);
         text.LayoutText(source);
         EXPECT_EQ(text.WrappedText(), screenLines) << c.face;
         TRecordingCanvas printer(600, true);
-        text.DrawLayout(printer, haLeft, vaTop);
+        text.DrawLayout(printer, TvrHAlign::haLeft, TvrVAlign::vaTop);
 
         ASSERT_GE(text.WrappedLines.Count(), 3) << c.face;
         ASSERT_EQ(screen.Records.size(), static_cast<size_t>(text.WrappedLines.Count()));
@@ -256,7 +256,7 @@ TEST(DrawTextRealFonts, RotatedTextRunsUpFromTheBottomLeft) {
     source.Add(u"HHHHHH");
     text.LayoutText(source);
     TBitmap bitmap(200, 200);
-    text.DrawLayout(*bitmap.Canvas(), haLeft, vaTop);
+    text.DrawLayout(*bitmap.Canvas(), TvrHAlign::haLeft, TvrVAlign::vaTop);
     // The ink: a column by the left edge of the box, running up from its bottom.
     int left = 200, right = -1, top = 200, bottom = -1;
     for (int y = 0; y < 200; ++y)

@@ -132,7 +132,7 @@ TEST_F(Layout, EmptyParagraphAndNoWrap) {
     EXPECT_EQ(Text.LayoutHeight(), 0);
     EXPECT_EQ(Text.LayoutWidth(), 0);
     TRecordingCanvas canvas;
-    Text.DrawLayout(canvas, haLeft, vaTop);
+    Text.DrawLayout(canvas, TvrHAlign::haLeft, TvrVAlign::vaTop);
     EXPECT_TRUE(canvas.Records.empty());
     bool inside = true;
     EXPECT_EQ(Text.SplitLayout(inside), u"");
@@ -687,7 +687,7 @@ TEST(WrappedLinesOf, FollowsWhatIsDoneWithTheLayoutBetweenTwoTexts) {
          [&](TvrDrawText& l) {
              layOut(l, {u"drawn text 物业"});
              TBitmap bitmap(200, 100);
-             l.DrawLayout(*bitmap.Canvas(), haLeft, vaTop);
+             l.DrawLayout(*bitmap.Canvas(), TvrHAlign::haLeft, TvrVAlign::vaTop);
          }},
         {"another font and back", false,
          [&](TvrDrawText& l) {

@@ -90,7 +90,7 @@ TvrMemoView* NewMemo(TvrComponent* band, const String& name, Extended left, Exte
     memo->SetName(name);
     memo->SetBounds(left, 0, width, band->Height());
     memo->SetText(Utf8ToWide(text));
-    memo->SetVAlign(vaCenter);
+    memo->SetVAlign(TvrVAlign::vaCenter);
     memo->Font()->SetName("宋体");
     if (PageOptions.FontSize > 0) memo->Font()->SetSize(PageOptions.FontSize);
     return memo;
@@ -151,12 +151,12 @@ Extended AddDetailLines(TvrReportPage* page, TvrDataBand* master, TvrBand* above
         const TListColumn& c = lineColumns[i];
         const String n = IntToStr(static_cast<int>(i) + 1);
         TvrMemoView* caption = NewMemo(captions, "MemoLineCaption" + n, left, c.Width, c.Caption);
-        caption->SetHAlign(haCenter);
+        caption->SetHAlign(TvrHAlign::haCenter);
         caption->Font()->SetStyle(TFontStyles{fsItalic});
         caption->Frame()->SetTyp(TvrFrameTypes{ftBottom});
         TvrMemoView* cell = NewMemo(lines, "MemoDetail" + n, left, c.Width, "[vrDD.\"" + c.Field + "\"]");
         if (c.Money) {
-            cell->SetHAlign(haRight);
+            cell->SetHAlign(TvrHAlign::haRight);
             cell->DisplayFormat()->SetKind(fkNumeric);
             cell->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
         }
@@ -185,7 +185,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
 
     TvrBand* titleBand = NewBand(new TvrReportTitle(page), page, "ReportTitle1", 0, TitleHeight);
     TvrMemoView* titleMemo = NewMemo(titleBand, "MemoTitle", 0, pageWidth, title);
-    titleMemo->SetHAlign(haCenter);
+    titleMemo->SetHAlign(TvrHAlign::haCenter);
     titleMemo->Font()->SetSize(16);
     titleMemo->Font()->SetStyle(TFontStyles{fsBold});
     titleBand->SetHeight(TitleHeight + LineHeight * static_cast<Extended>(memos.size()));
@@ -210,7 +210,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
                           const String& text) {
         TvrMemoView* caption = NewMemo(header, name, left, width, text);
         caption->SetBounds(left, top, width, height);
-        caption->SetHAlign(haCenter);
+        caption->SetHAlign(TvrHAlign::haCenter);
         caption->Font()->SetStyle(TFontStyles{fsBold});
         caption->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
     };
@@ -235,7 +235,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
         TvrMemoView* cell = NewMemo(lines, "MemoLine" + n, left, c.Width, "[vrDM.\"" + c.Field + "\"]");
         cell->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
         if (c.Money) {
-            cell->SetHAlign(haRight);
+            cell->SetHAlign(TvrHAlign::haRight);
             cell->DisplayFormat()->SetKind(fkNumeric);
             cell->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
         }
@@ -256,7 +256,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
             TvrMemoView* cell = NewMemo(summary, "MemoSum" + n, left, c.Width, text);
             cell->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
             if (c.Sum) {
-                cell->SetHAlign(haRight);
+                cell->SetHAlign(TvrHAlign::haRight);
                 if (c.Money) {
                     cell->DisplayFormat()->SetKind(fkNumeric);
                     cell->DisplayFormat()->SetFormatStr(ReportMoneyFormat(places));
@@ -267,7 +267,7 @@ void BuildListLayout(TvrReport& report, TvrDBDataset* data, const String& title,
     }
 
     TvrBand* footer = NewBand(new TvrPageFooter(page), page, "PageFooter1", bottom + 50, FooterHeight);
-    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->SetHAlign(haCenter);
+    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->SetHAlign(TvrHAlign::haCenter);
     report.Datasets()->Add(data);
     if (!lineColumns.empty()) report.Datasets()->Add(detailData);
 }
@@ -285,7 +285,7 @@ void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title
     const Extended pageWidth = PrintableWidth(page);
     TvrBand* header = NewBand(new TvrPageHeader(page), page, "PageHeader1", 0, TitleHeight);
     TvrMemoView* titleMemo = NewMemo(header, "MemoTitle", 0, pageWidth, title);
-    titleMemo->SetHAlign(haCenter);
+    titleMemo->SetHAlign(TvrHAlign::haCenter);
     titleMemo->Font()->SetSize(16);
     titleMemo->Font()->SetStyle(TFontStyles{fsBold});
     auto* sheet = static_cast<TvrDataBand*>(NewBand(new TvrMasterData(page), page, "MasterData1", 60, LineHeight));
@@ -317,7 +317,7 @@ void BuildSheetLayout(TvrReport& report, TvrDBDataset* data, const String& title
     Extended bottom = line->Top() + line->Height();
     if (!lineColumns.empty()) bottom = AddDetailLines(page, sheet, line, detailData, lineColumns, places);
     TvrBand* footer = NewBand(new TvrPageFooter(page), page, "PageFooter1", bottom + 100, FooterHeight);
-    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->SetHAlign(haCenter);
+    NewMemo(footer, "MemoPage", 0, pageWidth, "第 [Page#] 页，共 [TotalPages#] 页")->SetHAlign(TvrHAlign::haCenter);
     report.Datasets()->Add(data);
     if (!lineColumns.empty()) report.Datasets()->Add(detailData);
 }

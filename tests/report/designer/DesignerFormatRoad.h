@@ -111,7 +111,7 @@ public:
             auto* memo = static_cast<TvrMemoView*>(m);
             EXPECT_TRUE(memo->Font()->Style().Contains(fsBold));
             EXPECT_EQ(memo->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
-            EXPECT_EQ(memo->HAlign(), haCenter);
+            EXPECT_EQ(memo->HAlign(), TvrHAlign::haCenter);
         }
         memos[0]->SetWidth(memos[0]->Width() + 40);
         Form->SetModified(true), ++steps;

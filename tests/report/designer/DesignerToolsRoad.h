@@ -211,12 +211,12 @@ public:
         // The format of the title copied onto it.
         auto* title = static_cast<TvrMemoView*>(Object("TitleMemo"));
         title->SetColor(clYellow);
-        title->SetHAlign(haCenter);
+        title->SetHAlign(TvrHAlign::haCenter);
         Selected() = {title};
         Ws->SetTool(vtCopyFormat);
         click(Px(drawn->AbsLeft()) + 10, Px(drawn->AbsTop()) + 5);
         EXPECT_EQ(drawn->Color(), clYellow);
-        EXPECT_EQ(drawn->HAlign(), haCenter);
+        EXPECT_EQ(drawn->HAlign(), TvrHAlign::haCenter);
         Ws->SetTool(vtSelect);
 
         // A guide dragged out of the top ruler, an object snapped to it.

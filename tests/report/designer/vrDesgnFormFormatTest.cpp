@@ -63,7 +63,7 @@ TEST_F(DesignerFormatTest, TheToolWindowsFollowAChange) {
     ASSERT_GE(insp->RowOf("HAlign"), 0);
     EXPECT_EQ(insp->RowValue(insp->RowOf("HAlign")), "haLeft");
     Form->TextAlignRightB->Click();
-    ASSERT_EQ(a->HAlign(), haRight);
+    ASSERT_EQ(a->HAlign(), TvrHAlign::haRight);
     EXPECT_EQ(insp->RowValue(insp->RowOf("HAlign")), "haRight");
     Form->FrameAllB->Click();
     ASSERT_EQ(a->Frame()->Typ(), (TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom}));
@@ -98,7 +98,7 @@ TEST_F(DesignerFormatTest, BoldSkipsAnUnmodifiableObjectAndTheSampleTakesTheLast
     for (TvrMemoView* m : {a, locked, last})
         m->SetStyle("Heading");
     locked->Restrictions.Include(rfDontModify);
-    last->SetHAlign(haRight);
+    last->SetHAlign(TvrHAlign::haRight);
     Select({a, locked, last});
     ASSERT_FALSE(Form->Modified());
     Form->BoldB->Click();
@@ -109,7 +109,7 @@ TEST_F(DesignerFormatTest, BoldSkipsAnUnmodifiableObjectAndTheSampleTakesTheLast
     EXPECT_EQ(last->Style(), "");
     EXPECT_EQ(locked->Style(), "Heading");
     EXPECT_TRUE(Form->Modified());
-    EXPECT_EQ(Form->SampleFormat()->Sample()->HAlign(), haRight);
+    EXPECT_EQ(Form->SampleFormat()->Sample()->HAlign(), TvrHAlign::haRight);
     EXPECT_TRUE(Form->SampleFormat()->Sample()->Font()->Style().Contains(fsBold));
     // Raising the button again takes the bold off.
     Form->BoldB->Click();
@@ -123,11 +123,11 @@ TEST_F(DesignerFormatTest, EachButtonSetsItsAttribute) {
     } cases[] = {
         {&TvrDesignerForm::ItalicB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsItalic); }},
         {&TvrDesignerForm::UnderlineB, [](TvrMemoView* m) { return m->Font()->Style().Contains(fsUnderline); }},
-        {&TvrDesignerForm::TextAlignRightB, [](TvrMemoView* m) { return m->HAlign() == haRight; }},
-        {&TvrDesignerForm::TextAlignBlockB, [](TvrMemoView* m) { return m->HAlign() == haBlock; }},
-        {&TvrDesignerForm::TextAlignCenterB, [](TvrMemoView* m) { return m->HAlign() == haCenter; }},
-        {&TvrDesignerForm::TextAlignMiddleB, [](TvrMemoView* m) { return m->VAlign() == vaCenter; }},
-        {&TvrDesignerForm::TextAlignBottomB, [](TvrMemoView* m) { return m->VAlign() == vaBottom; }},
+        {&TvrDesignerForm::TextAlignRightB, [](TvrMemoView* m) { return m->HAlign() == TvrHAlign::haRight; }},
+        {&TvrDesignerForm::TextAlignBlockB, [](TvrMemoView* m) { return m->HAlign() == TvrHAlign::haBlock; }},
+        {&TvrDesignerForm::TextAlignCenterB, [](TvrMemoView* m) { return m->HAlign() == TvrHAlign::haCenter; }},
+        {&TvrDesignerForm::TextAlignMiddleB, [](TvrMemoView* m) { return m->VAlign() == TvrVAlign::vaCenter; }},
+        {&TvrDesignerForm::TextAlignBottomB, [](TvrMemoView* m) { return m->VAlign() == TvrVAlign::vaBottom; }},
         {&TvrDesignerForm::FrameLeftB, [](TvrMemoView* m) { return m->Frame()->Typ() == TvrFrameTypes{ftLeft}; }},
         {&TvrDesignerForm::ShadowB, [](TvrMemoView* m) { return m->Frame()->DropShadow(); }},
     };
@@ -150,8 +150,8 @@ TEST_F(DesignerFormatTest, EachButtonSetsItsAttribute) {
 
 TEST_F(DesignerFormatTest, ControlsShowTheOneSelectedObject) {
     TvrMemoView* m = Add(Data, 0, 0, 100, 20);
-    m->SetHAlign(haCenter);
-    m->SetVAlign(vaBottom);
+    m->SetHAlign(TvrHAlign::haCenter);
+    m->SetVAlign(TvrVAlign::vaBottom);
     m->Frame()->SetTyp(TvrFrameTypes{ftTop, ftLeft});
     m->Frame()->SetWidth(1.5);
     m->Frame()->SetDropShadow(true);

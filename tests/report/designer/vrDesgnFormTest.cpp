@@ -228,7 +228,7 @@ TEST_P(DesignerNewReport, MakesTitleDataAndFooterWithPageNumber) {
     EXPECT_NEAR(memo->Left(), 642.5201, 1e-4);
     EXPECT_NEAR(memo->Width(), 75.5906, 1e-4);
     EXPECT_NEAR(memo->Height(), 18.89765, 1e-4);
-    EXPECT_EQ(memo->HAlign(), haRight);
+    EXPECT_EQ(memo->HAlign(), TvrHAlign::haRight);
     EXPECT_EQ(memo->Memo()->Text(), u"[Page#]\r\n");
     EXPECT_FALSE(Form->Modified());
     EXPECT_EQ(Form->Caption(), "ZezuDerevu - Untitled.di3");
@@ -420,12 +420,12 @@ TEST_F(DesignerFormTest, PaletteOffersWhatThePageTakes) {
 }
 
 TEST_F(DesignerFormTest, TextClickTakesTheSampleFormat) {
-    Form->SampleFormat()->Sample()->SetHAlign(haCenter);
+    Form->SampleFormat()->Sample()->SetHAlign(TvrHAlign::haCenter);
     TvrMemoView* memo = InsertMemo(20, 30);
     ASSERT_TRUE(memo);
     EXPECT_NEAR(memo->Width(), 94.48825, 1e-4);
     EXPECT_NEAR(memo->Height(), 18.89765, 1e-4);
-    EXPECT_EQ(memo->HAlign(), haCenter);
+    EXPECT_EQ(memo->HAlign(), TvrHAlign::haCenter);
     EXPECT_TRUE(Form->Modified());
     EXPECT_TRUE(Form->SelectToolB->Down());
     EXPECT_EQ(Form->Workspace->Insertion.ObjectClass, nullptr);

@@ -523,17 +523,17 @@ TEST(SampleFormat, NewTextsStartWithTheDesignersDefaults) {
     sample.ApplyTo(&memo);
     EXPECT_EQ(memo.Font()->Name(), "SimSun");
     EXPECT_TRUE(memo.RTLReading);
-    memo.SetHAlign(haRight);
+    memo.SetHAlign(TvrHAlign::haRight);
     memo.SetColor(clYellow);
     sample.TakeFrom(&memo);
     TvrMemoView next(nullptr);
     sample.ApplyTo(&next);
-    EXPECT_EQ(next.HAlign(), haRight);
+    EXPECT_EQ(next.HAlign(), TvrHAlign::haRight);
     EXPECT_EQ(next.Color(), clYellow);
     // A dot-matrix text keeps its own font.
     TvrDMPMemoView dmp(nullptr);
     const String dmpFont = dmp.Font()->Name();
     sample.ApplyTo(&dmp);
     EXPECT_EQ(dmp.Font()->Name(), dmpFont);
-    EXPECT_EQ(dmp.HAlign(), haRight);
+    EXPECT_EQ(dmp.HAlign(), TvrHAlign::haRight);
 }

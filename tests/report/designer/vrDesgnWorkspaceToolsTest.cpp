@@ -93,8 +93,8 @@ TEST_F(Tools, TheFormatToolCopiesTheLookOfTheSelectedText) {
     from->Font()->SetStyle(TFontStyles{fsBold});
     from->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftTop});
     from->SetBrushStyle(bsCross);
-    from->SetHAlign(haCenter);
-    from->SetVAlign(vaBottom);
+    from->SetHAlign(TvrHAlign::haCenter);
+    from->SetVAlign(TvrVAlign::vaBottom);
     Ws->SetTool(vtCopyFormat);
     for (TvrComponent* target : {static_cast<TvrComponent*>(to), static_cast<TvrComponent*>(locked)}) {
         Select({from});
@@ -104,15 +104,15 @@ TEST_F(Tools, TheFormatToolCopiesTheLookOfTheSelectedText) {
     EXPECT_TRUE(to->Font()->Style().Contains(fsBold));
     EXPECT_TRUE(to->Frame()->Typ().Contains(ftTop));
     EXPECT_EQ(to->BrushStyle(), bsCross);
-    EXPECT_EQ(to->HAlign(), haCenter);
-    EXPECT_EQ(to->VAlign(), vaBottom);
+    EXPECT_EQ(to->HAlign(), TvrHAlign::haCenter);
+    EXPECT_EQ(to->VAlign(), TvrVAlign::vaBottom);
     EXPECT_EQ(locked->Color(), clTransparent) << "rfDontModify keeps its look";
-    EXPECT_EQ(locked->HAlign(), haLeft);
+    EXPECT_EQ(locked->HAlign(), TvrHAlign::haLeft);
     EXPECT_EQ(Modified, 1);
     // With the page selected there is no format to take.
     Select({Page});
     Click(15, 205);
-    EXPECT_EQ(locked->HAlign(), haLeft);
+    EXPECT_EQ(locked->HAlign(), TvrHAlign::haLeft);
     EXPECT_EQ(Modified, 1);
 }
 

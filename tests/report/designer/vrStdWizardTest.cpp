@@ -581,7 +581,7 @@ TEST_F(StdWizardTest, FinishBuildsTheGroupedTabularReport) {
     EXPECT_EQ(titleMemo->Text(), u"Report\r\n");
     EXPECT_NEAR(titleMemo->Height(), Mm6, 1e-4);
     EXPECT_EQ(titleMemo->Align, baWidth);
-    EXPECT_EQ(titleMemo->HAlign(), haCenter);
+    EXPECT_EQ(titleMemo->HAlign(), TvrHAlign::haCenter);
     EXPECT_EQ(titleMemo->Style(), "Title");
     EXPECT_EQ(titleMemo->Color(), 8421504); // styled
 
@@ -650,7 +650,7 @@ TEST_F(StdWizardTest, FinishBuildsTheGroupedTabularReport) {
     EXPECT_NEAR(f[2]->Left(), 100, 1e-6);
     EXPECT_NEAR(f[2]->Width(), 75.5906, 1e-4);
     EXPECT_EQ(f[2]->Align, baRight);
-    EXPECT_EQ(f[2]->HAlign(), haRight);
+    EXPECT_EQ(f[2]->HAlign(), TvrHAlign::haRight);
     EXPECT_TRUE(f[2]->Style().empty());
     // Names as the designer makes them.
     EXPECT_NE(Object("Memo2"), nullptr);

@@ -59,7 +59,7 @@ void TExportReport::BuildSample() {
     TvrBand* band = Title(houses, "HouseTitle", 200);
     TvrMemoView* title = Text(band, "TitleMemo", 0, 0, 600, 30, "房屋收费清单");
     title->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
-    title->SetHAlign(haCenter);
+    title->SetHAlign(TvrHAlign::haCenter);
     title->Font()->SetSize(14);
     title->Font()->SetStyle(TFontStyles{fsBold});
     const char* const heads[] = {"房屋", "业主", "金额"};
@@ -72,7 +72,7 @@ void TExportReport::BuildSample() {
             if (c == 2) {
                 m->DisplayFormat()->SetKind(fkNumeric);
                 m->DisplayFormat()->SetFormatStr("%2.2n");
-                m->SetHAlign(haRight);
+                m->SetHAlign(TvrHAlign::haRight);
             }
         }
 

@@ -159,11 +159,11 @@ public:
     Receipt() {
         Page.SetBounds(0, 0, 30 * fr1CharX, 8 * fr1CharY);
         auto* heading = Memo(1, 1, 10, 1, u"RECEIPT");
-        heading->SetHAlign(haCenter);
+        heading->SetHAlign(TvrHAlign::haCenter);
         heading->Frame()->SetTyp(TvrFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
         Memo(1, 3, 10, 1, u"苹果 2");
         auto* total = Memo(1, 4, 10, 1, u"TOTAL 9");
-        total->SetHAlign(haRight);
+        total->SetHAlign(TvrHAlign::haRight);
         total->SetFontStyle(TvrDMPFontStyles{fsxBold});
         auto* line = Add<TvrDMPLineView>();
         line->SetBounds(1 * fr1CharX, 5 * fr1CharY, 10 * fr1CharX, 0);
@@ -277,8 +277,8 @@ TEST(vrDotMatrixExport, GridEdgeCases) {
     {
         Receipt r;
         r.Objects.clear();
-        r.Memo(0, 0, 2, 3, u"c")->SetVAlign(vaCenter);
-        r.Memo(3, 0, 2, 3, u"d")->SetVAlign(vaBottom);
+        r.Memo(0, 0, 2, 3, u"c")->SetVAlign(TvrVAlign::vaCenter);
+        r.Memo(3, 0, 2, 3, u"d")->SetVAlign(TvrVAlign::vaBottom);
         r.Memo(6, 0, 2, 1, u"longer")->SetWordWrap(false);
         auto filter = NewDmp(1);
         filter->PageBreaks = false;
@@ -415,20 +415,20 @@ TEST(vrDotMatrixExport, AlignedLines) {
         String Expected;
     } cases[] = {
         {"left, right, centred odd and even",
-         {{0, 0, 6, u"ab", haLeft}, {6, 0, 6, u"ab", haRight}, {12, 0, 6, u"abc", haCenter}, {18, 0, 5, u"ab", haCenter}},
+         {{0, 0, 6, u"ab", TvrHAlign::haLeft}, {6, 0, 6, u"ab", TvrHAlign::haRight}, {12, 0, 6, u"abc", TvrHAlign::haCenter}, {18, 0, 5, u"ab", TvrHAlign::haCenter}},
          false, false, true, "ab        ab  abc  ab\r\n\x0C"},
         {"longer than the memo, at the page's edge, left of the page",
-         {{0, 0, 3, u"abcdef", haRight}, {27, 0, 3, u"uvwxyz", haCenter}, {-1, 1, 4, u"gone", haLeft},
-          {2, 0, 2, u"Z", haLeft}},
+         {{0, 0, 3, u"abcdef", TvrHAlign::haRight}, {27, 0, 3, u"uvwxyz", TvrHAlign::haCenter}, {-1, 1, 4, u"gone", TvrHAlign::haLeft},
+          {2, 0, 2, u"Z", TvrHAlign::haLeft}},
          false, false, false, "abZ ef                     uvwx\r\n\r\n\x0C"},
         {"Chinese and a no-break space, ANSI",
-         {{0, 0, 8, u"张三", haRight}, {0, 1, 9, u"幸福\u00A0小区", haCenter}, {0, 2, 8, u"张三", haLeft}},
+         {{0, 0, 8, u"张三", TvrHAlign::haRight}, {0, 1, 9, u"幸福\u00A0小区", TvrHAlign::haCenter}, {0, 2, 8, u"张三", TvrHAlign::haLeft}},
          false, false, true, "    \xD5\xC5\xC8\xFD\r\n\xD0\xD2\xB8\xA3\x81\x30\x84\x32\xD0\xA1\xC7\xF8\r\n\xD5\xC5\xC8\xFD\r\n\x0C"},
         {"Chinese and a no-break space, OEM",
-         {{0, 0, 8, u"张三", haRight}, {0, 1, 9, u"幸福\u00A0小区", haCenter}, {0, 2, 8, u"张三", haLeft}},
+         {{0, 0, 8, u"张三", TvrHAlign::haRight}, {0, 1, 9, u"幸福\u00A0小区", TvrHAlign::haCenter}, {0, 2, 8, u"张三", TvrHAlign::haLeft}},
          true, false, true, "    \xD5\xC5\xC8\xFD\r\n\xD0\xD2\xB8\xA3 \xD0\xA1\xC7\xF8\r\n\xD5\xC5\xC8\xFD\r\n\x0C"},
         {"the translate event",
-         {{0, 0, 6, u"ab", haCenter}, {6, 0, 4, u"cd", haRight}},
+         {{0, 0, 6, u"ab", TvrHAlign::haCenter}, {6, 0, 4, u"cd", TvrHAlign::haRight}},
          false, true, true, "[  ab [  cd]\r\n\x0C"},
     };
     for (const auto& c : cases) {

@@ -526,8 +526,8 @@ TEST(vrIEMatrix, AStyleIsSharedOnlyWhenEveryComparedValueIsEqual) {
          false},
         {"fill", [](TvrMemoView& v) { v.SetColor(clYellow); }, true},
         {"brush", [](TvrMemoView& v) { v.SetBrushStyle(bsClear); }, true},
-        {"horizontal alignment", [](TvrMemoView& v) { v.SetHAlign(haRight); }, true},
-        {"vertical alignment", [](TvrMemoView& v) { v.SetVAlign(vaCenter); }, true},
+        {"horizontal alignment", [](TvrMemoView& v) { v.SetHAlign(TvrHAlign::haRight); }, true},
+        {"vertical alignment", [](TvrMemoView& v) { v.SetVAlign(TvrVAlign::vaCenter); }, true},
         {"frame sides", [](TvrMemoView& v) { v.Frame()->SetTyp(TvrFrameTypes{ftLeft}); }, true},
         {"frame width", [](TvrMemoView& v) { v.Frame()->SetWidth(2); }, true},
         {"frame width beyond a float's precision",
@@ -647,7 +647,7 @@ TEST(vrIEMatrix, AnObjectAtItsPlaceOnTheNextPageIsPlacedAsItsLookThenCallsFor) {
          true},
         {"its alignment, then Touch",
          [](TvrMemoView& v) {
-             v.SetHAlign(haRight);
+             v.SetHAlign(TvrHAlign::haRight);
              v.Touch();
          },
          true},

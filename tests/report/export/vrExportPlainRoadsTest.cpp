@@ -123,7 +123,7 @@ void AddDotMatrixPage(TvrReport& report, const String& name, Integer rows) {
     static_cast<TvrDataBand*>(data)->SetRowCount(rows);
     add(data, name + "No", 0, 6, u"[Line#]");
     add(data, name + "Who", 7, 24, u"[Line#]号 张三丰");
-    add(data, name + "Amount", 32, 12, u"[Line# #n%2.2f]")->SetHAlign(haRight);
+    add(data, name + "Amount", 32, 12, u"[Line# #n%2.2f]")->SetHAlign(TvrHAlign::haRight);
     TvrBand* foot = Band<TvrPageFooter>(page, name + "Foot", 60 * fr1CharY, fr1CharY);
     add(foot, name + "PageNo", 0, 30, u"第 [Page#] 页");
 }

@@ -393,7 +393,7 @@ TEST(vrRTFExport, EachRowDefinitionDescribesItsOwnCells) {
           R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},
         {"another vertical alignment",
          {{0, 0, 100, 20, "a"}, {0, 20, 100, 20, "b"}, {0, 40, 100, 20, "c"}},
-         [](THandPages& p) { p.Texts[1]->SetVAlign(vaCenter); },
+         [](THandPages& p) { p.Texts[1]->SetVAlign(TvrVAlign::vaCenter); },
          {R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)",
           R"(\trrh-300\trgaph15\clvertalc\cltxlrtb\cellx933)",
           R"(\trrh-300\trgaph15\clvertalt\cltxlrtb\cellx933)"}},

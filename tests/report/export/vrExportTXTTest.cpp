@@ -212,13 +212,13 @@ TEST(vrTXTExport, PagesLinesAndAlignment) {
         txt->Finish();
         return TempDir::ReadAll(txt->FileName);
     };
-    EXPECT_EQ(run(haRight, vaTop, u"ab", 16), "        ab\r\n\x0C");
-    EXPECT_EQ(run(haCenter, vaTop, u"ab", 16), "    ab\r\n\x0C");
-    EXPECT_EQ(run(haLeft, vaBottom, u"ab", 32), " ab\r\n\x0C");
+    EXPECT_EQ(run(TvrHAlign::haRight, TvrVAlign::vaTop, u"ab", 16), "        ab\r\n\x0C");
+    EXPECT_EQ(run(TvrHAlign::haCenter, TvrVAlign::vaTop, u"ab", 16), "    ab\r\n\x0C");
+    EXPECT_EQ(run(TvrHAlign::haLeft, TvrVAlign::vaBottom, u"ab", 32), " ab\r\n\x0C");
     // Wrapped to nine cells and two inner rows: the third line is clipped.
-    EXPECT_EQ(run(haLeft, vaTop, u"one two three four", 24), " one two\r\n three\r\n\x0C");
+    EXPECT_EQ(run(TvrHAlign::haLeft, TvrVAlign::vaTop, u"one two three four", 24), " one two\r\n three\r\n\x0C");
     // A remainder that carries its own line breaks is clipped to the box's inner rows too.
-    EXPECT_EQ(run(haLeft, vaTop, u"a\r\nb\r\nc", 24), " a\r\n b\r\n\x0C");
+    EXPECT_EQ(run(TvrHAlign::haLeft, TvrVAlign::vaTop, u"a\r\nb\r\nc", 24), " a\r\n b\r\n\x0C");
 }
 
 TEST(vrTXTExport, ObjectsRepeatedAcrossPagesAndRuns) {

@@ -187,24 +187,24 @@ TEST(vrSimpleTextExport, AlignedLines) {
         String Expected;
     } cases[] = {
         {"left, right, centred odd and even",
-         {{{0, 0, 100, 20, "ABCD"}, haLeft},
-          {{150, 0, 100, 20, "AB"}, haRight},
-          {{0, 20, 100, 20, "ABC"}, haCenter},
-          {{150, 20, 100, 20, "AB"}, haCenter}},
+         {{{0, 0, 100, 20, "ABCD"}, TvrHAlign::haLeft},
+          {{150, 0, 100, 20, "AB"}, TvrHAlign::haRight},
+          {{0, 20, 100, 20, "ABC"}, TvrHAlign::haCenter},
+          {{150, 20, 100, 20, "AB"}, TvrHAlign::haCenter}},
          false, true, "ABCD     AB\r\n  ABC  AB\r\n\x0C"},
         {"Chinese, right and centred",
-         {{{0, 0, 100, 20, "张三"}, haRight}, {{150, 0, 100, 20, "幸福小区"}, haCenter}, {{0, 20, 100, 20, "物业费 A"}, haLeft}},
+         {{{0, 0, 100, 20, "张三"}, TvrHAlign::haRight}, {{150, 0, 100, 20, "幸福小区"}, TvrHAlign::haCenter}, {{0, 20, 100, 20, "物业费 A"}, TvrHAlign::haLeft}},
          false, true, "        \xD5\xC5\xC8\xFD  \xD0\xD2\xB8\xA3\xD0\xA1\xC7\xF8\r\n\xCE\xEF\xD2\xB5\xB7\xD1 A\r\n\x0C"},
         {"Chinese in the OEM code page",
-         {{{0, 0, 100, 20, "张三"}, haCenter}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, haRight}},
+         {{{0, 0, 100, 20, "张三"}, TvrHAlign::haCenter}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, TvrHAlign::haRight}},
          true, true, "  \xD5\xC5\xC8\xFD  a?b\r\n\x0C"},
         {"a long text at the page's right edge",
-         {{{0, 0, 100, 20, "AB"}, haLeft}, {{780, 0, 2, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, haRight},
-          {{600, 20, 2, 20, "XYZ"}, haCenter}},
+         {{{0, 0, 100, 20, "AB"}, TvrHAlign::haLeft}, {{780, 0, 2, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, TvrHAlign::haRight},
+          {{600, 20, 2, 20, "XYZ"}, TvrHAlign::haCenter}},
          false, false, "AB       ABCDEFGHIJKLMN\r\n    XYZ\r\n\x0C"},
         {"a text over what another spills",
-         {{{0, 0, 2, 20, "ABCDEFGH"}, haLeft}, {{4, 0, 100, 20, "XY"}, haLeft}, {{4, 20, 2, 20, "ABCDEFGH"}, haLeft},
-          {{8, 20, 100, 20, "XY"}, haRight}},
+         {{{0, 0, 2, 20, "ABCDEFGH"}, TvrHAlign::haLeft}, {{4, 0, 100, 20, "XY"}, TvrHAlign::haLeft}, {{4, 20, 2, 20, "ABCDEFGH"}, TvrHAlign::haLeft},
+          {{8, 20, 100, 20, "XY"}, TvrHAlign::haRight}},
          false, false, "ABCDXY\r\n    ABCD  XY\r\n\x0C"},
     };
     for (const auto& c : cases) {
@@ -284,7 +284,7 @@ TEST(vrSimpleTextExport, PagesWriteAsEachAlone) {
 TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
     struct TText {
         TTextSpec Spec;
-        TvrHAlign Align = haLeft;
+        TvrHAlign Align = TvrHAlign::haLeft;
         bool Framed = false;
     };
     using TPage = std::vector<TText>;
@@ -305,10 +305,10 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
         {"moved down", base, with(2, {{0, 60, 100, 20, "IJKL"}})},
         {"wider", base, with(0, {{0, 0, 140, 20, "ABCD"}})},
         {"taller", base, with(2, {{0, 40, 100, 30, "IJKL"}})},
-        {"framed", base, with(1, {{150, 0, 100, 20, "EFGH"}, haLeft, true})},
-        {"no longer framed", with(1, {{150, 0, 100, 20, "EFGH"}, haLeft, true}), base},
-        {"aligned right", base, with(0, {{0, 0, 100, 20, "ABCD"}, haRight})},
-        {"centred", with(0, {{0, 0, 100, 20, "ABCD"}, haRight}), with(0, {{0, 0, 100, 20, "ABCD"}, haCenter})},
+        {"framed", base, with(1, {{150, 0, 100, 20, "EFGH"}, TvrHAlign::haLeft, true})},
+        {"no longer framed", with(1, {{150, 0, 100, 20, "EFGH"}, TvrHAlign::haLeft, true}), base},
+        {"aligned right", base, with(0, {{0, 0, 100, 20, "ABCD"}, TvrHAlign::haRight})},
+        {"centred", with(0, {{0, 0, 100, 20, "ABCD"}, TvrHAlign::haRight}), with(0, {{0, 0, 100, 20, "ABCD"}, TvrHAlign::haCenter})},
         {"a second line", base, with(2, {{0, 40, 100, 40, "IJKL\r\nMNOP"}})},
         {"one line of two", with(2, {{0, 40, 100, 40, "IJKL\r\nMNOP"}}), base},
         {"a line more above", base, with(0, {{0, 0, 100, 40, "ABCD\r\nQR"}})},
@@ -353,7 +353,7 @@ TEST(vrSimpleTextExport, AnObjectDifferingFromThePageBefore) {
 TEST(vrSimpleTextExport, TextsDrawnAsKeptOrFromTheirRecords) {
     struct TText {
         TTextSpec Spec;
-        TvrHAlign Align = haLeft;
+        TvrHAlign Align = TvrHAlign::haLeft;
     };
     using TPage = std::vector<TText>;
     const struct {
@@ -362,23 +362,23 @@ TEST(vrSimpleTextExport, TextsDrawnAsKeptOrFromTheirRecords) {
         bool Wrap = true, EmptyLines = false;
     } cases[] = {
         {"ASCII, Latin-1 and Chinese texts",
-         {{{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, haRight}, {{300, 0, 100, 20, "张三"}, haCenter}},
-          {{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, haRight}, {{300, 0, 100, 20, "张三"}, haCenter}}}},
+         {{{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, TvrHAlign::haRight}, {{300, 0, 100, 20, "张三"}, TvrHAlign::haCenter}},
+          {{{0, 0, 100, 20, "ABCD"}}, {{150, 0, 100, 20, "a\xC2\xA0" "b"}, TvrHAlign::haRight}, {{300, 0, 100, 20, "张三"}, TvrHAlign::haCenter}}}},
         {"a Chinese text, another, then ASCII and Latin-1 at its place",
          {{{{0, 0, 100, 20, "张三"}}, {{150, 0, 100, 20, "EF"}}},
           {{{0, 0, 100, 20, "李四"}}, {{150, 0, 100, 20, "EF"}}},
           {{{0, 0, 100, 20, "XY"}}, {{150, 0, 100, 20, "EF"}}},
           {{{0, 0, 100, 20, "\xC3\xA9t\xC3\xA9"}}, {{150, 0, 100, 20, "EF"}}}}},
         {"texts over what others spill",
-         {{{{0, 0, 2, 20, "ABCDEFGH"}}, {{4, 0, 100, 20, "XY"}}, {{4, 20, 2, 20, "张三李四"}}, {{8, 20, 100, 20, "XY"}, haRight}}},
+         {{{{0, 0, 2, 20, "ABCDEFGH"}}, {{4, 0, 100, 20, "XY"}}, {{4, 20, 2, 20, "张三李四"}}, {{8, 20, 100, 20, "XY"}, TvrHAlign::haRight}}},
          false},
         {"texts cut at the page's left and right edges",
-         {{{{0, 0, 100, 20, "AB"}}, {{780, 0, 2, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, haRight}, {{600, 20, 2, 20, "XYZ"}, haCenter},
+         {{{{0, 0, 100, 20, "AB"}}, {{780, 0, 2, 20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, TvrHAlign::haRight}, {{600, 20, 2, 20, "XYZ"}, TvrHAlign::haCenter},
            {{-40, 40, 100, 20, "LEFTMOST"}}}},
          false},
         {"texts of several lines among those of one",
-         {{{{0, 0, 100, 40, "AB\r\n张三"}}, {{150, 0, 100, 20, "CD"}}, {{300, 0, 100, 60, "E\r\n\r\nF"}, haRight}},
-          {{{0, 0, 100, 20, "AB"}}, {{150, 0, 100, 40, "CD\r\nGH"}}, {{300, 0, 100, 20, "E"}, haRight}}}},
+         {{{{0, 0, 100, 40, "AB\r\n张三"}}, {{150, 0, 100, 20, "CD"}}, {{300, 0, 100, 60, "E\r\n\r\nF"}, TvrHAlign::haRight}},
+          {{{0, 0, 100, 20, "AB"}}, {{150, 0, 100, 40, "CD\r\nGH"}}, {{300, 0, 100, 20, "E"}, TvrHAlign::haRight}}}},
         {"empty texts and empty rows",
          {{{{0, 0, 100, 20, ""}}, {{150, 0, 100, 20, "AB"}}, {{0, 60, 100, 20, "CD"}}},
           {{{0, 0, 100, 20, "EF"}}, {{150, 0, 100, 20, ""}}, {{0, 60, 100, 20, "GH"}}}},
