@@ -25,11 +25,6 @@
 
 namespace {
 
-// Waits until the window manager manages the form's window (it lists what the user may do).
-bool Managed(TCustomForm* form) {
-    return AwaitWindow(form);
-}
-
 String HexId(const String& id) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%llx", std::stoull(id));
@@ -98,7 +93,7 @@ protected:
             auto* login = dynamic_cast<TfrmOperLogin*>(form);
             EXPECT_NE(login, nullptr);
             if (!login) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(Managed(login));
+            EXPECT_TRUE(AwaitWindow(login));
             AwaitScreenAtRest();
             SaveScreenAsPng(ScreenshotFolder() + "login.png");
             const String id = WindowSystemId(login);
@@ -125,7 +120,7 @@ protected:
         });
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show(); // as the message loop shows it
-        ASSERT_TRUE(Managed(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain));
         ASSERT_TRUE(WaitFor([] {
             return XProp(WindowSystemId(FrmMain), "_NET_WM_STATE").find("MAXIMIZED_VERT") != String::npos;
         }));
@@ -163,7 +158,7 @@ TEST_F(RealWindows, TheMainWindowIsMaximisedWithItsStatusBarOnTheScreen) {
 TEST_F(RealWindows, ADialogIsTransientForItsOwnerWithoutMinimiseOrMaximise) {
     StartAndLogin();
     User.Form([](TCustomForm* about) {
-        EXPECT_TRUE(Managed(about));
+        EXPECT_TRUE(AwaitWindow(about));
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "about.png");
         const String id = WindowSystemId(about);
@@ -183,7 +178,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
         auto* login = dynamic_cast<TfrmOperLogin*>(form);
         EXPECT_NE(login, nullptr);
         if (!login) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Managed(login));
+        EXPECT_TRUE(AwaitWindow(login));
         const String loginId = WindowSystemId(login);
         // A wrong password, told in the toolkit's real box over the login.
         TInteractionResponder* responder = Interaction::SetResponder(nullptr);
@@ -207,7 +202,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
     ASSERT_TRUE(StartOrvanta());
     EXPECT_TRUE(toldOverLogin);
     FrmMain->Show();
-    ASSERT_TRUE(Managed(FrmMain));
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     TInteractionResponder* responder = Interaction::SetResponder(nullptr);
     bool toldOverMain = false;
     WatchToolkitDialog(
@@ -232,7 +227,7 @@ TEST_F(RealWindows, AFormPlacedPartlyOffTheScreenIsMovedAndShrunkInside) {
         form.SetCaption("窗体");
         form.SetBounds(c.Left, c.Top, c.Width, c.Height);
         form.Show();
-        ASSERT_TRUE(Managed(&form));
+        ASSERT_TRUE(AwaitWindow(&form));
         EXPECT_TRUE(WaitFor([&form] { return Inside(ShownFrameRect(&form), Screen()->WorkAreaRect()); }))
             << c.Left << "," << c.Top << " " << c.Width << "x" << c.Height;
         // The form's bounds follow its window.

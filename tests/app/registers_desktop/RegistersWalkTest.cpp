@@ -66,10 +66,6 @@
 
 namespace {
 
-bool Managed(TCustomForm* form) {
-    return AwaitWindow(form);
-}
-
 void Shot(const String& name) {
     AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
@@ -125,13 +121,13 @@ protected:
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         Startup::SetUp();
     }
-    void StartAsNewUser() {
+    void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         RegisterRegisterWindows();
         User.Form(Login("admin", {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(Managed(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
         seed::SeedRegisters(dmData->ADOcnn());
     }
     // Rows of a statement on the program's connection, columns joined by "|".
@@ -150,24 +146,25 @@ protected:
         return rows;
     }
     // Opens an action's window from the desktop (its button clicked); the handler plays it.
-    template <class T> void RunAction(int code, std::function<void(T*)> play) {
-        User.Form([play](TCustomForm* form) {
+    template <class T>
+    void RunAction(int code, std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr);
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(Managed(window));
+            EXPECT_TRUE(AwaitWindow(window, true, where));
             play(window);
             return static_cast<int>(mrCancel);
         });
         ASSERT_TRUE(ClickDesktopButton(code));
         EXPECT_EQ(User.Pending(), 0);
     }
-    template <class T> void Dialog(std::function<void(T*)> play) {
-        User.Form([play](TCustomForm* form) {
+    template <class T> void Dialog(std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
             T* dialog = dynamic_cast<T*>(form);
             EXPECT_NE(dialog, nullptr);
             if (dialog) {
-                EXPECT_TRUE(Managed(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog, true, where));
                 play(dialog);
             }
             return static_cast<int>(mrNone);
@@ -293,7 +290,7 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
     User.Answer(IDOK).Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
-    ASSERT_TRUE(Managed(FrmMain));
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     ASSERT_GE(User.Requests().size(), 1u);
     EXPECT_EQ(User.Requests()[0].Text, MsgDatabaseReadOnly + "\n" + file);
     String typed;
@@ -409,7 +406,7 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
                 auto* picker = dynamic_cast<TDLGfcinfoCX*>(form);
                 EXPECT_NE(picker, nullptr);
                 if (!picker) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(Managed(picker));
+                EXPECT_TRUE(AwaitWindow(picker));
                 TTreeNode* estate = nullptr;
                 for (int i = 0; i < picker->tvTree->Items()->Count() && !building; ++i)
                     if (picker->tvTree->Items()->Item(i)->Text() == seed::EstateB) {
@@ -511,7 +508,7 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
         auto* houses = dynamic_cast<TfrmFCinfoGL*>(form);
         EXPECT_NE(houses, nullptr);
         if (!houses) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Managed(houses));
+        EXPECT_TRUE(AwaitWindow(houses));
         const std::vector<String> windowsBefore = StackedWindows();
         RealClick(houses->ToolButton1); // 导出
         const std::vector<String> written = FindFiles(temp.Path(), "*.xlsx");
@@ -528,7 +525,7 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
             for (int pid : ProcessesNaming(workbook))
                 kill(pid, SIGTERM);
             EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
-            EXPECT_TRUE(Managed(houses));
+            EXPECT_TRUE(AwaitWindow(houses));
         }
         PressExit(houses);
         return static_cast<int>(houses->ModalResult() != mrNone ? mrNone : mrCancel);
