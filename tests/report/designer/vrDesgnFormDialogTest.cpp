@@ -3,6 +3,7 @@
 // on it, sizing the form by its frame changes the page, the page's properties show on the form,
 // and the form goes back to being the report's own window whenever the designer leaves the page
 // (another page, a reload, an undo, the preview, closing).
+#include "../../AwaitCondition.h"
 #include "../../TempDir.h"
 #include "DesignerFormFixture.h"
 #include "PaletteDialogControls.h"
@@ -219,9 +220,10 @@ TEST_F(DesignerDialogPage, ThePreviewRunsTheDialogAsAWindowOfItsOwnWithTheDesign
     TScriptedResponder user;
     TInteractionScope scope(user);
     bool shown = false;
-    // The preview opens and builds the report a moment later: the dialog comes up then.
-    user.Form([](TCustomForm*) {
-        LetTheFrameSettle();
+    // The preview opens and builds the report a moment later: the dialog comes up then, and the
+    // preview is closed once it has.
+    user.Form([&shown](TCustomForm*) {
+        AwaitCondition("the dialog to come up as the preview builds the report", [&shown] { return shown; });
         return int(mrCancel);
     });
     user.Form([&](TCustomForm* f) {
