@@ -15,6 +15,7 @@
 #include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/Screenshot.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 #include <chrono>
@@ -283,8 +284,13 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
     ASSERT_TRUE(ForceDirectories(home));
     const String previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home.c_str(), 1);
-
+    // The home folder and the responder put back however the walk ends: the later walks of the
+    // program must not find a home folder that went with this one's.
     TInteractionResponder* responder = Interaction::SetResponder(nullptr);
+    TScopeExit putBack([&] {
+        Interaction::SetResponder(responder);
+        setenv("HOME", previousHome.c_str(), 1);
+    });
     TToolkitDialog shown;
     WatchToolkitDialog(
         [&](const TToolkitDialog& dialog) {
@@ -294,8 +300,6 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
         },
         "取消", WalkDeadlineMs);
     EXPECT_FALSE(StartOrvanta()); // no database: the recovery dialog, cancelled
-    Interaction::SetResponder(responder);
-    setenv("HOME", previousHome.c_str(), 1);
     EXPECT_EQ(shown.Title, "连接网络数据库");
     bool open = false, cancel = false;
     for (const String& b : shown.Buttons) {

@@ -49,6 +49,7 @@
 #include "gui/TreeNodeRect.h"
 #include "report/vrClass.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ScopeGuards.h"
 
 #include "TempDir.h"
 #include "Unwritable.h"
@@ -103,13 +104,20 @@ void PressExit(TListWindow* list, TControl* button = nullptr) {
 }
 
 // The processes whose command line names the file (the program and the opener that started it).
+// A process that ends while its command line is read (the system then refuses the read) names
+// nothing.
 std::vector<int> ProcessesNaming(const String& file) {
     std::vector<int> pids;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const String name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != String::npos) continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const String line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        String line;
+        try {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            continue;
+        }
         if (line.find(file) != String::npos) pids.push_back(std::stoi(name));
     }
     return pids;
@@ -497,9 +505,17 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
     StartAsNewUser();
     // The spreadsheet program keeps its profile in a configuration folder of the test's own, so
     // it starts an instance of its own; the workbook goes into a temporary folder of the test.
+    // Both are put back however the walk ends: a later walk of the program must not find its
+    // temporary folder gone with this one's.
     const TempDir config, temp;
     const String previousConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     const String previousTemp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    const TScopeExit putBack([&] {
+        setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+        if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+        setenv("TMPDIR", previousTemp.c_str(), 1);
+        if (previousTemp.empty()) unsetenv("TMPDIR");
+    });
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     setenv("TMPDIR", temp.Path().c_str(), 1);
     std::vector<int> started;
@@ -537,10 +553,6 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
     for (int pid : ProcessesNaming(workbook))
         kill(pid, SIGTERM);
     EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
-    setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
-    if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
-    setenv("TMPDIR", previousTemp.c_str(), 1);
-    if (previousTemp.empty()) unsetenv("TMPDIR");
 }
 
 } // namespace
