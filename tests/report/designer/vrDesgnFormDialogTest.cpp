@@ -15,9 +15,6 @@
 #include "report/vrDialogForm.h"
 #include "report/vrDsgnIntf.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 class DesignerDialogPage : public DesignerFormFixture {
@@ -45,22 +42,17 @@ protected:
         return Form->DesignerSelection.empty() ? nullptr
                                                : dynamic_cast<TvrDialogControl*>(Form->DesignerSelection.front());
     }
-    // The frame learns where its edges are a moment after it got its size (as a user's pointer
-    // comes to it some time after).
-    static void LetTheFrameSettle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end) {
-            Application()->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
     // The form put near the scroll box's corner, where all of it is in view, and the report taken
-    // as saved.
-    void PlaceInView() {
+    // as saved; then the wait until its frame knows where its edges are (a moment after it got its
+    // size), as a user's pointer comes to it some time after.
+    void PlaceInView(TStepPlace where = TStepPlace::current()) {
         Page->SetLeft(8);
         Page->SetTop(8);
         Form->SetModified(false);
-        LetTheFrameSettle();
+        TvrDialogForm* form = Page->Form();
+        AwaitCondition(
+            "the form's frame to know where its edges are", [form] { return ChildFrameEdgesKnown(form); },
+            where);
     }
     // The form's lower-right corner dragged by (dx, dy) on the screen.
     void DragCorner(int dx, int dy) {
