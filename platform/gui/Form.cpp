@@ -44,8 +44,16 @@ protected:
         auto* sub = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::Resize:
+            // A shown frame learns where its edges and corners are for its new size a moment
+            // later, on a timer of its own.
+            if (sub->isVisible()) FEdgesPending = true;
+            TFormAccess::SubWindowGeometryChanged(FForm, sub);
+            break;
         case QEvent::Move:
             TFormAccess::SubWindowGeometryChanged(FForm, sub);
+            break;
+        case QEvent::Timer:
+            FEdgesPending = false;
             break;
         case QEvent::WindowStateChange:
             TFormAccess::SubWindowStateChanged(FForm, sub);
@@ -72,10 +80,15 @@ protected:
         return false;
     }
 
+public:
+    bool EdgesPending() const { return FEdgesPending; }
+
 private:
     TCustomForm* FForm;
     // The sub-window's place when the left button went down on its frame.
     std::optional<QRect> FPressedAt;
+    // Sized since the frame last learnt where its edges are.
+    bool FEdgesPending = false;
 };
 
 // Waits for the window manager to put its frame around a top-level form that was just shown,
@@ -987,6 +1000,11 @@ void TCustomForm::Previous() {
 QWidget* TFormAccess::FrameWindow(const TCustomForm* Form) {
     if (QMdiSubWindow* sub = Form->FForm->SubWindow.data()) return sub;
     return TControlAccess::Widget(Form);
+}
+
+bool TFormAccess::ChildFrameEdgesKnown(const TCustomForm* Form) {
+    const TSubWindowWatch* watch = Form->FForm->SubWindowWatch.get();
+    return !watch || !watch->EdgesPending();
 }
 
 // The window manager has framed the form's window: its frame's widths are remembered for the

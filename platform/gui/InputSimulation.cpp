@@ -5,6 +5,7 @@
 #include "gui/Forms.h"
 #include "gui/TreeNodeRect.h"
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/FormAccess.h"
 #include "gui/qt/KeyMapQt.h"
 #include "gui/qt/MenuAccess.h"
 #include "gui/qt/QtSupport.h"
@@ -150,6 +151,10 @@ bool SimulateDragOnScreen(const TPoint& From, const TPoint& To) {
              Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton);
     return true;
+}
+
+bool ChildFrameEdgesKnown(const TCustomForm* Form) {
+    return TFormAccess::ChildFrameEdgesKnown(Form);
 }
 
 void SimulateWindowMove(TCustomForm* Form, int Left, int Top) {

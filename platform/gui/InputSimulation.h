@@ -35,6 +35,12 @@ bool SimulateDragOnScreen(const TPoint& From, const TPoint& To);
 class TMenuItem;
 class TCustomForm;
 
+// Whether a form framed inside another control (SetFramedChild) knows where the edges and corners
+// of its frame are for its present size: the toolkit learns them a moment after the frame was
+// sized, and a press on an edge before that is not taken for sizing. A test drags such a frame
+// once they are known, as a user's pointer comes to it some time after. True for any other form.
+bool ChildFrameEdgesKnown(const TCustomForm* Form);
+
 // The user drags a form's window to a new place by its title bar: the window system moves the
 // top-level window (the form learns its bounds from it, as from a real move).
 void SimulateWindowMove(TCustomForm* Form, int Left, int Top);

@@ -79,7 +79,7 @@ struct DataGridOnScreenTest : DbTest {
         Grid->SumList()->SetActive(true);
         Grid->SetDataSource(&Source);
         Form->Show();
-        ASSERT_TRUE(WaitFor([this] { return Form->Active(); }));
+        ASSERT_TRUE(AwaitWindow(Form.get()));
         Grid->SetFocus();
         AwaitWindowsPlaced();
     }

@@ -49,7 +49,7 @@ struct DataGridScrollOnScreenTest : DbTest {
         Grid->SetOddRowColor(clInfoBk);
         Grid->SetDataSource(&Source);
         Form->Show();
-        ASSERT_TRUE(WaitFor([this] { return Form->Active(); }));
+        ASSERT_TRUE(AwaitWindow(Form.get()));
         Grid->SetFocus();
         AwaitWindowsPlaced();
     }

@@ -19,7 +19,7 @@ struct GridOnScreenTest : ::testing::Test {
     TListLikeGrid* grid = nullptr;
     void Show(int Cols) {
         grid = ShowListGrid(form, Cols);
-        ASSERT_TRUE(WaitFor([this] { return form.Active(); }));
+        ASSERT_TRUE(AwaitWindow(&form));
         AwaitWindowsPlaced();
     }
     void SetUp() override {

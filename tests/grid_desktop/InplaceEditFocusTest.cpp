@@ -5,6 +5,7 @@
 // there and leaves the focus in the editor, and the focus leaving the editor drops an open list
 // unaccepted.
 // Screenshots are kept in ScreenshotFolder().
+#include "../app/desktop/RealInput.h"
 #include "../app/desktop/XServer.h"
 #include "../grid/InplaceEditFixture.h"
 
@@ -21,13 +22,7 @@
 
 namespace {
 
-// The display comes up before the fixture makes its form, so the toolkit starts on it and not
-// off screen.
-struct TDisplayFirst {
-    TDisplayFirst() { XServerRunning(); }
-};
-
-class InplaceEditFocusTest : private TDisplayFirst, public InplaceEditTest {
+class InplaceEditFocusTest : public InplaceEditTest {
 protected:
     void SetUp() override {
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
@@ -35,7 +30,7 @@ protected:
         Other = new TEdit(&form);
         Other->SetParent(&form);
         Other->SetBounds(10, 320, 150, 24);
-        ASSERT_TRUE(WaitFor([this] { return form.Active(); }));
+        ASSERT_TRUE(AwaitWindow(&form));
         Open();
     }
     // The editor holds the keyboard focus and the form stays the active window.

@@ -38,7 +38,9 @@ TEST_F(PreviewWindowDesktop, ANewUserWalksThroughThePreviewWindow) {
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_preview_" + name + ".png")) << name;
     };
-    road.WaitFor = [](const std::function<bool()>& condition, int ms) { return WaitFor(condition, ms); };
+    road.AwaitPlaced = [](TCustomForm* window, TStepPlace where) {
+        return window ? AwaitWindow(window, true, where) : AwaitWindowsPlaced(where);
+    };
     road.Run();
     // The PDF holds the three pages, the second in landscape.
     EXPECT_EQ(PdfPageSizes(Dir.File("收费清单打印.pdf"), 3),

@@ -1,6 +1,9 @@
 #include "vrPreviewRoad.h"
 
+#include "AwaitCondition.h"
+
 #include "gui/Buttons.h"
+#include "gui/Forms.h"
 #include "report/vrPreview.h"
 #include "report/vrPreviewPageSettings.h"
 #include "report/vrPreviewPages.h"
@@ -22,9 +25,13 @@ void TPreviewRoad::Run() {
     ASSERT_NE(w, nullptr);
     TvrPreview* p = w->Preview();
     EXPECT_EQ(w->Caption(), "物业收费清单");
-    ASSERT_TRUE(WaitFor([&] { return !p->Running() && p->PageCount() == 3; }, 10000));
-    WaitFor([] { return false; }, 200);
-    EXPECT_EQ(w->StatusBar->Panels(0)->Text(), "页 1 / 3");
+    if (AwaitPlaced) {
+        ASSERT_TRUE(AwaitPlaced(w, TStepPlace::current()));
+    }
+    ASSERT_TRUE(AwaitCondition("the three pages to be prepared",
+                               [p] { return !p->Running() && p->PageCount() == 3; }));
+    EXPECT_TRUE(AwaitCondition("the status bar to read 页 1 / 3",
+                               [w] { return w->StatusBar->Panels(0)->Text() == "页 1 / 3"; }));
     Shot("opened");
 
     // Paging.
@@ -56,8 +63,13 @@ void TPreviewRoad::Run() {
     // Thumbnails, and a click on the third.
     w->ThumbB->Click();
     EXPECT_TRUE(p->ThumbnailVisible());
-    WaitFor([] { return false; }, 100);
-    const TRect third = p->Thumbnails()->ScreenBounds(2);
+    TvrPreviewWorkspace* thumbnails = p->Thumbnails();
+    ASSERT_TRUE(AwaitCondition("the third thumbnail to show in its pane", [thumbnails] {
+        const TRect third = thumbnails->ScreenBounds(2);
+        return thumbnails->Showing() && third.Right > third.Left && third.Top >= 0 &&
+               third.Bottom <= thumbnails->ClientHeight();
+    }));
+    const TRect third = thumbnails->ScreenBounds(2);
     p->Thumbnails()->MouseUp(mbLeft, {}, third.Left + 4, third.Top + 4);
     EXPECT_EQ(p->PageNo(), 3);
     Shot("thumbnails");
@@ -94,7 +106,6 @@ void TPreviewRoad::Run() {
     w->FindB->Click();
     EXPECT_TRUE(vrPreviewSearch().Found);
     EXPECT_EQ(p->Workspace()->SearchPage, 1);
-    WaitFor([] { return false; }, 100);
     Shot("found");
 
     // This page in landscape.
@@ -110,7 +121,6 @@ void TPreviewRoad::Run() {
     auto* pages = static_cast<TvrPreviewPages*>(report->PreparedPages());
     EXPECT_EQ(pages->GetPreparedPageSize(1), TPoint(1123, 794));
     EXPECT_EQ(pages->GetPreparedPageSize(0), TPoint(794, 1123));
-    WaitFor([] { return false; }, 100);
     Shot("landscape");
 
     // A blank page before the second, and away again.
@@ -134,7 +144,14 @@ void TPreviewRoad::Run() {
     // Full screen and back.
     w->FullScreenBtn->Click();
     EXPECT_TRUE(w->FullScreen());
-    WaitFor([] { return false; }, 300);
+    if (AwaitPlaced) {
+        // Maximised across the screen (the window manager keeps its title bar on it).
+        EXPECT_TRUE(AwaitCondition("the preview to be maximised across the screen", [w] {
+            const TRect area = Screen()->WorkAreaRect();
+            return w->Left() <= area.Left && w->Width() >= area.Width();
+        }));
+        AwaitPlaced(nullptr, TStepPlace::current());
+    }
     Shot("full_screen");
     Word key = VK_F11;
     w->KeyDown(key, {});
@@ -154,7 +171,7 @@ void TPreviewRoad::Run() {
 
     // Close.
     w->CancelB->Click();
-    WaitFor([&] { return report->PreviewWindow() == nullptr; }, 3000);
-    EXPECT_EQ(report->PreviewWindow(), nullptr);
+    EXPECT_TRUE(
+        AwaitCondition("the preview to close", [report] { return report->PreviewWindow() == nullptr; }));
     EXPECT_EQ(User->Pending(), 0);
 }

@@ -2,8 +2,12 @@
 // outline and drill-down groups): paging, every zoom choice, thumbnails, the outline, collapsing
 // and expanding, finding, page settings, inserting and deleting a page, saving and reopening a
 // ".dp3", full screen, printing and closing. The dialogs are played through the responder; the
-// desktop test runs it on a real display and keeps screenshots, the report tests headless.
+// desktop test runs it on a real display and keeps screenshots, the report tests headless. What a
+// step acts on is waited for with the walks' deadline (WalkDeadlineMs), never for a fixed time;
+// what does not come fails at the road's line.
 #pragma once
+
+#include "../app/desktop/StepPlace.h"
 
 #include "gui/Interaction.h"
 #include "report/vrClassReport.h"
@@ -20,8 +24,11 @@ struct TPreviewRoad {
     String PrintFile;
     // Called at the places worth a look, with a short name ("opened", "thumbnails" ...).
     std::function<void(const String& name)> Shot;
-    // Lets the program run until the condition holds (at most ms).
-    std::function<bool(const std::function<bool()>& condition, int ms)> WaitFor;
+    // On a display: waits until the window shows where the program shows it and holds the
+    // keyboard, or, given no window, until every window stands where the program shows it (the
+    // window manager has placed them); fails and returns false when that does not come. Unset
+    // headless, where no window manager places windows.
+    std::function<bool(TCustomForm* window, TStepPlace where)> AwaitPlaced;
 
     void Run();
 };

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 class PreviewRoad : public EngineTest {
@@ -29,15 +26,6 @@ TEST_F(PreviewRoad, ANewUserWalksThroughThePreviewWindow) {
     road.Folder = Dir.File("");
     road.PrinterName = "Recorder";
     road.Shot = [](const String&) {};
-    road.WaitFor = [](const std::function<bool()>& condition, int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Application()->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    };
     road.Run();
     // Three pages went to the printer, the second in landscape.
     TRecordingPrinter* printer = Printers.Printer();

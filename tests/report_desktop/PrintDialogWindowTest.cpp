@@ -38,7 +38,7 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
     TInteractionScope scope(user);
     user.Form([&](TCustomForm* f) {
         auto* d = static_cast<TvrPrintDialog*>(f);
-        EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
+        EXPECT_TRUE(AwaitWindow(d));
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_opened.png"));
         d->PrintersCB->SetItemIndex(GetPrinters().IndexOf(TCupsTestServer::PaperQueue));
@@ -61,7 +61,7 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
     });
     user.Form([](TCustomForm* f) {
         auto* form = static_cast<TPrinterPropertiesForm*>(f);
-        EXPECT_TRUE(WaitFor([form] { return form->Visible(); }));
+        EXPECT_TRUE(AwaitWindow(form));
         form->cbDuplex->SetItemIndex(0);
         form->cbTray->SetItemIndex(1);
         AwaitScreenAtRest();

@@ -35,7 +35,7 @@ TEST_F(PrintReportWindow, ANewUserPrintsTheListThroughTheDialog) {
     TInteractionScope scope(user);
     user.Form([&](TCustomForm* f) {
         auto* d = static_cast<TvrPrintDialog*>(f);
-        EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
+        EXPECT_TRUE(AwaitWindow(d));
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_list_opened.png"));
         d->PrintersCB->SetItemIndex(GetPrinters().IndexOf(TPrinter::PdfPrinterName));

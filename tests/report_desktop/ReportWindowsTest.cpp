@@ -23,11 +23,6 @@
 
 namespace {
 
-// The display comes up before the first window, so the toolkit starts on it.
-struct TDisplayFirst {
-    TDisplayFirst() { XServerRunning(); }
-};
-
 // A tool window of the test designer.
 class TTreeWindow : public TForm {
 public:
@@ -115,7 +110,7 @@ struct TDesignerForm {
     TTreeWindow* tree;
 };
 
-class ReportWindowsTest : private TDisplayFirst, public ::testing::Test {
+class ReportWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
@@ -135,7 +130,7 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
     auto designer = std::make_unique<TDesignerForm>(top);
     TDesignerForm& d = *designer;
     d.form->Show();
-    ASSERT_TRUE(WaitFor([&d] { return d.form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(d.form.get()));
     AwaitWindowsPlaced();
     EXPECT_EQ(d.tree->HostDockSite(), d.right);
     EXPECT_EQ(d.right->Width(), 160);
@@ -194,7 +189,7 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
     designer = std::make_unique<TDesignerForm>(top);
     TDesignerForm& again = *designer;
     again.form->Show();
-    ASSERT_TRUE(WaitFor([&again] { return again.form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(again.form.get()));
     {
         auto settings = report.GetIniFile();
         again.Restore(settings.get());
@@ -213,7 +208,7 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
 
 // The engine tests' 120-row report, prepared with the old-style progress: the window shows the
 // page being prepared over the disabled form, and its Cancel stops the build.
-class ReportProgressTest : private TDisplayFirst, public EngineTest {
+class ReportProgressTest : public EngineTest {
 protected:
     void SetUp() override {
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
@@ -226,7 +221,7 @@ TEST_F(ReportProgressTest, TheUserCancelsPreparingInTheProgressWindow) {
     window.SetCaption("收费清单");
     window.SetBounds(200, 150, 500, 300);
     window.Show();
-    ASSERT_TRUE(WaitFor([&window] { return window.Active(); }));
+    ASSERT_TRUE(AwaitWindow(&window));
     MakeTable(GroupedRows());
     LoadLayout(GroupedLayout);
     Report->OldStyleProgress = true;

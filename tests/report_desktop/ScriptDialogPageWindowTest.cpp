@@ -31,11 +31,11 @@ TEST_F(DialogPageWindow, ANewUserConfirmsTheDialogAndSeesTheChartInThePreview) {
     TInteractionScope scope(user);
     bool shown = false;
     user.Form([&](TCustomForm* f) {
-        shown = WaitFor([f] { return f->Visible(); });
+        shown = AwaitWindow(f);
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_dialog_page.png"));
         if (TButton* ok = OkButtonOf(f)) SimulateClick(ok, 10, 10);
-        WaitFor([f] { return f->ModalResult() != mrNone; });
+        Await("the dialog to be confirmed", [f] { return f->ModalResult() != mrNone; });
         return mrNone;
     });
     ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
@@ -44,10 +44,12 @@ TEST_F(DialogPageWindow, ANewUserConfirmsTheDialogAndSeesTheChartInThePreview) {
 
     bool previewed = false;
     user.Form([&](TCustomForm* f) {
-        previewed = WaitFor([f] { return f->Visible(); }) && dynamic_cast<TvrPreviewForm*>(f);
+        previewed = AwaitWindow(f) && dynamic_cast<TvrPreviewForm*>(f);
         // The preview builds the report a moment after it opens.
         if (auto* preview = dynamic_cast<TvrPreviewForm*>(f))
-            WaitFor([preview] { return !preview->Preview()->Running() && preview->Preview()->PageCount() > 0; });
+            Await("the preview to build the report", [preview] {
+                return !preview->Preview()->Running() && preview->Preview()->PageCount() > 0;
+            });
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_dialog_page_preview.png"));
         return mrCancel;

@@ -28,7 +28,7 @@ TEST_F(ScriptFormWindow, ANewUserFillsTheScriptsFormAndThePageShowsIt) {
     TInteractionScope scope(user);
     bool shown = false;
     user.Form([&](TCustomForm* f) {
-        shown = WaitFor([f] { return f->Visible(); });
+        shown = AwaitWindow(f);
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_script_form_opened.png"));
         auto* name = dynamic_cast<TEdit*>(f->FindComponent("edName"));
@@ -43,7 +43,7 @@ TEST_F(ScriptFormWindow, ANewUserFillsTheScriptsFormAndThePageShowsIt) {
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_script_form_filled.png"));
         if (auto* ok = dynamic_cast<TButton*>(f->FindComponent("btnOk"))) SimulateClick(ok, 10, 10);
-        WaitFor([f] { return f->ModalResult() != mrNone; });
+        Await("the form to be confirmed", [f] { return f->ModalResult() != mrNone; });
         return mrNone;
     });
     ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();

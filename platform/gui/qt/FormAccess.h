@@ -11,6 +11,9 @@ class QWindow;
 struct TFormAccess {
     // The window that shows the form: its MDI sub-window, or its own top-level window.
     static QWidget* FrameWindow(const TCustomForm* Form);
+    // Whether the frame of a form framed inside another control knows where its edges and corners
+    // are for its present size (true for any other form).
+    static bool ChildFrameEdgesKnown(const TCustomForm* Form);
     // The user moved or resized the sub-window of an MDI child: the form takes over the bounds.
     static void SubWindowGeometryChanged(TCustomForm* Form, QWidget* SubWindow);
     // The sub-window of an MDI child was maximised, minimised or restored (by the user or the

@@ -40,7 +40,7 @@ protected:
         Startup::SetUp();
     }
     // The seeded database with an operator "li" holding the administration rights only.
-    void Start(const String& operatorName) {
+    void Start(const String& operatorName, TStepPlace where = TStepPlace::current()) {
         Connect();
         seed::SeedRegisters(Dm->ADOcnn());
         AddOperator("li", "", {"101", "102", "103", "105", "209"});
@@ -48,31 +48,35 @@ protected:
         User.Form(Login(operatorName, {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(AwaitWindow(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
     }
     // Clicks the menu item and plays the window it opens.
-    template <class T> void FromMenu(int menu, const String& caption, std::function<void(T*)> play) {
+    template <class T>
+    void FromMenu(int menu, const String& caption, std::function<void(T*)> play,
+                  TStepPlace where = TStepPlace::current()) {
         TMenuItem* item = FrmMain->mnuTop[menu]->Find(caption);
         ASSERT_NE(item, nullptr) << caption;
         ASSERT_TRUE(item->Visible()) << caption;
         ASSERT_TRUE(item->Enabled()) << caption;
-        User.Form([play](TCustomForm* form) {
+        User.Form([play, where](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr);
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(AwaitWindow(window));
+            EXPECT_TRUE(AwaitWindow(window, true, where));
             play(window);
             return static_cast<int>(mrCancel);
         });
         item->Click();
         EXPECT_EQ(User.Pending(), 0) << caption;
     }
-    template <class T> void WhenShown(std::function<void(T*)> play, int result = mrCancel) {
-        User.Form([play, result](TCustomForm* form) {
+    template <class T>
+    void WhenShown(std::function<void(T*)> play, int result = mrCancel,
+                   TStepPlace where = TStepPlace::current()) {
+        User.Form([play, result, where](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr);
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(AwaitWindow(window));
+            EXPECT_TRUE(AwaitWindow(window, true, where));
             play(window);
             return result;
         });

@@ -24,10 +24,6 @@
 
 namespace {
 
-bool Framed(TCustomForm* form) {
-    return AwaitWindow(form);
-}
-
 class DataBackWindows : public Startup {
 protected:
     void SetUp() override {
@@ -43,7 +39,7 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
     User.Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
-    ASSERT_TRUE(Framed(FrmMain));
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     dmData->ADOcnn()->Execute("insert into T_XQinfo (F_code, F_name) values ('001', '阳光小区')");
 
     TMenuItem* item = FrmMain->mnuTop[0]->Find("数据备份恢复");
@@ -55,7 +51,7 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         auto* window = dynamic_cast<TFrmDataBack*>(form);
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Framed(window));
+        EXPECT_TRUE(AwaitWindow(window));
         EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
                   "_NET_WM_NAME(UTF8_STRING) = \"数据备份及恢复\"\n");
         window->edtBackPath->SetText(folder);
@@ -78,7 +74,7 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         auto* chooser = dynamic_cast<TDlgSelectPath*>(form);
         EXPECT_NE(chooser, nullptr);
         if (!chooser) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Framed(chooser));
+        EXPECT_TRUE(AwaitWindow(chooser));
         EXPECT_EQ(chooser->lblPath->Caption(), folder);
         TTreeNode* node = chooser->tvFolders->Selected();
         EXPECT_NE(node, nullptr);
@@ -123,7 +119,7 @@ TEST_F(DataBackWindows, ABackupOfADamagedDatabaseKeepsTheDaysGoodBackup) {
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(MessageTexts()[0].rfind(MsgDatabaseDamaged + "\n", 0), 0u) << MessageTexts()[0];
     FrmMain->Show();
-    ASSERT_TRUE(Framed(FrmMain));
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     TMenuItem* item = FrmMain->mnuTop[0]->Find("数据备份恢复");
     ASSERT_NE(item, nullptr);
     User.Clear();
@@ -131,7 +127,7 @@ TEST_F(DataBackWindows, ABackupOfADamagedDatabaseKeepsTheDaysGoodBackup) {
         auto* window = dynamic_cast<TFrmDataBack*>(form);
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Framed(window));
+        EXPECT_TRUE(AwaitWindow(window));
         window->edtBackPath->SetFocus();
         window->edtBackPath->SelectAll();
         SimulateTyping(window->edtBackPath, folder);

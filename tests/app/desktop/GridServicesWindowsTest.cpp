@@ -23,10 +23,6 @@
 
 namespace {
 
-bool ManagedWindow(TCustomForm* form) {
-    return AwaitWindow(form);
-}
-
 // A list window as the register windows will have it: a grid over the estates, with the layout
 // of its window key.
 class TTestList : public TForm {
@@ -56,12 +52,12 @@ protected:
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         Startup::SetUp();
     }
-    void StartAsNewUser() {
+    void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         User.Form(Login("admin", {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(ManagedWindow(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
         for (int i = 1; i <= 3; ++i)
             dmData->ADOcnn()->Execute(
                 "insert into T_XQinfo (F_code, F_name, F_address, F_LDamount) values ('00" + IntToStr(i) +
@@ -78,7 +74,7 @@ TEST_F(GridServicesWindows, DecimalPlacesFromTheMenu) {
         auto* window = dynamic_cast<TfrmSysInfoGl*>(form);
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(ManagedWindow(window));
+        EXPECT_TRUE(AwaitWindow(window));
         EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
                   "_NET_WM_NAME(UTF8_STRING) = \"软件当前设置\"\n");
         SaveScreenAsPng(ScreenshotFolder() + "sysinfo.png");
@@ -97,12 +93,12 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
     StartAsNewUser();
     TTestList list(FrmMain);
     list.Show();
-    ASSERT_TRUE(ManagedWindow(&list));
+    ASSERT_TRUE(AwaitWindow(&list));
     User.Form([](TCustomForm* form) {
         auto* chooser = dynamic_cast<TFrmDispFieldXZ*>(form);
         EXPECT_NE(chooser, nullptr);
         if (!chooser) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(ManagedWindow(chooser));
+        EXPECT_TRUE(AwaitWindow(chooser));
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "chooser.png");
         chooser->CheckListBox1->SetChecked(2, false); // 位置

@@ -30,10 +30,6 @@
 
 namespace {
 
-bool ImportWindowManaged(TCustomForm* form) {
-    return AwaitWindow(form);
-}
-
 void ImportShot(const String& name) {
     AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
@@ -51,7 +47,7 @@ protected:
         User.Form(Login("admin", {""}));
         if (!StartOrvanta()) return nullptr;
         FrmMain->Show();
-        if (!ImportWindowManaged(FrmMain)) return nullptr;
+        if (!AwaitWindow(FrmMain)) return nullptr;
         return FrmMain->mnuTop[0]->Find("导入住户信息");
     }
 };
@@ -78,7 +74,7 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         auto* w = dynamic_cast<TfrmExcelImport*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(ImportWindowManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         EXPECT_EQ(w->Caption(), "Excel 数据导入");
         EXPECT_EQ(w->edtSample->Text(), Prog() + "sample.xls");
         w->edtXlsFileName->SetText(book);
@@ -145,7 +141,7 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
         auto* w = dynamic_cast<TfrmExcelImport*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(ImportWindowManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         w->edtXlsFileName->SetText(book);
         for (int step = 1; step <= 3; ++step) {
             RealClick(w->btnNext);
@@ -215,7 +211,7 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
         auto* w = dynamic_cast<TfrmExcelImport*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(ImportWindowManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
         RealType(w->edtXlsFileName, book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
@@ -264,7 +260,7 @@ TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
         auto* w = dynamic_cast<TfrmExcelImport*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(ImportWindowManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         EXPECT_TRUE(RealClickToFocus(w->edtXlsFileName));
         RealType(w->edtXlsFileName, book);
         EXPECT_EQ(w->edtXlsFileName->Text(), book);
@@ -299,7 +295,7 @@ TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
         auto* w = dynamic_cast<TfrmExcelImport*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(ImportWindowManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         TInteractionResponder* responder = Interaction::SetResponder(nullptr); // the real file dialog
         // The user clicks 打开, types the workbook's path into 文件名称 and presses Enter; twice, as
         // one who picked the wrong file first.

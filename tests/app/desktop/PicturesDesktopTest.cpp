@@ -32,12 +32,12 @@ protected:
         SetIconThemeSearchPaths(Saved);
     }
 
-    void StartAsAdmin() {
+    void StartAsAdmin(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         User.Form(Login("admin", {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(AwaitWindow(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
         ASSERT_NE(FrmBtnImage, nullptr);
     }
 

@@ -15,6 +15,7 @@
 #include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/Screenshot.h"
+#include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
 #include <chrono>
@@ -24,11 +25,6 @@
 #include <utime.h>
 
 namespace {
-
-// Waits until the window manager manages the form's window (it lists what the user may do).
-bool Managed(TCustomForm* form) {
-    return AwaitWindow(form);
-}
 
 String HexId(const String& id) {
     char text[32];
@@ -98,7 +94,7 @@ protected:
             auto* login = dynamic_cast<TfrmOperLogin*>(form);
             EXPECT_NE(login, nullptr);
             if (!login) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(Managed(login));
+            EXPECT_TRUE(AwaitWindow(login));
             AwaitScreenAtRest();
             SaveScreenAsPng(ScreenshotFolder() + "login.png");
             const String id = WindowSystemId(login);
@@ -125,7 +121,7 @@ protected:
         });
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show(); // as the message loop shows it
-        ASSERT_TRUE(Managed(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain));
         ASSERT_TRUE(WaitFor([] {
             return XProp(WindowSystemId(FrmMain), "_NET_WM_STATE").find("MAXIMIZED_VERT") != String::npos;
         }));
@@ -163,7 +159,7 @@ TEST_F(RealWindows, TheMainWindowIsMaximisedWithItsStatusBarOnTheScreen) {
 TEST_F(RealWindows, ADialogIsTransientForItsOwnerWithoutMinimiseOrMaximise) {
     StartAndLogin();
     User.Form([](TCustomForm* about) {
-        EXPECT_TRUE(Managed(about));
+        EXPECT_TRUE(AwaitWindow(about));
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "about.png");
         const String id = WindowSystemId(about);
@@ -183,7 +179,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
         auto* login = dynamic_cast<TfrmOperLogin*>(form);
         EXPECT_NE(login, nullptr);
         if (!login) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Managed(login));
+        EXPECT_TRUE(AwaitWindow(login));
         const String loginId = WindowSystemId(login);
         // A wrong password, told in the toolkit's real box over the login.
         TInteractionResponder* responder = Interaction::SetResponder(nullptr);
@@ -207,7 +203,7 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
     ASSERT_TRUE(StartOrvanta());
     EXPECT_TRUE(toldOverLogin);
     FrmMain->Show();
-    ASSERT_TRUE(Managed(FrmMain));
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     TInteractionResponder* responder = Interaction::SetResponder(nullptr);
     bool toldOverMain = false;
     WatchToolkitDialog(
@@ -232,7 +228,7 @@ TEST_F(RealWindows, AFormPlacedPartlyOffTheScreenIsMovedAndShrunkInside) {
         form.SetCaption("窗体");
         form.SetBounds(c.Left, c.Top, c.Width, c.Height);
         form.Show();
-        ASSERT_TRUE(Managed(&form));
+        ASSERT_TRUE(AwaitWindow(&form));
         EXPECT_TRUE(WaitFor([&form] { return Inside(ShownFrameRect(&form), Screen()->WorkAreaRect()); }))
             << c.Left << "," << c.Top << " " << c.Width << "x" << c.Height;
         // The form's bounds follow its window.
@@ -288,8 +284,13 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
     ASSERT_TRUE(ForceDirectories(home));
     const String previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home.c_str(), 1);
-
+    // The home folder and the responder put back however the walk ends: the later walks of the
+    // program must not find a home folder that went with this one's.
     TInteractionResponder* responder = Interaction::SetResponder(nullptr);
+    TScopeExit putBack([&] {
+        Interaction::SetResponder(responder);
+        setenv("HOME", previousHome.c_str(), 1);
+    });
     TToolkitDialog shown;
     WatchToolkitDialog(
         [&](const TToolkitDialog& dialog) {
@@ -299,8 +300,6 @@ TEST_F(RealWindows, TheRecoveryUsesTheToolkitsFileDialogInChinese) {
         },
         "取消", WalkDeadlineMs);
     EXPECT_FALSE(StartOrvanta()); // no database: the recovery dialog, cancelled
-    Interaction::SetResponder(responder);
-    setenv("HOME", previousHome.c_str(), 1);
     EXPECT_EQ(shown.Title, "连接网络数据库");
     bool open = false, cancel = false;
     for (const String& b : shown.Buttons) {

@@ -8,6 +8,7 @@
 
 #include "gui/Display.h"
 #include "gui/NativeSplash.h"
+#include "rtl/ScopeGuards.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -252,16 +253,22 @@ TEST_F(StartSplash, TakesTheConnectionTheDisplayCheckOpened) {
     xcb_disconnect(checked);
 
     // Where the toolkit tries another platform first, the splash is not drawn on X: nothing is kept.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string platformBefore = platform ? platform : "";
-    setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
-    ASSERT_FALSE(ToolkitDrawsOnX());
-    EXPECT_EQ(DisplayProblem(), String()); // X answers after Wayland
-    EXPECT_EQ(TakeCheckedXDisplay(again), nullptr);
-    if (platform)
-        setenv("QT_QPA_PLATFORM", platformBefore.c_str(), 1);
-    else
-        unsetenv("QT_QPA_PLATFORM");
+    {
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        const bool wasSet = platform != nullptr;
+        const std::string platformBefore = wasSet ? platform : "";
+        // Put back however this ends, for the walks after it.
+        const TScopeExit putBack([&] {
+            if (wasSet)
+                setenv("QT_QPA_PLATFORM", platformBefore.c_str(), 1);
+            else
+                unsetenv("QT_QPA_PLATFORM");
+        });
+        setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+        ASSERT_FALSE(ToolkitDrawsOnX());
+        EXPECT_EQ(DisplayProblem(), String()); // X answers after Wayland
+        EXPECT_EQ(TakeCheckedXDisplay(again), nullptr);
+    }
 
     ASSERT_EQ(DisplayProblem(), String());
     auto splash = ShownSplash({StatusLine});

@@ -28,6 +28,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -379,6 +380,11 @@ TEST_F(Prepayments, AFailingSaveWritesNothing) {
 const char* const kWithdrawFolderVar = "ORV_PREPAY_FOLDER";
 const char* const kWithdrawHouseVar = "ORV_PREPAY_HOUSE";
 
+// The file a withdrawing program writes once it has the database open and waits for the word.
+String WithdrawalReadyFile(const String& folder, pid_t pid) {
+    return folder + "/ready." + std::to_string(pid);
+}
+
 pid_t SpawnWithdrawal(const String& folder, int house) {
     std::vector<String> vars = {String(kWithdrawFolderVar) + "=" + folder,
                                 String(kWithdrawHouseVar) + "=" + std::to_string(house)};
@@ -403,7 +409,15 @@ TEST_F(Prepayments, TwoProgramsWithdrawingAtOnceLeaveNoNegativeBalance) {
     std::remove(go.c_str());
     const pid_t first = SpawnWithdrawal(ProgramFolder(), House203);
     const pid_t second = SpawnWithdrawal(ProgramFolder(), House203);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The word goes once both programs have the database open and wait for it (each says so with
+    // a file of its own), so that their withdrawals meet.
+    const auto ready = [](pid_t pid) {
+        return std::ifstream(WithdrawalReadyFile(ProgramFolder(), pid).c_str()).good();
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(ready(first) && ready(second)) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(ready(first) && ready(second)) << "waited 30 s for both programs to open the database";
     std::ofstream(go.c_str()) << "go";
     int statusA = 0, statusB = 0;
     waitpid(first, &statusA, 0);
@@ -431,6 +445,7 @@ TEST(PrepaymentWorker, WithdrawsSixty) {
         shown = text;
         return 1;
     });
+    std::ofstream(WithdrawalReadyFile(folder, getpid()).c_str()) << "ready";
     const String go = String(folder) + "/go";
     while (!std::ifstream(go.c_str()).good())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

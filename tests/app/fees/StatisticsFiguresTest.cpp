@@ -70,7 +70,7 @@ protected:
         click();
         EXPECT_GT(PreparedPageCount(window.vrReport1), 0) << window.Caption();
         static int n = 0;
-        PrintReportToPdf(window.vrReport1, "/tmp/h108b-shot-" + std::to_string(++n) + ".pdf");
+        PrintReportToPdf(window.vrReport1, Prog() + "tmp/printed-" + std::to_string(++n) + ".pdf");
         return PreparedText(window.vrReport1);
     }
     // The workbook of 导出 that the desktop's spreadsheet program was asked to open, read back.

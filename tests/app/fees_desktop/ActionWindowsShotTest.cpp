@@ -61,7 +61,7 @@ TEST_F(ActionWindowsShot, EachActionOpensItsWindowAndItIsKeptAsAScreenshot) {
         }
         String caption;
         User.Form([&](TCustomForm* form) {
-            EXPECT_TRUE(WalkManaged(form)) << entry.Code;
+            EXPECT_TRUE(AwaitWindow(form)) << entry.Code;
             caption = form->Caption();
             WalkShot(name);
             ++opened;

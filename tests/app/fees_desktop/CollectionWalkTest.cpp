@@ -66,7 +66,7 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
         auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         EXPECT_EQ(w->Caption(), "物业交费管理");
         EXPECT_EQ(frmWuyeFYjsgl, w);
         WalkShot("collection_open");
@@ -80,7 +80,7 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
             auto* d = dynamic_cast<TdlgFKman*>(inner);
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(d));
+            EXPECT_TRUE(AwaitWindow(d));
             d->ceYHprice->SetFocus();
             d->ceYHprice->SelectAll();
             SimulateTyping(d->ceYHprice, "5");
@@ -159,7 +159,7 @@ TEST_F(CollectionWalk, TypingAWildcardIntoTheSearchListsNoHouse) {
         auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         Find(w, seed::RoomCode(0));
         EXPECT_FALSE(w->QryTable->IsEmpty());
         for (const char* typed : {"%", "_", "*", "?"}) {
@@ -184,13 +184,14 @@ class CollectVoidCollect : public CollectionWalk {
 protected:
     // 收取物业费: finds the room, chooses the house among those listed, ticks every row, collects with the
     // pay type shown (or the one typed) without printing; answers the receipt number taken.
-    String CollectAll(const String& room, int house, const String& typedPayType = String()) {
+    String CollectAll(const String& room, int house, const String& typedPayType = String(),
+                      TStepPlace where = TStepPlace::current()) {
         String code;
         User.Form([&](TCustomForm* form) {
             auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(w));
+            EXPECT_TRUE(AwaitWindow(w, true, where));
             Find(w, room);
             EXPECT_TRUE(w->QryTable->Locate("F_ID", house)); // the room code is one of several buildings'
             SimulateClick(w->Button1, 10, 10);               // 全选
@@ -213,13 +214,14 @@ protected:
     }
     // 交费收款单查询: types the pay type, 查询, and voids the receipt of that number when listed;
     // answers the numbers 查询 listed.
-    std::vector<String> FindAndVoid(const String& payType, const String& code) {
+    std::vector<String> FindAndVoid(const String& payType, const String& code,
+                                    TStepPlace where = TStepPlace::current()) {
         std::vector<String> listed;
         User.Form([&](TCustomForm* form) {
             auto* w = dynamic_cast<TfrmJFSKbillTJ*>(form);
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(w));
+            EXPECT_TRUE(AwaitWindow(w, true, where));
             w->cbbSKtype->SetFocus();
             SimulateTyping(w->cbbSKtype, payType);
             SimulateClick(w->tbQuery, 10, 10);

@@ -135,9 +135,10 @@ protected:
         return rows;
     }
     // Runs an action whose window the handler plays (its own dialogs included).
-    void Run(int action, const std::function<void(TCustomForm*)>& play) {
-        User.Form([play](TCustomForm* form) {
-            EXPECT_TRUE(WalkManaged(form));
+    void Run(int action, const std::function<void(TCustomForm*)>& play,
+             TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
+            EXPECT_TRUE(AwaitWindow(form, true, where));
             play(form);
             return static_cast<int>(mrCancel);
         });
@@ -146,12 +147,14 @@ protected:
         EXPECT_EQ(User.Pending(), 0) << action;
     }
     // A dialog opened by open(), played by play.
-    template <class T> void Dialog(const std::function<void(T*)>& play, const std::function<void()>& open) {
-        User.Form([play](TCustomForm* form) {
+    template <class T>
+    void Dialog(const std::function<void(T*)>& play, const std::function<void()>& open,
+                TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
             T* dialog = dynamic_cast<T*>(form);
             EXPECT_NE(dialog, nullptr) << form->ClassName();
             if (dialog) {
-                EXPECT_TRUE(WalkManaged(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog, true, where));
                 play(dialog);
             }
             return static_cast<int>(mrNone);

@@ -42,8 +42,8 @@ namespace {
 
 class FeeBillingWalk : public FeesWalk {
 protected:
-    void StartAsNewUser() {
-        StartSeeded();
+    void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
+        StartSeeded(where);
         if (HasFatalFailure()) return;
         dmData->RunSQL("insert into T_XQinfo (F_code, F_name) values ('091', '绿园')");
         for (const char* house : {"('绿园', '1', '1-0101', '王一', 86.5, 3, '已入住')",
@@ -76,7 +76,7 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
         auto* ledger = dynamic_cast<TfrmWYFYscgl*>(form);
         EXPECT_NE(ledger, nullptr);
         if (!ledger) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(ledger));
+        EXPECT_TRUE(AwaitWindow(ledger));
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->水费");
 
         // 批量增加记录 for 绿园: the estate typed into the dialog's box.
@@ -84,7 +84,7 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             auto* dialog = dynamic_cast<TDLGwyfySCedit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(dialog));
+            EXPECT_TRUE(AwaitWindow(dialog));
             dialog->cbbXQname->SetFocus();
             SimulateTyping(dialog->cbbXQname, "绿园");
             WalkShot("fee_billing_generate");
@@ -124,7 +124,7 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             auto* editor = dynamic_cast<TfrmWYFYscEdit1*>(form);
             EXPECT_NE(editor, nullptr);
             if (!editor) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(editor));
+            EXPECT_TRUE(AwaitWindow(editor));
             editor->sbFind->Click();
             editor->rceAmount->SetFocus();
             editor->rceAmount->SetValue(2);
@@ -156,7 +156,7 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             auto* dialog = dynamic_cast<TDLGggDateEdit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(dialog));
+            EXPECT_TRUE(AwaitWindow(dialog));
             dialog->dtpFromDate->SetDate(EncodeDate(2027, 3, 1));
             WalkShot("fee_billing_redate");
             dialog->btnOk->Click();

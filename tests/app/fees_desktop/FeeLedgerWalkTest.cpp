@@ -39,8 +39,8 @@ namespace {
 
 class FeeLedgerWalk : public FeesWalk {
 protected:
-    void StartAsNewUser() {
-        StartSeeded();
+    void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
+        StartSeeded(where);
         if (HasFatalFailure()) return;
         // Two houses' rows of the area item this month, one of the meter item.
         for (const char* values :
@@ -58,13 +58,15 @@ protected:
                 String(values));
     }
     // Types the text one key at a time into whatever holds the focus, with the real keyboard.
-    static void TypeIntoFocus(TCustomForm* form, const String& text) {
-        ASSERT_TRUE(AwaitWindow(form));
-        RealType(text);
+    static void TypeIntoFocus(TCustomForm* form, const String& text,
+                              TStepPlace where = TStepPlace::current()) {
+        ASSERT_TRUE(AwaitWindow(form, true, where));
+        RealType(text, where);
     }
     // A key pressed on the keyboard, for the window that holds it.
-    static void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState()) {
-        ASSERT_TRUE(AwaitWindow(form));
+    static void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState(),
+                         TStepPlace where = TStepPlace::current()) {
+        ASSERT_TRUE(AwaitWindow(form, true, where));
         RealKey(key, shift);
     }
     // A click in the middle of the grid's cell of the field in the given data row (0 the first).
@@ -107,7 +109,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         EXPECT_NE(ledger, nullptr);
         if (!ledger) return static_cast<int>(mrCancel);
         EXPECT_EQ(frmWYFYscgl, ledger);
-        EXPECT_TRUE(WalkManaged(ledger));
+        EXPECT_TRUE(AwaitWindow(ledger));
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->水费");
         WalkShot("fee_ledger_open");
 
@@ -200,7 +202,7 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
         auto* ledger = dynamic_cast<TfrmWYFYscgl*>(form);
         EXPECT_NE(ledger, nullptr);
         if (!ledger) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(ledger));
+        EXPECT_TRUE(AwaitWindow(ledger));
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->水费");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1); // A103 of the start
         // 批量增加记录 for 阳光小区: the dialog typed into and confirmed.
@@ -208,7 +210,7 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
             auto* dialog = dynamic_cast<TDLGwyfySCedit*>(inner);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(dialog));
+            EXPECT_TRUE(AwaitWindow(dialog));
             EXPECT_TRUE(RealClickToFocus(dialog->cbbXQname));
             RealType(dialog->cbbXQname, "阳光小区");
             WalkShot("fee_ledger_generate");

@@ -16,13 +16,19 @@
 
 #include <filesystem>
 
-bool WalkManaged(TCustomForm* form) {
-    return AwaitWindow(form);
-}
-
 void WalkShot(const String& name) {
     AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
+}
+
+void TypeOver(TWinControl* box, const String& text, TStepPlace where) {
+    if (!RealClickToFocus(box, where)) return;
+    RealKey(box, VK_END, TShiftState(), where);
+    RealKey(box, VK_HOME, TShiftState{ssShift}, where);
+    if (text.empty())
+        RealKey(box, VK_DELETE, TShiftState(), where);
+    else
+        RealType(box, text, where);
 }
 
 void FeesWalk::SetUp() {
@@ -30,7 +36,7 @@ void FeesWalk::SetUp() {
     Startup::SetUp();
 }
 
-void FeesWalk::StartSeeded() {
+void FeesWalk::StartSeeded(TStepPlace where) {
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     // The program's layouts beside it, as the build puts them.
     ForceDirectories(Prog() + "Qr");
@@ -42,7 +48,7 @@ void FeesWalk::StartSeeded() {
     User.Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
-    ASSERT_TRUE(WalkManaged(FrmMain));
+    ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
     seed::SeedRegisters(dmData->ADOcnn());
 }
 

@@ -30,11 +30,15 @@ const String HouseholdMemo = "一楼商铺，按两户分摊";
 class MemoAndDamageWalk : public FeesWalk {
 protected:
     // 收取物业费 opened from the main window, active, handed to play, then closed with 退出.
-    void AtTheCounter(const std::function<void(TfrmWuyeFYjsgl*)>& play) {
-        OnActionWindow<TfrmWuyeFYjsgl>(304, [&](TfrmWuyeFYjsgl* w) {
-            play(w);
-            RealClick(w->Button6);
-        });
+    void AtTheCounter(const std::function<void(TfrmWuyeFYjsgl*)>& play,
+                      TStepPlace where = TStepPlace::current()) {
+        OnActionWindow<TfrmWuyeFYjsgl>(
+            304,
+            [&](TfrmWuyeFYjsgl* w) {
+                play(w);
+                RealClick(w->Button6);
+            },
+            where);
     }
     // The estate chosen from its list with the arrow key (one choice: the houses are found once),
     // and the wait until the search has run.
@@ -94,17 +98,17 @@ TEST_F(MemoAndDamageWalk, TheSharedMetersHouseholdsShowTheirMemos) {
         auto* shared = dynamic_cast<TfrmGTFYscgl*>(list);
         EXPECT_NE(shared, nullptr);
         if (!shared) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(shared));
+        EXPECT_TRUE(AwaitWindow(shared));
         User.Form([&](TCustomForm* form) {
             auto* dialog = dynamic_cast<TfrmGTFYscEdit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(dialog));
+            EXPECT_TRUE(AwaitWindow(dialog));
             User.Form([&](TCustomForm* inner) {
                 auto* picker = dynamic_cast<TDLGgtbXZ*>(inner);
                 EXPECT_NE(picker, nullptr);
                 if (!picker) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(WalkManaged(picker));
+                EXPECT_TRUE(AwaitWindow(picker));
                 Await("公摊表选择 to list the households", [picker] {
                     return picker->QryHouseholds->Active() && !picker->QryHouseholds->IsEmpty();
                 });

@@ -76,20 +76,22 @@ protected:
 
     // 批量增加记录 of the method chosen in 收费方式's list (the box clicked, Down pressed downs
     // times, Enter), for the estate typed, saved.
-    void GenerateAndSave(TfrmWYFYscgl* ledger, int downs) {
+    void GenerateAndSave(TfrmWYFYscgl* ledger, int downs, TStepPlace where = TStepPlace::current()) {
         TComboBox* methods = ledger->cbbListType;
         RealClick(methods);
-        ASSERT_TRUE(Await("the list of methods to drop down", [methods] { return methods->DroppedDown(); }));
+        ASSERT_TRUE(Await(
+            "the list of methods to drop down", [methods] { return methods->DroppedDown(); }, WalkDeadlineMs,
+            where));
         for (int i = 0; i < downs; ++i)
             RealKey(VK_DOWN);
         RealKey(VK_RETURN);
-        User.Form([](TCustomForm* form) {
+        User.Form([where](TCustomForm* form) {
             auto* dialog = dynamic_cast<TDLGwyfySCedit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(dialog));
+            EXPECT_TRUE(AwaitWindow(dialog, true, where));
             EXPECT_TRUE(RealClickToFocus(dialog->cbbXQname));
-            RealType(dialog->cbbXQname, Estate);
+            RealType(dialog->cbbXQname, Estate, where);
             RealKey(dialog->cbbXQname, VK_TAB); // out of the box, its completion list closed
             RealClick(dialog->btnOk);
             return static_cast<int>(mrNone);
@@ -100,22 +102,11 @@ protected:
         EXPECT_FALSE(ledger->Pending());
     }
 
-    // A box clicked and its text selected with the keys (End, Shift+Home), to be typed over.
-    static void ClickAndSelectAll(TWinControl* box) {
-        ASSERT_TRUE(RealClickToFocus(box));
-        RealKey(box, VK_END);
-        RealKey(box, VK_HOME, TShiftState{ssShift});
-    }
-
     // The estate and room typed into the search, searched; the house's rows are listed.
     static void Find(TfrmWuyeFYjsgl* w, const String& estate, const String& room) {
-        ClickAndSelectAll(w->cbbXQname);
-        RealType(w->cbbXQname, estate);
+        TypeOver(w->cbbXQname, estate);
         RealKey(w->cbbXQname, VK_TAB); // out of the box, its completion list closed
-        RealClick(w->edtQRYcode);
-        RealKey(w->edtQRYcode, VK_END);
-        RealKey(w->edtQRYcode, VK_HOME, TShiftState{ssShift});
-        RealType(w->edtQRYcode, room);
+        TypeOver(w->edtQRYcode, room);
         RealClick(w->SpeedButton1);
     }
 
@@ -198,8 +189,7 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
         EXPECT_EQ(w->QFnum(), 0);
 
         Find(w, Estate, "B-102");
-        ClickAndSelectAll(w->cbbSKtype);
-        RealType(w->cbbSKtype, PrepaymentPayType);
+        TypeOver(w->cbbSKtype, PrepaymentPayType);
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceYSprice->PaintedText(), "￥158.64");
         WalkShot("money_in_fen_prepayment_typed");
@@ -211,8 +201,7 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
 
         Find(w, seed::EstateA, seed::RoomCode(0));
         EXPECT_TRUE(w->QryTable->Locate("F_ID", 1));
-        ClickAndSelectAll(w->cbbSKtype);
-        RealType(w->cbbSKtype, PrepaymentPayType);
+        TypeOver(w->cbbSKtype, PrepaymentPayType);
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceYSprice->PaintedText(), "￥43.13");
         User.Answer(IDYES); // 实际收款金额为“43.13”，真的确认收费吗？

@@ -141,8 +141,9 @@ protected:
         }
     }
 
-    void TypeIntoEveryBox(TCustomForm* form, const TNumberWindow& window) {
-        EXPECT_TRUE(WalkManaged(form)) << window.Name;
+    void TypeIntoEveryBox(TCustomForm* form, const TNumberWindow& window,
+                          TStepPlace where = TStepPlace::current()) {
+        EXPECT_TRUE(AwaitWindow(form, true, where)) << window.Name;
         std::vector<String> names;
         const std::vector<TCustomNumEdit*> boxes = InputBoxes(form);
         for (TCustomNumEdit* box : boxes)
@@ -300,7 +301,7 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         FindHouseOne(w);
         EXPECT_EQ(w->YSprice(), StrToCurr("120.75"));
         // A click in the box, what it holds selected from its end to its start, 150.5 typed.

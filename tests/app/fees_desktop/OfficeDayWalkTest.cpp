@@ -40,12 +40,13 @@ namespace {
 class OfficeDay : public FeesWalk {
 protected:
     // Runs the action; the handler plays the window it opens, which is then closed.
-    template <class T> void RunAction(int code, std::function<void(T*)> play) {
-        User.Form([play](TCustomForm* form) {
+    template <class T>
+    void RunAction(int code, std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr);
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(window));
+            EXPECT_TRUE(AwaitWindow(window, true, where));
             play(window);
             return static_cast<int>(mrCancel);
         });
@@ -69,7 +70,7 @@ TEST_F(OfficeDay, ANewParkingSpaceClosesItsDialogWhenSaved) {
                 auto* dialog = dynamic_cast<TfrmCarPosEdit*>(form);
                 EXPECT_NE(dialog, nullptr);
                 if (!dialog) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(WalkManaged(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog));
                 dialog->edtCode->SetFocus();
                 SimulateTyping(dialog->edtCode, code);
                 SimulateKey(dialog->edtCode, VK_RETURN);
@@ -161,7 +162,7 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
                 auto* d = dynamic_cast<TdlgFKman*>(form);
                 EXPECT_NE(d, nullptr);
                 if (!d) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(WalkManaged(d));
+                EXPECT_TRUE(AwaitWindow(d));
                 WalkShot("day_discount_" + IntToStr(house));
                 EXPECT_FALSE(d->ceZHprice->Focused()) << "a focused amount shows its plain text, empty for 0";
                 EXPECT_EQ(d->ceZHprice->PaintedText(), balance);
@@ -241,7 +242,7 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
     auto picker = [&](const String& name) {
         User.Form([&pickers, name](TCustomForm* form) {
             ++pickers;
-            EXPECT_TRUE(WalkManaged(form));
+            EXPECT_TRUE(AwaitWindow(form));
             WalkShot("day_ctrl_a_" + name);
             return static_cast<int>(mrCancel);
         });
@@ -251,7 +252,7 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             auto* dialog = dynamic_cast<TfrmGTFYinfoEdit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(dialog));
+            EXPECT_TRUE(AwaitWindow(dialog));
             dialog->edtName->SetFocus();
             SimulateTyping(dialog->edtName, "二号楼水表");
             SimulateKey(dialog->edtName, 'A', TShiftState{ssCtrl});
@@ -270,7 +271,7 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             auto* dialog = dynamic_cast<TfrmGTFYscEdit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(dialog));
+            EXPECT_TRUE(AwaitWindow(dialog));
             picker("meters");
             dialog->DBGridGx1->SetFocus();
             SimulateKey(dialog->DBGridGx1, 'A', TShiftState{ssCtrl});

@@ -50,7 +50,7 @@ public:
         }
         if (request.Kind == TInteractionKind::ModalForm) {
             answer.FormHandler = [this](TCustomForm* form) {
-                EXPECT_TRUE(WalkManaged(form));
+                EXPECT_TRUE(AwaitWindow(form));
                 RealKey(VK_ESCAPE);
                 if (form->ModalResult() != mrNone) return static_cast<int>(mrNone);
                 EscapeLeftAFormOpen = true;
@@ -99,7 +99,7 @@ TEST_F(OneQuestionPerKeyWalk, DelAndCtrlEClosedByEscAskOnceAndDeleteNothing) {
             auto* list = dynamic_cast<TListWindow*>(form);
             EXPECT_NE(list, nullptr);
             if (!list) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(list));
+            EXPECT_TRUE(AwaitWindow(list));
             const String table = list->Spec().Table;
             const int rows = RowsOf(table);
             const bool listed = !list->ListEmpty();

@@ -31,7 +31,7 @@ TEST_F(PrepaymentWalk, DepositWithdrawFindVoidAndPrint) {
         auto* list = dynamic_cast<TfrmWYyskGL*>(form);
         EXPECT_NE(list, nullptr);
         if (!list) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(list));
+        EXPECT_TRUE(AwaitWindow(list));
         road.PlayRegister(list);
         return static_cast<int>(mrNone);
     });
@@ -42,7 +42,7 @@ TEST_F(PrepaymentWalk, DepositWithdrawFindVoidAndPrint) {
         auto* w = dynamic_cast<TfrmJFSKbillTJ*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         road.PlayReceipts(w);
         return static_cast<int>(mrNone);
     });

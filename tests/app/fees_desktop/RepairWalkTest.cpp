@@ -42,8 +42,8 @@ namespace {
 
 class RepairWalk : public FeesWalk {
 protected:
-    void StartAsNewUser() {
-        StartSeeded();
+    void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
+        StartSeeded(where);
         if (HasFatalFailure()) return;
         dmData->RunSQL("insert into T_PJinfo (F_code, F_name, F_type, F_spec, F_unit, F_address, F_price1, F_price2, "
                        "F_amount, F_XQname) values ('P03', '水管', '五金', 'DN20', '米', '宁波', 12.5, 8, 10, '" +
@@ -60,9 +60,10 @@ protected:
         ADD_FAILURE() << "no column " << field;
     }
     // Types the text one key at a time into whatever holds the focus, with the real keyboard.
-    static void TypeIntoFocus(TCustomForm* form, const String& text) {
-        ASSERT_TRUE(AwaitWindow(form));
-        RealType(text);
+    static void TypeIntoFocus(TCustomForm* form, const String& text,
+                              TStepPlace where = TStepPlace::current()) {
+        ASSERT_TRUE(AwaitWindow(form, true, where));
+        RealType(text, where);
     }
     static void PressKey(TCustomForm* form, Word key) {
         SimulateKey(form->ActiveControl(), key);
@@ -79,13 +80,13 @@ protected:
                grid->FooterValueText(0, grid->ColumnByFieldName("F_totalprice"));
     }
     // The spare-part list opened from the main window: the stock of the parts as it lists them.
-    String ListedStock(const String& shot) {
+    String ListedStock(const String& shot, TStepPlace where = TStepPlace::current()) {
         String stock;
         User.Form([&](TCustomForm* form) {
             auto* parts = dynamic_cast<TfrmPJdepotGL*>(form);
             EXPECT_NE(parts, nullptr);
             if (!parts) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(parts));
+            EXPECT_TRUE(AwaitWindow(parts, true, where));
             for (const char* code : {"P01", "P03"}) {
                 EXPECT_TRUE(parts->QryTable->Locate("F_code", code));
                 stock += String(stock.empty() ? "" : "|") + parts->QryTable->FieldByName("F_amount")->AsString();
@@ -106,14 +107,14 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
         auto* reg = dynamic_cast<TfrmCltBXGL*>(form);
         EXPECT_NE(reg, nullptr);
         if (!reg) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(reg));
+        EXPECT_TRUE(AwaitWindow(reg));
         EXPECT_EQ(reg->Caption(), "用户报修管理");
         WalkShot("repair_register_open");
         User.Form([&](TCustomForm* inner) {
             auto* d = dynamic_cast<TfrmCltBXedit*>(inner);
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(d));
+            EXPECT_TRUE(AwaitWindow(d));
             EXPECT_EQ(d->Caption(), "住户报修记录 - 新增");
             EXPECT_EQ(d->edtCode->Text(), "001");
             d->CheckBox1->SetChecked(false);
@@ -130,7 +131,7 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
                 auto* picker = dynamic_cast<TDLGpjInfoXZ*>(pickerForm);
                 EXPECT_NE(picker, nullptr);
                 if (!picker) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(WalkManaged(picker));
+                EXPECT_TRUE(AwaitWindow(picker));
                 WalkShot("repair_picker");
                 EXPECT_TRUE(picker->QryTable->Locate("F_code", "P01"));
                 picker->BitBtn1->Click();
@@ -211,14 +212,14 @@ TEST_F(RepairWalk, AStoredMegabyteMemoOpensHeldToItsBoxAndSaysSo) {
         auto* reg = dynamic_cast<TfrmCltBXGL*>(form);
         EXPECT_NE(reg, nullptr);
         if (!reg) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(reg));
+        EXPECT_TRUE(AwaitWindow(reg));
         EXPECT_EQ(reg->QryTable->RecordCount(), 1);
         User.Answer(IDOK); // the memo was cut
         User.Form([&](TCustomForm* inner) {
             auto* d = dynamic_cast<TfrmCltBXedit*>(inner);
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(d));
+            EXPECT_TRUE(AwaitWindow(d));
             shown = d->Memo1->Text();
             kept = d->Memo2->Text();
             WalkShot("repair_megabyte_memo");
@@ -248,12 +249,12 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
         auto* reg = dynamic_cast<TfrmCltBXGL*>(form);
         EXPECT_NE(reg, nullptr);
         if (!reg) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(reg));
+        EXPECT_TRUE(AwaitWindow(reg));
         User.Form([&](TCustomForm* inner) {
             auto* d = dynamic_cast<TfrmCltBXedit*>(inner);
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(d));
+            EXPECT_TRUE(AwaitWindow(d));
             SimulateClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
             d->edtFZname->SetFocus(); // (a simulated click gives a text box no focus)
             TypeIntoFocus(d, "张三");

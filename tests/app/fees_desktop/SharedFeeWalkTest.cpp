@@ -28,7 +28,7 @@ TEST_F(SharedFeeWalk, SetUpAMeterSplitAReadingFindTheSharesAndPrint) {
         auto* reg = dynamic_cast<TfrmGTFYinfoGL*>(form);
         EXPECT_NE(reg, nullptr);
         if (!reg) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(reg));
+        EXPECT_TRUE(AwaitWindow(reg));
         road.PlayMeters(reg);
         return static_cast<int>(mrNone);
     });
@@ -38,7 +38,7 @@ TEST_F(SharedFeeWalk, SetUpAMeterSplitAReadingFindTheSharesAndPrint) {
         auto* reg = dynamic_cast<TfrmGTFYscgl*>(form);
         EXPECT_NE(reg, nullptr);
         if (!reg) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(reg));
+        EXPECT_TRUE(AwaitWindow(reg));
         road.PlayRecords(reg);
         return static_cast<int>(mrNone);
     });

@@ -55,14 +55,14 @@ TEST_F(StatisticsGridPreview, ThePreviewOfTheModalWindowComesInFrontAndTakesInpu
         if (!window) return static_cast<int>(mrCancel);
         opened = true;
         EXPECT_TRUE(window->Modal());
-        EXPECT_TRUE(WalkManaged(window));
+        EXPECT_TRUE(AwaitWindow(window));
         window->QueryClick();
         window->PrintSecondClick();
         TPreviewFormGx* preview = SharedPreviewForm();
         EXPECT_NE(preview, nullptr);
         if (!preview) return static_cast<int>(mrCancel);
         EXPECT_TRUE(WaitFor([preview] { return preview->Visible(); }));
-        EXPECT_TRUE(WalkManaged(preview));
+        EXPECT_TRUE(AwaitWindow(preview));
         // The window manager puts it above the modal window and gives it the keyboard.
         EXPECT_TRUE(WaitFor([&] { return FormHasInputFocus(preview); }));
         EXPECT_GE(StackingPlace(window), 0);
@@ -96,7 +96,7 @@ TEST_F(StatisticsGridPreview, ThePreviewAlreadyOpenComesInFrontOfTheModalWindow)
         EXPECT_NE(window, nullptr);
         if (!window) return static_cast<int>(mrCancel);
         opened = true;
-        EXPECT_TRUE(WalkManaged(window));
+        EXPECT_TRUE(AwaitWindow(window));
         window->QueryClick();
         window->PrintSecondClick();
         TPreviewFormGx* preview = SharedPreviewForm();

@@ -75,7 +75,7 @@ TEST_F(StatisticsKeyboardWalk, EveryEntryOf打印And设置IsReachedFromTheKeyboa
             auto* w = dynamic_cast<TStatisticsWindow*>(form);
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(w));
+            EXPECT_TRUE(AwaitWindow(w));
             RealKey('Q', TShiftState{ssCtrl}); // 查询
             EXPECT_FALSE(w->ResultEmpty()) << "Ctrl+Q listed no rows";
             for (TToolButton* button : {w->tbPrint, w->tbSet}) {

@@ -46,10 +46,6 @@
 
 namespace {
 
-bool StatisticsManaged(TCustomForm* form) {
-    return AwaitWindow(form);
-}
-
 void StatisticsShot(const String& name) {
     AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
@@ -61,7 +57,7 @@ protected:
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         Startup::SetUp();
     }
-    void StartAsNewUser() {
+    void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         ForceDirectories(Prog() + "Qr");
         for (const auto& entry : std::filesystem::directory_iterator(String(ORV_SOURCE_DIR) + "/app/Qr"))
@@ -73,7 +69,7 @@ protected:
         User.Form(Login("admin", {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(StatisticsManaged(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
         seed::SeedRegisters(dmData->ADOcnn());
         for (const char* values :
              {"(1, '阳光小区', '1号楼', 'A101', '业主1', '按面积', '物业费', 65.35, 1.5, 98.025, '2027-05-03', "
@@ -150,7 +146,7 @@ protected:
             EXPECT_NE(window, nullptr) << name;
             if (!window) return static_cast<int>(mrCancel);
             opened = true;
-            EXPECT_TRUE(StatisticsManaged(window)) << name;
+            EXPECT_TRUE(AwaitWindow(window)) << name;
             StatisticsShot("statistics_" + name + "_open");
             filter(*window);
             auto* totals = dynamic_cast<TStatisticsTotals*>(window);

@@ -32,17 +32,6 @@ protected:
     static inline const String Today = "2026-03-15";
     static inline const String PickerRange = "，请输入 1752-09-14 至 9999-12-31 之间的日期！";
 
-    // A click into the box, what it holds selected, the text typed (nothing typed deletes it).
-    static void TypeOver(TWinControl* box, const String& text) {
-        ASSERT_TRUE(RealClickToFocus(box));
-        RealKey(box, VK_END);
-        RealKey(box, VK_HOME, TShiftState{ssShift});
-        if (text.empty())
-            RealKey(box, VK_DELETE);
-        else
-            RealType(box, text);
-    }
-
     // 连续新增 unticked by a click, so that 确定 closes the dialog.
     static void NoContinuousAdd(TCheckBox* box) {
         if (box->Checked()) RealClick(box);
@@ -67,17 +56,19 @@ protected:
 
     // The list window of the action, 新增 clicked on it, its dialog played by the test; a dialog the
     // test left open is closed, then the list.
-    template <class TDialog> void NewDialog(int action, const std::function<void(TDialog*)>& play) {
+    template <class TDialog>
+    void NewDialog(int action, const std::function<void(TDialog*)>& play,
+                   TStepPlace where = TStepPlace::current()) {
         User.Form([&](TCustomForm* form) {
             auto* list = dynamic_cast<TListWindow*>(form);
             EXPECT_NE(list, nullptr) << form->ClassName();
             if (!list) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(AwaitWindow(list));
+            EXPECT_TRUE(AwaitWindow(list, true, where));
             User.Form([&](TCustomForm* form) {
                 auto* dialog = dynamic_cast<TDialog*>(form);
                 EXPECT_NE(dialog, nullptr) << form->ClassName();
                 if (!dialog) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(AwaitWindow(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog, true, where));
                 play(dialog);
                 return static_cast<int>(dialog->ModalResult() == mrNone ? mrCancel : mrNone);
             });

@@ -46,16 +46,6 @@ String Repeat(const String& s, int n) {
     return r;
 }
 
-// A click into the box (given again when it only closed the list a combo box had opened as it
-// was typed into, as the user clicks again), what it holds selected from its end to its start,
-// the text typed.
-void TypeOver(TWinControl* box, const String& text) {
-    EXPECT_TRUE(RealClickToFocus(box)) << box->Name();
-    RealKey(box, VK_END);
-    RealKey(box, VK_HOME, TShiftState{ssShift});
-    RealType(box, text);
-}
-
 class TypedInputWalk : public FeesWalk {
 protected:
     void Start() {
@@ -71,14 +61,16 @@ protected:
         ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     }
     // The list window of the action, its 新增 dialog played by the test, then both closed.
-    template <class TDialog> void NewDialog(int action, const std::function<void(TDialog*)>& play) {
+    template <class TDialog>
+    void NewDialog(int action, const std::function<void(TDialog*)>& play,
+                   TStepPlace where = TStepPlace::current()) {
         User.Form([&](TCustomForm* list) {
-            EXPECT_TRUE(WalkManaged(list));
+            EXPECT_TRUE(AwaitWindow(list, true, where));
             User.Form([&](TCustomForm* form) {
                 auto* dialog = dynamic_cast<TDialog*>(form);
                 EXPECT_NE(dialog, nullptr);
                 if (!dialog) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(WalkManaged(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog, true, where));
                 play(dialog);
                 // A dialog the test left open is closed; one it saved closed itself.
                 return static_cast<int>(dialog->ModalResult() == mrNone ? mrCancel : mrNone);
@@ -91,12 +83,13 @@ protected:
         EXPECT_EQ(User.Pending(), 0);
     }
     // The collection window with house 1 found, played by the test.
-    void AtTheCounter(const std::function<void(TfrmWuyeFYjsgl*)>& play) {
+    void AtTheCounter(const std::function<void(TfrmWuyeFYjsgl*)>& play,
+                      TStepPlace where = TStepPlace::current()) {
         User.Form([&](TCustomForm* form) {
             auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(w));
+            EXPECT_TRUE(AwaitWindow(w, true, where));
             // The house found as at the counter each day (its search is not what is walked here).
             w->cbbXQname->SetFocus();
             w->cbbXQname->SetText(seed::EstateA);
@@ -272,7 +265,7 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
         auto* ledger = dynamic_cast<TfrmWYFYscgl*>(form);
         EXPECT_NE(ledger, nullptr);
         if (!ledger) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(ledger));
+        EXPECT_TRUE(AwaitWindow(ledger));
         ledger->cbbListType->SetItemIndex(1);
         ledger->SelectFeeType();
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);

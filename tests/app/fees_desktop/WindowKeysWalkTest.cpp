@@ -28,19 +28,20 @@ namespace {
 class WindowKeysWalk : public FeesWalk {
 protected:
     // The next modal form, played once the window manager shows it and it is active.
-    template <class T> void NextForm(std::function<void(T*)> play) {
-        User.Form([play](TCustomForm* form) {
+    template <class T> void NextForm(std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr) << form->ClassName();
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(window));
+            EXPECT_TRUE(AwaitWindow(window, true, where));
             play(window);
             return static_cast<int>(window->ModalResult() != mrNone ? mrNone : mrCancel);
         });
     }
     // Runs the action with its window played.
-    template <class T> void RunAction(int action, std::function<void(T*)> play) {
-        NextForm<T>(std::move(play));
+    template <class T>
+    void RunAction(int action, std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
+        NextForm<T>(std::move(play), where);
         FrmMain->ActionOf(action)->Execute();
         EXPECT_EQ(User.Pending(), 0);
     }

@@ -153,7 +153,7 @@ TEST_P(PrintEntries, OpensAVisiblePreviewWithTheWindowsRows) {
     bool opened = false;
     User.Form([&](TCustomForm* window) {
         opened = true;
-        EXPECT_TRUE(WalkManaged(window));
+        EXPECT_TRUE(AwaitWindow(window));
         if (entry.Listing == TListing::Query) {
             auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
             EXPECT_NE(query, nullptr);
@@ -214,7 +214,7 @@ TEST_F(PrintWalk, TheCollectQuestionPreviewsTheReceiptBeforeSaving) {
         auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(WalkManaged(w));
+        EXPECT_TRUE(AwaitWindow(w));
         FindDebtor(w);
         User.Answer(IDYES);              // 实际收款金额为“154.05”，真的确认收费吗？
         User.Answer(IDYES);              // 打印此收款单据吗？

@@ -127,7 +127,7 @@ void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
         EXPECT_NE(preview, nullptr) << shot << ": " << (form ? form->ClassName() : String("nothing"));
         if (!preview) return static_cast<int>(mrCancel);
         seen.Shown = preview->Visible();
-        EXPECT_TRUE(WalkManaged(preview)) << shot;
+        EXPECT_TRUE(AwaitWindow(preview)) << shot;
         TvrPreview* pages = preview->Preview();
         Await(shot + ": the preview to finish its pages",
               [pages] { return !pages->Running() && pages->PageCount() > 0; });

@@ -56,16 +56,18 @@ protected:
         ClickDesktopButton(304); // 收取物业费
     }
     // The houses of room 102 listed, 业主7's chosen, 物业费 and 卫生费 ticked.
-    void TickTwoRowsOfHouse7(TfrmWuyeFYjsgl* w) {
-        EXPECT_TRUE(WalkManaged(w));
+    void TickTwoRowsOfHouse7(TfrmWuyeFYjsgl* w, TStepPlace where = TStepPlace::current()) {
+        EXPECT_TRUE(AwaitWindow(w, true, where));
         ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
-        RealType(w->cbbXQname, seed::EstateA);
+        RealType(w->cbbXQname, seed::EstateA, where);
         ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
         RealKey(w->cbbXQname, VK_TAB);
         ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
-        RealType(w->edtQRYcode, "102");
+        RealType(w->edtQRYcode, "102", where);
         RealClick(w->SpeedButton1); // the search
-        Await("room 102 of each building to be listed", [w] { return w->QryTable->RecordCount() == 3; });
+        Await(
+            "room 102 of each building to be listed", [w] { return w->QryTable->RecordCount() == 3; },
+            WalkDeadlineMs, where);
         EXPECT_EQ(w->QryTable->RecordCount(), 3); // room 102 of each building
         EXPECT_TRUE(w->QryTable->Locate("F_FZname", "业主7"));
         EXPECT_EQ(w->QFnum(), 3);
@@ -92,30 +94,34 @@ protected:
     // The preview's print command, the print dialog played: the printer chosen, copies and
     // collation set, OK; the file named in the save dialog that follows, when one is given.
     void PrintThrough(TvrPreviewForm* preview, const String& printer, int copies, bool collate,
-                      const String& file = String()) {
-        User.Form([printer, copies, collate](TCustomForm* form) {
+                      const String& file = String(), TStepPlace where = TStepPlace::current()) {
+        User.Form([printer, copies, collate, where](TCustomForm* form) {
             auto* d = dynamic_cast<TvrPrintDialog*>(form);
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(d));
+            EXPECT_TRUE(AwaitWindow(d, true, where));
             const int index = d->PrintersCB->Items()->IndexOf(printer);
             EXPECT_GE(index, 0) << printer << " is not offered";
             // The printer chosen from the box's list: the box clicked, the list moved to it, Enter.
             TComboBox* printers = d->PrintersCB;
             if (index >= 0 && printers->ItemIndex() != index) {
                 RealClick(printers);
-                if (!Await("the list of printers to drop down", [printers] { return printers->DroppedDown(); }))
+                if (!Await(
+                        "the list of printers to drop down", [printers] { return printers->DroppedDown(); },
+                        WalkDeadlineMs, where))
                     return static_cast<int>(mrCancel);
                 for (int i = printers->ItemIndex(); i < index; ++i)
                     RealKey(VK_DOWN);
                 for (int i = printers->ItemIndex(); i > index; --i)
                     RealKey(VK_UP);
                 RealKey(VK_RETURN);
-                Await(printer + " to be chosen", [printers, index] { return printers->ItemIndex() == index; });
+                Await(
+                    printer + " to be chosen", [printers, index] { return printers->ItemIndex() == index; },
+                    WalkDeadlineMs, where);
             }
             EXPECT_TRUE(RealClickToFocus(d->CopiesE));
             RealKey(d->CopiesE, 'A', TShiftState{ssCtrl});
-            RealType(d->CopiesE, IntToStr(copies));
+            RealType(d->CopiesE, IntToStr(copies), where);
             EXPECT_EQ(d->CopiesE->Text(), IntToStr(copies));
             if (d->CollateCB->Checked() != collate) RealClick(d->CollateCB, 6, d->CollateCB->Height() / 2);
             EXPECT_EQ(d->CollateCB->Checked(), collate);
@@ -200,7 +206,7 @@ TEST_F(ReceiptPrint, TheDesignersPreviewShowsTheReceiptAndLeavesTheWindowAsItWas
         TickTwoRowsOfHouse7(w);
         User.Form([&](TCustomForm* designer) {
             designed = true;
-            EXPECT_TRUE(WalkManaged(designer));
+            EXPECT_TRUE(AwaitWindow(designer));
             WalkShot("receipt_designer");
             auto* preview = dynamic_cast<TControl*>(designer->FindComponent("PreviewB"));
             EXPECT_NE(preview, nullptr);

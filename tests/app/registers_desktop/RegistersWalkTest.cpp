@@ -49,6 +49,7 @@
 #include "gui/TreeNodeRect.h"
 #include "report/vrClass.h"
 #include "rtl/FileUtils.h"
+#include "rtl/ScopeGuards.h"
 
 #include "TempDir.h"
 #include "Unwritable.h"
@@ -65,10 +66,6 @@
 #include <iterator>
 
 namespace {
-
-bool Managed(TCustomForm* form) {
-    return AwaitWindow(form);
-}
 
 void Shot(const String& name) {
     AwaitScreenAtRest();
@@ -107,13 +104,20 @@ void PressExit(TListWindow* list, TControl* button = nullptr) {
 }
 
 // The processes whose command line names the file (the program and the opener that started it).
+// A process that ends while its command line is read (the system then refuses the read) names
+// nothing.
 std::vector<int> ProcessesNaming(const String& file) {
     std::vector<int> pids;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const String name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != String::npos) continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const String line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        String line;
+        try {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            line.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            continue;
+        }
         if (line.find(file) != String::npos) pids.push_back(std::stoi(name));
     }
     return pids;
@@ -125,13 +129,13 @@ protected:
         if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         Startup::SetUp();
     }
-    void StartAsNewUser() {
+    void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         RegisterRegisterWindows();
         User.Form(Login("admin", {""}));
         ASSERT_TRUE(StartOrvanta());
         FrmMain->Show();
-        ASSERT_TRUE(Managed(FrmMain));
+        ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
         seed::SeedRegisters(dmData->ADOcnn());
     }
     // Rows of a statement on the program's connection, columns joined by "|".
@@ -150,24 +154,25 @@ protected:
         return rows;
     }
     // Opens an action's window from the desktop (its button clicked); the handler plays it.
-    template <class T> void RunAction(int code, std::function<void(T*)> play) {
-        User.Form([play](TCustomForm* form) {
+    template <class T>
+    void RunAction(int code, std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
             T* window = dynamic_cast<T*>(form);
             EXPECT_NE(window, nullptr);
             if (!window) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(Managed(window));
+            EXPECT_TRUE(AwaitWindow(window, true, where));
             play(window);
             return static_cast<int>(mrCancel);
         });
         ASSERT_TRUE(ClickDesktopButton(code));
         EXPECT_EQ(User.Pending(), 0);
     }
-    template <class T> void Dialog(std::function<void(T*)> play) {
-        User.Form([play](TCustomForm* form) {
+    template <class T> void Dialog(std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
+        User.Form([play, where](TCustomForm* form) {
             T* dialog = dynamic_cast<T*>(form);
             EXPECT_NE(dialog, nullptr);
             if (dialog) {
-                EXPECT_TRUE(Managed(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog, true, where));
                 play(dialog);
             }
             return static_cast<int>(mrNone);
@@ -293,7 +298,7 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
     User.Answer(IDOK).Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     FrmMain->Show();
-    ASSERT_TRUE(Managed(FrmMain));
+    ASSERT_TRUE(AwaitWindow(FrmMain));
     ASSERT_GE(User.Requests().size(), 1u);
     EXPECT_EQ(User.Requests()[0].Text, MsgDatabaseReadOnly + "\n" + file);
     String typed;
@@ -409,7 +414,7 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
                 auto* picker = dynamic_cast<TDLGfcinfoCX*>(form);
                 EXPECT_NE(picker, nullptr);
                 if (!picker) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(Managed(picker));
+                EXPECT_TRUE(AwaitWindow(picker));
                 TTreeNode* estate = nullptr;
                 for (int i = 0; i < picker->tvTree->Items()->Count() && !building; ++i)
                     if (picker->tvTree->Items()->Item(i)->Text() == seed::EstateB) {
@@ -500,9 +505,17 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
     StartAsNewUser();
     // The spreadsheet program keeps its profile in a configuration folder of the test's own, so
     // it starts an instance of its own; the workbook goes into a temporary folder of the test.
+    // Both are put back however the walk ends: a later walk of the program must not find its
+    // temporary folder gone with this one's.
     const TempDir config, temp;
     const String previousConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     const String previousTemp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    const TScopeExit putBack([&] {
+        setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+        if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+        setenv("TMPDIR", previousTemp.c_str(), 1);
+        if (previousTemp.empty()) unsetenv("TMPDIR");
+    });
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
     setenv("TMPDIR", temp.Path().c_str(), 1);
     std::vector<int> started;
@@ -511,7 +524,7 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
         auto* houses = dynamic_cast<TfrmFCinfoGL*>(form);
         EXPECT_NE(houses, nullptr);
         if (!houses) return static_cast<int>(mrCancel);
-        EXPECT_TRUE(Managed(houses));
+        EXPECT_TRUE(AwaitWindow(houses));
         const std::vector<String> windowsBefore = StackedWindows();
         RealClick(houses->ToolButton1); // 导出
         const std::vector<String> written = FindFiles(temp.Path(), "*.xlsx");
@@ -528,7 +541,7 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
             for (int pid : ProcessesNaming(workbook))
                 kill(pid, SIGTERM);
             EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
-            EXPECT_TRUE(Managed(houses));
+            EXPECT_TRUE(AwaitWindow(houses));
         }
         PressExit(houses);
         return static_cast<int>(houses->ModalResult() != mrNone ? mrNone : mrCancel);
@@ -540,10 +553,6 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
     for (int pid : ProcessesNaming(workbook))
         kill(pid, SIGTERM);
     EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
-    setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
-    if (previousConfig.empty()) unsetenv("XDG_CONFIG_HOME");
-    setenv("TMPDIR", previousTemp.c_str(), 1);
-    if (previousTemp.empty()) unsetenv("TMPDIR");
 }
 
 } // namespace

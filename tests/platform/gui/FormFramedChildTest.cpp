@@ -3,6 +3,8 @@
 // (with MoveSizeEnded when he lets go), a scroll box that scrolls to its whole frame, and the same
 // size once it is a window of its own again. A form put into a control without the mark stays a
 // borderless child, as docked tool windows are.
+#include "AwaitCondition.h"
+
 #include "gui/Bitmap.h"
 #include "gui/ControlShot.h"
 #include "gui/ExtCtrls.h"
@@ -11,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -26,16 +26,6 @@ public:
 protected:
     void MoveSizeEnded() override { ++Ended; }
 };
-
-// The frame learns where its edges and corners are a moment after it was given a new size (as a
-// user's pointer comes to it some time after).
-void LetTheFrameSettle() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end) {
-        Application()->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 class FramedChild : public testing::Test {
 protected:
@@ -152,7 +142,10 @@ TEST_F(FramedChild, AScrollBoxScrollsToItsWholeFrame) {
     EXPECT_EQ(x1, x0 + 200);
     // Made taller by the user at its lower-right corner, scrolled into sight.
     const int y1 = furthest(box->VertScrollBar());
-    LetTheFrameSettle();
+    // The frame learns where its edges and corners are a moment after it was given a new size (as
+    // a user's pointer comes to it some time after).
+    ASSERT_TRUE(AwaitCondition("the frame to know where its edges are",
+                               [this] { return ChildFrameEdgesKnown(Child.get()); }));
     const TPoint corner = ClientCornerOnScreen();
     const TPoint grip(corner.X + 500 + frame.Right / 2, corner.Y + 200 + frame.Bottom / 2);
     ASSERT_TRUE(SimulateDragOnScreen(grip, Point(grip.X, grip.Y + 30)));

@@ -6,6 +6,7 @@
 #include "gui/Printers.h"
 
 #include "CupsTestServer.h"
+#include "TempDir.h"
 
 #include "rtl/FileUtils.h"
 
@@ -16,8 +17,9 @@
 
 namespace {
 
-// Keeps the program's printer as it was.
+// Keeps the program's printer as it was; the files printed go to the test's own folder.
 struct TPrintDialogFixture : ::testing::Test {
+    TempDir Dir;
     int Index = 0, Copies = 1, Paper = 0;
     TPrinterOrientation Orientation = poPortrait;
     String OutputFile;
@@ -80,7 +82,7 @@ TEST_F(TPrintDialogFixture, ShowsThePrinterAndTheDialogsRange) {
     EXPECT_EQ(dlg.FromPage(), 2);
     // Confirmed as shown: the printer prints the copies the dialog showed (into a file named in
     // the save dialog when it is the PDF printer).
-    user.Answer(mrOk).File("/tmp/orv_print_range.pdf");
+    user.Answer(mrOk).File(Dir.File("orv_print_range.pdf"));
     EXPECT_TRUE(dlg.Execute());
     EXPECT_EQ(Printer()->Copies(), 1);
     EXPECT_EQ(Printer()->Orientation(), poLandscape);
@@ -101,7 +103,7 @@ TEST_F(TPrintDialogFixture, TheChoiceGoesToThePrinterAndTheDialog) {
     a.Paper = DMPAPER_A5;
     TScriptedResponder user;
     TInteractionScope scope(user);
-    user.Add(a).File("/tmp/orv_print_choice.pdf"); // the PDF printer asks where its file goes
+    user.Add(a).File(Dir.File("orv_print_choice.pdf")); // the PDF printer asks where its file goes
     ASSERT_TRUE(dlg.Execute());
     EXPECT_EQ(Printer()->PrinterIndex(), PdfIndex());
     EXPECT_EQ(dlg.PrinterName(), TPrinter::PdfPrinterName);
@@ -119,7 +121,7 @@ TEST_F(TPrintDialogFixture, TheChoiceGoesToThePrinterAndTheDialog) {
     // An answer that leaves the settings keeps what is there.
     TInteractionAnswer keep;
     keep.Result = mrOk;
-    user.Add(keep).File("/tmp/orv_print_choice.pdf");
+    user.Add(keep).File(Dir.File("orv_print_choice.pdf"));
     ASSERT_TRUE(dlg.Execute());
     EXPECT_EQ(Printer()->Copies(), 3);
     EXPECT_EQ(dlg.FromPage(), 5);
@@ -155,7 +157,7 @@ TEST_F(TPrintDialogFixture, PrinterSetupSelectsPrinterPaperAndOrientation) {
     TInteractionAnswer a;
     a.Result = mrOk;
     a.Text = TPrinter::PdfPrinterName;
-    a.Files = {"/tmp/orv_setup_test.pdf"};
+    a.Files = {Dir.File("orv_setup_test.pdf")};
     a.Orientation = poLandscape;
     a.Paper = DMPAPER_A3;
     TScriptedResponder user;
@@ -168,7 +170,7 @@ TEST_F(TPrintDialogFixture, PrinterSetupSelectsPrinterPaperAndOrientation) {
     EXPECT_EQ(Printer()->Orientation(), poLandscape);
     EXPECT_EQ(Printer()->Paper(), DMPAPER_A3);
     // The PDF printer writes where the dialog said.
-    EXPECT_EQ(Printer()->OutputFile(), "/tmp/orv_setup_test.pdf");
+    EXPECT_EQ(Printer()->OutputFile(), Dir.File("orv_setup_test.pdf"));
     EXPECT_EQ(dlg.PrinterName(), TPrinter::PdfPrinterName);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(closed, 1);
@@ -179,7 +181,7 @@ TEST_F(TPrintDialogFixture, PrinterSetupSelectsPrinterPaperAndOrientation) {
 // PDF went to (while it is there). Cancelling it cancels the print. The print dialog offers the
 // same file.
 TEST_F(TPrintDialogFixture, ThePdfPrinterAsksWhereItsFileGoes) {
-    ForceDirectories("/tmp/orv print dir");
+    ForceDirectories(Dir.File("orv print dir"));
     TPrintDialog dlg(nullptr);
     dlg.SetDocumentName("缴费通知单/三月");
     TInteractionAnswer pdf;
@@ -187,7 +189,7 @@ TEST_F(TPrintDialogFixture, ThePdfPrinterAsksWhereItsFileGoes) {
     pdf.Text = TPrinter::PdfPrinterName;
     TScriptedResponder user;
     TInteractionScope scope(user);
-    user.Add(pdf).File("/tmp/orv print dir/通知单");
+    user.Add(pdf).File(Dir.File("orv print dir/通知单"));
     ASSERT_TRUE(dlg.Execute());
     ASSERT_EQ(user.Requests().size(), 2u);
     const TInteractionRequest& save = user.Requests()[1];
@@ -195,13 +197,13 @@ TEST_F(TPrintDialogFixture, ThePdfPrinterAsksWhereItsFileGoes) {
     EXPECT_EQ(save.Caption, "保存 PDF 文件");
     EXPECT_EQ(save.Value, "缴费通知单_三月.pdf");
     EXPECT_EQ(save.Filter, "PDF 文件|*.pdf");
-    EXPECT_EQ(Printer()->OutputFile(), "/tmp/orv print dir/通知单.pdf");
+    EXPECT_EQ(Printer()->OutputFile(), Dir.File("orv print dir/通知单.pdf"));
     // The next one opens where the last went.
     user.Add(pdf).Cancel();
     EXPECT_FALSE(dlg.Execute());
-    EXPECT_EQ(user.Requests()[2].OutputFile, "/tmp/orv print dir/缴费通知单_三月.pdf");
-    EXPECT_EQ(user.Requests()[3].InitialDir, "/tmp/orv print dir");
-    RemoveDir("/tmp/orv print dir");
+    EXPECT_EQ(user.Requests()[2].OutputFile, Dir.File("orv print dir/缴费通知单_三月.pdf"));
+    EXPECT_EQ(user.Requests()[3].InitialDir, Dir.File("orv print dir"));
+    RemoveDir(Dir.File("orv print dir"));
     // A folder that has gone since: the next one offers the home folder again.
     user.Add(pdf).Cancel();
     EXPECT_FALSE(dlg.Execute());
@@ -216,7 +218,7 @@ TEST_F(TPrintDialogFixture, TheNextPrintGoesWhereItsOwnDialogSaid) {
     TInteractionAnswer pdf;
     pdf.Result = mrOk;
     pdf.Text = TPrinter::PdfPrinterName;
-    pdf.Files = {"/tmp/orv_first_print.pdf"};
+    pdf.Files = {Dir.File("orv_first_print.pdf")};
     TInteractionAnswer queue;
     queue.Result = mrOk;
     queue.Text = TCupsTestServer::PaperQueue;
@@ -224,7 +226,7 @@ TEST_F(TPrintDialogFixture, TheNextPrintGoesWhereItsOwnDialogSaid) {
     TInteractionScope scope(user);
     user.Add(pdf).Add(queue);
     ASSERT_TRUE(dlg.Execute());
-    EXPECT_EQ(Printer()->OutputFile(), "/tmp/orv_first_print.pdf");
+    EXPECT_EQ(Printer()->OutputFile(), Dir.File("orv_first_print.pdf"));
     ASSERT_TRUE(dlg.Execute());
     EXPECT_EQ(Printer()->PrinterName(), TCupsTestServer::PaperQueue);
     EXPECT_EQ(Printer()->OutputFile(), "");

@@ -3,6 +3,7 @@
 // on it, sizing the form by its frame changes the page, the page's properties show on the form,
 // and the form goes back to being the report's own window whenever the designer leaves the page
 // (another page, a reload, an undo, the preview, closing).
+#include "../../AwaitCondition.h"
 #include "../../TempDir.h"
 #include "DesignerFormFixture.h"
 #include "PaletteDialogControls.h"
@@ -13,9 +14,6 @@
 #include "report/vrClassDialogPage.h"
 #include "report/vrDialogForm.h"
 #include "report/vrDsgnIntf.h"
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -44,22 +42,17 @@ protected:
         return Form->DesignerSelection.empty() ? nullptr
                                                : dynamic_cast<TvrDialogControl*>(Form->DesignerSelection.front());
     }
-    // The frame learns where its edges are a moment after it got its size (as a user's pointer
-    // comes to it some time after).
-    static void LetTheFrameSettle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end) {
-            Application()->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
     // The form put near the scroll box's corner, where all of it is in view, and the report taken
-    // as saved.
-    void PlaceInView() {
+    // as saved; then the wait until its frame knows where its edges are (a moment after it got its
+    // size), as a user's pointer comes to it some time after.
+    void PlaceInView(TStepPlace where = TStepPlace::current()) {
         Page->SetLeft(8);
         Page->SetTop(8);
         Form->SetModified(false);
-        LetTheFrameSettle();
+        TvrDialogForm* form = Page->Form();
+        AwaitCondition(
+            "the form's frame to know where its edges are", [form] { return ChildFrameEdgesKnown(form); },
+            where);
     }
     // The form's lower-right corner dragged by (dx, dy) on the screen.
     void DragCorner(int dx, int dy) {
@@ -219,9 +212,10 @@ TEST_F(DesignerDialogPage, ThePreviewRunsTheDialogAsAWindowOfItsOwnWithTheDesign
     TScriptedResponder user;
     TInteractionScope scope(user);
     bool shown = false;
-    // The preview opens and builds the report a moment later: the dialog comes up then.
-    user.Form([](TCustomForm*) {
-        LetTheFrameSettle();
+    // The preview opens and builds the report a moment later: the dialog comes up then, and the
+    // preview is closed once it has.
+    user.Form([&shown](TCustomForm*) {
+        AwaitCondition("the dialog to come up as the preview builds the report", [&shown] { return shown; });
         return int(mrCancel);
     });
     user.Form([&](TCustomForm* f) {

@@ -56,7 +56,7 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->SetBounds(20, 20, 1200, 760);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     form->NewReport();
     if (!Report->Datasets()->FindByDataSet(vrDM)) Report->Datasets()->Add(vrDM);
     auto* title = dynamic_cast<TvrBand*>(Report->FindObject("ReportTitle1"));

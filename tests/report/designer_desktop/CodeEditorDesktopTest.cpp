@@ -2,6 +2,7 @@
 // types a handler with a Chinese comment (the comment through the input method), asks for
 // completion, clicks a breakpoint into the gutter and runs the script; at the breakpoint the
 // debug line, a watch and an evaluation show. Pictures are kept in ScreenshotFolder().
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 
 #include "gui/Caret.h"
@@ -44,7 +45,7 @@ TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
     };
     watch->Show();
     form.Show();
-    ASSERT_TRUE(WaitFor([&] { return form.Active(); }));
+    ASSERT_TRUE(AwaitWindow(&form));
     memo->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return memo->Focused(); }));
     EXPECT_EQ(TControlCaret::State().Control, memo);

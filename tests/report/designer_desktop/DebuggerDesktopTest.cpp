@@ -10,7 +10,7 @@
 TEST(DebuggerOnScreen, BreakpointStepEvaluateStopWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDebugRoadForm road;
-    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(road.Form));
     AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {

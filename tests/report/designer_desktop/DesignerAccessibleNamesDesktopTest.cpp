@@ -2,6 +2,7 @@
 // tool bar has a name, and so does every button of the alignment, object palette, text format and
 // frame bars (their hints, as their pictures show nothing a reader can say), and the format bar's
 // boxes; in the page settings dialog every text box and list is tied to its label.
+#include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -36,7 +37,7 @@ protected:
         Houses->Open();
         Form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
         Form->Show();
-        ASSERT_TRUE(WaitFor([&] { return Form->Active(); }, 30000)) << "the designer did not become active";
+        ASSERT_TRUE(AwaitWindow(Form.get())) << "the designer did not become active";
     }
     void TearDown() override {
         if (Form) Form->SetModified(false);

@@ -39,7 +39,7 @@ protected:
         Houses->Open();
         Form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
         Form->Show();
-        ASSERT_TRUE(WaitFor([&] { return Form->Active(); }));
+        ASSERT_TRUE(AwaitWindow(Form.get()));
         AwaitWindowsPlaced();
     }
     void TearDown() override {

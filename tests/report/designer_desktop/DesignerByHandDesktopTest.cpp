@@ -161,7 +161,7 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     // A first start: the built-in layout opens the editor of every object inserted.
     ASSERT_TRUE(form->EditAfterInsert);
     TvrDesignerWorkspace* ws = form->Workspace;
@@ -267,7 +267,7 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     TvrReport again(nullptr);
     form = std::make_unique<TvrDesignerForm>(nullptr, &again, false);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     user.File(file);
     SimulateClick(form->ScrollBox, 5, 5);
     Press('O', TShiftState{ssCtrl});
@@ -328,7 +328,7 @@ TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active() && Managed(form.get()); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     const auto finds = [&user] {
         return std::count_if(user.Requests().begin(), user.Requests().end(), [](const TInteractionRequest& r) {
             return r.Kind == TInteractionKind::ModalForm && r.FormClass == "TvrSearchDialog";
@@ -359,7 +359,7 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     TvrDesignerWorkspace* ws = form->Workspace;
     TvrObjectInspector* insp = form->ObjectInspector;
     auto typeRow = [&](const String& name, const String& value) {
@@ -533,7 +533,7 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
 
     form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     TvrObjectInspector* insp = form->ObjectInspector;
     EXPECT_TRUE(insp->Floating());
     EXPECT_TRUE(WaitFor([&] { return Managed(insp) && ShownFrameRect(insp).Top >= 0; }));

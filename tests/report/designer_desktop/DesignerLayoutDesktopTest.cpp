@@ -11,7 +11,7 @@
 TEST(DesignerLayoutOnScreen, FloatMoveHideAndFindItAgainWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDesignerLayoutRoad road;
-    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(road.Form.get()));
     AwaitWindowsPlaced();
     int shots = 0;
     road.Walk(

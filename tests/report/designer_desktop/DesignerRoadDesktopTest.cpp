@@ -10,7 +10,7 @@
 TEST(DesignerRoadOnScreen, ANewUsersRoadWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDesignerRoadForm road;
-    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(road.Form.get()));
     AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {
@@ -24,7 +24,7 @@ TEST(DesignerRoadOnScreen, ANewUsersRoadWithPictures) {
 TEST(DesignerRoadOnScreen, ToolsGuidesDropsPasteAndUndoWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TToolsRoadForm road;
-    ASSERT_TRUE(WaitFor([&] { return road.Designer->Active(); }));
+    ASSERT_TRUE(AwaitWindow(road.Designer.get()));
     AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {

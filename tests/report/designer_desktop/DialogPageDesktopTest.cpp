@@ -71,7 +71,7 @@ TEST_F(DialogPageOnScreen, ADialogPageIsDesignedOnItsWindowSavedAndOpenedAgain) 
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     form->EditAfterInsert = false;
 
     // The tool bar's button adds a dialog page, which shows as its window inside the designer.

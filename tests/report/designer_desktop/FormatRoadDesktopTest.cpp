@@ -10,7 +10,7 @@
 TEST(FormatRoadOnScreen, FormatArrangeReplaceAndUndoWithPictures) {
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TFormatRoad road;
-    ASSERT_TRUE(WaitFor([&] { return road.Form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(road.Form.get()));
     AwaitWindowsPlaced();
     int shots = 0;
     road.Walk([&](const String& name) {

@@ -164,7 +164,7 @@ TEST_F(InspectorEditingKeys, EditingKeysInAValueStayInItsBox) {
         auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
         form->SetBounds(20, 20, 1000, 700);
         user.Form([&](TCustomForm*) {
-            EXPECT_TRUE(WaitFor([&] { return form->Active(); }));
+            EXPECT_TRUE(AwaitWindow(form.get()));
             TvrObjectInspector* insp = form->ObjectInspector;
             if (floating) {
                 SimulateDockDrag(insp, Point(1060, 120));
@@ -194,7 +194,7 @@ TEST_F(InspectorEditingKeys, EditingKeysOfATextTypedInPlaceStayInIt) {
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->SetBounds(20, 20, 1000, 700);
     user.Form([&](TCustomForm*) {
-        EXPECT_TRUE(WaitFor([&] { return form->Active(); }));
+        EXPECT_TRUE(AwaitWindow(form.get()));
         TvrMemoView* memo = NewReportWithAText(form.get(), Report.get());
         EXPECT_NE(memo, nullptr);
         if (!memo) return int(mrCancel);

@@ -119,7 +119,7 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
     if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
-    ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     form->NewReportCmd->Execute();
     TvrPage* page = form->Page();
     ASSERT_NE(dynamic_cast<TvrReportPage*>(page), nullptr);

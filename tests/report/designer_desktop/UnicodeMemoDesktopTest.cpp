@@ -35,7 +35,7 @@ TEST(UnicodeMemoOnScreen, MixedScriptsTypedIntoTheMemo) {
     hint->SetBounds(12, 228, 488, 20);
     hint->SetCaption(GetResources().GetString("propMemo"));
     form.Show();
-    ASSERT_TRUE(WaitFor([&] { return form.Active(); }));
+    ASSERT_TRUE(AwaitWindow(&form));
     memo->SetFocus();
     const char* const lines[] = {"物业费用 合计 € 120.50", "관리비 납부 완료 😀", "第二季度 😀 한국어"};
     WideString text;
