@@ -121,7 +121,7 @@ TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
     bool opened = false;
     User.Form([&](TCustomForm* window) {
         opened = true;
-        EXPECT_TRUE(WalkManaged(window));
+        EXPECT_TRUE(AwaitWindow(window));
         auto* statistics = dynamic_cast<TStatisticsWindow*>(window);
         auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
         auto* print = dynamic_cast<TToolButton*>(window->FindComponent("tbPrint"));
@@ -179,7 +179,7 @@ TEST_F(PrintWalk, NoticeStatisticsShowTheCleaningFeeWholeInTips) {
     bool opened = false;
     User.Form([&](TCustomForm* window) {
         opened = true;
-        EXPECT_TRUE(WalkManaged(window));
+        EXPECT_TRUE(AwaitWindow(window));
         auto* statistics = dynamic_cast<TStatisticsWindow*>(window);
         auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
         EXPECT_TRUE(statistics && query);
