@@ -95,6 +95,9 @@ TfrmGTFYscgl::TfrmGTFYscgl(TComponent* AOwner) : TListWindow(AOwner, SharedFeeSp
     dtpToDate->SetParent(SearchPanel);
     dtpToDate->SetBounds(736, 6, 112, 22);
     dtpToDate->SetShowCheckbox(true);
+    // Tied to their labels: a screen reader names the pickers by them.
+    label->SetFocusControl(dtpFromDate);
+    to->SetFocusControl(dtpToDate);
     dtpFromDate->OnChange = [this](TObject*) { RefreshList(); };
     dtpToDate->OnChange = [this](TObject*) { RefreshList(); };
     SpeedButton1->SetBounds(856, 6, 48, 22);

@@ -80,6 +80,9 @@ TfrmWYyskGL::TfrmWYyskGL(TComponent* AOwner) : TListWindow(AOwner, PrepaymentSpe
     dtpToDate->SetName("dtpToDate");
     dtpToDate->SetParent(SearchPanel);
     dtpToDate->SetBounds(768, 6, 110, 22);
+    // Tied to their labels: a screen reader names the pickers by them.
+    Label3->SetFocusControl(dtpFromDate);
+    Label4->SetFocusControl(dtpToDate);
     for (TDateTimePicker* picker : {dtpFromDate, dtpToDate}) {
         picker->SetFormat("yyyy-MM-dd");
         picker->SetShowCheckbox(true);
