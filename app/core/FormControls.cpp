@@ -9,6 +9,7 @@
 #include "db/Field.h"
 #include "db/MoneyStorage.h"
 #include "grid/DBGridGx.h"
+#include "gui/AccessibleName.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
@@ -39,6 +40,16 @@ TLabel* AddLabel(TComponent* owner, TWinControl* parent, const String& caption, 
     label->SetBounds(left, top + 4, width, 16);
     label->SetCaption(caption);
     return label;
+}
+
+String PeriodEndName(const String& periodStartLabel) {
+    String name = Trim(periodStartLabel);
+    if (EndsStr("自", name)) name = TrimRight(name.substr(0, name.size() - String("自").size()));
+    return name + "至";
+}
+
+void NamePeriodEnd(TDateTimePicker* picker, const String& periodStartLabel) {
+    SetAccessibleName(picker, PeriodEndName(periodStartLabel));
 }
 
 TBitBtn* AddPanelButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,

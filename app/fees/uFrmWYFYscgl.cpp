@@ -145,6 +145,7 @@ void TfrmWYFYscgl::BuildSearchDates() {
     // Tied to their labels: a screen reader names the pickers by them.
     label->SetFocusControl(dtpFromDate);
     to->SetFocusControl(dtpToDate);
+    NamePeriodEnd(dtpToDate, label->Caption());
     dtpFromDate->OnChange = [this](TObject*) { QueryFeeLedger(); };
     dtpToDate->OnChange = [this](TObject*) { QueryFeeLedger(); };
     SpeedButton1->SetBounds(856, 6, 48, 22);

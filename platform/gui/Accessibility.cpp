@@ -420,7 +420,8 @@ void HintAsLabel(QComboBox* box, const QString& hint) {
 void RefreshAccessibleName(TControl* Control) {
     QWidget* w = TControlAccess::Widget(Control);
     if (!w || dynamic_cast<TLabel*>(Control)) return;
-    QString name = w->property(LabelTextProperty).toString();
+    QString name = w->property(AccessibleGivenNameProperty).toString();
+    if (name.isEmpty()) name = w->property(LabelTextProperty).toString();
     const QString hint = ToQString(GetShortHint(Control->Hint())).trimmed();
     if (auto* combo = qobject_cast<QComboBox*>(w)) HintAsLabel(combo, hint);
     // A button says its caption; one without (a picture alone) its hint.

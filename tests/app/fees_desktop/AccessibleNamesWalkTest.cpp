@@ -1,8 +1,9 @@
 // What a screen reader finds in each window the main window's actions open, on a real display
 // with a window manager (Xvfb and openbox, started by the test), as a new user on the seeded
 // database: every tool bar has a name and so has each of its buttons, and every box (an edit, a
-// list, a date picker) is named by its label or, a combo box, tied to one. A bar or box without
-// one is listed by its window and component names.
+// list, a date picker) is named by its label or, a combo box, tied to one; the end of a period is
+// named after the period ("交款日期：至"), not "至" alone. A bar or box without a name is listed by
+// its window and component names.
 #include "FeesWalkFixture.h"
 #include "app/desktop/RealInput.h"
 
@@ -57,7 +58,9 @@ std::vector<String> UnnamedIn(TCustomForm* window) {
         for (TControl* up = control->Parent(); up; up = up->Parent())
             if (!up->Visible()) return;
         const TAccessibleNode node = AccessibleTree(control);
-        const bool named = dynamic_cast<TCustomComboBox*>(control) ? !node.LabelledBy.empty() : !Trim(node.Name).empty();
+        // (A lone "至", the label of a period's end, says nothing of what the date is.)
+        const String name = Trim(node.Name);
+        const bool named = dynamic_cast<TCustomComboBox*>(control) ? !node.LabelledBy.empty() : !name.empty() && name != "至";
         if (!named) unnamed.push_back(control->Name().empty() ? control->ClassName() : control->Name());
     });
     return unnamed;

@@ -5,6 +5,7 @@
 // caption and its FocusControl. A combo box no label names is labelled by its hint; a speed
 // button is named by its caption or, where that says nothing, its hint.
 #include "gui/Accessibility.h"
+#include "gui/AccessibleName.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/Forms.h"
@@ -203,4 +204,24 @@ TEST(AccessibleNames, ASpeedButtonIsNamedByItsCaptionElseItsHint) {
         EXPECT_EQ(node.Role, "push button") << cases[i].Caption;
         EXPECT_EQ(node.Name, cases[i].Name) << cases[i].Caption;
     }
+}
+
+// A name given to a box goes before its label's caption and its hint; taken back, the label names
+// it again.
+TEST(AccessibleNames, ANameGivenToABoxGoesBeforeItsLabel) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    auto* box = AddBox<TEdit>(form, 100, 10);
+    box->SetHint("结束日期");
+    TLabel* label = AddLabel(&form, "至", 10, 200);
+    label->SetFocusControl(box);
+    form.Show();
+    EXPECT_EQ(NameOf(box), "至");
+    SetAccessibleName(box, "交款日期：至");
+    EXPECT_EQ(NameOf(box), "交款日期：至");
+    EXPECT_EQ(LabelsOf(box), "至") << "still labelled by its label";
+    label->SetCaption("到");
+    EXPECT_EQ(NameOf(box), "交款日期：至") << "the given name stays when the label changes";
+    SetAccessibleName(box, "");
+    EXPECT_EQ(NameOf(box), "到");
 }
