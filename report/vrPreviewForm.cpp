@@ -251,6 +251,7 @@ void TvrPreviewForm::CreateControls() {
 void TvrPreviewForm::SetCaptions() {
     const TvrResources& res = GetResources();
     SetCaption(res.GetString("100"));
+    ToolBar->SetCaption(res.GetString("100")); // what a screen reader calls the bar
     struct TText {
         TControl* Control;
         const char* Caption;

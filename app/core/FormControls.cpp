@@ -9,6 +9,7 @@
 #include "db/Field.h"
 #include "db/MoneyStorage.h"
 #include "grid/DBGridGx.h"
+#include "gui/AccessibleName.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
@@ -19,11 +20,15 @@
 
 namespace {
 
+// The box behind its label, tied to it: a screen reader names the box by the label's caption
+// wherever the label stands beside the boxes before it.
 template <class T>
-T* Place(T* control, TWinControl* parent, const String& name, int left, int top, int width, int height) {
+T* Place(T* control, TLabel* label, TWinControl* parent, const String& name, int left, int top, int width,
+         int height) {
     control->SetName(name);
     control->SetParent(parent);
     control->SetBounds(left + DialogLabelWidth, top, width, height);
+    label->SetFocusControl(control);
     return control;
 }
 
@@ -35,6 +40,16 @@ TLabel* AddLabel(TComponent* owner, TWinControl* parent, const String& caption, 
     label->SetBounds(left, top + 4, width, 16);
     label->SetCaption(caption);
     return label;
+}
+
+String PeriodEndName(const String& periodStartLabel) {
+    String name = Trim(periodStartLabel);
+    if (EndsStr("自", name)) name = TrimRight(name.substr(0, name.size() - String("自").size()));
+    return name + "至";
+}
+
+void NamePeriodEnd(TDateTimePicker* picker, const String& periodStartLabel) {
+    SetAccessibleName(picker, PeriodEndName(periodStartLabel));
 }
 
 TBitBtn* AddPanelButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
@@ -50,16 +65,16 @@ TBitBtn* AddPanelButton(TComponent* owner, TWinControl* parent, const String& na
 
 TEdit* AddEdit(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                int top, int width) {
-    AddLabel(owner, parent, caption, left, top);
-    TEdit* edit = Place(new TEdit(owner), parent, name, left, top, width, 22);
+    TLabel* label = AddLabel(owner, parent, caption, left, top);
+    TEdit* edit = Place(new TEdit(owner), label, parent, name, left, top, width, 22);
     edit->SetText("");
     return edit;
 }
 
 TComboBox* AddCombo(TComponent* owner, TWinControl* parent, const String& name, const String& caption,
                     int left, int top, int width, const String& fillSql) {
-    AddLabel(owner, parent, caption, left, top);
-    TComboBox* combo = Place(new TComboBox(owner), parent, name, left, top, width, 22);
+    TLabel* label = AddLabel(owner, parent, caption, left, top);
+    TComboBox* combo = Place(new TComboBox(owner), label, parent, name, left, top, width, 22);
     if (!fillSql.empty())
         combo->OnEnter = [combo, fillSql](TObject*) {
             // Filling keeps what the box shows.
@@ -83,8 +98,8 @@ TComboBox* AddEstateCombo(TComponent* owner, TWinControl* parent, const String& 
 
 TMemo* AddMemo(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                int top, int width, int height) {
-    AddLabel(owner, parent, caption, left, top);
-    TMemo* memo = Place(new TMemo(owner), parent, name, left, top, width, height);
+    TLabel* label = AddLabel(owner, parent, caption, left, top);
+    TMemo* memo = Place(new TMemo(owner), label, parent, name, left, top, width, height);
     memo->SetScrollBars(ssVertical);
     memo->SetText("");
     memo->SetMaxLength(MemoFieldChars);
@@ -112,16 +127,16 @@ TCheckBox* AddCheck(TComponent* owner, TWinControl* parent, const String& name, 
 
 TKxCalcEdit* AddCalcEdit(TComponent* owner, TWinControl* parent, const String& name, const String& caption,
                          int left, int top, int width) {
-    AddLabel(owner, parent, caption, left, top);
-    TKxCalcEdit* edit = Place(new TKxCalcEdit(owner), parent, name, left, top, width, 22);
+    TLabel* label = AddLabel(owner, parent, caption, left, top);
+    TKxCalcEdit* edit = Place(new TKxCalcEdit(owner), label, parent, name, left, top, width, 22);
     LimitNumberEdit(edit, caption);
     return edit;
 }
 
 TCurrencyEdit* AddCurrencyEdit(TComponent* owner, TWinControl* parent, const String& name,
                                const String& caption, int left, int top, int width) {
-    AddLabel(owner, parent, caption, left, top);
-    TCurrencyEdit* edit = Place(new TCurrencyEdit(owner), parent, name, left, top, width, 22);
+    TLabel* label = AddLabel(owner, parent, caption, left, top);
+    TCurrencyEdit* edit = Place(new TCurrencyEdit(owner), label, parent, name, left, top, width, 22);
     LimitNumberEdit(edit, caption);
     return edit;
 }
@@ -182,8 +197,8 @@ void ShowWorkedOutMoney(TCustomNumEdit* edit, const std::function<Currency()>& f
 
 TDateTimePicker* AddDatePicker(TComponent* owner, TWinControl* parent, const String& name,
                                const String& caption, int left, int top, int width) {
-    AddLabel(owner, parent, caption, left, top);
-    TDateTimePicker* picker = Place(new TDateTimePicker(owner), parent, name, left, top, width, 22);
+    TLabel* label = AddLabel(owner, parent, caption, left, top);
+    TDateTimePicker* picker = Place(new TDateTimePicker(owner), label, parent, name, left, top, width, 22);
     picker->SetFormat("yyyy-MM-dd");
     return picker;
 }

@@ -30,6 +30,11 @@ inline constexpr int DialogLabelWidth = 70;
 
 TLabel* AddLabel(TComponent* owner, TWinControl* parent, const String& caption, int left, int top,
                  int width = DialogLabelWidth);
+// The second date of a period stands behind a label "至" alone; a screen reader names it after the
+// period, from the first date's label: "交款日期：自" gives "交款日期：至".
+String PeriodEndName(const String& periodStartLabel);
+// Names the picker so (SetAccessibleName).
+void NamePeriodEnd(TDateTimePicker* picker, const String& periodStartLabel);
 // A button of a picker's filter or button panel: 28 pixels high, left out of the tab order.
 TBitBtn* AddPanelButton(TComponent* owner, TWinControl* parent, const String& name, const String& caption, int left,
                         int top, int width = 80);

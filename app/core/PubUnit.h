@@ -13,6 +13,8 @@
 inline const String ProductName = "Orvanta物业管理软件 ";
 inline const String ProductVersion = "v1.0(企业版) ";
 inline const String ApplicationTitle = "Orvanta物业管理软件(企业版)";
+// What a screen reader calls the tool bar of a list or statistics window.
+inline const String ListToolBarName = "工具栏";
 inline const String CompanyName = "Orvanta软件工作室";
 inline const String MakerContactLine = "技术支持：Orvanta软件工作室";
 inline const String MakerWebAddress = "http://www.orvanta.example/";

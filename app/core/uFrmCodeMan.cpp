@@ -55,6 +55,7 @@ TFrmCodeMan::TFrmCodeMan(TComponent* AOwner) : TForm(AOwner) {
     ToolBar1 = new TToolBar(this);
     ToolBar1->SetName("ToolBar1");
     ToolBar1->SetParent(this);
+    ToolBar1->SetCaption(ListToolBarName); // what a screen reader calls the bar
     ToolBar1->SetAlign(alTop);
     ToolBar1->SetShowCaptions(true);
     ToolBar1->SetButtonWidth(52);

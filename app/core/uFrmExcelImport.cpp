@@ -151,18 +151,21 @@ TfrmExcelImport::TfrmExcelImport(TComponent* AOwner) : TForm(AOwner) {
     // 数据准备
     TabSheet1 = AddPage("TabSheet1", "数据准备");
     NewLabel(this, TabSheet1, "欢迎使用Orvanta数据导入向导", 24, 24, 580);
-    NewLabel(this, TabSheet1, "您可以参考以下模版来制做导入源文件", 24, 80, 580);
+    TLabel* sampleLabel = NewLabel(this, TabSheet1, "您可以参考以下模版来制做导入源文件", 24, 80, 580);
     edtSample = new TEdit(this);
     edtSample->SetName("edtSample");
     edtSample->SetParent(TabSheet1);
     edtSample->SetBounds(24, 104, 480, 22);
     edtSample->SetReadOnly(true);
     btnOpenSample = NewWizardButton(this, TabSheet1, "btnOpenSample", "打开", 516, 102, [this] { OpenSampleClick(); });
-    NewLabel(this, TabSheet1, "请选择要导入的Excel源文件", 24, 160, 580);
+    TLabel* fileLabel = NewLabel(this, TabSheet1, "请选择要导入的Excel源文件", 24, 160, 580);
     edtXlsFileName = new TEdit(this);
     edtXlsFileName->SetName("edtXlsFileName");
     edtXlsFileName->SetParent(TabSheet1);
     edtXlsFileName->SetBounds(24, 184, 480, 22);
+    // A screen reader names each box by the line above it.
+    sampleLabel->SetFocusControl(edtSample);
+    fileLabel->SetFocusControl(edtXlsFileName);
     btnOpenFile = NewWizardButton(this, TabSheet1, "btnOpenFile", "打开", 516, 182, [this] { OpenFileClick(); });
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->SetName("OpenDialog1");

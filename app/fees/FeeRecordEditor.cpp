@@ -5,7 +5,6 @@
 #include "app/registers/DialogControls.h"
 #include "app/registers/RegisterStatement.h"
 #include "app/registers/TypedText.h"
-#include "app/registers/uDLGfcinfoCX.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/MoneyPlaces.h"
@@ -23,7 +22,6 @@
 namespace {
 
 const String FeeLedgerTable = "T_wyFYrec";
-const String UnsoldState = "未销售";
 
 } // namespace
 
@@ -85,6 +83,9 @@ TFeeRecordEditor::TFeeRecordEditor(TfrmWYFYscgl* ledger, const String& title, bo
     rceAmount->OnChange = [this](TObject*) { ProposeTotal(); };
     cePrice->OnChange = [this](TObject*) { ProposeTotal(); };
     LimitToColumns(FeeLedgerTable, {{edtFZcode, "F_FZcode"}, {cbbEmpName, "F_empName"}});
+    FRoom = std::make_unique<TRoomLookup>(this, TRoomBoxes{edtFZcode, edtXQname, edtLDcode, edtFZname});
+    FRoom->OnTaken = [this](TADOQuery& house) { TakeHouse(house); };
+    LookUpRoomsIn(FRoom.get());
 }
 
 void TFeeRecordEditor::DoShow() {
@@ -113,9 +114,9 @@ void TFeeRecordEditor::LockPaidFigures(bool paid) {
 }
 
 void TFeeRecordEditor::LoadEditorFields(bool fromList) {
+    FRoom->ExtraColumns = ExtraHouseColumns();
     if (!fromList) {
-        FHouseId = -1;
-        FHouseCode.clear();
+        FRoom->Forget();
         for (TEdit* edit : {edtFZcode, edtXQname, edtLDcode, edtFZname})
             edit->SetText("");
         cbbEmpName->SetText("");
@@ -136,8 +137,7 @@ void TFeeRecordEditor::LoadEditorFields(bool fromList) {
     edtFZcode->SetText(text("F_FZcode"));
     edtXQname->SetText(text("F_XQname"));
     TField* house = row->FieldByName("F_mainID");
-    FHouseId = house->IsNull() ? -1 : house->AsInteger();
-    FHouseCode = FHouseId > 0 ? TypedText(text("F_FZcode")) : String();
+    FRoom->Hold(house->IsNull() ? -1 : house->AsInteger(), text("F_FZcode"));
     edtLDcode->SetText(text("F_LDcode"));
     edtFZname->SetText(text("F_FZname"));
     DateFieldToPicker(*dtpFromDate, *row->FieldByName("F_fromDate"));
@@ -158,60 +158,18 @@ void TFeeRecordEditor::LoadEditorFields(bool fromList) {
     RememberLoadedRow();
 }
 
-void TFeeRecordEditor::TakeHouse(int id, bool soldOnly) {
-    TSqlStatement statement;
-    statement.Add("select F_ID,F_code,F_XQname,F_LDcode,F_FZname" + ExtraHouseColumns() + " from T_FCinfo where ");
-    if (soldOnly) statement.Add("(F_curStatus <> :unsold) and ").Param("unsold", UnsoldState);
-    statement.Add("F_ID = :id " + XQScopeSQL).Param("id", id);
-    TADOQuery house(nullptr);
-    house.SetConnection(dmData->ADOcnn());
-    if (!OpenStatement(&house, statement) || house.IsEmpty()) return;
-    FHouseId = house.FieldByName("F_ID")->AsInteger();
-    FHouseCode = TypedText(house.FieldByName("F_code")->AsString());
-    edtFZcode->SetText(house.FieldByName("F_code")->AsString());
-    edtXQname->SetText(house.FieldByName("F_XQname")->AsString());
-    edtLDcode->SetText(house.FieldByName("F_LDcode")->AsString());
-    edtFZname->SetText(house.FieldByName("F_FZname")->AsString());
+void TFeeRecordEditor::TakeHouse(TADOQuery& house) {
     if (MoneyOf(cePrice) == Currency()) cePrice->SetValue(FLedger->CurSFprice.ToDouble());
     TakeHouseFigures(house);
 }
 
 void TFeeRecordEditor::PickHouse() {
-    if (!sbFind->Enabled()) return;
-    TDLGfcinfoCX picker(this);
-    const int id = picker.SelectHouse(FHouseId);
-    if (id != FHouseId && id > 0) TakeHouse(id, true);
-}
-
-bool TFeeRecordEditor::LookUpRoomCode() {
-    if (edtFZcode->ReadOnly()) return true;
-    TSqlStatement statement;
-    statement.Add("select F_ID,F_code from T_FCinfo where F_code = :code ").Param("code", TypedText(edtFZcode->Text()));
-    TADOQuery found(nullptr);
-    found.SetConnection(dmData->ADOcnn());
-    if (!OpenStatement(&found, statement)) return false;
-    if (found.RecordCount() != 1) {
-        // None, or the code in several estates or buildings: the operator chooses.
-        PickHouse();
-        return false;
-    }
-    const int id = found.FieldByName("F_ID")->AsInteger();
-    if (id != FHouseId) TakeHouse(id, false);
-    return true;
-}
-
-void TFeeRecordEditor::KeyDown(Word& Key, TShiftState Shift) {
-    if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && ActiveControl() == edtFZcode) {
-        Key = 0;
-        if (LookUpRoomCode()) SelectNext(edtFZcode, true, true);
-        return;
-    }
-    TEditDialog::KeyDown(Key, Shift);
+    if (sbFind->Enabled()) FRoom->PickHouse();
 }
 
 bool TFeeRecordEditor::CheckFields() {
     // Only a looked-up house: its id with its own code (and the texts that came with it).
-    if (FHouseId > 0 && !FHouseCode.empty() && TypedText(edtFZcode->Text()) == FHouseCode) return true;
+    if (FRoom->HoldsShownRoom()) return true;
     ShowMess(MsgFeeHouseEmpty, 0);
     if (edtFZcode->CanFocus()) edtFZcode->SetFocus();
     return false;
@@ -240,7 +198,7 @@ int TFeeRecordEditor::WriteRecord() {
             .Param("SFtype", FLedger->CurSFtype)
             .Param("SFname", FLedger->CurSFname);
     }
-    statement.Param("mainID", FHouseId)
+    statement.Param("mainID", FRoom->HouseId())
         .Param("FZcode", TypedText(edtFZcode->Text()))
         .Param("XQname", TypedText(edtXQname->Text()))
         .Param("LDcode", TypedText(edtLDcode->Text()))

@@ -5,9 +5,10 @@
 // reach the ledger through frmWYFYscgl for CurSFtype, CurSFname and CurSFprice.
 //
 // This file holds what the two share:
-//   - the house: chosen in the house picker (sbFind) or looked up by Enter in 房间编号; a house
-//     so found fills 房间编号, 小区名称, 楼幢号 and 业主姓名 (the last three read-only) and proposes
-//     the item's price when 单价 is 0, then the member's readings or quantity;
+//   - the house: chosen in the house picker (sbFind) or looked up by its room code (RoomLookup.h:
+//     Enter in 房间编号, or leaving it with a code of one house); a house so found fills 房间编号,
+//     小区名称, 楼幢号 and 业主姓名 (the last three read-only) and proposes the item's price when
+//     单价 is 0, then the member's readings or quantity;
 //   - a record is saved only for a looked-up house: with none, or with a room code typed over the
 //     looked-up one, "当前房间编号不能为空！" and the focus on 房间编号 (a row never carries the id
 //     -1, nor one house's id with another's code);
@@ -20,6 +21,9 @@
 #pragma once
 
 #include "app/registers/EditDialog.h"
+#include "app/registers/RoomLookup.h"
+
+#include <memory>
 
 class TfrmWYFYscgl;
 class TADOQuery;
@@ -59,18 +63,17 @@ public:
 
     bool Metered() const { return FMetered; }
     // The house of the record (-1 while none is looked up).
-    int HouseId() const { return FHouseId; }
+    int HouseId() const { return FRoom->HouseId(); }
 
     void LoadEditorFields(bool fromList) override;
     // sbFind: the house picker; a house chosen there (not unsold, within the scope) is taken.
     void PickHouse();
     // Enter in 房间编号: the one house of the typed code is taken; none or several open the picker.
     // True when the focus may move on.
-    bool LookUpRoomCode();
+    bool LookUpRoomCode() { return FRoom->EnterInBox(); }
 
 protected:
     void DoShow() override;
-    void KeyDown(Word& Key, TShiftState Shift) override;
     bool CheckFields() override;
     int WriteRecord() override;
     TWinControl* FirstField() const override;
@@ -85,11 +88,10 @@ protected:
     void ProposeTotal();
 
 private:
-    // Reads the house by id (the picker's road: not unsold) within the scope and takes it.
-    void TakeHouse(int id, bool soldOnly);
+    // The house taken: the price proposed when 单价 is 0, then the member's figures.
+    void TakeHouse(TADOQuery& house);
     void LockPaidFigures(bool paid);
     TfrmWYFYscgl* FLedger;
     bool FMetered;
-    int FHouseId = -1;
-    String FHouseCode; // the room code of the looked-up house
+    std::unique_ptr<TRoomLookup> FRoom; // the house of 房间编号
 };

@@ -109,6 +109,7 @@ void TStatisticsWindow::BuildToolBar() {
     ToolBar1 = new TToolBar(this);
     ToolBar1->SetName("ToolBar1");
     ToolBar1->SetParent(this);
+    ToolBar1->SetCaption(ListToolBarName); // what a screen reader calls the bar
     ToolBar1->SetAlign(alTop);
     ToolBar1->SetShowCaptions(true);
     ToolBar1->SetFlat(true);

@@ -229,5 +229,6 @@ private:
     void SetNavState(bool firstAndPrior, bool nextAndLast);
     bool RunWorkStatements();
     TStatisticsMember FMember;
+    String FPeriodStartLabel; // the label of the last period start added (AddDatePicker)
     bool FOpened = false;
 };

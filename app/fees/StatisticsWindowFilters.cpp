@@ -6,6 +6,7 @@
 
 #include "app/core/DataDm.h"
 #include "app/core/EstateScope.h"
+#include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 #include "app/core/TypedInput.h"
 #include "app/registers/SearchCondition.h"
@@ -13,6 +14,7 @@
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -74,6 +76,11 @@ TDateTimePicker* TStatisticsWindow::AddDatePicker(const String& name, const Stri
     picker->SetDateTime(from ? StrToDate(FormatDateTime("yyyy-mm-01", Now())) : Now());
     picker->SetChecked(false);
     if (!label.empty()) AddLabel(this, GroupBox1, label, picker, left, top);
+    // The end of a period is labelled "至" alone: a screen reader says the period with it.
+    if (from)
+        FPeriodStartLabel = label;
+    else if (Trim(label) == "至" && !FPeriodStartLabel.empty())
+        NamePeriodEnd(picker, FPeriodStartLabel);
     return picker;
 }
 

@@ -8,7 +8,6 @@
 #include "app/registers/DialogControls.h"
 #include "app/registers/EnterAsTab.h"
 #include "app/registers/TypedText.h"
-#include "app/registers/uDLGfcinfoCX.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/NotSetDate.h"
@@ -68,6 +67,8 @@ void TfrmCltBXedit::BuildFields() {
     edtLDcode = AddEdit(this, GroupBox1, "edtLDcode", "楼 幢 号：", left, 46, width);
     for (TEdit* skipped : {edtFZname, edtXQname, edtLDcode})
         skipped->SetTabStop(false);
+    FRoom = std::make_unique<TRoomLookup>(this, TRoomBoxes{edtFZcode, edtXQname, edtLDcode, edtFZname});
+    LookUpRoomsIn(FRoom.get());
     cbbJDemp = AddCombo(this, GroupBox1, "cbbJDemp", "接待人员：", middle, 46, width,
                         "select F_name from t_code where f_type = 'JDemp' ");
     dtpBXdate = AddDatePicker(this, GroupBox1, "dtpBXdate", "报修日期：", right, 46, width - 10);
@@ -204,7 +205,7 @@ void TfrmCltBXedit::LoadEditorFields(bool fromList) {
             combo->SetText("");
         Memo1->SetText("");
         Memo2->SetText("");
-        FHouseId = -1;
+        FRoom->Forget();
         dtpBXdate->SetDate(Date());
         dtpXFdate->SetDate(Date());
         dtpXFdate->SetChecked(false);
@@ -219,7 +220,8 @@ void TfrmCltBXedit::LoadEditorFields(bool fromList) {
     edtFZname->SetText(text("F_FZname"));
     edtLDcode->SetText(text("F_LDcode"));
     edtXQname->SetText(text("F_XQname"));
-    FHouseId = row->FieldByName("F_mainID")->IsNull() ? -1 : row->FieldByName("F_mainID")->AsInteger();
+    FRoom->Hold(row->FieldByName("F_mainID")->IsNull() ? -1 : row->FieldByName("F_mainID")->AsInteger(),
+                edtFZcode->Text());
     DateFieldToPicker(*dtpBXdate, *row->FieldByName("F_bxDate"));
     cbbJDemp->SetText(text("F_JDemp"));
     Memo1->SetText(text("F_Memo1"));
@@ -231,29 +233,6 @@ void TfrmCltBXedit::LoadEditorFields(bool fromList) {
     cbbWXemp->SetText(text("F_WXemp"));
     cbbMYtype->SetText(text("F_MYtype"));
     Memo2->SetText(text("F_Memo2"));
-}
-
-void TfrmCltBXedit::FindHouse() {
-    TDLGfcinfoCX picker(this);
-    const int id = picker.SelectHouse(FHouseId);
-    if (id == FHouseId) return;
-    FHouseId = id;
-    TADOQuery house;
-    house.SetConnection(dmData->ADOcnn());
-    house.SQL()->SetText("select F_ID,F_code,F_XQname,F_LDcode,F_FZname from T_FCinfo where (F_curStatus <> '未销售') "
-                         "and F_ID = :id");
-    house.Parameters()->ParamByName("id")->SetValue(id);
-    try {
-        house.Open();
-    } catch (const std::exception& error) {
-        ShowMess(FailureText(OpenFailure, error), 3);
-        return;
-    }
-    if (house.IsEmpty()) return;
-    edtFZcode->SetText(house.FieldByName("F_code")->AsString());
-    edtXQname->SetText(house.FieldByName("F_XQname")->AsString());
-    edtLDcode->SetText(house.FieldByName("F_LDcode")->AsString());
-    edtFZname->SetText(house.FieldByName("F_FZname")->AsString());
 }
 
 void TfrmCltBXedit::KeyDown(Word& Key, TShiftState Shift) {

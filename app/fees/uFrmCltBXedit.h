@@ -11,6 +11,9 @@
 #pragma once
 
 #include "app/registers/EditDialog.h"
+#include "app/registers/RoomLookup.h"
+
+#include <memory>
 
 class TAction;
 class TActionList;
@@ -69,14 +72,15 @@ public:
     TPopupMenu* PopupMenu1;
 
     // The house of the record (-1 when none was chosen).
-    int HouseId() const { return FHouseId; }
+    int HouseId() const { return FRoom->HouseId(); }
 
     void SetEditorMode(bool editMode) override;
     void LoadEditorFields(bool fromList) override;
     int ShowEditorModal(bool editMode) { return ShowEditor(editMode); }
 
-    // sbFind: the house picker; a house chosen fills 房间编号, 小区名称, 楼幢号 and 业主姓名.
-    void FindHouse();
+    // sbFind: the house picker; a house chosen fills 房间编号, 小区名称, 楼幢号 and 业主姓名, as
+    // does a room code typed in 房间编号 (Enter, or leaving the box) that names one house.
+    void FindHouse() { FRoom->PickHouse(); }
     // The part picker in material mode (Action1 and the 配件名称 button).
     void PickParts();
     // Action2: the current line, after the question, out of the batch.
@@ -109,6 +113,6 @@ private:
     bool CheckLineQuantities();
     void WriteRepairRecord(const String& code, int id);
     TfrmCltBXGL* FRegister;
-    int FHouseId = -1;
+    std::unique_ptr<TRoomLookup> FRoom; // the house of 房间编号
     bool FPickListsFilled = false;
 };

@@ -182,7 +182,8 @@ void TfrmCltBXedit::WriteRepairRecord(const String& code, int id) {
         .Param("JDemp", TypedText(cbbJDemp->Text()))
         .Param("WXemp", TypedText(cbbWXemp->Text()))
         .Param("MYtype", TypedText(cbbMYtype->Text()))
-        .Param("mainID", FHouseId)
+        // A room code typed over the house looked up ties the record to no house.
+        .Param("mainID", TypedText(edtFZcode->Text()) == FRoom->HouseCode() ? FRoom->HouseId() : -1)
         .Param("bxDate", FormatDateTime("yyyy-MM-dd", dtpBXdate->Date()))
         .Param("Memo1", TypedMemo(Memo1->Text()))
         .Param("Memo2", TypedMemo(Memo2->Text()))
@@ -195,6 +196,7 @@ void TfrmCltBXedit::WriteRepairRecord(const String& code, int id) {
 
 bool TfrmCltBXedit::SaveRepair() {
     const int id = EditMode() ? FRegister->CurrentId() : 0;
+    FRoom->TakeTypedRoom(); // 确定 (Ctrl+S) straight from 房间编号
     if (TypedText(edtFZname->Text()).empty()) {
         ShowMess(MsgOwnerNameEmpty, 0);
         if (edtFZname->CanFocus()) edtFZname->SetFocus();

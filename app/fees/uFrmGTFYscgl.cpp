@@ -7,6 +7,7 @@
 #include "app/registers/ListSearchPanel.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -95,6 +96,10 @@ TfrmGTFYscgl::TfrmGTFYscgl(TComponent* AOwner) : TListWindow(AOwner, SharedFeeSp
     dtpToDate->SetParent(SearchPanel);
     dtpToDate->SetBounds(736, 6, 112, 22);
     dtpToDate->SetShowCheckbox(true);
+    // Tied to their labels: a screen reader names the pickers by them.
+    label->SetFocusControl(dtpFromDate);
+    to->SetFocusControl(dtpToDate);
+    NamePeriodEnd(dtpToDate, label->Caption());
     dtpFromDate->OnChange = [this](TObject*) { RefreshList(); };
     dtpToDate->OnChange = [this](TObject*) { RefreshList(); };
     SpeedButton1->SetBounds(856, 6, 48, 22);

@@ -142,6 +142,10 @@ void TfrmWYFYscgl::BuildSearchDates() {
     dtpToDate->SetParent(SearchPanel);
     dtpToDate->SetBounds(736, 6, 112, 22);
     dtpToDate->SetShowCheckbox(true);
+    // Tied to their labels: a screen reader names the pickers by them.
+    label->SetFocusControl(dtpFromDate);
+    to->SetFocusControl(dtpToDate);
+    NamePeriodEnd(dtpToDate, label->Caption());
     dtpFromDate->OnChange = [this](TObject*) { QueryFeeLedger(); };
     dtpToDate->OnChange = [this](TObject*) { QueryFeeLedger(); };
     SpeedButton1->SetBounds(856, 6, 48, 22);
@@ -207,6 +211,7 @@ void TfrmWYFYscgl::BuildSidePanel() {
     cbbListType->SetParent(bottom);
     cbbListType->SetStyle(csDropDownList);
     cbbListType->SetBounds(4, 4, 162, 22);
+    cbbListType->SetHint("收费方式"); // no label names the list: a screen reader says its hint
     for (const char* method : {"按用量", "按面积", "按住户", "按自定义"})
         cbbListType->Items()->Add(method);
     cbbListType->OnChange = [this](TObject*) { SelectFeeType(); };

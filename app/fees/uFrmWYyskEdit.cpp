@@ -5,7 +5,6 @@
 
 #include "app/registers/DialogControls.h"
 #include "app/registers/TypedText.h"
-#include "app/registers/uDLGfcinfoCX.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/MoneyPlaces.h"
@@ -24,7 +23,6 @@
 namespace {
 
 const String PrepaymentTable = "T_YSKrec";
-const String PrepaymentHouseColumns = "select F_ID,F_code,F_XQname,F_LDcode,F_FZname from T_FCinfo where ";
 
 } // namespace
 
@@ -45,13 +43,13 @@ TfrmWYyskEdit::TfrmWYyskEdit(TfrmWYyskGL* list) : TEditDialog(list, "用户预�
     sbFind->SetBounds(left + DialogLabelWidth + width - 24, 16, 24, 22);
     sbFind->SetCaption("…");
     sbFind->OnClick = [this](TObject*) { PickHouse(); };
-    // The room typed is the room used, however the box is left (Tab, a click elsewhere).
-    edtFZcode->OnExit = [this](TObject*) { TakeTypedRoom(); };
     edtXQname = AddEdit(this, GroupBox1, "edtXQname", "小区名称：", right, 16, width);
     edtLDcode = AddEdit(this, GroupBox1, "edtLDcode", "楼 幢 号：", left, 46, width);
     edtFZname = AddEdit(this, GroupBox1, "edtFZname", "业主姓名：", right, 46, width);
     for (TEdit* shown : {edtXQname, edtLDcode, edtFZname})
         shown->SetReadOnly(true);
+    FRoom = std::make_unique<TRoomLookup>(this, TRoomBoxes{edtFZcode, edtXQname, edtLDcode, edtFZname});
+    LookUpRoomsIn(FRoom.get());
     dtpSFdate = AddDatePicker(this, GroupBox1, "dtpSFdate", "收款日期：", left, 76, width);
     edtBillCode = AddEdit(this, GroupBox1, "edtBillCode", "凭 证 号：", right, 76, width);
     cePrice = AddCurrencyEdit(this, GroupBox1, "cePrice", "金    额：", left, 106, width);
@@ -92,8 +90,7 @@ void TfrmWYyskEdit::LoadEditorFields(bool fromList) {
     for (TEdit* edit : {edtFZcode, edtXQname, edtLDcode, edtFZname, edtBillCode})
         edit->SetText("");
     Memo1->SetText("");
-    FHouseId = -1;
-    FHouseCode.clear();
+    FRoom->Forget();
     dtpSFdate->SetDate(Date());
     dtpEditDate->SetDate(Date());
     cePrice->SetValue(0);
@@ -106,9 +103,8 @@ void TfrmWYyskEdit::LoadFromList() {
     if (!row->Active() || row->IsEmpty()) return;
     auto text = [row](const char* field) { return row->FieldByName(field)->AsString(); };
     TField* house = row->FieldByName("F_mainID");
-    FHouseId = house->IsNull() || house->AsInteger() <= 0 ? -1 : house->AsInteger();
     edtFZcode->SetText(text("F_FZcode"));
-    FHouseCode = FHouseId > 0 ? TypedText(edtFZcode->Text()) : String();
+    FRoom->Hold(house->IsNull() ? -1 : house->AsInteger(), edtFZcode->Text());
     edtXQname->SetText(text("F_XQname"));
     edtLDcode->SetText(text("F_LDcode"));
     edtFZname->SetText(text("F_FZname"));
@@ -124,67 +120,11 @@ void TfrmWYyskEdit::LoadFromList() {
     RememberLoadedRow();
 }
 
-void TfrmWYyskEdit::TakeHouse(TDataSet& house) {
-    FHouseId = house.FieldByName("F_ID")->AsInteger();
-    FHouseCode = TypedText(house.FieldByName("F_code")->AsString());
-    edtFZcode->SetText(house.FieldByName("F_code")->AsString());
-    edtXQname->SetText(house.FieldByName("F_XQname")->AsString());
-    edtLDcode->SetText(house.FieldByName("F_LDcode")->AsString());
-    edtFZname->SetText(house.FieldByName("F_FZname")->AsString());
-}
-
-void TfrmWYyskEdit::PickHouse() {
-    TDLGfcinfoCX picker(this);
-    const int id = picker.SelectHouse(FHouseId);
-    if (id == FHouseId || id <= 0) return;
-    TSqlStatement statement;
-    statement.Add(PrepaymentHouseColumns + "(F_curStatus <> '未销售') and F_ID = :ID " + XQScopeSQL).Param("ID", id);
-    TADOQuery house;
-    house.SetConnection(dmData->ADOcnn());
-    if (!OpenStatement(&house, statement) || house.IsEmpty()) return;
-    TakeHouse(house);
-}
-
-void TfrmWYyskEdit::LookUpRoomCode() {
-    TADOQuery house;
-    if (!OpenRoomHouses(house)) return;
-    if (house.RecordCount() != 1) {
-        PickHouse();
-        return;
-    }
-    TakeHouse(house);
-}
-
-bool TfrmWYyskEdit::OpenRoomHouses(TADOQuery& house) {
-    TSqlStatement statement;
-    statement.Add(PrepaymentHouseColumns + "F_code = :code " + XQScopeSQL).Param("code", TypedText(edtFZcode->Text()));
-    house.SetConnection(dmData->ADOcnn());
-    return OpenStatement(&house, statement);
-}
-
-void TfrmWYyskEdit::TakeTypedRoom() {
-    const String typed = TypedText(edtFZcode->Text());
-    if (typed.empty() || (FHouseId > 0 && typed == FHouseCode)) return;
-    // Only a code naming one house is taken here; any other keeps what was chosen, so 确定 says
-    // the room is missing and Enter in the box opens the picker.
-    TADOQuery house;
-    if (OpenRoomHouses(house) && house.RecordCount() == 1) TakeHouse(house);
-}
-
-void TfrmWYyskEdit::KeyDown(Word& Key, TShiftState Shift) {
-    if (Key == VK_RETURN && !Shift.Contains(ssCtrl) && ActiveControl() == edtFZcode) {
-        Key = 0;
-        LookUpRoomCode();
-        return;
-    }
-    TEditDialog::KeyDown(Key, Shift);
-}
-
 bool TfrmWYyskEdit::CheckFields() {
-    TakeTypedRoom(); // 确定 (Ctrl+S) straight from the box
+    FRoom->TakeTypedRoom(); // 确定 (Ctrl+S) straight from the box
     // Only a house looked up whose room code is still the one shown: a code typed over it, or
     // one that named no house, has no account to write to.
-    if (FHouseId <= 0 || TypedText(edtFZcode->Text()) != FHouseCode || TypedText(edtXQname->Text()).empty()) {
+    if (!FRoom->HoldsShownRoom() || TypedText(edtXQname->Text()).empty()) {
         ShowMess(MsgPrepaymentHouseEmpty, 0);
         if (edtFZcode->CanFocus()) edtFZcode->SetFocus();
         return false;
@@ -210,7 +150,7 @@ int TfrmWYyskEdit::WriteRecord() {
             throw EStaleRecord(MsgRecordChanged);
     }
     TPrepaymentMovement movement;
-    movement.HouseId = FHouseId;
+    movement.HouseId = FRoom->HouseId();
     movement.FZcode = TypedText(edtFZcode->Text());
     movement.XQname = TypedText(edtXQname->Text());
     movement.LDcode = TypedText(edtLDcode->Text());

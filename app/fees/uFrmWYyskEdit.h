@@ -9,7 +9,11 @@
 
 #include "app/registers/EditDialog.h"
 
+#include "app/registers/RoomLookup.h"
+
 #include "rtl/Currency.h"
+
+#include <memory>
 
 class TfrmWYyskGL;
 class TComboBox;
@@ -42,31 +46,22 @@ public:
 
     void LoadEditorFields(bool fromList) override;
     // Enter in 房间编号: the house of that room code, else the picker.
-    void LookUpRoomCode();
+    void LookUpRoomCode() { FRoom->EnterInBox(); }
     // The house picker; a house chosen there (not unsold) becomes the movement's house.
-    void PickHouse();
-    int HouseId() const { return FHouseId; }
+    void PickHouse() { FRoom->PickHouse(); }
+    int HouseId() const { return FRoom->HouseId(); }
 
 protected:
     void DoShow() override;
-    void KeyDown(Word& Key, TShiftState Shift) override;
     bool CheckFields() override;
     int WriteRecord() override;
     void AfterSave(int id) override;
     TWinControl* FirstField() const override;
 
 private:
-    // The house's boxes and id from a row of T_FCinfo (F_ID, F_code, F_XQname, F_LDcode, F_FZname).
-    void TakeHouse(class TDataSet& house);
-    // The houses of the room code typed, within the operator's estate scope; false when the
-    // statement failed (it was reported).
-    bool OpenRoomHouses(class TADOQuery& house);
-    // The house of the room code typed, when it names one and differs from the house chosen.
-    void TakeTypedRoom();
     void LoadFromList();
     // 金额 as money at the office's places: what is checked and stored (300.005 is 300.01).
     Currency Amount() const;
-    int FHouseId = -1;
-    String FHouseCode;       // the room code of the house looked up
+    std::unique_ptr<TRoomLookup> FRoom; // the house of 房间编号
     bool FShowSaved = false; // a continuous add shows the movement just saved
 };

@@ -8,6 +8,7 @@
 #include "app/registers/SaveTransaction.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/FormControls.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
@@ -80,6 +81,10 @@ TfrmWYyskGL::TfrmWYyskGL(TComponent* AOwner) : TListWindow(AOwner, PrepaymentSpe
     dtpToDate->SetName("dtpToDate");
     dtpToDate->SetParent(SearchPanel);
     dtpToDate->SetBounds(768, 6, 110, 22);
+    // Tied to their labels: a screen reader names the pickers by them.
+    Label3->SetFocusControl(dtpFromDate);
+    Label4->SetFocusControl(dtpToDate);
+    NamePeriodEnd(dtpToDate, Label3->Caption());
     for (TDateTimePicker* picker : {dtpFromDate, dtpToDate}) {
         picker->SetFormat("yyyy-MM-dd");
         picker->SetShowCheckbox(true);

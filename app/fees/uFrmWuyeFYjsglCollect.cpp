@@ -53,9 +53,10 @@ TFeeReceipt TfrmWuyeFYjsgl::Receipt() const {
 void TfrmWuyeFYjsgl::CollectClick() {
     if (!QryTable->Active() || QryTable->IsEmpty() || !QryTable1->Active() || QryTable1->IsEmpty()) return;
     // The amount received counts at the money places, as the amount due does; the question names
-    // it as collected, whatever the box shows (an emptied or zero box shows nothing).
+    // it as collected, in the money format the amounts show (an emptied or zero box shows
+    // nothing, the question "￥0.00").
     const Currency received = RoundMoney(FSKprice);
-    if (ShowMess("实际收款金额为“" + CurrToStr(received) + "”，真的确认收费吗？", 1) == 2) return;
+    if (ShowMess("实际收款金额为“" + FormatCurr(FmtTotal, received) + "”，真的确认收费吗？", 1) == 2) return;
     if (received < FYSprice &&
         ShowMess("实际收款比实际应收金额少 “" + CurrToStr(FYSprice - received) + "”，真的确认收费吗？", 1) == 2)
         return;

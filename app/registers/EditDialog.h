@@ -22,6 +22,7 @@ class TCheckBox;
 class TDBNavigator;
 class TListWindow;
 class TPanel;
+class TRoomLookup;
 
 class TEditDialog : public TForm {
 public:
@@ -81,10 +82,14 @@ protected:
 
     // The check state 连续新增 has when the dialog is created (the family: checked).
     void SetContinuousAddDefault(bool checked);
+    // The room code box whose Enter looks its house up (RoomLookup.h) instead of only moving on;
+    // the focus moves on when the house is held afterwards. The dialog owns the lookup.
+    void LookUpRoomsIn(TRoomLookup* lookup) { FRoomLookup = lookup; }
 
 private:
     TListWindow* FList;
     String FTitle;
     bool FEditMode = false;
     TRowSnapshot FLoaded;
+    TRoomLookup* FRoomLookup = nullptr;
 };

@@ -1,10 +1,12 @@
-// The keys of an edit dialog, which it sees before the focused control: Enter (unless the focused
-// control is a memo) presses Tab on the focused control (EnterAsTab.h), so the focus moves to the
+// The keys of an edit dialog, which it sees before the focused control: Enter in the room code box
+// of a dialog that looks rooms up first looks the room's house up (RoomLookup.h); Enter (unless
+// the focused control is a memo) presses Tab on the focused control (EnterAsTab.h), so the focus moves to the
 // next control, or an editable grid to its next cell; Ctrl+S clicks 确定 and Esc 取消, each only
 // while the button is visible and enabled.
 #include "app/registers/EditDialog.h"
 
 #include "app/registers/EnterAsTab.h"
+#include "app/registers/RoomLookup.h"
 
 #include "gui/Input.h"
 #include "gui/StdCtrls.h"
@@ -21,6 +23,11 @@ bool ClickIfEnabled(TButton* button) {
 
 void TEditDialog::KeyDown(Word& Key, TShiftState Shift) {
     const bool ctrl = Shift.Contains(ssCtrl);
+    if (Key == VK_RETURN && !ctrl && FRoomLookup && ActiveControl() == FRoomLookup->Box()) {
+        Key = 0;
+        if (FRoomLookup->EnterInBox()) PressTabForEnter(this, Shift);
+        return;
+    }
     if (Key == VK_RETURN && !ctrl && !dynamic_cast<TCustomMemo*>(ActiveControl())) {
         Key = 0;
         PressTabForEnter(this, Shift);

@@ -51,6 +51,10 @@ TListSearchPanel::TListSearchPanel(TComponent* form, TWinControl* parent) : TPan
     SpeedButton1->SetCaption("…");
     SpeedButton1->SetHint("刷新");
     SpeedButton1->OnClick = [this](TObject*) { Search(); };
+    // A screen reader names each box by its label (the text box and the list of a coded column
+    // stand in one place: 查询内容 names the one shown).
+    Label1->SetFocusControl(ComboBox1);
+    Label2->SetFocusControl(Edit1);
 }
 
 void TListSearchPanel::SetEntries(std::vector<TSearchEntry> entries) {
@@ -101,11 +105,13 @@ void TListSearchPanel::ColumnChanged() {
         ComboBox2->SetVisible(true);
         Edit1->SetText("");
         Edit1->SetVisible(false);
+        Label2->SetFocusControl(ComboBox2);
     } else {
         ComboBox2->SetText("");
         ComboBox2->SetVisible(false);
         Edit1->SetText("");
         Edit1->SetVisible(true);
+        Label2->SetFocusControl(Edit1);
     }
     FSwitching = false;
     if (held) Search();

@@ -27,6 +27,7 @@ TListWindow::TListWindow(TComponent* AOwner, const TListWindowSpec& spec) : TFor
     ToolBar1 = new TToolBar(this);
     ToolBar1->SetName("ToolBar1");
     ToolBar1->SetParent(this);
+    ToolBar1->SetCaption(ListToolBarName); // what a screen reader calls the bar
     ToolBar1->SetAlign(alTop);
     ToolBar1->SetShowCaptions(true);
     ToolBar1->SetFlat(true);

@@ -49,6 +49,7 @@ void TListWindow::BuildGroupPanel(const std::vector<TListGrouping>& groupings) {
     cbbListType->SetParent(top);
     cbbListType->SetStyle(csDropDownList);
     cbbListType->SetBounds(4, 6, 100, 22);
+    cbbListType->SetHint("分组方式"); // no label names the list: a screen reader says its hint
     for (const TListGrouping& grouping : groupings)
         cbbListType->Items()->Add(grouping.Caption);
     cbbListType->SetItemIndex(0);

@@ -128,7 +128,6 @@ TDLGfcinfoCX::~TDLGfcinfoCX() {
 
 void TDLGfcinfoCX::QueryPickerHouses() {
     TTreeNode* node = tvTree->Selected();
-    if (!node) return;
     TSqlStatement statement;
     statement.Add("select F_ID,F_curStatus,F_XQname,F_LDcode,F_DYcode,F_code,F_FXtype,F_louCeng, F_chaoxiang,"
                   "F_buildArea,F_useArea,F_chanquan,F_mem1 from T_FCinfo where (F_curStatus <> '未销售')" +
@@ -137,7 +136,8 @@ void TDLGfcinfoCX::QueryPickerHouses() {
     AddTextCondition(statement, "F_LDcode", edtLDcode->Text(), tmContains);
     AddTextCondition(statement, "F_code", edtCode->Text(), tmContains);
     AddTextCondition(statement, "F_chanQuan", cbbChanquan->Text(), tmContains);
-    AddNodeCondition(statement, node);
+    // Without an estate or building chosen the filters search every house the operator may see.
+    if (node) AddNodeCondition(statement, node);
     statement.Add(" order by F_code");
     OpenStatement(QryTable, statement);
 }

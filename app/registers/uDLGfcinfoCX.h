@@ -46,6 +46,7 @@ public:
     // 确定 (or a double click in the list); the given id when the dialog was closed, when no list
     // was run, or when the list is empty.
     int SelectHouse(int currentHouseId);
-    // Runs the list for the selected node and the filled filters (nothing without a node).
+    // Runs the list for the filled filters within the selected estate or building; with none
+    // selected, over every house within the operator's estate scope.
     void QueryPickerHouses();
 };

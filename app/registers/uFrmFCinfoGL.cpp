@@ -17,8 +17,10 @@
 
 namespace {
 
+// The areas in the quantity format and 合同金额 in the money format, over what a stored layout
+// holds (ApplyColumnFormats mode 2), so the list and its workbook show them as the fee lists do.
 const TListWindowSpec HouseSpec{"房屋信息档案管理", "T_FCinfo",         "FCinfoGL",
-                                "frFCinfoGL.di3",   "房间信息档案管理", 0};
+                                "frFCinfoGL.di3",   "房间信息档案管理", 2};
 
 std::vector<TSearchEntry> HouseSearch() {
     std::vector<TSearchEntry> entries = {
@@ -173,14 +175,6 @@ TfrmFCinfoGL::TfrmFCinfoGL(TComponent* AOwner) : TListWindow(AOwner, HouseSpec) 
         {"F_mem3", "住户备注", 150},
     };
     BuildColumns(columns);
-    // Areas in the quantity format; a saved layout replaces this with its own formats.
-    for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i) {
-        TColumnGx* column = DBGridGx1->Columns()->ColumnAt(i);
-        if (Pos("area", LowerCase(column->FieldName())) > 0) {
-            column->SetDisplayFormat(FmtAmount);
-            column->Footer()->SetDisplayFormat(FmtAmount);
-        }
-    }
     EnableTitleSort(false);
     BuildEstateTree();
 }

@@ -2,6 +2,7 @@
 // toolkit's accessibility tells the desktop's service.
 #include "gui/Accessibility.h"
 
+#include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/Forms.h"
 #include "gui/Menus.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QStringList>
@@ -227,6 +229,16 @@ QString ToolBarName(const TToolBar* bar) {
     return ToQString(StripHotkey(bar->Caption())).trimmed();
 }
 
+// A speed button's name: its caption (without the "&" of its key), else, for a caption that says
+// nothing (none, or an ellipsis "…" alone), its short hint.
+QString SpeedButtonName(const TSpeedButton* button) {
+    const QString caption = ToQString(StripHotkey(button->Caption())).trimmed();
+    QString words = caption;
+    words.remove(QChar(0x2026)).remove(QLatin1Char('.'));
+    const QString hint = ToQString(GetShortHint(button->Hint())).trimmed();
+    return words.trimmed().isEmpty() && !hint.isEmpty() ? hint : caption;
+}
+
 // The status bar's name: the texts of its panels (or its simple text).
 QString StatusText(const TStatusBar* bar) {
     if (bar->SimplePanel()) return ToQString(bar->SimpleText());
@@ -237,7 +249,8 @@ QString StatusText(const TStatusBar* bar) {
 }
 
 // The controls the toolkit cannot tell apart by their widgets: a grid drawing its cells, the tool
-// bar holding its buttons and their separators, labels and the status bar drawing their texts.
+// bar holding its buttons and their separators, labels and the status bar drawing their texts,
+// and the speed buttons the program draws.
 QAccessibleInterface* ControlsFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     TControl* control = widget ? TControlAccess::FromWidget(widget) : nullptr;
@@ -252,6 +265,8 @@ QAccessibleInterface* ControlsFactory(const QString&, QObject* object) {
         return new TLabelAccessible(widget, QAccessible::StaticText, [label] { return LabelCaption(label); });
     if (auto* bar = dynamic_cast<TStatusBar*>(control))
         return new TControlAccessible(widget, QAccessible::StatusBar, [bar] { return StatusText(bar); });
+    if (auto* button = dynamic_cast<TSpeedButton*>(control))
+        return new TControlAccessible(widget, QAccessible::PushButton, [button] { return SpeedButtonName(button); });
     return nullptr;
 }
 
@@ -382,16 +397,36 @@ void ClearLabel(QWidget* box) {
     delete BuddyStandIn(box);
 }
 
+// A combo box is named by its value and by nothing else: where no label names it, its hint stands
+// in as the label it is told to be labelled by (none without a hint).
+void HintAsLabel(QComboBox* box, const QString& hint) {
+    if (!box->property(LabelTextProperty).toString().isEmpty() || !box->parentWidget()) return;
+    QLabel* standIn = BuddyStandIn(box);
+    if (hint.isEmpty()) {
+        delete standIn;
+        return;
+    }
+    if (!standIn) {
+        standIn = new QLabel(box->parentWidget());
+        standIn->setObjectName(BuddyStandInName);
+        standIn->hide();
+        standIn->setBuddy(box);
+    }
+    standIn->setText(hint);
+}
+
 } // namespace
 
 void RefreshAccessibleName(TControl* Control) {
     QWidget* w = TControlAccess::Widget(Control);
     if (!w || dynamic_cast<TLabel*>(Control)) return;
-    QString name = w->property(LabelTextProperty).toString();
+    QString name = w->property(AccessibleGivenNameProperty).toString();
+    if (name.isEmpty()) name = w->property(LabelTextProperty).toString();
+    const QString hint = ToQString(GetShortHint(Control->Hint())).trimmed();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) HintAsLabel(combo, hint);
     // A button says its caption; one without (a picture alone) its hint.
     auto* button = qobject_cast<QAbstractButton*>(w);
-    if (name.isEmpty() && !(button && !button->text().isEmpty()))
-        name = ToQString(GetShortHint(Control->Hint())).trimmed();
+    if (name.isEmpty() && !(button && !button->text().isEmpty())) name = hint;
     if (w->accessibleName() != name) w->setAccessibleName(name);
 }
 

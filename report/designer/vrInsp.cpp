@@ -92,6 +92,7 @@ TvrObjectInspector::TvrObjectInspector(TComponent* AOwner) : TForm(AOwner) {
         c->TextOut(r.Left + 2, r.Top + 1, ObjectsCB->Items()->Strings(index));
     };
     ObjectsCB->OnClick = [this](TObject*) { ObjectChosen(); };
+    ObjectsCB->SetHint(GetResources().GetString("oiObjects")); // what a screen reader calls the list
 
     TabControl = new TPageControl(this);
     TabControl->SetParent(this);
@@ -567,6 +568,8 @@ void TvrObjectInspector::PlaceEditors() {
             w -= 15;
         }
         Edit1->SetVisible(true);
+        // A screen reader names the value's box by the property it edits.
+        Edit1->SetHint(RowName(FSelectedRow));
         Edit1->SetText(RowValue(FSelectedRow));
         Edit1->SetModified(false);
         Edit1->SetBounds(FNameColumnWidth + 2, top + 1, std::max(0, w), FRowHeight - 2);

@@ -10,11 +10,17 @@
 #include "../report/vrPreviewRoad.h"
 #include "PdfInfo.h"
 
+#include "gui/Accessibility.h"
+#include "gui/Buttons.h"
+#include "gui/ComCtrls.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
+#include "report/vrPreview.h"
 #include "report/vrPrinter.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -45,6 +51,30 @@ TEST_F(PreviewWindowDesktop, ANewUserWalksThroughThePreviewWindow) {
     // The PDF holds the three pages, the second in landscape.
     EXPECT_EQ(PdfPageSizes(Dir.File("收费清单打印.pdf"), 3),
               (std::vector<std::string>{"595x842", "842x595", "595x842"}));
+}
+
+// What a screen reader finds on the preview's tool bar: the bar has a name, and so has every
+// control on it (关闭 too, a button the preview draws), each its own.
+TEST_F(PreviewWindowDesktop, TheToolBarAndEachOfItsControlsHaveNames) {
+    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
+    TvrPreviewForm form(nullptr);
+    form.Show();
+    ASSERT_TRUE(WaitFor([&] { return form.Active(); }, 30000)) << "the preview did not become active";
+    EXPECT_EQ(AccessibleTree(form.ToolBar).Name, "预览");
+    std::map<String, std::vector<String>> byName;
+    for (int i = 0; i < form.ToolBar->ControlCount(); ++i) {
+        TControl* control = form.ToolBar->Controls(i);
+        auto* button = dynamic_cast<TToolButton*>(control);
+        if (!control->Visible() || (button && (button->Style() == tbsSeparator || button->Style() == tbsDivider)) ||
+            (!button && !dynamic_cast<TSpeedButton*>(control)))
+            continue;
+        byName[AccessibleTree(control).Name].push_back(control->Name());
+    }
+    EXPECT_EQ(byName.count(""), 0u) << "unnamed: " << (byName.count("") ? byName[""].front() : String());
+    for (const auto& [name, controls] : byName)
+        EXPECT_EQ(controls.size(), 1u) << "\"" << name << "\" names " << controls.front() << " and " << controls.back();
+    EXPECT_EQ(AccessibleTree(form.CancelB).Name, "关闭(X)");
+    form.Hide();
 }
 
 } // namespace

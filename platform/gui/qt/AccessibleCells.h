@@ -10,9 +10,14 @@ class TWinControl;
 
 void InstallAccessibleCells();
 
+// The widget property holding the name given to a control (SetAccessibleName).
+inline constexpr const char* AccessibleGivenNameProperty = "orvGivenName";
+
 // Sets the name a screen reader says for the control where its own text does not give one (a
-// button is named by its caption, an edit by nothing): the caption of the label tied to it, else
-// its short hint. Called when its hint or caption changes and when a label is tied to it.
+// button is named by its caption, an edit by nothing): the name given to it (SetAccessibleName),
+// else the caption of the label tied to it, else its short hint. A combo box, which says its value as its name, is told to be labelled by its
+// hint where no label is tied to it. Called when its hint or caption changes and when a label is
+// tied to it.
 void RefreshAccessibleName(TControl* Control);
 // Ties the label to the box for screen readers (the label's FocusControl): the box is named by
 // the label's caption, and the label tells it labels the box. Null box: the tie of the label's

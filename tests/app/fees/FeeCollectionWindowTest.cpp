@@ -104,7 +104,7 @@ TEST_F(CollectionRows, TheThreeQuestions) {
     Window->ceSKprice->SetValue(0);
     AnswerInOrder({2});
     Window->CollectClick();
-    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“0”，真的确认收费吗？"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“￥0.00”，真的确认收费吗？"}));
     // Due 100.30, received 100.10: the shortfall named exactly.
     Window->ApplyDiscount(Money("36.9"));
     Window->ceSKprice->SetValue(100.1);
@@ -122,7 +122,7 @@ TEST_F(CollectionRows, TheThreeQuestions) {
     AnswerInOrder({1, 1});
     User.Form(BuildAndClosePreview());
     Window->CollectClick();
-    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“120”，真的确认收费吗？", MsgPrintReceipt}));
+    EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“￥120.00”，真的确认收费吗？", MsgPrintReceipt}));
     EXPECT_EQ(User.Pending(), 0) << "the receipt was previewed";
     EXPECT_EQ(Window->LastReceipt(), "20270405001");
     EXPECT_EQ(One("select F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_ZLprice from T_wyFKrec"),
@@ -154,7 +154,7 @@ TEST_F(CollectionRows, RowsKeptWithFourDecimalsAreSettledByTheAmountsTheyShow) {
         Messages.clear();
         AnswerInOrder({1, 2});
         Window->CollectClick();
-        EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“181.86”，真的确认收费吗？", MsgPrintReceipt}));
+        EXPECT_EQ(MessageTexts(), (std::vector<String>{"实际收款金额为“￥181.86”，真的确认收费吗？", MsgPrintReceipt}));
         EXPECT_EQ(One("select F_XDnum, F_FKprice, F_YSprice, F_SKprice, F_ZLprice from T_wyFKrec"), "2|181.86|181.86|181.86|0");
         EXPECT_EQ(Window->QFnum(), 0);
         EXPECT_EQ(Balance(House102), fromPrepayment ? "18.14" : "200");
@@ -171,7 +171,7 @@ TEST_F(CollectionRows, APrepaymentRefusalComesBeforeThePrintQuestion) {
     AnswerInOrder({1});
     Window->CollectClick();
     EXPECT_EQ(MessageTexts(),
-              (std::vector<String>{"实际收款金额为“137.2”，真的确认收费吗？", MsgPrepaymentShort}));
+              (std::vector<String>{"实际收款金额为“￥137.20”，真的确认收费吗？", MsgPrepaymentShort}));
     // An amount received other than the amount due.
     Dm->RunSQL("insert into T_YSKrec (F_mainID, F_price, F_OperFlag) values (" + IntToStr(House102) +
                ", 500, 1)");
@@ -180,7 +180,7 @@ TEST_F(CollectionRows, APrepaymentRefusalComesBeforeThePrintQuestion) {
     AnswerInOrder({1});
     Window->CollectClick();
     EXPECT_EQ(MessageTexts(),
-              (std::vector<String>{"实际收款金额为“140”，真的确认收费吗？", MsgPrepaymentAmount}));
+              (std::vector<String>{"实际收款金额为“￥140.00”，真的确认收费吗？", MsgPrepaymentAmount}));
     EXPECT_TRUE(User.Requests().empty()) << "no receipt previewed";
     EXPECT_EQ(One("select count(*) from T_wyFKrec"), "0");
     // Within the balance and exact: asked to print, collected.
@@ -189,7 +189,7 @@ TEST_F(CollectionRows, APrepaymentRefusalComesBeforeThePrintQuestion) {
     AnswerInOrder({1, 2});
     Window->CollectClick();
     EXPECT_EQ(MessageTexts(),
-              (std::vector<String>{"实际收款金额为“137.2”，真的确认收费吗？", MsgPrintReceipt}));
+              (std::vector<String>{"实际收款金额为“￥137.20”，真的确认收费吗？", MsgPrintReceipt}));
     EXPECT_EQ(One("select count(*) from T_wyFKrec"), "1");
 }
 

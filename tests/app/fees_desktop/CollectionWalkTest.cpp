@@ -114,7 +114,7 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
             preview->PrintB->Click();
         }));
         w->bPrint->Click();
-        User.Answer(IDYES); // 实际收款金额为“300”，真的确认收费吗？
+        User.Answer(IDYES); // 实际收款金额为“￥300.00”，真的确认收费吗？
         User.Answer(IDNO);  // 打印此收款单据吗？ (printed above)
         w->bSK->Click();
         EXPECT_EQ(w->LastReceipt(), "20260315001");

@@ -195,7 +195,7 @@ TEST_F(TypedInputWalk, ANumberBoxSaysWhyItRefusesAKey) {
         EXPECT_EQ(User.Pending(), 0);
         EXPECT_EQ(w->ceSKprice->Text(), "0.0000");
         RealKey(w->ceSKprice, VK_TAB);
-        User.Answer(IDNO); // 实际收款金额为“0”，真的确认收费吗？
+        User.Answer(IDNO); // 实际收款金额为“￥0.00”，真的确认收费吗？
         RealClick(w->bSK);
         TypeOver(w->ceSKprice, "-0");
         RealKey(w->ceSKprice, VK_TAB);
@@ -206,8 +206,8 @@ TEST_F(TypedInputWalk, ANumberBoxSaysWhyItRefusesAKey) {
     const std::vector<String> messages = MessageTexts();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[1], "收款金额：最多只能输入4位小数！");
-    EXPECT_EQ(messages[2], "实际收款金额为“0”，真的确认收费吗？");
-    EXPECT_EQ(messages[3], "实际收款金额为“0”，真的确认收费吗？");
+    EXPECT_EQ(messages[2], "实际收款金额为“￥0.00”，真的确认收费吗？");
+    EXPECT_EQ(messages[3], "实际收款金额为“￥0.00”，真的确认收费吗？");
     EXPECT_EQ(Read("select count(*) from T_wyFKrec"), "0");
 }
 
@@ -340,6 +340,32 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
     FrmMain->ActionOf(303)->Execute();
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(Read("select F_amount, length(F_memo1) from T_wyFYrec where F_FZcode = 'A101'"), "65.35|65535");
+}
+
+// The amount received typed into 收款金额 and 收款 clicked: the question names it in the money
+// format every amount of the window shows, at the money places, grouped in thousands.
+TEST_F(TypedInputWalk, TheCollectionQuestionNamesTheAmountAsMoney) {
+    Start();
+    if (HasFatalFailure()) return;
+    const std::pair<const char*, const char*> cases[] = {
+        {"1999898.99", "￥1,999,898.99"},
+        {"300", "￥300.00"},
+        {"12.345", "￥12.35"},
+    };
+    AtTheCounter([&](TfrmWuyeFYjsgl* w) {
+        for (const auto& [typed, shown] : cases) {
+            TypeOver(w->ceSKprice, typed);
+            RealKey(w->ceSKprice, VK_TAB);
+            User.Answer(IDNO); // not collected
+            RealClick(w->bSK);
+            EXPECT_EQ(User.Pending(), 0) << typed;
+        }
+    });
+    std::vector<String> expected;
+    for (const auto& [typed, shown] : cases)
+        expected.push_back("实际收款金额为“" + String(shown) + "”，真的确认收费吗？");
+    EXPECT_EQ(MessageTexts(), expected);
+    EXPECT_EQ(Read("select count(*) from T_wyFKrec"), "0");
 }
 
 } // namespace

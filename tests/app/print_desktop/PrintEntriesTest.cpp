@@ -216,7 +216,7 @@ TEST_F(PrintWalk, TheCollectQuestionPreviewsTheReceiptBeforeSaving) {
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(AwaitWindow(w));
         FindDebtor(w);
-        User.Answer(IDYES);              // 实际收款金额为“154.05”，真的确认收费吗？
+        User.Answer(IDYES);              // 实际收款金额为“￥154.05”，真的确认收费吗？
         User.Answer(IDYES);              // 打印此收款单据吗？
         ExpectPreview(seen, "collect_question",
                       [&](TvrPreviewForm*) { receiptsWhileShown = Read("select count(*) from T_wyFKrec"); });

@@ -50,9 +50,11 @@
 #include "report/vrClass.h"
 #include "rtl/FileUtils.h"
 #include "rtl/ScopeGuards.h"
+#include "rtl/StrUtils.h"
 
 #include "TempDir.h"
 #include "Unwritable.h"
+#include "WorkbookReader.h"
 #include "app/core/AppErrors.h"
 #include "app/core/DataDm.h"
 #include "app/core/uFrmBtnImage.h"
@@ -554,5 +556,56 @@ TEST_F(RegistersWalk, ExportOfTheHousesOpensTheWorkbookInTheSpreadsheetProgram) 
         kill(pid, SIGTERM);
     EXPECT_TRUE(WaitFor([&] { return ProcessesNaming(workbook).empty(); }));
 }
+
+// 导出 in 房产住户 writes each figure in the format the list shows it in: 合同金额 as money
+// (￥ with thousands and two places) and the areas with up to two places, as the fee lists write
+// them, read back from the workbook with an independent reader.
+TEST_F(RegistersWalk, ExportOfTheHousesWritesMoneyAndAreasInTheirFormats) {
+    StartAsNewUser();
+    dmData->RunSQL("update T_FCinfo set F_HTprice = 9999999.99, F_buildArea = 96.5, F_useArea = 80.25");
+    const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
+    String opened;
+    RunAction<TfrmFCinfoGL>(301, [&](TfrmFCinfoGL* houses) {
+        for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
+            if (TTreeNode* node = houses->tvTree->Items()->Item(i); node->Text() == seed::EstateA) {
+                const TRect row = TreeNodeRect(node);
+                RealDblClick(houses->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
+                break;
+            }
+        RealClick(houses->RadioGroup1->Buttons(3), 6, 6); // 全  部
+        ASSERT_TRUE(Await("the estate's houses to be listed",
+                          [houses] { return houses->QryTable->Active() && houses->QryTable->RecordCount() > 0; }));
+        RealClick(houses->ToolButton1); // 导出
+        EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
+        opened = Trim(TempDir::ReadAll(desktop.OpenedRecord()));
+        PressExit(houses);
+    });
+    ASSERT_TRUE(FileExists(opened)) << opened;
+    const TReadWorkbook book = ReadWorkbook(opened);
+    ASSERT_TRUE(book.Ok) << book.Output;
+    std::map<std::string, int> column;
+    for (int c = 0; c < book.MaxCol; ++c)
+        column[book.TextAt(0, c)] = c;
+    struct TCase {
+        const char* Title;
+        double Value;
+        const char* Format;
+    };
+    const TCase cases[] = {
+        {"合同金额", 9999999.99, "￥#,##0.00"},
+        {"建筑面积", 96.5, "0.##"},
+        {"使用面积", 80.25, "0.##"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        ASSERT_TRUE(column.count(c.Title)) << "no column titled " << c.Title;
+        const TReadCell* cell = book.At(1, column[c.Title]);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->Kind, "n");
+        EXPECT_DOUBLE_EQ(cell->Number, c.Value);
+        EXPECT_EQ(cell->Format, c.Format);
+    }
+}
+
 
 } // namespace

@@ -2,14 +2,19 @@
 // its caption, a button that shows only a picture by its hint (one with a caption keeps it), a box
 // by the label tied to it through the label's FocusControl, and, where no label is tied, by the
 // label standing just left of it on its line or just above it; the tie follows the label's
-// caption and its FocusControl.
+// caption and its FocusControl. A combo box no label names is labelled by its hint; a speed
+// button is named by its caption or, where that says nothing, its hint.
 #include "gui/Accessibility.h"
+#include "gui/AccessibleName.h"
+#include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/Forms.h"
 #include "gui/ImgList.h"
 #include "gui/StdCtrls.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -141,4 +146,82 @@ TEST(AccessibleNames, ABoxWithoutATiedLabelIsNamedByTheLabelBesideOrAboveIt) {
     EXPECT_EQ(LabelsOf(unlabelled), "");
     EXPECT_EQ(NameOf(alone), "");
     EXPECT_EQ(NameOf(margin), "上边距");
+}
+
+// A combo box says its value as its name: where no label names it, its hint is the label it is
+// told to be labelled by; a label tied later takes the hint's place, and untied gives it back.
+TEST(AccessibleNames, AComboBoxWithoutALabelIsLabelledByItsHint) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    auto* hinted = AddBox<TComboBox>(form, 300, 10);
+    hinted->SetHint("字体名称|选择字体");
+    hinted->SetText("宋体");
+    auto* bare = AddBox<TComboBox>(form, 300, 60);
+    auto* other = AddBox<TComboBox>(form, 300, 110);
+    form.Show();
+    EXPECT_EQ(LabelsOf(hinted), "字体名称");
+    EXPECT_EQ(LabelsOf(bare), "");
+    TLabel* label = AddLabel(&form, "字体：", 10, 200);
+    label->SetFocusControl(hinted);
+    EXPECT_EQ(LabelsOf(hinted), "字体：") << "a label tied takes the hint's place";
+    label->SetFocusControl(other);
+    EXPECT_EQ(LabelsOf(hinted), "字体名称") << "untied, the hint again";
+    EXPECT_EQ(LabelsOf(other), "字体：");
+    hinted->SetHint("");
+    EXPECT_EQ(LabelsOf(hinted), "");
+}
+
+// A speed button, which the program draws, is a push button named by its caption (without its
+// key's "&"); a caption that says nothing (none, or an ellipsis alone) gives way to the hint.
+TEST(AccessibleNames, ASpeedButtonIsNamedByItsCaptionElseItsHint) {
+    struct TCase {
+        const char* Caption;
+        const char* Hint;
+        const char* Name;
+    };
+    const TCase cases[] = {
+        {"关闭(&X)", "", "关闭(X)"},
+        {"查询", "刷新列表", "查询"},
+        {"", "选择房屋", "选择房屋"},
+        {"…", "刷新", "刷新"},
+        {"...", "编辑", "编辑"},
+        {"…", "", "…"},
+    };
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    std::vector<TSpeedButton*> buttons;
+    for (const TCase& c : cases) {
+        auto* button = new TSpeedButton(&form);
+        button->SetParent(&form);
+        button->SetBounds(10, 10 + 30 * static_cast<int>(buttons.size()), 60, 24);
+        button->SetCaption(c.Caption);
+        button->SetHint(c.Hint);
+        buttons.push_back(button);
+    }
+    form.Show();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const TAccessibleNode node = AccessibleTree(buttons[i]);
+        EXPECT_EQ(node.Role, "push button") << cases[i].Caption;
+        EXPECT_EQ(node.Name, cases[i].Name) << cases[i].Caption;
+    }
+}
+
+// A name given to a box goes before its label's caption and its hint; taken back, the label names
+// it again.
+TEST(AccessibleNames, ANameGivenToABoxGoesBeforeItsLabel) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 300);
+    auto* box = AddBox<TEdit>(form, 100, 10);
+    box->SetHint("结束日期");
+    TLabel* label = AddLabel(&form, "至", 10, 200);
+    label->SetFocusControl(box);
+    form.Show();
+    EXPECT_EQ(NameOf(box), "至");
+    SetAccessibleName(box, "交款日期：至");
+    EXPECT_EQ(NameOf(box), "交款日期：至");
+    EXPECT_EQ(LabelsOf(box), "至") << "still labelled by its label";
+    label->SetCaption("到");
+    EXPECT_EQ(NameOf(box), "交款日期：至") << "the given name stays when the label changes";
+    SetAccessibleName(box, "");
+    EXPECT_EQ(NameOf(box), "到");
 }

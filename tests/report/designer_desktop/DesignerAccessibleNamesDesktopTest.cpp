@@ -1,7 +1,8 @@
 // What a screen reader finds in the designer on a real display (Xvfb with a window manager): every
 // tool bar has a name, and so does every button of the alignment, object palette, text format and
-// frame bars (their hints, as their pictures show nothing a reader can say), and the format bar's
-// boxes; in the page settings dialog every text box and list is tied to its label.
+// frame bars (their hints, as their pictures show nothing a reader can say), no two buttons of a
+// bar the same; every box of the window and its tool windows, the format bar's among them, is named
+// or tied to a label; in the page settings dialog every text box and list is tied to its label.
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
@@ -11,9 +12,14 @@
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
 #include "gui/StdCtrls.h"
+#include "report/designer/vrDataTree.h"
 #include "report/designer/vrDesgnForm.h"
 #include "report/designer/vrEditPage.h"
+#include "report/designer/vrInsp.h"
+#include "report/designer/vrReportTree.h"
 #include "report/designer/vrScriptTemplates.h"
+#include "report/designer/vrWatch.h"
+#include "report/vrCtrls.h"
 #include "rtl/Registry.h"
 #include "rtl/StrUtils.h"
 
@@ -21,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -68,6 +76,28 @@ std::vector<TControl*> ButtonsOf(TToolBar* bar) {
     return buttons;
 }
 
+bool IsDesignerBox(const TControl* control) {
+    return dynamic_cast<const TCustomEdit*>(control) || dynamic_cast<const TCustomComboBox*>(control) ||
+           dynamic_cast<const TDateTimePicker*>(control);
+}
+
+// The boxes shown below the parent that a screen reader cannot name, by their component names: a
+// combo box (named by its value) not tied to a label, any other box without a name.
+void UnnamedBoxes(TWinControl* parent, std::vector<String>& unnamed) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (!control->Visible()) continue;
+        if (IsDesignerBox(control)) {
+            const TAccessibleNode node = AccessibleTree(control);
+            const bool named =
+                dynamic_cast<TCustomComboBox*>(control) ? !node.LabelledBy.empty() : !Trim(node.Name).empty();
+            if (!named)
+                unnamed.push_back(parent->Name() + "." + (control->Name().empty() ? control->ClassName() : control->Name()));
+        }
+        if (auto* child = dynamic_cast<TWinControl*>(control)) UnnamedBoxes(child, unnamed);
+    }
+}
+
 } // namespace
 
 TEST_F(DesignerNamesOnScreen, ToolBarsAndTheirButtonsHaveNames) {
@@ -78,6 +108,36 @@ TEST_F(DesignerNamesOnScreen, ToolBarsAndTheirButtonsHaveNames) {
         EXPECT_EQ(Unnamed(ButtonsOf(bar)), std::vector<String>{}) << "buttons without a name";
     }
     EXPECT_EQ(AccessibleTree(Form->AlignTB).Name, "对齐");
+}
+
+// Each button of a bar says what it does: no two buttons of one bar share a name.
+TEST_F(DesignerNamesOnScreen, NoTwoButtonsOfABarShareAName) {
+    for (TToolBar* bar : {Form->StandardTB, Form->TextTB, Form->FrameTB, Form->AlignTB, Form->ExtraToolsTB,
+                          Form->ObjectsTB1}) {
+        std::map<String, std::vector<String>> byName;
+        for (TControl* button : ButtonsOf(bar))
+            if (dynamic_cast<TToolButton*>(button)) byName[AccessibleTree(button).Name].push_back(button->Name());
+        for (const auto& [name, buttons] : byName)
+            EXPECT_EQ(buttons.size(), 1u) << bar->Name() << ": \"" << name << "\" names " << buttons.front() << " and "
+                                          << buttons.back();
+    }
+}
+
+// Every box of the designer's window, its bars' font, size and style boxes among them, is named by
+// a label a screen reader is told it is labelled by (a combo box says its value as its name).
+TEST_F(DesignerNamesOnScreen, EveryBoxIsNamedOrTiedToALabel) {
+    for (TToolBar* bar : {Form->TextTB, Form->FrameTB})
+        bar->SetVisible(true);
+    // The tool windows too, docked in the window or standing beside it.
+    std::vector<String> unnamed;
+    for (TWinControl* window : std::initializer_list<TWinControl*>{
+             Form.get(), Form->ObjectInspector, Form->DataTreeForm, Form->ReportTreeForm, Form->WatchForm})
+        if (window && (window == Form.get() || !Form->ContainsControl(window))) UnnamedBoxes(window, unnamed);
+    EXPECT_EQ(unnamed, std::vector<String>{});
+    const std::pair<TControl*, const char*> told[] = {
+        {Form->FontNameCB, "字体名称"}, {Form->FontSizeCB, "字体大小"}, {Form->StyleCB, "样式"}};
+    for (const auto& [box, label] : told)
+        EXPECT_EQ(AccessibleTree(box).LabelledBy, std::vector<String>{label}) << box->Name();
 }
 
 TEST_F(DesignerNamesOnScreen, ThePageDialogsBoxesAreTiedToTheirLabels) {

@@ -1,0 +1,143 @@
+// What a screen reader finds in each window the main window's actions open, on a real display
+// with a window manager (Xvfb and openbox, started by the test), as a new user on the seeded
+// database: every tool bar has a name and so has each of its buttons, and every box (an edit, a
+// list, a date picker) is named by its label or, a combo box, tied to one; the end of a period is
+// named after the period ("交款日期：至"), not "至" alone. A bar or box without a name is listed by
+// its window and component names.
+#include "FeesWalkFixture.h"
+#include "app/desktop/RealInput.h"
+
+#include "app/registers/ListWindow.h"
+
+#include "gui/Accessibility.h"
+#include "gui/ActnList.h"
+#include "gui/ComCtrls.h"
+#include "gui/StdCtrls.h"
+#include "rtl/StrUtils.h"
+
+#include <iterator>
+
+namespace {
+
+// The actions that open a window, in the order of the menus' table (compaction opens none).
+const int NamedWindowActions[] = {101, 102, 103, 104, 105, 107, 108, 201, 203, 204, 205, 206, 207, 208, 209, 301, 303,
+                             304, 305, 306, 307, 308, 309, 401, 402, 403, 404, 501, 502, 503, 504, 505, 506};
+
+bool IsNamedBox(const TControl* control) {
+    return dynamic_cast<const TCustomEdit*>(control) || dynamic_cast<const TCustomComboBox*>(control) ||
+           dynamic_cast<const TDateTimePicker*>(control);
+}
+
+// Every control below the parent, depth first.
+void VisitControls(TWinControl* parent, const std::function<void(TControl*)>& visit) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        visit(control);
+        if (auto* child = dynamic_cast<TWinControl*>(control)) VisitControls(child, visit);
+    }
+}
+
+// What a screen reader cannot name in the window: "<bar>" for a bar, "<bar>.<button>" for a
+// button of it, the box's component name for a box shown (a combo box, named by its value, needs
+// a label it is tied to; any other box a name).
+std::vector<String> UnnamedIn(TCustomForm* window) {
+    std::vector<String> unnamed;
+    VisitControls(window, [&](TControl* control) {
+        if (auto* bar = dynamic_cast<TToolBar*>(control)) {
+            if (!bar->Visible()) return;
+            if (Trim(AccessibleTree(bar).Name).empty()) unnamed.push_back(bar->Name());
+            for (int i = 0; i < bar->ControlCount(); ++i) {
+                auto* button = dynamic_cast<TToolButton*>(bar->Controls(i));
+                if (!button || !button->Visible() || button->Style() == tbsSeparator || button->Style() == tbsDivider)
+                    continue;
+                if (Trim(AccessibleTree(button).Name).empty()) unnamed.push_back(bar->Name() + "." + button->Name());
+            }
+            return;
+        }
+        if (!IsNamedBox(control) || !control->Visible() || dynamic_cast<TToolBar*>(control->Parent())) return;
+        for (TControl* up = control->Parent(); up; up = up->Parent())
+            if (!up->Visible()) return;
+        const TAccessibleNode node = AccessibleTree(control);
+        // (A lone "至", the label of a period's end, says nothing of what the date is.)
+        const String name = Trim(node.Name);
+        const bool named = dynamic_cast<TCustomComboBox*>(control) ? !node.LabelledBy.empty() : !name.empty() && name != "至";
+        if (!named) unnamed.push_back(control->Name().empty() ? control->ClassName() : control->Name());
+    });
+    return unnamed;
+}
+
+using AccessibleNamesWalk = FeesWalk;
+
+TEST_F(AccessibleNamesWalk, EveryWindowsBarsButtonsAndBoxesHaveNames) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    std::vector<String> unnamed;
+    int looked = 0;
+    for (int action : NamedWindowActions) {
+        SCOPED_TRACE(action);
+        User.Form([&](TCustomForm* form) {
+            EXPECT_TRUE(WalkManaged(form));
+            for (const String& name : UnnamedIn(form))
+                unnamed.push_back(form->Caption() + ": " + name);
+            ++looked;
+            return static_cast<int>(mrCancel);
+        });
+        TAction* opener = FrmMain->ActionOf(action);
+        ASSERT_NE(opener, nullptr);
+        opener->Execute();
+        EXPECT_EQ(User.Pending(), 0);
+    }
+    EXPECT_EQ(looked, 33);
+    String list;
+    for (const String& name : unnamed)
+        list += name + "\n";
+    EXPECT_EQ(list, "") << "bars, buttons and boxes a screen reader cannot name, one a line";
+}
+
+// The 新增 dialog of each list window, opened by a click on 新增: every box it shows is named by
+// its label (a combo box tied to it).
+TEST_F(AccessibleNamesWalk, EveryNewRecordDialogsBoxesHaveNames) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    // (库存配件管理, 206, adds by its function keys: it has no 新增 on a bar.)
+    const int listActions[] = {203, 204, 205, 207, 208, 301, 305, 306, 307, 308, 309};
+    std::vector<String> unnamed, seen;
+    int looked = 0;
+    for (int action : listActions) {
+        SCOPED_TRACE(action);
+        User.Form([&](TCustomForm* form) {
+            auto* list = dynamic_cast<TListWindow*>(form);
+            EXPECT_TRUE(list && list->tbNew) << form->Caption() << " has no 新增";
+            if (!list || !list->tbNew) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(WalkManaged(list));
+            const int before = looked;
+            User.Form([&](TCustomForm* dialog) {
+                EXPECT_TRUE(WalkManaged(dialog));
+                for (const String& name : UnnamedIn(dialog))
+                    unnamed.push_back(dialog->Caption() + ": " + name);
+                seen.push_back(dialog->Caption());
+                ++looked;
+                return static_cast<int>(mrCancel);
+            });
+            RealClick(list->tbNew);
+            EXPECT_EQ(looked, before + 1) << "新增 of " << list->Caption() << " showed no dialog";
+            return static_cast<int>(mrCancel);
+        });
+        TAction* opener = FrmMain->ActionOf(action);
+        ASSERT_NE(opener, nullptr);
+        opener->Execute();
+        EXPECT_EQ(User.Pending(), 0);
+    }
+    String list;
+    for (const String& name : unnamed)
+        list += name + "\n";
+    EXPECT_EQ(list, "") << "boxes a screen reader cannot name, one a line";
+    EXPECT_EQ(seen.size(), std::size(listActions)) << "dialogs looked at: " << [&] {
+        String all;
+        for (const String& caption : seen)
+            all += caption + "; ";
+        return all;
+    }();
+}
+
+} // namespace
