@@ -11,7 +11,7 @@ namespace {
 
 std::vector<TGridColumnSpec> ReceiptColumns() {
     return {
-        {"F_XQname", "小区名称", 90, fvtStaticText, "合  计"},
+        {"F_XQname", "小区名称", 90},
         {"F_LDcode", "楼幢号", 60},
         {"F_FZcode", "房间编号", 70},
         {"F_FZname", "业主姓名", 70},

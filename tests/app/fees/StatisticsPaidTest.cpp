@@ -70,7 +70,7 @@ TEST_F(PaidDetail, FiltersKeepTheWrittenOrder) {
         window->QueryClick();
         EXPECT_EQ(Column(*window, "F_code"), c.Codes);
         EXPECT_EQ(Footer(*window, "F_SKprice"), c.Sum);
-        EXPECT_EQ(Footer(*window, "F_XQname"), "合  计") << "the footer says what its sums are";
+        EXPECT_EQ(Footer(*window, "F_XQname"), "") << "no 合  计 in the footer";
         EXPECT_EQ(CountPanel(*window), "记录数/" + IntToStr(int(c.Codes.size())));
     }
 }

@@ -8,7 +8,6 @@
 #include "app/desktop/RealInput.h"
 
 #include "app/fees/uFrmJFSKbillTJ.h"
-#include "app/fees/uFrmZHJFdetailTJ.h"
 
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
@@ -76,27 +75,6 @@ TEST_F(ReceiptRowsFooterWalk, TheQuantityFooterSumsOnlyRowsOfOneItem) {
         EXPECT_EQ(Footer(rows, "F_amount"), "20");
         EXPECT_EQ(Footer(rows, "F_totalPrice"), "￥64.00");
         WalkShot("receipt_rows_one_item");
-        RealClick(window->tbExit);
-    });
-    EXPECT_EQ(User.Pending(), 0);
-}
-
-// 住户交费明细统计 queried: the footer of its grid says what its sums are, "合  计" under the first
-// column, beside the sums of the money columns.
-TEST_F(ReceiptRowsFooterWalk, ThePaidFeeDetailFooterIsLabelled) {
-    StartSeeded();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
-    AddReceipt(0, "K1", "178.73");
-    AddReceipt(2, "K2", "64");
-    OnActionWindow<TfrmZHJFdetailTJ>(503, [&](TfrmZHJFdetailTJ* window) {
-        RealClick(window->tbQuery);
-        if (!Await("查询 to list the two receipts", [window] { return window->QryTable->RecordCount() == 2; }))
-            return;
-        TDBGridGx* grid = window->DBGridGx1;
-        EXPECT_EQ(Footer(grid, "F_XQname"), "合  计");
-        EXPECT_EQ(Footer(grid, "F_SKprice"), "￥242.73");
-        WalkShot("paid_detail_footer");
         RealClick(window->tbExit);
     });
     EXPECT_EQ(User.Pending(), 0);
