@@ -76,7 +76,7 @@ TEST_F(AccessibleNamesWalk, EveryWindowsBarsButtonsAndBoxesHaveNames) {
     for (int action : NamedWindowActions) {
         SCOPED_TRACE(action);
         User.Form([&](TCustomForm* form) {
-            EXPECT_TRUE(WalkManaged(form));
+            EXPECT_TRUE(AwaitWindow(form));
             for (const String& name : UnnamedIn(form))
                 unnamed.push_back(form->Caption() + ": " + name);
             ++looked;
@@ -109,10 +109,10 @@ TEST_F(AccessibleNamesWalk, EveryNewRecordDialogsBoxesHaveNames) {
             auto* list = dynamic_cast<TListWindow*>(form);
             EXPECT_TRUE(list && list->tbNew) << form->Caption() << " has no 新增";
             if (!list || !list->tbNew) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(list));
+            EXPECT_TRUE(AwaitWindow(list));
             const int before = looked;
             User.Form([&](TCustomForm* dialog) {
-                EXPECT_TRUE(WalkManaged(dialog));
+                EXPECT_TRUE(AwaitWindow(dialog));
                 for (const String& name : UnnamedIn(dialog))
                     unnamed.push_back(dialog->Caption() + ": " + name);
                 seen.push_back(dialog->Caption());

@@ -47,12 +47,12 @@ protected:
             auto* list = dynamic_cast<TListWindow*>(form);
             EXPECT_NE(list, nullptr);
             if (!list) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(list));
+            EXPECT_TRUE(AwaitWindow(list));
             User.Form([&](TCustomForm* inner) {
                 auto* d = dynamic_cast<TEditDialog*>(inner);
                 EXPECT_NE(d, nullptr);
                 if (!d) return static_cast<int>(mrCancel);
-                EXPECT_TRUE(WalkManaged(d));
+                EXPECT_TRUE(AwaitWindow(d));
                 RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
                 look(d);
                 return static_cast<int>(d->ModalResult());
@@ -131,7 +131,7 @@ TEST_F(RoomLookupWalk, ASharedCodeOpensThePickerWhichFindsTheRoomInEveryBuilding
             auto* picker = dynamic_cast<TDLGfcinfoCX*>(form);
             EXPECT_NE(picker, nullptr);
             if (!picker) return static_cast<int>(mrCancel);
-            EXPECT_TRUE(WalkManaged(picker));
+            EXPECT_TRUE(AwaitWindow(picker));
             EXPECT_EQ(picker->tvTree->Selected(), nullptr);
             // 门牌编号 typed and 查询 clicked, no estate or building chosen in the tree.
             RealClick(picker->edtCode);
