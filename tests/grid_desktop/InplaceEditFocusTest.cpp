@@ -21,16 +21,9 @@
 
 namespace {
 
-// The display comes up before the fixture makes its form, so the toolkit starts on it and not
-// off screen.
-struct TDisplayFirst {
-    TDisplayFirst() { XServerRunning(); }
-};
-
-class InplaceEditFocusTest : private TDisplayFirst, public InplaceEditTest {
+class InplaceEditFocusTest : public InplaceEditTest {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         InplaceEditTest::SetUp();
         Other = new TEdit(&form);
         Other->SetParent(&form);

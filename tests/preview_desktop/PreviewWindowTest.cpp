@@ -21,7 +21,6 @@ namespace {
 class PreviewWindowDesktop : public EngineTest {};
 
 TEST_F(PreviewWindowDesktop, ANewUserWalksThroughThePreviewWindow) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_NE(TCupsTestServer::Shared(), nullptr) << TCupsTestServer::Problem();
     GetPrinters().Fill();
     MakeTable(GroupedRows());

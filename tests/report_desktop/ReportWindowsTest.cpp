@@ -23,11 +23,6 @@
 
 namespace {
 
-// The display comes up before the first window, so the toolkit starts on it.
-struct TDisplayFirst {
-    TDisplayFirst() { XServerRunning(); }
-};
-
 // A tool window of the test designer.
 class TTreeWindow : public TForm {
 public:
@@ -115,10 +110,9 @@ struct TDesignerForm {
     TTreeWindow* tree;
 };
 
-class ReportWindowsTest : private TDisplayFirst, public ::testing::Test {
+class ReportWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         TRegistry::SetStorageFile(dir.File("registry.ini"));
     }
     void TearDown() override { TRegistry::SetStorageFile(""); }
@@ -213,13 +207,7 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
 
 // The engine tests' 120-row report, prepared with the old-style progress: the window shows the
 // page being prepared over the disabled form, and its Cancel stops the build.
-class ReportProgressTest : private TDisplayFirst, public EngineTest {
-protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        EngineTest::SetUp();
-    }
-};
+class ReportProgressTest : public EngineTest {};
 
 TEST_F(ReportProgressTest, TheUserCancelsPreparingInTheProgressWindow) {
     TForm window(nullptr);

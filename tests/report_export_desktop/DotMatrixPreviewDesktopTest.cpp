@@ -13,7 +13,6 @@
 namespace {
 
 TEST(DotMatrixPreviewDesktop, PrintedFromThePreviewIntoAFileAndToTheQueue) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDotMatrixPreviewRoad::Play(
         [](const String& name) {
             AwaitScreenAtRest();

@@ -30,10 +30,6 @@ bool Framed(TCustomForm* form) {
 
 class DataBackWindows : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
 };
 
 TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {

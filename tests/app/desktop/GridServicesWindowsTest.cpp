@@ -52,10 +52,6 @@ public:
 
 class GridServicesWindows : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
     void StartAsNewUser() {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         User.Form(Login("admin", {""}));

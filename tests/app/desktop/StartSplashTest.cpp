@@ -139,7 +139,6 @@ bool NoSplashLeft() {
 class StartSplash : public testing::Test {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         ASSERT_TRUE(NoSplashLeft());
     }
 };

@@ -25,11 +25,6 @@ void WalkShot(const String& name) {
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
 }
 
-void FeesWalk::SetUp() {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-    Startup::SetUp();
-}
-
 void FeesWalk::StartSeeded() {
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     // The program's layouts beside it, as the build puts them.

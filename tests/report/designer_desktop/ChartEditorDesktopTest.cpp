@@ -45,7 +45,6 @@ void TypeInto(TComboBox* box, const String& text) {
 } // namespace
 
 TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     vrRegisterChartClasses();
     // A new report's script is the language's empty program.

@@ -24,7 +24,6 @@
 #include <memory>
 
 TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrrcDesignStartUp();
     TForm form(nullptr);
     form.SetCaption("Code");

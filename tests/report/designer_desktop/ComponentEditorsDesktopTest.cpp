@@ -9,7 +9,6 @@
 #include "report/vrPreview.h"
 
 TEST(ComponentEditorsOnScreen, ItemsDoubleClicksDialogRowsAndThePreviewWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TComponentEditorsRoad road;
     // The window opens with its tool windows docked; one of them may hold the focus.
     ASSERT_TRUE(WaitFor([&] { return road.Form->Visible(); }));

@@ -49,7 +49,6 @@ TvrMemoView* AddMemo(TvrComponent* parent, Extended left, Extended width, const 
 } // namespace
 
 TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrStartUp();
     vrrcDesignStartUp();
     RegisterPNGObject();

@@ -69,7 +69,6 @@ protected:
 };
 
 TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     Report->IniFile = Dir.File("designer.ini");
     Houses->Open();

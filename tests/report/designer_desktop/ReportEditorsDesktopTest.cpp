@@ -36,7 +36,6 @@
 extern const char* const GroupedLayout;
 
 TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     TempDir dir;
     const std::string file = dir.File("grouped.di3");

@@ -39,7 +39,6 @@ void PickWizardItem(TListBox* list, const String& item) {
 } // namespace
 
 TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     Report->IniFile = Dir.File("designer.ini");
     Houses->Open();
