@@ -18,7 +18,7 @@ TEST(DotMatrixPreviewDesktop, PrintedFromThePreviewIntoAFileAndToTheQueue) {
             AwaitScreenAtRest();
             EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_export_" + name + ".png")) << name;
         },
-        [](const std::function<bool()>& condition, int ms) { return WaitFor(condition, ms); });
+        [](const std::function<bool()>& condition) { return WaitFor(condition); });
 }
 
 } // namespace

@@ -151,8 +151,8 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
     TvrChartView* printed = nullptr;
     user.Form([&](TCustomForm* f) {
         auto* w = static_cast<TvrPreviewForm*>(f);
-        EXPECT_TRUE(WaitFor([&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; },
-                            10000));
+        Await("the preview's first page",
+              [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; });
         ChartShot("chart_road_preview");
         auto* pages = static_cast<TvrPreviewPages*>(Report->PreparedPages());
         if (pages && pages->GetPageCount() >= 1)

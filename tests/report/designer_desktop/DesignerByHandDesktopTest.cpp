@@ -289,9 +289,8 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     std::vector<String> printed;
     user.Form([&](TCustomForm* f) {
         auto* w = static_cast<TvrPreviewForm*>(f);
-        EXPECT_TRUE(WaitFor(
-            [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; },
-            10000));
+        Await("the preview's first page",
+              [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; });
         Shot("8-preview");
         user.MenuItem(csv.GetDescription() + "...");
         user.Form([&](TCustomForm* dialog) {
@@ -411,9 +410,8 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
         emptyInk = -1;
     user.Form([&](TCustomForm* f) {
         auto* w = static_cast<TvrPreviewForm*>(f);
-        EXPECT_TRUE(WaitFor(
-            [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; },
-            10000));
+        Await("the preview's first page",
+              [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; });
         Shot("chart-3-preview");
         auto* pages = static_cast<TvrPreviewPages*>(Report->PreparedPages());
         if (!pages || pages->GetPageCount() < 1) return int(mrCancel);
