@@ -104,28 +104,35 @@ String Ended(pid_t pid) {
     return "it ended";
 }
 
-// Gives up on a started program: ends it, and says how it had ended when it ended by itself.
-String GiveUp(pid_t pid) {
-    const String ended = Ended(pid);
-    if (!ended.empty()) return ended;
+// Gives up on a started program: says how it ended when it ends by itself before the deadline,
+// and otherwise ends it ("").
+String GiveUp(pid_t pid, TClock::time_point deadline) {
+    for (;;) {
+        const String ended = Ended(pid);
+        if (!ended.empty()) return ended;
+        if (MsLeft(deadline) == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return "";
 }
 
-// Reads the display number Xvfb writes once it takes connections, until the deadline. False when
-// it did not come (Xvfb ended, or is still starting).
-bool ReadDisplayNumber(int fd, TClock::time_point deadline, String& number) {
+enum class TDisplayNumber { Read, Closed, NotYet };
+
+// Reads the display number Xvfb writes once it takes connections, until the deadline: Closed when
+// Xvfb closed its end without one (it is ending), NotYet when it is still starting.
+TDisplayNumber ReadDisplayNumber(int fd, TClock::time_point deadline, String& number) {
     for (;;) {
         pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, MsLeft(deadline));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
+        if (ready <= 0) return TDisplayNumber::NotYet;
         char c;
         const ssize_t got = read(fd, &c, 1);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        if (c == '\n') return !number.empty();
+        if (got <= 0) return TDisplayNumber::Closed;
+        if (c == '\n') return number.empty() ? TDisplayNumber::Closed : TDisplayNumber::Read;
         number += c;
     }
 }
@@ -151,10 +158,12 @@ bool Start() {
                              xvfbLog, ready[1]);
     close(ready[1]);
     String number;
-    const bool reported = ReadDisplayNumber(ready[0], began + std::chrono::milliseconds(WalkDeadlineMs), number);
+    const TClock::time_point deadline = began + std::chrono::milliseconds(WalkDeadlineMs);
+    const TDisplayNumber reported = ReadDisplayNumber(ready[0], deadline, number);
     close(ready[0]);
-    if (!reported) {
-        const String ended = GiveUp(xvfb);
+    if (reported != TDisplayNumber::Read) {
+        // Closed: Xvfb is ending, and says how once it has ended.
+        const String ended = GiveUp(xvfb, reported == TDisplayNumber::Closed ? deadline : TClock::now());
         Problem() = "Xvfb did not start: " +
                     (ended.empty() ? "no display number in " + Seconds(TClock::now() - began) : ended) +
                     LastLines(xvfbLog);
@@ -168,15 +177,15 @@ bool Start() {
     const String openboxLog = LogFile("openbox");
     const pid_t openbox = Spawn({"openbox", "--sm-disable"}, openboxLog);
     // The window manager is there once it names its check window on the root window.
-    const TClock::time_point deadline = displayUp + std::chrono::milliseconds(WalkDeadlineMs);
+    const TClock::time_point managerDeadline = displayUp + std::chrono::milliseconds(WalkDeadlineMs);
     for (;;) {
         if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != String::npos) break;
         const String ended = Ended(openbox);
-        if (!ended.empty() || MsLeft(deadline) == 0) {
+        if (!ended.empty() || MsLeft(managerDeadline) == 0) {
             Problem() = "openbox did not start on display " + display + ": " +
                         (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp) : ended) +
                         LastLines(openboxLog);
-            GiveUp(openbox);
+            GiveUp(openbox, TClock::now());
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
