@@ -14,26 +14,30 @@
 
 // Registers the test whose class is TBody (derived from TFixture) when the variable is set.
 template <typename TFixture, typename TBody>
-bool RegisterTestWhenSet(const char* variable, const char* suite, const char* name, const char* file, int line) {
+bool RegisterTestWhenSet(const char* variable, const char* suite, const char* name, const char* file,
+                         int line) {
     if (!std::getenv(variable)) return false;
-    ::testing::RegisterTest(suite, name, nullptr, nullptr, file, line, []() -> TFixture* { return new TBody; });
+    ::testing::RegisterTest(suite, name, nullptr, nullptr, file, line,
+                            []() -> TFixture* { return new TBody; });
     return true;
 }
 
-#define TEST_F_WHEN_SET(variable, fixture, name)                                                         \
-    class fixture##_##name##_WhenSet : public fixture {                                                  \
-    public:                                                                                              \
-        void TestBody() override;                                                                        \
-    };                                                                                                   \
-    [[maybe_unused]] static const bool fixture##_##name##_Registered =                                   \
-        RegisterTestWhenSet<fixture, fixture##_##name##_WhenSet>(variable, #fixture, #name, __FILE__, __LINE__); \
+#define TEST_F_WHEN_SET(variable, fixture, name)                                                             \
+    class fixture##_##name##_WhenSet : public fixture {                                                      \
+    public:                                                                                                  \
+        void TestBody() override;                                                                            \
+    };                                                                                                       \
+    [[maybe_unused]] static const bool fixture##_##name##_Registered =                                       \
+        RegisterTestWhenSet<fixture, fixture##_##name##_WhenSet>(variable, #fixture, #name, __FILE__,        \
+                                                                 __LINE__);                                  \
     void fixture##_##name##_WhenSet::TestBody()
 
-#define TEST_WHEN_SET(variable, suite, name)                                                             \
-    class suite##_##name##_WhenSet : public ::testing::Test {                                            \
-    public:                                                                                              \
-        void TestBody() override;                                                                        \
-    };                                                                                                   \
-    [[maybe_unused]] static const bool suite##_##name##_Registered =                                     \
-        RegisterTestWhenSet<::testing::Test, suite##_##name##_WhenSet>(variable, #suite, #name, __FILE__, __LINE__); \
+#define TEST_WHEN_SET(variable, suite, name)                                                                 \
+    class suite##_##name##_WhenSet : public ::testing::Test {                                                \
+    public:                                                                                                  \
+        void TestBody() override;                                                                            \
+    };                                                                                                       \
+    [[maybe_unused]] static const bool suite##_##name##_Registered =                                         \
+        RegisterTestWhenSet<::testing::Test, suite##_##name##_WhenSet>(variable, #suite, #name, __FILE__,    \
+                                                                       __LINE__);                            \
     void suite##_##name##_WhenSet::TestBody()

@@ -4,6 +4,7 @@
 #include "gui/qt/QtSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -132,9 +132,10 @@ void HookFolderRead(QDialog* dialog, QObject* context, const std::shared_ptr<QPo
     auto* model = files ? files->findChild<QFileSystemModel*>() : nullptr;
     if (!model) return;
     const QPointer<QFileDialog> watched(files);
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, context, [watched, read](const QString& folder) {
-        if (watched && QDir(folder) == watched->directory()) *read = watched.data();
-    });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, context,
+                     [watched, read](const QString& folder) {
+                         if (watched && QDir(folder) == watched->directory()) *read = watched.data();
+                     });
 }
 
 } // namespace

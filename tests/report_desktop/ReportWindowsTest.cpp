@@ -112,9 +112,7 @@ struct TDesignerForm {
 
 class ReportWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TRegistry::SetStorageFile(dir.File("registry.ini"));
-    }
+    void SetUp() override { TRegistry::SetStorageFile(dir.File("registry.ini")); }
     void TearDown() override { TRegistry::SetStorageFile(""); }
     void Shot(const String& name) {
         AwaitScreenAtRest();

@@ -49,8 +49,8 @@ TChildRun RunWithStandIn(const String& script) {
     TempDir::WriteAll(standIn, "#!/bin/sh\n" + script);
     chmod(standIn.c_str(), 0755);
     // The child writes no test report of its own (that of this run would count its walk).
-    const String command = "env -u GTEST_OUTPUT " + String(kChildVar) + "=1 PATH='" + dir.Path() + "':\"$PATH\" '" +
-                           ThisProgram() + "' --gtest_filter='DisplayStartChild.*' 2>&1";
+    const String command = "env -u GTEST_OUTPUT " + String(kChildVar) + "=1 PATH='" + dir.Path() +
+                           "':\"$PATH\" '" + ThisProgram() + "' --gtest_filter='DisplayStartChild.*' 2>&1";
     TChildRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -89,7 +89,8 @@ TEST(DisplayStart, AWalkRunsOnADisplayHoweverLateAndFailsWithTheCauseWithoutOne)
         const TChildRun run = RunWithStandIn(c.Script);
         EXPECT_EQ(run.Status == 0, c.Passes) << c.Display << ": status " << run.Status << "\n" << run.Output;
         EXPECT_NE(run.Output.find(c.Says), String::npos) << c.Display << ":\n" << run.Output;
-        EXPECT_EQ(run.Output.find("[       OK ]") != String::npos, c.Passes) << c.Display << ":\n" << run.Output;
+        EXPECT_EQ(run.Output.find("[       OK ]") != String::npos, c.Passes) << c.Display << ":\n"
+                                                                             << run.Output;
     }
 }
 

@@ -86,7 +86,6 @@ bool Inside(const TRect& inner, const TRect& outer) {
 
 class RealWindows : public Startup {
 protected:
-
     // Logs in as admin, after checking the login dialog as the window manager shows it.
     void StartAndLogin() {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));

@@ -49,7 +49,8 @@ std::vector<int> BusProcessesOf(const std::string& display) {
 pid_t StartWithoutBus() {
     std::vector<char*> environment;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+        if (std::strncmp(*e, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 &&
+            std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
             environment.push_back(*e);
     environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -138,9 +138,7 @@ bool NoSplashLeft() {
 
 class StartSplash : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(NoSplashLeft());
-    }
+    void SetUp() override { ASSERT_TRUE(NoSplashLeft()); }
 };
 
 TEST_F(StartSplash, IsDrawnWithoutTheToolkitCentredAndBorderless) {

@@ -153,9 +153,9 @@ bool Start() {
         return false;
     }
     const String xvfbLog = LogFile("xvfb");
-    const pid_t xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1366x768x24",
-                              "-nolisten", "tcp"},
-                             xvfbLog, ready[1]);
+    const pid_t xvfb = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
+        xvfbLog, ready[1]);
     close(ready[1]);
     String number;
     const TClock::time_point deadline = began + std::chrono::milliseconds(WalkDeadlineMs);
@@ -182,9 +182,10 @@ bool Start() {
         if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != String::npos) break;
         const String ended = Ended(openbox);
         if (!ended.empty() || MsLeft(managerDeadline) == 0) {
-            Problem() = "openbox did not start on display " + display + ": " +
-                        (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp) : ended) +
-                        LastLines(openboxLog);
+            Problem() =
+                "openbox did not start on display " + display + ": " +
+                (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp) : ended) +
+                LastLines(openboxLog);
             GiveUp(openbox, TClock::now());
             return false;
         }

@@ -27,7 +27,8 @@ TEST(ComponentEditorsOnScreen, ItemsDoubleClicksDialogRowsAndThePreviewWithPictu
     road.Report->ShowReport();
     auto* w = static_cast<TvrPreviewForm*>(road.Report->PreviewWindow());
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(Await("the preview's first page", [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
+    ASSERT_TRUE(Await("the preview's first page",
+                      [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("editors_road_preview");
     w->CancelB->Click();
     Await("the preview to close", [&] { return road.Report->PreviewWindow() == nullptr; });

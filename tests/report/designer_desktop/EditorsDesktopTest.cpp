@@ -212,7 +212,8 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     report.ShowReport();
     auto* w = static_cast<TvrPreviewForm*>(report.PreviewWindow());
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(Await("the preview's first page", [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
+    ASSERT_TRUE(Await("the preview's first page",
+                      [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("preview");
     w->CancelB->Click();
     Await("the preview to close", [&] { return report.PreviewWindow() == nullptr; });

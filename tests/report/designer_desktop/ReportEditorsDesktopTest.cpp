@@ -146,7 +146,8 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
     report.ShowReport();
     auto* w = static_cast<TvrPreviewForm*>(report.PreviewWindow());
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(Await("the preview's first page", [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
+    ASSERT_TRUE(Await("the preview's first page",
+                      [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("variables_styles_preview");
     w->CancelB->Click();
     Await("the preview to close", [&] { return report.PreviewWindow() == nullptr; });

@@ -102,7 +102,8 @@ struct TDotMatrixPreviewRoad {
         w->PrintB->Click();
         EXPECT_TRUE(w->Enabled());
         w->CancelB->Click();
-        EXPECT_TRUE(WaitFor([&] { return Report->PreviewWindow() == nullptr; })) << "the preview did not close";
+        EXPECT_TRUE(WaitFor([&] { return Report->PreviewWindow() == nullptr; }))
+            << "the preview did not close";
         EXPECT_EQ(User->Pending(), 0);
     }
     // The whole road over the tests' CUPS server: the receipt prepared, printed into a file and to

@@ -5,10 +5,10 @@
 // runs both, with the benchmark's report). Without the folder it is no test of the run: the
 // reference files are kept outside the repository, made by the build whose files the others must
 // equal.
+#include "../platform/db/DbFixture.h"
 #include "ExportEveryFilter.h"
 #include "TempDir.h"
 #include "TestWhenSet.h"
-#include "../platform/db/DbFixture.h"
 
 #include "report/vrClassObjects.h"
 #include "report/vrDBSet.h"
