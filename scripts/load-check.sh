@@ -113,11 +113,14 @@ print_failures() {
 }
 
 # The walks of a run as the suites' reports count them: "<run> <skipped> <suites> <slowest display
-# start in ms>" (each report lists its tests; a walk that ran has status="run" result="completed").
+# start in ms>" (each report lists its tests; a walk that ran has status="run" result="completed";
+# a failure outside any test, such as a display that did not come up, is listed as a test without
+# a name).
 count_walks() {
   cat "$1"/*.xml 2>/dev/null | awk '
     /<testsuites / { suites++; if (match($0, /display_up_ms="[0-9]+"/)) {
       ms = substr($0, RSTART + 15, RLENGTH - 16) + 0; if (ms > slowest) slowest = ms } }
+    /<testcase name=""/ { next }
     /<testcase / && /status="run"/ && /result="completed"/ { ran++ }
     /<testcase / && /result="skipped"/ { skipped++ }
     END { printf "%d %d %d %d\n", ran, skipped, suites, slowest }'
