@@ -2,6 +2,7 @@
 // with a stand-in for Xvfb first on PATH runs its walk once the display is up however late it
 // comes, and fails, saying why, when the display never comes or Xvfb ends at once. A walk that
 // cannot run is a failure, never a pass (nor a skip).
+#include "RealInput.h"
 #include "TempDir.h"
 #include "TestWhenSet.h"
 #include "XServer.h"
@@ -66,9 +67,10 @@ TChildRun RunWithStandIn(const String& script) {
 TEST_WHEN_SET(kChildVar, DisplayStartChild, AWindowShowsOnTheDisplay) {
     ASSERT_TRUE(XServerStarted());
     TForm form(nullptr);
+    form.SetBounds(200, 150, 360, 160);
     form.SetCaption("显示");
     form.Show();
-    Await("the window taken in by the window manager", [] { return !StackedWindows().empty(); });
+    EXPECT_TRUE(AwaitWindow(&form, false));
 }
 
 TEST(DisplayStart, AWalkRunsOnADisplayHoweverLateAndFailsWithTheCauseWithoutOne) {
