@@ -80,7 +80,9 @@ start_loops() {
 # without one (a crash, a time-out, a skip).
 print_failures() {
   awk '
-    !inside && (/: Failure$/ || /^unknown file: Failure/) {
+    /^\[==========\] Running / { fresh = 1 }
+    /^\[ RUN      \] / { fresh = 0 }
+    !inside && fresh && (/: Failure$/ || /^unknown file: Failure/) {
       where = $0
       sub(/: Failure$/, "", where)
       sub(/^.*\/tests\//, "tests/", where)
