@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the desktop test suites (the walks on a real display) several times in a row on a machine
-# kept busy by loops that spin beside them, and prints every failure (test and message) and how
-# long each run took. The walks wait for what they act on; this shows that they still hold when
-# the machine is slow. Not part of ./test.sh: it takes several minutes a run.
+# kept busy by loops that spin beside them, and prints every failure (test and message), how many
+# walks each run ran and skipped, and how long each run took. The walks wait for what they act on;
+# this shows that they still hold when the machine is slow. A run is green only when ctest passed
+# and every walk ran: a walk skipped (or a suite that ran none) is a failure. Not part of
+# ./test.sh: it takes several minutes a run.
 #
 #   scripts/load-check.sh [-n RUNS] [-k LOOPS] [-c CORES] [-j JOBS] [-R REGEX] [-B BUILD]
 #
@@ -15,7 +17,8 @@
 #   -B BUILD  the build folder (default build, beside this script's folder)
 #
 # The suites must be built first (source scripts/setup.sh && orv_build). Each run's whole output
-# is kept in BUILD/load-check/run-<n>.log. The exit status is 0 when every run was green.
+# is kept in BUILD/load-check/run-<n>.log, the suites' test reports in BUILD/load-check/run-<n>/.
+# The exit status is 0 when every run was green.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -72,10 +75,22 @@ start_loops() {
   done
 }
 
-# The failures of a run's output: each failed test with the messages it gave (long lines cut), and
-# the suites ctest saw fail without one (a crash, a time-out).
+# The failures of a run's output: each failed test with the messages it gave (long lines cut), a
+# failure before the first test (the display did not come up), and the suites ctest saw fail
+# without one (a crash, a time-out, a skip).
 print_failures() {
   awk '
+    /^\[==========\] Running / { fresh = 1 }
+    /^\[ RUN      \] / { fresh = 0 }
+    !inside && fresh && (/: Failure$/ || /^unknown file: Failure/) {
+      where = $0
+      sub(/: Failure$/, "", where)
+      sub(/^.*\/tests\//, "tests/", where)
+      print "  before the first test (" where "):"
+      test = ""; inside = 1; lines = 1
+      next
+    }
+    /^\[----------\] / && inside && test == "" { inside = 0; next }
     /^\[ RUN      \] / { test = $4; inside = 1; lines = 0; next }
     /^\[       OK \] / { inside = 0; next }
     /^\[  FAILED  \] / && inside { inside = 0; next }
@@ -99,27 +114,48 @@ print_failures() {
   ' "$1"
 }
 
-total_failed=0 green=0
+# The walks of a run as the suites' reports count them: "<run> <skipped> <suites> <slowest display
+# start in ms>" (each report lists its tests; a walk that ran has status="run" result="completed";
+# a failure outside any test, such as a display that did not come up, is listed as a test without
+# a name).
+count_walks() {
+  cat "$1"/*.xml 2>/dev/null | awk '
+    /<testsuites / { suites++; if (match($0, /display_up_ms="[0-9]+"/)) {
+      ms = substr($0, RSTART + 15, RLENGTH - 16) + 0; if (ms > slowest) slowest = ms } }
+    /<testcase name=""/ { next }
+    /<testcase / && /status="run"/ && /result="completed"/ { ran++ }
+    /<testcase / && /result="skipped"/ { skipped++ }
+    END { printf "%d %d %d %d\n", ran, skipped, suites, slowest }'
+}
+
+total_failed=0 green=0 total_ran=0 total_skipped=0
 times=()
 for ((run = 1; run <= runs; run++)); do
   log="$logs/run-$run.log"
+  reports="$logs/run-$run"
+  rm -rf "$reports"
+  mkdir -p "$reports"
   start_loops
   began=$(date +%s.%N)
   status=0
-  (cd "$build" && QT_QPA_PLATFORM=offscreen "${pin[@]}" ctest -R "$regex" -j "$jobs" --output-on-failure \
-    --timeout 1500) >"$log" 2>&1 || status=$?
+  (cd "$build" && QT_QPA_PLATFORM=offscreen GTEST_OUTPUT="xml:$reports/" "${pin[@]}" ctest -R "$regex" \
+    -j "$jobs" --output-on-failure --timeout 1500) >"$log" 2>&1 || status=$?
   ended=$(date +%s.%N)
   stop_loops
   wall=$(awk -v a="$began" -v b="$ended" 'BEGIN { printf "%.0f", b - a }')
   times+=("$wall")
   failed=$(grep -c '^\[  FAILED  \] .*(' "$log" || true)
   suites=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 of \2/p' "$log" | tail -1)
-  if [ "$status" -eq 0 ]; then
+  read -r ran skipped reported slowest < <(count_walks "$reports")
+  total_ran=$((total_ran + ran)) total_skipped=$((total_skipped + skipped))
+  walks="walks run: $ran, skipped: $skipped; slowest display start $(awk -v ms="$slowest" 'BEGIN { printf "%.1f", ms / 1000 }') s"
+  if [ "$status" -eq 0 ] && [ "$skipped" -eq 0 ] && [ "$ran" -gt 0 ]; then
     green=$((green + 1))
-    echo "run $run: green, ${wall} s (suites failed: ${suites:-?})"
+    echo "run $run: green, ${wall} s (suites failed: ${suites:-?}; $walks)"
   else
     total_failed=$((total_failed + failed))
-    echo "run $run: FAILED, ${wall} s (suites failed: ${suites:-?}; tests failed: $failed) — $log"
+    echo "run $run: FAILED, ${wall} s (suites failed: ${suites:-?}; tests failed: $failed; $walks) — $log"
+    [ "$ran" -gt 0 ] || echo "  no walk ran"
     print_failures "$log"
   fi
 done
@@ -130,7 +166,8 @@ for t in "${times[@]}"; do
   if [ -z "$min" ] || [ "$t" -lt "$min" ]; then min=$t; fi
   if [ -z "$max" ] || [ "$t" -gt "$max" ]; then max=$t; fi
 done
-echo "summary: $green of $runs runs green; $total_failed failed tests; ${loops} busy loops" \
+echo "summary: $green of $runs runs green; walks run: $total_ran, skipped: $total_skipped;" \
+  "$total_failed failed tests; ${loops} busy loops" \
   "${cores:+on cores $cores }beside ctest -R $regex -j $jobs; wall time per run ${min}–${max} s" \
   "(mean $((sum / runs)) s)"
 [ "$green" -eq "$runs" ]

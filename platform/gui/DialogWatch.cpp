@@ -4,12 +4,14 @@
 #include "gui/qt/QtSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QAbstractSpinBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -114,13 +116,26 @@ std::vector<TToolkitDialog::TField> TextFields(QDialog* dialog) {
     return out;
 }
 
-// A file dialog whose file list is still empty is reading its folder.
+// A file dialog whose file list is still empty may be reading its folder.
 bool ReadingFolder(QDialog* dialog) {
     auto* files = qobject_cast<QFileDialog*>(dialog);
     if (!files) return false;
     auto* list = files->findChild<QTreeView*>(QStringLiteral("treeView"));
     return list && list->isVisibleTo(dialog) && list->model() &&
            list->model()->rowCount(list->rootIndex()) == 0;
+}
+
+// Names the file dialog in read once its model has read the dialog's folder (an empty folder
+// too, whose list stays empty).
+void HookFolderRead(QDialog* dialog, QObject* context, const std::shared_ptr<QPointer<QDialog>>& read) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    auto* model = files ? files->findChild<QFileSystemModel*>() : nullptr;
+    if (!model) return;
+    const QPointer<QFileDialog> watched(files);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, context,
+                     [watched, read](const QString& folder) {
+                         if (watched && QDir(folder) == watched->directory()) *read = watched.data();
+                     });
 }
 
 } // namespace
@@ -130,19 +145,29 @@ void WatchToolkitDialog(std::function<bool(const TToolkitDialog&)> Seen, const S
     auto* timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     auto exposedFor = std::make_shared<int>(0);
-    auto readingFor = std::make_shared<int>(0);
+    // The dialog last seen and when it was first seen; the file dialog whose folder was read.
+    auto seen = std::make_shared<QPointer<QDialog>>();
+    auto seenAt = std::make_shared<qint64>(0);
+    auto folderRead = std::make_shared<QPointer<QDialog>>();
     clock->start();
     timer->setInterval(25);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog != *seen) {
+            *seen = dialog;
+            *seenAt = clock->elapsed();
+            HookFolderRead(dialog, timer, folderRead);
+        }
         QWindow* window = dialog ? dialog->windowHandle() : nullptr;
         if (!window || !window->isExposed()) {
             if (clock->elapsed() > TimeoutMs) timer->deleteLater();
             return;
         }
+        // A file dialog once its folder is read, which on a busy machine may take seconds: waited
+        // for as long as the watch waits for the dialog itself.
+        if (ReadingFolder(dialog) && *folderRead != dialog && clock->elapsed() - *seenAt < TimeoutMs) return;
         // A few turns more, so the window manager's frame and the dialog's own painting are on
         // the screen when it is looked at (and a file dialog's columns have taken their widths).
-        if (ReadingFolder(dialog) && ++*readingFor < 80) return;
         if (++*exposedFor < 8) return;
         timer->stop();
         timer->deleteLater();

@@ -32,7 +32,7 @@ struct TToolkitDialog {
 };
 
 // Watches for the next dialog of the toolkit to open. Once it shows on the screen (framed by the
-// window manager, when one runs; a file dialog once its file list is read, at most 2 seconds), Seen receives
+// window manager, when one runs; a file dialog once its folder is read, at most TimeoutMs), Seen receives
 // what it shows (and may take a picture of the screen), then the button captioned Press is clicked; the
 // dialog is rejected when it has no such button, or when Seen returns false. Seen may answer the
 // dialog itself (by real keys or clicks); a dialog closed in Seen is left as it was answered. After

@@ -20,14 +20,12 @@ constexpr int Houses = 100000;
 
 struct DataGridOnScreenTest : DbTest {
     // The display comes up before any window, so the toolkit starts on it and not off screen.
-    bool Display = XServerRunning();
     std::unique_ptr<TForm> Form;
     TDBGridGx* Grid = nullptr;
     std::unique_ptr<TADOQuery> Q;
     TDataSource Source{nullptr};
 
     void SetUp() override {
-        if (!Display) GTEST_SKIP() << XServerProblem();
         DbTest::SetUp();
         Run("create table T_fee (F_ID counter, F_house text(20), F_owner text(20), F_area double, "
             "F_fee currency)");

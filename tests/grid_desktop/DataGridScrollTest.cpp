@@ -15,14 +15,12 @@
 namespace {
 
 struct DataGridScrollOnScreenTest : DbTest {
-    bool Display = XServerRunning();
     std::unique_ptr<TForm> Form;
     TDBGridGx* Grid = nullptr;
     std::unique_ptr<TADOQuery> Q;
     TDataSource Source{nullptr};
 
     void SetUp() override {
-        if (!Display) GTEST_SKIP() << XServerProblem();
         DbTest::SetUp();
         Run("create table T_rows (F_ID counter, F_code text(20), F_name text(20), F_fee currency)");
         Cnn->BeginTrans();

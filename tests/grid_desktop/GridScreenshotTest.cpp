@@ -14,16 +14,12 @@ namespace {
 
 struct GridOnScreenTest : ::testing::Test {
     // The display comes up before the form, so the toolkit starts on it and not off screen.
-    bool Display = XServerRunning();
     TForm form{nullptr};
     TListLikeGrid* grid = nullptr;
     void Show(int Cols) {
         grid = ShowListGrid(form, Cols);
         ASSERT_TRUE(AwaitWindow(&form));
         AwaitWindowsPlaced();
-    }
-    void SetUp() override {
-        if (!Display) GTEST_SKIP() << XServerProblem();
     }
 };
 

@@ -25,7 +25,6 @@ namespace {
 class InplaceEditFocusTest : public InplaceEditTest {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         InplaceEditTest::SetUp();
         Other = new TEdit(&form);
         Other->SetParent(&form);

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(PdfPrintTest, ThreePagesOfRowsReadBack) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(HavePoppler()) << "poppler-utils are not installed";
     Fill(120);
     Open();
     Printer.PageFooter()->RightText()->Add("Page &[Page] of &[Pages]");
@@ -81,7 +81,7 @@ TEST_F(PdfPrintTest, ThreePagesOfRowsReadBack) {
 }
 
 TEST_F(PdfPrintTest, PageRangeTwoToThree) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(HavePoppler()) << "poppler-utils are not installed";
     Fill(120);
     Open();
     Printer.PageFooter()->RightText()->Add("Page &[Page]");

@@ -25,16 +25,9 @@
 
 namespace {
 
-// The display and its window manager come up before the fixture's grid printer makes the
-// toolkit's application, which then draws on that display (and not offscreen).
-struct TOnTheDisplay {
-    TOnTheDisplay() { XServerRunning(); }
-};
-
-class PreviewWindowTest : private TOnTheDisplay, public GridPrintTest {
+class PreviewWindowTest : public GridPrintTest {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         GridPrintTest::SetUp();
         Fill(120);
         Open();

@@ -16,7 +16,6 @@ namespace {
 class PreviewFullScreenDesktop : public EngineTest {};
 
 TEST_F(PreviewFullScreenDesktop, EscLeavesFullScreenAndTheNextEscClosesThePreview) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     if (!RealInputAvailable()) GTEST_FAIL() << RealInputProblem();
     MakeTable(GroupedRows());
     LoadLayout(GroupedLayout);

@@ -27,7 +27,6 @@ namespace {
 class PreviewWindowDesktop : public EngineTest {};
 
 TEST_F(PreviewWindowDesktop, ANewUserWalksThroughThePreviewWindow) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_NE(TCupsTestServer::Shared(), nullptr) << TCupsTestServer::Problem();
     GetPrinters().Fill();
     MakeTable(GroupedRows());
@@ -56,10 +55,9 @@ TEST_F(PreviewWindowDesktop, ANewUserWalksThroughThePreviewWindow) {
 // What a screen reader finds on the preview's tool bar: the bar has a name, and so has every
 // control on it (关闭 too, a button the preview draws), each its own.
 TEST_F(PreviewWindowDesktop, TheToolBarAndEachOfItsControlsHaveNames) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TvrPreviewForm form(nullptr);
     form.Show();
-    ASSERT_TRUE(WaitFor([&] { return form.Active(); }, 30000)) << "the preview did not become active";
+    ASSERT_TRUE(AwaitWindow(&form));
     EXPECT_EQ(AccessibleTree(form.ToolBar).Name, "预览");
     std::map<String, std::vector<String>> byName;
     for (int i = 0; i < form.ToolBar->ControlCount(); ++i) {

@@ -26,7 +26,6 @@ String ReadAll(const String& file) {
 } // namespace
 
 TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_NE(TCupsTestServer::Shared(), nullptr) << TCupsTestServer::Problem();
     GetPrinters().Fill();
     TempDir dir;

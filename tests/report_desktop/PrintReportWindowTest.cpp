@@ -23,7 +23,6 @@ class PrintReportWindow : public EngineTest {};
 } // namespace
 
 TEST_F(PrintReportWindow, ANewUserPrintsTheListThroughTheDialog) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_NE(TCupsTestServer::Shared(), nullptr) << TCupsTestServer::Problem();
     GetPrinters().Fill();
     MakeTable(GroupedRows());

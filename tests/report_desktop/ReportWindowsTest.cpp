@@ -112,10 +112,7 @@ struct TDesignerForm {
 
 class ReportWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        TRegistry::SetStorageFile(dir.File("registry.ini"));
-    }
+    void SetUp() override { TRegistry::SetStorageFile(dir.File("registry.ini")); }
     void TearDown() override { TRegistry::SetStorageFile(""); }
     void Shot(const String& name) {
         AwaitScreenAtRest();
@@ -208,13 +205,7 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
 
 // The engine tests' 120-row report, prepared with the old-style progress: the window shows the
 // page being prepared over the disabled form, and its Cancel stops the build.
-class ReportProgressTest : public EngineTest {
-protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        EngineTest::SetUp();
-    }
-};
+class ReportProgressTest : public EngineTest {};
 
 TEST_F(ReportProgressTest, TheUserCancelsPreparingInTheProgressWindow) {
     TForm window(nullptr);

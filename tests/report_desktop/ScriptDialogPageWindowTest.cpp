@@ -21,7 +21,6 @@ class DialogPageWindow : public EngineTest {};
 } // namespace
 
 TEST_F(DialogPageWindow, ANewUserConfirmsTheDialogAndSeesTheChartInThePreview) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     MakeTable({{"A001", "G1", 100}, {"A002", "G1", 200.5}, {"A003", "G2", 50}});
     LoadLayout(LayoutText(BandXml("TvrReportTitle", "ReportTitle1", 0, 300, "[Shown] [Answer]")));
     AddDialogPageAndChart(*Report);

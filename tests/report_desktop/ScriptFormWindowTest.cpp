@@ -19,7 +19,6 @@ class ScriptFormWindow : public EngineTest {};
 } // namespace
 
 TEST_F(ScriptFormWindow, ANewUserFillsTheScriptsFormAndThePageShowsIt) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     LoadLayout(LayoutText(BandXml("TvrReportTitle", "ReportTitle1", 0, 40, "[Entered]")));
     Report->ScriptText()->SetText(ScriptFormRoadScript());
     Report->Variables()->SetVariable("Entered", "");

@@ -13,13 +13,12 @@
 namespace {
 
 TEST(DotMatrixPreviewDesktop, PrintedFromThePreviewIntoAFileAndToTheQueue) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDotMatrixPreviewRoad::Play(
         [](const String& name) {
             AwaitScreenAtRest();
             EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_export_" + name + ".png")) << name;
         },
-        [](const std::function<bool()>& condition, int ms) { return WaitFor(condition, ms); });
+        [](const std::function<bool()>& condition) { return WaitFor(condition); });
 }
 
 } // namespace

@@ -38,7 +38,6 @@ private:
 } // namespace
 
 TEST(ExportDesktop, ANewUserExportsTheReportAndOpensEachFile) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TExportReport made;
     made.BuildSample();
     TempDir dir;

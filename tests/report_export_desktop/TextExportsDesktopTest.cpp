@@ -44,7 +44,6 @@ template <class T> std::unique_ptr<T> NewFilter() {
 class TextExportsDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         Server = TCupsTestServer::Shared();
         ASSERT_NE(Server, nullptr) << TCupsTestServer::Problem();
         GetPrinters().Fill();

@@ -88,7 +88,7 @@ TEST_F(GridPrinting, TitleHeaderAndFooterOfTwoPrintOutsInARow) {
 }
 
 TEST_F(GridPrinting, PrintedFromTheGridPreviewToThePdfPrinter) {
-    if (Capture("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_FALSE(Capture("command -v pdftotext").empty()) << "poppler-utils are not installed";
     const TClockOverride clock(EncodeDate(2024, 3, 5));
     TPrinter* own = SharedPrinterPreview()->OwnPrinter();
     const std::vector<String>& names = own->Printers();

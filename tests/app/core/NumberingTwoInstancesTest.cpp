@@ -2,6 +2,7 @@
 // one write transaction, and the numbered columns carry unique indexes, so codes never repeat,
 // also with a second program instance numbering the same table at the same moment.
 #include "AppFixture.h"
+#include "TestWhenSet.h"
 #include "app/core/CodeNumbering.h"
 
 #include "db/ADODB.h"
@@ -106,9 +107,9 @@ TEST_F(Numbering, TwoInstancesNumberingOneTableHandOutDistinctCodes) {
 }
 
 // The second instance of the test above; runs only when that test starts it.
-TEST(NumberingWorker, NumbersRowsInTheFolderItIsGiven) {
+// Started by Numbering.TwoInstancesNumberingOneTableHandOutDistinctCodes.
+TEST_WHEN_SET(kWorkerVar, NumberingWorker, NumbersRowsInTheFolderItIsGiven) {
     const char* folder = std::getenv(kWorkerVar);
-    if (!folder) GTEST_SKIP() << "started by Numbering.TwoInstancesNumberingOneTableHandOutDistinctCodes";
     SetProgramFolder(folder);
     TdmData dm(nullptr);
     ASSERT_TRUE(dm.DataModuleCreate());

@@ -35,10 +35,6 @@ void Shot(const String& name) {
 
 class AdminWindowsWalk : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
     // The seeded database with an operator "li" holding the administration rights only.
     void Start(const String& operatorName, TStepPlace where = TStepPlace::current()) {
         Connect();

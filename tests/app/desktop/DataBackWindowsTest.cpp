@@ -26,10 +26,6 @@ namespace {
 
 class DataBackWindows : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
 };
 
 TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {

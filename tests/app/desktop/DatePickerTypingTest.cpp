@@ -20,8 +20,7 @@ namespace {
 class DatePickerByHand : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+        ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetCaption("日期");
         Form->SetBounds(200, 150, 320, 140);

@@ -48,10 +48,6 @@ public:
 
 class GridServicesWindows : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
     void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         User.Form(Login("admin", {""}));

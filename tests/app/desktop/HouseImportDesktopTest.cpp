@@ -37,10 +37,6 @@ void ImportShot(const String& name) {
 
 class HouseImportWalk : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
     // Logs in as admin, shows the main window once the window manager has it, and gives the
     // menu entry 导入住户信息 (null when it is missing).
     TMenuItem* StartAtTheImportEntry() {
@@ -124,7 +120,7 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
 // A row the database refuses (its room code taken by the row before) is corrected in the
 // preview as a user does it: a click on its 房间编号 cell, the new code typed, Enter, 完成.
 TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
-    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     Connect();
     seed::SeedRegisters(Dm->ADOcnn());
     Dm.reset();
@@ -193,7 +189,7 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
 // in the third house's 建筑面积 is named by the preview (row, column, value, why) and again by the
 // verdict, which says that two houses were written and which rows were not.
 TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
-    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     Connect();
     seed::SeedRegisters(Dm->ADOcnn());
     Dm.reset();
@@ -244,7 +240,7 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
 // A damaged workbook (cut short) typed on the first page: 下一步 says that it cannot be read and
 // why in the program's words alone, and the first page stays.
 TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
-    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     Connect();
     seed::SeedRegisters(Dm->ADOcnn());
     Dm.reset();
@@ -279,7 +275,7 @@ TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
 }
 
 TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
-    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     Connect();
     seed::SeedRegisters(Dm->ADOcnn());
     Dm.reset();

@@ -23,7 +23,6 @@ namespace {
 class Pictures : public Startup {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         Startup::SetUp();
         Saved = IconThemeSearchPaths();
     }

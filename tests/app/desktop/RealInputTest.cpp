@@ -17,8 +17,7 @@ namespace {
 class RealInputOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+        ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
         Form = std::make_unique<TForm>(nullptr);
         Form->SetCaption("输入");
         Form->SetBounds(200, 150, 360, 160);

@@ -82,11 +82,6 @@ bool Inside(const TRect& inner, const TRect& outer) {
 
 class RealWindows : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
-
     // Logs in as admin, after checking the login dialog as the window manager shows it.
     void StartAndLogin() {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));

@@ -1,6 +1,7 @@
 // The program started on a display where no session bus is given (no DBUS_SESSION_BUS_ADDRESS,
 // no bus in the user's runtime folder), as on a bare X session or under ssh -X: after it quits, no
-// message bus daemon that a start autolaunched for the display is left running.
+// message bus daemon that a start autolaunched for the display is left running. The program is
+// told to quit only once its first window shows, however long a busy machine takes to get there.
 #include "XServer.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #ifdef ORV_PROGRAM
@@ -39,18 +45,51 @@ std::vector<int> BusProcessesOf(const std::string& display) {
     return pids;
 }
 
+// Starts the program as a user starts it where no session bus is given, its output dropped.
+pid_t StartWithoutBus() {
+    std::vector<char*> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DBUS_SESSION_BUS_ADDRESS=", 25) != 0 &&
+            std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+            environment.push_back(*e);
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char program[] = ORV_PROGRAM;
+    char* argv[] = {program, nullptr};
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program, &actions, nullptr, argv, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? 0 : pid;
+}
+
+// Whether the window manager manages a window of the process.
+bool ShowsAWindow(pid_t pid) {
+    const std::string owner = "= " + std::to_string(pid) + "\n";
+    for (const String& window : StackedWindows())
+        if (XProp(window, "_NET_WM_PID").find(owner) != String::npos) return true;
+    return false;
+}
+
 } // namespace
 
 TEST(SessionBusLeft, NoBusDaemonStaysAfterTheProgramQuits) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     const std::string display = std::getenv("DISPLAY");
     ASSERT_TRUE(BusProcessesOf(display).empty());
-    // The login shows (and the main window's menu bar is made before it); the program is then
-    // told to quit.
-    const std::string command = "env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR timeout -s TERM 6 '" +
-                                std::string(ORV_PROGRAM) + "' > /dev/null 2>&1";
-    (void)std::system(command.c_str());
+    // Once the program's first window shows (its toolkit, and the main window's menu bar, are made
+    // before it), the program is told to quit.
+    const pid_t program = StartWithoutBus();
+    ASSERT_NE(program, 0) << ORV_PROGRAM << " could not be started";
+    const bool shown = Await("the program's first window", [program] { return ShowsAWindow(program); });
+    ::kill(program, SIGTERM);
+    if (!Await("the program to end", [program] { return waitpid(program, nullptr, WNOHANG) == program; })) {
+        ::kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+    }
     const std::vector<int> left = BusProcessesOf(display);
+    EXPECT_TRUE(shown) << "the program was ended before it showed a window: nothing was checked";
     EXPECT_TRUE(left.empty()) << left.size() << " bus processes stayed for " << display;
     for (int pid : left)
         ::kill(pid, SIGTERM); // what a failing start left is not left to the next tests

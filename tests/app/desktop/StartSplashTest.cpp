@@ -139,10 +139,7 @@ bool NoSplashLeft() {
 
 class StartSplash : public testing::Test {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        ASSERT_TRUE(NoSplashLeft());
-    }
+    void SetUp() override { ASSERT_TRUE(NoSplashLeft()); }
 };
 
 TEST_F(StartSplash, IsDrawnWithoutTheToolkitCentredAndBorderless) {

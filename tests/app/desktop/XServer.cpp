@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,18 +26,27 @@ String& Problem() {
     return problem;
 }
 
+// How long the display and the window manager took to come up, and the display alone.
+struct TStartTimes {
+    std::chrono::steady_clock::duration Both{}, Display{};
+};
+TStartTimes& StartTimes() {
+    static TStartTimes times;
+    return times;
+}
+
 // Starts a program that ends with this process (it gets SIGTERM when the test program ends,
-// however it ends). keepFd stays open in the child.
-pid_t Spawn(const std::vector<String>& args, int keepFd = -1) {
+// however it ends). keepFd stays open in the child; what it prints goes to the file named log.
+pid_t Spawn(const std::vector<String>& args, const String& log, int keepFd = -1) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != keepFd) close(fd);
-    if (FILE* null = std::fopen("/dev/null", "w")) {
-        dup2(fileno(null), 1);
-        dup2(fileno(null), 2);
-    }
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    dup2(null, 1);
+    dup2(out >= 0 ? out : null, 2);
     std::vector<char*> argv;
     for (const String& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -53,40 +66,134 @@ String Run(const String& command) {
     return out;
 }
 
+using TClock = std::chrono::steady_clock;
+
+int MsLeft(TClock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+String Seconds(TClock::duration took) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", std::chrono::duration<double>(took).count());
+    return text;
+}
+
+// The file a started program's messages go to, and its last lines for a problem's cause.
+String LogFile(const char* program) {
+    return GetTempDir() + "orv-" + program + "-" + std::to_string(getpid()) + ".log";
+}
+String LastLines(const String& log) {
+    std::ifstream in(log);
+    std::vector<String> lines;
+    for (String line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    std::remove(log.c_str());
+    String text;
+    for (size_t i = lines.size() > 8 ? lines.size() - 8 : 0; i < lines.size(); ++i)
+        text += "\n  " + lines[i];
+    return text.empty() ? text : "; it said:" + text;
+}
+
+// How a program that was started has ended ("" while it runs).
+String Ended(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid) return "";
+    if (WIFEXITED(status)) return "it ended with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "it ended by signal " + std::to_string(WTERMSIG(status));
+    return "it ended";
+}
+
+// Gives up on a started program: says how it ended when it ends by itself before the deadline,
+// and otherwise ends it ("").
+String GiveUp(pid_t pid, TClock::time_point deadline) {
+    for (;;) {
+        const String ended = Ended(pid);
+        if (!ended.empty()) return ended;
+        if (MsLeft(deadline) == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return "";
+}
+
+enum class TDisplayNumber { Read, Closed, NotYet };
+
+// Reads the display number Xvfb writes once it takes connections, until the deadline: Closed when
+// Xvfb closed its end without one (it is ending), NotYet when it is still starting.
+TDisplayNumber ReadDisplayNumber(int fd, TClock::time_point deadline, String& number) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, MsLeft(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return TDisplayNumber::NotYet;
+        char c;
+        const ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return TDisplayNumber::Closed;
+        if (c == '\n') return number.empty() ? TDisplayNumber::Closed : TDisplayNumber::Read;
+        number += c;
+    }
+}
+
+// Starts Xvfb and openbox and waits for each as long as a walk waits for a window: on a machine
+// busy with other work they may take many seconds to come up. False, with the cause in
+// Problem(), when a tool is missing or one of them does not come up by then.
 bool Start() {
     for (const char* tool : {"Xvfb", "openbox", "xprop"})
         if (Run(String("command -v ") + tool).empty()) {
-            Problem() = String(tool) + " is not installed";
+            Problem() = String(tool) + " is not installed (scripts/packages.txt lists its package)";
             return false;
         }
+    const TClock::time_point began = TClock::now();
     int ready[2];
-    if (pipe(ready) != 0) return false;
-    Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
-          ready[1]);
-    close(ready[1]);
-    String number;
-    pollfd p{ready[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 5000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(ready[0]);
-    if (number.empty()) {
-        Problem() = "Xvfb did not start";
+    if (pipe(ready) != 0) {
+        Problem() = String("no pipe for Xvfb's display number: ") + std::strerror(errno);
         return false;
     }
+    const String xvfbLog = LogFile("xvfb");
+    const pid_t xvfb = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
+        xvfbLog, ready[1]);
+    close(ready[1]);
+    String number;
+    const TClock::time_point deadline = began + std::chrono::milliseconds(WalkDeadlineMs);
+    const TDisplayNumber reported = ReadDisplayNumber(ready[0], deadline, number);
+    close(ready[0]);
+    if (reported != TDisplayNumber::Read) {
+        // Closed: Xvfb is ending, and says how once it has ended.
+        const String ended = GiveUp(xvfb, reported == TDisplayNumber::Closed ? deadline : TClock::now());
+        Problem() = "Xvfb did not start: " +
+                    (ended.empty() ? "no display number in " + Seconds(TClock::now() - began) : ended) +
+                    LastLines(xvfbLog);
+        return false;
+    }
+    std::remove(xvfbLog.c_str());
+    const TClock::time_point displayUp = TClock::now();
     const String display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    Spawn({"openbox", "--sm-disable"});
-    // The window manager is there once it names its check window on the root window (on a busy
-    // machine it may take several seconds to come up).
-    for (int i = 0; i < 400; ++i) {
-        if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != String::npos)
-            return true;
+    const String openboxLog = LogFile("openbox");
+    const pid_t openbox = Spawn({"openbox", "--sm-disable"}, openboxLog);
+    // The window manager is there once it names its check window on the root window.
+    const TClock::time_point managerDeadline = displayUp + std::chrono::milliseconds(WalkDeadlineMs);
+    for (;;) {
+        if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != String::npos) break;
+        const String ended = Ended(openbox);
+        if (!ended.empty() || MsLeft(managerDeadline) == 0) {
+            Problem() =
+                "openbox did not start on display " + display + ": " +
+                (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp) : ended) +
+                LastLines(openboxLog);
+            GiveUp(openbox, TClock::now());
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    Problem() = "openbox did not start";
-    return false;
+    std::remove(openboxLog.c_str());
+    StartTimes() = {TClock::now() - began, displayUp - began};
+    return true;
 }
 
 } // namespace
@@ -102,6 +209,30 @@ bool XServerRunning() {
     static const bool running = Started() = Start();
     return running;
 }
+
+namespace {
+
+// Every test program that links the display brings it up before its first test, so that the
+// toolkit starts on it (the first window-system object decides where the toolkit draws). When it
+// does not come up, no test of the program runs and the program fails with the cause: a walk that
+// cannot run is a failure, never a pass.
+class TDisplayFirst : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(XServerRunning()) << "no test can run without the display: " << XServerProblem();
+        const auto ms = [](std::chrono::steady_clock::duration took) {
+            return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
+        };
+        // In the test report, for a look at how long a busy machine took.
+        ::testing::Test::RecordProperty("display_up_ms", ms(StartTimes().Display));
+        ::testing::Test::RecordProperty("window_manager_up_ms", ms(StartTimes().Both));
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const DisplayFirst =
+    ::testing::AddGlobalTestEnvironment(new TDisplayFirst);
+
+} // namespace
 
 bool XServerStarted() {
     return Started();

@@ -5,6 +5,7 @@
 // programs are this executable, started with the worker's filter; they run the same units
 // (CollectFees, VoidReceipt) the windows call.
 #include "CollectionFixture.h"
+#include "TestWhenSet.h"
 
 #include "app/core/MoneyPlaces.h"
 
@@ -196,9 +197,9 @@ TEST_F(CollectionKill, ReceiptsRowsAndBalancesStayInStepAfterEveryKill) {
 }
 
 // The second program of the tests above; runs only when one of them starts it.
-TEST(CollectionWorker, CollectsAndVoidsAtRandom) {
+// Started by the CollectionKill tests.
+TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
     const char* folder = std::getenv(kFolderVar);
-    if (!folder) GTEST_SKIP() << "started by the CollectionKill tests";
     const String mode = std::getenv(kModeVar);
     std::mt19937 random(static_cast<unsigned>(std::strtoul(std::getenv(kSeedVar), nullptr, 10)));
     const int killAfter = std::atoi(std::getenv(kKillAfterVar));

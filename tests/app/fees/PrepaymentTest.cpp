@@ -3,6 +3,7 @@
 // another house checks both), the dialog's house lookup and checks, continuous add, the search
 // columns and groups, a failing save, and two programs withdrawing from one account at once.
 #include "FeeScenario.h"
+#include "TestWhenSet.h"
 
 #include "app/fees/FeeTables.h"
 #include "app/fees/PrepaymentAccount.h"
@@ -429,9 +430,9 @@ TEST_F(Prepayments, TwoProgramsWithdrawingAtOnceLeaveNoNegativeBalance) {
     EXPECT_EQ(One("select count(*) from T_YSKrec where F_OperFlag = -1"), "1");
 }
 
-TEST(PrepaymentWorker, WithdrawsSixty) {
+// Started by TwoProgramsWithdrawingAtOnceLeaveNoNegativeBalance.
+TEST_WHEN_SET(kWithdrawFolderVar, PrepaymentWorker, WithdrawsSixty) {
     const char* folder = std::getenv(kWithdrawFolderVar);
-    if (!folder) GTEST_SKIP() << "started by TwoProgramsWithdrawingAtOnceLeaveNoNegativeBalance";
     const int house = std::atoi(std::getenv(kWithdrawHouseVar));
     TClockOverride clock(EncodeDate(2027, 5, 31) + EncodeTime(9, 0, 0, 0));
     SetProgramFolder(folder);

@@ -3,6 +3,7 @@
 // meanwhile, and never says the file is damaged. The reading program is this executable, started
 // as the user nobody with the worker's filter; it answers on its standard output.
 #include "CollectionFixture.h"
+#include "TestWhenSet.h"
 
 #include "app/core/DataDm.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
@@ -184,9 +185,8 @@ TEST_F(ReadingStation, ShowsTheWritersNewReceiptsAtItsNextQueryAndNoDamage) {
 // The reading program (started by the test above): opens the file as the program does at its start,
 // and opens the receipt query; "query" queries and says the receipts listed ("receipts" and
 // their numbers); "end" ends. Every message it shows is said as it is shown, on one line.
-TEST(ReadingStationWorker, ListsTheReceiptsWhenAsked) {
+TEST_WHEN_SET(kStationFolderVar, ReadingStationWorker, ListsTheReceiptsWhenAsked) {
     const char* folder = std::getenv(kStationFolderVar);
-    if (!folder) GTEST_SKIP() << "started by the ReadingStation tests";
     const auto say = [](const String& text) { std::cout << kSaid << text << std::endl; };
     TClockOverride clock(EncodeDate(2027, 4, 5) + EncodeTime(10, 0, 0, 0));
     SetProgramFolder(folder);

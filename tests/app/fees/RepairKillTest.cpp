@@ -4,6 +4,7 @@
 // The second program is this executable, started with the worker's filter; it plays the register,
 // the dialog and the picker through the responder as the user would.
 #include "RepairsFixture.h"
+#include "TestWhenSet.h"
 
 #include "app/core/DataDm.h"
 
@@ -96,9 +97,9 @@ TEST_F(RepairKill, StockAndLinesStayConsistentAfterEveryKill) {
 
 // The second program of the test above; runs only when that test starts it. Adds repairs (one to
 // three lines, picked or typed, quantities 1 to 3) and deletes them at random, for a while.
-TEST(RepairChurnWorker, SavesAndDeletesRepairsAtRandom) {
+// Started by RepairKill.StockAndLinesStayConsistentAfterEveryKill.
+TEST_WHEN_SET(kRepairFolderVar, RepairChurnWorker, SavesAndDeletesRepairsAtRandom) {
     const char* folder = std::getenv(kRepairFolderVar);
-    if (!folder) GTEST_SKIP() << "started by RepairKill.StockAndLinesStayConsistentAfterEveryKill";
     std::mt19937 random(static_cast<unsigned>(std::strtoul(std::getenv(kRepairSeedVar), nullptr, 10)));
     const int killAfter = std::atoi(std::getenv(kRepairKillAfterVar));
     int statements = 0;

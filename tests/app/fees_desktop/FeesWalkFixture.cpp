@@ -31,11 +31,6 @@ void TypeOver(TWinControl* box, const String& text, TStepPlace where) {
         RealType(box, text, where);
 }
 
-void FeesWalk::SetUp() {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-    Startup::SetUp();
-}
-
 void FeesWalk::StartSeeded(TStepPlace where) {
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     // The program's layouts beside it, as the build puts them.

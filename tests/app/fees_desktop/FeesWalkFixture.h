@@ -22,7 +22,6 @@ void TypeOver(TWinControl* box, const String& text, TStepPlace where = TStepPlac
 
 class FeesWalk : public Startup {
 protected:
-    void SetUp() override;
     // A new default database with the program's layouts (app/Qr) beside it, the register and fee
     // windows registered, "admin" logged in, the main window shown and managed, the registers
     // seeded.

@@ -201,7 +201,7 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
 // with the mouse opens its dialog at once, its memo holding what the box holds, and the user is
 // told that the rest is not shown (the time it takes is measured by bench_app's RepairMemoBench).
 TEST_F(RepairWalk, AStoredMegabyteMemoOpensHeldToItsBoxAndSaysSo) {
-    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     StartAsNewUser();
     const String megabyte(1024 * 1024, 'a');
     ASSERT_TRUE(

@@ -53,10 +53,6 @@ void StatisticsShot(const String& name) {
 
 class StatisticsWalk : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
     void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         ForceDirectories(Prog() + "Qr");

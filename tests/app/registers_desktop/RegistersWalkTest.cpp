@@ -127,10 +127,6 @@ std::vector<int> ProcessesNaming(const String& file) {
 
 class RegistersWalk : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
     void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
         ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
         RegisterRegisterWindows();
@@ -291,11 +287,11 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
 // estate typed and saved with Ctrl+S is refused with the read-only file named as the cause (not
 // the connection), and the dialog keeps what was typed.
 TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
-    if (!RealInputAvailable()) GTEST_SKIP() << RealInputProblem();
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     const String file = Prog() + "data/wuyegl.mdb";
     TUnwritable unwritable(file);
-    if (!unwritable.Done()) GTEST_SKIP() << "the file cannot be made unwritable here";
+    ASSERT_TRUE(unwritable.Done()) << "the file cannot be made unwritable here";
     RegisterRegisterWindows();
     User.Answer(IDOK).Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());

@@ -27,10 +27,6 @@ namespace {
 
 class StoredLayoutWalk : public Startup {
 protected:
-    void SetUp() override {
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
-        Startup::SetUp();
-    }
 };
 
 } // namespace

@@ -219,7 +219,7 @@ TEST(Printer, ClippedTextsKeepToTheirRectanglesOnThePage) {
     // inside its rectangle prints exactly as the unclipped one; an overrunning one inks nothing
     // outside its rectangle and, inside it, exactly what the unclipped one inks there. Only the
     // overrunning texts need a clip in the page's content.
-    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_EQ(std::system("command -v pdftoppm >/dev/null"), 0) << "poppler-utils are not installed";
     struct {
         const char* Font;
         bool Italic;
@@ -306,7 +306,7 @@ TEST(Printer, TextsPrintAsTheToolkitLaysThemOut) {
     // A text the font's faces draw goes onto the page as runs of glyphs at the font's advances;
     // one with a character no face has (U+E000) is laid out by the toolkit. Rendered at 150 dpi,
     // the part before that character must ink exactly the same pixels in both.
-    if (std::system("command -v pdftoppm >/dev/null") != 0) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_EQ(std::system("command -v pdftoppm >/dev/null"), 0) << "poppler-utils are not installed";
     const struct {
         const char* Font;
         TFontStyles Style;

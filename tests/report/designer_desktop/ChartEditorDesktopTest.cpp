@@ -45,7 +45,6 @@ void TypeInto(TComboBox* box, const String& text) {
 } // namespace
 
 TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     vrRegisterChartClasses();
     // A new report's script is the language's empty program.
@@ -152,8 +151,8 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
     TvrChartView* printed = nullptr;
     user.Form([&](TCustomForm* f) {
         auto* w = static_cast<TvrPreviewForm*>(f);
-        EXPECT_TRUE(WaitFor([&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; },
-                            10000));
+        Await("the preview's first page",
+              [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; });
         ChartShot("chart_road_preview");
         auto* pages = static_cast<TvrPreviewPages*>(Report->PreparedPages());
         if (pages && pages->GetPageCount() >= 1)

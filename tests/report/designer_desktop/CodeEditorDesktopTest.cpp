@@ -25,7 +25,6 @@
 #include <memory>
 
 TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrrcDesignStartUp();
     TForm form(nullptr);
     form.SetCaption("Code");

@@ -9,7 +9,6 @@
 #include "report/vrPreview.h"
 
 TEST(ComponentEditorsOnScreen, ItemsDoubleClicksDialogRowsAndThePreviewWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TComponentEditorsRoad road;
     // The window opens with its tool windows docked; one of them may hold the focus.
     ASSERT_TRUE(WaitFor([&] { return road.Form->Visible(); }));
@@ -28,8 +27,9 @@ TEST(ComponentEditorsOnScreen, ItemsDoubleClicksDialogRowsAndThePreviewWithPictu
     road.Report->ShowReport();
     auto* w = static_cast<TvrPreviewForm*>(road.Report->PreviewWindow());
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }, 10000));
+    ASSERT_TRUE(Await("the preview's first page",
+                      [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("editors_road_preview");
     w->CancelB->Click();
-    WaitFor([&] { return road.Report->PreviewWindow() == nullptr; }, 3000);
+    Await("the preview to close", [&] { return road.Report->PreviewWindow() == nullptr; });
 }

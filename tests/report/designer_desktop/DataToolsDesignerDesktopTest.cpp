@@ -73,7 +73,6 @@ void DataToolsDrag(TControl* source, TPoint from, TControl* target, TPoint to) {
 } // namespace
 
 TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAddsAConnection) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     RegisterScriptTemplates();
     Houses->Open();

@@ -42,7 +42,6 @@ public:
 } // namespace
 
 TEST(DataToolsOnScreen, TreesEditorAndDialogs) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrStartUp();
     vrrcDesignStartUp();
     TComponent module(nullptr);

@@ -8,7 +8,6 @@
 #include "gui/Screenshot.h"
 
 TEST(DebuggerOnScreen, BreakpointStepEvaluateStopWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDebugRoadForm road;
     ASSERT_TRUE(AwaitWindow(road.Form));
     AwaitWindowsPlaced();

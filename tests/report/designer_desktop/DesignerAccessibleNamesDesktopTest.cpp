@@ -38,7 +38,6 @@ class DesignerNamesOnScreen : public DesignerTest {
 protected:
     void SetUp() override {
         DesignerTest::SetUp();
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         TRegistry::SetStorageFile(Files.File("registry.ini"));
         vrDesignerStartUp();
         RegisterScriptTemplates();

@@ -31,7 +31,6 @@ class DesignerBarsOnScreen : public DesignerTest {
 protected:
     void SetUp() override {
         DesignerTest::SetUp();
-        if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
         // The designer keeps its layout in the registry: a first start, and none left behind.
         TRegistry::SetStorageFile(Files.File("registry.ini"));
         vrDesignerStartUp();

@@ -156,7 +156,6 @@ template <class T> T* FindOn(TvrPage* page) {
 } // namespace
 
 TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndPreviewsIt) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
@@ -290,9 +289,8 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     std::vector<String> printed;
     user.Form([&](TCustomForm* f) {
         auto* w = static_cast<TvrPreviewForm*>(f);
-        EXPECT_TRUE(WaitFor(
-            [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; },
-            10000));
+        Await("the preview's first page",
+              [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; });
         Shot("8-preview");
         user.MenuItem(csv.GetDescription() + "...");
         user.Form([&](TCustomForm* dialog) {
@@ -322,7 +320,6 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
 // Ctrl+F on the keyboard opens the find dialog once, wherever the keyboard is in the designer
 // (the page, the inspector's edit); found text is selected.
 TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
@@ -354,7 +351,6 @@ TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
 }
 
 TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
@@ -414,9 +410,8 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
         emptyInk = -1;
     user.Form([&](TCustomForm* f) {
         auto* w = static_cast<TvrPreviewForm*>(f);
-        EXPECT_TRUE(WaitFor(
-            [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; },
-            10000));
+        Await("the preview's first page",
+              [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; });
         Shot("chart-3-preview");
         auto* pages = static_cast<TvrPreviewPages*>(Report->PreparedPages());
         if (!pages || pages->GetPageCount() < 1) return int(mrCancel);
@@ -456,7 +451,6 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
 // and F11 while the designer is modal, goes under the preview and a dialog opened over the
 // designer, and after a restart comes back floating with its title bar on the screen.
 TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
@@ -545,7 +539,6 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
 // Objects copied in another designer window can be pasted here: the paste command follows the
 // clipboard by itself.
 TEST_F(DesignerByHandOnScreen, ThePasteCommandFollowsObjectsCopiedInAnotherDesigner) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);

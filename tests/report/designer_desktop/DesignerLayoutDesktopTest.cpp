@@ -9,7 +9,6 @@
 #include "gui/Screenshot.h"
 
 TEST(DesignerLayoutOnScreen, FloatMoveHideAndFindItAgainWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDesignerLayoutRoad road;
     ASSERT_TRUE(AwaitWindow(road.Form.get()));
     AwaitWindowsPlaced();

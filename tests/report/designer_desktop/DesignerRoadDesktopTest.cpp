@@ -8,7 +8,6 @@
 #include "gui/Screenshot.h"
 
 TEST(DesignerRoadOnScreen, ANewUsersRoadWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDesignerRoadForm road;
     ASSERT_TRUE(AwaitWindow(road.Form.get()));
     AwaitWindowsPlaced();
@@ -22,7 +21,6 @@ TEST(DesignerRoadOnScreen, ANewUsersRoadWithPictures) {
 }
 
 TEST(DesignerRoadOnScreen, ToolsGuidesDropsPasteAndUndoWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TToolsRoadForm road;
     ASSERT_TRUE(AwaitWindow(road.Designer.get()));
     AwaitWindowsPlaced();
@@ -39,7 +37,6 @@ TEST(DesignerRoadOnScreen, ToolsGuidesDropsPasteAndUndoWithPictures) {
 #include "../designer/DesignerWindowRoad.h"
 
 TEST_F(DesignerWindowRoad, ANewUsersRoadThroughTheWindowWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     int shots = 0;
     Walk(
         [&](const String& name) {

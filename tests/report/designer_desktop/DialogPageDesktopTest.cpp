@@ -65,7 +65,6 @@ TPoint LowerRightCornerOnScreen(TvrDialogForm* f) {
 } // namespace
 
 TEST_F(DialogPageOnScreen, ADialogPageIsDesignedOnItsWindowSavedAndOpenedAgain) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);

@@ -49,7 +49,6 @@ TvrMemoView* AddMemo(TvrComponent* parent, Extended left, Extended width, const 
 } // namespace
 
 TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrStartUp();
     vrrcDesignStartUp();
     RegisterPNGObject();
@@ -213,10 +212,11 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     report.ShowReport();
     auto* w = static_cast<TvrPreviewForm*>(report.PreviewWindow());
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }, 10000));
+    ASSERT_TRUE(Await("the preview's first page",
+                      [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("preview");
     w->CancelB->Click();
-    WaitFor([&] { return report.PreviewWindow() == nullptr; }, 3000);
+    Await("the preview to close", [&] { return report.PreviewWindow() == nullptr; });
     std::filesystem::remove_all(dir);
     EXPECT_EQ(shots, 7);
 }

@@ -8,7 +8,6 @@
 #include "gui/Screenshot.h"
 
 TEST(FormatRoadOnScreen, FormatArrangeReplaceAndUndoWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TFormatRoad road;
     ASSERT_TRUE(AwaitWindow(road.Form.get()));
     AwaitWindowsPlaced();

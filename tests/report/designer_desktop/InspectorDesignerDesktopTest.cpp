@@ -39,7 +39,6 @@ void InspectorShot(const String& name) {
 } // namespace
 
 TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     RegisterScriptTemplates();
     Houses->Open();

@@ -47,7 +47,6 @@ public:
 } // namespace
 
 TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     TDesignerRoadForm road;
     vrrcDesignStartUp();
     RegisterScriptTemplates();

@@ -155,7 +155,6 @@ void WalkTheEditingKeys(TvrDesignerForm* form, TvrReport* report, const String& 
 } // namespace
 
 TEST_F(InspectorEditingKeys, EditingKeysInAValueStayInItsBox) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     for (const bool floating : {false, true}) {
         SCOPED_TRACE(floating ? "floating inspector" : "docked inspector");
@@ -187,7 +186,6 @@ TEST_F(InspectorEditingKeys, EditingKeysInAValueStayInItsBox) {
 // not to the report's objects (Shift+Del must not cut the text object being typed into). A click
 // beside it writes the text.
 TEST_F(InspectorEditingKeys, EditingKeysOfATextTypedInPlaceStayInIt) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);

@@ -36,7 +36,6 @@ void MemoShot(const String& name) {
 } // namespace
 
 TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     // The houses list: estate and code, and the text object the user edits.
     {
         std::ofstream out(Dir.File("houses.di3"), std::ios::binary);

@@ -69,7 +69,6 @@ protected:
 };
 
 TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     Report->IniFile = Dir.File("designer.ini");
     Houses->Open();
@@ -145,8 +144,8 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
         auto* preview = dynamic_cast<TvrPreviewForm*>(f);
         EXPECT_NE(preview, nullptr) << f->ClassName();
         if (!preview) return mrCancel;
-        EXPECT_TRUE(WaitFor([&] { return !preview->Preview()->Running() && preview->Preview()->PageCount() >= 1; },
-                            10000));
+        Await("the preview's first page",
+              [&] { return !preview->Preview()->Running() && preview->Preview()->PageCount() >= 1; });
         auto* prepared = static_cast<TvrPreviewPages*>(Report->PreparedPages());
         pages = prepared->GetPageCount();
         for (int p = 0; p < pages; ++p)

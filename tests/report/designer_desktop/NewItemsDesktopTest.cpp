@@ -25,7 +25,6 @@
 #include <unistd.h>
 
 TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vrnewitems-screen-" + std::to_string(::getpid()));

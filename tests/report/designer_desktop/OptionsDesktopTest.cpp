@@ -47,7 +47,6 @@ protected:
 } // namespace
 
 TEST_F(OptionsOnScreen, InchesACodeFontANameAndABaseReport) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     // The template folder holds one base report: a heading on its page.
     const String templates = Dir.File("templates");
     ForceDirectories(templates);

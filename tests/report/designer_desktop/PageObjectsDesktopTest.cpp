@@ -69,7 +69,6 @@ int PxOfUnits(TvrDesignerWorkspace* ws, Extended units) {
 } // namespace
 
 TEST_F(PageObjectsOnScreen, APictureUnderThePageHeaderPrintsAfterSaveAndReopen) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);

@@ -52,7 +52,6 @@ void SaveSheets(const String& suffix) {
 }
 
 TEST(PictureSheets, EveryListAsTheDesktopShowsItAndBuiltIn) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     SaveSheets("");
     const std::vector<String> saved = IconThemeSearchPaths();
     SetIconThemeSearchPaths({});

@@ -36,7 +36,6 @@
 extern const char* const GroupedLayout;
 
 TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     TempDir dir;
     const std::string file = dir.File("grouped.di3");
@@ -147,9 +146,10 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
     report.ShowReport();
     auto* w = static_cast<TvrPreviewForm*>(report.PreviewWindow());
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }, 10000));
+    ASSERT_TRUE(Await("the preview's first page",
+                      [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("variables_styles_preview");
     w->CancelB->Click();
-    WaitFor([&] { return report.PreviewWindow() == nullptr; }, 3000);
+    Await("the preview to close", [&] { return report.PreviewWindow() == nullptr; });
     EXPECT_EQ(6, shots);
 }

@@ -39,7 +39,6 @@ void PickWizardItem(TListBox* list, const String& item) {
 } // namespace
 
 TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrDesignerStartUp();
     Report->IniFile = Dir.File("designer.ini");
     Houses->Open();
@@ -87,7 +86,6 @@ TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
 // Esc in the wizard, pressed as a user does on its first page and on a later one, closes it as
 // Cancel: the designer shows the report it showed before, nothing generated.
 TEST_F(StdWizardOnScreen, EscClosesTheWizardAndTheReportStaysAsItWas) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     if (!RealInputAvailable()) GTEST_FAIL() << RealInputProblem();
     vrDesignerStartUp();
     Report->IniFile = Dir.File("designer.ini");

@@ -116,7 +116,6 @@ void ExpectAllAboveAgain(const std::vector<TToolWindow>& tools, const String& di
 } // namespace
 
 TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatingToolWindow) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     form->Show();
     ASSERT_TRUE(AwaitWindow(form.get()));

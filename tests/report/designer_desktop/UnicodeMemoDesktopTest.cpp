@@ -18,7 +18,6 @@
 #include <memory>
 
 TEST(UnicodeMemoOnScreen, MixedScriptsTypedIntoTheMemo) {
-    if (!XServerRunning()) GTEST_SKIP() << XServerProblem();
     vrrcDesignStartUp();
     TForm form(nullptr);
     form.SetCaption(GetResourceStringById(3900)); // the text editor's caption

@@ -32,7 +32,9 @@ struct TDotMatrixPreviewRoad {
     String File;                           // where the first print goes
     String Queue;                          // the raw queue of the second print
     std::function<void(const String&)> Shot;                              // walk only
-    std::function<bool(const std::function<bool()>&, int)> WaitFor;      // lets the program run
+    // Lets the program run until the condition holds, for as long as the caller waits for anything
+    // (a busy machine may take many seconds); false when it did not come by then.
+    std::function<bool(const std::function<bool()>&)> WaitFor;
 
     // The bytes the file received (empty when the road failed before).
     String Written;
@@ -65,7 +67,8 @@ struct TDotMatrixPreviewRoad {
         Report->ShowReport();
         auto* w = static_cast<TvrPreviewForm*>(Report->PreviewWindow());
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return !w->Preview()->Running() && w->Preview()->PageCount() > 0; }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return !w->Preview()->Running() && w->Preview()->PageCount() > 0; }))
+            << "the preview showed no page";
         if (Shot) Shot("dmp_preview");
 
         User->Form([this](TCustomForm* form) {
@@ -99,13 +102,14 @@ struct TDotMatrixPreviewRoad {
         w->PrintB->Click();
         EXPECT_TRUE(w->Enabled());
         w->CancelB->Click();
-        WaitFor([&] { return Report->PreviewWindow() == nullptr; }, 3000);
+        EXPECT_TRUE(WaitFor([&] { return Report->PreviewWindow() == nullptr; }))
+            << "the preview did not close";
         EXPECT_EQ(User->Pending(), 0);
     }
     // The whole road over the tests' CUPS server: the receipt prepared, printed into a file and to
     // the raw queue, which must receive the same bytes, the receipt's texts among them.
     static void Play(const std::function<void(const String&)>& shot,
-                     const std::function<bool(const std::function<bool()>&, int)>& waitFor) {
+                     const std::function<bool(const std::function<bool()>&)>& waitFor) {
         TCupsTestServer* server = TCupsTestServer::Shared();
         ASSERT_NE(server, nullptr) << TCupsTestServer::Problem();
         TvrPrinters& printers = GetPrinters();

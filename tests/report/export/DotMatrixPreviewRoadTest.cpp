@@ -12,9 +12,13 @@
 
 namespace {
 
+// How long the road waits for the preview: as long as a walk waits, for a machine busy with other
+// work.
+constexpr int kDeadlineMs = 30000;
+
 TEST(DotMatrixPreviewRoad, PrintedFromThePreviewIntoAFileAndToTheQueue) {
-    TDotMatrixPreviewRoad::Play(nullptr, [](const std::function<bool()>& condition, int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    TDotMatrixPreviewRoad::Play(nullptr, [](const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end) return false;
             Application()->ProcessMessages();

@@ -2,11 +2,13 @@
 // every field it names, through every export filter with a few settings each. Pointed at a folder
 // by ORV_EXPORT_REFERENCE, it writes the files there when ORV_EXPORT_REFERENCE_WRITE is set, and
 // otherwise compares the files it writes with those there, byte for byte (scripts/export-reference.sh
-// runs both, with the benchmark's report). Without the folder it is skipped: the reference files
-// are kept outside the repository, made by the build whose files the others must equal.
+// runs both, with the benchmark's report). Without the folder it is no test of the run: the
+// reference files are kept outside the repository, made by the build whose files the others must
+// equal.
+#include "../platform/db/DbFixture.h"
 #include "ExportEveryFilter.h"
 #include "TempDir.h"
-#include "../platform/db/DbFixture.h"
+#include "TestWhenSet.h"
 
 #include "report/vrClassObjects.h"
 #include "report/vrDBSet.h"
@@ -89,9 +91,9 @@ protected:
     std::vector<std::unique_ptr<TvrDBDataset>> DataSets;
 };
 
-TEST_F(ExportReference, EveryShippedLayoutThroughEveryFilter) {
+// Run by scripts/export-reference.sh, which names the folder.
+TEST_F_WHEN_SET("ORV_EXPORT_REFERENCE", ExportReference, EveryShippedLayoutThroughEveryFilter) {
     const char* folder = std::getenv("ORV_EXPORT_REFERENCE");
-    if (!folder) GTEST_SKIP() << "ORV_EXPORT_REFERENCE names no folder";
     const bool write = std::getenv("ORV_EXPORT_REFERENCE_WRITE") != nullptr;
     TClockOverride clock(EncodeDate(2026, 12, 1) + EncodeTime(12, 0, 0, 0));
     vrStartUp();
