@@ -148,10 +148,36 @@ function(orv_test_definitions target)
                              ORV_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 endfunction()
 
-# orv_test(<target> DIR <folder under tests/> DEPS <targets>...)
-# One GoogleTest executable per library, registered with ctest as one test.
+# The files every test program links: each test's own user configuration folder, and a shard's
+# environment kept to the program.
+set(ORV_TEST_PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp ${CMAKE_SOURCE_DIR}/tests/TestProgramShard.cpp)
+
+# orv_add_test(<name> <executable> [SHARDS <n>] [ARGS <argument>...] [ENVIRONMENT <VAR=value>...])
+# Registers a GoogleTest executable with ctest: as one test, or with SHARDS as n tests
+# <name>.1of<n> ... <name>.<n>of<n>, each running every n-th of the executable's tests
+# (GoogleTest's sharding). A long suite so runs on several cores at once, and none of its parts
+# comes near ctest's time limit on a busy machine; ctest -R <name> still selects all of them.
+function(orv_add_test name executable)
+  cmake_parse_arguments(ARG "" "SHARDS" "ARGS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${executable} ${ARG_ARGS})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test ${name}.${number}of${ARG_SHARDS})
+    add_test(NAME ${test} COMMAND ${executable} ${ARG_ARGS})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT
+                         "${ARG_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
+# orv_test(<target> DIR <folder under tests/> DEPS <targets>... [SHARDS <n>])
+# One GoogleTest executable per library, registered with ctest as one test, or as n shards.
 function(orv_test target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
   get_property(support GLOBAL PROPERTY ORV_TEST_SUPPORT_SOURCES)
   if(support)
@@ -160,8 +186,7 @@ function(orv_test target)
   if(NOT sources)
     return()
   endif()
-  # Each test gets a user configuration folder of its own.
-  list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
+  list(APPEND sources ${ORV_TEST_PROGRAM_SOURCES})
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
@@ -169,8 +194,7 @@ function(orv_test target)
   orv_precompile(${target} REUSE orv_test_pch)
   orv_unity(${target} TEST)
   orv_test_options(${target})
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  orv_add_test(${target} ${target} SHARDS ${ARG_SHARDS} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # orv_bench(<target> DIR <folder under bench/> DEPS <targets>...)

@@ -25,15 +25,14 @@ set(ORV_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all 
 # that measure what the sanitizers change, such as a process's memory, and so run in the normal
 # build only.
 function(orv_sanitized_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;HARNESS;LINK;SKIP" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;TESTS;HARNESS;LINK;SKIP" ${ARGN})
   foreach(source IN LISTS ARG_SOURCES)
     get_filename_component(folder ${source} DIRECTORY)
     set_source_files_properties(${source} DIRECTORY ${folder} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
   set(sanitized ${target}_sanitized)
   add_library(${sanitized} OBJECT ${ARG_SOURCES} ${ARG_HARNESS})
-  # Each test gets a user configuration folder of its own, as in every test executable.
-  add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
+  add_executable(${target} $<TARGET_OBJECTS:${sanitized}> ${ARG_TESTS} ${ORV_TEST_PROGRAM_SOURCES})
   foreach(part ${sanitized} ${target})
     target_include_directories(${part} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${part} PRIVATE ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -48,12 +47,12 @@ function(orv_sanitized_test target)
   target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)
   target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  set(arguments)
   if(ARG_SKIP)
     list(JOIN ARG_SKIP ":" skipped)
-    add_test(NAME ${target} COMMAND ${target} --gtest_filter=-${skipped})
-  else()
-    add_test(NAME ${target} COMMAND ${target})
+    set(arguments --gtest_filter=-${skipped})
   endif()
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT
-                       "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  orv_add_test(${target} ${target} SHARDS ${ARG_SHARDS} ARGS ${arguments}
+               ENVIRONMENT QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+                           UBSAN_OPTIONS=print_stacktrace=1)
 endfunction()

@@ -29,7 +29,7 @@ file(GLOB fuzz_bodies CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/Fuzz*.cpp
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
-orv_sanitized_test(test_codecs_asan SOURCES ${codec_sources} TESTS ${codec_tests} HARNESS ${fuzz_bodies}
+orv_sanitized_test(test_codecs_asan SHARDS 2 SOURCES ${codec_sources} TESTS ${codec_tests} HARNESS ${fuzz_bodies}
                    LINK orv_report orv_grid orv_office orv_gui orv_classes orv_rtl ZLIB::ZLIB JPEG::JPEG Qt6::Gui
                         Qt6::Core ${CMAKE_DL_LIBS}
                    # The peak memory of the reading process started from a process the size

@@ -19,7 +19,7 @@ file(GLOB checked_export_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/report/ex
 file(GLOB checked_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/report/export/*.cpp)
 get_property(shared_tests GLOBAL PROPERTY ORV_TEST_SUPPORT_SOURCES)
 list(REMOVE_ITEM checked_tests ${shared_tests})
-list(APPEND checked_tests ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp)
+list(APPEND checked_tests ${ORV_TEST_PROGRAM_SOURCES})
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 # The library files are compiled with the sanitizers in an object library of their own, whose
 # objects come first in the link; the tests without them, as in every test executable (see
@@ -48,7 +48,8 @@ target_link_libraries(test_export_checking PRIVATE GTest::gtest_main orv_test_ex
 # them, so the checking build leaves them out instead of starting the same readers again on the
 # same files (some 50 of its 130 CPU seconds). Their exports still run here in the other tests.
 # So do the RTF documents whose pages LibreOffice counts.
-add_test(NAME test_export_checking COMMAND test_export_checking
-         --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrExportReadBack.*)
-set_tests_properties(test_export_checking PROPERTIES ENVIRONMENT
-                     "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+# The longest suite: run as four shards.
+orv_add_test(test_export_checking test_export_checking SHARDS 4
+             ARGS --gtest_filter=-vrRTFExport.ReadBackByLibreOfficeAndUnrtf:vrRTFExport.OpensInAWordProcessorWithAsManyPagesAsTheReport:vrExportReadBack.*
+             ENVIRONMENT QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+                         UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

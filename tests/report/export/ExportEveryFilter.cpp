@@ -134,17 +134,20 @@ const std::vector<TExportRun>& EveryExport() {
     return runs;
 }
 
+bool ExportOne(TvrReport& report, const TExportRun& run, const String& folder) {
+    const std::filesystem::path file = std::filesystem::path(folder) / run.File;
+    std::filesystem::create_directories(file.parent_path());
+    std::unique_ptr<TvrCustomExportFilter> filter = run.Make();
+    filter->ShowDialog = false;
+    filter->ShowProgress = false;
+    filter->FileName = file.string();
+    return report.Export(filter.get());
+}
+
 std::vector<String> ExportEverything(TvrReport& report, const String& folder) {
     std::vector<String> failed;
-    for (const TExportRun& run : EveryExport()) {
-        const std::filesystem::path file = std::filesystem::path(folder) / run.File;
-        std::filesystem::create_directories(file.parent_path());
-        std::unique_ptr<TvrCustomExportFilter> filter = run.Make();
-        filter->ShowDialog = false;
-        filter->ShowProgress = false;
-        filter->FileName = file.string();
-        if (!report.Export(filter.get())) failed.push_back(run.File);
-    }
+    for (const TExportRun& run : EveryExport())
+        if (!ExportOne(report, run, folder)) failed.push_back(run.File);
     return failed;
 }
 

@@ -22,6 +22,10 @@ struct TExportRun {
 // bytes, each with a few settings.
 const std::vector<TExportRun>& EveryExport();
 
+// Runs one export of the report's prepared pages into folder (made when missing); false when the
+// run reported failure.
+bool ExportOne(TvrReport& report, const TExportRun& run, const String& folder);
+
 // Runs every export of the report's prepared pages into folder (made when missing); returns the
 // files of those whose run reported failure.
 std::vector<String> ExportEverything(TvrReport& report, const String& folder);

@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -168,57 +170,94 @@ void VaryLooks(TvrReportComponent* obj) {
     memo->Touch();
 }
 
-TEST(ExportPlainRoads, ALongVariedReportGivesTheSameFilesThroughEveryFilter) {
-    TClockOverride clock(EncodeDate(2026, 12, 1) + EncodeTime(12, 0, 0, 0));
-    vrStartUp();
-    TvrReport report(nullptr);
-    vrInstallEngine(&report);
-    report.EngineOptions()->NewSilentMode = simReThrow;
-    report.EngineOptions()->HeadlessMode = true;
-    report.PrintOptions()->ShowDialog = false;
-    AddListPage(report, "A", DMPAPER_A4, poPortrait, 260);
-    AddListPage(report, "B", DMPAPER_A5, poLandscape, 90);
-    AddListPage(report, "C", DMPAPER_A4, poPortrait, 300, true);
-    AddDotMatrixPage(report, "D", 320);
-    report.OnBeforePrint = VaryLooks;
-    ASSERT_TRUE(report.PrepareReport(true)) << report.ErrorList()->Text();
+// The long varied report, prepared once for all the filters' tests of a program (preparing it
+// takes about as long as two of them), with the clock fixed while it is prepared and exported.
+class ExportPlainRoads : public ::testing::TestWithParam<size_t> {
+protected:
+    static TDateTime Now() { return EncodeDate(2026, 12, 1) + EncodeTime(12, 0, 0, 0); }
+    static void SetUpTestSuite() {
+        TClockOverride clock(Now());
+        vrStartUp();
+        FReport = std::make_unique<TvrReport>(nullptr);
+        TvrReport& report = *FReport;
+        vrInstallEngine(&report);
+        report.EngineOptions()->NewSilentMode = simReThrow;
+        report.EngineOptions()->HeadlessMode = true;
+        report.PrintOptions()->ShowDialog = false;
+        AddListPage(report, "A", DMPAPER_A4, poPortrait, 260);
+        AddListPage(report, "B", DMPAPER_A5, poLandscape, 90);
+        AddListPage(report, "C", DMPAPER_A4, poPortrait, 300, true);
+        AddDotMatrixPage(report, "D", 320);
+        report.OnBeforePrint = VaryLooks;
+        FPrepared = report.PrepareReport(true);
+        FErrors = report.ErrorList()->Text();
+    }
+    static void TearDownTestSuite() { FReport.reset(); }
+
+    static std::unique_ptr<TvrReport> FReport;
+    static bool FPrepared;
+    static String FErrors;
+};
+
+std::unique_ptr<TvrReport> ExportPlainRoads::FReport;
+bool ExportPlainRoads::FPrepared = false;
+String ExportPlainRoads::FErrors;
+
+// Each filter (with each of its settings) is a test of its own, so that a long run of them can be
+// shared out among processes.
+TEST_P(ExportPlainRoads, ALongVariedReportGivesTheSameFilesThroughTheFilter) {
+    ASSERT_TRUE(FPrepared) << FErrors;
+    TvrReport& report = *FReport;
     ASSERT_GT(static_cast<TvrPreviewPages*>(report.PreparedPages())->GetPageCount(), 16);
+    const TExportRun& run = EveryExport()[GetParam()];
+    TClockOverride clock(Now());
     TempDir dir;
     const char* keep = std::getenv("ORV_KEEP_PLAIN_ROADS");
-    const auto Here = [&](const char* name) { return keep ? String(keep) + "/" + name : dir.File(name); };
+    const auto Here = [&](const char* road) { return keep ? String(keep) + "/" + road : dir.File(road); };
 #if defined(ORV_CHECKING)
     const long long takenBefore = vrPagesTakenOverInPlace.load();
 #endif
-    EXPECT_TRUE(ExportEverything(report, Here("shortcuts")).empty());
+    EXPECT_TRUE(ExportOne(report, run, Here("shortcuts")));
 #if defined(ORV_CHECKING)
-    // The pages of C and D from the third to the one before the last are taken over in place (7
-    // in every export but the pictures', which draw their pages as the preview does).
+    // The pages of C and D from the third to the one before the last are taken over in place (7),
+    // except by the pictures' exports, which draw their pages as the preview does.
     const long long taken = vrPagesTakenOverInPlace.load() - takenBefore;
-    EXPECT_GE(taken, 4 * static_cast<long long>(EveryExport().size()));
+    const std::filesystem::path written(run.File);
+    if (written.parent_path() != "pictures") {
+        EXPECT_GE(taken, 4);
+    }
 #endif
     {
         TvrPlainRoads plain;
-        EXPECT_TRUE(ExportEverything(report, Here("plain")).empty());
+        EXPECT_TRUE(ExportOne(report, run, Here("plain")));
     }
 #if defined(ORV_CHECKING)
     EXPECT_EQ(vrPagesTakenOverInPlace.load() - takenBefore, taken) << "a page taken over on the plain road";
 #endif
     EXPECT_EQ(DifferingFiles(Here("shortcuts"), Here("plain")), std::vector<String>{});
-    // Every export wrote its file (the picture exports one a page, named after it) on both roads.
-    for (const TExportRun& run : EveryExport()) {
-        const std::filesystem::path file(run.File);
-        for (const char* road : {"shortcuts", "plain"}) {
-            const std::filesystem::path folder = std::filesystem::path(Here(road)) / file.parent_path();
-            int written = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-                const std::filesystem::path& p = entry.path();
-                if (p.extension() == file.extension() && p.stem().string().rfind(file.stem().string(), 0) == 0 &&
-                    std::filesystem::file_size(p) > 0)
-                    ++written;
-            }
-            EXPECT_GT(written, 0) << run.File << " on the road of the " << road;
+    // The export wrote its file (the picture exports one a page, named after it) on both roads.
+    const std::filesystem::path file(run.File);
+    for (const char* road : {"shortcuts", "plain"}) {
+        const std::filesystem::path folder = std::filesystem::path(Here(road)) / file.parent_path();
+        int written = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::filesystem::path& p = entry.path();
+            if (p.extension() == file.extension() && p.stem().string().rfind(file.stem().string(), 0) == 0 &&
+                std::filesystem::file_size(p) > 0)
+                ++written;
         }
+        EXPECT_GT(written, 0) << run.File << " on the road of the " << road;
     }
 }
+
+// The test's name after the run's file ("html-pages/page.html": html_pages_page_html).
+String RunName(const ::testing::TestParamInfo<size_t>& info) {
+    String name = EveryExport()[info.param].File;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFilter, ExportPlainRoads, ::testing::Range<size_t>(0, EveryExport().size()), RunName);
 
 } // namespace
