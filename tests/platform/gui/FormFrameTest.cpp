@@ -177,7 +177,7 @@ struct TReframeCase {
 };
 
 const TReframeCase ReframeCases[] = {
-    // The preview's full screen: no border, then maximised; and back.
+    // The preview's full screen: a normal or a maximised window loses its border and gets it back.
     {bsSizeable, bsNone, wsNormal, {}},
     {bsSizeable, bsNone, wsMaximized, {}},
     {bsNone, bsSizeable, wsNormal, {biSystemMenu, biMinimize, biMaximize}},
