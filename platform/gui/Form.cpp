@@ -346,18 +346,23 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
     FBorderStyle = v;
-    if (!Visible() || FForm->SubWindow) ApplyWindowFlags();
+    // The size limits before the flags, as the window manager reads whether a shown window may
+    // be resized when it frames it anew; and after them, as a sub-window's frame widths follow
+    // its flags.
+    ApplyFrameSize();
+    ApplyWindowFlags();
     ApplyFrameSize();
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons v) {
     FBorderIcons = v;
-    if (!Visible() || FForm->SubWindow) ApplyWindowFlags();
+    ApplyWindowFlags();
 }
 
 // The title bar as the platform builds it: the close button and the system menu with
 // biSystemMenu; minimise and maximise buttons only with the system menu and never on a dialog or
-// tool window frame; the help button only where neither of those shows.
+// tool window frame; the help button only where neither of those shows. A shown window takes its
+// new frame where it stands, at its size, in its state, keeping its modality and the focus.
 void TCustomForm::ApplyWindowFlags() {
     QWidget* frame = TControlAccess::Widget(this);
     QMdiSubWindow* sub = FForm->SubWindow.data();
@@ -395,7 +400,23 @@ void TCustomForm::ApplyWindowFlags() {
         break;
     }
     if (FFormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
-    frame->setWindowFlags(f);
+    if (f == frame->windowFlags()) return;
+    QWindow* window = frame->isWindow() && frame->isVisible() ? frame->windowHandle() : nullptr;
+    if (!window) {
+        frame->setWindowFlags(f);
+        return;
+    }
+    // A window kept above the others (SetKeptAbove) stays so.
+    if (frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) f |= Qt::WindowStaysOnTopHint;
+    if (f == frame->windowFlags()) return;
+    // Told to the window system directly: the widget's own setter would hide the window and
+    // show it again, which the window manager takes as a new window (placed anew, its maximised
+    // state without the normal place and size to come back to, the focus given elsewhere
+    // meanwhile).
+    frame->overrideWindowFlags(f);
+    window->setFlags(f);
+    if (FBorderStyle != bsNone && !(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
+        KeepMinimiseAndMaximiseOff(frame);
 }
 
 void TCustomForm::SetFormStyle(TFormStyle v) {

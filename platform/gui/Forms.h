@@ -142,6 +142,8 @@ class TCustomForm : public TScrollingWinControl {
     void DoDestroy();
 
     // --- look and behaviour ---------------------------------------------------------------------
+    // Set on a shown window, the border style and icons change its frame at once; the window
+    // keeps its place, size, state, modality and focus.
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle v);
     TBorderIcons BorderIcons() const { return FBorderIcons; }

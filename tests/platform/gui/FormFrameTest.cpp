@@ -1,13 +1,18 @@
 // The window frame of forms: the title-bar buttons BorderIcons and BorderStyle give, fixed borders
 // the user cannot resize, for top-level forms and MDI children alike; an MDI child's client area
-// is the size its bounds say, with the sub-window's title bar around it.
+// is the size its bounds say, with the sub-window's title bar around it. A border set on a shown
+// form changes its frame at once and leaves its place, size, state, focus and modality as they were.
 #include "gui/Bitmap.h"
 #include "gui/ControlShot.h"
+#include "gui/FormWindowing.h"
 #include "gui/Forms.h"
+#include "gui/Interaction.h"
+#include "gui/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -145,4 +150,132 @@ TEST_F(MdiFrame, AMaximisedFixedChildFillsTheFrameAndComesBackToItsBounds) {
     child->SetWindowState(wsMinimized);
     EXPECT_EQ(child->WindowState(), wsMinimized);
     EXPECT_EQ(child->Width(), 300); // a minimised child keeps its bounds
+}
+
+namespace {
+
+// A form with two edits, the second one holding the focus.
+struct TTwoEdits : TForm {
+    TEdit* First;
+    TEdit* Second;
+    explicit TTwoEdits(TBorderStyle style) : TForm(nullptr) {
+        SetBorderStyle(style);
+        SetBounds(40, 30, 300, 200);
+        First = new TEdit(this);
+        First->SetParent(this);
+        First->SetBounds(10, 10, 150, 21);
+        Second = new TEdit(this);
+        Second->SetParent(this);
+        Second->SetBounds(10, 40, 150, 21);
+    }
+};
+
+struct TReframeCase {
+    TBorderStyle From, To;
+    TWindowState State;
+    TBorderIcons Shown; // the buttons the new border shows (the border icons are the default ones)
+};
+
+const TReframeCase ReframeCases[] = {
+    // The preview's full screen: a normal or a maximised window loses its border and gets it back.
+    {bsSizeable, bsNone, wsNormal, {}},
+    {bsSizeable, bsNone, wsMaximized, {}},
+    {bsNone, bsSizeable, wsNormal, {biSystemMenu, biMinimize, biMaximize}},
+    {bsSizeable, bsDialog, wsNormal, {biSystemMenu}},
+    {bsSingle, bsSizeToolWin, wsNormal, {biSystemMenu}},
+};
+
+} // namespace
+
+// Each step lets the window system's answers (new geometry, activation) arrive, as the program's
+// message loop does.
+TEST(FormFrame, ABorderSetOnAShownFormChangesItsFrameAndKeepsPlaceSizeStateAndFocus) {
+    int n = 0;
+    for (const TReframeCase& c : ReframeCases) {
+        SCOPED_TRACE(n++);
+        TTwoEdits form(c.From);
+        form.Show();
+        form.SetActiveControl(form.Second);
+        form.SetWindowState(c.State);
+        Application()->ProcessMessages();
+        const TBorderIcons fromShown = ShownBorderIcons(&form);
+        const TRect bounds = form.BoundsRect();
+        if (c.State == wsMaximized) {
+            ASSERT_GT(bounds.Width(), 300);
+        }
+        // The window is never taken off the screen meanwhile, nor another one made active.
+        int deactivated = 0;
+        form.OnDeactivate = [&](TObject*) { ++deactivated; };
+
+        form.SetBorderStyle(c.To);
+        Application()->ProcessMessages();
+        EXPECT_EQ(ShownBorderIcons(&form), c.Shown);
+        if (c.State == wsNormal) {
+            EXPECT_EQ(ShownSizeable(&form), c.To == bsSizeable || c.To == bsSizeToolWin);
+        }
+        EXPECT_TRUE(form.Showing());
+        EXPECT_EQ(form.BoundsRect(), bounds);
+        EXPECT_EQ(form.WindowState(), c.State);
+        EXPECT_TRUE(form.Active());
+        EXPECT_TRUE(form.Second->Focused());
+
+        form.SetBorderStyle(c.From);
+        Application()->ProcessMessages();
+        EXPECT_EQ(ShownBorderIcons(&form), fromShown);
+        EXPECT_TRUE(form.Showing());
+        EXPECT_EQ(form.BoundsRect(), bounds);
+        EXPECT_TRUE(form.Second->Focused());
+        EXPECT_EQ(deactivated, 0);
+        // Restored, the window has the place and size it had before it was maximised.
+        form.SetWindowState(wsNormal);
+        Application()->ProcessMessages();
+        EXPECT_EQ(form.BoundsRect(), Bounds(40, 30, 300, 200));
+        EXPECT_EQ(ShownSizeable(&form), c.From == bsSizeable || c.From == bsSizeToolWin);
+    }
+}
+
+// The border icons of a shown form change its title bar at once too; a window kept above the
+// others stays so through the changes.
+TEST(FormFrame, BorderIconsSetOnAShownFormChangeItsTitleBar) {
+    TTwoEdits form(bsSizeable);
+    form.Show();
+    SetKeptAbove(&form, true);
+    form.SetBorderIcons({biSystemMenu});
+    EXPECT_EQ(ShownBorderIcons(&form), TBorderIcons{biSystemMenu});
+    form.SetBorderIcons({biSystemMenu, biMaximize});
+    EXPECT_EQ(ShownBorderIcons(&form), (TBorderIcons{biSystemMenu, biMaximize}));
+    form.SetBorderStyle(bsSizeToolWin);
+    EXPECT_TRUE(form.Showing());
+    EXPECT_EQ(form.BoundsRect(), Bounds(40, 30, 300, 200));
+    EXPECT_TRUE(KeptAbove(&form));
+}
+
+// A modal form whose border changes while it is up stays modal: the window behind it stays
+// blocked throughout and is free again only when the modal form closes.
+TEST(FormFrame, AModalFormKeepsHoldingTheInputWhileItsBorderChanges) {
+    TForm behind(nullptr);
+    behind.SetBounds(0, 0, 400, 300);
+    behind.Show();
+    std::vector<bool> blocked;
+    const int listener = AddFormBlockedListener(&behind, [&](bool b) { blocked.push_back(b); });
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    TTwoEdits modal(bsDialog);
+    std::vector<bool> seenWhileUp;
+    user.Form([&](TCustomForm* f) {
+        f->SetBorderStyle(bsNone);
+        f->SetBorderStyle(bsDialog);
+        f->SetBorderStyle(bsSizeable);
+        EXPECT_EQ(ShownBorderIcons(f), (TBorderIcons{biSystemMenu, biMinimize, biMaximize}));
+        EXPECT_TRUE(f->Showing());
+        EXPECT_TRUE(f->Modal());
+        Application()->ProcessMessages();
+        seenWhileUp = blocked;
+        return mrOk;
+    });
+    EXPECT_EQ(modal.ShowModal(), mrOk);
+    Application()->ProcessMessages();
+    RemoveFormBlockedListener(listener);
+    EXPECT_EQ(seenWhileUp, std::vector<bool>{true});
+    EXPECT_EQ(blocked, (std::vector<bool>{true, false}));
 }
