@@ -148,9 +148,9 @@ function(orv_test_definitions target)
                              ORV_SCREEN_DIR="${CMAKE_BINARY_DIR}/screens")
 endfunction()
 
-# The files every test program links: each test's own user configuration folder, and a shard's
-# environment kept to the program.
-set(ORV_TEST_PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp ${CMAKE_SOURCE_DIR}/tests/TestProgramShard.cpp)
+# The files every test program links: each test's own user configuration folder, and the
+# program's start (GoogleTest's, with a shard's report and environment kept to the shard).
+set(ORV_TEST_PROGRAM_SOURCES ${CMAKE_SOURCE_DIR}/tests/PrivateUserConfig.cpp ${CMAKE_SOURCE_DIR}/tests/TestProgramMain.cpp)
 
 # orv_add_test(<name> <executable> [SHARDS <n>] [ARGS <argument>...] [ENVIRONMENT <VAR=value>...])
 # Registers a GoogleTest executable with ctest: as one test, or with SHARDS as n tests
@@ -189,7 +189,7 @@ function(orv_test target)
   list(APPEND sources ${ORV_TEST_PROGRAM_SOURCES})
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest)
   orv_test_definitions(${target})
   orv_precompile(${target} REUSE orv_test_pch)
   orv_unity(${target} TEST)

@@ -46,7 +46,6 @@ function(orv_sanitized_test target)
   # The test files run in a sanitized process all the same (tests/PeakMemory.h).
   target_compile_definitions(${target} PRIVATE ORV_SANITIZED_PROCESS)
   target_link_options(${target} PRIVATE ${ORV_SANITIZE_OPTIONS})
-  target_link_libraries(${target} PRIVATE GTest::gtest_main)
   set(arguments)
   if(ARG_SKIP)
     list(JOIN ARG_SKIP ":" skipped)
