@@ -6,17 +6,12 @@
 
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
-#include "report/vrClass.h"
-#include "report/vrClassMemo.h"
-#include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <map>
+#include <utility>
+#include <vector>
 
 TStatisticsPivot::TStatisticsPivot(TComponent* AOwner, const String& memberClass)
     : TStatisticsWindow(AOwner, memberClass) {
@@ -54,81 +49,6 @@ void TStatisticsPivot::ReadFeeItems() {
         String text = MsgPivotItemsLeftOut;
         for (const String& name : leftOut) text += "\n" + name;
         ShowMess(text, 2);
-    }
-}
-
-void TStatisticsPivot::PrintClick() {
-    ShowLayout(ActivePrintLayout(), nullptr, [this](TvrReport* report) { DropUnlisted(report); });
-}
-
-namespace {
-
-// The positions n of the "F_SZ<n>" and "Csz<n>" (the column's title) the text names (any case),
-// in order.
-std::vector<int> PivotAmountPositions(const String& text) {
-    std::vector<int> positions;
-    const String lower = LowerCase(text);
-    for (const char* name : {"f_sz", "csz"}) {
-        const size_t length = std::char_traits<char>::length(name);
-        for (size_t at = lower.find(name); at != String::npos; at = lower.find(name, at + length)) {
-            // "csz" inside another name ("f_csz...") is not a title.
-            if (at > 0 && (std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '_')) continue;
-            size_t end = at + length;
-            int position = 0;
-            while (end < lower.size() && lower[end] >= '0' && lower[end] <= '9' && position < 1000)
-                position = position * 10 + (lower[end++] - '0');
-            if (end > at + length) positions.push_back(position);
-        }
-    }
-    return positions;
-}
-
-} // namespace
-
-void TStatisticsPivot::DropUnlisted(TvrReport* report) const {
-    const int listed = static_cast<int>(FFeeItems.size());
-    // The objects of unlisted columns and the columns' spans (left edge, width); the spans of the
-    // amounts kept (the listed items' and 费用合计's), which share the room the others leave.
-    std::vector<TvrCustomMemoView*> dropped;
-    std::map<Extended, Extended> droppedSpans, keptSpans;
-    for (TvrComponent* object : report->AllObjects()) {
-        auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
-        if (!memo) continue;
-        const String text = WideToUtf8(memo->Text());
-        if (ContainsText(text, "F_totalPrice")) keptSpans[memo->Left()] = memo->Width();
-        const std::vector<int> positions = PivotAmountPositions(text);
-        if (positions.empty()) continue;
-        // A text that also shows a listed column (or anything else than the pivot columns) stays.
-        bool unlisted = true;
-        for (int position : positions)
-            if (position <= listed || position > PivotColumnCount) unlisted = false;
-        if (!unlisted) {
-            keptSpans[memo->Left()] = memo->Width();
-            continue;
-        }
-        dropped.push_back(memo);
-        droppedSpans[memo->Left()] = std::max(droppedSpans[memo->Left()], memo->Width());
-    }
-    for (TvrCustomMemoView* memo : dropped) memo->SetVisible(false);
-    if (droppedSpans.empty()) return;
-    Extended freed = 0;
-    for (const auto& [left, width] : droppedSpans) freed += width;
-    const Extended extra = keptSpans.empty() ? 0 : freed / static_cast<Extended>(keptSpans.size());
-    // Everything right of a dropped column moves left by its width, and right by what the kept
-    // amount columns before it gained; those columns widen by their share.
-    for (TvrComponent* object : report->AllObjects()) {
-        auto* view = dynamic_cast<TvrView*>(object);
-        if (!view || !view->Visible()) continue;
-        const Extended left = view->Left();
-        Extended shift = 0;
-        for (const auto& [spanLeft, width] : droppedSpans)
-            if (spanLeft + width <= left + 0.01) shift -= width;
-        for (const auto& [spanLeft, width] : keptSpans)
-            if (spanLeft + width <= left + 0.01) shift += extra;
-        const auto kept = keptSpans.find(left);
-        if (kept != keptSpans.end() && std::fabs(kept->second - view->Width()) < 0.01)
-            view->SetWidth(view->Width() + extra);
-        if (shift != 0) view->SetLeft(left + shift);
     }
 }
 

@@ -29,12 +29,17 @@ public:
     // The grids whose pivot columns follow the list (DBGridGx1 and those a member adds).
     std::vector<TDBGridGx*> PivotGrids;
 
-    // The first format, without its amount columns beyond the fee-item list (DropUnlisted).
+    // The first format, without its amount columns beyond the fee-item list, on the paper that
+    // holds the rest (DropUnlisted).
     void PrintClick() override;
     // Leaves the amount columns beyond the list out of the report: the text objects that show
-    // only such columns (their titles "[Csz<n>]", cells and sums) are hidden, 费用合计 follows the
-    // last fee item, and the listed amount columns and 费用合计 share the room the others leave
-    // (wider, the table as wide as before). The layout file itself is not changed.
+    // only such columns (their titles "[Csz<n>]", cells and sums) are hidden and 费用合计 follows
+    // the last fee item. A landscape page of A4 or A3 paper (the layouts' A3) then takes the
+    // smallest of the two that holds the columns kept at their layout's width, and the listed
+    // amount columns and 费用合计 share what room that page leaves (so they are never narrower than
+    // in the layout); the objects from margin to margin (titles, the period, the page footer,
+    // lines) span the page chosen, and objects right of the columns keep their place at its right
+    // margin. The layout file itself is not changed.
     void DropUnlisted(TvrReport* report) const;
 
 protected:

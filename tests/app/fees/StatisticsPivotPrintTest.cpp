@@ -16,15 +16,21 @@
 
 #include "db/ADODB.h"
 #include "gui/Printers.h"
+#include "gui/Metafile.h"
 #include "report/vrClass.h"
 #include "report/vrClassMemo.h"
+#include "report/vrClassPage.h"
+#include "report/vrFigureText.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
+#include "rtl/MathUtils.h"
 #include "rtl/StrUtils.h"
 #include "app/PrintToPdf.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -168,4 +174,195 @@ TEST_F(PivotPrint, UnlistedAmountColumnsAreLeftOut) {
             ASSERT_TRUE(lastItem && total);
             EXPECT_NEAR(total->Left(), lastItem->Left() + lastItem->Width(), 0.01);
         }
+}
+
+namespace {
+
+// A paper a pivot prints on, landscape, in millimetres.
+struct TPaper {
+    const char* Name;
+    Extended Width, Height;
+};
+const TPaper A4Landscape{"A4 landscape", 297, 210};
+const TPaper A3Landscape{"A3 landscape", 420, 297};
+
+// The fee items listed and the paper their pivots print on: A4 holds the key columns, eight fee
+// items and 费用合计 at the layouts' width of an amount column, A3 fifteen.
+struct TPaperCase {
+    int Items;
+    const TPaper* Paper;
+};
+const TPaperCase PaperCases[] = {
+    {3, &A4Landscape}, // the seeded database's
+    {8, &A4Landscape},
+    {9, &A3Landscape},
+    {15, &A3Landscape},
+};
+
+// The largest figures a pivot prints: a row's and a sum's.
+const String LargestRow = "￥999,999.99";
+const String LastRow = "￥0.99";
+const String LargestSum = "￥99,999,999.99";
+constexpr int LargestRows = 100;
+constexpr int LegiblePoints = 7;
+
+// A pivot's print: the window, its page (-1: none) and the title it prints.
+struct TPivotPrint {
+    TStatisticsPivot* Window;
+    int Page;
+    String Title;
+};
+
+// What a print drew, page by page: its paper and what did not fit.
+struct TPrintedPivot {
+    int Pages = 0;
+    std::vector<String> Faults;
+    std::map<String, int> Amounts; // every amount drawn, by its text
+};
+
+class PivotPaper : public PivotPrint {
+protected:
+    // The seed's fee items and as many more as make `count`.
+    void ListFeeItems(int count) {
+        Exec("delete from T_FYinfo where F_code > '003'");
+        for (int i = 4; i <= count; ++i)
+            Exec("insert into T_FYinfo (F_code, F_name, F_SFtype, F_SFprice, F_SFcycle, F_XQname) values "
+                 "(:p1, :p2, '按住户', 10, '月', :p3)",
+                 {Format("%.3d", {i}), "费项" + IntToStr(i), seed::EstateA});
+    }
+    // After 查询, the work table the pivot lists holds a hundred rows of the largest amount in every
+    // listed column and in 费用合计 and one row of ￥0.99, so each sum is the largest one; the list
+    // is read again. (What is measured is the figures' room, not the sums the pivots compute.)
+    void FillWithTheLargestFigures(TStatisticsPivot& window, int listed) {
+        Exec("delete from tempFYrec");
+        String columns;
+        for (int i = 1; i <= listed; ++i)
+            columns += "F_SZ" + IntToStr(i) + ", ";
+        for (int row = 0; row <= LargestRows; ++row) {
+            const String amount = row < LargestRows ? "999999.99" : "0.99";
+            String amounts;
+            for (int i = 1; i <= listed; ++i)
+                amounts += amount + ", ";
+            Exec("insert into tempFYrec (F_MainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFdate, " + columns +
+                     "F_totalPrice, F_flag) values (" + IntToStr(row + 1) + ", :p1, '1号楼', :p2, :p3, '2027-05-31', " +
+                     amounts + amount + ", 0)",
+                 {seed::EstateA, "A" + IntToStr(1000 + row), "业主" + IntToStr(row + 1)});
+        }
+        window.ActiveQuery()->Close();
+        window.ActiveQuery()->Open();
+    }
+    // Prints the pivot as 打印 does, into the preview, and looks at every prepared page.
+    TPrintedPivot Print(const TPivotPrint& pivot, const TPaper& paper) {
+        TPrintedPivot printed;
+        User.Form(BuildAndClosePreview());
+        pivot.Window->PrintClick();
+        auto* pages = dynamic_cast<TvrPreviewPages*>(pivot.Window->vrReport1->PreparedPages());
+        if (!pages) return printed;
+        printed.Pages = pages->GetPageCount();
+        for (int p = 0; p < printed.Pages; ++p) {
+            const String where = "page " + IntToStr(p + 1) + ": ";
+            auto* page = dynamic_cast<TvrReportPage*>(pages->GetPreparedPage(p));
+            if (!page) {
+                printed.Faults.push_back(where + "no page");
+                continue;
+            }
+            if (page->Orientation() != poLandscape || std::fabs(page->PaperWidth() - paper.Width) > 0.01 ||
+                std::fabs(page->PaperHeight() - paper.Height) > 0.01)
+                printed.Faults.push_back(where + "paper " + FloatToStr(page->PaperWidth()) + " x " +
+                                         FloatToStr(page->PaperHeight()) + " mm, not " + paper.Name);
+            LookAtObjects(*page, where, printed);
+            LookAtLines(*pages, p, *page, pivot.Title, where, printed);
+        }
+        return printed;
+    }
+
+private:
+    // Every object lies within the printable width.
+    static void LookAtObjects(const TvrReportPage& page, const String& where, TPrintedPivot& printed) {
+        const Extended printable = (page.PaperWidth() - page.LeftMargin - page.RightMargin) * fr01cm;
+        for (TvrComponent* object : page.AllObjects()) {
+            auto* view = dynamic_cast<TvrView*>(object);
+            if (!view || !view->Visible()) continue;
+            const Extended left = view->AbsLeft(), right = left + view->Width();
+            if (left < -0.01 || right > printable + 0.01)
+                printed.Faults.push_back(where + view->Name() + " from " + FloatToStr(left) + " to " +
+                                         FloatToStr(right) + " outside the printable width " +
+                                         FloatToStr(printable));
+        }
+    }
+    // Every line drawn lies inside its text object's box and the printable area; a figure is whole
+    // and in 7 points at least; the title is centred on the printable width.
+    static void LookAtLines(TvrPreviewPages& pages, int p, const TvrReportPage& page, const String& title,
+                            const String& where, TPrintedPivot& printed) {
+        TMetafile drawn;
+        {
+            TMetafileCanvas canvas(&drawn);
+            pages.PaintPage(p, &canvas, 1, 1, 0, 0);
+        }
+        const Extended marginLeft = page.LeftMargin * fr01cm;
+        const Extended marginRight = (page.PaperWidth() - page.RightMargin) * fr01cm;
+        bool titled = false;
+        for (const TMetaTextRecord& line : drawn.TextRecords()) {
+            const String text = Trim(line.Text);
+            const TRect& box = line.ClipRect;
+            const TRect& bounds = line.Bounds;
+            if (IsRectEmpty(box) || bounds.Left < box.Left - 2 || bounds.Right > box.Right + 2 ||
+                bounds.Top < box.Top - 1 || bounds.Bottom > box.Bottom + 1)
+                printed.Faults.push_back(where + "\"" + text + "\" is cut by its box");
+            if (box.Left < marginLeft - 1 || box.Right > marginRight + 1)
+                printed.Faults.push_back(where + "\"" + text + "\" outside the printable width");
+            if (StartsText("￥", text)) ++printed.Amounts[text];
+            const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
+            if (vrIsFigureText(Utf8ToWide(text)) && points < LegiblePoints)
+                printed.Faults.push_back(where + "\"" + text + "\" in " + IntToStr(points) + " points");
+            if (StartsText(title, text)) {
+                titled = true;
+                const Extended centre = (bounds.Left + bounds.Right) / 2.0L;
+                if (std::fabs(centre - (marginLeft + marginRight) / 2) > 2)
+                    printed.Faults.push_back(where + "the title centred at " + FloatToStr(centre) +
+                                             ", the printable width's centre at " +
+                                             FloatToStr((marginLeft + marginRight) / 2));
+            }
+        }
+        if (p == 0 && !titled) printed.Faults.push_back(where + "no title \"" + title + "\"");
+    }
+};
+
+} // namespace
+
+// Each pivot printed with its amount columns at their largest figures: on A4 landscape while the
+// key columns, the fee items' and 费用合计 fit there at the layout's width of an amount column, else
+// on A3 landscape; every figure whole and in 7 points at least, every object within the printable
+// width and every line inside its box, the title centred on the page.
+TEST_F(PivotPaper, ThePivotsPrintOnTheSmallestPaperThatHoldsTheirColumns) {
+    for (const TPaperCase& c : PaperCases) {
+        SCOPED_TRACE(IntToStr(c.Items) + " fee items");
+        ListFeeItems(c.Items);
+        auto detail = Open<TfrmYJFYdetailTJ>();
+        auto receivable = Open<TfrmYJFYtotalTJ>();
+        auto paid = Open<TfrmZHJFtotalTJ>();
+        ASSERT_EQ(detail->FeeItems().size(), static_cast<size_t>(c.Items));
+        std::vector<TPivotPrint> prints{{detail.get(), -1, "应交费用明细统计"}};
+        for (int page = 0; page < 3; ++page) {
+            prints.push_back({receivable.get(), page, "应交费用汇总统计"});
+            prints.push_back({paid.get(), page, "住户交费汇总统计"});
+        }
+        for (const TPivotPrint& pivot : prints) {
+            SCOPED_TRACE(pivot.Window->Caption() + " " + IntToStr(pivot.Page));
+            if (auto* totals = dynamic_cast<TStatisticsTotals*>(pivot.Window))
+                totals->PageControl1->SetActivePageIndex(pivot.Page);
+            pivot.Window->QueryClick();
+            FillWithTheLargestFigures(*pivot.Window, c.Items);
+            const TPrintedPivot printed = Print(pivot, *c.Paper);
+            EXPECT_GT(printed.Pages, 1);
+            for (const String& fault : printed.Faults)
+                ADD_FAILURE() << fault;
+            // Every amount whole: a hundred rows, the last and the sum in each listed column and
+            // 费用合计, nothing else.
+            const int columns = c.Items + 1;
+            EXPECT_EQ(printed.Amounts, (std::map<String, int>{{LargestRow, LargestRows * columns},
+                                                              {LastRow, columns},
+                                                              {LargestSum, columns}}));
+        }
+    }
 }

@@ -3,8 +3,8 @@
 // remarks: every money column of every table holding ￥999,999.99 and every remark 300 characters.
 // The window is opened from the main window, its rows listed as the user lists them (its page
 // chosen by a click on its tab), the print chosen with a click on 打印 (its arrow and the menu's
-// entry); the preview shows the layout, and every line of every page lies inside its text
-// object's frame. With ORV_KEEP_PRINTS naming a folder, each print is also printed to the PDF
+// entry); the preview shows the layout (a fee pivot on A4 landscape), and every line of every page
+// lies inside its text object's frame. With ORV_KEEP_PRINTS naming a folder, each print is also printed to the PDF
 // printer into <layout>.pdf there, to be looked at.
 #include "PrintWalkFixture.h"
 
@@ -23,6 +23,7 @@
 #include "gui/StdCtrls.h"
 #include "gui/TreeNodeRect.h"
 #include "report/vrClass.h"
+#include "report/vrClassPage.h"
 #include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
@@ -31,6 +32,7 @@
 
 #include <cstdlib>
 #include <regex>
+#include <set>
 
 using namespace printwalk;
 
@@ -108,6 +110,20 @@ const std::vector<TLargePrint> Prints = {
     {"frBXdetailTj", 505, TRowsListing::Query, "tbPrint", "打印格式一", "", 0},
     {"frWYJYtotalTJ", 506, TRowsListing::Query, "tbPrint", "打印格式一", "", 0},
 };
+
+// The fee pivots: with the seed's three fee items their columns fit A4 landscape, which the preview
+// shows instead of their layouts' A3.
+const std::set<String> PivotLayouts = {"frYJFYdetailTJ", "frYJFYtotalTJ",  "frYJFYtotalTJ1", "frYJFYtotalTJ2",
+                                       "frZHJFtotalTJ",  "frZHJFtotalTJ1", "frZHJFtotalTJ2"};
+
+// The paper of the preview's first page, in millimetres: "297 x 210 landscape".
+String PreviewPaper(TvrReport* report) {
+    auto* pages = dynamic_cast<TvrPreviewPages*>(report->PreparedPages());
+    auto* page = pages ? dynamic_cast<TvrReportPage*>(pages->GetPreparedPage(0)) : nullptr;
+    if (!page) return "no page";
+    return FloatToStr(page->PaperWidth()) + " x " + FloatToStr(page->PaperHeight()) +
+           (page->Orientation() == poLandscape ? " landscape" : " portrait");
+}
 
 // A remark of 300 characters as an office types it, a number among its words.
 String LongRemark() {
@@ -222,7 +238,7 @@ TEST_P(LargestPrints, PrintFromTheirWindowsWithEveryLineInsideItsFrame) {
     if (HasFatalFailure()) return;
     Enlarge();
     TSeenPreview seen;
-    String layout;
+    String layout, paper;
     std::vector<String> outside;
     OnActionWindow<TCustomForm>(print.Action, [&](TCustomForm* window) {
         auto* button = dynamic_cast<TControl*>(window->FindComponent(print.Button));
@@ -235,6 +251,7 @@ TEST_P(LargestPrints, PrintFromTheirWindowsWithEveryLineInsideItsFrame) {
             TvrReport* report = preview->Report();
             layout = ExtractFileName(report->LayoutFileName);
             outside = LinesOutsideTheirFrames(report);
+            paper = PreviewPaper(report);
             if (const char* keep = std::getenv("ORV_KEEP_PRINTS")) {
                 report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
                 report->PrintOptions()->ShowDialog = false;
@@ -251,6 +268,9 @@ TEST_P(LargestPrints, PrintFromTheirWindowsWithEveryLineInsideItsFrame) {
     EXPECT_TRUE(seen.Shown) << "no preview";
     EXPECT_EQ(layout, String(print.Layout) + ".di3");
     EXPECT_GT(seen.Pages, 0);
+    if (PivotLayouts.count(print.Layout)) {
+        EXPECT_EQ(paper, "297 x 210 landscape");
+    }
     for (const String& line : outside)
         ADD_FAILURE() << print.Layout << " " << line << " lies outside its frame";
 }
