@@ -18,9 +18,10 @@ namespace {
 
 // Runs the program with the environment changes given; its output and exit status.
 std::pair<std::string, int> RunProgram(const std::string& environment) {
-    // A program still running after ten seconds is stopped (status 124): it waited instead of ending.
+    // A program still running after a minute is stopped (status 124): it waited instead of ending.
+    // The minute is room for a slow start on a busy machine; a program that waits would wait forever.
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + environment +
-                                " timeout 10 '" + std::string(ORV_PROGRAM) + "' 2>&1";
+                                " timeout 60 '" + std::string(ORV_PROGRAM) + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {"", -1};
     std::string output;
