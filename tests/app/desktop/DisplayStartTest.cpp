@@ -3,6 +3,7 @@
 // comes, and fails, saying why, when the display never comes or Xvfb ends at once. A walk that
 // cannot run is a failure, never a pass (nor a skip).
 #include "RealInput.h"
+#include "StandardOutputOf.h"
 #include "TempDir.h"
 #include "TestWhenSet.h"
 #include "XServer.h"
@@ -19,17 +20,6 @@
 namespace {
 
 const char* const kChildVar = "ORV_DISPLAY_START_CHILD";
-
-String Capture(const String& command) {
-    String out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
-}
 
 String ThisProgram() {
     char path[4096];
@@ -74,7 +64,7 @@ TEST_WHEN_SET(kChildVar, DisplayStartChild, AWindowShowsOnTheDisplay) {
 }
 
 TEST(DisplayStart, AWalkRunsOnADisplayHoweverLateAndFailsWithTheCauseWithoutOne) {
-    const String xvfb = Capture("command -v Xvfb | tr -d '\\n'");
+    const String xvfb = StandardOutputOf("command -v Xvfb | tr -d '\\n'");
     ASSERT_FALSE(xvfb.empty());
     const struct {
         const char* Display;

@@ -1,4 +1,5 @@
 #include "XServer.h"
+#include "StandardOutputOf.h"
 
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
@@ -53,17 +54,6 @@ pid_t Spawn(const std::vector<String>& args, const String& log, int keepFd = -1)
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
-}
-
-String Run(const String& command) {
-    String out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
 }
 
 using TClock = std::chrono::steady_clock;
@@ -142,7 +132,7 @@ TDisplayNumber ReadDisplayNumber(int fd, TClock::time_point deadline, String& nu
 // Problem(), when a tool is missing or one of them does not come up by then.
 bool Start() {
     for (const char* tool : {"Xvfb", "openbox", "xprop"})
-        if (Run(String("command -v ") + tool).empty()) {
+        if (StandardOutputOf(String("command -v ") + tool).empty()) {
             Problem() = String(tool) + " is not installed (scripts/packages.txt lists its package)";
             return false;
         }
@@ -179,7 +169,9 @@ bool Start() {
     // The window manager is there once it names its check window on the root window.
     const TClock::time_point managerDeadline = displayUp + std::chrono::milliseconds(WalkDeadlineMs);
     for (;;) {
-        if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != String::npos) break;
+        if (StandardOutputOf("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+            String::npos)
+            break;
         const String ended = Ended(openbox);
         if (!ended.empty() || MsLeft(managerDeadline) == 0) {
             Problem() =
@@ -243,11 +235,11 @@ const String& XServerProblem() {
 }
 
 String XProp(const String& windowId, const String& property) {
-    return Run("xprop -id " + windowId + " " + property + " 2>/dev/null");
+    return StandardOutputOf("xprop -id " + windowId + " " + property + " 2>/dev/null");
 }
 
 std::vector<String> StackedWindows() {
-    const String list = Run("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    const String list = StandardOutputOf("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
     std::vector<String> ids;
     for (size_t at = list.find("0x"); at != String::npos; at = list.find("0x", at + 2))
         ids.push_back(list.substr(at, list.find_first_of(", \n", at) - at));

@@ -5,6 +5,7 @@
 // programs are this executable, started with the worker's filter; they run the same units
 // (CollectFees, VoidReceipt) the windows call.
 #include "CollectionFixture.h"
+#include "SecondProgramStart.h"
 #include "TestWhenSet.h"
 
 #include "app/core/MoneyPlaces.h"
@@ -213,12 +214,7 @@ TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
     TClockOverride clock(EncodeDate(2027, 4, 5) + day + EncodeTime(10, 0, 0, 0));
     SetProgramFolder(folder);
     TdmData dm(nullptr);
-    ASSERT_TRUE(dm.DataModuleCreate());
-    dmData = &dm;
-    FormatSettings().DateSeparator = '-';
-    FormatSettings().ShortDateFormat = "yyyy-MM-dd";
-    OperName = "admin";
-    IsAdmin = true;
+    ASSERT_TRUE(OpenDatabaseAsAdmin(dm));
     dm.ReadDecimalPlaces(DecAmount, DecPrice, DecTotal); // as the login reads them
     SetShowMessHandler([](const String&, int) { return 1; });
     std::vector<int> houses;

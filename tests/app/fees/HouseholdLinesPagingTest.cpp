@@ -3,13 +3,11 @@
 // than a page holds, so that page breaks fall at every place of a household: no page ends with a
 // household's line or caption whose fee lines go on the next page, and a page that goes on with a
 // household's fee lines starts with their caption.
-#include "FeesFixture.h"
-#include "app/PreviewAnswer.h"
+#include "LayoutPrintFixture.h"
 
 #include "app/core/DataDm.h"
 
 #include "db/ADODB.h"
-#include "db/DataSource.h"
 #include "report/vrClass.h"
 #include "report/vrClassMemo.h"
 #include "report/vrPreviewPages.h"
@@ -22,28 +20,7 @@
 
 namespace {
 
-class HouseholdLinesPaging : public Fees {
-protected:
-    void SetUp() override {
-        Fees::SetUp();
-        if (HasFatalFailure()) return;
-        InstallLayouts();
-    }
-    void Exec(const String& sql) {
-        TADOQuery query(nullptr);
-        query.SetConnection(Dm->ADOcnn());
-        query.SQL()->SetText(sql);
-        query.ExecSQL();
-    }
-    std::unique_ptr<TADOQuery> OpenQuery(const String& sql, TDataSource* master = nullptr) {
-        auto query = std::make_unique<TADOQuery>(nullptr);
-        query->SetConnection(Dm->ADOcnn());
-        query->SQL()->SetText(sql);
-        query->SetDataSource(master);
-        query->Open();
-        return query;
-    }
-};
+class HouseholdLinesPaging : public LayoutPrint {};
 
 // A band of a prepared page: its layout name and, for a household's line, the household's room.
 struct TPagedBand {
@@ -68,16 +45,10 @@ TEST_F(HouseholdLinesPaging, AHouseholdsLineAndCaptionGoOnThePageOfItsFirstFeeLi
             Exec("insert into T_owedLines values (" + IntToStr(++lineRow) + ", " + IntToStr(household) +
                  ", '卫生费', #2027-01-01#, #2027-01-31#, #2027-02-10#, 1, 10, 10)");
     }
-    auto master = OpenQuery("select * from T_owed order by F_rowOrder");
-    TDataSource link(nullptr);
-    link.SetDataSet(master.get());
-    auto detail =
-        OpenQuery("select * from T_owedLines where F_masterOrder = :F_rowOrder order by F_rowOrder", &link);
+    TLinkedRows rows(Dm->ADOcnn(), "T_owed", "T_owedLines");
     TvrReport report(nullptr);
     report.OnGetValue = [](const String&, Variant& value) { value = String("2027年"); };
-    User.Form(BuildAndClosePreview());
-    Dm->ShowLayoutReport(&report, "frWYQKbillTJ1.di3", master.get(), detail.get());
-    auto* pages = dynamic_cast<TvrPreviewPages*>(report.PreparedPages());
+    TvrPreviewPages* pages = PrintLayout(report, "frWYQKbillTJ1.di3", rows);
     ASSERT_TRUE(pages);
     ASSERT_GE(pages->GetPageCount(), 4);
 

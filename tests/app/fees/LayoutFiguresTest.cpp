@@ -6,23 +6,21 @@
 // amounts (￥999,999.99 a row, ￥99,999,999.99 a total) and texts of their column's length, every
 // figure prints on one line in a readable size, no line of a text breaks inside a figure, and every
 // line drawn lies inside its text object's box.
-#include "FeesFixture.h"
-#include "app/PreviewAnswer.h"
+#include "LayoutPrintFixture.h"
 
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
-#include "db/DataSource.h"
 #include "gui/Metafile.h"
 #include "report/vrClass.h"
 #include "report/vrClassMemo.h"
 #include "report/vrFigureText.h"
 #include "report/vrPreviewPages.h"
 #include "rtl/CodePage.h"
-#include "rtl/MathUtils.h"
 #include "rtl/Format.h"
+#include "rtl/MathUtils.h"
 #include "rtl/StrUtils.h"
 
 #include <cmath>
@@ -201,28 +199,17 @@ struct TOutsideLine {
     TRect Bounds, Box;
 };
 
-class LayoutFigures : public Fees {
+class LayoutFigures : public LayoutPrint {
 protected:
-    void SetUp() override {
-        Fees::SetUp();
-        if (HasFatalFailure()) return;
-        InstallLayouts();
-    }
     void TearDown() override {
         Places(2, 2, 2);
-        Fees::TearDown();
+        LayoutPrint::TearDown();
     }
     static void Places(int amount, int price, int total) {
         DecAmount = amount;
         DecPrice = price;
         DecTotal = total;
         BuildDisplayFormats();
-    }
-    void Exec(const String& sql) {
-        TADOQuery query(nullptr);
-        query.SetConnection(Dm->ADOcnn());
-        query.SQL()->SetText(sql);
-        query.ExecSQL();
     }
     // The SQL value of the field in a row.
     static String Value(const TRowData& data, const String& field, int row) {
@@ -259,14 +246,6 @@ protected:
                 values += ", " + Value(data, field, static_cast<int>(row));
             Exec("insert into " + table + " (" + names + ") values (" + values + ")");
         }
-    }
-    std::unique_ptr<TADOQuery> OpenQuery(const String& sql, TDataSource* master = nullptr) {
-        auto query = std::make_unique<TADOQuery>(nullptr);
-        query->SetConnection(Dm->ADOcnn());
-        query->SQL()->SetText(sql);
-        query->SetDataSource(master);
-        query->Open();
-        return query;
     }
     // Every shipped layout printed through the program's report path over the rows; each prepared
     // page handed to look with the layout's name and the objects that show one field.
@@ -311,20 +290,14 @@ protected:
                     detailOrders.push_back(static_cast<int>(master) + 1);
             MakeTable(stem + "M", shown["vrDM"], masterOrders, data);
             MakeTable(stem + "D", shown["vrDD"], detailOrders, data);
-            auto master = OpenQuery("select * from " + stem + "M order by F_rowOrder");
-            TDataSource link(nullptr);
-            link.SetDataSet(master.get());
-            auto detail = OpenQuery("select * from " + stem + "D where F_masterOrder = :F_rowOrder order by F_rowOrder",
-                                    &link);
+            TLinkedRows rows(Dm->ADOcnn(), stem + "M", stem + "D");
             TvrReport report(nullptr);
             // The windows' variables (the period, the fee items' names) are no figures here.
             report.OnGetValue = [](const String& name, Variant& value) {
                 static const std::regex variable("^[A-Za-z_][A-Za-z0-9_]*$");
                 if (std::regex_match(name, variable)) value = String("变量");
             };
-            User.Form(BuildAndClosePreview());
-            Dm->ShowLayoutReport(&report, file, master.get(), detail.get());
-            auto* pages = dynamic_cast<TvrPreviewPages*>(report.PreparedPages());
+            TvrPreviewPages* pages = PrintLayout(report, file, rows);
             EXPECT_TRUE(pages && pages->GetPageCount() > 0);
             if (pages) look(file, *pages, objects);
         }
@@ -357,30 +330,36 @@ protected:
         });
         return printed;
     }
+    // Each line of text the pages draw, with its page's index, as they draw on a canvas.
+    static void ForEachDrawnLine(TvrPreviewPages& pages,
+                                 const std::function<void(int, const TMetaTextRecord&)>& look) {
+        for (int p = 0; p < pages.GetPageCount(); ++p) {
+            TMetafile page;
+            {
+                TMetafileCanvas canvas(&page);
+                pages.PaintPage(p, &canvas, 1, 1, 0, 0);
+            }
+            for (const TMetaTextRecord& line : page.TextRecords())
+                look(p, line);
+        }
+    }
     // The lines the pages draw outside the frames of their text objects: the boxes they are clipped
     // to and the gaps around them (a text object's 2 across and 1 down, as the layouts keep them).
     std::vector<TOutsideLine> LinesOutsideTheirBoxes(const TRowData& data) {
         std::vector<TOutsideLine> outside;
         PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects&) {
-            for (int p = 0; p < pages.GetPageCount(); ++p) {
-                TMetafile page;
-                {
-                    TMetafileCanvas canvas(&page);
-                    pages.PaintPage(p, &canvas, 1, 1, 0, 0);
+            ForEachDrawnLine(pages, [&](int p, const TMetaTextRecord& line) {
+                const TRect& drawn = line.Bounds;
+                if (IsRectEmpty(line.ClipRect)) {
+                    outside.push_back({file, p + 1, "(not clipped) " + line.Text, drawn, line.ClipRect});
+                    return;
                 }
-                for (const TMetaTextRecord& line : page.TextRecords()) {
-                    const TRect& drawn = line.Bounds;
-                    if (IsRectEmpty(line.ClipRect)) {
-                        outside.push_back({file, p + 1, "(not clipped) " + line.Text, drawn, line.ClipRect});
-                        continue;
-                    }
-                    const TRect box{line.ClipRect.Left - GapX, line.ClipRect.Top - GapY, line.ClipRect.Right + GapX,
-                                    line.ClipRect.Bottom + GapY};
-                    if (drawn.Left < box.Left || drawn.Right > box.Right || drawn.Top < box.Top ||
-                        drawn.Bottom > box.Bottom)
-                        outside.push_back({file, p + 1, line.Text, drawn, box});
-                }
-            }
+                const TRect box{line.ClipRect.Left - GapX, line.ClipRect.Top - GapY,
+                                line.ClipRect.Right + GapX, line.ClipRect.Bottom + GapY};
+                if (drawn.Left < box.Left || drawn.Right > box.Right || drawn.Top < box.Top ||
+                    drawn.Bottom > box.Bottom)
+                    outside.push_back({file, p + 1, line.Text, drawn, box});
+            });
         });
         return outside;
     }
@@ -390,20 +369,13 @@ protected:
     std::map<String, int> SmallestFigurePoints(const TRowData& data) {
         std::map<String, int> smallest;
         PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects&) {
-            for (int p = 0; p < pages.GetPageCount(); ++p) {
-                TMetafile page;
-                {
-                    TMetafileCanvas canvas(&page);
-                    pages.PaintPage(p, &canvas, 1, 1, 0, 0);
-                }
-                for (const TMetaTextRecord& line : page.TextRecords()) {
-                    if (!vrIsFigureText(Utf8ToWide(Trim(line.Text)))) continue;
-                    // The device height at the report's 96 units an inch.
-                    const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
-                    const auto [it, added] = smallest.emplace(file, points);
-                    if (!added) it->second = std::min(it->second, points);
-                }
-            }
+            ForEachDrawnLine(pages, [&](int, const TMetaTextRecord& line) {
+                if (!vrIsFigureText(Utf8ToWide(Trim(line.Text)))) return;
+                // The device height at the report's 96 units an inch.
+                const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
+                const auto [it, added] = smallest.emplace(file, points);
+                if (!added) it->second = std::min(it->second, points);
+            });
         });
         return smallest;
     }

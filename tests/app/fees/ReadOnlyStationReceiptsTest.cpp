@@ -3,7 +3,9 @@
 // meanwhile, and never says the file is damaged. The reading program is this executable, started
 // as the user nobody with the worker's filter; it answers on its standard output.
 #include "CollectionFixture.h"
+#include "SecondProgramStart.h"
 #include "TestWhenSet.h"
+#include "TickAllUnpaid.h"
 
 #include "app/core/DataDm.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
@@ -122,23 +124,9 @@ protected:
     // Collects every unpaid row of the house, in cash.
     String CollectAll(int house) {
         TADOQuery rows;
-        rows.SetConnection(Dm->ADOcnn());
-        rows.SetLockType(ltBatchOptimistic);
-        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " +
-                            IntToStr(house));
-        rows.Open();
         TFeeReceipt receipt;
-        receipt.HouseId = house;
+        TickAllUnpaid(rows, Dm->ADOcnn(), house, receipt);
         receipt.XQname = "绿园";
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            rows.Edit();
-            rows.FieldByName("F_JFflag")->SetAsBoolean(true);
-            rows.Post();
-            ++receipt.XDnum;
-            receipt.FKprice += rows.FieldByName("F_totalPrice")->AsCurrency();
-        }
-        receipt.QFnum = receipt.XDnum;
-        receipt.QFprice = receipt.FKprice;
         receipt.SKtype = "现  金";
         receipt.SKprice = receipt.YSprice();
         receipt.JFdate = EncodeDate(2027, 4, 5);
@@ -195,12 +183,7 @@ TEST_WHEN_SET(kStationFolderVar, ReadingStationWorker, ListsTheReceiptsWhenAsked
         return 1;
     });
     TdmData dm(nullptr);
-    ASSERT_TRUE(dm.DataModuleCreate());
-    dmData = &dm;
-    FormatSettings().DateSeparator = '-';
-    FormatSettings().ShortDateFormat = "yyyy-MM-dd";
-    OperName = "admin";
-    IsAdmin = true;
+    ASSERT_TRUE(OpenDatabaseAsAdmin(dm));
     auto window = std::make_unique<TfrmJFSKbillTJ>(nullptr);
     window->Show();
     for (String line; std::getline(std::cin, line) && line == "query";) {

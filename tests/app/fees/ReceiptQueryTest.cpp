@@ -2,6 +2,7 @@
 // following the receipt at the cursor, and 删除 voiding through the void unit (the question, the
 // refund of a "预收款" receipt, rows back in collection and arrears, a failure changing nothing).
 #include "CollectionFixture.h"
+#include "TickAllUnpaid.h"
 
 #include "app/core/AppConfig.h"
 #include "app/core/AppErrors.h"
@@ -34,25 +35,12 @@ protected:
     // Collects every unpaid row of the house under a receipt of that building, pay type and date.
     String Collect(int house, const String& building, const String& payType, TDateTime day) {
         TADOQuery rows;
-        rows.SetConnection(Dm->ADOcnn());
-        rows.SetLockType(ltBatchOptimistic);
-        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " + IntToStr(house));
-        rows.Open();
         TFeeReceipt receipt;
-        receipt.HouseId = house;
+        TickAllUnpaid(rows, Dm->ADOcnn(), house, receipt);
         receipt.XQname = "绿园";
         receipt.LDcode = building;
         receipt.FZcode = house == House101 ? "1-0101" : "2-0301";
         receipt.FZname = house == House101 ? "王一" : "王三";
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            rows.Edit();
-            rows.FieldByName("F_JFflag")->SetAsBoolean(true);
-            rows.Post();
-            ++receipt.XDnum;
-            receipt.FKprice += rows.FieldByName("F_totalPrice")->AsCurrency();
-        }
-        receipt.QFnum = receipt.XDnum;
-        receipt.QFprice = receipt.FKprice;
         receipt.SKtype = payType;
         receipt.SKprice = receipt.YSprice();
         receipt.JFdate = day;
@@ -284,25 +272,12 @@ protected:
     // Collects every unpaid row of 1-0101 with that pay type and amount received; true when saved.
     bool CollectHouse101(const String& payType, Currency received) {
         TADOQuery rows;
-        rows.SetConnection(Dm->ADOcnn());
-        rows.SetLockType(ltBatchOptimistic);
-        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " + IntToStr(House101));
-        rows.Open();
         TFeeReceipt receipt;
-        receipt.HouseId = House101;
+        TickAllUnpaid(rows, Dm->ADOcnn(), House101, receipt);
         receipt.XQname = "绿园";
         receipt.LDcode = "1";
         receipt.FZcode = "1-0101";
         receipt.FZname = "王一";
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            rows.Edit();
-            rows.FieldByName("F_JFflag")->SetAsBoolean(true);
-            rows.Post();
-            ++receipt.XDnum;
-            receipt.FKprice += rows.FieldByName("F_totalPrice")->AsCurrency();
-        }
-        receipt.QFnum = receipt.XDnum;
-        receipt.QFprice = receipt.FKprice;
         receipt.SKtype = payType;
         receipt.SKprice = received;
         receipt.JFdate = EncodeDate(2027, 4, 5);

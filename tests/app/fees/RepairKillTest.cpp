@@ -4,6 +4,7 @@
 // The second program is this executable, started with the worker's filter; it plays the register,
 // the dialog and the picker through the responder as the user would.
 #include "RepairsFixture.h"
+#include "SecondProgramStart.h"
 #include "TestWhenSet.h"
 
 #include "app/core/DataDm.h"
@@ -109,12 +110,7 @@ TEST_WHEN_SET(kRepairFolderVar, RepairChurnWorker, SavesAndDeletesRepairsAtRando
         });
     SetProgramFolder(folder);
     TdmData dm(nullptr);
-    ASSERT_TRUE(dm.DataModuleCreate());
-    dmData = &dm;
-    FormatSettings().DateSeparator = '-';
-    FormatSettings().ShortDateFormat = "yyyy-MM-dd";
-    OperName = "admin";
-    IsAdmin = true;
+    ASSERT_TRUE(OpenDatabaseAsAdmin(dm));
     SetShowMessHandler([](const String&, int) { return 1; });
     TScriptedResponder user;
     TInteractionScope scope(user);

@@ -46,6 +46,26 @@ const std::vector<TFiguresWindow> Windows = {
     {"business_analysis", 506}, // 物业收费经营分析
 };
 
+// A statistics window the main window opened, and its 查询 button.
+struct TShownStatistics {
+    TStatisticsWindow* Window = nullptr;
+    TToolButton* Query = nullptr;
+};
+
+// Waits until the window the main window opened shows and holds the keyboard: the statistics
+// window with its 查询, or both null (and the walk failed at the caller's line) when it is no
+// statistics window or has no 查询.
+TShownStatistics AwaitStatistics(TCustomForm* window, TStepPlace where = TStepPlace::current()) {
+    EXPECT_TRUE(AwaitWindow(window, true, where));
+    auto* statistics = dynamic_cast<TStatisticsWindow*>(window);
+    auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
+    if (!statistics || !query) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no statistics window with 查询";
+        return {};
+    }
+    return {statistics, query};
+}
+
 // The figures the grid shows: the text of every numeric cell of its visible columns, row by row,
 // and of every footer that shows a number.
 std::vector<String> ShownFigures(TDBGridGx* grid) {
@@ -121,14 +141,12 @@ TEST_P(GridPrintFigures, PrintEveryFigureTheGridShowsWhole) {
     bool opened = false;
     User.Form([&](TCustomForm* window) {
         opened = true;
-        EXPECT_TRUE(AwaitWindow(window));
-        auto* statistics = dynamic_cast<TStatisticsWindow*>(window);
-        auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
+        const TShownStatistics statistics = AwaitStatistics(window);
         auto* print = dynamic_cast<TToolButton*>(window->FindComponent("tbPrint"));
-        EXPECT_TRUE(statistics && query && print);
-        if (!statistics || !query || !print) return static_cast<int>(mrCancel);
-        Press(query);
-        TDBGridGx* grid = statistics->ActiveGrid();
+        EXPECT_NE(print, nullptr) << "no 打印";
+        if (!statistics.Window || !print) return static_cast<int>(mrCancel);
+        Press(statistics.Query);
+        TDBGridGx* grid = statistics.Window->ActiveGrid();
         Await("the rows to be listed and 打印 enabled", [grid, print] {
             TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
             return print->Enabled() && data && data->Active() && data->RecordCount() > 0;
@@ -179,13 +197,10 @@ TEST_F(PrintWalk, NoticeStatisticsShowTheCleaningFeeWholeInTips) {
     bool opened = false;
     User.Form([&](TCustomForm* window) {
         opened = true;
-        EXPECT_TRUE(AwaitWindow(window));
-        auto* statistics = dynamic_cast<TStatisticsWindow*>(window);
-        auto* query = dynamic_cast<TToolButton*>(window->FindComponent("tbQuery"));
-        EXPECT_TRUE(statistics && query);
-        if (!statistics || !query) return static_cast<int>(mrCancel);
-        Press(query);
-        TDBGridGx* grid = statistics->ActiveGrid();
+        const TShownStatistics statistics = AwaitStatistics(window);
+        if (!statistics.Window) return static_cast<int>(mrCancel);
+        Press(statistics.Query);
+        TDBGridGx* grid = statistics.Window->ActiveGrid();
         TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
         if (!Await("the rows to be listed",
                    [data] { return data && data->Active() && data->RecordCount() > 0; }))

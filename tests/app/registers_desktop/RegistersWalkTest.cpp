@@ -125,6 +125,22 @@ std::vector<int> ProcessesNaming(const String& file) {
     return pids;
 }
 
+// In 房产住户, estate A double-clicked in the tree and 全  部 clicked, as a user does: true once the
+// estate's houses are listed (else the walk fails at the caller's line).
+bool ListEstateAHouses(TfrmFCinfoGL* houses, TStepPlace where = TStepPlace::current()) {
+    for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
+        if (TTreeNode* node = houses->tvTree->Items()->Item(i); node->Text() == seed::EstateA) {
+            const TRect row = TreeNodeRect(node);
+            RealDblClick(houses->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
+            break;
+        }
+    RealClick(houses->RadioGroup1->Buttons(3), 6, 6); // 全  部
+    return Await(
+        "the estate's houses to be listed",
+        [houses] { return houses->QryTable->Active() && houses->QryTable->RecordCount() > 0; },
+        WalkDeadlineMs, where);
+}
+
 class RegistersWalk : public Startup {
 protected:
     void StartAsNewUser(TStepPlace where = TStepPlace::current()) {
@@ -227,15 +243,7 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
     EXPECT_EQ(Read("select F_totalprice from T_publicSet where F_name = '电动门'"), std::vector<String>{"7"});
 
     RunAction<TfrmFCinfoGL>(301, [&](TfrmFCinfoGL* houses) {
-        for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
-            if (TTreeNode* node = houses->tvTree->Items()->Item(i); node->Text() == seed::EstateA) {
-                const TRect row = TreeNodeRect(node);
-                RealDblClick(houses->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
-                break;
-            }
-        RealClick(houses->RadioGroup1->Buttons(3), 6, 6); // 全  部
-        Await("the estate's houses to be listed",
-              [houses] { return houses->QryTable->Active() && houses->QryTable->RecordCount() > 0; });
+        ListEstateAHouses(houses);
         Shot("houses");
         Dialog<TfrmFCinfoEdit>([](TfrmFCinfoEdit* dialog) {
             EXPECT_TRUE(RealClickToFocus(dialog->cbbXQname));
@@ -562,15 +570,7 @@ TEST_F(RegistersWalk, ExportOfTheHousesWritesMoneyAndAreasInTheirFormats) {
     const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
     String opened;
     RunAction<TfrmFCinfoGL>(301, [&](TfrmFCinfoGL* houses) {
-        for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
-            if (TTreeNode* node = houses->tvTree->Items()->Item(i); node->Text() == seed::EstateA) {
-                const TRect row = TreeNodeRect(node);
-                RealDblClick(houses->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
-                break;
-            }
-        RealClick(houses->RadioGroup1->Buttons(3), 6, 6); // 全  部
-        ASSERT_TRUE(Await("the estate's houses to be listed",
-                          [houses] { return houses->QryTable->Active() && houses->QryTable->RecordCount() > 0; }));
+        ASSERT_TRUE(ListEstateAHouses(houses));
         RealClick(houses->ToolButton1); // 导出
         EXPECT_TRUE(WaitFor([&] { return FileExists(desktop.OpenedRecord()); }));
         opened = Trim(TempDir::ReadAll(desktop.OpenedRecord()));

@@ -180,35 +180,43 @@ int AsUnprivilegedUser(const String& folder, const std::function<bool()>& work) 
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+// Says on the standard error (which the test's output shows) what went wrong in work run by
+// AsUnprivilegedUser; false, for the work to answer.
+bool WorkFailed(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    return false;
+}
+
+// Opens the file (password "pw") as its user does who may not write it, and reads the first value
+// the statement gives: what went wrong, or nullptr when it opened for reading and read expected.
+const char* ReadOnlyOpeningFault(const String& file, const char* sql, const String& expected) {
+    TADOConnection reader;
+    reader.SetConnectionString(ConnectionStringFor(file, "pw"));
+    reader.Open();
+    if (!reader.ReadOnly()) return "not opened for reading";
+    TADOQuery q;
+    q.SetConnection(&reader);
+    q.SQL()->SetText(sql);
+    q.Open();
+    return q.Fields()[0]->AsString() == expected ? nullptr : "not read";
+}
+
 // The user opens a file of theirs they made read-only (mode 444): it is read. Once the file is
 // writable again, the next opening writes it, and nothing is left beside it.
 TEST(ADOConnection, AReadOnlyOpeningLeavesNothingThatKeepsALaterOneFromWriting) {
     TempDir dir;
     const String file = dir.File("wuyegl.mdb");
     const int result = AsUnprivilegedUser(dir.Path(), [&] {
-        const auto fail = [](const char* what) {
-            std::fprintf(stderr, "%s\n", what);
-            return false;
-        };
         MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
-        if (::chmod(file.c_str(), 0444) != 0) return fail("chmod 444");
-        {
-            TADOConnection reader;
-            reader.SetConnectionString(ConnectionStringFor(file, "pw"));
-            reader.Open();
-            if (!reader.ReadOnly()) return fail("not opened for reading");
-            TADOQuery q;
-            q.SetConnection(&reader);
-            q.SQL()->SetText("select F_a from T");
-            q.Open();
-            if (q.Fields()[0]->AsString() != "kept") return fail("not read");
-        }
-        if (::chmod(file.c_str(), 0644) != 0) return fail("chmod 644");
+        if (::chmod(file.c_str(), 0444) != 0) return WorkFailed("chmod 444");
+        if (const char* fault = ReadOnlyOpeningFault(file, "select F_a from T", "kept"))
+            return WorkFailed(fault);
+        if (::chmod(file.c_str(), 0644) != 0) return WorkFailed("chmod 644");
         {
             TADOConnection writer;
             writer.SetConnectionString(ConnectionStringFor(file, "pw"));
             writer.Open();
-            if (writer.ReadOnly()) return fail("the later opening is read-only");
+            if (writer.ReadOnly()) return WorkFailed("the later opening is read-only");
             writer.Execute("insert into T values ('saved')");
         }
         return true;
@@ -228,10 +236,6 @@ TEST(ADOConnection, AReadOnlyStartOverALeftoverLogLeavesNoIndexThatBlocksSaving)
         TempDir dir;
         const String file = dir.File("wuyegl.mdb");
         const int result = AsUnprivilegedUser(dir.Path(), [&] {
-            const auto fail = [](const char* what) {
-                std::fprintf(stderr, "%s\n", what);
-                return false;
-            };
             MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
             std::fflush(nullptr);
             const pid_t station = ::fork();
@@ -243,22 +247,16 @@ TEST(ADOConnection, AReadOnlyStartOverALeftoverLogLeavesNoIndexThatBlocksSaving)
             }
             int status = 0;
             ::waitpid(station, &status, 0);
-            if (!FileExists(file + "-wal")) return fail("no log left");
-            if (indexRemoved && ::unlink((file + "-shm").c_str()) != 0) return fail("index not removed");
-            if (::chmod(file.c_str(), 0444) != 0) return fail("chmod 444");
-            {
-                TADOConnection reader;
-                reader.SetConnectionString(ConnectionStringFor(file, "pw"));
-                reader.Open();
-                if (!reader.ReadOnly()) return fail("not opened for reading");
-                TADOQuery q;
-                q.SetConnection(&reader);
-                q.SQL()->SetText("select count(*) from T where F_a = 'kept'");
-                q.Open();
-                if (q.Fields()[0]->AsInteger() != 1) return fail("not read");
-            }
-            if (indexRemoved && FileExists(file + "-shm")) return fail("an index was made beside the file");
-            if (::chmod(file.c_str(), 0644) != 0) return fail("chmod 644");
+            if (!FileExists(file + "-wal")) return WorkFailed("no log left");
+            if (indexRemoved && ::unlink((file + "-shm").c_str()) != 0)
+                return WorkFailed("index not removed");
+            if (::chmod(file.c_str(), 0444) != 0) return WorkFailed("chmod 444");
+            if (const char* fault =
+                    ReadOnlyOpeningFault(file, "select count(*) from T where F_a = 'kept'", "1"))
+                return WorkFailed(fault);
+            if (indexRemoved && FileExists(file + "-shm"))
+                return WorkFailed("an index was made beside the file");
+            if (::chmod(file.c_str(), 0644) != 0) return WorkFailed("chmod 644");
             TADOConnection writer;
             writer.SetConnectionString(ConnectionStringFor(file, "pw"));
             writer.Open();
@@ -267,7 +265,7 @@ TEST(ADOConnection, AReadOnlyStartOverALeftoverLogLeavesNoIndexThatBlocksSaving)
             q.SetConnection(&writer);
             q.SQL()->SetText("select count(*) from T");
             q.Open();
-            return q.Fields()[0]->AsInteger() == 3 || fail("the rows are not all there");
+            return q.Fields()[0]->AsInteger() == 3 || WorkFailed("the rows are not all there");
         });
         if (result == 77) GTEST_SKIP() << "no process of an unprivileged user can be made here";
         EXPECT_EQ(result, 0);

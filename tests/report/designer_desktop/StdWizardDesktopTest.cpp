@@ -21,7 +21,19 @@
 
 namespace {
 
-class StdWizardOnScreen : public DesignerTest {};
+class StdWizardOnScreen : public DesignerTest {
+protected:
+    // The designer over the houses (vrDM), shown with a new report; the test deletes it.
+    TvrDesignerForm* ShowDesignerOnANewReport() {
+        vrDesignerStartUp();
+        Report->IniFile = Dir.File("designer.ini");
+        Houses->Open();
+        auto* designer = new TvrDesignerForm(nullptr, Report.get(), false);
+        designer->Show();
+        designer->NewReport();
+        return designer;
+    }
+};
 
 void WizardShot(const String& name) {
     AwaitScreenAtRest();
@@ -39,12 +51,7 @@ void PickWizardItem(TListBox* list, const String& item) {
 } // namespace
 
 TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
-    vrDesignerStartUp();
-    Report->IniFile = Dir.File("designer.ini");
-    Houses->Open();
-    auto* designer = new TvrDesignerForm(nullptr, Report.get(), false);
-    designer->Show();
-    designer->NewReport();
+    TvrDesignerForm* designer = ShowDesignerOnANewReport();
     ASSERT_TRUE(WaitFor([&] { return designer->Visible(); }));
 
     TScriptedResponder user;
@@ -87,12 +94,7 @@ TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
 // Cancel: the designer shows the report it showed before, nothing generated.
 TEST_F(StdWizardOnScreen, EscClosesTheWizardAndTheReportStaysAsItWas) {
     if (!RealInputAvailable()) GTEST_FAIL() << RealInputProblem();
-    vrDesignerStartUp();
-    Report->IniFile = Dir.File("designer.ini");
-    Houses->Open();
-    auto* designer = new TvrDesignerForm(nullptr, Report.get(), false);
-    designer->Show();
-    designer->NewReport();
+    TvrDesignerForm* designer = ShowDesignerOnANewReport();
     ASSERT_TRUE(WaitFor([&] { return designer->Visible(); }));
     auto* page = dynamic_cast<TvrReportPage*>(Report->GetPage(Report->GetPagesCount() - 1));
     ASSERT_NE(page, nullptr);
