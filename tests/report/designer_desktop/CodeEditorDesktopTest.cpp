@@ -1,5 +1,5 @@
 // The script code editor on a real display, hosted with the watch list on a test form: the user
-// types a handler with a Chinese comment (the comment through the input method), asks for
+// types a handler with a Chinese comment (its characters as an input tool gives them), asks for
 // completion, clicks a breakpoint into the gutter and runs the script; at the breakpoint the
 // debug line, a watch and an evaluation show. Pictures are kept in ScreenshotFolder().
 #include "../../app/desktop/RealInput.h"
@@ -9,7 +9,6 @@
 #include "gui/CheckLst.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
-#include "gui/InputSimulation.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnCtrls.h"
@@ -25,6 +24,7 @@
 #include <memory>
 
 TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     vrrcDesignStartUp();
     TForm form(nullptr);
     form.SetCaption("Code");
@@ -45,24 +45,26 @@ TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
     watch->Show();
     form.Show();
     ASSERT_TRUE(AwaitWindow(&form));
-    memo->SetFocus();
+    // A click at the start of the first line (the caret may stand past a line's end, where a
+    // click in the middle of the empty editor would put it).
+    RealClick(memo, memo->GutterWidth() + 2, memo->CharHeight() / 2);
     ASSERT_TRUE(WaitFor([&] { return memo->Focused(); }));
     EXPECT_EQ(TControlCaret::State().Control, memo);
 
     auto typeLine = [&](const String& text) {
-        SimulateTyping(memo, text);
-        SimulateKey(memo, VK_RETURN);
+        RealType(memo, text);
+        RealKey(memo, VK_RETURN);
     };
     // Enter indents as the line above: Backspace steps back.
     typeLine("var Total: Integer;");
     typeLine("  Name: String;");
-    SimulateKey(memo, VK_BACK);
+    RealKey(memo, VK_BACK);
     typeLine("begin");
-    SimulateTyping(memo, "  // ");
-    SimulateInputMethodText(memo, u"合计费用 物业");
-    SimulateKey(memo, VK_RETURN);
+    RealType(memo, "  // ");
+    RealType(memo, "合计费用 物业");
+    RealKey(memo, VK_RETURN);
     typeLine("Total := 40;");
-    SimulateTyping(memo, "Name := ");
+    RealType(memo, "Name := ");
     // Completion asked and accepted at once: under this window manager the list window loses
     // its activation as soon as events run (see the report of this change).
     memo->ShowCompletion();
@@ -70,20 +72,20 @@ TEST(CodeEditorOnScreen, TypeCompleteBreakRunWatchEvaluate) {
     TListBox* list = memo->CompletionList();
     list->SetItemIndex(list->Items()->IndexOf("IntToStr(i: Integer): String"));
     memo->AcceptCompletion();
-    SimulateTyping(memo, "Total");
-    SimulateKey(memo, VK_END);
-    SimulateTyping(memo, ";");
-    SimulateKey(memo, VK_RETURN);
+    RealType(memo, "Total");
+    RealKey(memo, VK_END);
+    RealType(memo, ";");
+    RealKey(memo, VK_RETURN);
     typeLine("Total := Total + 2;");
-    SimulateKey(memo, VK_BACK);
-    SimulateTyping(memo, "end.");
+    RealKey(memo, VK_BACK);
+    RealType(memo, "end.");
     const String expected = "var Total: Integer;\r\n  Name: String;\r\nbegin\r\n  // 合计费用 物业\r\n"
                             "  Total := 40;\r\n  Name := IntToStr(Total);\r\n  Total := Total + 2;\r\nend.\r\n";
     EXPECT_EQ(memo->Text(), expected);
 
     // A breakpoint on line 7 by a click in the gutter.
     const int h = memo->CharHeight();
-    SimulateClick(memo, 8, 6 * h + h / 2);
+    RealClick(memo, 8, 6 * h + h / 2);
     EXPECT_TRUE(memo->IsBreakpoint(7));
     watch->SetWatchText("Total\r\nName\r\n");
     watch->Watches().SetObjects(0, reinterpret_cast<TObject*>(std::uintptr_t(1)));

@@ -77,32 +77,26 @@ void Shot(const String& name) {
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "designer-by-hand-" + name + ".png")) << name;
 }
 
-// Keys and typed text go where the keyboard is.
+// Keys and typed text go where the keyboard is: the window the program made active.
 void Press(Word key, TShiftState shift = TShiftState()) {
-    TWinControl* focused = FindFocusedControl();
-    ASSERT_NE(focused, nullptr);
-    SimulateKey(focused, key, shift);
+    RealKey(key, shift);
 }
 void Type(const String& text) {
-    TWinControl* focused = FindFocusedControl();
-    ASSERT_NE(focused, nullptr);
-    SimulateTyping(focused, text);
+    RealType(text);
 }
 
 int Px(TvrDesignerWorkspace* ws, Extended units) {
     return static_cast<int>(std::nearbyint(units * ws->Scale));
 }
 
-// A press and release of the left button on the page at a point of the units given.
+// A click of the left button on the page at a point of the units given.
 void ClickPage(TvrDesignerWorkspace* ws, Extended x, Extended y) {
-    const int px = Px(ws, x), py = Px(ws, y);
-    SimulateMouseMove(ws, px, py);
-    SimulateMouseDown(ws, mbLeft, px, py);
-    SimulateMouseUp(ws, mbLeft, px, py);
+    RealClick(ws, Px(ws, x), Px(ws, y));
 }
 
 // The inspector's row of the property: the rows are turned with the wheel until it shows, then
-// the user clicks its value.
+// the user clicks its value. (The wheel is turned by toolkit events: the display's fake input
+// has no wheel.)
 void ClickRow(TvrObjectInspector* insp, const String& name) {
     const int row = insp->RowOf(name);
     ASSERT_GE(row, 0) << name;
@@ -112,7 +106,7 @@ void ClickRow(TvrObjectInspector* insp, const String& name) {
         if (row * h >= pos && (row + 1) * h <= pos + visible) break;
         SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
     }
-    SimulateClick(insp->PB, insp->NameColumnWidth() + 20, row * h + h / 2);
+    RealClick(insp->PB, insp->NameColumnWidth() + 20, row * h + h / 2);
     ASSERT_EQ(insp->SelectedRow(), row) << name;
 }
 
@@ -156,6 +150,7 @@ template <class T> T* FindOn(TvrPage* page) {
 } // namespace
 
 TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndPreviewsIt) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
@@ -172,7 +167,7 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     // A page header and a master data band from the band menu; the master data band's editor
     // opens at once and the user picks the houses in it.
     user.MenuItem("页首");
-    SimulateClick(form->ObjectBandB, 5, 5);
+    RealClick(form->ObjectBandB, 5, 5);
     auto* header = FindOn<TvrPageHeader>(page);
     ASSERT_NE(header, nullptr);
     user.MenuItem("主数据");
@@ -181,15 +176,16 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
         EXPECT_NE(editor, nullptr);
         if (!editor) return int(mrCancel);
         EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
+        if (!AwaitWindow(editor)) return int(mrCancel);
         const int index = editor->DataSetsLB->Items()->IndexOf("vrDM");
         EXPECT_GE(index, 0);
         const TRect r = editor->DataSetsLB->ItemRect(index);
-        SimulateClick(editor->DataSetsLB, r.Left + 10, (r.Top + r.Bottom) / 2);
+        RealClick(editor->DataSetsLB, r.Left + 10, (r.Top + r.Bottom) / 2);
         Shot("2-data-band-editor");
-        SimulateClick(editor->OkB, 5, 5);
+        RealClick(editor->OkB, 5, 5);
         return int(mrNone);
     });
-    SimulateClick(form->ObjectBandB, 5, 5);
+    RealClick(form->ObjectBandB, 5, 5);
     auto* master = FindOn<TvrMasterData>(page);
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->DataSet(), vrDM);
@@ -199,7 +195,7 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     TToolButton* textButton = PaletteButton(form.get(), TvrMemoView::StaticClassInfo());
     ASSERT_NE(textButton, nullptr);
     EXPECT_EQ(textButton->Hint(), "文本对象");
-    SimulateClick(textButton, 5, 5);
+    RealClick(textButton, 5, 5);
     user.Form([](TCustomForm*) { return int(mrCancel); });
     ClickPage(ws, 40, master->AbsTop() + 4);
     auto* memo = dynamic_cast<TvrMemoView*>(form->DesignerSelection.front());
@@ -210,15 +206,14 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     // Bound to F_code in the inspector: vrDM from the data set's list, F_code typed.
     TvrObjectInspector* insp = form->ObjectInspector;
     ClickRow(insp, "DataSet");
-    SimulateMouseDown(insp->ComboBtn, mbLeft, 5, 5);
-    SimulateMouseUp(insp->ComboBtn, mbLeft, 5, 5);
+    RealClick(insp->ComboBtn, 5, 5);
     TListBox* list = insp->ListBox();
     ASSERT_NE(list, nullptr);
     const int vrDMEntry = list->Items()->IndexOf("vrDM");
     ASSERT_GE(vrDMEntry, 0);
     const TRect entry = list->ItemRect(vrDMEntry);
     Shot("4-data-set-list");
-    SimulateClick(list, entry.Left + 10, (entry.Top + entry.Bottom) / 2);
+    RealClick(list, entry.Left + 10, (entry.Top + entry.Bottom) / 2);
     EXPECT_EQ(memo->DataSet(), vrDM);
     ClickRow(insp, "DataField");
     Type("F_code");
@@ -268,7 +263,7 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
     form->Show();
     ASSERT_TRUE(AwaitWindow(form.get()));
     user.File(file);
-    SimulateClick(form->ScrollBox, 5, 5);
+    RealClick(form->ScrollBox, 5, 5);
     Press('O', TShiftState{ssCtrl});
     auto* read = dynamic_cast<TvrMemoView*>(again.FindObject(memo->Name()));
     ASSERT_NE(read, nullptr);
@@ -291,6 +286,7 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
         auto* w = static_cast<TvrPreviewForm*>(f);
         Await("the preview's first page",
               [&] { return w->Visible() && !w->Preview()->Running() && w->Preview()->PageCount() >= 1; });
+        if (!AwaitWindow(w)) return int(mrCancel);
         Shot("8-preview");
         user.MenuItem(csv.GetDescription() + "...");
         user.Form([&](TCustomForm* dialog) {
@@ -300,7 +296,7 @@ TEST_F(DesignerByHandOnScreen, ANewUserDesignsAListFromAnEmptyPageSavesOpensAndP
             Shot("9-csv-export-over-the-preview");
             return int(mrCancel);
         });
-        SimulateClick(w->ExportB, 5, 5);
+        RealClick(w->ExportB, 5, 5);
         auto* pages = static_cast<TvrPreviewPages*>(again.PreparedPages());
         if (pages && pages->GetPageCount() >= 1)
             for (TvrComponent* band : pages->GetPreparedPage(0)->Children())
@@ -332,7 +328,7 @@ TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
         });
     };
     const std::vector<std::function<void()>> focusPlaces = {
-        [&] { SimulateClick(form->ScrollBox, 5, 5); },
+        [&] { RealClick(form->ScrollBox, 5, 5); },
         [&] { ClickRow(form->ObjectInspector, "Name"); },
     };
     for (size_t i = 0; i < focusPlaces.size(); ++i) {
@@ -351,6 +347,7 @@ TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
 }
 
 TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
@@ -365,7 +362,7 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
     };
     // A report title from the band menu, made 8 cm high in the inspector.
     user.MenuItem("报表抬头");
-    SimulateClick(form->ObjectBandB, 5, 5);
+    RealClick(form->ObjectBandB, 5, 5);
     auto* title = FindOn<TvrReportTitle>(form->Page());
     ASSERT_NE(title, nullptr);
     ASSERT_EQ(form->DesignerSelection, TvrObjectList{title});
@@ -376,24 +373,27 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
     TToolButton* chartButton = PaletteButton(form.get(), TvrChartView::StaticClassInfo());
     ASSERT_NE(chartButton, nullptr);
     EXPECT_EQ(chartButton->Hint(), GetResources().GetString("obChart"));
-    SimulateClick(chartButton, 5, 5);
+    RealClick(chartButton, 5, 5);
     user.Form([&](TCustomForm* f) {
         auto* e = dynamic_cast<TvrChartEditorForm*>(f);
         EXPECT_NE(e, nullptr);
         if (!e) return int(mrCancel);
         EXPECT_TRUE(WaitFor([&] { return e->Visible(); }));
+        if (!AwaitWindow(e)) return int(mrCancel);
         user.Form([](TCustomForm* g) {
             static_cast<TChartGalleryForm*>(g)->KindsLB->SetItemIndex(ckBar);
             return int(mrOk);
         });
-        SimulateClick(e->AddB, 5, 5);
+        RealClick(e->AddB, 5, 5);
         e->DatasetsCB->ChooseListEntry(e->DatasetsCB->Items()->IndexOf("vrDM"));
         e->Values1CB->SetText(String());
-        SimulateTyping(e->Values1CB, "vrDM.\"F_code\"");
+        RealClickToFocus(e->Values1CB);
+        RealType(e->Values1CB, "vrDM.\"F_code\"");
         e->Values2CB->SetText(String());
-        SimulateTyping(e->Values2CB, "vrDM.\"F_buildArea\"");
+        RealClickToFocus(e->Values2CB);
+        RealType(e->Values2CB, "vrDM.\"F_buildArea\"");
         Shot("chart-1-editor");
-        SimulateClick(e->OkB, 5, 5);
+        RealClick(e->OkB, 5, 5);
         return int(mrNone);
     });
     ClickPage(ws, 20, title->AbsTop() + 10);
@@ -451,11 +451,13 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
 // and F11 while the designer is modal, goes under the preview and a dialog opened over the
 // designer, and after a restart comes back floating with its title bar on the screen.
 TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TScriptedResponder user;
     TInteractionScope scope(user);
     auto form = std::make_unique<TvrDesignerForm>(nullptr, Report.get(), false);
     user.Form([&](TCustomForm*) {
         EXPECT_TRUE(WaitFor([&] { return form->Visible(); }));
+        if (!AwaitWindow(form.get())) return int(mrCancel);
         form->NewReportCmd->Execute();
         TvrObjectInspector* insp = form->ObjectInspector;
         EXPECT_EQ(insp->HostDockSite(), form->LeftDockSite2);
@@ -466,6 +468,7 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
         const int treeHeight = form->ReportTreeForm->Height();
         const TRect grabber = form->LeftDockSite2->DockManager()->GrabberRect(insp);
         const TPoint edge = form->LeftDockSite2->ClientToScreen(Point(grabber.Left + 30, grabber.Top + 1));
+        // Toolkit events: the dock site hides the edge while it lays out, and a real drag stops.
         EXPECT_TRUE(SimulateDragOnScreen(edge, Point(edge.X, edge.Y + 60)));
         EXPECT_EQ(form->ReportTreeForm->Height(), treeHeight + 60);
         EXPECT_EQ(insp->HostDockSite(), form->LeftDockSite2);
@@ -478,18 +481,20 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
         form->ReloadPages(1);
 
         // The inspector dragged by its grabber out of the window: it floats.
-        SimulateDockDrag(insp, Point(1000, 200));
+        const TRect bar = form->LeftDockSite2->DockManager()->GrabberRect(insp);
+        RealDragOnScreen(form->LeftDockSite2->ClientToScreen(CenterPoint(bar)), Point(1000, 200));
         EXPECT_TRUE(insp->Floating());
         EXPECT_TRUE(WaitFor([&] { return Managed(insp); }));
         // The modal designer does not hold its input: clicks and keys reach it.
         EXPECT_FALSE(FormInputBlocked(insp));
         EXPECT_TRUE(KeptAbove(insp));
         Shot("docks-4-inspector-floating");
-        SimulateClick(insp->PB, insp->NameColumnWidth() + 20, insp->RowOf("Name") * insp->RowHeight() + 3);
+        RealClick(insp->PB, insp->NameColumnWidth() + 20, insp->RowOf("Name") * insp->RowHeight() + 3);
         EXPECT_EQ(insp->SelectedRow(), insp->RowOf("Name"));
         Press(VK_F11);
         EXPECT_FALSE(insp->Visible());
-        SimulateKey(form->ScrollBox, VK_F11);
+        RealClick(form->ScrollBox, 5, 5);
+        RealKey(form->ScrollBox, VK_F11);
         EXPECT_TRUE(insp->Visible());
 
         // A dialog over the designer, and the preview: the floating inspector goes under them.
@@ -514,8 +519,11 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
         EXPECT_FALSE(aboveUnderPreview);
         EXPECT_TRUE(WaitFor([&] { return KeptAbove(insp); }));
 
-        // Left at the top of the screen, it comes back there after a restart, title bar and all.
-        SimulateDockDrag(insp, Point(900, 2));
+        // Left at the top of the screen, it comes back there after a restart, title bar and all:
+        // moved by its title bar to the screen's top edge.
+        const TRect frame = ShownFrameRect(insp);
+        const TPoint title(frame.Left + frame.Width() / 2, (frame.Top + insp->ClientToScreen(Point(0, 0)).Y) / 2);
+        RealDragOnScreen(title, Point(900, 2));
         AwaitWindowsPlaced();
         form->SetModified(false);
         return int(mrCancel);

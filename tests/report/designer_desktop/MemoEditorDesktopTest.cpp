@@ -8,7 +8,6 @@
 #include "../vrEngineFixture.h"
 
 #include "gui/Colors.h"
-#include "gui/InputSimulation.h"
 #include "gui/Screenshot.h"
 #include "report/designer/vrEditFormat.h"
 #include "report/designer/vrEditHighlight.h"
@@ -33,9 +32,18 @@ void MemoShot(const String& name) {
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
 }
 
+// A click on the list's entry, as a user picks it.
+void ClickEntry(TListBox* list, int index) {
+    ASSERT_LT(index, list->Count());
+    const TRect r = list->ItemRect(index);
+    ASSERT_LE(r.Bottom, list->ClientHeight()) << index << " lies below what the list shows";
+    RealClick(list, r.Left + 10, (r.Top + r.Bottom) / 2);
+}
+
 } // namespace
 
 TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     // The houses list: estate and code, and the text object the user edits.
     {
         std::ofstream out(Dir.File("houses.di3"), std::ios::binary);
@@ -67,22 +75,22 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
     editor->SetBounds(120, 80, 520, 400);
     User.Form([&](TCustomForm*) {
         EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
+        if (!AwaitWindow(editor)) return mrCancel;
         MemoShot("memo_editor_opened");
         editor->M->SetSelStart(3);
-        editor->ExprB->Click();
+        RealClick(editor->ExprB);
         // The caret stands after "]": the format goes inside the brackets.
         User.Form([&](TCustomForm* f) {
             auto* d = static_cast<TvrFormatEditorForm*>(f);
             EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
-            d->CategoryLB->SetItemIndex(1);
-            d->CategoryLB->Click();
-            d->FormatLB->SetItemIndex(1);
-            d->FormatLB->Click();
+            if (!AwaitWindow(d)) return mrCancel;
+            ClickEntry(d->CategoryLB, 1);
+            ClickEntry(d->FormatLB, 1);
             d->SplE->SetText(".");
             MemoShot("memo_editor_format_dialog");
             return mrOk;
         });
-        editor->FormatB->Click();
+        RealClick(editor->FormatB);
         MemoShot("memo_editor_text");
         // The highlight: bold red for areas over 100.
         editor->PageControl1->SetActivePage(editor->HighlightTS);
@@ -90,7 +98,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
         h->ConditionE->SetText("<vrDM.\"F_buildArea\"> > 100");
         h->BoldCB->SetChecked(true);
         User.PickColor(clRed);
-        h->FontColorB->Click();
+        RealClick(h->FontColorB);
         MemoShot("memo_editor_highlight");
         return mrOk;
     });
@@ -108,25 +116,27 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
     editor->SetBounds(120, 80, 520, 400);
     User.Form([&](TCustomForm*) {
         EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
+        if (!AwaitWindow(editor)) return mrCancel;
         editor->M->SetSelStart(3);
         User.Form([&](TCustomForm* f) {
             auto* d = static_cast<TvrSysMemoEditorForm*>(f);
             EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
+            if (!AwaitWindow(d)) return mrCancel;
             d->BandCB->ChooseListEntry(d->BandCB->Items()->IndexOf("MasterData1"));
             d->FieldCB->ChooseListEntry(d->FieldCB->Items()->IndexOf("F_buildArea"));
             MemoShot("memo_editor_aggregate_dialog");
             return mrOk;
         });
-        editor->AggrB->Click();
+        RealClick(editor->AggrB);
         User.Form([&](TCustomForm* f) {
             auto* d = static_cast<TvrFormatEditorForm*>(f);
-            d->CategoryLB->SetItemIndex(1);
-            d->CategoryLB->Click();
+            if (!AwaitWindow(d)) return mrCancel;
+            ClickEntry(d->CategoryLB, 1);
             d->FormatE->SetText("%2.2f");
             d->SplE->SetText(".");
             return mrOk;
         });
-        editor->FormatB->Click();
+        RealClick(editor->FormatB);
         MemoShot("memo_editor_sum");
         return mrOk;
     });

@@ -45,12 +45,13 @@ protected:
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
         ++Shots;
     }
+    // A click on the list's entry, as a user picks it: the entry alone is selected.
     static void Pick(TListBox* list, const String& name) {
-        list->ClearSelection();
         const int i = list->Items()->IndexOf(name);
         ASSERT_GE(i, 0) << name;
-        list->SetSelected(i, true);
-        list->SetItemIndex(i);
+        const TRect r = list->ItemRect(i);
+        ASSERT_LE(r.Bottom, list->ClientHeight()) << name << " lies below what the list shows";
+        RealClick(list, r.Left + 10, (r.Top + r.Bottom) / 2);
     }
     // The first words of the text's lines: a data row begins with its house's code.
     static std::vector<std::string> FirstWords(const std::string& text) {
@@ -69,6 +70,7 @@ protected:
 };
 
 TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     vrDesignerStartUp();
     Report->IniFile = Dir.File("designer.ini");
     Houses->Open();
@@ -85,45 +87,44 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
     user.Form([&](TCustomForm* f) {
         auto* d = dynamic_cast<TvrNewItemForm*>(f);
         EXPECT_NE(d, nullptr) << f->ClassName();
-        if (!d) return mrCancel;
+        if (!d || !AwaitWindow(d)) return mrCancel;
         const String standard = TvrCustomWizard::ClassDescription(TvrStdWizard::StaticClassInfo());
         for (int i = 0; i < d->ItemsLV->ItemCount(); ++i)
             if (d->ItemsLV->Items(i)->Caption() == standard) d->ItemsLV->Items(i)->SetSelected(true);
         EXPECT_TRUE(d->ItemsLV->Selected());
         Shot("road_new_items");
-        d->OkB->Click();
+        RealClick(d->OkB);
         return mrNone;
     });
     // The wizard's five steps.
     user.Form([&](TCustomForm* f) {
         auto* w = dynamic_cast<TvrStdWizardForm*>(f);
         EXPECT_NE(w, nullptr) << f->ClassName();
-        if (!w) return mrCancel;
+        if (!w || !AwaitWindow(w)) return mrCancel;
         w->DatasetsCB->SetItemIndex(w->DatasetsCB->Items()->IndexOf("vrDM"));
         w->DatasetsCB->OnSelect(w->DatasetsCB);
         Shot("road_wizard_data");
-        w->NextB->Click();
+        RealClick(w->NextB);
         for (const char* field : {"F_XQname", "F_code", "F_LDcode", "F_FXtype", "F_buildArea"}) {
             Pick(w->FieldsLB, field);
-            w->AddFieldB->Click();
+            RealClick(w->AddFieldB);
         }
         EXPECT_EQ(w->SelectedFieldsLB->Count(), 5);
         Shot("road_wizard_fields");
-        w->NextB->Click();
+        RealClick(w->NextB);
         Pick(w->AvailableFieldsLB, "F_XQname");
-        w->AddGroupB->Click();
+        RealClick(w->AddGroupB);
         EXPECT_EQ(w->GroupsLB->Count(), 1);
         Shot("road_wizard_groups");
-        w->NextB->Click();
+        RealClick(w->NextB);
         w->LandscapeRB->SetChecked(true);
         w->TabularRB->SetChecked(true);
         w->FitWidthCB->SetChecked(true);
         Shot("road_wizard_layout");
-        w->NextB->Click();
-        w->StyleLB->SetItemIndex(w->StyleLB->Items()->IndexOf("Corporate"));
-        w->StyleLB->Click();
+        RealClick(w->NextB);
+        Pick(w->StyleLB, "Corporate");
         Shot("road_wizard_style");
-        w->FinishB->Click();
+        RealClick(w->FinishB);
         return mrNone;
     });
     Form->NewItemCmd->Execute();

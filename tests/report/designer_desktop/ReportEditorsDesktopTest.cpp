@@ -11,10 +11,10 @@
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
+#include "gui/TreeNodeRect.h"
 #include "report/designer/vrDesgnForm.h"
 #include "report/designer/vrEditFrame.h"
 #include "report/designer/vrEditStyles.h"
@@ -36,6 +36,7 @@
 extern const char* const GroupedLayout;
 
 TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictures) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     vrDesignerStartUp();
     TempDir dir;
     const std::string file = dir.File("grouped.di3");
@@ -82,23 +83,32 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
     TInteractionScope scope(user);
     user.Form([&](TCustomForm* f) {
         auto& editor = *static_cast<TvrVarEditorForm*>(f);
-        editor.NewCategoryB->Click();
+        if (!AwaitWindow(&editor)) return int(mrCancel);
+        // A click on the node's text selects it and gives the tree the keyboard.
+        const auto ClickNode = [&editor](TTreeNode* node) {
+            const TRect r = TreeNodeRect(node);
+            EXPECT_GT(r.Height(), 0) << node->Text();
+            RealClick(editor.VarTree, r.Left + 20, (r.Top + r.Bottom) / 2);
+            EXPECT_EQ(editor.VarTree->Selected(), node) << node->Text();
+        };
+        RealClick(editor.NewCategoryB);
         TTreeNode* category = editor.RootNode()->Item(0);
-        editor.VarTree->SetSelected(category);
-        SimulateKey(editor.VarTree, VK_F2);
-        SimulateTyping(editor.VarTree, "费用");
-        SimulateKey(editor.VarTree, VK_RETURN);
-        SimulateKey(editor.VarTree, VK_INSERT);
+        ClickNode(category);
+        // F2 in the tree; the name is typed into the edit it opens.
+        RealKey(editor.VarTree, VK_F2);
+        RealType("费用");
+        RealKey(VK_RETURN);
+        RealKey(editor.VarTree, VK_INSERT);
         TTreeNode* variable = category->Item(0);
-        editor.VarTree->SetSelected(variable);
-        SimulateKey(editor.VarTree, VK_F2);
-        SimulateTyping(editor.VarTree, "Rate");
+        ClickNode(variable);
+        RealKey(editor.VarTree, VK_F2);
+        RealType("Rate");
         shot("variables_renaming");
-        SimulateKey(editor.VarTree, VK_RETURN);
-        editor.ExprMemo->SetFocus();
-        SimulateTyping(editor.ExprMemo, "1.5");
+        RealKey(VK_RETURN);
+        RealClickToFocus(editor.ExprMemo);
+        RealType(editor.ExprMemo, "1.5");
         shot("variables_editor");
-        editor.OkB->Click();
+        RealClick(editor.OkB);
         return int(mrNone);
     });
     form->VariablesCmd->Execute();
@@ -109,7 +119,8 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
 
     user.Form([&](TCustomForm* f) {
         auto& editor = *static_cast<TvrStyleEditorForm*>(f);
-        editor.AddB->Click();
+        if (!AwaitWindow(&editor)) return int(mrCancel);
+        RealClick(editor.AddB);
         editor.StylesTV->SetEditorText("表头");
         editor.StylesTV->EditingNode()->EndEdit(false);
         TInteractionAnswer font;
@@ -117,20 +128,21 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
         font.FontName = "Arial";
         font.FontSize = 12;
         user.Add(font);
-        editor.FontB->Click();
+        RealClick(editor.FontB);
         TvrStyleItem* style = editor.Styles()->Items(0);
         style->Font()->SetColor(clBlue);
         style->Font()->SetStyle(TFontStyles{fsBold});
         user.Form([&](TCustomForm* frameForm) {
             auto* frame = static_cast<TvrFrameEditorForm*>(frameForm);
-            frame->BottomB->Click();
+            if (!AwaitWindow(frame)) return int(mrCancel);
+            RealClick(frame->BottomB);
             shot("styles_frame_editor");
             return int(mrOk);
         });
-        editor.FrameB->Click();
+        RealClick(editor.FrameB);
         editor.PaintBox->Invalidate();
         shot("styles_editor");
-        editor.OkB->Click();
+        RealClick(editor.OkB);
         return int(mrNone);
     });
     form->ReportStylesCmd->Execute();
@@ -149,7 +161,8 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
     ASSERT_TRUE(Await("the preview's first page",
                       [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("variables_styles_preview");
-    w->CancelB->Click();
+    ASSERT_TRUE(AwaitWindow(w));
+    RealClick(w->CancelB);
     Await("the preview to close", [&] { return report.PreviewWindow() == nullptr; });
     EXPECT_EQ(6, shots);
 }

@@ -40,17 +40,19 @@ void WizardShot(const String& name) {
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
 }
 
+// A click on the list's entry, as a user picks it: the entry alone is selected.
 void PickWizardItem(TListBox* list, const String& item) {
     const int i = list->Items()->IndexOf(item);
     ASSERT_GE(i, 0) << item;
-    list->ClearSelection();
-    list->SetSelected(i, true);
-    list->SetItemIndex(i);
+    const TRect r = list->ItemRect(i);
+    ASSERT_LE(r.Bottom, list->ClientHeight()) << item << " lies below what the list shows";
+    RealClick(list, r.Left + 10, (r.Top + r.Bottom) / 2);
 }
 
 } // namespace
 
 TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     TvrDesignerForm* designer = ShowDesignerOnANewReport();
     ASSERT_TRUE(WaitFor([&] { return designer->Visible(); }));
 
@@ -58,26 +60,26 @@ TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
     TInteractionScope scope(user);
     user.Form([&](TCustomForm* form) {
         auto* w = static_cast<TvrStdWizardForm*>(form);
+        if (!AwaitWindow(w)) return mrCancel;
         WizardShot("wizard_1_data");
-        w->NextB->Click();
+        RealClick(w->NextB);
         for (const char* field : {"F_XQname", "F_LDcode", "F_code", "F_FXtype", "F_buildArea"}) {
             PickWizardItem(w->FieldsLB, field);
-            w->AddFieldB->Click();
+            RealClick(w->AddFieldB);
         }
         WizardShot("wizard_2_fields");
-        w->NextB->Click();
+        RealClick(w->NextB);
         PickWizardItem(w->AvailableFieldsLB, "F_XQname");
-        w->AddGroupB->Click();
+        RealClick(w->AddGroupB);
         WizardShot("wizard_3_groups");
-        w->NextB->Click();
+        RealClick(w->NextB);
         w->LandscapeRB->SetChecked(true);
         WizardShot("wizard_4_layout");
-        w->NextB->Click();
+        RealClick(w->NextB);
         PickWizardItem(w->StyleLB, "Corporate");
-        w->StyleLB->Click();
         WizardShot("wizard_5_style");
         EXPECT_FALSE(w->NextB->Enabled());
-        w->FinishB->Click();
+        RealClick(w->FinishB);
         return mrNone;
     });
     {
