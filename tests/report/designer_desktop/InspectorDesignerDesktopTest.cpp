@@ -39,7 +39,7 @@ void InspectorShot(const String& name) {
 
 // The inspector's rows turned with the wheel until the row shows whole; the point of the row's
 // paint box at X, Dy pixels below the row's top edge, to be clicked there.
-TPoint ShownRowPoint(TvrObjectInspector* insp, int row, int x, int dy) {
+TPoint DockedInspectorRowPoint(TvrObjectInspector* insp, int row, int x, int dy) {
     const int h = insp->RowHeight(), visible = insp->Box->ClientRect().Height();
     for (int turns = 0; turns < 100; ++turns) {
         const int pos = insp->Box->VertScrollBar()->Position();
@@ -50,7 +50,7 @@ TPoint ShownRowPoint(TvrObjectInspector* insp, int row, int x, int dy) {
 }
 
 // A click on the tab of the page control's sheet Index.
-void ClickTab(TPageControl* tabs, int index) {
+void ClickDockedInspectorTab(TPageControl* tabs, int index) {
     const TRect tab = tabs->TabRect(index);
     RealClick(tabs, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
 }
@@ -121,23 +121,23 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
 
     // One click right of the splitter toggles WordWrap; a press on its box opens Font.
     const bool wrap = memo->WordWrap();
-    const TPoint box = ShownRowPoint(insp, insp->RowOf("WordWrap"), insp->NameColumnWidth() + 5, 3);
+    const TPoint box = DockedInspectorRowPoint(insp, insp->RowOf("WordWrap"), insp->NameColumnWidth() + 5, 3);
     RealClick(insp->PB, box.X, box.Y);
     EXPECT_NE(memo->WordWrap(), wrap);
     const Integer font = insp->RowOf("Font");
-    const TPoint expand = ShownRowPoint(insp, font, 5, 5);
+    const TPoint expand = DockedInspectorRowPoint(insp, font, 5, 5);
     RealClick(insp->PB, expand.X, expand.Y);
     EXPECT_TRUE(insp->RowItem(font)->Expanded);
     InspectorShot("5-font-open");
 
     // A double click on the empty OnBeforePrint writes its handler into the code page: the first
     // press selects the row and puts the value box under the pointer, the second lands on the box.
-    ClickTab(insp->TabControl, 1);
+    ClickDockedInspectorTab(insp->TabControl, 1);
     ASSERT_EQ(insp->TabIndex(), 1);
     const Integer event = insp->RowOf("OnBeforePrint");
     ASSERT_GE(event, 0);
     ASSERT_NE(insp->SelectedRow(), event);
-    const TPoint value = ShownRowPoint(insp, event, insp->NameColumnWidth() + 20, 5);
+    const TPoint value = DockedInspectorRowPoint(insp, event, insp->NameColumnWidth() + 20, 5);
     RealDblClick(insp->PB, value.X, value.Y);
     const String handler = memo->Name() + "OnBeforePrint";
     EXPECT_EQ(memo->OnBeforePrint, handler);
