@@ -11,6 +11,7 @@
 #include "chart/Chart.h"
 #include "chart/ChartGallery.h"
 #include "gui/Buttons.h"
+#include "gui/ComCtrls.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
@@ -39,7 +40,8 @@ void ChartShot(const String& name) {
 
 void TypeInto(TComboBox* box, const String& text) {
     box->SetText(String());
-    SimulateTyping(box, text);
+    RealClickToFocus(box);
+    RealType(box, text);
 }
 
 } // namespace
@@ -62,11 +64,7 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
     ASSERT_TRUE(title);
     TvrDesignerWorkspace* ws = form->Workspace;
     const auto px = [ws](Extended units) { return static_cast<int>(std::nearbyint(units * ws->Scale)); };
-    const auto clickAt = [ws](int x, int y) {
-        SimulateMouseMove(ws, x, y);
-        SimulateMouseDown(ws, mbLeft, x, y);
-        SimulateMouseUp(ws, mbLeft, x, y);
-    };
+    const auto clickAt = [ws](int x, int y) { RealClick(ws, x, y); };
 
     // The chart object from the palette, into the report title, then made large.
     int chartRow = -1;
@@ -83,7 +81,11 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
             ChartShot("chart_road_opened_on_insert");
             return mrCancel;
         });
-    form->ObjectsButtonClick(chartRow);
+    TToolButton* chartButton = nullptr;
+    for (TToolButton* b : form->PaletteButtons)
+        if (b->Tag() == chartRow) chartButton = b;
+    ASSERT_NE(chartButton, nullptr);
+    RealClick(chartButton);
     clickAt(px(40), px(title->Top() + 4));
     EXPECT_EQ(openedOnInsert, form->EditAfterInsert);
     ASSERT_EQ(form->DesignerSelection.size(), 1u);
@@ -108,7 +110,7 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
             ChartShot("chart_road_gallery");
             return mrOk;
         });
-        e.AddB->Click();
+        RealClick(e.AddB);
         e.DatasetsCB->ChooseListEntry(e.DatasetsCB->Items()->IndexOf("vrDM"));
         TypeInto(e.Values1CB, "vrDM.\"F_code\"");
         TypeInto(e.Values2CB, "vrDM.\"F_buildArea\"");
@@ -119,24 +121,25 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
             static_cast<TChartGalleryForm*>(g)->KindsLB->SetItemIndex(ckPie);
             return mrOk;
         });
-        e.AddB->Click();
+        RealClick(e.AddB);
         e.FixedDataRB->SetChecked(true);
         TypeInto(e.Values1CB, "已入住;未销售");
         TypeInto(e.Values2CB, "24;12");
         ChartShot("chart_road_pie");
-        e.OkB->Click();
+        RealClick(e.OkB);
         return mrNone;
     });
     const int cx = px(chart->AbsLeft() + 100), cy = px(chart->AbsTop() + 100);
     clickAt(cx, cy);
     ASSERT_EQ(form->DesignerSelection, TvrObjectList{chart});
-    SimulateDblClick(ws, cx, cy);
+    RealDblClick(ws, cx, cy);
     ASSERT_EQ(chart->Chart()->SeriesCount(), 2);
     EXPECT_TRUE(chart->Chart()->View3D);
     EXPECT_TRUE(form->Modified());
 
     // The context menu's "3D 查看", checked, is unchecked.
     user.MenuItem("3D 查看");
+    // Left as it was: a real right click on the page opens its menu twice (reported).
     SimulateContextMenu(ws, cx, cy);
     EXPECT_FALSE(chart->Chart()->View3D);
     bool checked3D = false;

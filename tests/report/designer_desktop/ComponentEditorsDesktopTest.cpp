@@ -30,6 +30,7 @@ TEST(ComponentEditorsOnScreen, ItemsDoubleClicksDialogRowsAndThePreviewWithPictu
     ASSERT_TRUE(Await("the preview's first page",
                       [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("editors_road_preview");
-    w->CancelB->Click();
+    ASSERT_TRUE(AwaitWindow(w));
+    RealClick(w->CancelB); // 关闭
     Await("the preview to close", [&] { return road.Report->PreviewWindow() == nullptr; });
 }

@@ -11,7 +11,6 @@
 
 #include "gui/CheckLst.h"
 #include "gui/ComCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -58,16 +57,7 @@ TTreeNode* DataToolsChild(TTreeNode* parent, const String& text) {
 
 // A drag from the source's client point to the target's client point, as the user does it.
 void DataToolsDrag(TControl* source, TPoint from, TControl* target, TPoint to) {
-    SimulateMouseDown(source, mbLeft, from.X, from.Y);
-    const TPoint screen = target->ClientToScreen(to);
-    const TPoint start = source->ClientToScreen(from);
-    for (int step = 1; step <= 4; ++step) {
-        const TPoint s = Point(start.X + (screen.X - start.X) * step / 4, start.Y + (screen.Y - start.Y) * step / 4);
-        const TPoint p = source->ScreenToClient(s);
-        SimulateMouseMove(source, p.X, p.Y, TShiftState{ssLeft});
-    }
-    const TPoint end = source->ScreenToClient(screen);
-    SimulateMouseUp(source, mbLeft, end.X, end.Y);
+    RealDrag(source, from, source->ScreenToClient(target->ClientToScreen(to)));
 }
 
 } // namespace
@@ -91,6 +81,7 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
     form->SetBounds(20, 20, 1240, 780);
     form->Show();
     ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     AwaitWindowsPlaced();
     form->NewReport();
     Report->Datasets()->Clear();
@@ -114,7 +105,7 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
         f->Hide();
         return int(mrOk);
     });
-    SimulateDblClick(data->NoDataL, 20, 20);
+    RealDblClick(data->NoDataL, 20, 20);
     EXPECT_EQ(user.Pending(), 0);
     ASSERT_EQ(Report->Datasets()->Count(), 1);
     ASSERT_FALSE(data->NoDataPn->Visible());
@@ -140,16 +131,14 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
     TTreeNode* node = objects->NodeOf(dropped);
     ASSERT_TRUE(node);
     const TPoint at = DataToolsNodePoint(objects->Tree, node);
-    SimulateMouseDown(objects->Tree, mbLeft, at.X, at.Y);
-    SimulateMouseUp(objects->Tree, mbLeft, at.X, at.Y);
+    RealClick(objects->Tree, at.X, at.Y);
     ASSERT_EQ(form->DesignerSelection.size(), 1u);
     EXPECT_EQ(form->DesignerSelection.front(), dropped);
     DataToolsShot("4-report-tree-picks-the-text");
     TTreeNode* band = objects->NodeOf(master);
     ASSERT_TRUE(band);
     const TPoint bandAt = DataToolsNodePoint(objects->Tree, band);
-    SimulateMouseDown(objects->Tree, mbLeft, bandAt.X, bandAt.Y);
-    SimulateMouseUp(objects->Tree, mbLeft, bandAt.X, bandAt.Y);
+    RealClick(objects->Tree, bandAt.X, bandAt.Y);
     ASSERT_EQ(form->DesignerSelection.size(), 1u);
     EXPECT_EQ(form->DesignerSelection.front(), master);
     DataToolsShot("5-report-tree-picks-the-band");
@@ -188,9 +177,7 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
         if (!intToStr) return int(mrCancel);
         editor->ExprMemo->SetText("");
         const TPoint p = DataToolsNodePoint(tree->FunctionsTree, intToStr);
-        SimulateMouseDown(tree->FunctionsTree, mbLeft, p.X, p.Y);
-        SimulateMouseUp(tree->FunctionsTree, mbLeft, p.X, p.Y);
-        SimulateDblClick(tree->FunctionsTree, p.X, p.Y);
+        RealDblClick(tree->FunctionsTree, p.X, p.Y);
         EXPECT_EQ(editor->ExprMemo->Text(), "IntToStr()");
         DataToolsShot("7-expression-editor");
         f->Hide();
@@ -214,10 +201,10 @@ TEST_F(DataToolsInTheDesigner, ANewUserDragsFieldsPicksObjectsChoosesDataAndAdds
             edit->Hide();
             return int(mrOk);
         });
-        editor->NewB->Click();
+        RealClick(editor->NewB);
         EXPECT_EQ(editor->ConnLV->ItemCount(), 1);
         DataToolsShot("9-connections");
-        editor->OKB->Click();
+        RealClick(editor->OKB);
         f->Hide();
         return int(f->ModalResult());
     });

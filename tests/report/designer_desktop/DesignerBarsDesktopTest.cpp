@@ -8,7 +8,6 @@
 #include "../designer/DesignerFixture.h"
 
 #include "gui/ExtCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
@@ -97,16 +96,42 @@ void ShootPopup(TControl* control, const String& name) {
     EXPECT_TRUE(shot) << name << ": no menu";
 }
 
+// 视图 › 工具栏 opened from the keyboard, as a user who knows the menus does: Alt+V opens 视图
+// with its first entry (工具栏) lit, the right arrow opens 工具栏's entries with the first lit.
+void OpenToolBarsMenuByKeys() {
+    RealKey('V', TShiftState{ssAlt});
+    Await("the 视图 menu to open", [] { return PopupShown(); });
+    RealKey(VK_RIGHT);
+}
+
 } // namespace
 
 // The tool bars the user turns on from 视图 › 工具栏 dock in the bar at the top as wide as their
 // buttons: every button of each shows within its bar and within the window, the align bar's
 // twelve as well (it used to dock 36 pixels wide, showing 齐左 alone).
 TEST_F(DesignerBarsOnScreen, EveryToolBarTurnedOnShowsAllItsButtonsDocked) {
-    const std::vector<TMenuEntry> entries = SimulateMenuOpen(Form->ToolbarsMI);
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (!entries[i].Separator && !entries[i].Checked && entries[i].Enabled)
-            SimulateMenuChoice(Form->ToolbarsMI, static_cast<int>(i));
+    // The menu opened once shows which bars are on (it checks them as it opens); Esc closes it.
+    OpenToolBarsMenuByKeys();
+    std::vector<TMenuItem*> shown; // the entries the arrow keys move through, in order
+    for (int i = 0; i < Form->ToolbarsMI->Count(); ++i) {
+        TMenuItem* item = Form->ToolbarsMI->Items(i);
+        if (item->Visible() && item->Enabled() && !item->IsLine()) shown.push_back(item);
+    }
+    std::vector<size_t> off;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (!shown[i]->Checked()) off.push_back(i);
+    RealKey(VK_ESCAPE);
+    RealKey(VK_ESCAPE);
+    Await("the 视图 menu to close", [] { return !PopupShown(); });
+    // Each bar that is off turned on: the menu opened again, the down arrow to its entry, Enter.
+    for (const size_t i : off) {
+        SCOPED_TRACE(shown[i]->Caption());
+        OpenToolBarsMenuByKeys();
+        for (size_t down = 0; down < i; ++down) RealKey(VK_DOWN);
+        RealKey(VK_RETURN);
+        Await("the menu to close", [] { return !PopupShown(); });
+        EXPECT_TRUE(shown[i]->Checked());
+    }
     AwaitWindowsPlaced();
     ASSERT_TRUE(Form->AlignTB->Visible());
     const TRect top = ShownRect(Form->DockTop);
@@ -185,10 +210,13 @@ TEST_F(DesignerBarsOnScreen, TheDrawMenuTheBandMenuAndTheMainMenusWithPictures) 
     ASSERT_NE(draw, nullptr);
     ShootPopup(draw, "draw-menu");
     ShootPopup(Form->ObjectBandB, "band-menu");
-    for (auto [menu, name] : {std::pair{Form->FileMenu, "file-menu"}, std::pair{Form->EditMenu, "edit-menu"},
-                              std::pair{Form->ReportMenu, "report-menu"}, std::pair{Form->ViewMenu, "view-menu"}}) {
-        ASSERT_TRUE(SimulateMenuDropDown(menu)) << name;
+    // Each main menu dropped down by its Alt key (文件(F), 编辑(E), 报表(R), 视图(V)), Esc closes it.
+    for (auto [key, name] : {std::pair{'F', "file-menu"}, std::pair{'E', "edit-menu"}, std::pair{'R', "report-menu"},
+                             std::pair{'V', "view-menu"}}) {
+        RealKey(static_cast<Word>(key), TShiftState{ssAlt});
+        ASSERT_TRUE(Await(String(name) + " to drop down", [] { return PopupShown(); })) << name;
         BarsShot(name);
-        SimulateMenuClose(menu);
+        RealKey(VK_ESCAPE);
+        ASSERT_TRUE(Await(String(name) + " to close", [] { return !PopupShown(); })) << name;
     }
 }

@@ -103,10 +103,12 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
         auto* f = static_cast<TvrPageEditorForm*>(form);
         f->RB2->SetChecked(true);
         for (TEdit* margin : {f->E3, f->E4, f->E5, f->E6}) margin->SetText("1,5");
-        f->ColCountE->SetText("1");
-        f->UpDown1->Click(btNext);
         shot("page_paper");
-        f->PageControl->SetActivePage(f->OtherSheet);
+        // The other sheet's tab, then the columns stepped up from 1 with the up arrow.
+        const TRect tab = f->PageControl->TabRect(f->OtherSheet->TabIndex());
+        RealClick(f->PageControl, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+        f->ColCountE->SetText("1");
+        RealClick(f->UpDown1, f->UpDown1->Width() / 2, f->UpDown1->Height() / 4);
         shot("page_other");
         return mrOk;
     });
@@ -155,7 +157,7 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // The header texts framed all round, 1.5 wide.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrFrameEditorForm*>(form);
-        f->AllB->Click();
+        RealClick(f->AllB);
         f->LineCB->SetItemIndex(0);
         f->WidthCB->SetText("1,5");
         f->WidthCB->OnExit(f->WidthCB);
@@ -215,7 +217,8 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     ASSERT_TRUE(Await("the preview's first page",
                       [&] { return !w->Preview()->Running() && w->Preview()->PageCount() >= 1; }));
     shot("preview");
-    w->CancelB->Click();
+    ASSERT_TRUE(AwaitWindow(w));
+    RealClick(w->CancelB); // 关闭
     Await("the preview to close", [&] { return report.PreviewWindow() == nullptr; });
     std::filesystem::remove_all(dir);
     EXPECT_EQ(shots, 7);

@@ -8,6 +8,7 @@
 #include "../designer/DesignerFixture.h"
 
 #include "gui/Buttons.h"
+#include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
@@ -36,6 +37,24 @@ void InspectorShot(const String& name) {
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-designer-" + name + ".png")) << name;
 }
 
+// The inspector's rows turned with the wheel until the row shows whole; the point of the row's
+// paint box at X, Dy pixels below the row's top edge, to be clicked there.
+TPoint DockedInspectorRowPoint(TvrObjectInspector* insp, int row, int x, int dy) {
+    const int h = insp->RowHeight(), visible = insp->Box->ClientRect().Height();
+    for (int turns = 0; turns < 100; ++turns) {
+        const int pos = insp->Box->VertScrollBar()->Position();
+        if (row * h >= pos && (row + 1) * h <= pos + visible) break;
+        SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
+    }
+    return Point(x, row * h + dy);
+}
+
+// A click on the tab of the page control's sheet Index.
+void ClickDockedInspectorTab(TPageControl* tabs, int index) {
+    const TRect tab = tabs->TabRect(index);
+    RealClick(tabs, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+}
+
 } // namespace
 
 TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
@@ -48,6 +67,7 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     form->SetBounds(20, 20, 1240, 780);
     form->Show();
     ASSERT_TRUE(WaitFor([&] { return form->Visible(); }));
+    ASSERT_TRUE(AwaitWindow(form.get()));
     AwaitWindowsPlaced();
     form->NewReport();
     if (!Report->Datasets()->FindByDataSet(vrDM)) Report->Datasets()->Add(vrDM);
@@ -63,9 +83,7 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     TvrDesignerWorkspace* ws = form->Workspace;
     const auto px = [ws](Extended units) { return static_cast<int>(std::nearbyint(units * ws->Scale)); };
     const int x = px(memo->AbsLeft() + 6), y = px(memo->AbsTop() + 6);
-    SimulateMouseMove(ws, x, y);
-    SimulateMouseDown(ws, mbLeft, x, y);
-    SimulateMouseUp(ws, mbLeft, x, y);
+    RealClick(ws, x, y);
     ASSERT_EQ(form->DesignerSelection.size(), 1u);
     ASSERT_EQ(form->DesignerSelection.front(), memo);
     TvrObjectInspector* insp = form->ObjectInspector;
@@ -78,15 +96,15 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     insp->SelectRow(insp->RowOf("Left"));
     insp->Edit1->SetFocus();
     insp->Edit1->SelectAll();
-    SimulateTyping(insp->Edit1, "2,5");
-    SimulateKey(insp->Edit1, VK_RETURN);
+    RealType(insp->Edit1, "2,5");
+    RealKey(insp->Edit1, VK_RETURN);
     EXPECT_NEAR(static_cast<double>(memo->Left()), 2.5 * 96 / 2.54, 1e-3);
     EXPECT_TRUE(form->Modified());
     InspectorShot("2-left-2.5cm");
 
     // vrDM from the drop-down, then F_code typed: the text reads the field.
     insp->SelectRow(insp->RowOf("DataSet"));
-    SimulateMouseDown(insp->ComboBtn, mbLeft, 5, 5);
+    RealClick(insp->ComboBtn, 5, 5);
     ASSERT_NE(insp->ListBox(), nullptr);
     InspectorShot("3-data-set-list");
     TListBox* list = insp->ListBox();
@@ -96,27 +114,31 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     EXPECT_EQ(memo->DataSet(), vrDM);
     insp->SelectRow(insp->RowOf("DataField"));
     insp->Edit1->SelectAll();
-    SimulateTyping(insp->Edit1, "F_code");
-    SimulateKey(insp->Edit1, VK_RETURN);
+    RealType(insp->Edit1, "F_code");
+    RealKey(insp->Edit1, VK_RETURN);
     EXPECT_EQ(memo->Memo()->Text(), Utf8ToWide("[vrDM.\"F_code\"]\r\n"));
     InspectorShot("4-bound-to-F_code");
 
     // One click right of the splitter toggles WordWrap; a press on its box opens Font.
     const bool wrap = memo->WordWrap();
-    SimulateClick(insp->PB, insp->NameColumnWidth() + 5, insp->RowOf("WordWrap") * insp->RowHeight() + 3);
+    const TPoint box = DockedInspectorRowPoint(insp, insp->RowOf("WordWrap"), insp->NameColumnWidth() + 5, 3);
+    RealClick(insp->PB, box.X, box.Y);
     EXPECT_NE(memo->WordWrap(), wrap);
     const Integer font = insp->RowOf("Font");
-    SimulateMouseDown(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
-    SimulateMouseUp(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
+    const TPoint expand = DockedInspectorRowPoint(insp, font, 5, 5);
+    RealClick(insp->PB, expand.X, expand.Y);
     EXPECT_TRUE(insp->RowItem(font)->Expanded);
     InspectorShot("5-font-open");
 
-    // A double click on the empty OnBeforePrint writes its handler into the code page.
-    insp->SetTabIndex(1);
-    insp->SelectRow(insp->RowOf("OnBeforePrint"));
-    ASSERT_GE(insp->SelectedRow(), 0);
-    SimulateMouseDown(insp->PB, mbLeft, insp->NameColumnWidth() - 20, insp->SelectedRow() * insp->RowHeight() + 5);
-    SimulateMouseDown(insp->Edit1, mbLeft, 5, 5);
+    // A double click on the empty OnBeforePrint writes its handler into the code page: the first
+    // press selects the row and puts the value box under the pointer, the second lands on the box.
+    ClickDockedInspectorTab(insp->TabControl, 1);
+    ASSERT_EQ(insp->TabIndex(), 1);
+    const Integer event = insp->RowOf("OnBeforePrint");
+    ASSERT_GE(event, 0);
+    ASSERT_NE(insp->SelectedRow(), event);
+    const TPoint value = DockedInspectorRowPoint(insp, event, insp->NameColumnWidth() + 20, 5);
+    RealDblClick(insp->PB, value.X, value.Y);
     const String handler = memo->Name() + "OnBeforePrint";
     EXPECT_EQ(memo->OnBeforePrint, handler);
     EXPECT_EQ(form->Page(), nullptr);

@@ -9,6 +9,8 @@
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
+#include "gui/Forms.h"
+#include "gui/InputSimulation.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnHost.h"
@@ -44,6 +46,18 @@ public:
     Integer CodeLine = 0;
 };
 
+// The inspector's rows turned with the wheel until the row shows whole; the point of the row's
+// paint box at X, Dy pixels below the row's top edge, to be clicked there.
+TPoint InspectorRowPoint(TvrObjectInspector* insp, int row, int x, int dy) {
+    const int h = insp->RowHeight(), visible = insp->Box->ClientRect().Height();
+    for (int turns = 0; turns < 100; ++turns) {
+        const int pos = insp->Box->VertScrollBar()->Position();
+        if (row * h >= pos && (row + 1) * h <= pos + visible) break;
+        SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
+    }
+    return Point(x, row * h + dy);
+}
+
 } // namespace
 
 TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
@@ -62,6 +76,7 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
     insp->SetBounds(1060, 30, 280, 640);
     insp->Show();
     ASSERT_TRUE(WaitFor([&] { return insp->Visible(); }));
+    ASSERT_TRUE(AwaitWindow(insp, false)); // a tool window beside the page: it takes no activation
     TvrMemoView* memo = nullptr;
     for (TvrComponent* c : road.Page->AllObjects())
         if (!memo) memo = dynamic_cast<TvrMemoView*>(c);
@@ -80,44 +95,54 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
 
     designer.SetUnits(ruCM);
     insp->RefreshProperties();
-    insp->SelectRow(insp->RowOf("Left"));
-    insp->Edit1->SetFocus();
+    // The value of Left clicked: the inspector's window takes the keyboard, its box the focus.
+    const TPoint left = InspectorRowPoint(insp, insp->RowOf("Left"), insp->NameColumnWidth() + 20, 5);
+    RealClick(insp->PB, left.X, left.Y);
+    ASSERT_EQ(insp->SelectedRow(), insp->RowOf("Left"));
     insp->Edit1->SelectAll();
-    SimulateTyping(insp->Edit1, "2,5");
-    SimulateKey(insp->Edit1, VK_RETURN);
+    RealType(insp->Edit1, "2,5");
+    RealKey(insp->Edit1, VK_RETURN);
     EXPECT_NEAR(static_cast<double>(memo->Left()), 2.5 * 96 / 2.54, 1e-6);
     EXPECT_EQ(insp->RowValue(insp->RowOf("Left")), "2.50");
     picture("left-2.5cm");
 
     insp->SelectRow(insp->RowOf("DataSet"));
-    SimulateMouseDown(insp->ComboBtn, mbLeft, 5, 5);
+    RealClick(insp->ComboBtn, 5, 5);
     ASSERT_NE(insp->ListBox(), nullptr);
     picture("dataset-list");
     TListBox* list = insp->ListBox();
     list->SetItemIndex(list->Items()->IndexOf("vrDM"));
     list->OnClick(list);
     EXPECT_EQ(memo->DataSet(), ds);
-    insp->SelectRow(insp->RowOf("DataField"));
+    const TPoint field = InspectorRowPoint(insp, insp->RowOf("DataField"), insp->NameColumnWidth() + 20, 5);
+    RealClick(insp->PB, field.X, field.Y);
+    ASSERT_EQ(insp->SelectedRow(), insp->RowOf("DataField"));
     insp->Edit1->SelectAll();
-    SimulateTyping(insp->Edit1, "F_code");
-    SimulateKey(insp->Edit1, VK_RETURN);
+    RealType(insp->Edit1, "F_code");
+    RealKey(insp->Edit1, VK_RETURN);
     EXPECT_EQ(memo->Memo()->Text(), Utf8ToWide("[vrDM.\"F_code\"]\r\n"));
     picture("bound-field");
 
     const bool wrap = memo->WordWrap();
-    const int y = insp->RowOf("WordWrap") * insp->RowHeight() + 3;
-    SimulateClick(insp->PB, insp->NameColumnWidth() + 5, y);
+    const TPoint box = InspectorRowPoint(insp, insp->RowOf("WordWrap"), insp->NameColumnWidth() + 5, 3);
+    RealClick(insp->PB, box.X, box.Y);
     EXPECT_NE(memo->WordWrap(), wrap);
     const Integer font = insp->RowOf("Font");
-    SimulateMouseDown(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
-    SimulateMouseUp(insp->PB, mbLeft, 5, font * insp->RowHeight() + 5);
+    const TPoint expand = InspectorRowPoint(insp, font, 5, 5);
+    RealClick(insp->PB, expand.X, expand.Y);
     EXPECT_TRUE(insp->RowItem(font)->Expanded);
     picture("font-open");
 
-    insp->SetTabIndex(1);
-    insp->SelectRow(insp->RowOf("OnBeforePrint"));
-    SimulateMouseDown(insp->PB, mbLeft, insp->NameColumnWidth() - 20, insp->SelectedRow() * insp->RowHeight() + 5);
-    SimulateMouseDown(insp->Edit1, mbLeft, 5, 5);
+    // The events tab, then a double click on OnBeforePrint's value: the first press selects the
+    // row and puts the value box under the pointer, the second lands on the box.
+    const TRect tab = insp->TabControl->TabRect(1);
+    RealClick(insp->TabControl, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    ASSERT_EQ(insp->TabIndex(), 1);
+    const Integer event = insp->RowOf("OnBeforePrint");
+    ASSERT_GE(event, 0);
+    ASSERT_NE(insp->SelectedRow(), event);
+    const TPoint value = InspectorRowPoint(insp, event, insp->NameColumnWidth() + 20, 5);
+    RealDblClick(insp->PB, value.X, value.Y);
     EXPECT_EQ(memo->OnBeforePrint, memo->Name() + "OnBeforePrint");
     EXPECT_GT(designer.CodeLine, 0);
     picture("event-written");

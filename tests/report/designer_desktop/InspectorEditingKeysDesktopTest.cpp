@@ -166,7 +166,15 @@ TEST_F(InspectorEditingKeys, EditingKeysInAValueStayInItsBox) {
             EXPECT_TRUE(AwaitWindow(form.get()));
             TvrObjectInspector* insp = form->ObjectInspector;
             if (floating) {
-                SimulateDockDrag(insp, Point(1060, 120));
+                // Dragged by its grabber (by its caption, clear of the close button) out of the
+                // designer.
+                TWinControl* site = insp->HostDockSite();
+                EXPECT_NE(site, nullptr);
+                if (!site || !site->DockManager()) return int(mrCancel);
+                const TRect grabber = site->DockManager()->GrabberRect(insp);
+                const TPoint from = site->ClientToScreen(
+                    Point(grabber.Left + grabber.Width() / 3, (grabber.Top + grabber.Bottom) / 2));
+                RealDragOnScreen(from, Point(1060, 120));
                 EXPECT_TRUE(insp->Floating());
                 AwaitWindowsPlaced();
             } else {

@@ -73,10 +73,11 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         EXPECT_NE(e, nullptr);
         if (!e) return mrCancel;
         e->ControlsLB->SetItemIndex(0);
-        e->DownB->Click();
+        RealClick(e->DownB);
         shot("tab_order");
         return mrOk;
     });
+    // Left as it was: a real right click on the page opens its menu twice (reported).
     form->PagePopupPopup();
     form->TabOrderMI->Click();
     EXPECT_EQ(page->Children()[1]->Name(), "Button1");

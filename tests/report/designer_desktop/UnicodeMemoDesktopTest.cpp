@@ -5,7 +5,6 @@
 #include "../../app/desktop/XServer.h"
 
 #include "gui/Forms.h"
-#include "gui/InputSimulation.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrUnicodeMemo.h"
@@ -40,10 +39,10 @@ TEST(UnicodeMemoOnScreen, MixedScriptsTypedIntoTheMemo) {
     WideString text;
     for (const char* line : lines) {
         if (!text.empty()) {
-            SimulateKey(memo, VK_RETURN);
+            RealKey(memo, VK_RETURN);
             text += u"\r\n";
         }
-        SimulateTyping(memo, line);
+        RealType(memo, line);
         text += Utf8ToWide(line);
     }
     EXPECT_EQ(GetWideText(memo), text);
