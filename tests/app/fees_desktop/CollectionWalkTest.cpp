@@ -6,6 +6,9 @@
 #include "FeesWalkFixture.h"
 #include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
+#include "app/desktop/DesktopButton.h"
+#include "app/desktop/RealInput.h"
+#include "app/desktop/XServer.h"
 
 #include "app/fees/FeeCollection.h"
 #include "app/fees/uDLGFKman.h"
@@ -19,7 +22,6 @@
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/Printers.h"
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
@@ -47,15 +49,30 @@ protected:
         dmData->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_SFdate, F_price, F_memo1, F_OperFlag) values (3, '" +
                        seed::EstateA + "', '2026-03-01', 100, '存入', 1)");
     }
-    static void Find(TfrmWuyeFYjsgl* w, const String& room) {
-        w->cbbXQname->SetFocus();
-        w->cbbXQname->SelectAll();
-        SimulateTyping(w->cbbXQname, seed::EstateA);
-        w->edtQRYcode->SetFocus();
-        w->edtQRYcode->SelectAll();
-        SimulateTyping(w->edtQRYcode, room);
-        w->SpeedButton1->Click();
-        Application()->ProcessMessages();
+    // The estate and the room typed over the search boxes, and the search button clicked.
+    static void Find(TfrmWuyeFYjsgl* w, const String& room, TStepPlace where = TStepPlace::current()) {
+        TypeOver(w->cbbXQname, seed::EstateA, where);
+        RealKey(w->cbbXQname, VK_TAB, TShiftState(), where); // out of the box, its completion list closed
+        TypeOver(w->edtQRYcode, room, where);
+        RealClick(w->SpeedButton1, where);
+    }
+    // The printer chosen from the box's list as a user does: the box clicked, the list moved to it
+    // with the arrow keys, Enter.
+    static void ChoosePrinter(TComboBox* printers, const String& printer, TStepPlace where = TStepPlace::current()) {
+        const int index = printers->Items()->IndexOf(printer);
+        EXPECT_GE(index, 0) << printer << " is not offered";
+        if (index < 0 || printers->ItemIndex() == index) return;
+        RealClick(printers, where);
+        if (!Await("the list of printers to drop down", [printers] { return printers->DroppedDown(); },
+                   WalkDeadlineMs, where))
+            return;
+        for (int i = printers->ItemIndex(); i < index; ++i)
+            RealKey(VK_DOWN, TShiftState(), where);
+        for (int i = printers->ItemIndex(); i > index; --i)
+            RealKey(VK_UP, TShiftState(), where);
+        RealKey(VK_RETURN, TShiftState(), where);
+        Await(printer + " to be chosen", [printers, index] { return printers->ItemIndex() == index; },
+              WalkDeadlineMs, where);
     }
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
 };
@@ -74,27 +91,23 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
         EXPECT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), 1);
         EXPECT_EQ(w->QFnum(), 2);
         EXPECT_FALSE(w->bSK->Enabled());
-        w->Button1->Click(); // 全选
+        RealClick(w->Button1); // 全选
         EXPECT_EQ(w->FKprice(), StrToCurr("120.75"));
         User.Form([&](TCustomForm* inner) {
             auto* d = dynamic_cast<TdlgFKman*>(inner);
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(d));
-            d->ceYHprice->SetFocus();
-            d->ceYHprice->SelectAll();
-            SimulateTyping(d->ceYHprice, "5");
-            SimulateKey(d->ceYHprice, VK_TAB);
+            TypeOver(d->ceYHprice, "5");
+            RealKey(d->ceYHprice, VK_TAB);
             WalkShot("collection_discount");
-            d->btnOk->Click();
+            RealClick(d->btnOk);
             return static_cast<int>(mrNone);
         });
-        w->bYH->Click();
+        RealClick(w->bYH);
         EXPECT_EQ(w->YSprice(), StrToCurr("115.75"));
-        w->ceSKprice->SetFocus();
-        w->ceSKprice->SelectAll();
-        SimulateTyping(w->ceSKprice, "300");
-        SimulateKey(w->ceSKprice, VK_TAB);
+        TypeOver(w->ceSKprice, "300");
+        RealKey(w->ceSKprice, VK_TAB);
         EXPECT_EQ(w->ZLprice(), StrToCurr("184.25"));
         WalkShot("collection_cash");
         // The receipt's preview, printed from it to the PDF printer into the file named.
@@ -104,19 +117,19 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
                 auto* dialog = dynamic_cast<TvrPrintDialog*>(form);
                 EXPECT_NE(dialog, nullptr);
                 if (!dialog) return static_cast<int>(mrCancel);
-                dialog->PrintersCB->SetItemIndex(
-                    dialog->PrintersCB->Items()->IndexOf(TPrinter::PdfPrinterName));
-                dialog->PrintersCBClick();
-                dialog->OkB->Click();
+                EXPECT_TRUE(AwaitWindow(dialog));
+                ChoosePrinter(dialog->PrintersCB, TPrinter::PdfPrinterName);
+                RealClick(dialog->OkB);
                 return static_cast<int>(mrNone);
             });
             User.File(ScreenshotFolder() + "collection_receipt.pdf");
-            preview->PrintB->Click();
+            EXPECT_TRUE(AwaitWindow(preview));
+            RealClick(preview->PrintB, 8, 8);
         }));
-        w->bPrint->Click();
+        RealClick(w->bPrint);
         User.Answer(IDYES); // 实际收款金额为“￥300.00”，真的确认收费吗？
         User.Answer(IDNO);  // 打印此收款单据吗？ (printed above)
-        w->bSK->Click();
+        RealClick(w->bSK);
         EXPECT_EQ(w->LastReceipt(), "20260315001");
         EXPECT_EQ(w->QFnum(), 0);
         WalkShot("collection_cash_done");
@@ -126,22 +139,20 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
         Find(w, seed::RoomCode(2));
         EXPECT_TRUE(w->QryTable->Locate("F_ID", 3));
         EXPECT_EQ(w->BankPrice(), StrToCurr("100"));
-        w->Button1->Click();
-        w->cbbSKtype->SetFocus();
-        w->cbbSKtype->SelectAll();
-        SimulateTyping(w->cbbSKtype, PrepaymentPayType);
+        RealClick(w->Button1);
+        TypeOver(w->cbbSKtype, PrepaymentPayType);
         WalkShot("collection_prepaid");
         User.Answer(IDYES);
         User.Answer(IDNO);
-        w->bSK->Click();
+        RealClick(w->bSK);
         EXPECT_EQ(w->LastReceipt(), "20260315002");
         EXPECT_EQ(w->BankPrice(), StrToCurr("40"));
         WalkShot("collection_prepaid_done");
-        w->Button6->Click();
+        RealClick(w->Button6);
         return static_cast<int>(mrCancel);
     });
     ASSERT_TRUE(FrmMain->ActionOf(304)->Enabled());
-    FrmMain->ActionOf(304)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(304));
     EXPECT_EQ(frmWuyeFYjsgl, nullptr);
     EXPECT_EQ(Read("select F_code, F_FKprice, F_YHprice, F_YSprice, F_SKprice, F_ZLprice, F_SKtype from T_wyFKrec "
                    "order by F_code"),
@@ -170,10 +181,10 @@ TEST_F(CollectionWalk, TypingAWildcardIntoTheSearchListsNoHouse) {
             EXPECT_EQ(w->QFnum(), 0);
             if (String(typed) == "%") WalkShot("collection_search_percent");
         }
-        w->Button6->Click();
+        RealClick(w->Button6);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(304)->Execute();
+    ASSERT_TRUE(ClickDesktopButton(304));
     EXPECT_EQ(User.Pending(), 0);
 }
 
@@ -194,21 +205,17 @@ protected:
             EXPECT_TRUE(AwaitWindow(w, true, where));
             Find(w, room);
             EXPECT_TRUE(w->QryTable->Locate("F_ID", house)); // the room code is one of several buildings'
-            SimulateClick(w->Button1, 10, 10);               // 全选
-            if (!typedPayType.empty()) {
-                w->cbbSKtype->SetFocus();
-                w->cbbSKtype->SelectAll();
-                SimulateTyping(w->cbbSKtype, typedPayType);
-            }
+            RealClick(w->Button1);                            // 全选
+            if (!typedPayType.empty()) TypeOver(w->cbbSKtype, typedPayType, where);
             User.Answer(IDYES); // 实际收款金额为…，真的确认收费吗？
             User.Answer(IDNO);  // 打印此收款单据吗？
-            SimulateClick(w->bSK, 10, 10);
+            RealClick(w->bSK);
             code = w->LastReceipt();
             WalkShot("walk_void_collected_" + code);
-            SimulateClick(w->Button6, 10, 10);
+            RealClick(w->Button6);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(304)->Execute();
+        EXPECT_TRUE(ClickDesktopButton(304, where));
         EXPECT_EQ(User.Pending(), 0);
         return code;
     }
@@ -222,22 +229,21 @@ protected:
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(w, true, where));
-            w->cbbSKtype->SetFocus();
-            SimulateTyping(w->cbbSKtype, payType);
-            SimulateClick(w->tbQuery, 10, 10);
+            TypeOver(w->cbbSKtype, payType, where);
+            RealClick(w->tbQuery);
             TADOQuery* q = w->QryTable;
             for (q->First(); q->Active() && !q->Eof(); q->Next())
                 listed.push_back(q->FieldByName("F_code")->AsString());
             WalkShot("walk_void_found_" + code);
             if (q->Active() && q->Locate("F_code", code)) {
                 User.Answer(IDYES); // 真的要删除当前交款单 “…”吗？
-                SimulateClick(w->tbDel, 10, 10);
+                RealClick(w->tbDel);
                 WalkShot("walk_void_voided_" + code);
             }
-            SimulateClick(w->tbExit, 10, 10);
+            RealClick(w->tbExit);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(402)->Execute();
+        EXPECT_TRUE(ClickDesktopButton(402, where));
         EXPECT_EQ(User.Pending(), 0);
         return listed;
     }

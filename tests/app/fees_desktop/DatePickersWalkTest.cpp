@@ -23,7 +23,6 @@
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
@@ -65,9 +64,9 @@ String TickByClickAndSpace(TCustomForm* form, const String& name, const String& 
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd", picker->Date()), typed) << name;
     EXPECT_EQ(picker->Text(), typed) << name;
     const TDateTime shown = picker->Date();
-    SimulateKey(picker, VK_UP);
+    RealKey(picker, VK_UP);
     EXPECT_NE(picker->Date(), shown) << name << ": a ticked date takes input";
-    SimulateKey(picker, VK_DOWN);
+    RealKey(picker, VK_DOWN);
     EXPECT_EQ(picker->Date(), shown) << name;
     RealKey(picker, VK_SPACE);
     EXPECT_FALSE(picker->Checked()) << name;
@@ -178,26 +177,23 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
         houses->RefreshList();
         Dialog<TfrmFCinfoEdit>(
             [&](TfrmFCinfoEdit* d) {
-                d->cbbXQname->SetFocus();
-                SimulateTyping(d->cbbXQname, seed::EstateA);
+                TypeOver(d->cbbXQname, seed::EstateA);
+                RealKey(d->cbbXQname, VK_TAB); // out of the box, its completion list closed
                 for (auto [edit, text] : {std::pair{d->edtLDcode, "8号楼"}, std::pair{d->edtDYcode, "1单元"},
-                                          std::pair{d->edtcode, "801"}}) {
-                    edit->SetFocus();
-                    SimulateTyping(edit, text);
-                }
+                                          std::pair{d->edtcode, "801"}})
+                    TypeOver(edit, text);
                 contract = TickByClickAndSpace(d, "dtpHTDate");
                 WalkShot("date_pickers_house_contract");
-                d->Button1->Click();
+                RealClick(d->Button1);
             },
             [&] { houses->NewClick(); });
         house = houses->QryTable->FieldByName("F_ID")->AsInteger();
         Dialog<TfrmFCinfoEdit>(
             [&](TfrmFCinfoEdit* d) {
-                d->edtZHname->SetFocus();
-                SimulateTyping(d->edtZHname, "李明");
+                TypeOver(d->edtZHname, "李明");
                 movedIn = TickByClickAndSpace(d, "dtpRZdate");
                 WalkShot("date_pickers_house_movein");
-                d->Button1->Click();
+                RealClick(d->Button1);
             },
             [&] { houses->MoveInClick(); });
         houses->ExitClick();
@@ -217,7 +213,7 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
                 from = TickByClickAndSpace(d, "dtpFromDate");
                 to = TickByClickAndSpace(d, "dtpToDate");
                 WalkShot("date_pickers_parking");
-                d->Button1->Click();
+                RealClick(d->Button1);
             },
             [&] {
                 EXPECT_TRUE(spaces->QryTable->Locate("F_CQstatus", String("空闲")));
@@ -235,11 +231,10 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
         Dialog<TfrmCltBXedit>(
             [&](TfrmCltBXedit* d) {
                 d->CheckBox1->SetChecked(false);
-                d->edtFZname->SetFocus();
-                SimulateTyping(d->edtFZname, "张三");
+                TypeOver(d->edtFZname, "张三");
                 repaired = TickByClickAndSpace(d, "dtpXFdate");
                 WalkShot("date_pickers_repair");
-                d->Button1->Click();
+                RealClick(d->Button1);
             },
             [&] { repairs->NewClick(); });
         repairs->ExitClick();
@@ -249,11 +244,11 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
     Run(101, [&](TCustomForm* form) {
         auto* company = dynamic_cast<TFrmUserInfo*>(form);
         ASSERT_NE(company, nullptr);
-        company->btnEdit->Click();
+        RealClick(company->btnEdit);
         founded = TickByClickAndSpace(company, "dtpBuildDate");
         WalkShot("date_pickers_company");
         User.Answer(IDOK);
-        company->btnSave->Click();
+        RealClick(company->btnSave);
     });
     EXPECT_EQ(Read("select F_buildDate from SysInfo"), founded);
     for (const String& date : {from, to, repaired, founded})
@@ -285,7 +280,7 @@ TEST_F(DatePickersWalk, EveryDateFilterOfTheStatisticsWindowsReachesTheirRows) {
             auto listed = [window] {
                 TDBGridGx* grid = window->ActiveGrid();
                 grid->SetFocus();
-                SimulateKey(grid, 'Q', TShiftState{ssCtrl});
+                RealKey(grid, 'Q', TShiftState{ssCtrl});
                 TADOQuery* rows = window->ActiveQuery();
                 String text;
                 for (rows->First(); !rows->Eof(); rows->Next())
@@ -307,13 +302,13 @@ TEST_F(DatePickersWalk, EveryDateFilterOfTheStatisticsWindowsReachesTheirRows) {
             EXPECT_EQ(listed(), bounded) << name;
             WalkShot("date_pickers_statistics_" + IntToStr(filter.Action) + "_" + filter.Picker);
             picker->SetFocus();
-            SimulateKey(picker, VK_SPACE);
+            RealKey(picker, VK_SPACE);
             EXPECT_FALSE(picker->Checked()) << name;
             EXPECT_EQ(listed(), all) << name;
             picker->SetFocus();
-            SimulateKey(picker, VK_SPACE);
+            RealKey(picker, VK_SPACE);
             EXPECT_EQ(listed(), bounded) << name;
-            SimulateKey(window->ActiveGrid(), VK_ESCAPE);
+            RealKey(window->ActiveGrid(), VK_ESCAPE);
         });
     }
 }
@@ -336,14 +331,14 @@ TEST_F(DatePickersWalk, AMonthTypedWithItsSeparatorReachesTheRows) {
         EXPECT_EQ(month->Text(), "2026-02");
         TDBGridGx* grid = window->ActiveGrid();
         grid->SetFocus();
-        SimulateKey(grid, 'Q', TShiftState{ssCtrl});
+        RealKey(grid, 'Q', TShiftState{ssCtrl});
         String periods;
         TADOQuery* rows = window->ActiveQuery();
         for (rows->First(); !rows->Eof(); rows->Next())
             periods += FormatDateTime("yyyy-mm-dd", rows->FieldByName("F_fromDate")->AsDateTime()) + " ";
         EXPECT_EQ(periods, "2026-02-01 2026-02-01 2026-02-01 ");
         WalkShot("date_pickers_month");
-        SimulateKey(grid, VK_ESCAPE);
+        RealKey(grid, VK_ESCAPE);
     });
 }
 

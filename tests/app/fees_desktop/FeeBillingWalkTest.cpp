@@ -5,6 +5,7 @@
 #include "FeesWalkFixture.h"
 #include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
+#include "app/desktop/RealInput.h"
 
 #include "app/fees/FeeWindows.h"
 #include "app/fees/uDLGggDateEdit.h"
@@ -25,7 +26,6 @@
 #include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -59,11 +59,11 @@ protected:
     }
     static void FocusFieldColumn(TDBGridGx* grid, const String& field) {
         for (int i = 0; i < 12; ++i)
-            SimulateKey(grid, VK_LEFT);
+            RealKey(grid, VK_LEFT);
         for (int i = 0; i < 20; ++i) {
             TField* selected = grid->SelectedField();
             if (selected && SameText(selected->FieldName(), field)) return;
-            SimulateKey(grid, VK_RIGHT);
+            RealKey(grid, VK_RIGHT);
         }
         ADD_FAILURE() << "no column " << field;
     }
@@ -85,10 +85,10 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(dialog));
-            dialog->cbbXQname->SetFocus();
-            SimulateTyping(dialog->cbbXQname, "绿园");
+            TypeOver(dialog->cbbXQname, "绿园");
+            RealKey(dialog->cbbXQname, VK_TAB); // out of the box, its completion list closed
             WalkShot("fee_billing_generate");
-            dialog->btnOk->Click();
+            RealClick(dialog->btnOk);
             return static_cast<int>(mrNone);
         });
         ledger->Action1->Execute();
@@ -104,14 +104,14 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
         FocusFieldColumn(ledger->DBGridGx1, "F_Eamount");
         // Up to the first row, 1-0101, as the user does.
         for (int i = 0; i < 4; ++i)
-            SimulateKey(ledger->DBGridGx1, VK_UP);
+            RealKey(ledger->DBGridGx1, VK_UP);
         EXPECT_EQ(ledger->QryTable->FieldByName("F_FZcode")->AsString(), "1-0101");
         // F2 opens the cell's editor; the reading typed over its text.
-        SimulateKey(ledger->DBGridGx1, VK_F2);
-        SimulateKey(ledger->ActiveControl(), 'A', TShiftState{ssCtrl});
-        SimulateTyping(ledger->ActiveControl(), "1234.5");
+        RealKey(ledger->DBGridGx1, VK_F2);
+        RealKey(ledger->ActiveControl(), 'A', TShiftState{ssCtrl});
+        RealType(ledger->ActiveControl(), "1234.5");
         WalkShot("fee_billing_reading_typed");
-        SimulateKey(ledger->ActiveControl(), VK_DOWN);
+        RealKey(ledger->ActiveControl(), VK_DOWN);
         EXPECT_TRUE(ledger->SaveEditClick());
         EXPECT_EQ(Read("select F_Bamount, F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_FZcode = '1-0101' "
                        "and F_toDate = #2027-03-31#"),
@@ -125,29 +125,30 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             EXPECT_NE(editor, nullptr);
             if (!editor) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(editor));
-            editor->sbFind->Click();
+            RealClick(editor->sbFind);
             editor->rceAmount->SetFocus();
             editor->rceAmount->SetValue(2);
             editor->cePrice->SetValue(3);
             WalkShot("fee_billing_editor");
             editor->CheckBox1->SetChecked(false);
-            editor->Button1->Click();
+            RealClick(editor->Button1);
             return static_cast<int>(mrNone);
         });
         User.Form([](TCustomForm* form) {
             auto* picker = dynamic_cast<TDLGfcinfoCX*>(form);
             EXPECT_NE(picker, nullptr);
             if (!picker) return static_cast<int>(mrCancel);
+            EXPECT_TRUE(AwaitWindow(picker));
             for (int i = 0; i < picker->tvTree->Items()->Count(); ++i)
                 if (picker->tvTree->Items()->Item(i)->Text() == "绿园")
                     picker->tvTree->SetSelected(picker->tvTree->Items()->Item(i));
             picker->tvTree->OnDblClick(picker->tvTree);
             picker->QryTable->Locate("F_code", String("1-0102"));
             WalkShot("fee_billing_picker");
-            picker->BitBtn1->Click();
+            RealClick(picker->BitBtn1);
             return static_cast<int>(mrNone);
         });
-        ledger->tbNew->Click();
+        RealClick(ledger->tbNew);
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
 
         // Re-dated: the selected row of the page shown.
@@ -159,7 +160,7 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             EXPECT_TRUE(AwaitWindow(dialog));
             dialog->dtpFromDate->SetDate(EncodeDate(2027, 3, 1));
             WalkShot("fee_billing_redate");
-            dialog->btnOk->Click();
+            RealClick(dialog->btnOk);
             return static_cast<int>(mrNone);
         });
         ledger->Action2->Execute();

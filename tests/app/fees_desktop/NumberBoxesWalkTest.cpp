@@ -23,7 +23,6 @@
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
 
@@ -122,12 +121,14 @@ protected:
         for (const TTyped& input : inputs) {
             const String name = where + "." + box->Name() + " <- " + input.Text;
             ShowPageOfBox(box);
-            box->SetFocus();
+            RealClickToFocus(box);
             EXPECT_TRUE(box->Focused()) << name;
-            box->SelectAll();
-            SimulateTyping(box, input.Text);
+            // What the box holds selected from its end to its start, the input typed over it.
+            RealKey(box, VK_END);
+            RealKey(box, VK_HOME, TShiftState{ssShift});
+            RealType(box, input.Text);
             EXPECT_EQ(box->Text(), input.Text) << name << ": the text as typed";
-            SimulateKey(box, VK_TAB);
+            RealKey(box, VK_TAB);
             EXPECT_FALSE(box->Focused()) << name;
             EXPECT_NEAR(static_cast<double>(box->Value()), static_cast<double>(input.Value), 1e-9) << name;
             const auto format = ShownTexts.find(box->DisplayFormat());
@@ -187,15 +188,11 @@ void NewRecord(TCustomForm* list) {
 // The collection window with house 1 found and its rows ticked (全选).
 void FindHouseOne(TCustomForm* form) {
     auto& w = dynamic_cast<TfrmWuyeFYjsgl&>(*form);
-    w.cbbXQname->SetFocus();
-    w.cbbXQname->SelectAll();
-    SimulateTyping(w.cbbXQname, seed::EstateA);
-    w.edtQRYcode->SetFocus();
-    w.edtQRYcode->SelectAll();
-    SimulateTyping(w.edtQRYcode, seed::RoomCode(0));
-    w.SpeedButton1->Click();
-    Application()->ProcessMessages();
-    w.Button1->Click();
+    TypeOver(w.cbbXQname, seed::EstateA);
+    RealKey(w.cbbXQname, VK_TAB); // out of the box, its completion list closed
+    TypeOver(w.edtQRYcode, seed::RoomCode(0));
+    RealClick(w.SpeedButton1);
+    RealClick(w.Button1);
 }
 
 TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
@@ -218,7 +215,7 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          [](TCustomForm* f) {
              auto& parts = dynamic_cast<TfrmPJdepotGL&>(*f);
              parts.DBGridGx1->SetFocus();
-             SimulateKey(parts.DBGridGx1, VK_F5);
+             RealKey(parts.DBGridGx1, VK_F5);
          },
          true,
          {"rceAddAmount"},
@@ -235,7 +232,7 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          304,
          [](TCustomForm* f) {
              FindHouseOne(f);
-             dynamic_cast<TfrmWuyeFYjsgl&>(*f).bYH->Click();
+             RealClick(dynamic_cast<TfrmWuyeFYjsgl&>(*f).bYH);
          },
          true,
          {"ceYHprice"},
@@ -321,11 +318,9 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         WalkShot("number_boxes_collection_change");
 
         User.Answer(IDOK); // one message for the digits beyond what money holds
-        w->ceSKprice->SetFocus();
-        w->ceSKprice->SelectAll();
-        SimulateTyping(w->ceSKprice, "1234567890123456");
+        TypeOver(w->ceSKprice, "1234567890123456");
         EXPECT_EQ(w->ceSKprice->Text(), "12345678901");
-        SimulateKey(w->ceSKprice, VK_TAB);
+        RealKey(w->ceSKprice, VK_TAB);
         EXPECT_EQ(w->ZLprice(), StrToCurr("12345678780.25"));
 
         // 150.5 typed again and collected with 收款.
@@ -336,7 +331,7 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         EXPECT_EQ(User.Pending(), 0);
         EXPECT_EQ(dmData->GetString("select F_SKprice & '|' & F_ZLprice & '|' & F_YSprice from T_wyFKrec"),
                   "150.5|29.75|120.75");
-        w->Button6->Click();
+        RealClick(w->Button6);
         return static_cast<int>(mrCancel);
     });
     FrmMain->ActionOf(304)->Execute();

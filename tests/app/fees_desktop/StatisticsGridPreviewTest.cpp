@@ -3,6 +3,7 @@
 // opens comes in front of it, belongs to it for the window manager and takes the user's input.
 // The screenshot is kept in ScreenshotFolder() to be looked at.
 #include "FeesWalkFixture.h"
+#include "app/desktop/RealInput.h"
 
 #include "app/fees/uFrmYJFYtotalTJ.h"
 
@@ -71,7 +72,7 @@ TEST_F(StatisticsGridPreview, ThePreviewOfTheModalWindowComesInFrontAndTakesInpu
         EXPECT_TRUE(FormInputBlocked(FrmMain)) << "the modal window still holds the rest";
         WalkShot("statistics_grid_preview_in_front");
         EXPECT_GT(preview->PreviewGx1->PageCount(), 0);
-        preview->tbClose->Click();
+        RealClick(preview->tbClose);
         EXPECT_TRUE(WaitFor([preview] { return !preview->Visible(); }));
         return static_cast<int>(mrCancel);
     });

@@ -95,11 +95,10 @@ protected:
             w->cbbXQname->SetText(seed::EstateA);
             w->edtQRYcode->SetFocus();
             w->edtQRYcode->SetText(seed::RoomCode(0));
-            w->SpeedButton1->Click();
-            Application()->ProcessMessages();
-            w->Button1->Click(); // 全选
+            RealClick(w->SpeedButton1, where);
+            RealClick(w->Button1, where); // 全选
             play(w);
-            w->Button6->Click();
+            RealClick(w->Button6, where);
             return static_cast<int>(mrCancel);
         });
         FrmMain->ActionOf(304)->Execute();
@@ -227,7 +226,7 @@ TEST_F(TypedInputWalk, ASharedMeterReadingBelowTheLastOneIsAskedAboutBeforeSavin
         User.Form([](TCustomForm* form) {
             auto* picker = dynamic_cast<TDLGgtbXZ*>(form);
             EXPECT_NE(picker, nullptr);
-            if (picker) picker->BitBtn1->Click();
+            if (picker && AwaitWindow(picker)) RealClick(picker->BitBtn1);
             return static_cast<int>(mrNone);
         });
         RealClick(d->sbFind);
