@@ -1,5 +1,6 @@
 #include "XServer.h"
 #include "StandardOutputOf.h"
+#include "WindowManagerProbe.h"
 
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
@@ -34,6 +35,12 @@ struct TStartTimes {
 TStartTimes& StartTimes() {
     static TStartTimes times;
     return times;
+}
+
+// The window manager started for the walks (0 before it runs).
+pid_t& WindowManager() {
+    static pid_t pid = 0;
+    return pid;
 }
 
 // Starts a program that ends with this process (it gets SIGTERM when the test program ends,
@@ -165,7 +172,11 @@ bool Start() {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const String openboxLog = LogFile("openbox");
-    const pid_t openbox = Spawn({"openbox", "--sm-disable"}, openboxLog);
+    // Beside heavy load openbox has been seen to end at its start, saying nothing; the display is
+    // sound then, so the window manager is started again (a few times, within the same deadline).
+    const int openboxStarts = 3;
+    pid_t openbox = Spawn({"openbox", "--sm-disable"}, openboxLog);
+    int started = 1;
     // The window manager is there once it names its check window on the root window.
     const TClock::time_point managerDeadline = displayUp + std::chrono::milliseconds(WalkDeadlineMs);
     for (;;) {
@@ -173,17 +184,32 @@ bool Start() {
             String::npos)
             break;
         const String ended = Ended(openbox);
+        if (!ended.empty() && started < openboxStarts && MsLeft(managerDeadline) > 0) {
+            openbox = Spawn({"openbox", "--sm-disable"}, openboxLog);
+            ++started;
+            continue;
+        }
         if (!ended.empty() || MsLeft(managerDeadline) == 0) {
             Problem() =
                 "openbox did not start on display " + display + ": " +
-                (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp) : ended) +
+                (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp)
+                               : ended + " (started " + std::to_string(started) + " times)") +
                 LastLines(openboxLog);
             GiveUp(openbox, TClock::now());
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (!WindowManagerTakesWindows(MsLeft(managerDeadline))) {
+        const String ended = Ended(openbox);
+        Problem() = "openbox on display " + display + " took no window in " +
+                    Seconds(TClock::now() - displayUp) + (ended.empty() ? String() : ": " + ended) +
+                    LastLines(openboxLog);
+        GiveUp(openbox, TClock::now());
+        return false;
+    }
     std::remove(openboxLog.c_str());
+    WindowManager() = openbox;
     StartTimes() = {TClock::now() - began, displayUp - began};
     return true;
 }
@@ -218,6 +244,13 @@ public:
         // In the test report, for a look at how long a busy machine took.
         ::testing::Test::RecordProperty("display_up_ms", ms(StartTimes().Display));
         ::testing::Test::RecordProperty("window_manager_up_ms", ms(StartTimes().Both));
+    }
+    // A window manager that ended while the walks ran leaves windows unshown and keys unsent:
+    // said here, so that the walks' failures are read with their cause.
+    void TearDown() override {
+        if (WindowManager() == 0) return;
+        const String ended = Ended(WindowManager());
+        EXPECT_TRUE(ended.empty()) << "openbox ended while the walks ran: " << ended;
     }
 };
 
