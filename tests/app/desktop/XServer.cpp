@@ -190,11 +190,10 @@ bool Start() {
             continue;
         }
         if (!ended.empty() || MsLeft(managerDeadline) == 0) {
-            Problem() =
-                "openbox did not start on display " + display + ": " +
-                (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp)
-                               : ended + " (started " + std::to_string(started) + " times)") +
-                LastLines(openboxLog);
+            Problem() = "openbox did not start on display " + display + ": " +
+                        (ended.empty() ? "no window manager in " + Seconds(TClock::now() - displayUp)
+                                       : ended + " (started " + std::to_string(started) + " times)") +
+                        LastLines(openboxLog);
             GiveUp(openbox, TClock::now());
             return false;
         }
@@ -307,4 +306,3 @@ bool Await(const String& what, const std::function<bool()>& condition, int ms, T
 void Settle(int ms) {
     WaitFor([] { return false; }, ms);
 }
-
