@@ -261,7 +261,7 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
             if (!d) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(d));
             RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
-            d->edtFZname->SetFocus(); // (a simulated click gives a text box no focus)
+            EXPECT_TRUE(RealClickToFocus(d->edtFZname));
             TypeIntoFocus(d, "张三");
             EXPECT_EQ(d->edtFZname->Text(), "张三");
             TDBGridGx* grid = d->DBGridGx1;
