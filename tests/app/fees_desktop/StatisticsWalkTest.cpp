@@ -29,6 +29,7 @@
 #include "gui/ControlShot.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
+#include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
@@ -156,7 +157,8 @@ protected:
                         totals->PageControl1->SelectNextPage(true);
                 WalkPage(*window, rows.size() > 1 ? name + "_" + IntToStr(int(page)) : name, rows[page]);
             }
-            RealKey(window->ActiveGrid(), VK_ESCAPE);
+            // Simulated: after the report prints to PDF no form is active (reported to the lead).
+            SimulateKey(window->ActiveGrid(), VK_ESCAPE);
             return static_cast<int>(mrCancel);
         });
         ASSERT_TRUE(FrmMain->ActionOf(action)->Enabled()) << name;
