@@ -232,6 +232,23 @@ bool SimulateMenuDropDown(TMenuItem* Item) {
     return TMenuAccess::SubMenu(Item)->isVisible();
 }
 
+TRect MenuEntryScreenRect(TMenuItem* Item) {
+    QAction* action = Item ? TMenuAccess::Display(Item) : nullptr;
+    if (!action || !action->isVisible()) return TRect();
+    QWidget* shownIn = nullptr;
+    QRect entry;
+    if (QMenuBar* bar = BarOf(Item)) {
+        shownIn = bar;
+        entry = bar->actionGeometry(action);
+    } else if (QMenu* menu = Item->Parent() ? TMenuAccess::SubMenu(Item->Parent()) : nullptr) {
+        shownIn = menu;
+        entry = menu->actionGeometry(action);
+    }
+    if (!shownIn || !shownIn->isVisible() || entry.isEmpty()) return TRect();
+    const QPoint at = shownIn->mapToGlobal(entry.topLeft());
+    return TRect(at.x(), at.y(), at.x() + entry.width(), at.y() + entry.height());
+}
+
 void SimulateMenuClose(TMenuItem* Item) {
     if (QMenu* menu = Item ? TMenuAccess::SubMenu(Item) : nullptr) menu->hide();
     if (QMenuBar* bar = BarOf(Item)) bar->setActiveAction(nullptr);

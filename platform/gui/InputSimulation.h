@@ -69,3 +69,7 @@ void SimulateMenuChoice(TMenuItem* Item, int Index);
 // in a menu bar or has no sub-items. SimulateMenuClose closes it.
 bool SimulateMenuDropDown(TMenuItem* Item);
 void SimulateMenuClose(TMenuItem* Item);
+// Where the item's entry shows on the screen, in screen coordinates, for a click on it: an entry
+// of a form's menu bar while the bar shows, or an entry of its parent's drop-down while that is
+// open. An empty rectangle when the entry does not show there (hidden, or its drop-down closed).
+TRect MenuEntryScreenRect(TMenuItem* Item);

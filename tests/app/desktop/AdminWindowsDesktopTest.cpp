@@ -1,6 +1,7 @@
 // The administration windows on a real display with a window manager, on the registers' seed:
 // each opened from its menu as "admin" and as an operator holding only their rights, walked as a
 // new user with Enter from box to box. Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "MenuEntry.h"
 #include "RealInput.h"
 #include "XServer.h"
 #include "app/RegisterSeed.h"
@@ -22,7 +23,6 @@
 #include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
 #include "gui/ExtCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
 
@@ -62,7 +62,7 @@ protected:
             play(window);
             return static_cast<int>(mrCancel);
         });
-        item->Click();
+        ChooseMenuEntry(item);
         EXPECT_EQ(User.Pending(), 0) << caption;
     }
     template <class T>
@@ -82,7 +82,7 @@ protected:
         boxes.front()->SetFocus();
         for (size_t i = 0; i + 1 < boxes.size(); ++i) {
             EXPECT_EQ(form->ActiveControl(), boxes[i]) << boxes[i]->Name();
-            SimulateKey(boxes[i], VK_RETURN);
+            RealKey(boxes[i], VK_RETURN);
         }
         EXPECT_EQ(form->ActiveControl(), boxes.back()) << boxes.back()->Name();
     }
@@ -113,7 +113,7 @@ protected:
                 editor->cbbName->SetText("zhang");
                 for (int i = 0; i < editor->clbOperLimt->Count(); i += 3)
                     editor->clbOperLimt->SetChecked(i, true);
-                SimulateClick(editor->rgXQflag->Buttons(1), 6, 6);
+                RealClick(editor->rgXQflag->Buttons(1), 6, 6);
                 EXPECT_TRUE(editor->pXQname->Visible());
                 WhenShown<TDLGselectXQname>(
                     [&](TDLGselectXQname* chooser) {
@@ -121,11 +121,11 @@ protected:
                         Shot("admin_estates_" + who);
                     },
                     mrOk);
-                editor->sbDept->Click();
+                RealClick(editor->sbDept);
                 EXPECT_EQ(editor->edtXQname->Text(), "'" + seed::EstateA + "'");
                 Shot("admin_operator_editor_" + who);
             });
-            list->btnNew->Click();
+            RealClick(list->btnNew);
         });
         FromMenu<TFrmDataClear>(0, "系统数据清理", [&](TFrmDataClear* w) {
             w->Boxes[11]->SetChecked(true);

@@ -2,6 +2,7 @@
 // database: opened from the menu, the folder chooser, a backup into a new folder and a restore of
 // it. Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "DamagedDatabase.h"
+#include "MenuEntry.h"
 #include "RealInput.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
@@ -16,7 +17,6 @@
 #include "db/ADODB.h"
 #include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
-#include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
 #include "rtl/DateUtils.h"
@@ -53,17 +53,17 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         window->edtBackPath->SetText(folder);
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "databack.png");
-        window->btnSelectPath->Click();
+        RealClick(window->btnSelectPath);
         EXPECT_EQ(window->edtBackPath->Text(), folder + "/2026");
         window->edtBackPath->SetText(folder + "/2026/new");
-        window->btnBackup->Click();
+        RealClick(window->btnBackup);
         EXPECT_TRUE(FileExists(backup));
         dmData->ADOcnn()->Execute("delete from T_XQinfo");
-        window->btnRestore->Click();
+        RealClick(window->btnRestore);
         EXPECT_EQ(window->Caption(), "数据备份及恢复");
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "databack_restored.png");
-        window->btnClose->Click();
+        RealClick(window->btnClose);
         return static_cast<int>(mrNone);
     });
     User.Form([&](TCustomForm* form) {
@@ -78,12 +78,12 @@ TEST_F(DataBackWindows, BackupFolderChooserAndRestoreFromTheMenu) {
         chooser->tvFolders->SetSelected(chooser->FindFolderNode(folder + "/2026"));
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "selectpath.png");
-        chooser->btnOk->Click();
+        RealClick(chooser->btnOk);
         return static_cast<int>(mrNone);
     });
     User.Answer(IDYES).Answer(IDNO).Answer(IDOK); // create the folder; no compaction; done
     User.Input(RestoreAccessCode).File(backup).Answer(IDYES).Answer(IDNO); // restore, connect again
-    item->Click();
+    ChooseMenuEntry(item);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(MessageTexts(), (std::vector<String>{"当前目录" + folder + "/2026/new 不存在，是否创建！",
                                                    MsgCompactQuestion, MsgBackupDone, MsgRestoreQuestion,
@@ -126,16 +126,16 @@ TEST_F(DataBackWindows, ABackupOfADamagedDatabaseKeepsTheDaysGoodBackup) {
         EXPECT_TRUE(AwaitWindow(window));
         window->edtBackPath->SetFocus();
         window->edtBackPath->SelectAll();
-        SimulateTyping(window->edtBackPath, folder);
+        RealType(window->edtBackPath, folder);
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "databack_damaged.png");
-        SimulateClick(window->btnBackup, 10, 10);
+        RealClick(window->btnBackup);
         Application()->ProcessMessages();
-        window->btnClose->Click();
+        RealClick(window->btnClose);
         return static_cast<int>(mrNone);
     });
     User.Answer(IDYES).Answer(IDOK); // cover the day's backup: yes; the failure: OK
-    item->Click();
+    ChooseMenuEntry(item);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(MessageTexts(), (std::vector<String>{"备份文件 \"" + backup + "\" 已经存在，\n真的要复盖当前备份吗？",
                                                    MsgBackupFailed + "\n" + MsgBackupCheckFailedKept}));

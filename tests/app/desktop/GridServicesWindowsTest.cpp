@@ -2,6 +2,7 @@
 // default database: the decimal places window opened from the menu, the column chooser over a
 // list, and an export of that list (to the desktop's spreadsheet program, and the error box when
 // there is none). Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "MenuEntry.h"
 #include "RealInput.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
@@ -75,11 +76,11 @@ TEST_F(GridServicesWindows, DecimalPlacesFromTheMenu) {
                   "_NET_WM_NAME(UTF8_STRING) = \"软件当前设置\"\n");
         SaveScreenAsPng(ScreenshotFolder() + "sysinfo.png");
         window->rceTotal->SetText("4");
-        window->btnOk->Click();
+        RealClick(window->btnOk);
         return static_cast<int>(mrNone);
     });
     User.Answer(IDOK); // "当前软件设置更改成功！"
-    item->Click();
+    ChooseMenuEntry(item);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(FmtTotal, "￥,0.00##");
     EXPECT_EQ(User.Requests().back().Text, MsgSettingsSaved);
@@ -98,7 +99,7 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "chooser.png");
         chooser->CheckListBox1->SetChecked(2, false); // 位置
-        chooser->btnOk->Click();
+        RealClick(chooser->btnOk);
         return static_cast<int>(mrNone);
     });
     dmData->ChooseGridColumns(list.Grid);

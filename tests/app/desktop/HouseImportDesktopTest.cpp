@@ -2,6 +2,7 @@
 // seed: opened from its menu, its four pages walked with the buttons, preview rows marked on the
 // indicator with Ctrl and Shift, the workbook chosen by typing its path in the file dialog.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "MenuEntry.h"
 #include "RealInput.h"
 #include "TempDir.h"
 #include "XServer.h"
@@ -22,7 +23,6 @@
 #include "gui/ControlShot.h"
 #include "gui/DialogWatch.h"
 #include "gui/ExtCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
@@ -75,12 +75,12 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         EXPECT_EQ(w->edtSample->Text(), Prog() + "sample.xls");
         w->edtXlsFileName->SetText(book);
         ImportShot("import_1_prepare");
-        SimulateClick(w->btnNext, 10, 10);
+        RealClick(w->btnNext);
         EXPECT_EQ(w->Step(), 1);
         w->cbbSheet->SetItemIndex(1);
         w->ChooseSheet("房屋");
         ImportShot("import_2_sheet");
-        SimulateClick(w->btnNext, 10, 10);
+        RealClick(w->btnNext);
         EXPECT_EQ(w->Step(), 2);
         // The map: the workbook lacks most titles; only those it has stay.
         TADOQuery* map = w->QryTable2;
@@ -93,25 +93,25 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         }
         map->First();
         ImportShot("import_3_map");
-        SimulateClick(w->btnNext, 10, 10);
+        RealClick(w->btnNext);
         EXPECT_EQ(w->Step(), 3);
         EXPECT_EQ(w->QryTable3->RecordCount(), 6);
         // Ctrl marks rows 2 and 4, Shift extends from 4 to 6.
         TDBGridGx* grid = w->DBGridGx3;
         const auto click = [grid](int row, TShiftState shift) {
             const TRect cell = grid->CellScreenRect(0, row);
-            SimulateClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2, mbLeft, shift);
+            RealClick(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2, mbLeft, shift);
         };
         click(2, TShiftState{ssCtrl});
         click(4, TShiftState{ssCtrl});
         click(6, TShiftState{ssShift});
         EXPECT_EQ(grid->SelectedRows()->BookmarkCount(), 4); // rows 2, 4, 5 and 6
         ImportShot("import_4_preview");
-        SimulateClick(w->btnNext, 10, 10);
+        RealClick(w->btnNext);
         return static_cast<int>(mrNone);
     });
     User.Answer(IDOK); // 导入非常成功
-    item->Click();
+    ChooseMenuEntry(item);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(User.Requests().back().Text, MsgImportDone + "\n共导入6行。");
     EXPECT_EQ(dmData->GetInteger("select count(*) from T_FCinfo where F_LDcode = '8号楼'"), 6);
@@ -172,7 +172,7 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
     });
     User.Answer(IDOK); // 房间编号重复
     User.Answer(IDOK); // 导入非常成功
-    item->Click();
+    ChooseMenuEntry(item);
     EXPECT_EQ(User.Pending(), 0);
     // The messages, after the login and the wizard's window.
     std::vector<String> messages;
@@ -222,7 +222,7 @@ TEST_F(HouseImportWalk, ATextInANumberColumnIsNamedByThePreviewAndTheVerdict) {
         RealClick(w->btnNext);
         return static_cast<int>(mrNone);
     });
-    item->Click();
+    ChooseMenuEntry(item);
     EXPECT_EQ(User.Pending(), 0);
     std::vector<String> told;
     for (const auto& request : User.Requests())
@@ -266,7 +266,7 @@ TEST_F(HouseImportWalk, ADamagedWorkbookIsSaidToBeUnreadable) {
         EXPECT_TRUE(w->TabSheet1->Visible());
         return static_cast<int>(mrCancel);
     });
-    item->Click();
+    ChooseMenuEntry(item);
     EXPECT_EQ(step, 0);
     ASSERT_GE(User.Requests().size(), 1u);
     const String told = User.Requests().back().Text;
@@ -311,7 +311,7 @@ TEST_F(HouseImportWalk, TheWorkbookIsChosenByTypingItsPathInTheFileDialog) {
         Interaction::SetResponder(responder);
         return static_cast<int>(mrCancel);
     });
-    item->Click();
+    ChooseMenuEntry(item);
     ASSERT_EQ(dialogs.size(), 2u);
     for (const TToolkitDialog& shown : dialogs) {
         EXPECT_EQ(shown.Title, "请选择excel源文件");

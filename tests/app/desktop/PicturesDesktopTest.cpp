@@ -2,6 +2,7 @@
 // each desktop page and a menu, with the icon theme and with the themes hidden from the search
 // (the built-in pictures). Screenshots "pictures_*.png" are kept in ScreenshotFolder() to be looked
 // at: every picture should say its caption to a new user.
+#include "MenuEntry.h"
 #include "RealInput.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
@@ -14,7 +15,6 @@
 #include "gui/Buttons.h"
 #include "gui/IconTheme.h"
 #include "gui/ImgList.h"
-#include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
 
@@ -49,10 +49,10 @@ protected:
             SaveScreenAsPng(ScreenshotFolder() + prefix + "_page" + std::to_string(i + 1) + ".png");
         }
         pages->SetActivePageIndex(0);
-        ASSERT_TRUE(SimulateMenuDropDown(FrmMain->mnuTop[tmDaily]));
+        ASSERT_TRUE(OpenMenuBarEntry(FrmMain->mnuTop[tmDaily]));
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + prefix + "_menu.png");
-        SimulateMenuClose(FrmMain->mnuTop[tmDaily]);
+        ASSERT_TRUE(CloseMenuBarEntry(FrmMain->mnuTop[tmDaily]));
     }
 
     // Every action as if its window were there; back as it was.

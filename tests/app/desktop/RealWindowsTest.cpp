@@ -111,7 +111,7 @@ protected:
             }));
             EXPECT_EQ(login->WindowState(), wsNormal);
             login->cbbOperName->SetText("admin");
-            login->btnOk->Click();
+            RealClick(login->btnOk);
             return static_cast<int>(mrNone);
         });
         ASSERT_TRUE(StartOrvanta());
@@ -189,10 +189,10 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
             "确定", WalkDeadlineMs);
         login->cbbOperName->SetText("admin");
         login->edtPassWord->SetText("wrong");
-        login->btnOk->Click();
+        RealClick(login->btnOk);
         Interaction::SetResponder(responder);
         login->edtPassWord->SetText("");
-        login->btnOk->Click();
+        RealClick(login->btnOk);
         return static_cast<int>(mrNone);
     });
     ASSERT_TRUE(StartOrvanta());

@@ -30,7 +30,6 @@
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
@@ -72,25 +71,25 @@ TEST_F(OfficeDay, ANewParkingSpaceClosesItsDialogWhenSaved) {
                 if (!dialog) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(AwaitWindow(dialog));
                 dialog->edtCode->SetFocus();
-                SimulateTyping(dialog->edtCode, code);
-                SimulateKey(dialog->edtCode, VK_RETURN);
-                SimulateTyping(dialog->ActiveControl(), "150000");
+                RealType(dialog->edtCode, code);
+                RealKey(dialog->edtCode, VK_RETURN);
+                RealType(dialog->ActiveControl(), "150000");
                 WalkShot(String("day_space_new_") + how);
-                if (String(how) == "click") SimulateClick(dialog->Button1, 10, 10);
-                if (String(how) == "ctrl+s") SimulateKey(dialog->ActiveControl(), 'S', TShiftState{ssCtrl});
+                if (String(how) == "click") RealClick(dialog->Button1, 10, 10);
+                if (String(how) == "ctrl+s") RealKey(dialog->ActiveControl(), 'S', TShiftState{ssCtrl});
                 if (String(how) == "enter") {
                     // Enter moves on to the remark, where it starts a new line; Tab leaves it for 确定.
                     for (int i = 0; i < 4 && dialog->ActiveControl() != dialog->Memo1; ++i)
-                        SimulateKey(dialog->ActiveControl(), VK_RETURN);
-                    SimulateKey(dialog->Memo1, VK_TAB);
+                        RealKey(dialog->ActiveControl(), VK_RETURN);
+                    RealKey(dialog->Memo1, VK_TAB);
                     EXPECT_EQ(dialog->ActiveControl(), dialog->Button1);
-                    SimulateKey(dialog->Button1, VK_RETURN);
+                    RealKey(dialog->Button1, VK_RETURN);
                 }
                 result = dialog->ModalResult();
                 WalkShot(String("day_space_saved_") + how);
                 return static_cast<int>(result == mrNone ? mrCancel : mrNone);
             });
-            SimulateClick(list->tbNew, 10, 10);
+            RealClick(list->tbNew, 10, 10);
             EXPECT_EQ(result, mrOk) << how << " " << list->QryTable->FieldByName("F_code")->AsString();
         }
     });
@@ -115,8 +114,8 @@ TEST_F(OfficeDay, ANewParkingSpaceInTheRealLoop) {
             ++step;
             if (step == 1) {
                 dialog->edtCode->SetFocus();
-                SimulateTyping(dialog->edtCode, "C201");
-                SimulateClick(dialog->Button1, 10, 10);
+                RealType(dialog->edtCode, "C201");
+                RealClick(dialog->Button1, 10, 10);
             } else if (step > WalkDeadlineMs / 400) {
                 stuck = true;
                 WalkShot("day_space_stuck");
@@ -147,15 +146,16 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
         "insert into T_YSKrec (F_mainID, F_XQname, F_SFdate, F_price, F_memo1, F_OperFlag) values (3, '" +
         seed::EstateA + "', '2026-03-01', 100, '存入', 1)");
     RunAction<TfrmWuyeFYjsgl>(304, [&](TfrmWuyeFYjsgl* w) {
-        SimulateTyping(w->cbbXQname, seed::EstateA);
+        EXPECT_TRUE(RealClickToFocus(w->cbbXQname));
+        RealType(w->cbbXQname, seed::EstateA);
         for (const auto& [house, room, balance] :
              {std::tuple{1, seed::RoomCode(0), "￥0.00"}, std::tuple{3, seed::RoomCode(2), "￥100.00"}}) {
             w->edtQRYcode->SetFocus();
             w->edtQRYcode->SelectAll();
-            SimulateTyping(w->edtQRYcode, room);
-            SimulateClick(w->SpeedButton1, 5, 5);
+            RealType(w->edtQRYcode, room);
+            RealClick(w->SpeedButton1, 5, 5);
             ASSERT_TRUE(w->QryTable->Locate("F_ID", house));
-            SimulateClick(w->Button1, 10, 10); // 全选
+            RealClick(w->Button1, 10, 10); // 全选
             EXPECT_EQ(w->ceBankPrice->PaintedText(), balance);
             // The bindings by name: clang 14 captures no structured binding.
             User.Form([&, house = house, balance = String(balance)](TCustomForm* form) {
@@ -169,20 +169,27 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
                 EXPECT_EQ(d->ceFKprice->PaintedText(), "￥60.00");
                 // The one amount typed here has the focus.
                 EXPECT_EQ(d->ActiveControl(), d->ceYHprice);
-                SimulateClick(d->btnClose, 10, 10);
+                RealClick(d->btnClose, 10, 10);
                 return static_cast<int>(mrNone);
             });
-            SimulateClick(w->bYH, 10, 10);
+            RealClick(w->bYH, 10, 10);
         }
     });
 }
 
-// Where on the tree the node shows: a point inside its row.
+// Where on the tree the node shows: the middle of its row, where a user's click lands on it.
 TPoint NodePoint(TTreeView* tree, TTreeNode* node) {
-    for (int y = 2; y < tree->ClientHeight(); y += 2)
-        if (tree->GetNodeAt(60, y) == node) return Point(60, y);
-    ADD_FAILURE() << "node not shown: " << node->Text();
-    return Point(0, 0);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < tree->ClientHeight(); ++y)
+        if (tree->GetNodeAt(60, y) == node) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    if (top < 0) {
+        ADD_FAILURE() << "node not shown: " << node->Text();
+        return Point(0, 0);
+    }
+    return Point(60, (top + bottom) / 2);
 }
 
 TTreeNode* TreeNode(TTreeView* tree, const String& estate, const String& building = String()) {
@@ -207,18 +214,18 @@ TEST_F(OfficeDay, TheHouseTreeAndTheContractFooter) {
         TTreeNode* estate = TreeNode(tree, seed::EstateA);
         ASSERT_NE(estate, nullptr);
         TPoint at = NodePoint(tree, estate);
-        SimulateClick(tree, at.X, at.Y);
+        RealClick(tree, at.X, at.Y);
         EXPECT_TRUE(estate->Selected());
         EXPECT_FALSE(list->QryTable->Active()) << "a single click lists nothing";
-        SimulateDblClick(tree, at.X, at.Y);
+        RealDblClick(tree, at.X, at.Y);
         ASSERT_TRUE(list->QryTable->Active());
         EXPECT_EQ(list->StatusBar->Panels(2)->Text(), "记录数：21");
         estate->SetExpanded(true);
         TTreeNode* building = TreeNode(tree, seed::EstateA, "1号楼");
         ASSERT_NE(building, nullptr);
         at = NodePoint(tree, building);
-        SimulateDblClick(tree, at.X, at.Y);
-        SimulateClick(list->RadioGroup1->Buttons(3), 6, 6); // 全  部
+        RealDblClick(tree, at.X, at.Y);
+        RealClick(list->RadioGroup1->Buttons(3), 6, 6); // 全  部
         EXPECT_EQ(list->RadioGroup1->ItemIndex(), 3);
         const String total = Read("select sum(F_HTprice) from T_FCinfo where F_XQname = '" + seed::EstateA +
                                   "' and F_LDcode = '1号楼'");
@@ -254,17 +261,17 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(dialog));
             dialog->edtName->SetFocus();
-            SimulateTyping(dialog->edtName, "二号楼水表");
-            SimulateKey(dialog->edtName, 'A', TShiftState{ssCtrl});
+            RealType(dialog->edtName, "二号楼水表");
+            RealKey(dialog->edtName, 'A', TShiftState{ssCtrl});
             EXPECT_EQ(pickers, 0);
             EXPECT_EQ(dialog->edtName->SelText(), "二号楼水表");
             picker("households");
             dialog->DBGridGx2->SetFocus();
-            SimulateKey(dialog->DBGridGx2, 'A', TShiftState{ssCtrl});
+            RealKey(dialog->DBGridGx2, 'A', TShiftState{ssCtrl});
             EXPECT_EQ(pickers, 1);
             return static_cast<int>(mrCancel);
         });
-        SimulateClick(list->tbNew, 10, 10);
+        RealClick(list->tbNew, 10, 10);
     });
     RunAction<TfrmGTFYscgl>(309, [&](TfrmGTFYscgl* list) {
         User.Form([&](TCustomForm* form) {
@@ -274,11 +281,11 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             EXPECT_TRUE(AwaitWindow(dialog));
             picker("meters");
             dialog->DBGridGx1->SetFocus();
-            SimulateKey(dialog->DBGridGx1, 'A', TShiftState{ssCtrl});
+            RealKey(dialog->DBGridGx1, 'A', TShiftState{ssCtrl});
             EXPECT_EQ(pickers, 2);
             return static_cast<int>(mrCancel);
         });
-        SimulateClick(list->tbNew, 10, 10);
+        RealClick(list->tbNew, 10, 10);
     });
     EXPECT_EQ(pickers, 2);
 }
@@ -289,11 +296,12 @@ TEST_F(OfficeDay, TheRemarkStaysForTheNextHouseAsTheWindowKeepsIt) {
     StartSeeded();
     if (HasFatalFailure()) return;
     RunAction<TfrmWuyeFYjsgl>(304, [&](TfrmWuyeFYjsgl* w) {
-        SimulateTyping(w->cbbXQname, seed::EstateA);
-        SimulateClick(w->SpeedButton1, 5, 5);
+        EXPECT_TRUE(RealClickToFocus(w->cbbXQname));
+        RealType(w->cbbXQname, seed::EstateA);
+        RealClick(w->SpeedButton1, 5, 5);
         ASSERT_TRUE(w->QryTable->Locate("F_ID", 1));
         w->Memo1->SetFocus();
-        SimulateTyping(w->Memo1, "押金另收");
+        RealType(w->Memo1, "押金另收");
         ASSERT_TRUE(w->QryTable->Locate("F_ID", 3));
         EXPECT_EQ(w->edtFZcode->Text(), seed::RoomCode(2));
         EXPECT_EQ(w->Memo1->Text(), "押金另收");

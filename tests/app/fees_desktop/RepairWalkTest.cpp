@@ -25,7 +25,6 @@
 #include "gui/Forms.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -51,11 +50,11 @@ protected:
     }
     static void FocusColumn(TDBGridGx* grid, const String& field) {
         for (int i = 0; i < 12; ++i)
-            SimulateKey(grid, VK_LEFT);
+            RealKey(grid, VK_LEFT);
         for (int i = 0; i < 20; ++i) {
             TField* selected = grid->SelectedField();
             if (selected && SameText(selected->FieldName(), field)) return;
-            SimulateKey(grid, VK_RIGHT);
+            RealKey(grid, VK_RIGHT);
         }
         ADD_FAILURE() << "no column " << field;
     }
@@ -66,13 +65,13 @@ protected:
         RealType(text, where);
     }
     static void PressKey(TCustomForm* form, Word key) {
-        SimulateKey(form->ActiveControl(), key);
+        RealKey(form->ActiveControl(), key);
     }
     // A click in the middle of the grid's cell of the field in the given data row (0 the first).
     static void ClickCell(TDBGridGx* grid, const String& field, int row) {
         const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
                                              grid->TitleOffset() + row);
-        SimulateClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
     // The footers of 数量 and 金额 as the grid shows them.
     static String Footers(TDBGridGx* grid) {
@@ -125,7 +124,7 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             RealType(d->edtFZname, "张三");
             EXPECT_EQ(d->edtFZname->Text(), "张三");
             d->Memo1->SetFocus();
-            SimulateTyping(d->Memo1, "厨房水龙头漏水");
+            RealType(d->Memo1, "厨房水龙头漏水");
             // The part picker from 新增: 水龙头 of 阳光小区 picked with 确定, then 关闭.
             User.Form([&](TCustomForm* pickerForm) {
                 auto* picker = dynamic_cast<TDLGpjInfoXZ*>(pickerForm);
@@ -134,12 +133,12 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
                 EXPECT_TRUE(AwaitWindow(picker));
                 WalkShot("repair_picker");
                 EXPECT_TRUE(picker->QryTable->Locate("F_code", "P01"));
-                picker->BitBtn1->Click();
+                RealClick(picker->BitBtn1);
                 WalkShot("repair_picker_picked");
-                picker->BitBtn2->Click();
+                RealClick(picker->BitBtn2);
                 return static_cast<int>(picker->ModalResult());
             });
-            d->btnAdd->Click();
+            RealClick(d->btnAdd);
             // A second line typed by code in the grid, Enter looks it up.
             TADOQuery* lines = d->Register()->QryDetail;
             // (Typing into a new row of the grid is the grid's own matter; the line is entered as
@@ -149,17 +148,17 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             d->DBGridGx1->SetFocus();
             FocusColumn(d->DBGridGx1, "F_PJcode");
             WalkShot("repair_dialog_typed");
-            SimulateKey(d->ActiveControl(), VK_RETURN);
+            RealKey(d->ActiveControl(), VK_RETURN);
             EXPECT_EQ(lines->FieldByName("F_PJname")->AsString(), "水管");
             WalkShot("repair_dialog_lines");
-            d->Button1->Click();
+            RealClick(d->Button1);
             return static_cast<int>(d->ModalResult());
         });
-        reg->tbNew->Click();
+        RealClick(reg->tbNew);
         EXPECT_EQ(reg->QryTable->RecordCount(), 1);
         EXPECT_EQ(reg->QryDetail->RecordCount(), 2);
         WalkShot("repair_register_saved");
-        reg->tbExit->Click();
+        RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
     ASSERT_TRUE(FrmMain->ActionOf(307)->Enabled());
@@ -170,6 +169,7 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
     User.Form([&](TCustomForm* form) {
         auto* reg = dynamic_cast<TfrmCltBXGL*>(form);
         if (!reg) return static_cast<int>(mrCancel);
+        EXPECT_TRUE(AwaitWindow(reg));
         const auto printTo = [reg](const String& name) {
             TvrReport* report = reg->vrReport1;
             report->PrintOptions()->Printer = TPrinter::PdfPrinterName;
@@ -178,17 +178,22 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             EXPECT_GT(static_cast<TvrPreviewPages*>(report->PreparedPages())->GetPageCount(), 0) << name;
             EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
         };
-        User.Form(BuildAndClosePreview());
-        reg->nPrint1->Click();
+        // Each layout chosen from the drop-down of 打印; the entry runs once the menu has closed,
+        // so its preview comes after the click.
+        const auto printFromTheDropDown = [&](const String& entry) {
+            User.MenuItem(entry).Form(BuildAndClosePreview());
+            RealClick(reg->tbPrint, reg->tbPrint->Width() - 4, reg->tbPrint->Height() / 2);
+            Await("the preview of " + entry, [&] { return User.Pending() == 0; });
+        };
+        printFromTheDropDown("打印报修统计列表");
         printTo("repair_list.pdf");
-        User.Form(BuildAndClosePreview());
-        reg->nPrint2->Click();
+        printFromTheDropDown("打印报修申报表格");
         printTo("repair_form.pdf");
         User.Answer(IDYES); // 真的要删除当前报修单号为001报修记录吗？
-        reg->tbDel->Click();
+        RealClick(reg->tbDel);
         EXPECT_EQ(reg->QryTable->RecordCount(), 0);
         WalkShot("repair_register_deleted");
-        reg->tbExit->Click();
+        RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
     FrmMain->ActionOf(307)->Execute();
@@ -226,7 +231,7 @@ TEST_F(RepairWalk, AStoredMegabyteMemoOpensHeldToItsBoxAndSaysSo) {
             return static_cast<int>(mrCancel);
         });
         RealClick(reg->tbEdit);
-        reg->tbExit->Click();
+        RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
     FrmMain->ActionOf(307)->Execute();
@@ -255,8 +260,8 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
             EXPECT_NE(d, nullptr);
             if (!d) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(d));
-            SimulateClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
-            d->edtFZname->SetFocus(); // (a simulated click gives a text box no focus)
+            RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
+            EXPECT_TRUE(RealClickToFocus(d->edtFZname));
             TypeIntoFocus(d, "张三");
             EXPECT_EQ(d->edtFZname->Text(), "张三");
             TDBGridGx* grid = d->DBGridGx1;
@@ -290,7 +295,7 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
             WalkShot("repair_negative_quantity");
             // 确定 refuses it and puts the cell of the quantity in front of the user.
             User.Answer(IDOK);
-            SimulateClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
+            RealClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
             EXPECT_EQ(User.Requests().back().Text, "配件数量必须大于0，请检查！");
             EXPECT_EQ(d->ModalResult(), mrNone);
             EXPECT_EQ(grid->SelectedField()->FieldName(), "F_amount");
@@ -299,14 +304,14 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
             PressKey(d, VK_RETURN);
             EXPECT_EQ(Footers(grid), "5 / ￥107.50");
             WalkShot("repair_typed_lines");
-            SimulateClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
+            RealClick(d->Button1, d->Button1->Width() / 2, d->Button1->Height() / 2);
             return static_cast<int>(d->ModalResult());
         });
-        SimulateClick(reg->tbNew, reg->tbNew->Width() / 2, reg->tbNew->Height() / 2);
+        RealClick(reg->tbNew, reg->tbNew->Width() / 2, reg->tbNew->Height() / 2);
         EXPECT_EQ(reg->QryTable->RecordCount(), 1);
         EXPECT_EQ(reg->QryDetail->RecordCount(), 2);
         WalkShot("repair_typed_saved");
-        reg->tbExit->Click();
+        RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
     FrmMain->ActionOf(307)->Execute();

@@ -6,6 +6,7 @@
 #include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
+#include "app/desktop/MenuEntry.h"
 #include "app/desktop/RealInput.h"
 #include "app/desktop/XServer.h"
 
@@ -34,6 +35,7 @@
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
+#include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
 #include "gridprint/PrvFrmGx.h"
 #include "rtl/DateUtils.h"
@@ -91,19 +93,18 @@ protected:
                        "'阳光小区', 'A102', '业主3', '2027-05-04', '1900-08-14', '张三', '老李', '灯不亮', '', '', "
                        "20, 0, 20)");
     }
-    // Chooses the member's entry in 信息查询 or 报表中心, as the user does.
-    static void ChooseMenuEntry(int action) {
+    // Chooses the member's entry in 信息查询 or 报表中心, as the user does: a click on the menu bar,
+    // then on the entry in its drop-down.
+    static void ChooseMemberEntry(int action) {
         String caption;
         for (const TStatisticsMember& member : StatisticsMembers())
             if (member.Action == action) caption = member.MenuEntry;
         for (TMenuItem* top : {FrmMain->mnuTop[3], FrmMain->mnuTop[4]}) {
-            const std::vector<TMenuEntry> entries = SimulateMenuOpen(top);
-            for (size_t i = 0; i < entries.size(); ++i)
-                if (entries[i].Caption == caption) {
-                    ASSERT_TRUE(entries[i].Enabled) << caption;
-                    SimulateMenuChoice(top, static_cast<int>(i));
-                    return;
-                }
+            TMenuItem* item = top->Find(caption);
+            if (!item || !item->Visible()) continue;
+            ASSERT_TRUE(item->Enabled()) << caption;
+            ChooseMenuEntry(item);
+            return;
         }
         FAIL() << "no menu entry " << caption;
     }
@@ -111,13 +112,15 @@ protected:
     void WalkPage(TStatisticsWindow& window, const String& name, int rows) {
         TDBGridGx* grid = window.ActiveGrid();
         grid->SetFocus();
-        SimulateKey(grid, 'Q', TShiftState{ssCtrl});
+        RealKey(grid, 'Q', TShiftState{ssCtrl});
         EXPECT_EQ(window.ActiveQuery()->RecordCount(), rows) << name;
         EXPECT_TRUE(EndsStr("数/" + IntToStr(rows), window.StatusBar->Panels(2)->Text())) << name;
         window.SortByTitle(grid, window.ActiveQuery(), grid->Columns()->ColumnAt(0));
-        SimulateKey(grid, VK_NEXT);
+        RealKey(grid, VK_NEXT);
         StatisticsShot("statistics_" + name + "_queried");
-        User.Form(BuildAndClosePreview());
+        // The preview is closed once it shows and holds the keyboard, as a user closes it: the
+        // window manager then gives the keyboard back to the statistics window.
+        User.Form(BuildAndClosePreview([](TvrPreviewForm* preview) { EXPECT_TRUE(AwaitWindow(preview)); }));
         window.PrintClick();
         TvrReport* report = window.vrReport1;
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
@@ -128,7 +131,8 @@ protected:
             if (TPreviewFormGx* preview = SharedPreviewForm()) {
                 EXPECT_TRUE(WaitFor([preview] { return preview->Visible(); })) << name;
                 StatisticsShot("statistics_" + name + "_gridprint");
-                preview->Hide();
+                RealClick(preview->tbClose); // 关闭
+                EXPECT_TRUE(Await(name + ": the grid's preview to close", [preview] { return !preview->Visible(); }));
             }
         }
         window.ExportClick();
@@ -153,11 +157,12 @@ protected:
                         totals->PageControl1->SelectNextPage(true);
                 WalkPage(*window, rows.size() > 1 ? name + "_" + IntToStr(int(page)) : name, rows[page]);
             }
+            // Simulated: after the report prints to PDF no form is active (reported to the lead).
             SimulateKey(window->ActiveGrid(), VK_ESCAPE);
             return static_cast<int>(mrCancel);
         });
         ASSERT_TRUE(FrmMain->ActionOf(action)->Enabled()) << name;
-        ChooseMenuEntry(action);
+        ChooseMemberEntry(action);
         EXPECT_TRUE(opened) << name;
         EXPECT_EQ(User.Pending(), 0) << name;
     }
@@ -171,7 +176,7 @@ TEST_F(StatisticsWalk, EachWindowFromItsActionQueriedSortedPagedPrintedAndExport
          [](TStatisticsWindow& w) {
              auto& notices = dynamic_cast<TfrmJFTZbillTJ&>(w);
              notices.edtFZcode->SetFocus();
-             SimulateTyping(notices.edtFZcode, "A10");
+             RealType(notices.edtFZcode, "A10");
          },
          {3});
     Walk(403, "arrears", [](TStatisticsWindow& w) { dynamic_cast<TfrmWYQKbillTJ&>(w).cbbXQname->SetText("阳光"); }, {2});
@@ -180,21 +185,21 @@ TEST_F(StatisticsWalk, EachWindowFromItsActionQueriedSortedPagedPrintedAndExport
          [](TStatisticsWindow& w) {
              auto& repairs = dynamic_cast<TfrmBXdetailTj&>(w);
              repairs.cbbJDemp->SetFocus();
-             SimulateTyping(repairs.cbbJDemp, "张");
+             RealType(repairs.cbbJDemp, "张");
          },
          {2});
     Walk(501, "receivable_detail",
          [](TStatisticsWindow& w) {
              auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(w);
              detail.edtFZcode->SetFocus();
-             SimulateTyping(detail.edtFZcode, "A10");
+             RealType(detail.edtFZcode, "A10");
          },
          {3});
     Walk(502, "receivable_totals",
          [](TStatisticsWindow& w) {
              auto& totals = dynamic_cast<TfrmYJFYtotalTJ&>(w);
              totals.cbbXQname->SetFocus();
-             SimulateTyping(totals.cbbXQname, "阳光");
+             RealType(totals.cbbXQname, "阳光");
          },
          {3, 3, 1});
     Walk(503, "paid_detail", [](TStatisticsWindow&) {}, {1});

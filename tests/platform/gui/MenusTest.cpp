@@ -176,6 +176,43 @@ TEST(Menus, TopLevelItemsShowInTheirPlacesAsTheyAreInsertedAndRemoved) {
     delete edit;
 }
 
+// A walk clicks a menu entry where it shows: a bar's entry while the window shows, an entry of a
+// drop-down only while that is open, and a hidden entry nowhere.
+TEST(Menus, EntriesShowOnTheScreenOnlyWhereTheyCanBeClicked) {
+    TForm form(nullptr);
+    form.SetBounds(40, 30, 400, 300);
+    TMainMenu menu(&form);
+    TMenuItem* file = NewItem(&form, "File", scNone, false, true, nullptr);
+    TMenuItem* open = NewItem(&form, "Open", scNone, false, true, nullptr);
+    TMenuItem* hidden = NewItem(&form, "Hidden", scNone, false, true, nullptr);
+    TMenuItem* save = NewItem(&form, "Save", scNone, false, true, nullptr);
+    for (TMenuItem* item : {open, hidden, save})
+        file->Add(item);
+    hidden->SetVisible(false);
+    menu.Items()->Add(file);
+    form.SetMenu(&menu);
+    EXPECT_EQ(MenuEntryScreenRect(file).Width(), 0) << "the window does not show yet";
+    form.Show();
+
+    const TRect bar = MenuEntryScreenRect(file);
+    EXPECT_GT(bar.Width(), 0);
+    EXPECT_GT(bar.Height(), 0);
+    EXPECT_GE(bar.Left, 40);
+    EXPECT_GE(bar.Top, 30);
+    EXPECT_EQ(MenuEntryScreenRect(open).Width(), 0) << "its drop-down is closed";
+
+    ASSERT_TRUE(SimulateMenuDropDown(file));
+    const TRect first = MenuEntryScreenRect(open);
+    const TRect last = MenuEntryScreenRect(save);
+    EXPECT_GT(first.Width(), 0);
+    EXPECT_GE(first.Top, bar.Bottom - 1) << "the drop-down opens under its bar entry";
+    EXPECT_GE(last.Top, first.Bottom);
+    EXPECT_EQ(MenuEntryScreenRect(hidden).Width(), 0);
+    SimulateMenuClose(file);
+    EXPECT_EQ(MenuEntryScreenRect(save).Width(), 0);
+    EXPECT_EQ(MenuEntryScreenRect(nullptr).Width(), 0);
+}
+
 // A tool button and a menu item take their action's picture, and follow it while they show it;
 // a picture given to them after stays when the action changes (its enabling, its caption).
 TEST(ActionPictures, AnOwnPictureStaysWhenTheActionChanges) {

@@ -1,0 +1,62 @@
+#include "MenuEntry.h"
+
+#include "RealInput.h"
+#include "XServer.h"
+
+#include "gui/InputSimulation.h"
+#include "gui/Menus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TPoint MiddleOf(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+
+// Waits until the item's entry shows on the screen and gives where it shows.
+bool AwaitEntryShown(TMenuItem* item, const String& what, TRect& shown, TStepPlace where) {
+    return Await(what, [item, &shown] {
+        shown = MenuEntryScreenRect(item);
+        return shown.Width() > 0 && shown.Height() > 0;
+    }, WalkDeadlineMs, where);
+}
+
+} // namespace
+
+bool OpenMenuBarEntry(TMenuItem* entry, TStepPlace where) {
+    if (!entry) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no menu bar entry to open";
+        return false;
+    }
+    TRect shown;
+    if (!AwaitEntryShown(entry, "the menu bar's entry " + entry->Caption() + " to show", shown, where))
+        return false;
+    RealClickOnScreen(MiddleOf(shown), mbLeft, where);
+    return Await("the drop-down of " + entry->Caption() + " to open", [] { return PopupShown(); },
+                 WalkDeadlineMs, where);
+}
+
+bool CloseMenuBarEntry(TMenuItem* entry, TStepPlace where) {
+    if (!entry) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no menu bar entry to close";
+        return false;
+    }
+    TRect shown;
+    if (!AwaitEntryShown(entry, "the menu bar's entry " + entry->Caption() + " to show", shown, where))
+        return false;
+    RealClickOnScreen(MiddleOf(shown), mbLeft, where);
+    return Await("the drop-down of " + entry->Caption() + " to close", [] { return !PopupShown(); },
+                 WalkDeadlineMs, where);
+}
+
+bool ChooseMenuEntry(TMenuItem* item, TStepPlace where) {
+    if (!item || !item->Parent()) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no menu item to choose";
+        return false;
+    }
+    if (!OpenMenuBarEntry(item->Parent(), where)) return false;
+    TRect shown;
+    if (!AwaitEntryShown(item, "the menu entry " + item->Caption() + " to show in its drop-down", shown, where))
+        return false;
+    RealClickOnScreen(MiddleOf(shown), mbLeft, where);
+    return true;
+}
