@@ -727,14 +727,17 @@ void TCustomForm::HideWindow() {
     if (!Visible()) return;
     TControlAccess::SetVisibleField(this, false);
     DoHide();
+    bool heldKeyboard = false;
     {
         TApplyGuard guard(this);
-        if (FForm->SubWindow)
+        if (FForm->SubWindow) {
             FForm->SubWindow->hide();
-        else if (QWidget* w = TControlAccess::Widget(this))
+        } else if (QWidget* w = TControlAccess::Widget(this)) {
+            heldKeyboard = !Parent() && w->isActiveWindow();
             w->hide();
+        }
     }
-    Screen()->FormHidden(this);
+    Screen()->FormHidden(this, heldKeyboard);
     if (Parent()) Parent()->Realign();
     ChildFrameMoved();
 }

@@ -453,11 +453,14 @@ class TScreen : public TComponent {
     void AddForm(TCustomForm* Form);
     void RemoveForm(TCustomForm* Form);
     void FormActivated(TCustomForm* Form);
-    void FormHidden(TCustomForm* Form);
+    // The active form hid (HeldKeyboard: its window held the keyboard until then): the form
+    // active before it is active again.
+    void FormHidden(TCustomForm* Form, bool HeldKeyboard);
     void ActiveControlChanged();
     void FrameExtentsSeen(const TRect& Extents) { FFrameExtents = Extents; }
 
 private:
+    void ActivateNext(TCustomForm* Gone, bool GoneHeldKeyboard);
     std::vector<TCustomForm*> FForms;
     TCustomForm* FActiveForm = nullptr;
     TCursor FCursor = crDefault;

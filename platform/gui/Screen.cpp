@@ -3,6 +3,7 @@
 #include "gui/Forms.h"
 
 #include "gui/qt/ControlImpl.h"
+#include "gui/qt/FormAccess.h"
 #include "gui/qt/QtSupport.h"
 
 #include "rtl/StringList.h"
@@ -94,10 +95,13 @@ void TScreen::AddForm(TCustomForm* Form) {
 
 void TScreen::RemoveForm(TCustomForm* Form) {
     FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
-    if (FActiveForm == Form) {
-        FActiveForm = nullptr;
-        if (OnActiveFormChange) OnActiveFormChange(this);
-    }
+    if (FActiveForm != Form) return;
+    // A form freed while active (a progress window closed by freeing it) hands the activation on
+    // as a hidden one does; it is not deactivated, being half destroyed. Its window is still
+    // there and may hold the keyboard.
+    FActiveForm = nullptr;
+    QWidget* frame = TFormAccess::FrameWindow(Form);
+    ActivateNext(Form, frame && frame->isActiveWindow());
 }
 
 void TScreen::FormActivated(TCustomForm* Form) {
@@ -112,20 +116,33 @@ void TScreen::FormActivated(TCustomForm* Form) {
     if (OnActiveFormChange) OnActiveFormChange(this);
 }
 
-void TScreen::FormHidden(TCustomForm* Form) {
+void TScreen::FormHidden(TCustomForm* Form, bool HeldKeyboard) {
     if (Form != FActiveForm) return;
+    FActiveForm = nullptr;
+    Form->Deactivate();
+    ActivateNext(Form, HeldKeyboard);
+}
+
+// The most recently active form still shown becomes the active one. When the form that went
+// held the keyboard, that form's window asks the window system for it at once: the keys the
+// user types on go to it, not to wherever the keyboard's focus falls back meanwhile (the root
+// window, until the window manager picks a window of its own accord).
+void TScreen::ActivateNext(TCustomForm* Gone, bool GoneHeldKeyboard) {
     TCustomForm* next = nullptr;
     for (TCustomForm* f : FForms)
-        if (f != Form && f->Visible()) {
+        if (f != Gone && f->Visible()) {
             next = f;
             break;
         }
-    FActiveForm = nullptr;
-    Form->Deactivate();
-    if (next)
-        FormActivated(next);
-    else if (OnActiveFormChange)
-        OnActiveFormChange(this);
+    if (!next) {
+        if (OnActiveFormChange) OnActiveFormChange(this);
+        return;
+    }
+    FormActivated(next);
+    if (!GoneHeldKeyboard || next->Parent()) return;
+    if (QWidget* frame = TFormAccess::FrameWindow(next))
+        if (QWidget* window = frame->window(); window->isVisible() && !window->isActiveWindow())
+            window->activateWindow();
 }
 
 void TScreen::ActiveControlChanged() {

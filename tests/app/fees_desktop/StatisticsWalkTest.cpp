@@ -29,7 +29,6 @@
 #include "gui/ControlShot.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"
-#include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
@@ -157,8 +156,9 @@ protected:
                         totals->PageControl1->SelectNextPage(true);
                 WalkPage(*window, rows.size() > 1 ? name + "_" + IntToStr(int(page)) : name, rows[page]);
             }
-            // Simulated: after the report prints to PDF no form is active (reported to the lead).
-            SimulateKey(window->ActiveGrid(), VK_ESCAPE);
+            // Esc closes the window, which has the keyboard back after the print's progress window.
+            RealKey(VK_ESCAPE);
+            EXPECT_EQ(window->ModalResult(), mrCancel) << name << ": Esc did not close the window";
             return static_cast<int>(mrCancel);
         });
         ASSERT_TRUE(FrmMain->ActionOf(action)->Enabled()) << name;
