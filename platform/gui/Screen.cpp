@@ -100,6 +100,12 @@ void TScreen::RemoveForm(TCustomForm* Form) {
     // as a hidden one does; it is not deactivated, being half destroyed. Its window is still
     // there and may hold the keyboard.
     FActiveForm = nullptr;
+    // While the program ends, no form is activated again (its handlers would run on data
+    // already freed).
+    if (Application()->Terminated()) {
+        if (OnActiveFormChange) OnActiveFormChange(this);
+        return;
+    }
     QWidget* frame = TFormAccess::FrameWindow(Form);
     ActivateNext(Form, frame && frame->isActiveWindow());
 }
@@ -130,7 +136,7 @@ void TScreen::FormHidden(TCustomForm* Form, bool HeldKeyboard) {
 void TScreen::ActivateNext(TCustomForm* Gone, bool GoneHeldKeyboard) {
     TCustomForm* next = nullptr;
     for (TCustomForm* f : FForms)
-        if (f != Gone && f->Visible()) {
+        if (f != Gone && f->Visible() && !f->ComponentState().Contains(csDestroying)) {
             next = f;
             break;
         }

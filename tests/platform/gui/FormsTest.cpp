@@ -455,6 +455,21 @@ TEST(Forms, ScreenKnowsTheFormsAndTheActiveOne) {
         EXPECT_EQ(Screen()->ActiveForm(), &a);
     }
     EXPECT_EQ(Screen()->FormCount(), before);
+    {
+        // A form freed while active (a progress window when printing ends) hands the activation
+        // to the form active before it, as a hidden one does: keys typed on go there.
+        TForm a(nullptr);
+        int activated = 0;
+        a.OnActivate = [&](TObject*) { ++activated; };
+        a.Show();
+        auto b = std::make_unique<TForm>(nullptr);
+        b->Show();
+        EXPECT_EQ(Screen()->ActiveForm(), b.get());
+        b.reset();
+        EXPECT_EQ(Screen()->ActiveForm(), &a);
+        EXPECT_EQ(activated, 2);
+    }
+    EXPECT_EQ(Screen()->FormCount(), before);
     EXPECT_GT(Screen()->Width(), 0);
     EXPECT_EQ(Screen()->PixelsPerInch(), 96);
     EXPECT_GT(Screen()->Fonts()->Count(), 0);
