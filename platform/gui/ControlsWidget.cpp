@@ -673,6 +673,11 @@ TWinControl* FindFocusedControl() {
     return nullptr;
 }
 
+TWinControl* KeyboardHolder() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? dynamic_cast<TWinControl*>(TControlAccess::FromWidget(w)) : nullptr;
+}
+
 TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
     QWidget* w = QApplication::widgetAt(Pos.X, Pos.Y);
     TControl* c = w ? TControlAccess::FromWidget(w) : nullptr;
