@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -46,7 +47,7 @@ std::vector<QWidget*> ClientsTakingFocus(QWidget* target, QWidget* focus) {
 class TClickFocusGuard : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (FDispatching || !event->spontaneous()) return false;
+        if (!event->spontaneous()) return false;
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
             return false;
         auto* window = qobject_cast<QWindow*>(watched);
@@ -58,30 +59,16 @@ protected:
         if (!top || focus->window() != top) return false;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         QWidget* target = top->childAt(at);
-        const std::vector<QWidget*> clients = ClientsTakingFocus(target ? target : top, focus);
-        if (clients.empty()) return false;
-        // The press goes on as the toolkit handles it, with those clients taking no focus by it.
-        std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> kept;
-        for (QWidget* w : clients) {
-            kept.emplace_back(w, w->focusPolicy());
+        // The press goes on as the toolkit handles it, with those clients taking no focus by it;
+        // they take it by a click again once the program is back in its event loop (the toolkit
+        // gives the focus before the widget handles the press, also when that opens a menu).
+        for (QWidget* w : ClientsTakingFocus(target ? target : top, focus)) {
+            const Qt::FocusPolicy policy = w->focusPolicy();
             w->setFocusPolicy(Qt::NoFocus);
+            QTimer::singleShot(0, w, [w, policy] { w->setFocusPolicy(policy); });
         }
-        FDispatching = true;
-        struct TRestore {
-            TClickFocusGuard* Guard;
-            std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>>& Kept;
-            ~TRestore() {
-                Guard->FDispatching = false;
-                for (auto& [w, policy] : Kept)
-                    if (w) w->setFocusPolicy(policy);
-            }
-        } restore{this, kept};
-        static_cast<QObject*>(window)->event(event);
-        return true;
+        return false;
     }
-
-private:
-    bool FDispatching = false;
 };
 
 } // namespace
