@@ -616,6 +616,9 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
 // The control under the mouse now, and the window control that has the focus.
 TControl* FindVCLWindowAtCursor();
 TWinControl* FindFocusedControl();
+// The control whose widget really holds the keyboard, where typed keys go now (a form for its own
+// client area, a control for a widget inside it); nullptr when none of ours does.
+TWinControl* KeyboardHolder();
 // Releases mouse capture held by any control.
 void ReleaseCapture();
 TControl* GetCaptureControl();

@@ -3,6 +3,7 @@
 #include "gui/Caret.h"
 #include "gui/ControlDrag.h"
 #include "gui/Forms.h"
+#include "gui/Menus.h"
 #include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlBridge.h"
 #include "gui/qt/ControlImpl.h"
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -33,6 +35,18 @@ bool GResending = false;
 // The key event the bridge handled last: Qt hands a key the focus widget ignores on to its
 // parents, and the platform's key events run once per key.
 const QEvent* GHandledKey = nullptr;
+// Set when a control's own handling of a right-button press or release showed a popup menu (the
+// designer's page shows its menu on the press, for the object under the pointer): the toolkit's
+// context-menu request of the same click then shows no second menu.
+bool GClickShowedMenu = false;
+
+// The toolkit sends its context-menu request within the handling of the press (or release) that
+// causes it: the mark holds until the program is back in its event loop.
+void NoteClickShowedMenu() {
+    if (GClickShowedMenu) return;
+    GClickShowedMenu = true;
+    QTimer::singleShot(0, qApp, [] { GClickShowedMenu = false; });
+}
 
 // Sees every event before it is delivered: a new delivery of a key starts afresh.
 class TKeyDeliveryWatch : public QObject {
@@ -456,6 +470,10 @@ bool TControlBridge::HandleMouse(QObject* watched, QEvent* event) {
             QPoint q = client->mapFromGlobal(ce->globalPos());
             p = Point(q.x(), q.y());
         }
+        if (ce->reason() == QContextMenuEvent::Mouse && GClickShowedMenu) {
+            GClickShowedMenu = false;
+            return true;
+        }
         bool handled = false;
         TControlAccess::ContextPopup(c, p, handled);
         return handled;
@@ -482,7 +500,9 @@ bool TControlBridge::HandleMouse(QObject* watched, QEvent* event) {
             return false;
         }
         if (b == mbLeft) impl.Pressed = true;
+        const unsigned menus = PopupMenusShown();
         TControlAccess::MouseDown(c, b, s, q.x(), q.y());
+        if (b == mbRight && PopupMenusShown() != menus) NoteClickShowedMenu();
         return false;
     }
     case QEvent::MouseButtonDblClick: {
@@ -513,7 +533,9 @@ bool TControlBridge::HandleMouse(QObject* watched, QEvent* event) {
         c->EndDrag(false); // a drag still waiting for its threshold never starts
         const bool wasPressed = impl.Pressed && b == mbLeft;
         if (b == mbLeft) impl.Pressed = false;
+        const unsigned menus = PopupMenusShown();
         TControlAccess::MouseUp(c, b, s, q.x(), q.y());
+        if (b == mbRight && PopupMenusShown() != menus) NoteClickShowedMenu();
         if (wasPressed && impl.ClickEvents && PtInRect(c->ClientRect(), Point(q.x(), q.y()))) c->Click();
         if (c->MouseCapture()) c->SetMouseCapture(false);
         return false;
@@ -649,6 +671,11 @@ TWinControl* FindFocusedControl() {
         }
     if (TCustomForm* f = Screen()->ActiveForm()) return f->ActiveControl() ? f->ActiveControl() : f;
     return nullptr;
+}
+
+TWinControl* KeyboardHolder() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? dynamic_cast<TWinControl*>(TControlAccess::FromWidget(w)) : nullptr;
 }
 
 TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {

@@ -270,15 +270,17 @@ void TDockTree::ResetBounds() {
     std::vector<TZone*> shown;
     for (auto& z : FZones) {
         if (z->Grabber) z->Grabber->SetHorizontal(Horizontal());
-        if (z->Splitter) {
-            z->Splitter->SetHorizontal(Horizontal());
-            z->Splitter->hide();
-        }
+        if (z->Splitter) z->Splitter->SetHorizontal(Horizontal());
         if (z->Control->Visible())
             shown.push_back(z.get());
         else if (z->Grabber)
             z->Grabber->hide();
     }
+    // Only the edges that go away are hidden: an edge that stays keeps the mouse while the user
+    // drags it (each move lays the site out again, and hiding the edge would end the drag).
+    for (auto& z : FZones)
+        if (z->Splitter && (shown.empty() || shown.front() == z.get() || !z->Control->Visible()))
+            z->Splitter->hide();
     if (shown.empty()) {
         // A site whose last control left or hid shrinks when it sizes itself.
         if (!FZones.empty() || FRemoved) TDockAccess::EmptiedSite(FSite);

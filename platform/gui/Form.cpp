@@ -8,6 +8,7 @@
 #include "gui/Interaction.h"
 #include "gui/Menus.h"
 #include "gui/qt/AccessibleCells.h"
+#include "gui/qt/ClickFocus.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/DialogParent.h"
 #include "gui/qt/FormAccess.h"
@@ -167,6 +168,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     auto* client = new TOrvWidget(this, frame);
     client->FormClient = true;
     client->setFocusPolicy(Qt::ClickFocus);
+    GuardClickFocus();
     TControlAccess::SetVisibleField(this, false);
     TControlAccess::SetWidget(this, frame, client);
     FCanvas = std::make_unique<TControlCanvas>(this);

@@ -410,7 +410,16 @@ QAction* TMenuAccess::Display(TMenuItem* item) {
     return item->FImpl->Display(item);
 }
 
+namespace {
+unsigned GPopupMenusShown = 0;
+} // namespace
+
+unsigned PopupMenusShown() {
+    return GPopupMenusShown;
+}
+
 void TPopupMenu::Popup(int X, int Y) {
+    ++GPopupMenusShown;
     if (OnPopup) OnPopup(this);
     for (int i = 0; i < Items()->Count(); ++i)
         Items()->Items(i)->InitiateAction();

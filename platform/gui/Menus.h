@@ -182,6 +182,11 @@ private:
     TComponent* FPopupComponent = nullptr;
 };
 
+// How many times a popup menu was shown so far (it only grows): tells whether a control's own
+// handling of a press showed a menu, so that the toolkit's context-menu request of the same click
+// shows none again.
+unsigned PopupMenusShown();
+
 // The caption without its "&" accelerator marks ("&&" stays one "&").
 String StripHotkey(const String& Text);
 // A new item (owned by AOwner) for building menus in code.

@@ -460,11 +460,12 @@ String Named(TControl* control) {
     return form && form != control ? "\"" + name + "\" of " + Named(form) : "\"" + name + "\"";
 }
 
-// Whether the focus lies in the control (or in a control inside it: a grid's cell editor).
+// Whether the keyboard is really in the control (or in a control inside it: a grid's cell editor):
+// the toolkit's focus, not only the control the form names as active, so that keys are not sent
+// where they would be lost.
 bool HasFocus(TWinControl* control) {
-    if (control->Focused()) return true;
-    TWinControl* active = Screen()->ActiveControl();
-    return active && control->ContainsControl(active);
+    TWinControl* holder = KeyboardHolder();
+    return holder && (holder == control || control->ContainsControl(holder));
 }
 
 // What the form's window still lacks to be acted on ("" once it has it): placed where it shows

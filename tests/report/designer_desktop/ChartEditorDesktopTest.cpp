@@ -12,7 +12,6 @@
 #include "chart/ChartGallery.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -139,15 +138,19 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
 
     // The context menu's "3D 查看", checked, is unchecked.
     user.MenuItem("3D 查看");
-    // Left as it was: a real right click on the page opens its menu twice (reported).
-    SimulateContextMenu(ws, cx, cy);
+    RealClick(ws, cx, cy, mbRight);
     EXPECT_FALSE(chart->Chart()->View3D);
     bool checked3D = false;
+    int menus = 0;
     for (const TInteractionRequest& r : user.Requests())
-        if (r.Kind == TInteractionKind::PopupMenu)
+        if (r.Kind == TInteractionKind::PopupMenu) {
+            ++menus;
             for (const String& item : r.Items)
                 checked3D = checked3D || item == "3D 查看";
+        }
     EXPECT_TRUE(checked3D);
+    // One right click, one menu.
+    EXPECT_EQ(menus, 1);
     ChartShot("chart_road_designer");
 
     // The preview from the designer window.

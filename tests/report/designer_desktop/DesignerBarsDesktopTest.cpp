@@ -200,6 +200,28 @@ TEST_F(DesignerBarsOnScreen, TheZoomToolZoomsOutWithTheRightAndMiddleButtons) {
     EXPECT_EQ(Form->Scale(), 0.75);
 }
 
+// One right click on the page shows the page menu once: Esc closes it and no second one follows
+// (the toolkit's own context-menu request of the same click used to show it again).
+TEST_F(DesignerBarsOnScreen, ARightClickOnThePageShowsItsMenuOnce) {
+    Form->NewReport();
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    int menus = 0;
+    bool closing = false;
+    timer.OnTimer = [&](TObject*) {
+        if (closing || !PopupShown()) return;
+        closing = true;
+        if (++menus == 1) BarsShot("page-menu");
+        RealKey(VK_ESCAPE);
+        Await("the page menu to close", [] { return !PopupShown(); });
+        closing = false;
+    };
+    timer.SetEnabled(true);
+    RealClick(Form->Workspace, 200, 200, mbRight);
+    timer.SetEnabled(false);
+    EXPECT_EQ(menus, 1);
+}
+
 // The pictures to look at: the bars docked, the 绘制 menu with each line's picture, the band menu,
 // and the main menus with their commands' pictures.
 TEST_F(DesignerBarsOnScreen, TheDrawMenuTheBandMenuAndTheMainMenusWithPictures) {

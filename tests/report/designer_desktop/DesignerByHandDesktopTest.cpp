@@ -468,8 +468,7 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
         const int treeHeight = form->ReportTreeForm->Height();
         const TRect grabber = form->LeftDockSite2->DockManager()->GrabberRect(insp);
         const TPoint edge = form->LeftDockSite2->ClientToScreen(Point(grabber.Left + 30, grabber.Top + 1));
-        // Toolkit events: the dock site hides the edge while it lays out, and a real drag stops.
-        EXPECT_TRUE(SimulateDragOnScreen(edge, Point(edge.X, edge.Y + 60)));
+        RealDragOnScreen(edge, Point(edge.X, edge.Y + 60));
         EXPECT_EQ(form->ReportTreeForm->Height(), treeHeight + 60);
         EXPECT_EQ(insp->HostDockSite(), form->LeftDockSite2);
         Shot("docks-2-edge-dragged");

@@ -7,6 +7,7 @@
 
 #include "gui/ComCtrls.h"
 #include "gui/Interaction.h"
+#include "gui/Menus.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrAbout.h"
@@ -68,6 +69,8 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         b->SetBounds(20, 20 + 40 * i, 90, 25);
     }
     form->ReloadPages(report->GetPagesCount() - 1);
+    // A right click on the page's free space opens its menu once; its tab order entry is picked.
+    user.MenuItem(StripHotkey(form->TabOrderMI->Caption()));
     user.Form([&](TCustomForm* f) {
         auto* e = dynamic_cast<TvrTabOrderEditorForm*>(f);
         EXPECT_NE(e, nullptr);
@@ -77,10 +80,12 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         shot("tab_order");
         return mrOk;
     });
-    // Left as it was: a real right click on the page opens its menu twice (reported).
-    form->PagePopupPopup();
-    form->TabOrderMI->Click();
+    RealClick(form->Workspace, 200, 160, mbRight);
     EXPECT_EQ(page->Children()[1]->Name(), "Button1");
+    int menus = 0;
+    for (const TInteractionRequest& r : user.Requests())
+        menus += r.Kind == TInteractionKind::PopupMenu;
+    EXPECT_EQ(menus, 1);
 
     user.Form([&](TCustomForm* f) {
         EXPECT_NE(dynamic_cast<TvrAboutForm*>(f), nullptr);

@@ -91,10 +91,13 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
             RealClick(editor.VarTree, r.Left + 20, (r.Top + r.Bottom) / 2);
             EXPECT_EQ(editor.VarTree->Selected(), node) << node->Text();
         };
+        // The tree holds the keyboard; a click on a tool button leaves it there: the arrow key
+        // selects the new category and F2 opens the edit its name is typed into.
+        ClickNode(editor.RootNode());
         RealClick(editor.NewCategoryB);
         TTreeNode* category = editor.RootNode()->Item(0);
-        ClickNode(category);
-        // F2 in the tree; the name is typed into the edit it opens.
+        RealKey(editor.VarTree, VK_DOWN);
+        EXPECT_EQ(editor.VarTree->Selected(), category);
         RealKey(editor.VarTree, VK_F2);
         RealType("费用");
         RealKey(VK_RETURN);
