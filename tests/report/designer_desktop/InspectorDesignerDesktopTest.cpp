@@ -6,11 +6,11 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
+#include "InspectorRowPoint.h"
 
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -35,18 +35,6 @@ class InspectorInTheDesigner : public DesignerTest {};
 void InspectorShot(const String& name) {
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-designer-" + name + ".png")) << name;
-}
-
-// The inspector's rows turned with the wheel until the row shows whole; the point of the row's
-// paint box at X, Dy pixels below the row's top edge, to be clicked there.
-TPoint DockedInspectorRowPoint(TvrObjectInspector* insp, int row, int x, int dy) {
-    const int h = insp->RowHeight(), visible = insp->Box->ClientRect().Height();
-    for (int turns = 0; turns < 100; ++turns) {
-        const int pos = insp->Box->VertScrollBar()->Position();
-        if (row * h >= pos && (row + 1) * h <= pos + visible) break;
-        SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
-    }
-    return Point(x, row * h + dy);
 }
 
 // A click on the tab of the page control's sheet Index.
@@ -121,11 +109,11 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
 
     // One click right of the splitter toggles WordWrap; a press on its box opens Font.
     const bool wrap = memo->WordWrap();
-    const TPoint box = DockedInspectorRowPoint(insp, insp->RowOf("WordWrap"), insp->NameColumnWidth() + 5, 3);
+    const TPoint box = InspectorRowPoint(insp, insp->RowOf("WordWrap"), insp->NameColumnWidth() + 5, 3);
     RealClick(insp->PB, box.X, box.Y);
     EXPECT_NE(memo->WordWrap(), wrap);
     const Integer font = insp->RowOf("Font");
-    const TPoint expand = DockedInspectorRowPoint(insp, font, 5, 5);
+    const TPoint expand = InspectorRowPoint(insp, font, 5, 5);
     RealClick(insp->PB, expand.X, expand.Y);
     EXPECT_TRUE(insp->RowItem(font)->Expanded);
     InspectorShot("5-font-open");
@@ -137,7 +125,7 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     const Integer event = insp->RowOf("OnBeforePrint");
     ASSERT_GE(event, 0);
     ASSERT_NE(insp->SelectedRow(), event);
-    const TPoint value = DockedInspectorRowPoint(insp, event, insp->NameColumnWidth() + 20, 5);
+    const TPoint value = InspectorRowPoint(insp, event, insp->NameColumnWidth() + 20, 5);
     RealDblClick(insp->PB, value.X, value.Y);
     const String handler = memo->Name() + "OnBeforePrint";
     EXPECT_EQ(memo->OnBeforePrint, handler);

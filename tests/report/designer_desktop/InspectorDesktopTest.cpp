@@ -5,12 +5,12 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerRoad.h"
+#include "InspectorRowPoint.h"
 
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
-#include "gui/InputSimulation.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
 #include "report/designer/vrDesgnHost.h"
@@ -46,18 +46,6 @@ public:
     Integer CodeLine = 0;
 };
 
-// The inspector's rows turned with the wheel until the row shows whole; the point of the row's
-// paint box at X, Dy pixels below the row's top edge, to be clicked there.
-TPoint InspectorRowPoint(TvrObjectInspector* insp, int row, int x, int dy) {
-    const int h = insp->RowHeight(), visible = insp->Box->ClientRect().Height();
-    for (int turns = 0; turns < 100; ++turns) {
-        const int pos = insp->Box->VertScrollBar()->Position();
-        if (row * h >= pos && (row + 1) * h <= pos + visible) break;
-        SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
-    }
-    return Point(x, row * h + dy);
-}
-
 } // namespace
 
 TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
@@ -89,7 +77,8 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
     int shot = 0;
     auto picture = [&](const char* name) {
         AwaitScreenAtRest();
-        EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-" + IntToStr(++shot) + "-" + name + ".png"));
+        EXPECT_TRUE(
+            SaveScreenAsPng(ScreenshotFolder() + "inspector-" + IntToStr(++shot) + "-" + name + ".png"));
     };
     picture("selected");
 
