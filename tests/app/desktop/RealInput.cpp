@@ -877,6 +877,20 @@ void RealClick(TControl* Control, TStepPlace Where) {
     RealClick(Control, Control->ClientWidth() / 2, Control->ClientHeight() / 2, mbLeft, TShiftState(), Where);
 }
 
+void RealWheel(TControl* Control, int X, int Y, int Notches, TStepPlace Where) {
+    const TStep step(Where);
+    if (!Ready()) return;
+    AwaitClickOn(Control);
+    RealMouseMoveOnScreen(Control->ClientToScreen(Point(X, Y)), Where);
+    // The display gives a wheel's notch as a press and release of button 4 (up) or 5 (down).
+    const unsigned button = Notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(Notches); ++i) {
+        XTestFakeButtonEvent(Fake().Dpy, button, True, CurrentTime);
+        XTestFakeButtonEvent(Fake().Dpy, button, False, CurrentTime);
+    }
+    Fake().Deliver();
+}
+
 bool RealClickToFocus(TWinControl* Control, TStepPlace Where) {
     const TStep step(Where);
     RealClick(Control, Where);

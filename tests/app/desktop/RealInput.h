@@ -84,6 +84,9 @@ void RealMouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft,
                  TStepPlace Where = TStepPlace::current());
 // A click in the middle of the control.
 void RealClick(TControl* Control, TStepPlace Where = TStepPlace::current());
+// The mouse moved to a point of the control and its wheel turned Notches notches: away from the
+// user (up) when positive, towards the user (down) when negative.
+void RealWheel(TControl* Control, int X, int Y, int Notches, TStepPlace Where = TStepPlace::current());
 // A click in the middle of a box, then the wait until it has the focus; a click that only closed
 // a list the program had open (a combo box's completion list) is given again, as a user clicks
 // again. False, with a failure, when the box never took the focus.

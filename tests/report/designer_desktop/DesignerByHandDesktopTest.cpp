@@ -10,6 +10,7 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
+#include "InspectorRowPoint.h"
 
 #include "chart/Chart.h"
 #include "chart/ChartGallery.h"
@@ -20,7 +21,6 @@
 #include "gui/Docking.h"
 #include "gui/FormInput.h"
 #include "gui/FormWindowing.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -95,18 +95,12 @@ void ClickPage(TvrDesignerWorkspace* ws, Extended x, Extended y) {
 }
 
 // The inspector's row of the property: the rows are turned with the wheel until it shows, then
-// the user clicks its value. (The wheel is turned by toolkit events: the display's fake input
-// has no wheel.)
+// the user clicks its value.
 void ClickRow(TvrObjectInspector* insp, const String& name) {
     const int row = insp->RowOf(name);
     ASSERT_GE(row, 0) << name;
-    const int h = insp->RowHeight(), visible = insp->Box->ClientRect().Height();
-    for (int turns = 0; turns < 100; ++turns) {
-        const int pos = insp->Box->VertScrollBar()->Position();
-        if (row * h >= pos && (row + 1) * h <= pos + visible) break;
-        SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
-    }
-    RealClick(insp->PB, insp->NameColumnWidth() + 20, row * h + h / 2);
+    const TPoint value = InspectorRowPoint(insp, row, insp->NameColumnWidth() + 20, insp->RowHeight() / 2);
+    RealClick(insp->PB, value.X, value.Y);
     ASSERT_EQ(insp->SelectedRow(), row) << name;
 }
 
@@ -323,9 +317,10 @@ TEST_F(DesignerByHandOnScreen, CtrlFOpensTheFindDialogOnce) {
     form->Show();
     ASSERT_TRUE(AwaitWindow(form.get()));
     const auto finds = [&user] {
-        return std::count_if(user.Requests().begin(), user.Requests().end(), [](const TInteractionRequest& r) {
-            return r.Kind == TInteractionKind::ModalForm && r.FormClass == "TvrSearchDialog";
-        });
+        return std::count_if(
+            user.Requests().begin(), user.Requests().end(), [](const TInteractionRequest& r) {
+                return r.Kind == TInteractionKind::ModalForm && r.FormClass == "TvrSearchDialog";
+            });
     };
     const std::vector<std::function<void()>> focusPlaces = {
         [&] { RealClick(form->ScrollBox, 5, 5); },
@@ -521,7 +516,8 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
         // Left at the top of the screen, it comes back there after a restart, title bar and all:
         // moved by its title bar to the screen's top edge.
         const TRect frame = ShownFrameRect(insp);
-        const TPoint title(frame.Left + frame.Width() / 2, (frame.Top + insp->ClientToScreen(Point(0, 0)).Y) / 2);
+        const TPoint title(frame.Left + frame.Width() / 2,
+                           (frame.Top + insp->ClientToScreen(Point(0, 0)).Y) / 2);
         RealDragOnScreen(title, Point(900, 2));
         AwaitWindowsPlaced();
         form->SetModified(false);

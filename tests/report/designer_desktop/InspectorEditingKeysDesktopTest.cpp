@@ -9,10 +9,10 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
+#include "InspectorRowPoint.h"
 
 #include "gui/Clipbrd.h"
 #include "gui/Docking.h"
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 #include "gui/StdCtrls.h"
@@ -58,13 +58,8 @@ void KeysShot(const String& name) {
 void ClickValue(TvrObjectInspector* insp, const String& property) {
     const int row = insp->RowOf(property);
     ASSERT_GE(row, 0) << property;
-    const int h = insp->RowHeight(), visible = insp->Box->ClientRect().Height();
-    for (int turns = 0; turns < 100; ++turns) {
-        const int pos = insp->Box->VertScrollBar()->Position();
-        if (row * h >= pos && (row + 1) * h <= pos + visible) break;
-        SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
-    }
-    RealClick(insp->PB, insp->NameColumnWidth() + 20, row * h + h / 2);
+    const TPoint value = InspectorRowPoint(insp, row, insp->NameColumnWidth() + 20, insp->RowHeight() / 2);
+    RealClick(insp->PB, value.X, value.Y);
     ASSERT_EQ(insp->SelectedRow(), row) << property;
 }
 

@@ -1,8 +1,9 @@
 // Where a walk clicks an inspector's row.
 #pragma once
 
+#include "../../app/desktop/RealInput.h"
+
 #include "gui/Controls.h"
-#include "gui/InputSimulation.h"
 #include "report/designer/vrInsp.h"
 
 // The point of the row's paint box at X, Dy pixels below the row's top edge, to be clicked there,
@@ -12,7 +13,7 @@ inline TPoint InspectorRowPoint(TvrObjectInspector* insp, int row, int x, int dy
     for (int turns = 0; turns < 100; ++turns) {
         const int pos = insp->Box->VertScrollBar()->Position();
         if (row * h >= pos && (row + 1) * h <= pos + visible) break;
-        SimulateWheel(insp->PB, row * h < pos ? 120 : -120, 10, pos + 10);
+        RealWheel(insp->PB, 10, pos + 10, row * h < pos ? 1 : -1);
     }
     return Point(x, row * h + dy);
 }
