@@ -55,7 +55,7 @@ TEST_F(InplaceEditFocusTest, TheFocusMovesIntoTheEditorAndBackToTheGrid) {
     TDBGridInplaceEdit* editor = Edit("F_text");
     ASSERT_TRUE(WaitFor([editor] { return ControlWindowFocused(editor); }));
     EXPECT_TRUE(EditorKeepsTheFocus(editor));
-    SimulateKey(editor, VK_ESCAPE);
+    RealKey(editor, VK_ESCAPE);
     EXPECT_TRUE(WaitFor([this] { return ControlWindowFocused(Grid); }));
     EXPECT_FALSE(editor->Visible());
     EXPECT_TRUE(form.Active());
@@ -74,7 +74,7 @@ TEST_F(InplaceEditFocusTest, DropDownsShowWithoutTakingTheFocus) {
         SCOPED_TRACE(c.Field);
         TDBGridInplaceEdit* editor = Edit(c.Field);
         ASSERT_TRUE(WaitFor([editor] { return ControlWindowFocused(editor); }));
-        SimulateKey(editor, VK_DOWN, TShiftState{ssAlt});
+        RealKey(editor, VK_DOWN, TShiftState{ssAlt});
         ASSERT_TRUE(editor->ListVisible());
         TWinControl* list = editor->ActiveList();
         EXPECT_TRUE(WaitFor([list] { return PopupShowing(list); }));
@@ -82,7 +82,7 @@ TEST_F(InplaceEditFocusTest, DropDownsShowWithoutTakingTheFocus) {
         // The drop-down lies under the editor.
         EXPECT_EQ(list->Top(), editor->ClientToScreen(TPoint(0, editor->Height())).Y);
         SaveScreenAsPng(ScreenshotFolder() + c.Shot);
-        SimulateKey(editor, VK_ESCAPE);
+        RealKey(editor, VK_ESCAPE);
         EXPECT_FALSE(PopupShowing(list));
         EXPECT_TRUE(EditorKeepsTheFocus(editor));
         Grid->CloseEditor();
@@ -94,12 +94,12 @@ TEST_F(InplaceEditFocusTest, AClickOnTheListChoosesItsRowAndLeavesTheFocusInTheE
     TDBGridInplaceEdit* editor = Edit("F_text");
     ASSERT_TRUE(WaitFor([editor] { return ControlWindowFocused(editor); }));
     TEditButtonControlGx* button = editor->ButtonControl(0);
-    SimulateClick(button, button->Width() / 2, button->Height() / 2);
+    RealClick(button, button->Width() / 2, button->Height() / 2);
     ASSERT_TRUE(editor->ListVisible());
     TPopupListboxGx* list = editor->PickListBox();
     ASSERT_TRUE(WaitFor([list] { return PopupShowing(list); }));
     const TRect row = list->ItemRect(2);
-    SimulateClick(list, row.Left + 5, row.Top + 2);
+    RealClick(list, row.Left + 5, row.Top + 2);
     EXPECT_FALSE(editor->ListVisible());
     EXPECT_EQ(editor->Text(), "three");
     EXPECT_TRUE(EditorKeepsTheFocus(editor));
@@ -111,15 +111,15 @@ TEST_F(InplaceEditFocusTest, PointingAndClickingInTheLookupListLeaveTheFocusInTh
     TDBGridInplaceEdit* editor = Edit("F_kname");
     ASSERT_TRUE(WaitFor([editor] { return ControlWindowFocused(editor); }));
     TEditButtonControlGx* button = editor->ButtonControl(0);
-    SimulateClick(button, button->Width() / 2, button->Height() / 2);
+    RealClick(button, button->Width() / 2, button->Height() / 2);
     ASSERT_TRUE(editor->ListVisible());
     TPopupDataGridGx* list = Col("F_kname")->LookupGrid();
     ASSERT_TRUE(WaitFor([list] { return PopupShowing(list); }));
     const TRect row = list->CellScreenRect(0, list->TitleOffset() + 2);
-    SimulateMouseMove(list, row.Left + 5, row.Top + 3);
+    RealMouseMove(list, row.Left + 5, row.Top + 3);
     EXPECT_EQ(VarToStr(list->KeyValue()), "3");
     EXPECT_TRUE(EditorKeepsTheFocus(editor));
-    SimulateClick(list, row.Left + 5, row.Top + 3);
+    RealClick(list, row.Left + 5, row.Top + 3);
     EXPECT_FALSE(editor->ListVisible());
     EXPECT_FALSE(PopupShowing(list));
     EXPECT_EQ(editor->Text(), "Water");
@@ -131,8 +131,8 @@ TEST_F(InplaceEditFocusTest, TheFocusLeavingTheEditorDropsTheOpenList) {
     Col("F_text")->PickList()->SetText("one\ntwo");
     TDBGridInplaceEdit* editor = Edit("F_text");
     ASSERT_TRUE(WaitFor([editor] { return ControlWindowFocused(editor); }));
-    SimulateKey(editor, VK_DOWN, TShiftState{ssAlt});
-    SimulateKey(editor, VK_DOWN);
+    RealKey(editor, VK_DOWN, TShiftState{ssAlt});
+    RealKey(editor, VK_DOWN);
     ASSERT_EQ(editor->Text(), "one");
     Other->SetFocus();
     EXPECT_TRUE(WaitFor([this] { return ControlWindowFocused(Other); }));
@@ -148,12 +148,12 @@ TEST_F(InplaceEditFocusTest, RememberedTextsShowWithoutTakingTheFocus) {
     TDBGridInplaceEdit* editor = Edit("F_text");
     ASSERT_TRUE(WaitFor([editor] { return ControlWindowFocused(editor); }));
     editor->SelectAll();
-    SimulateTyping(editor, "ap");
+    RealType(editor, "ap");
     ASSERT_TRUE(editor->MRUDroppedDown());
     EXPECT_TRUE(WaitFor([editor] { return PopupShowing(editor->MRUBox()); }));
     EXPECT_TRUE(EditorKeepsTheFocus(editor));
     SaveScreenAsPng(ScreenshotFolder() + "grid_editor_remembered.png");
-    SimulateKey(editor, VK_ESCAPE);
+    RealKey(editor, VK_ESCAPE);
     EXPECT_FALSE(editor->MRUDroppedDown());
     EXPECT_TRUE(EditorKeepsTheFocus(editor));
     Q->Cancel();
