@@ -6,7 +6,6 @@
 #include "../report/vrEngineFixture.h"
 #include "../report/vrScriptFormRoad.h"
 
-#include "gui/InputSimulation.h"
 #include "gui/Interaction.h"
 #include "gui/Screenshot.h"
 
@@ -32,16 +31,16 @@ TEST_F(ScriptFormWindow, ANewUserFillsTheScriptsFormAndThePageShowsIt) {
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_script_form_opened.png"));
         auto* name = dynamic_cast<TEdit*>(f->FindComponent("edName"));
         if (name) {
-            name->SetFocus();
-            SimulateTyping(name, "王五");
+            RealClickToFocus(name);
+            RealType(name, "王五");
         }
         if (auto* month = dynamic_cast<TComboBox*>(f->FindComponent("cbMonth"))) month->SetItemIndex(2);
         if (auto* paid = dynamic_cast<TCheckBox*>(f->FindComponent("chkPaid"))) {
-            SimulateClick(paid, 6, paid->Height() / 2);
+            RealClick(paid, 6, paid->Height() / 2);
         }
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_script_form_filled.png"));
-        if (auto* ok = dynamic_cast<TButton*>(f->FindComponent("btnOk"))) SimulateClick(ok, 10, 10);
+        if (auto* ok = dynamic_cast<TButton*>(f->FindComponent("btnOk"))) RealClick(ok, 10, 10);
         Await("the form to be confirmed", [f] { return f->ModalResult() != mrNone; });
         return mrNone;
     });
