@@ -42,10 +42,10 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_opened.png"));
         d->PrintersCB->SetItemIndex(GetPrinters().IndexOf(TCupsTestServer::PaperQueue));
         d->PrintersCBClick();
-        d->PropButton->Click(); // played by the next answer
+        RealClick(d->PropButton); // answered by the next handler
         d->PageNumbersE->SetText("1-2");
         d->PageNumbersRB->SetChecked(true);
-        d->UpDown1->Click(btNext);
+        RealClick(d->UpDown1, d->UpDown1->Width() / 2, d->UpDown1->Height() / 4); // its upper arrow
         d->PrintModeCB->SetItemIndex(pmSplit);
         d->PrintModeCBClick();
         d->PagPageSizeCB->SetItemIndex(GetPrinters().CurrentPrinter()->IndexOfPaper(DMPAPER_A3));
