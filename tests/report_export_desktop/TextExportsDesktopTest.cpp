@@ -79,8 +79,8 @@ TEST_F(TextExportsDesktop, TextGridWithItsPreviewPrintedWithASavedAndReloadedPri
             d->CB_OEM->SetChecked(true);
             d->OemClick();
             d->RB_Graph->SetChecked(true);
-            d->BtnPreview->SetDown(true);
-            d->BtnPreview->Click();
+            EXPECT_TRUE(AwaitWindow(d));
+            RealClick(d->BtnPreview); // pressed down, it opens the preview
             EXPECT_TRUE(d->PreviewShown());
             d->E_ScaleX->SetText("80");
             d->RefreshClick();
