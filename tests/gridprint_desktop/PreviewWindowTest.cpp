@@ -14,6 +14,7 @@
 #include "gui/DialogWatch.h"
 #include "gui/Input.h"
 #include "gui/Interaction.h"
+#include "gui/Menus.h"
 #include "gui/Printers.h"
 #include "gui/Screenshot.h"
 
@@ -40,6 +41,16 @@ protected:
     }
 };
 
+// A zoom chosen as a user does: the zoom button clicked, the entry chosen in the menu it opens
+// (answered through the scripted user, as the walks answer popup menus).
+void ChooseZoom(TPreviewFormGx* form, int zoom) {
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    user.MenuItem(StripHotkey(form->ZoomItems[zoom]->Caption()));
+    RealClick(form->tbtScale);
+    EXPECT_EQ(user.Pending(), 0) << "the zoom menu did not open";
+}
+
 TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
     Printer.ShowPreview();
     TPreviewFormGx* form = SharedPreviewForm();
@@ -62,7 +73,7 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "gridprint_preview_whole.png"));
 
-    form->tbtNextPage->Click();
+    RealClick(form->tbtNextPage);
     EXPECT_EQ(box->CurrentPage(), 2);
     EXPECT_EQ(form->stbMain->SimpleText(), "Page 2 of 3");
     // The page fits: the wheel turns pages.
@@ -74,7 +85,7 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
     EXPECT_EQ(box->CurrentPage(), 1);
 
     // Page width: the page spans the width and scrolls vertically; Page Down scrolls.
-    form->ZoomItems[zoomPageWidth]->Click();
+    ChooseZoom(form, zoomPageWidth);
     EXPECT_EQ(box->ZoomIndex(), zoomPageWidth);
     EXPECT_EQ(box->PagePanel()->Left(), 8);
     EXPECT_GT(box->VertScrollBar()->Range(), box->ClientHeight());
@@ -88,12 +99,12 @@ TEST_F(PreviewWindowTest, ShowsPagesZoomsAndPages) {
     EXPECT_EQ(box->CurrentPage(), 1);
 
     // 100 %: the page as large as it prints, to be looked at.
-    form->ZoomItems[3]->Click();
+    ChooseZoom(form, 3);
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "gridprint_preview_100.png"));
 
     // A click on the page in whole-page mode zooms to 150 %, another one back.
-    form->ZoomItems[zoomWholePage]->Click();
+    ChooseZoom(form, zoomWholePage);
     box->PageClicked(10, 10);
     EXPECT_EQ(box->ZoomIndex(), 2);
     box->PageClicked(10, 10);
@@ -115,7 +126,8 @@ TEST_F(PreviewWindowTest, PrintsARangeToThePdfPrinter) {
     answer.FromPage = 2;
     answer.ToPage = 3;
     user.Add(answer).File(file); // the PDF printer asks where its file goes
-    form->tbtPrint->Click();
+    ASSERT_TRUE(AwaitWindow(form));
+    RealClick(form->tbtPrint);
     ASSERT_EQ(user.Requests().size(), 2u);
     EXPECT_EQ(user.Requests()[0].MaxPage, 3);
     EXPECT_EQ(user.Requests()[1].Kind, TInteractionKind::SaveFile);
