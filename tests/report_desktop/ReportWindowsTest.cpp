@@ -153,14 +153,28 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
     EXPECT_FALSE(PopupShowing(d.fonts->Preview()));
 
     // The tool window by its grabber from the right to the left.
-    SimulateDockDrag(d.tree, d.left->ClientToScreen(Point(d.left->Width() / 2, 80)));
+    {
+        // Dragged by its grabber's caption, clear of the close button.
+        TWinControl* site = d.tree->HostDockSite();
+        ASSERT_TRUE(site && site->DockManager());
+        const TRect grabber = site->DockManager()->GrabberRect(d.tree);
+        RealDragOnScreen(site->ClientToScreen(Point(grabber.Left + grabber.Width() / 3,
+                                                    (grabber.Top + grabber.Bottom) / 2)),
+                         d.left->ClientToScreen(Point(d.left->Width() / 2, 80)));
+    }
     AwaitWindowsPlaced();
     EXPECT_EQ(d.tree->HostDockSite(), d.left);
     EXPECT_EQ(d.left->Width(), 160);
     EXPECT_EQ(d.right->Width(), 0);
     // The tool bar by its grip out of the control bar: it floats.
     const TPoint away = d.form->ClientToScreen(Point(420, 160));
-    SimulateDockDrag(d.toolBar, away);
+    {
+        auto* bar = dynamic_cast<TControlBar*>(d.toolBar->HostDockSite());
+        ASSERT_NE(bar, nullptr);
+        const TRect grip = bar->GripRect(d.toolBar);
+        RealDragOnScreen(bar->ClientToScreen(Point((grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2)),
+                         away);
+    }
     AwaitWindowsPlaced();
     ASSERT_NE(d.toolBar->FloatHost(), nullptr);
     EXPECT_TRUE(d.toolBar->FloatHost()->Visible());
@@ -169,10 +183,10 @@ TEST_F(ReportWindowsTest, ANewUserPicksFontsDocksFloatsAndFindsTheArrangementAga
     // The splitter's grip collapses the left site and brings it back.
     TDockSplitter* splitter = d.left->Splitter();
     ASSERT_TRUE(splitter->Visible());
-    SimulateClick(splitter, 3, splitter->Height() / 2);
+    RealClick(splitter, 3, splitter->Height() / 2);
     EXPECT_EQ(d.left->Width(), 0);
     Shot("report_site_collapsed.png");
-    SimulateClick(splitter, 3, splitter->Height() / 2);
+    RealClick(splitter, 3, splitter->Height() / 2);
     EXPECT_EQ(d.left->Width(), 160);
     const TRect floatBounds = d.toolBar->FloatHost()->BoundsRect();
 
@@ -227,7 +241,7 @@ TEST_F(ReportProgressTest, TheUserCancelsPreparingInTheProgressWindow) {
         formDisabled = !window.Enabled();
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "report_progress.png");
-        SimulateClick(progress->CancelB, 10, 10);
+        RealClick(progress->CancelB, 10, 10);
     };
     Prepare();
     EXPECT_TRUE(Report->Terminated);
