@@ -10,7 +10,7 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
-#include "InspectorRowPoint.h"
+#include "InspectorClicks.h"
 
 #include "chart/Chart.h"
 #include "chart/ChartGallery.h"

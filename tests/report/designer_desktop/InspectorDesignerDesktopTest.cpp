@@ -6,7 +6,7 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
-#include "InspectorRowPoint.h"
+#include "InspectorClicks.h"
 
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
@@ -35,12 +35,6 @@ class InspectorInTheDesigner : public DesignerTest {};
 void InspectorShot(const String& name) {
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "inspector-designer-" + name + ".png")) << name;
-}
-
-// A click on the tab of the page control's sheet Index.
-void ClickDockedInspectorTab(TPageControl* tabs, int index) {
-    const TRect tab = tabs->TabRect(index);
-    RealClick(tabs, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
 }
 
 } // namespace
@@ -120,7 +114,7 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
 
     // A double click on the empty OnBeforePrint writes its handler into the code page: the first
     // press selects the row and puts the value box under the pointer, the second lands on the box.
-    ClickDockedInspectorTab(insp->TabControl, 1);
+    ClickInspectorTab(insp, 1);
     ASSERT_EQ(insp->TabIndex(), 1);
     const Integer event = insp->RowOf("OnBeforePrint");
     ASSERT_GE(event, 0);

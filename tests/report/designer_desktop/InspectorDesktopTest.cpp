@@ -5,7 +5,7 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerRoad.h"
-#include "InspectorRowPoint.h"
+#include "InspectorClicks.h"
 
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
@@ -124,8 +124,7 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
 
     // The events tab, then a double click on OnBeforePrint's value: the first press selects the
     // row and puts the value box under the pointer, the second lands on the box.
-    const TRect tab = insp->TabControl->TabRect(1);
-    RealClick(insp->TabControl, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    ClickInspectorTab(insp, 1);
     ASSERT_EQ(insp->TabIndex(), 1);
     const Integer event = insp->RowOf("OnBeforePrint");
     ASSERT_GE(event, 0);

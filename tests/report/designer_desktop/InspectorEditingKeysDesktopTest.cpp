@@ -9,7 +9,7 @@
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
-#include "InspectorRowPoint.h"
+#include "InspectorClicks.h"
 
 #include "gui/Clipbrd.h"
 #include "gui/Docking.h"

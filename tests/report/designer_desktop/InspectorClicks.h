@@ -1,8 +1,9 @@
-// Where a walk clicks an inspector's row.
+// Where a walk clicks an inspector: its rows and its tabs.
 #pragma once
 
 #include "../../app/desktop/RealInput.h"
 
+#include "gui/ComCtrls.h"
 #include "gui/Controls.h"
 #include "report/designer/vrInsp.h"
 
@@ -16,4 +17,10 @@ inline TPoint InspectorRowPoint(TvrObjectInspector* insp, int row, int x, int dy
         RealWheel(insp->PB, 10, pos + 10, row * h < pos ? 1 : -1);
     }
     return Point(x, row * h + dy);
+}
+
+// A click on the tab of the inspector's page Index (0 the properties, 1 the events).
+inline void ClickInspectorTab(TvrObjectInspector* insp, int index) {
+    const TRect tab = insp->TabControl->TabRect(index);
+    RealClick(insp->TabControl, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
 }
