@@ -11,6 +11,16 @@ python3 scripts/check-unity-names.py build
 # clang, when installed, as with GCC).
 python3 scripts/check-own-includes.py build
 export QT_QPA_PLATFORM=offscreen
+# What the run leaves is removed at its end, also when a test fails or the run is interrupted.
+tests_tmp="" pg_folder=""
+cleanup() {
+  if [ -n "$pg_folder" ]; then "$ORV_ROOT/scripts/pg-test-server.sh" stop "$pg_folder" || true; fi
+  if [ -n "$tests_tmp" ]; then rm -rf "$tests_tmp"; fi
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # The tests' databases are written through to the disk at every commit; in a folder in memory
 # that costs nothing, so their temporary files go to /dev/shm when it is a writable tmpfs with
 # room (1 GB free), unless TMPDIR names a folder already.
@@ -21,8 +31,14 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
   # Open to every user and sticky, as /tmp is: some tests open files as an unprivileged user.
   chmod 1777 "$tests_tmp"
   export TMPDIR="$tests_tmp"
-  trap 'rm -rf "$tests_tmp"' EXIT
 fi
+# One PostgreSQL server of the tests' own for the whole run (scripts/pg-test-server.sh), its
+# cluster in the tests' temporary folder; the test programs find it in ORV_TEST_PG and each test
+# makes its databases there (a program run without it starts a server of its own). Should this
+# script be killed outright, the server still stops once it has gone.
+pg_folder="$(scripts/pg-test-server.sh start --watch $$)"
+ORV_TEST_PG="$(cat "$pg_folder/conninfo")"
+export ORV_TEST_PG
 cd build
 # One test more than the cores: the walks spend much of their time waiting for the display and
 # the print server, and the extra test keeps the cores busy meanwhile.

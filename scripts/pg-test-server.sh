@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The tests' own PostgreSQL server: a cluster in a temporary folder, reached over TCP on
+# 127.0.0.1 only, with trust authentication, on a free port; no other machine and no local
+# socket reach it. ./test.sh starts one for the whole run; a test program run by hand without
+# one starts its own through this script (tests/PgTestServer.cpp).
+#
+#   scripts/pg-test-server.sh start [--watch PID]
+#       makes and starts a cluster in a new folder under $TMPDIR (or /tmp) and prints the folder;
+#       its file "conninfo" holds the server's libpq connection string
+#       ("host=127.0.0.1 port=N user=postgres", the cluster's superuser). With --watch, the
+#       server is stopped and the folder removed once process PID has ended, however it ended.
+#   scripts/pg-test-server.sh stop FOLDER
+#       stops the server and removes its folder; nothing to do when the folder is gone.
+#
+# The server refuses to run as root: started by root, the cluster belongs to the unprivileged
+# account "postgres" (made by Debian's postgresql package), or to "nobody" where that is
+# missing, and its programs run as that user. An ordinary user runs them as himself.
+set -euo pipefail
+
+self="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
+
+# The server's programs (initdb, pg_ctl, postgres), of the newest version installed.
+pg_bin() {
+  local bin
+  bin="$(printf '%s\n' /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+  if [ ! -x "$bin/initdb" ] || [ ! -x "$bin/pg_ctl" ]; then
+    echo "pg-test-server: no PostgreSQL server installed (Debian's postgresql package)" >&2
+    return 1
+  fi
+  printf '%s\n' "$bin"
+}
+
+# as_owner USER COMMAND...: runs the command as USER when this shell is root, else as itself. The
+# working folder is / so that the server's programs, which look at it, may read it as that user.
+as_owner() {
+  local user="$1"; shift
+  if [ "$(id -u)" -eq 0 ]; then
+    (cd / && runuser -u "$user" -- "$@")
+  else
+    (cd / && "$@")
+  fi
+}
+
+# The user the server runs as: the caller, or as root an unprivileged account.
+server_user() {
+  if [ "$(id -u)" -ne 0 ]; then
+    id -un
+  elif id -u postgres >/dev/null 2>&1; then
+    echo postgres
+  else
+    echo nobody
+  fi
+}
+
+# A new folder for the cluster that the server's user may write: under $TMPDIR, or under /tmp
+# when that user cannot reach $TMPDIR (a root-only folder).
+make_folder() {
+  local user="$1" base dir
+  for base in "${TMPDIR:-/tmp}" /tmp; do
+    dir="$(mktemp -d "$base/orv-pg-XXXXXX" 2>/dev/null)" || continue
+    chmod 755 "$dir"
+    [ "$(id -u)" -eq 0 ] && chown "$user:" "$dir"
+    if as_owner "$user" test -w "$dir" -a -x "$dir"; then
+      printf '%s\n' "$dir"
+      return 0
+    fi
+    rm -rf "$dir"
+  done
+  echo "pg-test-server: no temporary folder that $user may write" >&2
+  return 1
+}
+
+# True when something listens on the port of 127.0.0.1 already.
+port_taken() {
+  (: <"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+start() {
+  local watch=""
+  if [ "${1:-}" = --watch ]; then
+    watch="${2:?--watch needs a process id}"
+  fi
+  local bin user dir
+  bin="$(pg_bin)"
+  user="$(server_user)"
+  dir="$(make_folder "$user")"
+  # Whatever fails from here on leaves no folder behind.
+  trap 'stop "$dir"' ERR
+  # UTF-8 texts; the C locale orders texts by their bytes and folds the case of ASCII letters
+  # only, as the tests' SQLite databases do. No sync of the new files: the cluster is thrown
+  # away at the end.
+  if ! as_owner "$user" "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C \
+         --no-sync --no-instructions >"$dir/initdb.log" 2>&1; then
+    cat "$dir/initdb.log" >&2
+    rm -rf "$dir"
+    return 1
+  fi
+  # Only 127.0.0.1 reaches the server, and only there is it trusted.
+  printf 'host all all 127.0.0.1/32 trust\n' | as_owner "$user" tee "$dir/data/pg_hba.conf" >/dev/null
+  # fsync off: the server never waits for the disk (the folder may be on one when the tests' folder
+  # is not in memory), while every commit still goes through the write-ahead log and is seen by
+  # the other sessions exactly as with fsync on; only an operating system crash could lose what it
+  # wrote, and the cluster does not outlive the run. Locking, isolation and commit order, which
+  # the tests of several stations check, are the same. Each test's CREATE DATABASE copies the
+  # template's files (two checkpoints each, cheap without fsync) instead of writing them through
+  # the log; checkpoints are not logged. Room for many stations: ctest runs several tests at once,
+  # some of them with several programs on one database.
+  as_owner "$user" tee -a "$dir/data/postgresql.conf" >/dev/null <<'EOF'
+
+# The tests' own server (scripts/pg-test-server.sh)
+listen_addresses = '127.0.0.1'
+unix_socket_directories = ''
+fsync = off
+full_page_writes = off
+max_connections = 200
+shared_buffers = 32MB
+log_checkpoints = off
+EOF
+  # A free port: one nothing listens on, tried again with another when the server cannot bind
+  # it after all (a program that took it meanwhile).
+  local port logged started=""
+  for _ in $(seq 1 20); do
+    port=$((20000 + RANDOM % 12000))
+    port_taken "$port" && continue
+    logged="$( (as_owner "$user" cat "$dir/server.log" 2>/dev/null || true) | wc -l)"
+    if as_owner "$user" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "-p $port" -w -t 120 \
+         start >/dev/null 2>&1; then
+      started=1
+      break
+    fi
+    if ! as_owner "$user" tail -n "+$((logged + 1))" "$dir/server.log" 2>/dev/null |
+         grep -q -e 'could not bind' -e 'could not create any TCP/IP sockets'; then
+      echo "pg-test-server: the server did not start:" >&2
+      as_owner "$user" cat "$dir/server.log" >&2 || true
+      stop "$dir"
+      return 1
+    fi
+  done
+  if [ -z "$started" ]; then
+    echo "pg-test-server: no free port found" >&2
+    stop "$dir"
+    return 1
+  fi
+  printf 'host=127.0.0.1 port=%s user=postgres\n' "$port" >"$dir/conninfo"
+  chmod 644 "$dir/conninfo"
+  if [ -n "$watch" ]; then
+    # In a session of its own, so that the terminal's signals to the caller's group do not end
+    # the watch; with its output nowhere, so that no one waits for it to close.
+    setsid bash -c 'tail --pid="$1" -f /dev/null; exec "$2" stop "$3"' watch "$watch" "$self" "$dir" \
+      </dev/null >/dev/null 2>&1 &
+  fi
+  trap - ERR
+  printf '%s\n' "$dir"
+}
+
+stop() {
+  local dir="${1:?stop needs the folder of the server}"
+  [ -d "$dir" ] || return 0
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    local bin owner
+    bin="$(pg_bin)"
+    owner="$(stat -c %U "$dir/data")"
+    # Immediately: the cluster is thrown away, nothing in it needs to be written.
+    as_owner "$owner" "$bin/pg_ctl" -D "$dir/data" -m immediate -w -t 60 stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$dir"
+}
+
+case "${1:-}" in
+  start) shift; start "$@" ;;
+  stop) shift; stop "$@" ;;
+  *)
+    sed -n '2,17p' "$self" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,270 @@
+// The tests' own PostgreSQL server: databases of their own, copies of a template prepared once,
+// roles that read or also write, and a server of a program's own that goes when the program goes,
+// however it ends.
+#include "PgTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+String PgRows(const String& connInfo, const String& sql) {
+    return TPgTestServer::Psql(connInfo, sql);
+}
+
+// A template name no earlier run on a long-lived server took.
+String FreshTemplateName(const String& prefix) {
+    std::random_device random;
+    return prefix + "_" + std::to_string(random() % 1000000000u);
+}
+
+// Waits up to two minutes for the condition (a server's watch looks once a second); true when it came.
+bool PgEventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool Answers(const String& connInfo) {
+    try {
+        return PgRows(connInfo + " connect_timeout=10", "select 1;") == "1\n";
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+// The user the server of a cluster folder runs as, from its postmaster's process.
+uid_t ServerUser(const String& folder) {
+    std::ifstream pidFile(folder + "/data/postmaster.pid");
+    int pid = 0;
+    pidFile >> pid;
+    struct stat info {};
+    if (pid <= 0 || ::stat(("/proc/" + std::to_string(pid)).c_str(), &info) != 0)
+        return static_cast<uid_t>(-1);
+    return info.st_uid;
+}
+
+// A server of its own runs as whoever runs the tests, or as root as a user who is not root, and
+// only 127.0.0.1 reaches it.
+void ExpectPrivateServer(const String& folder, const String& connInfo) {
+    const uid_t user = ServerUser(folder);
+    if (::geteuid() == 0) {
+        EXPECT_NE(user, 0u);
+        EXPECT_NE(user, static_cast<uid_t>(-1));
+    } else {
+        EXPECT_EQ(user, ::geteuid());
+    }
+    EXPECT_EQ(PgRows(connInfo, "show listen_addresses; show unix_socket_directories;"), "127.0.0.1\n\n");
+}
+
+} // namespace
+
+TEST(PgTestServer, DatabasesAreApart) {
+    TPgTestServer& server = TPgTestServer::Shared();
+    TPgTestDatabase first = server.NewDatabase();
+    TPgTestDatabase second = server.NewDatabase();
+    EXPECT_NE(first.Name(), second.Name());
+    EXPECT_EQ(PgRows(first.ConnInfo(), "select current_database();"), first.Name() + "\n");
+    EXPECT_EQ(PgRows(second.ConnInfo(), "select current_database();"), second.Name() + "\n");
+
+    PgRows(first.ConnInfo(), "create table house (code text); insert into house values ('一号楼 A-01');");
+    EXPECT_EQ(PgRows(first.ConnInfo(), "select code from house;"), "一号楼 A-01\n");
+    EXPECT_EQ(PgRows(second.ConnInfo(), "select to_regclass('house') is null;"), "t\n");
+}
+
+TEST(PgTestServer, DatabaseGoesWithItsObject) {
+    TPgTestServer& server = TPgTestServer::Shared();
+    const String admin = server.ConnInfoOf("postgres");
+    String name;
+    {
+        TPgTestDatabase made = server.NewDatabase();
+        TPgTestDatabase kept = std::move(made);
+        name = kept.Name();
+        PgRows(kept.ConnInfo(), "create table t (a int);");
+        EXPECT_EQ(PgRows(admin, "select count(*) from pg_database where datname = '" + name + "';"), "1\n");
+    }
+    EXPECT_EQ(PgRows(admin, "select count(*) from pg_database where datname = '" + name + "';"), "0\n");
+    // Dropping it again, or one never made, is nothing.
+    server.DropDatabase(name);
+}
+
+TEST(PgTestServer, RolesWriteOnlyWhenAllowed) {
+    TPgTestServer& server = TPgTestServer::Shared();
+    TPgTestDatabase db = server.NewDatabase();
+    PgRows(db.ConnInfo(), "create table fee (amount numeric(19,4)); insert into fee values (12.5);");
+    struct TCase {
+        const char* Name;
+        bool ReadOnly;
+    };
+    for (const TCase& c : {TCase{"reader", true}, TCase{"cashier", false}}) {
+        SCOPED_TRACE(c.Name);
+        const String role = server.MakeRole(c.Name, c.ReadOnly);
+        const String as = db.ConnInfoAs(role);
+        EXPECT_EQ(PgRows(as, "select current_user, sum(amount) from fee;"), role + "|12.5000\n");
+        if (c.ReadOnly) {
+            try {
+                PgRows(as, "insert into fee values (1);");
+                ADD_FAILURE() << "a role that may only read inserted a row";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(String(e.what()).find("permission denied"), String::npos) << e.what();
+            }
+        } else {
+            PgRows(as, "insert into fee values (1); update fee set amount = amount * 2; delete from fee "
+                       "where amount = 2;");
+        }
+        // Neither changes the schema.
+        EXPECT_THROW(PgRows(as, "create table other (a int);"), std::runtime_error);
+    }
+    EXPECT_EQ(PgRows(db.ConnInfo(), "select amount from fee;"), "25.0000\n");
+}
+
+TEST(PgTestServer, NewDatabasesCopyTheTemplate) {
+    // A server object of its own on the shared server, so that the other tests keep empty databases.
+    TPgTestServer server(TPgTestServer::Shared().ConnInfo());
+    server.SetTemplateSql("probe", "create extension citext;"
+                                   "create table house (code citext primary key, owner text);"
+                                   "insert into house values ('A01', '张三');");
+    TPgTestDatabase first = server.NewDatabase();
+    TPgTestDatabase second = server.NewDatabase();
+    // Texts compared without regard to case through the server's contrib extension.
+    EXPECT_EQ(PgRows(first.ConnInfo(), "select owner from house where code = 'a01';"), "张三\n");
+    PgRows(first.ConnInfo(), "insert into house values ('A02', '李四');");
+    EXPECT_EQ(PgRows(second.ConnInfo(), "select string_agg(code::text, ',') from house;"), "A01\n");
+}
+
+TEST(PgTestServer, ProgramsSharingTheServerPrepareTheTemplateOnce) {
+    const String shared = TPgTestServer::Shared().ConnInfo();
+    const String name = FreshTemplateName("once");
+    std::atomic<int> prepared{0};
+    auto prepare = [&prepared](const String& connInfo) {
+        ++prepared;
+        TPgTestServer::Psql(connInfo, "create table marker (a int); insert into marker values (7);");
+    };
+    // Two programs at once: both prepare, each sure the other has begun before it publishes; one
+    // template comes of it, and both copy it.
+    std::atomic<int> arrived{0};
+    std::atomic<bool> together{true};
+    auto meetThenPrepare = [&](const String& connInfo) {
+        prepare(connInfo);
+        ++arrived;
+        if (!PgEventually([&] { return arrived.load() == 2; })) together = false;
+    };
+    String answers[2];
+    std::thread programs[2];
+    for (int i = 0; i < 2; ++i)
+        programs[i] = std::thread([&, i] {
+            try {
+                TPgTestServer server(shared);
+                server.SetTemplate(name, meetThenPrepare);
+                answers[i] = PgRows(server.NewDatabase().ConnInfo(), "select a from marker;");
+            } catch (const std::exception& e) {
+                answers[i] = e.what();
+                ++arrived;
+            }
+        });
+    for (std::thread& program : programs)
+        program.join();
+    EXPECT_TRUE(together);
+    EXPECT_EQ(prepared, 2);
+    EXPECT_EQ(answers[0], "7\n");
+    EXPECT_EQ(answers[1], "7\n");
+
+    // A program that comes later finds it made.
+    TPgTestServer later(shared);
+    later.SetTemplate(name, prepare);
+    EXPECT_EQ(PgRows(later.NewDatabase().ConnInfo(), "select a from marker;"), "7\n");
+    EXPECT_EQ(prepared, 2);
+    EXPECT_EQ(
+        PgRows(later.ConnInfoOf("postgres"),
+               "select datname, datistemplate, datallowconn from pg_database where datname like 'orv_tpl_" +
+                   name + "%' or datname like 'orv_tpl_new_" + std::to_string(::getpid()) + "%';"),
+        "orv_tpl_" + name + "|t|f\n");
+}
+
+TEST(PgTestServer, FailedPreparationLeavesNoTemplate) {
+    TPgTestServer server(TPgTestServer::Shared().ConnInfo());
+    const String name = FreshTemplateName("failing");
+    server.SetTemplateSql(name, "create table t (a int); select no_such_function();");
+    try {
+        server.NewDatabase();
+        ADD_FAILURE() << "a template whose preparation failed was copied";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(String(e.what()).find("no_such_function"), String::npos) << e.what();
+    }
+    EXPECT_EQ(PgRows(server.ConnInfoOf("postgres"),
+                     "select count(*) from pg_database where datname like 'orv_tpl_" + name +
+                         "%' or datname like 'orv_tpl_new_" + std::to_string(::getpid()) + "%';"),
+              "0\n");
+}
+
+TEST(PgTestServer, ServerOfItsOwnGoesWithItsObject) {
+    String folder, connInfo;
+    {
+        TPgTestServer own;
+        folder = own.Folder();
+        connInfo = own.ConnInfo();
+        EXPECT_NE(connInfo, TPgTestServer::Shared().ConnInfo());
+        ExpectPrivateServer(folder, connInfo);
+        TPgTestDatabase db = own.NewDatabase();
+        EXPECT_EQ(PgRows(db.ConnInfo(), "select current_user;"), "postgres\n");
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(Answers(connInfo));
+}
+
+TEST(PgTestServer, ServerOfAKilledProgramGoesToo) {
+    // A program that starts its own server and is killed before it can stop it.
+    // Closed in the programs the server's start runs, so that the report ends with the child.
+    int report[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::close(report[0]);
+        String line;
+        try {
+            auto* own = new TPgTestServer();
+            line = own->Folder() + "\n" + own->ConnInfo() + "\n";
+        } catch (const std::exception& e) {
+            line = String("\n") + e.what() + "\n";
+        }
+        (void)::write(report[1], line.data(), line.size());
+        ::close(report[1]);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    String text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(report[0]);
+    const String folder = text.substr(0, text.find('\n'));
+    const String connInfo =
+        text.substr(folder.size() + 1, text.find('\n', folder.size() + 1) - folder.size() - 1);
+    const bool answered = Answers(connInfo);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    ASSERT_FALSE(folder.empty()) << text;
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(PgEventually([&] { return !fs::exists(folder); })) << folder;
+    EXPECT_FALSE(Answers(connInfo));
+}
