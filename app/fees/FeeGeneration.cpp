@@ -59,15 +59,15 @@ bool ReadThroughQuery(const TSqlStatement& statement, bool metered, std::vector<
 }
 
 // How the statement's values are stored.
-constexpr int StoredInteger = TSqliteStatement::stInteger, StoredFloat = TSqliteStatement::stFloat,
-              StoredText = TSqliteStatement::stText, StoredNull = TSqliteStatement::stNull;
+constexpr int StoredInteger = TDbStatement::stInteger, StoredFloat = TDbStatement::stFloat,
+              StoredText = TDbStatement::stText, StoredNull = TDbStatement::stNull;
 
 // The houses straight from the statement's rows, their values as the query's fields give them.
 // False, with houses cleared, at a value stored otherwise than the columns keep them (a number
 // where a text belongs, a text where a number does): the query's fields then read them.
 bool ReadFromRows(const TSqlStatement& statement, bool metered, std::vector<TFeeHouse>& houses) {
     bool plain = true;
-    const auto text = [&](const TSqliteStatement& row, int column, String& value) {
+    const auto text = [&](const TDbStatement& row, int column, String& value) {
         const int type = row.ColumnType(column);
         if (type == StoredText) {
             size_t length = 0;
@@ -76,13 +76,13 @@ bool ReadFromRows(const TSqlStatement& statement, bool metered, std::vector<TFee
         } else if (type != StoredNull)
             plain = false;
     };
-    const auto number = [&](const TSqliteStatement& row, int column) {
+    const auto number = [&](const TDbStatement& row, int column) {
         const int type = row.ColumnType(column);
         if (type == StoredInteger || type == StoredFloat) return row.ColumnDouble(column);
         if (type != StoredNull) plain = false;
         return 0.0;
     };
-    dmData->ADOcnn()->ForEachRow(statement.Text, statement.Params, [&](const TSqliteStatement& row) {
+    dmData->ADOcnn()->ForEachRow(statement.Text, statement.Params, [&](const TDbStatement& row) {
         if (!plain) return;
         TFeeHouse house;
         // A column's storage class is asked before its value is read (a read may convert it).
@@ -169,7 +169,7 @@ bool ReadEstateHouses(const String& estate, const String& method, const String& 
     return true;
 }
 
-TSqliteDatabase::TDataStamp FeeDataStamp() {
+TDbDataStamp FeeDataStamp() {
     return dmData->ADOcnn()->Database().DataStamp();
 }
 

@@ -8,7 +8,7 @@
 // since another station may have saved the same period meanwhile.
 #pragma once
 
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "rtl/Types.h"
 
 #include <set>
@@ -58,7 +58,7 @@ std::set<int> HousesBilledFor(const String& method, const String& item, TDateTim
 // The mark of what the program's connection sees (DataStamp). Generation takes it before it reads
 // the houses; when the save finds it unchanged inside its transaction, nothing was written since
 // that read, by this station or another, and the rows generated from it need no second check.
-TSqliteDatabase::TDataStamp FeeDataStamp();
+TDbDataStamp FeeDataStamp();
 
 // One row appended to the ledger and not yet saved.
 struct TPendingFeeRow {

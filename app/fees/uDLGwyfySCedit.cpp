@@ -106,7 +106,7 @@ int TDLGwyfySCedit::AppendRows(const String& estate) {
     const bool metered = MeteredMethod(method);
 
     // Taken before the read: a write that comes during or after it changes the mark.
-    const TSqliteDatabase::TDataStamp stamp = FeeDataStamp();
+    const TDbDataStamp stamp = FeeDataStamp();
     std::vector<TFeeHouse> houses;
     if (!ReadEstateHouses(estate, method, item, periodEnd, metered, houses) || houses.empty()) return 0;
     std::unordered_set<int> billed;

@@ -28,7 +28,7 @@
 
 #include "app/registers/ListWindow.h"
 
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 
 #include "rtl/Currency.h"
 
@@ -84,7 +84,7 @@ public:
     // Whether batch generation appended rows that are not yet saved (the save checks them).
     bool RowsGenerated = false;
     // The data's mark before the first of those generations read the houses (FeeDataStamp).
-    TSqliteDatabase::TDataStamp GeneratedStamp;
+    TDbDataStamp GeneratedStamp;
 
     // ---- operations --------------------------------------------------------------------------------
     // The fee items of the method into vleList, the first chosen (its click not run).

@@ -4,7 +4,7 @@
 #include "../BenchJetDatabase.h"
 
 #include "db/ADODB.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "rtl/FileUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ struct TBigDatabase {
         Dir = OpenBenchJetDatabase("orv_backup_bench", Cnn);
         File = Dir + "/wuyegl.mdb";
         // 200,000 rows of 1,000 characters: about 200 MB once written.
-        TSqliteDatabase& db = Cnn.Database();
+        TDbEngine& db = Cnn.Database();
         db.ExecuteSql("CREATE TABLE big (id INTEGER PRIMARY KEY, body TEXT)");
         db.ExecuteSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
                       "INSERT INTO big SELECT i, hex(randomblob(500)) FROM n");

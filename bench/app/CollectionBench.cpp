@@ -13,7 +13,7 @@
 #include "app/fees/FeeCollection.h"
 
 #include "db/ADODB.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -60,7 +60,7 @@ TCollectionSide& CollectionSide() {
 // the connection keeps prepared.
 struct TCrowdedCollectionSide : TCollectionSide {
     TCrowdedCollectionSide() {
-        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        TDbEngine& db = dmData->ADOcnn()->Database();
         for (int i = 0; i < 200; ++i)
             db.Prepare("SELECT count(*) FROM T_wyFYrec WHERE F_mainID = " + IntToStr(i))->Step();
     }
@@ -139,7 +139,7 @@ BENCHMARK(BM_VoidTwelveRows)->Unit(benchmark::kMillisecond)->Iterations(200);
 // The collection's writes stepped bare: receipt, each row, settled count, withdrawal, in one transaction.
 void BM_CollectTwelveRowsBare(benchmark::State& state) {
     CollectionSide();
-    TSqliteDatabase& db = dmData->ADOcnn()->Database();
+    TDbEngine& db = dmData->ADOcnn()->Database();
     int house = 0, number = 0;
     for (auto _ : state) {
         house = house % Houses + 1;

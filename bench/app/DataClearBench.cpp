@@ -10,8 +10,8 @@
 #include "app/core/uFrmDataClear.h"
 
 #include "db/ADODB.h"
+#include "db/DbEngine.h"
 #include "db/JetSql.h"
-#include "db/SqliteDatabase.h"
 #include "gui/StdCtrls.h"
 #include "rtl/FileUtils.h"
 
@@ -31,7 +31,7 @@ struct TClearSide {
 
     TClearSide() {
         SetShowMessHandler([](const String&, int) { return 1; });
-        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        TDbEngine& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("BEGIN");
         db.ExecuteSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                       "INSERT INTO T_FCinfo (F_XQname, F_LDcode, F_code) SELECT 'A', 'L' || (i % 40), "
@@ -54,7 +54,7 @@ struct TClearSide {
     }
     // Puts the rows back (not timed).
     void Refill() {
-        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        TDbEngine& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("BEGIN");
         for (const char* table : Kept) {
             db.ExecuteSql(String("DELETE FROM ") + table);

@@ -13,7 +13,7 @@
 #include "app/fees/uFrmWYFYscgl.h"
 
 #include "db/ADODB.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/Interaction.h"
@@ -41,7 +41,7 @@ struct TGenerationSide {
 
     explicit TGenerationSide(int houses = EstateHouses) : Houses(houses) {
         seed::SeedRegisters(dmData->ADOcnn(), 20);
-        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        TDbEngine& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("insert into T_XQinfo (F_code, F_name) values ('099', '" + BenchEstate + "')");
         db.ExecuteSql("with recursive n(i) as (select 0 union all select i + 1 from n where i < " +
                       std::to_string(houses - 1) +
@@ -132,7 +132,7 @@ BENCHMARK(BM_GenerateMeteredItem)->Unit(benchmark::kMillisecond)->Iterations(5);
 // sqlite3: the same rows in one statement, on the program's connection (its date triggers).
 void BareInsertSelect(benchmark::State& state, const std::string& sql) {
     GenerationSide();
-    TSqliteDatabase& db = dmData->ADOcnn()->Database();
+    TDbEngine& db = dmData->ADOcnn()->Database();
     db.ExecuteSql(sql); // one round untimed, as on the program's side
     TGenerationSide::DropPeriod();
     for (auto _ : state) {

@@ -11,8 +11,8 @@
 #include "app/fees/uFrmWYFYscgl.h"
 
 #include "db/ADODB.h"
+#include "db/DbEngine.h"
 #include "db/JetSql.h"
-#include "db/SqliteDatabase.h"
 #include "grid/DBGridGx.h"
 #include "gui/StdCtrls.h"
 #include "rtl/DateUtils.h"
@@ -113,7 +113,7 @@ BENCHMARK(BM_FeeItemBareSqliteStep)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_FeeRowsBareSqliteUpdate(benchmark::State& state) {
     FeeSide();
     // On the program's own sqlite3 connection: the table's date triggers need its functions.
-    TSqliteDatabase& db = dmData->ADOcnn()->Database();
+    TDbEngine& db = dmData->ADOcnn()->Database();
     int round = 0;
     for (auto _ : state) {
         const std::string sql =

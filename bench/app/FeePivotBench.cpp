@@ -72,7 +72,7 @@ struct TPivotSide {
     std::unique_ptr<TAnalysisWindow> Analysis;
 
     TPivotSide() {
-        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        TDbEngine& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("delete from T_FYinfo");
         db.ExecuteSql("delete from T_wyFYrec");
         db.ExecuteSql("delete from T_wyFKrec");

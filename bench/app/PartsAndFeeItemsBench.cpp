@@ -13,8 +13,8 @@
 #include "app/registers/uFrmPJdepotGL.h"
 
 #include "db/ADODB.h"
+#include "db/DbEngine.h"
 #include "db/JetSql.h"
-#include "db/SqliteDatabase.h"
 #include "grid/DBGridGx.h"
 #include "gui/StdCtrls.h"
 #include "rtl/FileUtils.h"
@@ -127,7 +127,7 @@ BENCHMARK(BM_FeeItemRename)->Unit(benchmark::kMillisecond)->Iterations(4);
 // database handle (whose column rules need the program's SQL functions), without the dialog.
 void BM_FeeRenameBareSqlite(benchmark::State& state) {
     PartsSide();
-    TSqliteDatabase& db = dmData->ADOcnn()->Database();
+    TDbEngine& db = dmData->ADOcnn()->Database();
     bool back = false;
     for (auto _ : state) {
         const String from = back ? "管理费" : "物业费", to = back ? "物业费" : "管理费";

@@ -38,7 +38,7 @@ struct TReceiptSide {
     std::unique_ptr<TReceiptStatements> Window;
 
     TReceiptSide() {
-        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        TDbEngine& db = dmData->ADOcnn()->Database();
         const String receipts = std::to_string(Receipts);
         db.ExecuteSql("with recursive n(i) as (select 0 union all select i + 1 from n where i < " +
                       std::to_string(Receipts - 1) +

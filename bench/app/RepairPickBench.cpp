@@ -12,7 +12,7 @@
 #include "app/fees/uFrmCltBXedit.h"
 
 #include "db/ADODB.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/StdCtrls.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -96,7 +96,7 @@ BENCHMARK(BM_RepairPick50AndSave)->Unit(benchmark::kMillisecond)->Iterations(4);
 // then in one transaction 50 stock moves, the record and its 50 lines.
 void BM_RepairPickBareSqlite(benchmark::State& state) {
     RepairSide();
-    TSqliteDatabase& db = dmData->ADOcnn()->Database();
+    TDbEngine& db = dmData->ADOcnn()->Database();
     int record = 900;
     for (auto _ : state) {
         db.ExecuteSql("DELETE FROM tempCode");

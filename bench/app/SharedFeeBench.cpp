@@ -12,7 +12,7 @@
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/StdCtrls.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -139,7 +139,7 @@ BENCHMARK(BM_SharedFeeResplitOneDigit)->Unit(benchmark::kMillisecond)->Iteration
 // The same share rows and header in one transaction through INSERT ... SELECT.
 void BM_SharedFeeInsertSelectBare(benchmark::State& state) {
     SharedFeeSide();
-    TSqliteDatabase& db = dmData->ADOcnn()->Database();
+    TDbEngine& db = dmData->ADOcnn()->Database();
     static int record = 90000000; // ids go on rising across repetitions
     for (auto _ : state) {
         const String id = IntToStr(++record);

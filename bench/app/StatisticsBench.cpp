@@ -41,7 +41,7 @@ struct TStatisticsSide {
     std::unique_ptr<TfrmKCPJdetailTJ> Stock;
 
     TStatisticsSide() {
-        TSqliteDatabase& db = dmData->ADOcnn()->Database();
+        TDbEngine& db = dmData->ADOcnn()->Database();
         db.ExecuteSql("with recursive n(i) as (select 0 union all select i + 1 from n where i < " +
                       std::to_string(FeeRows - 1) +
                       ") insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFtype, "

@@ -63,7 +63,7 @@ bool NamesOurProvider(const std::map<String, String>& m) {
            StartsText("Microsoft.ACE.OLEDB", provider->second);
 }
 
-void BindParams(TSqliteStatement& st, const TJetStatement& jet, const TParameters* params) {
+void BindParams(TDbStatement& st, const TJetStatement& jet, const TParameters* params) {
     // The statement's names are distinct. While each parameter so far stood at its marker's
     // place, the one at this place, named so, is the first of that name: no search for it (a
     // statement of many parameters, run row after row, would compare every name with every other).
@@ -92,7 +92,7 @@ void BindParams(TSqliteStatement& st, const TJetStatement& jet, const TParameter
 }
 
 // SELECT ... INTO t: t is made with the source columns' types, then filled; all or nothing.
-int RunSelectInto(TSqliteDatabase& db, const TJetStatement& jet, const TParameters* params) {
+int RunSelectInto(TDbEngine& db, const TJetStatement& jet, const TParameters* params) {
     db.BeginTransaction();
     try {
         {
@@ -115,7 +115,7 @@ int RunSelectInto(TSqliteDatabase& db, const TJetStatement& jet, const TParamete
 }
 
 // Runs one translated statement with the parameters bound; returns the rows it changed.
-int RunStatement(TSqliteDatabase& db, const TJetStatement& jet, const TParameters* params) {
+int RunStatement(TDbEngine& db, const TJetStatement& jet, const TParameters* params) {
     if (!jet.IntoTable.empty()) return RunSelectInto(db, jet, params);
     // The rules name the table's columns: they are taken away while an ALTER TABLE changes them.
     if (jet.AltersTable) db.RemoveColumnRules(jet.DefinedTable);
@@ -262,7 +262,7 @@ void TADOConnection::Close() {
 }
 
 void TADOConnection::GetTableNames(TStrings* list, bool systemTables) {
-    TSqliteDatabase& db = Database();
+    TDbEngine& db = Database();
     TUpdateGuard guard(*list);
     list->Clear();
     if (FWorkbook) {
@@ -270,10 +270,7 @@ void TADOConnection::GetTableNames(TStrings* list, bool systemTables) {
             list->Add(name);
         return;
     }
-    auto st = db.Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                         "ESCAPE '\\' ORDER BY name COLLATE NOCASE");
-    while (st->Step()) {
-        const String name = VarToStr(st->ColumnValue(0));
+    for (const String& name : db.TableNames()) {
         if (!systemTables && StartsText("MSys", name)) continue;
         list->Add(name);
     }
@@ -294,7 +291,7 @@ void TADOConnection::SetConnected(bool Value) {
         Close();
 }
 
-TSqliteDatabase& TADOConnection::Database() {
+TDbEngine& TADOConnection::Database() {
     if (!Connected()) Open();
     return *FDatabase;
 }
@@ -322,15 +319,15 @@ bool TADOConnection::InTransaction() const {
 }
 
 int TADOConnection::Execute(const String& CommandText) {
-    TSqliteDatabase& db = Database();
+    TDbEngine& db = Database();
     const auto jet = db.Translate(CommandText);
     if (!jet->ParamNames.empty()) throw EDatabaseError("No value given for one or more required parameters.");
     return RunStatement(db, *jet, nullptr);
 }
 
 void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params,
-                                const std::function<void(const TSqliteStatement& Row)>& row) {
-    TSqliteDatabase& db = Database();
+                                const std::function<void(const TDbStatement& Row)>& row) {
+    TDbEngine& db = Database();
     const auto jet = db.Translate(CommandText);
     if (!jet->IsSelect) throw EDatabaseError("CommandText does not return a result set");
     const auto st = db.Prepare(jet->Sql);
@@ -478,7 +475,7 @@ void TADOCommand::SetCommandText(const String& Value) {
 
 int TADOCommand::Execute() {
     if (!FConnection) throw EDatabaseError("Missing Connection or ConnectionString");
-    TSqliteDatabase& db = FConnection->Database();
+    TDbEngine& db = FConnection->Database();
     return RunStatement(db, *db.Translate(FCommandText), &FParameters);
 }
 

@@ -37,8 +37,8 @@
 #include <utility>
 #include <vector>
 
-class TSqliteDatabase;
-class TSqliteStatement;
+class TDbEngine;
+class TDbStatement;
 struct TJetStatement;
 
 enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
@@ -101,11 +101,11 @@ class TADOConnection : public TComponent {
     // Runs one statement in the Jet dialect; returns the rows it inserted, changed or deleted.
     int Execute(const String& CommandText);
     // Runs a SELECT in the Jet dialect with its parameters (by name, without regard to case) and
-    // hands each row to row as SQLite reads it (its columns valid until the next row), keeping
+    // hands each row to row as the engine reads it (its columns valid until the next row), keeping
     // none: for code that reads many rows once and needs no data set of them. Raises as opening a
     // query on the statement would.
     void ForEachRow(const String& CommandText, const std::vector<std::pair<String, Variant>>& Params,
-                    const std::function<void(const TSqliteStatement& Row)>& row);
+                    const std::function<void(const TDbStatement& Row)>& row);
     // A temporary table of this connection from a Jet CREATE TABLE (opening the connection when
     // closed): it shadows a file's table of that name for this connection until it closes
     // (TSqliteDatabase::CreateTemporaryTable). True when it was made now.
@@ -152,8 +152,8 @@ class TADOConnection : public TComponent {
 
     TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
-    // The open database (opening the connection first when it is closed).
-    TSqliteDatabase& Database();
+    // The open database's engine (opening the connection first when it is closed).
+    TDbEngine& Database();
 
 private:
     friend class TCustomADODataSet;
@@ -165,7 +165,7 @@ private:
     std::vector<String> FTemporaryTables;
     bool FLoginPrompt = true;
     bool FStreamedConnected = false;
-    std::unique_ptr<TSqliteDatabase> FDatabase;
+    std::unique_ptr<TDbEngine> FDatabase;
     bool FWorkbook = false;
     std::vector<String> FSheetNames;
     std::vector<TCustomADODataSet*> FDataSets;
@@ -274,8 +274,8 @@ protected:
     bool InternalDelete(TRecordData& Record) override;
     bool GetCanModify() const override;
     std::unique_ptr<TField> CreateDefaultField(const TFieldDef& Def) override;
-    TSqliteDatabase& Db();
-    void BindParameters(class TSqliteStatement& Statement, const TJetStatement& Jet);
+    TDbEngine& Db();
+    void BindParameters(TDbStatement& Statement, const TJetStatement& Jet);
     void SetParamsFromMaster(bool Requery);
 
     TParameters FParameters;
@@ -388,7 +388,7 @@ public:
 private:
     void Write(size_t Rows);
 
-    TSqliteDatabase& FDb;
+    TDbEngine& FDb;
     String FHead; // "INSERT INTO t (a, b) VALUES "
     String FRow;  // "(?, ?)"
     String FFull; // the statement for FLimit rows

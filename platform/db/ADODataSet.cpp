@@ -4,9 +4,9 @@
 #include "db/ADODB.h"
 
 #include "db/DateStorage.h"
+#include "db/DbEngine.h"
 #include "db/JetSql.h"
 #include "db/MoneyStorage.h"
-#include "db/SqliteDatabase.h"
 #include "db/ValueCompare.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -69,7 +69,7 @@ TFieldType FieldTypeOf(TJetColumnKind kind) {
 }
 
 // A value as the field of that kind holds it. SQLITE_INTEGER 1, FLOAT 2, TEXT 3, BLOB 4, NULL 5.
-Variant ReadValue(const TSqliteStatement& st, int col, TJetColumnKind kind) {
+Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
     const int type = st.ColumnType(col);
     if (type == 5) return Null();
     switch (kind) {
@@ -220,12 +220,12 @@ bool LiteralDefault(const String& text) {
 }
 
 // The columns of a table whose default is a literal, or which have none (lower case).
-std::set<String> ColumnsOfLiteralDefault(TSqliteDatabase& db, const String& table) {
+std::set<String> ColumnsOfLiteralDefault(TDbEngine& db, const String& table) {
     std::set<String> columns;
     auto info = db.Prepare("SELECT name, dflt_value FROM pragma_table_info(?)");
     info->Bind(1, Variant(table));
     while (info->Step())
-        if (info->ColumnType(1) == TSqliteStatement::stNull || LiteralDefault(VarToStr(info->ColumnValue(1))))
+        if (info->ColumnType(1) == TDbStatement::stNull || LiteralDefault(VarToStr(info->ColumnValue(1))))
             columns.insert(LowerCase(VarToStr(info->ColumnValue(0))));
     return columns;
 }
@@ -256,7 +256,7 @@ public:
 
     // columns: the table column of each field ("" for none); kinds: how each is read back;
     // autoInc: the table's auto-number.
-    TRowsInsert(TSqliteDatabase& db, const String& table, const std::vector<String>& columns,
+    TRowsInsert(TDbEngine& db, const String& table, const std::vector<String>& columns,
                 const std::vector<bool>& given, const std::vector<TJetColumnKind>& kinds,
                 const std::vector<bool>& autoInc)
         : FDb(db) {
@@ -358,7 +358,7 @@ public:
     }
 
 private:
-    TSqliteDatabase& FDb;
+    TDbEngine& FDb;
     String FHead, FRow, FReturning, FChanging;
     std::vector<size_t> FGiven, FReadBack;
     std::vector<TJetColumnKind> FKinds;
@@ -515,7 +515,7 @@ void TCustomADODataSet::SetDataSource(TDataSource* Value) {
     if (Value) Value->FreeNotification(this);
 }
 
-TSqliteDatabase& TCustomADODataSet::Db() {
+TDbEngine& TCustomADODataSet::Db() {
     if (!FConnection) Error("Missing Connection or ConnectionString");
     return FConnection->Database();
 }
@@ -546,7 +546,7 @@ void TCustomADODataSet::Requery() {
     Open();
 }
 
-void TCustomADODataSet::BindParameters(TSqliteStatement& Statement, const TJetStatement& Jet) {
+void TCustomADODataSet::BindParameters(TDbStatement& Statement, const TJetStatement& Jet) {
     for (size_t i = 0; i < Jet.ParamNames.size(); ++i) {
         const TParameter* p = nullptr;
         if (!Jet.ParamNames[i].empty())
@@ -565,7 +565,7 @@ std::unique_ptr<TField> TCustomADODataSet::CreateDefaultField(const TFieldDef& D
 namespace {
 // The definition of result column col as its declared type tells it (an expression column's type
 // is settled by its values); kind receives the column's kind.
-TFieldDef ColumnFieldDef(TSqliteStatement& st, int col, const TJetStatement& jet, TJetColumnKind& kind) {
+TFieldDef ColumnFieldDef(TDbStatement& st, int col, const TJetStatement& jet, TJetColumnKind& kind) {
     TFieldDef def;
     def.Name = st.ColumnName(col);
     int size = 0;
@@ -589,11 +589,11 @@ void MakeNameUnique(TFieldDef& def, const std::vector<TFieldDef>& defs, const St
 } // namespace
 
 void TCustomADODataSet::InternalInitFieldDefs() {
-    TSqliteDatabase& db = Db();
+    TDbEngine& db = Db();
     const auto translated = db.Translate(CommandText());
     const TJetStatement& jet = *translated;
     if (!jet.IsSelect) Error("CommandText does not return a result set");
-    const std::unique_ptr<TSqliteStatement> st = db.Prepare(jet.Sql);
+    const std::unique_ptr<TDbStatement> st = db.Prepare(jet.Sql);
     const int columns = st->ColumnCount() - jet.HiddenColumns;
     std::vector<TFieldDef> defs;
     std::vector<TRecordData*> noRecords;
@@ -610,11 +610,11 @@ void TCustomADODataSet::InternalInitFieldDefs() {
 
 void TCustomADODataSet::InternalOpen() {
     SetParamsFromMaster(false);
-    TSqliteDatabase& db = Db();
+    TDbEngine& db = Db();
     const auto translated = db.Translate(CommandText());
     const TJetStatement& jet = *translated;
     if (!jet.IsSelect) Error("CommandText does not return a result set");
-    std::unique_ptr<TSqliteStatement> st;
+    std::unique_ptr<TDbStatement> st;
     bool withRowId = !jet.UpdateTable.empty();
     if (withRowId) {
         try {
@@ -644,7 +644,7 @@ void TCustomADODataSet::InternalOpen() {
         const String table = st->ColumnTable(col), origin = st->ColumnOrigin(col);
         bool autoInc = false;
         if (!table.empty() && !origin.empty()) {
-            TSqliteStatement::TColumnInfo info;
+            TDbStatement::TColumnInfo info;
             if (st->TableColumnInfo(table, origin, info)) autoInc = info.AutoIncrement;
             if (withRowId && SameText(table, jet.UpdateTable)) {
                 FColumns[static_cast<size_t>(c)] = origin;
@@ -737,7 +737,7 @@ bool TCustomADODataSet::InternalDelete(TRecordData& Record) {
 }
 
 void TCustomADODataSet::WriteInsert(TRecordData& Record) {
-    TSqliteDatabase& db = Db();
+    TDbEngine& db = Db();
     std::vector<bool> given(FColumns.size());
     std::vector<const Variant*> values;
     std::vector<size_t> mapped;
@@ -780,7 +780,7 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
     const bool returned = st->Step();
     Record.RowId = db.LastInsertRowId();
     if (!FReadBack || !returned) return;
-    TSqliteStatement* rd = st.get();
+    TDbStatement* rd = st.get();
     std::vector<size_t> readBack;
     for (size_t i : mapped)
         if (!given[i]) readBack.push_back(i);
@@ -810,7 +810,7 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
         else
             where += " AND " + col + " = ?";
     }
-    TSqliteDatabase& db = Db();
+    TDbEngine& db = Db();
     auto st = db.Prepare("UPDATE " + QuoteIdent(FUpdateTable) + " SET " + set + " WHERE " + where);
     int p = 1;
     for (size_t i : changed)
@@ -824,7 +824,7 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
 
 void TCustomADODataSet::WriteDelete(TRecordData& Record) {
     if (Record.RowId == 0) return;
-    TSqliteDatabase& db = Db();
+    TDbEngine& db = Db();
     auto st = db.Prepare("DELETE FROM " + QuoteIdent(FUpdateTable) + " WHERE rowid = ?");
     st->Bind(1, Variant(Record.RowId));
     st->Step();
@@ -880,7 +880,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
                 if (VarIsEmpty(r->Values[c]) || VarIsNull(r->Values[c])) cleared.emplace_back(c, VarIsEmpty(r->Values[c]));
         saved.push_back({r->RowId, first, cleared.size()});
     }
-    TSqliteDatabase& db = Db();
+    TDbEngine& db = Db();
     std::vector<TJetColumnKind> kinds; // how each column is read back after an insert
     db.BeginTransaction();
     try {

@@ -874,7 +874,7 @@ int TSqliteDatabase::ExecuteSql(const String& sql) {
     return sqlite3_changes(FImpl->Db);
 }
 
-std::unique_ptr<TSqliteStatement> TSqliteDatabase::Prepare(const String& sql) {
+std::unique_ptr<TDbStatement> TSqliteDatabase::Prepare(const String& sql) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     if (StatementObserver()) StatementObserver()(sql);
     FollowOtherPrograms();
@@ -1027,7 +1027,7 @@ void TSqliteDatabase::RemoveColumnRules(const String& table, bool temporary) {
         ExecuteSql("DROP TRIGGER IF EXISTS " + schema + Quoted(kRulesPrefix + table + suffix));
 }
 
-void TSqliteDatabase::CreateTableLike(const String& table, const TSqliteStatement& select,
+void TSqliteDatabase::CreateTableLike(const String& table, const TDbStatement& select,
                                       const std::vector<String>& moneyColumns) {
     String columns;
     for (int c = 0; c < select.ColumnCount(); ++c) {
@@ -1042,6 +1042,15 @@ void TSqliteDatabase::CreateTableLike(const String& table, const TSqliteStatemen
         columns += Quoted(select.ColumnName(c)) + (decl.empty() ? String() : " " + decl) + " COLLATE NOCASE";
     }
     ExecuteSql("CREATE TABLE " + Quoted(table) + " (" + columns + ")");
+}
+
+std::vector<String> TSqliteDatabase::TableNames() {
+    std::vector<String> names;
+    auto st = Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                      "ESCAPE '\\' ORDER BY name COLLATE NOCASE");
+    while (st->Step())
+        names.push_back(VarToStr(st->ColumnValue(0)));
+    return names;
 }
 
 Int64 TSqliteDatabase::LastInsertRowId() const {

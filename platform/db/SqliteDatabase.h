@@ -1,10 +1,12 @@
 // The SQLite connection under TADOConnection: a database file opened with its password check,
 // WAL journal and busy timeout, the Jet functions registered, statements prepared and stepped,
-// transactions nested through savepoints. No SQLite type appears here; callers above the data
-// sets use TADOConnection, TADOQuery and TADOCommand instead.
+// transactions nested through savepoints: the engine of a database file (db/DbEngine.h). No
+// SQLite type appears here; callers above the data sets use TADOConnection, TADOQuery and
+// TADOCommand instead.
 #pragma once
 
 #include "db/DB.h"
+#include "db/DbEngine.h"
 #include "rtl/Variant.h"
 
 #include <functional>
@@ -15,10 +17,10 @@
 class TSqliteStatement;
 struct TJetStatement;
 
-class TSqliteDatabase {
+class TSqliteDatabase final : public TDbEngine {
 public:
     TSqliteDatabase();
-    ~TSqliteDatabase();
+    ~TSqliteDatabase() override;
     TSqliteDatabase(const TSqliteDatabase&) = delete;
     TSqliteDatabase& operator=(const TSqliteDatabase&) = delete;
 
@@ -42,17 +44,17 @@ public:
     void Open(const String& fileName, const String& password);
     // Opens a new, empty database in memory under a name (FileName); it goes when it is closed.
     void OpenMemory(const String& name);
-    void Close();
-    bool Connected() const;
+    void Close() override;
+    bool Connected() const override;
     // The open file cannot be written (the user may not write it, or its folder): it was opened for
     // reading. Nothing is made beside it, and each statement sees what other programs committed
     // before it began. A read that met another program's writing into a file it read as it stands
     // raises EDatabaseLocked, to be read again; it is not told as damage.
-    bool ReadOnly() const;
+    bool ReadOnly() const override;
     const String& FileName() const { return FFileName; }
     // What SQLite's quick check of the open database finds wrong (its first findings, one a
     // line), "" when the file is sound; read once an opening (the first call reads the whole file).
-    const String& Damage();
+    const String& Damage() override;
 
     // Writes the open database into a file through SQLite's online backup: one consistent
     // snapshot of what was committed, also while other connections write. The copy is written to
@@ -62,7 +64,7 @@ public:
     // it) and renamed onto the target only when complete and accepted, so a failure leaves an
     // earlier file of that name as it was. Refused inside a transaction of this connection (its
     // changes are not committed).
-    void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {});
+    void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {}) override;
     // Removes the hidden copies that backups into the folder stopped midway (a killed program, a
     // lost power) left, with the files SQLite left beside them: those of a backup whose name ours
     // accepts and that no backup is writing now.
@@ -72,32 +74,32 @@ public:
     // open (EDatabaseInUse, nothing changed), takes the file's pages through the online backup,
     // which writes them under a rollback journal (a failure leaves the database as it was), and
     // returns to WAL mode. The file's password record comes with it. Refused inside a transaction.
-    void RestoreFrom(const String& fileName);
+    void RestoreFrom(const String& fileName) override;
 
     // Milliseconds a statement waits for another connection's lock before it fails.
-    void SetBusyTimeout(int milliseconds);
+    void SetBusyTimeout(int milliseconds) override;
 
     // An observer told of every statement any connection of the process runs (its text, before
     // it runs): tests stop a program at its k-th statement with it. Empty: none.
     static void SetStatementObserver(std::function<void(const String& sql)> observer);
 
     // Runs SQLite text (one statement or several); returns the rows changed by the last one.
-    int ExecuteSql(const String& sql);
+    int ExecuteSql(const String& sql) override;
     // Prepares one SQLite statement; EDatabaseError with SQLite's message when it is invalid, or
     // when text follows the statement. A statement of the same text that was finished with is
     // taken from a small cache on the connection instead of being prepared again; the cache keeps
     // the statements finished most recently.
-    std::unique_ptr<TSqliteStatement> Prepare(const String& sql);
+    std::unique_ptr<TDbStatement> Prepare(const String& sql) override;
     // How many statements Prepare compiled since the connection opened (those it took from the
     // cache are not counted).
-    Int64 StatementsCompiled() const;
+    Int64 StatementsCompiled() const override;
 
     // A Jet statement translated for this database: with the column kinds of its tables, so that
     // arithmetic over money stays exact (db/JetSql.h). Translations are kept per connection and
     // forgotten when a statement changes the schema (ForgetSchema). Raises EJetSqlError.
-    std::shared_ptr<const TJetStatement> Translate(const String& jetSql);
+    std::shared_ptr<const TJetStatement> Translate(const String& jetSql) override;
     // The connection ran a statement that creates, alters or drops a table.
-    void ForgetSchema();
+    void ForgetSchema() override;
 
     // The Jet column rules of a table, kept by triggers that a CREATE TABLE or ALTER TABLE of the
     // connection installs (again) for its table:
@@ -107,42 +109,37 @@ public:
     //   yes/no columns      any value other than 0 is stored as -1, Jet's Yes
     // With temporary, the rules of the connection's temporary table of that name (temporary
     // triggers, the file's schema untouched).
-    void InstallColumnRules(const String& table, bool temporary = false);
-    void RemoveColumnRules(const String& table, bool temporary = false);
+    void InstallColumnRules(const String& table, bool temporary = false) override;
+    void RemoveColumnRules(const String& table, bool temporary = false) override;
     // Makes a temporary table of this connection (TemporaryTables.cpp): a table of the file's
     // schema made again, empty, from its own declaration, with its column rules, in the
     // connection's temporary schema. It shadows the file's table of the name, so statements that
     // name the table reach this connection's own rows; other connections and the file's table
     // see none of them. An earlier temporary table of the name is dropped first. False (nothing
     // made) when the file has no such table.
-    bool CreateTemporaryTable(const String& table);
+    bool CreateTemporaryTable(const String& table) override;
     // Creates `table` with the columns of a prepared SELECT: each with its source column's type
     // (an expression's column gets none, or CURRENCY when named in moneyColumns), text compared
     // without regard to case.
-    void CreateTableLike(const String& table, const TSqliteStatement& select,
-                         const std::vector<String>& moneyColumns = {});
-    Int64 LastInsertRowId() const;
-    int Changes() const;
+    void CreateTableLike(const String& table, const TDbStatement& select,
+                         const std::vector<String>& moneyColumns = {}) override;
+    std::vector<String> TableNames() override;
+    Int64 LastInsertRowId() const override;
+    int Changes() const override;
     // Rows changed by every statement since the connection opened.
-    Int64 TotalChanges() const;
-    // A mark of the data this connection sees: two equal marks mean that between them no other
-    // connection committed anything (PRAGMA data_version) and this one changed no row. Taken
-    // inside a transaction, it tells the state the transaction sees.
-    struct TDataStamp {
-        Int64 OthersVersion = -1;
-        Int64 OwnChanges = -1;
-        Int64 Reopened = 0; // times a file read as it stands was opened anew (FollowOtherPrograms)
-        bool operator==(const TDataStamp&) const = default;
-    };
-    TDataStamp DataStamp();
+    Int64 TotalChanges() const override;
+    // The mark of the data this connection sees: other connections' commits as PRAGMA
+    // data_version tells them, and the times a file read as it stands was opened anew
+    // (FollowOtherPrograms).
+    TDataStamp DataStamp() override;
 
     // Transactions: level 1 is a real transaction (taken at once for writing, so a concurrent
     // writer waits instead of failing later), deeper levels are savepoints. Begin returns the
     // new level; Commit and Rollback end the innermost one.
-    int BeginTransaction();
-    void CommitTransaction();
-    void RollbackTransaction();
-    int TransactionLevel() const { return FTransactionLevel; }
+    int BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
+    int TransactionLevel() const override { return FTransactionLevel; }
 
     struct TImpl;
 
@@ -158,56 +155,36 @@ private:
     int FTransactionLevel = 0;
 };
 
-// One prepared statement. Parameters count from 1, columns from 0.
-class TSqliteStatement {
+// One prepared statement of a database file (db/DbEngine.h).
+class TSqliteStatement final : public TDbStatement {
 public:
-    ~TSqliteStatement();
+    ~TSqliteStatement() override;
     TSqliteStatement(const TSqliteStatement&) = delete;
     TSqliteStatement& operator=(const TSqliteStatement&) = delete;
 
-    int ParamCount() const;
-    // Binds a value: Null/Empty as NULL, booleans as -1/0, integers, floats, currency as the
-    // stored form of its amount (MoneyStorage.h; an amount beyond what a money column holds
-    // raises its overflow error), dates as "yyyy-mm-dd[ hh:nn:ss]" text, strings as UTF-8 text.
-    void Bind(int index, const Variant& value);
-    // Binds UTF-8 text as it stands (copied: it need not outlive the call).
-    void BindText(int index, std::string_view text);
-    // Binds as Bind does, but a text the variant holds is not copied: the variant must stay
-    // alive and unchanged until the statement is reset or destroyed (for many rows written by
-    // one statement, whose values stay in their records meanwhile).
-    void BindInPlace(int index, const Variant& value);
-    // Binds UTF-8 text without copying it: it must stay alive and unchanged likewise.
-    void BindTextInPlace(int index, std::string_view text);
-    void ClearBindings();
-    void Reset();
-    // Runs to the next row: true when a row is there, false when done. EDatabaseError on failure.
-    bool Step();
+    int ParamCount() const override;
+    // Currency binds as the stored form of its amount (MoneyStorage.h), dates as
+    // "yyyy-mm-dd[ hh:nn:ss]" text.
+    void Bind(int index, const Variant& value) override;
+    void BindText(int index, std::string_view text) override;
+    void BindInPlace(int index, const Variant& value) override;
+    void BindTextInPlace(int index, std::string_view text) override;
+    void ClearBindings() override;
+    void Reset() override;
+    bool Step() override;
 
-    int ColumnCount() const;
-    String ColumnName(int column) const;
-    String ColumnDeclType(int column) const; // "" for an expression
-    String ColumnTable(int column) const;    // the table a column comes from ("" for an expression)
-    String ColumnOrigin(int column) const;   // its name in that table
-    // How a column's value is stored (SQLite's storage classes, by their numbers).
-    enum TStorage { stInteger = 1, stFloat = 2, stText = 3, stBlob = 4, stNull = 5 };
-    // One of TStorage.
-    int ColumnType(int column) const;
-    Int64 ColumnInt64(int column) const;
-    double ColumnDouble(int column) const;
-    // The text of a column (valid until the next step) and its length in bytes.
-    const char* ColumnText(int column, size_t& length) const;
-    String ColumnBlob(int column) const;
-    // The value as SQLite holds it: Null, Int64, Double or String.
-    Variant ColumnValue(int column) const;
-
-    // The declared column type of a table column and whether it is an auto-number key.
-    struct TColumnInfo {
-        String DeclType;
-        bool NotNull = false;
-        bool PrimaryKey = false;
-        bool AutoIncrement = false;
-    };
-    bool TableColumnInfo(const String& table, const String& column, TColumnInfo& info) const;
+    int ColumnCount() const override;
+    String ColumnName(int column) const override;
+    String ColumnDeclType(int column) const override;
+    String ColumnTable(int column) const override;
+    String ColumnOrigin(int column) const override;
+    int ColumnType(int column) const override;
+    Int64 ColumnInt64(int column) const override;
+    double ColumnDouble(int column) const override;
+    const char* ColumnText(int column, size_t& length) const override;
+    String ColumnBlob(int column) const override;
+    Variant ColumnValue(int column) const override;
+    bool TableColumnInfo(const String& table, const String& column, TColumnInfo& info) const override;
 
 private:
     friend class TSqliteDatabase;

@@ -74,12 +74,12 @@ void LoadSheet(TSqliteDatabase& db, TWorkbookReader& book, int index, const Stri
             sql += r ? ", " + row : row;
         return db.Prepare(sql);
     };
-    std::unique_ptr<TSqliteStatement> full;
+    std::unique_ptr<TDbStatement> full;
     for (int first = 1; first < book.RowCount(); first += batch) {
         const int rows = std::min(batch, book.RowCount() - first);
         if (rows == batch && !full) full = insertOf(batch);
-        std::unique_ptr<TSqliteStatement> last = rows == batch ? nullptr : insertOf(rows);
-        TSqliteStatement& statement = rows == batch ? *full : *last;
+        std::unique_ptr<TDbStatement> last = rows == batch ? nullptr : insertOf(rows);
+        TDbStatement& statement = rows == batch ? *full : *last;
         statement.Reset();
         statement.ClearBindings();
         for (int r = 0; r < rows; ++r)

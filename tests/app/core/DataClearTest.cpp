@@ -6,7 +6,7 @@
 #include "app/core/uFrmDataClear.h"
 #include "app/core/uFrmMain.h"
 
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/Interaction.h"
 #include "gui/StdCtrls.h"
 

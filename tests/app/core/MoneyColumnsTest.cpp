@@ -6,7 +6,7 @@
 
 #include "controls/kxCurrEdit.h"
 #include "db/ADODB.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/Forms.h"
 #include "gui/InputSimulation.h"
 #include "rtl/Format.h"

@@ -13,7 +13,7 @@
 #include "app/core/uFrmModPass.h"
 #include "app/core/uFrmOperGl.h"
 
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/CheckLst.h"
 #include "gui/ExtCtrls.h"
 #include "gui/InputSimulation.h"

@@ -12,7 +12,7 @@
 #include "app/fees/uFrmWuyeFYjsgl.h"
 
 #include "controls/kxCurrEdit.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "grid/DBGridGx.h"
 #include "gui/ExtCtrls.h"
 

@@ -6,7 +6,7 @@
 #include "app/core/AppErrors.h"
 #include "app/core/FormControls.h"
 
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/StdCtrls.h"
 #include "rtl/Format.h"
 

@@ -11,7 +11,7 @@
 #include "app/core/MoneyPlaces.h"
 
 #include "controls/kxCurrEdit.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "grid/DBCtrlsGxNavigator.h"
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"

@@ -6,7 +6,7 @@
 
 #include "app/fees/FeeRules.h"
 
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
 #include "gui/Buttons.h"

@@ -15,7 +15,7 @@
 #include "app/registers/uDLGfcinfoCX.h"
 
 #include "controls/kxCurrEdit.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "grid/DBGridGx.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"

@@ -10,7 +10,7 @@
 #include "app/core/AppErrors.h"
 
 #include "controls/kxCurrEdit.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/ActnList.h"
 #include "gui/ComCtrls.h"
 #include "gui/Input.h"

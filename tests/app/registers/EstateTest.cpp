@@ -5,7 +5,7 @@
 #include "app/registers/EstateRename.h"
 #include "app/registers/uFrmXQinfoGL.h"
 
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
 

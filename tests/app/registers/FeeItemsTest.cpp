@@ -9,7 +9,7 @@
 #include "app/registers/uFrmFYinfoGL.h"
 
 #include "controls/kxCurrEdit.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "gui/StdCtrls.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/registers/uFrmPJdepotGL.h"
 
 #include "controls/kxCurrEdit.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "grid/DBGridGx.h"
 #include "gui/ActnList.h"
 #include "gui/ExtCtrls.h"

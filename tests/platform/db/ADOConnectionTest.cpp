@@ -510,7 +510,7 @@ TEST_F(ConnectionTest, ACommitToldDoneIsInTheDatabaseFileItself) {
 // The statements used last stay prepared, however many others the session met before: one used
 // again between a few others is not compiled again; one met long ago is.
 TEST_F(ConnectionTest, TheStatementsUsedLastStayPreparedAfterManyOthers) {
-    TSqliteDatabase& db = Cnn->Database();
+    TDbEngine& db = Cnn->Database();
     const auto others = [&db](int first, int count) {
         for (int i = first; i < first + count; ++i)
             db.Prepare("SELECT " + std::to_string(i))->Step();

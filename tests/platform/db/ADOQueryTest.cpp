@@ -356,7 +356,7 @@ TEST_F(QueryTest, NewRowsOfABatchReadBackEachRowsDefaults) {
 TEST_F(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
     const String sql = "select F_name, F_price from T_fy where F_mainID = :Main and F_price > :least order by F_ID";
     String read;
-    Cnn->ForEachRow(sql, {{"LEAST", Variant(5)}, {"main", Variant(1)}}, [&](const TSqliteStatement& row) {
+    Cnn->ForEachRow(sql, {{"LEAST", Variant(5)}, {"main", Variant(1)}}, [&](const TDbStatement& row) {
         size_t length = 0;
         const char* name = row.ColumnText(0, length);
         read += String(name, length) + "," + FloatToStr(row.ColumnDouble(1)) + ";";
@@ -364,7 +364,7 @@ TEST_F(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
     EXPECT_EQ(read, "Water,10;Power,20;");
     const auto fails = [&](const String& statement, const std::vector<std::pair<String, Variant>>& params) {
         try {
-            Cnn->ForEachRow(statement, params, [](const TSqliteStatement&) {});
+            Cnn->ForEachRow(statement, params, [](const TDbStatement&) {});
         } catch (const Exception& e) {
             return e.Message();
         }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "db/ADODB.h"
-#include "db/SqliteDatabase.h"
+#include "db/DbEngine.h"
 #include "TempDir.h"
 #include "rtl/FileUtils.h"
 

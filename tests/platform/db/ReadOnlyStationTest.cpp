@@ -127,7 +127,7 @@ private:
                     say(q.Fields()[0]->AsString());
                 } else if (work == "read slow") {
                     int rows = 0;
-                    cnn.ForEachRow("select F_code from T_rec", {}, [&](const TSqliteStatement&) {
+                    cnn.ForEachRow("select F_code from T_rec", {}, [&](const TDbStatement&) {
                         if (rows++ == 0) {
                             say("reading");
                             heard();
