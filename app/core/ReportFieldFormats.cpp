@@ -132,3 +132,8 @@ void SetReportFieldFormat(TvrReport* report, const String& dataSet, const String
     for (TvrCustomMemoView* memo : MemosShowing(report, dataSet, field))
         SetNumberFormat(*memo, format);
 }
+
+void ClearReportFieldTotals(TvrReport* report, const String& dataSet, const String& field) {
+    for (TvrCustomMemoView* memo : MemosShowing(report, dataSet, field))
+        if (WideToUtf8(memo->Text()).find('(') != String::npos) memo->SetText(WideString());
+}

@@ -35,6 +35,11 @@ void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*
 // whose column shows the field in another format than FieldDisplayFormat prints it as it shows it.
 void SetReportFieldFormat(TvrReport* report, const String& dataSet, const String& field, const String& format);
 
+// Empties the text objects of the report that show an aggregate (SUM, AVG, MIN, MAX) of the field
+// of the data set: a total its list leaves out (figures of several units add up to none) prints
+// none either, never a sum of metres and cubic metres.
+void ClearReportFieldTotals(TvrReport* report, const String& dataSet, const String& field);
+
 // While it lives, the date fields of the data sets show a date that is not set empty also after a
 // data set opens again (a detail data set opens again for each master row the report prints): the
 // data sets' AfterOpen does so after their own handler, which it gets back at the end.

@@ -486,8 +486,7 @@ TEST_F(LayoutFigures, TheLargestFiguresPrintLegiblyInEveryShippedLayout) {
 // points at least.)
 TEST_F(LayoutFigures, TheListsWithRoomPrintARowsFiguresAtTheListsSize) {
     Places(2, 2, 2);
-    const std::set<String> narrower = {"frWYJYtotalTJ.di3", "frCltBXgl1.di3", "frWYFYscgl1.di3",
-                                       "frZHJFdetailTJ.di3"};
+    const std::set<String> narrower = {"frWYJYtotalTJ.di3", "frCltBXgl1.di3", "frWYFYscgl1.di3"};
     const TRowData data = LargestRows();
     int rows = 0, receiptNumbers = 0;
     for (const TPrintedObject& object : PrintedObjects(data)) {

@@ -1,6 +1,8 @@
-// The totals line of the statistics prints: the quantities of the stock summary in the money
-// format its list shows them in; its large totals print whole at a point below the list's size at
-// most.
+// The totals line of every statistics print: the print's summary line shows the totals its list
+// shows under the same columns, in the same formats, no more and no fewer: the houses counted on
+// the building and estate pages of the pivots, the change given on the paid-fee detail, the
+// quantities of the stock summary in the money format its list shows them in. Large totals of
+// the stock summary print whole at a point below the list's size at most.
 #include "StatisticsFixture.h"
 #include "app/PreviewAnswer.h"
 
@@ -119,7 +121,70 @@ protected:
     }
 };
 
+// A print of a window's list: the window opened, its page chosen (the totals windows'; -1 for the
+// others), its filters filled, listed, and the print entry chosen.
+struct TTotalsPrint {
+    const char* Name;
+    std::function<std::unique_ptr<TStatisticsWindow>()> Open;
+    int Page;
+    std::function<void(TStatisticsWindow&)> Print;
+    std::function<void(TStatisticsWindow&)> Filter = nullptr;
+};
+
 } // namespace
+
+TEST_F(StatisticsTotalsLine, EveryPrintShowsTheTotalsItsListShows) {
+    const auto first = [](TStatisticsWindow& window) { window.PrintClick(); };
+    const auto opener = [this](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        return std::function<std::unique_ptr<TStatisticsWindow>()>(
+            [this] { return std::unique_ptr<TStatisticsWindow>(Open<T>()); });
+    };
+    const TTotalsPrint prints[] = {
+        {"notices", opener(static_cast<TfrmJFTZbillTJ*>(nullptr)), -1, first},
+        {"notices of one fee item", opener(static_cast<TfrmJFTZbillTJ*>(nullptr)), -1, first,
+         [](TStatisticsWindow& window) { dynamic_cast<TfrmJFTZbillTJ&>(window).cbbSFname->SetText("水费"); }},
+        {"arrears list", opener(static_cast<TfrmWYQKbillTJ*>(nullptr)), -1, first},
+        {"arrears table", opener(static_cast<TfrmWYQKbillTJ*>(nullptr)), -1,
+         [](TStatisticsWindow& window) { dynamic_cast<TfrmWYQKbillTJ&>(window).tbprint2Click(); }},
+        {"stock summary", opener(static_cast<TfrmKCPJdetailTJ*>(nullptr)), -1, first},
+        {"repairs", opener(static_cast<TfrmBXdetailTj*>(nullptr)), -1, first},
+        {"paid detail", opener(static_cast<TfrmZHJFdetailTJ*>(nullptr)), -1, first},
+        {"business analysis", opener(static_cast<TfrmWYJYtotalTJ*>(nullptr)), -1, first},
+        {"receivable detail", opener(static_cast<TfrmYJFYdetailTJ*>(nullptr)), -1, first},
+        {"receivable per house", opener(static_cast<TfrmYJFYtotalTJ*>(nullptr)), 0, first},
+        {"receivable per building", opener(static_cast<TfrmYJFYtotalTJ*>(nullptr)), 1, first},
+        {"receivable per estate", opener(static_cast<TfrmYJFYtotalTJ*>(nullptr)), 2, first},
+        {"paid per house", opener(static_cast<TfrmZHJFtotalTJ*>(nullptr)), 0, first},
+        {"paid per building", opener(static_cast<TfrmZHJFtotalTJ*>(nullptr)), 1, first},
+        {"paid per estate", opener(static_cast<TfrmZHJFtotalTJ*>(nullptr)), 2, first},
+    };
+    for (const TTotalsPrint& print : prints) {
+        SCOPED_TRACE(print.Name);
+        std::unique_ptr<TStatisticsWindow> window = print.Open();
+        if (print.Page >= 0) dynamic_cast<TStatisticsTotals&>(*window).PageControl1->SetActivePageIndex(print.Page);
+        if (print.Filter) print.Filter(*window);
+        window->QueryClick();
+        const std::vector<String> listed = ListedTotals(*window);
+        ASSERT_FALSE(listed.empty());
+        User.Form(BuildAndClosePreview());
+        print.Print(*window);
+        EXPECT_EQ(PrintedTotals(*window), listed);
+    }
+}
+
+// The building page counts 2 houses in building 1 and 1 in building 2 of estate A and 1 in estate
+// B, the estate page 3 and 1: each totals 4 houses.
+TEST_F(StatisticsTotalsLine, TheBuildingAndEstatePagesTotalTheHousesCounted) {
+    auto window = Open<TfrmYJFYtotalTJ>();
+    for (int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        window->PageControl1->SetActivePageIndex(page);
+        window->QueryClick();
+        TDBGridGx* grid = window->ActiveGrid();
+        EXPECT_EQ(grid->FooterValueText(0, grid->ColumnByFieldName("F_mainID")), "4");
+    }
+}
 
 // With ￥15,579,222.32 of one part taken in, the stock summary's totals print whole on one line in
 // the money format its list shows them in, a point below the list's size at most.
