@@ -154,8 +154,14 @@ private:
     bool FCounting = false;
     bool FFresh = true;
     int FFooterRows = 0;
-    std::vector<Int64> FFooterValues; // Currency units, row x column count + column
-    std::vector<TFooterUnits> FFooterUnits; // the units summed, as FFooterValues
+    // A footer's total in Currency units. Lost once a figure or the sum leaves Currency's range: the
+    // footer then prints nothing rather than a number the rows do not add up to.
+    struct TFooterTotal {
+        Int64 Units = 0;
+        bool Lost = false;
+    };
+    std::vector<TFooterTotal> FFooterTotals; // row x column count + column
+    std::vector<TFooterUnits> FFooterUnits; // the units summed, as FFooterTotals
     std::vector<TPoint> FTitlePoints, FRowPoints;
     std::vector<int> FTitleCounts, FRowCounts;
     bool FDocStarted = false;

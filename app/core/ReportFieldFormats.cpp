@@ -89,6 +89,15 @@ TNotSetDatesEmptyWhilePrinting::~TNotSetDatesEmptyWhilePrinting() {
         it->first->AfterOpen = std::move(it->second);
 }
 
+namespace {
+void SetNumberFormat(TvrCustomMemoView& memo, const String& format) {
+    TvrFormat shown;
+    shown.SetKind(fkNumeric);
+    shown.SetFormatStr(format);
+    memo.SetDisplayFormat(&shown);
+}
+} // namespace
+
 void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*>& dataSets) {
     for (const auto& [userName, data] : dataSets)
         if (data && data->Active()) ShowNotSetDatesEmpty(*data);
@@ -100,10 +109,31 @@ void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*
         const TField* field = FindShownField(dataSets, dataSet, name);
         if (!field) continue;
         const String format = FieldDisplayFormat(*field);
-        if (format.empty()) continue;
-        TvrFormat shown;
-        shown.SetKind(fkNumeric);
-        shown.SetFormatStr(format);
-        memo->SetDisplayFormat(&shown);
+        if (!format.empty()) SetNumberFormat(*memo, format);
     }
+}
+
+namespace {
+// The report's text objects that show the field of the data set, or an aggregate of it.
+std::vector<TvrCustomMemoView*> MemosShowing(TvrReport* report, const String& dataSet, const String& field) {
+    std::vector<TvrCustomMemoView*> memos;
+    for (TvrComponent* object : report->AllObjects()) {
+        auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
+        String shownSet, shownField;
+        if (memo && ShownField(WideToUtf8(memo->Text()), shownSet, shownField) && SameText(shownSet, dataSet) &&
+            SameText(shownField, field))
+            memos.push_back(memo);
+    }
+    return memos;
+}
+} // namespace
+
+void SetReportFieldFormat(TvrReport* report, const String& dataSet, const String& field, const String& format) {
+    for (TvrCustomMemoView* memo : MemosShowing(report, dataSet, field))
+        SetNumberFormat(*memo, format);
+}
+
+void ClearReportFieldTotals(TvrReport* report, const String& dataSet, const String& field) {
+    for (TvrCustomMemoView* memo : MemosShowing(report, dataSet, field))
+        if (WideToUtf8(memo->Text()).find('(') != String::npos) memo->SetText(WideString());
 }

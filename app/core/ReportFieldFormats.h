@@ -30,6 +30,16 @@ String FieldDisplayFormat(const TField& field);
 // not seen and their objects keep their formats.
 void ApplyReportFieldFormats(TvrReport* report, const std::map<String, TDataSet*>& dataSets);
 
+// Gives the text objects of the report that show the field of the data set (by its name in the
+// layouts, such as "vrDM"; case ignored), or an aggregate of it, the display format: a window
+// whose column shows the field in another format than FieldDisplayFormat prints it as it shows it.
+void SetReportFieldFormat(TvrReport* report, const String& dataSet, const String& field, const String& format);
+
+// Empties the text objects of the report that show an aggregate (SUM, AVG, MIN, MAX) of the field
+// of the data set: a total its list leaves out (figures of several units add up to none) prints
+// none either, never a sum of metres and cubic metres.
+void ClearReportFieldTotals(TvrReport* report, const String& dataSet, const String& field);
+
 // While it lives, the date fields of the data sets show a date that is not set empty also after a
 // data set opens again (a detail data set opens again for each master row the report prints): the
 // data sets' AfterOpen does so after their own handler, which it gets back at the end.

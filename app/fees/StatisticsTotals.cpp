@@ -23,18 +23,20 @@ std::vector<TGridColumnSpec> HouseKeys() {
     };
 }
 
+// On the building and estate pages F_mainID counts the houses of the row; its total is the houses
+// of every row.
 std::vector<TGridColumnSpec> BuildingKeys() {
     return {
         {"F_XQname", "小区名称", 90, fvtStaticText, "合  计"},
         {"F_LDcode", "楼幢号", 60},
-        {"F_mainID", "用户数", 60},
+        {"F_mainID", "用户数", 60, fvtSum},
     };
 }
 
 std::vector<TGridColumnSpec> EstateKeys() {
     return {
         {"F_XQname", "小区名称", 90, fvtStaticText, "合  计"},
-        {"F_mainID", "用户数", 60},
+        {"F_mainID", "用户数", 60, fvtSum},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "app/fees/StatisticsWindow.h"
 
 #include "app/core/DataDm.h"
+#include "app/core/ReportFieldFormats.h"
 #include "app/core/Vardessa.h"
 
 #include "db/ADODB.h"
@@ -10,6 +11,7 @@
 #include "gui/Input.h"
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
+#include "report/vrDBSet.h"
 #include "rtl/StrUtils.h"
 
 // ---- navigation ----------------------------------------------------------------------------------
@@ -126,8 +128,21 @@ void TStatisticsWindow::KeyPress(char16_t& Key) {
 void TStatisticsWindow::ShowLayout(const String& layout, TDataSet* detail,
                                    const std::function<void(TvrReport*)>& before) {
     if (ResultEmpty() || layout.empty()) return;
+    // A total the list leaves empty, its rows being of several units, the print leaves empty too.
+    std::vector<String> noTotal;
+    TDBGridGx* grid = ActiveGrid();
+    for (int i = 0; i < grid->Columns()->Count(); ++i) {
+        TColumnGx* column = grid->Columns()->ColumnAt(i);
+        if (column->Footer()->ValueType() == fvtSum && !column->Footer()->UnitFieldName().empty() &&
+            grid->FooterValueText(0, column).empty())
+            noTotal.push_back(column->FieldName());
+    }
     try {
-        dmData->ShowLayoutReport(vrReport1, layout, ActiveQuery(), detail, before);
+        dmData->ShowLayoutReport(vrReport1, layout, ActiveQuery(), detail, [&](TvrReport* report) {
+            for (const String& field : noTotal)
+                ClearReportFieldTotals(report, dmData->vrDBDataSet1->UserName(), field);
+            if (before) before(report);
+        });
     } catch (const std::exception&) {
         // A layout that does not load prints nothing.
     }

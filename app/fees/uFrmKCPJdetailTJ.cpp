@@ -2,11 +2,15 @@
 
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
+#include "app/core/ReportFieldFormats.h"
 
 #include "db/ADODB.h"
 #include "grid/DBGridGx.h"
 #include "gui/StdCtrls.h"
 #include "rtl/StrUtils.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -29,6 +33,9 @@ std::vector<TGridColumnSpec> StockColumns() {
         {"F_rate", "折扣比率", 60},
     };
 }
+
+// The quantities taken in, returned and used, which the list shows as money, as their total is.
+const char* const MoneyQuantities[] = {"F_enter", "F_out", "F_sale"};
 
 const String DepotColumns =
     "insert into tempDepot(F_PJid,F_PJcode,F_amount,F_totalprice,F_enter, F_out,F_sale,F_salePrice,F_rate,F_flag) ";
@@ -70,12 +77,22 @@ void TfrmKCPJdetailTJ::Opened() {
     // used (no "_price" or "totalprice" of mode 1 names it).
     for (int i = 0; i < DBGridGx1->Columns()->Count(); ++i) {
         TColumnGx* column = DBGridGx1->Columns()->ColumnAt(i);
-        for (const char* field : {"F_enter", "F_out", "F_sale", "F_salePrice"})
-            if (SameText(column->FieldName(), field)) {
-                column->SetDisplayFormat(FmtTotal);
-                column->Footer()->SetDisplayFormat(FmtTotal);
-            }
+        const bool money = SameText(column->FieldName(), "F_salePrice") ||
+                           std::any_of(std::begin(MoneyQuantities), std::end(MoneyQuantities),
+                                       [&](const char* field) { return SameText(column->FieldName(), field); });
+        if (!money) continue;
+        column->SetDisplayFormat(FmtTotal);
+        column->Footer()->SetDisplayFormat(FmtTotal);
     }
+}
+
+void TfrmKCPJdetailTJ::PrintClick() {
+    // The print shows those quantities and their totals in the money format too, as the list does
+    // (the value used is money by its name already).
+    ShowLayout(ActivePrintLayout(), nullptr, [](TvrReport* report) {
+        for (const char* field : MoneyQuantities)
+            SetReportFieldFormat(report, "vrDM", field, FmtTotal);
+    });
 }
 
 std::vector<TSqlStatement> TfrmKCPJdetailTJ::WorkStatements() {

@@ -20,6 +20,8 @@ public:
     TEdit* edtPJname;
     TComboBox* cbbXQname;
 
+    void PrintClick() override;
+
 protected:
     TSqlStatement ResultStatement() override;
     std::vector<String> WorkTables() const override { return {"tempDepot"}; }

@@ -85,3 +85,48 @@ TEST_F(PrintedFooterFigures, TotalsPrintAsTheGridShowsThem) {
         EXPECT_EQ(footer, c.Footer) << c.Name << ": " << texts;
     }
 }
+
+// A total is printed as the sum of the printed rows or not at all: a sum beyond the money range of
+// a total (about 922 trillion), or a row's figure beyond it, leaves the cell empty instead of
+// wrapping round into another number; a large sum that fits prints whole.
+TEST_F(PrintedFooterFigures, ATotalBeyondWhatAFooterHoldsPrintsNothing) {
+    const struct {
+        const char* Name;
+        std::vector<TRow> Rows;
+        const char* QuantityTotal;
+    } cases[] = {
+        {"one row of 838,860,700,000,000", {{"838860700000000", nullptr, "1"}}, "838860700000000"},
+        {"four rows of 838,860,700,000,000",
+         {{"838860700000000", nullptr, "1"},
+          {"838860700000000", nullptr, "1"},
+          {"838860700000000", nullptr, "1"},
+          {"838860700000000", nullptr, "1"}},
+         ""},
+        {"four rows of -838,860,700,000,000",
+         {{"-838860700000000", nullptr, "1"},
+          {"-838860700000000", nullptr, "1"},
+          {"-838860700000000", nullptr, "1"},
+          {"-838860700000000", nullptr, "1"}},
+         ""},
+        {"rows of 8.4E24", {{"8.4E24", nullptr, "1"}, {"8.4E24", nullptr, "1"}}, ""},
+        {"a row of 8.4E24 among small ones", {{"1", nullptr, "1"}, {"8.4E24", nullptr, "1"}, {"2", nullptr, "1"}}, ""},
+        {"the largest sum that fits", {{"461168601842738", nullptr, "1"}, {"461168601842738", nullptr, "1"}},
+         "922337203685476"},
+    };
+    for (const auto& c : cases) {
+        Rows(c.Rows);
+        Open();
+        Print();
+        const String texts = Joined(1);
+        Q->Last();
+        const String lastFee = Grid->Columns()->ColumnAt(2)->CurrentCellText();
+        const size_t at = texts.rfind(lastFee + "|");
+        ASSERT_NE(at, String::npos) << c.Name << ": " << texts;
+        // The footer's texts after the last row's fee: the quantity's total (none when empty), 合  计
+        // and the fees' sum.
+        const String fees = "￥" + IntToStr(static_cast<int>(c.Rows.size())) + ".00";
+        const String total = String(c.QuantityTotal);
+        EXPECT_EQ(texts.substr(at + lastFee.size() + 1), (total.empty() ? "" : total + "|") + "合  计|" + fees)
+            << c.Name;
+    }
+}

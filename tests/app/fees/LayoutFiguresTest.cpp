@@ -3,9 +3,9 @@
 // them. Each text object that shows one field (or a sum of one) prints a quantity, a price or an
 // amount in the office's display formats (here with 2, 4 and 3 places, so a format saved in a
 // layout shows), a date that is not set empty, and every master row with its sum. With the largest
-// amounts (￥999,999.99 a row, ￥99,999,999.99 a total) and texts of their column's length, every
-// figure prints on one line in a readable size, no line of a text breaks inside a figure, and every
-// line drawn lies inside its text object's box.
+// amounts (￥999,999.99 a row, ￥99,999,999.99 a total), receipt numbers and texts of their
+// column's length, every figure prints on one line in a readable size, no line of a text breaks
+// inside a figure, and every line drawn lies inside its text object's box.
 #include "LayoutPrintFixture.h"
 
 #include "app/core/DataDm.h"
@@ -104,6 +104,8 @@ struct TRowData {
     // texts have their column's length.
     std::function<String(int)> Money, Quantity, Whole;
     std::function<bool(int)> DateSet, LongTexts;
+    // The receipt number of every row (its fee rows' F_JFcode, a receipt's own F_code), or none.
+    String ReceiptNumber;
     // What a figure of that kind may print: a row's value or the sum of the master rows.
     std::set<String> Allowed(TKind kind, const String& field) const;
 };
@@ -122,8 +124,9 @@ TRowData UsualRows() {
 }
 
 // The largest figures an office prints: a hundred rows of 999,999.99 and one of 0.99, whose sum is
-// 99,999,999.99; the first two rows with texts of their column's length and two rows of vrDD
-// under the first, one under the second, none under the others.
+// 99,999,999.99, each with a receipt number (the day's date and its counter); the first two rows
+// with texts of their column's length and two rows of vrDD under the first, one under the second,
+// none under the others.
 TRowData LargestRows() {
     TRowData rows;
     rows.MasterRows = 101;
@@ -134,6 +137,7 @@ TRowData LargestRows() {
     rows.Whole = [](int) { return String("99999"); };
     rows.DateSet = [](int row) { return row % 2 == 0; };
     rows.LongTexts = [](int row) { return row < 2; };
+    rows.ReceiptNumber = "20261215001";
     return rows;
 }
 
@@ -177,6 +181,10 @@ WideString LongText(int n) {
     return text.substr(0, static_cast<size_t>(n));
 }
 
+// The lists of receipts, whose F_code is the receipt's number (elsewhere a code of the office's
+// own choosing).
+const std::set<String> ReceiptLists = {"frJFSKbillTJ.di3", "frJFSKbillTJ1.di3", "frZHJFdetailTJ.di3"};
+
 // A text object of a prepared page that shows one field: which, and what it printed.
 struct TPrintedObject {
     String Layout, Field;
@@ -211,8 +219,12 @@ protected:
         DecTotal = total;
         BuildDisplayFormats();
     }
-    // The SQL value of the field in a row.
-    static String Value(const TRowData& data, const String& field, int row) {
+    // Whether the field holds the receipt number (in a list of receipts or not).
+    static bool HoldsReceiptNumber(const TRowData& data, const String& field, bool receipts) {
+        return !data.ReceiptNumber.empty() && (SameText(field, "F_JFcode") || (receipts && SameText(field, "F_code")));
+    }
+    // The SQL value of the field in a row (of a list of receipts or not).
+    static String Value(const TRowData& data, const String& field, int row, bool receipts) {
         const String type = DeclaredType(field);
         switch (KindOf(type)) {
         case TKind::Quantity:
@@ -227,25 +239,29 @@ protected:
         case TKind::Text:
             break;
         }
+        if (HoldsReceiptNumber(data, field, receipts)) return "'" + data.ReceiptNumber + "'";
         const int length = TextLength(type);
         return "'" + (data.LongTexts(row) && length > 0 ? WideToUtf8(LongText(length)) : String("文字")) + "'";
     }
     // A table of the fields with their declared types and the rows (each of vrDD with its master
     // row's order in F_masterOrder).
     void MakeTable(const String& table, const std::set<String>& fields, const std::vector<int>& masterOrders,
-                   const TRowData& data) {
+                   const TRowData& data, bool receipts) {
         String columns = "F_rowOrder LONG, F_masterOrder LONG", names = "F_rowOrder, F_masterOrder";
         for (const String& field : fields) {
-            columns += ", " + field + " " + DeclaredType(field);
+            columns += ", " + field + " " + (HoldsReceiptNumber(data, field, receipts) ? "TEXT(20)" : DeclaredType(field));
             names += ", " + field;
         }
         Exec("create table " + table + " (" + columns + ")");
+        // (One transaction: a commit a row would cost most of the tests' time.)
+        Dm->ADOcnn()->BeginTrans();
         for (size_t row = 0; row < masterOrders.size(); ++row) {
             String values = IntToStr(static_cast<int>(row) + 1) + ", " + IntToStr(masterOrders[row]);
             for (const String& field : fields)
-                values += ", " + Value(data, field, static_cast<int>(row));
+                values += ", " + Value(data, field, static_cast<int>(row), receipts);
             Exec("insert into " + table + " (" + names + ") values (" + values + ")");
         }
+        Dm->ADOcnn()->CommitTrans();
     }
     // Every shipped layout printed through the program's report path over the rows; each prepared
     // page handed to look with the layout's name and the objects that show one field.
@@ -288,8 +304,9 @@ protected:
             for (size_t master = 0; master < data.DetailRows.size(); ++master)
                 for (int k = 0; k < data.DetailRows[master]; ++k)
                     detailOrders.push_back(static_cast<int>(master) + 1);
-            MakeTable(stem + "M", shown["vrDM"], masterOrders, data);
-            MakeTable(stem + "D", shown["vrDD"], detailOrders, data);
+            const bool receipts = ReceiptLists.count(file) > 0;
+            MakeTable(stem + "M", shown["vrDM"], masterOrders, data, receipts);
+            MakeTable(stem + "D", shown["vrDD"], detailOrders, data, receipts);
             TLinkedRows rows(Dm->ADOcnn(), stem + "M", stem + "D");
             TvrReport report(nullptr);
             // The windows' variables (the period, the fee items' names) are no figures here.
@@ -450,8 +467,8 @@ TEST_F(LayoutFigures, EveryLineOfTheLargestFiguresAndLongestTextsLiesInsideItsBo
                       << line.Box.Right << ", " << line.Box.Bottom << ")";
 }
 
-// The largest amounts: every shipped layout draws every figure in 7 points at least, legible on
-// paper (the smallest size of each layout is listed).
+// The largest amounts and receipt numbers: every shipped layout draws every figure in 7 points at
+// least, legible on paper (the smallest size of each layout is listed).
 constexpr int LegiblePoints = 7;
 TEST_F(LayoutFigures, TheLargestFiguresPrintLegiblyInEveryShippedLayout) {
     Places(2, 2, 2);
@@ -464,21 +481,26 @@ TEST_F(LayoutFigures, TheLargestFiguresPrintLegiblyInEveryShippedLayout) {
 }
 
 // The lists whose figure columns have the room the layouts' notes promise: a row's ￥999,999.99
-// (and a date, a quantity) at the list's size, a total's ￥99,999,999.99 a point smaller at most.
-// (The others are wider than their page at the list's size and print smaller, 7 points at least.)
+// (and a date, a quantity, a receipt number) at the list's size, a total's ￥99,999,999.99 a point
+// smaller at most. (The others are wider than their page at the list's size and print smaller, 7
+// points at least.)
 TEST_F(LayoutFigures, TheListsWithRoomPrintARowsFiguresAtTheListsSize) {
     Places(2, 2, 2);
-    const std::set<String> narrower = {"frKCPJdetailTJ.di3", "frWYJYtotalTJ.di3", "frCltBXgl1.di3", "frWYFYscgl1.di3",
-                                       "frZHJFdetailTJ.di3"};
-    int rows = 0;
-    for (const TPrintedObject& object : PrintedObjects(LargestRows())) {
-        if (object.Kind == TKind::Text || narrower.count(object.Layout) || (object.Text.empty() && !object.Sum))
+    const std::set<String> narrower = {"frWYJYtotalTJ.di3", "frCltBXgl1.di3", "frWYFYscgl1.di3"};
+    const TRowData data = LargestRows();
+    int rows = 0, receiptNumbers = 0;
+    for (const TPrintedObject& object : PrintedObjects(data)) {
+        const bool receiptNumber = object.Text == data.ReceiptNumber;
+        receiptNumbers += receiptNumber ? 1 : 0;
+        if ((object.Kind == TKind::Text && !receiptNumber) || narrower.count(object.Layout) ||
+            (object.Text.empty() && !object.Sum))
             continue;
         const String where = object.Layout + ": " + object.Field + " \"" + object.Text + "\"";
         EXPECT_GE(object.FontSize, object.LayoutSize - (object.Sum ? 1 : 0)) << where;
         rows += object.Sum ? 0 : 1;
     }
     EXPECT_GT(rows, 1000);
+    EXPECT_GT(receiptNumbers, 300);
 }
 
 } // namespace

@@ -106,8 +106,11 @@ TEST_F(StatisticsFigures, NoticesPrintAndExportTheShareAsShown) {
     EXPECT_EQ(window->DBGridGx1->ColumnByFieldName("F_amount")->DisplayFormat(), FmtAmount);
 
     const String list = Printed(*window, [&] { window->tbprint1Click(); });
-    for (const char* shown : {"3.34", "160", "163.34", "￥1.55", "￥5.17", "￥85.17"})
+    for (const char* shown : {"3.34", "160", "￥1.55", "￥5.17", "￥85.17"})
         EXPECT_NE(list.find(shown), String::npos) << shown << " in\n" << list;
+    // Shares of 公摊电费 and cubic metres of 水费 add up to no 计费单位 total, as on the list.
+    EXPECT_EQ(Footer(*window, "F_amount"), "");
+    EXPECT_EQ(list.find("163.34"), String::npos) << list;
     ExpectNoRawFigure(list);
     const String notices = Printed(*window, [&] { window->tbprint2Click(); });
     EXPECT_NE(notices.find("￥5.17"), String::npos) << notices;
