@@ -515,9 +515,18 @@ void FnSpace(sqlite3_context* ctx, int, TArgs argv) {
     if (RepeatCount(ctx, argv[0], 1, n)) ResultText(ctx, String(n, ' '));
 }
 
+// The character of a UTF-16 code (Chr).
+String CharOfCode(sqlite3_value* v) {
+    const WideString w(1, static_cast<char16_t>(sqlite3_value_int(v)));
+    return VarToStr(Variant(w));
+}
+
+// String(n, c): n times the first character of the text c, or the character whose code c is.
 void FnString(sqlite3_context* ctx, int, TArgs argv) {
     if (IsNullArg(argv[0]) || IsNullArg(argv[1])) return sqlite3_result_null(ctx);
-    const auto c = Chars(TextOf(argv[1]));
+    const int type = sqlite3_value_type(argv[1]);
+    const auto c =
+        Chars(type == SQLITE_INTEGER || type == SQLITE_FLOAT ? CharOfCode(argv[1]) : TextOf(argv[1]));
     if (c.empty()) return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
     size_t n = 0;
     if (!RepeatCount(ctx, argv[0], c[0].size(), n)) return;
@@ -536,8 +545,7 @@ void FnAsc(sqlite3_context* ctx, int, TArgs argv) {
 }
 
 void FnChr(sqlite3_context* ctx, int, TArgs argv) {
-    const WideString w(1, static_cast<char16_t>(sqlite3_value_int(argv[0])));
-    ResultText(ctx, VarToStr(Variant(w)));
+    ResultText(ctx, CharOfCode(argv[0]));
 }
 
 void FnStrComp(sqlite3_context* ctx, int argc, TArgs argv) {
@@ -611,14 +619,15 @@ template <sqlite3_int64 Low, sqlite3_int64 High> void FnCWhole(sqlite3_context* 
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
 }
 
+// CBool and IsNull answer Jet's True, -1, so that "= True" finds what they call true.
 void FnCBool(sqlite3_context* ctx, int, TArgs argv) {
     double d = 0;
     if (IsNullArg(argv[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
     const String s = Trim(TextOf(argv[0]));
-    if (SameText(s, "true") || SameText(s, "yes")) return sqlite3_result_int(ctx, 1);
+    if (SameText(s, "true") || SameText(s, "yes")) return sqlite3_result_int(ctx, -1);
     if (SameText(s, "false") || SameText(s, "no")) return sqlite3_result_int(ctx, 0);
     if (!NumberOf(argv[0], d)) return Mismatch(ctx);
-    sqlite3_result_int(ctx, d != 0 ? 1 : 0);
+    sqlite3_result_int(ctx, d != 0 ? -1 : 0);
 }
 
 void FnCDate(sqlite3_context* ctx, int, TArgs argv) {
@@ -657,7 +666,7 @@ void FnSqr(sqlite3_context* ctx, int, TArgs argv) {
 }
 
 void FnIsNull(sqlite3_context* ctx, int, TArgs argv) {
-    sqlite3_result_int(ctx, IsNullArg(argv[0]) ? 1 : 0);
+    sqlite3_result_int(ctx, IsNullArg(argv[0]) ? -1 : 0);
 }
 
 // ---- dates ---------------------------------------------------------------------------------------

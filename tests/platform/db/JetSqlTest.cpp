@@ -351,6 +351,11 @@ const TJetAnswer kJetAnswers[] = {
      "The field is too small"},
     {"alter table T_fee add column F_ok yesno", "update T_fee set F_ok = 5 where F_ID = 3; ", "1", ""},
     {"", "select count(*) from T_fee where Not F_flag", "2", ""},
+    // IsNull and CBool answer True as -1 too, so "= True" finds what they call true.
+    {"", "select F_name from T_fee where IsNull(F_memo) = True", "Power", ""},
+    {"", "select CBool('yes'), CBool(2), CBool('no') from T_fee where F_ID = 1", "-1,-1,0", ""},
+    // String(n, c) repeats a text's first character, or the character of a character code.
+    {"", "select String(3, 'xy'), String(3, 65) from T_fee where F_ID = 1", "xxx,AAA", ""},
     {"update T_fee set F_flag = 1 where F_ID = 2", "select F_name, F_flag from T_fee where F_flag = True",
      "Water,True;Power,True", ""},
     {"update T_fee set F_flag = -1 where F_ID = 3",

@@ -1,0 +1,65 @@
+// Jet's functions and operators (JetFunctionCases.h) answered by the SQLite road: the functions
+// each connection registers, reached through the translation as the program's statements reach
+// them.
+#include "JetFunctionCases.h"
+#include "DbFixture.h"
+#include "db/JetSql.h"
+#include "rtl/StrUtils.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class JetFunctionCasesTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        for (const char* statement : kJetFunctionCaseTable)
+            Run(statement);
+    }
+
+    String Statement(const TJetFunctionCase& c) { return String("select ") + c.Jet + " from T_case"; }
+
+    // The rows, or "error: " and the message.
+    String Answer(const TJetFunctionCase& c) {
+        try {
+            return Rows(Statement(c));
+        } catch (const Exception& e) {
+            return "error: " + e.Message();
+        }
+    }
+};
+
+TEST_F(JetFunctionCasesTest, EachFunctionGivesJetsAnswer) {
+    for (const TJetFunctionCase& c : kJetFunctionCases) {
+        SCOPED_TRACE(c.Jet);
+        const String got = Answer(c), expected = c.Expected;
+        if (StartsStr("error: ", expected)) {
+            EXPECT_TRUE(StartsStr("error: ", got)) << got;
+            EXPECT_NE(got.find(expected.substr(7)), String::npos) << got;
+        } else {
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+// With ORV_JET_CASES_SQL naming a file, the cases' statements as this road translates them go
+// there too, one "expected<TAB>Jet<TAB>statement" a line: the same cases checked by hand on a
+// server (scripts/pg-function-cases.py) until the server road runs this table itself.
+TEST_F(JetFunctionCasesTest, TranslationsCanBeWrittenForTheServer) {
+    const char* path = std::getenv("ORV_JET_CASES_SQL");
+    std::ofstream out;
+    if (path && *path) out.open(path);
+    for (const TJetFunctionCase& c : kJetFunctionCases) {
+        SCOPED_TRACE(c.Jet);
+        const String sql = Cnn->Database().Translate(Statement(c))->Sql;
+        EXPECT_EQ(sql.find_first_of("\t\n"), String::npos);
+        if (out.is_open()) out << c.Expected << '\t' << c.Jet << '\t' << sql << '\n';
+    }
+    if (out.is_open()) {
+        EXPECT_TRUE(out.good()) << path;
+    }
+}
+
+} // namespace
