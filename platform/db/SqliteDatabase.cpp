@@ -2,9 +2,11 @@
 
 #include "db/DateStorage.h"
 #include "db/FileMark.h"
+#include "db/JetMessages.h"
 #include "db/JetSql.h"
 #include "db/MoneyStorage.h"
 #include "db/PasswordHash.h"
+#include "db/SqlDialect.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
@@ -102,15 +104,8 @@ namespace {
 // How long a statement waits for another program instance's lock.
 constexpr int kBusyTimeoutMs = 8000;
 constexpr const char* kPasswordTable = "MSysPassword";
-constexpr const char* kKeyViolation =
-    "The changes you requested to the table were not successful because they would create duplicate "
-    "values in the index, primary key, or relationship. Change the data in the field or fields that "
-    "contain duplicate data, remove the index, or redefine the index to permit duplicate entries and "
-    "try again.";
-
-const char* const kFieldTooSmall =
-    "The field is too small to accept the amount of data you attempted to add. "
-    "Try inserting or pasting less data.";
+constexpr const char* kKeyViolation = kJetKeyViolation;
+const char* const kFieldTooSmall = kJetFieldTooSmall;
 
 const char* const kFileMoved = "The database file was moved or deleted while it was open.";
 const char* const kWrittenWhileRead =
@@ -445,8 +440,7 @@ void TSqliteDatabase::Create(const String& fileName, const String& password) {
 void TSqliteDatabase::Compact(const String& fileName, const String& password) {
     TSqliteDatabase db;
     db.Open(fileName, password);
-    db.ExecuteSql("VACUUM");
-    db.ExecuteSql("PRAGMA wal_checkpoint(TRUNCATE)");
+    db.Compact();
     db.Close();
 }
 
@@ -847,21 +841,12 @@ void TSqliteDatabase::SetBusyTimeout(int milliseconds) {
     if (FImpl->Db) sqlite3_busy_timeout(FImpl->Db, milliseconds);
 }
 
-namespace {
-
-std::function<void(const String&)>& StatementObserver() {
-    static std::function<void(const String&)> observer;
-    return observer;
-}
-
-} // namespace
-
-void TSqliteDatabase::SetStatementObserver(std::function<void(const String& sql)> observer) {
-    StatementObserver() = std::move(observer);
+const TSqlDialect& TSqliteDatabase::Dialect() const {
+    return SqliteDialect();
 }
 
 int TSqliteDatabase::ExecuteSql(const String& sql) {
-    if (StatementObserver()) StatementObserver()(sql);
+    NotifyStatement(sql);
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     FollowOtherPrograms();
     try {
@@ -876,7 +861,7 @@ int TSqliteDatabase::ExecuteSql(const String& sql) {
 
 std::unique_ptr<TDbStatement> TSqliteDatabase::Prepare(const String& sql) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
-    if (StatementObserver()) StatementObserver()(sql);
+    NotifyStatement(sql);
     FollowOtherPrograms();
     sqlite3_stmt* st = FImpl->Cache->Take(sql);
     if (!st) {
@@ -1042,6 +1027,35 @@ void TSqliteDatabase::CreateTableLike(const String& table, const TDbStatement& s
         columns += Quoted(select.ColumnName(c)) + (decl.empty() ? String() : " " + decl) + " COLLATE NOCASE";
     }
     ExecuteSql("CREATE TABLE " + Quoted(table) + " (" + columns + ")");
+}
+
+std::vector<TDbColumnDefault> TSqliteDatabase::ColumnDefaults(const String& table) {
+    std::vector<TDbColumnDefault> columns;
+    auto info = Prepare("SELECT name, dflt_value FROM pragma_table_info(?)");
+    info->Bind(1, Variant(table));
+    while (info->Step()) {
+        TDbColumnDefault column;
+        column.Column = VarToStr(info->ColumnValue(0));
+        column.HasDefault = info->ColumnType(1) != TDbStatement::stNull;
+        if (column.HasDefault) column.Default = VarToStr(info->ColumnValue(1));
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+String TSqliteDatabase::IdentityKey(const String&) {
+    return String(); // every table has its rowid
+}
+
+void TSqliteDatabase::DeclareColumns(const TJetStatement&) {
+    // The file's declarations are the types themselves.
+}
+
+void TSqliteDatabase::Compact() {
+    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+    if (FTransactionLevel > 0) throw EDatabaseError("A database cannot be compacted inside a transaction.");
+    ExecuteSql("VACUUM");
+    ExecuteSql("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 std::vector<String> TSqliteDatabase::TableNames() {
@@ -1284,6 +1298,20 @@ Variant TSqliteStatement::ColumnValue(int column) const {
     default:
         return Null();
     }
+}
+
+bool TSqliteStatement::ColumnMoney(int column, Currency& value) const {
+    const int type = ColumnType(column);
+    if (type == SQLITE_INTEGER) {
+        const Int64 whole = ColumnInt64(column);
+        if (whole > -922337203685477LL && whole < 922337203685477LL) {
+            value = Currency::FromRaw(whole * 10000);
+            return true;
+        }
+    }
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+    value = StorageToMoney(ColumnDouble(column));
+    return true;
 }
 
 bool TSqliteStatement::TableColumnInfo(const String& table, const String& column, TColumnInfo& info) const {

@@ -75,13 +75,13 @@ public:
     // which writes them under a rollback journal (a failure leaves the database as it was), and
     // returns to WAL mode. The file's password record comes with it. Refused inside a transaction.
     void RestoreFrom(const String& fileName) override;
+    // VACUUM on the open database, its log then emptied into the file.
+    void Compact() override;
 
     // Milliseconds a statement waits for another connection's lock before it fails.
     void SetBusyTimeout(int milliseconds) override;
 
-    // An observer told of every statement any connection of the process runs (its text, before
-    // it runs): tests stop a program at its k-th statement with it. Empty: none.
-    static void SetStatementObserver(std::function<void(const String& sql)> observer);
+    const TSqlDialect& Dialect() const override;
 
     // Runs SQLite text (one statement or several); returns the rows changed by the last one.
     int ExecuteSql(const String& sql) override;
@@ -124,6 +124,9 @@ public:
     void CreateTableLike(const String& table, const TDbStatement& select,
                          const std::vector<String>& moneyColumns = {}) override;
     std::vector<String> TableNames() override;
+    std::vector<TDbColumnDefault> ColumnDefaults(const String& table) override;
+    String IdentityKey(const String& table) override;
+    void DeclareColumns(const TJetStatement& statement) override;
     Int64 LastInsertRowId() const override;
     int Changes() const override;
     // Rows changed by every statement since the connection opened.
@@ -184,6 +187,8 @@ public:
     const char* ColumnText(int column, size_t& length) const override;
     String ColumnBlob(int column) const override;
     Variant ColumnValue(int column) const override;
+    // A whole amount is stored as an integer, any other as the double nearest it (MoneyStorage.h).
+    bool ColumnMoney(int column, Currency& value) const override;
     bool TableColumnInfo(const String& table, const String& column, TColumnInfo& info) const override;
 
 private:
