@@ -48,12 +48,12 @@ constexpr TCatalogStatement kCatalog[] = {{"orv_catalog_columns", kTableColumns}
 // fail when the connection does, not otherwise, so they run without a savepoint.
 PGresult* CatalogQuery(PGconn* conn, TCatalogQuery query, const String& param) {
     const char* values[] = {param.c_str()};
-    PGresult* r = PQexecPrepared(conn, kCatalog[query].Name, 1, values, nullptr, nullptr, 0);
-    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+    PGresult* r = ORV_PQ(PQexecPrepared)(conn, kCatalog[query].Name, 1, values, nullptr, nullptr, 0);
+    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
         try {
             RaisePgFailure(conn, r, kCatalog[query].Sql);
         } catch (...) {
-            PQclear(r);
+            ORV_PQ(PQclear)(r);
             throw;
         }
     }
@@ -64,17 +64,17 @@ PGresult* CatalogQuery(PGconn* conn, TCatalogQuery query, const String& param) {
 
 void TPgDatabase::TImpl::PrepareCatalog() {
     for (const TCatalogStatement& statement : kCatalog) {
-        PGresult* r = PQprepare(Conn, statement.Name, statement.Sql, 1, nullptr);
-        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PGresult* r = ORV_PQ(PQprepare)(Conn, statement.Name, statement.Sql, 1, nullptr);
+        const bool ok = r && ORV_PQ(PQresultStatus)(r) == PGRES_COMMAND_OK;
         if (!ok) {
             try {
                 RaisePgFailure(Conn, r, statement.Sql);
             } catch (...) {
-                PQclear(r);
+                ORV_PQ(PQclear)(r);
                 throw;
             }
         }
-        PQclear(r);
+        ORV_PQ(PQclear)(r);
     }
 }
 
@@ -128,26 +128,26 @@ std::shared_ptr<const TPgTableMeta> TPgDatabase::TImpl::TableByOid(unsigned oid)
     PGresult* r = CatalogQuery(Conn, cqColumns, std::to_string(oid));
     auto meta = std::make_shared<TPgTableMeta>();
     meta->Oid = oid;
-    for (int row = 0; row < PQntuples(r); ++row) {
+    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
         if (row == 0) {
-            meta->Name = PQgetvalue(r, 0, 0);
-            meta->Declared = PQgetvalue(r, 0, 1);
+            meta->Name = ORV_PQ(PQgetvalue)(r, 0, 0);
+            meta->Declared = ORV_PQ(PQgetvalue)(r, 0, 1);
             if (meta->Declared.empty()) meta->Declared = meta->Name;
-            meta->Schema = PQgetvalue(r, 0, 2);
+            meta->Schema = ORV_PQ(PQgetvalue)(r, 0, 2);
         }
         TPgColumnMeta c;
-        c.Name = PQgetvalue(r, row, 4);
+        c.Name = ORV_PQ(PQgetvalue)(r, row, 4);
         c.Declared = c.Name;
-        PgReadColumnComment(PQgetvalue(r, row, 5), c.Declared, c.DeclType);
-        if (String(PQgetvalue(r, row, 5)).find('\n') == String::npos)
-            c.DeclType = PgDeclTypeOf(PQgetvalue(r, row, 6), PQgetvalue(r, row, 7));
-        c.Identity = *PQgetvalue(r, row, 8) == 't';
-        c.NotNull = *PQgetvalue(r, row, 9) == 't';
-        c.PrimaryKey = *PQgetvalue(r, row, 10) == 't';
+        PgReadColumnComment(ORV_PQ(PQgetvalue)(r, row, 5), c.Declared, c.DeclType);
+        if (String(ORV_PQ(PQgetvalue)(r, row, 5)).find('\n') == String::npos)
+            c.DeclType = PgDeclTypeOf(ORV_PQ(PQgetvalue)(r, row, 6), ORV_PQ(PQgetvalue)(r, row, 7));
+        c.Identity = *ORV_PQ(PQgetvalue)(r, row, 8) == 't';
+        c.NotNull = *ORV_PQ(PQgetvalue)(r, row, 9) == 't';
+        c.PrimaryKey = *ORV_PQ(PQgetvalue)(r, row, 10) == 't';
         if (c.Identity && meta->IdentityKey.empty()) meta->IdentityKey = c.Name;
-        meta->Columns[std::atoi(PQgetvalue(r, row, 3))] = c;
+        meta->Columns[std::atoi(ORV_PQ(PQgetvalue)(r, row, 3))] = c;
     }
-    PQclear(r);
+    ORV_PQ(PQclear)(r);
     if (meta->Name.empty()) return nullptr;
     Tables[oid] = meta;
     return meta;
@@ -161,8 +161,8 @@ std::shared_ptr<const TPgTableMeta> TPgDatabase::TImpl::TableByName(const String
         if (name.empty()) return nullptr;
         const String qualified = schemaOnly ? PgName(Schema) + "." + PgName(name) : PgName(name);
         PGresult* r = CatalogQuery(Conn, cqTable, qualified);
-        const unsigned oid = PQntuples(r) ? static_cast<unsigned>(std::strtoul(PQgetvalue(r, 0, 0), nullptr, 10)) : 0;
-        PQclear(r);
+        const unsigned oid = ORV_PQ(PQntuples)(r) ? static_cast<unsigned>(std::strtoul(ORV_PQ(PQgetvalue)(r, 0, 0), nullptr, 10)) : 0;
+        ORV_PQ(PQclear)(r);
         known = TableOids.emplace(key, oid).first;
     }
     return TableByOid(known->second);
@@ -204,8 +204,8 @@ TPgValueClass TPgDatabase::TImpl::ClassOf(unsigned typeOid) {
     if (known != Classes.end()) return known->second;
     // A domain reads as its base type; another type of an extension (citext) as text.
     PGresult* r = CatalogQuery(Conn, cqType, std::to_string(typeOid));
-    const unsigned base = PQntuples(r) ? static_cast<unsigned>(std::strtoul(PQgetvalue(r, 0, 0), nullptr, 10)) : 0;
-    PQclear(r);
+    const unsigned base = ORV_PQ(PQntuples)(r) ? static_cast<unsigned>(std::strtoul(ORV_PQ(PQgetvalue)(r, 0, 0), nullptr, 10)) : 0;
+    ORV_PQ(PQclear)(r);
     const TPgValueClass c = base ? ClassOf(base) : TPgValueClass::Text;
     Classes[typeOid] = c;
     return c;
@@ -221,21 +221,21 @@ void TPgDatabase::TImpl::ForgetCatalog() {
 std::vector<String> TPgDatabase::TableNames() {
     if (!FImpl->Conn) throw EDatabaseError("Operation is not allowed when the object is closed.");
     std::vector<String> names;
-    PGresult* r = PQexec(FImpl->Conn,
+    PGresult* r = ORV_PQ(PQexec)(FImpl->Conn,
                          "SELECT coalesce(obj_description(c.oid, 'pg_class'), c.relname) FROM pg_class c "
                          "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace "
                          "AND c.relname NOT LIKE 'orv\\_%' ORDER BY 1");
-    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
         try {
             RaisePgFailure(FImpl->Conn, r, "");
         } catch (...) {
-            PQclear(r);
+            ORV_PQ(PQclear)(r);
             throw;
         }
     }
-    for (int row = 0; row < PQntuples(r); ++row)
-        names.push_back(PQgetvalue(r, row, 0));
-    PQclear(r);
+    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row)
+        names.push_back(ORV_PQ(PQgetvalue)(r, row, 0));
+    ORV_PQ(PQclear)(r);
     // In the file's order: without regard to case.
     std::stable_sort(names.begin(), names.end(), [](const String& a, const String& b) {
         return LowerCase(a) < LowerCase(b);
@@ -277,18 +277,18 @@ std::vector<TDbColumnDefault> TPgDatabase::ColumnDefaults(const String& table) {
     const auto meta = FImpl->TableByName(table);
     if (!meta) return columns;
     PGresult* r = CatalogQuery(FImpl->Conn, cqDefaults, std::to_string(meta->Oid));
-    for (int row = 0; row < PQntuples(r); ++row) {
+    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
         TDbColumnDefault column;
-        column.Column = PQgetvalue(r, row, 0);
-        const bool identity = *PQgetvalue(r, row, 1) == 't';
-        column.HasDefault = identity || !PQgetisnull(r, row, 2);
+        column.Column = ORV_PQ(PQgetvalue)(r, row, 0);
+        const bool identity = *ORV_PQ(PQgetvalue)(r, row, 1) == 't';
+        column.HasDefault = identity || !ORV_PQ(PQgetisnull)(r, row, 2);
         if (identity)
             column.Default = "(identity)";
         else if (column.HasDefault)
-            column.Default = LiteralOfDefault(PQgetvalue(r, row, 2));
+            column.Default = LiteralOfDefault(ORV_PQ(PQgetvalue)(r, row, 2));
         columns.push_back(column);
     }
-    PQclear(r);
+    ORV_PQ(PQclear)(r);
     return columns;
 }
 

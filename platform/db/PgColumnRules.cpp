@@ -89,12 +89,12 @@ void TPgDatabase::InstallColumnRules(const String& table, bool temporary) {
     const String name = Qualified(FImpl->Schema, table, temporary);
     std::set<String> present;
     {
-        PGresult* r = PQexec(FImpl->Conn, ("SELECT conname FROM pg_constraint WHERE conrelid = " +
+        PGresult* r = ORV_PQ(PQexec)(FImpl->Conn, ("SELECT conname FROM pg_constraint WHERE conrelid = " +
                                            std::to_string(meta->Oid) + " AND conname LIKE 'orv\\_len\\_%'")
                                               .c_str());
-        for (int row = 0; r && PQresultStatus(r) == PGRES_TUPLES_OK && row < PQntuples(r); ++row)
-            present.insert(PQgetvalue(r, row, 0));
-        PQclear(r);
+        for (int row = 0; r && ORV_PQ(PQresultStatus)(r) == PGRES_TUPLES_OK && row < ORV_PQ(PQntuples)(r); ++row)
+            present.insert(ORV_PQ(PQgetvalue)(r, row, 0));
+        ORV_PQ(PQclear)(r);
     }
     String sql, yesNoWhen, yesNoColumns;
     for (const auto& [number, c] : meta->Columns) {

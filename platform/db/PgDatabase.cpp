@@ -33,28 +33,28 @@ const char* const kServerNoTransaction =
 // command that fails stops those after it; Run tells which one failed.
 class TPgRound {
 public:
-    explicit TPgRound(PGconn* conn) : FConn(conn) { FOk = PQenterPipelineMode(conn) == 1; }
+    explicit TPgRound(PGconn* conn) : FConn(conn) { FOk = ORV_PQ(PQenterPipelineMode)(conn) == 1; }
     ~TPgRound() {
         for (PGresult* r : FResults)
-            PQclear(r);
-        if (FConn && PQpipelineStatus(FConn) != PQ_PIPELINE_OFF) PQexitPipelineMode(FConn);
+            ORV_PQ(PQclear)(r);
+        if (FConn && ORV_PQ(PQpipelineStatus)(FConn) != PQ_PIPELINE_OFF) ORV_PQ(PQexitPipelineMode)(FConn);
     }
     TPgRound(const TPgRound&) = delete;
     TPgRound& operator=(const TPgRound&) = delete;
 
     void Simple(const char* sql) {
-        FOk = FOk && PQsendQueryParams(FConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        FOk = FOk && ORV_PQ(PQsendQueryParams)(FConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         FResults.push_back(nullptr);
     }
     void Prepare(const String& name, const String& sql, const std::vector<unsigned>& types) {
-        FOk = FOk && PQsendPrepare(FConn, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
+        FOk = FOk && ORV_PQ(PQsendPrepare)(FConn, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
                                    types.empty() ? nullptr : types.data()) == 1;
         FPrepare = static_cast<int>(FResults.size());
         FResults.push_back(nullptr);
     }
     void Execute(const String& name, const std::vector<const char*>& values, const std::vector<int>& lengths,
                  const std::vector<int>& formats) {
-        FOk = FOk && PQsendQueryPrepared(FConn, name.c_str(), static_cast<int>(values.size()),
+        FOk = FOk && ORV_PQ(PQsendQueryPrepared)(FConn, name.c_str(), static_cast<int>(values.size()),
                                          values.empty() ? nullptr : values.data(),
                                          lengths.empty() ? nullptr : lengths.data(),
                                          formats.empty() ? nullptr : formats.data(), 0) == 1;
@@ -62,27 +62,27 @@ public:
         FResults.push_back(nullptr);
     }
     void Describe(const String& name) {
-        FOk = FOk && PQsendDescribePrepared(FConn, name.c_str()) == 1;
+        FOk = FOk && ORV_PQ(PQsendDescribePrepared)(FConn, name.c_str()) == 1;
         FMain = static_cast<int>(FResults.size());
         FResults.push_back(nullptr);
     }
     // Sends the commands and reads their results; false when one failed (or none could be sent).
     bool Run() {
-        FOk = FOk && PQpipelineSync(FConn) == 1;
+        FOk = FOk && ORV_PQ(PQpipelineSync)(FConn) == 1;
         if (!FOk) return false;
         for (PGresult*& kept : FResults) {
-            for (PGresult* r = PQgetResult(FConn); r; r = PQgetResult(FConn)) {
+            for (PGresult* r = ORV_PQ(PQgetResult)(FConn); r; r = ORV_PQ(PQgetResult)(FConn)) {
                 if (!kept)
                     kept = r;
                 else
-                    PQclear(r);
+                    ORV_PQ(PQclear)(r);
             }
-            if (PQstatus(FConn) == CONNECTION_BAD) return false;
+            if (ORV_PQ(PQstatus)(FConn) == CONNECTION_BAD) return false;
         }
-        if (PGresult* sync = PQgetResult(FConn)) PQclear(sync);
-        PQexitPipelineMode(FConn);
+        if (PGresult* sync = ORV_PQ(PQgetResult)(FConn)) ORV_PQ(PQclear)(sync);
+        ORV_PQ(PQexitPipelineMode)(FConn);
         for (PGresult* r : FResults) {
-            const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+            const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
             if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return false;
         }
         return true;
@@ -90,12 +90,12 @@ public:
     // The first command that failed (nullptr when the connection gave none).
     const PGresult* Failure() const {
         for (PGresult* r : FResults)
-            if (!r || PQresultStatus(r) == PGRES_FATAL_ERROR) return r;
+            if (!r || ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR) return r;
         return nullptr;
     }
     bool Prepared() const {
         return FPrepare >= 0 && FResults[static_cast<size_t>(FPrepare)] &&
-               PQresultStatus(FResults[static_cast<size_t>(FPrepare)]) == PGRES_COMMAND_OK;
+               ORV_PQ(PQresultStatus)(FResults[static_cast<size_t>(FPrepare)]) == PGRES_COMMAND_OK;
     }
     PGresult* TakeMain() {
         if (FMain < 0) return nullptr;
@@ -192,7 +192,7 @@ std::shared_ptr<TPgPrepared> TPgDatabase::TImpl::PreparedFor(const String& sql, 
         auto& oldest = Prepared.back();
         if (oldest.second->Valid && Conn) {
             const String drop = "DEALLOCATE " + oldest.second->Name;
-            PQclear(PQexec(Conn, drop.c_str()));
+            ORV_PQ(PQclear)(ORV_PQ(PQexec)(Conn, drop.c_str()));
         }
         oldest.second->Valid = false;
         PreparedByKey.erase(oldest.first);
@@ -209,18 +209,18 @@ void TPgDatabase::TImpl::DropPrepared() {
     }
     Prepared.clear();
     PreparedByKey.clear();
-    if (Conn && !drop.empty()) PQclear(PQexec(Conn, drop.c_str()));
+    if (Conn && !drop.empty()) ORV_PQ(PQclear)(ORV_PQ(PQexec)(Conn, drop.c_str()));
 }
 
 namespace {
 
 // After a failed round: the transaction as it was before the statement, or none.
 void Recover(PGconn* conn, bool inTransaction) {
-    if (PQstatus(conn) == CONNECTION_BAD) return;
+    if (ORV_PQ(PQstatus)(conn) == CONNECTION_BAD) return;
     if (inTransaction)
-        PQclear(PQexec(conn, kStatementUndone));
-    else if (PQtransactionStatus(conn) != PQTRANS_IDLE)
-        PQclear(PQexec(conn, "ROLLBACK"));
+        ORV_PQ(PQclear)(ORV_PQ(PQexec)(conn, kStatementUndone));
+    else if (ORV_PQ(PQtransactionStatus)(conn) != PQTRANS_IDLE)
+        ORV_PQ(PQclear)(ORV_PQ(PQexec)(conn, "ROLLBACK"));
 }
 
 } // namespace
@@ -246,8 +246,8 @@ pg_result* TPgDatabase::TImpl::Run(const String& sql, bool writes, TPgPrepared& 
         RaisePgFailure(Conn, round.Failure(), sql);
     }
     PGresult* result = round.TakeMain();
-    if (ChangesRows(PQcmdStatus(result))) {
-        LastChanges = std::atoi(PQcmdTuples(result));
+    if (ChangesRows(ORV_PQ(PQcmdStatus)(result))) {
+        LastChanges = std::atoi(ORV_PQ(PQcmdTuples)(result));
         Total += LastChanges;
     }
     return result;
@@ -276,17 +276,17 @@ int TPgDatabase::TImpl::RunText(const String& sql, bool writes) {
     String text = sql;
     if (inTransaction) text = String(kStatementSavepoint) + ";\n" + sql + "\n;" + kStatementDone;
     if (own) text = "BEGIN; " + String(kWritersLock) + ";\n" + sql + "\n;COMMIT";
-    if (PQsendQuery(Conn, text.c_str()) != 1) RaisePgFailure(Conn, nullptr, sql);
+    if (ORV_PQ(PQsendQuery)(Conn, text.c_str()) != 1) RaisePgFailure(Conn, nullptr, sql);
     // The results of the text's own statements lie between those of the protections.
     std::vector<PGresult*> results;
     PGresult* failure = nullptr;
-    for (PGresult* r = PQgetResult(Conn); r; r = PQgetResult(Conn)) {
-        if (!failure && PQresultStatus(r) == PGRES_FATAL_ERROR) failure = r;
+    for (PGresult* r = ORV_PQ(PQgetResult)(Conn); r; r = ORV_PQ(PQgetResult)(Conn)) {
+        if (!failure && ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR) failure = r;
         results.push_back(r);
     }
     const auto clear = [&results] {
         for (PGresult* r : results)
-            PQclear(r);
+            ORV_PQ(PQclear)(r);
     };
     if (failure || results.empty()) {
         Recover(Conn, inTransaction);
@@ -301,8 +301,8 @@ int TPgDatabase::TImpl::RunText(const String& sql, bool writes) {
     const size_t after = inTransaction || own ? 1 : 0;
     const size_t before = inTransaction ? 1 : own ? 2 : 0;
     for (size_t i = before; i + after < results.size(); ++i)
-        if (ChangesRows(PQcmdStatus(results[i]))) {
-            changes = std::atoi(PQcmdTuples(results[i]));
+        if (ChangesRows(ORV_PQ(PQcmdStatus)(results[i]))) {
+            changes = std::atoi(ORV_PQ(PQcmdTuples)(results[i]));
             Total += changes;
             LastChanges = changes;
         }
@@ -312,33 +312,33 @@ int TPgDatabase::TImpl::RunText(const String& sql, bool writes) {
 
 void TPgDatabase::TImpl::Command(const String& sql) {
     if (!Conn) throw EDatabaseError(kServerClosed);
-    PGresult* r = PQexec(Conn, sql.c_str());
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    PGresult* r = ORV_PQ(PQexec)(Conn, sql.c_str());
+    const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         try {
             RaisePgFailure(Conn, r, sql);
         } catch (...) {
-            PQclear(r);
+            ORV_PQ(PQclear)(r);
             throw;
         }
     }
-    PQclear(r);
+    ORV_PQ(PQclear)(r);
 }
 
 std::optional<String> TPgDatabase::TImpl::Value(const String& sql) {
     if (!Conn) throw EDatabaseError(kServerClosed);
-    PGresult* r = PQexec(Conn, sql.c_str());
-    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+    PGresult* r = ORV_PQ(PQexec)(Conn, sql.c_str());
+    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
         try {
             RaisePgFailure(Conn, r, sql);
         } catch (...) {
-            PQclear(r);
+            ORV_PQ(PQclear)(r);
             throw;
         }
     }
     std::optional<String> value;
-    if (PQntuples(r) > 0 && PQnfields(r) > 0 && !PQgetisnull(r, 0, 0)) value = String(PQgetvalue(r, 0, 0));
-    PQclear(r);
+    if (ORV_PQ(PQntuples)(r) > 0 && ORV_PQ(PQnfields)(r) > 0 && !ORV_PQ(PQgetisnull)(r, 0, 0)) value = String(ORV_PQ(PQgetvalue)(r, 0, 0));
+    ORV_PQ(PQclear)(r);
     return value;
 }
 
@@ -359,15 +359,15 @@ void TPgDatabase::Open(const String& connInfo) {
     const String station = StationName();
     const char* keys[] = {"dbname", "application_name", "client_encoding", nullptr};
     const char* values[] = {connInfo.c_str(), station.c_str(), "UTF8", nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 1);
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    PGconn* conn = ORV_PQ(PQconnectdbParams)(keys, values, 1);
+    if (!conn || ORV_PQ(PQstatus)(conn) != CONNECTION_OK) {
         const String message = PgConnectFailure(conn, connInfo);
         // A server that answered and refused the login is not a lost connection.
-        const bool refused = conn && (PQconnectionNeedsPassword(conn) || PQconnectionUsedPassword(conn) ||
+        const bool refused = conn && (ORV_PQ(PQconnectionNeedsPassword)(conn) || ORV_PQ(PQconnectionUsedPassword)(conn) ||
                                       message.find("authentication") != String::npos ||
                                       message.find("does not exist") != String::npos ||
                                       message.find("permission denied") != String::npos);
-        PQfinish(conn);
+        ORV_PQ(PQfinish)(conn);
         if (refused) throw EDatabaseError(message);
         throw EDatabaseConnectionLost(message);
     }
@@ -388,7 +388,7 @@ void TPgDatabase::Open(const String& connInfo) {
                          "AND c.relname NOT LIKE 'orv\\_%' AND has_table_privilege(c.oid, 'INSERT')))") ==
             String("t");
     } catch (...) {
-        PQfinish(conn);
+        ORV_PQ(PQfinish)(conn);
         FImpl->Conn = nullptr;
         throw;
     }
@@ -407,7 +407,7 @@ void TPgDatabase::Close() {
     FImpl->ServerObjectsReady = false;
     FImpl->StampReady = false;
     FImpl->Level = 0;
-    if (FImpl->Conn) PQfinish(FImpl->Conn);
+    if (FImpl->Conn) ORV_PQ(PQfinish)(FImpl->Conn);
     FImpl->Conn = nullptr;
 }
 
@@ -526,9 +526,9 @@ void TPgDatabase::RollbackTransaction() {
     if (FImpl->Level == 0 || !FImpl->Conn) throw EDatabaseError(kServerNoTransaction);
     const int level = FImpl->Level--;
     // A lost connection took the transaction with it.
-    if (PQstatus(FImpl->Conn) == CONNECTION_BAD) return;
+    if (ORV_PQ(PQstatus)(FImpl->Conn) == CONNECTION_BAD) return;
     if (level == 1) {
-        if (PQtransactionStatus(FImpl->Conn) != PQTRANS_IDLE) FImpl->Command("ROLLBACK");
+        if (ORV_PQ(PQtransactionStatus)(FImpl->Conn) != PQTRANS_IDLE) FImpl->Command("ROLLBACK");
         return;
     }
     const String name = "orv_level" + std::to_string(level);

@@ -44,21 +44,21 @@ String NamedAsWritten(const String& message, const String& sql) {
 } // namespace
 
 [[noreturn]] void RaisePgFailure(pg_conn* conn, const pg_result* result, const String& sql) {
-    const char* stateField = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* stateField = result ? ORV_PQ(PQresultErrorField)(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? ORV_PQ(PQresultErrorField)(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const String state = stateField ? stateField : "";
-    String message = primary ? String(primary) : String(conn ? PQerrorMessage(conn) : "");
+    String message = primary ? String(primary) : String(conn ? ORV_PQ(PQerrorMessage)(conn) : "");
     message = NamedAsWritten(Trim(message), sql);
     if (message.empty()) message = "The database server gave no answer.";
     // The connection itself is gone (no answer from the server, or it was stopped).
-    if ((conn && PQstatus(conn) == CONNECTION_BAD) || StartsWithState(state, "08") ||
+    if ((conn && ORV_PQ(PQstatus)(conn) == CONNECTION_BAD) || StartsWithState(state, "08") ||
         IsOneOf(state, {"57P01", "57P02", "57P03"}))
         throw EDatabaseConnectionLost("The connection to the database server was lost: " + message);
     if (state == "42P18") throw EPgUndeterminedType(message);
     if (IsMoneyOverflowMessage(message)) throw EDatabaseAmountTooLarge(message);
     if (state == "23505") throw EDatabaseKeyViolation(kJetKeyViolation);
     if (state == "23514") {
-        const char* constraint = result ? PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+        const char* constraint = result ? ORV_PQ(PQresultErrorField)(result, PG_DIAG_CONSTRAINT_NAME) : nullptr;
         // The length rules of TEXT(n) columns (PgColumnRules.cpp).
         if (constraint && StartsStr("orv_len_", constraint)) throw EDatabaseTextTooLong(kJetFieldTooSmall);
     }
@@ -76,15 +76,15 @@ String NamedAsWritten(const String& message, const String& sql) {
 
 String PgConnectFailure(pg_conn* conn, const String& connInfo) {
     String where;
-    PQconninfoOption* options = PQconninfoParse(connInfo.c_str(), nullptr);
+    PQconninfoOption* options = ORV_PQ(PQconninfoParse)(connInfo.c_str(), nullptr);
     for (PQconninfoOption* o = options; o && o->keyword; ++o) {
         if (!o->val || !*o->val) continue;
         const String key = o->keyword;
         if (key == "host" || key == "hostaddr" || key == "port" || key == "dbname" || key == "user")
             where += (where.empty() ? "" : " ") + key + "=" + o->val;
     }
-    if (options) PQconninfoFree(options);
-    const String message = Trim(String(conn ? PQerrorMessage(conn) : "out of memory"));
+    if (options) ORV_PQ(PQconninfoFree)(options);
+    const String message = Trim(String(conn ? ORV_PQ(PQerrorMessage)(conn) : "out of memory"));
     return "Cannot connect to the database server" + (where.empty() ? String() : " (" + where + ")") + ": " +
            message;
 }

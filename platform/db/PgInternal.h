@@ -15,6 +15,20 @@
 struct pg_conn;
 struct pg_result;
 
+// A function of the server's client library (libpq), which is loaded when first needed
+// (PgLibrary.cpp): EDatabaseError when it is not installed. Called in the files that include the
+// library's header as ORV_PQ(PQexec)(conn, sql), each call site looking its function up once.
+void* PgSymbol(const char* name);
+template <typename TFunction>
+TFunction PgFunction(const char* name) {
+    return reinterpret_cast<TFunction>(PgSymbol(name));
+}
+#define ORV_PQ(name)                                                                                       \
+    ([] {                                                                                                  \
+        static const auto function = PgFunction<decltype(&::name)>(#name);                                 \
+        return function;                                                                                   \
+    }())
+
 // How the engine reads a column's values, by their type.
 enum class TPgValueClass { Integer, Float, Numeric, Bool, Timestamp, Date, Time, Bytes, Text };
 

@@ -104,10 +104,10 @@ String StorageOfTimestamp(const char* text) {
 
 String DecodeBytea(const char* text, size_t length) {
     size_t size = 0;
-    unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+    unsigned char* bytes = ORV_PQ(PQunescapeBytea)(reinterpret_cast<const unsigned char*>(text), &size);
     if (!bytes) return String(text, length);
     String out(reinterpret_cast<const char*>(bytes), size);
-    PQfreemem(bytes);
+    ORV_PQ(PQfreemem)(bytes);
     return out;
 }
 
@@ -117,8 +117,8 @@ TPgStatement::TPgStatement(TPgDatabase::TImpl& db, const String& sql)
     : FDb(db), FSql(sql), FWrites(PgStatementWrites(sql)), FParams(static_cast<size_t>(PgParamCount(sql))) {}
 
 TPgStatement::~TPgStatement() {
-    PQclear(FResult);
-    PQclear(FDescription);
+    ORV_PQ(PQclear)(FResult);
+    ORV_PQ(PQclear)(FDescription);
 }
 
 int TPgStatement::ParamCount() const {
@@ -210,7 +210,7 @@ void TPgStatement::ClearBindings() {
 }
 
 void TPgStatement::Reset() {
-    PQclear(FResult);
+    ORV_PQ(PQclear)(FResult);
     FResult = nullptr;
     FRow = -1;
     FRows = 0;
@@ -227,7 +227,7 @@ std::vector<unsigned> TPgStatement::Types() const {
 }
 
 void TPgStatement::Execute() {
-    PQclear(FResult);
+    ORV_PQ(PQclear)(FResult);
     FResult = nullptr;
     std::vector<const char*> values;
     values.reserve(FParams.size());
@@ -246,7 +246,7 @@ void TPgStatement::Execute() {
             FTextForUnknown = true;
         }
     }
-    FRows = PQntuples(FResult);
+    FRows = ORV_PQ(PQntuples)(FResult);
     FClasses.clear();
 }
 
@@ -284,35 +284,35 @@ const pg_result* TPgStatement::Shape() const {
 }
 
 int TPgStatement::ColumnCount() const {
-    return PQnfields(Shape());
+    return ORV_PQ(PQnfields)(Shape());
 }
 
 TPgValueClass TPgStatement::ClassAt(int column) const {
     if (FClasses.empty()) {
         const pg_result* shape = Shape();
-        const int n = PQnfields(shape);
+        const int n = ORV_PQ(PQnfields)(shape);
         FClasses.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
-            FClasses.push_back(FDb.ClassOf(PQftype(shape, c)));
+            FClasses.push_back(FDb.ClassOf(ORV_PQ(PQftype)(shape, c)));
     }
     return column >= 0 && column < static_cast<int>(FClasses.size()) ? FClasses[static_cast<size_t>(column)]
                                                                      : TPgValueClass::Text;
 }
 
 unsigned TPgStatement::ColumnTypeOid(int column) const {
-    return PQftype(Shape(), column);
+    return ORV_PQ(PQftype)(Shape(), column);
 }
 
 const TPgColumnMeta* TPgStatement::SourceColumn(int column, std::shared_ptr<const TPgTableMeta>& table) const {
     const pg_result* shape = Shape();
-    table = FDb.TableByOid(PQftable(shape, column));
+    table = FDb.TableByOid(ORV_PQ(PQftable)(shape, column));
     if (!table) return nullptr;
-    const auto found = table->Columns.find(PQftablecol(shape, column));
+    const auto found = table->Columns.find(ORV_PQ(PQftablecol)(shape, column));
     return found == table->Columns.end() ? nullptr : &found->second;
 }
 
 String TPgStatement::ColumnName(int column) const {
-    const char* name = PQfname(Shape(), column);
+    const char* name = ORV_PQ(PQfname)(Shape(), column);
     const String given = name ? name : "";
     // A table's column comes back under its server name: named as declared, as the file names it.
     std::shared_ptr<const TPgTableMeta> table;
@@ -338,7 +338,7 @@ String TPgStatement::ColumnOrigin(int column) const {
 }
 
 int TPgStatement::ColumnType(int column) const {
-    if (!FResult || FRow < 0 || FRow >= FRows || PQgetisnull(FResult, FRow, column)) return stNull;
+    if (!FResult || FRow < 0 || FRow >= FRows || ORV_PQ(PQgetisnull)(FResult, FRow, column)) return stNull;
     switch (ClassAt(column)) {
     case TPgValueClass::Integer:
     case TPgValueClass::Bool:
@@ -347,7 +347,7 @@ int TPgStatement::ColumnType(int column) const {
         return stFloat;
     case TPgValueClass::Numeric:
         // As the file keeps amounts: a whole one as an integer.
-        return WholeNumeric(PQgetvalue(FResult, FRow, column)) ? stInteger : stFloat;
+        return WholeNumeric(ORV_PQ(PQgetvalue)(FResult, FRow, column)) ? stInteger : stFloat;
     case TPgValueClass::Bytes:
         return stBlob;
     default:
@@ -357,7 +357,7 @@ int TPgStatement::ColumnType(int column) const {
 
 Int64 TPgStatement::ColumnInt64(int column) const {
     if (ColumnType(column) == stNull) return 0;
-    const char* text = PQgetvalue(FResult, FRow, column);
+    const char* text = ORV_PQ(PQgetvalue)(FResult, FRow, column);
     switch (ClassAt(column)) {
     case TPgValueClass::Bool:
         return *text == 't' ? 1 : 0;
@@ -375,7 +375,7 @@ Int64 TPgStatement::ColumnInt64(int column) const {
 
 double TPgStatement::ColumnDouble(int column) const {
     if (ColumnType(column) == stNull) return 0;
-    const char* text = PQgetvalue(FResult, FRow, column);
+    const char* text = ORV_PQ(PQgetvalue)(FResult, FRow, column);
     if (ClassAt(column) == TPgValueClass::Bool) return *text == 't' ? 1 : 0;
     return std::strtod(text, nullptr);
 }
@@ -383,21 +383,21 @@ double TPgStatement::ColumnDouble(int column) const {
 const char* TPgStatement::ColumnText(int column, size_t& length) const {
     length = 0;
     if (ColumnType(column) == stNull) return "";
-    const char* text = PQgetvalue(FResult, FRow, column);
+    const char* text = ORV_PQ(PQgetvalue)(FResult, FRow, column);
     const TPgValueClass c = ClassAt(column);
     if (c == TPgValueClass::Timestamp || c == TPgValueClass::Bool || c == TPgValueClass::Bytes) {
-        if (FTexts.size() < static_cast<size_t>(PQnfields(FResult))) FTexts.resize(static_cast<size_t>(PQnfields(FResult)));
+        if (FTexts.size() < static_cast<size_t>(ORV_PQ(PQnfields)(FResult))) FTexts.resize(static_cast<size_t>(ORV_PQ(PQnfields)(FResult)));
         String& converted = FTexts[static_cast<size_t>(column)];
         if (c == TPgValueClass::Timestamp)
             converted = StorageOfTimestamp(text);
         else if (c == TPgValueClass::Bool)
             converted = *text == 't' ? "1" : "0";
         else
-            converted = DecodeBytea(text, static_cast<size_t>(PQgetlength(FResult, FRow, column)));
+            converted = DecodeBytea(text, static_cast<size_t>(ORV_PQ(PQgetlength)(FResult, FRow, column)));
         length = converted.size();
         return converted.c_str();
     }
-    length = static_cast<size_t>(PQgetlength(FResult, FRow, column));
+    length = static_cast<size_t>(ORV_PQ(PQgetlength)(FResult, FRow, column));
     return text;
 }
 
@@ -427,7 +427,7 @@ Variant TPgStatement::ColumnValue(int column) const {
 bool TPgStatement::ColumnMoney(int column, Currency& value) const {
     const int type = ColumnType(column);
     if (type == stNull) return false;
-    const char* text = PQgetvalue(FResult, FRow, column);
+    const char* text = ORV_PQ(PQgetvalue)(FResult, FRow, column);
     switch (ClassAt(column)) {
     case TPgValueClass::Numeric:
         // Exact: the decimal itself, never a double.

@@ -9,6 +9,10 @@
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class EngineBehaviour : public EngineTest {
@@ -60,6 +64,38 @@ TEST_P(EngineBehaviour, WritersFollowOneAnother) {
     Cnn->CommitTrans();
     EXPECT_EQ(other->Execute("insert into T_rec (F_code) values ('other')"), 1);
     EXPECT_EQ(Count(), 2);
+}
+
+// Stations that each take the next number inside their transaction (read the highest, write one
+// more) never take one twice: the second waits for the first to commit.
+TEST_P(EngineBehaviour, StationsTakingNumbersAtOnceNeverShareOne) {
+    Run("create table T_num (F_n long)");
+    constexpr int Stations = 4, Each = 15;
+    std::vector<std::thread> stations;
+    std::atomic<int> failures{0};
+    for (int s = 0; s < Stations; ++s)
+        stations.emplace_back([this, &failures] {
+            try {
+                auto cnn = NewConnection();
+                for (int i = 0; i < Each; ++i) {
+                    cnn->BeginTrans();
+                    TADOQuery q;
+                    q.SetConnection(cnn.get());
+                    q.SQL()->SetText("select Nz(max(F_n), 0) from T_num");
+                    q.Open();
+                    const int next = q.Fields()[0]->AsInteger() + 1;
+                    q.Close();
+                    cnn->Execute("insert into T_num (F_n) values (" + IntToStr(next) + ")");
+                    cnn->CommitTrans();
+                }
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    for (std::thread& t : stations)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Rows("select count(*), count(distinct F_n), max(F_n) from T_num"), "60,60,60");
 }
 
 TEST_P(EngineBehaviour, FailuresAreToldByTheirCause) {
