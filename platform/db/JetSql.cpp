@@ -1196,11 +1196,22 @@ String SingleTableOf(const TTokens& t) {
     if (t.size() > 1 && (Is(t[1], "DISTINCT"))) return String();
     int depth = 0;
     size_t from = 0;
+    // Of the parentheses open, whether each holds a subquery: an aggregate inside an expression
+    // of the list (count(*) - count(x)) makes the rows grouped, one inside a subquery does not.
+    std::vector<bool> subqueries;
     for (size_t i = 1; i < t.size(); ++i) {
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")")) --depth;
+        if (from == 0 && IsAggregateName(t[i]) && i + 1 < t.size() && IsOp(t[i + 1], "(") &&
+            std::find(subqueries.begin(), subqueries.end(), true) == subqueries.end())
+            return String();
+        if (IsOp(t[i], "(")) {
+            ++depth;
+            subqueries.push_back(i + 1 < t.size() && Is(t[i + 1], "SELECT"));
+        }
+        if (IsOp(t[i], ")")) {
+            --depth;
+            if (!subqueries.empty()) subqueries.pop_back();
+        }
         if (depth != 0) continue;
-        if (from == 0 && IsAggregateName(t[i]) && i + 1 < t.size() && IsOp(t[i + 1], "(")) return String();
         if (Is(t[i], "FROM") && from == 0) from = i;
         if (Is(t[i], "GROUP") || Is(t[i], "UNION") || Is(t[i], "JOIN") || Is(t[i], "HAVING") ||
             Is(t[i], "INTERSECT") || Is(t[i], "EXCEPT"))
@@ -1277,11 +1288,13 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     CollateComparedCalls(t, dialect);
     NumberParams(t, result.ParamNames);
     if (dialect.Engine != TSqlEngine::Sqlite) {
+        if (dialect.NormalizesWrittenDates && schema.ColumnKind) NormalizeWrittenDates(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);
         if (dialect.ExplicitTruth) RewriteTruth(t);
         if (dialect.EmptyInAsAny) RewriteEmptyIn(t);
         if (dialect.SortsNullsHigh) RewriteNullOrder(t);
         if (dialect.PairwiseConcat) NestConcat(t);
+        if (dialect.NamesDerivedTables) NameDerivedTables(t);
         SpellTokens(t, dialect);
     }
     if (!t.empty()) t[0].Lead.clear();

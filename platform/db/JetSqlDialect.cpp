@@ -7,6 +7,7 @@
 #include "db/SqlDialect.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace jetsql {
@@ -46,7 +47,7 @@ bool YieldsTruth(const TTokens& t, size_t b, size_t e) {
         if (IsOp(t[i], ")")) --depth;
         if (depth != 0) continue;
         if (IsComparison(t[i])) return true;
-        for (const char* w : {"IS", "LIKE", "ILIKE", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
+        for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
             if (Is(t[i], w)) return true;
     }
     return false;
@@ -285,6 +286,86 @@ TToken AliasToken(const String& name, const String& lead) {
 
 } // namespace
 
+namespace {
+
+bool IsDateKind(TJetColumnKind kind) {
+    return kind == TJetColumnKind::DateTime || kind == TJetColumnKind::Date || kind == TJetColumnKind::Time;
+}
+
+// The value t[b, e) as orv_datenorm(value), unless it is a date literal or Null already.
+void WrapDate(TTokens& t, size_t b, size_t e) {
+    if (b >= e || (e - b == 1 && (t[b].Kind == TTok::Date || Is(t[b], "NULL")))) return;
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(e), Make(TTok::Op, ")", ""));
+    const String lead = t[b].Lead;
+    t[b].Lead.clear();
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(b), {Make(TTok::Ident, "orv_datenorm", lead), Make(TTok::Op, "(", "")});
+}
+
+// The items of [b, e) separated by "," at its level, as ranges.
+std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, size_t e) {
+    std::vector<std::pair<size_t, size_t>> items;
+    size_t start = b;
+    int depth = 0;
+    for (size_t i = b; i <= e; ++i) {
+        if (i < e && IsOp(t[i], "(")) ++depth;
+        if (i < e && IsOp(t[i], ")")) --depth;
+        if (i == e || (depth == 0 && IsOp(t[i], ","))) {
+            items.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+// INSERT INTO t (columns) VALUES (...) and UPDATE t SET column = value: the values of date
+// columns go through orv_datenorm, the file's reading of a date.
+void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind) {
+    if (t.size() > 4 && Is(t[0], "INSERT") && Is(t[1], "INTO") && IsName(t[2]) && IsOp(t[3], "(")) {
+        const String table = Unquoted(t[2]);
+        const size_t close = MatchParen(t, 3);
+        if (close + 2 >= t.size() || !Is(t[close + 1], "VALUES")) return;
+        std::vector<bool> dates;
+        for (const auto& [b, e] : ItemRanges(t, 4, close))
+            dates.push_back(e == b + 1 && IsName(t[b]) && IsDateKind(columnKind(table, Unquoted(t[b]))));
+        if (std::find(dates.begin(), dates.end(), true) == dates.end()) return;
+        // Each row of values, from the last, so that the places before stay.
+        std::vector<size_t> rows;
+        for (size_t i = close + 2; i < t.size(); ++i)
+            if (IsOp(t[i], "(") && (IsOp(t[i - 1], ",") || Is(t[i - 1], "VALUES"))) {
+                rows.push_back(i);
+                i = MatchParen(t, i);
+            }
+        for (size_t r = rows.size(); r-- > 0;) {
+            const auto items = ItemRanges(t, rows[r] + 1, MatchParen(t, rows[r]));
+            for (size_t k = std::min(items.size(), dates.size()); k-- > 0;)
+                if (dates[k]) WrapDate(t, items[k].first, items[k].second);
+        }
+        return;
+    }
+    if (t.size() > 3 && Is(t[0], "UPDATE") && IsName(t[1])) {
+        const String table = Unquoted(t[1]);
+        size_t set = 2;
+        while (set < t.size() && !Is(t[set], "SET"))
+            ++set;
+        size_t end = set + 1;
+        for (int depth = 0; end < t.size(); ++end) {
+            if (IsOp(t[end], "(")) ++depth;
+            if (IsOp(t[end], ")")) --depth;
+            if (depth == 0 && Is(t[end], "WHERE")) break;
+        }
+        if (set >= t.size()) return;
+        const auto items = ItemRanges(t, set + 1, end);
+        for (size_t k = items.size(); k-- > 0;) {
+            const auto [b, e] = items[k];
+            if (e >= b + 3 && IsName(t[b]) && IsOp(t[b + 1], "=") &&
+                IsDateKind(columnKind(table, Unquoted(t[b]))))
+                WrapDate(t, b + 2, e);
+        }
+    }
+}
+
 // The outer SELECT's result columns get the names SQLite gives them: an alias keeps its case, an
 // expression is named by its text; a table's column is named by the engine after its declaration.
 // Names in the ORDER BY and GROUP BY of the outer SELECT that stand for an alias name it so.
@@ -350,6 +431,23 @@ void RewriteEmptyIn(TTokens& t) {
     }
 }
 
+// A subquery in FROM or JOIN without a name of its own gets one ("orv$from1", ...).
+void NameDerivedTables(TTokens& t) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < t.size(); ++i) {
+        if (!(Is(t[i], "FROM") || Is(t[i], "JOIN") || IsOp(t[i], ",")) || !IsOp(t[i + 1], "(") ||
+            !Is(t[i + 2], "SELECT"))
+            continue;
+        const size_t close = MatchParen(t, i + 1);
+        if (close >= t.size()) continue;
+        const size_t next = close + 1;
+        if (next < t.size() && (Is(t[next], "AS") || IsName(t[next]))) continue;
+        TToken alias = Make(TTok::QIdent, DoubleQuoted("orv$from" + std::to_string(++count)));
+        alias.KeepCase = true;
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(next), {Make(TTok::Ident, "AS"), alias});
+    }
+}
+
 // orv_concat(a, b, c, ...) as orv_concat(orv_concat(a, b), c) ...: the same text (a Null part
 // counts as "" unless every part is Null, which nests alike).
 void NestConcat(TTokens& t) {
@@ -402,9 +500,58 @@ void RewriteNullOrder(TTokens& t) {
     }
 }
 
+namespace {
+
+// A GLOB pattern as a POSIX regular expression of the whole text.
+String GlobAsRegex(const String& glob) {
+    String regex = "^";
+    bool inSet = false;
+    for (size_t i = 0; i < glob.size(); ++i) {
+        const char c = glob[i];
+        if (inSet) {
+            regex += c;
+            if (c == ']') inSet = false;
+            continue;
+        }
+        if (c == '*')
+            regex += ".*";
+        else if (c == '?')
+            regex += ".";
+        else if (c == '[') {
+            regex += c;
+            inSet = true;
+            // A "]" first in the set is one of its characters.
+            if (i + 1 < glob.size() && glob[i + 1] == '^') regex += glob[++i];
+            if (i + 1 < glob.size() && glob[i + 1] == ']') regex += glob[++i];
+        } else if (String(".^$+(){}|\\").find(c) != String::npos) {
+            regex += '\\';
+            regex += c;
+        } else
+            regex += c;
+    }
+    return regex + "$";
+}
+
+} // namespace
+
 // Each token in the dialect's spelling: literals, parameters, names, LIKE and the text functions.
 void SpellTokens(TTokens& t, const TSqlDialect& dialect) {
     for (size_t i = 0; i < t.size(); ++i) {
+        // A sign + (SQLite's way of keeping an index out of a term) is no operator on a text.
+        if (IsOp(t[i], "+") && (i == 0 || !EndsOperand(t[i - 1])) && i + 1 < t.size()) {
+            t[i + 1].Lead = t[i].Lead;
+            t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+            continue;
+        }
+        // x GLOB 'pattern': the pattern as a regular expression, matched with regard to case.
+        if (Is(t[i], "GLOB") && i + 1 < t.size() && t[i + 1].Kind == TTok::Str) {
+            t[i].Text = "~";
+            t[i + 1].Text = QuotedStr(GlobAsRegex(AnsiDequotedStr(t[i + 1].Text, '\'')));
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), Make(TTok::Op, "::text", ""));
+            ++i;
+            continue;
+        }
         TToken& tok = t[i];
         switch (tok.Kind) {
         case TTok::Date:

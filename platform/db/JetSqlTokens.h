@@ -40,11 +40,13 @@ size_t RightOperand(const TTokens& t, size_t op, int p);
 // The passes that give a statement an engine's spelling (JetSqlDialect.cpp), in this order: the
 // result columns named as SQLite names them, the conditions and written truths made explicit,
 // empty IN lists, where Null sorts, then each token.
+void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind);
 void NameResultColumns(TTokens& t);
 void RewriteTruth(TTokens& t);
 void RewriteEmptyIn(TTokens& t);
 void RewriteNullOrder(TTokens& t);
 void NestConcat(TTokens& t);
+void NameDerivedTables(TTokens& t);
 void SpellTokens(TTokens& t, const struct TSqlDialect& dialect);
 
 // The money pass (JetSqlMoney.cpp): arithmetic over CURRENCY columns made exact, and the names

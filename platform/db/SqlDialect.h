@@ -28,6 +28,10 @@
 //                                                              declaration text kept as the
 //                                                              column's comment
 //   a & b & c                orv_concat(a, b, c)               orv_concat(orv_concat(a, b), c)
+//   FROM (SELECT ...)        as written                        (SELECT ...) AS "orv$from1"
+//   a value into a date col  the column rule (a trigger)       orv_datenorm(value)
+//   x GLOB 'a*[0-9]'         as written                        x::text ~ '^a.*[0-9]$'
+//   +x (keeps an index out)  as written                        x
 //   DISTINCTROW ... JOIN     GROUP BY each left table's rowid  its identity key; without one, its ctid
 //                                                              and the selected values and sort keys
 //   SELECT INTO, UPDATE over a join, functions
@@ -62,6 +66,12 @@ struct TSqlDialect {
     bool EmptyInAsAny;
     // TOP n ... ORDER BY as FETCH FIRST n ROWS WITH TIES (else the rank wrapper).
     bool FetchWithTies;
+    // A value written into a date column is brought into a date by orv_datenorm, as the file's
+    // column rule does (a text that reads as a date, a time of day alone); the server's own reading
+    // of texts as dates would refuse some and take others.
+    bool NormalizesWrittenDates;
+    // A subquery in FROM or JOIN needs a name: one without gets one.
+    bool NamesDerivedTables;
     // orv_concat of more than two parts is written as calls of two, each part keeping its own type
     // (the server's overloads of two take each kind; the one of many takes texts only).
     bool PairwiseConcat;

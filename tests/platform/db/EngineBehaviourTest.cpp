@@ -204,6 +204,14 @@ TEST_P(EngineBehaviour, DatesAndAmountsComeBackAsWritten) {
         q->Parameters()->ParamByName("price")->SetValue(Variant(Currency::FromRaw(r.Price)));
         q->ExecSQL();
     }
+    // A time of day alone, written as text, is that time of day 0, as Jet keeps it.
+    auto time = Query("insert into T_rec (F_code, F_day) values ('t', :time)");
+    time->Parameters()->ParamByName("time")->SetValue("08:30:15");
+    time->ExecSQL();
+    auto timeRead = Query("select F_day from T_rec where F_code = 't'");
+    timeRead->Open();
+    EXPECT_DOUBLE_EQ(timeRead->Fields()[0]->AsDateTime(), (8 * 3600 + 30 * 60 + 15) / 86400.0);
+    Run("delete from T_rec where F_code = 't'");
     std::vector<String> texts;
     Cnn->ForEachRow("select F_day from T_rec order by F_code", {}, [&texts](const TDbStatement& row) {
         EXPECT_EQ(row.ColumnType(0), TDbStatement::stText);

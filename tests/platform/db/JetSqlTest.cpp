@@ -314,8 +314,6 @@ struct TJetAnswer {
     const char* Jet;
     const char* Rows;
     const char* Error;
-    // Where the server answers otherwise (SqlDialect.h), the error it gives instead.
-    const char* ServerError = "";
 };
 
 const TJetAnswer kJetAnswers[] = {
@@ -377,13 +375,18 @@ const TJetAnswer kJetAnswers[] = {
     {"update T_fee set F_date = '2024/01/06' where F_ID = 3",
      "select F_name from T_fee where F_date = #2024-01-06#", "Gas", ""},
     {"", "insert into T_fee (F_name, F_date) values ('d2', 'next week')", "", "Data type mismatch"},
-    // A time alone: the server's date columns take no text of a time without a day.
     {"insert into T_fee (F_name, F_date) values ('t1', '8:05')",
-     "select F_name from T_fee where F_date = #08:05#", "t1", "", "Data type mismatch"},
+     "select F_name from T_fee where F_date = #08:05#", "t1", ""},
+    // GLOB matches with regard to case; a sign + keeps a term as it is.
+    {"", "select count(*) from T_fee where F_name GLOB 'W*' or F_name GLOB 'g*'", "1", ""},
+    {"", "select F_name from T_fee where F_XQname GLOB '[a-z]*' and not F_name GLOB '*[0-9]*'", "Power", ""},
+    {"", "select F_XQname, count(*) from T_fee group by +F_XQname order by F_XQname", "East,2;west,1", ""},
     // LIKE patterns built from parts.
     {"", "select F_name from T_fee where F_name like '*' & 'ate' & '*'", "Water", ""},
     {"", "select F_name from T_fee where F_name like F_XQname & '*'", "", ""},
     {"", "select F_name from T_fee where F_name like Left(F_name, 1) & '?s'", "Gas", ""},
+    // A subquery in FROM needs no name (the receipt numbers' highest of today's and those issued).
+    {"", "select max(F_n) as F_high from (select F_n from T_fee union all select F_n + 10 from T_fee)", "17", ""},
     // TOP n with ORDER BY gives the ties of the last row.
     {"", "select top 1 F_name from T_fee order by F_XQname", "Water;Gas", ""},
     {"", "select top 2 F_name, F_amount * 2 as twice from T_fee order by twice desc", "Water,20;Power,8", ""},
@@ -415,12 +418,8 @@ const TJetAnswer kJetAnswers[] = {
 };
 
 TEST_P(JetSqlTest, EachConstructGivesJetsAnswerOrSaysItIsNotSupported) {
-    for (TJetAnswer c : kJetAnswers) {
+    for (const TJetAnswer& c : kJetAnswers) {
         SCOPED_TRACE(c.Jet);
-        if (Server() && *c.ServerError) {
-            c.Rows = "";
-            c.Error = c.ServerError;
-        }
         Cnn->BeginTrans();
         try {
             if (*c.Before) Run(c.Before);
@@ -450,7 +449,9 @@ TEST(JetSqlServerSpelling, EachDifferenceIsWrittenForTheServer) {
     TJetSchema schema;
     schema.IdentityKey = [](const String& table) { return String(SameText(table, "T_fee") ? "f_id" : ""); };
     schema.ColumnKind = [](const String&, const String& column) {
-        return SameText(column, "F_price") ? TJetColumnKind::Currency : TJetColumnKind::Unknown;
+        return SameText(column, "F_price")  ? TJetColumnKind::Currency
+               : SameText(column, "F_date") ? TJetColumnKind::DateTime
+                                            : TJetColumnKind::Unknown;
     };
     const struct {
         const char* Jet;
@@ -470,6 +471,13 @@ TEST(JetSqlServerSpelling, EachDifferenceIsWrittenForTheServer) {
         {"select Trim(F_name) & F_n & F_date from T_part",
          "select orv_concat(orv_concat(trim(F_name)::citext, F_n), F_date) AS \"orv_concat(trim(F_name), F_n, "
          "F_date)\" from T_part"},
+        {"insert into T_fee (F_name, F_date) values (:name, :day), ('b', #2026-03-01#)",
+         "insert into T_fee (F_name, F_date) values ($1, orv_datenorm($2)), ('b', timestamp '2026-03-01')"},
+        {"update T_fee set F_date = '8:05', F_n = 1 where F_code GLOB 'A?[0-9]*' group by +F_n",
+         "update T_fee set F_date = orv_datenorm('8:05'), F_n = 1 where F_code::text ~ '^A.[0-9].*$' group by F_n"},
+        {"select max(F_code) as F_code from (select F_code from T_a union all select F_code from T_b)",
+         "select max(F_code) as \"F_code\" from (select F_code from T_a union all select F_code from T_b) AS "
+         "\"orv$from1\""},
         {"select distinctrow T_part.F_name from T_part inner join T_fee on T_part.F_n = T_fee.F_n",
          "select T_part.F_name from T_part inner join T_fee on T_part.F_n = T_fee.F_n GROUP BY T_part.ctid, "
          "T_part.F_name"},
