@@ -135,6 +135,22 @@ TEST_F(ServerEngine, BackupAndRestoreSayTheyAreNotMadeHere) {
     EXPECT_EQ(Cnn->DamageFound(), "");
 }
 
+// A server database opened ahead, on a thread of its own, is taken over by the next Open, with
+// the connection's temporary tables made on it.
+TEST_F(ServerEngine, AServerDatabaseOpenedAheadIsTakenOverByOpen) {
+    TADOConnection cnn;
+    cnn.AddTemporaryTable("T_rec");
+    cnn.SetConnectionString(ServerConnectionString(Database->ConnInfo()));
+    cnn.OpenAhead();
+    EXPECT_FALSE(cnn.Connected());
+    cnn.Open();
+    ASSERT_TRUE(cnn.Connected());
+    EXPECT_EQ(Count(cnn), "0"); // its own table, empty
+    cnn.Execute("insert into T_rec (F_code) values ('mine')");
+    EXPECT_EQ(Count(cnn), "1");
+    EXPECT_EQ(Count(*Cnn), "1"); // the database's table keeps its one row
+}
+
 // The stations see each other by user and machine (application_name), as a restore will name them.
 TEST_F(ServerEngine, AStationIsNamedByItsUserAndMachine) {
     TADOQuery q;
