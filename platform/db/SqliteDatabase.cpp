@@ -512,7 +512,10 @@ void TSqliteDatabase::CheckDatabaseFile(const String& fileName, const String& pa
     if (!FileExists(path)) throw EDatabaseError(NotFound(fileName));
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) throw EDatabaseError(BadFormat(fileName));
-    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READONLY);
+    // Only read, making nothing beside it: a file in WAL mode would get a log and its index,
+    // this user's, that the program of the file's owner could not use.
+    const String uri = "file:" + UriEscaped(path) + (WritersFilesBeside(path) ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+    sqlite3* db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     try {
         String salt, hash;
         const bool recorded = ReadPasswordRecord(db, fileName, salt, hash);

@@ -3,6 +3,7 @@
 // the auto-numbers going on where they stood) of one moment, also while another station commits;
 // a restore puts a backup of either road onto the server in one transaction, refused while another
 // station is connected (which it names), and a restore that fails midway leaves the server as it was.
+#include "DatabaseContents.h"
 #include "EngineFixture.h"
 
 #include "db/DB.h"
@@ -63,74 +64,11 @@ String BackupFileConnection(const String& file) {
     return ConnectionStringFor(file, kBackupPassword);
 }
 
-// Every row of a table through the program's connection, in the order of all its columns, each
-// field as the program shows it ("null" for Null), with the field kinds first.
-String BackupTableRows(TADOConnection& cnn, const String& table) {
-    TADOQuery q;
-    q.SetConnection(&cnn);
-    q.SQL()->SetText("select * from " + table);
-    q.Open();
-    String kinds;
-    for (int i = 0; i < q.FieldCount(); ++i)
-        kinds += q.Fields()[i]->FieldName() + ":" + IntToStr(static_cast<int>(q.Fields()[i]->DataType())) + " ";
-    std::vector<String> rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-        String row;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            row += (i ? "|" : "") + (q.Fields()[i]->IsNull() ? String("null") : q.Fields()[i]->AsString());
-        rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    String out = kinds;
-    for (const String& row : rows)
-        out += "\n" + row;
-    return out;
-}
-
 String BackupAllRows(TADOConnection& cnn) {
     String out;
     for (const String& table : kBackupTables)
-        out += table + ": " + BackupTableRows(cnn, table) + "\n";
+        out += table + ": " + TableContents(cnn, table) + "\n";
     return out;
-}
-
-// The schema of a database file as SQLite tells it: each table's columns (name, declared type,
-// not null, default, key), indexes made by CREATE INDEX (names without regard to case) and the
-// triggers of its column rules.
-String BackupFileSchema(const String& file) {
-    TSqliteDatabase db;
-    db.OpenReadOnly(file, kBackupPassword);
-    const auto rows = [&db](const String& sql) {
-        std::vector<std::vector<String>> out;
-        auto st = db.Prepare(sql);
-        while (st->Step()) {
-            std::vector<String> row;
-            for (int c = 0; c < st->ColumnCount(); ++c)
-                row.push_back(st->ColumnType(c) == TDbStatement::stNull ? String("null") : VarToStr(st->ColumnValue(c)));
-            out.push_back(row);
-        }
-        return out;
-    };
-    String schema;
-    for (const auto& table : rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                                  "ORDER BY lower(name)")) {
-        const String quoted = AnsiQuotedStr(table[0], '"');
-        schema += "table " + table[0] + "\n";
-        for (const auto& c : rows("PRAGMA table_info(" + quoted + ")"))
-            schema += "  " + c[1] + " " + c[2] + " notnull=" + c[3] + " default=" + c[4] + " pk=" + c[5] + "\n";
-        for (const auto& index : rows("PRAGMA index_list(" + quoted + ")")) {
-            if (index[3] != "c") continue;
-            schema += "  index " + LowerCase(index[1]) + " unique=" + index[2] + ":";
-            for (const auto& part : rows("PRAGMA index_info(" + AnsiQuotedStr(index[1], '"') + ")"))
-                schema += " " + part[2];
-            schema += "\n";
-        }
-        for (const auto& trigger :
-             rows("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " + QuotedStr(table[0]) +
-                  " ORDER BY name"))
-            schema += "  trigger " + trigger[0] + "\n";
-    }
-    return schema;
 }
 
 int BackupNextKey(TADOConnection& cnn) {
@@ -201,7 +139,7 @@ TEST_F(ServerBackup, ABackupIsADatabaseFileOfTheProgramWithEveryRowWhole) {
     EXPECT_EQ(bytes[19], 1);
     EXPECT_THROW(TADOConnection::CheckDatabaseFile(backup, "other", kBackupTables), EDatabaseError);
     // The tables as the program makes them on a file, and every row as the server holds it.
-    EXPECT_EQ(BackupFileSchema(backup), BackupFileSchema(MadeOnAFile("made.mdb")));
+    EXPECT_EQ(DatabaseFileSchema(backup, kBackupPassword), DatabaseFileSchema(MadeOnAFile("made.mdb"), kBackupPassword));
     auto file = OpenStation(BackupFileConnection(backup));
     EXPECT_EQ(BackupAllRows(*file), BackupAllRows(*Cnn));
     EXPECT_NE(BackupAllRows(*file).find("𠀀𡃁 and 😀, four bytes each"), String::npos);
@@ -270,10 +208,10 @@ TEST_F(ServerBackup, ABackupTakenWhileAnotherStationCommitsHoldsOneMoment) {
     }
     ASSERT_TRUE(committed);
     auto backup = OpenStation(BackupFileConnection(Dir.File("dp20270405.back")));
-    EXPECT_EQ(BackupTableRows(*backup, "T_house").find("3-0101"), String::npos);
-    EXPECT_EQ(BackupTableRows(*backup, "T_fee").find("|5|"), String::npos);
-    EXPECT_NE(BackupTableRows(*Cnn, "T_house").find("3-0101"), String::npos);
-    EXPECT_NE(BackupTableRows(*Cnn, "T_fee").find("|5|"), String::npos);
+    EXPECT_EQ(TableContents(*backup, "T_house").find("3-0101"), String::npos);
+    EXPECT_EQ(TableContents(*backup, "T_fee").find("|5|"), String::npos);
+    EXPECT_NE(TableContents(*Cnn, "T_house").find("3-0101"), String::npos);
+    EXPECT_NE(TableContents(*Cnn, "T_fee").find("|5|"), String::npos);
 }
 
 TEST_F(ServerBackup, ARestoreIsRefusedWhileAnotherStationIsConnectedAndNamesIt) {
@@ -296,10 +234,10 @@ TEST_F(ServerBackup, ARestoreIsRefusedWhileAnotherStationIsConnectedAndNamesIt) 
         EXPECT_NE(e.Holders().find(stationName + " (" + reader), String::npos) << e.Holders();
         EXPECT_NE(e.Message().find(stationName), String::npos) << e.Message();
     }
-    EXPECT_EQ(BackupTableRows(*station, "T_log").find('\n'), String::npos); // still as it was: no rows
+    EXPECT_EQ(TableContents(*station, "T_log").find('\n'), String::npos); // still as it was: no rows
     station.reset();
     Cnn->RestoreFrom(backup);
-    EXPECT_NE(BackupTableRows(*Cnn, "T_log").find("登录"), String::npos);
+    EXPECT_NE(TableContents(*Cnn, "T_log").find("登录"), String::npos);
 }
 
 // A restore that fails midway (a statement refused, a station that connected meanwhile) leaves the
@@ -310,7 +248,7 @@ TEST_F(ServerBackup, ARestoreThatFailsMidwayLeavesTheServerAsItWas) {
     Cnn->Execute("delete from T_fee where F_mainID = 1");
     Cnn->Execute("create table T_extra (F_x long)");
     Cnn->Execute("insert into T_extra (F_x) values (1)");
-    const String before = BackupAllRows(*Cnn) + BackupTableRows(*Cnn, "T_extra");
+    const String before = BackupAllRows(*Cnn) + TableContents(*Cnn, "T_extra");
     std::unique_ptr<TADOConnection> latecomer;
     struct Case {
         const char* Name;
@@ -335,9 +273,9 @@ TEST_F(ServerBackup, ARestoreThatFailsMidwayLeavesTheServerAsItWas) {
         latecomer.reset();
         EXPECT_FALSE(Cnn->InTransaction());
         auto other = OpenStation(Server());
-        EXPECT_EQ(BackupAllRows(*other) + BackupTableRows(*other, "T_extra"), before);
+        EXPECT_EQ(BackupAllRows(*other) + TableContents(*other, "T_extra"), before);
         other.reset();
-        EXPECT_EQ(BackupAllRows(*Cnn) + BackupTableRows(*Cnn, "T_extra"), before);
+        EXPECT_EQ(BackupAllRows(*Cnn) + TableContents(*Cnn, "T_extra"), before);
     }
     EXPECT_EQ(BackupNextKey(*Cnn), 5);
 }
