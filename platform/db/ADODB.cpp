@@ -78,7 +78,7 @@ bool NamesOurProvider(const std::map<String, String>& m) {
 std::unique_ptr<TDbEngine> OpenEngine(bool server, const String& source, const String& password) {
     if (server) {
         auto db = std::make_unique<TPgDatabase>();
-        db->Open(source);
+        db->Open(source, password);
         return db;
     }
     auto db = std::make_unique<TSqliteDatabase>();

@@ -356,7 +356,7 @@ const TSqlDialect& TPgDatabase::Dialect() const {
     return PostgreSqlDialect();
 }
 
-void TPgDatabase::Open(const String& connInfo) {
+void TPgDatabase::Open(const String& connInfo, const String& filePassword) {
     Close();
     const String station = StationName();
     const char* keys[] = {"dbname", "application_name", "client_encoding", nullptr};
@@ -399,6 +399,7 @@ void TPgDatabase::Open(const String& connInfo) {
     FImpl->Total = 0;
     FImpl->LastChanges = 0;
     FConnInfo = connInfo;
+    FFilePassword = filePassword;
 }
 
 void TPgDatabase::Close() {
@@ -425,14 +426,6 @@ const String& TPgDatabase::Damage() {
     if (!FImpl->Conn) throw EDatabaseError(kServerClosed);
     // The server checks its own pages; what it finds damaged fails the statement that reads it.
     return FImpl->NoDamage;
-}
-
-void TPgDatabase::BackupTo(const String&, const std::function<void(const String&)>&) {
-    throw EDatabaseError("A backup of a database on the server cannot be made by this version of the program.");
-}
-
-void TPgDatabase::RestoreFrom(const String&) {
-    throw EDatabaseError("A backup cannot be restored onto the server by this version of the program.");
 }
 
 void TPgDatabase::Compact() {

@@ -25,8 +25,11 @@
 //   - DataStamp: a counter on the server that every statement writing a table raises
 //     (orv_data_stamp), with the rows this connection changed.
 //   - Damage is "" (the server keeps its own files sound); Compact runs VACUUM ANALYZE.
-//   - Backups and restores of the server are not made by this engine yet: they raise
-//     EDatabaseError saying so.
+//   - Backups (PgBackup.cpp) are the file's: one snapshot of the server's tables, read in one
+//     REPEATABLE READ READ ONLY transaction while other stations go on writing, written as a
+//     database file of the program (the tables as the program makes them, the password record)
+//     by the road of the file's backups. A restore puts such a file onto the server in one
+//     transaction, only while no other station is connected (EDatabaseInUseBy names them).
 #pragma once
 
 #include "db/DbEngine.h"
@@ -42,8 +45,9 @@ public:
 
     // Connects to the database the libpq connection string names, as user@host for the other
     // stations to see (application_name). EDatabaseConnectionLost naming the server and its
-    // message when it cannot be reached; EDatabaseError when it refuses the login.
-    void Open(const String& connInfo);
+    // message when it cannot be reached; EDatabaseError when it refuses the login. filePassword:
+    // the password of the database files the connection writes (backups) and reads (restores).
+    void Open(const String& connInfo, const String& filePassword = String());
     const String& ConnInfo() const { return FConnInfo; }
 
     const TSqlDialect& Dialect() const override;
@@ -84,4 +88,5 @@ public:
 private:
     std::unique_ptr<TImpl> FImpl;
     String FConnInfo;
+    String FFilePassword;
 };

@@ -419,16 +419,25 @@ TSqliteDatabase::~TSqliteDatabase() {
     Close();
 }
 
+namespace {
+
+// The record of the password a new database file is protected by.
+void WritePasswordRecord(sqlite3* db, const String& password) {
+    const String salt = NewPasswordSalt();
+    Exec(db, String("CREATE TABLE ") + kPasswordTable + " (Salt TEXT NOT NULL, Hash TEXT NOT NULL)");
+    Exec(db, String("INSERT INTO ") + kPasswordTable + " VALUES ('" + salt + "', '" + HashPassword(salt, password) +
+                 "')");
+}
+
+} // namespace
+
 void TSqliteDatabase::Create(const String& fileName, const String& password) {
     const String path = NormalizePath(fileName);
     if (FileExists(path)) throw EDatabaseError("Database '" + fileName + "' already exists.");
     sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
         Exec(db, "PRAGMA journal_mode=WAL");
-        const String salt = NewPasswordSalt();
-        Exec(db, String("CREATE TABLE ") + kPasswordTable + " (Salt TEXT NOT NULL, Hash TEXT NOT NULL)");
-        Exec(db, String("INSERT INTO ") + kPasswordTable + " VALUES ('" + salt + "', '" +
-                     HashPassword(salt, password) + "')");
+        WritePasswordRecord(db, password);
     } catch (...) {
         sqlite3_close(db);
         DeleteFile(path);
@@ -503,7 +512,10 @@ void TSqliteDatabase::CheckDatabaseFile(const String& fileName, const String& pa
     if (!FileExists(path)) throw EDatabaseError(NotFound(fileName));
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) throw EDatabaseError(BadFormat(fileName));
-    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READONLY);
+    // Only read, making nothing beside it: a file in WAL mode would get a log and its index,
+    // this user's, that the program of the file's owner could not use.
+    const String uri = "file:" + UriEscaped(path) + (WritersFilesBeside(path) ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+    sqlite3* db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     try {
         String salt, hash;
         const bool recorded = ReadPasswordRecord(db, fileName, salt, hash);
@@ -548,9 +560,31 @@ String BackupOfCopy(const String& name, String& copy) {
 
 } // namespace
 
-void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
-    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
-    if (FTransactionLevel > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
+namespace {
+
+// The permissions of a new file of this user (0666 less the process's umask), read without
+// changing the umask, which other threads may be creating files under.
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+// Writes a database file the way a backup is written: into a hidden file beside the target ("." +
+// its name + "." + six characters), held locked while written and given the permissions mode (its
+// own, 0600, when mode is negative), filled by write (given the hidden file's path), given to
+// check when there is one (which raises to refuse it) and renamed onto the target only when
+// complete and accepted, so a failure leaves an earlier file of that name as it was.
+void WriteThroughHiddenCopy(const String& fileName, int mode, const std::function<void(const String& copy)>& write,
+                            const std::function<void(const String& copy)>& check) {
     const String target = NormalizePath(fileName);
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -566,20 +600,9 @@ void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(
     }
     // Held while the copy is written, so that RemoveUnfinishedBackups (of any program) leaves it.
     ::flock(fd, LOCK_EX);
-    // The copy holds what the database holds: it may be read by whoever may read the database.
-    struct stat source {};
-    if (::stat(NormalizePath(FFileName).c_str(), &source) == 0) ::fchmod(fd, source.st_mode & 07777);
-    sqlite3* copy = nullptr;
+    if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode) & 07777);
     try {
-        copy = OpenHandle(temp, SQLITE_OPEN_READWRITE);
-        // A new file that nobody else sees: written without a journal; a failure throws it away.
-        Exec(copy, "PRAGMA journal_mode=OFF");
-        Exec(copy, "PRAGMA synchronous=OFF");
-        CopyPages(FImpl->Db, copy);
-        // The pages came with the source's WAL mark: the copy becomes a file that stands alone.
-        Exec(copy, "PRAGMA journal_mode=DELETE");
-        if (sqlite3_close(copy) != SQLITE_OK) Fail(copy);
-        copy = nullptr;
+        write(temp);
         // A copy that would not be taken back (a damaged page came with it) replaces nothing.
         if (check) check(temp);
         // The copy is on the disk before it takes the name, and the name before the backup is
@@ -591,12 +614,67 @@ void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(
             throw EDatabaseError(msg);
         }
     } catch (...) {
-        if (copy) sqlite3_close(copy);
         RemoveDatabaseFile(temp);
         ::close(fd);
         throw;
     }
     ::close(fd);
+}
+
+} // namespace
+
+void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
+    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+    if (FTransactionLevel > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
+    // The copy holds what the database holds: it may be read by whoever may read the database.
+    struct stat source {};
+    const int mode = ::stat(NormalizePath(FFileName).c_str(), &source) == 0 ? static_cast<int>(source.st_mode & 07777) : -1;
+    WriteThroughHiddenCopy(
+        fileName, mode,
+        [this](const String& temp) {
+            sqlite3* copy = OpenHandle(temp, SQLITE_OPEN_READWRITE);
+            try {
+                // A new file that nobody else sees: written without a journal; a failure throws it away.
+                Exec(copy, "PRAGMA journal_mode=OFF");
+                Exec(copy, "PRAGMA synchronous=OFF");
+                CopyPages(FImpl->Db, copy);
+                // The pages came with the source's WAL mark: the copy becomes a file that stands alone.
+                Exec(copy, "PRAGMA journal_mode=DELETE");
+            } catch (...) {
+                sqlite3_close(copy);
+                throw;
+            }
+            if (sqlite3_close(copy) != SQLITE_OK) Fail(copy);
+        },
+        check);
+}
+
+void TSqliteDatabase::WriteNewFile(const String& fileName, const String& password,
+                                   const std::function<void(TSqliteDatabase& copy)>& fill,
+                                   const std::function<void(const String& copy)>& check) {
+    WriteThroughHiddenCopy(
+        fileName, static_cast<int>(NewFileMode()),
+        [&](const String& temp) {
+            TSqliteDatabase copy;
+            sqlite3* db = OpenHandle(temp, SQLITE_OPEN_READWRITE);
+            copy.FImpl->Db = db;
+            copy.FImpl->Cache = std::make_shared<TStatementCache>();
+            copy.FFileName = temp;
+            // A new file that nobody else sees: written without a journal; a failure throws it away.
+            Exec(db, "PRAGMA journal_mode=OFF");
+            Exec(db, "PRAGMA synchronous=OFF");
+            WritePasswordRecord(db, password);
+            RegisterJetFunctions(db);
+            fill(copy);
+            if (copy.FTransactionLevel > 0) throw EDatabaseError("The new database file was left inside a transaction.");
+            // A file that stands alone, as a backup of a file is.
+            Exec(db, "PRAGMA journal_mode=DELETE");
+            copy.FImpl->Cache->Clear();
+            copy.FImpl->Cache.reset();
+            copy.FImpl->Db = nullptr;
+            if (sqlite3_close(db) != SQLITE_OK) Fail(db);
+        },
+        check);
 }
 
 void TSqliteDatabase::RemoveUnfinishedBackups(const String& folder,
@@ -696,6 +774,14 @@ sqlite3* OpenForWriting(const String& path, const String& fileName, const String
 } // namespace
 
 void TSqliteDatabase::Open(const String& fileName, const String& password) {
+    OpenFile(fileName, password, false);
+}
+
+void TSqliteDatabase::OpenReadOnly(const String& fileName, const String& password) {
+    OpenFile(fileName, password, true);
+}
+
+void TSqliteDatabase::OpenFile(const String& fileName, const String& password, bool reading) {
     Close();
     const String path = NormalizePath(fileName);
     if (!FileExists(path)) throw EDatabaseError(NotFound(fileName));
@@ -706,7 +792,7 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
     // making nothing beside it (OpenForReading).
     const String folder = ExtractFileDir(path);
     const bool folderWritable = ::access((folder.empty() ? String(".") : folder).c_str(), W_OK) == 0;
-    const bool readOnly = !folderWritable || ::access(path.c_str(), W_OK) != 0;
+    const bool readOnly = reading || !folderWritable || ::access(path.c_str(), W_OK) != 0;
     if (readOnly) {
         TReadingHandle reading;
         try {

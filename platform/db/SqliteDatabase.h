@@ -42,6 +42,9 @@ public:
     // password each raise EDatabaseError with a message that says so; the file is then left
     // as it was (the password is checked on a read-only connection before anything is set).
     void Open(const String& fileName, const String& password);
+    // Opens an existing file only to read it, as a file this user may not write is opened: nothing
+    // is made beside it and it is never changed (a backup to restore, an office's file to move).
+    void OpenReadOnly(const String& fileName, const String& password);
     // Opens a new, empty database in memory under a name (FileName); it goes when it is closed.
     void OpenMemory(const String& name);
     void Close() override;
@@ -65,6 +68,13 @@ public:
     // earlier file of that name as it was. Refused inside a transaction of this connection (its
     // changes are not committed).
     void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {}) override;
+    // Writes a new database file by the road BackupTo takes (the hidden copy, its check, then the
+    // rename), filled by fill: given the copy open, a new database without a journal that records
+    // the password, to make its tables and rows in (it must leave no transaction open). The file
+    // has the permissions of a new file of this user.
+    static void WriteNewFile(const String& fileName, const String& password,
+                             const std::function<void(TSqliteDatabase& copy)>& fill,
+                             const std::function<void(const String& copy)>& check = {});
     // Removes the hidden copies that backups into the folder stopped midway (a killed program, a
     // lost power) left, with the files SQLite left beside them: those of a backup whose name ours
     // accepts and that no backup is writing now.
@@ -152,6 +162,7 @@ private:
     // answering from the pages it read before, or read half-written ones. Its temporary tables go
     // with it, rows and all. Not inside a transaction, nor while a statement of it is held.
     void FollowOtherPrograms();
+    void OpenFile(const String& fileName, const String& password, bool reading);
     bool StatementsUnderWay() const;
     std::unique_ptr<TImpl> FImpl;
     String FFileName;

@@ -1,5 +1,5 @@
 // What only the server road has: a role that may only read, a server that cannot be reached or
-// refuses the login, a connection the server ends, and what this version does not do there yet.
+// refuses the login, a connection the server ends, and how the stations are named.
 #include "EngineFixture.h"
 
 #include "db/DbEngine.h"
@@ -118,21 +118,6 @@ TEST_F(ServerEngine, AConnectionTheServerEndsIsToldAsLost) {
     Cnn->RollbackTrans(); // the server took the transaction with it; nothing to undo, no failure
     EXPECT_FALSE(Cnn->InTransaction());
     EXPECT_EQ(Count(*admin), "1");
-}
-
-// Backups and restores of a server database are not made by this version: said so, nothing done.
-TEST_F(ServerEngine, BackupAndRestoreSayTheyAreNotMadeHere) {
-    TempDir dir;
-    try {
-        Cnn->BackupTo(dir.File("dp20260301.back"));
-        ADD_FAILURE() << "backed up";
-    } catch (const EDatabaseError& e) {
-        EXPECT_NE(e.Message().find("server"), String::npos) << e.Message();
-    }
-    EXPECT_FALSE(FileExists(dir.File("dp20260301.back")));
-    EXPECT_THROW(Cnn->RestoreFrom(dir.File("dp20260301.back")), EDatabaseError);
-    EXPECT_EQ(Count(*Cnn), "1");
-    EXPECT_EQ(Cnn->DamageFound(), "");
 }
 
 // A server database opened ahead, on a thread of its own, is taken over by the next Open, with
