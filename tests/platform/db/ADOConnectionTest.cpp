@@ -1,14 +1,12 @@
 // The connection: the database file and its password, transactions, statements, two program
 // instances on one file, compaction.
 #include "DbFixture.h"
+#include "Unwritable.h"
 #include "WithoutPrivileges.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -81,38 +79,6 @@ TEST(ADOConnection, FailuresSayWhatWentWrong) {
     EXPECT_FALSE(FileExists(dir.File("empty.mdb-wal")));
 }
 
-// Makes a file or folder read-only for everyone while it lives: mode bits, and the immutable
-// flag where the file system and the user allow it (the mode alone does not stop the root user).
-class ReadOnlyPath {
-public:
-    explicit ReadOnlyPath(const String& path) : FPath(path) {
-        struct stat st {};
-        ::stat(path.c_str(), &st);
-        FMode = st.st_mode & 07777;
-        ::chmod(path.c_str(), FMode & ~0222);
-        FImmutable = SetImmutable(true);
-    }
-    ~ReadOnlyPath() {
-        if (FImmutable) SetImmutable(false);
-        ::chmod(FPath.c_str(), FMode);
-    }
-
-private:
-    bool SetImmutable(bool on) {
-        const int fd = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
-    String FPath;
-    mode_t FMode = 0;
-    bool FImmutable = false;
-};
-
 TEST(ADOConnection, AReadOnlyFileOrFolderOpensForReading) {
     const struct {
         const char* What;
@@ -129,9 +95,14 @@ TEST(ADOConnection, AReadOnlyFileOrFolderOpensForReading) {
         MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
         const String before = FileBytes(file);
         {
-            std::unique_ptr<ReadOnlyPath> lockedFile, lockedFolder;
-            if (c.File) lockedFile = std::make_unique<ReadOnlyPath>(file);
-            if (c.Folder) lockedFolder = std::make_unique<ReadOnlyPath>(folder);
+            std::unique_ptr<TUnwritable> lockedFile, lockedFolder;
+            if (c.File) lockedFile = std::make_unique<TUnwritable>(file);
+            if (c.Folder) lockedFolder = std::make_unique<TUnwritable>(folder);
+            for (const auto* locked : {lockedFile.get(), lockedFolder.get()}) {
+                if (locked) {
+                    ASSERT_TRUE(locked->Done()) << locked->Problem();
+                }
+            }
             TADOConnection cnn;
             cnn.SetConnectionString(ConnectionStringFor(file, "pw"));
             ASSERT_NO_THROW(cnn.Open());
