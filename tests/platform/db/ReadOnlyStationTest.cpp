@@ -216,8 +216,8 @@ void CommitReceipts(TADOConnection& writer, bool large) {
     writer.CommitTrans();
 }
 
-// Another station collects one receipt for the first 500 fees, in one transaction: the fees' rows
-// change in place (their values keep their sizes), so the file keeps its pages.
+// Another station collects one receipt for the first 500 fees, in one transaction. The fees' rows
+// change in place (their values keep their sizes): the file keeps its pages, their contents change.
 void CollectFiveHundredFees(TADOConnection& writer) {
     writer.BeginTrans();
     writer.Execute("insert into T_rec (F_code, F_amount) values ('20270405001', 500)");
