@@ -548,7 +548,7 @@ TEST_F(DesignerFormTest, ClipboardKeysLeaveTheInspectorsEditAlone) {
     TvrObjectInspector* insp = Form->ObjectInspector;
     insp->SelectRow(insp->RowOf("Name"));
     insp->Edit1->SetFocus();
-    if (Screen()->ActiveControl() != insp->Edit1) GTEST_SKIP() << "the edit takes no focus here";
+    ASSERT_TRUE(Screen()->ActiveControl() == insp->Edit1) << "the inspector's edit took no focus";
     Word key = VK_DELETE;
     Form->KeyDown(key, TShiftState{ssShift});
     EXPECT_EQ(key, VK_DELETE);
