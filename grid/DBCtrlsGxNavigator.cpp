@@ -24,9 +24,10 @@ private:
 
 namespace {
 
-// The captions stand for the arrows of the four buttons.
+// The captions stand for the arrows of the four buttons; the hints, which name them for screen
+// readers too, are the words of the list windows' tool bars for the same moves.
 const char* const ButtonCaptions[] = {"|◀", "◀", "▶", "▶|"};
-const char* const ButtonHints[] = {"第一条", "上一条", "下一条", "最后一条"};
+const char* const ButtonHints[] = {"首项", "前项", "后项", "末项"};
 
 } // namespace
 

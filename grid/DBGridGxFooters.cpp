@@ -5,6 +5,8 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <optional>
+
 // ---- footer -------------------------------------------------------------------------------------
 
 ORV_META_IMPL(TColumnFooterGx)
@@ -176,9 +178,11 @@ void TColumnFooterGx::SetUnitFieldName(const String& Value) {
 
 Variant TColumnFooterGx::AggregateValue() const {
     if (!FAggregate) return Null();
-    // As the footer shows it: a record being changed counts with what it holds.
+    // As the footer shows it: a record being changed counts with what it holds. Null beyond what
+    // a total holds.
     TCustomDBGridGx* g = FColumn ? FColumn->Grid() : nullptr;
-    return Variant(g ? g->SumList()->ShownAmount(FAggregate) : FAggregate->SumAmount);
+    const std::optional<Currency> shown = g ? g->SumList()->ShownAmount(FAggregate) : FAggregate->Result();
+    return shown ? Variant(*shown) : Null();
 }
 
 void TColumnFooterGx::SyncAggregate() {
@@ -357,13 +361,16 @@ String TCustomDBGridGx::FooterValueText(int FooterRow, TColumnGx* Column) {
         // Figures of several units add up to nothing shown.
         if (const TDBSum* units = f->Aggregate() ? f->Aggregate() : s; units && !units->OneUnit())
             return String();
-        return s ? FooterAggregateText(field, f->DisplayFormat(), FSumList->ShownAmount(s)) : String("0");
+        if (!s) return "0";
+        // A total beyond what a footer holds shows nothing, never another number.
+        const std::optional<Currency> shown = FSumList->ShownAmount(s);
+        return shown ? FooterAggregateText(field, f->DisplayFormat(), *shown) : String();
     }
     case fvtCount: {
         TDBSum* s = FSumList->SumCollection()->FindSum(goCount, String());
         if (!s) return "0";
         // The record count, an amount like a sum.
-        return FooterCountText(f->DisplayFormat(), FSumList->ShownAmount(s));
+        return FooterCountText(f->DisplayFormat(), FSumList->ShownAmount(s).value_or(Currency()));
     }
     case fvtFieldValue: {
         if (!ds || !ds->Active() || f->FieldName().empty()) return String();

@@ -141,7 +141,7 @@ protected:
 
     TStream* Stream = nullptr;
     std::vector<int> ExportColumns;
-    std::vector<Int64> FooterTotals; // ten-thousandths; position + footer row x column count
+    std::vector<TFooterTotal> FooterTotals; // position + footer row x column count
     // Per total as FooterTotals: the units of the records summed so far.
     std::vector<TFooterUnits> FooterUnits;
 

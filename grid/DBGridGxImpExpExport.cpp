@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 void StreamWriteText(TStream& Stream, const AnsiString& Text) {
     if (!Text.empty()) Stream.WriteBuffer(Text.data(), static_cast<Int64>(Text.size()));
@@ -56,7 +57,7 @@ void TDBGridGxExport::WriteToStream(TStream& AStream, bool ExportAll) {
     auto begin = [&](std::vector<int> columns) {
         ExportColumns = std::move(columns);
         const size_t totals = ExportColumns.size() * static_cast<size_t>(std::max(Grid->FooterRowCount(), 0));
-        FooterTotals.assign(totals, 0);
+        FooterTotals.assign(totals, TFooterTotal());
         FooterUnits.assign(totals, TFooterUnits());
         PutPrefix();
         if (Grid->ShowTitles()) PutTitles(ExportColumns);
@@ -142,15 +143,15 @@ void TDBGridGxExport::AddToTotals() {
             TField* field = FooterField(ExportColumns[i], r);
             if (!field) continue;
             const size_t at = i + static_cast<size_t>(r) * n;
-            Int64& total = FooterTotals[at];
+            TFooterTotal& total = FooterTotals[at];
             if (type == fvtSum) NoteUnit(at, Grid->FooterUnitFieldName(ExportColumns[i], r));
             if (type == fvtCount)
-                total += 10000;
+                total.Count(Currency::FromRaw(10000), 1);
             else if (IsMoneyAmountField(field) && !field->IsNull())
-                total = (Currency::FromRaw(total) + ShownMoney(field, ShownFormat(ExportColumns[i], r))).Value;
+                total.Count(ShownMoney(field, ShownFormat(ExportColumns[i], r)), 1);
             else if (!field->IsNull())
-                total = static_cast<Int64>(std::nearbyint(
-                    static_cast<long double>(total) + static_cast<long double>(field->AsFloat()) * 10000));
+                total.Count(FooterFigure(std::nearbyint(static_cast<long double>(field->AsFloat()) * 10000)),
+                            1);
         }
     }
 }
@@ -171,16 +172,18 @@ String TDBGridGxExport::ShownFormat(int Col, int FooterRow) const {
 String TDBGridGxExport::TotalText(int Position, int FooterRow) {
     const size_t n = ExportColumns.size();
     const int col = ExportColumns[static_cast<size_t>(Position)];
+    const size_t at = static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n;
     // Figures of several units add up to no total.
-    if (!FooterUnits[static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n].OneUnit()) return String();
-    const Currency total =
-        Currency::FromRaw(FooterTotals[static_cast<size_t>(Position) + static_cast<size_t>(FooterRow) * n]);
+    if (!FooterUnits[at].OneUnit()) return String();
+    // A total beyond what a footer holds is written as nothing, never as another number.
+    const std::optional<Currency> total = FooterTotals[at].Sum();
+    if (!total) return String();
     // As the grid's footer shows it: "￥62,706.83", not "62706.83".
     const String format = Grid->FooterDisplayFormat(col, FooterRow);
-    if (Grid->FooterValueType(col, FooterRow) == fvtCount) return FooterCountText(format, total);
+    if (Grid->FooterValueType(col, FooterRow) == fvtCount) return FooterCountText(format, *total);
     TField* field = FooterField(col, FooterRow);
     if (!field) return String();
-    return FooterAggregateText(field, format, total);
+    return FooterAggregateText(field, format, *total);
 }
 
 // ---- text ----------------------------------------------------------------------------------------

@@ -12,30 +12,21 @@ namespace {
 // One record of a count: counts are amounts like sums, so a count of n records is n.0000.
 constexpr Currency OneRecord = Currency::FromRaw(10000);
 
-// A field's value in ten-thousandths, rounded to the nearest integer (0 for null); a money field's
-// is its exact amount as the item's column shows it. V is the field's value as read (AsVariant);
-// plain amounts are taken from it, other kinds go through the field's own conversions (texts, and
-// their errors).
-Int64 AmountOf(const TDBSum* s, const TField* f, const Variant& v) {
-    if (VarIsNull(v)) return 0;
+// A field's value in ten-thousandths, rounded to the nearest integer, a half away from zero (0 for
+// null; none beyond Currency's range); a money field's is its exact amount as the item's column
+// shows it. V is the field's value as read (AsVariant); plain amounts are taken from it, other
+// kinds go through the field's own conversions (texts, and their errors).
+std::optional<Currency> AmountOf(const TDBSum* s, const TField* f, const Variant& v) {
+    if (VarIsNull(v)) return Currency();
     if (IsMoneyAmountField(f))
-        return ShownMoney(f, VarType(v) == varCurrency ? v.AsCurrency() : f->AsCurrency(), s->ShownFormat()).Value;
-    if (VarType(v) == varDouble)
-        return static_cast<Int64>(std::llround(static_cast<long double>(v.AsDouble()) * 10000.0L));
-    return static_cast<Int64>(std::llround(static_cast<long double>(f->AsFloat()) * 10000.0L));
+        return ShownMoney(f, VarType(v) == varCurrency ? v.AsCurrency() : f->AsCurrency(), s->ShownFormat());
+    const long double value = VarType(v) == varDouble ? static_cast<long double>(v.AsDouble())
+                                                      : static_cast<long double>(f->AsFloat());
+    return FooterFigure(std::round(value * 10000.0L));
 }
 
-Int64 AmountOf(const TDBSum* s, const TField* f) {
+std::optional<Currency> AmountOf(const TDBSum* s, const TField* f) {
     return AmountOf(s, f, f->AsVariant());
-}
-
-Currency Raw(long double v) {
-    return Currency::FromRaw(static_cast<Int64>(std::llround(v)));
-}
-
-// Moves an amount by Delta ten-thousandths, computed in extended precision and rounded once.
-void Adjust(Currency& Amount, long double Delta) {
-    Amount = Raw(static_cast<long double>(Amount.Value) + Delta);
 }
 
 // Runs F(item, value is null, value, amount) for each item taking part, with the value of its
@@ -47,7 +38,8 @@ template <class F> void ForEachTakingPart(const TDBSumCollection& Sums, TDataSet
         if (!s->TakesPart()) continue;
         const TField* f = s->FieldName().empty() ? nullptr : s->FieldIn(DataSet);
         const Variant v = f ? f->AsVariant() : Null();
-        Fn(s, f && VarIsNull(v), v, [s, f, &v] { return f ? AmountOf(s, f, v) : Int64(0); });
+        Fn(s, f && VarIsNull(v), v,
+           [s, f, &v] { return f ? AmountOf(s, f, v) : std::optional<Currency>(Currency()); });
     }
 }
 
@@ -70,11 +62,17 @@ template <class F> void ForEachUnit(const TDBSumCollection& Sums, TDataSet* Data
     }
 }
 
-// The average of an item from its running sum and count.
-void RecomputeAverage(TDBSum* s) {
-    s->SumAmount = s->NotNullCount == 0 ? Currency()
-                                        : Raw(static_cast<long double>(s->AvgRunningSum.Value) /
-                                              static_cast<long double>(s->NotNullCount));
+// A sum's or an average's result from the records' figures: the total, or the total over the
+// records that are not null.
+std::optional<Currency> ResultOf(const TDBSum* s, const TFooterTotal& total, int notNullCount) {
+    return s->GroupOperation() == goAvg ? total.Average(notNullCount) : total.Sum();
+}
+
+// Sets a sum's or an average's SumAmount from its records' figures.
+void Settle(TDBSum* s) {
+    const std::optional<Currency> result = ResultOf(s, s->Total, s->NotNullCount);
+    s->SumAmount = result.value_or(Currency());
+    s->SumBeyond = !result;
 }
 
 } // namespace
@@ -134,7 +132,9 @@ void TDBSum::Assign(const TPersistent* Source) {
         FShownFormat = s->FShownFormat;
         Units = s->Units;
         OldValue = s->OldValue;
+        Total = s->Total;
         SumAmount = s->SumAmount;
+        SumBeyond = s->SumBeyond;
         Changed(false);
         return;
     }
@@ -357,8 +357,9 @@ void TDBSumListProducer::ZeroSumValues() {
     for (int i = 0; i < FSumCollection->Count(); ++i) {
         TDBSum* s = FSumCollection->Items(i);
         s->SumAmount = Currency();
+        s->SumBeyond = false;
         s->OldValue = Currency();
-        s->AvgRunningSum = Currency();
+        s->Total.Clear();
         s->NotNullCount = 0;
         s->Units.Clear();
         s->OldUnitCounted = false;
@@ -431,6 +432,15 @@ void TDBSumListProducer::RecalcAll() {
     try {
         ZeroSumValues();
         if (OnRecalcAll) OnRecalcAll(this);
+        // An external recalculation's handler sets the sums' SumAmount (an average's Total and
+        // NotNullCount too); a sum's later adjustments start from it.
+        if (FExternalRecalc)
+            for (int i = 0; i < FSumCollection->Count(); ++i) {
+                TDBSum* s = FSumCollection->Items(i);
+                if (s->GroupOperation() != goSum) continue;
+                s->Total.Clear();
+                s->Total.Count(s->SumAmount, 1);
+            }
         if (!FExternalRecalc) {
             bool scan = false;
             for (int i = 0; i < FSumCollection->Count(); ++i)
@@ -446,11 +456,11 @@ void TDBSumListProducer::RecalcAll() {
                             *FSumCollection, d, [](TDBSum* s, bool null, const Variant&, const auto& amount) {
                                 switch (s->GroupOperation()) {
                                 case goSum:
-                                    if (!null) Adjust(s->SumAmount, static_cast<long double>(amount()));
+                                    if (!null) s->Total.Count(amount(), 1);
                                     break;
                                 case goAvg:
                                     if (!null) ++s->NotNullCount;
-                                    Adjust(s->AvgRunningSum, static_cast<long double>(amount()));
+                                    s->Total.Count(amount(), 1);
                                     break;
                                 case goCount:
                                     if (!null) s->SumAmount += OneRecord;
@@ -464,7 +474,7 @@ void TDBSumListProducer::RecalcAll() {
                     d->First();
                     for (int i = 0; i < FSumCollection->Count(); ++i) {
                         TDBSum* s = FSumCollection->Items(i);
-                        if (s->TakesPart() && s->GroupOperation() == goAvg) RecomputeAverage(s);
+                        if (s->TakesPart() && s->GroupOperation() != goCount) Settle(s);
                     }
                 } catch (...) {
                     d->EnableControls();
@@ -498,7 +508,7 @@ void TDBSumListProducer::HandleAfterEdit(TDataSet* DataSet) {
                               s->OldValue = null ? Currency() : OneRecord;
                               return;
                           }
-                          s->OldValue = Currency::FromRaw(amount());
+                          s->OldValue = amount();
                           s->OldVariant = value;
                       });
     ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) {
@@ -520,21 +530,17 @@ void TDBSumListProducer::HandleAfterInsert(TDataSet*) {
 void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
     if (!FActive) return;
     ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, bool null, const Variant&, const auto& amount) {
-        const long double change = static_cast<long double>(amount()) - s->OldValue.Value;
-        switch (s->GroupOperation()) {
-        case goSum:
-            Adjust(s->SumAmount, change);
-            break;
-        case goAvg:
+        if (s->GroupOperation() == goCount) {
+            s->SumAmount += (null ? Currency() : OneRecord) - s->OldValue.value_or(Currency());
+            return;
+        }
+        if (s->GroupOperation() == goAvg) {
             if (null && !VarIsNull(s->OldVariant)) --s->NotNullCount;
             if (!null && VarIsNull(s->OldVariant)) ++s->NotNullCount;
-            Adjust(s->AvgRunningSum, change);
-            RecomputeAverage(s);
-            break;
-        case goCount:
-            s->SumAmount += (null ? Currency() : OneRecord) - s->OldValue;
-            break;
         }
+        s->Total.Count(s->OldValue, -1);
+        s->Total.Count(amount(), 1);
+        Settle(s);
     });
     ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) {
         if (s->OldUnitCounted) s->Units.Count(s->OldUnit, -1);
@@ -548,20 +554,13 @@ void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
 void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
     if (!FActive) return;
     ForEachTakingPart(*FSumCollection, DataSet, [](TDBSum* s, bool null, const Variant&, const auto& amount) {
-        const long double value = static_cast<long double>(amount());
-        switch (s->GroupOperation()) {
-        case goSum:
-            Adjust(s->SumAmount, -value);
-            break;
-        case goAvg:
-            Adjust(s->AvgRunningSum, -value);
-            if (!null) --s->NotNullCount;
-            RecomputeAverage(s);
-            break;
-        case goCount:
+        if (s->GroupOperation() == goCount) {
             if (!null) s->SumAmount -= OneRecord;
-            break;
+            return;
         }
+        if (s->GroupOperation() == goAvg && !null) --s->NotNullCount;
+        s->Total.Count(amount(), -1);
+        Settle(s);
     });
     ForEachUnit(*FSumCollection, DataSet, [](TDBSum* s, const String& unit) { s->Units.Count(unit, -1); });
     DoSumListChanged();
@@ -575,33 +574,23 @@ void TDBSumListProducer::HandleAfterCancel(TDataSet*) {
     if (FActive) DoSumListChanged();
 }
 
-Currency TDBSumListProducer::ShownAmount(const TDBSum* Sum) const {
+std::optional<Currency> TDBSumListProducer::ShownAmount(const TDBSum* Sum) const {
     TDataSet* d = FDataSet;
     if (!FActive || !FEventsHooked || FRecalcInProgress || !d || !d->Active() || !Sum->TakesPart() ||
         (d->State() != dsEdit && d->State() != dsInsert))
-        return Sum->SumAmount;
+        return Sum->Result();
     const TField* f = Sum->FieldName().empty() ? nullptr : d->FindField(Sum->FieldName());
-    if (!Sum->FieldName().empty() && !f) return Sum->SumAmount;
+    if (!Sum->FieldName().empty() && !f) return Sum->Result();
     const bool null = f && f->IsNull();
-    switch (Sum->GroupOperation()) {
-    case goSum: {
-        Currency shown = Sum->SumAmount;
-        Adjust(shown, static_cast<long double>(AmountOf(Sum, f)) - Sum->OldValue.Value);
-        return shown;
-    }
-    case goAvg: {
-        int count = Sum->NotNullCount;
-        if (null && !VarIsNull(Sum->OldVariant)) --count;
-        if (!null && VarIsNull(Sum->OldVariant)) ++count;
-        Currency running = Sum->AvgRunningSum;
-        Adjust(running, static_cast<long double>(AmountOf(Sum, f)) - Sum->OldValue.Value);
-        return count == 0 ? Currency()
-                          : Raw(static_cast<long double>(running.Value) / static_cast<long double>(count));
-    }
-    case goCount:
-        return Sum->SumAmount + (null ? Currency() : OneRecord) - Sum->OldValue;
-    }
-    return Sum->SumAmount;
+    if (Sum->GroupOperation() == goCount)
+        return Sum->SumAmount + (null ? Currency() : OneRecord) - Sum->OldValue.value_or(Currency());
+    int count = Sum->NotNullCount;
+    if (null && !VarIsNull(Sum->OldVariant)) --count;
+    if (!null && VarIsNull(Sum->OldVariant)) ++count;
+    TFooterTotal shown = Sum->Total;
+    shown.Count(Sum->OldValue, -1);
+    shown.Count(f ? AmountOf(Sum, f) : std::optional<Currency>(Currency()), 1);
+    return ResultOf(Sum, shown, count);
 }
 
 void TDBSumListProducer::HandleAfterClose(TDataSet*) {

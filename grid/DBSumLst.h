@@ -16,8 +16,12 @@
 // after its producer was freed.
 //
 // Amounts are the runtime's Currency (ten-thousandths): a value v enters as v x 10000 rounded to
-// the nearest integer, and each adjustment is computed in extended precision from the stored
-// integers and rounded once. A count is an amount too: n records count as n.
+// the nearest integer. A sum or average keeps the exact total of its records' figures
+// (TFooterTotal), to which each adjustment adds and from which it takes away whole figures; its
+// result is that total (or the total over the records counted, rounded once) while it lies within
+// Currency's range, and none beyond it (a figure of 8.4E24, four rows of 838,860,700,000,000): a
+// footer shows the sum or nothing, never another number. A count is an amount too: n records count
+// as n.
 //
 // An aggregate with a unit field also knows, through the same scan and adjustments, whether the
 // records are of one unit (TDBSum::OneUnit), so that a footer shows no sum of figures of several.
@@ -30,6 +34,8 @@
 #include "rtl/Currency.h"
 #include "rtl/StringList.h"
 #include "rtl/Variant.h"
+
+#include <optional>
 
 namespace meta {
 struct TPropInfo;
@@ -68,11 +74,20 @@ class TDBSum : public TCollectionItem {
     // does not look every summed field up by name again.
     TField* FieldIn(const TDataSet* DataSet) const;
 
-    Currency OldValue;
+    // The record's figure before the edit under way (0 for a new record; none when it was beyond
+    // Currency's range); for a count 1 or 0.
+    std::optional<Currency> OldValue;
     int NotNullCount = 0;
-    Currency AvgRunningSum;
+    // Sums and averages: the records' figures.
+    TFooterTotal Total;
     Variant OldVariant;
+    // The result a footer shows; 0 while it is beyond Currency's range (SumBeyond).
     Currency SumAmount;
+    bool SumBeyond = false;
+    // SumAmount, or none while it is beyond Currency's range.
+    std::optional<Currency> Result() const {
+        return SumBeyond ? std::nullopt : std::optional<Currency>(SumAmount);
+    }
     // Records per value of the unit field, and the value of the record being edited as it was
     // (OldUnitCounted false for a new record).
     TFooterUnits Units;
@@ -137,8 +152,8 @@ class TDBSumListProducer : public TPersistent {
         return FSumCollection->FindSum(Operation, FieldName);
     }
     // The item's value as if the record being edited or inserted were posted now; the item's
-    // SumAmount when no record is being changed.
-    Currency ShownAmount(const TDBSum* Sum) const;
+    // Result when no record is being changed. None beyond Currency's range.
+    std::optional<Currency> ShownAmount(const TDBSum* Sum) const;
 
     // Record-position service: the data set's own numbering (the platform's data sets number
     // their records, so no bookmark list is needed).

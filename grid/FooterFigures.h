@@ -3,13 +3,16 @@
 // - an amount of money counts as its column shows it: an older database's row of 12.3456 shown
 //   as "￥12.35" adds 12.35, so the total is the sum of the amounts on the rows;
 // - figures of several units (89.5 m² and 12.5 m³) add up to no figure: a total keeps the units
-//   of its records and shows only while there is at most one.
+//   of its records and shows only while there is at most one;
+// - a total is the sum of its records or nothing, never another number: one beyond Currency's
+//   range (about 922 trillion), or with a record's figure beyond it, shows nothing.
 #pragma once
 
 #include "db/Field.h"
 #include "rtl/Currency.h"
 
 #include <map>
+#include <optional>
 
 // A money field: a fixed-point (BCD) or currency field.
 bool IsMoneyAmountField(const TField* Field);
@@ -34,4 +37,28 @@ public:
 
 private:
     std::map<String, int> FCounts;
+};
+
+// A record's figure for a total: its value in ten-thousandths, already rounded to a whole number of
+// them; none beyond Currency's range or for what is no number (a float's 8.4E24), which no total
+// can hold.
+std::optional<Currency> FooterFigure(long double units);
+
+// A total kept exactly whatever its size: the sum of its records' figures, and how many of them
+// were beyond Currency's range. Records are added and taken away again (an edited or deleted row),
+// so a total that left the range comes back when the records that took it there go.
+class TFooterTotal {
+public:
+    // Adds the record's figure (By 1) or takes it away (By -1).
+    void Count(std::optional<Currency> figure, int by);
+    void Clear() { *this = TFooterTotal(); }
+    // The sum; none when it or a figure counted is beyond Currency's range.
+    std::optional<Currency> Sum() const;
+    // The sum over that many records, rounded to the nearest ten-thousandth, a half away from zero
+    // (0 over none); none when a figure counted is beyond Currency's range.
+    std::optional<Currency> Average(int records) const;
+
+private:
+    __int128 FUnits = 0; // ten-thousandths, of the figures within the range
+    int FBeyond = 0;     // records counted whose figure is beyond it
 };

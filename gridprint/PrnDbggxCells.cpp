@@ -15,6 +15,7 @@
 #include "rtl/StrUtils.h"
 
 #include <cmath>
+#include <optional>
 
 int TGridPageComposer::WriteCellText(const TRect& rect, bool fill, int hInset, int vInset, const String& text,
                                      TAlignment alignment, TTextLayout layout, bool wordWrap,
@@ -196,19 +197,6 @@ void TGridPageComposer::ClearFooters() {
     FFooterUnits.assign(n, TFooterUnits());
 }
 
-namespace {
-
-// A number field's figure in Currency units, rounded as Currency rounds; false for a figure beyond
-// Currency's range (or not a number), which no printed total can hold.
-bool FigureUnits(long double value, Int64& units) {
-    const long double scaled = std::nearbyint(value * 10000.0L);
-    if (!(scaled >= -9223372036854775808.0L && scaled < 9223372036854775808.0L)) return false;
-    units = static_cast<Int64>(scaled);
-    return true;
-}
-
-} // namespace
-
 // The printer sums and counts exactly the records it prints, in Currency units, as the grid's own
 // footer does (grid/FooterFigures.h): money as the column shows it, and the units of each sum. A
 // total that leaves Currency's range is lost, never wrapped round into another number.
@@ -220,23 +208,21 @@ void TGridPageComposer::AccumulateFooters() {
             TField* field = FooterField(f, FColumns[i]);
             if (!field) continue;
             const size_t at = static_cast<size_t>(row) * FColumns.size() + i;
-            TFooterTotal& total = FFooterTotals[at];
-            Int64 figure = 10000; // a record counted
+            std::optional<Currency> figure = Currency::FromRaw(10000); // a record counted
             if (f.ValueType == fvtSum) {
                 if (const TField* unit =
                         f.UnitFieldName.empty() ? nullptr : FDataSet->FindField(f.UnitFieldName))
                     FFooterUnits[at].Count(TFooterUnits::UnitOf(unit), 1);
                 if (field->IsNull()) continue;
-                if (IsMoneyAmountField(field)) {
-                    // The rows show the field summed unless the footer names another.
-                    const bool own = f.FieldName.empty() || SameText(f.FieldName, FColumns[i]->FieldName());
-                    figure = ShownMoney(field, own ? FColumns[i]->DisplayFormat() : String()).Value;
-                } else if (!FigureUnits(static_cast<long double>(field->AsFloat()), figure)) {
-                    total.Lost = true;
-                    continue;
-                }
+                // A money field's amount as the rows show it (they show the field summed unless the
+                // footer names another); a number's rounded as Currency rounds.
+                const bool own = f.FieldName.empty() || SameText(f.FieldName, FColumns[i]->FieldName());
+                figure =
+                    IsMoneyAmountField(field)
+                        ? ShownMoney(field, own ? FColumns[i]->DisplayFormat() : String())
+                        : FooterFigure(std::nearbyint(static_cast<long double>(field->AsFloat()) * 10000.0L));
             }
-            if (!total.Lost && __builtin_add_overflow(total.Units, figure, &total.Units)) total.Lost = true;
+            FFooterTotals[at].Count(figure, 1);
         }
 }
 
@@ -245,13 +231,13 @@ String TGridPageComposer::FooterText(int footerRow, int col) {
     TPrintFooterCell f = FOwner.FooterCell(column, footerRow);
     const size_t at = static_cast<size_t>(footerRow) * FColumns.size() + static_cast<size_t>(col);
     // A total beyond what a footer holds prints nothing.
-    if (FFooterTotals[at].Lost) return String();
-    const Currency value = Currency::FromRaw(FFooterTotals[at].Units);
+    const std::optional<Currency> value = FFooterTotals[at].Sum();
+    if (!value) return String();
     // Written as the grid's own footer writes the total, so a money sum prints "￥62,706.83".
-    if (f.ValueType == fvtCount) return FooterCountText(f.DisplayFormat, value);
+    if (f.ValueType == fvtCount) return FooterCountText(f.DisplayFormat, *value);
     // Figures of several units add up to no total, as on the grid.
     if (!FFooterUnits[at].OneUnit()) return String();
     TField* field = FooterField(f, column);
     if (!field) return String();
-    return FooterAggregateText(field, f.DisplayFormat, value);
+    return FooterAggregateText(field, f.DisplayFormat, *value);
 }

@@ -154,12 +154,8 @@ private:
     bool FCounting = false;
     bool FFresh = true;
     int FFooterRows = 0;
-    // A footer's total in Currency units. Lost once a figure or the sum leaves Currency's range: the
-    // footer then prints nothing rather than a number the rows do not add up to.
-    struct TFooterTotal {
-        Int64 Units = 0;
-        bool Lost = false;
-    };
+    // The footers' totals (grid/FooterFigures.h): beyond Currency's range a footer prints nothing
+    // rather than a number the rows do not add up to.
     std::vector<TFooterTotal> FFooterTotals; // row x column count + column
     std::vector<TFooterUnits> FFooterUnits; // the units summed, as FFooterTotals
     std::vector<TPoint> FTitlePoints, FRowPoints;

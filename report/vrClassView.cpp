@@ -15,12 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-int Rnd(Extended v) {
-    return vrRoundHalfAway(v);
-}
-} // namespace
-
 Integer vrFrameTypBits(const TvrFrameTypes& Typ) {
     Integer bits = 0;
     if (Typ.Contains(ftLeft)) bits |= 1;
@@ -234,16 +228,17 @@ void TvrView::BeginDrawAt(TCanvas* ACanvas, const Extended& AScaleX, const Exten
     Y1 = r.Bottom;
     DX = X1 - X;
     DY = Y1 - Y;
-    FramePixels = Rnd(AScaleX * FFrame.Width());
+    FramePixels = vrRoundHalfAway(AScaleX * FFrame.Width());
 }
 
 TRect TvrView::PixelRectAt(const Extended& AScaleX, const Extended& AScaleY, const Extended& AOffsetX,
                            const Extended& AOffsetY, const Extended& l, const Extended& t) const {
-    TRect r{Rnd(AOffsetX + AScaleX * l), Rnd(AOffsetY + AScaleY * t), Rnd(AOffsetX + AScaleX * (l + Width())),
-            Rnd(AOffsetY + AScaleY * (t + Height()))};
+    TRect r{vrRoundHalfAway(AOffsetX + AScaleX * l), vrRoundHalfAway(AOffsetY + AScaleY * t),
+            vrRoundHalfAway(AOffsetX + AScaleX * (l + Width())),
+            vrRoundHalfAway(AOffsetY + AScaleY * (t + Height()))};
     if (FFrame.DropShadow()) {
-        r.Right -= Rnd(AScaleX * FFrame.ShadowWidth());
-        r.Bottom -= Rnd(AScaleY * FFrame.ShadowWidth());
+        r.Right -= vrRoundHalfAway(AScaleX * FFrame.ShadowWidth());
+        r.Bottom -= vrRoundHalfAway(AScaleY * FFrame.ShadowWidth());
     }
     return r;
 }
@@ -298,7 +293,7 @@ namespace {
 // drawn at that end; outer: the direction (+1 / -1) that points away from the object.
 void DrawSide(TCanvas* c, const TvrFrameLine& line, TvrFrameStyle frameStyle, Extended scale, TColor fill,
               int x1, int y1, int x2, int y2, bool startNeighbour, bool endNeighbour, int outer) {
-    const int w = Rnd(line.Width * scale);
+    const int w = vrRoundHalfAway(line.Width * scale);
     const bool horizontal = y1 == y2;
     TPen* pen = c->Pen();
     pen->SetColor(line.Color);
@@ -398,9 +393,9 @@ void TvrView::DrawFrame() {
         pen->SetStyle(psSolid);
         pen->SetWidth(1);
         pen->SetColor(f.ShadowColor());
-        const int s = Rnd(f.ShadowWidth() * ScaleX);
+        const int s = vrRoundHalfAway(f.ShadowWidth() * ScaleX);
         DrawThickLine(Canvas, X1 + s / 2, Y + s, X1 + s / 2, Y1, s);
-        const int t = Rnd(f.ShadowWidth() * ScaleY);
+        const int t = vrRoundHalfAway(f.ShadowWidth() * ScaleY);
         DrawThickLine(Canvas, X + t, Y1 + t / 2, X1 + t, Y1 + t / 2, t);
     }
     if (f.Typ().Empty() || f.Color() == clTransparent || !vrDiffers(f.Width(), 0)) return;
@@ -418,13 +413,13 @@ void TvrView::DrawFrame() {
                b = f.Typ().Contains(ftBottom);
     const bool dashed = f.Style() != fsSolid;
     if (l) {
-        const int e = Rnd(f.LeftLine()->Width * ScaleX) == 2 && dashed ? 1 : 0;
+        const int e = vrRoundHalfAway(f.LeftLine()->Width * ScaleX) == 2 && dashed ? 1 : 0;
         DrawSide(Canvas, *f.LeftLine(), f.Style(), ScaleX, Color(), X, Y - e, X, Y1, t, b, -1);
     }
     if (r) DrawSide(Canvas, *f.RightLine(), f.Style(), ScaleX, Color(), X1, Y, X1, Y1, t, b, 1);
     if (t) DrawSide(Canvas, *f.TopLine(), f.Style(), ScaleX, Color(), X, Y, X1, Y, l, r, -1);
     if (b) {
-        const int e = Rnd(f.BottomLine()->Width * ScaleX) == 1 && dashed ? 1 : 0;
+        const int e = vrRoundHalfAway(f.BottomLine()->Width * ScaleX) == 1 && dashed ? 1 : 0;
         DrawSide(Canvas, *f.BottomLine(), f.Style(), ScaleX, Color(), X, Y1, X1 + e, Y1, l, r, 1);
     }
     Canvas->Pen()->SetWidth(1);

@@ -35,11 +35,14 @@ WideString TvrDrawText::SplitLayout(bool& insideParagraph) {
     insideParagraph = fit > 0 && (WrappedLines.Objects(fit - 1) == 0 || WrappedLines.Objects(fit - 1) == 1);
     const TvrHTMLTags* rest = FTags.GetItem(fit);
     const TvrHTMLTag* first = rest->ItemCount() > 0 ? rest->GetItem(0) : nullptr;
+    // The rest starts with the first character of the first line that does not fit; the blank a
+    // line broke at belongs to neither part.
     const size_t q =
         first ? static_cast<size_t>(std::max<Integer>(1, first->SourcePos)) : SourceText.size() + 1;
-    if (q - 1 < SourceText.size()) remainder = SourceText.substr(q - 1);
-    if (insideParagraph && !remainder.empty() && remainder[0] == u' ') remainder.erase(0, 1);
-    SourceText = SourceText.substr(0, std::min(q - 1, SourceText.size()));
+    const size_t cut = std::min(q - 1, SourceText.size());
+    remainder = SourceText.substr(cut);
+    const bool blankBreak = insideParagraph && cut > 0 && SourceText[cut - 1] == u' ';
+    SourceText.resize(blankBreak ? cut - 1 : cut);
     const WideString kept = WrappedLines.Text();
     if (WordBreak && kept.size() > 2 && kept[kept.size() - 3] == u'-') SourceText += u"-";
     if (FTags.TagsAllowed && first) {

@@ -1,6 +1,7 @@
 // The report engine's run: passes, report pages and their instances, physical pages and columns,
 // the header list, page footers and overlays, free space and the outline.
 #include "report/vrEngine.h"
+#include "report/vrEnginePositions.h"
 
 #include "classes/MetaBuilder.h"
 #include "classes/MetaProps.h"
@@ -14,6 +15,7 @@
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -376,17 +378,22 @@ void TvrEngine::OpenPage() {
     }
     CurY = 0;
     FFirstColumnY = 0;
+    FContentOnPage = false;
     const Extended savedX = CurX;
+    const bool fromPageStart = FFromPageStart, repeating = FRepeating;
+    const Integer page = Store()->CurPage;
     for (int i = 0; i < FHeaders.Count(); ++i) {
-        TvrHeaderListItem& entry = FHeaders.Items(i);
+        const TvrHeaderListItem entry = FHeaders.Items(i);
         TvrBand* b = entry.Band;
         if (!b || b == FForcingBand) continue;
         CurX = entry.Offset;
         if (auto* ph = dynamic_cast<TvrPageHeader*>(b); ph && FFirstPage && !ph->PrintOnFirstPage) {
             if (ph->PrintChildIfInvisible && ph->Child()) {
                 FFromPageStart = true;
+                FRepeating = true;
                 ShowBand(ph->Child());
-                FFromPageStart = false;
+                FFromPageStart = fromPageStart;
+                FRepeating = repeating;
             }
             continue;
         }
@@ -395,21 +402,24 @@ void TvrEngine::OpenPage() {
         if ((isHeader || dynamic_cast<TvrGroupHeader*>(b)) && FSuppressHeaders) continue;
         if (isHeader && b == FLastBandOnPage) continue;
         const bool isPageHeader = dynamic_cast<TvrPageHeader*>(b) != nullptr;
+        // The title prints once: its entry is emptied before it prints, so that a title that goes
+        // on over the next page is not begun again there. Every other entry repeats on every page.
+        const bool isTitle = dynamic_cast<TvrReportTitle*>(b) != nullptr;
+        if (isTitle) FHeaders.Items(i).Band = nullptr;
         const Integer line = CurLine, through = CurLineThrough;
         b->Overflow = true;
         SetLineNumbers(b);
         FFromPageStart = true;
-        FFromPageHeader = isPageHeader;
+        FRepeating = !isTitle;
         ShowBand(b);
-        FFromPageStart = false;
-        FFromPageHeader = false;
+        FFromPageStart = fromPageStart;
+        FRepeating = repeating;
         b->Overflow = false;
         CurLine = line;
         CurLineThrough = through;
-        if (dynamic_cast<TvrReportTitle*>(b)) {
-            FHeaders.Items(i).Band = nullptr;
-            FFirstBand = false;
-        }
+        if (isTitle) FFirstBand = false;
+        // A title that went on over the next page: the entries were printed there when it opened.
+        if (Store()->CurPage != page) break;
         if (isPageHeader) FFirstColumnY = b->GrownHeight;
     }
     CurX = savedX;
@@ -429,7 +439,8 @@ void TvrEngine::FinishPage() {
         if (summary && FPage->EndlessHeight) SetEndlessPageSize();
     }
     if (auto* footer = dynamic_cast<TvrPageFooter*>(FPage->FindBand(TvrPageFooter::StaticClassInfo()))) {
-        CurY = PageHeight() - footer->Height();
+        // A footer taller than the page starts at its top (and is cut to it, PlaceFooter).
+        CurY = std::max<Extended>(PageHeight() - footer->Height(), 0);
         FPrevFooterHeight = FLastPage && footer->PrintOnLastPage && !FFromPageEnd ? footer->Height() : 0;
         PlaceFooter(footer);
     }
@@ -455,8 +466,18 @@ void TvrEngine::PlaceFooter(TvrBand* Band) {
                 return;
             }
         }
-        if (!Store()->HasBandOnPage(Band)) Store()->AddBandToPage(Band);
-        CurY += Band->Height();
+        // A page footer that reaches below the page is cut to the room down to the page's bottom.
+        const Extended room = PageHeight() - CurY;
+        const bool onPage = Store()->HasBandOnPage(Band);
+        if (!onPage && dynamic_cast<TvrPageFooter*>(Band) && Band->Height() > room + vrTolerance) {
+            const Extended x = CurX;
+            CurX = 0;
+            CutBand(Band, room);
+            CurX = x;
+        } else {
+            if (!onPage) Store()->AddBandToPage(Band);
+            CurY += Band->Height();
+        }
     }
     RestoreBand(Band);
     FAggregates->ResetBand(Band);
@@ -506,6 +527,7 @@ void TvrEngine::NewPage() {
     if (FKeeping) {
         FAggregates->EndKeepAll();
         Store()->PasteCutObjects(0, CurY);
+        FContentOnPage = true;
         const Integer top = static_cast<Integer>(Round(CurY));
         Store()->ShiftAnchorTops(FKeepAnchorPosition, top);
         TvrOutline* outline = Store()->PagesOutline();
@@ -535,6 +557,7 @@ void TvrEngine::NewColumn() {
     if (FKeeping) {
         FAggregates->EndKeepAll();
         Store()->PasteCutObjects(CurX, CurY);
+        FContentOnPage = true;
         CurY = Store()->LastBandBottom(CurX);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }
@@ -545,6 +568,7 @@ void TvrEngine::NewColumn() {
 
 void TvrEngine::OpenColumn() {
     ++CurColumn;
+    FContentOnPage = false;
     const Extended x = ColumnPosition(CurColumn);
     CurY = FFirstColumnY;
     for (int i = 0; i < FHeaders.Count(); ++i) {

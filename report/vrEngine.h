@@ -112,6 +112,13 @@ private:
     void BuildShiftLinks(TvrBand* Band);
     void RecalcRepeatedValues(TvrBand* Band);
     void SplitBand(TvrBand* Band);
+    // A band that may not break the page, printed as far as the room allows: its objects cut
+    // where the room ends, what lies below left out; the report's error list names the band.
+    void CutBand(TvrBand* Band, Extended Room);
+    // The band's objects in parts, each as much as the room left allows (Room given: one part in
+    // that room, the rest left out).
+    void PlaceParts(TvrBand* Band, const Extended* Room);
+    bool BeingSplit(TvrBand* Band) const;
     void BeginKeep(TvrBand* Band, Integer Position = 0);
     void StopKeep(TvrBand* Band);
     void RunSubreports(TvrBand* Band);
@@ -119,7 +126,6 @@ private:
     void CopyIntoOutputBand(TvrBand* Band);
     void ClearRepeatMemory(TvrBand* Band);
     void SetLineNumbers(TvrBand* Band);
-    bool IsHeaderPrintOfPage(TvrBand* Band) const;
 
     // --- data bands and groups (vrEngineData) ---
     void AdvanceBandColumn(TvrDataBand* D, Integer ColumnMark, Extended Y0);
@@ -149,7 +155,15 @@ private:
     TvrBand* FLastBandOnPage = nullptr;
     TvrBand* FForcingBand = nullptr;
     bool FFirstReportPage = false, FFirstPage = false, FLastPage = false, FFirstBand = false;
-    bool FFromPageStart = false, FFromPageEnd = false, FFromPageHeader = false, FSuppressHeaders = false;
+    bool FFromPageStart = false, FFromPageEnd = false, FSuppressHeaders = false;
+    // Printing a band that repeats at the top of every page (a page header with its child bands,
+    // a header printed again): it never breaks the page.
+    bool FRepeating = false;
+    // Whether the page (the column) holds a band of its own, besides what every page repeats.
+    bool FContentOnPage = false;
+    // The bands being printed in parts, innermost last: none is begun again on a page its own
+    // parts opened.
+    std::vector<TvrBand*> FSplitBands;
     Extended FColumnOffset = 0, FFirstColumnY = 0, FPrevFooterHeight = 0;
     bool FKeeping = false, FKeepHeader = false, FKeepFooter = false;
     TvrBand* FKeepBand = nullptr;

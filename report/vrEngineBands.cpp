@@ -7,6 +7,7 @@
 
 #include "report/vrPreviewPages.h"
 #include "rtl/Format.h"
+#include "rtl/ScopeGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,17 +40,15 @@ void TvrEngine::SetLineNumbers(TvrBand* Band) {
 
 void TvrEngine::ShowBand(TvrComponent* Obj) {
     auto* band = dynamic_cast<TvrBand*>(Obj);
-    if (!band) return;
+    // A band whose parts are being printed goes on with them where its parts opened the page
+    // (a header's child band that breaks the page, reached again with the header printed there).
+    if (!band || BeingSplit(band)) return;
     if (band->KeepChild) BeginKeep(band);
     PlaceBand(band);
     if (band->Child() && (band->Visible() || band->PrintChildIfInvisible)) ShowBand(band->Child());
     if (band->KeepChild) StopKeep(band);
     // A row counts after the row and its child bands are printed.
     if (dynamic_cast<TvrDataBand*>(band)) FAggregates->AccumulateValue(band, 0);
-}
-
-bool TvrEngine::IsHeaderPrintOfPage(TvrBand* Band) const {
-    return dynamic_cast<TvrChild*>(Band) && FFromPageHeader;
 }
 
 void TvrEngine::PlaceBand(TvrBand* Band) {
@@ -85,10 +84,19 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     bool split = false;
     if (Band->Visible() && !columns && !isOverlay && !isNull && !FOutputBand &&
         FreeSpace() < Band->Height()) {
-        if ((!Band->AllowSplit || FKeeping) &&
-            (Band->Height() <= PageHeight() - BottomBandsHeight() || Band->HasVerticalBands)) {
+        if (FRepeating && !Band->HasVerticalBands) {
+            // A band that repeats at the top of every page breaking the page would print again
+            // on the page it opened, for ever: it is cut to the room this page leaves it (once:
+            // a page written over holds it already).
+            if (FFromPageStart && Store()->HasBandOnPage(Band))
+                CurY += std::min(Band->Height(), std::max<Extended>(FreeSpace(), 0));
+            else
+                CutBand(Band, FreeSpace());
+            split = true;
+        } else if ((!Band->AllowSplit || FKeeping) &&
+                   (Band->Height() <= PageHeight() - BottomBandsHeight() || Band->HasVerticalBands)) {
             if (!FKeeping) RecalcRepeatedValues(Band);
-            if (!IsHeaderPrintOfPage(Band)) NewColumn();
+            NewColumn();
         } else {
             if (!Band->AllowSplit && Band->OverallRowNumber > 1 && !Band->StartNewPage) {
                 FCurBand = Band;
@@ -113,6 +121,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
         }
         // A hidden band (a closed drill-down group, a script's choice) takes no room.
         if (!isNull && Band->Visible()) CurY += Band->Height();
+        if (Band->Visible() && !FRepeating) FContentOnPage = true;
     }
     RestoreBand(Band);
     FAggregates->ResetBand(Band);
@@ -302,6 +311,21 @@ void TvrEngine::RecalcRepeatedValues(TvrBand* Band) {
 }
 
 void TvrEngine::SplitBand(TvrBand* Band) {
+    PlaceParts(Band, nullptr);
+}
+
+void TvrEngine::CutBand(TvrBand* Band, Extended Room) {
+    PlaceParts(Band, &Room);
+}
+
+bool TvrEngine::BeingSplit(TvrBand* Band) const {
+    return std::find(FSplitBands.begin(), FSplitBands.end(), Band) != FSplitBands.end();
+}
+
+void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
+    FSplitBands.push_back(Band);
+    TScopeExit done([this] { FSplitBands.pop_back(); });
+    const bool cutting = Room != nullptr;
     const std::vector<TvrComponent*> all = Band->Children();
     std::vector<TvrComponent*> pending;
     std::unordered_map<TvrComponent*, Extended> remaining, rememberedTop;
@@ -316,7 +340,7 @@ void TvrEngine::SplitBand(TvrBand* Band) {
         }
     }
     const size_t firstCount = pending.size();
-    Extended space = FreeSpace();
+    Extended space = cutting ? *Room : FreeSpace();
     bool printedAny = false, freshPage = false;
     const Extended pageRoom = PageHeight() - BottomBandsHeight();
     while (!pending.empty() && !Terminated()) {
@@ -336,27 +360,33 @@ void TvrEngine::SplitBand(TvrBand* Band) {
         for (TvrComponent* o : pending) {
             auto* s = dynamic_cast<TvrStretcheable*>(o);
             Extended h = o->Height(), u = 0;
-            bool more = false;
+            bool more = false, textEnds = false;
             if (s) {
                 rememberedTop[o] = o->Top();
                 o->SetHeight(space - o->Top());
                 if (o->Top() < space) {
                     u = s->DrawPart();
                     more = s->HasMoreParts();
-                    // The last part of a text takes the height of its lines: the height left
-                    // from the parts before is reckoned from the whole text, and a part broken
-                    // inside a word starts its rest with the last character that fitted, so the
-                    // rest may take a line more.
-                    if (auto* m = dynamic_cast<TvrCustomMemoView*>(o); m && !more)
+                    if (auto* m = dynamic_cast<TvrCustomMemoView*>(o); m && !more) {
+                        // The last part of a text takes the height of its lines: the height left
+                        // from the parts before is reckoned from the whole text.
                         remaining[o] = std::max(remaining[o], std::min(m->CalcHeight(), space - o->Top()));
+                        textEnds = true;
+                    }
                 }
                 h = remaining[o];
             }
             if (o->Top() + h <= space && !more) {
                 o->SetHeight(h);
                 part.push_back(o);
+            } else if (textEnds) {
+                // The rest of the text is all in this part: the text is done, though its box
+                // (stretched to the band's height, or of a fixed height) reaches below the room.
+                // Kept waiting, it would print an empty box on a page of its own.
+                o->SetHeight(space - o->Top());
+                part.push_back(o);
             } else if (!s) {
-                if (o->Height() <= pageRoom) {
+                if (o->Height() <= pageRoom || cutting) {
                     pushDown(o, space - o->Top());
                     o->SetTop(space);
                     next.push_back(o);
@@ -378,9 +408,10 @@ void TvrEngine::SplitBand(TvrBand* Band) {
                 next.push_back(o);
             }
         }
-        if (part.empty() && freshPage) {
-            // Nothing fits even on a fresh page (the headers leave no room): the objects go into
-            // this part as they are, cut at the page edge, instead of breaking pages for ever.
+        if (part.empty() && (freshPage || !FContentOnPage) && !cutting) {
+            // Nothing fits even on a page that holds nothing but what every page repeats (the
+            // headers leave no room): the objects go into this part as they are, cut at the page
+            // edge, instead of breaking pages for ever or leaving a page with nothing of its own.
             for (TvrComponent* o : next) {
                 if (auto* m = dynamic_cast<TvrCustomMemoView*>(o)) m->SetText(m->PartText);
                 if (remaining.count(o)) o->SetHeight(remaining[o]);
@@ -389,6 +420,11 @@ void TvrEngine::SplitBand(TvrBand* Band) {
             next.clear();
         }
         pending = next;
+        if (cutting) {
+            if (std::any_of(pending.begin(), pending.end(), [&](TvrComponent* o) { return visible[o]; }))
+                Report()->ErrorList()->Add(Format("%s 高于页面的空间，超出的部分未打印", {Band->Name()}));
+            pending.clear();
+        }
         Extended partHeight = 0;
         for (TvrComponent* o : part)
             partHeight = std::max(partHeight, o->Top() + o->Height());
@@ -399,18 +435,22 @@ void TvrEngine::SplitBand(TvrBand* Band) {
                 if (auto* s = dynamic_cast<TvrStretcheable*>(o); s && s->StretchMode == smMaxHeight)
                     o->SetHeight(partHeight - o->Top());
             }
-        // Only the objects of this part are written with the band.
-        for (TvrComponent* c : all)
-            c->SetVisible(visible[c] && std::find(part.begin(), part.end(), c) != part.end());
-        Band->SetLeft(CurX);
-        Band->SetTop(CurY);
-        Band->SetHeight(partHeight);
-        Store()->AddBandToPage(Band);
-        for (TvrComponent* c : all)
-            c->SetVisible(visible[c]);
+        // Only the objects of this part are written with the band; a part that holds none
+        // writes nothing.
+        if (!part.empty()) {
+            for (TvrComponent* c : all)
+                c->SetVisible(visible[c] && std::find(part.begin(), part.end(), c) != part.end());
+            Band->SetLeft(CurX);
+            Band->SetTop(CurY);
+            Band->SetHeight(partHeight);
+            Store()->AddBandToPage(Band);
+            for (TvrComponent* c : all)
+                c->SetVisible(visible[c]);
+            printedAny = true;
+            if (!FRepeating && !cutting) FContentOnPage = true;
+        }
         CurY += partHeight;
         FCurBand = Band;
-        if (!part.empty()) printedAny = true;
         freshPage = false;
         if (!pending.empty()) {
             NewColumn();

@@ -118,7 +118,12 @@ void TvrHTMLTagsList::SplitLastLine(Integer count, bool hyphen) {
         copy->AssignFormat(*old.FItems.back());
         old.FItems.push_back(std::move(copy));
     } else if (!hyphen && count > 0 && line->GetItem(0)->SameFormat) {
-        line->GetItem(0)->AssignFormat(*old.FItems.back());
+        // The continuing record takes the format the old line ends in, and keeps its own place
+        // in the text: a split of the layout starts the rest there (SplitLayout).
+        TvrHTMLTag& first = *line->GetItem(0);
+        const Integer place = first.SourcePos;
+        first.AssignFormat(*old.FItems.back());
+        first.SourcePos = place;
     }
     FLines.push_back(std::move(line));
 }

@@ -113,7 +113,7 @@ public:
     TvrHTMLTag* PreviousTag() const;
     // Moves the records of the last line from index count on to a new line; with a hyphen the old
     // line gets a copy of its last kept record, without one a continuing record takes the format
-    // (and SourcePos) of the old line's last record.
+    // of the old line's last record (keeping its own SourcePos).
     void SplitLastLine(Integer count, bool hyphen);
     // Per-unit advances of line lineIndex's text on the canvas into advances (grown as needed),
     // each with spacing added and reduced characters divided by 1.5; with running set the

@@ -127,7 +127,14 @@ bool TvsILParser::BuildIntermediate(const String& Text) {
         FLexer.SetPosition(start);
         const TvsGrammarNode* program = FGrammar->Program();
         if (!program) throw TAbort{SInvalidLanguage, FLexer.GetXYPosition()};
-        matched = Match(*program);
+        if (HoldsNoCode()) {
+            // A script of blanks and comments only is an empty program in every language (a
+            // cleared script, a report that has none): nothing to run, nothing to call.
+            matched = true;
+        } else {
+            FLexer.SetPosition(start);
+            matched = Match(*program);
+        }
         if (matched && FErrorText.empty()) FinishDocument();
     } catch (const TAbort& abort) {
         SetError(abort.Message, abort.Position, FUnitName);
@@ -136,6 +143,14 @@ bool TvsILParser::BuildIntermediate(const String& Text) {
     }
     FLines.clear();
     return matched && FErrorText.empty();
+}
+
+bool TvsILParser::HoldsNoCode() {
+    // Line ends too, in the languages whose lexer keeps them as tokens.
+    while (FLexer.GetEOL()) {
+    }
+    FLexer.SkipSpaces();
+    return FLexer.Position() > FLexer.Size();
 }
 
 void TvsILParser::FinishDocument() {

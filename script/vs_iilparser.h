@@ -104,6 +104,8 @@ private:
     void LoadUnits(size_t C0);
     bool LoadUnit(const String& Name, const String& Position, String& Intermediate);
     String UnitFileName(const String& Name) const;
+    // Nothing but blanks and comments from the lexer's position to the end of the text.
+    bool HoldsNoCode();
     void FinishDocument();
     void ApplyLanguage();
 

@@ -1,21 +1,34 @@
-# The exports and the page rebuild in a checking build (ORV_CHECKING: every shortcut that is taken
-# also works out its plain road's result and stops where the two differ, report/vrShortcuts.h),
-# with AddressSanitizer and UndefinedBehaviorSanitizer: the export library's sources, the text
-# object's, the page rebuild's and the export run's of the report library, with the export tests
-# and the page rebuild's and text object's tests, in one executable. The report library's copies of
-# those files stay objects of their own (outside its unity batches), so the checked copies here
-# take their place without taking other files along.
+# The report engine, the exports and the page rebuild in a checking build (ORV_CHECKING: every
+# shortcut that is taken also works out its plain road's result and stops where the two differ,
+# report/vrShortcuts.h), with AddressSanitizer and UndefinedBehaviorSanitizer: the export library's
+# sources and the report library's sources that build pages (the engine and its bands, the views'
+# and text objects' layout, the text drawing and markup, the prepared pages and their packed store,
+# the page rebuild and the export run), with the engine's tests, the export tests and the page
+# rebuild's and text object's tests, in one executable. The report library's copies of those files
+# stay objects of their own (outside its unity batches), so the checked copies here take their
+# place without taking other files along.
 set(checked_report_sources
     ${CMAKE_SOURCE_DIR}/report/vrClassMemo.cpp ${CMAKE_SOURCE_DIR}/report/vrClassMemoFormat.cpp
     ${CMAKE_SOURCE_DIR}/report/vrClassMemoFigure.cpp
     ${CMAKE_SOURCE_DIR}/report/vrPreviewPages.cpp ${CMAKE_SOURCE_DIR}/report/vrPreviewPagesExport.cpp
     ${CMAKE_SOURCE_DIR}/report/vrShortcuts.cpp)
+# The engine and the rest of what builds a page.
+list(APPEND checked_report_sources
+     ${CMAKE_SOURCE_DIR}/report/vrEngine.cpp ${CMAKE_SOURCE_DIR}/report/vrEngineBands.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrEngineData.cpp ${CMAKE_SOURCE_DIR}/report/vrEngineVertical.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrClassBand.cpp ${CMAKE_SOURCE_DIR}/report/vrClassView.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrDrawText.cpp ${CMAKE_SOURCE_DIR}/report/vrDrawTextDraw.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrDrawTextHyphen.cpp ${CMAKE_SOURCE_DIR}/report/vrDrawTextSplit.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrHTMLTags.cpp ${CMAKE_SOURCE_DIR}/report/vrHTMLTagsExpand.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrHTMLTagsMeasure.cpp ${CMAKE_SOURCE_DIR}/report/vrPreviewPagesDictionary.cpp
+     ${CMAKE_SOURCE_DIR}/report/vrPreviewPagesPaint.cpp ${CMAKE_SOURCE_DIR}/report/vrXMLItem.cpp)
 set_source_files_properties(${checked_report_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/report
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 file(GLOB checked_export_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/report/export/*.cpp)
-# The export, page rebuild and text object tests whose compile the checking build does not change,
-# the fixtures and the tests' CUPS server come from the test support libraries every test executable links (tests/CMakeLists.txt);
-# the others are compiled here as a checking build.
+# The engine's tests and the export, page rebuild and text object tests whose compile the checking
+# build does not change, the fixtures and the tests' CUPS server come from the test support
+# libraries every test executable links (tests/CMakeLists.txt); the other export tests are compiled
+# here as a checking build.
 file(GLOB checked_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/report/export/*.cpp)
 get_property(shared_tests GLOBAL PROPERTY ORV_TEST_SUPPORT_SOURCES)
 list(REMOVE_ITEM checked_tests ${shared_tests})
@@ -41,7 +54,8 @@ target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitiz
 target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
 target_link_libraries(test_export_checking PRIVATE orv_test_export_cases orv_test_export_fixture
-                      orv_test_report_cases orv_test_report_engine orv_test_print_tools orv_test_cups)
+                      orv_test_report_cases orv_test_engine_cases orv_test_report_engine orv_test_print_tools
+                      orv_test_cups)
 # The read-back tests hand the written files to outside readers (LibreOffice, unrtf, an HTML and
 # a picture reader) and check what those read; the files here are the same bytes as in
 # test_report_export (every shortcut's result is checked against its plain road's), which runs

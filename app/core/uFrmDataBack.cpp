@@ -57,6 +57,7 @@ TFrmDataBack::TFrmDataBack(TComponent* AOwner) : TForm(AOwner) {
     btnSelectPath->SetParent(gbPath);
     btnSelectPath->SetBounds(370, 25, 34, 26);
     btnSelectPath->SetCaption("...");
+    btnSelectPath->SetHint("选择备份路径");
     btnSelectPath->OnClick = [this](TObject*) { btnSelectPathClick(); };
     lblNote = new TLabel(this);
     lblNote->SetName("lblNote");

@@ -89,6 +89,7 @@ TFrmLimitGl::TFrmLimitGl(TfrmOperGl* list) : TForm(list), FList(list) {
     sbDept->SetParent(pXQname);
     sbDept->SetBounds(218, 4, 30, 24);
     sbDept->SetCaption("...");
+    sbDept->SetHint("选择小区");
     sbDept->OnClick = [this](TObject*) { sbDeptClick(); };
     pXQname->SetVisible(false);
 

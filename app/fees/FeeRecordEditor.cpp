@@ -43,7 +43,7 @@ TFeeRecordEditor::TFeeRecordEditor(TfrmWYFYscgl* ledger, const String& title, bo
     sbFind->SetParent(GroupBox1);
     sbFind->SetBounds(left + DialogLabelWidth + width - 24, top, 24, 22);
     sbFind->SetCaption("…");
-    sbFind->SetHint("选择房间");
+    sbFind->SetHint("选择房屋");
     sbFind->OnClick = [this](TObject*) { PickHouse(); };
     edtXQname = AddEdit(this, GroupBox1, "edtXQname", "小区名称：", right, top, width);
     top += 30;

@@ -89,6 +89,7 @@ void TfrmGTFYscEdit::BuildFields() {
     sbFind->SetParent(GroupBox1);
     sbFind->SetBounds(left + DialogLabelWidth + width - 24, 15, 24, 23);
     sbFind->SetCaption("…");
+    sbFind->SetHint("选择公摊表");
     sbFind->OnClick = [this](TObject*) { PickSharedMeter(); };
     edtName = AddEdit(this, GroupBox1, "edtName", "名    称：", middle, 16, width);
     edtType = AddEdit(this, GroupBox1, "edtType", "类    型：", right, 16, width - 10);

@@ -4,6 +4,7 @@
 #include "app/core/PubUnit.h"
 
 #include "db/ADODB.h"
+#include "gui/AccessibleName.h"
 #include "gui/StdCtrls.h"
 #include "report/vrClass.h"
 #include "report/vrClassMemo.h"
@@ -50,6 +51,8 @@ TfrmJFTZbillTJ::TfrmJFTZbillTJ(TComponent* AOwner) : TStatisticsWindow(AOwner, "
     dtpMonth->SetFormat("yyyy-MM");
     dtpMonth->SetDateMode(dmUpDown);
     dtpMonth->SetDate(Date());
+    // No label names the picker: the box beside it says which month it is.
+    SetAccessibleName(dtpMonth, CheckBox1->Caption());
     // The picker follows the box once it is clicked; until then it stays enabled.
     CheckBox1->OnClick = [this](TObject*) { dtpMonth->SetEnabled(CheckBox1->Checked()); };
     dtpFromDate = AddDatePicker("dtpFromDate", "交费限期：自", 190, 16, true);

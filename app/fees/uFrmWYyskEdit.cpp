@@ -42,6 +42,7 @@ TfrmWYyskEdit::TfrmWYyskEdit(TfrmWYyskGL* list) : TEditDialog(list, "用户预�
     sbFind->SetParent(GroupBox1);
     sbFind->SetBounds(left + DialogLabelWidth + width - 24, 16, 24, 22);
     sbFind->SetCaption("…");
+    sbFind->SetHint("选择房屋");
     sbFind->OnClick = [this](TObject*) { PickHouse(); };
     edtXQname = AddEdit(this, GroupBox1, "edtXQname", "小区名称：", right, 16, width);
     edtLDcode = AddEdit(this, GroupBox1, "edtLDcode", "楼 幢 号：", left, 46, width);

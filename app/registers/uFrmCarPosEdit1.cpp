@@ -51,6 +51,7 @@ TfrmCarPosEdit1::TfrmCarPosEdit1(TfrmCarPosGL* list) : TEditDialog(list, "销售
     sbFind->SetParent(GroupBox1);
     sbFind->SetBounds(right + DialogLabelWidth + width - 24, 46, 24, 22);
     sbFind->SetCaption("…");
+    sbFind->SetHint("选择房屋");
     sbFind->OnClick = [this](TObject*) { PickSpaceHouse(); };
     edtFZname = AddEdit(this, GroupBox1, "edtFZname", "业主姓名：", left, 76, width);
     edtCarCode = AddEdit(this, GroupBox1, "edtCarCode", "车辆号码：", right, 76, width);

@@ -35,11 +35,21 @@ TObject& Target(const TObject* obj, const TPropInfo& prop) {
     return const_cast<TObject&>(*obj);
 }
 
-// Resolves a name or a dotted path to the property and the object holding it.
-const TPropInfo& Resolve(const TObject* obj, const String& name, TObject*& holder) {
+// A property named by a dotted path, with the object that holds it.
+struct TResolvedProp {
+    TObject* Holder;
+    const TPropInfo& Prop;
+};
+
+// Resolves a name or a dotted path to the property and the object holding it. Both come back
+// together, so that no caller hands on a holder that an argument of the same call fills in: the
+// order in which a call's arguments are evaluated is the compiler's (GCC's from the right, clang's
+// from the left), and read first the holder would still be nil.
+TResolvedProp Resolve(const TObject* obj, const String& name) {
+    TObject* holder = nullptr;
     const TPropInfo* prop = FindPropPath(obj, name, holder);
     if (!prop) UnknownProperty(name);
-    return *prop;
+    return {holder, *prop};
 }
 
 bool IsDateType(const TPropInfo& prop) {
@@ -150,8 +160,7 @@ const TPropInfo* FindPropPath(const TObject* obj, const String& path, TObject*& 
 // ---- Variant access ----------------------------------------------------------------------------
 
 Variant GetPropValue(const TObject* obj, const String& name, bool preferStrings) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     return GetPropValue(holder, prop, preferStrings);
 }
 
@@ -203,8 +212,7 @@ Variant GetPropValue(const TObject* obj, const TPropInfo& prop, bool preferStrin
 }
 
 void SetPropValue(TObject* obj, const String& name, const Variant& value) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     SetPropValue(holder, prop, value);
 }
 
@@ -272,8 +280,8 @@ void SetPropValue(TObject* obj, const TPropInfo& prop, const Variant& value) {
 // ---- Typed access ------------------------------------------------------------------------------
 
 String GetStrProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    return GetStrProp(holder, Resolve(obj, name, holder));
+    const auto [holder, prop] = Resolve(obj, name);
+    return GetStrProp(holder, prop);
 }
 
 String GetStrProp(const TObject* obj, const TPropInfo& prop) {
@@ -284,8 +292,8 @@ String GetStrProp(const TObject* obj, const TPropInfo& prop) {
 }
 
 void SetStrProp(TObject* obj, const String& name, const String& value) {
-    TObject* holder = nullptr;
-    SetStrProp(holder, Resolve(obj, name, holder), value);
+    const auto [holder, prop] = Resolve(obj, name);
+    SetStrProp(holder, prop, value);
 }
 
 void SetStrProp(TObject* obj, const TPropInfo& prop, const String& value) {
@@ -322,8 +330,8 @@ void SetWideStrProp(TObject* obj, const TPropInfo& prop, const WideString& value
 }
 
 Int64 GetOrdProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    return OrdOf(holder, Resolve(obj, name, holder));
+    const auto [holder, prop] = Resolve(obj, name);
+    return OrdOf(holder, prop);
 }
 
 Int64 GetOrdProp(const TObject* obj, const TPropInfo& prop) {
@@ -331,8 +339,8 @@ Int64 GetOrdProp(const TObject* obj, const TPropInfo& prop) {
 }
 
 void SetOrdProp(TObject* obj, const String& name, Int64 value) {
-    TObject* holder = nullptr;
-    SetOrd(holder, Resolve(obj, name, holder), value);
+    const auto [holder, prop] = Resolve(obj, name);
+    SetOrd(holder, prop, value);
 }
 
 void SetOrdProp(TObject* obj, const TPropInfo& prop, Int64 value) {
@@ -340,15 +348,13 @@ void SetOrdProp(TObject* obj, const TPropInfo& prop, Int64 value) {
 }
 
 String GetEnumProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     if (prop.Kind != TPropKind::Enumeration && prop.Kind != TPropKind::Boolean) InvalidType(prop);
     return prop.EnumInfo->NameOf(OrdOf(holder, prop));
 }
 
 void SetEnumProp(TObject* obj, const String& name, const String& value) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     if (prop.Kind != TPropKind::Enumeration && prop.Kind != TPropKind::Boolean) InvalidType(prop);
     auto v = prop.EnumInfo->ValueOf(Trim(value));
     if (!v) throw EPropertyConvertError("Invalid property element: " + value);
@@ -356,22 +362,20 @@ void SetEnumProp(TObject* obj, const String& name, const String& value) {
 }
 
 String GetSetProp(const TObject* obj, const String& name, bool brackets) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     if (prop.Kind != TPropKind::Set) InvalidType(prop);
     return meta::SetToString(*prop.EnumInfo, static_cast<UInt64>(OrdOf(holder, prop)), brackets);
 }
 
 void SetSetProp(TObject* obj, const String& name, const String& value) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     if (prop.Kind != TPropKind::Set) InvalidType(prop);
     SetOrd(holder, prop, static_cast<Int64>(meta::StringToSet(*prop.EnumInfo, value)));
 }
 
 Extended GetFloatProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    return GetFloatProp(holder, Resolve(obj, name, holder));
+    const auto [holder, prop] = Resolve(obj, name);
+    return GetFloatProp(holder, prop);
 }
 
 Extended GetFloatProp(const TObject* obj, const TPropInfo& prop) {
@@ -380,8 +384,8 @@ Extended GetFloatProp(const TObject* obj, const TPropInfo& prop) {
 }
 
 void SetFloatProp(TObject* obj, const String& name, Extended value) {
-    TObject* holder = nullptr;
-    SetFloatProp(holder, Resolve(obj, name, holder), value);
+    const auto [holder, prop] = Resolve(obj, name);
+    SetFloatProp(holder, prop, value);
 }
 
 void SetFloatProp(TObject* obj, const TPropInfo& prop, Extended value) {
@@ -399,8 +403,8 @@ void SetInt64Prop(TObject* obj, const String& name, Int64 value) {
 }
 
 Variant GetVariantProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    return GetVariantProp(holder, Resolve(obj, name, holder));
+    const auto [holder, prop] = Resolve(obj, name);
+    return GetVariantProp(holder, prop);
 }
 
 Variant GetVariantProp(const TObject* obj, const TPropInfo& prop) {
@@ -409,8 +413,8 @@ Variant GetVariantProp(const TObject* obj, const TPropInfo& prop) {
 }
 
 void SetVariantProp(TObject* obj, const String& name, const Variant& value) {
-    TObject* holder = nullptr;
-    SetVariantProp(holder, Resolve(obj, name, holder), value);
+    const auto [holder, prop] = Resolve(obj, name);
+    SetVariantProp(holder, prop, value);
 }
 
 void SetVariantProp(TObject* obj, const TPropInfo& prop, const Variant& value) {
@@ -420,8 +424,8 @@ void SetVariantProp(TObject* obj, const TPropInfo& prop, const Variant& value) {
 }
 
 TObject* GetObjectProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    return GetObjectProp(holder, Resolve(obj, name, holder));
+    const auto [holder, prop] = Resolve(obj, name);
+    return GetObjectProp(holder, prop);
 }
 
 TObject* GetObjectProp(const TObject* obj, const TPropInfo& prop) {
@@ -430,8 +434,8 @@ TObject* GetObjectProp(const TObject* obj, const TPropInfo& prop) {
 }
 
 void SetObjectProp(TObject* obj, const String& name, TObject* value) {
-    TObject* holder = nullptr;
-    SetObjectProp(holder, Resolve(obj, name, holder), value);
+    const auto [holder, prop] = Resolve(obj, name);
+    SetObjectProp(holder, prop, value);
 }
 
 void SetObjectProp(TObject* obj, const TPropInfo& prop, TObject* value) {
@@ -443,15 +447,13 @@ void SetObjectProp(TObject* obj, const TPropInfo& prop, TObject* value) {
 // ---- Events ------------------------------------------------------------------------------------
 
 meta::TMethodValue GetMethodProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     if (prop.Kind != TPropKind::Method) InvalidType(prop);
     return prop.GetMethod(Target(holder, prop));
 }
 
 void SetMethodProp(TObject* obj, const String& name, const meta::TMethodValue& handler) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     if (prop.Kind != TPropKind::Method) InvalidType(prop);
     if (!prop.SetMethod) ReadOnly(prop);
     prop.SetMethod(Target(holder, prop), handler);
@@ -466,8 +468,7 @@ void ClearEvent(TObject* obj, const String& name) {
 }
 
 bool IsEventAssigned(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    const TPropInfo& prop = Resolve(obj, name, holder);
+    const auto [holder, prop] = Resolve(obj, name);
     if (prop.Kind != TPropKind::Method) InvalidType(prop);
     return prop.MethodAssigned(Target(holder, prop));
 }
@@ -475,8 +476,8 @@ bool IsEventAssigned(const TObject* obj, const String& name) {
 // ---- Stored and default ------------------------------------------------------------------------
 
 bool IsStoredProp(const TObject* obj, const String& name) {
-    TObject* holder = nullptr;
-    return IsStoredProp(holder, Resolve(obj, name, holder));
+    const auto [holder, prop] = Resolve(obj, name);
+    return IsStoredProp(holder, prop);
 }
 
 bool IsStoredProp(const TObject* obj, const TPropInfo& prop) {

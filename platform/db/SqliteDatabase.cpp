@@ -80,14 +80,24 @@ struct TStatementCache {
     }
 };
 
-// A database file read as it stands: SQLite is told that it does not change, so it reads it
-// without locks and keeps the pages it read. The file's mark when it was opened so tells whether
-// another program wrote into it since, after which what the connection reads may mix its old
-// pages with new ones.
+// A database file read as it stands: SQLite reads it without locks and keeps the pages it read.
+// The file's mark when it was opened so tells whether another program wrote into it since, after
+// which what the connection reads may mix its old pages with new ones. A log a writing program left
+// beside the file (without its index) is read with it, and is marked likewise.
 struct TStandingFile {
     String Path;
     TFileMark Mark;
-    bool WrittenSince() const { return MarkOfFile(Path) != Mark; }
+    std::optional<TFileMark> LogMark; // set when the file is read with the log left beside it
+    bool WrittenSince() const { return MarkOfFile(Path) != Mark || LogWrittenSince(); }
+    // (The log's change time is not compared: SQLite running as the root user gives a log it
+    // opens the database file's owner, which changes that time.)
+    bool LogWrittenSince() const {
+        if (!LogMark) return false;
+        TFileMark now = MarkOfFile(Path + "-wal");
+        now.ChangedSeconds = LogMark->ChangedSeconds;
+        now.ChangedNanoseconds = LogMark->ChangedNanoseconds;
+        return now != *LogMark;
+    }
 };
 
 struct TSqliteStatement::TImpl {
@@ -355,21 +365,30 @@ struct TReadingHandle {
 // a later writer could not write (every save would then fail as read-only).
 //   A writer's log and index beside the file: read through them, as SQLite's readers do, so each
 //   read sees what was committed when it began; the index is only read, never made.
-//   None: no program writes the file now, and it holds all that was committed; it is read as it
-//   stands, and opened anew (FollowOtherPrograms) once another program writes into it or opens it
-//   for writing.
+//   None: no program writes the file now; it is read as it stands, and opened anew
+//   (FollowOtherPrograms) once another program writes into it or opens it for writing. Where a
+//   log lies beside it without its index (a writing program was stopped before its log reached
+//   the file, and the index was removed since), the log holds work committed after the file's
+//   pages: it is read with the file, its index kept in this program's memory (SQLite does so
+//   without locks only in exclusive locking mode), and the log left as it is.
 // A writer that came or went while the file was being opened may make the opening fail: it is
 // tried again, a few times. Raises as Open does.
 TReadingHandle OpenForReading(const String& path, const String& password) {
     for (int attempt = 1;; ++attempt) {
         const bool throughLog = WritersFilesBeside(path);
+        const bool leftLog = !throughLog && FileExists(path + "-wal");
         std::shared_ptr<const TStandingFile> standing;
         if (!throughLog)
-            standing = std::make_shared<const TStandingFile>(TStandingFile{path, MarkOfFile(path)});
-        const String uri =
-            "file:" + UriEscaped(path) + (throughLog ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+            standing = std::make_shared<const TStandingFile>(
+                TStandingFile{path, MarkOfFile(path),
+                              leftLog ? std::optional<TFileMark>(MarkOfFile(path + "-wal")) : std::nullopt});
+        const String uri = "file:" + UriEscaped(path) +
+                           (throughLog ? "?mode=ro&readonly_shm=1"
+                            : leftLog  ? "?mode=ro&vfs=unix-none"
+                                       : "?immutable=1");
         sqlite3* db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         try {
+            if (leftLog) Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
             CheckPassword(db, path, password);
             RegisterJetFunctions(db);
             return {db, standing};
@@ -600,9 +619,11 @@ void WriteThroughHiddenCopy(const String& fileName, int mode, const std::functio
     }
     // Held while the copy is written, so that RemoveUnfinishedBackups (of any program) leaves it.
     ::flock(fd, LOCK_EX);
-    if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode) & 07777);
     try {
         write(temp);
+        // Given once written: a database file nobody may write (mode 444) would make the copy one
+        // that SQLite could not write either.
+        if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode) & 07777);
         // A copy that would not be taken back (a damaged page came with it) replaces nothing.
         if (check) check(temp);
         // The copy is on the disk before it takes the name, and the name before the backup is
@@ -637,7 +658,25 @@ void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(
                 // A new file that nobody else sees: written without a journal; a failure throws it away.
                 Exec(copy, "PRAGMA journal_mode=OFF");
                 Exec(copy, "PRAGMA synchronous=OFF");
-                CopyPages(FImpl->Db, copy);
+                // A file read as it stands is copied from a handle opened after its last change,
+                // and the copy is made again when another program wrote into the file meanwhile:
+                // the handle's pages read before a change and those read after would make a state
+                // that never was. (A handle that a statement of the connection still holds is not
+                // opened anew: its file, written since, is not copied.)
+                for (int attempt = 1;; ++attempt) {
+                    FollowOtherPrograms();
+                    const std::shared_ptr<const TStandingFile> standing = FImpl->Standing;
+                    if (!standing || !standing->WrittenSince()) {
+                        try {
+                            CopyPages(FImpl->Db, copy);
+                        } catch (const EDatabaseError&) {
+                            // Pages that did not fit the others, in a file written meanwhile.
+                            if (!standing || !standing->WrittenSince()) throw;
+                        }
+                        if (!standing || !standing->WrittenSince()) break;
+                    }
+                    if (attempt == 3) throw EDatabaseLocked(kWrittenWhileRead);
+                }
                 // The pages came with the source's WAL mark: the copy becomes a file that stands alone.
                 Exec(copy, "PRAGMA journal_mode=DELETE");
             } catch (...) {

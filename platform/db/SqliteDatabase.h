@@ -51,8 +51,9 @@ public:
     bool Connected() const override;
     // The open file cannot be written (the user may not write it, or its folder): it was opened for
     // reading. Nothing is made beside it, and each statement sees what other programs committed
-    // before it began. A read that met another program's writing into a file it read as it stands
-    // raises EDatabaseLocked, to be read again; it is not told as damage.
+    // before it began, also what a log left beside the file holds. A read that met another
+    // program's writing into a file it read as it stands raises EDatabaseLocked, to be read again;
+    // it is not told as damage.
     bool ReadOnly() const override;
     const String& FileName() const { return FFileName; }
     // What SQLite's quick check of the open database finds wrong (its first findings, one a
@@ -60,7 +61,10 @@ public:
     const String& Damage() override;
 
     // Writes the open database into a file through SQLite's online backup: one consistent
-    // snapshot of what was committed, also while other connections write. The copy is written to
+    // snapshot of what was committed, also while other connections write. A file opened for
+    // reading and read as it stands is opened anew first when another program wrote into it, and
+    // copied again when one wrote into it during the copy (after three tries EDatabaseLocked, to
+    // be made again). The copy is written to
     // a hidden file beside the target ("." + its name + "." + six characters, held locked while
     // written, with the database file's permissions), made a file of its own (no journal beside
     // it, its password record with it), given to check when there is one (which raises to refuse

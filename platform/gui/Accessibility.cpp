@@ -224,19 +224,25 @@ public:
     }
 };
 
+// A button's caption that says nothing of what the button does: none, or signs alone without a
+// letter or a digit (an ellipsis "…", arrows "|◀", a symbol "≡"). Such a button is named by its hint.
+bool CaptionSaysNothing(const QString& caption) {
+    for (const QChar c : caption)
+        if (c.isLetterOrNumber()) return false;
+    return true;
+}
+
 // A tool bar, named by its caption.
 QString ToolBarName(const TToolBar* bar) {
     return ToQString(StripHotkey(bar->Caption())).trimmed();
 }
 
 // A speed button's name: its caption (without the "&" of its key), else, for a caption that says
-// nothing (none, or an ellipsis "…" alone), its short hint.
+// nothing (CaptionSaysNothing), its short hint.
 QString SpeedButtonName(const TSpeedButton* button) {
     const QString caption = ToQString(StripHotkey(button->Caption())).trimmed();
-    QString words = caption;
-    words.remove(QChar(0x2026)).remove(QLatin1Char('.'));
     const QString hint = ToQString(GetShortHint(button->Hint())).trimmed();
-    return words.trimmed().isEmpty() && !hint.isEmpty() ? hint : caption;
+    return CaptionSaysNothing(caption) && !hint.isEmpty() ? hint : caption;
 }
 
 // The status bar's name: the texts of its panels (or its simple text).
@@ -424,9 +430,9 @@ void RefreshAccessibleName(TControl* Control) {
     if (name.isEmpty()) name = w->property(LabelTextProperty).toString();
     const QString hint = ToQString(GetShortHint(Control->Hint())).trimmed();
     if (auto* combo = qobject_cast<QComboBox*>(w)) HintAsLabel(combo, hint);
-    // A button says its caption; one without (a picture alone) its hint.
+    // A button says its caption; one without (a picture alone), or with signs alone, its hint.
     auto* button = qobject_cast<QAbstractButton*>(w);
-    if (name.isEmpty() && !(button && !button->text().isEmpty())) name = hint;
+    if (name.isEmpty() && !(button && !CaptionSaysNothing(button->text()))) name = hint;
     if (w->accessibleName() != name) w->setAccessibleName(name);
 }
 

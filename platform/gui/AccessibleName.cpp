@@ -8,9 +8,9 @@
 #include <QVariant>
 #include <QWidget>
 
-void SetAccessibleName(TControl* Control, const String& Name) {
-    QWidget* w = TControlAccess::Widget(Control);
+void SetAccessibleName(TControl* control, const String& name) {
+    QWidget* w = TControlAccess::Widget(control);
     if (!w) return;
-    w->setProperty(AccessibleGivenNameProperty, Name.empty() ? QVariant() : QVariant(ToQString(Name)));
-    RefreshAccessibleName(Control);
+    w->setProperty(AccessibleGivenNameProperty, name.empty() ? QVariant() : QVariant(ToQString(name)));
+    RefreshAccessibleName(control);
 }

@@ -8,4 +8,4 @@ class TControl;
 
 // The given name goes before the label's caption and the hint; an empty name gives the label's
 // back. The control needs its window (it is placed on its parent).
-void SetAccessibleName(TControl* Control, const String& Name);
+void SetAccessibleName(TControl* control, const String& name);

@@ -2,6 +2,7 @@
 #include "gui/StdCtrls.h"
 
 #include "gui/Forms.h"
+#include "gui/qt/AccessibleCells.h"
 #include "gui/qt/ControlImpl.h"
 #include "gui/qt/GroupFrame.h"
 #include "gui/qt/QtSupport.h"
@@ -35,6 +36,8 @@ TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
 void TButton::SetTextValue(const String& v) {
     TControlAccess::SetTextField(this, v);
     TControlAccess::As<QPushButton>(this)->setText(ToQString(v));
+    // A caption of signs alone gives the name to the hint, a caption of words takes it back.
+    RefreshAccessibleName(this);
 }
 
 String TButton::GetText() const {

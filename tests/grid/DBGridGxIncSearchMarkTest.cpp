@@ -88,7 +88,7 @@ TEST_F(IncSearchMarkTest, NoMarkWhenTheGridIsNotTheActiveControl) {
     other->SetParent(&form);
     other->SetBounds(0, 400, 100, 20);
     form.SetActiveControl(other);
-    if (Grid->IsActiveControl()) GTEST_SKIP() << "the form keeps the grid active";
+    ASSERT_FALSE(Grid->IsActiveControl()) << "the form kept the grid active";
     const auto span = YellowSpan(Grid->CellScreenRect(2, Grid->CurrentCell().Y));
     EXPECT_GT(span.first, span.second);
 }

@@ -5,6 +5,9 @@
 #include "platform/db/DbFixture.h"
 #include "rtl/Format.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 class SumListTest : public DbTest {
@@ -81,6 +84,38 @@ TEST_F(SumListTest, AverageFollowsEditsAndDeletesWithoutARescan) {
     EXPECT_EQ(avg->NotNullCount, 1);
     EXPECT_EQ(count->SumAmount, Currency::FromInt(1));
     EXPECT_EQ(scans, 0);
+}
+
+// Sums and averages are worked out from the exact total of the records: an average of records whose
+// sum is beyond the money range of a total is their average all the same, rounded once (a half away
+// from zero); a record beyond the range itself leaves neither a sum nor an average.
+TEST_F(SumListTest, SumsAndAveragesOfTheExactTotal) {
+    const std::optional<Int64> none;
+    const struct {
+        const char* Name;
+        std::vector<const char*> Rows;
+        std::optional<Int64> Sum, Average; // ten-thousandths
+    } cases[] = {
+        {"halves up", {"0.0001", "0.0002"}, 3, 2},
+        {"halves down", {"-0.0001", "-0.0002"}, -3, -2},
+        {"a sum beyond the range", {"838860700000000", "838860700000001"}, none, 8388607000000005000},
+        {"a record beyond the range", {"8.4E24", "1"}, none, none},
+        {"nulls left out of the average", {"null", "2", "null"}, 20000, 20000},
+    };
+    for (const auto& c : cases) {
+        Run("delete from T_fee");
+        for (const char* row : c.Rows)
+            Insert("x", row);
+        auto q = OpenFees();
+        Producer.SumCollection()->Clear();
+        TDBSum* sum = Add(goSum, "F_amount");
+        TDBSum* avg = Add(goAvg, "F_amount");
+        Producer.SetDataSet(q.get());
+        const auto raw = [](std::optional<Currency> v) { return v ? std::optional<Int64>(v->Value) : std::nullopt; };
+        EXPECT_EQ(raw(sum->Result()), c.Sum) << c.Name;
+        EXPECT_EQ(raw(avg->Result()), c.Average) << c.Name;
+        Producer.SetDataSet(nullptr);
+    }
 }
 
 TEST_F(SumListTest, InsertedRecordCountsAtPost) {

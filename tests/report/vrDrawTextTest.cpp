@@ -194,7 +194,8 @@ TEST_F(Layout, SplitsAtABlankInsideAWordAndBetweenParagraphs) {
     const WideString black = u"<font color=\"#000000\">";
     const TCase cases[] = {
         {{u"aaa bbb ccc"}, 2, u"aaa bbb", black + u"ccc\r\n", true},
-        {{u"aaaaaa"}, 1, u"aaa", black + u"aaa\r\n", true},
+        // Broken inside a word: the part keeps its whole line, the rest starts with the next.
+        {{u"aaaaaa"}, 1, u"aaaa", black + u"aa\r\n", true},
         {{u"aaa", u"bbb"}, 1, u"aaa\r\n", black + u"bbb\r\n", false},
         {{u"aaa", u"bbb"}, 2, u"aaa\r\nbbb\r\n", u"", false},
         {{u"aaa bbb"}, 0, u"", black + u"aaa bbb\r\n", false},

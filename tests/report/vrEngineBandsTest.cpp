@@ -184,14 +184,16 @@ TEST_F(EngineTest, PageFooterHiddenOnPageOneKeepsSummingIntoPageTwo) {
 }
 
 TEST_F(EngineTest, HeadersThatFillThePageStillEndTheRun) {
-    // The page header leaves 6.93 units on every page: a split band's object never fits.
+    // The page header leaves 6.93 units on every page: a split band's object never fits. It
+    // prints under the header of the first page, as a next page would have it, instead of
+    // leaving a page with nothing but the header.
     LoadLayout(LayoutText(
         BandXml("TvrPageHeader", "PageHeader1", 0, 1040, "head") +
         BandXml("TvrMasterData", "MasterData1", 1100, 200, "row", RowCountAttr(1) + " AllowSplit=\"True\"")));
     ASSERT_TRUE(Prepare()) << Report->ErrorList()->Text();
-    ASSERT_EQ(Pages()->GetPageCount(), 2);
-    ASSERT_EQ(Texts(1, "MasterData"), std::vector<String>{"row"});
-    EXPECT_NEAR(Tops(1, "MasterData")[0], 1040, 0.0001);
+    ASSERT_EQ(Pages()->GetPageCount(), 1);
+    ASSERT_EQ(Texts(0, "MasterData"), std::vector<String>{"row"});
+    EXPECT_NEAR(Tops(0, "MasterData")[0], 1040, 0.0001);
 }
 
 TEST_F(EngineTest, BandColumnsFillRowsAcross) {

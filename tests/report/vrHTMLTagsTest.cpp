@@ -198,8 +198,9 @@ TEST(TvrHTMLTagsList, SplitLastLineMovesAndCopiesRecords) {
     ASSERT_EQ(list.ItemCount(), 2);
     EXPECT_EQ(list.GetItem(0)->ItemCount(), 4);
     EXPECT_EQ(list.GetItem(1)->ItemCount(), 3);
-    // The continuing record takes the SourcePos of the blank, so a split drops it.
-    EXPECT_EQ(list.GetItem(1)->GetItem(0)->SourcePos, 4);
+    // The continuing record keeps its own place: a split starts the rest at it, not at the blank
+    // or at a character of the line before.
+    EXPECT_EQ(list.GetItem(1)->GetItem(0)->SourcePos, 5);
     EXPECT_EQ(list.GetItem(1)->GetItem(1)->SourcePos, 6);
 
     TvrHTMLTagsList hyphen;

@@ -21,8 +21,8 @@ std::unique_ptr<TPicture> MakePicture(int w, int h, Byte shade) {
     return p;
 }
 
-// The bytes of the picture's graphic in its stored form.
-String Bytes(TPicture& p) {
+// The bytes of the picture's graphic in its stored form, in hexadecimal.
+String StoredHex(TPicture& p) {
     TMemoryStream m;
     p.Graphic()->SaveToStream(m);
     return StreamToHex(m);
@@ -45,10 +45,10 @@ TEST(PictureCache, EntriesAreNumberedFromOneAndReadToTheirOwnEnd) {
     cache.GetPicture(1, &out);
     ASSERT_NE(out.Graphic(), nullptr);
     EXPECT_EQ(out.Width(), 3);
-    EXPECT_EQ(Bytes(out), Bytes(*a));
+    EXPECT_EQ(StoredHex(out), StoredHex(*a));
     cache.GetPicture(2, &out);
     EXPECT_EQ(out.Width(), 5);
-    EXPECT_EQ(Bytes(out), Bytes(*b));
+    EXPECT_EQ(StoredHex(out), StoredHex(*b));
     for (Integer bad : {0, -1, 3}) {
         cache.GetPicture(1, &out);
         cache.GetPicture(bad, &out);
@@ -92,7 +92,7 @@ TEST(PictureCache, ANewStreamStartsPastTheLimitAndTemporaryFilesGoWithClear) {
     }
     TPicture out;
     cache.GetPicture(2, &out);
-    EXPECT_EQ(Bytes(out), Bytes(*b));
+    EXPECT_EQ(StoredHex(out), StoredHex(*b));
     const std::vector<String> files = cache.TempFiles();
     cache.Clear();
     for (const String& f : files) EXPECT_FALSE(FileExists(f)) << f;
@@ -112,9 +112,9 @@ TEST(PictureCache, SaveAndLoadKeepTheNumbering) {
     loaded.LoadFromXML(&item);
     TPicture out;
     loaded.GetPicture(2, &out);
-    EXPECT_EQ(Bytes(out), Bytes(*b));
+    EXPECT_EQ(StoredHex(out), StoredHex(*b));
     loaded.GetPicture(1, &out);
-    EXPECT_EQ(Bytes(out), Bytes(*a));
+    EXPECT_EQ(StoredHex(out), StoredHex(*a));
 
     for (const char* bad : {"stream=\"424\"", "stream=\"42ZZ\""}) {
         TvrXMLItem damaged;

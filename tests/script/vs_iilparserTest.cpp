@@ -396,7 +396,9 @@ TEST(Loops, ForgiveOnlyTheErrorsRecordedInsideThem) {
 TEST(Failures, ProgramRuleFailingWithoutErrorBuildsNothing) {
     TvsILParser parser;
     parser.SelectLanguage("VuzirUzezid");
-    EXPECT_FALSE(parser.BuildIntermediate(""));
+    // A closing parenthesis starts no statement: the statement loop matches nothing, and records
+    // no error. (An empty text is an empty program.)
+    EXPECT_FALSE(parser.BuildIntermediate(")"));
     EXPECT_EQ(parser.ErrorText(), "");
     EXPECT_EQ(parser.Intermediate().Root()->Count(), 0);
 }

@@ -154,3 +154,22 @@ TEST(ScriptAssignment, ConcatenationIsNotFoldedIntoAdd) {
     EXPECT_EQ(basic.Run(Lines({"Dim s", "s = \"1\"", "s = s & 2", "Print(s)", "s = s + 2", "Print(s)"})),
               "12\n14\n");
 }
+
+// A script of nothing but blanks and comments (a cleared report script among them) compiles in
+// every language to an empty program, which runs nothing.
+TEST(ScriptEmpty, BlanksAndCommentsCompileToAProgramThatDoesNothing) {
+    const struct {
+        const char* Language;
+        const char* Comment;
+    } languages[] = {
+        {"PascalScript", "{ note } (* note *) // note"},
+        {"D++Idezer", "/* note */ // note"},
+        {"VuzirUzezid", "' note"},
+        {"JScript", "/* note */ // note"},
+    };
+    for (const auto& l : languages)
+        for (const String& empty : {String(), String("\r\n  \r\n\t"), Lines({"", l.Comment, ""})}) {
+            TScriptRunner r(l.Language);
+            EXPECT_EQ(r.Run(empty), "") << l.Language << ": [" << empty << "]";
+        }
+}

@@ -49,7 +49,8 @@ TEST_F(ReadOnlyInstall, LoginWorksAndTheOperatorLandsInTheUsersFile) {
     TIniFile(ConfigFilePath()).WriteString("config", "ibak", "0");
     TUnwritable file(ConfigFilePath());
     TUnwritable folder(Prog());
-    if (!folder.Done() || DirectoryWritable(Prog())) GTEST_SKIP() << "cannot make a folder read-only here";
+    ASSERT_TRUE(folder.Done()) << folder.Problem();
+    ASSERT_FALSE(DirectoryWritable(Prog()));
     User.Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     EXPECT_EQ(OperName, "admin");
@@ -88,8 +89,9 @@ TEST_F(ReadOnlyInstall, ASettingsFileThatCannotBeWrittenAnywhereDoesNotBlockTheL
     TUnwritable user(ExtractFileDir(UserConfigFilePath()));
     TUnwritable file(ConfigFilePath());
     TUnwritable folder(Prog());
-    if (!folder.Done() || !user.Done() || DirectoryWritable(Prog()))
-        GTEST_SKIP() << "cannot make a folder read-only here";
+    ASSERT_TRUE(folder.Done()) << folder.Problem();
+    ASSERT_TRUE(user.Done()) << user.Problem();
+    ASSERT_FALSE(DirectoryWritable(Prog()));
     User.Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     EXPECT_EQ(OperName, "admin");
@@ -101,8 +103,8 @@ TEST_F(ReadOnlyInstall, ADatabaseFolderThatCannotBeWrittenIsToldBeforeTheRecover
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "db/"));
     TUnwritable data(Prog() + "data");
-    if (!data.Done() || DirectoryWritable(Prog() + "data"))
-        GTEST_SKIP() << "cannot make a folder read-only here";
+    ASSERT_TRUE(data.Done()) << data.Problem();
+    ASSERT_FALSE(DirectoryWritable(Prog() + "data"));
     User.Answer(mrOk).File(Prog() + "db/wuyegl.mdb").Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());
     ASSERT_GE(User.Requests().size(), 2u);

@@ -110,7 +110,7 @@ TEST_F(Recovery, ADatabaseFileThatCannotBeWrittenIsToldWhenItOpens) {
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     const String file = Prog() + "data/wuyegl.mdb";
     TUnwritable unwritable(file);
-    if (!unwritable.Done()) GTEST_SKIP() << "the file cannot be made unwritable here";
+    ASSERT_TRUE(unwritable.Done()) << unwritable.Problem();
     std::vector<std::pair<String, int>> told;
     SetShowMessHandler([&](const String& text, int kind) {
         told.emplace_back(text, kind);

@@ -1,8 +1,10 @@
 // A virtual display with a window manager for the tests of real windows: Xvfb on a free display
 // (1366 x 768, the size of a small office screen) and openbox on it, started once for the test
 // program and gone with it. Every test program that links this file brings them up before its
-// first test, so the toolkit starts on that display; when they do not come up (a tool missing, or
-// not up within WalkDeadlineMs), no test runs and the program fails, saying why.
+// first test, so the toolkit starts on that display; when they do not come up (a tool missing,
+// Xvfb not up within WalkDeadlineMs of its start, or openbox not taking windows within
+// WalkDeadlineMs of the display's coming up: each gets the whole deadline), no test runs and the
+// program fails, saying why.
 #pragma once
 
 #include "StepPlace.h"
@@ -13,8 +15,8 @@
 #include <vector>
 
 // True when the display and its window manager run (started on the first call, which waits for
-// each as long as a walk waits for a window); false, with the reason in XServerProblem, when Xvfb
-// or openbox is missing or does not come up by then.
+// each in turn as long as a walk waits for a window); false, with the reason in XServerProblem,
+// when Xvfb or openbox is missing or does not come up in its time.
 bool XServerRunning();
 const String& XServerProblem();
 // True once XServerRunning() started them (it does not start them).

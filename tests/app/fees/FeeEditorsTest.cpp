@@ -14,6 +14,7 @@
 #include "db/DbEngine.h"
 #include "grid/DBCtrlsGxNavigator.h"
 #include "grid/DBGridGx.h"
+#include "gui/Accessibility.h"
 #include "gui/ActnList.h"
 #include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
@@ -58,6 +59,8 @@ TEST_F(FeeEditors, CaptionsByEditorAndMode) {
     PlayEditor<TfrmWYFYscEdit>(*ledger, false, [](TfrmWYFYscEdit* editor) {
         EXPECT_EQ(editor->Caption(), "抄表记录 - 新增");
         EXPECT_TRUE(editor->CheckBox1->Visible());
+        // The "…" beside the room is named for screen readers by what it does.
+        EXPECT_EQ(AccessibleTree(editor->sbFind).Name, "选择房屋");
         editor->Button2->Click();
     });
     ChooseMethod(*ledger, "按面积");
@@ -66,6 +69,7 @@ TEST_F(FeeEditors, CaptionsByEditorAndMode) {
     PlayEditor<TfrmWYFYscEdit1>(*ledger, true, [](TfrmWYFYscEdit1* editor) {
         EXPECT_EQ(editor->Caption(), "物费费用(物业管理费)记录 - 修改");
         EXPECT_TRUE(editor->DBNavigator1->Visible());
+        EXPECT_EQ(AccessibleTree(editor->DBNavigator1->Button(nbLast)).Name, "末项");
         editor->Button2->Click();
     });
 }

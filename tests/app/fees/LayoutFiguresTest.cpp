@@ -5,7 +5,9 @@
 // layout shows), a date that is not set empty, and every master row with its sum. With the largest
 // amounts (￥999,999.99 a row, ￥99,999,999.99 a total), receipt numbers and texts of their
 // column's length, every figure prints on one line in a readable size, no line of a text breaks
-// inside a figure, and every line drawn lies inside its text object's box.
+// inside a figure, and every line drawn lies inside its text object's box. The report designer's
+// preview of every shipped layout, in the layout's own formats, prints its totals of quantities as
+// the program's print does.
 #include "LayoutPrintFixture.h"
 
 #include "app/core/DataDm.h"
@@ -199,6 +201,10 @@ struct TPrintedObject {
 // The gaps between a text object's text and its frame, as the shipped layouts keep them.
 constexpr int GapX = 2, GapY = 1;
 
+// How a layout is printed: through the program's report path (the office's display formats given
+// to its figures), or from the report designer's preview (the layout's own formats).
+enum class TRoad { Program, Designer };
+
 // A line drawn on a page outside its box.
 struct TOutsideLine {
     String Layout;
@@ -263,8 +269,9 @@ protected:
         }
         Dm->ADOcnn()->CommitTrans();
     }
-    // Every shipped layout printed through the program's report path over the rows; each prepared
-    // page handed to look with the layout's name and the objects that show one field.
+    // Every shipped layout printed over the rows through the program's report path or the designer's
+    // preview; each prepared page handed to look with the layout's name and the objects that show
+    // one field.
     // A text object of the layout that shows one field: the data set, the field and the object's
     // point size.
     struct TShown {
@@ -273,7 +280,8 @@ protected:
     };
     using TObjects = std::map<String, TShown>; // by the object's name
     void PrintEveryLayout(const TRowData& data,
-                          const std::function<void(const String&, TvrPreviewPages&, const TObjects&)>& look) {
+                          const std::function<void(const String&, TvrPreviewPages&, const TObjects&)>& look,
+                          TRoad road = TRoad::Program) {
         int layouts = 0;
         for (const auto& entry : std::filesystem::directory_iterator(String(ORV_SOURCE_DIR) + "/app/Qr")) {
             if (entry.path().extension() != ".di3") continue;
@@ -314,36 +322,46 @@ protected:
                 static const std::regex variable("^[A-Za-z_][A-Za-z0-9_]*$");
                 if (std::regex_match(name, variable)) value = String("变量");
             };
+            if (road == TRoad::Designer) {
+                PreviewInTheDesigner(report, file, rows,
+                                     [&](TvrPreviewPages& pages) { look(file, pages, objects); });
+                continue;
+            }
             TvrPreviewPages* pages = PrintLayout(report, file, rows);
             EXPECT_TRUE(pages && pages->GetPageCount() > 0);
             if (pages) look(file, *pages, objects);
         }
         EXPECT_GE(layouts, 38);
     }
+    // What the text objects of one field print on the layout's pages, page by page.
+    static void NotePrintedObjects(const String& file, TvrPreviewPages& pages, const TObjects& objects,
+                                   std::vector<TPrintedObject>& printed) {
+        for (int p = 0; p < pages.GetPageCount(); ++p)
+            for (TvrComponent* band : pages.GetPreparedPage(p)->Children())
+                for (TvrComponent* object : band->Children()) {
+                    auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
+                    const auto source = memo ? objects.find(memo->Name()) : objects.end();
+                    if (source == objects.end()) continue;
+                    const TShown& shown = source->second;
+                    TPrintedObject& seen = printed.emplace_back();
+                    seen.Layout = file;
+                    seen.Field = shown.DataSet + "." + shown.Field;
+                    seen.Kind = KindOf(DeclaredType(shown.Field));
+                    seen.LayoutSize = shown.Size;
+                    seen.Sum = band->Name().find("Summary") != String::npos;
+                    seen.Text = Trim(WideToUtf8(memo->Text()));
+                    TWideStrings lines;
+                    memo->GetWrappedText(lines, true);
+                    for (int k = 0; k < lines.Count(); ++k)
+                        seen.Lines.push_back(lines.StringRef(k));
+                    seen.FontSize = memo->Font()->Size();
+                }
+    }
     // What the text objects of one field print, page by page.
     std::vector<TPrintedObject> PrintedObjects(const TRowData& data) {
         std::vector<TPrintedObject> printed;
         PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects& objects) {
-            for (int p = 0; p < pages.GetPageCount(); ++p)
-                for (TvrComponent* band : pages.GetPreparedPage(p)->Children())
-                    for (TvrComponent* object : band->Children()) {
-                        auto* memo = dynamic_cast<TvrCustomMemoView*>(object);
-                        const auto source = memo ? objects.find(memo->Name()) : objects.end();
-                        if (source == objects.end()) continue;
-                        const TShown& shown = source->second;
-                        TPrintedObject& seen = printed.emplace_back();
-                        seen.Layout = file;
-                        seen.Field = shown.DataSet + "." + shown.Field;
-                        seen.Kind = KindOf(DeclaredType(shown.Field));
-                        seen.LayoutSize = shown.Size;
-                        seen.Sum = band->Name().find("Summary") != String::npos;
-                        seen.Text = Trim(WideToUtf8(memo->Text()));
-                        TWideStrings lines;
-                        memo->GetWrappedText(lines, true);
-                        for (int k = 0; k < lines.Count(); ++k)
-                            seen.Lines.push_back(lines.StringRef(k));
-                        seen.FontSize = memo->Font()->Size();
-                    }
+            NotePrintedObjects(file, pages, objects, printed);
         });
         return printed;
     }
@@ -382,17 +400,22 @@ protected:
     }
 
     // The smallest point size a figure (a drawn line that is one figure, vrIsFigureText) is drawn
-    // in, per layout; layouts that draw no figure are left out.
+    // in on the layout's pages, noted with the smallest of the layouts before.
+    static void NoteSmallestFigure(const String& file, TvrPreviewPages& pages, std::map<String, int>& smallest) {
+        ForEachDrawnLine(pages, [&](int, const TMetaTextRecord& line) {
+            if (!vrIsFigureText(Utf8ToWide(Trim(line.Text)))) return;
+            // The device height at the report's 96 units an inch.
+            const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
+            const auto [it, added] = smallest.emplace(file, points);
+            if (!added) it->second = std::min(it->second, points);
+        });
+    }
+    // The smallest point size a figure is drawn in, per layout; layouts that draw no figure are left
+    // out.
     std::map<String, int> SmallestFigurePoints(const TRowData& data) {
         std::map<String, int> smallest;
         PrintEveryLayout(data, [&](const String& file, TvrPreviewPages& pages, const TObjects&) {
-            ForEachDrawnLine(pages, [&](int, const TMetaTextRecord& line) {
-                if (!vrIsFigureText(Utf8ToWide(Trim(line.Text)))) return;
-                // The device height at the report's 96 units an inch.
-                const int points = static_cast<int>(Round(std::abs(line.FontHeight) * 72.0L / 96.0L));
-                const auto [it, added] = smallest.emplace(file, points);
-                if (!added) it->second = std::min(it->second, points);
-            });
+            NoteSmallestFigure(file, pages, smallest);
         });
         return smallest;
     }
@@ -478,6 +501,42 @@ TEST_F(LayoutFigures, TheLargestFiguresPrintLegiblyInEveryShippedLayout) {
         std::printf("%s: smallest figure %d pt\n", layout.c_str(), points);
         EXPECT_GE(points, LegiblePoints) << layout;
     }
+}
+
+// The designer's preview of every shipped layout, in the layout's own formats, prints each total of
+// a quantity as the program's print does (a hundred rows of 999,999.99 and one of 0.99 total
+// 99999999.99 in the office's quantity format, not the binary leftover 99999999.9899999 written
+// smaller to fit its cell) and every figure in 7 points at least.
+TEST_F(LayoutFigures, TheDesignersPreviewPrintsQuantityTotalsAsTheProgramDoes) {
+    Places(2, 2, 2);
+    const TRowData data = LargestRows();
+    std::vector<TPrintedObject> printed;
+    std::map<String, int> smallest;
+    PrintEveryLayout(
+        data,
+        [&](const String& file, TvrPreviewPages& pages, const TObjects& objects) {
+            NotePrintedObjects(file, pages, objects, printed);
+            NoteSmallestFigure(file, pages, smallest);
+        },
+        TRoad::Designer);
+    const Extended total = 100 * 999999.99 + 0.99;
+    ASSERT_EQ(FormatFloat(FmtAmount, total), "99999999.99");
+    // The stock summary's window prints the quantities taken in, returned and used in the money
+    // format, as its list shows them; its layout holds that format.
+    const std::set<String> moneyQuantities = {"vrDM.F_enter", "vrDM.F_out", "vrDM.F_sale"};
+    std::set<String> layouts;
+    for (const TPrintedObject& object : printed) {
+        if (object.Kind != TKind::Quantity || !object.Sum) continue;
+        layouts.insert(object.Layout);
+        const String where = object.Layout + ": " + object.Field;
+        const bool money = object.Layout == "frKCPJdetailTJ.di3" && moneyQuantities.count(object.Field);
+        EXPECT_EQ(object.Text, FormatFloat(money ? FmtTotal : FmtAmount, total)) << where;
+        EXPECT_GE(object.FontSize, object.LayoutSize - TotalShrink) << where << " \"" << object.Text << "\"";
+    }
+    EXPECT_GE(layouts.size(), 10u);
+    EXPECT_GE(smallest.size(), 35u);
+    for (const auto& [layout, points] : smallest)
+        EXPECT_GE(points, LegiblePoints) << layout;
 }
 
 // The lists whose figure columns have the room the layouts' notes promise: a row's ￥999,999.99

@@ -10,8 +10,13 @@
 
 #include "db/ADODB.h"
 #include "db/DataSource.h"
+#include "gui/Forms.h"
+#include "report/designer/vrDesgnForm.h"
 #include "report/vrClass.h"
+#include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
+
+#include <functional>
 
 // The rows of a master table in F_rowOrder order, and those of its detail table that belong to
 // the master row at the cursor (F_masterOrder = its F_rowOrder), in F_rowOrder order.
@@ -54,5 +59,28 @@ protected:
         User.Form(BuildAndClosePreview());
         Dm->ShowLayoutReport(&report, file, &rows.Master, &rows.Detail);
         return dynamic_cast<TvrPreviewPages*>(report.PreparedPages());
+    }
+    // Opens the layout over the rows in the report designer as the windows' design entries do, and
+    // previews it there (the designer's preview command): the report prints in the layout's own
+    // formats. Look sees the prepared pages while the preview shows.
+    void PreviewInTheDesigner(TvrReport& report, const String& file, TLinkedRows& rows,
+                              const std::function<void(TvrPreviewPages&)>& look) {
+        bool previewed = false;
+        User.Form([&](TCustomForm* form) {
+            auto* designer = dynamic_cast<TvrDesignerForm*>(form);
+            EXPECT_NE(designer, nullptr) << (form ? form->ClassName() : String("no form"));
+            if (!designer) return static_cast<int>(mrCancel);
+            User.Form(BuildAndClosePreview([&](TvrPreviewForm* preview) {
+                auto* pages = dynamic_cast<TvrPreviewPages*>(preview->Report()->PreparedPages());
+                EXPECT_TRUE(pages && pages->GetPageCount() > 0);
+                if (!pages) return;
+                previewed = true;
+                look(*pages);
+            }));
+            designer->PreviewCmd->Execute();
+            return static_cast<int>(mrCancel);
+        });
+        Dm->DesignLayoutReport(&report, file, &rows.Master, &rows.Detail);
+        EXPECT_TRUE(previewed);
     }
 };

@@ -1,11 +1,13 @@
 // Two programs on one database file, one of them read-only: the receipt query of a program whose
 // user may not write the file shows, at its next query, the receipts a writing program collected
 // meanwhile, and never says the file is damaged. The reading program is this executable, started
-// as the user nobody with the worker's filter; it answers on its standard output.
+// with the worker's filter without any privilege that passes over file permissions (the database
+// file is read-only: mode 444; WithoutPrivileges.h); it answers on its standard output.
 #include "CollectionFixture.h"
 #include "SecondProgramStart.h"
 #include "TestWhenSet.h"
 #include "TickAllUnpaid.h"
+#include "WithoutPrivileges.h"
 
 #include "app/core/DataDm.h"
 #include "app/fees/uFrmJFSKbillTJ.h"
@@ -24,7 +26,6 @@
 namespace {
 
 const char* const kStationFolderVar = "ORV_READING_STATION_FOLDER";
-constexpr uid_t kStationUser = 65534; // nobody
 const String kSaid = "station: ";
 
 // A message as one line.
@@ -35,16 +36,15 @@ String OnOneLine(const String& text) {
     return line;
 }
 
-// The reading program: this executable as the user nobody, running the worker below; what it
-// says and is told goes through pipes.
+// The reading program: this executable without privileges, running the worker below; what it
+// says and is told goes through pipes. A process that cannot give up its privileges says why.
 class TReadingProgram {
 public:
     // The program's folder, and a folder of the user's own (settings, temporary files).
     TReadingProgram(const String& folder, const String& ownFolder) {
         int toChild[2], fromChild[2];
         if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
-        // This executable by its own name: a process that gave up the root user may not read
-        // /proc/self/exe.
+        // This executable by its own name (read before the privileges are given up).
         char self[PATH_MAX] = {};
         if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return;
         std::fflush(nullptr);
@@ -54,7 +54,12 @@ public:
             ::dup2(fromChild[1], 1);
             ::close(toChild[1]);
             ::close(fromChild[0]);
-            if (::setgid(kStationUser) != 0 || ::setuid(kStationUser) != 0) ::_exit(77);
+            const std::string kept = GiveUpPrivileges();
+            if (!kept.empty()) {
+                std::printf("%scannot give up its privileges: %s\n", kSaid.c_str(), kept.c_str());
+                std::fflush(nullptr);
+                ::_exit(1);
+            }
             ::setenv(kStationFolderVar, folder.c_str(), 1);
             ::setenv("ORVANTA_CONFIG_HOME", ownFolder.c_str(), 1);
             ::setenv("TMPDIR", ownFolder.c_str(), 1);
@@ -116,11 +121,6 @@ private:
 
 class ReadingStation : public Collection {
 protected:
-    void SetUp() override {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "a program of another user can only be started by the root user";
-        Collection::SetUp();
-    }
     // Collects every unpaid row of the house, in cash.
     String CollectAll(int house) {
         TADOQuery rows;
@@ -139,20 +139,23 @@ protected:
 TEST_F(ReadingStation, ShowsTheWritersNewReceiptsAtItsNextQueryAndNoDamage) {
     const String first = CollectAll(House101);
     ASSERT_EQ(first, "20270405001");
-    // The writing program lets go of the file; the reading one starts with nothing beside it.
+    // The writing program lets go of the file; the reading one starts with nothing beside it, on
+    // a file it may not write.
     Dm->ADOcnn()->Close();
     const String file = Prog() + "data/wuyegl.mdb";
-    ASSERT_EQ(::chmod(Prog().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod((Prog() + "data").c_str(), 0777), 0);
-    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     TempDir config;
-    ASSERT_EQ(::chmod(config.Path().c_str(), 0777), 0);
     TReadingProgram reader(Prog(), config.Path());
     reader.Tell("query");
     EXPECT_EQ(reader.UpToReceipts(),
               (std::vector<String>{OnOneLine(MsgDatabaseReadOnly + "\n" + file), "receipts " + first}))
         << reader.Printed();
-    // The writing program collects twice: a small commit, then one of many rows.
+    // The writing program opens the file again (it may write it: the file is made writable for
+    // the opening) and collects twice: a small commit, then one of many rows.
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    Dm->ADOcnn()->Open();
+    ASSERT_FALSE(Dm->ADOcnn()->ReadOnly());
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     const String second = CollectAll(House301);
     ASSERT_EQ(second, "20270405002");
     reader.Tell("query");

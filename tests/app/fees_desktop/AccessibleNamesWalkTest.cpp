@@ -9,12 +9,17 @@
 
 #include "app/registers/ListWindow.h"
 
+#include "grid/DBCtrlsGxNavigator.h"
 #include "gui/Accessibility.h"
 #include "gui/ActnList.h"
+#include "gui/Buttons.h"
 #include "gui/ComCtrls.h"
 #include "gui/StdCtrls.h"
+#include "rtl/CodePage.h"
+#include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
+#include <cctype>
 #include <iterator>
 
 namespace {
@@ -37,12 +42,41 @@ void VisitControls(TWinControl* parent, const std::function<void(TControl*)>& vi
     }
 }
 
+// A name of signs alone ("…", "≡", "|◀"), without a letter or a digit: it says nothing of what
+// its button does.
+bool SaysNothing(const String& name) {
+    for (size_t i = 0; i < name.size();) {
+        char32_t cp = 0;
+        const size_t length = Utf8Decode(name, i, cp);
+        if (length == 0) return false;
+        // (Letters and digits of ASCII, of the scripts before the symbol blocks, and of Chinese.)
+        if ((cp < 0x80 && std::isalnum(static_cast<int>(cp))) || (cp >= 0xC0 && cp < 0x2000) || cp >= 0x2E80)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Whether the control and every control it stands in are visible.
+bool Shown(const TControl* control) {
+    for (const TControl* up = control; up; up = up->Parent())
+        if (!up->Visible()) return false;
+    return true;
+}
+
 // What a screen reader cannot name in the window: "<bar>" for a bar, "<bar>.<button>" for a
 // button of it, the box's component name for a box shown (a combo box, named by its value, needs
-// a label it is tied to; any other box a name).
+// a label it is tied to; any other box a name), the button's component name for a button shown
+// whose name says nothing.
 std::vector<String> UnnamedIn(TCustomForm* window) {
     std::vector<String> unnamed;
     VisitControls(window, [&](TControl* control) {
+        if (dynamic_cast<TSpeedButton*>(control) || dynamic_cast<TButton*>(control)) {
+            if (Shown(control) && SaysNothing(Trim(AccessibleTree(control).Name)))
+                unnamed.push_back((control->Name().empty() ? control->ClassName() : control->Name()) + " \"" +
+                                  AccessibleTree(control).Name + "\"");
+            return;
+        }
         if (auto* bar = dynamic_cast<TToolBar*>(control)) {
             if (!bar->Visible()) return;
             if (Trim(AccessibleTree(bar).Name).empty()) unnamed.push_back(bar->Name());
@@ -50,7 +84,8 @@ std::vector<String> UnnamedIn(TCustomForm* window) {
                 auto* button = dynamic_cast<TToolButton*>(bar->Controls(i));
                 if (!button || !button->Visible() || button->Style() == tbsSeparator || button->Style() == tbsDivider)
                     continue;
-                if (Trim(AccessibleTree(button).Name).empty()) unnamed.push_back(bar->Name() + "." + button->Name());
+                if (Trim(AccessibleTree(button).Name).empty())
+                    unnamed.push_back(bar->Name() + "." + button->Name());
             }
             return;
         }
@@ -138,6 +173,77 @@ TEST_F(AccessibleNamesWalk, EveryNewRecordDialogsBoxesHaveNames) {
             all += caption + "; ";
         return all;
     }();
+}
+
+// What a screen reader says for the window's control of that name; for a record navigator, the
+// names of its four buttons joined by "|".
+String HeardName(TCustomForm* window, const String& name) {
+    auto* control = dynamic_cast<TControl*>(window->FindComponent(name));
+    if (!control) return "no " + name;
+    if (auto* navigator = dynamic_cast<TDBNavigator*>(control)) {
+        String names;
+        for (TNavigateBtn button : {nbFirst, nbPrior, nbNext, nbLast})
+            names += (names.empty() ? "" : "|") + AccessibleTree(navigator->Button(button)).Name;
+        return names;
+    }
+    return AccessibleTree(control).Name;
+}
+
+// Buttons that show signs instead of words, and a box without a label, are named by what they do:
+// the record buttons of each 修改 dialog as the list windows' tool bars name the same moves, the
+// pickers beside a house's (or shared meter's) box, the toggles of the side lists, the folder and
+// estate pickers of the administration, and the month picker of the payment notices by the box
+// that switches it on.
+TEST_F(AccessibleNamesWalk, ButtonsOfSignsAreNamedByWhatTheyDo) {
+    StartSeeded();
+    if (HasFatalFailure()) return;
+    const char* const recordButtons = "首项|前项|后项|末项";
+    const struct {
+        int Action;
+        const char* Opener; // the window's button that opens the dialog looked at; "" the window itself
+        const char* Control;
+        const char* Name;
+    } cases[] = {
+        {301, "", "SpeedButton2", "显示或隐藏小区列表"},
+        {303, "", "SpeedButton2", "显示或隐藏费用项目"},
+        {305, "", "SpeedButton2", "显示或隐藏分组列表"},
+        {306, "", "SpeedButton2", "显示或隐藏分组列表"},
+        {401, "", "dtpMonth", "指定月份"},
+        {104, "", "btnSelectPath", "选择备份路径"},
+        {103, "btnNew", "sbDept", "选择小区"},
+        {305, "tbNew", "sbFind", "选择房屋"},
+        {309, "tbNew", "sbFind", "选择公摊表"},
+        {306, "tbEdit", "sbFind", "选择房屋"},
+        {307, "tbNew", "sbFind", "选择房屋"},
+        // (The 修改 dialogs share one record navigator; these are of the registers the seed fills.)
+        {203, "tbEdit", "DBNavigator1", recordButtons},
+        {207, "tbEdit", "DBNavigator1", recordButtons},
+        {306, "tbEdit", "DBNavigator1", recordButtons},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(IntToStr(c.Action) + " " + c.Opener + " " + c.Control);
+        String heard = "not looked at";
+        OnActionWindow<TCustomForm>(c.Action, [&](TCustomForm* window) {
+            if (String(c.Opener).empty()) {
+                heard = HeardName(window, c.Control);
+                return;
+            }
+            auto* opener = dynamic_cast<TControl*>(window->FindComponent(c.Opener));
+            ASSERT_NE(opener, nullptr) << window->Caption() << " has no " << c.Opener;
+            User.Form([&](TCustomForm* dialog) {
+                EXPECT_TRUE(AwaitWindow(dialog));
+                heard = HeardName(dialog, c.Control);
+                return static_cast<int>(mrCancel);
+            });
+            const size_t told = User.Requests().size();
+            RealClick(opener);
+            // (A dialog that did not come: what the window said instead.)
+            if (heard == "not looked at" && User.Requests().size() > told)
+                heard += ": " + User.Requests().back().Text;
+        });
+        EXPECT_EQ(User.Pending(), 0);
+        EXPECT_EQ(heard, c.Name);
+    }
 }
 
 } // namespace

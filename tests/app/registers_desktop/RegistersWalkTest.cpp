@@ -299,7 +299,7 @@ TEST_F(RegistersWalk, AReadOnlyDatabaseIsToldAtTheStartAndNamedWhenASaveFails) {
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     const String file = Prog() + "data/wuyegl.mdb";
     TUnwritable unwritable(file);
-    ASSERT_TRUE(unwritable.Done()) << "the file cannot be made unwritable here";
+    ASSERT_TRUE(unwritable.Done()) << unwritable.Problem();
     RegisterRegisterWindows();
     User.Answer(IDOK).Form(Login("admin", {""}));
     ASSERT_TRUE(StartOrvanta());

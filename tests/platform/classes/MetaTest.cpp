@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using meta::TPropInfo;
 using meta::TPropKind;
 
@@ -448,6 +450,52 @@ TEST(Meta, ObjectPropertiesAndPaths) {
     EXPECT_EQ(FindPropPath(t, "Left.Size", holder), nullptr); // Left is no object
     EXPECT_EQ(FindPropPath(t, "Link.Name", holder), nullptr); // Link is nil
     EXPECT_THROW(GetPropValue(t, "Font.Nope"), EPropertyError);
+}
+
+// Every accessor by name reads and writes the object the name leads to: for a dotted path the
+// sub-object, found before the value is handed to it whatever order the compiler evaluates a
+// call's arguments in.
+TEST(Meta, AccessorsByNameReachTheObjectTheNameLeadsTo) {
+    TComponent form(nullptr);
+    auto* t = new TTestThing(&form);
+    auto* other = new TComponent(&form);
+    struct Case {
+        const char* Name;
+        std::function<void()> Write;
+        std::function<bool()> Read;
+    };
+    const Case cases[] = {
+        {"Font.Name", [&] { SetStrProp(t, "Font.Name", "Tahoma"); },
+         [&] { return t->Font()->FaceName == "Tahoma" && GetStrProp(t, "font.name") == "Tahoma"; }},
+        {"Font.Size", [&] { SetOrdProp(t, "Font.Size", 12); },
+         [&] { return t->Font()->Size == 12 && GetOrdProp(t, "Font.Size") == 12; }},
+        {"Font.Style", [&] { SetSetProp(t, "Font.Style", "[tsItalic]"); },
+         [&] {
+             return t->Font()->Style == TTestStyles{TTestStyle::tsItalic} &&
+                    GetSetProp(t, "Font.Style") == "[tsItalic]";
+         }},
+        {"Font.Size as a Variant", [&] { SetPropValue(t, "Font.Size", Variant(14)); },
+         [&] { return t->Font()->Size == 14 && GetPropValue(t, "Font.Size").AsInteger() == 14; }},
+        {"Font.Size stored", [] {},
+         [&] { return IsStoredProp(t, "Font.Size") && !IsStoredProp(t, "Hidden"); }},
+        {"Align", [&] { SetEnumProp(t, "Align", "taClient"); },
+         [&] { return t->Align == taClient && GetEnumProp(t, "Align") == "taClient"; }},
+        {"Big", [&] { SetInt64Prop(t, "Big", Int64(1) << 40); },
+         [&] { return t->Big == Int64(1) << 40 && GetInt64Prop(t, "Big") == Int64(1) << 40; }},
+        {"Ratio", [&] { SetFloatProp(t, "Ratio", 2.5); },
+         [&] { return t->Ratio == 2.5 && GetFloatProp(t, "Ratio") == 2.5; }},
+        {"Value", [&] { SetVariantProp(t, "Value", Variant(5)); },
+         [&] { return t->Value.AsInteger() == 5 && GetVariantProp(t, "Value").AsInteger() == 5; }},
+        {"Link", [&] { SetObjectProp(t, "Link", other); },
+         [&] { return t->Link() == other && GetObjectProp(t, "Link") == other; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_NO_THROW(c.Write());
+        bool read = false;
+        EXPECT_NO_THROW(read = c.Read());
+        EXPECT_TRUE(read);
+    }
 }
 
 TEST(Meta, EventsByName) {

@@ -1,13 +1,12 @@
 // The connection: the database file and its password, transactions, statements, two program
 // instances on one database (on each engine), compaction.
 #include "EngineFixture.h"
+#include "Unwritable.h"
+#include "WithoutPrivileges.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -80,38 +79,6 @@ TEST(ADOConnection, FailuresSayWhatWentWrong) {
     EXPECT_FALSE(FileExists(dir.File("empty.mdb-wal")));
 }
 
-// Makes a file or folder read-only for everyone while it lives: mode bits, and the immutable
-// flag where the file system and the user allow it (the mode alone does not stop the root user).
-class ReadOnlyPath {
-public:
-    explicit ReadOnlyPath(const String& path) : FPath(path) {
-        struct stat st {};
-        ::stat(path.c_str(), &st);
-        FMode = st.st_mode & 07777;
-        ::chmod(path.c_str(), FMode & ~0222);
-        FImmutable = SetImmutable(true);
-    }
-    ~ReadOnlyPath() {
-        if (FImmutable) SetImmutable(false);
-        ::chmod(FPath.c_str(), FMode);
-    }
-
-private:
-    bool SetImmutable(bool on) {
-        const int fd = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
-    String FPath;
-    mode_t FMode = 0;
-    bool FImmutable = false;
-};
-
 TEST(ADOConnection, AReadOnlyFileOrFolderOpensForReading) {
     const struct {
         const char* What;
@@ -128,9 +95,14 @@ TEST(ADOConnection, AReadOnlyFileOrFolderOpensForReading) {
         MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
         const String before = FileBytes(file);
         {
-            std::unique_ptr<ReadOnlyPath> lockedFile, lockedFolder;
-            if (c.File) lockedFile = std::make_unique<ReadOnlyPath>(file);
-            if (c.Folder) lockedFolder = std::make_unique<ReadOnlyPath>(folder);
+            std::unique_ptr<TUnwritable> lockedFile, lockedFolder;
+            if (c.File) lockedFile = std::make_unique<TUnwritable>(file);
+            if (c.Folder) lockedFolder = std::make_unique<TUnwritable>(folder);
+            for (const auto* locked : {lockedFile.get(), lockedFolder.get()}) {
+                if (locked) {
+                    ASSERT_TRUE(locked->Done()) << locked->Problem();
+                }
+            }
             TADOConnection cnn;
             cnn.SetConnectionString(ConnectionStringFor(file, "pw"));
             ASSERT_NO_THROW(cnn.Open());
@@ -155,20 +127,18 @@ TEST(ADOConnection, AReadOnlyFileOrFolderOpensForReading) {
     }
 }
 
-// Runs work as a user whom file permissions stop: in this process when the test does not run as
-// the root user, else in a process of the user nobody, which is given the folder. 0 when the work
-// answered true, 77 when no such process can be made here.
-int AsUnprivilegedUser(const String& folder, const std::function<bool()>& work) {
-    if (::geteuid() != 0) return work() ? 0 : 1;
+// Runs work in a process of its own that file permissions stop, as they stop any user (it gives up
+// the privileges that pass over them: WithoutPrivileges.h). 0 when the work answered true; what
+// kept it from running is said on the standard error.
+int AsUnprivilegedUser(const std::function<bool()>& work) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(77);
         bool done = false;
         try {
-            done = work();
+            const std::string kept = GiveUpPrivileges();
+            if (!kept.empty()) std::fprintf(stderr, "the process keeps its privileges: %s\n", kept.c_str());
+            done = kept.empty() && work();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
         }
@@ -188,7 +158,8 @@ bool WorkFailed(const char* what) {
 }
 
 // Opens the file (password "pw") as its user does who may not write it, and reads the first value
-// the statement gives: what went wrong, or nullptr when it opened for reading and read expected.
+// of each row the statement gives (joined by ","): what went wrong, or nullptr when it opened for
+// reading and read expected.
 const char* ReadOnlyOpeningFault(const String& file, const char* sql, const String& expected) {
     TADOConnection reader;
     reader.SetConnectionString(ConnectionStringFor(file, "pw"));
@@ -198,7 +169,12 @@ const char* ReadOnlyOpeningFault(const String& file, const char* sql, const Stri
     q.SetConnection(&reader);
     q.SQL()->SetText(sql);
     q.Open();
-    return q.Fields()[0]->AsString() == expected ? nullptr : "not read";
+    String read;
+    for (q.First(); !q.Eof(); q.Next())
+        read += (read.empty() ? "" : ",") + q.Fields()[0]->AsString();
+    if (read == expected) return nullptr;
+    std::fprintf(stderr, "read \"%s\", not \"%s\"\n", read.c_str(), expected.c_str());
+    return "not read";
 }
 
 // The user opens a file of theirs they made read-only (mode 444): it is read. Once the file is
@@ -206,7 +182,7 @@ const char* ReadOnlyOpeningFault(const String& file, const char* sql, const Stri
 TEST(ADOConnection, AReadOnlyOpeningLeavesNothingThatKeepsALaterOneFromWriting) {
     TempDir dir;
     const String file = dir.File("wuyegl.mdb");
-    const int result = AsUnprivilegedUser(dir.Path(), [&] {
+    const int result = AsUnprivilegedUser([&] {
         MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
         if (::chmod(file.c_str(), 0444) != 0) return WorkFailed("chmod 444");
         if (const char* fault = ReadOnlyOpeningFault(file, "select F_a from T", "kept"))
@@ -221,27 +197,34 @@ TEST(ADOConnection, AReadOnlyOpeningLeavesNothingThatKeepsALaterOneFromWriting) 
         }
         return true;
     });
-    if (result == 77) GTEST_SKIP() << "no process of an unprivileged user can be made here";
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(FileExists(file + "-wal"));
     EXPECT_FALSE(FileExists(file + "-shm"));
 }
 
-// A station killed while it had the file open leaves its log (and the log's index) beside the
-// file; someone removes the index and makes the file read-only. The user's read-only start reads
-// the file and makes no index beside it: once the file is writable again, the next opening saves.
-TEST(ADOConnection, AReadOnlyStartOverALeftoverLogLeavesNoIndexThatBlocksSaving) {
+// A station killed while it had the file open, after a commit but before the commit reached the
+// file, leaves its log (and the log's index) beside the file, holding that commit (here a receipt
+// voided and another one made); someone removes the index and makes the file read-only. The
+// user's read-only start reads the file with what the log holds, and makes no index beside it:
+// once the file is writable again, the next opening saves, the log's work kept.
+TEST(ADOConnection, AReadOnlyStartOverALeftoverLogSeesItsWorkAndLeavesNoIndexThatBlocksSaving) {
     for (const bool indexRemoved : {true, false}) {
         SCOPED_TRACE(indexRemoved ? "the index removed" : "the index left");
         TempDir dir;
         const String file = dir.File("wuyegl.mdb");
-        const int result = AsUnprivilegedUser(dir.Path(), [&] {
-            MakeDatabase(file, "pw", {"create table T (F_a text(10))", "insert into T values ('kept')"});
+        const int result = AsUnprivilegedUser([&] {
+            MakeDatabase(file, "pw",
+                         {"create table T (F_a text(10))", "insert into T values ('kept')",
+                          "insert into T values ('voided')"});
             std::fflush(nullptr);
             const pid_t station = ::fork();
             if (station == 0) {
                 TADOConnection killed;
                 killed.SetConnectionString(ConnectionStringFor(file, "pw"));
+                killed.Open();
+                // Killed before its commits were copied into the file.
+                killed.Database().ExecuteSql("PRAGMA wal_autocheckpoint=0");
+                killed.Execute("delete from T where F_a = 'voided'");
                 killed.Execute("insert into T values ('last')");
                 ::_exit(0); // killed: nothing closed
             }
@@ -251,8 +234,7 @@ TEST(ADOConnection, AReadOnlyStartOverALeftoverLogLeavesNoIndexThatBlocksSaving)
             if (indexRemoved && ::unlink((file + "-shm").c_str()) != 0)
                 return WorkFailed("index not removed");
             if (::chmod(file.c_str(), 0444) != 0) return WorkFailed("chmod 444");
-            if (const char* fault =
-                    ReadOnlyOpeningFault(file, "select count(*) from T where F_a = 'kept'", "1"))
+            if (const char* fault = ReadOnlyOpeningFault(file, "select F_a from T order by F_a", "kept,last"))
                 return WorkFailed(fault);
             if (indexRemoved && FileExists(file + "-shm"))
                 return WorkFailed("an index was made beside the file");
@@ -267,7 +249,6 @@ TEST(ADOConnection, AReadOnlyStartOverALeftoverLogLeavesNoIndexThatBlocksSaving)
             q.Open();
             return q.Fields()[0]->AsInteger() == 3 || WorkFailed("the rows are not all there");
         });
-        if (result == 77) GTEST_SKIP() << "no process of an unprivileged user can be made here";
         EXPECT_EQ(result, 0);
     }
 }

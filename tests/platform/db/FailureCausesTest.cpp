@@ -12,14 +12,22 @@
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -84,13 +92,12 @@ TEST_F(FailureCauses, AFileThatCannotBeWrittenIsToldAsReadOnly) {
     Cnn->Database().ExecuteSql("PRAGMA query_only=1");
     EXPECT_THROW(Insert(String("现金"), Currency::FromInt(1)), EDatabaseReadOnly);
     Cnn->Database().ExecuteSql("PRAGMA query_only=0");
-    // A file the user may not write opens for reading (the administrator may write any file).
-    if (geteuid() != 0) {
-        Cnn->Close();
-        ASSERT_EQ(chmod(FileName.c_str(), 0444), 0);
-        Cnn->Open();
-        EXPECT_THROW(Insert(String("现金"), Currency::FromInt(1)), EDatabaseReadOnly);
-    }
+    // A file the user may not write opens for reading.
+    Cnn->Close();
+    TUnwritable unwritable(FileName);
+    ASSERT_TRUE(unwritable.Done()) << unwritable.Problem();
+    Cnn->Open();
+    EXPECT_THROW(Insert(String("现金"), Currency::FromInt(1)), EDatabaseReadOnly);
 }
 
 // A file the user may not write opens for reading, says so, and a write is told as read-only.
@@ -98,7 +105,7 @@ TEST_F(FailureCauses, AFileThatCannotBeWrittenOpensReadOnlyAndSaysSo) {
     EXPECT_FALSE(Cnn->ReadOnly());
     Cnn->Close();
     TUnwritable unwritable(FileName);
-    if (!unwritable.Done()) GTEST_SKIP() << "the file cannot be made unwritable here";
+    ASSERT_TRUE(unwritable.Done()) << unwritable.Problem();
     Cnn->Open();
     EXPECT_TRUE(Cnn->ReadOnly());
     EXPECT_EQ(Rows("select F_SKtype from T_rec"), "现金");
@@ -187,60 +194,99 @@ TEST_F(FailureCauses, AFullDatabaseIsToldAsAFullDisk) {
         EDatabaseDiskFull);
 }
 
-// Runs work in a process of its own that sees a small, fresh disk at folder (a file system in
-// memory of that size); the process's exit code, 77 when such a disk cannot be made here.
-int OnSmallDisk(const String& folder, const char* size, const std::function<bool()>& work) {
+// Runs work in a process of its own: its exit code, 0 when the work answered true.
+int InAProcessOfItsOwn(const std::function<bool()>& work) {
+    std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, (String("size=") + size).c_str()) != 0)
-            _exit(77);
-        _exit(work() ? 0 : 1);
+        bool done = false;
+        try {
+            done = work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        std::fflush(nullptr);
+        _exit(done ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-// Fills the disk with a file until nothing more fits.
-void FillDisk(const String& file) {
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string block(64 * 1024, 'f');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-    const char one = 'f';
-    while (write(fd, &one, 1) > 0) {
-    }
-    close(fd);
+// Fills the disk for this process, from now on: the kernel refuses every write into a file (the
+// pages, SQLite's log, a backup's copy) as a full disk refuses it, with "no space left on device",
+// through a filter of system calls the process sets on itself; its standard output and error are
+// still written. It needs neither a privilege nor a file system of its own (a small one would have
+// to be mounted). "" when done, else why not.
+std::string FillTheDisk() {
+#if defined(__x86_64__)
+    constexpr unsigned kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+#error "the system calls that write files are listed for x86-64 and AArch64 only"
+#endif
+    constexpr unsigned kFull = SECCOMP_RET_ERRNO | (ENOSPC & SECCOMP_RET_DATA);
+    sock_filter filter[] = {
+        /* 0 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        /* 1 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+        /* 2 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        /* 3 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        // Writes at an offset, and room asked for ahead: always into a file.
+        /* 4 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pwrite64, 9, 0),
+        /* 5 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pwritev, 8, 0),
+        /* 6 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pwritev2, 7, 0),
+        /* 7 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fallocate, 6, 0),
+        // Plain writes: into a file unless into the standard output or error.
+        /* 8 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 2, 0),
+        /* 9 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_writev, 1, 0),
+        /* 10 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        /* 11 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        /* 12 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, STDERR_FILENO, 1, 0),
+        /* 13 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        /* 14 */ BPF_STMT(BPF_RET | BPF_K, kFull),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return std::string("no_new_privs: ") + std::strerror(errno);
+    if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return std::string("the filter: ") + std::strerror(errno);
+    return "";
 }
 
+// A statement that cannot write its log, and a backup that cannot write its copy, on a full disk:
+// each is told as a full disk, and the backup leaves no file under the backup's name.
 TEST_F(FailureCauses, AFullDiskIsToldAsAFullDisk) {
     const String disk = Dir.File("disk");
     ASSERT_TRUE(ForceDirectories(disk));
-    const int result = OnSmallDisk(disk, "2m", [&] {
+    const int result = InAProcessOfItsOwn([&] {
         const String file = disk + "/wuyegl.mdb";
         TADOConnection::CreateDatabase(file, kCausesPassword);
         TADOConnection cnn;
         cnn.SetConnectionString(ConnectionStringFor(file, kCausesPassword));
         cnn.Execute("create table T_rec (F_ID counter primary key, F_memo1 memo)");
-        FillDisk(disk + "/filler");
+        const std::string full = FillTheDisk();
+        if (!full.empty()) {
+            std::fprintf(stderr, "the disk cannot be filled: %s\n", full.c_str());
+            return false;
+        }
         bool statement = false, backup = false;
         try {
-            for (int i = 0; i < 1000; ++i)
-                cnn.Execute("insert into T_rec (F_memo1) values ('" + String(4000, 'x') + "')");
+            cnn.Execute("insert into T_rec (F_memo1) values ('" + String(4000, 'x') + "')");
         } catch (const EDatabaseDiskFull&) {
             statement = true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the statement: %s\n", e.what());
         }
         try {
             cnn.BackupTo(disk + "/dp20261211.back");
         } catch (const EDatabaseDiskFull&) {
             backup = !FileExists(disk + "/dp20261211.back");
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the backup: %s\n", e.what());
         }
         return statement && backup;
     });
-    if (result == 77) GTEST_SKIP() << "no small disk can be made here";
     EXPECT_EQ(result, 0);
 }
 

@@ -171,9 +171,10 @@ TEST(AccessibleNames, AComboBoxWithoutALabelIsLabelledByItsHint) {
     EXPECT_EQ(LabelsOf(hinted), "");
 }
 
-// A speed button, which the program draws, is a push button named by its caption (without its
-// key's "&"); a caption that says nothing (none, or an ellipsis alone) gives way to the hint.
-TEST(AccessibleNames, ASpeedButtonIsNamedByItsCaptionElseItsHint) {
+// A button (a speed button, which the program draws, or a push button of the toolkit) is named by
+// its caption (without its key's "&"); a caption that says nothing (none, or signs alone without a
+// letter or a digit: an ellipsis, arrows, a symbol) gives way to the hint.
+TEST(AccessibleNames, AButtonIsNamedByItsCaptionElseItsHint) {
     struct TCase {
         const char* Caption;
         const char* Hint;
@@ -186,24 +187,45 @@ TEST(AccessibleNames, ASpeedButtonIsNamedByItsCaptionElseItsHint) {
         {"…", "刷新", "刷新"},
         {"...", "编辑", "编辑"},
         {"…", "", "…"},
+        {"|◀", "首项", "首项"},
+        {"▶|", "末项|移到最后一条记录", "末项"},
+        {"≡", "显示或隐藏分组列表", "显示或隐藏分组列表"},
+        {"◧", "显示或隐藏小区列表", "显示或隐藏小区列表"},
+        {">>", "预览", "预览"},
+        {"A4", "纸张", "A4"},
+        {"第2页", "翻页", "第2页"},
     };
     TForm form(nullptr);
-    form.SetBounds(0, 0, 500, 300);
-    std::vector<TSpeedButton*> buttons;
+    form.SetBounds(0, 0, 500, 900);
+    std::vector<TControl*> buttons;
     for (const TCase& c : cases) {
-        auto* button = new TSpeedButton(&form);
-        button->SetParent(&form);
-        button->SetBounds(10, 10 + 30 * static_cast<int>(buttons.size()), 60, 24);
-        button->SetCaption(c.Caption);
-        button->SetHint(c.Hint);
-        buttons.push_back(button);
+        const int top = 10 + 30 * static_cast<int>(buttons.size());
+        auto* speed = new TSpeedButton(&form);
+        speed->SetParent(&form);
+        speed->SetBounds(10, top, 60, 24);
+        speed->SetCaption(c.Caption);
+        speed->SetHint(c.Hint);
+        buttons.push_back(speed);
+        // A push button given its hint before its caption, which then decides.
+        auto* push = new TButton(&form);
+        push->SetParent(&form);
+        push->SetBounds(100, top, 60, 24);
+        push->SetHint(c.Hint);
+        push->SetCaption(c.Caption);
+        buttons.push_back(push);
     }
     form.Show();
     for (size_t i = 0; i < buttons.size(); ++i) {
+        const TCase& c = cases[i / 2];
         const TAccessibleNode node = AccessibleTree(buttons[i]);
-        EXPECT_EQ(node.Role, "push button") << cases[i].Caption;
-        EXPECT_EQ(node.Name, cases[i].Name) << cases[i].Caption;
+        EXPECT_EQ(node.Role, "push button") << c.Caption;
+        EXPECT_EQ(node.Name, c.Name) << c.Caption << (i % 2 ? " (push button)" : " (speed button)");
     }
+    // A caption of words given later takes the name back from the hint.
+    auto* push = dynamic_cast<TButton*>(buttons[2 * 3 + 1]);
+    ASSERT_NE(push, nullptr);
+    push->SetCaption("刷新列表");
+    EXPECT_EQ(AccessibleTree(push).Name, "刷新列表");
 }
 
 // A name given to a box goes before its label's caption and its hint; taken back, the label names

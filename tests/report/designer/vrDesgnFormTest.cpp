@@ -364,6 +364,38 @@ TEST_F(DesignerFormTest, PreviewRestoresTheLayoutAndShowsAFailure) {
     EXPECT_EQ(Form->Page(), Report->GetPage(1));
 }
 
+// A stretched title whose narrow text needs more than a page previews on two pages; preparing it
+// used to recurse through the page breaks until the program ended.
+TEST_F(DesignerFormTest, ATitleGoingOnOverTwoPagesPreviews) {
+    String letters;
+    while (letters.size() < 80)
+        letters += "abcdefghij";
+    {
+        std::ofstream out(Path("title.di3"), std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n"
+               "<TvrReport Version=\"4.9.32\" DotMatrixReport=\"False\" ScriptLanguage=\"PascalScript\">\n"
+               "  <TvrReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\" "
+               "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\">\n"
+               "    <TvrReportTitle Name=\"ReportTitle1\" Left=\"0\" Top=\"0\" Width=\"718\" Height=\"20\" "
+               "Stretched=\"True\">\n"
+               "      <TvrMemoView Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"8\" Height=\"20\" "
+               "StretchMode=\"smActualHeight\" Text=\""
+            << letters << "\"/>\n    </TvrReportTitle>\n  </TvrReportPage>\n</TvrReport>\n";
+    }
+    ASSERT_TRUE(Form->OpenReportFile(Path("title.di3"), true));
+    Report->OldStyleProgress = true;
+    TScriptedResponder user;
+    TInteractionScope scope(user);
+    int pages = 0;
+    user.Form([&](TCustomForm*) {
+        pages = Report->PreparedPages()->GetPageCount();
+        return mrOk;
+    });
+    Form->Preview();
+    EXPECT_EQ(user.Requests().size(), 1u);
+    EXPECT_EQ(pages, 2);
+}
+
 TEST_F(DesignerFormTest, CompileErrorShowsTheCodePageAtTheError) {
     Form->CodeMemo->Lines().SetText("begin\n  x := ;\nend.");
     Form->Preview();
@@ -516,7 +548,7 @@ TEST_F(DesignerFormTest, ClipboardKeysLeaveTheInspectorsEditAlone) {
     TvrObjectInspector* insp = Form->ObjectInspector;
     insp->SelectRow(insp->RowOf("Name"));
     insp->Edit1->SetFocus();
-    if (Screen()->ActiveControl() != insp->Edit1) GTEST_SKIP() << "the edit takes no focus here";
+    ASSERT_TRUE(Screen()->ActiveControl() == insp->Edit1) << "the inspector's edit took no focus";
     Word key = VK_DELETE;
     Form->KeyDown(key, TShiftState{ssShift});
     EXPECT_EQ(key, VK_DELETE);
