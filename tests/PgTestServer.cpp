@@ -148,8 +148,10 @@ void CheckName(const String& name) {
     if (!good) throw std::invalid_argument("not a name for the tests' server: \"" + name + "\"");
 }
 
+} // namespace
+
 // 48 bits of the FNV-1a digest of a text, in hexadecimal: the same in every program.
-String Digest(const String& text) {
+String TPgTestServer::Digest(const String& text) {
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : text) {
         hash ^= c;
@@ -159,6 +161,8 @@ String Digest(const String& text) {
     std::snprintf(hex, sizeof hex, "%012llx", static_cast<unsigned long long>(hash & 0xffffffffffffull));
     return hex;
 }
+
+namespace {
 
 String TrimEnd(String text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))

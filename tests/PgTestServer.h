@@ -57,6 +57,9 @@ public:
     // The same with SQL text run into the template (psql, stopping at the first error); the
     // template's name carries a digest of the text, so a changed text makes a new template.
     void SetTemplateSql(const String& name, const String& sql);
+    // 48 bits of a digest of a text in hexadecimal (12 characters), the same in every program: for a
+    // template's name that stands for what its step puts in.
+    static String Digest(const String& text);
 
     // A new database of a name no other has, a copy of the template set (empty without one).
     TPgTestDatabase NewDatabase();

@@ -1,5 +1,6 @@
 #include "app/core/AppConfig.h"
 
+#include "db/ServerConnInfo.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/StrUtils.h"
@@ -35,6 +36,14 @@ String ConnectionStringFor(const String& folder) {
 
 String DatabaseFileIn(const String& folder) {
     return IncludeTrailingPathDelimiter(NormalizePath(folder)) + DatabaseFileName;
+}
+
+String ReadServer(TCustomIniFile& ini) {
+    return Trim(ini.ReadString(ConfigSection, ServerKey, String()));
+}
+
+String ServerConnectionStringFor(const String& connInfo) {
+    return ServerConnectionString(connInfo, DatabasePassword);
 }
 
 int ReadAutoBackupMode(TCustomIniFile& ini) {

@@ -56,6 +56,8 @@ inline const TFailedOperation OperationFailure{MsgOperationFailed, "操作失败
 inline const String MsgRolledBackFailed = "操作失败，请检查连接...";
 inline const TFailedOperation RolledBackDeleteFailure{MsgRolledBackFailed, "删除失败"};
 inline const TFailedOperation ClearFailure{MsgRolledBackFailed, "清除数据失败"};
+// A restore of a backup that failed (the database as it was).
+inline const TFailedOperation RestoreFailure{"恢复失败！", "恢复失败"};
 
 // The message of a failed operation, naming its cause first; the connection is blamed only when
 // it failed:

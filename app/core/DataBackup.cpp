@@ -80,10 +80,6 @@ String BackupFileName(const String& folder, TDateTime day) {
     return IncludeTrailingPathDelimiter(folder) + "dp" + FormatDateTime("yyyymmdd", day) + ".back";
 }
 
-String LiveDatabaseFile() {
-    return NormalizePath(dmData->ADOcnn()->DataSourceFile());
-}
-
 TBackupFolderState PrepareBackupFolder(const String& typed, bool blankBeforeFailure) {
     const String trimmed = Trim(typed);
     const String folder = LegalFolder(trimmed) ? BackupFolderPath(trimmed) : trimmed;
@@ -115,11 +111,10 @@ bool BackupDatabase(const String& typedFolder) {
         return false;
     }
     if (ShowMess(MsgCompactQuestion, 1) == 1) {
-        const String database = LiveDatabaseFile();
-        const String password = dmData->ADOcnn()->DatabasePassword();
+        const String database = dmData->ADOcnn()->ConnectionString();
         dmData->ADOcnn()->Close();
         // The backup is written whatever the compaction does.
-        if (!CompactDatabase(database, password)) ShowMess(MsgCompactFailed, 3);
+        if (!CompactDatabase(database)) ShowMess(MsgCompactFailed, 3);
     }
     ShowMess(MsgBackupDone, 0);
     return true;
@@ -153,11 +148,10 @@ void DailyBackup() {
 
 void CompactDatabaseFromMain() {
     TADOConnection* connection = dmData->ADOcnn();
-    const String database = LiveDatabaseFile();
-    const String password = connection->DatabasePassword();
+    const String database = connection->ConnectionString();
     connection->Close();
     if (FrmMain) FrmMain->CloseAllChildren();
-    if (CompactDatabase(database, password))
+    if (CompactDatabase(database))
         ShowMess(MsgCompactDone, 0);
     else
         ShowMess(MsgCompactFailed, 3);

@@ -7,7 +7,9 @@
 // taken back: the day's earlier file then stays). Hidden copies that a backup stopped midway left
 // in the folder are removed by the next backup. The backup takes the database file's permissions.
 // The backup folder is stored as typed (SysInfo.F_BakPath); "\" counts as "/", and a relative
-// folder lies under the program's folder.
+// folder lies under the program's folder. A station on a database server writes the same file, a
+// snapshot of the server's tables read while other stations keep working, into that folder on its
+// own machine.
 #pragma once
 
 #include "rtl/Types.h"
@@ -29,8 +31,6 @@ inline const String MsgCompactFailed = "压缩数据库失败！";
 String BackupFolderPath(const String& typed);
 // The backup file of a day in a folder: folder + "/dp" + yyyymmdd + ".back".
 String BackupFileName(const String& folder, TDateTime day);
-// The database file the connection uses.
-String LiveDatabaseFile();
 
 // Makes sure the backup folder exists: an empty folder gets MsgNoBackupFolder; a folder that holds
 // control characters or is
@@ -56,7 +56,8 @@ bool BackupDatabase(const String& typedFolder);
 void DailyBackup();
 
 // Compaction (action 106): closes the connection and every window inside the main window,
-// compacts the database file (MsgCompactDone or MsgCompactFailed) and opens the connection again;
+// compacts the database, a file or on a server (MsgCompactDone or MsgCompactFailed) and opens
+// the connection again;
 // a failure to open it reaches the caller.
 void CompactDatabaseFromMain();
 

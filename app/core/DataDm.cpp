@@ -4,6 +4,7 @@
 #include "app/core/AppErrors.h"
 #include "app/core/CodeNumbering.h"
 #include "app/core/ConfigIni.h"
+#include "app/core/DefaultDatabase.h"
 #include "app/core/LoginCheck.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Rights.h"
@@ -11,11 +12,13 @@
 
 #include "db/ADODB.h"
 #include "db/DB.h"
+#include "db/ServerConnInfo.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
+#include "rtl/StringList.h"
 
 #include <exception>
 #include <memory>
@@ -50,6 +53,14 @@ void TdmData::BeginConnecting() {
     // Whatever goes wrong here is met again, and told, by the creation handler.
     try {
         const std::unique_ptr<TCustomIniFile> ini = OpenConfigIni();
+        const String server = ReadServer(*ini);
+        if (!server.empty()) {
+            std::unique_ptr<TADOConnection> connection = NewConnection();
+            connection->SetConnectionString(ServerConnectionStringFor(ReadServerConnInfo(server).WithoutPassword));
+            connection->OpenAhead();
+            ConnectionStarted() = std::move(connection);
+            return;
+        }
         const String folder = ReadDatabaseFolder(*ini);
         // The creation handler refuses such a folder before opening anything.
         if (DirectoryExists(folder) && !DirectoryWritable(folder)) return;
@@ -89,10 +100,66 @@ void TdmData::ShowStatus(const String& text) {
     if (Status) Status(text);
 }
 
+TdmData::TServerOpening TdmData::OpenServer(const String& server, bool& passwordTold) {
+    FConnected = false;
+    const auto askWhatNext = [](const String& heading, const String& place, const String& detail) {
+        const String text = heading + "\n" + place + (detail.empty() ? String() : "\n\n" + detail) + "\n\n" +
+                            MsgServerRetryQuestion;
+        return ShowMess(text, 1) == 1 ? TServerOpening::Retry : TServerOpening::Elsewhere;
+    };
+    TServerConnInfo info;
+    try {
+        info = ReadServerConnInfo(server);
+    } catch (const Exception& error) {
+        return askWhatNext(MsgServerKeyInvalid, ConfigFilePath(), error.Message());
+    }
+    const String place = info.Place.empty() ? info.WithoutPassword : info.Place;
+    if (info.HadPassword && !passwordTold) {
+        passwordTold = true;
+        ShowMess(MsgServerPasswordIgnored, 2);
+    }
+    try {
+        FADOcnn->Close();
+        FADOcnn->SetConnectionString(ServerConnectionStringFor(info.WithoutPassword));
+        FADOcnn->Open();
+        TStringList tables;
+        FADOcnn->GetTableNames(&tables);
+        for (const String& table : DefaultDatabaseTables())
+            if (tables.IndexOf(table) < 0) {
+                FADOcnn->Close();
+                return askWhatNext(MsgServerNotProgramDatabase, place, String());
+            }
+    } catch (const Exception& error) {
+        FADOcnn->Close();
+        const bool reached = DatabaseFailureOf(error) != TDatabaseFailure::ConnectionLost;
+        return askWhatNext(reached ? MsgServerRefused : MsgServerNotReached, place, error.Message());
+    }
+    FConnected = true;
+    WarnIfReadOnly(place);
+    ShowStatus("连接成功，正在登录 ...");
+    return TServerOpening::Opened;
+}
+
 bool TdmData::DataModuleCreate() {
     bool picked = false;
+    // A local file picked while config.ini names a server: used until the program ends.
+    bool fileInstead = false;
+    bool passwordTold = false;
     while (true) {
         IniFile = OpenConfigIni();
+        const String server = fileInstead ? String() : ReadServer(*IniFile);
+        if (!server.empty()) {
+            ShowStatus("正在连接数据库 .....");
+            const TServerOpening opening = OpenServer(server, passwordTold);
+            if (opening == TServerOpening::Opened) return true;
+            if (opening == TServerOpening::Retry) continue;
+            const String answer = AskDatabaseFile ? AskDatabaseFile() : String();
+            if (answer.empty()) return false;
+            picked = true;
+            fileInstead = true;
+            WriteDatabaseFolder(*IniFile, DsForPickedFile(answer));
+            continue;
+        }
         const String folder = ReadDatabaseFolder(*IniFile);
         const String file = DatabaseFileIn(folder);
         ShowStatus("正在连接数据库 .....");

@@ -45,6 +45,16 @@ inline const String MsgDatabaseReadOnly =
     "数据库文件是只读的，只能查看数据，不能保存任何修改！请检查数据库文件的权限...";
 inline const String MsgDatabaseDamaged = "数据库文件已损坏，部分数据可能不能读取或保存，请尽快用备份恢复或联系技术人员处理...";
 inline const String MsgNoDatabaseInFolder = "文件夹中没有数据库文件 wuyegl.mdb";
+// The database server of config.ini's `server` (AppConfig.h).
+inline const String MsgServerNotReached = "数据库服务器连接不上，请检查网络和数据库服务器！";
+inline const String MsgServerRefused = "数据库服务器拒绝了登录，请检查 config.ini 中的 server 和 .pgpass 中的用户与密码！";
+inline const String MsgServerNotProgramDatabase =
+    "服务器上的数据库不是本程序的数据库，请先用 orvanta-newdb --server 建立或迁移数据库！";
+inline const String MsgServerKeyInvalid = "config.ini 中的 server 不是有效的数据库服务器连接串！";
+inline const String MsgServerRetryQuestion = "是否重试？选“否”则选择本机的数据库文件 wuyegl.mdb。";
+inline const String MsgServerPasswordIgnored =
+    "config.ini 的 server 中写有密码，程序不会使用它：请把密码写进 .pgpass 文件（或 PGPASSFILE 指定的文件），"
+    "并从 server 中删去 password。";
 inline const String MsgExcelMissing = "系统中的MS Excel软件没有安装或安装不正确！";
 // The line after MsgExcelMissing, before the workbook's full name.
 inline const String MsgWorkbookSavedAs = "导出的工作簿已保存为：";
@@ -83,6 +93,18 @@ public:
     // check finds a damaged page is told (MsgDatabaseDamaged, the file, what the check found) and
     // used. Status
     // receives the splash window's progress texts.
+    //
+    // With config.ini's `server` set, the database on that server is opened instead (its password,
+    // should the key give one, is left out and the user told so, MsgServerPasswordIgnored). A role
+    // that may only read is told as a file that may not be written (MsgDatabaseReadOnly, the
+    // server). A server that cannot be reached (MsgServerNotReached), refuses the login
+    // (MsgServerRefused) or holds no database of the program (MsgServerNotProgramDatabase) is
+    // told with the server it names and the server's own words (a key libpq cannot read,
+    // MsgServerKeyInvalid, with config.ini and libpq's words), asking MsgServerRetryQuestion:
+    // 1 tries again; otherwise AskDatabaseFile is asked for a local file, which is used until the
+    // program ends and whose folder is written to ds. `server` is kept: the office's shared
+    // database is what the next start tries first, so a station that once lost the network does
+    // not go on alone on a file of its own.
     std::function<String()> AskDatabaseFile;
     std::function<void(const String& text)> Status;
     bool DataModuleCreate();
@@ -206,6 +228,10 @@ private:
     void ShowStatus(const String& text);
     // Tells the user when the opened database's file cannot be written (it was opened for reading).
     void WarnIfReadOnly(const String& file);
+    // Opens the database on the server config.ini names; how it went (the user told why and asked
+    // what next when it did not open). passwordTold: the password of the key was told about.
+    enum class TServerOpening { Opened, Retry, Elsewhere };
+    TServerOpening OpenServer(const String& server, bool& passwordTold);
     // Tells the user when the opened database's check finds it damaged.
     void WarnOfDamage(const String& file);
     // Opens a statement on QryTemp; true when it gave a row.

@@ -1,5 +1,5 @@
 // The support operations every window uses: message boxes, window placement, the stored form of
-// operator passwords and compaction of the database file.
+// operator passwords and compaction of the database.
 #pragma once
 
 #include "rtl/Types.h"
@@ -24,9 +24,10 @@ void DispFormPos(TCustomForm* form, int mode);
 // Makes ShowMess show the platform's message boxes (captioned "系统提示").
 void InstallMessageBoxes();
 
-// Compacts the database file in place, keeping its password; the connection must be closed.
-// True when the file was compacted.
-bool CompactDatabase(const String& fileName, const String& password);
+// Compacts the database a connection string names, on a connection of its own: a file rebuilt in
+// place (VACUUM), keeping its password; a database on a server cleaned and its statistics brought
+// up to date (VACUUM ANALYZE). True when it was compacted.
+bool CompactDatabase(const String& connectionString);
 
 // The clear password from its stored form, and the stored form of a clear password; the two are
 // inverse for every password, the empty one included (whose stored form is empty). A stored text

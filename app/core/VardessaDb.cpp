@@ -2,9 +2,12 @@
 
 #include "db/ADODB.h"
 
-bool CompactDatabase(const String& fileName, const String& password) {
+bool CompactDatabase(const String& connectionString) {
     try {
-        TADOConnection::CompactDatabase(fileName, password);
+        TADOConnection connection;
+        connection.SetLoginPrompt(false);
+        connection.SetConnectionString(connectionString);
+        connection.Compact();
         return true;
     } catch (const Exception&) {
         return false;

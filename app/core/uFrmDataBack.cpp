@@ -1,6 +1,7 @@
 #include "app/core/uFrmDataBack.h"
 
 #include "app/core/AppConfig.h"
+#include "app/core/AppErrors.h"
 #include "app/core/DataBackup.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -11,6 +12,7 @@
 #include "app/core/uFrmSysInfoGl.h"
 
 #include "db/ADODB.h"
+#include "db/DB.h"
 #include "gui/Dialogs.h"
 #include "gui/ExtCtrls.h"
 #include "gui/StdCtrls.h"
@@ -164,11 +166,17 @@ void TFrmDataBack::Restore(const String& file) {
         try {
             connection->RestoreFrom(file);
             connection->Close();
-        } catch (const Exception&) {
+        } catch (const Exception& error) {
             connection->Close();
             Screen()->SetCursor(crDefault);
-            ShowMess(MsgDatabaseInUse, 2);
-            ShowMess(MsgRestoreFailed, 3);
+            if (DatabaseFailureOf(error) == TDatabaseFailure::InUse) {
+                // On a server the stations still connected are named, for the office to find them.
+                const auto* by = dynamic_cast<const EDatabaseInUseBy*>(&error);
+                ShowMess(MsgDatabaseInUse + (by ? "\n" + MsgStationsOnDatabase + "\n" + by->Holders() : String()), 2);
+                ShowMess(MsgRestoreFailed, 3);
+            } else {
+                ShowMess(FailureText(RestoreFailure, error), 3);
+            }
             return;
         }
     }

@@ -20,6 +20,8 @@ inline const String MsgRestoreQuestion = "此操作将使上次备份以来的�
 inline const String MsgRestoreNotBackup = "所选文件不是有效的备份文件，数据未恢复！";
 inline const String MsgDatabaseInUse = "数据库正在被使用！请确定已关闭其它使用该数据库程序！";
 inline const String MsgRestoreFailed = "恢复失败！";
+// After MsgDatabaseInUse on a database server: the stations connected, one a line.
+inline const String MsgStationsOnDatabase = "正在使用数据库的工作站：";
 inline const String MsgRestoreRestart = "数据恢复成功,重新启动当前程序吗？";
 inline const String MsgRestoreBroken = "恢复失败,数据文件已破坏，请联系技术人员处理...";
 inline const String BackupFileFilter = "备份文件 (*.back)|*.back|所有文件 (*.*)|*.*";
@@ -44,9 +46,10 @@ public:
     void btnBackupClick();
     // "恢复": the access code through the input box; the connection closed; a chosen file checked
     // (opens with the database password, intact, every table of the schema) before it replaces
-    // the database in one step, refused while another program has the database open; on success
-    // the program ends (answer 1) or connects again (answer 2). "恢复" is enabled again and the
-    // caption put back however it ends.
+    // the database in one step, refused while another program has the database open
+    // (MsgDatabaseInUse, with the stations on a server, then MsgRestoreFailed; another failure is
+    // told as FailureText of RestoreFailure); on success the program ends (answer 1) or connects
+    // again (answer 2). "恢复" is enabled again and the caption put back however it ends.
     void btnRestoreClick();
     // "确定": the folder (trimmed) made when missing and saved, the schedule written to ibak; the
     // window says so and closes only when both were stored.

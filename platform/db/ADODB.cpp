@@ -2,6 +2,8 @@
 #include "db/ADODB.h"
 
 #include "db/JetSql.h"
+#include "db/PgDatabase.h"
+#include "db/SqlDialect.h"
 #include "db/SqliteDatabase.h"
 #include "db/WorkbookDatabase.h"
 #include "rtl/FileUtils.h"
@@ -56,11 +58,32 @@ std::map<String, String> ParseConnectionString(const String& s) {
     return out;
 }
 
+// The provider of the database server: its Data Source is a libpq connection string.
+constexpr const char* kServerProvider = "Orvanta.PostgreSQL";
+
+// The connection string names the database server.
+bool NamesServer(const std::map<String, String>& m) {
+    const auto provider = m.find("provider");
+    return provider != m.end() && SameText(Trim(provider->second), kServerProvider);
+}
+
 // The connection string names no provider, or one of the database providers this layer stands in for.
 bool NamesOurProvider(const std::map<String, String>& m) {
     const auto provider = m.find("provider");
     return provider == m.end() || StartsText("Microsoft.Jet.OLEDB", provider->second) ||
-           StartsText("Microsoft.ACE.OLEDB", provider->second);
+           StartsText("Microsoft.ACE.OLEDB", provider->second) || NamesServer(m);
+}
+
+// Opens the database a connection string names: the server's, or a file's.
+std::unique_ptr<TDbEngine> OpenEngine(bool server, const String& source, const String& password) {
+    if (server) {
+        auto db = std::make_unique<TPgDatabase>();
+        db->Open(source, password);
+        return db;
+    }
+    auto db = std::make_unique<TSqliteDatabase>();
+    db->Open(source, password);
+    return db;
 }
 
 void BindParams(TDbStatement& st, const TJetStatement& jet, const TParameters* params) {
@@ -100,7 +123,7 @@ int RunSelectInto(TDbEngine& db, const TJetStatement& jet, const TParameters* pa
             db.CreateTableLike(jet.IntoTable, *select, jet.MoneyColumns);
         }
         db.InstallColumnRules(jet.IntoTable);
-        auto insert = db.Prepare("INSERT INTO " + AnsiQuotedStr(jet.IntoTable, '"') + " " + jet.Sql);
+        auto insert = db.Prepare("INSERT INTO " + db.Dialect().Name(jet.IntoTable) + " " + jet.Sql);
         BindParams(*insert, jet, params);
         while (insert->Step()) {
         }
@@ -132,7 +155,10 @@ int RunStatement(TDbEngine& db, const TJetStatement& jet, const TParameters* par
         if (jet.AltersTable) db.InstallColumnRules(jet.DefinedTable);
         throw;
     }
-    if (!jet.DefinedTable.empty()) db.InstallColumnRules(jet.DefinedTable);
+    if (!jet.DefinedTable.empty()) {
+        db.DeclareColumns(jet);
+        db.InstallColumnRules(jet.DefinedTable);
+    }
     if (jet.ChangesSchema) db.ForgetSchema();
     return rows;
 }
@@ -146,7 +172,7 @@ struct TADOConnection::TOpenAhead {
     String ConnectionString;
     // The temporary tables asked for when it began, which it makes too.
     std::vector<String> TemporaryTables;
-    std::future<std::unique_ptr<TSqliteDatabase>> Database;
+    std::future<std::unique_ptr<TDbEngine>> Database;
 };
 
 TADOConnection::TADOConnection(TComponent* AOwner) : TComponent(AOwner) {}
@@ -191,21 +217,26 @@ void TADOConnection::Open() {
     if (Connected()) return;
     const auto m = ParseConnectionString(FConnectionString);
     if (!NamesOurProvider(m)) throw EDatabaseError("Provider cannot be found. It may not be properly installed.");
+    const bool server = NamesServer(m);
     const auto extended = m.find("extended properties");
-    const bool workbook = extended != m.end() && StartsText("Excel 8.0", Trim(extended->second));
+    const bool workbook = !server && extended != m.end() && StartsText("Excel 8.0", Trim(extended->second));
     if (extended != m.end() && !workbook) throw EDatabaseError("Could not find installable ISAM.");
     const String file = DataSourceFile();
-    if (file.empty()) throw EDatabaseError("Could not find file ''.");
+    if (file.empty())
+        throw EDatabaseError(server ? String("The connection string names no database server.")
+                                    : String("Could not find file ''."));
     // A database opened ahead for this connection string is taken over (after its thread ends).
     std::unique_ptr<TOpenAhead> ahead = std::move(FAhead);
     const bool takeAhead = ahead && !workbook && !BeforeConnect && ahead->ConnectionString == FConnectionString;
     if (BeforeConnect) BeforeConnect(this);
-    std::unique_ptr<TSqliteDatabase> db = takeAhead ? ahead->Database.get() : std::make_unique<TSqliteDatabase>();
+    std::unique_ptr<TDbEngine> db;
     std::vector<String> sheets;
     if (workbook) {
-        sheets = LoadWorkbook(*db, file);
+        auto book = std::make_unique<TSqliteDatabase>();
+        sheets = LoadWorkbook(*book, file);
+        db = std::move(book);
     } else {
-        if (!takeAhead) db->Open(file, DatabasePassword());
+        db = takeAhead ? ahead->Database.get() : OpenEngine(server, file, DatabasePassword());
         // Tables asked for after the opening began are made now.
         for (const String& table : FTemporaryTables)
             if (!takeAhead || std::find(ahead->TemporaryTables.begin(), ahead->TemporaryTables.end(), table) ==
@@ -229,10 +260,9 @@ void TADOConnection::OpenAhead() {
     ahead->ConnectionString = FConnectionString;
     ahead->TemporaryTables = FTemporaryTables;
     try {
-        ahead->Database = std::async(std::launch::async, [file, password = DatabasePassword(),
+        ahead->Database = std::async(std::launch::async, [server = NamesServer(m), file, password = DatabasePassword(),
                                                           tables = ahead->TemporaryTables] {
-            auto db = std::make_unique<TSqliteDatabase>();
-            db->Open(file, password);
+            std::unique_ptr<TDbEngine> db = OpenEngine(server, file, password);
             for (const String& table : tables)
                 db->CreateTemporaryTable(table);
             // The file's check is read here too, off the caller's thread; should it fail, the
@@ -374,6 +404,10 @@ void TADOConnection::BackupTo(const String& fileName, const TBackupCheck& check)
     Database().BackupTo(fileName, check);
 }
 
+void TADOConnection::Compact() {
+    Database().Compact();
+}
+
 void TADOConnection::RemoveUnfinishedBackups(const String& folder, const std::function<bool(const String&)>& ours) {
     TSqliteDatabase::RemoveUnfinishedBackups(folder, ours);
 }
@@ -491,14 +525,11 @@ TADORowsInsert::TADORowsInsert(TADOConnection* Connection, const String& Table, 
     : FDb(Connection ? Connection->Database() : throw EDatabaseError("Missing Connection or ConnectionString")),
       FColumns(Columns.size()) {
     if (Columns.empty()) throw EDatabaseError("No columns to insert into " + Table);
-    FHead = "INSERT INTO " + AnsiQuotedStr(Table, '"') + " (";
-    FRow = "(";
-    for (size_t i = 0; i < Columns.size(); ++i) {
-        FHead += (i ? ", " : "") + AnsiQuotedStr(Columns[i], '"');
-        FRow += i ? ", ?" : "?";
-    }
+    const TSqlDialect& dialect = FDb.Dialect();
+    FHead = "INSERT INTO " + dialect.Name(Table) + " (";
+    for (size_t i = 0; i < Columns.size(); ++i)
+        FHead += (i ? ", " : "") + dialect.Name(Columns[i]);
     FHead += ") VALUES ";
-    FRow += ")";
     FLimit = std::max<size_t>(1, std::min(kInsertMaxRows, kInsertMaxParameters / FColumns));
     FWaiting.reserve(FLimit * FColumns);
 }
@@ -519,16 +550,18 @@ void TADORowsInsert::Flush() {
 
 void TADORowsInsert::Write(size_t Rows) {
     // The statement of a full batch is made once; the last, shorter one when it comes.
+    const auto statement = [this](size_t rows) {
+        const int columns = static_cast<int>(FColumns);
+        String sql = FHead;
+        for (size_t r = 0; r < rows; ++r)
+            sql += (r ? ", " : "") + FDb.Dialect().RowOfParams(static_cast<int>(r) * columns + 1, columns);
+        return sql;
+    };
     String partial;
-    if (Rows == FLimit && FFull.empty()) {
-        FFull = FHead;
-        for (size_t r = 0; r < Rows; ++r)
-            FFull += r ? ", " + FRow : FRow;
-    } else if (Rows != FLimit) {
-        partial = FHead;
-        for (size_t r = 0; r < Rows; ++r)
-            partial += r ? ", " + FRow : FRow;
-    }
+    if (Rows == FLimit && FFull.empty())
+        FFull = statement(Rows);
+    else if (Rows != FLimit)
+        partial = statement(Rows);
     // The rows are dropped whether they were written or not, after the statement let them go.
     struct TDrop {
         std::vector<Variant>& Rows;

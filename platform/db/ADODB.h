@@ -67,6 +67,9 @@ class TADOConnection : public TComponent {
     // Keys compare without regard to case; a "\" in the file name is a folder separator. With
     // "Extended Properties=Excel 8.0" the file is an ".xls" workbook, read into a read-only
     // database in memory when the connection opens: a table per sheet (db/WorkbookDatabase.h).
+    // "Provider=Orvanta.PostgreSQL;Data Source=\"<libpq connection string>\"" names a database on
+    // a PostgreSQL server instead (db/PgDatabase.h); its password comes from libpq's password
+    // file, never from the connection string.
     const String& ConnectionString() const { return FConnectionString; }
     void SetConnectionString(const String& Value);
     // The file and password the connection string names.
@@ -121,12 +124,15 @@ class TADOConnection : public TComponent {
                                   const std::vector<String>& tables);
 
     // What a quick check of the open database (opening the connection when closed) finds
-    // damaged, "" when the file is sound (TSqliteDatabase::Damage); read once an opening, on
-    // the opening's own thread when it was opened ahead. "" for a workbook.
+    // damaged, "" when the file is sound (TDbEngine::Damage); read once an opening, on the
+    // opening's own thread when it was opened ahead. "" for a workbook and on the server.
     String DamageFound();
-    // The open database's file cannot be written (TSqliteDatabase::ReadOnly); false when closed
-    // and for a workbook.
+    // The open database may only be read (TDbEngine::ReadOnly: a file that cannot be written, a
+    // server role that may only read); false when closed and for a workbook.
     bool ReadOnly() const;
+    // Gives the space of deleted rows back (opening the connection when closed): VACUUM of a file,
+    // VACUUM ANALYZE on the server (TDbEngine::Compact). Refused inside a transaction.
+    void Compact();
 
     // Writes the database (opening the connection when closed) into a file: one consistent
     // snapshot of what was committed, the file replaced only when the copy is complete and
@@ -292,6 +298,8 @@ private:
     TADOLockType FLockType = ltOptimistic;
     std::unique_ptr<TMasterLink> FMasterLink;
     String FUpdateTable;
+    // The update table's identity key where the engine finds its rows by it (TDbEngine::IdentityKey).
+    String FRowIdKey;
     // Per field definition: the table column it writes ("" for an expression), and whether it
     // is a date column (compared by date when checking for another writer's change).
     std::vector<String> FColumns;
@@ -390,7 +398,6 @@ private:
 
     TDbEngine& FDb;
     String FHead; // "INSERT INTO t (a, b) VALUES "
-    String FRow;  // "(?, ?)"
     String FFull; // the statement for FLimit rows
     size_t FColumns = 0;
     size_t FLimit = 1;

@@ -6,7 +6,7 @@
 #include "db/DateStorage.h"
 #include "db/DbEngine.h"
 #include "db/JetSql.h"
-#include "db/MoneyStorage.h"
+#include "db/SqlDialect.h"
 #include "db/ValueCompare.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -23,10 +23,6 @@ namespace {
 
 const char* const kConflict =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
-
-String QuoteIdent(const String& name) {
-    return AnsiQuotedStr(name, '"');
-}
 
 bool SameStored(const Variant& a, const Variant& b) {
     const bool an = VarIsNull(a) || VarIsEmpty(a), bn = VarIsNull(b) || VarIsEmpty(b);
@@ -100,14 +96,11 @@ Variant ReadValue(const TDbStatement& st, int col, TJetColumnKind kind) {
         if (type == 1 || type == 2) return Variant(st.ColumnDouble(col));
         break;
     case TJetColumnKind::Currency:
-    case TJetColumnKind::Bcd:
-        if (type == 1) {
-            const Int64 whole = st.ColumnInt64(col);
-            if (whole > -922337203685477LL && whole < 922337203685477LL)
-                return Variant(Currency::FromRaw(whole * 10000));
-        }
-        if (type == 1 || type == 2) return Variant(StorageToMoney(st.ColumnDouble(col)));
+    case TJetColumnKind::Bcd: {
+        Currency amount;
+        if (st.ColumnMoney(col, amount)) return Variant(amount);
         break;
+    }
     case TJetColumnKind::Boolean:
         if (type == 1 || type == 2) return Variant(st.ColumnDouble(col) != 0);
         if (type == 3) {
@@ -222,11 +215,8 @@ bool LiteralDefault(const String& text) {
 // The columns of a table whose default is a literal, or which have none (lower case).
 std::set<String> ColumnsOfLiteralDefault(TDbEngine& db, const String& table) {
     std::set<String> columns;
-    auto info = db.Prepare("SELECT name, dflt_value FROM pragma_table_info(?)");
-    info->Bind(1, Variant(table));
-    while (info->Step())
-        if (info->ColumnType(1) == TDbStatement::stNull || LiteralDefault(VarToStr(info->ColumnValue(1))))
-            columns.insert(LowerCase(VarToStr(info->ColumnValue(0))));
+    for (const TDbColumnDefault& column : db.ColumnDefaults(table))
+        if (!column.HasDefault || LiteralDefault(column.Default)) columns.insert(LowerCase(column.Column));
     return columns;
 }
 
@@ -255,26 +245,24 @@ public:
     static constexpr size_t kMaxParameters = 999; // what every SQLite build allows
 
     // columns: the table column of each field ("" for none); kinds: how each is read back;
-    // autoInc: the table's auto-number.
+    // autoInc: the table's auto-number; rowIdKey: the table's identity key (TDbEngine::IdentityKey).
     TRowsInsert(TDbEngine& db, const String& table, const std::vector<String>& columns,
                 const std::vector<bool>& given, const std::vector<TJetColumnKind>& kinds,
-                const std::vector<bool>& autoInc)
-        : FDb(db) {
-        FHead = "INSERT INTO " + QuoteIdent(table) + " (";
-        FRow = "(";
-        FReturning = " RETURNING rowid";
-        FChanging = " RETURNING rowid";
+                const std::vector<bool>& autoInc, const String& rowIdKey)
+        : FDb(db), FDialect(db.Dialect()) {
+        FHead = "INSERT INTO " + FDialect.Name(table) + " (";
+        FReturning = " RETURNING " + RowIdOf(FDialect, rowIdKey);
+        FChanging = FReturning;
         std::set<String> literal;
         bool literalRead = false;
         for (size_t i = 0; i < columns.size(); ++i) {
             if (columns[i].empty()) continue;
             if (given[i]) {
-                FHead += (FGiven.empty() ? "" : ", ") + QuoteIdent(columns[i]);
-                FRow += FGiven.empty() ? "?" : ", ?";
+                FHead += (FGiven.empty() ? "" : ", ") + FDialect.Name(columns[i]);
                 FGiven.push_back(i);
                 continue;
             }
-            FReturning += ", " + QuoteIdent(columns[i]);
+            FReturning += ", " + FDialect.Name(columns[i]);
             const size_t k = FReadBack.size();
             FReadBack.push_back(i);
             FKinds.push_back(kinds[i]);
@@ -290,11 +278,10 @@ public:
                 FSame.push_back(k);
                 continue;
             }
-            FChanging += ", " + QuoteIdent(columns[i]);
+            FChanging += ", " + FDialect.Name(columns[i]);
             FEach.push_back(k);
         }
         FHead += ") VALUES ";
-        FRow += ")";
         FLimit = FGiven.empty() ? 1 : std::min(kMaxRows, kMaxParameters / FGiven.size());
     }
 
@@ -307,8 +294,9 @@ public:
             while (rows * 2 <= std::min(FLimit, count - done))
                 rows *= 2;
             String sql = FHead;
+            const int columnCount = static_cast<int>(FGiven.size());
             for (size_t r = 0; r < rows; ++r)
-                sql += r ? ", " + FRow : FRow;
+                sql += (r ? ", " : "") + FDialect.RowOfParams(static_cast<int>(r) * columnCount + 1, columnCount);
             const bool all = !FFirstRead;
             auto st = FDb.Prepare(sql + (all ? FReturning : FChanging));
             // The texts are read where the records hold them: those values stay unchanged until
@@ -359,7 +347,8 @@ public:
 
 private:
     TDbEngine& FDb;
-    String FHead, FRow, FReturning, FChanging;
+    const TSqlDialect& FDialect;
+    String FHead, FReturning, FChanging;
     std::vector<size_t> FGiven, FReadBack;
     std::vector<TJetColumnKind> FKinds;
     // Places in FReadBack: the auto-number, the columns of the same value in every row (their
@@ -619,12 +608,17 @@ void TCustomADODataSet::InternalOpen() {
     if (withRowId) {
         try {
             st = db.Prepare(jet.RowIdSql);
+            BindParameters(*st, jet);
+            st->ColumnCount(); // an engine may compile the statement only now
         } catch (const EDatabaseError&) {
             withRowId = false; // a view, or a name that hides the rowid: the rows stay read-only
+            st.reset();
         }
     }
-    if (!st) st = db.Prepare(jet.Sql);
-    BindParameters(*st, jet);
+    if (!st) {
+        st = db.Prepare(jet.Sql);
+        BindParameters(*st, jet);
+    }
 
     const int first = withRowId ? 1 : 0;
     const int columns = st->ColumnCount() - first - jet.HiddenColumns;
@@ -634,6 +628,7 @@ void TCustomADODataSet::InternalOpen() {
     FCurrencyColumns.assign(static_cast<size_t>(columns), false);
     FAutoIncColumns.assign(static_cast<size_t>(columns), false);
     FUpdateTable.clear();
+    FRowIdKey.clear();
     FInsertSql.clear();
     bool writable = false;
     std::vector<TFieldDef> defs;
@@ -664,6 +659,7 @@ void TCustomADODataSet::InternalOpen() {
     }
     if (writable) {
         FUpdateTable = jet.UpdateTable;
+        FRowIdKey = db.IdentityKey(FUpdateTable);
         for (int c = 0; c < columns; ++c)
             if (FColumns[static_cast<size_t>(c)].empty()) defs[static_cast<size_t>(c)].ReadOnly = true;
     }
@@ -748,28 +744,25 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
         given[i] = true;
         values.push_back(&Record.Values[i]);
     }
+    const TSqlDialect& dialect = db.Dialect();
     if (FInsertSql.empty() || given != FInsertColumns) {
         // The columns given no value are read back as written: the auto-number and the defaults.
         // Those given keep their values (a column rule changes how a value is stored, not what
         // it means).
-        String names, marks, cols;
+        String names, cols;
         for (size_t i : mapped) {
             if (!given[i]) {
-                cols += (cols.empty() ? "" : ", ") + QuoteIdent(FColumns[i]);
+                cols += (cols.empty() ? "" : ", ") + dialect.Name(FColumns[i]);
                 continue;
             }
-            if (!names.empty()) {
-                names += ", ";
-                marks += ", ";
-            }
-            names += QuoteIdent(FColumns[i]);
-            marks += "?";
+            names += (names.empty() ? "" : ", ") + dialect.Name(FColumns[i]);
         }
-        FInsertSql = names.empty() ? "INSERT INTO " + QuoteIdent(FUpdateTable) + " DEFAULT VALUES"
-                                   : "INSERT INTO " + QuoteIdent(FUpdateTable) + " (" + names + ") VALUES (" +
-                                         marks + ")";
+        FInsertSql = names.empty() ? "INSERT INTO " + dialect.Name(FUpdateTable) + " DEFAULT VALUES"
+                                   : "INSERT INTO " + dialect.Name(FUpdateTable) + " (" + names + ") VALUES " +
+                                         dialect.RowOfParams(1, static_cast<int>(values.size()));
         // The same statement hands them back (one statement per row instead of an insert and a
-        // select).
+        // select), after the row's identity where the engine tells it so.
+        if (dialect.ReturnsRowIds) cols = RowIdOf(dialect, FRowIdKey) + (cols.empty() ? "" : ", ") + cols;
         FReadBack = !cols.empty();
         if (FReadBack) FInsertSql += " RETURNING " + cols;
         FInsertColumns = given;
@@ -778,7 +771,8 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
     for (size_t i = 0; i < values.size(); ++i)
         st->Bind(static_cast<int>(i) + 1, *values[i]);
     const bool returned = st->Step();
-    Record.RowId = db.LastInsertRowId();
+    const int first = dialect.ReturnsRowIds ? 1 : 0;
+    Record.RowId = !dialect.ReturnsRowIds ? db.LastInsertRowId() : returned ? st->ColumnInt64(0) : 0;
     if (!FReadBack || !returned) return;
     TDbStatement* rd = st.get();
     std::vector<size_t> readBack;
@@ -786,7 +780,8 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
         if (!given[i]) readBack.push_back(i);
     for (size_t k = 0; k < readBack.size(); ++k) {
         const size_t i = readBack[k];
-        Record.Values[i] = ReadValue(*rd, static_cast<int>(k), StoredKindOf(FieldDefs()[static_cast<int>(i)]));
+        Record.Values[i] =
+            ReadValue(*rd, static_cast<int>(k) + first, StoredKindOf(FieldDefs()[static_cast<int>(i)]));
     }
 }
 
@@ -796,36 +791,46 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
     for (size_t i = 0; i < FColumns.size(); ++i)
         if (!FColumns[i].empty() && !SameStored(Record.Values[i], orig[i])) changed.push_back(i);
     if (changed.empty()) return;
-    String set, where = "rowid = ?";
+    TDbEngine& db = Db();
+    const TSqlDialect& dialect = db.Dialect();
+    // The markers in the order of the statement's text: the new values, the row, the old values.
+    int marker = 0;
+    String set;
+    for (size_t i : changed)
+        set += (set.empty() ? "" : ", ") + dialect.Name(FColumns[i]) + " = " + dialect.Param(++marker);
+    String where = RowIdMatch(dialect, FRowIdKey, dialect.Param(++marker));
     for (size_t i : changed) {
-        if (!set.empty()) set += ", ";
-        const String col = QuoteIdent(FColumns[i]);
-        set += col + " = ?";
+        const String col = dialect.Name(FColumns[i]);
         if (VarIsNull(orig[i]) || VarIsEmpty(orig[i]))
             where += " AND " + col + " IS NULL";
         else if (FDateColumns[i])
-            where += " AND orv_datekey(" + col + ") = orv_datekey(?)";
+            where += " AND orv_datekey(" + col + ") = orv_datekey(" + dialect.Param(++marker) + ")";
         else if (FCurrencyColumns[i])
-            where += " AND round(" + col + ", 4) = round(?, 4)";
+            where += " AND round(" + col + ", 4) = round(" + dialect.Param(++marker) + ", 4)";
         else
-            where += " AND " + col + " = ?";
+            where += " AND " + col + " = " + dialect.Param(++marker);
     }
-    TDbEngine& db = Db();
-    auto st = db.Prepare("UPDATE " + QuoteIdent(FUpdateTable) + " SET " + set + " WHERE " + where);
+    // A row found otherwise than by an identity key may move when it is written: it tells where to.
+    const bool moves = dialect.ReturnsRowIds && FRowIdKey.empty();
+    auto st = db.Prepare("UPDATE " + dialect.Name(FUpdateTable) + " SET " + set + " WHERE " + where +
+                         (moves ? " RETURNING " + RowIdOf(dialect, FRowIdKey) : String()));
     int p = 1;
     for (size_t i : changed)
         st->Bind(p++, Record.Values[i]);
     st->Bind(p++, Variant(Record.RowId));
     for (size_t i : changed)
         if (!VarIsNull(orig[i]) && !VarIsEmpty(orig[i])) st->Bind(p++, orig[i]);
-    st->Step();
+    const bool returned = st->Step();
     if (db.Changes() == 0) throw EDatabaseRowChanged(kConflict);
+    if (moves && returned) Record.RowId = st->ColumnInt64(0);
 }
 
 void TCustomADODataSet::WriteDelete(TRecordData& Record) {
     if (Record.RowId == 0) return;
     TDbEngine& db = Db();
-    auto st = db.Prepare("DELETE FROM " + QuoteIdent(FUpdateTable) + " WHERE rowid = ?");
+    const TSqlDialect& dialect = db.Dialect();
+    auto st = db.Prepare("DELETE FROM " + dialect.Name(FUpdateTable) + " WHERE " +
+                         RowIdMatch(dialect, FRowIdKey, dialect.Param(1)));
     st->Bind(1, Variant(Record.RowId));
     st->Step();
     if (db.Changes() == 0) throw EDatabaseRowChanged(kConflict);
@@ -900,7 +905,8 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords, const std::fun
                 if (kinds.empty())
                     for (int f = 0; f < static_cast<int>(FColumns.size()); ++f)
                         kinds.push_back(StoredKindOf(FieldDefs()[f]));
-                i += TRowsInsert(db, FUpdateTable, FColumns, given, kinds, FAutoIncColumns).Write(&pending[i], end - i);
+                i += TRowsInsert(db, FUpdateTable, FColumns, given, kinds, FAutoIncColumns, FRowIdKey)
+                         .Write(&pending[i], end - i);
             }
             for (; i < end; ++i)
                 WriteInsert(*pending[i]);

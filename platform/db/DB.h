@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 // Every error of the data sets, fields and connections. Messages are the platform's texts
 // ("Field 'X' not found", "Cannot perform this operation on a closed dataset", ...) or, for a
@@ -20,6 +21,17 @@ ORV_DECLARE_EXCEPTION(EDatabaseKeyViolation, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseRowChanged, EDatabaseError)
 // Another connection has the database file open, so a step that needs it alone cannot run.
 ORV_DECLARE_EXCEPTION(EDatabaseInUse, EDatabaseError)
+// Of those, one that names who has it: the other stations on a database server.
+class EDatabaseInUseBy : public EDatabaseInUse {
+public:
+    EDatabaseInUseBy(String message, String holders) : EDatabaseInUse(std::move(message)), FHolders(std::move(holders)) {}
+    // One a line: the program's user and machine as the station names itself, its user on the
+    // server, and the address it comes from.
+    const String& Holders() const { return FHolders; }
+
+private:
+    String FHolders;
+};
 // Why a statement, an opening or a backup failed, where the database can tell; the message stays
 // the database's own:
 //   another program holds a lock on the file beyond the busy timeout

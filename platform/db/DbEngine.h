@@ -6,6 +6,7 @@
 #pragma once
 
 #include "db/DB.h"
+#include "rtl/Currency.h"
 #include "rtl/Variant.h"
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 struct TJetStatement;
+struct TSqlDialect;
 
 // One prepared statement. Parameters count from 1, columns from 0.
 class TDbStatement {
@@ -57,6 +59,9 @@ public:
     virtual String ColumnBlob(int column) const = 0;
     // The value as the engine holds it: Null, Int64, Double or String.
     virtual Variant ColumnValue(int column) const = 0;
+    // The value of a money (or decimal) column as the exact amount it was written as; false when
+    // the column holds no number. EOverflow beyond Currency's range.
+    virtual bool ColumnMoney(int column, Currency& value) const = 0;
 
     // The declared column type of a table column and whether it is an auto-number key.
     struct TColumnInfo {
@@ -78,11 +83,25 @@ struct TDbDataStamp {
     bool operator==(const TDbDataStamp&) const = default;
 };
 
+// A column's default as the table's schema records it.
+struct TDbColumnDefault {
+    String Column;
+    bool HasDefault = false;
+    String Default; // its text: a number, a quoted text, NULL, or another expression
+};
+
 // One open database.
 class TDbEngine {
 public:
     using TDataStamp = TDbDataStamp;
     virtual ~TDbEngine() = default;
+
+    // An observer told of every statement any connection of the process runs (its text, before
+    // it runs): tests stop a program at its k-th statement with it. Empty: none.
+    static void SetStatementObserver(std::function<void(const String& sql)> observer);
+
+    // How the engine's SQL is spelled where engines differ (db/SqlDialect.h).
+    virtual const TSqlDialect& Dialect() const = 0;
 
     virtual void Close() = 0;
     virtual bool Connected() const = 0;
@@ -100,6 +119,9 @@ public:
     // Replaces the whole database with a checked database file in one step; EDatabaseInUse when
     // another connection is on the database. Refused inside a transaction.
     virtual void RestoreFrom(const String& fileName) = 0;
+    // Gives the space of deleted rows back and brings the engine's statistics up to date. Refused
+    // inside a transaction.
+    virtual void Compact() = 0;
 
     // Milliseconds a statement waits for another connection's lock before it fails.
     virtual void SetBusyTimeout(int milliseconds) = 0;
@@ -137,6 +159,15 @@ public:
                                  const std::vector<String>& moneyColumns = {}) = 0;
     // The database's tables by name (without regard to case), the engine's own left out.
     virtual std::vector<String> TableNames() = 0;
+    // The columns of a table (as the engine names them) with their defaults; empty when there is no
+    // such table.
+    virtual std::vector<TDbColumnDefault> ColumnDefaults(const String& table) = 0;
+    // The table's integer identity key, where the engine finds a row by it instead of a rowid (""
+    // when the table has none, and always on an engine with rowids).
+    virtual String IdentityKey(const String& table) = 0;
+    // The declared types of columns a CREATE TABLE or ALTER TABLE of the connection made
+    // (TJetStatement::Declarations), kept by an engine whose own types do not tell them.
+    virtual void DeclareColumns(const TJetStatement& statement) = 0;
 
     virtual Int64 LastInsertRowId() const = 0;
     virtual int Changes() const = 0;
@@ -151,4 +182,8 @@ public:
     virtual void CommitTransaction() = 0;
     virtual void RollbackTransaction() = 0;
     virtual int TransactionLevel() const = 0;
+
+protected:
+    // Tells the statement observer of a statement about to run.
+    static void NotifyStatement(const String& sql);
 };

@@ -5,6 +5,7 @@
 #include "db/JetSqlTokens.h"
 
 #include "db/DateStorage.h"
+#include "db/SqlDialect.h"
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
@@ -533,7 +534,7 @@ size_t FindTopLevel(const TTokens& t, size_t from, size_t to, const char* word) 
 //   WHERE "orv$rank" <= n ORDER BY "orv$rank"
 // The rank is one extra last column that the data sets do not show (returns true then). A key
 // naming a column alias of the list is replaced by the aliased expression.
-bool RewriteTop(TTokens& t) {
+bool RewriteTop(TTokens& t, const TSqlDialect& dialect) {
     bool ranked = false;
     for (size_t i = 0; i < t.size(); ++i) {
         if (!Is(t[i], "SELECT")) continue;
@@ -560,6 +561,13 @@ bool RewriteTop(TTokens& t) {
         if (FindTopLevel(t, k, end, "UNION") != end) throw EJetSqlError("TOP with UNION is not supported.");
         const size_t from = FindTopLevel(t, k, end, "FROM");
         if (from > order) throw EJetSqlError("Syntax error in ORDER BY clause.");
+        if (dialect.FetchWithTies) {
+            // The engine keeps the ties itself.
+            const TTokens fetch{Make(TTok::Ident, "FETCH"), Make(TTok::Ident, "FIRST"), Make(TTok::Num, count),
+                                Make(TTok::Ident, "ROWS"), Make(TTok::Ident, "WITH"), Make(TTok::Ident, "TIES")};
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(end), fetch.begin(), fetch.end());
+            break;
+        }
         // The list's aliases: name -> the expression's tokens.
         std::vector<std::pair<String, TTokens>> aliases;
         {
@@ -632,7 +640,7 @@ bool RewriteTop(TTokens& t) {
 //                                 -> GROUP BY the rowid of each table before the last JOIN
 //   grouped already               -> dropped (each group is one row)
 //   FROM A, B without JOIN        -> refused
-void RewriteDistinctRow(TTokens& t) {
+void RewriteDistinctRow(TTokens& t, const TSqlDialect& dialect, const TJetSchema& schema) {
     if (t.size() < 2 || !Is(t[0], "SELECT") || !Is(t[1], "DISTINCTROW")) return;
     const String lead = t[1].Lead;
     t.erase(t.begin() + 1);
@@ -653,28 +661,65 @@ void RewriteDistinctRow(TTokens& t) {
         if (comma) throw EJetSqlError("DISTINCTROW over tables listed without JOIN is not supported.");
         return;
     }
-    // The tables (by alias when they have one) left of the last JOIN.
-    std::vector<String> names;
+    // The tables (by alias when they have one) left of the last JOIN, each with the name of its
+    // row identity.
+    std::vector<std::pair<String, String>> names;
+    bool keyless = false;
     for (size_t m = from + 1; m < lastJoin; ++m) {
         const TToken& p = t[m - 1];
         if (!(Is(p, "FROM") || Is(p, "JOIN") || IsOp(p, "(")) ||
             !(t[m].Kind == TTok::Ident || t[m].Kind == TTok::QIdent))
             continue;
+        String rowId = dialect.RowId;
+        if (dialect.KeyIsRowId) {
+            // Grouped by the table's key, on which its other columns depend.
+            const String key = schema.IdentityKey ? schema.IdentityKey(Unquoted(t[m])) : String();
+            keyless = keyless || key.empty();
+            rowId = key.empty() ? String("ctid") : dialect.Name(key);
+        }
         size_t n = m + 1;
         if (n < lastJoin && Is(t[n], "AS")) ++n;
         if (n < lastJoin && (t[n].Kind == TTok::QIdent || (t[n].Kind == TTok::Ident && !IsKeyword(t[n]))))
-            names.push_back(t[n].Text);
+            names.push_back({t[n].Text, rowId});
         else
-            names.push_back(t[m].Text);
+            names.push_back({t[m].Text, rowId});
     }
     if (names.empty()) throw EJetSqlError("DISTINCTROW with this FROM clause is not supported.");
     size_t at = std::min(FindTopLevel(t, from, end, "HAVING"), FindTopLevel(t, from, end, "ORDER"));
     TTokens group{Make(TTok::Ident, "GROUP"), Make(TTok::Ident, "BY")};
     for (size_t n = 0; n < names.size(); ++n) {
         if (n) group.push_back(Make(TTok::Op, ",", ""));
-        group.push_back(Make(TTok::Ident, names[n]));
+        group.push_back(Make(TTok::Ident, names[n].first));
         group.push_back(Make(TTok::Op, ".", ""));
-        group.push_back(Make(TTok::Ident, "rowid", ""));
+        group.push_back(Make(TTok::Ident, names[n].second, ""));
+    }
+    if (keyless) {
+        // No column depends on a table's place alone: the selected values and the sort keys are
+        // grouped too, which keeps one row per row of the tables as long as the values are theirs.
+        const auto addItems = [&](size_t b, size_t e, bool sortKeys) {
+            size_t start = b;
+            int depth = 0;
+            for (size_t m = b; m <= e; ++m) {
+                if (m < e && IsOp(t[m], "(")) ++depth;
+                if (m < e && IsOp(t[m], ")")) --depth;
+                if (m < e && !(depth == 0 && IsOp(t[m], ","))) continue;
+                size_t itemEnd = m;
+                if (sortKeys && itemEnd > start && (Is(t[itemEnd - 1], "ASC") || Is(t[itemEnd - 1], "DESC"))) --itemEnd;
+                if (!sortKeys && itemEnd >= start + 3 && Is(t[itemEnd - 2], "AS")) itemEnd -= 2;
+                if (itemEnd > start && IsOp(t[itemEnd - 1], "*"))
+                    throw EJetSqlError("DISTINCTROW with * over a table without an auto-number key is not "
+                                       "supported on the server.");
+                if (itemEnd > start) {
+                    group.push_back(Make(TTok::Op, ",", ""));
+                    for (size_t k = start; k < itemEnd; ++k)
+                        group.push_back(t[k]);
+                }
+                start = m + 1;
+            }
+        };
+        addItems(1, from, false);
+        const size_t order = FindTopLevel(t, from, end, "ORDER");
+        if (order + 1 < end && Is(t[order + 1], "BY")) addItems(order + 2, end, true);
     }
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), group.begin(), group.end());
 }
@@ -704,7 +749,8 @@ void RewriteLikeExpressions(TTokens& t) {
 // Text comparison ignores case also for the result of a function or an expression
 // (Trim(F_XQname) = 'a', F_XQname & '' = 'a'): a call compared with something gets COLLATE NOCASE.
 // Columns carry the collation themselves.
-void CollateComparedCalls(TTokens& t) {
+void CollateComparedCalls(TTokens& t, const TSqlDialect& dialect) {
+    if (!*dialect.NoCaseCollation) return;
     auto isComparison = [&](size_t i) {
         if (i >= t.size()) return false;
         if (t[i].Kind == TTok::Op) {
@@ -728,8 +774,7 @@ void CollateComparedCalls(TTokens& t) {
                                        : close + 2 < t.size() && t[close + 2].Kind == TTok::Num;
         if (withNumber) continue;
         if (close + 1 < t.size() && Is(t[close + 1], "COLLATE")) continue;
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(close + 1),
-                 {Make(TTok::Ident, "COLLATE"), Make(TTok::Ident, "NOCASE")});
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(close + 1), Make(TTok::Ident, dialect.NoCaseCollation));
     }
 }
 
@@ -998,8 +1043,10 @@ String MapColumnType(const String& type, const std::vector<String>& args, bool& 
     return type;
 }
 
-// Rewrites one column definition t[from, to): name type[(args)] rest.
-TTokens RewriteColumnDef(const TTokens& t, size_t from, size_t to, String& autoIncColumn) {
+// Rewrites one column definition t[from, to): name type[(args)] rest. Adds the column's declared
+// type to declarations.
+TTokens RewriteColumnDef(const TTokens& t, size_t from, size_t to, String& autoIncColumn,
+                         const TSqlDialect& dialect, std::vector<TJetStatement::TColumnDeclaration>& declarations) {
     TTokens out;
     if (from >= to) return out;
     const TToken& first = t[from];
@@ -1025,7 +1072,17 @@ TTokens RewriteColumnDef(const TTokens& t, size_t from, size_t to, String& autoI
         i = std::min(close, to - 1) + 1;
     }
     bool autoInc = false;
-    out.push_back(Make(TTok::Ident, MapColumnType(type, args, autoInc), typeLead.empty() ? " " : typeLead));
+    const String declaration = MapColumnType(type, args, autoInc);
+    declarations.push_back({Unquoted(first), DeclaredTypeOf(declaration)});
+    String engineType = dialect.ColumnType(declaration);
+    // A default of the column's own replaces the one its type brings (the server takes one only).
+    if (dialect.Engine != TSqlEngine::Sqlite)
+        for (size_t k = i; k < to; ++k)
+            if (Is(t[k], "DEFAULT")) {
+                const size_t own = UpperCase(engineType).find(" DEFAULT ");
+                if (own != String::npos) engineType.resize(own);
+            }
+    out.push_back(Make(TTok::Ident, engineType, typeLead.empty() ? " " : typeLead));
     if (autoInc) autoIncColumn = first.Text;
     for (; i < to; ++i) {
         // An auto-number is already the primary key.
@@ -1038,7 +1095,8 @@ TTokens RewriteColumnDef(const TTokens& t, size_t from, size_t to, String& autoI
     return out;
 }
 
-void RewriteCreateTable(TTokens& t) {
+void RewriteCreateTable(TTokens& t, const TSqlDialect& dialect,
+                        std::vector<TJetStatement::TColumnDeclaration>& declarations) {
     if (t.size() < 4 || !Is(t[0], "CREATE") || !Is(t[1], "TABLE")) return;
     size_t open = 2;
     while (open < t.size() && !IsOp(t[open], "("))
@@ -1061,7 +1119,7 @@ void RewriteCreateTable(TTokens& t) {
     String autoIncColumn;
     std::vector<TTokens> rewritten;
     for (auto [a, b] : defs)
-        rewritten.push_back(RewriteColumnDef(t, a, b, autoIncColumn));
+        rewritten.push_back(RewriteColumnDef(t, a, b, autoIncColumn, dialect, declarations));
     if (!autoIncColumn.empty()) {
         // A table constraint PRIMARY KEY (that one column) would be a second key: drop it.
         for (auto it = rewritten.begin(); it != rewritten.end();) {
@@ -1090,7 +1148,8 @@ void RewriteCreateTable(TTokens& t) {
 }
 
 // ALTER TABLE t ADD [COLUMN] name type ... -> SQLite's ADD COLUMN with the mapped type.
-void RewriteAlterTable(TTokens& t) {
+void RewriteAlterTable(TTokens& t, const TSqlDialect& dialect,
+                       std::vector<TJetStatement::TColumnDeclaration>& declarations) {
     if (t.size() < 5 || !Is(t[0], "ALTER") || !Is(t[1], "TABLE")) return;
     size_t i = 3;
     if (!Is(t[i], "ADD")) return;
@@ -1102,7 +1161,7 @@ void RewriteAlterTable(TTokens& t) {
         ++i;
     }
     String autoInc;
-    TTokens def = RewriteColumnDef(t, i, t.size(), autoInc);
+    TTokens def = RewriteColumnDef(t, i, t.size(), autoInc, dialect, declarations);
     if (!autoInc.empty()) throw EJetSqlError("An auto-number column cannot be added to an existing table.");
     t.erase(t.begin() + static_cast<std::ptrdiff_t>(i), t.end());
     t.insert(t.end(), def.begin(), def.end());
@@ -1127,7 +1186,8 @@ void NumberParams(TTokens& t, std::vector<String>& names) {
 
 bool IsAggregateName(const TToken& t) {
     return Is(t, "COUNT") || Is(t, "SUM") || Is(t, "AVG") || Is(t, "MIN") || Is(t, "MAX") || Is(t, "FIRST") ||
-           Is(t, "LAST") || Is(t, "STDEV") || Is(t, "VAR") || Is(t, "GROUP_CONCAT") || Is(t, "TOTAL");
+           Is(t, "LAST") || Is(t, "STDEV") || Is(t, "VAR") || Is(t, "GROUP_CONCAT") || Is(t, "TOTAL") ||
+           Is(t, "orv_csum");
 }
 
 // A plain SELECT over one table: its name, or "" when the rows cannot be written back.
@@ -1136,11 +1196,22 @@ String SingleTableOf(const TTokens& t) {
     if (t.size() > 1 && (Is(t[1], "DISTINCT"))) return String();
     int depth = 0;
     size_t from = 0;
+    // Of the parentheses open, whether each holds a subquery: an aggregate inside an expression
+    // of the list (count(*) - count(x)) makes the rows grouped, one inside a subquery does not.
+    std::vector<bool> subqueries;
     for (size_t i = 1; i < t.size(); ++i) {
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")")) --depth;
+        if (from == 0 && IsAggregateName(t[i]) && i + 1 < t.size() && IsOp(t[i + 1], "(") &&
+            std::find(subqueries.begin(), subqueries.end(), true) == subqueries.end())
+            return String();
+        if (IsOp(t[i], "(")) {
+            ++depth;
+            subqueries.push_back(i + 1 < t.size() && Is(t[i + 1], "SELECT"));
+        }
+        if (IsOp(t[i], ")")) {
+            --depth;
+            if (!subqueries.empty()) subqueries.pop_back();
+        }
         if (depth != 0) continue;
-        if (from == 0 && IsAggregateName(t[i]) && i + 1 < t.size() && IsOp(t[i + 1], "(")) return String();
         if (Is(t[i], "FROM") && from == 0) from = i;
         if (Is(t[i], "GROUP") || Is(t[i], "UNION") || Is(t[i], "JOIN") || Is(t[i], "HAVING") ||
             Is(t[i], "INTERSECT") || Is(t[i], "EXCEPT"))
@@ -1170,6 +1241,10 @@ TJetStatement TranslateJetSql(const String& jetSql) {
 }
 
 TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& columnKind) {
+    return TranslateJetSql(jetSql, TJetSchema{columnKind, {}}, SqliteDialect());
+}
+
+TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect) {
     TJetStatement result;
     TTokens t = Tokenize(jetSql);
     // One statement: a ";" may only end it.
@@ -1186,8 +1261,8 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
         else if (t.size() > 4 && IsOp(t[2], ".") && IsOp(t[3], "*") && Is(t[4], "FROM"))
             t.erase(t.begin() + 1, t.begin() + 4);
     }
-    RewriteCreateTable(t);
-    RewriteAlterTable(t);
+    RewriteCreateTable(t, dialect, result.Declarations);
+    RewriteAlterTable(t, dialect, result.Declarations);
     RewriteWords(t);
     RewriteLikePatterns(t);
     RewriteUpdateJoin(t);
@@ -1199,19 +1274,29 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
     result.IntoTable = RewriteSelectInto(t);
     result.ChangesSchema = !result.DefinedTable.empty() || !result.IntoTable.empty() ||
                            (!t.empty() && (Is(t[0], "DROP") || Is(t[0], "CREATE")));
-    RewriteDistinctRow(t);
+    RewriteDistinctRow(t, dialect, schema);
     // TOP with ORDER BY wraps the statement: its table is the one the inner SELECT reads.
     const String innerTable = result.IntoTable.empty() ? SingleTableOf(t) : String();
-    const bool ranked = RewriteTop(t);
+    const bool ranked = RewriteTop(t, dialect);
     result.HiddenColumns = ranked ? 1 : 0;
     if (result.HiddenColumns && !result.IntoTable.empty())
         throw EJetSqlError("TOP with ORDER BY in SELECT INTO is not supported.");
     RewriteArithmetic(t);
-    if (columnKind) RewriteMoney(t, columnKind, result.MoneyColumns);
+    if (schema.ColumnKind) RewriteMoney(t, schema.ColumnKind, result.MoneyColumns);
     RewriteConcat(t);
     RewriteLikeExpressions(t);
-    CollateComparedCalls(t);
+    CollateComparedCalls(t, dialect);
     NumberParams(t, result.ParamNames);
+    if (dialect.Engine != TSqlEngine::Sqlite) {
+        if (dialect.NormalizesWrittenDates && schema.ColumnKind) NormalizeWrittenDates(t, schema.ColumnKind);
+        if (dialect.NamesExpressions) NameResultColumns(t);
+        if (dialect.ExplicitTruth) RewriteTruth(t);
+        if (dialect.EmptyInAsAny) RewriteEmptyIn(t);
+        if (dialect.SortsNullsHigh) RewriteNullOrder(t);
+        if (dialect.PairwiseConcat) NestConcat(t);
+        if (dialect.NamesDerivedTables) NameDerivedTables(t);
+        SpellTokens(t, dialect);
+    }
     if (!t.empty()) t[0].Lead.clear();
     result.Sql = Join(t);
     result.IsSelect = result.IntoTable.empty() && !t.empty() &&
@@ -1221,9 +1306,10 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
         // The rowid goes first into the SELECT that reads the table: "SELECT * FROM (SELECT" when
         // ranked.
         const size_t select = ranked ? 4 : 0;
+        const String key = dialect.KeyIsRowId && schema.IdentityKey ? schema.IdentityKey(result.UpdateTable) : String();
         TTokens withRowId = t;
         withRowId.insert(withRowId.begin() + static_cast<std::ptrdiff_t>(select) + 1,
-                         {Make(TTok::Ident, "rowid"), Make(TTok::Ident, "AS"),
+                         {Make(TTok::Ident, RowIdOf(dialect, key)), Make(TTok::Ident, "AS"),
                           Make(TTok::QIdent, DoubleQuoted(JetRowIdColumn)), Make(TTok::Op, ",", "")});
         result.RowIdSql = Join(withRowId);
     }

@@ -1,6 +1,9 @@
 // The Jet dialect over SQLite: the one module that turns the program's statements, written for
 // the Jet provider, into statements SQLite runs with the same meaning. The rule: a construct
 // either gives Jet's answer or fails with a message naming it, never a silent wrong answer.
+// The same translation writes the statements for the PostgreSQL server: where the two engines
+// spell a thing differently it consults the dialect (db/SqlDialect.h, which lists the
+// differences); the table below gives the SQLite spelling.
 //
 //   dates between "#" (#2026-03-01#, #3/1/2026 10:30#)  -> ISO text literals '2026-03-01'
 //   True / False                                        -> -1 / 0 (Jet's Yes is -1; see below)
@@ -146,6 +149,14 @@ struct TJetStatement {
     bool ChangesSchema = false;
     // The names of the result columns whose values are money (translated with column kinds).
     std::vector<String> MoneyColumns;
+    // CREATE TABLE and ALTER TABLE ... ADD: each column's name as written and the type SQLite
+    // declares for it ("VARCHAR(20)", "CURRENCY", "BOOLEAN" ...), which an engine that declares
+    // columns otherwise keeps beside them, so that they read back as the same field classes.
+    struct TColumnDeclaration {
+        String Name;
+        String Type;
+    };
+    std::vector<TColumnDeclaration> Declarations;
 };
 
 // Translates one Jet statement. Raises EJetSqlError for a construct the translation cannot give
@@ -201,6 +212,17 @@ TJetColumnKind JetColumnKindOf(const String& declaredType, int& size);
 using TJetColumnKindOf = std::function<TJetColumnKind(const String& table, const String& column)>;
 // TranslateJetSql with the money arithmetic of the table above.
 TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& columnKind);
+
+struct TSqlDialect;
+// What the translation may ask the database about its tables.
+struct TJetSchema {
+    TJetColumnKindOf ColumnKind; // for the money arithmetic (may be empty)
+    // The table's integer identity key, which stands for its rowid on an engine without one ("" when
+    // it has none; may be empty on SQLite).
+    std::function<String(const String& table)> IdentityKey;
+};
+// The translation for an engine of the dialect.
+TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect);
 
 // A literal for a statement: text between single quotes with quotes doubled (QuotedStr), so a
 // value never breaks or changes the statement it is put into.

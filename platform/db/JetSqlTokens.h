@@ -14,6 +14,8 @@ struct TToken {
     TTok Kind;
     String Text; // as it goes out (identifiers keep their spelling, strings their quotes)
     String Lead; // blanks before the token
+    // A quoted name that keeps its case where the engine folds names (a result column's alias).
+    bool KeepCase = false;
 };
 
 using TTokens = std::vector<TToken>;
@@ -34,6 +36,18 @@ bool EndsOperand(const TToken& t);
 // one, one past the last index of the right one. EJetSqlError when one is missing.
 size_t LeftOperand(const TTokens& t, size_t op, int p);
 size_t RightOperand(const TTokens& t, size_t op, int p);
+
+// The passes that give a statement an engine's spelling (JetSqlDialect.cpp), in this order: the
+// result columns named as SQLite names them, the conditions and written truths made explicit,
+// empty IN lists, where Null sorts, then each token.
+void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind);
+void NameResultColumns(TTokens& t);
+void RewriteTruth(TTokens& t);
+void RewriteEmptyIn(TTokens& t);
+void RewriteNullOrder(TTokens& t);
+void NestConcat(TTokens& t);
+void NameDerivedTables(TTokens& t);
+void SpellTokens(TTokens& t, const struct TSqlDialect& dialect);
 
 // The money pass (JetSqlMoney.cpp): arithmetic over CURRENCY columns made exact, and the names
 // of the result columns that hold money.

@@ -2,9 +2,11 @@
 
 #include "db/DateStorage.h"
 #include "db/FileMark.h"
+#include "db/JetMessages.h"
 #include "db/JetSql.h"
 #include "db/MoneyStorage.h"
 #include "db/PasswordHash.h"
+#include "db/SqlDialect.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
@@ -112,15 +114,8 @@ namespace {
 // How long a statement waits for another program instance's lock.
 constexpr int kBusyTimeoutMs = 8000;
 constexpr const char* kPasswordTable = "MSysPassword";
-constexpr const char* kKeyViolation =
-    "The changes you requested to the table were not successful because they would create duplicate "
-    "values in the index, primary key, or relationship. Change the data in the field or fields that "
-    "contain duplicate data, remove the index, or redefine the index to permit duplicate entries and "
-    "try again.";
-
-const char* const kFieldTooSmall =
-    "The field is too small to accept the amount of data you attempted to add. "
-    "Try inserting or pasting less data.";
+constexpr const char* kKeyViolation = kJetKeyViolation;
+const char* const kFieldTooSmall = kJetFieldTooSmall;
 
 const char* const kFileMoved = "The database file was moved or deleted while it was open.";
 const char* const kWrittenWhileRead =
@@ -443,16 +438,25 @@ TSqliteDatabase::~TSqliteDatabase() {
     Close();
 }
 
+namespace {
+
+// The record of the password a new database file is protected by.
+void WritePasswordRecord(sqlite3* db, const String& password) {
+    const String salt = NewPasswordSalt();
+    Exec(db, String("CREATE TABLE ") + kPasswordTable + " (Salt TEXT NOT NULL, Hash TEXT NOT NULL)");
+    Exec(db, String("INSERT INTO ") + kPasswordTable + " VALUES ('" + salt + "', '" + HashPassword(salt, password) +
+                 "')");
+}
+
+} // namespace
+
 void TSqliteDatabase::Create(const String& fileName, const String& password) {
     const String path = NormalizePath(fileName);
     if (FileExists(path)) throw EDatabaseError("Database '" + fileName + "' already exists.");
     sqlite3* db = OpenHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
         Exec(db, "PRAGMA journal_mode=WAL");
-        const String salt = NewPasswordSalt();
-        Exec(db, String("CREATE TABLE ") + kPasswordTable + " (Salt TEXT NOT NULL, Hash TEXT NOT NULL)");
-        Exec(db, String("INSERT INTO ") + kPasswordTable + " VALUES ('" + salt + "', '" +
-                     HashPassword(salt, password) + "')");
+        WritePasswordRecord(db, password);
     } catch (...) {
         sqlite3_close(db);
         DeleteFile(path);
@@ -464,8 +468,7 @@ void TSqliteDatabase::Create(const String& fileName, const String& password) {
 void TSqliteDatabase::Compact(const String& fileName, const String& password) {
     TSqliteDatabase db;
     db.Open(fileName, password);
-    db.ExecuteSql("VACUUM");
-    db.ExecuteSql("PRAGMA wal_checkpoint(TRUNCATE)");
+    db.Compact();
     db.Close();
 }
 
@@ -528,7 +531,10 @@ void TSqliteDatabase::CheckDatabaseFile(const String& fileName, const String& pa
     if (!FileExists(path)) throw EDatabaseError(NotFound(fileName));
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) throw EDatabaseError(BadFormat(fileName));
-    sqlite3* db = OpenHandle(path, SQLITE_OPEN_READONLY);
+    // Only read, making nothing beside it: a file in WAL mode would get a log and its index,
+    // this user's, that the program of the file's owner could not use.
+    const String uri = "file:" + UriEscaped(path) + (WritersFilesBeside(path) ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+    sqlite3* db = OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     try {
         String salt, hash;
         const bool recorded = ReadPasswordRecord(db, fileName, salt, hash);
@@ -573,9 +579,31 @@ String BackupOfCopy(const String& name, String& copy) {
 
 } // namespace
 
-void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
-    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
-    if (FTransactionLevel > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
+namespace {
+
+// The permissions of a new file of this user (0666 less the process's umask), read without
+// changing the umask, which other threads may be creating files under.
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+// Writes a database file the way a backup is written: into a hidden file beside the target ("." +
+// its name + "." + six characters), held locked while written and given the permissions mode (its
+// own, 0600, when mode is negative), filled by write (given the hidden file's path), given to
+// check when there is one (which raises to refuse it) and renamed onto the target only when
+// complete and accepted, so a failure leaves an earlier file of that name as it was.
+void WriteThroughHiddenCopy(const String& fileName, int mode, const std::function<void(const String& copy)>& write,
+                            const std::function<void(const String& copy)>& check) {
     const String target = NormalizePath(fileName);
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
@@ -591,40 +619,11 @@ void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(
     }
     // Held while the copy is written, so that RemoveUnfinishedBackups (of any program) leaves it.
     ::flock(fd, LOCK_EX);
-    sqlite3* copy = nullptr;
     try {
-        copy = OpenHandle(temp, SQLITE_OPEN_READWRITE);
-        // A new file that nobody else sees: written without a journal; a failure throws it away.
-        Exec(copy, "PRAGMA journal_mode=OFF");
-        Exec(copy, "PRAGMA synchronous=OFF");
-        // A file read as it stands is copied from a handle opened after its last change, and the
-        // copy is made again when another program wrote into the file meanwhile: the handle's
-        // pages read before a change and those read after would make a state that never was.
-        // (A handle that a statement of the connection still holds is not opened anew: its file,
-        // written since, is not copied.)
-        for (int attempt = 1;; ++attempt) {
-            FollowOtherPrograms();
-            const std::shared_ptr<const TStandingFile> standing = FImpl->Standing;
-            if (!standing || !standing->WrittenSince()) {
-                try {
-                    CopyPages(FImpl->Db, copy);
-                } catch (const EDatabaseError&) {
-                    // Pages that did not fit the others, in a file written meanwhile: the writer's.
-                    if (!standing || !standing->WrittenSince()) throw;
-                }
-                if (!standing || !standing->WrittenSince()) break;
-            }
-            if (attempt == 3) throw EDatabaseLocked(kWrittenWhileRead);
-        }
-        // The pages came with the source's WAL mark: the copy becomes a file that stands alone.
-        Exec(copy, "PRAGMA journal_mode=DELETE");
-        if (sqlite3_close(copy) != SQLITE_OK) Fail(copy);
-        copy = nullptr;
-        // The copy holds what the database holds: it may be read by whoever may read the database.
+        write(temp);
         // Given once written: a database file nobody may write (mode 444) would make the copy one
         // that SQLite could not write either.
-        struct stat source {};
-        if (::stat(NormalizePath(FFileName).c_str(), &source) == 0) ::fchmod(fd, source.st_mode & 07777);
+        if (mode >= 0) ::fchmod(fd, static_cast<mode_t>(mode) & 07777);
         // A copy that would not be taken back (a damaged page came with it) replaces nothing.
         if (check) check(temp);
         // The copy is on the disk before it takes the name, and the name before the backup is
@@ -636,12 +635,85 @@ void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(
             throw EDatabaseError(msg);
         }
     } catch (...) {
-        if (copy) sqlite3_close(copy);
         RemoveDatabaseFile(temp);
         ::close(fd);
         throw;
     }
     ::close(fd);
+}
+
+} // namespace
+
+void TSqliteDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
+    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+    if (FTransactionLevel > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
+    // The copy holds what the database holds: it may be read by whoever may read the database.
+    struct stat source {};
+    const int mode = ::stat(NormalizePath(FFileName).c_str(), &source) == 0 ? static_cast<int>(source.st_mode & 07777) : -1;
+    WriteThroughHiddenCopy(
+        fileName, mode,
+        [this](const String& temp) {
+            sqlite3* copy = OpenHandle(temp, SQLITE_OPEN_READWRITE);
+            try {
+                // A new file that nobody else sees: written without a journal; a failure throws it away.
+                Exec(copy, "PRAGMA journal_mode=OFF");
+                Exec(copy, "PRAGMA synchronous=OFF");
+                // A file read as it stands is copied from a handle opened after its last change,
+                // and the copy is made again when another program wrote into the file meanwhile:
+                // the handle's pages read before a change and those read after would make a state
+                // that never was. (A handle that a statement of the connection still holds is not
+                // opened anew: its file, written since, is not copied.)
+                for (int attempt = 1;; ++attempt) {
+                    FollowOtherPrograms();
+                    const std::shared_ptr<const TStandingFile> standing = FImpl->Standing;
+                    if (!standing || !standing->WrittenSince()) {
+                        try {
+                            CopyPages(FImpl->Db, copy);
+                        } catch (const EDatabaseError&) {
+                            // Pages that did not fit the others, in a file written meanwhile.
+                            if (!standing || !standing->WrittenSince()) throw;
+                        }
+                        if (!standing || !standing->WrittenSince()) break;
+                    }
+                    if (attempt == 3) throw EDatabaseLocked(kWrittenWhileRead);
+                }
+                // The pages came with the source's WAL mark: the copy becomes a file that stands alone.
+                Exec(copy, "PRAGMA journal_mode=DELETE");
+            } catch (...) {
+                sqlite3_close(copy);
+                throw;
+            }
+            if (sqlite3_close(copy) != SQLITE_OK) Fail(copy);
+        },
+        check);
+}
+
+void TSqliteDatabase::WriteNewFile(const String& fileName, const String& password,
+                                   const std::function<void(TSqliteDatabase& copy)>& fill,
+                                   const std::function<void(const String& copy)>& check) {
+    WriteThroughHiddenCopy(
+        fileName, static_cast<int>(NewFileMode()),
+        [&](const String& temp) {
+            TSqliteDatabase copy;
+            sqlite3* db = OpenHandle(temp, SQLITE_OPEN_READWRITE);
+            copy.FImpl->Db = db;
+            copy.FImpl->Cache = std::make_shared<TStatementCache>();
+            copy.FFileName = temp;
+            // A new file that nobody else sees: written without a journal; a failure throws it away.
+            Exec(db, "PRAGMA journal_mode=OFF");
+            Exec(db, "PRAGMA synchronous=OFF");
+            WritePasswordRecord(db, password);
+            RegisterJetFunctions(db);
+            fill(copy);
+            if (copy.FTransactionLevel > 0) throw EDatabaseError("The new database file was left inside a transaction.");
+            // A file that stands alone, as a backup of a file is.
+            Exec(db, "PRAGMA journal_mode=DELETE");
+            copy.FImpl->Cache->Clear();
+            copy.FImpl->Cache.reset();
+            copy.FImpl->Db = nullptr;
+            if (sqlite3_close(db) != SQLITE_OK) Fail(db);
+        },
+        check);
 }
 
 void TSqliteDatabase::RemoveUnfinishedBackups(const String& folder,
@@ -741,6 +813,14 @@ sqlite3* OpenForWriting(const String& path, const String& fileName, const String
 } // namespace
 
 void TSqliteDatabase::Open(const String& fileName, const String& password) {
+    OpenFile(fileName, password, false);
+}
+
+void TSqliteDatabase::OpenReadOnly(const String& fileName, const String& password) {
+    OpenFile(fileName, password, true);
+}
+
+void TSqliteDatabase::OpenFile(const String& fileName, const String& password, bool reading) {
     Close();
     const String path = NormalizePath(fileName);
     if (!FileExists(path)) throw EDatabaseError(NotFound(fileName));
@@ -751,7 +831,7 @@ void TSqliteDatabase::Open(const String& fileName, const String& password) {
     // making nothing beside it (OpenForReading).
     const String folder = ExtractFileDir(path);
     const bool folderWritable = ::access((folder.empty() ? String(".") : folder).c_str(), W_OK) == 0;
-    const bool readOnly = !folderWritable || ::access(path.c_str(), W_OK) != 0;
+    const bool readOnly = reading || !folderWritable || ::access(path.c_str(), W_OK) != 0;
     if (readOnly) {
         TReadingHandle reading;
         try {
@@ -886,21 +966,12 @@ void TSqliteDatabase::SetBusyTimeout(int milliseconds) {
     if (FImpl->Db) sqlite3_busy_timeout(FImpl->Db, milliseconds);
 }
 
-namespace {
-
-std::function<void(const String&)>& StatementObserver() {
-    static std::function<void(const String&)> observer;
-    return observer;
-}
-
-} // namespace
-
-void TSqliteDatabase::SetStatementObserver(std::function<void(const String& sql)> observer) {
-    StatementObserver() = std::move(observer);
+const TSqlDialect& TSqliteDatabase::Dialect() const {
+    return SqliteDialect();
 }
 
 int TSqliteDatabase::ExecuteSql(const String& sql) {
-    if (StatementObserver()) StatementObserver()(sql);
+    NotifyStatement(sql);
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     FollowOtherPrograms();
     try {
@@ -915,7 +986,7 @@ int TSqliteDatabase::ExecuteSql(const String& sql) {
 
 std::unique_ptr<TDbStatement> TSqliteDatabase::Prepare(const String& sql) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
-    if (StatementObserver()) StatementObserver()(sql);
+    NotifyStatement(sql);
     FollowOtherPrograms();
     sqlite3_stmt* st = FImpl->Cache->Take(sql);
     if (!st) {
@@ -1081,6 +1152,35 @@ void TSqliteDatabase::CreateTableLike(const String& table, const TDbStatement& s
         columns += Quoted(select.ColumnName(c)) + (decl.empty() ? String() : " " + decl) + " COLLATE NOCASE";
     }
     ExecuteSql("CREATE TABLE " + Quoted(table) + " (" + columns + ")");
+}
+
+std::vector<TDbColumnDefault> TSqliteDatabase::ColumnDefaults(const String& table) {
+    std::vector<TDbColumnDefault> columns;
+    auto info = Prepare("SELECT name, dflt_value FROM pragma_table_info(?)");
+    info->Bind(1, Variant(table));
+    while (info->Step()) {
+        TDbColumnDefault column;
+        column.Column = VarToStr(info->ColumnValue(0));
+        column.HasDefault = info->ColumnType(1) != TDbStatement::stNull;
+        if (column.HasDefault) column.Default = VarToStr(info->ColumnValue(1));
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+String TSqliteDatabase::IdentityKey(const String&) {
+    return String(); // every table has its rowid
+}
+
+void TSqliteDatabase::DeclareColumns(const TJetStatement&) {
+    // The file's declarations are the types themselves.
+}
+
+void TSqliteDatabase::Compact() {
+    if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
+    if (FTransactionLevel > 0) throw EDatabaseError("A database cannot be compacted inside a transaction.");
+    ExecuteSql("VACUUM");
+    ExecuteSql("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 std::vector<String> TSqliteDatabase::TableNames() {
@@ -1323,6 +1423,20 @@ Variant TSqliteStatement::ColumnValue(int column) const {
     default:
         return Null();
     }
+}
+
+bool TSqliteStatement::ColumnMoney(int column, Currency& value) const {
+    const int type = ColumnType(column);
+    if (type == SQLITE_INTEGER) {
+        const Int64 whole = ColumnInt64(column);
+        if (whole > -922337203685477LL && whole < 922337203685477LL) {
+            value = Currency::FromRaw(whole * 10000);
+            return true;
+        }
+    }
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+    value = StorageToMoney(ColumnDouble(column));
+    return true;
 }
 
 bool TSqliteStatement::TableColumnInfo(const String& table, const String& column, TColumnInfo& info) const {

@@ -42,6 +42,9 @@ public:
     // password each raise EDatabaseError with a message that says so; the file is then left
     // as it was (the password is checked on a read-only connection before anything is set).
     void Open(const String& fileName, const String& password);
+    // Opens an existing file only to read it, as a file this user may not write is opened: nothing
+    // is made beside it and it is never changed (a backup to restore, an office's file to move).
+    void OpenReadOnly(const String& fileName, const String& password);
     // Opens a new, empty database in memory under a name (FileName); it goes when it is closed.
     void OpenMemory(const String& name);
     void Close() override;
@@ -69,6 +72,13 @@ public:
     // earlier file of that name as it was. Refused inside a transaction of this connection (its
     // changes are not committed).
     void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {}) override;
+    // Writes a new database file by the road BackupTo takes (the hidden copy, its check, then the
+    // rename), filled by fill: given the copy open, a new database without a journal that records
+    // the password, to make its tables and rows in (it must leave no transaction open). The file
+    // has the permissions of a new file of this user.
+    static void WriteNewFile(const String& fileName, const String& password,
+                             const std::function<void(TSqliteDatabase& copy)>& fill,
+                             const std::function<void(const String& copy)>& check = {});
     // Removes the hidden copies that backups into the folder stopped midway (a killed program, a
     // lost power) left, with the files SQLite left beside them: those of a backup whose name ours
     // accepts and that no backup is writing now.
@@ -79,13 +89,13 @@ public:
     // which writes them under a rollback journal (a failure leaves the database as it was), and
     // returns to WAL mode. The file's password record comes with it. Refused inside a transaction.
     void RestoreFrom(const String& fileName) override;
+    // VACUUM on the open database, its log then emptied into the file.
+    void Compact() override;
 
     // Milliseconds a statement waits for another connection's lock before it fails.
     void SetBusyTimeout(int milliseconds) override;
 
-    // An observer told of every statement any connection of the process runs (its text, before
-    // it runs): tests stop a program at its k-th statement with it. Empty: none.
-    static void SetStatementObserver(std::function<void(const String& sql)> observer);
+    const TSqlDialect& Dialect() const override;
 
     // Runs SQLite text (one statement or several); returns the rows changed by the last one.
     int ExecuteSql(const String& sql) override;
@@ -128,6 +138,9 @@ public:
     void CreateTableLike(const String& table, const TDbStatement& select,
                          const std::vector<String>& moneyColumns = {}) override;
     std::vector<String> TableNames() override;
+    std::vector<TDbColumnDefault> ColumnDefaults(const String& table) override;
+    String IdentityKey(const String& table) override;
+    void DeclareColumns(const TJetStatement& statement) override;
     Int64 LastInsertRowId() const override;
     int Changes() const override;
     // Rows changed by every statement since the connection opened.
@@ -153,6 +166,7 @@ private:
     // answering from the pages it read before, or read half-written ones. Its temporary tables go
     // with it, rows and all. Not inside a transaction, nor while a statement of it is held.
     void FollowOtherPrograms();
+    void OpenFile(const String& fileName, const String& password, bool reading);
     bool StatementsUnderWay() const;
     std::unique_ptr<TImpl> FImpl;
     String FFileName;
@@ -188,6 +202,8 @@ public:
     const char* ColumnText(int column, size_t& length) const override;
     String ColumnBlob(int column) const override;
     Variant ColumnValue(int column) const override;
+    // A whole amount is stored as an integer, any other as the double nearest it (MoneyStorage.h).
+    bool ColumnMoney(int column, Currency& value) const override;
     bool TableColumnInfo(const String& table, const String& column, TColumnInfo& info) const override;
 
 private:

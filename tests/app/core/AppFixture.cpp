@@ -1,6 +1,28 @@
 #include "AppFixture.h"
 
+#include "app/core/AppConfig.h"
+#include "app/core/ServerDatabase.h"
+
 #include "db/ADODB.h"
+#include "db/PgServerObjects.h"
+#include "rtl/IniFiles.h"
+
+TPgTestServer& AppTestServer() {
+    static TPgTestServer& server = []() -> TPgTestServer& {
+        TPgTestServer& shared = TPgTestServer::Shared();
+        shared.SetTemplate("orv_app_" + TPgTestServer::Digest(String(WuyeglSchemaText()) + PgServerObjectsSql()),
+                           [](const String& connInfo) { CreateServerDatabase(connInfo); });
+        return shared;
+    }();
+    return server;
+}
+
+void AppFixture::ConnectServer() {
+    ServerDatabase = std::make_unique<TPgTestDatabase>(AppTestServer().NewDatabase());
+    TIniFile(ConfigFilePath()).WriteString(ConfigSection, ServerKey, ServerDatabase->ConnInfo());
+    Dm = std::make_unique<TdmData>(nullptr);
+    ASSERT_TRUE(Dm->DataModuleCreate());
+}
 
 std::vector<String> AppFixture::Rows(const String& sql) {
     TADOQuery q;

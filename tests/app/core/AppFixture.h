@@ -1,7 +1,8 @@
-// A program folder in a temporary folder with a default database in data/, a data module
-// connected to it, and a recorder of every ShowMess.
+// A program folder in a temporary folder with a default database in data/ (or on the tests'
+// PostgreSQL server), a data module connected to it, and a recorder of every ShowMess.
 #pragma once
 
+#include "PgTestServer.h"
 #include "TempDir.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -17,6 +18,11 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+// The tests' PostgreSQL server, whose new databases are copies of a template holding the
+// program's database as orvanta-newdb --server makes it (CreateServerDatabase): the built-in
+// schema and rows with the server's functions. The template's name carries their digest.
+TPgTestServer& AppTestServer();
 
 class AppFixture : public testing::Test {
 protected:
@@ -36,6 +42,7 @@ protected:
     }
     void TearDown() override {
         Dm.reset();
+        ServerDatabase.reset();
         IniFile.reset();
         SetShowMessHandler(std::move(FPrevious));
         SetProgramFolder("");
@@ -55,11 +62,16 @@ protected:
         ASSERT_TRUE(Dm->DataModuleCreate());
     }
 
+    // A new database of the program on the tests' server, named in config.ini's `server`, and a
+    // data module connected to it.
+    void ConnectServer();
+
     // Rows of a statement, each as the texts of its columns joined by "|".
     std::vector<String> Rows(const String& sql);
 
     TempDir Dir;
     TempDir HomeConfig;
+    std::unique_ptr<TPgTestDatabase> ServerDatabase;
     std::unique_ptr<TdmData> Dm;
     std::vector<std::pair<String, int>> Messages;
     int Answer = 1;

@@ -1,7 +1,14 @@
 // The command that creates the default database: "--help" prints how to call it and creates
 // nothing, an unknown option or a second folder is refused with that text, and a folder given
-// gets its database.
+// gets its database; with --server it makes the database on a server or, with --from, moves a
+// file there, refusing a server database that holds tables and a password in the command.
+#include "AppFixture.h"
 #include "TempDir.h"
+#include "app/RegisterSeed.h"
+#include "app/core/AppConfig.h"
+#include "app/core/DefaultDatabase.h"
+
+#include "db/ADODB.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +79,72 @@ TEST(NewDbCommand, AFolderGivenGetsTheDatabase) {
         const std::string folder = std::string(arguments).substr(std::string(arguments).rfind(' ') + 1);
         EXPECT_TRUE(std::filesystem::exists(dir.File(folder + "/data/wuyegl.mdb"))) << run.Output;
     }
+}
+
+// The count a statement gives on a server database, through its client program.
+std::string ServerCount(const String& connInfo, const String& sql) {
+    std::string out = TPgTestServer::Psql(connInfo, sql + ";");
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+TEST(NewDbCommand, OnAServerItMakesTheDatabaseOrMovesAFileAndTouchesNoneThatHoldsTables) {
+    TPgTestServer plain(TPgTestServer::Shared().ConnInfo());
+    const TPgTestDatabase made = plain.NewDatabase();
+    const TPgTestDatabase moved = plain.NewDatabase();
+    TempDir dir;
+    const std::string tables =
+        "select count(*) from pg_tables where schemaname = 'public' and tablename not like 'orv\\_%'";
+
+    TRun run = RunNewDb(dir.Path(), "--server \"" + made.ConnInfo() + "\"");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("Created the program's database on the server (host="), std::string::npos) << run.Output;
+    EXPECT_EQ(ServerCount(made.ConnInfo(), "select count(*) from operlist"), "1");
+    const std::string madeTables = ServerCount(made.ConnInfo(), tables);
+    EXPECT_EQ(madeTables, std::to_string(DefaultDatabaseTables().size()));
+
+    // An office's file: the default database with the registers' seed.
+    ASSERT_TRUE(CreateDefaultDatabase(dir.Path() + "/office/"));
+    {
+        TADOConnection office;
+        office.SetConnectionString(ConnectionStringFor(dir.Path() + "/office/"));
+        seed::SeedRegisters(&office, 40);
+    }
+    const std::string file = dir.Path() + "/office/wuyegl.mdb";
+    run = RunNewDb(dir.Path(), "--server \"" + moved.ConnInfo() + "\" --from '" + file + "'");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("Moved " + file + " onto the server (host="), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find(std::to_string(DefaultDatabaseTables().size()) + " tables, "), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("  T_FCinfo         40\n"), std::string::npos) << run.Output;
+    EXPECT_EQ(ServerCount(moved.ConnInfo(), "select count(*) from t_fcinfo"), "40");
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.Path() + "/office")->path().filename(), "wuyegl.mdb")
+        << "nothing made beside the file";
+
+    // Refused, nothing changed: a database that holds tables, and the command's mistakes.
+    const struct {
+        std::string Arguments;
+        int Status;
+        const char* Says;
+    } refused[] = {
+        {"--server \"" + made.ConnInfo() + "\"", 1, "is not empty"},
+        {"--server \"" + moved.ConnInfo() + "\" --from '" + file + "'", 1, "is not empty"},
+        {"--server \"" + made.ConnInfo() + " password=secret\"", 2, "put it into ~/.pgpass"},
+        {"--from '" + file + "'", 2, "give --server too"},
+        {"--server", 2, "--server needs a value"},
+        {"--server \"host=127.0.0.1 port\"", 2, "Not a connection string"},
+        {"--server \"" + made.ConnInfo() + "\" place", 2, "takes no program folder"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Arguments);
+        run = RunNewDb(dir.Path(), c.Arguments);
+        EXPECT_EQ(run.Status, c.Status) << run.Output;
+        EXPECT_NE(run.Output.find(c.Says), std::string::npos) << run.Output;
+    }
+    EXPECT_EQ(ServerCount(made.ConnInfo(), "select count(*) from operlist"), "1");
+    EXPECT_EQ(ServerCount(made.ConnInfo(), tables), madeTables);
+    EXPECT_EQ(ServerCount(moved.ConnInfo(), "select count(*) from t_fcinfo"), "40");
 }
 
 #endif

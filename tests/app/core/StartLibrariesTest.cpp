@@ -1,7 +1,7 @@
 // The program's start loads only what the login and the main window need: the libraries that
-// write and read workbooks, the print service's library and the chart library (with the OpenGL
-// widgets it needs) are loaded when a workbook, a printer or a chart is first used, so they cost
-// neither time nor memory at every start.
+// write and read workbooks, the print service's library, the database server's client library and
+// the chart library (with the OpenGL widgets it needs) are loaded when a workbook, a printer, a
+// server or a chart is first used, so they cost neither time nor memory at every start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,7 +20,8 @@ TEST(StartLibraries, TheWorkbookAndPrintLibrariesAreNotLoadedAtStart) {
         listed += buffer;
     ASSERT_EQ(pclose(pipe), 0) << listed;
     ASSERT_NE(listed.find("libQt6Widgets"), std::string::npos) << listed; // the list is the loader's
-    for (const char* library : {"libxlsxwriter", "libfreexl", "libcrypto", "libcups", "libQt6Charts", "libQt6OpenGLWidgets"})
+    for (const char* library : {"libxlsxwriter", "libfreexl", "libcrypto", "libcups", "libpq", "libQt6Charts",
+                                "libQt6OpenGLWidgets"})
         EXPECT_EQ(listed.find(library), std::string::npos) << library << " in\n" << listed;
 }
 

@@ -1,6 +1,6 @@
 // The connection: the database file and its password, transactions, statements, two program
-// instances on one file, compaction.
-#include "DbFixture.h"
+// instances on one database (on each engine), compaction.
+#include "EngineFixture.h"
 #include "Unwritable.h"
 #include "WithoutPrivileges.h"
 
@@ -315,7 +315,17 @@ TEST(ADOConnection, CreatingOverAnExistingFileFails) {
     EXPECT_NO_THROW(cnn.Open());
 }
 
-class ConnectionTest : public DbTest {
+class ConnectionTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Run("create table T_rec (F_ID counter, F_code text(20) not null, F_amount double)");
+    }
+    int Count() { return std::stoi(Rows("select count(*) from T_rec")); }
+};
+
+// What only the file does: its journal, its copies, its statement cache, its compaction by name.
+class FileConnectionTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
@@ -324,7 +334,7 @@ protected:
     int Count() { return std::stoi(Rows("select count(*) from T_rec")); }
 };
 
-TEST_F(ConnectionTest, ExecuteReturnsTheRowsChanged) {
+TEST_P(ConnectionTest, ExecuteReturnsTheRowsChanged) {
     EXPECT_EQ(Cnn->Execute("insert into T_rec (F_code) values ('a')"), 1);
     EXPECT_EQ(Cnn->Execute("insert into T_rec (F_code) values ('b')"), 1);
     EXPECT_EQ(Cnn->Execute("update T_rec set F_amount = 1"), 2);
@@ -332,7 +342,7 @@ TEST_F(ConnectionTest, ExecuteReturnsTheRowsChanged) {
     EXPECT_EQ(Cnn->Execute("delete from T_rec"), 2);
 }
 
-TEST_F(ConnectionTest, AFailureBetweenTwoWritesRollsBothBack) {
+TEST_P(ConnectionTest, AFailureBetweenTwoWritesRollsBothBack) {
     Cnn->BeginTrans();
     try {
         Run("insert into T_rec (F_code) values ('first')");
@@ -347,7 +357,7 @@ TEST_F(ConnectionTest, AFailureBetweenTwoWritesRollsBothBack) {
     EXPECT_EQ(Count(), 0);
 }
 
-TEST_F(ConnectionTest, NestedTransactionsEndInnermostFirst) {
+TEST_P(ConnectionTest, NestedTransactionsEndInnermostFirst) {
     EXPECT_EQ(Cnn->BeginTrans(), 1);
     Run("insert into T_rec (F_code) values ('outer')");
     EXPECT_EQ(Cnn->BeginTrans(), 2);
@@ -363,7 +373,7 @@ TEST_F(ConnectionTest, NestedTransactionsEndInnermostFirst) {
     EXPECT_THROW(Cnn->CommitTrans(), EDatabaseError);
 }
 
-TEST_F(ConnectionTest, ParametersBindValuesThatHoldQuotes) {
+TEST_P(ConnectionTest, ParametersBindValuesThatHoldQuotes) {
     auto q = Query("insert into T_rec (F_code, F_amount) values (:Code, :amount)");
     const String evil = "x'); drop table T;--"; // within the column's 20 characters
     q->Parameters()->ParamByName("code")->SetValue(evil);
@@ -374,7 +384,7 @@ TEST_F(ConnectionTest, ParametersBindValuesThatHoldQuotes) {
     EXPECT_THROW(q->Parameters()->ParamByName("nope"), EDatabaseError);
 }
 
-TEST_F(ConnectionTest, AStatementTakesTheFirstParameterOfEachNameWhereverItStands) {
+TEST_P(ConnectionTest, AStatementTakesTheFirstParameterOfEachNameWhereverItStands) {
     const struct {
         const char* What;
         std::vector<std::pair<String, Variant>> Params;
@@ -406,7 +416,7 @@ TEST_F(ConnectionTest, AStatementTakesTheFirstParameterOfEachNameWhereverItStand
     EXPECT_EQ(Rows("select F_code, F_amount from T_rec"), "k8,7");
 }
 
-TEST_F(ConnectionTest, CommandRunsWithItsParameters) {
+TEST_P(ConnectionTest, CommandRunsWithItsParameters) {
     TADOCommand cmd;
     cmd.SetConnection(Cnn.get());
     cmd.SetCommandText("insert into T_rec (F_code, F_amount) values (:c, :a)");
@@ -417,7 +427,7 @@ TEST_F(ConnectionTest, CommandRunsWithItsParameters) {
     EXPECT_EQ(Rows("select F_code, F_amount from T_rec"), "k,3");
 }
 
-TEST_F(ConnectionTest, ClosingTheConnectionClosesItsQueriesAndTheNextOpenReconnects) {
+TEST_P(ConnectionTest, ClosingTheConnectionClosesItsQueriesAndTheNextOpenReconnects) {
     Run("insert into T_rec (F_code) values ('a')");
     auto q = Query("select * from T_rec");
     q->Open();
@@ -428,13 +438,13 @@ TEST_F(ConnectionTest, ClosingTheConnectionClosesItsQueriesAndTheNextOpenReconne
     EXPECT_EQ(q->RecordCount(), 1);
 }
 
-TEST_F(ConnectionTest, TwoConnectionsOnOneFileWriteAndReadAtOnce) {
+TEST_P(ConnectionTest, TwoConnectionsOnOneDatabaseWriteAndReadAtOnce) {
     TADOConnection other;
-    other.SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
+    other.SetConnectionString(ConnectionString);
     other.Open();
     std::thread writer([&] {
         TADOConnection w;
-        w.SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
+        w.SetConnectionString(ConnectionString);
         for (int i = 0; i < 200; ++i) {
             w.BeginTrans();
             w.Execute("insert into T_rec (F_code, F_amount) values ('w', " + std::to_string(i) + ")");
@@ -461,7 +471,9 @@ TEST_F(ConnectionTest, TwoConnectionsOnOneFileWriteAndReadAtOnce) {
 
 // A commit reaches the disk before it is told done (the log is synced at each commit): a receipt
 // handed out is still there after a power cut.
-TEST_F(ConnectionTest, ACommitIsOnTheDiskBeforeItIsToldDone) {
+ORV_ON_BOTH_ENGINES(ConnectionTest);
+
+TEST_F(FileConnectionTest, ACommitIsOnTheDiskBeforeItIsToldDone) {
     auto level = Cnn->Database().Prepare("PRAGMA synchronous");
     ASSERT_TRUE(level->Step());
     EXPECT_EQ(level->ColumnInt64(0), 2) << "synchronous=FULL";
@@ -469,7 +481,7 @@ TEST_F(ConnectionTest, ACommitIsOnTheDiskBeforeItIsToldDone) {
 
 // What a commit was told saved is in the database file itself, not only in the log beside its
 // name: a copy of the file alone holds it.
-TEST_F(ConnectionTest, ACommitToldDoneIsInTheDatabaseFileItself) {
+TEST_F(FileConnectionTest, ACommitToldDoneIsInTheDatabaseFileItself) {
     TADOConnection station; // another station has the file open meanwhile
     station.SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
     station.Open();
@@ -490,7 +502,7 @@ TEST_F(ConnectionTest, ACommitToldDoneIsInTheDatabaseFileItself) {
 
 // The statements used last stay prepared, however many others the session met before: one used
 // again between a few others is not compiled again; one met long ago is.
-TEST_F(ConnectionTest, TheStatementsUsedLastStayPreparedAfterManyOthers) {
+TEST_F(FileConnectionTest, TheStatementsUsedLastStayPreparedAfterManyOthers) {
     TDbEngine& db = Cnn->Database();
     const auto others = [&db](int first, int count) {
         for (int i = first; i < first + count; ++i)
@@ -520,7 +532,7 @@ TEST_F(ConnectionTest, TheStatementsUsedLastStayPreparedAfterManyOthers) {
     EXPECT_EQ(db.StatementsCompiled(), compiled + 2);
 }
 
-TEST_F(ConnectionTest, CompactionKeepsTheData) {
+TEST_F(FileConnectionTest, CompactionKeepsTheData) {
     for (int i = 0; i < 50; ++i)
         Run("insert into T_rec (F_code) values ('r" + std::to_string(i) + "')");
     Run("delete from T_rec where F_ID > 10");

@@ -1,5 +1,6 @@
-// Queries over the client cursor: writing back, batches and conflicts, sort, master/detail.
-#include "DbFixture.h"
+// Queries over the client cursor: writing back, batches and conflicts, sort, master/detail, on
+// each engine.
+#include "EngineFixture.h"
 
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
@@ -8,10 +9,10 @@
 
 namespace {
 
-class QueryTest : public DbTest {
+class QueryTest : public EngineTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        EngineTest::SetUp();
         Run("create table T_fy (F_ID counter, F_mainID long, F_name text(20), F_price currency, "
             "F_paid yesno, F_date datetime, F_memo1 memo, F_total double default 0)");
         Run("insert into T_fy (F_mainID, F_name, F_price, F_paid, F_date) values (1, 'Water', 10, False, "
@@ -27,14 +28,14 @@ protected:
     TADOConnection& Second() {
         if (!FSecond) {
             FSecond = std::make_unique<TADOConnection>();
-            FSecond->SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
+            FSecond->SetConnectionString(ConnectionString);
         }
         return *FSecond;
     }
     std::unique_ptr<TADOConnection> FSecond;
 };
 
-TEST_F(QueryTest, PostsAndDeletesAreWrittenAtOnce) {
+TEST_P(QueryTest, PostsAndDeletesAreWrittenAtOnce) {
     auto q = Query("select * from T_fy order by F_ID");
     q->Open();
     ASSERT_EQ(q->RecordCount(), 3);
@@ -59,7 +60,7 @@ TEST_F(QueryTest, PostsAndDeletesAreWrittenAtOnce) {
     EXPECT_EQ(q->RecordCount(), 3);
 }
 
-TEST_F(QueryTest, RowsOfATableWithoutAKeyAreLocatedByRowid) {
+TEST_P(QueryTest, RowsOfATableWithoutAKeyAreLocatedByRowid) {
     auto q = Query("select F_code, F_n from T_nokey order by F_code");
     q->Open();
     q->Next();
@@ -71,7 +72,7 @@ TEST_F(QueryTest, RowsOfATableWithoutAKeyAreLocatedByRowid) {
     EXPECT_EQ(Rows("select F_code, F_n from T_nokey"), "b,20");
 }
 
-TEST_F(QueryTest, ExpressionColumnsAreReadOnlyAndJoinsCannotWrite) {
+TEST_P(QueryTest, ExpressionColumnsAreReadOnlyAndJoinsCannotWrite) {
     auto q = Query("select F_ID, F_price * 2 as F_double from T_fy order by F_ID");
     q->Open();
     EXPECT_TRUE(q->FieldByName("F_double")->ReadOnly());
@@ -83,7 +84,7 @@ TEST_F(QueryTest, ExpressionColumnsAreReadOnlyAndJoinsCannotWrite) {
     EXPECT_EQ(j->FieldCount(), 2); // the repeated name is told apart
 }
 
-TEST_F(QueryTest, BatchChangesStayLocalUntilUpdateBatch) {
+TEST_P(QueryTest, BatchChangesStayLocalUntilUpdateBatch) {
     auto q = Query("select * from T_fy where F_mainID = 1 order by F_ID", ltBatchOptimistic);
     q->Open();
     q->Edit();
@@ -108,7 +109,7 @@ TEST_F(QueryTest, BatchChangesStayLocalUntilUpdateBatch) {
     EXPECT_EQ(q->UpdateStatus(), usUnmodified);
 }
 
-TEST_F(QueryTest, CancelBatchAndCloseDropTheChanges) {
+TEST_P(QueryTest, CancelBatchAndCloseDropTheChanges) {
     auto q = Query("select * from T_fy order by F_ID", ltBatchOptimistic);
     q->Open();
     q->Edit();
@@ -137,7 +138,7 @@ TEST_F(QueryTest, CancelBatchAndCloseDropTheChanges) {
     EXPECT_EQ(Rows("select count(*) from T_fy where F_name in ('X', 'Y', 'Z')"), "0");
 }
 
-TEST_F(QueryTest, AConflictingChangeByAnotherConnectionIsReportedNotOverwritten) {
+TEST_P(QueryTest, AConflictingChangeByAnotherConnectionIsReportedNotOverwritten) {
     auto q = Query("select * from T_fy where F_mainID = 1 order by F_ID", ltBatchOptimistic);
     q->Open();
     q->Edit();
@@ -160,7 +161,7 @@ TEST_F(QueryTest, AConflictingChangeByAnotherConnectionIsReportedNotOverwritten)
     EXPECT_TRUE(q->HasPendingChanges());
 }
 
-TEST_F(QueryTest, AnImmediatePostDoesNotOverwriteAnotherConnectionsChange) {
+TEST_P(QueryTest, AnImmediatePostDoesNotOverwriteAnotherConnectionsChange) {
     auto q = Query("select * from T_fy order by F_ID");
     q->Open();
     Second().Execute("update T_fy set F_price = 99 where F_ID = 1");
@@ -183,7 +184,7 @@ TEST_F(QueryTest, AnImmediatePostDoesNotOverwriteAnotherConnectionsChange) {
     EXPECT_THROW(q->Delete(), EDatabaseError);
 }
 
-TEST_F(QueryTest, UpdateBatchInsideATransactionRollsBackWithIt) {
+TEST_P(QueryTest, UpdateBatchInsideATransactionRollsBackWithIt) {
     auto q = Query("select * from T_fy order by F_ID", ltBatchOptimistic);
     q->Open();
     q->Edit();
@@ -195,7 +196,7 @@ TEST_F(QueryTest, UpdateBatchInsideATransactionRollsBackWithIt) {
     EXPECT_EQ(Rows("select F_paid from T_fy where F_ID = 1"), "False");
 }
 
-TEST_F(QueryTest, ACheckInsideTheBatchsTransactionSeesItAndItsRefusalWritesNothing) {
+TEST_P(QueryTest, ACheckInsideTheBatchsTransactionSeesItAndItsRefusalWritesNothing) {
     auto q = Query("select * from T_fy order by F_ID", ltBatchOptimistic);
     q->Open();
     q->Edit();
@@ -227,7 +228,7 @@ TEST_F(QueryTest, ACheckInsideTheBatchsTransactionSeesItAndItsRefusalWritesNothi
 // Many new rows of a batch, some leaving columns to their defaults, against the same rows posted
 // one at a time: the same rows written, the same auto-numbers and defaults read back, each row
 // found again by a later change.
-TEST_F(QueryTest, NewRowsOfABatchAreWrittenAsRowByRowPostsWriteThem) {
+TEST_P(QueryTest, NewRowsOfABatchAreWrittenAsRowByRowPostsWriteThem) {
     const String table = "(F_ID counter, F_mainID long, F_name text(20), F_price currency, F_paid yesno, "
                          "F_date datetime, F_memo1 memo, F_total double default 0)";
     const auto fill = [](TADOQuery& q, int rows, int badRow) {
@@ -316,10 +317,17 @@ TEST_F(QueryTest, NewRowsOfABatchAreWrittenAsRowByRowPostsWriteThem) {
 
 // A batch of many new rows reads back what the table gave each row: its auto-number, the same
 // value of a literal default in every row, and a default that differs from row to row.
-TEST_F(QueryTest, NewRowsOfABatchReadBackEachRowsDefaults) {
-    Cnn->Database().ExecuteSql("create table T_dflt (F_ID integer primary key autoincrement, F_name text, "
-                               "F_neg integer default -5, F_word text default 'it''s', F_real double default "
-                               "1.5e1, F_none text, F_lot integer default (random()))");
+TEST_P(QueryTest, NewRowsOfABatchReadBackEachRowsDefaults) {
+    // Made in the engine's own words: a default that is no literal.
+    if (Server())
+        Cnn->Database().ExecuteSql("create table T_dflt (F_ID integer generated by default as identity primary key, "
+                                   "F_name citext, F_neg integer default -5, F_word citext default 'it''s', F_real "
+                                   "double precision default 1.5e1, F_none citext, F_lot integer default "
+                                   "(random() * 1000000000)::integer)");
+    else
+        Cnn->Database().ExecuteSql("create table T_dflt (F_ID integer primary key autoincrement, F_name text, "
+                                   "F_neg integer default -5, F_word text default 'it''s', F_real double default "
+                                   "1.5e1, F_none text, F_lot integer default (random()))");
     Cnn->Database().ExecuteSql("insert into T_dflt (F_name) values ('first')");
     auto q = Query("select * from T_dflt order by F_ID", ltBatchOptimistic);
     q->Open();
@@ -353,7 +361,7 @@ TEST_F(QueryTest, NewRowsOfABatchReadBackEachRowsDefaults) {
 
 // Rows handed out as read: the statement's parameters by name without regard to case, the same
 // rows and values a query of it reads, and the errors opening it would give.
-TEST_F(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
+TEST_P(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
     const String sql = "select F_name, F_price from T_fy where F_mainID = :Main and F_price > :least order by F_ID";
     String read;
     Cnn->ForEachRow(sql, {{"LEAST", Variant(5)}, {"main", Variant(1)}}, [&](const TDbStatement& row) {
@@ -376,7 +384,7 @@ TEST_F(QueryTest, RowsAreHandedOutAsTheStatementReadsThem) {
     EXPECT_EQ(Rows("select count(*) from T_fy where F_total = 1"), "0");
 }
 
-TEST_F(QueryTest, ClientSortOrdersTheLoadedRows) {
+TEST_P(QueryTest, ClientSortOrdersTheLoadedRows) {
     auto q = Query("select F_name, F_price, F_date from T_fy order by F_ID");
     q->Open();
     const struct {
@@ -404,7 +412,7 @@ TEST_F(QueryTest, ClientSortOrdersTheLoadedRows) {
     EXPECT_EQ(q->Sort(), "F_price DESC");
 }
 
-TEST_F(QueryTest, DetailFollowsItsMastersCurrentRecord) {
+TEST_P(QueryTest, DetailFollowsItsMastersCurrentRecord) {
     Run("create table T_house (F_ID counter, F_code text(10))");
     Run("insert into T_house (F_code) values ('h1')");
     Run("insert into T_house (F_code) values ('h2')");
@@ -431,7 +439,7 @@ TEST_F(QueryTest, DetailFollowsItsMastersCurrentRecord) {
     EXPECT_EQ(names(), "Water,Power");
 }
 
-TEST_F(QueryTest, WhereInAnEmptyListGivesNoRows) {
+TEST_P(QueryTest, WhereInAnEmptyListGivesNoRows) {
     auto q = Query("select * from T_fy where F_ID in () order by F_ID");
     q->Open();
     EXPECT_TRUE(q->IsEmpty());
@@ -439,7 +447,7 @@ TEST_F(QueryTest, WhereInAnEmptyListGivesNoRows) {
     EXPECT_TRUE(q->Eof());
 }
 
-TEST_F(QueryTest, AFailingStatementRaisesAndLeavesTheQueryClosed) {
+TEST_P(QueryTest, AFailingStatementRaisesAndLeavesTheQueryClosed) {
     auto q = Query("select * from T_fy where F_nothing = 1");
     try {
         q->Open();
@@ -453,5 +461,7 @@ TEST_F(QueryTest, AFailingStatementRaisesAndLeavesTheQueryClosed) {
     p->Open();
     EXPECT_EQ(p->FieldByName("F_name")->AsString(), "Power");
 }
+
+ORV_ON_BOTH_ENGINES(QueryTest);
 
 } // namespace

@@ -1,6 +1,6 @@
 // The data set: navigation, states and events, Abort, bookmarks, Locate/Lookup, filters,
-// calculated and lookup fields, field texts, data links.
-#include "DbFixture.h"
+// calculated and lookup fields, field texts, data links; over each engine.
+#include "EngineFixture.h"
 #include "db/DataSetFilter.h"
 #include "db/DateStorage.h"
 #include "rtl/DateUtils.h"
@@ -12,10 +12,10 @@
 
 namespace {
 
-class DataSetTest : public DbTest {
+class DataSetTest : public EngineTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        EngineTest::SetUp();
         Run("create table T_item (F_ID counter, F_code text(10), F_name text(20), F_price currency, "
             "F_qty double, F_flag yesno, F_date datetime, F_kind long)");
         const char* rows[] = {"('001', 'Water', 10.5, 2, True, #2026-03-01#, 1)",
@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<TADOQuery> Q;
 };
 
-TEST_F(DataSetTest, NavigationFollowsThePlatform) {
+TEST_P(DataSetTest, NavigationFollowsThePlatform) {
     Q->Open();
     EXPECT_TRUE(Q->Bof());
     EXPECT_FALSE(Q->Eof());
@@ -66,7 +66,7 @@ TEST_F(DataSetTest, NavigationFollowsThePlatform) {
     EXPECT_EQ(Codes(), "001,002,003,004,005");
 }
 
-TEST_F(DataSetTest, EventsComeInThePlatformsOrder) {
+TEST_P(DataSetTest, EventsComeInThePlatformsOrder) {
     String log;
     auto note = [&](const char* what) { return [&log, what](TDataSet*) { log += String(what) + " "; }; };
     Q->BeforeOpen = note("BO");
@@ -93,7 +93,7 @@ TEST_F(DataSetTest, EventsComeInThePlatformsOrder) {
     EXPECT_EQ(log, "BO AO AS BI NR AI AS BP AP BE BD AD AS BC AC ");
 }
 
-TEST_F(DataSetTest, AbortInABeforeEventCancelsTheStep) {
+TEST_P(DataSetTest, AbortInABeforeEventCancelsTheStep) {
     Q->BeforeInsert = [](TDataSet* ds) {
         if (ds->Eof()) Abort(); // refuse a new record past the last one
     };
@@ -115,7 +115,7 @@ TEST_F(DataSetTest, AbortInABeforeEventCancelsTheStep) {
     EXPECT_EQ(Rows("select F_name from T_item where F_code = '005'"), "Waste");
 }
 
-TEST_F(DataSetTest, MovingWhileEditingPostsAModifiedRecordAndCancelsAnUntouchedOne) {
+TEST_P(DataSetTest, MovingWhileEditingPostsAModifiedRecordAndCancelsAnUntouchedOne) {
     Q->Open();
     Q->Edit();
     Q->FieldByName("F_name")->SetAsString("Cold");
@@ -128,7 +128,7 @@ TEST_F(DataSetTest, MovingWhileEditingPostsAModifiedRecordAndCancelsAnUntouchedO
     EXPECT_THROW(Q->FieldByName("F_name")->SetAsString("x"), EDatabaseError); // not editing
 }
 
-TEST_F(DataSetTest, BookmarksSurviveSortingAndCompareInRecordOrder) {
+TEST_P(DataSetTest, BookmarksSurviveSortingAndCompareInRecordOrder) {
     Q->Open();
     Q->SetRecNo(2);
     const TBookmark b2 = Q->GetBookmark();
@@ -151,7 +151,7 @@ TEST_F(DataSetTest, BookmarksSurviveSortingAndCompareInRecordOrder) {
     EXPECT_FALSE(Q->BookmarkValid(b2));
 }
 
-TEST_F(DataSetTest, LocateAndLookup) {
+TEST_P(DataSetTest, LocateAndLookup) {
     Q->Open();
     const struct {
         const char* Fields;
@@ -185,7 +185,7 @@ TEST_F(DataSetTest, LocateAndLookup) {
     EXPECT_EQ(Q->RecNo(), 1); // Lookup does not move
 }
 
-TEST_F(DataSetTest, FilterTextAndOnFilterRecord) {
+TEST_P(DataSetTest, FilterTextAndOnFilterRecord) {
     Q->Open();
     const struct {
         const char* Filter;
@@ -226,7 +226,7 @@ String RepeatedFilterText(const String& Text, int Count) {
 
 } // namespace
 
-TEST_F(DataSetTest, FilterNestingIsBoundedAndLongChainsStayFlat) {
+TEST_P(DataSetTest, FilterNestingIsBoundedAndLongChainsStayFlat) {
     // 25,000 brackets once overflowed the stack while parsing: refused with a message, in a child
     // process so that a crash fails this test instead of ending the run.
     const String brackets = RepeatedFilterText("(", 25000) + "F_kind = 1" + RepeatedFilterText(")", 25000);
@@ -255,7 +255,7 @@ TEST_F(DataSetTest, FilterNestingIsBoundedAndLongChainsStayFlat) {
     EXPECT_EQ(Codes(), "002,005");
 }
 
-TEST_F(DataSetTest, CalculatedAndLookupFields) {
+TEST_P(DataSetTest, CalculatedAndLookupFields) {
     auto kinds = Query("select * from T_kind");
     kinds->Open();
     // Persistent fields: the data fields named, a calculated and a lookup field added.
@@ -307,7 +307,7 @@ TEST_F(DataSetTest, CalculatedAndLookupFields) {
     EXPECT_THROW(total->SetAsFloat(1), EDatabaseError); // only while calculating
 }
 
-TEST_F(DataSetTest, FieldTextsFollowFormatsAndEvents) {
+TEST_P(DataSetTest, FieldTextsFollowFormatsAndEvents) {
     Q->Open();
     TField* price = Q->FieldByName("F_price");
     TField* qty = Q->FieldByName("F_qty");
@@ -357,7 +357,7 @@ TEST_F(DataSetTest, FieldTextsFollowFormatsAndEvents) {
     Q->Post();
 }
 
-TEST_F(DataSetTest, OnChangeChainsAndOnValidateRefuses) {
+TEST_P(DataSetTest, OnChangeChainsAndOnValidateRefuses) {
     Q->Open();
     TField* price = Q->FieldByName("F_price");
     TField* qty = Q->FieldByName("F_qty");
@@ -379,7 +379,7 @@ TEST_F(DataSetTest, OnChangeChainsAndOnValidateRefuses) {
     EXPECT_EQ(Rows("select F_qty, F_price, F_kind from T_item where F_code = '001'"), "3,30,30");
 }
 
-TEST_F(DataSetTest, MemoFieldsShowTheirKindAndStreamTheirText) {
+TEST_P(DataSetTest, MemoFieldsShowTheirKindAndStreamTheirText) {
     Run("create table T_memo (F_m memo)");
     Run("insert into T_memo values ('line one')");
     Run("insert into T_memo values (Null)");
@@ -402,7 +402,7 @@ TEST_F(DataSetTest, MemoFieldsShowTheirKindAndStreamTheirText) {
     EXPECT_EQ(Rows("select count(*) from T_memo where F_m = 'line one'"), "2");
 }
 
-TEST_F(DataSetTest, RequiredFieldsMustHaveAValue) {
+TEST_P(DataSetTest, RequiredFieldsMustHaveAValue) {
     Q->Open();
     Q->FieldByName("F_code")->SetRequired(true);
     Q->Append();
@@ -418,7 +418,7 @@ TEST_F(DataSetTest, RequiredFieldsMustHaveAValue) {
 }
 
 // A link that records what it is told.
-TEST_F(DataSetTest, FieldsStoredTogetherHoldWhatTheirSettersGive) {
+TEST_P(DataSetTest, FieldsStoredTogetherHoldWhatTheirSettersGive) {
     Q->SetLockType(ltBatchOptimistic);
     Q->Open();
     TField* const fields[] = {Q->FieldByName("F_code"), Q->FieldByName("F_name"), Q->FieldByName("F_price"),
@@ -480,7 +480,7 @@ protected:
     void LayoutChanged() override { Log += "layout "; }
 };
 
-TEST_F(DataSetTest, DataLinksSeeAWindowThatFollowsTheCurrentRecord) {
+TEST_P(DataSetTest, DataLinksSeeAWindowThatFollowsTheCurrentRecord) {
     TDataSource ds;
     ds.SetDataSet(Q.get());
     TRecordingLink link;
@@ -526,7 +526,7 @@ TEST_F(DataSetTest, DataLinksSeeAWindowThatFollowsTheCurrentRecord) {
     EXPECT_NE(dataChanges.find("F_name"), String::npos);
 }
 
-TEST_F(DataSetTest, ADataSourceEditsThroughItsLinks) {
+TEST_P(DataSetTest, ADataSourceEditsThroughItsLinks) {
     TDataSource ds;
     ds.SetDataSet(Q.get());
     TRecordingLink link;
@@ -544,7 +544,7 @@ TEST_F(DataSetTest, ADataSourceEditsThroughItsLinks) {
 
 // A field's Index moves it among the data set's fields, kept within the list; the links of an
 // open data set take it as a new layout.
-TEST_F(DataSetTest, AFieldsIndexMovesItAmongTheFields) {
+TEST_P(DataSetTest, AFieldsIndexMovesItAmongTheFields) {
     TDataSource ds;
     ds.SetDataSet(Q.get());
     TRecordingLink link;
@@ -585,5 +585,7 @@ TEST_F(DataSetTest, AFieldsIndexMovesItAmongTheFields) {
     loose.SetIndex(3);
     EXPECT_EQ(loose.Index(), -1);
 }
+
+ORV_ON_BOTH_ENGINES(DataSetTest);
 
 } // namespace

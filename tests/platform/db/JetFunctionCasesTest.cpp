@@ -2,7 +2,7 @@
 // each connection registers, reached through the translation as the program's statements reach
 // them.
 #include "JetFunctionCases.h"
-#include "DbFixture.h"
+#include "EngineFixture.h"
 #include "db/JetSql.h"
 #include "rtl/StrUtils.h"
 
@@ -11,27 +11,29 @@
 
 namespace {
 
-class JetFunctionCasesTest : public DbTest {
+String CaseStatement(const TJetFunctionCase& c) {
+    return String("select ") + c.Jet + " from T_case";
+}
+
+class JetFunctionCasesTest : public EngineTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        EngineTest::SetUp();
         for (const char* statement : kJetFunctionCaseTable)
             Run(statement);
     }
 
-    String Statement(const TJetFunctionCase& c) { return String("select ") + c.Jet + " from T_case"; }
-
     // The rows, or "error: " and the message.
     String Answer(const TJetFunctionCase& c) {
         try {
-            return Rows(Statement(c));
+            return Rows(CaseStatement(c));
         } catch (const Exception& e) {
             return "error: " + e.Message();
         }
     }
 };
 
-TEST_F(JetFunctionCasesTest, EachFunctionGivesJetsAnswer) {
+TEST_P(JetFunctionCasesTest, EachFunctionGivesJetsAnswer) {
     for (const TJetFunctionCase& c : kJetFunctionCases) {
         SCOPED_TRACE(c.Jet);
         const String got = Answer(c), expected = c.Expected;
@@ -44,16 +46,27 @@ TEST_F(JetFunctionCasesTest, EachFunctionGivesJetsAnswer) {
     }
 }
 
-// With ORV_JET_CASES_SQL naming a file, the cases' statements as this road translates them go
-// there too, one "expected<TAB>Jet<TAB>statement" a line: the same cases checked by hand on a
-// server (scripts/pg-function-cases.py) until the server road runs this table itself.
-TEST_F(JetFunctionCasesTest, TranslationsCanBeWrittenForTheServer) {
+ORV_ON_BOTH_ENGINES(JetFunctionCasesTest);
+
+class JetFunctionTranslations : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        for (const char* statement : kJetFunctionCaseTable)
+            Run(statement);
+    }
+};
+
+// With ORV_JET_CASES_SQL naming a file, the cases' statements as the file's road translates them
+// go there too, one "expected<TAB>Jet<TAB>statement" a line, for checks by hand on a server
+// (scripts/pg-function-cases.py).
+TEST_F(JetFunctionTranslations, TranslationsCanBeWrittenForTheServer) {
     const char* path = std::getenv("ORV_JET_CASES_SQL");
     std::ofstream out;
     if (path && *path) out.open(path);
     for (const TJetFunctionCase& c : kJetFunctionCases) {
         SCOPED_TRACE(c.Jet);
-        const String sql = Cnn->Database().Translate(Statement(c))->Sql;
+        const String sql = Cnn->Database().Translate(CaseStatement(c))->Sql;
         EXPECT_EQ(sql.find_first_of("\t\n"), String::npos);
         if (out.is_open()) out << c.Expected << '\t' << c.Jet << '\t' << sql << '\n';
     }

@@ -1,16 +1,17 @@
-// The Jet dialect: each statement's translation, and its result on a real database.
+// The Jet dialect: each statement's translation, and its result on a real database of each engine.
 #include "db/JetSql.h"
-#include "DbFixture.h"
+#include "EngineFixture.h"
 #include "db/DateStorage.h"
+#include "db/SqlDialect.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
 namespace {
 
-class JetSqlTest : public DbTest {
+class JetSqlTest : public EngineTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        EngineTest::SetUp();
         Run("create table T_fee (F_ID counter, F_name text(50), F_XQname text(50), F_price currency, "
             "F_amount double, F_flag yesno, F_date datetime, F_memo memo, F_n long)");
         Run("insert into T_fee (F_name, F_XQname, F_price, F_amount, F_flag, F_date, F_memo, F_n) values "
@@ -97,7 +98,7 @@ const TCase kSelectCases[] = {
      "it's"},
 };
 
-TEST_F(JetSqlTest, SelectStatementsTranslateAndRun) {
+TEST_P(JetSqlTest, SelectStatementsTranslateAndRun) {
     for (const TCase& c : kSelectCases) {
         SCOPED_TRACE(c.Jet);
         EXPECT_EQ(JetToSqlite(c.Jet), c.Sqlite);
@@ -105,7 +106,7 @@ TEST_F(JetSqlTest, SelectStatementsTranslateAndRun) {
     }
 }
 
-TEST_F(JetSqlTest, UpdateOverALeftJoinSetsUnmatchedRowsToNull) {
+TEST_P(JetSqlTest, UpdateOverALeftJoinSetsUnmatchedRowsToNull) {
     const String jet = "update (T_stock as td Left join T_part as g on td.F_code = g.F_code) "
                        "set td.F_total = td.F_amount * g.F_price";
     EXPECT_EQ(JetToSqlite(jet),
@@ -116,7 +117,7 @@ TEST_F(JetSqlTest, UpdateOverALeftJoinSetsUnmatchedRowsToNull) {
     EXPECT_EQ(Rows("select F_code, F_total from T_stock order by F_code"), "A,3;B,null");
 }
 
-TEST_F(JetSqlTest, UpdateOverAnInnerJoinTouchesOnlyMatchedRows) {
+TEST_P(JetSqlTest, UpdateOverAnInnerJoinTouchesOnlyMatchedRows) {
     Run("update T_stock set F_total = 9");
     const String jet = "update T_stock inner join T_part on T_stock.F_code = T_part.F_code "
                        "set T_stock.F_total = T_part.F_price where T_stock.F_amount > 0";
@@ -124,14 +125,14 @@ TEST_F(JetSqlTest, UpdateOverAnInnerJoinTouchesOnlyMatchedRows) {
     EXPECT_EQ(Rows("select F_code, F_total from T_stock order by F_code"), "A,1.5;B,9");
 }
 
-TEST_F(JetSqlTest, SelectIntoMakesATable) {
+TEST_P(JetSqlTest, SelectIntoMakesATable) {
     EXPECT_EQ(JetToSqlite("select F_name, F_n into T_copy from T_fee where F_n > 5"),
               "select F_name, F_n from T_fee where F_n > 5");
     Run("select F_name, F_n into T_copy from T_fee where F_n > 5");
     EXPECT_EQ(Rows("select * from T_copy"), "Power,7");
 }
 
-TEST_F(JetSqlTest, SelectIntoKeepsTheSourceTypesAndCountsTheRowsWritten) {
+TEST_P(JetSqlTest, SelectIntoKeepsTheSourceTypesAndCountsTheRowsWritten) {
     auto into = Query("select F_name, F_flag, F_date, F_price into T_east from T_fee where F_XQname = :area");
     into->Parameters()->ParamByName("area")->SetValue("EAST");
     EXPECT_EQ(into->ExecSQL(), 2);
@@ -151,7 +152,7 @@ TEST_F(JetSqlTest, SelectIntoKeepsTheSourceTypesAndCountsTheRowsWritten) {
     EXPECT_EQ(Rows("select count(*) from T_east where F_name = 'water' and F_date < #2026-04-01#"), "1");
 }
 
-TEST_F(JetSqlTest, ATextParameterWrittenIntoADateColumnIsADate) {
+TEST_P(JetSqlTest, ATextParameterWrittenIntoADateColumnIsADate) {
     auto ins = Query("insert into T_fee (F_name, F_date) values (:name, :day)");
     const struct {
         const char* Name;
@@ -176,7 +177,7 @@ TEST_F(JetSqlTest, ATextParameterWrittenIntoADateColumnIsADate) {
     EXPECT_EQ(Rows("select count(*) from T_fee where F_name = 'bad'"), "0");
 }
 
-TEST_F(JetSqlTest, APostedTextLongerThanItsColumnIsRefusedAndStaysInTheEditor) {
+TEST_P(JetSqlTest, APostedTextLongerThanItsColumnIsRefusedAndStaysInTheEditor) {
     auto q = Query("select F_code, F_amount from T_stock");
     q->Open();
     q->Append();
@@ -193,7 +194,7 @@ TEST_F(JetSqlTest, APostedTextLongerThanItsColumnIsRefusedAndStaysInTheEditor) {
     EXPECT_EQ(Rows("select count(*) from T_stock where F_code = 'abcdefghij'"), "1");
 }
 
-TEST_F(JetSqlTest, TheRowsOfTopWithOrderByCanBeEdited) {
+TEST_P(JetSqlTest, TheRowsOfTopWithOrderByCanBeEdited) {
     auto q = Query("select top 1 F_name, F_n from T_fee order by F_n desc");
     q->Open();
     ASSERT_EQ(q->RecordCount(), 1);
@@ -204,7 +205,7 @@ TEST_F(JetSqlTest, TheRowsOfTopWithOrderByCanBeEdited) {
     EXPECT_EQ(Rows("select F_name from T_fee where F_n = 7"), "Electricity");
 }
 
-TEST_F(JetSqlTest, APatternParameterKeepsItsWildcards) {
+TEST_P(JetSqlTest, APatternParameterKeepsItsWildcards) {
     auto q = Query("select F_name from T_fee where F_name like '*' & :part & '*' order by F_ID");
     const struct {
         const char* Part;
@@ -223,7 +224,7 @@ TEST_F(JetSqlTest, APatternParameterKeepsItsWildcards) {
     }
 }
 
-TEST_F(JetSqlTest, CreateTableColumnTypesComeBackAsFieldClasses) {
+TEST_P(JetSqlTest, CreateTableColumnTypesComeBackAsFieldClasses) {
     EXPECT_EQ(JetToSqlite("create table T (F_ID counter primary key, F_a text(20), F_b memo, F_c yesno)"),
               "create table T (F_ID INTEGER PRIMARY KEY AUTOINCREMENT, F_a VARCHAR(20) COLLATE NOCASE, "
               "F_b LONGTEXT COLLATE NOCASE, F_c BOOLEAN DEFAULT 0)");
@@ -248,7 +249,7 @@ TEST_F(JetSqlTest, CreateTableColumnTypesComeBackAsFieldClasses) {
     EXPECT_TRUE(q->FieldByName("F_ID")->ReadOnly());
 }
 
-TEST_F(JetSqlTest, YesNoColumnsReadMinusOneAsTrue) {
+TEST_P(JetSqlTest, YesNoColumnsReadMinusOneAsTrue) {
     Run("update T_fee set F_flag = -1 where F_ID = 2");
     auto q = Query("select F_flag from T_fee order by F_ID");
     q->Open();
@@ -259,7 +260,7 @@ TEST_F(JetSqlTest, YesNoColumnsReadMinusOneAsTrue) {
     EXPECT_FALSE(q->Fields()[0]->AsBoolean());
 }
 
-TEST_F(JetSqlTest, DatesAreStoredAsIsoText) {
+TEST_P(JetSqlTest, DatesAreStoredAsIsoText) {
     auto q = Query("insert into T_fee (F_name, F_date) values ('D', :d)");
     q->Parameters()->ParamByName("D")->SetValue(VarFromDateTime(StorageEncodeDate(2026, 5, 4) + 0.5));
     q->ExecSQL();
@@ -267,7 +268,7 @@ TEST_F(JetSqlTest, DatesAreStoredAsIsoText) {
     EXPECT_EQ(Rows("select F_name from T_fee where F_date > #2026-05-04# and F_date < #2026-05-05#"), "D");
 }
 
-TEST_F(JetSqlTest, NamedParametersMatchWithoutRegardToCaseAndRepeat) {
+TEST_P(JetSqlTest, NamedParametersMatchWithoutRegardToCaseAndRepeat) {
     const TJetStatement s = TranslateJetSql("select * from T where a = :Code or b = :code or c = :Other");
     EXPECT_EQ(s.Sql, "select * from T where a = ?1 or b = ?1 or c = ?2");
     ASSERT_EQ(s.ParamNames.size(), 2u);
@@ -275,7 +276,7 @@ TEST_F(JetSqlTest, NamedParametersMatchWithoutRegardToCaseAndRepeat) {
     EXPECT_EQ(s.ParamNames[1], "Other");
 }
 
-TEST_F(JetSqlTest, OnlyPlainOneTableSelectsAreWritable) {
+TEST_P(JetSqlTest, OnlyPlainOneTableSelectsAreWritable) {
     EXPECT_EQ(TranslateJetSql("select * from T_fee where F_ID = 1").UpdateTable, "T_fee");
     EXPECT_EQ(TranslateJetSql("select f.* from T_fee as f order by F_ID").UpdateTable, "T_fee");
     EXPECT_EQ(TranslateJetSql("select * from T_fee left join T_part on 1 = 1").UpdateTable, "");
@@ -285,7 +286,7 @@ TEST_F(JetSqlTest, OnlyPlainOneTableSelectsAreWritable) {
     EXPECT_EQ(TranslateJetSql("select * from T_fee, T_part").UpdateTable, "");
 }
 
-TEST_F(JetSqlTest, MalformedStatementsFailWithAMessage) {
+TEST_P(JetSqlTest, MalformedStatementsFailWithAMessage) {
     EXPECT_THROW(JetToSqlite("select * from T where a = 'open"), EJetSqlError);
     EXPECT_THROW(JetToSqlite("select * from T where d = #2026-13-01#"), EJetSqlError);
     EXPECT_THROW(JetToSqlite("select top 5 percent * from T"), EJetSqlError);
@@ -297,7 +298,7 @@ TEST_F(JetSqlTest, MalformedStatementsFailWithAMessage) {
     }
 }
 
-TEST_F(JetSqlTest, QuotedLiteralsNeverBreakAStatement) {
+TEST_P(JetSqlTest, QuotedLiteralsNeverBreakAStatement) {
     const String evil = "x' or '1'='1";
     EXPECT_EQ(JetQuoted(evil), "'x'' or ''1''=''1'");
     EXPECT_EQ(Rows("select count(*) from T_fee where F_name = " + JetQuoted(evil)), "0");
@@ -376,10 +377,16 @@ const TJetAnswer kJetAnswers[] = {
     {"", "insert into T_fee (F_name, F_date) values ('d2', 'next week')", "", "Data type mismatch"},
     {"insert into T_fee (F_name, F_date) values ('t1', '8:05')",
      "select F_name from T_fee where F_date = #08:05#", "t1", ""},
+    // GLOB matches with regard to case; a sign + keeps a term as it is.
+    {"", "select count(*) from T_fee where F_name GLOB 'W*' or F_name GLOB 'g*'", "1", ""},
+    {"", "select F_name from T_fee where F_XQname GLOB '[a-z]*' and not F_name GLOB '*[0-9]*'", "Power", ""},
+    {"", "select F_XQname, count(*) from T_fee group by +F_XQname order by F_XQname", "East,2;west,1", ""},
     // LIKE patterns built from parts.
     {"", "select F_name from T_fee where F_name like '*' & 'ate' & '*'", "Water", ""},
     {"", "select F_name from T_fee where F_name like F_XQname & '*'", "", ""},
     {"", "select F_name from T_fee where F_name like Left(F_name, 1) & '?s'", "Gas", ""},
+    // A subquery in FROM needs no name (the receipt numbers' highest of today's and those issued).
+    {"", "select max(F_n) as F_high from (select F_n from T_fee union all select F_n + 10 from T_fee)", "17", ""},
     // TOP n with ORDER BY gives the ties of the last row.
     {"", "select top 1 F_name from T_fee order by F_XQname", "Water;Gas", ""},
     {"", "select top 2 F_name, F_amount * 2 as twice from T_fee order by twice desc", "Water,20;Power,8", ""},
@@ -410,7 +417,7 @@ const TJetAnswer kJetAnswers[] = {
     {"", "select String(1e12, 'x')", "", "Out of string space"},
 };
 
-TEST_F(JetSqlTest, EachConstructGivesJetsAnswerOrSaysItIsNotSupported) {
+TEST_P(JetSqlTest, EachConstructGivesJetsAnswerOrSaysItIsNotSupported) {
     for (const TJetAnswer& c : kJetAnswers) {
         SCOPED_TRACE(c.Jet);
         Cnn->BeginTrans();
@@ -432,6 +439,70 @@ TEST_F(JetSqlTest, EachConstructGivesJetsAnswerOrSaysItIsNotSupported) {
         }
         Cnn->RollbackTrans();
     }
+}
+
+ORV_ON_BOTH_ENGINES(JetSqlTest);
+
+// The server's spelling of each construct the engines write differently (db/SqlDialect.h); the
+// statements' answers are checked on both engines above.
+TEST(JetSqlServerSpelling, EachDifferenceIsWrittenForTheServer) {
+    TJetSchema schema;
+    schema.IdentityKey = [](const String& table) { return String(SameText(table, "T_fee") ? "f_id" : ""); };
+    schema.ColumnKind = [](const String&, const String& column) {
+        return SameText(column, "F_price")  ? TJetColumnKind::Currency
+               : SameText(column, "F_date") ? TJetColumnKind::DateTime
+                                            : TJetColumnKind::Unknown;
+    };
+    const struct {
+        const char* Jet;
+        const char* Server;
+    } cases[] = {
+        {"select F_name from T_fee where F_date = #2026-03-01# and F_time = #08:05#",
+         "select F_name from T_fee where F_date = timestamp '2026-03-01' and F_time = timestamp '1899-12-30 "
+         "08:05:00'"},
+        {"select [F_name] as [Name], F_n * 2.5, :Code from [T_Fee]",
+         "select \"f_name\" as \"Name\", F_n * 2.5::float8 AS \"F_n * 2.5\", $1 AS \"?1\" from \"t_fee\""},
+        {"select F_name from T_part where F_name like 'w*' and F_flag",
+         "select F_name from T_part where F_name ILIKE 'w%' ESCAPE '' and (F_flag <> 0)"},
+        {"update T_part set F_flag = Not F_flag where Not (F_n) or F_n in ()",
+         "update T_part set F_flag = (Not (F_flag <> 0))::int where Not ((F_n <> 0)) or F_n = ANY ('{}')"},
+        {"select top 2 F_name from T_part order by F_n desc, F_name",
+         "select F_name from T_part order by F_n desc NULLS LAST, F_name NULLS FIRST FETCH FIRST 2 ROWS WITH TIES"},
+        {"select Trim(F_name) & F_n & F_date from T_part",
+         "select orv_concat(orv_concat(trim(F_name)::citext, F_n), F_date) AS \"orv_concat(trim(F_name), F_n, "
+         "F_date)\" from T_part"},
+        {"insert into T_fee (F_name, F_date) values (:name, :day), ('b', #2026-03-01#)",
+         "insert into T_fee (F_name, F_date) values ($1, orv_datenorm($2)), ('b', timestamp '2026-03-01')"},
+        {"update T_fee set F_date = '8:05', F_n = 1 where F_code GLOB 'A?[0-9]*' group by +F_n",
+         "update T_fee set F_date = orv_datenorm('8:05'), F_n = 1 where F_code::text ~ '^A.[0-9].*$' group by F_n"},
+        {"select max(F_code) as F_code from (select F_code from T_a union all select F_code from T_b)",
+         "select max(F_code) as \"F_code\" from (select F_code from T_a union all select F_code from T_b) AS "
+         "\"orv$from1\""},
+        {"select distinctrow T_part.F_name from T_part inner join T_fee on T_part.F_n = T_fee.F_n",
+         "select T_part.F_name from T_part inner join T_fee on T_part.F_n = T_fee.F_n GROUP BY T_part.ctid, "
+         "T_part.F_name"},
+        {"create table T (F_ID counter primary key, F_a text(20), F_b memo, F_c yesno, F_d currency, "
+         "F_e datetime, F_f double, F_g decimal(10, 2), F_h longbinary, F_i yesno default true)",
+         "create table T (F_ID integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, F_a citext, F_b citext, "
+         "F_c smallint DEFAULT 0, F_d orv_currency, F_e timestamp(0), F_f double precision, F_g numeric(10,2), "
+         "F_h bytea, F_i smallint default -1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Jet);
+        EXPECT_EQ(TranslateJetSql(c.Jet, schema, PostgreSqlDialect()).Sql, c.Server);
+    }
+    // A row is found by its table's identity key, or by its place where the table has none.
+    EXPECT_EQ(TranslateJetSql("select * from T_fee", schema, PostgreSqlDialect()).RowIdSql,
+              "select \"f_id\" AS \"orv$rowid\", * from T_fee");
+    EXPECT_NE(TranslateJetSql("select * from T_part", schema, PostgreSqlDialect()).RowIdSql.find("ctid"),
+              String::npos);
+    // The declared types the server keeps beside its own.
+    const TJetStatement created =
+        TranslateJetSql("create table T (F_ID counter, F_a text(20), F_c yesno)", schema, PostgreSqlDialect());
+    ASSERT_EQ(created.Declarations.size(), 3u);
+    EXPECT_EQ(created.Declarations[1].Name, "F_a");
+    EXPECT_EQ(created.Declarations[1].Type, "VARCHAR(20)");
+    EXPECT_EQ(created.Declarations[2].Type, "BOOLEAN");
 }
 
 } // namespace

@@ -1,17 +1,17 @@
 // Money in the database: CURRENCY columns read as exact Currency, the arithmetic over them stays
 // money and rounds once, the column holds what it can hold exactly and refuses the rest, and
-// floating-point numbers show as they read.
-#include "DbFixture.h"
+// floating-point numbers show as they read; on each engine.
+#include "EngineFixture.h"
 #include "db/JetSql.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
 namespace {
 
-class MoneyTest : public DbTest {
+class MoneyTest : public EngineTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        EngineTest::SetUp();
         Run("create table T_fee (F_ID counter, F_amount double, F_price currency, F_totalPrice currency, "
             "F_flag long default 1)");
     }
@@ -33,7 +33,7 @@ protected:
 
 // A quantity times a price is stored rounded once to the ten-thousandth, a half away from zero,
 // and shows half away from zero at two decimals as every money text does.
-TEST_F(MoneyTest, QuantityTimesPriceRoundsOnceAndShowsLikeCurrency) {
+TEST_P(MoneyTest, QuantityTimesPriceRoundsOnceAndShowsLikeCurrency) {
     const struct {
         const char* Amount;
         const char* Price;
@@ -64,7 +64,7 @@ TEST_F(MoneyTest, QuantityTimesPriceRoundsOnceAndShowsLikeCurrency) {
     }
 }
 
-TEST_F(MoneyTest, SumsAndIntegerArithmeticStayExactMoney) {
+TEST_P(MoneyTest, SumsAndIntegerArithmeticStayExactMoney) {
     Cnn->BeginTrans();
     for (int i = 0; i < 1000; ++i)
         AddFee("1", "0.01");
@@ -108,7 +108,7 @@ TEST_F(MoneyTest, SumsAndIntegerArithmeticStayExactMoney) {
     EXPECT_EQ(q->Fields()[1]->DataType(), ftFloat);
 }
 
-TEST_F(MoneyTest, CurrencyParametersBindExactlyAndFindTheirRows) {
+TEST_P(MoneyTest, CurrencyParametersBindExactlyAndFindTheirRows) {
     TADOCommand insert;
     insert.SetConnection(Cnn.get());
     insert.SetCommandText("insert into T_fee (F_amount, F_price) values (1, :p)");
@@ -123,7 +123,7 @@ TEST_F(MoneyTest, CurrencyParametersBindExactlyAndFindTheirRows) {
 
 // An amount a money column cannot hold exactly is refused with the overflow error, and nothing is
 // written, whether it comes from a field, a parameter, the statement's text or a computation.
-TEST_F(MoneyTest, AnAmountBeyondTheColumnRaisesOverflowAndWritesNothing) {
+TEST_P(MoneyTest, AnAmountBeyondTheColumnRaisesOverflowAndWritesNothing) {
     AddFee("1", "60000000000");
     auto q = Query("select * from T_fee");
     q->Open();
@@ -161,7 +161,7 @@ TEST_F(MoneyTest, AnAmountBeyondTheColumnRaisesOverflowAndWritesNothing) {
     EXPECT_EQ(Count(), 2);
 }
 
-TEST_F(MoneyTest, ADoubleColumnShowsItsNumberAsItReads) {
+TEST_P(MoneyTest, ADoubleColumnShowsItsNumberAsItReads) {
     Run("create table T_old (F_ID counter, F_price double)");
     for (const char* v : {"1.005", "2.675", "98.025", "-98.025", "0.125", "1.0049"})
         Run(String("insert into T_old (F_price) values (") + v + ")");
@@ -175,6 +175,8 @@ TEST_F(MoneyTest, ADoubleColumnShowsItsNumberAsItReads) {
         shown += f->DisplayText() + " ";
     EXPECT_EQ(shown, "￥1.01 ￥2.68 ￥98.03 -￥98.03 ￥0.13 ￥1.00 ");
 }
+
+ORV_ON_BOTH_ENGINES(MoneyTest);
 
 // The money pass of the translation: what it rewrites, and what it leaves alone.
 TEST(JetMoneyTranslation, RewritesArithmeticOverMoneyColumnsOnly) {

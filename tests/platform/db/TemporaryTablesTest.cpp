@@ -1,15 +1,17 @@
-// Temporary tables: a work table of the file made again per connection, shadowing the file's
-// table, so two connections on one file keep their own rows and the file's table stays empty.
-#include "DbFixture.h"
+// Temporary tables: a work table of the database made again per connection, shadowing the
+// database's table, so two connections on one database keep their own rows and its table stays
+// empty; on each engine.
+#include "EngineFixture.h"
 
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace {
 
-class TemporaryTables : public DbTest {
+class TemporaryTables : public EngineTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
+        EngineTest::SetUp();
         Run("CREATE TABLE tempCode (F_code TEXT(5))");
         Run("CREATE TABLE T_part (F_ID COUNTER PRIMARY KEY, F_code TEXT(50))");
         Run("INSERT INTO T_part (F_code) VALUES ('P01')");
@@ -20,10 +22,21 @@ protected:
 
     std::unique_ptr<TADOConnection> Second() {
         auto cnn = std::make_unique<TADOConnection>();
-        cnn->SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
+        cnn->SetConnectionString(ConnectionString);
         cnn->AddTemporaryTable("tempCode");
         cnn->Open();
         return cnn;
+    }
+
+    // The database's own table of the name, past the connection's temporary one.
+    String DatabaseTable(const String& name) const { return (Server() ? "public." : "main.") + name; }
+
+    // How many column rules the database's schema holds for the table.
+    String RulesOf(const String& table) const {
+        return Server() ? "select count(*) from pg_trigger where tgrelid = to_regclass('public." + LowerCase(table) +
+                              "') and tgname like 'orv*'"
+                        : "select count(*) from main.sqlite_master where type = 'trigger' and name like 'orv_rules_" +
+                              table + "%'";
     }
 
     static String Read(TADOConnection& cnn, const String& sql) {
@@ -49,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(TemporaryTables, TwoConnectionsKeepTheirOwnRowsAndTheFileTableStaysEmpty) {
+TEST_P(TemporaryTables, TwoConnectionsKeepTheirOwnRowsAndTheFileTableStaysEmpty) {
     auto other = Second();
     Remember(*Cnn, "P01");
     Remember(*other, "P02");
@@ -63,24 +76,23 @@ TEST_F(TemporaryTables, TwoConnectionsKeepTheirOwnRowsAndTheFileTableStaysEmpty)
     EXPECT_EQ(Read(*other, list), "P01");
     // A connection that has no temporary table of the name reads the file's table: empty.
     TADOConnection plain;
-    plain.SetConnectionString(ConnectionStringFor(FileName, "tomervalix"));
+    plain.SetConnectionString(ConnectionString);
     EXPECT_EQ(Read(plain, "select count(*) from tempCode"), "0");
-    EXPECT_EQ(Read(*Cnn, "select count(*) from main.tempCode"), "0");
+    EXPECT_EQ(Read(*Cnn, "select count(*) from " + DatabaseTable("tempCode")), "0");
 }
 
-TEST_F(TemporaryTables, AreMadeAgainEmptyAfterTheConnectionReopens) {
+TEST_P(TemporaryTables, AreMadeAgainEmptyAfterTheConnectionReopens) {
     Remember(*Cnn, "P01");
     Cnn->Close();
     Cnn->Open();
     EXPECT_EQ(Read(*Cnn, "select count(*) from tempCode"), "0");
     Remember(*Cnn, "P02");
     EXPECT_EQ(Read(*Cnn, "select F_code from tempCode"), "P02");
-    EXPECT_EQ(Read(*Cnn, "select count(*) from main.tempCode"), "0");
+    EXPECT_EQ(Read(*Cnn, "select count(*) from " + DatabaseTable("tempCode")), "0");
 }
 
-TEST_F(TemporaryTables, KeepTheDeclaredColumnRulesWithoutTouchingTheFileSchema) {
-    const String rules = "select count(*) from main.sqlite_master where type = 'trigger' and name like "
-                         "'orv_rules_tempCode%'";
+TEST_P(TemporaryTables, KeepTheDeclaredColumnRulesWithoutTouchingTheFileSchema) {
+    const String rules = RulesOf("tempCode");
     const String before = Read(*Cnn, rules);
     try {
         Cnn->Execute("insert into tempCode (F_code) values ('TOOLONG')");
@@ -94,9 +106,11 @@ TEST_F(TemporaryTables, KeepTheDeclaredColumnRulesWithoutTouchingTheFileSchema) 
     EXPECT_EQ(Read(*Cnn, rules), before);
 }
 
-TEST_F(TemporaryTables, ATableTheFileLacksIsRefusedAndTheConnectionStaysUsable) {
+TEST_P(TemporaryTables, ATableTheFileLacksIsRefusedAndTheConnectionStaysUsable) {
     EXPECT_THROW(Cnn->AddTemporaryTable("tempNowhere"), EDatabaseError);
     EXPECT_EQ(Read(*Cnn, "select count(*) from T_part"), "3");
 }
+
+ORV_ON_BOTH_ENGINES(TemporaryTables);
 
 } // namespace

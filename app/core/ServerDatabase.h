@@ -1,0 +1,26 @@
+// The program's database on a PostgreSQL server (orvanta-newdb --server): made new in an empty
+// server database, or moved there from an office's database file. Both refuse a server database
+// that holds tables already, and either make everything in one transaction or change nothing.
+#pragma once
+
+#include "rtl/Types.h"
+
+#include <vector>
+
+// Makes the program's database in the empty database the libpq connection string names: the
+// server's functions (db/PgServerObjects.h), then the built-in schema's tables and rows, as on a
+// new file. EDatabaseError when the database holds tables (nothing changed), or the server's cause.
+void CreateServerDatabase(const String& connInfo);
+
+struct TMovedTable {
+    String Name;
+    Int64 Rows = 0; // as the server counts them once moved
+};
+// Moves every table and row of a database file of the program (wuyegl.mdb, or a backup) into the
+// empty database the libpq connection string names, in one transaction: the tables as the program
+// makes them, their rows whole (the issued receipt numbers of T_wyFKcode with the rest), their
+// auto-numbers going on after the highest key the file gave. The file is only read; it is checked
+// first (the program's password, intact, every table of the schema). Returns the tables moved
+// with their rows. EDatabaseError when the file is not one of the program's or the database holds
+// tables (nothing changed), or the server's cause.
+std::vector<TMovedTable> MoveDatabaseToServer(const String& file, const String& connInfo);

@@ -1,0 +1,604 @@
+// The last passes of the Jet translation for an engine whose dialect differs from SQLite's
+// (db/SqlDialect.h): the statement, rewritten by the common passes into SQLite's form, is given
+// the engine's spelling. Its result columns are named first, while their text is still the one
+// SQLite names them by.
+#include "db/JetSqlTokens.h"
+
+#include "db/SqlDialect.h"
+#include "rtl/StrUtils.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace jetsql {
+namespace {
+
+bool IsComparison(const TToken& t) {
+    if (t.Kind != TTok::Op) return false;
+    for (const char* o : {"=", "<>", "<", ">", "<=", ">=", "!=", "=="})
+        if (t.Text == o) return true;
+    return false;
+}
+
+bool IsName(const TToken& t) {
+    return t.Kind == TTok::QIdent || (t.Kind == TTok::Ident && !IsKeyword(t));
+}
+
+// The ")" closing the "(" at open, at most end - 1.
+size_t CloseOf(const TTokens& t, size_t open, size_t end) {
+    return std::min(MatchParen(t, open), end - 1);
+}
+
+// [b, e) is one parenthesised group that is not a subquery.
+bool Parenthesised(const TTokens& t, size_t b, size_t e) {
+    return e - b >= 2 && IsOp(t[b], "(") && MatchParen(t, b) == e - 1 && !Is(t[b + 1], "SELECT");
+}
+
+// Whether [b, e) yields a truth at its own level: a comparison, IS, LIKE, IN, BETWEEN, EXISTS, or a
+// truth combined by NOT, AND and OR.
+bool YieldsTruth(const TTokens& t, size_t b, size_t e) {
+    while (Parenthesised(t, b, e)) {
+        ++b;
+        --e;
+    }
+    int depth = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")")) --depth;
+        if (depth != 0) continue;
+        if (IsComparison(t[i])) return true;
+        for (const char* w : {"IS", "LIKE", "ILIKE", "GLOB", "IN", "BETWEEN", "EXISTS", "NOT", "AND", "OR"})
+            if (Is(t[i], w)) return true;
+    }
+    return false;
+}
+
+void Append(TTokens& out, const TTokens& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// The end of the condition that starts at b after the word at `word` (WHERE, HAVING, ON, WHEN).
+size_t ConditionEnd(const TTokens& t, size_t word, size_t b, size_t e) {
+    static const char* const afterWhere[] = {"GROUP", "ORDER",  "HAVING", "UNION",  "INTERSECT",
+                                             "EXCEPT", "LIMIT", "FETCH",  "OFFSET", "WINDOW"};
+    static const char* const afterOn[] = {"JOIN",  "LEFT",  "RIGHT",  "INNER", "CROSS", "FULL",
+                                          "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LIMIT"};
+    const bool on = Is(t[word], "ON"), when = Is(t[word], "WHEN");
+    int depth = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")") && --depth < 0) return i;
+        if (depth != 0) continue;
+        if (IsOp(t[i], ";")) return i;
+        if (when) {
+            if (Is(t[i], "THEN")) return i;
+            continue;
+        }
+        if (on && IsOp(t[i], ",")) return i;
+        for (const char* w : afterWhere)
+            if (!on && Is(t[i], w)) return i;
+        for (const char* w : afterOn)
+            if (on && Is(t[i], w)) return i;
+    }
+    return e;
+}
+
+// The end of a value that starts at b: a "," or ")" of its level, or a word that ends a value.
+size_t ValueEnd(const TTokens& t, size_t b, size_t e) {
+    static const char* const ends[] = {"FROM", "AS",   "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "THEN",
+                                       "ELSE", "END",  "WHEN",  "LIMIT", "INTO",  "AND",    "OR",    "ON"};
+    int depth = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")") && --depth < 0) return i;
+        if (depth != 0) continue;
+        if (IsOp(t[i], ",") || IsOp(t[i], ";")) return i;
+        for (const char* w : ends)
+            if (Is(t[i], w)) return i;
+    }
+    return e;
+}
+
+TTokens Walk(const TTokens& t, size_t b, size_t e);
+TTokens Condition(const TTokens& t, size_t b, size_t e);
+
+// One operand of AND/OR in a condition: NOTs, then a truth, a group, or a number taken as one.
+TTokens Operand(const TTokens& t, size_t b, size_t e) {
+    TTokens out;
+    while (b < e && Is(t[b], "NOT"))
+        out.push_back(t[b++]);
+    if (b == e) return out;
+    if (Parenthesised(t, b, e)) {
+        out.push_back(t[b]);
+        Append(out, Condition(t, b + 1, e - 1));
+        out.push_back(t[e - 1]);
+        return out;
+    }
+    if (YieldsTruth(t, b, e)) {
+        Append(out, Walk(t, b, e));
+        return out;
+    }
+    // A yes/no or other number: true when it is not 0, as Jet takes it.
+    TTokens value = Walk(t, b, e);
+    out.push_back(Make(TTok::Op, "(", value.front().Lead));
+    value.front().Lead.clear();
+    Append(out, value);
+    out.push_back(Make(TTok::Op, "<>"));
+    out.push_back(Make(TTok::Num, "0"));
+    out.push_back(Make(TTok::Op, ")", ""));
+    return out;
+}
+
+// A condition: its operands of AND and OR (the AND of BETWEEN is none).
+TTokens Condition(const TTokens& t, size_t b, size_t e) {
+    TTokens out;
+    size_t start = b;
+    int depth = 0;
+    bool between = false;
+    for (size_t i = b; i <= e; ++i) {
+        const bool last = i == e;
+        if (!last && depth == 0 && Is(t[i], "BETWEEN")) between = true;
+        const bool joins = !last && depth == 0 && (Is(t[i], "OR") || (Is(t[i], "AND") && !between));
+        if (!last && depth == 0 && Is(t[i], "AND") && between) between = false;
+        if (last || joins) {
+            Append(out, Operand(t, start, i));
+            if (joins) out.push_back(t[i]);
+            start = i + 1;
+            continue;
+        }
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")")) --depth;
+    }
+    return out;
+}
+
+// A value written into a column: a truth becomes the number SQLite writes for it (1 or 0; the
+// column rules of a yes/no column make 1 Jet's -1).
+TTokens Value(const TTokens& t, size_t b, size_t e) {
+    if (b == e || !YieldsTruth(t, b, e)) return Walk(t, b, e);
+    TTokens out{Make(TTok::Op, "(", t[b].Lead)};
+    TTokens inner = Condition(t, b, e);
+    if (!inner.empty()) inner.front().Lead.clear();
+    Append(out, inner);
+    out.push_back(Make(TTok::Op, ")", ""));
+    out.push_back(Make(TTok::Op, "::int", ""));
+    return out;
+}
+
+// The items of a list [b, e) separated by "," at its level, each through f.
+template <typename F>
+TTokens Items(const TTokens& t, size_t b, size_t e, F f) {
+    TTokens out;
+    size_t start = b;
+    int depth = 0;
+    for (size_t i = b; i <= e; ++i) {
+        if (i < e && IsOp(t[i], "(")) ++depth;
+        if (i < e && IsOp(t[i], ")")) --depth;
+        if (i == e || (depth == 0 && IsOp(t[i], ","))) {
+            Append(out, f(start, i));
+            if (i < e) out.push_back(t[i]);
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+// Copies [b, e), with the conditions it holds (WHERE, HAVING, ON, WHEN, NOT) and the values it
+// writes (SET, VALUES) made explicit.
+TTokens Walk(const TTokens& t, size_t b, size_t e) {
+    TTokens out;
+    const bool createsIndex = !t.empty() && Is(t[0], "CREATE");
+    size_t i = b;
+    while (i < e) {
+        const TToken& tok = t[i];
+        if (Is(tok, "WHERE") || Is(tok, "HAVING") || Is(tok, "WHEN") || (Is(tok, "ON") && !createsIndex)) {
+            out.push_back(tok);
+            const size_t end = ConditionEnd(t, i, i + 1, e);
+            Append(out, Condition(t, i + 1, end));
+            i = end;
+            continue;
+        }
+        // IS NOT, NOT NULL of a column's declaration: no condition.
+        if (Is(tok, "NOT") && !(i > 0 && Is(t[i - 1], "IS")) && !(i + 1 < e && Is(t[i + 1], "NULL"))) {
+            const size_t end = ValueEnd(t, i + 1, e);
+            Append(out, Operand(t, i, end));
+            i = end;
+            continue;
+        }
+        if (IsOp(tok, "(")) {
+            const size_t close = CloseOf(t, i, e);
+            out.push_back(tok);
+            Append(out, Walk(t, i + 1, close));
+            if (close > i && IsOp(t[close], ")")) out.push_back(t[close]);
+            i = close + 1;
+            continue;
+        }
+        if (Is(tok, "SET") && !t.empty() && Is(t[0], "UPDATE")) {
+            out.push_back(tok);
+            size_t end = i + 1;
+            for (int depth = 0; end < e; ++end) {
+                if (IsOp(t[end], "(")) ++depth;
+                if (IsOp(t[end], ")")) --depth;
+                if (depth == 0 && Is(t[end], "WHERE")) break;
+            }
+            Append(out, Items(t, i + 1, end, [&t](size_t ib, size_t ie) {
+                       size_t eq = ib;
+                       while (eq < ie && !IsOp(t[eq], "="))
+                           ++eq;
+                       if (eq == ie) return Walk(t, ib, ie);
+                       TTokens item(t.begin() + static_cast<std::ptrdiff_t>(ib),
+                                    t.begin() + static_cast<std::ptrdiff_t>(eq + 1));
+                       Append(item, Value(t, eq + 1, ie));
+                       return item;
+                   }));
+            i = end;
+            continue;
+        }
+        if (Is(tok, "VALUES")) {
+            out.push_back(tok);
+            ++i;
+            while (i < e && IsOp(t[i], "(")) {
+                const size_t close = CloseOf(t, i, e);
+                out.push_back(t[i]);
+                Append(out, Items(t, i + 1, close, [&t](size_t ib, size_t ie) { return Value(t, ib, ie); }));
+                out.push_back(t[close]);
+                i = close + 1;
+                if (i < e && IsOp(t[i], ",")) out.push_back(t[i++]);
+            }
+            continue;
+        }
+        out.push_back(tok);
+        ++i;
+    }
+    return out;
+}
+
+// The items of the statement's outer SELECT list (its first, in a union).
+std::vector<std::pair<size_t, size_t>> OuterItems(const TTokens& t) {
+    std::vector<std::pair<size_t, size_t>> items;
+    if (t.empty() || !Is(t[0], "SELECT")) return items;
+    size_t start = 1;
+    while (start < t.size() && (Is(t[start], "DISTINCT") || Is(t[start], "ALL")))
+        ++start;
+    int depth = 0;
+    size_t i = start;
+    for (; i < t.size(); ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")")) --depth;
+        if (depth != 0) continue;
+        if (Is(t[i], "FROM") || Is(t[i], "UNION") || Is(t[i], "WHERE") || Is(t[i], "ORDER") || Is(t[i], "GROUP") ||
+            Is(t[i], "INTO") || Is(t[i], "LIMIT") || Is(t[i], "FETCH"))
+            break;
+        if (IsOp(t[i], ",")) {
+            items.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    if (start < i) items.push_back({start, i});
+    return items;
+}
+
+TToken AliasToken(const String& name, const String& lead) {
+    TToken alias = Make(TTok::QIdent, DoubleQuoted(name), lead);
+    alias.KeepCase = true;
+    return alias;
+}
+
+} // namespace
+
+namespace {
+
+bool IsDateKind(TJetColumnKind kind) {
+    return kind == TJetColumnKind::DateTime || kind == TJetColumnKind::Date || kind == TJetColumnKind::Time;
+}
+
+// The value t[b, e) as orv_datenorm(value), unless it is a date literal or Null already.
+void WrapDate(TTokens& t, size_t b, size_t e) {
+    if (b >= e || (e - b == 1 && (t[b].Kind == TTok::Date || Is(t[b], "NULL")))) return;
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(e), Make(TTok::Op, ")", ""));
+    const String lead = t[b].Lead;
+    t[b].Lead.clear();
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(b), {Make(TTok::Ident, "orv_datenorm", lead), Make(TTok::Op, "(", "")});
+}
+
+// The items of [b, e) separated by "," at its level, as ranges.
+std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, size_t e) {
+    std::vector<std::pair<size_t, size_t>> items;
+    size_t start = b;
+    int depth = 0;
+    for (size_t i = b; i <= e; ++i) {
+        if (i < e && IsOp(t[i], "(")) ++depth;
+        if (i < e && IsOp(t[i], ")")) --depth;
+        if (i == e || (depth == 0 && IsOp(t[i], ","))) {
+            items.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+// INSERT INTO t (columns) VALUES (...) and UPDATE t SET column = value: the values of date
+// columns go through orv_datenorm, the file's reading of a date.
+void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind) {
+    if (t.size() > 4 && Is(t[0], "INSERT") && Is(t[1], "INTO") && IsName(t[2]) && IsOp(t[3], "(")) {
+        const String table = Unquoted(t[2]);
+        const size_t close = MatchParen(t, 3);
+        if (close + 2 >= t.size() || !Is(t[close + 1], "VALUES")) return;
+        std::vector<bool> dates;
+        for (const auto& [b, e] : ItemRanges(t, 4, close))
+            dates.push_back(e == b + 1 && IsName(t[b]) && IsDateKind(columnKind(table, Unquoted(t[b]))));
+        if (std::find(dates.begin(), dates.end(), true) == dates.end()) return;
+        // Each row of values, from the last, so that the places before stay.
+        std::vector<size_t> rows;
+        for (size_t i = close + 2; i < t.size(); ++i)
+            if (IsOp(t[i], "(") && (IsOp(t[i - 1], ",") || Is(t[i - 1], "VALUES"))) {
+                rows.push_back(i);
+                i = MatchParen(t, i);
+            }
+        for (size_t r = rows.size(); r-- > 0;) {
+            const auto items = ItemRanges(t, rows[r] + 1, MatchParen(t, rows[r]));
+            for (size_t k = std::min(items.size(), dates.size()); k-- > 0;)
+                if (dates[k]) WrapDate(t, items[k].first, items[k].second);
+        }
+        return;
+    }
+    if (t.size() > 3 && Is(t[0], "UPDATE") && IsName(t[1])) {
+        const String table = Unquoted(t[1]);
+        size_t set = 2;
+        while (set < t.size() && !Is(t[set], "SET"))
+            ++set;
+        size_t end = set + 1;
+        for (int depth = 0; end < t.size(); ++end) {
+            if (IsOp(t[end], "(")) ++depth;
+            if (IsOp(t[end], ")")) --depth;
+            if (depth == 0 && Is(t[end], "WHERE")) break;
+        }
+        if (set >= t.size()) return;
+        const auto items = ItemRanges(t, set + 1, end);
+        for (size_t k = items.size(); k-- > 0;) {
+            const auto [b, e] = items[k];
+            if (e >= b + 3 && IsName(t[b]) && IsOp(t[b + 1], "=") &&
+                IsDateKind(columnKind(table, Unquoted(t[b]))))
+                WrapDate(t, b + 2, e);
+        }
+    }
+}
+
+// The outer SELECT's result columns get the names SQLite gives them: an alias keeps its case, an
+// expression is named by its text; a table's column is named by the engine after its declaration.
+// Names in the ORDER BY and GROUP BY of the outer SELECT that stand for an alias name it so.
+void NameResultColumns(TTokens& t) {
+    std::vector<String> aliases;
+    const auto items = OuterItems(t);
+    for (size_t k = items.size(); k-- > 0;) {
+        const size_t b = items[k].first, e = items[k].second;
+        if (b == e) continue;
+        if (e - b >= 3 && Is(t[e - 2], "AS") && IsName(t[e - 1])) {
+            aliases.push_back(Unquoted(t[e - 1]));
+            t[e - 1] = AliasToken(aliases.back(), t[e - 1].Lead);
+            continue;
+        }
+        if (e - b >= 2 && IsName(t[e - 1]) && EndsOperand(t[e - 2]) && !IsOp(t[e - 2], ".")) {
+            aliases.push_back(Unquoted(t[e - 1]));
+            const String lead = t[e - 1].Lead;
+            t[e - 1] = AliasToken(aliases.back(), " ");
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(e - 1), Make(TTok::Ident, "AS", lead));
+            continue;
+        }
+        const bool column = (e - b == 1 && (IsName(t[b]) || IsOp(t[b], "*"))) ||
+                            (e - b == 3 && IsName(t[b]) && IsOp(t[b + 1], ".") && (IsName(t[b + 2]) || IsOp(t[b + 2], "*")));
+        if (column) continue;
+        const String text = Join(t, b, e);
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(e), {Make(TTok::Ident, "AS"), AliasToken(text, " ")});
+    }
+    if (aliases.empty()) return;
+    int depth = 0;
+    bool ordering = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (IsOp(t[i], "(")) ++depth;
+        if (IsOp(t[i], ")")) --depth;
+        if (depth != 0) continue;
+        if (Is(t[i], "ORDER") || Is(t[i], "GROUP")) ordering = true;
+        if (Is(t[i], "FETCH") || Is(t[i], "LIMIT") || Is(t[i], "HAVING") || Is(t[i], "UNION")) ordering = false;
+        if (!ordering || !IsName(t[i]) || t[i].KeepCase) continue;
+        if ((i > 0 && IsOp(t[i - 1], ".")) || (i + 1 < t.size() && (IsOp(t[i + 1], ".") || IsOp(t[i + 1], "("))))
+            continue;
+        for (const String& alias : aliases)
+            if (SameText(alias, Unquoted(t[i]))) t[i] = AliasToken(alias, t[i].Lead);
+    }
+}
+
+// Numbers and yes/no columns taken as conditions are compared with 0, and truths written into
+// columns become numbers: the server keeps truths and numbers apart.
+void RewriteTruth(TTokens& t) {
+    if (!t.empty() && (Is(t[0], "CREATE") || Is(t[0], "ALTER") || Is(t[0], "DROP"))) return;
+    t = Walk(t, 0, t.size());
+}
+
+// x IN () selects nothing and x NOT IN () everything, as SQLite takes them.
+void RewriteEmptyIn(TTokens& t) {
+    for (size_t i = 0; i + 2 < t.size(); ++i) {
+        if (!Is(t[i], "IN") || !IsOp(t[i + 1], "(") || !IsOp(t[i + 2], ")")) continue;
+        const bool negated = i > 0 && Is(t[i - 1], "NOT");
+        const size_t from = negated ? i - 1 : i;
+        const String lead = t[from].Lead;
+        const TTokens any{Make(TTok::Op, negated ? "<>" : "=", lead), Make(TTok::Ident, negated ? "ALL" : "ANY"),
+                          Make(TTok::Op, "("), Make(TTok::Str, "'{}'", ""), Make(TTok::Op, ")", "")};
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(from), t.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(from), any.begin(), any.end());
+    }
+}
+
+// A subquery in FROM or JOIN without a name of its own gets one ("orv$from1", ...).
+void NameDerivedTables(TTokens& t) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < t.size(); ++i) {
+        if (!(Is(t[i], "FROM") || Is(t[i], "JOIN") || IsOp(t[i], ",")) || !IsOp(t[i + 1], "(") ||
+            !Is(t[i + 2], "SELECT"))
+            continue;
+        const size_t close = MatchParen(t, i + 1);
+        if (close >= t.size()) continue;
+        const size_t next = close + 1;
+        if (next < t.size() && (Is(t[next], "AS") || IsName(t[next]))) continue;
+        TToken alias = Make(TTok::QIdent, DoubleQuoted("orv$from" + std::to_string(++count)));
+        alias.KeepCase = true;
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(next), {Make(TTok::Ident, "AS"), alias});
+    }
+}
+
+// orv_concat(a, b, c, ...) as orv_concat(orv_concat(a, b), c) ...: the same text (a Null part
+// counts as "" unless every part is Null, which nests alike).
+void NestConcat(TTokens& t) {
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!Is(t[i], "orv_concat") || !IsOp(t[i + 1], "(")) continue;
+        const size_t close = MatchParen(t, i + 1);
+        if (close >= t.size()) continue;
+        std::vector<size_t> commas;
+        int depth = 0;
+        for (size_t k = i + 2; k < close; ++k) {
+            if (IsOp(t[k], "(")) ++depth;
+            if (IsOp(t[k], ")")) --depth;
+            if (depth == 0 && IsOp(t[k], ",")) commas.push_back(k);
+        }
+        // Each comma after the first closes the call so far and opens one more around it.
+        for (size_t n = commas.size(); n-- > 1;)
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(commas[n]), Make(TTok::Op, ")", ""));
+        for (size_t n = 1; n < commas.size(); ++n) {
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(i + 2), Make(TTok::Op, "(", ""));
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(i + 2), Make(TTok::Ident, "orv_concat", ""));
+        }
+    }
+}
+
+// Each ORDER BY key says where Null goes, as the file sorts it: lowest.
+void RewriteNullOrder(TTokens& t) {
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!Is(t[i], "ORDER") || !Is(t[i + 1], "BY")) continue;
+        size_t start = i + 2;
+        int depth = 0;
+        for (size_t k = start; k <= t.size(); ++k) {
+            bool end = k == t.size();
+            if (!end) {
+                if (IsOp(t[k], "(")) ++depth;
+                if (IsOp(t[k], ")") && --depth < 0) end = true;
+                if (depth == 0 && (Is(t[k], "LIMIT") || Is(t[k], "FETCH") || Is(t[k], "OFFSET") ||
+                                   Is(t[k], "UNION") || IsOp(t[k], ";")))
+                    end = true;
+            }
+            if (!end && !(depth == 0 && IsOp(t[k], ","))) continue;
+            if (k > start && !Is(t[k - 1], "FIRST") && !Is(t[k - 1], "LAST")) {
+                const bool descending = Is(t[k - 1], "DESC");
+                t.insert(t.begin() + static_cast<std::ptrdiff_t>(k),
+                         {Make(TTok::Ident, "NULLS"), Make(TTok::Ident, descending ? "LAST" : "FIRST")});
+                k += 2;
+            }
+            if (end) break;
+            start = k + 1;
+        }
+    }
+}
+
+namespace {
+
+// A GLOB pattern as a POSIX regular expression of the whole text.
+String GlobAsRegex(const String& glob) {
+    String regex = "^";
+    bool inSet = false;
+    for (size_t i = 0; i < glob.size(); ++i) {
+        const char c = glob[i];
+        if (inSet) {
+            regex += c;
+            if (c == ']') inSet = false;
+            continue;
+        }
+        if (c == '*')
+            regex += ".*";
+        else if (c == '?')
+            regex += ".";
+        else if (c == '[') {
+            regex += c;
+            inSet = true;
+            // A "]" first in the set is one of its characters.
+            if (i + 1 < glob.size() && glob[i + 1] == '^') regex += glob[++i];
+            if (i + 1 < glob.size() && glob[i + 1] == ']') regex += glob[++i];
+        } else if (String(".^$+(){}|\\").find(c) != String::npos) {
+            regex += '\\';
+            regex += c;
+        } else
+            regex += c;
+    }
+    return regex + "$";
+}
+
+} // namespace
+
+// Each token in the dialect's spelling: literals, parameters, names, LIKE and the text functions.
+void SpellTokens(TTokens& t, const TSqlDialect& dialect) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        // A sign + (SQLite's way of keeping an index out of a term) is no operator on a text.
+        if (IsOp(t[i], "+") && (i == 0 || !EndsOperand(t[i - 1])) && i + 1 < t.size()) {
+            t[i + 1].Lead = t[i].Lead;
+            t.erase(t.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+            continue;
+        }
+        // x GLOB 'pattern': the pattern as a regular expression, matched with regard to case.
+        if (Is(t[i], "GLOB") && i + 1 < t.size() && t[i + 1].Kind == TTok::Str) {
+            t[i].Text = "~";
+            t[i + 1].Text = QuotedStr(GlobAsRegex(AnsiDequotedStr(t[i + 1].Text, '\'')));
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), Make(TTok::Op, "::text", ""));
+            ++i;
+            continue;
+        }
+        TToken& tok = t[i];
+        switch (tok.Kind) {
+        case TTok::Date:
+            // A time alone is that time of Jet's day 0.
+            if (*dialect.DateLiteralPrefix && tok.Text.find('-') == String::npos)
+                tok.Text = "'1899-12-30 " + tok.Text.substr(1);
+            tok.Text = dialect.DateLiteralPrefix + tok.Text;
+            break;
+        case TTok::Num:
+            if (tok.Text.find_first_of(".eE") != String::npos) tok.Text += dialect.DoubleLiteralSuffix;
+            break;
+        case TTok::Op:
+            if (tok.Text.size() > 1 && tok.Text[0] == '?' && std::isdigit(static_cast<unsigned char>(tok.Text[1])))
+                tok.Text = dialect.ParamPrefix + tok.Text.substr(1);
+            break;
+        case TTok::QIdent:
+            if (dialect.FoldsNames && !tok.KeepCase) tok.Text = LowerCase(tok.Text);
+            break;
+        case TTok::Ident: {
+            if (Is(tok, "LIKE") && *dialect.LikeOperator) {
+                tok.Text = dialect.LikeOperator;
+                size_t end = i + 1;
+                try {
+                    end = RightOperand(t, i, 1);
+                } catch (const EJetSqlError&) {
+                    break;
+                }
+                if (*dialect.LikeEscape && (end >= t.size() || !Is(t[end], "ESCAPE")))
+                    t.insert(t.begin() + static_cast<std::ptrdiff_t>(end), Make(TTok::Ident, dialect.LikeEscape));
+                break;
+            }
+            const bool call = i + 1 < t.size() && IsOp(t[i + 1], "(") && !(i > 0 && IsOp(t[i - 1], "."));
+            if (!call || !*dialect.NoCaseTextCast) break;
+            bool textFunction = false;
+            for (const char* f : {"trim", "ltrim", "rtrim", "upper", "lower"})
+                textFunction = textFunction || Is(tok, f);
+            const size_t close = MatchParen(t, i + 1);
+            if (textFunction && close < t.size())
+                t.insert(t.begin() + static_cast<std::ptrdiff_t>(close + 1),
+                         Make(TTok::Op, dialect.NoCaseTextCast, ""));
+            break;
+        }
+        case TTok::Str:
+        case TTok::Param:
+            break;
+        }
+    }
+}
+
+} // namespace jetsql

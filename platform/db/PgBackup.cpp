@@ -1,0 +1,269 @@
+// Backups of a database on the server and restores onto it, as database files of the program:
+// a backup opens on any machine as the file's own backups do, and a restore takes a backup of
+// either road (db/TableCopy.h copies the tables between the two engines).
+#include "db/PgInternal.h"
+
+#include "db/PgServerObjects.h"
+#include "db/SqlDialect.h"
+#include "db/SqliteDatabase.h"
+#include "db/TableCopy.h"
+#include "rtl/Format.h"
+#include "rtl/StrUtils.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+namespace {
+
+const char* const kClosed = "Operation is not allowed when the object is closed.";
+// Rows of a table with an auto-number read at a time, in the order of its key.
+constexpr int kPageRows = 5000;
+// How long a session whose station closed its connection may still be listed.
+constexpr int kSessionEndMs = 2000;
+
+// The rows of a query of the engine's own without parameters, each column as text ("" for Null).
+std::vector<std::vector<String>> ServerRows(TPgDatabase::TImpl& db, const String& sql) {
+    PGresult* r = ORV_PQ(PQexec)(db.Conn, sql.c_str());
+    if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
+        try {
+            RaisePgFailure(db.Conn, r, sql);
+        } catch (...) {
+            ORV_PQ(PQclear)(r);
+            throw;
+        }
+    }
+    std::vector<std::vector<String>> rows;
+    for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
+        std::vector<String> values;
+        for (int c = 0; c < ORV_PQ(PQnfields)(r); ++c)
+            values.push_back(ORV_PQ(PQgetisnull)(r, row, c) ? String() : String(ORV_PQ(PQgetvalue)(r, row, c)));
+        rows.push_back(std::move(values));
+    }
+    ORV_PQ(PQclear)(r);
+    return rows;
+}
+
+// A table of the connection's schema as the server's statements name it: never a temporary table
+// of the same name (the pickers' work table of each station shadows the shared one).
+String SchemaTable(const TPgDatabase::TImpl& db, const String& table) {
+    return PgName(db.Schema) + "." + PgName(table);
+}
+
+// The table as the server keeps it, with the declarations the program gave its columns.
+TCopiedTable ServerTable(TPgDatabase& engine, TPgDatabase::TImpl& db, const String& name) {
+    const auto meta = db.TableByName(name, true);
+    if (!meta) throw EDatabaseError("The database server has no table '" + name + "'.");
+    TCopiedTable table;
+    table.Name = meta->Declared;
+    const std::vector<TDbColumnDefault> defaults = engine.ColumnDefaults(name);
+    for (const auto& [number, c] : meta->Columns) {
+        TCopiedColumn column;
+        column.Name = c.Declared;
+        column.DeclType = c.DeclType;
+        column.Identity = c.Identity;
+        column.PrimaryKey = c.PrimaryKey;
+        column.NotNull = c.NotNull && !c.Identity && !c.PrimaryKey;
+        for (const TDbColumnDefault& d : defaults)
+            if (SameText(d.Column, c.Name) && d.HasDefault && !c.Identity) column.Default = d.Default;
+        table.Columns.push_back(column);
+    }
+    // The indexes a CREATE INDEX made (not the key's, nor a constraint's), by their columns.
+    const String oid = std::to_string(meta->Oid);
+    for (const auto& index : ServerRows(
+             db, "SELECT ic.relname, i.indisunique, string_agg(a.attname, ',' ORDER BY k.ord) FROM pg_index i "
+                 "JOIN pg_class ic ON ic.oid = i.indexrelid "
+                 "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+                 "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+                 "WHERE i.indrelid = " + oid + " AND NOT i.indisprimary AND i.indexprs IS NULL AND i.indpred IS NULL "
+                 "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = i.indexrelid) "
+                 "GROUP BY ic.relname, i.indisunique ORDER BY ic.relname")) {
+        TCopiedIndex copied;
+        copied.Name = index[0];
+        copied.Unique = index[1] == "t";
+        for (const String& column : SplitString(index[2], ",")) {
+            const TPgColumnMeta* c = meta->Find(column);
+            copied.Columns.push_back(c ? c->Declared : column);
+        }
+        table.Indexes.push_back(copied);
+    }
+    // The highest key the auto-number gave, also of rows deleted since.
+    if (const TCopiedColumn* key = table.Identity()) {
+        const auto last = ServerRows(db, "SELECT pg_sequence_last_value(pg_get_serial_sequence(" +
+                                             PgLiteral(SchemaTable(db, table.Name)) + ", " +
+                                             PgLiteral(LowerCase(key->Name)) + "))");
+        if (!last.empty() && !last[0][0].empty()) table.HighestKey = StrToInt64Def(last[0][0], -1);
+    }
+    return table;
+}
+
+// The table's rows from the server into a writer: a table with an auto-number a page at a time in
+// the order of its key, so that a large table is never held whole.
+void ReadServerRows(TPgDatabase& engine, const TPgDatabase::TImpl& db, const TCopiedTable& table,
+                    TCopiedRowsWriter& writer) {
+    const String select = SelectColumns(PostgreSqlDialect(), table, SchemaTable(db, table.Name));
+    const TCopiedColumn* key = table.Identity();
+    if (!key) {
+        auto rows = engine.Prepare(select);
+        while (rows->Step())
+            writer.Add(*rows);
+        return;
+    }
+    int keyColumn = 0;
+    while (&table.Columns[static_cast<size_t>(keyColumn)] != key)
+        ++keyColumn;
+    auto page = engine.Prepare(select + " WHERE " + PgName(key->Name) + " > $1 ORDER BY " + PgName(key->Name) +
+                               " LIMIT " + std::to_string(kPageRows));
+    Int64 after = std::numeric_limits<Int64>::min();
+    for (;;) {
+        page->Reset();
+        page->Bind(1, Variant(after));
+        int rows = 0;
+        while (page->Step()) {
+            writer.Add(*page);
+            after = page->ColumnInt64(keyColumn);
+            ++rows;
+        }
+        if (rows < kPageRows) return;
+    }
+}
+
+// The other stations on the database (sessions of programs; not the server's own workers), one a
+// line: as the station names itself (the program's user@machine), its role, where it comes from.
+String OtherStations(TPgDatabase::TImpl& db) {
+    String stations;
+    for (const auto& s : ServerRows(
+             db, "SELECT coalesce(nullif(application_name, ''), '?'), coalesce(usename::text, '?'), "
+                 "coalesce(client_hostname, host(client_addr), '') FROM pg_stat_activity "
+                 "WHERE datname = current_database() AND pid <> pg_backend_pid() AND usesysid IS NOT NULL "
+                 "AND coalesce(backend_type, 'client backend') = 'client backend' ORDER BY backend_start, pid"))
+        stations += (stations.empty() ? "" : "\n") + s[0] + " (" + s[1] + (s[2].empty() ? "" : ", " + s[2]) + ")";
+    return stations;
+}
+
+void RefuseOtherStations(TPgDatabase::TImpl& db) {
+    // A station that has just closed its connection is listed until the server has ended its
+    // session, a moment later.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSessionEndMs);
+    String stations = OtherStations(db);
+    while (!stations.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stations = OtherStations(db);
+    }
+    if (stations.empty()) return;
+    String inLine = stations;
+    for (char& c : inLine)
+        if (c == '\n') c = ';';
+    throw EDatabaseInUseBy("The database is in use by other stations: " + inLine + ".", stations);
+}
+
+// One snapshot of what was committed, read while other stations go on writing: a REPEATABLE READ
+// READ ONLY transaction, during which the engine's statements run as inside a transaction of its
+// own (no statement starts or ends one).
+class TReadSnapshot {
+public:
+    explicit TReadSnapshot(TPgDatabase::TImpl& db) : FDb(db) {
+        FDb.Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        FDb.Level = 1;
+    }
+    ~TReadSnapshot() {
+        FDb.Level = 0;
+        if (FDb.Conn && ORV_PQ(PQstatus)(FDb.Conn) == CONNECTION_OK && ORV_PQ(PQtransactionStatus)(FDb.Conn) != PQTRANS_IDLE)
+            ORV_PQ(PQclear)(ORV_PQ(PQexec)(FDb.Conn, "ROLLBACK"));
+    }
+    TReadSnapshot(const TReadSnapshot&) = delete;
+    TReadSnapshot& operator=(const TReadSnapshot&) = delete;
+
+private:
+    TPgDatabase::TImpl& FDb;
+};
+
+// The highest key a table's auto-number gave, kept in the file as the file keeps it.
+void KeepHighestKey(TSqliteDatabase& file, const TCopiedTable& table) {
+    const String name = QuotedStr(table.Name), seq = std::to_string(table.HighestKey);
+    file.ExecuteSql("UPDATE sqlite_sequence SET seq = max(seq, " + seq + ") WHERE name = " + name +
+                    "; INSERT INTO sqlite_sequence (name, seq) SELECT " + name + ", " + seq +
+                    " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " + name + ")");
+}
+
+} // namespace
+
+void TPgDatabase::BackupTo(const String& fileName, const std::function<void(const String& copy)>& check) {
+    if (!FImpl->Conn) throw EDatabaseError(kClosed);
+    if (FImpl->Level > 0) throw EDatabaseError("A backup cannot be made inside a transaction.");
+    TReadSnapshot snapshot(*FImpl);
+    std::vector<TCopiedTable> tables;
+    for (const String& name : TableNames())
+        if (!StartsText("MSys", name)) tables.push_back(ServerTable(*this, *FImpl, name));
+    TSqliteDatabase::WriteNewFile(
+        fileName, FFilePassword,
+        [&](TSqliteDatabase& copy) {
+            copy.BeginTransaction();
+            for (const TCopiedTable& table : tables) {
+                MakeTable(copy, table);
+                TCopiedRowsWriter writer(copy, copy.Dialect().Name(table.Name), table);
+                ReadServerRows(*this, *FImpl, table, writer);
+                writer.Flush();
+                FinishTable(copy, table);
+                if (table.HighestKey > 0) KeepHighestKey(copy, table);
+            }
+            copy.CommitTransaction();
+        },
+        check);
+}
+
+void TPgDatabase::RestoreFrom(const String& fileName) {
+    if (!FImpl->Conn) throw EDatabaseError(kClosed);
+    if (FImpl->Level > 0) throw EDatabaseError("A database cannot be restored inside a transaction.");
+    TSqliteDatabase source;
+    source.OpenReadOnly(fileName, FFilePassword);
+    const std::vector<TCopiedTable> tables = FileTables(source);
+    RefuseOtherStations(*FImpl);
+    BeginTransaction();
+    try {
+        // The server's functions as this program calls them, then the backup's tables in place of
+        // the database's own.
+        FImpl->RunText(PgServerObjectsSql(), true);
+        for (const auto& table :
+             ServerRows(*FImpl, "SELECT c.relname FROM pg_class c WHERE c.relkind IN ('r', 'p') AND "
+                                "c.relnamespace = current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%'"))
+            FImpl->RunText("DROP TABLE " + PgName(FImpl->Schema) + "." + AnsiQuotedStr(table[0], '"'), true);
+        ForgetSchema();
+        for (const TCopiedTable& table : tables) {
+            MakeTable(*this, table);
+            TCopiedRowsWriter writer(*this, SchemaTable(*FImpl, table.Name), table);
+            auto rows = source.Prepare(SelectColumns(SqliteDialect(), table, AnsiQuotedStr(table.Name, '"')));
+            while (rows->Step())
+                writer.Add(*rows);
+            writer.Flush();
+        }
+        for (const TCopiedTable& table : tables) {
+            FinishTable(*this, table);
+            // The auto-number goes on after the highest key the file's gave.
+            if (const TCopiedColumn* key = table.Identity()) {
+                const String name = SchemaTable(*FImpl, table.Name), column = PgName(key->Name);
+                FImpl->Value("SELECT setval(pg_get_serial_sequence(" + PgLiteral(name) + ", " +
+                             PgLiteral(LowerCase(key->Name)) + "), top) FROM (SELECT greatest(coalesce(max(" + column +
+                             "), 0), " + std::to_string(table.HighestKey) + ") AS top FROM " + name +
+                             ") t WHERE top > 0");
+            }
+        }
+        // The other stations' marks of the data see the change.
+        if (FImpl->Value("SELECT to_regclass('orv_data_stamp') IS NOT NULL") == String("t"))
+            FImpl->RunText("UPDATE " + PgName(FImpl->Schema) + ".orv_data_stamp SET n = n + 1", true);
+        // A station that connected meanwhile waits for the tables; it would find them changed under it.
+        RefuseOtherStations(*FImpl);
+        CommitTransaction();
+    } catch (...) {
+        try {
+            if (FImpl->Level > 0) RollbackTransaction();
+        } catch (const EDatabaseError&) {
+        }
+        ForgetSchema();
+        throw;
+    }
+    ForgetSchema();
+}

@@ -1,0 +1,115 @@
+// What differs between the SQL the two engines take, said in one place. The Jet translation
+// (JetSql.cpp) writes every statement the same way and consults the dialect where the engines
+// spell a thing differently; the data sets build their own statements (inserts, updates by row,
+// deletes) through it too. The SQLite file is the reference: the PostgreSQL server gives the same
+// rows, values, names and errors.
+//
+//                            SQLite                           PostgreSQL
+//   parameters               ?1 ?2, or ? counted by place      $1 $2 (typed by the bound values)
+//   names                    as written, compared without      folded to lower case; the result
+//                            regard to case                    columns named as SQLite names them
+//                                                              (expressions and aliases by their
+//                                                              text, table columns as declared)
+//   date literal #d#         '2026-03-01'                      timestamp '2026-03-01'
+//   a decimal literal 2.5    a double                          2.5::float8 (a double, as in Jet)
+//   text compared            COLLATE NOCASE on calls           citext: the functions' texts are
+//                                                              citext; trim/upper/lower cast to it
+//   LIKE                     LIKE (ASCII case folded, no       ILIKE ... ESCAPE ''
+//                            escape character)
+//   a yes/no number as a     itself (0 false, else true)       (x <> 0); a truth written into a
+//   condition (WHERE F_flag,                                   column as -1/0: -(truth)::int
+//   Not F_flag, AND/OR)
+//   x IN ()                  as written                        = ANY ('{}') / <> ALL ('{}')
+//   TOP n ... ORDER BY       RANK() wrapper, a hidden column   FETCH FIRST n ROWS WITH TIES
+//   ORDER BY k [DESC]        Null lowest                       k NULLS FIRST, k DESC NULLS LAST
+//   row identity             rowid                             the table's identity key, or its
+//                                                              ctid packed in a 64-bit number
+//   column types             the declaration text below        the server's types, the
+//                                                              declaration text kept as the
+//                                                              column's comment
+//   a & b & c                orv_concat(a, b, c)               orv_concat(orv_concat(a, b), c)
+//   FROM (SELECT ...)        as written                        (SELECT ...) AS "orv$from1"
+//   a value into a date col  the column rule (a trigger)       orv_datenorm(value)
+//   x GLOB 'a*[0-9]'         as written                        x::text ~ '^a.*[0-9]$'
+//   +x (keeps an index out)  as written                        x
+//   DISTINCTROW ... JOIN     GROUP BY each left table's rowid  its identity key; without one, its ctid
+//                                                              and the selected values and sort keys
+//   SELECT INTO, UPDATE over a join, functions
+//                            the same statements: the server has the same orv_* functions
+#pragma once
+
+#include "rtl/Types.h"
+
+enum class TSqlEngine { Sqlite, PostgreSql };
+
+struct TSqlDialect {
+    TSqlEngine Engine;
+    // Names are kept lower case by the engine (and quoted names are compared as they are).
+    bool FoldsNames;
+    // The marker of the n-th parameter (from 1) is Prefix + n.
+    const char* ParamPrefix;
+    // Put before a date literal's quoted text.
+    const char* DateLiteralPrefix;
+    // Put after a number literal with a fraction or an exponent, so that it is a double.
+    const char* DoubleLiteralSuffix;
+    // The pattern match without regard to case, and the clause that follows its pattern.
+    const char* LikeOperator;
+    const char* LikeEscape;
+    // Put after a compared function call so that text compares without regard to case ("" when the
+    // functions' texts compare so already).
+    const char* NoCaseCollation;
+    // Put after the calls of the engine's own text functions (trim, upper ...), for the same.
+    const char* NoCaseTextCast;
+    // A yes/no number used as a condition is compared with 0.
+    bool ExplicitTruth;
+    // "x IN ()" is written as an ANY/ALL over an empty list.
+    bool EmptyInAsAny;
+    // TOP n ... ORDER BY as FETCH FIRST n ROWS WITH TIES (else the rank wrapper).
+    bool FetchWithTies;
+    // A value written into a date column is brought into a date by orv_datenorm, as the file's
+    // column rule does (a text that reads as a date, a time of day alone); the server's own reading
+    // of texts as dates would refuse some and take others.
+    bool NormalizesWrittenDates;
+    // A subquery in FROM or JOIN needs a name: one without gets one.
+    bool NamesDerivedTables;
+    // orv_concat of more than two parts is written as calls of two, each part keeping its own type
+    // (the server's overloads of two take each kind; the one of many takes texts only).
+    bool PairwiseConcat;
+    // The engine sorts Null above every value: each ORDER BY key says where Null goes, as in Jet
+    // (first ascending, last descending).
+    bool SortsNullsHigh;
+    // Result columns that are expressions are named by an alias (the engine names them otherwise).
+    bool NamesExpressions;
+    // The expression of a row's identity in a table without an identity key.
+    const char* RowId;
+    // A table's identity key stands for its row identity (else RowId always does).
+    bool KeyIsRowId;
+    // A new row's identity comes back from its INSERT (RETURNING), not from LastInsertRowId; an
+    // update of a row that has no identity key gives the row a new one, returned likewise.
+    bool ReturnsRowIds;
+
+    // The marker of the parameter of that number (from 1), written where it stands in the
+    // statement's order of parameters.
+    String Param(int number) const;
+    // "(<marker>, <marker> ...)": count parameters from the first.
+    String RowOfParams(int first, int count) const;
+    // A name quoted for the engine.
+    String Name(const String& name) const;
+    // The engine's column declaration for a SQLite declaration made from a Jet type
+    // (JetSql's MapColumnType: "VARCHAR(20) COLLATE NOCASE", "CURRENCY", "INTEGER PRIMARY KEY
+    // AUTOINCREMENT" ...).
+    String ColumnType(const String& sqliteDeclaration) const;
+};
+
+const TSqlDialect& SqliteDialect();
+const TSqlDialect& PostgreSqlDialect();
+
+// The declared type a SQLite column declaration leaves (what SQLite reports for the column):
+// "VARCHAR(20) COLLATE NOCASE" -> "VARCHAR(20)", "INTEGER PRIMARY KEY AUTOINCREMENT" -> "INTEGER".
+String DeclaredTypeOf(const String& sqliteDeclaration);
+
+// The row identity of a table on the engine: its identity key where it has one and the engine
+// takes it for the row's identity, else the dialect's RowId.
+String RowIdOf(const TSqlDialect& dialect, const String& identityKey);
+// "<row identity> = <parameter>", so that the engine finds the row by it at once.
+String RowIdMatch(const TSqlDialect& dialect, const String& identityKey, const String& param);

@@ -1,0 +1,275 @@
+#include "db/TableCopy.h"
+
+#include "db/SqlDialect.h"
+#include "rtl/Format.h"
+#include "rtl/StrUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+// A name in a Jet statement.
+String Bracketed(const String& name) {
+    return "[" + name + "]";
+}
+
+// A name in an SQLite statement of the file's own (PRAGMA arguments, the schema's tables).
+String SqliteName(const String& name) {
+    return AnsiQuotedStr(name, '"');
+}
+
+// The Jet type that declares a column of the declared type again (JetSql.cpp maps Jet's types to
+// the declarations the file keeps; this goes back).
+String JetTypeOf(const TCopiedColumn& column) {
+    if (column.Identity) return "COUNTER";
+    const String declared = UpperCase(Trim(column.DeclType));
+    if (declared.empty()) return String();
+    int size = 0;
+    const TJetColumnKind kind = JetColumnKindOf(declared, size);
+    const String base = declared.substr(0, declared.find('('));
+    switch (kind) {
+    case TJetColumnKind::String:
+        return "TEXT(" + std::to_string(size) + ")";
+    case TJetColumnKind::WideString:
+        return "NVARCHAR(" + std::to_string(size) + ")";
+    case TJetColumnKind::Memo:
+        return "MEMO";
+    case TJetColumnKind::Integer:
+        return "LONG";
+    case TJetColumnKind::SmallInt:
+        return base == "TINYINT" || base == "BYTE" ? "BYTE" : "SHORT";
+    case TJetColumnKind::LargeInt:
+        return "BIGINT";
+    case TJetColumnKind::Float:
+        return base == "FLOAT" || base == "REAL" ? "SINGLE" : "DOUBLE";
+    case TJetColumnKind::Currency:
+        return "CURRENCY";
+    case TJetColumnKind::Bcd:
+        return declared;
+    case TJetColumnKind::Boolean:
+        return "YESNO";
+    case TJetColumnKind::DateTime:
+    case TJetColumnKind::Date:
+    case TJetColumnKind::Time:
+        return "DATETIME";
+    case TJetColumnKind::Blob:
+        return "LONGBINARY";
+    case TJetColumnKind::Unknown:
+        break;
+    }
+    return declared;
+}
+
+String HexText(const String& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    String text = "\\x";
+    text.reserve(2 + bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+// A value of a source row as the target takes it for a column of that kind: an amount as the
+// exact Currency, bytes in the form the target reads as bytes, anything else as the source holds
+// it (whole numbers, doubles, texts with dates in the file's form).
+Variant CopiedValue(const TDbStatement& row, int column, TJetColumnKind kind, TSqlEngine target) {
+    if (row.ColumnType(column) == TDbStatement::stNull) return Null();
+    if (kind == TJetColumnKind::Currency) {
+        Currency amount;
+        if (row.ColumnMoney(column, amount)) return Variant(amount);
+    }
+    if (kind == TJetColumnKind::Blob) {
+        String bytes = row.ColumnBlob(column);
+        return target == TSqlEngine::PostgreSql ? Variant(HexText(bytes)) : Variant(std::move(bytes));
+    }
+    return row.ColumnValue(column);
+}
+
+// Runs a statement of the engine's own dialect that gives no rows.
+void RunPrepared(TDbEngine& db, const String& sql) {
+    auto statement = db.Prepare(sql);
+    while (statement->Step()) {
+    }
+}
+
+// The Jet statement translated for the target and run there, as the connection runs one.
+std::shared_ptr<const TJetStatement> RunJet(TDbEngine& target, const String& jet) {
+    auto translated = target.Translate(jet);
+    RunPrepared(target, translated->Sql);
+    return translated;
+}
+
+// The rows of an SQLite statement of the file's own, each column as text ("" for Null).
+std::vector<std::vector<String>> FileRows(TDbEngine& file, const String& sql, const String& param = {},
+                                          bool withParam = false) {
+    auto statement = file.Prepare(sql);
+    if (withParam) statement->BindText(1, param);
+    std::vector<std::vector<String>> rows;
+    while (statement->Step()) {
+        std::vector<String> row;
+        for (int c = 0; c < statement->ColumnCount(); ++c)
+            row.push_back(statement->ColumnType(c) == TDbStatement::stNull ? String()
+                                                                            : VarToStr(statement->ColumnValue(c)));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+const TCopiedColumn* TCopiedTable::Identity() const {
+    for (const TCopiedColumn& c : Columns)
+        if (c.Identity) return &c;
+    return nullptr;
+}
+
+std::vector<TCopiedTable> FileTables(TDbEngine& file) {
+    std::vector<TCopiedTable> tables;
+    const auto listed = FileRows(file, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                       "'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE");
+    // Made with the first table that has an auto-number.
+    const bool sequences = !FileRows(file, "SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'").empty();
+    for (const std::vector<String>& listedTable : listed) {
+        const String& name = listedTable[0];
+        if (StartsText("MSys", name)) continue; // the password record: each file has its own
+        TCopiedTable table;
+        table.Name = name;
+        // The auto-number: the one integer key of a table declared AUTOINCREMENT.
+        const bool autoIncrement = UpperCase(listedTable[1]).find("AUTOINCREMENT") != String::npos;
+        const auto columns = FileRows(file, "PRAGMA table_info(" + SqliteName(name) + ")");
+        int keys = 0;
+        for (const auto& c : columns)
+            if (c[5] != "0") ++keys;
+        for (const auto& c : columns) {
+            TCopiedColumn column;
+            column.Name = c[1];
+            column.DeclType = c[2];
+            column.NotNull = c[3] != "0";
+            column.Default = c[4];
+            column.PrimaryKey = c[5] != "0";
+            column.Identity = autoIncrement && column.PrimaryKey && keys == 1 && SameText(c[2], "INTEGER");
+            if (column.Identity) column.Default.clear();
+            table.Columns.push_back(column);
+        }
+        for (const auto& index : FileRows(file, "PRAGMA index_list(" + SqliteName(name) + ")")) {
+            // columns: seq, name, unique, origin, partial; only indexes a CREATE INDEX made
+            if (index.size() < 4 || index[3] != "c") continue;
+            TCopiedIndex copied;
+            copied.Name = index[1];
+            copied.Unique = index[2] != "0";
+            for (const auto& part : FileRows(file, "PRAGMA index_info(" + SqliteName(index[1]) + ")"))
+                copied.Columns.push_back(part[2]);
+            table.Indexes.push_back(copied);
+        }
+        std::sort(table.Indexes.begin(), table.Indexes.end(),
+                  [](const TCopiedIndex& a, const TCopiedIndex& b) { return LowerCase(a.Name) < LowerCase(b.Name); });
+        if (sequences && table.Identity()) {
+            const auto seq = FileRows(file, "SELECT seq FROM sqlite_sequence WHERE name = ?1", name, true);
+            if (!seq.empty() && !seq[0][0].empty()) table.HighestKey = StrToInt64Def(seq[0][0], -1);
+        }
+        tables.push_back(std::move(table));
+    }
+    return tables;
+}
+
+String JetCreateTable(const TCopiedTable& table) {
+    String columns;
+    std::vector<String> keys;
+    for (const TCopiedColumn& c : table.Columns) {
+        String definition = Bracketed(c.Name);
+        const String type = JetTypeOf(c);
+        if (!type.empty()) definition += " " + type;
+        if (c.NotNull && !c.Identity) definition += " NOT NULL";
+        if (!c.Default.empty() && !c.Identity) definition += " DEFAULT " + c.Default;
+        if (c.PrimaryKey && !c.Identity) keys.push_back(Bracketed(c.Name));
+        columns += (columns.empty() ? "" : ", ") + definition;
+    }
+    if (!keys.empty()) {
+        String list;
+        for (const String& key : keys)
+            list += (list.empty() ? "" : ", ") + key;
+        columns += ", PRIMARY KEY (" + list + ")";
+    }
+    return "CREATE TABLE " + Bracketed(table.Name) + " (" + columns + ")";
+}
+
+String JetCreateIndex(const TCopiedTable& table, const TCopiedIndex& index) {
+    String columns;
+    for (const String& c : index.Columns)
+        columns += (columns.empty() ? "" : ", ") + Bracketed(c);
+    return String("CREATE ") + (index.Unique ? "UNIQUE " : "") + "INDEX " + Bracketed(index.Name) + " ON " +
+           Bracketed(table.Name) + " (" + columns + ")";
+}
+
+void MakeTable(TDbEngine& target, const TCopiedTable& table) {
+    const auto made = RunJet(target, JetCreateTable(table));
+    target.DeclareColumns(*made);
+    target.ForgetSchema();
+}
+
+void FinishTable(TDbEngine& target, const TCopiedTable& table) {
+    target.InstallColumnRules(table.Name);
+    for (const TCopiedIndex& index : table.Indexes)
+        RunJet(target, JetCreateIndex(table, index));
+    target.ForgetSchema();
+}
+
+String SelectColumns(const TSqlDialect& dialect, const TCopiedTable& table, const String& name) {
+    String columns;
+    for (const TCopiedColumn& c : table.Columns)
+        columns += (columns.empty() ? "" : ", ") + dialect.Name(c.Name);
+    return "SELECT " + columns + " FROM " + name;
+}
+
+// ---- TCopiedRowsWriter ---------------------------------------------------------------------------
+
+namespace {
+// Parameters a statement: what every SQLite build takes; more on the server, where each
+// statement is a round trip.
+constexpr size_t kFileParameters = 999;
+constexpr size_t kServerParameters = 8000;
+constexpr size_t kRowsLimit = 500;
+} // namespace
+
+TCopiedRowsWriter::TCopiedRowsWriter(TDbEngine& target, const String& name, const TCopiedTable& table)
+    : FTarget(target) {
+    const TSqlDialect& dialect = target.Dialect();
+    String columns;
+    for (const TCopiedColumn& c : table.Columns) {
+        columns += (columns.empty() ? "" : ", ") + dialect.Name(c.Name);
+        int size = 0;
+        FKinds.push_back(JetColumnKindOf(c.DeclType, size));
+    }
+    FHead = "INSERT INTO " + name + " (" + columns + ") VALUES ";
+    const size_t parameters = dialect.Engine == TSqlEngine::Sqlite ? kFileParameters : kServerParameters;
+    FLimit = std::max<size_t>(1, std::min(kRowsLimit, parameters / std::max<size_t>(1, FKinds.size())));
+}
+
+void TCopiedRowsWriter::Add(const TDbStatement& row) {
+    const TSqlEngine target = FTarget.Dialect().Engine;
+    for (size_t c = 0; c < FKinds.size(); ++c)
+        FWaiting.push_back(CopiedValue(row, static_cast<int>(c), FKinds[c], target));
+    if (FWaiting.size() >= FLimit * FKinds.size()) Write(FLimit);
+}
+
+Int64 TCopiedRowsWriter::Flush() {
+    if (!FKinds.empty() && !FWaiting.empty()) Write(FWaiting.size() / FKinds.size());
+    return FWritten;
+}
+
+void TCopiedRowsWriter::Write(size_t rows) {
+    const TSqlDialect& dialect = FTarget.Dialect();
+    const int columns = static_cast<int>(FKinds.size());
+    String sql = FHead;
+    for (size_t r = 0; r < rows; ++r)
+        sql += (r ? ", " : "") + dialect.RowOfParams(static_cast<int>(r) * columns + 1, columns);
+    auto statement = FTarget.Prepare(sql);
+    for (size_t i = 0; i < FWaiting.size(); ++i)
+        statement->Bind(static_cast<int>(i) + 1, FWaiting[i]);
+    while (statement->Step()) {
+    }
+    FWritten += static_cast<Int64>(rows);
+    FWaiting.clear();
+}

@@ -1,0 +1,114 @@
+// A database of one test on each engine: a file in a temporary folder (made with its password)
+// or a database of its own on the tests' PostgreSQL server (a copy of a template that holds the
+// server's functions), opened through the connection string the program would give, with the
+// helpers of DbFixture.h. A fixture derived from EngineTest runs its tests once per engine:
+//
+//   class QueryTest : public EngineTest {};
+//   TEST_P(QueryTest, ...) { Run("create table T (F_a text(10))"); EXPECT_EQ(Rows("..."), "..."); }
+//   ORV_ON_BOTH_ENGINES(QueryTest);
+#pragma once
+
+#include "DbFixture.h"
+#include "PgTestServer.h"
+#include "db/SqlDialect.h"
+#include "rtl/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+// The connection string that names a database on a server by its libpq connection string.
+inline String ServerConnectionString(const String& connInfo) {
+    String quoted;
+    for (char c : connInfo)
+        quoted += c == '"' ? String("\"\"") : String(1, c);
+    return "Provider=Orvanta.PostgreSQL;Data Source=\"" + quoted + "\"";
+}
+
+// The tests' server, its databases copies of a template that holds what a database of the
+// program holds on the server before its tables: the server's functions (PgServerObjects.sql).
+inline TPgTestServer& EngineTestServer() {
+    static TPgTestServer& server = [] () -> TPgTestServer& {
+        TPgTestServer& shared = TPgTestServer::Shared();
+        std::ifstream in(ORV_SOURCE_DIR "/platform/db/PgServerObjects.sql");
+        if (!in) throw std::runtime_error("platform/db/PgServerObjects.sql cannot be read");
+        std::stringstream sql;
+        sql << in.rdbuf();
+        shared.SetTemplateSql("orv_engine", sql.str());
+        return shared;
+    }();
+    return server;
+}
+
+inline String EngineName(TSqlEngine engine) {
+    return engine == TSqlEngine::Sqlite ? "File" : "Server";
+}
+
+class EngineTest : public ::testing::TestWithParam<TSqlEngine> {
+protected:
+    void SetUp() override {
+        if (Server()) {
+            Database = std::make_unique<TPgTestDatabase>(EngineTestServer().NewDatabase());
+            ConnectionString = ServerConnectionString(Database->ConnInfo());
+        } else {
+            FileName = Dir.File("wuyegl.mdb");
+            TADOConnection::CreateDatabase(FileName, "tomervalix");
+            ConnectionString = ConnectionStringFor(FileName, "tomervalix");
+        }
+        Cnn = NewConnection();
+    }
+
+    void TearDown() override {
+        Cnn.reset();
+        Database.reset();
+    }
+
+    bool Server() const { return GetParam() == TSqlEngine::PostgreSql; }
+
+    // Another station on the same database, open.
+    std::unique_ptr<TADOConnection> NewConnection() const {
+        auto cnn = std::make_unique<TADOConnection>();
+        cnn->SetConnectionString(ConnectionString);
+        cnn->Open();
+        return cnn;
+    }
+
+    void Run(const String& sql) { Cnn->Execute(sql); }
+
+    std::unique_ptr<TADOQuery> Query(const String& sql, TADOLockType lock = ltOptimistic) {
+        auto q = std::make_unique<TADOQuery>();
+        q->SetConnection(Cnn.get());
+        q->SetLockType(lock);
+        q->SQL()->SetText(sql);
+        return q;
+    }
+
+    // Rows as "a,b;c,d" (fields' AsString, Null as "null").
+    String Rows(const String& sql) {
+        auto q = Query(sql);
+        q->Open();
+        String out;
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (!out.empty()) out += ";";
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                if (i) out += ",";
+                TField* f = q->Fields()[i];
+                out += f->IsNull() ? String("null") : f->AsString();
+            }
+        }
+        return out;
+    }
+
+    TempDir Dir;
+    String FileName;
+    std::unique_ptr<TPgTestDatabase> Database;
+    String ConnectionString;
+    std::unique_ptr<TADOConnection> Cnn;
+};
+
+// Runs the fixture's TEST_Ps on the file and on the server ("File" and "Server" in their names).
+#define ORV_ON_BOTH_ENGINES(Fixture)                                                                        \
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::Values(TSqlEngine::Sqlite, TSqlEngine::PostgreSql), \
+                             [](const ::testing::TestParamInfo<TSqlEngine>& info) { return EngineName(info.param); })

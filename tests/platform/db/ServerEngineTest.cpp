@@ -1,0 +1,148 @@
+// What only the server road has: a role that may only read, a server that cannot be reached or
+// refuses the login, a connection the server ends, and how the stations are named.
+#include "EngineFixture.h"
+
+#include "db/DbEngine.h"
+#include "db/PgDatabase.h"
+#include "rtl/Format.h"
+#include "rtl/StrUtils.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+class ServerEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Database = std::make_unique<TPgTestDatabase>(EngineTestServer().NewDatabase());
+        Cnn = Connect(Database->ConnInfo());
+        Cnn->Execute("create table T_rec (F_ID counter, F_code text(10))");
+        Cnn->Execute("insert into T_rec (F_code) values ('a')");
+    }
+    void TearDown() override {
+        Cnn.reset();
+        Database.reset();
+    }
+    static std::unique_ptr<TADOConnection> Connect(const String& connInfo) {
+        auto cnn = std::make_unique<TADOConnection>();
+        cnn->SetConnectionString(ServerConnectionString(connInfo));
+        cnn->Open();
+        return cnn;
+    }
+    static String Count(TADOConnection& cnn) {
+        TADOQuery q;
+        q.SetConnection(&cnn);
+        q.SQL()->SetText("select count(*) from T_rec");
+        q.Open();
+        return q.Fields()[0]->AsString();
+    }
+    std::unique_ptr<TPgTestDatabase> Database;
+    std::unique_ptr<TADOConnection> Cnn;
+};
+
+// A station whose role may only read is told at once, as one on a file it may not write, and its
+// writes fail as writes to such a file do.
+TEST_F(ServerEngine, ARoleThatMayOnlyReadOpensReadOnly) {
+    EXPECT_FALSE(Cnn->ReadOnly());
+    const String reader = EngineTestServer().MakeRole("reader", true);
+    auto station = Connect(Database->ConnInfoAs(reader));
+    EXPECT_TRUE(station->ReadOnly());
+    EXPECT_EQ(Count(*station), "1");
+    try {
+        station->Execute("insert into T_rec (F_code) values ('b')");
+        ADD_FAILURE() << "written";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ReadOnly) << e.Message();
+    }
+    const String writer = EngineTestServer().MakeRole("writer", false);
+    auto cashier = Connect(Database->ConnInfoAs(writer));
+    EXPECT_FALSE(cashier->ReadOnly());
+    cashier->Execute("insert into T_rec (F_code) values ('b')");
+    EXPECT_EQ(Count(*Cnn), "2");
+}
+
+// A port nothing listens on.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// A server that cannot be reached is named with its host, port and the cause; one that refuses the
+// login is told apart from a lost connection.
+TEST_F(ServerEngine, AServerThatCannotBeReachedIsNamedWithItsCause) {
+    const String port = IntToStr(FreePort());
+    TADOConnection cnn;
+    cnn.SetConnectionString(ServerConnectionString("host=127.0.0.1 port=" + port + " dbname=wuyegl connect_timeout=5"));
+    try {
+        cnn.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ConnectionLost) << e.Message();
+        EXPECT_NE(e.Message().find("host=127.0.0.1"), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("port=" + port), String::npos) << e.Message();
+    }
+    cnn.SetConnectionString(ServerConnectionString(Database->ConnInfo() + " dbname=no_such_database"));
+    try {
+        cnn.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::Other) << e.Message();
+        EXPECT_NE(e.Message().find("no_such_database"), String::npos) << e.Message();
+    }
+    EXPECT_FALSE(cnn.Connected());
+}
+
+// A connection the server ends is told as a lost connection, also inside a transaction, and the
+// transaction's writes are not there.
+TEST_F(ServerEngine, AConnectionTheServerEndsIsToldAsLost) {
+    auto admin = Connect(Database->ConnInfo());
+    Cnn->BeginTrans();
+    Cnn->Execute("insert into T_rec (F_code) values ('lost')");
+    admin->Database().ExecuteSql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                 "current_database() AND pid <> pg_backend_pid()");
+    try {
+        Cnn->Execute("insert into T_rec (F_code) values ('after')");
+        ADD_FAILURE() << "written";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::ConnectionLost) << e.Message();
+    }
+    Cnn->RollbackTrans(); // the server took the transaction with it; nothing to undo, no failure
+    EXPECT_FALSE(Cnn->InTransaction());
+    EXPECT_EQ(Count(*admin), "1");
+}
+
+// A server database opened ahead, on a thread of its own, is taken over by the next Open, with
+// the connection's temporary tables made on it.
+TEST_F(ServerEngine, AServerDatabaseOpenedAheadIsTakenOverByOpen) {
+    TADOConnection cnn;
+    cnn.AddTemporaryTable("T_rec");
+    cnn.SetConnectionString(ServerConnectionString(Database->ConnInfo()));
+    cnn.OpenAhead();
+    EXPECT_FALSE(cnn.Connected());
+    cnn.Open();
+    ASSERT_TRUE(cnn.Connected());
+    EXPECT_EQ(Count(cnn), "0"); // its own table, empty
+    cnn.Execute("insert into T_rec (F_code) values ('mine')");
+    EXPECT_EQ(Count(cnn), "1");
+    EXPECT_EQ(Count(*Cnn), "1"); // the database's table keeps its one row
+}
+
+// The stations see each other by user and machine (application_name), as a restore will name them.
+TEST_F(ServerEngine, AStationIsNamedByItsUserAndMachine) {
+    TADOQuery q;
+    q.SetConnection(Cnn.get());
+    q.SQL()->SetText("select application_name from pg_stat_activity where pid = pg_backend_pid()");
+    q.Open();
+    EXPECT_NE(q.Fields()[0]->AsString().find('@'), String::npos) << q.Fields()[0]->AsString();
+}
+
+} // namespace
