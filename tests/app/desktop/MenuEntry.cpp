@@ -3,6 +3,7 @@
 #include "RealInput.h"
 #include "XServer.h"
 
+#include "gui/Forms.h"
 #include "gui/InputSimulation.h"
 #include "gui/Menus.h"
 
@@ -20,6 +21,22 @@ bool AwaitEntryShown(TMenuItem* item, const String& what, TRect& shown, TStepPla
     }, WalkDeadlineMs, where);
 }
 
+// The form whose menu bar holds the entry (none when it is no bar entry of a form that shows).
+TCustomForm* BarFormOf(TMenuItem* entry) {
+    for (int i = 0; i < Screen()->FormCount(); ++i) {
+        TCustomForm* form = Screen()->Forms(i);
+        if (form->Menu() && static_cast<TMenu*>(form->Menu()) == entry->GetParentMenu()) return form;
+    }
+    return nullptr;
+}
+
+// A click on the bar entry once the display shows its form on top there.
+void ClickBarEntry(TMenuItem* entry, const TRect& shown, TStepPlace where) {
+    TCustomForm* form = BarFormOf(entry);
+    if (form && !AwaitShownAt(form, MiddleOf(shown), where)) return;
+    RealClickOnScreen(MiddleOf(shown), mbLeft, where);
+}
+
 } // namespace
 
 bool OpenMenuBarEntry(TMenuItem* entry, TStepPlace where) {
@@ -30,7 +47,7 @@ bool OpenMenuBarEntry(TMenuItem* entry, TStepPlace where) {
     TRect shown;
     if (!AwaitEntryShown(entry, "the menu bar's entry " + entry->Caption() + " to show", shown, where))
         return false;
-    RealClickOnScreen(MiddleOf(shown), mbLeft, where);
+    ClickBarEntry(entry, shown, where);
     return Await("the drop-down of " + entry->Caption() + " to open", [] { return PopupShown(); },
                  WalkDeadlineMs, where);
 }
@@ -43,7 +60,7 @@ bool CloseMenuBarEntry(TMenuItem* entry, TStepPlace where) {
     TRect shown;
     if (!AwaitEntryShown(entry, "the menu bar's entry " + entry->Caption() + " to show", shown, where))
         return false;
-    RealClickOnScreen(MiddleOf(shown), mbLeft, where);
+    ClickBarEntry(entry, shown, where);
     return Await("the drop-down of " + entry->Caption() + " to close", [] { return !PopupShown(); },
                  WalkDeadlineMs, where);
 }
@@ -57,6 +74,8 @@ bool ChooseMenuEntry(TMenuItem* item, TStepPlace where) {
     TRect shown;
     if (!AwaitEntryShown(item, "the menu entry " + item->Caption() + " to show in its drop-down", shown, where))
         return false;
+    // The drop-down on top where the entry shows.
+    if (!AwaitShownAt(nullptr, MiddleOf(shown), where)) return false;
     RealClickOnScreen(MiddleOf(shown), mbLeft, where);
     return true;
 }
