@@ -1,5 +1,6 @@
 #include "FeesWalkFixture.h"
 
+#include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 #include "app/desktop/RealInput.h"
 
@@ -10,11 +11,21 @@
 #include "app/core/DefaultDatabase.h"
 
 #include "db/ADODB.h"
+#include "grid/DBGridGx.h"
+#include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
 #include "gui/Screenshot.h"
+#include "gui/StdCtrls.h"
+#include "gui/TreeNodeRect.h"
 #include "rtl/FileUtils.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 void WalkShot(const String& name) {
     AwaitScreenAtRest();
@@ -31,6 +42,135 @@ void TypeOver(TWinControl* box, const String& text, TStepPlace where) {
         RealType(box, text, where);
 }
 
+void TypeIntoFocus(TCustomForm* form, const String& text, TStepPlace where) {
+    if (!AwaitWindow(form, true, where)) return;
+    RealType(text, where);
+}
+
+void PressKey(TCustomForm* form, Word key, TShiftState shift, TStepPlace where) {
+    if (!AwaitWindow(form, true, where)) return;
+    RealKey(key, shift, where);
+}
+
+void ShowPageOf(TControl* control, TStepPlace where) {
+    std::vector<TTabSheet*> sheets;
+    for (TWinControl* p = control->Parent(); p; p = p->Parent())
+        if (auto* sheet = dynamic_cast<TTabSheet*>(p)) sheets.insert(sheets.begin(), sheet);
+    for (TTabSheet* sheet : sheets) {
+        TPageControl* pages = sheet->PageControl();
+        if (!pages || pages->ActivePage() == sheet) continue;
+        int tab = 0; // the tabs count the visible ones
+        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != sheet; ++i)
+            if (pages->Pages(i)->TabVisible()) ++tab;
+        const TRect r = pages->TabRect(tab);
+        RealClick(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, mbLeft, TShiftState(), where);
+        Await(
+            "the page " + sheet->Caption() + " to come to the front",
+            [pages, sheet] { return pages->ActivePage() == sheet; }, WalkDeadlineMs, where);
+    }
+}
+
+void Untick(TCheckBox* box, TStepPlace where) {
+    if (box->Checked()) RealClick(box, 6, box->Height() / 2, mbLeft, TShiftState(), where);
+    Await(
+        (box->Name().empty() ? String("the check box") : box->Name()) + " to be unticked",
+        [box] { return !box->Checked(); }, WalkDeadlineMs, where);
+}
+
+void ClickNamed(TCustomForm* form, const String& name, TStepPlace where) {
+    auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
+    if (!control) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << Trim(form->Caption()) << " has no control " << name;
+        return;
+    }
+    if (!Await(name + " of " + Trim(form->Caption()) + " to be enabled", [control] { return control->Enabled(); },
+               WalkDeadlineMs, where))
+        return;
+    RealClick(control, where);
+}
+
+void ClickCell(TDBGridGx* grid, const String& field, int row, TShiftState shift, TStepPlace where) {
+    TColumnGx* column = grid->ColumnByFieldName(field);
+    if (!column) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the grid has no column " << field;
+        return;
+    }
+    const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + column->Index(), grid->TitleOffset() + row);
+    RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, mbLeft, shift, where);
+}
+
+void ClickCellShowing(TDBGridGx* grid, const String& text, TShiftState shift, TStepPlace where) {
+    TRect bounds;
+    if (!Await("a cell of the grid to show " + text,
+               [&] {
+                   for (const TAccessibleCell& cell : grid->AccessibleCells())
+                       if (!cell.Title && cell.Text == text) {
+                           bounds = cell.Bounds;
+                           return true;
+                       }
+                   return false;
+               },
+               WalkDeadlineMs, where))
+        return;
+    // The cells' bounds are the grid's client coordinates.
+    RealClick(grid, (bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2, mbLeft, shift, where);
+}
+
+void ClickNode(TTreeView* tree, const String& text, bool twice, const String& under, TStepPlace where) {
+    TTreeNode* found = nullptr;
+    for (int i = 0; i < tree->Items()->Count() && !found; ++i) {
+        TTreeNode* node = tree->Items()->Item(i);
+        if (node->Level() != 0) continue;
+        if (under.empty()) {
+            if (node->Text() == text) found = node;
+        } else if (node->Text() == under) {
+            for (int j = 0; j < node->Count() && !found; ++j)
+                if (node->Item(j)->Text() == text) found = node->Item(j);
+        }
+    }
+    if (!found) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the tree has no node " << text;
+        return;
+    }
+    TRect row;
+    if (!Await("the tree's node " + text + " to show",
+               [&] {
+                   row = TreeNodeRect(found);
+                   return row.Width() > 0 && row.Height() > 0;
+               },
+               WalkDeadlineMs, where))
+        return;
+    // On the node's text, a little way into its row.
+    const TPoint at(std::min(row.Left + 40, (row.Left + row.Right) / 2), (row.Top + row.Bottom) / 2);
+    if (twice)
+        RealDblClick(tree, at.X, at.Y, where);
+    else
+        RealClick(tree, at.X, at.Y, mbLeft, TShiftState(), where);
+}
+
+void ChooseEntry(TComboBox* box, int index, TStepPlace where) {
+    const String what = box->Name().empty() ? String("the box") : box->Name();
+    // On the box's arrow: a box that takes typing drops its list down only there.
+    RealClick(box, box->Width() - 8, box->Height() / 2, mbLeft, TShiftState(), where);
+    if (!Await("the list of " + what + " to drop down", [box] { return box->DroppedDown(); }, WalkDeadlineMs, where))
+        return;
+    const int from = std::max(box->ItemIndex(), 0);
+    for (int i = from; i < index; ++i)
+        RealKey(VK_DOWN, TShiftState(), where);
+    for (int i = from; i > index; --i)
+        RealKey(VK_UP, TShiftState(), where);
+    RealKey(VK_RETURN, TShiftState(), where);
+    Await(
+        what + " to hold its entry " + IntToStr(index), [box, index] { return box->ItemIndex() == index; },
+        WalkDeadlineMs, where);
+}
+
+void TypeDate(TDateTimePicker* picker, const String& date, TStepPlace where) {
+    RealClick(picker, picker->ShowCheckbox() ? 36 : 14, picker->Height() / 2, mbLeft, TShiftState(), where);
+    RealType(picker, date, where);
+}
+
 void FeesWalk::StartSeeded(TStepPlace where) {
     ASSERT_TRUE(CreateDefaultDatabase(Prog() + "data/"));
     // The program's layouts beside it, as the build puts them.
@@ -45,6 +185,21 @@ void FeesWalk::StartSeeded(TStepPlace where) {
     FrmMain->Show();
     ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
     seed::SeedRegisters(dmData->ADOcnn());
+}
+
+void FeesWalk::ChooseDropEntry(TToolButton* button, const String& entry, TStepPlace where) {
+    User.MenuItem(entry);
+    RealClick(button, button->Width() - 4, button->Height() / 2, mbLeft, TShiftState(), where);
+    Await(
+        "the menu of " + button->Caption() + " to offer " + entry, [this] { return User.Pending() == 0; },
+        WalkDeadlineMs, where);
+}
+
+void FeesWalk::PrintFromMenu(TToolButton* print, const String& entry, TStepPlace where) {
+    User.MenuItem(entry).Form(BuildAndClosePreview());
+    RealClick(print, print->Width() - 4, print->Height() / 2, mbLeft, TShiftState(), where);
+    Await(
+        "the preview of " + entry, [this] { return User.Pending() == 0; }, WalkDeadlineMs, where);
 }
 
 String FeesWalk::Read(const String& sql) {

@@ -49,8 +49,7 @@ protected:
             play(window);
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(code)->Enabled());
-        FrmMain->ActionOf(code)->Execute();
+        ClickDesktopButton(code, where);
         EXPECT_EQ(User.Pending(), 0);
     }
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};

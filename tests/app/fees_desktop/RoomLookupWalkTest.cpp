@@ -61,7 +61,7 @@ protected:
             RealClick(list->tbExit);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action);
     }
     void OnNewRepair(const std::function<void(TEditDialog*)>& look) { OnNewRecord(307, look); }
     // A text box of the dialog by its component name.
