@@ -31,12 +31,6 @@
 
 namespace {
 
-void ShowPageOfPicker(TControl* control) {
-    for (TWinControl* p = control->Parent(); p; p = p->Parent())
-        if (auto* sheet = dynamic_cast<TTabSheet*>(p))
-            if (sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
-}
-
 TDateTimePicker* PickerOf(TCustomForm* form, const String& name) {
     auto* picker = dynamic_cast<TDateTimePicker*>(form->FindComponent(name));
     EXPECT_NE(picker, nullptr) << name;
@@ -54,7 +48,7 @@ void ClickBox(TDateTimePicker* picker) {
 String TickByClickAndSpace(TCustomForm* form, const String& name, const String& typed = "2024-03-15") {
     TDateTimePicker* picker = PickerOf(form, name);
     if (!picker) return String();
-    ShowPageOfPicker(picker);
+    ShowPageOf(picker);
     EXPECT_TRUE(picker->ShowCheckbox()) << name;
     EXPECT_FALSE(picker->Checked()) << name << " opens unticked";
     ClickBox(picker);

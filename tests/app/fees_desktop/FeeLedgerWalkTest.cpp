@@ -86,7 +86,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->物业费");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
         // A search by room code (the first search column), typed.
-        ledger->ComboBox1->SetItemIndex(0);
+        ChooseEntry(ledger->ComboBox1, 0);
         if (!RealClickToFocus(ledger->Edit1)) return static_cast<int>(mrCancel);
         RealType(ledger->Edit1, "A102");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
@@ -198,8 +198,11 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
         // 网格编辑记录, the first new row's 本次读数 clicked, three readings typed with Enter.
         ClickNamed(ledger, "btnAction3");
         TDBGridGx* grid = ledger->DBGridGx1;
-        EXPECT_TRUE(ledger->QryTable->Locate("F_mainID", 1));
-        ClickCell(grid, "F_Eamount", grid->DataLink()->ActiveRecord());
+        // House 1's new row (1号楼, room 101, this period's), the grid turned to it with the wheel.
+        const int newRow = ScrollToRowWith(grid, {seed::Building(0), seed::RoomCode(0), "2027-05-31"});
+        if (newRow < 0) return static_cast<int>(mrCancel);
+        ClickCell(grid, "F_Eamount", newRow);
+        EXPECT_EQ(ledger->QryTable->FieldByName("F_mainID")->AsInteger(), 1);
         EXPECT_EQ(grid->SelectedField()->FieldName(), "F_Eamount");
         const struct {
             const char* Reading;

@@ -11,6 +11,7 @@
 #include "gui/ActnList.h"
 
 #include <functional>
+#include <vector>
 
 class TCheckBox;
 class TComboBox;
@@ -47,8 +48,15 @@ void ClickNamed(TCustomForm* form, const String& name, TStepPlace where = TStepP
 // with the modifiers held.
 void ClickCell(TDBGridGx* grid, const String& field, int row, TShiftState shift = TShiftState(),
                TStepPlace where = TStepPlace::current());
-// A click in the middle of the grid's data cell that shows the text (as a screen reader reads the
-// grid), with the modifiers held, once such a cell shows.
+// The data row of those the grid shows (0 the first) whose cells show every one of the texts, as a
+// screen reader reads the grid, once there is one; -1, with a failure at the caller's line, when
+// none comes.
+int ShownRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
+// The same for a row that may lie beyond those shown: the grid's rows turned with the mouse wheel,
+// up and then down, until a row shows every one of the texts.
+int ScrollToRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
+// A click in the middle of the grid's data cell that shows the text, with the modifiers held, once
+// such a cell shows.
 void ClickCellShowing(TDBGridGx* grid, const String& text, TShiftState shift = TShiftState(),
                       TStepPlace where = TStepPlace::current());
 // A click on the tree's node that shows the text, twice (a double click) or once; the node is

@@ -112,7 +112,8 @@ TEST_F(StatisticsGridPreview, ThePreviewAlreadyOpenComesInFrontOfTheModalWindow)
         return static_cast<int>(mrCancel);
     });
     // The first print from the main window's own grid print road: the preview shows, no modal
-    // window up, and stays open.
+    // window up, and stays open. This is the walk's set-up, made in code: the window it prints from
+    // is not what the walk is about.
     TPreviewFormGx* preview = nullptr;
     {
         auto totals = std::make_unique<TfrmYJFYtotalTJ>(nullptr);
