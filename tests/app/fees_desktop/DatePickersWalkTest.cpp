@@ -201,7 +201,7 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
         ASSERT_NE(spaces, nullptr);
         Dialog<TfrmCarPosEdit1>(
             [&](TfrmCarPosEdit1* d) {
-                ChooseEntry(d->cbbCQstatus, d->cbbCQstatus->Items()->IndexOf("空闲"));
+                ChooseEntry(d->cbbCQstatus, String("空闲"));
                 from = TickByClickAndSpace(d, "dtpFromDate");
                 to = TickByClickAndSpace(d, "dtpToDate");
                 WalkShot("date_pickers_parking");

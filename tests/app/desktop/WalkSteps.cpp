@@ -1,0 +1,258 @@
+#include "WalkSteps.h"
+
+#include "RealInput.h"
+#include "XServer.h"
+
+#include "grid/DBGridGx.h"
+#include "gui/ComCtrls.h"
+#include "gui/Forms.h"
+#include "gui/StdCtrls.h"
+#include "gui/TreeNodeRect.h"
+#include "db/DataSet.h"
+#include "rtl/Format.h"
+#include "rtl/StrUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+void TypeOver(TWinControl* box, const String& text, TStepPlace where) {
+    if (!RealClickToFocus(box, where)) return;
+    RealKey(box, VK_END, TShiftState(), where);
+    RealKey(box, VK_HOME, TShiftState{ssShift}, where);
+    if (text.empty())
+        RealKey(box, VK_DELETE, TShiftState(), where);
+    else
+        RealType(box, text, where);
+}
+
+void TypeOverAndLeave(TWinControl* box, const String& text, TStepPlace where) {
+    TypeOver(box, text, where);
+    RealKey(box, VK_TAB, TShiftState(), where);
+}
+
+void TickDate(TDateTimePicker* picker, TStepPlace where) {
+    if (!picker->Checked()) RealClick(picker, 10, picker->Height() / 2, mbLeft, TShiftState(), where);
+    Await(
+        (picker->Name().empty() ? String("the date") : picker->Name()) + " to be ticked",
+        [picker] { return picker->Checked(); }, WalkDeadlineMs, where);
+}
+
+void TypeIntoFocus(TCustomForm* form, const String& text, TStepPlace where) {
+    if (!AwaitWindow(form, true, where)) return;
+    RealType(text, where);
+}
+
+void PressKey(TCustomForm* form, Word key, TShiftState shift, TStepPlace where) {
+    if (!AwaitWindow(form, true, where)) return;
+    RealKey(key, shift, where);
+}
+
+void ShowPageOf(TControl* control, TStepPlace where) {
+    std::vector<TTabSheet*> sheets;
+    for (TWinControl* p = control->Parent(); p; p = p->Parent())
+        if (auto* sheet = dynamic_cast<TTabSheet*>(p)) sheets.insert(sheets.begin(), sheet);
+    for (TTabSheet* sheet : sheets) {
+        TPageControl* pages = sheet->PageControl();
+        if (!pages || pages->ActivePage() == sheet) continue;
+        int tab = 0; // the tabs count the visible ones
+        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != sheet; ++i)
+            if (pages->Pages(i)->TabVisible()) ++tab;
+        const TRect r = pages->TabRect(tab);
+        RealClick(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, mbLeft, TShiftState(), where);
+        Await(
+            "the page " + sheet->Caption() + " to come to the front",
+            [pages, sheet] { return pages->ActivePage() == sheet; }, WalkDeadlineMs, where);
+    }
+}
+
+void Untick(TCheckBox* box, TStepPlace where) {
+    if (box->Checked()) RealClick(box, 6, box->Height() / 2, mbLeft, TShiftState(), where);
+    Await(
+        (box->Name().empty() ? String("the check box") : box->Name()) + " to be unticked",
+        [box] { return !box->Checked(); }, WalkDeadlineMs, where);
+}
+
+void ClickNamed(TCustomForm* form, const String& name, TStepPlace where) {
+    auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
+    if (!control) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << Trim(form->Caption()) << " has no control " << name;
+        return;
+    }
+    if (!Await(name + " of " + Trim(form->Caption()) + " to be enabled", [control] { return control->Enabled(); },
+               WalkDeadlineMs, where))
+        return;
+    RealClick(control, where);
+}
+
+void ClickCell(TDBGridGx* grid, const String& field, int row, TShiftState shift, TStepPlace where) {
+    TColumnGx* column = grid->ColumnByFieldName(field);
+    if (!column) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the grid has no column " << field;
+        return;
+    }
+    const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + column->Index(), grid->TitleOffset() + row);
+    RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, mbLeft, shift, where);
+}
+
+namespace {
+
+String Joined(const std::vector<String>& texts) {
+    String named;
+    for (const String& text : texts)
+        named += (named.empty() ? "" : ", ") + text;
+    return named;
+}
+
+// The data row shown (0 the first) whose cells show every one of the texts; -1 when none does.
+int RowShowing(TDBGridGx* grid, const std::vector<String>& texts) {
+    const std::set<String> wanted(texts.begin(), texts.end());
+    std::map<int, std::set<String>> matched; // row -> the texts it shows
+    for (const TAccessibleCell& cell : grid->AccessibleCells())
+        if (!cell.Title && wanted.count(cell.Text)) {
+            std::set<String>& shown = matched[cell.Row];
+            shown.insert(cell.Text);
+            if (shown.size() == wanted.size()) return cell.Row - 1; // the titles are row 0
+        }
+    return -1;
+}
+
+// What the grid's data cells show, top to bottom.
+String ShownCells(TDBGridGx* grid) {
+    String shown;
+    for (const TAccessibleCell& cell : grid->AccessibleCells())
+        if (!cell.Title) shown += cell.Text + "|";
+    return shown;
+}
+
+} // namespace
+
+int ShownRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where) {
+    int found = -1;
+    Await(
+        "a row of the grid to show " + Joined(texts), [&] { return (found = RowShowing(grid, texts)) >= 0; },
+        WalkDeadlineMs, where);
+    return found;
+}
+
+int ScrollToRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where) {
+    for (const int notches : {3, -3})
+        for (int turn = 0; turn < 100; ++turn) {
+            Application()->ProcessMessages();
+            const int found = RowShowing(grid, texts);
+            if (found >= 0) return found;
+            // The wheel moves the current row, and the rows shown once it leaves them.
+            TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+            const auto place = [&] { return ShownCells(grid) + "@" + IntToStr(data ? data->RecNo() : 0); };
+            const String before = place();
+            RealWheel(grid, grid->ClientWidth() / 2, grid->ClientHeight() / 2, notches, where);
+            if (place() == before) break; // at the end the wheel turned to
+        }
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "no row of the grid shows " << Joined(texts) << ", turned through with the wheel";
+    return -1;
+}
+
+void ClickCellShowing(TDBGridGx* grid, const String& text, TShiftState shift, TStepPlace where) {
+    TRect bounds;
+    if (!Await("a cell of the grid to show " + text,
+               [&] {
+                   for (const TAccessibleCell& cell : grid->AccessibleCells())
+                       if (!cell.Title && cell.Text == text) {
+                           bounds = cell.Bounds;
+                           return true;
+                       }
+                   return false;
+               },
+               WalkDeadlineMs, where))
+        return;
+    // The cells' bounds are the grid's client coordinates.
+    RealClick(grid, (bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2, mbLeft, shift, where);
+}
+
+void ClickNode(TTreeView* tree, const String& text, bool twice, const String& under, TStepPlace where) {
+    TTreeNode* found = nullptr;
+    for (int i = 0; i < tree->Items()->Count() && !found; ++i) {
+        TTreeNode* node = tree->Items()->Item(i);
+        if (node->Level() != 0) continue;
+        if (under.empty()) {
+            if (node->Text() == text) found = node;
+        } else if (node->Text() == under) {
+            for (int j = 0; j < node->Count() && !found; ++j)
+                if (node->Item(j)->Text() == text) found = node->Item(j);
+        }
+    }
+    if (!found) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the tree has no node " << text;
+        return;
+    }
+    TRect row;
+    if (!Await("the tree's node " + text + " to show",
+               [&] {
+                   row = TreeNodeRect(found);
+                   return row.Width() > 0 && row.Height() > 0;
+               },
+               WalkDeadlineMs, where))
+        return;
+    // On the node's text, a little way into its row.
+    const TPoint at(std::min(row.Left + 40, (row.Left + row.Right) / 2), (row.Top + row.Bottom) / 2);
+    if (twice)
+        RealDblClick(tree, at.X, at.Y, where);
+    else
+        RealClick(tree, at.X, at.Y, mbLeft, TShiftState(), where);
+}
+
+namespace {
+
+// The box's list dropped down by a click on its arrow (a box that takes typing drops it down only
+// there); false, with a failure, when it does not drop down.
+bool DropDown(TComboBox* box, const String& what, TStepPlace where) {
+    RealClick(box, box->Width() - 8, box->Height() / 2, mbLeft, TShiftState(), where);
+    return Await("the list of " + what + " to drop down", [box] { return box->DroppedDown(); }, WalkDeadlineMs,
+                 where);
+}
+
+// In the open list, the highlight moved to the first entry (Home) and down from there with the
+// arrow key to the entry of that index, taken with Enter. (Where the highlight starts differs: on
+// the entry the box holds, or nowhere when it holds none.)
+void TakeEntry(TComboBox* box, int index, const String& what, TStepPlace where) {
+    RealKey(VK_HOME, TShiftState(), where);
+    for (int i = 0; i < index; ++i)
+        RealKey(VK_DOWN, TShiftState(), where);
+    RealKey(VK_RETURN, TShiftState(), where);
+    Await(
+        what + " to hold its entry " + IntToStr(index), [box, index] { return box->ItemIndex() == index; },
+        WalkDeadlineMs, where);
+}
+
+String NameOf(TComboBox* box) {
+    return box->Name().empty() ? String("the box") : box->Name();
+}
+
+} // namespace
+
+void ChooseEntry(TComboBox* box, int index, TStepPlace where) {
+    const String what = NameOf(box);
+    if (DropDown(box, what, where)) TakeEntry(box, index, what, where);
+}
+
+void ChooseEntry(TComboBox* box, const String& entry, TStepPlace where) {
+    const String what = NameOf(box);
+    if (!DropDown(box, what, where)) return;
+    // A box whose entries come from the database reads them as its list drops down.
+    const int index = box->Items()->IndexOf(entry);
+    if (index < 0) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << what << " offers no " << entry;
+        RealKey(VK_ESCAPE, TShiftState(), where);
+        return;
+    }
+    TakeEntry(box, index, what, where);
+}
+
+void TypeDate(TDateTimePicker* picker, const String& date, TStepPlace where) {
+    RealClick(picker, picker->ShowCheckbox() ? 36 : 14, picker->Height() / 2, mbLeft, TShiftState(), where);
+    RealType(picker, date, where);
+}

@@ -1,0 +1,74 @@
+// The steps of a user that the walks of the application's windows share, each through the display
+// (RealInput) and each failing at the caller's line when what it acts on does not come: text typed
+// over a box, keys and clicks for a window, a click on a named control, a tab, a grid's cell or
+// row, a tree's node, a list's entry, a date typed into a picker, a check box unticked.
+#pragma once
+
+#include "StepPlace.h"
+
+#include "gui/Controls.h"
+
+#include <vector>
+
+class TCheckBox;
+class TComboBox;
+class TCustomForm;
+class TDBGridGx;
+class TDateTimePicker;
+class TTreeView;
+
+// A click into the box (given again when it only closed a list the box had open), what it holds
+// selected from its end to its start with the keys (End, Shift+Home), and the text typed over it
+// key by key (nothing typed deletes it). Fails at the caller's line when the box does not take
+// the keyboard.
+void TypeOver(TWinControl* box, const String& text, TStepPlace where = TStepPlace::current());
+
+// The same, and then Tab out of the box, as a user moves on to the next field (a box with a
+// completion list closes it).
+void TypeOverAndLeave(TWinControl* box, const String& text, TStepPlace where = TStepPlace::current());
+// A date picker's check box ticked as a user ticks it: clicked (on its box) when it is not ticked.
+void TickDate(TDateTimePicker* picker, TStepPlace where = TStepPlace::current());
+
+// The user's steps in a window, through the display; each fails at the caller's line when what it
+// acts on does not come.
+// Text typed key by key into whatever control holds the focus of the form's window, once the window
+// holds the keyboard.
+void TypeIntoFocus(TCustomForm* form, const String& text, TStepPlace where = TStepPlace::current());
+// A key pressed (with the modifiers held) for the form's window, once it holds the keyboard.
+void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState(),
+              TStepPlace where = TStepPlace::current());
+// The tab sheets the control lies on brought to the front, each by a click on its tab (the outer
+// first), as the user does before working in the control.
+void ShowPageOf(TControl* control, TStepPlace where = TStepPlace::current());
+// A check box unticked as a user unticks it: clicked (on its box) when it is ticked.
+void Untick(TCheckBox* box, TStepPlace where = TStepPlace::current());
+// A click on the control of the form that has that name (a button, a check box); fails when the
+// form has none or it is disabled.
+void ClickNamed(TCustomForm* form, const String& name, TStepPlace where = TStepPlace::current());
+// A click in the middle of the grid's cell of the field in a data row of those shown (0 the first),
+// with the modifiers held.
+void ClickCell(TDBGridGx* grid, const String& field, int row, TShiftState shift = TShiftState(),
+               TStepPlace where = TStepPlace::current());
+// The data row of those the grid shows (0 the first) whose cells show every one of the texts, as a
+// screen reader reads the grid, once there is one; -1, with a failure at the caller's line, when
+// none comes.
+int ShownRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
+// The same for a row that may lie beyond those shown: the grid's rows turned with the mouse wheel,
+// up and then down, until a row shows every one of the texts.
+int ScrollToRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
+// A click in the middle of the grid's data cell that shows the text, with the modifiers held, once
+// such a cell shows.
+void ClickCellShowing(TDBGridGx* grid, const String& text, TShiftState shift = TShiftState(),
+                      TStepPlace where = TStepPlace::current());
+// A click on the tree's node that shows the text, twice (a double click) or once; the node is
+// looked for among the top-level nodes, or among the children of the top-level node Under.
+void ClickNode(TTreeView* tree, const String& text, bool twice, const String& under = String(),
+               TStepPlace where = TStepPlace::current());
+// The box's entry of that index chosen from its list: the box's arrow clicked, the list dropped
+// down, the highlight moved there with Home and the arrow keys and taken with Enter.
+void ChooseEntry(TComboBox* box, int index, TStepPlace where = TStepPlace::current());
+// The same for the entry that reads so (looked for once the list has dropped down).
+void ChooseEntry(TComboBox* box, const String& entry, TStepPlace where = TStepPlace::current());
+// A date ("2027-03-01") typed key by key into a picker after a click on its first part, the year
+// (after the check box where it has one, which the click leaves as it is).
+void TypeDate(TDateTimePicker* picker, const String& date, TStepPlace where = TStepPlace::current());
