@@ -1,19 +1,16 @@
-// The steps of a user that the walks of the application's windows share, each through the display
-// (RealInput) and each failing at the caller's line when what it acts on does not come: text typed
-// over a box, keys and clicks for a window, a click on a named control, a tab, a grid's cell or
-// row, a tree's node, a list's entry, a date typed into a picker, a check box unticked.
+// The steps of a user that the walks share, each through the display (RealInput) and each failing
+// at the caller's line when what it acts on does not come: text typed over a box, keys and clicks
+// for a window, a click on a named control, a tab, a tree's node, a list's entry, a date typed into
+// a picker, a check box ticked or unticked. A grid's steps are in GridSteps.h.
 #pragma once
 
 #include "StepPlace.h"
 
 #include "gui/Controls.h"
 
-#include <vector>
-
 class TCheckBox;
 class TComboBox;
 class TCustomForm;
-class TDBGridGx;
 class TDateTimePicker;
 class TTreeView;
 
@@ -42,24 +39,11 @@ void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState(),
 void ShowPageOf(TControl* control, TStepPlace where = TStepPlace::current());
 // A check box unticked as a user unticks it: clicked (on its box) when it is ticked.
 void Untick(TCheckBox* box, TStepPlace where = TStepPlace::current());
+// A check box ticked as a user ticks it: clicked (on its box) when it is not ticked.
+void Tick(TCheckBox* box, TStepPlace where = TStepPlace::current());
 // A click on the control of the form that has that name (a button, a check box); fails when the
 // form has none or it is disabled.
 void ClickNamed(TCustomForm* form, const String& name, TStepPlace where = TStepPlace::current());
-// A click in the middle of the grid's cell of the field in a data row of those shown (0 the first),
-// with the modifiers held.
-void ClickCell(TDBGridGx* grid, const String& field, int row, TShiftState shift = TShiftState(),
-               TStepPlace where = TStepPlace::current());
-// The data row of those the grid shows (0 the first) whose cells show every one of the texts, as a
-// screen reader reads the grid, once there is one; -1, with a failure at the caller's line, when
-// none comes.
-int ShownRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
-// The same for a row that may lie beyond those shown: the grid's rows turned with the mouse wheel,
-// up and then down, until a row shows every one of the texts.
-int ScrollToRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
-// A click in the middle of the grid's data cell that shows the text, with the modifiers held, once
-// such a cell shows.
-void ClickCellShowing(TDBGridGx* grid, const String& text, TShiftState shift = TShiftState(),
-                      TStepPlace where = TStepPlace::current());
 // A click on the tree's node that shows the text, twice (a double click) or once; the node is
 // looked for among the top-level nodes, or among the children of the top-level node Under.
 void ClickNode(TTreeView* tree, const String& text, bool twice, const String& under = String(),

@@ -1,10 +1,11 @@
 // The fee windows walked on a real display with a window manager (Xvfb and openbox, started by the
 // test): the start-up fixture with the walks' common start as a new user on the seeded database,
-// their screenshot, and the steps they share beyond those of every walk (WalkSteps.h).
+// their screenshot, and the steps they share beyond those of every walk (WalkSteps.h, GridSteps.h).
 #pragma once
 
 #include "app/core/StartupFixture.h"
 #include "app/desktop/DesktopButton.h"
+#include "app/desktop/GridSteps.h"
 #include "app/desktop/RealInput.h"
 #include "app/desktop/WalkSteps.h"
 #include "app/desktop/XServer.h"

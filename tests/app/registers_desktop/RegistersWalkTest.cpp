@@ -59,6 +59,7 @@
 #include "app/core/DataDm.h"
 #include "app/core/uFrmBtnImage.h"
 #include "app/desktop/DesktopButton.h"
+#include "app/desktop/GridSteps.h"
 #include "app/desktop/RealInput.h"
 #include "app/desktop/WalkSteps.h"
 
