@@ -171,6 +171,33 @@ void ChooseEntry(TComboBox* box, const String& entry, TStepPlace where) {
     TakeEntry(box, index, what, where);
 }
 
+void ClickListEntry(TCustomListBox* list, const String& entry, bool twice, TStepPlace where) {
+    const int index = list->Items()->IndexOf(entry);
+    if (index < 0) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the list offers no " << entry;
+        return;
+    }
+    TRect r;
+    if (!Await(
+            "the list's entry " + entry + " to show",
+            [&] {
+                r = list->ItemRect(index);
+                return r.Width() > 0 && r.Height() > 0 && r.Top >= 0 && r.Bottom <= list->ClientHeight();
+            },
+            WalkDeadlineMs, where))
+        return;
+    const int x = std::min(r.Left + 10, (r.Left + r.Right) / 2), y = (r.Top + r.Bottom) / 2;
+    if (twice)
+        RealDblClick(list, x, y, where);
+    else
+        RealClick(list, x, y, mbLeft, TShiftState(), where);
+}
+
+void SelectWithKeys(TWinControl* box, TStepPlace where) {
+    RealKey(box, VK_END, TShiftState(), where);
+    RealKey(box, VK_HOME, TShiftState{ssShift}, where);
+}
+
 void TypeDate(TDateTimePicker* picker, const String& date, TStepPlace where) {
     RealClick(picker, picker->ShowCheckbox() ? 36 : 14, picker->Height() / 2, mbLeft, TShiftState(), where);
     RealType(picker, date, where);

@@ -9,6 +9,7 @@
 #include "gui/Controls.h"
 
 class TCheckBox;
+class TCustomListBox;
 class TComboBox;
 class TCustomForm;
 class TDateTimePicker;
@@ -53,6 +54,13 @@ void ClickNode(TTreeView* tree, const String& text, bool twice, const String& un
 void ChooseEntry(TComboBox* box, int index, TStepPlace where = TStepPlace::current());
 // The same for the entry that reads so (looked for once the list has dropped down).
 void ChooseEntry(TComboBox* box, const String& entry, TStepPlace where = TStepPlace::current());
+// A click on the list box's entry that reads so (twice: a double click), once it shows; fails
+// when the list offers no such entry.
+void ClickListEntry(TCustomListBox* list, const String& entry, bool twice = false,
+                    TStepPlace where = TStepPlace::current());
+// What the box holds selected with the keys, from its end to its start (End, Shift+Home), as a
+// user selects it to type over it; the box must hold the keyboard already.
+void SelectWithKeys(TWinControl* box, TStepPlace where = TStepPlace::current());
 // A date ("2027-03-01") typed key by key into a picker after a click on its first part, the year
 // (after the check box where it has one, which the click leaves as it is).
 void TypeDate(TDateTimePicker* picker, const String& date, TStepPlace where = TStepPlace::current());

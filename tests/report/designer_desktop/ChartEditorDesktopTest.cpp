@@ -4,7 +4,9 @@
 // areas as values, the top 10 with the rest as "Other", a pie series of fixed values, the 3D view
 // turned off from the object's context menu; the preview shows both series. The pictures are kept
 // in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -35,12 +37,6 @@ class ChartEditorOnScreen : public DesignerTest {};
 void ChartShot(const String& name) {
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
-}
-
-void TypeInto(TComboBox* box, const String& text) {
-    box->SetText(String());
-    RealClickToFocus(box);
-    RealType(box, text);
 }
 
 } // namespace
@@ -111,8 +107,8 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
         });
         RealClick(e.AddB);
         e.DatasetsCB->ChooseListEntry(e.DatasetsCB->Items()->IndexOf("vrDM"));
-        TypeInto(e.Values1CB, "vrDM.\"F_code\"");
-        TypeInto(e.Values2CB, "vrDM.\"F_buildArea\"");
+        TypeOver(e.Values1CB, "vrDM.\"F_code\"");
+        TypeOver(e.Values2CB, "vrDM.\"F_buildArea\"");
         e.TopNE->SetText("10");
         e.TopNCaptionE->SetText("Other");
         ChartShot("chart_road_bar");
@@ -122,8 +118,8 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
         });
         RealClick(e.AddB);
         e.FixedDataRB->SetChecked(true);
-        TypeInto(e.Values1CB, "已入住;未销售");
-        TypeInto(e.Values2CB, "24;12");
+        TypeOver(e.Values1CB, "已入住;未销售");
+        TypeOver(e.Values2CB, "24;12");
         ChartShot("chart_road_pie");
         RealClick(e.OkB);
         return mrNone;
@@ -183,7 +179,7 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
         }
         return mrCancel;
     });
-    form->PreviewCmd->Execute();
+    ChooseActionEntry(form.get(), form->PreviewCmd);
     EXPECT_NE(printed, nullptr);
     EXPECT_EQ(user.Pending(), 0);
     form->SetModified(false);

@@ -7,6 +7,7 @@
 // inspector and the windows that go under a modal one. The pictures are kept in
 // ScreenshotFolder() to be looked at.
 #include "../../TempDir.h"
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
@@ -77,12 +78,13 @@ void Shot(const String& name) {
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "designer-by-hand-" + name + ".png")) << name;
 }
 
-// Keys and typed text go where the keyboard is: the window the program made active.
-void Press(Word key, TShiftState shift = TShiftState()) {
-    RealKey(key, shift);
+// Keys and typed text go where the keyboard is: the window the program made active. Each step
+// fails at the caller's line.
+void Press(Word key, TShiftState shift = TShiftState(), TStepPlace where = TStepPlace::current()) {
+    RealKey(key, shift, where);
 }
-void Type(const String& text) {
-    RealType(text);
+void Type(const String& text, TStepPlace where = TStepPlace::current()) {
+    RealType(text, where);
 }
 
 int Px(TvrDesignerWorkspace* ws, Extended units) {
@@ -90,17 +92,18 @@ int Px(TvrDesignerWorkspace* ws, Extended units) {
 }
 
 // A click of the left button on the page at a point of the units given.
-void ClickPage(TvrDesignerWorkspace* ws, Extended x, Extended y) {
-    RealClick(ws, Px(ws, x), Px(ws, y));
+void ClickPage(TvrDesignerWorkspace* ws, Extended x, Extended y, TStepPlace where = TStepPlace::current()) {
+    RealClick(ws, Px(ws, x), Px(ws, y), mbLeft, TShiftState(), where);
 }
 
 // The inspector's row of the property: the rows are turned with the wheel until it shows, then
 // the user clicks its value.
-void ClickRow(TvrObjectInspector* insp, const String& name) {
+void ClickRow(TvrObjectInspector* insp, const String& name, TStepPlace where = TStepPlace::current()) {
+    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), name);
     const int row = insp->RowOf(name);
     ASSERT_GE(row, 0) << name;
     const TPoint value = InspectorRowPoint(insp, row, insp->NameColumnWidth() + 20, insp->RowHeight() / 2);
-    RealClick(insp->PB, value.X, value.Y);
+    RealClick(insp->PB, value.X, value.Y, mbLeft, TShiftState(), where);
     ASSERT_EQ(insp->SelectedRow(), row) << name;
 }
 
@@ -431,7 +434,7 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
         }
         return int(mrCancel);
     });
-    form->PreviewCmd->Execute();
+    ChooseActionEntry(form.get(), form->PreviewCmd);
     EXPECT_EQ(user.Pending(), 0);
     ASSERT_GE(barsLeft, 0) << "no bars";
     EXPECT_GT(barsRight - barsLeft, 200);
@@ -499,7 +502,7 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
             Shot("docks-5-page-settings-over-the-inspector");
             return int(mrCancel);
         });
-        form->PageSettingsCmd->Execute();
+        ChooseActionEntry(form.get(), form->PageSettingsCmd);
         EXPECT_FALSE(aboveUnderDialog);
         EXPECT_TRUE(WaitFor([&] { return KeptAbove(insp); }));
         bool aboveUnderPreview = true;
@@ -509,7 +512,7 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
             Shot("docks-6-preview-over-the-inspector");
             return int(mrCancel);
         });
-        form->PreviewCmd->Execute();
+        ChooseActionEntry(form.get(), form->PreviewCmd);
         EXPECT_FALSE(aboveUnderPreview);
         EXPECT_TRUE(WaitFor([&] { return KeptAbove(insp); }));
 

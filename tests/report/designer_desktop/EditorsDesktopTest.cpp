@@ -3,6 +3,7 @@
 // F_XQname in the outline, framed header texts and a PNG logo; the preview then shows it. The
 // pictures of the steps are kept in ScreenshotFolder() to be looked at.
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/PaperPrinter.h"
 #include "../designer/StandInDesigner.h"
@@ -124,10 +125,11 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // The master data band on vrDM.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrDataBandEditorForm*>(form);
-        f->DataSetsLB->SetItemIndex(f->DataSetsLB->Items()->IndexOf("vrDM"));
-        f->DataSetsLB->OnClick(f->DataSetsLB);
+        EXPECT_TRUE(AwaitWindow(f));
+        ClickListEntry(f->DataSetsLB, "vrDM");
         shot("data_band");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrDataBandEditorForm form(&designer);
@@ -139,12 +141,13 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // The group by estate, in the outline.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrGroupEditorForm*>(form);
-        f->DataSetCB->SetItemIndex(f->DataSetCB->Items()->IndexOf("vrDM"));
-        f->FillFields();
-        f->FieldCB->SetText("F_XQname");
-        f->OutlineCB->SetChecked(true);
+        EXPECT_TRUE(AwaitWindow(f));
+        ChooseEntry(f->DataSetCB, String("vrDM")); // its fields fill the field box
+        ChooseEntry(f->FieldCB, String("F_XQname"));
+        Tick(f->OutlineCB);
         shot("group");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrGroupEditorForm form(&designer);
@@ -157,12 +160,13 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // The header texts framed all round, 1.5 wide.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrFrameEditorForm*>(form);
+        EXPECT_TRUE(AwaitWindow(f));
         RealClick(f->AllB);
-        f->LineCB->SetItemIndex(0);
-        f->WidthCB->SetText("1,5");
-        f->WidthCB->OnExit(f->WidthCB);
+        ChooseEntry(f->LineCB, 0);
+        TypeOverAndLeave(f->WidthCB, "1,5");
         shot("frame");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrFrameEditorForm form(&designer);

@@ -1,6 +1,7 @@
 // The New Items dialog, the tab order editor and the about box over the designer window on a
 // real display (Xvfb with a window manager, started by the test); each is photographed in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/TestDialogControl.h"
@@ -58,7 +59,7 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         shot("new_items_templates");
         return mrCancel;
     });
-    form->NewItemCmd->Execute();
+    ChooseActionEntry(form, form->NewItemCmd);
 
     form->NewDialog();
     auto* page = dynamic_cast<TvrDialogPage*>(form->Page());
@@ -92,7 +93,7 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         shot("about");
         return mrOk;
     });
-    form->AboutCmd->Execute();
+    ChooseActionEntry(form, form->AboutCmd);
     EXPECT_EQ(user.Pending(), 0);
     form->SetModified(false);
     delete form;

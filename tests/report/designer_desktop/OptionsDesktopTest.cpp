@@ -2,6 +2,7 @@
 // houses report: the user switches to inches and a 12-point code font, names the report and makes
 // it inherit from a template of the template folder. The pictures are kept in ScreenshotFolder().
 #include "../../TempDir.h"
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
@@ -79,7 +80,7 @@ TEST_F(OptionsOnScreen, InchesACodeFontANameAndABaseReport) {
         Shot("designer_options_other");
         return mrOk;
     });
-    Form->OptionsCmd->Execute();
+    ChooseActionEntry(Form, Form->OptionsCmd);
     EXPECT_EQ(Form->Units(), ruInches);
     EXPECT_EQ(Form->CodeMemo->Font()->Size(), 12);
     Shot("designer_inches");
@@ -98,7 +99,7 @@ TEST_F(OptionsOnScreen, InchesACodeFontANameAndABaseReport) {
         Shot("report_inheritance");
         return mrOk;
     });
-    Form->ReportOptionsCmd->Execute();
+    ChooseActionEntry(Form, Form->ReportOptionsCmd);
     EXPECT_EQ(Report->ReportOptions()->Name, "房屋清单");
     EXPECT_EQ(Report->ParentReport(), templates + "/base.di3");
     ASSERT_NE(Report->FindObject("BaseHeading"), nullptr);
