@@ -193,6 +193,29 @@ void ClickListEntry(TCustomListBox* list, const String& entry, bool twice, TStep
         RealClick(list, x, y, mbLeft, TShiftState(), where);
 }
 
+void ClickListViewItem(TListView* view, int index, bool twice, TStepPlace where) {
+    TListItem* item = index >= 0 && index < view->ItemCount() ? view->Items(index) : nullptr;
+    TPoint at(-1, -1);
+    if (!item || !Await(
+                     "the list's item " + IntToStr(index) + " to show",
+                     [&] {
+                         // The point of the item nearest the view's top left corner.
+                         for (int y = 2; y < view->ClientHeight(); y += 3)
+                             for (int x = 2; x < view->ClientWidth(); x += 6)
+                                 if (view->GetItemAt(x, y) == item) {
+                                     at = Point(x + 6, y + 3);
+                                     return view->GetItemAt(at.X, at.Y) == item;
+                                 }
+                         return false;
+                     },
+                     WalkDeadlineMs, where))
+        return;
+    if (twice)
+        RealDblClick(view, at.X, at.Y, where);
+    else
+        RealClick(view, at.X, at.Y, mbLeft, TShiftState(), where);
+}
+
 void SelectWithKeys(TWinControl* box, TStepPlace where) {
     RealKey(box, VK_END, TShiftState(), where);
     RealKey(box, VK_HOME, TShiftState{ssShift}, where);

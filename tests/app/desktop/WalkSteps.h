@@ -13,6 +13,7 @@ class TCustomListBox;
 class TComboBox;
 class TCustomForm;
 class TDateTimePicker;
+class TListView;
 class TTreeView;
 
 // A click into the box (given again when it only closed a list the box had open), what it holds
@@ -58,6 +59,10 @@ void ChooseEntry(TComboBox* box, const String& entry, TStepPlace where = TStepPl
 // when the list offers no such entry.
 void ClickListEntry(TCustomListBox* list, const String& entry, bool twice = false,
                     TStepPlace where = TStepPlace::current());
+// A click on the list view's item of that index (twice: a double click), where it shows; fails
+// when it does not show.
+void ClickListViewItem(TListView* view, int index, bool twice = false,
+                       TStepPlace where = TStepPlace::current());
 // What the box holds selected with the keys, from its end to its start (End, Shift+Home), as a
 // user selects it to type over it; the box must hold the keyboard already.
 void SelectWithKeys(TWinControl* box, TStepPlace where = TStepPlace::current());

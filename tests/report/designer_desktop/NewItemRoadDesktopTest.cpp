@@ -92,7 +92,7 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
         if (!d || !AwaitWindow(d)) return mrCancel;
         const String standard = TvrCustomWizard::ClassDescription(TvrStdWizard::StaticClassInfo());
         for (int i = 0; i < d->ItemsLV->ItemCount(); ++i)
-            if (d->ItemsLV->Items(i)->Caption() == standard) d->ItemsLV->Items(i)->SetSelected(true);
+            if (d->ItemsLV->Items(i)->Caption() == standard) ClickListViewItem(d->ItemsLV, i);
         EXPECT_TRUE(d->ItemsLV->Selected());
         Shot("road_new_items");
         RealClick(d->OkB);

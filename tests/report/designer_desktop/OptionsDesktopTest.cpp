@@ -4,6 +4,7 @@
 #include "../../TempDir.h"
 #include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -72,13 +73,15 @@ TEST_F(OptionsOnScreen, InchesACodeFontANameAndABaseReport) {
     TInteractionScope scope(user);
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrOptionsEditor*>(form);
-        EXPECT_TRUE(WaitFor([f] { return f->Visible(); }));
-        f->InchesRB->SetChecked(true);
+        EXPECT_TRUE(AwaitWindow(f));
+        RealClick(f->InchesRB, 6, f->InchesRB->Height() / 2);
+        EXPECT_TRUE(f->InchesRB->Checked());
         Shot("designer_options_grid");
-        f->PageControl->SetActivePage(f->OtherSheet);
-        f->CodeSizeCB->SetText("12");
+        ShowPageOf(f->CodeSizeCB);
+        TypeOverAndLeave(f->CodeSizeCB, "12");
         Shot("designer_options_other");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     ChooseActionEntry(Form, Form->OptionsCmd);
     EXPECT_EQ(Form->Units(), ruInches);
@@ -87,17 +90,19 @@ TEST_F(OptionsOnScreen, InchesACodeFontANameAndABaseReport) {
 
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrReportEditorForm*>(form);
-        EXPECT_TRUE(WaitFor([f] { return f->Visible(); }));
+        EXPECT_TRUE(AwaitWindow(f));
         Shot("report_general");
-        f->PageControl->SetActivePage(f->DescriptionSheet);
-        f->NameE->SetText("房屋清单");
-        f->AuthorE->SetText("物业管理处");
+        ShowPageOf(f->NameE);
+        TypeOver(f->NameE, "房屋清单");
+        TypeOver(f->AuthorE, "物业管理处");
         Shot("report_description");
-        f->PageControl->SetActivePage(f->InheritSheet);
-        f->TemplatesLV->SetItemIndex(0);
-        f->InheritRB->SetChecked(true);
+        ShowPageOf(f->TemplatesLV);
+        ClickListViewItem(f->TemplatesLV, 0);
+        RealClick(f->InheritRB, 6, f->InheritRB->Height() / 2);
+        EXPECT_TRUE(f->InheritRB->Checked());
         Shot("report_inheritance");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     ChooseActionEntry(Form, Form->ReportOptionsCmd);
     EXPECT_EQ(Report->ReportOptions()->Name, "房屋清单");
