@@ -113,7 +113,8 @@ TEST_F(TextExportsDesktop, TextGridWithItsPreviewPrintedWithASavedAndReloadedPri
             EXPECT_TRUE(FileExists(fpi));
             // Changed after saving, then the saved file loaded back.
             clickFirstFlag();
-            EXPECT_TRUE(Await("the first flag to be unticked", [d] { return !d->CheckListBox1->Checked(0); }));
+            EXPECT_TRUE(
+                Await("the first flag to be unticked", [d] { return !d->CheckListBox1->Checked(0); }));
             User.File(fpi);
             RealClick(d->Button1); // load
             EXPECT_TRUE(d->CheckListBox1->Checked(0));

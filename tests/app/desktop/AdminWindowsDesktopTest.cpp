@@ -83,7 +83,8 @@ protected:
     // Enter moves the focus from each box to the next, from the first, clicked.
     static void EnterWalk(TCustomForm* form, const std::vector<TWinControl*>& boxes,
                           TStepPlace where = TStepPlace::current()) {
-        const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "Enter through the boxes");
+        const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
+                                         "Enter through the boxes");
         RealClickToFocus(boxes.front(), where);
         for (size_t i = 0; i + 1 < boxes.size(); ++i) {
             EXPECT_EQ(form->ActiveControl(), boxes[i]) << boxes[i]->Name();
@@ -159,7 +160,8 @@ protected:
             RealClick(w->tbCancel);
             const TRect tab = w->PageControl1->GetTabRect(18);
             RealClick(w->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-            EXPECT_TRUE(Await("the page of the codes SKtype to show", [w] { return w->CurrentType() == "SKtype"; }));
+            EXPECT_TRUE(
+                Await("the page of the codes SKtype to show", [w] { return w->CurrentType() == "SKtype"; }));
             Shot("admin_codes_sktype_" + who);
         });
     }

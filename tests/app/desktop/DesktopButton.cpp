@@ -21,22 +21,25 @@ namespace {
 bool ReopenDesktop(TStepPlace where) {
     TMenuItem* entry = FrmMain ? FrmMain->mnuNavigator : nullptr;
     if (!entry) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no desktop is open, and no 导航图";
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "no desktop is open, and no 导航图";
         return false;
     }
     TRect shown;
-    if (!Await("the menu bar's 导航图 to show",
-               [entry, &shown] {
-                   shown = MenuEntryScreenRect(entry);
-                   return shown.Width() > 0 && shown.Height() > 0;
-               },
-               WalkDeadlineMs, where))
+    if (!Await(
+            "the menu bar's 导航图 to show",
+            [entry, &shown] {
+                shown = MenuEntryScreenRect(entry);
+                return shown.Width() > 0 && shown.Height() > 0;
+            },
+            WalkDeadlineMs, where))
         return false;
     const TPoint middle((shown.Left + shown.Right) / 2, (shown.Top + shown.Bottom) / 2);
     if (!AwaitShownAt(FrmMain, middle, where)) return false;
     RealClickOnScreen(middle, mbLeft, where);
-    return Await("导航图 to show the desktop", [] { return FrmBtnImage && FrmBtnImage->Showing(); },
-                 WalkDeadlineMs, where);
+    return Await(
+        "导航图 to show the desktop", [] { return FrmBtnImage && FrmBtnImage->Showing(); }, WalkDeadlineMs,
+        where);
 }
 
 } // namespace

@@ -16,10 +16,12 @@
 void ClickCell(TDBGridGx* grid, const String& field, int row, TShiftState shift, TStepPlace where) {
     TColumnGx* column = grid->ColumnByFieldName(field);
     if (!column) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the grid has no column " << field;
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "the grid has no column " << field;
         return;
     }
-    const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + column->Index(), grid->TitleOffset() + row);
+    const TRect r =
+        grid->CellScreenRect(grid->IndicatorOffset() + column->Index(), grid->TitleOffset() + row);
     RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, mbLeft, shift, where);
 }
 
@@ -83,16 +85,17 @@ int ScrollToRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlac
 
 void ClickCellShowing(TDBGridGx* grid, const String& text, TShiftState shift, TStepPlace where) {
     TRect bounds;
-    if (!Await("a cell of the grid to show " + text,
-               [&] {
-                   for (const TAccessibleCell& cell : grid->AccessibleCells())
-                       if (!cell.Title && cell.Text == text) {
-                           bounds = cell.Bounds;
-                           return true;
-                       }
-                   return false;
-               },
-               WalkDeadlineMs, where))
+    if (!Await(
+            "a cell of the grid to show " + text,
+            [&] {
+                for (const TAccessibleCell& cell : grid->AccessibleCells())
+                    if (!cell.Title && cell.Text == text) {
+                        bounds = cell.Bounds;
+                        return true;
+                    }
+                return false;
+            },
+            WalkDeadlineMs, where))
         return;
     // The cells' bounds are the grid's client coordinates.
     RealClick(grid, (bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2, mbLeft, shift, where);

@@ -22,7 +22,8 @@ void ClickCell(TDBGridGx* grid, const String& field, int row, TShiftState shift 
 int ShownRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
 // The same for a row that may lie beyond those shown: the grid's rows turned with the mouse wheel,
 // up and then down, until a row shows every one of the texts.
-int ScrollToRowWith(TDBGridGx* grid, const std::vector<String>& texts, TStepPlace where = TStepPlace::current());
+int ScrollToRowWith(TDBGridGx* grid, const std::vector<String>& texts,
+                    TStepPlace where = TStepPlace::current());
 // A click in the middle of the grid's data cell that shows the text, with the modifiers held, once
 // such a cell shows.
 void ClickCellShowing(TDBGridGx* grid, const String& text, TShiftState shift = TShiftState(),

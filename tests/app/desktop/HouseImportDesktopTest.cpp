@@ -4,8 +4,8 @@
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "MenuEntry.h"
 #include "RealInput.h"
-#include "WalkSteps.h"
 #include "TempDir.h"
+#include "WalkSteps.h"
 #include "XServer.h"
 #include "XlsFixture.h"
 #include "app/HouseWorkbook.h"

@@ -83,7 +83,8 @@ TMenuItem* EntryOfAction(TMenuItem* item, TBasicAction* action) {
 } // namespace
 
 bool ChooseActionEntry(TCustomForm* form, TBasicAction* action, TStepPlace where) {
-    TMenuItem* entry = form && form->Menu() && action ? EntryOfAction(form->Menu()->Items(), action) : nullptr;
+    TMenuItem* entry =
+        form && form->Menu() && action ? EntryOfAction(form->Menu()->Items(), action) : nullptr;
     if (!entry) {
         ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
             << "no entry of the window's menu runs " << (action ? action->Name() : String("the action"));
@@ -105,8 +106,8 @@ bool ChooseMenuEntry(TMenuItem* item, TStepPlace where) {
     if (chain.size() < 2 || !OpenMenuBarEntry(chain.front(), where)) return false;
     for (size_t i = 1; i < chain.size(); ++i) {
         TRect shown;
-        if (!AwaitEntryShown(chain[i], "the menu entry " + chain[i]->Caption() + " to show in its drop-down", shown,
-                             where))
+        if (!AwaitEntryShown(chain[i], "the menu entry " + chain[i]->Caption() + " to show in its drop-down",
+                             shown, where))
             return false;
         // The drop-down on top where the entry shows; a click on an entry with a sub-menu opens it.
         if (!AwaitShownAt(nullptr, MiddleOf(shown), where)) return false;

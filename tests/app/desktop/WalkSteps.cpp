@@ -32,9 +32,8 @@ void TypeOverAndLeave(TWinControl* box, const String& text, TStepPlace where) {
 
 void TickDate(TDateTimePicker* picker, TStepPlace where) {
     if (!picker->Checked()) RealClick(picker, 10, picker->Height() / 2, mbLeft, TShiftState(), where);
-    Await(
-        (picker->Name().empty() ? String("the date") : picker->Name()) + " to be ticked",
-        [picker] { return picker->Checked(); }, WalkDeadlineMs, where);
+    Await((picker->Name().empty() ? String("the date") : picker->Name()) + " to be ticked",
+          [picker] { return picker->Checked(); }, WalkDeadlineMs, where);
 }
 
 void TypeIntoFocus(TCustomForm* form, const String& text, TStepPlace where) {
@@ -67,16 +66,14 @@ void ShowPageOf(TControl* control, TStepPlace where) {
 
 void Untick(TCheckBox* box, TStepPlace where) {
     if (box->Checked()) RealClick(box, 6, box->Height() / 2, mbLeft, TShiftState(), where);
-    Await(
-        (box->Name().empty() ? String("the check box") : box->Name()) + " to be unticked",
-        [box] { return !box->Checked(); }, WalkDeadlineMs, where);
+    Await((box->Name().empty() ? String("the check box") : box->Name()) + " to be unticked",
+          [box] { return !box->Checked(); }, WalkDeadlineMs, where);
 }
 
 void Tick(TCheckBox* box, TStepPlace where) {
     if (!box->Checked()) RealClick(box, 6, box->Height() / 2, mbLeft, TShiftState(), where);
-    Await(
-        (box->Name().empty() ? String("the check box") : box->Name()) + " to be ticked",
-        [box] { return box->Checked(); }, WalkDeadlineMs, where);
+    Await((box->Name().empty() ? String("the check box") : box->Name()) + " to be ticked",
+          [box] { return box->Checked(); }, WalkDeadlineMs, where);
 }
 
 void ClickNamed(TCustomForm* form, const String& name, TStepPlace where) {
@@ -86,8 +83,9 @@ void ClickNamed(TCustomForm* form, const String& name, TStepPlace where) {
             << Trim(form->Caption()) << " has no control " << name;
         return;
     }
-    if (!Await(name + " of " + Trim(form->Caption()) + " to be enabled", [control] { return control->Enabled(); },
-               WalkDeadlineMs, where))
+    if (!Await(
+            name + " of " + Trim(form->Caption()) + " to be enabled",
+            [control] { return control->Enabled(); }, WalkDeadlineMs, where))
         return;
     RealClick(control, where);
 }
@@ -109,12 +107,13 @@ void ClickNode(TTreeView* tree, const String& text, bool twice, const String& un
         return;
     }
     TRect row;
-    if (!Await("the tree's node " + text + " to show",
-               [&] {
-                   row = TreeNodeRect(found);
-                   return row.Width() > 0 && row.Height() > 0;
-               },
-               WalkDeadlineMs, where))
+    if (!Await(
+            "the tree's node " + text + " to show",
+            [&] {
+                row = TreeNodeRect(found);
+                return row.Width() > 0 && row.Height() > 0;
+            },
+            WalkDeadlineMs, where))
         return;
     // On the node's text, a little way into its row.
     const TPoint at(std::min(row.Left + 40, (row.Left + row.Right) / 2), (row.Top + row.Bottom) / 2);
@@ -130,8 +129,8 @@ namespace {
 // there); false, with a failure, when it does not drop down.
 bool DropDown(TComboBox* box, const String& what, TStepPlace where) {
     RealClick(box, box->Width() - 8, box->Height() / 2, mbLeft, TShiftState(), where);
-    return Await("the list of " + what + " to drop down", [box] { return box->DroppedDown(); }, WalkDeadlineMs,
-                 where);
+    return Await(
+        "the list of " + what + " to drop down", [box] { return box->DroppedDown(); }, WalkDeadlineMs, where);
 }
 
 // In the open list, the highlight moved to the first entry (Home) and down from there with the

@@ -224,7 +224,8 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
         ASSERT_NE(repairs, nullptr);
         Dialog<TfrmCltBXedit>(
             [&](TfrmCltBXedit* d) {
-                if (d->CheckBox1->Checked()) RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
+                if (d->CheckBox1->Checked())
+                    RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
                 TypeOver(d->edtFZname, "张三");
                 repaired = TickByClickAndSpace(d, "dtpXFdate");
                 WalkShot("date_pickers_repair");

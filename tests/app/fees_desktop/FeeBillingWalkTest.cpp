@@ -135,8 +135,9 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             EXPECT_TRUE(AwaitWindow(picker));
             // 绿园 double-clicked in the tree lists its houses; 1-0102 clicked in the list.
             ClickNode(picker->tvTree, "绿园", true);
-            if (!Await("the picker to list 绿园's houses sold (2-0301 is not)",
-                       [picker] { return picker->QryTable->Active() && picker->QryTable->RecordCount() == 2; }))
+            if (!Await("the picker to list 绿园's houses sold (2-0301 is not)", [picker] {
+                    return picker->QryTable->Active() && picker->QryTable->RecordCount() == 2;
+                }))
                 return static_cast<int>(mrCancel);
             ClickCellShowing(picker->DBGridGx1, "1-0102");
             EXPECT_EQ(picker->QryTable->FieldByName("F_code")->AsString(), "1-0102");
@@ -151,7 +152,8 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
 
         // Re-dated: the row of the page shown, marked with a click.
         ClickCell(ledger->DBGridGx2, "F_FZcode", 0);
-        Await("the row to be marked", [ledger] { return ledger->DBGridGx2->SelectedRows()->BookmarkCount() == 1; });
+        Await("the row to be marked",
+              [ledger] { return ledger->DBGridGx2->SelectedRows()->BookmarkCount() == 1; });
         User.Form([](TCustomForm* form) {
             auto* dialog = dynamic_cast<TDLGggDateEdit*>(form);
             EXPECT_NE(dialog, nullptr);

@@ -265,7 +265,8 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          [](TCustomForm* f) {
              auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(*f);
              RealClick(detail.RadioGroup1->Buttons(1), 6, 6);
-             Await("the second choice to be taken", [&detail] { return detail.RadioGroup1->ItemIndex() == 1; });
+             Await("the second choice to be taken",
+                   [&detail] { return detail.RadioGroup1->ItemIndex() == 1; });
          },
          false,
          {"ceS"},
@@ -275,7 +276,8 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          [](TCustomForm* f) {
              auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(*f);
              RealClick(detail.RadioGroup1->Buttons(2), 6, 6);
-             Await("the third choice to be taken", [&detail] { return detail.RadioGroup1->ItemIndex() == 2; });
+             Await("the third choice to be taken",
+                   [&detail] { return detail.RadioGroup1->ItemIndex() == 2; });
          },
          false,
          {"rceT"},

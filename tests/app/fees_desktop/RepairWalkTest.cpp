@@ -91,7 +91,8 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             EXPECT_TRUE(AwaitWindow(d));
             EXPECT_EQ(d->Caption(), "住户报修记录 - 新增");
             EXPECT_EQ(d->edtCode->Text(), "001");
-            if (d->CheckBox1->Checked()) RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
+            if (d->CheckBox1->Checked())
+                RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
             EXPECT_FALSE(d->CheckBox1->Checked());
             // A click of the mouse in 业主姓名 gives it the keyboard, and the name is typed there.
             RealClick(d->edtFZname);

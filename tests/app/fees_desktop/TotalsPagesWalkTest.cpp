@@ -48,8 +48,8 @@ protected:
         RealClick(window->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2, mbLeft,
                   TShiftState(), where);
         Await(
-            "the click to show page " + IntToStr(page), [window, page] { return window->ActivePageIndex() == page; },
-            WalkDeadlineMs, where);
+            "the click to show page " + IntToStr(page),
+            [window, page] { return window->ActivePageIndex() == page; }, WalkDeadlineMs, where);
     }
     static String Count(TStatisticsTotals* window) { return window->StatusBar->Panels(2)->Text(); }
     // 打印 on the page shown: the preview's texts.

@@ -124,8 +124,8 @@ void PrintWalk::Press(TControl* button, const String& menuEntry, std::function<v
         RealClick(button, button->Width() - 4, button->Height() / 2, mbLeft, TShiftState(), where);
 }
 
-void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot, std::function<void(TvrPreviewForm*)> then,
-                              TStepPlace where) {
+void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
+                              std::function<void(TvrPreviewForm*)> then, TStepPlace where) {
     User.Form([&seen, shot, then, where](TCustomForm* form) {
         const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), shot);
         auto* preview = dynamic_cast<TvrPreviewForm*>(form);
@@ -135,8 +135,8 @@ void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot, std::funct
         EXPECT_TRUE(AwaitWindow(preview, true, where)) << shot;
         TvrPreview* pages = preview->Preview();
         Await(
-            shot + ": the preview to finish its pages", [pages] { return !pages->Running() && pages->PageCount() > 0; },
-            WalkDeadlineMs, where);
+            shot + ": the preview to finish its pages",
+            [pages] { return !pages->Running() && pages->PageCount() > 0; }, WalkDeadlineMs, where);
         seen.Pages = PreparedPageCount(preview->Report());
         seen.Text = PreparedText(preview->Report());
         WalkShot("print_" + shot);
@@ -155,7 +155,8 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot, TStepPlace where) 
     if (!preview) return seen;
     Await(
         shot + ": the grid's preview to show its pages",
-        [preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; }, WalkDeadlineMs, where);
+        [preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; }, WalkDeadlineMs,
+        where);
     seen.Shown = preview->Visible();
     TPrinterPreview* recorder = SharedPrinterPreview();
     seen.Pages = recorder->RecordedPageCount();
@@ -167,7 +168,8 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot, TStepPlace where) 
     WalkShot("print_" + shot);
     RealClick(preview->tbClose, where);
     Await(
-        shot + ": the grid's preview to close", [preview] { return !preview->Visible(); }, WalkDeadlineMs, where);
+        shot + ": the grid's preview to close", [preview] { return !preview->Visible(); }, WalkDeadlineMs,
+        where);
     return seen;
 }
 
@@ -183,6 +185,7 @@ void PrintWalk::FindDebtor(TfrmWuyeFYjsgl* w, TStepPlace where) {
     RealClick(w->SpeedButton1, where); // the search
     ASSERT_TRUE(Await(
         "业主7 and the rows owed to be listed",
-        [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }, WalkDeadlineMs, where));
+        [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }, WalkDeadlineMs,
+        where));
     RealClick(w->Button1, where); // 全选
 }

@@ -94,7 +94,8 @@ std::vector<String> EnterThrough(TCustomForm* form, int presses, TStepPlace wher
 void Press(TCustomForm* window, const String& name, TStepPlace where = TStepPlace::current()) {
     auto* control = dynamic_cast<TControl*>(window->FindComponent(name));
     if (!control) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << window->Caption() << " has no " << name;
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << window->Caption() << " has no " << name;
         return;
     }
     RealClick(control, where);
