@@ -9,6 +9,7 @@
 #include "../../TempDir.h"
 #include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 #include "InspectorClicks.h"
@@ -379,17 +380,16 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
         EXPECT_TRUE(WaitFor([&] { return e->Visible(); }));
         if (!AwaitWindow(e)) return int(mrCancel);
         user.Form([](TCustomForm* g) {
-            static_cast<TChartGalleryForm*>(g)->KindsLB->SetItemIndex(ckBar);
-            return int(mrOk);
+            auto* gallery = static_cast<TChartGalleryForm*>(g);
+            if (!AwaitWindow(gallery)) return int(mrCancel);
+            ClickListEntry(gallery->KindsLB, gallery->KindsLB->Items()->Strings(ckBar));
+            RealClick(gallery->OkB);
+            return int(gallery->ModalResult() != mrNone ? mrNone : mrCancel);
         });
         RealClick(e->AddB, 5, 5);
-        e->DatasetsCB->ChooseListEntry(e->DatasetsCB->Items()->IndexOf("vrDM"));
-        e->Values1CB->SetText(String());
-        RealClickToFocus(e->Values1CB);
-        RealType(e->Values1CB, "vrDM.\"F_code\"");
-        e->Values2CB->SetText(String());
-        RealClickToFocus(e->Values2CB);
-        RealType(e->Values2CB, "vrDM.\"F_buildArea\"");
+        ChooseEntry(e->DatasetsCB, String("vrDM"));
+        TypeOver(e->Values1CB, "vrDM.\"F_code\"");
+        TypeOver(e->Values2CB, "vrDM.\"F_buildArea\"");
         Shot("chart-1-editor");
         RealClick(e->OkB, 5, 5);
         return int(mrNone);

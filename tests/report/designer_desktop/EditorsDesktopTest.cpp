@@ -102,16 +102,20 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // Page options.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrPageEditorForm*>(form);
-        f->RB2->SetChecked(true);
-        for (TEdit* margin : {f->E3, f->E4, f->E5, f->E6}) margin->SetText("1,5");
+        EXPECT_TRUE(AwaitWindow(f));
+        RealClick(f->RB2, 6, f->RB2->Height() / 2); // landscape
+        EXPECT_TRUE(f->RB2->Checked());
+        for (TEdit* margin : {f->E3, f->E4, f->E5, f->E6})
+            TypeOver(margin, "1,5");
         shot("page_paper");
         // The other sheet's tab, then the columns stepped up from 1 with the up arrow.
         const TRect tab = f->PageControl->TabRect(f->OtherSheet->TabIndex());
         RealClick(f->PageControl, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-        f->ColCountE->SetText("1");
+        TypeOver(f->ColCountE, "1");
         RealClick(f->UpDown1, f->UpDown1->Width() / 2, f->UpDown1->Height() / 4);
         shot("page_other");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrPageEditorForm form(&designer);
