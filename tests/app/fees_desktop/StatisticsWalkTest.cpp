@@ -8,6 +8,7 @@
 #include "app/core/StartupFixture.h"
 #include "app/desktop/MenuEntry.h"
 #include "app/desktop/RealInput.h"
+#include "app/desktop/WalkSteps.h"
 #include "app/desktop/XServer.h"
 
 #include "app/fees/FeeWindows.h"
