@@ -40,7 +40,7 @@ std::vector<std::vector<String>> ServerRows(TPgDatabase::TImpl& db, const String
     for (int row = 0; row < ORV_PQ(PQntuples)(r); ++row) {
         std::vector<String> values;
         for (int c = 0; c < ORV_PQ(PQnfields)(r); ++c)
-            values.push_back(PQgetisnull(r, row, c) ? String() : String(PQgetvalue(r, row, c)));
+            values.push_back(ORV_PQ(PQgetisnull)(r, row, c) ? String() : String(ORV_PQ(PQgetvalue)(r, row, c)));
         rows.push_back(std::move(values));
     }
     ORV_PQ(PQclear)(r);
