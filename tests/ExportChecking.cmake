@@ -54,8 +54,8 @@ target_compile_options(test_export_checking_sanitized PRIVATE ${checking_sanitiz
 target_compile_definitions(test_export_checking PRIVATE ORV_SANITIZED_PROCESS)
 target_link_options(test_export_checking PRIVATE ${checking_sanitize})
 target_link_libraries(test_export_checking PRIVATE orv_test_export_cases orv_test_export_fixture
-                      orv_test_report_cases orv_test_engine_cases orv_test_report_engine orv_test_print_tools
-                      orv_test_cups)
+                      orv_test_report_cases orv_test_engine_cases orv_test_report_engine orv_test_print_tools orv_test_cups
+                      orv_test_await)
 # The read-back tests hand the written files to outside readers (LibreOffice, unrtf, an HTML and
 # a picture reader) and check what those read; the files here are the same bytes as in
 # test_report_export (every shortcut's result is checked against its plain road's), which runs

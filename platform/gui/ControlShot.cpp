@@ -86,3 +86,13 @@ String WindowSystemId(TCustomForm* Form) {
     if (!w || !w->window()->internalWinId()) return String();
     return std::to_string(static_cast<unsigned long long>(w->window()->internalWinId()));
 }
+
+String ControlWindowSystemId(TControl* Control) {
+    // A control drawn on its parent (no widget of its own) shows in its parent's window.
+    for (TControl* c = Control; c; c = c->Parent())
+        if (QWidget* w = TControlAccess::Widget(c)) {
+            if (!w->window()->internalWinId()) return String();
+            return std::to_string(static_cast<unsigned long long>(w->window()->internalWinId()));
+        }
+    return String();
+}

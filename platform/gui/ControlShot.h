@@ -28,3 +28,6 @@ TRect ShownFrameRect(TCustomForm* Form);
 // The window system's number of a form's top-level window, in decimal (for tools that read the
 // window manager's properties of it); "" when it has none.
 String WindowSystemId(TCustomForm* Form);
+// The same of the top-level window the control shows in: its form's, or the window of a drop-down
+// or popup it lies in; "" when it has none.
+String ControlWindowSystemId(TControl* Control);

@@ -133,14 +133,6 @@ String TCustomCheckBox::GetText() const {
 // ---------------------------------------------------------------------------------------------
 // Radio button
 
-struct TRadioAccess {
-    static void Toggled(TRadioButton* r, bool on) {
-        if (on == r->FChecked) return;
-        r->FChecked = on;
-        if (on) r->Click();
-    }
-};
-
 TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
     auto* b = new QRadioButton();
     b->setAutoExclusive(false);
@@ -148,13 +140,18 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
     SetColor(clBtnFace);
     SetParentColor(true);
     SetBounds(0, 0, 113, 17);
-    QObject::connect(b, &QRadioButton::toggled, b, [this](bool on) {
+    QObject::connect(b, &QRadioButton::toggled, b, [this, b](bool on) {
         if (IsApplying(this)) return;
         try {
-            if (on)
+            if (on) {
                 SetChecked(true);
-            else
-                TRadioAccess::Toggled(this, false);
+            } else if (FChecked) {
+                // The widget is not exclusive by itself (the parent's buttons are made so here), so a
+                // click on the checked button would uncheck it: a radio button stays checked, and
+                // nothing happens, as a click on a checked radio button does.
+                TApplyGuard guard(this);
+                b->setChecked(true);
+            }
         } catch (...) {
             Application()->HandleException(this);
         }

@@ -277,7 +277,6 @@ protected:
     String GetText() const override;
 
 private:
-    friend struct TRadioAccess;
     bool FChecked = false;
     TAlignment FAlignment = taRightJustify;
 };

@@ -1,6 +1,6 @@
 #include "vrPreviewRoad.h"
 
-#include "AwaitCondition.h"
+#include "Await.h"
 
 #include "gui/Buttons.h"
 #include "gui/Forms.h"
@@ -28,10 +28,10 @@ void TPreviewRoad::Run() {
     if (AwaitPlaced) {
         ASSERT_TRUE(AwaitPlaced(w, TStepPlace::current()));
     }
-    ASSERT_TRUE(AwaitCondition("the three pages to be prepared",
-                               [p] { return !p->Running() && p->PageCount() == 3; }));
-    EXPECT_TRUE(AwaitCondition("the status bar to read 页 1 / 3",
-                               [w] { return w->StatusBar->Panels(0)->Text() == "页 1 / 3"; }));
+    ASSERT_TRUE(
+        Await("the three pages to be prepared", [p] { return !p->Running() && p->PageCount() == 3; }));
+    EXPECT_TRUE(Await("the status bar to read 页 1 / 3",
+                      [w] { return w->StatusBar->Panels(0)->Text() == "页 1 / 3"; }));
     Shot("opened");
 
     // Paging.
@@ -64,7 +64,7 @@ void TPreviewRoad::Run() {
     w->ThumbB->Click();
     EXPECT_TRUE(p->ThumbnailVisible());
     TvrPreviewWorkspace* thumbnails = p->Thumbnails();
-    ASSERT_TRUE(AwaitCondition("the third thumbnail to show in its pane", [thumbnails] {
+    ASSERT_TRUE(Await("the third thumbnail to show in its pane", [thumbnails] {
         const TRect third = thumbnails->ScreenBounds(2);
         return thumbnails->Showing() && third.Right > third.Left && third.Top >= 0 &&
                third.Bottom <= thumbnails->ClientHeight();
@@ -146,7 +146,7 @@ void TPreviewRoad::Run() {
     EXPECT_TRUE(w->FullScreen());
     if (AwaitPlaced) {
         // Maximised across the screen (the window manager keeps its title bar on it).
-        EXPECT_TRUE(AwaitCondition("the preview to be maximised across the screen", [w] {
+        EXPECT_TRUE(Await("the preview to be maximised across the screen", [w] {
             const TRect area = Screen()->WorkAreaRect();
             return w->Left() <= area.Left && w->Width() >= area.Width();
         }));
@@ -171,7 +171,6 @@ void TPreviewRoad::Run() {
 
     // Close.
     w->CancelB->Click();
-    EXPECT_TRUE(
-        AwaitCondition("the preview to close", [report] { return report->PreviewWindow() == nullptr; }));
+    EXPECT_TRUE(Await("the preview to close", [report] { return report->PreviewWindow() == nullptr; }));
     EXPECT_EQ(User->Pending(), 0);
 }

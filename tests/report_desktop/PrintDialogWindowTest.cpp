@@ -3,6 +3,7 @@
 // picks pages, copies, print mode and sheet, and prints to a file. Screenshots are kept in
 // ScreenshotFolder() to be looked at.
 #include "../app/desktop/RealInput.h"
+#include "../app/desktop/WalkSteps.h"
 #include "../app/desktop/XServer.h"
 #include "../platform/gui/CupsTestServer.h"
 #include "TempDir.h"
@@ -40,32 +41,35 @@ TEST(PrintDialogWindow, AUserChoosesAndPrintsToAFile) {
         EXPECT_TRUE(AwaitWindow(d));
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_opened.png"));
-        d->PrintersCB->SetItemIndex(GetPrinters().IndexOf(TCupsTestServer::PaperQueue));
-        d->PrintersCBClick();
+        ChooseEntry(d->PrintersCB, GetPrinters().IndexOf(TCupsTestServer::PaperQueue));
         RealClick(d->PropButton); // answered by the next handler
-        d->PageNumbersE->SetText("1-2");
-        d->PageNumbersRB->SetChecked(true);
+        RealClick(d->PageNumbersRB, 6, d->PageNumbersRB->Height() / 2);
+        TypeOver(d->PageNumbersE, "1-2");
         RealClick(d->UpDown1, d->UpDown1->Width() / 2, d->UpDown1->Height() / 4); // its upper arrow
-        d->PrintModeCB->SetItemIndex(pmSplit);
-        d->PrintModeCBClick();
-        d->PagPageSizeCB->SetItemIndex(GetPrinters().CurrentPrinter()->IndexOfPaper(DMPAPER_A3));
-        d->FileCB->SetChecked(true);
+        ChooseEntry(d->PrintModeCB, static_cast<int>(pmSplit));
+        ChooseEntry(d->PagPageSizeCB, GetPrinters().CurrentPrinter()->IndexOfPaper(DMPAPER_A3));
+        Tick(d->FileCB);
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_chosen.png"));
-        d->PrintModeCB->SetDroppedDown(true);
+        // The modes' list dropped down by a click on its arrow, for the picture, and closed with Esc.
+        RealClick(d->PrintModeCB, d->PrintModeCB->Width() - 8, d->PrintModeCB->Height() / 2);
+        EXPECT_TRUE(Await("the modes' list to drop down", [d] { return d->PrintModeCB->DroppedDown(); }));
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_dialog_modes.png"));
-        d->PrintModeCB->SetDroppedDown(false);
-        return mrOk;
+        RealKey(VK_ESCAPE);
+        EXPECT_TRUE(Await("the modes' list to close", [d] { return !d->PrintModeCB->DroppedDown(); }));
+        RealClick(d->OkB); // the file asked for once the dialog has closed
+        return d->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     user.Form([](TCustomForm* f) {
         auto* form = static_cast<TPrinterPropertiesForm*>(f);
         EXPECT_TRUE(AwaitWindow(form));
-        form->cbDuplex->SetItemIndex(0);
-        form->cbTray->SetItemIndex(1);
+        ChooseEntry(form->cbDuplex, 0);
+        ChooseEntry(form->cbTray, 1);
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_printer_properties.png"));
-        return mrOk;
+        RealClick(form->btnOk);
+        return form->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     user.File(dir.File("notice"));
     ASSERT_EQ(dialog.ShowModal(), mrOk);

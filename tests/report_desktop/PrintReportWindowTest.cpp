@@ -3,6 +3,7 @@
 // scaled onto A5, into a file; then opens what was printed. Screenshots of the dialog and the
 // printed pages are kept in ScreenshotFolder() to be looked at.
 #include "../app/desktop/RealInput.h"
+#include "../app/desktop/WalkSteps.h"
 #include "../app/desktop/XServer.h"
 #include "../platform/gui/CupsTestServer.h"
 #include "../report/vrEngineFixture.h"
@@ -37,20 +38,18 @@ TEST_F(PrintReportWindow, ANewUserPrintsTheListThroughTheDialog) {
         EXPECT_TRUE(AwaitWindow(d));
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_list_opened.png"));
-        d->PrintersCB->SetItemIndex(GetPrinters().IndexOf(TPrinter::PdfPrinterName));
-        d->PrintersCBClick();
-        d->PageNumbersRB->SetChecked(true);
-        d->PageNumbersE->SetText("2-3");
-        d->UpDown1->Click(btNext);
-        d->CollateCB->SetChecked(true);
-        d->CollateCBClick();
-        d->PrintModeCB->SetItemIndex(pmScale);
-        d->PrintModeCBClick();
-        d->PagPageSizeCB->SetItemIndex(GetPrinters().CurrentPrinter()->IndexOfPaper(DMPAPER_A5));
-        d->FileCB->SetChecked(true);
+        ChooseEntry(d->PrintersCB, GetPrinters().IndexOf(TPrinter::PdfPrinterName));
+        RealClick(d->PageNumbersRB, 6, d->PageNumbersRB->Height() / 2);
+        TypeOver(d->PageNumbersE, "2-3");
+        RealClick(d->UpDown1, d->UpDown1->Width() / 2, d->UpDown1->Height() / 4); // its upper arrow
+        Tick(d->CollateCB);
+        ChooseEntry(d->PrintModeCB, static_cast<int>(pmScale));
+        ChooseEntry(d->PagPageSizeCB, GetPrinters().CurrentPrinter()->IndexOfPaper(DMPAPER_A5));
+        Tick(d->FileCB);
         AwaitScreenAtRest();
         EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_print_list_chosen.png"));
-        return mrOk;
+        RealClick(d->OkB); // the file asked for once the dialog has closed
+        return d->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     user.File(Dir.File("收费清单"));
     ASSERT_TRUE(Pages()->SendToPrinter());

@@ -13,12 +13,10 @@
 namespace {
 
 TEST(DotMatrixPreviewDesktop, PrintedFromThePreviewIntoAFileAndToTheQueue) {
-    TDotMatrixPreviewRoad::Play(
-        [](const String& name) {
-            AwaitScreenAtRest();
-            EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_export_" + name + ".png")) << name;
-        },
-        [](const std::function<bool()>& condition) { return WaitFor(condition); });
+    TDotMatrixPreviewRoad::Play([](const String& name) {
+        AwaitScreenAtRest();
+        EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "report_export_" + name + ".png")) << name;
+    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // Each dialog is on the screen while the responder plays it; screenshots are kept in
 // ScreenshotFolder() to be looked at.
 #include "../app/desktop/RealInput.h"
+#include "../app/desktop/WalkSteps.h"
 #include "../app/desktop/XServer.h"
 #include "../platform/gui/CupsTestServer.h"
 #include "../report/export/ExportFixture.h"
@@ -75,40 +76,51 @@ TEST_F(TextExportsDesktop, TextGridWithItsPreviewPrintedWithASavedAndReloadedPri
     const String fpi = Dir.File("epson.fpi");
     User.Form([&](TCustomForm* form) {
             auto* d = static_cast<TvrTXTExportDialog*>(form);
-            Shot(d, "txt_dialog");
-            d->CB_OEM->SetChecked(true);
-            d->OemClick();
-            d->RB_Graph->SetChecked(true);
             EXPECT_TRUE(AwaitWindow(d));
+            Shot(d, "txt_dialog");
+            Tick(d->CB_OEM);
+            RealClick(d->RB_Graph, 6, d->RB_Graph->Height() / 2);
+            EXPECT_TRUE(d->RB_Graph->Checked());
             RealClick(d->BtnPreview); // pressed down, it opens the preview
             EXPECT_TRUE(d->PreviewShown());
-            d->E_ScaleX->SetText("80");
-            d->RefreshClick();
-            EXPECT_FALSE(d->Busy());
+            // The horizontal scale down from 100 to 80 by two clicks on its lower arrow, each
+            // refreshing the preview.
+            for (int i = 0; i < 2; ++i)
+                RealClick(d->UpDown1, d->UpDown1->Width() / 2, d->UpDown1->Height() * 3 / 4);
+            EXPECT_EQ(d->E_ScaleX->Text(), "80");
+            EXPECT_TRUE(Await("the preview to be refreshed", [d] { return !d->Busy(); }));
             EXPECT_GT(d->Preview->Lines()->Count(), 0);
             Shot(d, "txt_dialog_preview");
-            d->CB_PrintAfter->SetChecked(true);
-            return static_cast<int>(mrOk);
+            Tick(d->CB_PrintAfter);
+            RealClick(d->OK); // the file asked for once the dialog has closed
+            return static_cast<int>(d->ModalResult() != mrNone ? mrNone : mrCancel);
         })
         .File(file)
         .Form([&](TCustomForm* form) {
             auto* d = static_cast<TvrPrnInit*>(form);
+            EXPECT_TRUE(AwaitWindow(d));
             Shot(d, "txt_printer_dialog");
-            d->ComboBox1->SetItemIndex(1);
-            d->ComboBox1->OnChange(d->ComboBox1);
-            d->CheckListBox1->SetChecked(0, true);
-            d->CheckListBox1->OnClickCheck(d->CheckListBox1);
+            ChooseEntry(d->ComboBox1, 1);
+            // The first flag ticked: a click on its box in the list.
+            const auto clickFirstFlag = [d] {
+                const TRect item = d->CheckListBox1->ItemRect(0);
+                RealClick(d->CheckListBox1, item.Left + 8, (item.Top + item.Bottom) / 2);
+            };
+            clickFirstFlag();
+            EXPECT_TRUE(Await("the first flag to be ticked", [d] { return d->CheckListBox1->Checked(0); }));
             User.File(fpi);
-            d->SaveClick();
+            RealClick(d->Button2); // save
             EXPECT_TRUE(FileExists(fpi));
             // Changed after saving, then the saved file loaded back.
-            d->CheckListBox1->SetChecked(0, false);
-            d->CheckListBox1->OnClickCheck(d->CheckListBox1);
+            clickFirstFlag();
+            EXPECT_TRUE(
+                Await("the first flag to be unticked", [d] { return !d->CheckListBox1->Checked(0); }));
             User.File(fpi);
-            d->LoadClick();
+            RealClick(d->Button1); // load
             EXPECT_TRUE(d->CheckListBox1->Checked(0));
             Shot(d, "txt_printer_dialog_loaded");
-            return static_cast<int>(mrOk);
+            RealClick(d->OK);
+            return static_cast<int>(d->ModalResult() != mrNone ? mrNone : mrCancel);
         });
     const int first = Server->LastJobId();
     ASSERT_TRUE(Made->Report.Export(txt.get()));
@@ -129,10 +141,12 @@ TEST_F(TextExportsDesktop, DotMatrixToAFileAndToTheQueue) {
     auto toFile = NewFilter<TvrDotMatrixExport>();
     User.Form([&](TCustomForm* form) {
             auto* d = static_cast<TvrDMPExportDialog*>(form);
+            EXPECT_TRUE(AwaitWindow(d));
             Shot(d, "dmp_dialog");
-            d->SaveToFileCB->SetChecked(true);
-            d->EscCB->SetItemIndex(1);
-            return static_cast<int>(mrOk);
+            Tick(d->SaveToFileCB);
+            ChooseEntry(d->EscCB, 1);
+            RealClick(d->OkB); // the file asked for once the dialog has closed
+            return static_cast<int>(d->ModalResult() != mrNone ? mrNone : mrCancel);
         })
         .File(file);
     ASSERT_TRUE(Made->Report.Export(toFile.get()));
@@ -146,9 +160,11 @@ TEST_F(TextExportsDesktop, DotMatrixToAFileAndToTheQueue) {
         auto* d = static_cast<TvrDMPExportDialog*>(form);
         EXPECT_EQ(d->EscCB->ItemIndex(), 1) << "kept from the last export";
         EXPECT_EQ(d->PrinterCB->Text(), TCupsTestServer::RawQueue);
-        d->SaveToFileCB->SetChecked(false);
+        EXPECT_TRUE(AwaitWindow(d));
+        Untick(d->SaveToFileCB);
         Shot(d, "dmp_dialog_queue");
-        return static_cast<int>(mrOk);
+        RealClick(d->OkB);
+        return static_cast<int>(d->ModalResult() != mrNone ? mrNone : mrCancel);
     });
     const int first = Server->LastJobId();
     ASSERT_TRUE(Made->Report.Export(toQueue.get()));
@@ -160,8 +176,10 @@ TEST_F(TextExportsDesktop, DotMatrixToAFileAndToTheQueue) {
 TEST_F(TextExportsDesktop, PlainTextAndRtfDialogs) {
     auto text = NewFilter<TvrSimpleTextExport>();
     User.Form([&](TCustomForm* form) {
+            EXPECT_TRUE(AwaitWindow(form));
             Shot(form, "plain_text_dialog");
-            return static_cast<int>(mrOk);
+            ClickNamed(form, "OkB"); // the file asked for once the dialog has closed
+            return static_cast<int>(form->ModalResult() != mrNone ? mrNone : mrCancel);
         })
         .File(Dir.File("清单.txt"));
     ASSERT_TRUE(Made->Report.Export(text.get()));
@@ -170,8 +188,10 @@ TEST_F(TextExportsDesktop, PlainTextAndRtfDialogs) {
     auto rtf = NewFilter<TvrRTFExport>();
     User.Clear();
     User.Form([&](TCustomForm* form) {
+            EXPECT_TRUE(AwaitWindow(form));
             Shot(form, "rtf_dialog");
-            return static_cast<int>(mrOk);
+            ClickNamed(form, "OkB"); // the file asked for once the dialog has closed
+            return static_cast<int>(form->ModalResult() != mrNone ? mrNone : mrCancel);
         })
         .File(Dir.File("清单.rtf"));
     ASSERT_TRUE(Made->Report.Export(rtf.get()));

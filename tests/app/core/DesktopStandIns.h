@@ -3,6 +3,7 @@
 // ends with the code given (0: opened; 3: it found no program for the target).
 #pragma once
 
+#include "Await.h"
 #include "TempDir.h"
 
 #include "rtl/FileUtils.h"
@@ -31,6 +32,13 @@ public:
     TDesktopStandIns& operator=(const TDesktopStandIns&) = delete;
 
     const String& OpenedRecord() const { return FRecord; }
+    // Waits (with the walks' deadline) until xdg-open was asked to open something; fails at the
+    // caller's line when it was not, and returns whether it was.
+    bool AwaitOpened(TStepPlace where = TStepPlace::current()) const {
+        return Await(
+            "the desktop's opener (xdg-open) to be asked to open a file",
+            [this] { return FileExists(FRecord); }, WalkDeadlineMs, where);
+    }
 
 private:
     static void Script(const String& file, const String& text) {

@@ -9,9 +9,6 @@
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 class GridExport : public GridServices {
@@ -162,9 +159,7 @@ TEST_F(GridExport, TheDesktopsSpreadsheetProgramOpensTheWorkbook) {
     ShowRows();
     const String file = Dm->ExportGridToExcel(Grid, "a/b 列表");
     EXPECT_EQ(ExtractFileName(file).substr(0, 11), "a_b 列表-"); // no folder from the title
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!FileExists(record) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(desktop.AwaitOpened());
     EXPECT_EQ(TempDir::ReadAll(record), file + "\n");
     EXPECT_TRUE(Messages.empty());
 }

@@ -1,8 +1,10 @@
 // The administration windows on a real display with a window manager, on the registers' seed:
 // each opened from its menu as "admin" and as an operator holding only their rights, walked as a
 // new user with Enter from box to box. Screenshots are kept in ScreenshotFolder() to be looked at.
+#include "GridSteps.h"
 #include "MenuEntry.h"
 #include "RealInput.h"
+#include "WalkSteps.h"
 #include "XServer.h"
 #include "app/RegisterSeed.h"
 #include "app/core/StartupFixture.h"
@@ -25,6 +27,7 @@
 #include "gui/ExtCtrls.h"
 #include "gui/Menus.h"
 #include "gui/Screenshot.h"
+#include "rtl/StringList.h"
 
 namespace {
 
@@ -77,27 +80,39 @@ protected:
             return result;
         });
     }
-    // Enter moves the focus from each box to the next.
-    static void EnterWalk(TCustomForm* form, const std::vector<TWinControl*>& boxes) {
-        boxes.front()->SetFocus();
+    // Enter moves the focus from each box to the next, from the first, clicked.
+    static void EnterWalk(TCustomForm* form, const std::vector<TWinControl*>& boxes,
+                          TStepPlace where = TStepPlace::current()) {
+        const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()),
+                                         "Enter through the boxes");
+        RealClickToFocus(boxes.front(), where);
         for (size_t i = 0; i + 1 < boxes.size(); ++i) {
             EXPECT_EQ(form->ActiveControl(), boxes[i]) << boxes[i]->Name();
-            RealKey(boxes[i], VK_RETURN);
+            RealKey(boxes[i], VK_RETURN, TShiftState(), where);
         }
         EXPECT_EQ(form->ActiveControl(), boxes.back()) << boxes.back()->Name();
+    }
+    // The list's entry ticked or unticked: a click on its box.
+    static void ClickCheckOf(TCheckListBox* list, int index, TStepPlace where = TStepPlace::current()) {
+        const bool was = list->Checked(index);
+        const TRect item = list->ItemRect(index);
+        RealClick(list, item.Left + 8, (item.Top + item.Bottom) / 2, mbLeft, TShiftState(), where);
+        Await(
+            "the list's entry " + list->Items()->Strings(index) + " to change its tick",
+            [list, index, was] { return list->Checked(index) != was; }, WalkDeadlineMs, where);
     }
     void Walk(const String& who) {
         FromMenu<TFrmUserInfo>(0, "公司信息资料", [&](TFrmUserInfo* w) {
             EXPECT_TRUE(w->BorderIcons().Empty());
             EnterWalk(w, {w->edtname, w->edtaddress, w->edtphone, w->edtfax, w->edtLinker, w->edtHomepage,
                           w->edtEmail});
-            w->edtname->SetText("阳光物业管理有限公司");
-            w->edtaddress->SetText("中山路100号");
-            w->edtHomepage->SetText("www.example.cn");
+            TypeOver(w->edtname, "阳光物业管理有限公司");
+            TypeOver(w->edtaddress, "中山路100号");
+            TypeOver(w->edtHomepage, "www.example.cn");
             Shot("admin_company_" + who);
-            w->PageControl1->SetActivePage(w->tsProfile);
-            w->ceEnrolprice->SetValue(5000000);
-            w->Mem->SetText("小区物业管理");
+            ShowPageOf(w->ceEnrolprice); // 公司简介
+            TypeOverAndLeave(w->ceEnrolprice, "5000000");
+            TypeOver(w->Mem, "小区物业管理");
             Shot("admin_company_profile_" + who);
         });
         FromMenu<TfrmModPass>(0, "更改用户密码", [&](TfrmModPass* w) {
@@ -106,18 +121,25 @@ protected:
         });
         FromMenu<TfrmOperGl>(0, "用户权限管理", [&](TfrmOperGl* list) {
             EXPECT_EQ(list->btnEdit->Enabled(), who == "admin");
-            list->LocateOperator("li");
+            ClickCellShowing(list->DBGridGx1, "li");
             Shot("admin_operators_" + who);
             WhenShown<TFrmLimitGl>([&](TFrmLimitGl* editor) {
                 EnterWalk(editor, {editor->cbbName, editor->edtPassWord, editor->edtRepPass, editor->Mem1});
-                editor->cbbName->SetText("zhang");
-                for (int i = 0; i < editor->clbOperLimt->Count(); i += 3)
-                    editor->clbOperLimt->SetChecked(i, true);
+                TypeOverAndLeave(editor->cbbName, "zhang");
+                // Every third right ticked: the list turned to it with the keys, Space ticks it.
+                TCheckListBox* rights = editor->clbOperLimt;
+                ClickCheckOf(rights, 0);
+                for (int i = 1; i < rights->Count(); ++i) {
+                    RealKey(rights, VK_DOWN);
+                    if (i % 3 == 0) RealKey(rights, VK_SPACE);
+                }
+                for (int i = 0; i < rights->Count(); ++i)
+                    EXPECT_EQ(rights->Checked(i), i % 3 == 0) << rights->Items()->Strings(i);
                 RealClick(editor->rgXQflag->Buttons(1), 6, 6);
                 EXPECT_TRUE(editor->pXQname->Visible());
                 WhenShown<TDLGselectXQname>(
                     [&](TDLGselectXQname* chooser) {
-                        chooser->clbItemList->SetChecked(0, true);
+                        ClickCheckOf(chooser->clbItemList, 0);
                         Shot("admin_estates_" + who);
                     },
                     mrOk);
@@ -128,16 +150,18 @@ protected:
             RealClick(list->btnNew);
         });
         FromMenu<TFrmDataClear>(0, "系统数据清理", [&](TFrmDataClear* w) {
-            w->Boxes[11]->SetChecked(true);
+            Tick(w->Boxes[11]);
             Shot("admin_clearing_" + who);
         });
         FromMenu<TFrmCodeMan>(1, "选项...", [&](TFrmCodeMan* w) {
             EXPECT_EQ(w->CurrentType(), "lcjiegou");
-            w->NewClick();
+            RealClick(w->tbNew);
             Shot("admin_codes_" + who);
-            w->CancelClick();
-            w->PageControl1->SetActivePageIndex(18);
-            EXPECT_EQ(w->CurrentType(), "SKtype");
+            RealClick(w->tbCancel);
+            const TRect tab = w->PageControl1->GetTabRect(18);
+            RealClick(w->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+            EXPECT_TRUE(
+                Await("the page of the codes SKtype to show", [w] { return w->CurrentType() == "SKtype"; }));
             Shot("admin_codes_sktype_" + who);
         });
     }

@@ -4,12 +4,45 @@
 #include "XServer.h"
 
 #include "app/core/uFrmBtnImage.h"
+#include "app/core/uFrmMain.h"
 #include "controls/WnPageControl.h"
+#include "gui/InputSimulation.h"
+#include "gui/Menus.h"
 #include "gui/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace {
+
+// The desktop shown again as a user brings it back once it was closed: a click on the menu bar's
+// 导航图.
+bool ReopenDesktop(TStepPlace where) {
+    TMenuItem* entry = FrmMain ? FrmMain->mnuNavigator : nullptr;
+    if (!entry) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "no desktop is open, and no 导航图";
+        return false;
+    }
+    TRect shown;
+    if (!Await(
+            "the menu bar's 导航图 to show",
+            [entry, &shown] {
+                shown = MenuEntryScreenRect(entry);
+                return shown.Width() > 0 && shown.Height() > 0;
+            },
+            WalkDeadlineMs, where))
+        return false;
+    const TPoint middle((shown.Left + shown.Right) / 2, (shown.Top + shown.Bottom) / 2);
+    if (!AwaitShownAt(FrmMain, middle, where)) return false;
+    RealClickOnScreen(middle, mbLeft, where);
+    return Await(
+        "导航图 to show the desktop", [] { return FrmBtnImage && FrmBtnImage->Showing(); }, WalkDeadlineMs,
+        where);
+}
+
+} // namespace
 
 bool ClickDesktopButton(int code, TStepPlace where) {
     const auto fail = [where](const String& what) {
@@ -17,7 +50,7 @@ bool ClickDesktopButton(int code, TStepPlace where) {
         return false;
     };
     const String action = "action " + std::to_string(code);
-    if (!FrmBtnImage) return fail("no desktop is open");
+    if ((!FrmBtnImage || !FrmBtnImage->Showing()) && !ReopenDesktop(where)) return false;
     TButton* button = FrmBtnImage->ButtonOf(code);
     if (!button) return fail("the desktop has no button of " + action);
     if (!button->Enabled()) return fail("the desktop's button of " + action + " is disabled");

@@ -4,6 +4,7 @@
 // there is none). Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "MenuEntry.h"
 #include "RealInput.h"
+#include "WalkSteps.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
 
@@ -75,7 +76,7 @@ TEST_F(GridServicesWindows, DecimalPlacesFromTheMenu) {
         EXPECT_EQ(XProp(WindowSystemId(window), "_NET_WM_NAME"),
                   "_NET_WM_NAME(UTF8_STRING) = \"软件当前设置\"\n");
         SaveScreenAsPng(ScreenshotFolder() + "sysinfo.png");
-        window->rceTotal->SetText("4");
+        TypeOverAndLeave(window->rceTotal, "4");
         RealClick(window->btnOk);
         return static_cast<int>(mrNone);
     });
@@ -98,7 +99,10 @@ TEST_F(GridServicesWindows, TheChooserAndAnExportOfAList) {
         EXPECT_TRUE(AwaitWindow(chooser));
         AwaitScreenAtRest();
         SaveScreenAsPng(ScreenshotFolder() + "chooser.png");
-        chooser->CheckListBox1->SetChecked(2, false); // 位置
+        // 位置 unticked: a click on its box.
+        const TRect place = chooser->CheckListBox1->ItemRect(2);
+        RealClick(chooser->CheckListBox1, place.Left + 8, (place.Top + place.Bottom) / 2);
+        EXPECT_TRUE(Await("位置 to be unticked", [chooser] { return !chooser->CheckListBox1->Checked(2); }));
         RealClick(chooser->btnOk);
         return static_cast<int>(mrNone);
     });

@@ -5,6 +5,7 @@
 #include "MenuEntry.h"
 #include "RealInput.h"
 #include "TempDir.h"
+#include "WalkSteps.h"
 #include "XServer.h"
 #include "XlsFixture.h"
 #include "app/HouseWorkbook.h"
@@ -73,12 +74,11 @@ TEST_F(HouseImportWalk, TheFourPagesFromTheMenu) {
         EXPECT_TRUE(AwaitWindow(w));
         EXPECT_EQ(w->Caption(), "Excel 数据导入");
         EXPECT_EQ(w->edtSample->Text(), Prog() + "sample.xls");
-        w->edtXlsFileName->SetText(book);
+        TypeOverAndLeave(w->edtXlsFileName, book);
         ImportShot("import_1_prepare");
         RealClick(w->btnNext);
         EXPECT_EQ(w->Step(), 1);
-        w->cbbSheet->SetItemIndex(1);
-        w->ChooseSheet("房屋");
+        ChooseEntry(w->cbbSheet, String("房屋"));
         ImportShot("import_2_sheet");
         RealClick(w->btnNext);
         EXPECT_EQ(w->Step(), 2);
@@ -138,7 +138,7 @@ TEST_F(HouseImportWalk, ARefusedRowIsCorrectedByTypingInThePreview) {
         EXPECT_NE(w, nullptr);
         if (!w) return static_cast<int>(mrCancel);
         EXPECT_TRUE(AwaitWindow(w));
-        w->edtXlsFileName->SetText(book);
+        TypeOverAndLeave(w->edtXlsFileName, book);
         for (int step = 1; step <= 3; ++step) {
             RealClick(w->btnNext);
             EXPECT_EQ(w->Step(), step) << step;

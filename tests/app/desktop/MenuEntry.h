@@ -5,6 +5,8 @@
 
 #include "StepPlace.h"
 
+class TBasicAction;
+class TCustomForm;
 class TMenuItem;
 
 // Clicks the menu bar's entry and waits until its drop-down shows; false, with a failure at the
@@ -20,3 +22,7 @@ bool CloseMenuBarEntry(TMenuItem* entry, TStepPlace where = TStepPlace::current(
 // opens a modal window returns once that window closes (as RealClick does), so queue the window's
 // handler first; what the item runs after its menu closed is waited for by the next step.
 bool ChooseMenuEntry(TMenuItem* item, TStepPlace where = TStepPlace::current());
+
+// The entry of the form's menu bar's drop-downs that runs the action, chosen as above; false,
+// with a failure at the caller's line, when the form's menu has no such entry that shows.
+bool ChooseActionEntry(TCustomForm* form, TBasicAction* action, TStepPlace where = TStepPlace::current());

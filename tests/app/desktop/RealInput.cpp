@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -65,6 +66,9 @@ bool AwaitForStep(const String& what, const std::function<bool()>& condition) {
     const TStepPlace where = CurrentStep() ? *CurrentStep() : TStepPlace::current();
     return Await(what, condition, WalkDeadlineMs, where);
 }
+
+String Named(TCustomForm* form);
+String Named(TControl* control);
 
 struct TFakeInput {
     Display* Dpy = nullptr;
@@ -353,6 +357,65 @@ struct TFakeInput {
         return false;
     }
 
+    // The windows the display shows at the screen point, from the deepest up to the one on the
+    // root window: at each level the child that is mapped, holds the point and lies on top of its
+    // siblings there, as the display picks the window a click at the point goes to. Empty when the
+    // point is off the screen or the display cannot say.
+    std::vector<Window> WindowsAt(const TPoint& at) const {
+        const Window root = DefaultRootWindow(Dpy);
+        std::vector<Window> chain;
+        Window w = root;
+        for (int depth = 0; depth < 64; ++depth) {
+            int x = 0, y = 0;
+            Window child = None;
+            if (!XTranslateCoordinates(Dpy, root, w, at.X, at.Y, &x, &y, &child)) return {};
+            if (child == None) break;
+            chain.push_back(child);
+            w = child;
+        }
+        std::reverse(chain.begin(), chain.end());
+        return chain;
+    }
+
+    // Whether the window is one the program shows without the window manager's frame (a menu or a
+    // drop-down list it has open).
+    bool OwnPopup(Window w) const {
+        XWindowAttributes a;
+        return XGetWindowAttributes(Dpy, w, &a) && a.override_redirect && a.map_state == IsViewable &&
+               OwnedByUs(w) == 1;
+    }
+
+    // What the display shows where the windows of the chain are, for a failure's message.
+    String Describe(const std::vector<Window>& chain) const {
+        if (chain.empty()) return "nothing it can name";
+        for (Window w : chain)
+            for (int i = 0; i < Screen()->FormCount(); ++i)
+                if (WindowOf(Screen()->Forms(i)) == w) return Named(Screen()->Forms(i));
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(chain.back()));
+        for (Window w : chain)
+            if (OwnedByUs(w) == 1) return "a window of the program that is no form (" + String(id) + ")";
+        return "a window of the window manager or of another program (" + String(id) + ")";
+    }
+
+    // What the display still lacks to show the window named at the screen point ("" once it
+    // does): the window on top there, mapped, is that window or one inside it. Without a window,
+    // a menu or list the program has open is on top there. The toolkit may already show a window
+    // the display does not (a window closed, opened or raised that the window manager has not
+    // handled yet); a click sent meanwhile would go to what the display shows.
+    String NotShownAt(Window target, const String& named, const TPoint& at) const {
+        SyncWithWindowSystem(); // the program's own requests reach the display first
+        const std::vector<Window> chain = WindowsAt(at);
+        if (target != None) {
+            if (std::find(chain.begin(), chain.end(), target) != chain.end()) return "";
+        } else if (!chain.empty() && OwnPopup(chain.back())) {
+            return "";
+        }
+        const String shown = target != None ? named : String("a menu or list of the program");
+        return shown + " to show on top at (" + std::to_string(at.X) + ", " + std::to_string(at.Y) +
+               ") on the display (it shows " + Describe(chain) + " there)";
+    }
+
     // Whether the window belongs to this program (its top-level window says so).
     int OwnedByUs(Window w) const {
         Atom type = None;
@@ -529,16 +592,22 @@ bool AwaitKeysForActiveWindow() {
     return AwaitNothingLacking([] { return Fake().ActiveWindowLacks(); });
 }
 
-// A click on the control goes once its window shows where it stands; the active window holds the
-// keyboard by then (the window manager focuses a window a moment after it shows it, and a click
-// before would race that).
-bool AwaitClickOn(TControl* control) {
-    return AwaitNothingLacking([control] {
+// A click on the control at a point of it (client coordinates) goes once its window shows where it
+// stands and the display shows that window on top at the point (the click goes where the display
+// shows, not where the toolkit does); the active window holds the keyboard by then (the window
+// manager focuses a window a moment after it shows it, and a click before would race that).
+bool AwaitClickOn(TControl* control, const TPoint& point) {
+    return AwaitNothingLacking([control, point] {
         if (!control->Showing()) return Named(control) + " to show";
         TCustomForm* form = control->GetParentForm();
         if (!form) return String();
         const bool active = TFakeInput::WindowOf(Screen()->ActiveForm()) == TFakeInput::WindowOf(form);
-        return WindowLacks(form, active && TFakeInput::TakesTheKeyboard(form));
+        const String missing = WindowLacks(form, active && TFakeInput::TakesTheKeyboard(form));
+        if (!missing.empty()) return missing;
+        const String id = ControlWindowSystemId(control);
+        const Window shownIn = id.empty() ? None : static_cast<Window>(std::stoull(id));
+        if (shownIn == None) return Named(control) + " to be given a window";
+        return Fake().NotShownAt(shownIn, Named(control), control->ClientToScreen(point));
     });
 }
 
@@ -736,6 +805,20 @@ bool PopupShown() {
     return grab == AlreadyGrabbed;
 }
 
+bool AwaitShownAt(TCustomForm* Form, const TPoint& At, TStepPlace Where) {
+    const TStep step(Where);
+    if (!Ready()) return false;
+    return AwaitNothingLacking([Form, At] {
+        if (Form) {
+            const String missing = Fake().NotPlaced(Form);
+            if (!missing.empty()) return Named(Form) + " to be " + missing;
+        }
+        if (!Form) return Fake().NotShownAt(None, String(), At);
+        const Window w = TFakeInput::WindowOf(Form);
+        return w == None ? Named(Form) + " to be given a window" : Fake().NotShownAt(w, Named(Form), At);
+    });
+}
+
 bool AwaitWindowsPlaced(TStepPlace Where) {
     if (!Ready()) return false;
     const TStep step(Where);
@@ -861,14 +944,14 @@ void RealDragOnScreen(const TPoint& From, const TPoint& To, TMouseButton Button,
 void RealMouseMove(TControl* Control, int X, int Y, TStepPlace Where) {
     const TStep step(Where);
     if (!Ready()) return;
-    AwaitClickOn(Control);
+    AwaitClickOn(Control, Point(X, Y));
     RealMouseMoveOnScreen(Control->ClientToScreen(Point(X, Y)), Where);
 }
 
 void RealClick(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift, TStepPlace Where) {
     const TStep step(Where);
     if (!Ready()) return;
-    AwaitClickOn(Control);
+    AwaitClickOn(Control, Point(X, Y));
     THeldModifiers held(Shift);
     RealClickOnScreen(Control->ClientToScreen(Point(X, Y)), Button, Where);
 }
@@ -880,7 +963,7 @@ void RealClick(TControl* Control, TStepPlace Where) {
 void RealWheel(TControl* Control, int X, int Y, int Notches, TStepPlace Where) {
     const TStep step(Where);
     if (!Ready()) return;
-    AwaitClickOn(Control);
+    AwaitClickOn(Control, Point(X, Y));
     RealMouseMoveOnScreen(Control->ClientToScreen(Point(X, Y)), Where);
     // The display gives a wheel's notch as a press and release of button 4 (up) or 5 (down).
     const unsigned button = Notches > 0 ? 4 : 5;
@@ -905,7 +988,7 @@ bool RealClickToFocus(TWinControl* Control, TStepPlace Where) {
 void RealDblClick(TControl* Control, int X, int Y, TStepPlace Where) {
     const TStep step(Where);
     if (!Ready()) return;
-    AwaitClickOn(Control);
+    AwaitClickOn(Control, Point(X, Y));
     // Both clicks well within the double-click time: the program handles each press as it comes.
     const TPoint at = Control->ClientToScreen(Point(X, Y));
     Fake().KeepApartFromLastClick(at);
@@ -923,14 +1006,14 @@ void RealDrag(TControl* Control, const TPoint& From, const TPoint& To, TMouseBut
               TStepPlace Where) {
     const TStep step(Where);
     if (!Ready()) return;
-    AwaitClickOn(Control);
+    AwaitClickOn(Control, From);
     RealDragOnScreen(Control->ClientToScreen(From), Control->ClientToScreen(To), Button, Where);
 }
 
 void RealMouseDown(TControl* Control, int X, int Y, TMouseButton Button, TStepPlace Where) {
     const TStep step(Where);
     if (!Ready()) return;
-    AwaitClickOn(Control);
+    AwaitClickOn(Control, Point(X, Y));
     const TPoint at = Control->ClientToScreen(Point(X, Y));
     Fake().KeepApartFromLastClick(at);
     RealMouseMoveOnScreen(at, Where);

@@ -11,7 +11,10 @@
 //   the window the program made active, or the window of the control or dialog named (and then
 //   that control has the focus in it);
 // - a click goes once the control's window shows where it stands (and, when it is the active
-//   window, holds the keyboard's focus: the window manager gives it a moment after it shows).
+//   window, holds the keyboard's focus: the window manager gives it a moment after it shows) and
+//   the display shows that window on top at the click's point, mapped: the toolkit shows a
+//   window closed, opened or raised before the window manager has handled it, and a click sent
+//   meanwhile would go to what the display still shows there (a dialog just closed).
 // Each call returns once the input has reached the program and the program has handled it: the
 // display has taken the events, the window manager has passed on what it held back (a click on a
 // window it manages), and the program has handled what arrived. A key or click that opens a modal
@@ -41,6 +44,11 @@ const String& RealInputProblem();
 // there and the program knows where) and, with Keyboard, until it is the window the program made
 // active and holds the keyboard's focus. Fails naming what did not come; returns whether it came.
 bool AwaitWindow(TCustomForm* Form, bool Keyboard = true, TStepPlace Where = TStepPlace::current());
+
+// Waits until the display shows the form's window on top at the screen point (mapped, no other
+// window over it there), or, without a form, a menu or drop-down list of the program: what a click
+// at the point would reach. Fails naming what it shows there instead; returns whether it came.
+bool AwaitShownAt(TCustomForm* Form, const TPoint& At, TStepPlace Where = TStepPlace::current());
 
 // Whether a menu or drop-down list of the program is open: a window of its own that the window
 // manager does not frame is on the screen, and the program holds the mouse (as an open menu does;

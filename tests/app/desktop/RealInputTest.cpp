@@ -2,15 +2,20 @@
 // manager: typed text reaches the focused box as the user typed it (digits with a decimal point,
 // capitals, Chinese), a key combination reaches the window's shortcuts once, a click on a text
 // box gives it the focus, and keys pressed or a click given as another window shows reach that
-// window, as a user's keyboard and mouse do; each has been handled when the call returns.
+// window, as a user's keyboard and mouse do; each has been handled when the call returns. A click
+// waits until the display shows the control's window at its point.
 #include "RealInput.h"
 #include "XServer.h"
 
 #include "gui/ActnList.h"
+#include "gui/ExtCtrls.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -110,6 +115,45 @@ TEST_F(RealInputOnScreen, AClickAsAnotherWindowShowsReachesItsButton) {
     other.Show();
     RealClick(button);
     EXPECT_EQ(clicks, 1);
+}
+
+// A click on a button that the display still shows covered by another window (as a dialog the
+// program has closed stays on the display until the window manager has handled it) waits until the
+// display shows the button's window there, and then reaches the button: sent at once, it would go
+// to the cover.
+TEST_F(RealInputOnScreen, AClickWaitsUntilTheDisplayShowsTheButtonsWindowAtItsPoint) {
+    auto* button = new TButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetCaption("确定");
+    button->SetBounds(20, 110, 90, 30);
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    ASSERT_TRUE(WaitFor([button] { return button->Showing(); }));
+    // Another program's window over the whole form, taken away a while after the click was asked.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t cover = xcb_generate_id(other);
+    const TPoint corner = Form->ClientToScreen(Point(0, 0));
+    const uint32_t values[] = {screen->white_pixel, 1};
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, cover, screen->root, static_cast<int16_t>(corner.X - 40),
+                      static_cast<int16_t>(corner.Y - 40), 460, 260, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(other, cover);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    bool covered = true;
+    TTimer uncover(Form.get());
+    uncover.SetInterval(400);
+    uncover.OnTimer = [&](TObject*) {
+        uncover.SetEnabled(false);
+        xcb_destroy_window(other, cover);
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+        covered = false;
+    };
+    RealClick(button);
+    EXPECT_FALSE(covered) << "the click went while the display showed the cover";
+    EXPECT_EQ(clicks, 1);
+    xcb_disconnect(other);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // their owner, titles exactly as given, and the toolkit's own boxes and file dialog in Chinese.
 // Screenshots are kept in ScreenshotFolder() to be looked at.
 #include "RealInput.h"
+#include "WalkSteps.h"
 #include "XServer.h"
 #include "app/core/StartupFixture.h"
 
@@ -110,7 +111,7 @@ protected:
                        XProp(id, "_NET_WM_STATE").find("HIDDEN") == String::npos;
             }));
             EXPECT_EQ(login->WindowState(), wsNormal);
-            login->cbbOperName->SetText("admin");
+            TypeOverAndLeave(login->cbbOperName, "admin");
             RealClick(login->btnOk);
             return static_cast<int>(mrNone);
         });
@@ -187,11 +188,11 @@ TEST_F(RealWindows, MessageBoxesAreDialogsOfTheWindowInFront) {
                 return true;
             },
             "确定", WalkDeadlineMs);
-        login->cbbOperName->SetText("admin");
-        login->edtPassWord->SetText("wrong");
+        TypeOverAndLeave(login->cbbOperName, "admin");
+        TypeOver(login->edtPassWord, "wrong");
         RealClick(login->btnOk);
         Interaction::SetResponder(responder);
-        login->edtPassWord->SetText("");
+        TypeOver(login->edtPassWord, String()); // what it holds, deleted
         RealClick(login->btnOk);
         return static_cast<int>(mrNone);
     });

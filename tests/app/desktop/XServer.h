@@ -7,12 +7,14 @@
 // program fails, saying why.
 #pragma once
 
+#include "Await.h"
 #include "StepPlace.h"
 
 #include "rtl/Types.h"
 
-#include <functional>
 #include <vector>
+
+// The walks wait for what they act on with Await and WaitFor (Await.h).
 
 // True when the display and its window manager run (started on the first call, which waits for
 // each in turn as long as a walk waits for a window); false, with the reason in XServerProblem,
@@ -29,18 +31,3 @@ String XProp(const String& windowId, const String& property);
 std::vector<String> StackedWindows();
 // The folder the tests keep their screenshots in, with a trailing "/".
 String ScreenshotFolder();
-
-// How long a walk waits for what it acts on (a window shown and holding the keyboard, a list
-// filled) or for what its step did, before it fails: long enough for a machine busy with other
-// work, where a window may take seconds to come.
-constexpr int WalkDeadlineMs = 30000;
-
-// Lets the program handle its messages until the condition holds (at most the time given).
-bool WaitFor(const std::function<bool()>& condition, int ms = WalkDeadlineMs);
-// The same for what a walk cannot go on without: the test fails at the caller's line with
-// "waited 30 s for <what>" when it does not come. Returns whether it came.
-bool Await(const String& what, const std::function<bool()>& condition, int ms = WalkDeadlineMs,
-           TStepPlace where = TStepPlace::current());
-// Lets the program handle its messages for the time given (a pause, never a wait for something:
-// wait for that with WaitFor or Await).
-void Settle(int ms = 150);

@@ -15,9 +15,6 @@
 #include "rtl/StrUtils.h"
 #include "app/PrintToPdf.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 class FeePrint : public Fees {
@@ -106,9 +103,7 @@ TEST_F(FeePrint, TheExportHoldsTheExactAmounts) {
     auto ledger = OpenLedger();
     ChooseMethod(*ledger, "按面积");
     ledger->ExportClick();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!FileExists(desktop.OpenedRecord()) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(desktop.AwaitOpened());
     const String file = Trim(TempDir::ReadAll(desktop.OpenedRecord()));
     EXPECT_EQ(ExtractFileName(file).substr(0, String("物业应交费用统计列表-").size()),
               "物业应交费用统计列表-");

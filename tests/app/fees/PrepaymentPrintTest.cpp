@@ -18,9 +18,7 @@
 #include "rtl/StrUtils.h"
 #include "app/PrintToPdf.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -62,10 +60,9 @@ protected:
             EXPECT_NE(text.find(e), String::npos) << e << "\n" << text;
     }
     // The workbook the export opened on the desktop.
-    TReadWorkbook Exported(const TDesktopStandIns& desktop, const String& title) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!FileExists(desktop.OpenedRecord()) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    TReadWorkbook Exported(const TDesktopStandIns& desktop, const String& title,
+                           TStepPlace where = TStepPlace::current()) {
+        if (!desktop.AwaitOpened(where)) return TReadWorkbook();
         const String file = Trim(TempDir::ReadAll(desktop.OpenedRecord()));
         EXPECT_EQ(ExtractFileName(file).substr(0, title.size() + 1), title + "-");
         return ReadWorkbook(file);

@@ -21,9 +21,7 @@
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -74,12 +72,10 @@ protected:
         return PreparedText(window.vrReport1);
     }
     // The workbook of 导出 that the desktop's spreadsheet program was asked to open, read back.
-    TReadWorkbook Exported(TStatisticsWindow& window) {
+    TReadWorkbook Exported(TStatisticsWindow& window, TStepPlace where = TStepPlace::current()) {
         const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
         window.ExportClick();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!FileExists(desktop.OpenedRecord()) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!desktop.AwaitOpened(where)) return TReadWorkbook();
         return ReadWorkbook(Trim(TempDir::ReadAll(desktop.OpenedRecord())));
     }
     // The column of the workbook's title row with that caption (-1 none).

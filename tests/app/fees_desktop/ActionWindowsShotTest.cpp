@@ -54,7 +54,7 @@ TEST_F(ActionWindowsShot, EachActionOpensItsWindowAndItIsKeptAsAScreenshot) {
         ASSERT_TRUE(action->Visible() && action->Enabled()) << entry.Code;
         if (entry.Code == 106) {
             User.Answer(IDOK); // the compaction's result
-            action->Execute();
+            ClickDesktopButton(entry.Code);
             WalkShot(name);
             EXPECT_EQ(User.Pending(), 0) << entry.Code;
             continue;
@@ -67,7 +67,7 @@ TEST_F(ActionWindowsShot, EachActionOpensItsWindowAndItIsKeptAsAScreenshot) {
             ++opened;
             return static_cast<int>(mrCancel);
         });
-        action->Execute();
+        ClickDesktopButton(entry.Code);
         EXPECT_EQ(User.Pending(), 0) << entry.Code;
         EXPECT_EQ(Pos(String(entry.Caption), caption), 1) << entry.Code << " " << caption;
         EXPECT_TRUE(FileExists(ScreenshotFolder() + name + ".png")) << entry.Code;

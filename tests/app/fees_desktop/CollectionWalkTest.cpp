@@ -31,6 +31,8 @@
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 class CollectionWalk : public FeesWalk {
@@ -137,7 +139,8 @@ TEST_F(CollectionWalk, CashWithChangeThenFromThePrepaymentAccount) {
         // The next house pays from its prepayment account: the same room code in another building,
         // chosen in the house list.
         Find(w, seed::RoomCode(2));
-        EXPECT_TRUE(w->QryTable->Locate("F_ID", 3));
+        ClickCellShowing(w->DBGridGx1, seed::Building(2)); // house 3's building
+        EXPECT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), 3);
         EXPECT_EQ(w->BankPrice(), StrToCurr("100"));
         RealClick(w->Button1);
         TypeOver(w->cbbSKtype, PrepaymentPayType);
@@ -204,8 +207,10 @@ protected:
             if (!w) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(w, true, where));
             Find(w, room);
-            EXPECT_TRUE(w->QryTable->Locate("F_ID", house)); // the room code is one of several buildings'
-            RealClick(w->Button1);                            // 全选
+            // The room code is one of several buildings': the house's building clicked in the list.
+            ClickCellShowing(w->DBGridGx1, seed::Building(house - 1), TShiftState(), where);
+            EXPECT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), house);
+            RealClick(w->Button1, where); // 全选
             if (!typedPayType.empty()) TypeOver(w->cbbSKtype, typedPayType, where);
             User.Answer(IDYES); // 实际收款金额为…，真的确认收费吗？
             User.Answer(IDNO);  // 打印此收款单据吗？
@@ -235,7 +240,9 @@ protected:
             for (q->First(); q->Active() && !q->Eof(); q->Next())
                 listed.push_back(q->FieldByName("F_code")->AsString());
             WalkShot("walk_void_found_" + code);
-            if (q->Active() && q->Locate("F_code", code)) {
+            if (std::find(listed.begin(), listed.end(), code) != listed.end()) {
+                ClickCellShowing(w->DBGridGx1, code, TShiftState(), where);
+                EXPECT_EQ(q->FieldByName("F_code")->AsString(), code);
                 User.Answer(IDYES); // 真的要删除当前交款单 “…”吗？
                 RealClick(w->tbDel);
                 WalkShot("walk_void_voided_" + code);

@@ -31,12 +31,6 @@
 
 namespace {
 
-void ShowPageOfPicker(TControl* control) {
-    for (TWinControl* p = control->Parent(); p; p = p->Parent())
-        if (auto* sheet = dynamic_cast<TTabSheet*>(p))
-            if (sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
-}
-
 TDateTimePicker* PickerOf(TCustomForm* form, const String& name) {
     auto* picker = dynamic_cast<TDateTimePicker*>(form->FindComponent(name));
     EXPECT_NE(picker, nullptr) << name;
@@ -54,7 +48,7 @@ void ClickBox(TDateTimePicker* picker) {
 String TickByClickAndSpace(TCustomForm* form, const String& name, const String& typed = "2024-03-15") {
     TDateTimePicker* picker = PickerOf(form, name);
     if (!picker) return String();
-    ShowPageOfPicker(picker);
+    ShowPageOf(picker);
     EXPECT_TRUE(picker->ShowCheckbox()) << name;
     EXPECT_FALSE(picker->Checked()) << name << " opens unticked";
     ClickBox(picker);
@@ -133,7 +127,7 @@ protected:
         }
         return rows;
     }
-    // Runs an action whose window the handler plays (its own dialogs included).
+    // Opens an action's window from the desktop; the handler plays it (its own dialogs included).
     void Run(int action, const std::function<void(TCustomForm*)>& play,
              TStepPlace where = TStepPlace::current()) {
         User.Form([play, where](TCustomForm* form) {
@@ -141,8 +135,7 @@ protected:
             play(form);
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(action)->Enabled()) << action;
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action, where);
         EXPECT_EQ(User.Pending(), 0) << action;
     }
     // A dialog opened by open(), played by play.
@@ -170,11 +163,10 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
     Run(301, [&](TCustomForm* form) {
         auto* houses = dynamic_cast<TfrmFCinfoGL*>(form);
         ASSERT_NE(houses, nullptr);
-        for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
-            if (houses->tvTree->Items()->Item(i)->Text() == seed::EstateA)
-                houses->tvTree->SetSelected(houses->tvTree->Items()->Item(i));
-        houses->RadioGroup1->SetItemIndex(3);
-        houses->RefreshList();
+        // The estate's houses listed: its node double-clicked, 全  部 clicked.
+        ClickNode(houses->tvTree, seed::EstateA, true);
+        RealClick(houses->RadioGroup1->Buttons(3), 6, 6);
+        Await("the list to show every house", [houses] { return houses->RadioGroup1->ItemIndex() == 3; });
         Dialog<TfrmFCinfoEdit>(
             [&](TfrmFCinfoEdit* d) {
                 TypeOver(d->cbbXQname, seed::EstateA);
@@ -186,7 +178,7 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
                 WalkShot("date_pickers_house_contract");
                 RealClick(d->Button1);
             },
-            [&] { houses->NewClick(); });
+            [&] { RealClick(houses->tbNew); });
         house = houses->QryTable->FieldByName("F_ID")->AsInteger();
         Dialog<TfrmFCinfoEdit>(
             [&](TfrmFCinfoEdit* d) {
@@ -195,8 +187,8 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
                 WalkShot("date_pickers_house_movein");
                 RealClick(d->Button1);
             },
-            [&] { houses->MoveInClick(); });
-        houses->ExitClick();
+            [&] { RealClick(houses->tbRZ); }); // 入住
+        RealClick(houses->tbExit);
     });
     EXPECT_EQ(contract, "2024-03-15");
     EXPECT_EQ(Read("select F_HTdate from T_FCinfo where F_code = '801'"), contract);
@@ -209,18 +201,20 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
         ASSERT_NE(spaces, nullptr);
         Dialog<TfrmCarPosEdit1>(
             [&](TfrmCarPosEdit1* d) {
-                d->cbbCQstatus->SetText("空闲");
+                ChooseEntry(d->cbbCQstatus, String("空闲"));
                 from = TickByClickAndSpace(d, "dtpFromDate");
                 to = TickByClickAndSpace(d, "dtpToDate");
                 WalkShot("date_pickers_parking");
                 RealClick(d->Button1);
             },
             [&] {
-                EXPECT_TRUE(spaces->QryTable->Locate("F_CQstatus", String("空闲")));
-                spaces->SellSpace();
+                // The free space's row clicked (C002, 空闲), then 销售.
+                ClickCellShowing(spaces->DBGridGx1, "C002");
+                EXPECT_EQ(spaces->QryTable->FieldByName("F_CQstatus")->AsString(), "空闲");
+                RealClick(spaces->tbPZ);
             });
         house = spaces->QryTable->FieldByName("F_ID")->AsInteger();
-        spaces->ExitClick();
+        RealClick(spaces->tbExit);
     });
     EXPECT_EQ(Read("select F_fromDate, F_toDate from T_carPos where F_ID = " + IntToStr(house)),
               from + "|" + to);
@@ -230,14 +224,15 @@ TEST_F(DatePickersWalk, ATickedDateReachesTheRecordItsDialogSaves) {
         ASSERT_NE(repairs, nullptr);
         Dialog<TfrmCltBXedit>(
             [&](TfrmCltBXedit* d) {
-                d->CheckBox1->SetChecked(false);
+                if (d->CheckBox1->Checked())
+                    RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
                 TypeOver(d->edtFZname, "张三");
                 repaired = TickByClickAndSpace(d, "dtpXFdate");
                 WalkShot("date_pickers_repair");
                 RealClick(d->Button1);
             },
-            [&] { repairs->NewClick(); });
-        repairs->ExitClick();
+            [&] { RealClick(repairs->tbNew); });
+        RealClick(repairs->tbExit);
     });
     EXPECT_EQ(Read("select F_xfDate from t_ZHBX where F_FZname = '张三' and F_code > '005'"), repaired);
 
@@ -276,10 +271,10 @@ TEST_F(DatePickersWalk, EveryDateFilterOfTheStatisticsWindowsReachesTheirRows) {
             ASSERT_NE(window, nullptr) << name;
             TDateTimePicker* picker = PickerOf(window, filter.Picker);
             ASSERT_NE(picker, nullptr);
-            // The rows as listed after 查询 (Ctrl+Q in the grid).
+            // The rows as listed after 查询 (Ctrl+Q in the grid, clicked first).
             auto listed = [window] {
                 TDBGridGx* grid = window->ActiveGrid();
-                grid->SetFocus();
+                RealClickToFocus(grid);
                 RealKey(grid, 'Q', TShiftState{ssCtrl});
                 TADOQuery* rows = window->ActiveQuery();
                 String text;
@@ -297,15 +292,16 @@ TEST_F(DatePickersWalk, EveryDateFilterOfTheStatisticsWindowsReachesTheirRows) {
             EXPECT_EQ(FormatDateTime("yyyy-mm-dd", picker->Date()), "2026-03-05") << name;
             const String bounded = listed();
             EXPECT_NE(bounded, all) << name;
-            // The rows of that date's bound.
-            picker->SetDate(EncodeDate(2026, 3, 5));
+            // The rows of that date's bound, listed again alike.
             EXPECT_EQ(listed(), bounded) << name;
             WalkShot("date_pickers_statistics_" + IntToStr(filter.Action) + "_" + filter.Picker);
-            picker->SetFocus();
+            // Back in the picker (a click on its date, past the box), Space unticks and ticks it.
+            RealClick(picker, 36, picker->Height() / 2);
+            EXPECT_TRUE(picker->Checked()) << name;
             RealKey(picker, VK_SPACE);
             EXPECT_FALSE(picker->Checked()) << name;
             EXPECT_EQ(listed(), all) << name;
-            picker->SetFocus();
+            RealClick(picker, 36, picker->Height() / 2);
             RealKey(picker, VK_SPACE);
             EXPECT_EQ(listed(), bounded) << name;
             RealKey(window->ActiveGrid(), VK_ESCAPE);
@@ -330,7 +326,7 @@ TEST_F(DatePickersWalk, AMonthTypedWithItsSeparatorReachesTheRows) {
         EXPECT_EQ(FormatDateTime("yyyy-mm", month->Date()), "2026-02");
         EXPECT_EQ(month->Text(), "2026-02");
         TDBGridGx* grid = window->ActiveGrid();
-        grid->SetFocus();
+        RealClickToFocus(grid);
         RealKey(grid, 'Q', TShiftState{ssCtrl});
         String periods;
         TADOQuery* rows = window->ActiveQuery();

@@ -57,21 +57,13 @@ protected:
                        "F_SFtype, F_SFname) select F_ID, '绿园', '1-0101', '2027-02-28', '2027-02-28', 1200.25, "
                        "'按用量', '水费' from T_FCinfo where F_code = '1-0101'");
     }
-    static void FocusFieldColumn(TDBGridGx* grid, const String& field) {
-        for (int i = 0; i < 12; ++i)
-            RealKey(grid, VK_LEFT);
-        for (int i = 0; i < 20; ++i) {
-            TField* selected = grid->SelectedField();
-            if (selected && SameText(selected->FieldName(), field)) return;
-            RealKey(grid, VK_RIGHT);
-        }
-        ADD_FAILURE() << "no column " << field;
-    }
     TClockOverride Clock{EncodeDate(2027, 3, 31) + EncodeTime(9, 0, 0, 0)};
 };
 
 TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPrinted) {
     StartAsNewUser();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RealInputAvailable()) << RealInputProblem();
     User.Form([&](TCustomForm* form) {
         auto* ledger = dynamic_cast<TfrmWYFYscgl*>(form);
         EXPECT_NE(ledger, nullptr);
@@ -91,47 +83,49 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             RealClick(dialog->btnOk);
             return static_cast<int>(mrNone);
         });
-        ledger->Action1->Execute();
+        ClickNamed(ledger, "btnAction1"); // 批量增加记录
+        EXPECT_EQ(User.Pending(), 0);
         EXPECT_TRUE(ledger->Pending());
         EXPECT_EQ(ledger->QryTable->RecordCount(), 3);
         EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_toDate = #2027-03-31#"), "0");
         WalkShot("fee_billing_generated");
-        EXPECT_TRUE(ledger->SaveEditClick());
+        ClickNamed(ledger, "btnAction4"); // 保存当前编辑
+        EXPECT_FALSE(ledger->Pending());
+        EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_toDate = #2027-03-31#"), "3");
 
-        // Grid edit: 1-0101's new reading typed into the usage grid.
-        ledger->Action3->Execute();
-        ledger->DBGridGx1->SetFocus();
-        FocusFieldColumn(ledger->DBGridGx1, "F_Eamount");
-        // Up to the first row, 1-0101, as the user does.
-        for (int i = 0; i < 4; ++i)
-            RealKey(ledger->DBGridGx1, VK_UP);
+        // Grid edit: 1-0101's new reading typed into the usage grid, in its first row.
+        ClickNamed(ledger, "btnAction3"); // 网格编辑记录
+        ClickCell(ledger->DBGridGx1, "F_Eamount", 0);
         EXPECT_EQ(ledger->QryTable->FieldByName("F_FZcode")->AsString(), "1-0101");
         // F2 opens the cell's editor; the reading typed over its text.
-        RealKey(ledger->DBGridGx1, VK_F2);
-        RealKey(ledger->ActiveControl(), 'A', TShiftState{ssCtrl});
-        RealType(ledger->ActiveControl(), "1234.5");
+        PressKey(ledger, VK_F2);
+        PressKey(ledger, 'A', TShiftState{ssCtrl});
+        TypeIntoFocus(ledger, "1234.5");
         WalkShot("fee_billing_reading_typed");
-        RealKey(ledger->ActiveControl(), VK_DOWN);
-        EXPECT_TRUE(ledger->SaveEditClick());
+        PressKey(ledger, VK_DOWN);
+        ClickNamed(ledger, "btnAction4"); // 保存当前编辑
+        EXPECT_FALSE(ledger->Pending());
         EXPECT_EQ(Read("select F_Bamount, F_Eamount, F_amount, F_totalPrice from T_wyFYrec where F_FZcode = '1-0101' "
                        "and F_toDate = #2027-03-31#"),
                   "1200.25|1234.5|34.25|109.6");
 
         // 按自定义: a row of 车位费 added through the house picker in the quantity editor.
-        ledger->cbbListType->SetItemIndex(3);
-        ledger->SelectFeeType();
+        ChooseEntry(ledger->cbbListType, 3);
+        Await("the ledger to show 车位费", [ledger] { return ledger->CurSFname == "车位费"; });
         User.Form([](TCustomForm* form) {
             auto* editor = dynamic_cast<TfrmWYFYscEdit1*>(form);
             EXPECT_NE(editor, nullptr);
             if (!editor) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(editor));
             RealClick(editor->sbFind);
-            editor->rceAmount->SetFocus();
-            editor->rceAmount->SetValue(2);
-            editor->cePrice->SetValue(3);
+            EXPECT_EQ(editor->edtFZcode->Text(), "1-0102");
+            TypeOver(editor->rceAmount, "2");
+            TypeOver(editor->cePrice, "3");
+            if (editor->CheckBox1->Checked()) RealClick(editor->CheckBox1); // no 连续新增
+            EXPECT_FALSE(editor->CheckBox1->Checked());
             WalkShot("fee_billing_editor");
-            editor->CheckBox1->SetChecked(false);
             RealClick(editor->Button1);
+            Await("确定 to save the row", [editor] { return editor->ModalResult() == mrOk; });
             return static_cast<int>(mrNone);
         });
         User.Form([](TCustomForm* form) {
@@ -139,43 +133,53 @@ TEST_F(FeeBillingWalk, AnEstatesMeterReadingsGeneratedTypedSavedPickedRedatedPri
             EXPECT_NE(picker, nullptr);
             if (!picker) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(picker));
-            for (int i = 0; i < picker->tvTree->Items()->Count(); ++i)
-                if (picker->tvTree->Items()->Item(i)->Text() == "绿园")
-                    picker->tvTree->SetSelected(picker->tvTree->Items()->Item(i));
-            picker->tvTree->OnDblClick(picker->tvTree);
-            picker->QryTable->Locate("F_code", String("1-0102"));
+            // 绿园 double-clicked in the tree lists its houses; 1-0102 clicked in the list.
+            ClickNode(picker->tvTree, "绿园", true);
+            if (!Await("the picker to list 绿园's houses sold (2-0301 is not)", [picker] {
+                    return picker->QryTable->Active() && picker->QryTable->RecordCount() == 2;
+                }))
+                return static_cast<int>(mrCancel);
+            ClickCellShowing(picker->DBGridGx1, "1-0102");
+            EXPECT_EQ(picker->QryTable->FieldByName("F_code")->AsString(), "1-0102");
             WalkShot("fee_billing_picker");
             RealClick(picker->BitBtn1);
+            Await("确定 to close the picker", [picker] { return picker->ModalResult() == mrOk; });
             return static_cast<int>(mrNone);
         });
         RealClick(ledger->tbNew);
+        EXPECT_EQ(User.Pending(), 0);
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
 
-        // Re-dated: the selected row of the page shown.
-        ledger->DBGridGx2->SelectedRows()->SetCurrentRowSelected(true);
+        // Re-dated: the row of the page shown, marked with a click.
+        ClickCell(ledger->DBGridGx2, "F_FZcode", 0);
+        Await("the row to be marked",
+              [ledger] { return ledger->DBGridGx2->SelectedRows()->BookmarkCount() == 1; });
         User.Form([](TCustomForm* form) {
             auto* dialog = dynamic_cast<TDLGggDateEdit*>(form);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(dialog));
-            dialog->dtpFromDate->SetDate(EncodeDate(2027, 3, 1));
+            TypeDate(dialog->dtpFromDate, "2027-03-01");
+            EXPECT_EQ(dialog->dtpFromDate->Date(), EncodeDate(2027, 3, 1));
             WalkShot("fee_billing_redate");
             RealClick(dialog->btnOk);
+            Await("确定 to re-date the row", [dialog] { return dialog->ModalResult() == mrOk; });
             return static_cast<int>(mrNone);
         });
-        ledger->Action2->Execute();
-        EXPECT_TRUE(ledger->SaveEditClick());
+        ClickNamed(ledger, "btnAction2"); // 批量修改日期
+        EXPECT_EQ(User.Pending(), 0);
+        ClickNamed(ledger, "btnAction4"); // 保存当前编辑
+        EXPECT_FALSE(ledger->Pending());
         WalkShot("fee_billing_redated");
 
-        // Printed to the PDF printer.
-        User.Form(BuildAndClosePreview());
-        ledger->PrintListClick();
-        TvrReport* report = ledger->vrReport1;
-        EXPECT_TRUE(PrintReportToPdf(report, ScreenshotFolder() + "fee_billing_list.pdf"));
-        ledger->ExitClick();
-        return static_cast<int>(mrCancel);
+        // Printed from 打印's menu; what the preview shows goes to the PDF printer.
+        PrintFromMenu(ledger->tbPrint, "物业费用记录列表");
+        EXPECT_TRUE(PrintReportToPdf(ledger->vrReport1, ScreenshotFolder() + "fee_billing_list.pdf"));
+        RealClick(ledger->tbExit); // 退出
+        EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
+        return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    FrmMain->ActionOf(303)->Execute();
+    ClickDesktopButton(303); // 生成物业费
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(Read("select F_FZcode, F_amount, F_totalPrice, F_fromDate, F_OperName from T_wyFYrec where F_SFname = "
                    "'车位费'"),

@@ -57,46 +57,14 @@ protected:
                 "F_SFdate) values " +
                 String(values));
     }
-    // Types the text one key at a time into whatever holds the focus, with the real keyboard.
-    static void TypeIntoFocus(TCustomForm* form, const String& text,
-                              TStepPlace where = TStepPlace::current()) {
-        ASSERT_TRUE(AwaitWindow(form, true, where));
-        RealType(text, where);
-    }
-    // A key pressed on the keyboard, for the window that holds it.
-    static void PressKey(TCustomForm* form, Word key, TShiftState shift = TShiftState(),
-                         TStepPlace where = TStepPlace::current()) {
-        ASSERT_TRUE(AwaitWindow(form, true, where));
-        RealKey(key, shift);
-    }
-    // A click in the middle of the grid's cell of the field in the given data row (0 the first).
-    static void ClickCell(TDBGridGx* grid, const String& field, int row) {
-        const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
-                                             grid->TitleOffset() + row);
-        RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    }
-    static void ClickButton(TCustomForm* form, const String& name) {
-        auto* button = dynamic_cast<TButton*>(form->FindComponent(name));
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(button->Enabled()) << name;
-        RealClick(button);
-    }
-    // The charging method chosen from its box's list: the box clicked, the list moved by the keys
-    // (Down: the next method, Up: the one before) and the entry taken with Enter.
-    static void ChooseMethod(TfrmWYFYscgl* ledger, Word key, const String& caption) {
-        TComboBox* methods = ledger->cbbListType;
-        RealClick(methods);
-        ASSERT_TRUE(Await("the list of methods to drop down", [methods] { return methods->DroppedDown(); }));
-        RealKey(key);
-        RealKey(VK_RETURN);
-        Await("the ledger to show " + caption, [ledger, caption] { return ledger->Caption() == caption; });
-    }
-    // 打印's arrow clicked, the entry chosen from its menu and the preview it opens built and
-    // closed; the entry runs once the menu has closed, so the preview is waited for.
-    void PrintFromMenu(TfrmWYFYscgl* ledger, const String& entry) {
-        User.MenuItem(entry).Form(BuildAndClosePreview());
-        RealClick(ledger->tbPrint, ledger->tbPrint->Width() - 4, ledger->tbPrint->Height() / 2);
-        Await("the preview of " + entry, [this] { return User.Pending() == 0; });
+    // The charging method chosen from its box's list (the method index 0 按用量, 1 按面积), and
+    // the ledger showing the item.
+    static void ChooseMethod(TfrmWYFYscgl* ledger, int method, const String& caption,
+                             TStepPlace where = TStepPlace::current()) {
+        ChooseEntry(ledger->cbbListType, method, where);
+        Await(
+            "the ledger to show " + caption, [ledger, caption] { return ledger->Caption() == caption; },
+            WalkDeadlineMs, where);
     }
     TClockOverride Clock{EncodeDate(2027, 5, 31) + EncodeTime(9, 0, 0, 0)};
 };
@@ -114,11 +82,11 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         WalkShot("fee_ledger_open");
 
         // The area item: the second method.
-        ChooseMethod(ledger, VK_DOWN, "应交物业费用管理-->物业费");
+        ChooseMethod(ledger, 1, "应交物业费用管理-->物业费");
         EXPECT_EQ(ledger->Caption(), "应交物业费用管理-->物业费");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
         // A search by room code (the first search column), typed.
-        ledger->ComboBox1->SetItemIndex(0);
+        ChooseEntry(ledger->ComboBox1, 0);
         if (!RealClickToFocus(ledger->Edit1)) return static_cast<int>(mrCancel);
         RealType(ledger->Edit1, "A102");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
@@ -129,7 +97,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         EXPECT_EQ(ledger->QryTable->RecordCount(), 2);
 
         // Grid edit: 65.35 typed as the first house's quantity at 1.5.
-        ClickButton(ledger, "btnAction3"); // 网格编辑记录
+        ClickNamed(ledger, "btnAction3"); // 网格编辑记录
         EXPECT_FALSE(ledger->ToolBar1->Visible());
         ClickCell(ledger->DBGridGx2, "F_amount", 0);
         EXPECT_NE(ledger->DBGridGx2->SelectedField(), nullptr);
@@ -139,7 +107,7 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
         WalkShot("fee_ledger_typing");
         PressKey(ledger, VK_DOWN);
         WalkShot("fee_ledger_grid_edit");
-        ClickButton(ledger, "btnAction4"); // 保存当前编辑
+        ClickNamed(ledger, "btnAction4"); // 保存当前编辑
         EXPECT_FALSE(ledger->Pending());
         EXPECT_EQ(Read("select F_amount, F_totalPrice from T_wyFYrec where F_FZcode = 'A101'"),
                   "65.35|98.03");
@@ -155,16 +123,16 @@ TEST_F(FeeLedgerWalk, AnAreaFeeTypedInTheGridSavedDeletedPrintedAndExported) {
             EXPECT_GT(static_cast<TvrPreviewPages*>(report->PreparedPages())->GetPageCount(), 0) << name;
             EXPECT_TRUE(report->PreparedPages()->SendToPrinter()) << name;
         };
-        PrintFromMenu(ledger, "物业费用记录列表");
+        PrintFromMenu(ledger->tbPrint, "物业费用记录列表");
         printTo("fee_ledger_list.pdf");
-        PrintFromMenu(ledger, "应交物业费用表格");
+        PrintFromMenu(ledger->tbPrint, "应交物业费用表格");
         printTo("fee_ledger_table2.pdf");
         RealClick(ledger->ToolButton1); // 导出
 
-        ChooseMethod(ledger, VK_UP, "应交物业费用管理-->水费"); // the meter page
-        PrintFromMenu(ledger, "应交物业费用表格");
+        ChooseMethod(ledger, 0, "应交物业费用管理-->水费"); // the meter page
+        PrintFromMenu(ledger->tbPrint, "应交物业费用表格");
         printTo("fee_ledger_table1.pdf");
-        ChooseMethod(ledger, VK_DOWN, "应交物业费用管理-->物业费");
+        ChooseMethod(ledger, 1, "应交物业费用管理-->物业费");
 
         // The second row deleted after the question.
         const TRect second = ledger->DBGridGx2->CellScreenRect(ledger->DBGridGx2->IndicatorOffset(),
@@ -217,21 +185,24 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
             RealClick(dialog->btnOk);
             return static_cast<int>(dialog->ModalResult());
         });
-        ClickButton(ledger, "btnAction1");
+        ClickNamed(ledger, "btnAction1");
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1 + StrToInt(estateHouses));
         EXPECT_TRUE(ledger->Pending());
         EXPECT_TRUE(ledger->DBGridGx1->ReadOnly()) << "generated rows are reviewed, then saved";
         WalkShot("fee_ledger_generated");
-        ClickButton(ledger, "btnAction4"); // 保存当前编辑
+        ClickNamed(ledger, "btnAction4"); // 保存当前编辑
         EXPECT_FALSE(ledger->Pending());
         EXPECT_EQ(Read("select count(*) from T_wyFYrec where F_SFname = '水费' and F_editDate = #2027-05-31#"),
                   estateHouses);
 
         // 网格编辑记录, the first new row's 本次读数 clicked, three readings typed with Enter.
-        ClickButton(ledger, "btnAction3");
+        ClickNamed(ledger, "btnAction3");
         TDBGridGx* grid = ledger->DBGridGx1;
-        EXPECT_TRUE(ledger->QryTable->Locate("F_mainID", 1));
-        ClickCell(grid, "F_Eamount", grid->DataLink()->ActiveRecord());
+        // House 1's new row (1号楼, room 101, this period's), the grid turned to it with the wheel.
+        const int newRow = ScrollToRowWith(grid, {seed::Building(0), seed::RoomCode(0), "2027-05-31"});
+        if (newRow < 0) return static_cast<int>(mrCancel);
+        ClickCell(grid, "F_Eamount", newRow);
+        EXPECT_EQ(ledger->QryTable->FieldByName("F_mainID")->AsInteger(), 1);
         EXPECT_EQ(grid->SelectedField()->FieldName(), "F_Eamount");
         const struct {
             const char* Reading;
@@ -254,7 +225,7 @@ TEST_F(FeeLedgerWalk, MeteredFeesGeneratedThenReadingsTypedWithEnterBetweenThem)
             PressKey(ledger, VK_TAB, TShiftState{ssShift});
         }
         WalkShot("fee_ledger_readings");
-        ClickButton(ledger, "btnAction4");
+        ClickNamed(ledger, "btnAction4");
         EXPECT_FALSE(ledger->Pending());
         WalkShot("fee_ledger_readings_saved");
         RealClick(ledger->tbExit); // 退出

@@ -1,5 +1,6 @@
 #include "FeesWalkFixture.h"
 
+#include "app/PreviewAnswer.h"
 #include "app/RegisterSeed.h"
 #include "app/desktop/RealInput.h"
 
@@ -10,25 +11,18 @@
 #include "app/core/DefaultDatabase.h"
 
 #include "db/ADODB.h"
+#include "gui/ComCtrls.h"
 #include "gui/ControlShot.h"
 #include "gui/Screenshot.h"
 #include "rtl/FileUtils.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
 void WalkShot(const String& name) {
     AwaitScreenAtRest();
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
-}
-
-void TypeOver(TWinControl* box, const String& text, TStepPlace where) {
-    if (!RealClickToFocus(box, where)) return;
-    RealKey(box, VK_END, TShiftState(), where);
-    RealKey(box, VK_HOME, TShiftState{ssShift}, where);
-    if (text.empty())
-        RealKey(box, VK_DELETE, TShiftState(), where);
-    else
-        RealType(box, text, where);
 }
 
 void FeesWalk::StartSeeded(TStepPlace where) {
@@ -45,6 +39,21 @@ void FeesWalk::StartSeeded(TStepPlace where) {
     FrmMain->Show();
     ASSERT_TRUE(AwaitWindow(FrmMain, true, where));
     seed::SeedRegisters(dmData->ADOcnn());
+}
+
+void FeesWalk::ChooseDropEntry(TToolButton* button, const String& entry, TStepPlace where) {
+    User.MenuItem(entry);
+    RealClick(button, button->Width() - 4, button->Height() / 2, mbLeft, TShiftState(), where);
+    Await(
+        "the menu of " + button->Caption() + " to offer " + entry, [this] { return User.Pending() == 0; },
+        WalkDeadlineMs, where);
+}
+
+void FeesWalk::PrintFromMenu(TToolButton* print, const String& entry, TStepPlace where) {
+    User.MenuItem(entry).Form(BuildAndClosePreview());
+    RealClick(print, print->Width() - 4, print->Height() / 2, mbLeft, TShiftState(), where);
+    Await(
+        "the preview of " + entry, [this] { return User.Pending() == 0; }, WalkDeadlineMs, where);
 }
 
 String FeesWalk::Read(const String& sql) {

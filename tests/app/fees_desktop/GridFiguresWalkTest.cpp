@@ -44,7 +44,8 @@ TEST_F(GridFiguresWalk, EveryGridShowsItsFiguresInADisplayFormat) {
     for (int code : actions) {
         SCOPED_TRACE(code);
         User.Form([&](TCustomForm* form) {
-            if (auto* statistics = dynamic_cast<TStatisticsWindow*>(form)) statistics->QueryClick();
+            EXPECT_TRUE(AwaitWindow(form));
+            if (auto* statistics = dynamic_cast<TStatisticsWindow*>(form)) RealClick(statistics->tbQuery);
             for (int i = 0; i < form->ComponentCount(); ++i) {
                 auto* grid = dynamic_cast<TDBGridGx*>(form->Components(i));
                 TDataSet* data = grid && grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
@@ -66,9 +67,7 @@ TEST_F(GridFiguresWalk, EveryGridShowsItsFiguresInADisplayFormat) {
             }
             return static_cast<int>(mrCancel);
         });
-        TAction* action = FrmMain->ActionOf(code);
-        ASSERT_NE(action, nullptr);
-        action->Execute();
+        ClickDesktopButton(code);
         EXPECT_EQ(User.Pending(), 0);
     }
     EXPECT_GT(columns, 50);

@@ -84,8 +84,7 @@ TEST_F(HouseholdPickerWalk, EveryHouseMarkedWithCtrlIsAdded) {
         Await("新增 to open the meter's dialog", [this] { return User.Pending() == 0; });
         return static_cast<int>(mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(208)->Enabled());
-    FrmMain->ActionOf(208)->Execute();
+    ClickDesktopButton(208);
     Await("公摊费用设置 to open its window", [this] { return User.Pending() == 0; });
     EXPECT_EQ(marked.size(), 3u);
     EXPECT_EQ(added, marked);

@@ -123,7 +123,7 @@ TEST_F(MemoAndDamageWalk, TheSharedMetersHouseholdsShowTheirMemos) {
         RealClick(shared->tbNew);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(309)->Execute();
+    ClickDesktopButton(309);
     EXPECT_EQ(shown, HouseholdMemo);
     EXPECT_EQ(User.Pending(), 0);
 }

@@ -200,7 +200,8 @@ TEST_F(MoneyInFenWalk, GeneratedInFenCollectedByTheShownTotalInCashAndFromPrepay
         EXPECT_EQ(w->ceBankPrice->PaintedText(), "￥341.36");
 
         Find(w, seed::EstateA, seed::RoomCode(0));
-        EXPECT_TRUE(w->QryTable->Locate("F_ID", 1));
+        ClickCellShowing(w->DBGridGx1, seed::Building(0)); // house 1's building
+        EXPECT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), 1);
         TypeOver(w->cbbSKtype, PrepaymentPayType);
         TickAllAndTypeTheShownTotal(w);
         EXPECT_EQ(w->ceYSprice->PaintedText(), "￥43.13");

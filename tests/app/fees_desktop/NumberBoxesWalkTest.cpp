@@ -66,13 +66,6 @@ const std::map<String, std::map<String, String>> ShownTexts = {
       {"0", "0"}}},
 };
 
-// The tab sheet a box is on is brought to the front, as the user clicks its tab.
-void ShowPageOfBox(TControl* box) {
-    for (TWinControl* p = box->Parent(); p; p = p->Parent())
-        if (auto* sheet = dynamic_cast<TTabSheet*>(p))
-            if (sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
-}
-
 bool TakesInput(TCustomNumEdit* box) {
     if (box->ReadOnly() || !box->Visible() || !box->Enabled()) return false;
     for (TWinControl* p = box->Parent(); p; p = p->Parent())
@@ -116,19 +109,21 @@ protected:
     }
 
     // Each input typed into the box key by key, then Tab: the text while typing, the value and the
-    // shown text after.
-    void TypeInto(TCustomNumEdit* box, const std::vector<TTyped>& inputs, const String& where) {
+    // shown text after. A failure names the window and the box, at the caller's line.
+    void TypeInto(TCustomNumEdit* box, const std::vector<TTyped>& inputs, const String& windowName,
+                  TStepPlace where = TStepPlace::current()) {
+        const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), windowName);
         for (const TTyped& input : inputs) {
-            const String name = where + "." + box->Name() + " <- " + input.Text;
-            ShowPageOfBox(box);
-            RealClickToFocus(box);
+            const String name = windowName + "." + box->Name() + " <- " + input.Text;
+            ShowPageOf(box, where);
+            RealClickToFocus(box, where);
             EXPECT_TRUE(box->Focused()) << name;
             // What the box holds selected from its end to its start, the input typed over it.
-            RealKey(box, VK_END);
-            RealKey(box, VK_HOME, TShiftState{ssShift});
-            RealType(box, input.Text);
+            RealKey(box, VK_END, TShiftState(), where);
+            RealKey(box, VK_HOME, TShiftState{ssShift}, where);
+            RealType(box, input.Text, where);
             EXPECT_EQ(box->Text(), input.Text) << name << ": the text as typed";
-            RealKey(box, VK_TAB);
+            RealKey(box, VK_TAB, TShiftState(), where);
             EXPECT_FALSE(box->Focused()) << name;
             EXPECT_NEAR(static_cast<double>(box->Value()), static_cast<double>(input.Value), 1e-9) << name;
             const auto format = ShownTexts.find(box->DisplayFormat());
@@ -155,34 +150,37 @@ protected:
                      !window.Inputs.empty()      ? window.Inputs
                      : box->DecimalPlaces() == 0 ? WholeInputs
                                                  : DecimalInputs,
-                     window.Name);
+                     window.Name, where);
         WalkShot(String("number_boxes_") + window.Name);
     }
 
-    void Walk(const TNumberWindow& window) {
+    void Walk(const TNumberWindow& window, TStepPlace where = TStepPlace::current()) {
         User.Form([&](TCustomForm* outer) {
             if (window.Modal) {
                 User.Form([&](TCustomForm* dialog) {
-                    TypeIntoEveryBox(dialog, window);
+                    TypeIntoEveryBox(dialog, window, where);
                     return static_cast<int>(mrCancel);
                 });
                 window.Open(outer);
             } else {
                 if (window.Open) window.Open(outer);
-                TypeIntoEveryBox(outer, window);
+                TypeIntoEveryBox(outer, window, where);
             }
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(window.Action)->Enabled()) << window.Name;
-        FrmMain->ActionOf(window.Action)->Execute();
+        ClickDesktopButton(window.Action, where);
         EXPECT_EQ(User.Pending(), 0) << window.Name;
     }
 
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
 };
 
-void NewRecord(TCustomForm* list) {
-    dynamic_cast<TListWindow&>(*list).NewClick();
+// 新增 of the list window: its tool bar's button, or 添加配件 of the spare-part list, which shows
+// buttons of its own instead of the tool bar.
+void NewRecord(TCustomForm* form) {
+    auto& list = dynamic_cast<TListWindow&>(*form);
+    RealClick(list.tbNew ? static_cast<TControl*>(list.tbNew)
+                         : dynamic_cast<TControl*>(list.FindComponent("sbAddGood")));
 }
 
 // The collection window with house 1 found and its rows ticked (全选).
@@ -205,7 +203,7 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
         {"parking_space", 306, NewRecord, true, {"ceYSprice", "ceYZprice"}, {}},
         {"parking_sale",
          306,
-         [](TCustomForm* f) { dynamic_cast<TfrmCarPosGL&>(*f).SellSpace(); },
+         [](TCustomForm* f) { RealClick(dynamic_cast<TfrmCarPosGL&>(*f).tbPZ); }, // 销售
          true,
          {"ceSJprice"},
          {}},
@@ -214,7 +212,7 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          206,
          [](TCustomForm* f) {
              auto& parts = dynamic_cast<TfrmPJdepotGL&>(*f);
-             parts.DBGridGx1->SetFocus();
+             ClickCell(parts.DBGridGx1, "F_code", 0);
              RealKey(parts.DBGridGx1, VK_F5);
          },
          true,
@@ -256,9 +254,8 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          303,
          [](TCustomForm* f) {
              auto& ledger = dynamic_cast<TfrmWYFYscgl&>(*f);
-             ledger.cbbListType->SetItemIndex(3);
-             ledger.SelectFeeType();
-             ledger.NewClick();
+             ChooseEntry(ledger.cbbListType, 3); // 按自定义
+             RealClick(ledger.tbNew);
          },
          true,
          {"rceAmount", "cePrice", "ceTotalPrice"},
@@ -267,8 +264,9 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          501,
          [](TCustomForm* f) {
              auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(*f);
-             detail.RadioGroup1->SetItemIndex(1);
-             detail.RadioGroup1->OnClick(detail.RadioGroup1);
+             RealClick(detail.RadioGroup1->Buttons(1), 6, 6);
+             Await("the second choice to be taken",
+                   [&detail] { return detail.RadioGroup1->ItemIndex() == 1; });
          },
          false,
          {"ceS"},
@@ -277,8 +275,9 @@ TEST_F(NumberBoxesWalk, EveryBoxKeepsWhatIsTypedAndShowsItFormatted) {
          501,
          [](TCustomForm* f) {
              auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(*f);
-             detail.RadioGroup1->SetItemIndex(2);
-             detail.RadioGroup1->OnClick(detail.RadioGroup1);
+             RealClick(detail.RadioGroup1->Buttons(2), 6, 6);
+             Await("the third choice to be taken",
+                   [&detail] { return detail.RadioGroup1->ItemIndex() == 2; });
          },
          false,
          {"rceT"},
@@ -334,7 +333,7 @@ TEST_F(NumberBoxesWalk, CollectionTakesADecimalAmountAndRefusesOneBeyondMoney) {
         RealClick(w->Button6);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(304)->Execute();
+    ClickDesktopButton(304);
     const std::vector<String> messages = MessageTexts();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[0], "收款金额：" + MsgNumberTooLarge);

@@ -49,8 +49,7 @@ protected:
             play(window);
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(code)->Enabled());
-        FrmMain->ActionOf(code)->Execute();
+        ClickDesktopButton(code, where);
         EXPECT_EQ(User.Pending(), 0);
     }
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
@@ -70,7 +69,7 @@ TEST_F(OfficeDay, ANewParkingSpaceClosesItsDialogWhenSaved) {
                 EXPECT_NE(dialog, nullptr);
                 if (!dialog) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(AwaitWindow(dialog));
-                dialog->edtCode->SetFocus();
+                EXPECT_TRUE(RealClickToFocus(dialog->edtCode));
                 RealType(dialog->edtCode, code);
                 RealKey(dialog->edtCode, VK_RETURN);
                 RealType(dialog->ActiveControl(), "150000");
@@ -113,7 +112,7 @@ TEST_F(OfficeDay, ANewParkingSpaceInTheRealLoop) {
             if (!dialog) return;
             ++step;
             if (step == 1) {
-                dialog->edtCode->SetFocus();
+                EXPECT_TRUE(RealClickToFocus(dialog->edtCode));
                 RealType(dialog->edtCode, "C201");
                 RealClick(dialog->Button1, 10, 10);
             } else if (step > WalkDeadlineMs / 400) {
@@ -123,7 +122,7 @@ TEST_F(OfficeDay, ANewParkingSpaceInTheRealLoop) {
             }
         };
         play.SetEnabled(true);
-        list->NewClick();
+        RealClick(list->tbNew, 10, 10); // returns once the dialog's own loop has ended
         play.SetEnabled(false);
         Interaction::SetResponder(responder);
         EXPECT_FALSE(stuck);
@@ -150,11 +149,11 @@ TEST_F(OfficeDay, TheDiscountDialogShowsTheBalance) {
         RealType(w->cbbXQname, seed::EstateA);
         for (const auto& [house, room, balance] :
              {std::tuple{1, seed::RoomCode(0), "￥0.00"}, std::tuple{3, seed::RoomCode(2), "￥100.00"}}) {
-            w->edtQRYcode->SetFocus();
-            w->edtQRYcode->SelectAll();
-            RealType(w->edtQRYcode, room);
+            TypeOver(w->edtQRYcode, room);
             RealClick(w->SpeedButton1, 5, 5);
-            ASSERT_TRUE(w->QryTable->Locate("F_ID", house));
+            // The room is one of several buildings': the house's building clicked in the list.
+            ClickCellShowing(w->DBGridGx1, seed::Building(house - 1));
+            ASSERT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), house);
             RealClick(w->Button1, 10, 10); // 全选
             EXPECT_EQ(w->ceBankPrice->PaintedText(), balance);
             // The bindings by name: clang 14 captures no structured binding.
@@ -260,13 +259,13 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(dialog));
-            dialog->edtName->SetFocus();
+            EXPECT_TRUE(RealClickToFocus(dialog->edtName));
             RealType(dialog->edtName, "二号楼水表");
             RealKey(dialog->edtName, 'A', TShiftState{ssCtrl});
             EXPECT_EQ(pickers, 0);
             EXPECT_EQ(dialog->edtName->SelText(), "二号楼水表");
             picker("households");
-            dialog->DBGridGx2->SetFocus();
+            EXPECT_TRUE(RealClickToFocus(dialog->DBGridGx2));
             RealKey(dialog->DBGridGx2, 'A', TShiftState{ssCtrl});
             EXPECT_EQ(pickers, 1);
             return static_cast<int>(mrCancel);
@@ -280,7 +279,7 @@ TEST_F(OfficeDay, CtrlAInTheSharedMeterDialogsOpensTheirPickerOnce) {
             if (!dialog) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(dialog));
             picker("meters");
-            dialog->DBGridGx1->SetFocus();
+            EXPECT_TRUE(RealClickToFocus(dialog->DBGridGx1));
             RealKey(dialog->DBGridGx1, 'A', TShiftState{ssCtrl});
             EXPECT_EQ(pickers, 2);
             return static_cast<int>(mrCancel);
@@ -299,10 +298,17 @@ TEST_F(OfficeDay, TheRemarkStaysForTheNextHouseAsTheWindowKeepsIt) {
         EXPECT_TRUE(RealClickToFocus(w->cbbXQname));
         RealType(w->cbbXQname, seed::EstateA);
         RealClick(w->SpeedButton1, 5, 5);
-        ASSERT_TRUE(w->QryTable->Locate("F_ID", 1));
-        w->Memo1->SetFocus();
+        // House 1 (1号楼, room 101) clicked in the house list, the remark typed, then house 3 (2号楼).
+        const int first = ShownRowWith(w->DBGridGx1, {seed::Building(0), seed::RoomCode(0)});
+        ASSERT_GE(first, 0);
+        ClickCell(w->DBGridGx1, "F_code", first);
+        ASSERT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), 1);
+        EXPECT_TRUE(RealClickToFocus(w->Memo1));
         RealType(w->Memo1, "押金另收");
-        ASSERT_TRUE(w->QryTable->Locate("F_ID", 3));
+        const int third = ShownRowWith(w->DBGridGx1, {seed::Building(2), seed::RoomCode(2)});
+        ASSERT_GE(third, 0);
+        ClickCell(w->DBGridGx1, "F_code", third);
+        ASSERT_EQ(w->QryTable->FieldByName("F_ID")->AsInteger(), 3);
         EXPECT_EQ(w->edtFZcode->Text(), seed::RoomCode(2));
         EXPECT_EQ(w->Memo1->Text(), "押金另收");
         EXPECT_EQ(w->cbbSKtype->Text(), "现  金");

@@ -139,7 +139,7 @@ TEST_F(OneQuestionPerKeyWalk, DelAndCtrlEClosedByEscAskOnceAndDeleteNothing) {
             WalkShot("one_question_" + IntToStr(action));
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action);
         EXPECT_EQ(User.Pending(), 0);
     }
 }

@@ -35,8 +35,7 @@ TEST_F(PrepaymentWalk, DepositWithdrawFindVoidAndPrint) {
         road.PlayRegister(list);
         return static_cast<int>(mrNone);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(305)->Enabled());
-    FrmMain->ActionOf(305)->Execute();
+    ClickDesktopButton(305);
     EXPECT_EQ(frmWYyskGL, nullptr);
     User.Form([&](TCustomForm* form) {
         auto* w = dynamic_cast<TfrmJFSKbillTJ*>(form);
@@ -46,8 +45,7 @@ TEST_F(PrepaymentWalk, DepositWithdrawFindVoidAndPrint) {
         road.PlayReceipts(w);
         return static_cast<int>(mrNone);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(402)->Enabled());
-    FrmMain->ActionOf(402)->Execute();
+    ClickDesktopButton(402);
     EXPECT_EQ(User.Pending(), 0);
     for (const char* file : {"road_prepayments", "road_receipt_rows", "road_receipts"})
         EXPECT_TRUE(FileExists(ScreenshotFolder() + file + ".pdf")) << file;

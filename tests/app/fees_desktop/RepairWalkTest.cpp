@@ -48,31 +48,6 @@ protected:
                        "F_amount, F_XQname) values ('P03', '水管', '五金', 'DN20', '米', '宁波', 12.5, 8, 10, '" +
                        seed::EstateA + "')");
     }
-    static void FocusColumn(TDBGridGx* grid, const String& field) {
-        for (int i = 0; i < 12; ++i)
-            RealKey(grid, VK_LEFT);
-        for (int i = 0; i < 20; ++i) {
-            TField* selected = grid->SelectedField();
-            if (selected && SameText(selected->FieldName(), field)) return;
-            RealKey(grid, VK_RIGHT);
-        }
-        ADD_FAILURE() << "no column " << field;
-    }
-    // Types the text one key at a time into whatever holds the focus, with the real keyboard.
-    static void TypeIntoFocus(TCustomForm* form, const String& text,
-                              TStepPlace where = TStepPlace::current()) {
-        ASSERT_TRUE(AwaitWindow(form, true, where));
-        RealType(text, where);
-    }
-    static void PressKey(TCustomForm* form, Word key) {
-        RealKey(form->ActiveControl(), key);
-    }
-    // A click in the middle of the grid's cell of the field in the given data row (0 the first).
-    static void ClickCell(TDBGridGx* grid, const String& field, int row) {
-        const TRect r = grid->CellScreenRect(grid->IndicatorOffset() + grid->ColumnByFieldName(field)->Index(),
-                                             grid->TitleOffset() + row);
-        RealClick(grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    }
     // The footers of 数量 and 金额 as the grid shows them.
     static String Footers(TDBGridGx* grid) {
         return grid->FooterValueText(0, grid->ColumnByFieldName("F_amount")) + " / " +
@@ -116,14 +91,16 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
             EXPECT_TRUE(AwaitWindow(d));
             EXPECT_EQ(d->Caption(), "住户报修记录 - 新增");
             EXPECT_EQ(d->edtCode->Text(), "001");
-            d->CheckBox1->SetChecked(false);
+            if (d->CheckBox1->Checked())
+                RealClick(d->CheckBox1, 6, d->CheckBox1->Height() / 2); // 连续新增 off
+            EXPECT_FALSE(d->CheckBox1->Checked());
             // A click of the mouse in 业主姓名 gives it the keyboard, and the name is typed there.
             RealClick(d->edtFZname);
             EXPECT_TRUE(d->edtFZname->Focused());
             EXPECT_EQ(d->ActiveControl(), d->edtFZname);
             RealType(d->edtFZname, "张三");
             EXPECT_EQ(d->edtFZname->Text(), "张三");
-            d->Memo1->SetFocus();
+            EXPECT_TRUE(RealClickToFocus(d->Memo1));
             RealType(d->Memo1, "厨房水龙头漏水");
             // The part picker from 新增: 水龙头 of 阳光小区 picked with 确定, then 关闭.
             User.Form([&](TCustomForm* pickerForm) {
@@ -132,23 +109,27 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
                 if (!picker) return static_cast<int>(mrCancel);
                 EXPECT_TRUE(AwaitWindow(picker));
                 WalkShot("repair_picker");
-                EXPECT_TRUE(picker->QryTable->Locate("F_code", "P01"));
+                // 水龙头's row clicked in the list.
+                ClickCellShowing(picker->DBGridGx1, "P01");
+                EXPECT_EQ(picker->QryTable->FieldByName("F_code")->AsString(), "P01");
                 RealClick(picker->BitBtn1);
                 WalkShot("repair_picker_picked");
                 RealClick(picker->BitBtn2);
                 return static_cast<int>(picker->ModalResult());
             });
             RealClick(d->btnAdd);
-            // A second line typed by code in the grid, Enter looks it up.
+            // A second line typed by code in the grid (Insert, the code clicked and typed); Enter
+            // looks it up.
             TADOQuery* lines = d->Register()->QryDetail;
-            // (Typing into a new row of the grid is the grid's own matter; the line is entered as
-            // the grid would leave it, and Enter on its code column runs the lookup.)
-            lines->Append();
-            lines->FieldByName("F_PJcode")->SetAsString("P03");
-            d->DBGridGx1->SetFocus();
-            FocusColumn(d->DBGridGx1, "F_PJcode");
+            TDBGridGx* grid = d->DBGridGx1;
+            EXPECT_EQ(lines->RecordCount(), 1);
+            ClickCell(grid, "F_PJcode", 0);
+            PressKey(d, VK_INSERT);
+            EXPECT_EQ(lines->State(), dsInsert);
+            ClickCell(grid, "F_PJcode", grid->DataLink()->ActiveRecord());
+            TypeIntoFocus(d, "P03");
             WalkShot("repair_dialog_typed");
-            RealKey(d->ActiveControl(), VK_RETURN);
+            PressKey(d, VK_RETURN);
             EXPECT_EQ(lines->FieldByName("F_PJname")->AsString(), "水管");
             WalkShot("repair_dialog_lines");
             RealClick(d->Button1);
@@ -161,8 +142,7 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
         RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(307)->Enabled());
-    FrmMain->ActionOf(307)->Execute();
+    ClickDesktopButton(307);
     EXPECT_EQ(Read("select F_FZname, F_memo1, F_wlPrice, F_totalprice from t_ZHBX"), "张三|厨房水龙头漏水|47.5|47.5");
     EXPECT_EQ(ListedStock("repair_parts_after_save"), "49|9");
 
@@ -196,7 +176,7 @@ TEST_F(RepairWalk, ARepairWithPickedAndTypedPartsMovesTheStockAndItsDeleteGivesI
         RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(307)->Execute();
+    ClickDesktopButton(307);
     EXPECT_EQ(ListedStock("repair_parts_after_delete"), "50|10");
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_TRUE(FileExists(ScreenshotFolder() + "repair_list.pdf"));
@@ -234,7 +214,7 @@ TEST_F(RepairWalk, AStoredMegabyteMemoOpensHeldToItsBoxAndSaysSo) {
         RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(307)->Execute();
+    ClickDesktopButton(307);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(shown, megabyte.substr(0, MemoFieldChars));
     EXPECT_EQ(kept, "已修好");
@@ -314,7 +294,7 @@ TEST_F(RepairWalk, LinesTypedIntoTheEmptyGridAndByInsertAndANegativeQuantityRefu
         RealClick(reg->tbExit);
         return static_cast<int>(mrCancel);
     });
-    FrmMain->ActionOf(307)->Execute();
+    ClickDesktopButton(307);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(Read("select F_PJcode, F_amount, F_totalprice from t_ZHBXdetail order by F_PJcode"),
               "P01|2|70|P03|3|37.5");

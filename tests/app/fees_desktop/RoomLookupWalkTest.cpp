@@ -61,7 +61,7 @@ protected:
             RealClick(list->tbExit);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action);
     }
     void OnNewRepair(const std::function<void(TEditDialog*)>& look) { OnNewRecord(307, look); }
     // A text box of the dialog by its component name.
@@ -143,7 +143,9 @@ TEST_F(RoomLookupWalk, ASharedCodeOpensThePickerWhichFindsTheRoomInEveryBuilding
                 listed.push_back(q->FieldByName("F_XQname")->AsString() + " " + q->FieldByName("F_LDcode")->AsString() +
                                  " " + q->FieldByName("F_code")->AsString());
             WalkShot("room_lookup_picker");
-            picker->QryTable->Locate("F_XQname", seed::EstateB);
+            // The house of the second estate clicked in the list, then 确定.
+            ClickCellShowing(picker->DBGridGx1, seed::EstateB);
+            EXPECT_EQ(picker->QryTable->FieldByName("F_XQname")->AsString(), seed::EstateB);
             RealClick(picker->BitBtn1);
             return static_cast<int>(mrNone);
         });

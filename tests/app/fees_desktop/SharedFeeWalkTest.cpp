@@ -32,8 +32,7 @@ TEST_F(SharedFeeWalk, SetUpAMeterSplitAReadingFindTheSharesAndPrint) {
         road.PlayMeters(reg);
         return static_cast<int>(mrNone);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(208)->Enabled());
-    FrmMain->ActionOf(208)->Execute();
+    ClickDesktopButton(208);
     User.Form([&](TCustomForm* form) {
         auto* reg = dynamic_cast<TfrmGTFYscgl*>(form);
         EXPECT_NE(reg, nullptr);
@@ -42,8 +41,7 @@ TEST_F(SharedFeeWalk, SetUpAMeterSplitAReadingFindTheSharesAndPrint) {
         road.PlayRecords(reg);
         return static_cast<int>(mrNone);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(309)->Enabled());
-    FrmMain->ActionOf(309)->Execute();
+    ClickDesktopButton(309);
     road.ReadFirstHousehold();
     User.Form([&](TCustomForm* form) {
         auto* w = dynamic_cast<TfrmWuyeFYjsgl*>(form);
@@ -51,8 +49,7 @@ TEST_F(SharedFeeWalk, SetUpAMeterSplitAReadingFindTheSharesAndPrint) {
         if (w) road.PlayCollection(w);
         return static_cast<int>(mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(304)->Enabled());
-    FrmMain->ActionOf(304)->Execute();
+    ClickDesktopButton(304);
     EXPECT_EQ(User.Pending(), 0);
     for (const char* file : {"road_shared_meters", "road_shared_fees", "road_shared_shares"})
         EXPECT_TRUE(FileExists(ScreenshotFolder() + file + ".pdf")) << file;

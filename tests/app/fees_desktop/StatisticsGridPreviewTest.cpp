@@ -57,8 +57,8 @@ TEST_F(StatisticsGridPreview, ThePreviewOfTheModalWindowComesInFrontAndTakesInpu
         opened = true;
         EXPECT_TRUE(window->Modal());
         EXPECT_TRUE(AwaitWindow(window));
-        window->QueryClick();
-        window->PrintSecondClick();
+        RealClick(window->tbQuery);
+        ChooseDropEntry(window->tbPrint, "打印格式二");
         TPreviewFormGx* preview = SharedPreviewForm();
         EXPECT_NE(preview, nullptr);
         if (!preview) return static_cast<int>(mrCancel);
@@ -76,8 +76,7 @@ TEST_F(StatisticsGridPreview, ThePreviewOfTheModalWindowComesInFrontAndTakesInpu
         EXPECT_TRUE(WaitFor([preview] { return !preview->Visible(); }));
         return static_cast<int>(mrCancel);
     });
-    ASSERT_TRUE(FrmMain->ActionOf(502)->Enabled());
-    FrmMain->ActionOf(502)->Execute();
+    ClickDesktopButton(502);
     EXPECT_TRUE(opened);
     EXPECT_EQ(User.Pending(), 0);
 }
@@ -98,8 +97,8 @@ TEST_F(StatisticsGridPreview, ThePreviewAlreadyOpenComesInFrontOfTheModalWindow)
         if (!window) return static_cast<int>(mrCancel);
         opened = true;
         EXPECT_TRUE(AwaitWindow(window));
-        window->QueryClick();
-        window->PrintSecondClick();
+        RealClick(window->tbQuery);
+        ChooseDropEntry(window->tbPrint, "打印格式二");
         TPreviewFormGx* preview = SharedPreviewForm();
         EXPECT_NE(preview, nullptr);
         if (!preview) return static_cast<int>(mrCancel);
@@ -108,11 +107,13 @@ TEST_F(StatisticsGridPreview, ThePreviewAlreadyOpenComesInFrontOfTheModalWindow)
         EXPECT_FALSE(FormInputBlocked(preview));
         EXPECT_TRUE(WaitFor([&] { return StackingPlace(preview) > StackingPlace(window); }));
         WalkShot("statistics_grid_preview_open_before");
-        preview->Hide();
+        RealClick(preview->tbClose);
+        EXPECT_TRUE(WaitFor([preview] { return !preview->Visible(); }));
         return static_cast<int>(mrCancel);
     });
     // The first print from the main window's own grid print road: the preview shows, no modal
-    // window up, and stays open.
+    // window up, and stays open. This is the walk's set-up, made in code: the window it prints from
+    // is not what the walk is about.
     TPreviewFormGx* preview = nullptr;
     {
         auto totals = std::make_unique<TfrmYJFYtotalTJ>(nullptr);
@@ -126,6 +127,8 @@ TEST_F(StatisticsGridPreview, ThePreviewAlreadyOpenComesInFrontOfTheModalWindow)
         totals->Hide();
     }
     ASSERT_TRUE(preview->Visible());
+    // Opened in code: the preview open over the main window covers the desktop's buttons.
+    ASSERT_TRUE(FrmMain->ActionOf(502)->Enabled());
     FrmMain->ActionOf(502)->Execute();
     EXPECT_TRUE(opened);
     EXPECT_EQ(User.Pending(), 0);

@@ -8,6 +8,7 @@
 #include "app/core/StartupFixture.h"
 #include "app/desktop/MenuEntry.h"
 #include "app/desktop/RealInput.h"
+#include "app/desktop/WalkSteps.h"
 #include "app/desktop/XServer.h"
 
 #include "app/fees/FeeWindows.h"
@@ -110,11 +111,13 @@ protected:
     // One page of a window: queried with Ctrl+Q, sorted, paged, printed in its formats, exported.
     void WalkPage(TStatisticsWindow& window, const String& name, int rows) {
         TDBGridGx* grid = window.ActiveGrid();
-        grid->SetFocus();
+        RealClickToFocus(grid);
         RealKey(grid, 'Q', TShiftState{ssCtrl});
         EXPECT_EQ(window.ActiveQuery()->RecordCount(), rows) << name;
         EXPECT_TRUE(EndsStr("数/" + IntToStr(rows), window.StatusBar->Panels(2)->Text())) << name;
-        window.SortByTitle(grid, window.ActiveQuery(), grid->Columns()->ColumnAt(0));
+        // Sorted by its first column: a click on that column's title.
+        const TRect title = grid->CellScreenRect(grid->IndicatorOffset(), 0);
+        RealClick(grid, (title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2);
         RealKey(grid, VK_NEXT);
         StatisticsShot("statistics_" + name + "_queried");
         // The preview is closed once it shows and holds the keyboard, as a user closes it: the
@@ -175,30 +178,36 @@ TEST_F(StatisticsWalk, EachWindowFromItsActionQueriedSortedPagedPrintedAndExport
     Walk(401, "notices",
          [](TStatisticsWindow& w) {
              auto& notices = dynamic_cast<TfrmJFTZbillTJ&>(w);
-             notices.edtFZcode->SetFocus();
+             RealClickToFocus(notices.edtFZcode);
              RealType(notices.edtFZcode, "A10");
          },
          {3});
-    Walk(403, "arrears", [](TStatisticsWindow& w) { dynamic_cast<TfrmWYQKbillTJ&>(w).cbbXQname->SetText("阳光"); }, {2});
+    Walk(403, "arrears",
+         [](TStatisticsWindow& w) {
+             auto& arrears = dynamic_cast<TfrmWYQKbillTJ&>(w);
+             TypeOver(arrears.cbbXQname, "阳光");
+             RealKey(arrears.cbbXQname, VK_TAB); // out of the box, its completion list closed
+         },
+         {2});
     Walk(404, "stock", [](TStatisticsWindow&) {}, {2});
     Walk(505, "repairs",
          [](TStatisticsWindow& w) {
              auto& repairs = dynamic_cast<TfrmBXdetailTj&>(w);
-             repairs.cbbJDemp->SetFocus();
+             RealClickToFocus(repairs.cbbJDemp);
              RealType(repairs.cbbJDemp, "张");
          },
          {2});
     Walk(501, "receivable_detail",
          [](TStatisticsWindow& w) {
              auto& detail = dynamic_cast<TfrmYJFYdetailTJ&>(w);
-             detail.edtFZcode->SetFocus();
+             RealClickToFocus(detail.edtFZcode);
              RealType(detail.edtFZcode, "A10");
          },
          {3});
     Walk(502, "receivable_totals",
          [](TStatisticsWindow& w) {
              auto& totals = dynamic_cast<TfrmYJFYtotalTJ&>(w);
-             totals.cbbXQname->SetFocus();
+             RealClickToFocus(totals.cbbXQname);
              RealType(totals.cbbXQname, "阳光");
          },
          {3, 3, 1});

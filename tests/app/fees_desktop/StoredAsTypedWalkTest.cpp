@@ -76,8 +76,7 @@ protected:
             AllAsked("新增 to open its dialog");
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(action)->Enabled()) << action;
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action, where);
         AllAsked("action " + IntToStr(action) + " to open its window");
     }
 

@@ -43,10 +43,13 @@ protected:
                        "'业主3', '2027-05-20', '现金', 1, 120, 120, 120)");
     }
     // A click on the tab of the page, as the user clicks it.
-    static void ClickTab(TStatisticsTotals* window, int page) {
+    static void ClickTab(TStatisticsTotals* window, int page, TStepPlace where = TStepPlace::current()) {
         const TRect tab = window->PageControl1->TabRect(page);
-        RealClick(window->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-        EXPECT_EQ(window->ActivePageIndex(), page);
+        RealClick(window->PageControl1, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2, mbLeft,
+                  TShiftState(), where);
+        Await(
+            "the click to show page " + IntToStr(page),
+            [window, page] { return window->ActivePageIndex() == page; }, WalkDeadlineMs, where);
     }
     static String Count(TStatisticsTotals* window) { return window->StatusBar->Panels(2)->Text(); }
     // 打印 on the page shown: the preview's texts.
@@ -80,7 +83,7 @@ TEST_F(TotalsPagesWalk, APageShowsItsRowsWhenShownAndPrintsAndExportsThem) {
     const TDesktopStandIns desktop(Prog(), "libreoffice-calc.desktop");
     OnTotals(502, [&](TStatisticsTotals* window) {
         TComboBox* estate = dynamic_cast<TfrmYJFYtotalTJ&>(*window).cbbXQname;
-        estate->SetFocus();
+        RealClickToFocus(estate);
         RealType(estate, "阳光");
         ASSERT_EQ(estate->Text().rfind("阳光", 0), 0u) << estate->Text();
         RealKey(estate, VK_TAB); // out of the box, its completion list closed
@@ -105,9 +108,7 @@ TEST_F(TotalsPagesWalk, APageShowsItsRowsWhenShownAndPrintsAndExportsThem) {
         EXPECT_NE(PrintedPage(window).find("阳光小区"), String::npos);
 
         // Back to the houses with the estate filter emptied: the seed's rows of 翠湖花园 join them.
-        estate->SetFocus();
-        estate->SelectAll();
-        RealKey(estate, VK_DELETE);
+        TypeOver(estate, String()); // clicked, all of it selected, deleted
         ClickTab(window, 0);
         EXPECT_EQ(window->QryTable->RecordCount(), 4) << "the filter as it stands";
         ClickTab(window, 1);

@@ -75,11 +75,10 @@ protected:
                 // A dialog the test left open is closed; one it saved closed itself.
                 return static_cast<int>(dialog->ModalResult() == mrNone ? mrCancel : mrNone);
             });
-            dynamic_cast<TListWindow&>(*list).NewClick();
+            RealClick(dynamic_cast<TListWindow&>(*list).tbNew, where);
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(FrmMain->ActionOf(action)->Enabled());
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action, where);
         EXPECT_EQ(User.Pending(), 0);
     }
     // The collection window with house 1 found, played by the test.
@@ -90,18 +89,17 @@ protected:
             EXPECT_NE(w, nullptr);
             if (!w) return static_cast<int>(mrCancel);
             EXPECT_TRUE(AwaitWindow(w, true, where));
-            // The house found as at the counter each day (its search is not what is walked here).
-            w->cbbXQname->SetFocus();
-            w->cbbXQname->SetText(seed::EstateA);
-            w->edtQRYcode->SetFocus();
-            w->edtQRYcode->SetText(seed::RoomCode(0));
+            // The house found as at the counter each day: the estate and the room code typed.
+            TypeOver(w->cbbXQname, seed::EstateA, where);
+            RealKey(w->cbbXQname, VK_TAB, TShiftState(), where); // out of the box, its completion list closed
+            TypeOver(w->edtQRYcode, seed::RoomCode(0), where);
             RealClick(w->SpeedButton1, where);
             RealClick(w->Button1, where); // 全选
             play(w);
             RealClick(w->Button6, where);
             return static_cast<int>(mrCancel);
         });
-        FrmMain->ActionOf(304)->Execute();
+        ClickDesktopButton(304, where);
         EXPECT_EQ(User.Pending(), 0);
     }
     TClockOverride Clock{EncodeDate(2026, 3, 15) + EncodeTime(9, 0, 0, 0)};
@@ -115,7 +113,7 @@ TEST_F(TypedInputWalk, ARareCharacterAtTheEndOfAFullBoxIsKeptWhole) {
     if (HasFatalFailure()) return;
     const String code = Repeat("a", 49) + Rare;
     NewDialog<TfrmFCinfoEdit>(301, [&](TfrmFCinfoEdit* d) {
-        d->CheckBox1->SetChecked(false);
+        Untick(d->CheckBox1); // 连续新增
         TypeOver(d->cbbXQname, seed::EstateA);
         TypeOver(d->edtcode, code);
         EXPECT_EQ(d->edtcode->Text(), code);
@@ -159,7 +157,7 @@ TEST_F(TypedInputWalk, FullWidthDigitsAreTheNumberTheyStandFor) {
         EXPECT_EQ(box->Value(), value) << box->Name();
     };
     NewDialog<TfrmWYyskEdit>(305, [&](TfrmWYyskEdit* d) {
-        d->CheckBox1->SetChecked(false);
+        Untick(d->CheckBox1); // 连续新增
         TypeOver(d->edtFZcode, "9-0901");
         RealKey(d->edtFZcode, VK_RETURN);
         EXPECT_EQ(d->edtFZname->Text(), "赵六");
@@ -222,7 +220,7 @@ TEST_F(TypedInputWalk, ASharedMeterReadingBelowTheLastOneIsAskedAboutBeforeSavin
                        "'M9', F_ID, F_XQname, F_LDcode, F_code, F_FZname from T_FCinfo where F_ID = " +
                        IntToStr(house));
     NewDialog<TfrmGTFYscEdit>(309, [&](TfrmGTFYscEdit* d) {
-        d->CheckBox1->SetChecked(false);
+        Untick(d->CheckBox1); // 连续新增
         User.Form([](TCustomForm* form) {
             auto* picker = dynamic_cast<TDLGgtbXZ*>(form);
             EXPECT_NE(picker, nullptr);
@@ -265,10 +263,9 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
         EXPECT_NE(ledger, nullptr);
         if (!ledger) return static_cast<int>(mrCancel);
         EXPECT_TRUE(AwaitWindow(ledger));
-        ledger->cbbListType->SetItemIndex(1);
-        ledger->SelectFeeType();
+        ChooseEntry(ledger->cbbListType, 1); // 按面积
         EXPECT_EQ(ledger->QryTable->RecordCount(), 1);
-        ledger->Action3->Execute(); // 网格编辑记录
+        ClickNamed(ledger, "btnAction3"); // 网格编辑记录
         TDBGridGx* grid = ledger->DBGridGx2;
         // A click on the cell of the field in the row (the first click into the grid may only give it
         // the focus, as it does for a user, who clicks again), what its editor holds selected, the
@@ -333,10 +330,11 @@ TEST_F(TypedInputWalk, TheLedgerGridSaysWhichCellCannotTakeWhatWasTyped) {
         EXPECT_EQ(MessageTexts(), std::vector<String>{MsgMemoTooLong});
         RealKey(grid, VK_TAB);
         EXPECT_TRUE(save());
-        ledger->ExitClick();
-        return static_cast<int>(mrCancel);
+        RealClick(ledger->tbExit); // 退出
+        EXPECT_NE(ledger->ModalResult(), mrNone) << "退出 left the ledger open";
+        return static_cast<int>(ledger->ModalResult() != mrNone ? mrNone : mrCancel);
     });
-    FrmMain->ActionOf(303)->Execute();
+    ClickDesktopButton(303);
     EXPECT_EQ(User.Pending(), 0);
     EXPECT_EQ(Read("select F_amount, length(F_memo1) from T_wyFYrec where F_FZcode = 'A101'"), "65.35|65535");
 }

@@ -42,7 +42,7 @@ protected:
     template <class T>
     void RunAction(int action, std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
         NextForm<T>(std::move(play), where);
-        FrmMain->ActionOf(action)->Execute();
+        ClickDesktopButton(action, where);
         EXPECT_EQ(User.Pending(), 0);
     }
 };

@@ -110,44 +110,53 @@ void PrintWalk::StartWithRows() {
              "'2026-03-01', True, '20260301001', '00000001', 1)");
 }
 
-void PrintWalk::Press(TControl* button, const String& menuEntry, std::function<void()> whatFollows) {
-    ASSERT_NE(button, nullptr);
+void PrintWalk::Press(TControl* button, const String& menuEntry, std::function<void()> whatFollows,
+                      TStepPlace where) {
+    if (!button) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "no button to press";
+        return;
+    }
     if (!menuEntry.empty()) User.MenuItem(menuEntry);
     if (whatFollows) whatFollows();
     if (menuEntry.empty())
-        RealClick(button, 8, button->Height() / 2);
+        RealClick(button, 8, button->Height() / 2, mbLeft, TShiftState(), where);
     else
-        RealClick(button, button->Width() - 4, button->Height() / 2);
+        RealClick(button, button->Width() - 4, button->Height() / 2, mbLeft, TShiftState(), where);
 }
 
 void PrintWalk::ExpectPreview(TSeenPreview& seen, const String& shot,
-                              std::function<void(TvrPreviewForm*)> then) {
-    User.Form([&seen, shot, then](TCustomForm* form) {
+                              std::function<void(TvrPreviewForm*)> then, TStepPlace where) {
+    User.Form([&seen, shot, then, where](TCustomForm* form) {
+        const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), shot);
         auto* preview = dynamic_cast<TvrPreviewForm*>(form);
         EXPECT_NE(preview, nullptr) << shot << ": " << (form ? form->ClassName() : String("nothing"));
         if (!preview) return static_cast<int>(mrCancel);
         seen.Shown = preview->Visible();
-        EXPECT_TRUE(AwaitWindow(preview)) << shot;
+        EXPECT_TRUE(AwaitWindow(preview, true, where)) << shot;
         TvrPreview* pages = preview->Preview();
-        Await(shot + ": the preview to finish its pages",
-              [pages] { return !pages->Running() && pages->PageCount() > 0; });
+        Await(
+            shot + ": the preview to finish its pages",
+            [pages] { return !pages->Running() && pages->PageCount() > 0; }, WalkDeadlineMs, where);
         seen.Pages = PreparedPageCount(preview->Report());
         seen.Text = PreparedText(preview->Report());
         WalkShot("print_" + shot);
         if (then) then(preview);
-        RealClick(preview->CancelB); // 关闭
+        RealClick(preview->CancelB, where); // 关闭
         EXPECT_NE(preview->ModalResult(), mrNone) << shot << ": the preview stayed open after 关闭";
         return static_cast<int>(preview->ModalResult() != mrNone ? mrNone : mrCancel);
     });
 }
 
-TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
+TSeenPreview PrintWalk::LookAtGridPreview(const String& shot, TStepPlace where) {
+    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), shot);
     TSeenPreview seen;
     TPreviewFormGx* preview = SharedPreviewForm();
     EXPECT_NE(preview, nullptr) << shot;
     if (!preview) return seen;
-    Await(shot + ": the grid's preview to show its pages",
-          [preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; });
+    Await(
+        shot + ": the grid's preview to show its pages",
+        [preview] { return preview->Visible() && preview->PreviewGx1->PageCount() > 0; }, WalkDeadlineMs,
+        where);
     seen.Shown = preview->Visible();
     TPrinterPreview* recorder = SharedPrinterPreview();
     seen.Pages = recorder->RecordedPageCount();
@@ -157,21 +166,26 @@ TSeenPreview PrintWalk::LookAtGridPreview(const String& shot) {
             seen.Lines.push_back(text);
         }
     WalkShot("print_" + shot);
-    RealClick(preview->tbClose);
-    Await(shot + ": the grid's preview to close", [preview] { return !preview->Visible(); });
+    RealClick(preview->tbClose, where);
+    Await(
+        shot + ": the grid's preview to close", [preview] { return !preview->Visible(); }, WalkDeadlineMs,
+        where);
     return seen;
 }
 
-void PrintWalk::FindDebtor(TfrmWuyeFYjsgl* w) {
-    ASSERT_TRUE(RealClickToFocus(w->cbbXQname));
-    RealType(w->cbbXQname, seed::EstateA);
+void PrintWalk::FindDebtor(TfrmWuyeFYjsgl* w, TStepPlace where) {
+    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "业主7 found");
+    ASSERT_TRUE(RealClickToFocus(w->cbbXQname, where));
+    RealType(w->cbbXQname, seed::EstateA, where);
     ASSERT_EQ(w->cbbXQname->Text(), seed::EstateA);
-    RealKey(w->cbbXQname, VK_TAB);
-    ASSERT_TRUE(RealClickToFocus(w->edtQRYcode));
-    RealType(w->edtQRYcode, "业主7");
+    RealKey(w->cbbXQname, VK_TAB, TShiftState(), where);
+    ASSERT_TRUE(RealClickToFocus(w->edtQRYcode, where));
+    RealType(w->edtQRYcode, "业主7", where);
     ASSERT_EQ(w->edtQRYcode->Text(), "业主7");
-    RealClick(w->SpeedButton1); // the search
-    ASSERT_TRUE(Await("业主7 and the rows owed to be listed",
-                      [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }));
-    RealClick(w->Button1); // 全选
+    RealClick(w->SpeedButton1, where); // the search
+    ASSERT_TRUE(Await(
+        "业主7 and the rows owed to be listed",
+        [w] { return w->QryTable->RecordCount() > 0 && w->QryTable1->RecordCount() > 0; }, WalkDeadlineMs,
+        where));
+    RealClick(w->Button1, where); // 全选
 }

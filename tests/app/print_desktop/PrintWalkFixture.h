@@ -46,16 +46,17 @@ protected:
     // on its arrow and that entry chosen from the menu that opens. whatFollows queues the answers
     // to what the press opens after the menu.
     void Press(TControl* button, const String& menuEntry = String(),
-               std::function<void()> whatFollows = nullptr);
+               std::function<void()> whatFollows = nullptr, TStepPlace where = TStepPlace::current());
     // The next report preview, played: waits until its pages are built, keeps what it shows,
     // saves a screenshot named shot, then runs then (the print command, say) and closes it.
     void ExpectPreview(printwalk::TSeenPreview& seen, const String& shot,
-                       std::function<void(TvrPreviewForm*)> then = nullptr);
+                       std::function<void(TvrPreviewForm*)> then = nullptr,
+                       TStepPlace where = TStepPlace::current());
     // The grid preview that a grid print opened: its pages' text; closed afterwards.
-    printwalk::TSeenPreview LookAtGridPreview(const String& shot);
+    printwalk::TSeenPreview LookAtGridPreview(const String& shot, TStepPlace where = TStepPlace::current());
     // 收取物业费 on house 7 as the cashier gets there: the estate typed, 业主7 typed and searched,
     // and once the rows owed are listed, every row ticked (全选). A failure says what did not come.
-    static void FindDebtor(TfrmWuyeFYjsgl* w);
+    static void FindDebtor(TfrmWuyeFYjsgl* w, TStepPlace where = TStepPlace::current());
     // Runs a statement on the program's connection.
     static void Exec(const String& sql);
 

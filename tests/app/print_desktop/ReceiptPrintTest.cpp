@@ -69,7 +69,8 @@ protected:
             "room 102 of each building to be listed", [w] { return w->QryTable->RecordCount() == 3; },
             WalkDeadlineMs, where);
         EXPECT_EQ(w->QryTable->RecordCount(), 3); // room 102 of each building
-        EXPECT_TRUE(w->QryTable->Locate("F_FZname", "业主7"));
+        ClickCellShowing(w->DBGridGx1, "业主7", TShiftState(), where); // 业主7's house of the three
+        EXPECT_EQ(w->QryTable->FieldByName("F_FZname")->AsString(), "业主7");
         EXPECT_EQ(w->QFnum(), 3);
         for (const char* item : {"物业费", "卫生费"})
             ClickTick(w->DBGridGx2, w->QryTable1, item);

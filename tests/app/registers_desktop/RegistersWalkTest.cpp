@@ -59,7 +59,9 @@
 #include "app/core/DataDm.h"
 #include "app/core/uFrmBtnImage.h"
 #include "app/desktop/DesktopButton.h"
+#include "app/desktop/GridSteps.h"
 #include "app/desktop/RealInput.h"
+#include "app/desktop/WalkSteps.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -74,35 +76,43 @@ void Shot(const String& name) {
     SaveScreenAsPng(ScreenshotFolder() + name + ".png");
 }
 
+// Each step below fails at the caller's line.
+
 // Enter pressed on the focused control moves the focus on, as Tab does; the names passed.
-std::vector<String> EnterThrough(TCustomForm* form, int presses) {
+std::vector<String> EnterThrough(TCustomForm* form, int presses, TStepPlace where = TStepPlace::current()) {
     std::vector<String> names;
     for (int i = 0; i < presses; ++i) {
         TWinControl* focused = form->ActiveControl();
         if (!focused) break;
         names.push_back(focused->Name());
-        RealKey(focused, VK_RETURN);
+        RealKey(focused, VK_RETURN, TShiftState(), where);
     }
     return names;
 }
 
 // A click on the window's control of that name (a tool button, a push button).
-void Press(TCustomForm* window, const String& name) {
+void Press(TCustomForm* window, const String& name, TStepPlace where = TStepPlace::current()) {
     auto* control = dynamic_cast<TControl*>(window->FindComponent(name));
-    ASSERT_NE(control, nullptr) << name;
-    RealClick(control);
+    if (!control) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << window->Caption() << " has no " << name;
+        return;
+    }
+    RealClick(control, where);
 }
 
 // 打印 clicked (its left part where it has a menu arrow too).
-void PressPrint(TListWindow* list) {
-    RealClick(list->tbPrint, 8, list->tbPrint->Height() / 2);
+void PressPrint(TListWindow* list, TStepPlace where = TStepPlace::current()) {
+    RealClick(list->tbPrint, 8, list->tbPrint->Height() / 2, mbLeft, TShiftState(), where);
 }
 
 // 退出 clicked (or the window's own closing button): the window is closing once the click has
 // been handled.
-void PressExit(TListWindow* list, TControl* button = nullptr) {
-    RealClick(button ? button : list->tbExit);
-    EXPECT_NE(list->ModalResult(), mrNone) << "退出 left " << list->Caption() << " open";
+void PressExit(TListWindow* list, TControl* button = nullptr, TStepPlace where = TStepPlace::current()) {
+    RealClick(button ? button : list->tbExit, where);
+    if (list->ModalResult() == mrNone)
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "退出 left " << list->Caption() << " open";
 }
 
 // The processes whose command line names the file (the program and the opener that started it).
@@ -131,10 +141,10 @@ bool ListEstateAHouses(TfrmFCinfoGL* houses, TStepPlace where = TStepPlace::curr
     for (int i = 0; i < houses->tvTree->Items()->Count(); ++i)
         if (TTreeNode* node = houses->tvTree->Items()->Item(i); node->Text() == seed::EstateA) {
             const TRect row = TreeNodeRect(node);
-            RealDblClick(houses->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
+            RealDblClick(houses->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2, where);
             break;
         }
-    RealClick(houses->RadioGroup1->Buttons(3), 6, 6); // 全  部
+    RealClick(houses->RadioGroup1->Buttons(3), 6, 6, mbLeft, TShiftState(), where); // 全  部
     return Await(
         "the estate's houses to be listed",
         [houses] { return houses->QryTable->Active() && houses->QryTable->RecordCount() > 0; },
@@ -178,7 +188,7 @@ protected:
             play(window);
             return static_cast<int>(mrCancel);
         });
-        ASSERT_TRUE(ClickDesktopButton(code));
+        ASSERT_TRUE(ClickDesktopButton(code, where));
         EXPECT_EQ(User.Pending(), 0);
     }
     template <class T> void Dialog(std::function<void(T*)> play, TStepPlace where = TStepPlace::current()) {
@@ -223,12 +233,12 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
 
     RunAction<TfrmPublicSetGL>(203, [&](TfrmPublicSetGL* facilities) {
         Dialog<TfrmPublicSetEdit>([](TfrmPublicSetEdit* dialog) {
-            dialog->cbbXQname->SetText("新星家园");
-            dialog->edtName->SetText("电动门");
-            dialog->rceAmount->SetValue(2);
-            dialog->ceprice->SetValue(3.5);
+            TypeOverAndLeave(dialog->cbbXQname, "新星家园");
+            TypeOver(dialog->edtName, "电动门");
+            TypeOver(dialog->rceAmount, "2");
+            TypeOverAndLeave(dialog->ceprice, "3.5");
             Shot("facility_edit");
-            dialog->CheckBox1->SetChecked(false);
+            Untick(dialog->CheckBox1); // 连续新增
             RealClick(dialog->Button1);
         });
         RealClick(facilities->tbNew);
@@ -246,31 +256,32 @@ TEST_F(RegistersWalk, EstatesFacilitiesAndAHouseFromAddToVacate) {
         ListEstateAHouses(houses);
         Shot("houses");
         Dialog<TfrmFCinfoEdit>([](TfrmFCinfoEdit* dialog) {
-            EXPECT_TRUE(RealClickToFocus(dialog->cbbXQname));
-            dialog->cbbXQname->SetText(seed::EstateA);
+            TypeOver(dialog->cbbXQname, seed::EstateA);
             EXPECT_EQ(EnterThrough(dialog, 4),
                       (std::vector<String>{"cbbXQname", "edtDYcode", "edtcode", "edtLouceng"}));
-            dialog->edtLDcode->SetText("8号楼");
-            dialog->edtDYcode->SetText("1单元");
-            dialog->edtcode->SetText("801");
-            dialog->rcebuildarea->SetValue(96.5);
+            TypeOver(dialog->edtLDcode, "8号楼");
+            TypeOver(dialog->edtDYcode, "1单元");
+            TypeOver(dialog->edtcode, "801");
+            TypeOverAndLeave(dialog->rcebuildarea, "96.5");
             Shot("house_new");
             RealClick(dialog->Button1);
         });
         RealClick(houses->tbNew);
         Dialog<TfrmFCinfoEdit>([](TfrmFCinfoEdit* dialog) {
-            dialog->edtFZname->SetText("李明");
-            dialog->cbbFZsex->SetText("男");
-            dialog->ceHTprice->SetValue(520000);
-            dialog->dtpHTDate->SetChecked(true);
+            TypeOver(dialog->edtFZname, "李明");
+            TypeOverAndLeave(dialog->cbbFZsex, "男");
+            TypeOverAndLeave(dialog->ceHTprice, "520000");
+            ShowPageOf(dialog->dtpHTDate);
+            TickDate(dialog->dtpHTDate);
             Shot("house_sale");
             RealClick(dialog->Button1);
         });
         Press(houses, "tbSale");
         Dialog<TfrmFCinfoEdit>([](TfrmFCinfoEdit* dialog) {
-            dialog->edtZHname->SetText("李明");
-            dialog->dtpRZdate->SetChecked(true);
-            dialog->rceZHnum->SetValue(3);
+            TypeOver(dialog->edtZHname, "李明");
+            ShowPageOf(dialog->dtpRZdate);
+            TickDate(dialog->dtpRZdate);
+            TypeOverAndLeave(dialog->rceZHnum, "3");
             Shot("house_movein");
             RealClick(dialog->Button1);
         });
@@ -330,10 +341,9 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
     StartAsNewUser();
     // Each list: a record added in its dialog, a search, print and export.
     auto walkList = [&](TListWindow* list, const String& name, int searchColumn, const String& text) {
-        list->ComboBox1->SetItemIndex(searchColumn);
-        list->SearchPanel->ColumnChanged();
+        ChooseEntry(list->ComboBox1, searchColumn);
         if (list->ComboBox2->Visible()) {
-            list->ComboBox2->SetText(text);
+            TypeOverAndLeave(list->ComboBox2, text);
             RealClick(list->SpeedButton1); // 查询
         } else {
             EXPECT_TRUE(RealClickToFocus(list->Edit1)) << name;
@@ -350,13 +360,13 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
     };
     RunAction<TfrmBJinfoGL>(204, [&](TfrmBJinfoGL* list) {
         Dialog<TfrmBJinfoEdit>([](TfrmBJinfoEdit* dialog) {
-            dialog->cbbXQname->SetText(seed::EstateA);
-            dialog->cbbArea->SetText("东区");
-            dialog->edtFZRemp->SetText("张三");
-            dialog->cbbtype->SetText("保洁");
-            dialog->YSmem->SetText("合格");
+            TypeOverAndLeave(dialog->cbbXQname, seed::EstateA);
+            TypeOverAndLeave(dialog->cbbArea, "东区");
+            TypeOver(dialog->edtFZRemp, "张三");
+            TypeOverAndLeave(dialog->cbbtype, "保洁");
+            TypeOver(dialog->YSmem, "合格");
             Shot("cleaning_edit");
-            dialog->CheckBox1->SetChecked(false);
+            Untick(dialog->CheckBox1); // 连续新增
             RealKey('S', TShiftState{ssCtrl});
         });
         RealClick(list->tbNew);
@@ -364,11 +374,11 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
     });
     RunAction<TfrmXLinfoGL>(205, [&](TfrmXLinfoGL* list) {
         Dialog<TfrmXLinfoEdit>([](TfrmXLinfoEdit* dialog) {
-            dialog->edtDSRemp->SetText("王五");
-            dialog->cbbXLtype->SetText("巡查");
-            dialog->Memo1->SetText("夜间巡查正常");
+            TypeOver(dialog->edtDSRemp, "王五");
+            TypeOverAndLeave(dialog->cbbXLtype, "巡查");
+            TypeOver(dialog->Memo1, "夜间巡查正常");
             Shot("patrol_edit");
-            dialog->CheckBox1->SetChecked(false);
+            Untick(dialog->CheckBox1); // 连续新增
             RealClick(dialog->Button1);
         });
         RealClick(list->tbNew);
@@ -376,12 +386,12 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
     });
     RunAction<TfrmYJinfoGL>(308, [&](TfrmYJinfoGL* list) {
         Dialog<TfrmYJinfoEdit>([](TfrmYJinfoEdit* dialog) {
-            dialog->edtYZcode->SetText("1-101");
-            dialog->edtYZname->SetText("业主1");
-            dialog->cbbContenttype->SetText("绿化");
-            dialog->Memo1->SetText("希望增加花坛");
+            TypeOver(dialog->edtYZcode, "1-101");
+            TypeOver(dialog->edtYZname, "业主1");
+            TypeOverAndLeave(dialog->cbbContenttype, "绿化");
+            TypeOver(dialog->Memo1, "希望增加花坛");
             Shot("suggestion_edit");
-            dialog->CheckBox1->SetChecked(false);
+            Untick(dialog->CheckBox1); // 连续新增
             RealClick(dialog->Button1);
         });
         RealClick(list->tbNew);
@@ -391,11 +401,11 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
     });
     RunAction<TfrmFYinfoGL>(207, [&](TfrmFYinfoGL* list) {
         Dialog<TfrmFYinfoEdit>([](TfrmFYinfoEdit* dialog) {
-            dialog->edtName->SetText("电梯费");
-            dialog->cbbSFtype->SetText("按住户");
-            dialog->ceSFprice->SetValue(12.5);
+            TypeOver(dialog->edtName, "电梯费");
+            ChooseEntry(dialog->cbbSFtype, String("按住户"));
+            TypeOverAndLeave(dialog->ceSFprice, "12.5");
             Shot("feeitem_edit");
-            dialog->CheckBox1->SetChecked(false);
+            Untick(dialog->CheckBox1); // 连续新增
             RealClick(dialog->Button1);
         });
         RealClick(list->tbNew);
@@ -408,8 +418,8 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
         Dialog<TfrmCarPosEdit>([](TfrmCarPosEdit* dialog) {
             EXPECT_TRUE(RealClickToFocus(dialog->edtCode));
             RealType(dialog->edtCode, "C003");
-            dialog->edtAddress->SetText("地下二层");
-            dialog->ceYSprice->SetValue(150000);
+            TypeOver(dialog->edtAddress, "地下二层");
+            TypeOverAndLeave(dialog->ceYSprice, "150000");
             Shot("space_new");
             RealClick(dialog->Button1);
         });
@@ -443,14 +453,14 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
                 RealDblClick(picker->tvTree, row.Left + 20, (row.Top + row.Bottom) / 2);
                 Await("the building's houses to be listed",
                       [picker] { return picker->QryTable->Active() && picker->QryTable->RecordCount() > 0; });
-                picker->QryTable->Locate("F_code", seed::RoomCode(13));
+                ClickCellShowing(picker->DBGridGx1, seed::RoomCode(13));
                 Shot("space_picker");
                 RealClick(picker->BitBtn1);
                 return static_cast<int>(mrNone);
             });
             RealClick(dialog->sbFind);
-            dialog->cbbCQstatus->SetText("出售");
-            dialog->ceSJprice->SetValue(160000);
+            ChooseEntry(dialog->cbbCQstatus, String("出售"));
+            TypeOverAndLeave(dialog->ceSJprice, "160000");
             Shot("space_sale");
             RealClick(dialog->Button1);
         });
@@ -462,13 +472,13 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
 
     RunAction<TfrmPJdepotGL>(206, [&](TfrmPJdepotGL* list) {
         Dialog<TfrmPJdepotEdit>([](TfrmPJdepotEdit* dialog) {
-            dialog->edtcode->SetText("P001");
-            dialog->edtname->SetText("水管");
-            dialog->cbbtype->SetText("管材");
-            dialog->ceprice1->SetValue(12.5);
-            dialog->cePrice2->SetValue(8);
-            dialog->rceAmount->SetValue(5);
-            dialog->cbbXQname->SetText(seed::EstateA);
+            TypeOver(dialog->edtcode, "P001");
+            TypeOver(dialog->edtname, "水管");
+            TypeOverAndLeave(dialog->cbbtype, "管材");
+            TypeOver(dialog->ceprice1, "12.5");
+            TypeOver(dialog->cePrice2, "8");
+            TypeOver(dialog->rceAmount, "5");
+            TypeOverAndLeave(dialog->cbbXQname, seed::EstateA);
             Shot("part_new");
             RealClick(dialog->Button1);
         });
@@ -484,7 +494,7 @@ TEST_F(RegistersWalk, SiteRegistersFeeItemsParkingAndSpareParts) {
         Dialog<TDLGpjDepotJTH>([](TDLGpjDepotJTH* dialog) {
             RealClick(dialog->RadioGroup1->Buttons(1), 6, 6);
             EXPECT_EQ(dialog->RadioGroup1->ItemIndex(), 1);
-            dialog->rceAddAmount->SetValue(2);
+            TypeOverAndLeave(dialog->rceAddAmount, "2");
             Shot("part_return");
             RealClick(dialog->Button1);
         });

@@ -3,7 +3,7 @@
 // (with MoveSizeEnded when he lets go), a scroll box that scrolls to its whole frame, and the same
 // size once it is a window of its own again. A form put into a control without the mark stays a
 // borderless child, as docked tool windows are.
-#include "AwaitCondition.h"
+#include "Await.h"
 
 #include "gui/Bitmap.h"
 #include "gui/ControlShot.h"
@@ -144,8 +144,8 @@ TEST_F(FramedChild, AScrollBoxScrollsToItsWholeFrame) {
     const int y1 = furthest(box->VertScrollBar());
     // The frame learns where its edges and corners are a moment after it was given a new size (as
     // a user's pointer comes to it some time after).
-    ASSERT_TRUE(AwaitCondition("the frame to know where its edges are",
-                               [this] { return ChildFrameEdgesKnown(Child.get()); }));
+    ASSERT_TRUE(
+        Await("the frame to know where its edges are", [this] { return ChildFrameEdgesKnown(Child.get()); }));
     const TPoint corner = ClientCornerOnScreen();
     const TPoint grip(corner.X + 500 + frame.Right / 2, corner.Y + 200 + frame.Bottom / 2);
     ASSERT_TRUE(SimulateDragOnScreen(grip, Point(grip.X, grip.Y + 30)));

@@ -3,7 +3,7 @@
 // on it, sizing the form by its frame changes the page, the page's properties show on the form,
 // and the form goes back to being the report's own window whenever the designer leaves the page
 // (another page, a reload, an undo, the preview, closing).
-#include "../../AwaitCondition.h"
+#include "../../Await.h"
 #include "../../TempDir.h"
 #include "DesignerFormFixture.h"
 #include "PaletteDialogControls.h"
@@ -50,9 +50,9 @@ protected:
         Page->SetTop(8);
         Form->SetModified(false);
         TvrDialogForm* form = Page->Form();
-        AwaitCondition(
+        Await(
             "the form's frame to know where its edges are", [form] { return ChildFrameEdgesKnown(form); },
-            where);
+            WalkDeadlineMs, where);
     }
     // The form's lower-right corner dragged by (dx, dy) on the screen.
     void DragCorner(int dx, int dy) {
@@ -215,7 +215,7 @@ TEST_F(DesignerDialogPage, ThePreviewRunsTheDialogAsAWindowOfItsOwnWithTheDesign
     // The preview opens and builds the report a moment later: the dialog comes up then, and the
     // preview is closed once it has.
     user.Form([&shown](TCustomForm*) {
-        AwaitCondition("the dialog to come up as the preview builds the report", [&shown] { return shown; });
+        Await("the dialog to come up as the preview builds the report", [&shown] { return shown; });
         return int(mrCancel);
     });
     user.Form([&](TCustomForm* f) {

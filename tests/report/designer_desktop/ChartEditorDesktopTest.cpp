@@ -4,7 +4,9 @@
 // areas as values, the top 10 with the rest as "Other", a pie series of fixed values, the 3D view
 // turned off from the object's context menu; the preview shows both series. The pictures are kept
 // in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -23,10 +25,12 @@
 #include "report/vrDsgnIntf.h"
 #include "report/vrPreview.h"
 #include "report/vrPreviewPages.h"
+#include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -37,10 +41,17 @@ void ChartShot(const String& name) {
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
 }
 
-void TypeInto(TComboBox* box, const String& text) {
-    box->SetText(String());
-    RealClickToFocus(box);
-    RealType(box, text);
+// The gallery's answer: the kind clicked in its list (a picture kept when named), then OK.
+std::function<int(TCustomForm*)> ChooseFromGallery(int kind, const String& shot = String(),
+                                                   TStepPlace where = TStepPlace::current()) {
+    return [kind, shot, where](TCustomForm* g) {
+        auto* gallery = static_cast<TChartGalleryForm*>(g);
+        if (!AwaitWindow(gallery, true, where)) return int(mrCancel);
+        ClickListEntry(gallery->KindsLB, gallery->KindsLB->Items()->Strings(kind), false, where);
+        if (!shot.empty()) ChartShot(shot);
+        RealClick(gallery->OkB, where);
+        return int(gallery->ModalResult() != mrNone ? mrNone : mrCancel);
+    };
 }
 
 } // namespace
@@ -102,28 +113,20 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
         auto& e = *static_cast<TvrChartEditorForm*>(f);
         EXPECT_TRUE(WaitFor([&] { return e.Visible(); }));
         ChartShot("chart_road_editor");
-        user.Form([](TCustomForm* g) {
-            auto* gallery = static_cast<TChartGalleryForm*>(g);
-            EXPECT_TRUE(WaitFor([&] { return gallery->Visible(); }));
-            gallery->KindsLB->SetItemIndex(ckBar);
-            ChartShot("chart_road_gallery");
-            return mrOk;
-        });
+        user.Form(ChooseFromGallery(ckBar, "chart_road_gallery"));
         RealClick(e.AddB);
-        e.DatasetsCB->ChooseListEntry(e.DatasetsCB->Items()->IndexOf("vrDM"));
-        TypeInto(e.Values1CB, "vrDM.\"F_code\"");
-        TypeInto(e.Values2CB, "vrDM.\"F_buildArea\"");
-        e.TopNE->SetText("10");
-        e.TopNCaptionE->SetText("Other");
+        ChooseEntry(e.DatasetsCB, String("vrDM"));
+        TypeOver(e.Values1CB, "vrDM.\"F_code\"");
+        TypeOver(e.Values2CB, "vrDM.\"F_buildArea\"");
+        TypeOver(e.TopNE, "10");
+        TypeOver(e.TopNCaptionE, "Other");
         ChartShot("chart_road_bar");
-        user.Form([](TCustomForm* g) {
-            static_cast<TChartGalleryForm*>(g)->KindsLB->SetItemIndex(ckPie);
-            return mrOk;
-        });
+        user.Form(ChooseFromGallery(ckPie));
         RealClick(e.AddB);
-        e.FixedDataRB->SetChecked(true);
-        TypeInto(e.Values1CB, "已入住;未销售");
-        TypeInto(e.Values2CB, "24;12");
+        RealClick(e.FixedDataRB, 6, e.FixedDataRB->Height() / 2);
+        EXPECT_TRUE(e.FixedDataRB->Checked());
+        TypeOver(e.Values1CB, "已入住;未销售");
+        TypeOver(e.Values2CB, "24;12");
         ChartShot("chart_road_pie");
         RealClick(e.OkB);
         return mrNone;
@@ -183,7 +186,7 @@ TEST_F(ChartEditorOnScreen, ANewUserBindsABarAddsAPieAndTurnsThe3DViewOff) {
         }
         return mrCancel;
     });
-    form->PreviewCmd->Execute();
+    ChooseActionEntry(form.get(), form->PreviewCmd);
     EXPECT_NE(printed, nullptr);
     EXPECT_EQ(user.Pending(), 0);
     form->SetModified(false);

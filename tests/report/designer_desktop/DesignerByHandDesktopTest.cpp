@@ -7,7 +7,9 @@
 // inspector and the windows that go under a modal one. The pictures are kept in
 // ScreenshotFolder() to be looked at.
 #include "../../TempDir.h"
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 #include "InspectorClicks.h"
@@ -77,12 +79,13 @@ void Shot(const String& name) {
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + "designer-by-hand-" + name + ".png")) << name;
 }
 
-// Keys and typed text go where the keyboard is: the window the program made active.
-void Press(Word key, TShiftState shift = TShiftState()) {
-    RealKey(key, shift);
+// Keys and typed text go where the keyboard is: the window the program made active. Each step
+// fails at the caller's line.
+void Press(Word key, TShiftState shift = TShiftState(), TStepPlace where = TStepPlace::current()) {
+    RealKey(key, shift, where);
 }
-void Type(const String& text) {
-    RealType(text);
+void Type(const String& text, TStepPlace where = TStepPlace::current()) {
+    RealType(text, where);
 }
 
 int Px(TvrDesignerWorkspace* ws, Extended units) {
@@ -90,17 +93,18 @@ int Px(TvrDesignerWorkspace* ws, Extended units) {
 }
 
 // A click of the left button on the page at a point of the units given.
-void ClickPage(TvrDesignerWorkspace* ws, Extended x, Extended y) {
-    RealClick(ws, Px(ws, x), Px(ws, y));
+void ClickPage(TvrDesignerWorkspace* ws, Extended x, Extended y, TStepPlace where = TStepPlace::current()) {
+    RealClick(ws, Px(ws, x), Px(ws, y), mbLeft, TShiftState(), where);
 }
 
 // The inspector's row of the property: the rows are turned with the wheel until it shows, then
 // the user clicks its value.
-void ClickRow(TvrObjectInspector* insp, const String& name) {
+void ClickRow(TvrObjectInspector* insp, const String& name, TStepPlace where = TStepPlace::current()) {
+    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), name);
     const int row = insp->RowOf(name);
     ASSERT_GE(row, 0) << name;
     const TPoint value = InspectorRowPoint(insp, row, insp->NameColumnWidth() + 20, insp->RowHeight() / 2);
-    RealClick(insp->PB, value.X, value.Y);
+    RealClick(insp->PB, value.X, value.Y, mbLeft, TShiftState(), where);
     ASSERT_EQ(insp->SelectedRow(), row) << name;
 }
 
@@ -376,17 +380,16 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
         EXPECT_TRUE(WaitFor([&] { return e->Visible(); }));
         if (!AwaitWindow(e)) return int(mrCancel);
         user.Form([](TCustomForm* g) {
-            static_cast<TChartGalleryForm*>(g)->KindsLB->SetItemIndex(ckBar);
-            return int(mrOk);
+            auto* gallery = static_cast<TChartGalleryForm*>(g);
+            if (!AwaitWindow(gallery)) return int(mrCancel);
+            ClickListEntry(gallery->KindsLB, gallery->KindsLB->Items()->Strings(ckBar));
+            RealClick(gallery->OkB);
+            return int(gallery->ModalResult() != mrNone ? mrNone : mrCancel);
         });
         RealClick(e->AddB, 5, 5);
-        e->DatasetsCB->ChooseListEntry(e->DatasetsCB->Items()->IndexOf("vrDM"));
-        e->Values1CB->SetText(String());
-        RealClickToFocus(e->Values1CB);
-        RealType(e->Values1CB, "vrDM.\"F_code\"");
-        e->Values2CB->SetText(String());
-        RealClickToFocus(e->Values2CB);
-        RealType(e->Values2CB, "vrDM.\"F_buildArea\"");
+        ChooseEntry(e->DatasetsCB, String("vrDM"));
+        TypeOver(e->Values1CB, "vrDM.\"F_code\"");
+        TypeOver(e->Values2CB, "vrDM.\"F_buildArea\"");
         Shot("chart-1-editor");
         RealClick(e->OkB, 5, 5);
         return int(mrNone);
@@ -431,7 +434,7 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
         }
         return int(mrCancel);
     });
-    form->PreviewCmd->Execute();
+    ChooseActionEntry(form.get(), form->PreviewCmd);
     EXPECT_EQ(user.Pending(), 0);
     ASSERT_GE(barsLeft, 0) << "no bars";
     EXPECT_GT(barsRight - barsLeft, 200);
@@ -499,7 +502,7 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
             Shot("docks-5-page-settings-over-the-inspector");
             return int(mrCancel);
         });
-        form->PageSettingsCmd->Execute();
+        ChooseActionEntry(form.get(), form->PageSettingsCmd);
         EXPECT_FALSE(aboveUnderDialog);
         EXPECT_TRUE(WaitFor([&] { return KeptAbove(insp); }));
         bool aboveUnderPreview = true;
@@ -509,7 +512,7 @@ TEST_F(DesignerByHandOnScreen, TheDocksAndTheFloatingInspector) {
             Shot("docks-6-preview-over-the-inspector");
             return int(mrCancel);
         });
-        form->PreviewCmd->Execute();
+        ChooseActionEntry(form.get(), form->PreviewCmd);
         EXPECT_FALSE(aboveUnderPreview);
         EXPECT_TRUE(WaitFor([&] { return KeptAbove(insp); }));
 

@@ -3,6 +3,7 @@
 // F_XQname in the outline, framed header texts and a PNG logo; the preview then shows it. The
 // pictures of the steps are kept in ScreenshotFolder() to be looked at.
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/PaperPrinter.h"
 #include "../designer/StandInDesigner.h"
@@ -101,16 +102,20 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // Page options.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrPageEditorForm*>(form);
-        f->RB2->SetChecked(true);
-        for (TEdit* margin : {f->E3, f->E4, f->E5, f->E6}) margin->SetText("1,5");
+        EXPECT_TRUE(AwaitWindow(f));
+        RealClick(f->RB2, 6, f->RB2->Height() / 2); // landscape
+        EXPECT_TRUE(f->RB2->Checked());
+        for (TEdit* margin : {f->E3, f->E4, f->E5, f->E6})
+            TypeOver(margin, "1,5");
         shot("page_paper");
         // The other sheet's tab, then the columns stepped up from 1 with the up arrow.
         const TRect tab = f->PageControl->TabRect(f->OtherSheet->TabIndex());
         RealClick(f->PageControl, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
-        f->ColCountE->SetText("1");
+        TypeOver(f->ColCountE, "1");
         RealClick(f->UpDown1, f->UpDown1->Width() / 2, f->UpDown1->Height() / 4);
         shot("page_other");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrPageEditorForm form(&designer);
@@ -124,10 +129,11 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // The master data band on vrDM.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrDataBandEditorForm*>(form);
-        f->DataSetsLB->SetItemIndex(f->DataSetsLB->Items()->IndexOf("vrDM"));
-        f->DataSetsLB->OnClick(f->DataSetsLB);
+        EXPECT_TRUE(AwaitWindow(f));
+        ClickListEntry(f->DataSetsLB, "vrDM");
         shot("data_band");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrDataBandEditorForm form(&designer);
@@ -139,12 +145,13 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // The group by estate, in the outline.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrGroupEditorForm*>(form);
-        f->DataSetCB->SetItemIndex(f->DataSetCB->Items()->IndexOf("vrDM"));
-        f->FillFields();
-        f->FieldCB->SetText("F_XQname");
-        f->OutlineCB->SetChecked(true);
+        EXPECT_TRUE(AwaitWindow(f));
+        ChooseEntry(f->DataSetCB, String("vrDM")); // its fields fill the field box
+        ChooseEntry(f->FieldCB, String("F_XQname"));
+        Tick(f->OutlineCB);
         shot("group");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrGroupEditorForm form(&designer);
@@ -157,12 +164,13 @@ TEST(EditorsOnScreen, PageBandGroupFrameAndPictureWithPictures) {
     // The header texts framed all round, 1.5 wide.
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrFrameEditorForm*>(form);
+        EXPECT_TRUE(AwaitWindow(f));
         RealClick(f->AllB);
-        f->LineCB->SetItemIndex(0);
-        f->WidthCB->SetText("1,5");
-        f->WidthCB->OnExit(f->WidthCB);
+        ChooseEntry(f->LineCB, 0);
+        TypeOverAndLeave(f->WidthCB, "1,5");
         shot("frame");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     {
         TvrFrameEditorForm form(&designer);

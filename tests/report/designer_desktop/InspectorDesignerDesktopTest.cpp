@@ -4,6 +4,7 @@
 // WordWrap, opens the font's sub-rows and double-clicks OnBeforePrint, which writes the handler
 // into the code page. The pictures are kept in ScreenshotFolder() to be looked at.
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 #include "InspectorClicks.h"
@@ -75,9 +76,11 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     // Centimetres, then 2,5 typed for Left: the text moves to 25 mm.
     form->SetUnits(ruCM);
     insp->RefreshProperties();
-    insp->SelectRow(insp->RowOf("Left"));
-    insp->Edit1->SetFocus();
-    insp->Edit1->SelectAll();
+    // Left's value clicked, what it holds selected with the keys.
+    const TPoint left = InspectorRowPoint(insp, insp->RowOf("Left"), insp->NameColumnWidth() + 20, 5);
+    RealClick(insp->PB, left.X, left.Y);
+    ASSERT_EQ(insp->SelectedRow(), insp->RowOf("Left"));
+    SelectWithKeys(insp->Edit1);
     RealType(insp->Edit1, "2,5");
     RealKey(insp->Edit1, VK_RETURN);
     EXPECT_NEAR(static_cast<double>(memo->Left()), 2.5 * 96 / 2.54, 1e-3);
@@ -85,17 +88,18 @@ TEST_F(InspectorInTheDesigner, ANewUserEditsATextThroughTheDockedInspector) {
     InspectorShot("2-left-2.5cm");
 
     // vrDM from the drop-down, then F_code typed: the text reads the field.
-    insp->SelectRow(insp->RowOf("DataSet"));
+    const TPoint dataSet = InspectorRowPoint(insp, insp->RowOf("DataSet"), insp->NameColumnWidth() + 20, 5);
+    RealClick(insp->PB, dataSet.X, dataSet.Y);
+    ASSERT_EQ(insp->SelectedRow(), insp->RowOf("DataSet"));
     RealClick(insp->ComboBtn, 5, 5);
     ASSERT_NE(insp->ListBox(), nullptr);
     InspectorShot("3-data-set-list");
-    TListBox* list = insp->ListBox();
-    list->SetItemIndex(list->Items()->IndexOf("vrDM"));
-    ASSERT_GE(list->ItemIndex(), 0);
-    list->OnClick(list);
+    ClickListEntry(insp->ListBox(), "vrDM");
     EXPECT_EQ(memo->DataSet(), vrDM);
-    insp->SelectRow(insp->RowOf("DataField"));
-    insp->Edit1->SelectAll();
+    const TPoint field = InspectorRowPoint(insp, insp->RowOf("DataField"), insp->NameColumnWidth() + 20, 5);
+    RealClick(insp->PB, field.X, field.Y);
+    ASSERT_EQ(insp->SelectedRow(), insp->RowOf("DataField"));
+    SelectWithKeys(insp->Edit1);
     RealType(insp->Edit1, "F_code");
     RealKey(insp->Edit1, VK_RETURN);
     EXPECT_EQ(memo->Memo()->Text(), Utf8ToWide("[vrDM.\"F_code\"]\r\n"));

@@ -3,6 +3,7 @@
 // for Left and sees the text move, picks vrDM and F_code, toggles WordWrap, opens the font's
 // sub-rows and double-clicks OnBeforePrint. Pictures are kept in ScreenshotFolder().
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerRoad.h"
 #include "InspectorClicks.h"
@@ -88,7 +89,7 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
     const TPoint left = InspectorRowPoint(insp, insp->RowOf("Left"), insp->NameColumnWidth() + 20, 5);
     RealClick(insp->PB, left.X, left.Y);
     ASSERT_EQ(insp->SelectedRow(), insp->RowOf("Left"));
-    insp->Edit1->SelectAll();
+    SelectWithKeys(insp->Edit1);
     RealType(insp->Edit1, "2,5");
     RealKey(insp->Edit1, VK_RETURN);
     EXPECT_NEAR(static_cast<double>(memo->Left()), 2.5 * 96 / 2.54, 1e-6);
@@ -99,14 +100,12 @@ TEST(InspectorOnScreen, ANewUserEditsATextThroughTheInspector) {
     RealClick(insp->ComboBtn, 5, 5);
     ASSERT_NE(insp->ListBox(), nullptr);
     picture("dataset-list");
-    TListBox* list = insp->ListBox();
-    list->SetItemIndex(list->Items()->IndexOf("vrDM"));
-    list->OnClick(list);
+    ClickListEntry(insp->ListBox(), "vrDM");
     EXPECT_EQ(memo->DataSet(), ds);
     const TPoint field = InspectorRowPoint(insp, insp->RowOf("DataField"), insp->NameColumnWidth() + 20, 5);
     RealClick(insp->PB, field.X, field.Y);
     ASSERT_EQ(insp->SelectedRow(), insp->RowOf("DataField"));
-    insp->Edit1->SelectAll();
+    SelectWithKeys(insp->Edit1);
     RealType(insp->Edit1, "F_code");
     RealKey(insp->Edit1, VK_RETURN);
     EXPECT_EQ(memo->Memo()->Text(), Utf8ToWide("[vrDM.\"F_code\"]\r\n"));

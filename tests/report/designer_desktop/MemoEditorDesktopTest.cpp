@@ -3,6 +3,7 @@
 // the aggregate button, a bold red highlight for areas over 100; the preview then shows the
 // formatted values and the highlighted rows. The pictures are kept in ScreenshotFolder().
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/EditDialogsFixture.h"
 #include "../vrEngineFixture.h"
@@ -33,11 +34,21 @@ void MemoShot(const String& name) {
 }
 
 // A click on the list's entry, as a user picks it.
-void ClickEntry(TListBox* list, int index) {
+void ClickEntry(TListBox* list, int index, TStepPlace where = TStepPlace::current()) {
+    const testing::ScopedTrace trace(where.file_name(), static_cast<int>(where.line()), "the list's entry");
     ASSERT_LT(index, list->Count());
     const TRect r = list->ItemRect(index);
     ASSERT_LE(r.Bottom, list->ClientHeight()) << index << " lies below what the list shows";
-    RealClick(list, r.Left + 10, (r.Top + r.Bottom) / 2);
+    RealClick(list, r.Left + 10, (r.Top + r.Bottom) / 2, mbLeft, TShiftState(), where);
+}
+
+// The caret put after the text's first characters as a user puts it: a click in the text, Ctrl+Home
+// and the right arrow key.
+void PutCaretAt(TvrMemoEditorForm* editor, int characters, TStepPlace where = TStepPlace::current()) {
+    RealClickToFocus(editor->M, where);
+    RealKey(editor->M, VK_HOME, TShiftState{ssCtrl}, where);
+    for (int i = 0; i < characters; ++i)
+        RealKey(editor->M, VK_RIGHT, TShiftState(), where);
 }
 
 } // namespace
@@ -77,7 +88,7 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
         EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
         if (!AwaitWindow(editor)) return mrCancel;
         MemoShot("memo_editor_opened");
-        editor->M->SetSelStart(3);
+        PutCaretAt(editor, 3);
         RealClick(editor->ExprB);
         // The caret stands after "]": the format goes inside the brackets.
         User.Form([&](TCustomForm* f) {
@@ -86,21 +97,23 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
             if (!AwaitWindow(d)) return mrCancel;
             ClickEntry(d->CategoryLB, 1);
             ClickEntry(d->FormatLB, 1);
-            d->SplE->SetText(".");
+            TypeOver(d->SplE, ".");
             MemoShot("memo_editor_format_dialog");
-            return mrOk;
+            RealClick(d->OkB);
+            return d->ModalResult() != mrNone ? mrNone : mrCancel;
         });
         RealClick(editor->FormatB);
         MemoShot("memo_editor_text");
         // The highlight: bold red for areas over 100.
-        editor->PageControl1->SetActivePage(editor->HighlightTS);
         TvrHighlightEditorForm* h = editor->HighlightEditor();
-        h->ConditionE->SetText("<vrDM.\"F_buildArea\"> > 100");
-        h->BoldCB->SetChecked(true);
+        ShowPageOf(h->ConditionE);
+        TypeOver(h->ConditionE, "<vrDM.\"F_buildArea\"> > 100");
+        Tick(h->BoldCB);
         User.PickColor(clRed);
         RealClick(h->FontColorB);
         MemoShot("memo_editor_highlight");
-        return mrOk;
+        RealClick(editor->OkB);
+        return editor->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     ASSERT_EQ(editor->ShowModal(), mrOk);
     const String text = WideToUtf8(editor->ResultText);
@@ -117,28 +130,31 @@ TEST_F(MemoEditorOnScreen, ANewUserFormatsSumsAndHighlightsTheAreas) {
     User.Form([&](TCustomForm*) {
         EXPECT_TRUE(WaitFor([&] { return editor->Visible(); }));
         if (!AwaitWindow(editor)) return mrCancel;
-        editor->M->SetSelStart(3);
+        PutCaretAt(editor, 3);
         User.Form([&](TCustomForm* f) {
             auto* d = static_cast<TvrSysMemoEditorForm*>(f);
             EXPECT_TRUE(WaitFor([d] { return d->Visible(); }));
             if (!AwaitWindow(d)) return mrCancel;
-            d->BandCB->ChooseListEntry(d->BandCB->Items()->IndexOf("MasterData1"));
-            d->FieldCB->ChooseListEntry(d->FieldCB->Items()->IndexOf("F_buildArea"));
+            ChooseEntry(d->BandCB, String("MasterData1"));
+            ChooseEntry(d->FieldCB, String("F_buildArea"));
             MemoShot("memo_editor_aggregate_dialog");
-            return mrOk;
+            RealClick(d->OkB);
+            return d->ModalResult() != mrNone ? mrNone : mrCancel;
         });
         RealClick(editor->AggrB);
         User.Form([&](TCustomForm* f) {
             auto* d = static_cast<TvrFormatEditorForm*>(f);
             if (!AwaitWindow(d)) return mrCancel;
             ClickEntry(d->CategoryLB, 1);
-            d->FormatE->SetText("%2.2f");
-            d->SplE->SetText(".");
-            return mrOk;
+            TypeOver(d->FormatE, "%2.2f");
+            TypeOver(d->SplE, ".");
+            RealClick(d->OkB);
+            return d->ModalResult() != mrNone ? mrNone : mrCancel;
         });
         RealClick(editor->FormatB);
         MemoShot("memo_editor_sum");
-        return mrOk;
+        RealClick(editor->OkB);
+        return editor->ModalResult() != mrNone ? mrNone : mrCancel;
     });
     ASSERT_EQ(editor->ShowModal(), mrOk);
     EXPECT_EQ(WideToUtf8(editor->ResultText), "合计 [SUM(<vrDM.\"F_buildArea\">,MasterData1) #n%2.2f]\r\n");

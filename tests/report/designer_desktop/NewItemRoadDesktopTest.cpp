@@ -3,7 +3,9 @@
 // five fields, grouped by estate, landscape, tabular, fitted, "Corporate"), the preview of the
 // report it built, and that report printed to the PDF printer and read back with pdftotext. The
 // pictures of the steps are kept in ScreenshotFolder() to be looked at.
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -90,7 +92,7 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
         if (!d || !AwaitWindow(d)) return mrCancel;
         const String standard = TvrCustomWizard::ClassDescription(TvrStdWizard::StaticClassInfo());
         for (int i = 0; i < d->ItemsLV->ItemCount(); ++i)
-            if (d->ItemsLV->Items(i)->Caption() == standard) d->ItemsLV->Items(i)->SetSelected(true);
+            if (d->ItemsLV->Items(i)->Caption() == standard) ClickListViewItem(d->ItemsLV, i);
         EXPECT_TRUE(d->ItemsLV->Selected());
         Shot("road_new_items");
         RealClick(d->OkB);
@@ -101,8 +103,7 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
         auto* w = dynamic_cast<TvrStdWizardForm*>(f);
         EXPECT_NE(w, nullptr) << f->ClassName();
         if (!w || !AwaitWindow(w)) return mrCancel;
-        w->DatasetsCB->SetItemIndex(w->DatasetsCB->Items()->IndexOf("vrDM"));
-        w->DatasetsCB->OnSelect(w->DatasetsCB);
+        ChooseEntry(w->DatasetsCB, String("vrDM"));
         Shot("road_wizard_data");
         RealClick(w->NextB);
         for (const char* field : {"F_XQname", "F_code", "F_LDcode", "F_FXtype", "F_buildArea"}) {
@@ -117,9 +118,11 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
         EXPECT_EQ(w->GroupsLB->Count(), 1);
         Shot("road_wizard_groups");
         RealClick(w->NextB);
-        w->LandscapeRB->SetChecked(true);
-        w->TabularRB->SetChecked(true);
-        w->FitWidthCB->SetChecked(true);
+        for (TRadioButton* choice : {w->LandscapeRB, w->TabularRB}) {
+            RealClick(choice, 6, choice->Height() / 2);
+            EXPECT_TRUE(choice->Checked()) << choice->Name();
+        }
+        Tick(w->FitWidthCB);
         Shot("road_wizard_layout");
         RealClick(w->NextB);
         Pick(w->StyleLB, "Corporate");
@@ -127,7 +130,7 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
         RealClick(w->FinishB);
         return mrNone;
     });
-    Form->NewItemCmd->Execute();
+    ChooseActionEntry(Form, Form->NewItemCmd);
     EXPECT_EQ(user.Pending(), 0);
     auto* page = dynamic_cast<TvrReportPage*>(Report->FindObject("Page1"));
     ASSERT_NE(page, nullptr);
@@ -159,7 +162,7 @@ TEST_F(NewItemRoadOnScreen, FileNewStandardWizardPreviewAndPdf) {
         printed = PrintReportToPdf(Report.get(), pdf);
         return mrCancel;
     });
-    Form->PreviewCmd->Execute();
+    ChooseActionEntry(Form, Form->PreviewCmd);
     EXPECT_EQ(user.Pending(), 0);
     EXPECT_EQ(groups, 3);
     EXPECT_EQ(rows, 36);

@@ -1,7 +1,9 @@
 // The New Items dialog, the tab order editor and the about box over the designer window on a
 // real display (Xvfb with a window manager, started by the test); each is photographed in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/TestDialogControl.h"
 
@@ -16,6 +18,7 @@
 #include "report/designer/vrTabOrder.h"
 #include "report/vrClassDialogPage.h"
 #include "report/vrClassReport.h"
+#include "rtl/StringList.h"
 
 #include <gtest/gtest.h>
 
@@ -51,14 +54,16 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         auto* d = dynamic_cast<TvrNewItemForm*>(f);
         EXPECT_NE(d, nullptr);
         if (!d) return mrCancel;
+        EXPECT_TRUE(AwaitWindow(d));
         shot("new_items_wizards");
-        d->Pages->SetActivePage(d->TemplateTab);
+        ShowPageOf(d->TemplateLV);
         EXPECT_EQ(d->TemplateLV->ItemCount(), 3);
-        if (d->TemplateLV->ItemCount() > 0) d->TemplateLV->Items(0)->SetSelected(true);
+        if (d->TemplateLV->ItemCount() > 0) ClickListViewItem(d->TemplateLV, 0);
+        EXPECT_TRUE(d->TemplateLV->Selected());
         shot("new_items_templates");
         return mrCancel;
     });
-    form->NewItemCmd->Execute();
+    ChooseActionEntry(form, form->NewItemCmd);
 
     form->NewDialog();
     auto* page = dynamic_cast<TvrDialogPage*>(form->Page());
@@ -75,7 +80,8 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         auto* e = dynamic_cast<TvrTabOrderEditorForm*>(f);
         EXPECT_NE(e, nullptr);
         if (!e) return mrCancel;
-        e->ControlsLB->SetItemIndex(0);
+        EXPECT_TRUE(AwaitWindow(e));
+        ClickListEntry(e->ControlsLB, e->ControlsLB->Items()->Strings(0));
         RealClick(e->DownB);
         shot("tab_order");
         return mrOk;
@@ -92,7 +98,7 @@ TEST(NewItemsOnScreen, NewItemsTabOrderAndAboutWithPictures) {
         shot("about");
         return mrOk;
     });
-    form->AboutCmd->Execute();
+    ChooseActionEntry(form, form->AboutCmd);
     EXPECT_EQ(user.Pending(), 0);
     form->SetModified(false);
     delete form;

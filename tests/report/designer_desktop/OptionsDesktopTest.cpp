@@ -2,7 +2,9 @@
 // houses report: the user switches to inches and a 12-point code font, names the report and makes
 // it inherit from a template of the template folder. The pictures are kept in ScreenshotFolder().
 #include "../../TempDir.h"
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
+#include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
 
@@ -71,34 +73,38 @@ TEST_F(OptionsOnScreen, InchesACodeFontANameAndABaseReport) {
     TInteractionScope scope(user);
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrOptionsEditor*>(form);
-        EXPECT_TRUE(WaitFor([f] { return f->Visible(); }));
-        f->InchesRB->SetChecked(true);
+        EXPECT_TRUE(AwaitWindow(f));
+        RealClick(f->InchesRB, 6, f->InchesRB->Height() / 2);
+        EXPECT_TRUE(f->InchesRB->Checked());
         Shot("designer_options_grid");
-        f->PageControl->SetActivePage(f->OtherSheet);
-        f->CodeSizeCB->SetText("12");
+        ShowPageOf(f->CodeSizeCB);
+        TypeOverAndLeave(f->CodeSizeCB, "12");
         Shot("designer_options_other");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
-    Form->OptionsCmd->Execute();
+    ChooseActionEntry(Form, Form->OptionsCmd);
     EXPECT_EQ(Form->Units(), ruInches);
     EXPECT_EQ(Form->CodeMemo->Font()->Size(), 12);
     Shot("designer_inches");
 
     user.Form([&](TCustomForm* form) {
         auto* f = static_cast<TvrReportEditorForm*>(form);
-        EXPECT_TRUE(WaitFor([f] { return f->Visible(); }));
+        EXPECT_TRUE(AwaitWindow(f));
         Shot("report_general");
-        f->PageControl->SetActivePage(f->DescriptionSheet);
-        f->NameE->SetText("房屋清单");
-        f->AuthorE->SetText("物业管理处");
+        ShowPageOf(f->NameE);
+        TypeOver(f->NameE, "房屋清单");
+        TypeOver(f->AuthorE, "物业管理处");
         Shot("report_description");
-        f->PageControl->SetActivePage(f->InheritSheet);
-        f->TemplatesLV->SetItemIndex(0);
-        f->InheritRB->SetChecked(true);
+        ShowPageOf(f->TemplatesLV);
+        ClickListViewItem(f->TemplatesLV, 0);
+        RealClick(f->InheritRB, 6, f->InheritRB->Height() / 2);
+        EXPECT_TRUE(f->InheritRB->Checked());
         Shot("report_inheritance");
-        return mrOk;
+        RealClick(f->OkB);
+        return f->ModalResult() != mrNone ? mrNone : mrCancel;
     });
-    Form->ReportOptionsCmd->Execute();
+    ChooseActionEntry(Form, Form->ReportOptionsCmd);
     EXPECT_EQ(Report->ReportOptions()->Name, "房屋清单");
     EXPECT_EQ(Report->ParentReport(), templates + "/base.di3");
     ASSERT_NE(Report->FindObject("BaseHeading"), nullptr);

@@ -3,6 +3,7 @@
 // variable "Rate" = 1.5 shown by a text "[Rate]", and a style with a blue bold font and a bottom
 // line for the header texts; the pictures of the steps and of the preview are kept in
 // ScreenshotFolder() to be looked at.
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "TempDir.h"
@@ -114,7 +115,7 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
         RealClick(editor.OkB);
         return int(mrNone);
     });
-    form->VariablesCmd->Execute();
+    ChooseActionEntry(form.get(), form->VariablesCmd);
     EXPECT_EQ(0, user.Pending());
     EXPECT_EQ("1.5", VarToStr(report.Variables()->Variables("Rate")));
     EXPECT_EQ(0, report.Variables()->IndexOf(" 费用"));
@@ -148,7 +149,7 @@ TEST(ReportEditorsOnScreen, AVariableAndAHeaderStyleInTheDesignerWindowWithPictu
         RealClick(editor.OkB);
         return int(mrNone);
     });
-    form->ReportStylesCmd->Execute();
+    ChooseActionEntry(form.get(), form->ReportStylesCmd);
     EXPECT_EQ(0, user.Pending());
     EXPECT_EQ(clBlue, header->Font()->Color());
     EXPECT_TRUE(header->Font()->Style().Contains(fsBold));

@@ -73,7 +73,8 @@ TEST_F(StdWizardOnScreen, ANewUserBuildsTheHousesListWithPictures) {
         RealClick(w->AddGroupB);
         WizardShot("wizard_3_groups");
         RealClick(w->NextB);
-        w->LandscapeRB->SetChecked(true);
+        RealClick(w->LandscapeRB, 6, w->LandscapeRB->Height() / 2);
+        EXPECT_TRUE(w->LandscapeRB->Checked());
         WizardShot("wizard_4_layout");
         RealClick(w->NextB);
         PickWizardItem(w->StyleLB, "Corporate");

@@ -4,6 +4,7 @@
 // every one of them in the window manager's stacking, while they stay above the designer in sight;
 // once it is gone they are kept above the other windows again.
 #include "../../TempDir.h"
+#include "../../app/desktop/MenuEntry.h"
 #include "../../app/desktop/RealInput.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
@@ -151,21 +152,21 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
         std::function<void()> Open;
     };
     const std::vector<TDialogCase> forms{
-        {"page settings", [&] { form->PageSettingsCmd->Execute(); }},
-        {"designer options", [&] { form->OptionsCmd->Execute(); }},
-        {"report options", [&] { form->ReportOptionsCmd->Execute(); }},
-        {"variables", [&] { form->VariablesCmd->Execute(); }},
-        {"styles", [&] { form->ReportStylesCmd->Execute(); }},
-        {"report data", [&] { form->ReportDataCmd->Execute(); }},
-        {"find", [&] { form->FindCmd->Execute(); }},
-        {"replace", [&] { form->ReplaceCmd->Execute(); }},
-        {"about", [&] { form->AboutCmd->Execute(); }},
+        {"page settings", [&] { ChooseActionEntry(form.get(), form->PageSettingsCmd); }},
+        {"designer options", [&] { ChooseActionEntry(form.get(), form->OptionsCmd); }},
+        {"report options", [&] { ChooseActionEntry(form.get(), form->ReportOptionsCmd); }},
+        {"variables", [&] { ChooseActionEntry(form.get(), form->VariablesCmd); }},
+        {"styles", [&] { ChooseActionEntry(form.get(), form->ReportStylesCmd); }},
+        {"report data", [&] { ChooseActionEntry(form.get(), form->ReportDataCmd); }},
+        {"find", [&] { ChooseActionEntry(form.get(), form->FindCmd); }},
+        {"replace", [&] { ChooseActionEntry(form.get(), form->ReplaceCmd); }},
+        {"about", [&] { ChooseActionEntry(form.get(), form->AboutCmd); }},
         {"text editor",
          [&] {
              ASSERT_NE(memo, nullptr);
              form->DesignerSelection = {memo};
              form->SelectionChanged(form.get());
-             form->EditCmd->Execute();
+             ChooseActionEntry(form.get(), form->EditCmd);
          }},
     };
     for (const TDialogCase& c : forms) {
@@ -209,7 +210,7 @@ TEST_F(ToolWindowsOnScreen, EveryModalWindowOfTheDesignerStandsAboveEveryFloatin
             return true;
         },
         "取消", WalkDeadlineMs);
-    form->OpenCmd->Execute();
+    ChooseActionEntry(form.get(), form->OpenCmd);
     EXPECT_TRUE(opened);
     ExpectAllAboveAgain(tools, "open dialog");
     form->SetModified(false);

@@ -34,7 +34,7 @@ TEST(UnicodeMemoOnScreen, MixedScriptsTypedIntoTheMemo) {
     hint->SetCaption(GetResources().GetString("propMemo"));
     form.Show();
     ASSERT_TRUE(AwaitWindow(&form));
-    memo->SetFocus();
+    ASSERT_TRUE(RealClickToFocus(memo));
     const char* const lines[] = {"物业费用 合计 € 120.50", "관리비 납부 완료 😀", "第二季度 😀 한국어"};
     WideString text;
     for (const char* line : lines) {

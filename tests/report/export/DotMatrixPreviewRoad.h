@@ -4,8 +4,9 @@
 // tests play it offscreen, the desktop tests on a real display with screenshots.
 #pragma once
 
-#include "TempDir.h"
 #include "../../platform/gui/CupsTestServer.h"
+#include "Await.h"
+#include "TempDir.h"
 
 #include "gui/Interaction.h"
 #include "gui/Buttons.h"
@@ -31,10 +32,7 @@ struct TDotMatrixPreviewRoad {
     TScriptedResponder* User = nullptr;
     String File;                           // where the first print goes
     String Queue;                          // the raw queue of the second print
-    std::function<void(const String&)> Shot;                              // walk only
-    // Lets the program run until the condition holds, for as long as the caller waits for anything
-    // (a busy machine may take many seconds); false when it did not come by then.
-    std::function<bool(const std::function<bool()>&)> WaitFor;
+    std::function<void(const String&)> Shot; // walk only
 
     // The bytes the file received (empty when the road failed before).
     String Written;
@@ -67,8 +65,8 @@ struct TDotMatrixPreviewRoad {
         Report->ShowReport();
         auto* w = static_cast<TvrPreviewForm*>(Report->PreviewWindow());
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return !w->Preview()->Running() && w->Preview()->PageCount() > 0; }))
-            << "the preview showed no page";
+        ASSERT_TRUE(Await("the preview to show its pages",
+                          [&] { return !w->Preview()->Running() && w->Preview()->PageCount() > 0; }));
         if (Shot) Shot("dmp_preview");
 
         User->Form([this](TCustomForm* form) {
@@ -102,14 +100,12 @@ struct TDotMatrixPreviewRoad {
         w->PrintB->Click();
         EXPECT_TRUE(w->Enabled());
         w->CancelB->Click();
-        EXPECT_TRUE(WaitFor([&] { return Report->PreviewWindow() == nullptr; }))
-            << "the preview did not close";
+        EXPECT_TRUE(Await("the preview to close", [&] { return Report->PreviewWindow() == nullptr; }));
         EXPECT_EQ(User->Pending(), 0);
     }
     // The whole road over the tests' CUPS server: the receipt prepared, printed into a file and to
     // the raw queue, which must receive the same bytes, the receipt's texts among them.
-    static void Play(const std::function<void(const String&)>& shot,
-                     const std::function<bool(const std::function<bool()>&)>& waitFor) {
+    static void Play(const std::function<void(const String&)>& shot) {
         TCupsTestServer* server = TCupsTestServer::Shared();
         ASSERT_NE(server, nullptr) << TCupsTestServer::Problem();
         TvrPrinters& printers = GetPrinters();
@@ -127,7 +123,6 @@ struct TDotMatrixPreviewRoad {
         road.File = dir.File("清单-dmp.prn");
         road.Queue = TCupsTestServer::RawQueue;
         road.Shot = shot;
-        road.WaitFor = waitFor;
         const int first = server->LastJobId();
         road.Run();
         printers.SetActivePrinterIndex(previous);
