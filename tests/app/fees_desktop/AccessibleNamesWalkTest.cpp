@@ -237,6 +237,9 @@ TEST_F(AccessibleNamesWalk, ButtonsOfSignsAreNamedByWhatTheyDo) {
             });
             const size_t told = User.Requests().size();
             RealClick(opener);
+            // The click is handled once the dialog came and went, or the window said why not.
+            Await("the dialog of " + String(c.Opener),
+                  [&] { return heard != "not looked at" || User.Requests().size() > told; });
             // (A dialog that did not come: what the window said instead.)
             if (heard == "not looked at" && User.Requests().size() > told)
                 heard += ": " + User.Requests().back().Text;
