@@ -1,13 +1,14 @@
 // Several programs collecting and voiding on one database at once, on the file and on the server:
 // each station is this executable run again (a worker below), opening the program's data module on
 // the same database and running a loop of the collection window's own calls (CollectFees in cash
-// and from prepayment, VoidReceipt of a receipt any station issued, deposits of the prepayment
-// register), each written down in a log of its own once it was committed. Their loads and their
-// transactions meet: a station collects rows another paid since it loaded them, voids a receipt
-// another voided first, withdraws a balance another withdrew. Afterwards the database must be what
-// the logs add up to: no receipt number issued twice, every issued number kept, no fee row paid by
-// two receipts, every paid row under its receipt, receipts' counts and sums those of their rows, no
-// prepayment balance below zero at any movement and each equal to its deposits minus its uses.
+// and from prepayment, VoidReceipt of a receipt any station issued, deposits and withdrawals of
+// the prepayment register), each written down in a log of its own once it was committed. Their
+// loads and their transactions meet: a station collects rows another paid since it loaded them,
+// voids a receipt another voided first, withdraws a balance another withdrew. Afterwards the
+// database must be what the logs add up to: no receipt number issued twice, every issued number
+// kept, no fee row paid by two receipts, every paid row under its receipt, receipts' counts and
+// sums those of their rows, no prepayment balance below zero at any movement and each equal to its
+// deposits minus its uses.
 #include "SecondProgramStart.h"
 #include "TestWhenSet.h"
 
@@ -67,8 +68,8 @@ String StationLogFile(const String& folder, int station) {
 // What a station writes down, a line for each step committed (amounts as ten-thousandths):
 //   C <receipt> <house> <K cash | P prepayment> <amount> <fee row id>,...
 //   V <receipt>
-//   D <house> <amount>
-//   R <refusal shown>        a collection, void or deposit another station's work turned down
+//   M <house> <amount, below zero for a withdrawal>
+//   R <refusal shown>        a step another station's work turned down
 //   X <message shown>        anything else: a fault
 class TStation {
 public:
@@ -83,7 +84,7 @@ public:
         else if (roll < 8)
             Void();
         else
-            Deposit(house);
+            Move(house, roll == 8 ? 1 : -1);
         for (const String& text : FShown)
             Write((Refusal(text) ? "R " : "X ") + text);
     }
@@ -95,7 +96,7 @@ private:
     void Write(const String& line) { FLog << line << std::endl; }
 
     static bool Refusal(const String& text) {
-        return text == MsgFeeRowsChanged || text == MsgPrepaymentShort ||
+        return text == MsgFeeRowsChanged || text == MsgPrepaymentShort || text == MsgBalanceBelowZero ||
                (StartsStr("交款单 “", text) && EndsStr("” 已被其他用户删除！", text));
     }
 
@@ -147,17 +148,17 @@ private:
         if (VoidReceipt(code)) Write("V " + code);
     }
 
-    // A deposit as the prepayment register saves it.
-    void Deposit(int house) {
+    // A deposit (1) or a withdrawal (-1) as the prepayment register saves it.
+    void Move(int house, int direction) {
         TPrepaymentMovement movement;
         movement.HouseId = house;
         movement.FZcode = seed::RoomCode(house - 1);
         movement.SFdate = Date();
         movement.EditDate = Date();
         movement.Price = Currency::FromInt(30 + Pick(50));
-        movement.OperFlag = 1;
+        movement.OperFlag = direction;
         if (RunSaveTransaction([&] { WritePrepayment(movement, 0); }))
-            Write("D " + IntToStr(house) + " " + std::to_string(movement.Price.Value));
+            Write("M " + IntToStr(house) + " " + std::to_string(direction * movement.Price.Value));
     }
 
     std::ofstream FLog;
@@ -212,7 +213,8 @@ struct TLogs {
     std::map<String, TCollected> Collected; // by receipt number
     std::vector<String> Issued;             // every receipt number, as often as written
     std::vector<String> Voided;
-    std::map<String, Currency> Deposits;    // by house
+    std::map<String, Currency> Moved;       // the register's deposits less its withdrawals, by house
+    int Withdrawals = 0;                    // the register's
     std::vector<String> Faults;
     int Refusals = 0;
 };
@@ -243,10 +245,11 @@ void ReadStationLog(const String& file, TLogs& logs) {
             std::string code;
             words >> code;
             logs.Voided.push_back(code);
-        } else if (kind == "D") {
+        } else if (kind == "M") {
             std::string house, amount;
             words >> house >> amount;
-            logs.Deposits[house] += LoggedAmount(amount);
+            logs.Moved[house] += LoggedAmount(amount);
+            logs.Withdrawals += amount[0] == '-';
         } else if (kind == "R") {
             ++logs.Refusals;
         } else {
@@ -414,8 +417,8 @@ TEST_P(CollectingStations, LeaveWhatTheirLogsAddUpTo) {
 
     // Each house's prepayment: every movement leaves the balance at zero or above (writers follow
     // one another, so the movements' keys are in the order they were committed), and the balance
-    // is its deposits minus the standing receipts paid from it; a withdrawal for every receipt
-    // paid from prepayment, a refund for every such receipt voided.
+    // is its deposits minus its withdrawals and the standing receipts paid from it; a withdrawal
+    // for every receipt paid from prepayment, a refund for every such receipt voided.
     std::map<String, Currency> running;
     int withdrawals = 0, refunds = 0;
     for (const auto& row : Table("select F_mainID, F_price, F_OperFlag, F_billCode from T_YSKrec order by F_ID")) {
@@ -432,7 +435,7 @@ TEST_P(CollectingStations, LeaveWhatTheirLogsAddUpTo) {
     int prepaid = 0, prepaidVoided = 0;
     std::map<String, Currency> expected;
     for (int house = 1; house <= kStationsHouses; ++house)
-        expected[IntToStr(house)] = Currency::FromInt(kOpeningDeposit) + logs.Deposits[IntToStr(house)];
+        expected[IntToStr(house)] = Currency::FromInt(kOpeningDeposit) + logs.Moved[IntToStr(house)];
     for (const auto& [code, c] : logs.Collected) {
         if (!c.Prepaid) continue;
         ++prepaid;
@@ -443,7 +446,7 @@ TEST_P(CollectingStations, LeaveWhatTheirLogsAddUpTo) {
     }
     for (int house = 1; house <= kStationsHouses; ++house)
         EXPECT_EQ(running[IntToStr(house)], expected[IntToStr(house)]) << "house " << house;
-    EXPECT_EQ(withdrawals, prepaid);
+    EXPECT_EQ(withdrawals, prepaid + logs.Withdrawals);
     EXPECT_EQ(refunds, prepaidVoided);
     EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{}));
 }
