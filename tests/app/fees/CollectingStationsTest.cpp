@@ -43,10 +43,10 @@ namespace {
 
 const char* const kStationsFolderVar = "ORV_STATIONS_FOLDER";
 const char* const kStationVar = "ORV_STATIONS_INDEX";
-constexpr int kStationsHouses = 3;        // few, so the stations keep meeting on the same rows
+constexpr int kStationsHouses = 3;   // few, so the stations keep meeting on the same rows
 constexpr int kFeeRowsEach = 8;      // unpaid fee rows of each house at the start
-constexpr int kStationSteps = 16;       // steps of each station
-constexpr int kOpeningDeposit = 100;     // each house's first deposit
+constexpr int kStationSteps = 16;    // steps of each station
+constexpr int kOpeningDeposit = 100; // each house's first deposit
 const String kStationsCash = "现  金";
 
 TDateTime StationsDay() {
@@ -73,7 +73,8 @@ String StationLogFile(const String& folder, int station) {
 //   X <message shown>        anything else: a fault
 class TStation {
 public:
-    TStation(const String& folder, int index) : FLog(StationLogFile(folder, index).c_str()), FRandom(7919u * (index + 1)) {}
+    TStation(const String& folder, int index)
+        : FLog(StationLogFile(folder, index).c_str()), FRandom(7919u * (index + 1)) {}
 
     void Step() {
         FShown.clear();
@@ -105,8 +106,8 @@ private:
         TADOQuery rows;
         rows.SetConnection(dmData->ADOcnn());
         rows.SetLockType(ltBatchOptimistic);
-        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " + IntToStr(house) +
-                            " order by F_ID");
+        rows.SQL()->SetText("select * from T_wyFYrec where F_JFflag = false and F_mainID = " +
+                            IntToStr(house) + " order by F_ID");
         rows.Open();
         const int count = rows.RecordCount();
         if (count == 0) return;
@@ -141,8 +142,9 @@ private:
     // A receipt any station issued, as the receipt query lists them, voided.
     void Void() {
         std::vector<String> codes;
-        dmData->ADOcnn()->ForEachRow("select F_code from T_wyFKrec", {},
-                                     [&codes](const TDbStatement& row) { codes.push_back(VarToStr(row.ColumnValue(0))); });
+        dmData->ADOcnn()->ForEachRow("select F_code from T_wyFKrec", {}, [&codes](const TDbStatement& row) {
+            codes.push_back(VarToStr(row.ColumnValue(0)));
+        });
         if (codes.empty()) return;
         const String code = codes[static_cast<size_t>(Pick(static_cast<int>(codes.size())))];
         if (VoidReceipt(code)) Write("V " + code);
@@ -175,7 +177,8 @@ TEST_WHEN_SET(kStationVar, CollectingStation, CollectsAndVoids) {
     SetProgramFolder(folder);
     TdmData dm(nullptr);
     ASSERT_TRUE(OpenDatabaseAsAdmin(dm));
-    dm.ReadDecimalPlaces(DecAmount, DecPrice, DecTotal); // the money places, as the program's start reads them
+    // The money places, as the program's start reads them.
+    dm.ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
     TStation station(folder, index);
     SetShowMessHandler([&station](const String& text, int) {
         station.Shown(text);
@@ -213,8 +216,8 @@ struct TLogs {
     std::map<String, TCollected> Collected; // by receipt number
     std::vector<String> Issued;             // every receipt number, as often as written
     std::vector<String> Voided;
-    std::map<String, Currency> Moved;       // the register's deposits less its withdrawals, by house
-    int Withdrawals = 0;                    // the register's
+    std::map<String, Currency> Moved; // the register's deposits less its withdrawals, by house
+    int Withdrawals = 0;              // the register's
     std::vector<String> Faults;
     int Refusals = 0;
 };
@@ -273,14 +276,19 @@ protected:
         ASSERT_TRUE(Dm->RunSQL("delete from T_wyFYrec")); // the houses' fee rows are the stations' own
         for (int house = 1; house <= kStationsHouses; ++house) {
             for (int k = 1; k <= kFeeRowsEach; ++k)
-                ASSERT_TRUE(Dm->RunSQL(
-                    "insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_SFdate, F_SFtype, F_SFname, "
-                    "F_amount, F_price, F_totalPrice, F_JFflag, F_JFcode) select F_ID, F_XQname, F_LDcode, F_code, "
-                    "'2027-06-30', '按住户', '物业管理费', 1, 0, " + IntToStr(house * 10 + k) + ".25, False, '' "
-                    "from T_FCinfo where F_ID = " + IntToStr(house)));
-            ASSERT_TRUE(Dm->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_price, F_memo1, "
-                                   "F_OperFlag) select F_ID, F_XQname, F_code, '2027-06-01', " +
-                                   IntToStr(kOpeningDeposit) + ", '存入', 1 from T_FCinfo where F_ID = " + IntToStr(house)));
+                ASSERT_TRUE(Dm->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, "
+                                       "F_SFdate, F_SFtype, F_SFname, "
+                                       "F_amount, F_price, F_totalPrice, F_JFflag, F_JFcode) select F_ID, "
+                                       "F_XQname, F_LDcode, F_code, "
+                                       "'2027-06-30', '按住户', '物业管理费', 1, 0, " +
+                                       IntToStr(house * 10 + k) +
+                                       ".25, False, '' "
+                                       "from T_FCinfo where F_ID = " +
+                                       IntToStr(house)));
+            ASSERT_TRUE(Dm->RunSQL(
+                "insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_price, F_memo1, "
+                "F_OperFlag) select F_ID, F_XQname, F_code, '2027-06-01', " +
+                IntToStr(kOpeningDeposit) + ", '存入', 1 from T_FCinfo where F_ID = " + IntToStr(house)));
         }
     }
     void TearDown() override {
@@ -351,7 +359,8 @@ TEST_P(CollectingStations, LeaveWhatTheirLogsAddUpTo) {
         int status = 0;
         ASSERT_EQ(waitpid(pids[static_cast<size_t>(i)], &status, 0), pids[static_cast<size_t>(i)]);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "station " << i << " failed:\n" << TempDir::ReadAll(StationOutputFile(Dir.Path(), i));
+            << "station " << i << " failed:\n"
+            << TempDir::ReadAll(StationOutputFile(Dir.Path(), i));
     }
 
     TLogs logs;
@@ -388,7 +397,8 @@ TEST_P(CollectingStations, LeaveWhatTheirLogsAddUpTo) {
                 << "fee row " << id << " paid by " << paidBy[id] << " and " << code;
     }
     std::set<String> receipts;
-    for (const auto& row : Table("select F_code, F_mainID, F_XDnum, F_FKprice, F_SKtype, F_SKprice from T_wyFKrec")) {
+    for (const auto& row :
+         Table("select F_code, F_mainID, F_XDnum, F_FKprice, F_SKtype, F_SKprice from T_wyFKrec")) {
         SCOPED_TRACE(row[0]);
         receipts.insert(row[0]);
         const auto c = logs.Collected.find(row[0]);
@@ -421,7 +431,8 @@ TEST_P(CollectingStations, LeaveWhatTheirLogsAddUpTo) {
     // for every receipt paid from prepayment, a refund for every such receipt voided.
     std::map<String, Currency> running;
     int withdrawals = 0, refunds = 0;
-    for (const auto& row : Table("select F_mainID, F_price, F_OperFlag, F_billCode from T_YSKrec order by F_ID")) {
+    for (const auto& row :
+         Table("select F_mainID, F_price, F_OperFlag, F_billCode from T_YSKrec order by F_ID")) {
         const Currency price = StrToCurr(row[1]);
         running[row[0]] += row[2] == "1" ? price : -price;
         EXPECT_GE(running[row[0]], Currency()) << "house " << row[0] << " went below zero";

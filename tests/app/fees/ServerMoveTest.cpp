@@ -29,18 +29,20 @@ protected:
         TADOQuery insert(nullptr);
         insert.SetConnection(Dm->ADOcnn());
         insert.SQL()->SetText(
-            "insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_fromDate, F_toDate, F_SFdate, "
-            "F_editDate, F_amount, F_price, F_totalPrice, F_SFtype, F_SFname, F_JFflag, F_JFcode) select F_ID, "
-            "F_XQname, F_LDcode, F_code, F_FZname, '2026-02-01', '2026-02-28', '2026-03-31', '2026-03-01 08:15:00', " +
-            amount + ", " + price + ", " + total + ", '按面积', :item, False, '' from T_FCinfo where F_ID = " +
-            IntToStr(house));
+            "insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, "
+            "F_fromDate, F_toDate, F_SFdate, F_editDate, F_amount, F_price, F_totalPrice, "
+            "F_SFtype, F_SFname, F_JFflag, F_JFcode) select F_ID, F_XQname, F_LDcode, F_code, "
+            "F_FZname, '2026-02-01', '2026-02-28', '2026-03-31', '2026-03-01 08:15:00', " +
+            amount + ", " + price + ", " + total +
+            ", '按面积', :item, False, '' from T_FCinfo where F_ID = " + IntToStr(house));
         insert.Parameters()->ParamByName("item")->SetValue(item);
         insert.ExecSQL();
     }
     void Deposit(int house, const String& amount) {
-        ASSERT_TRUE(Dm->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_price, F_memo1, "
-                               "F_OperFlag) select F_ID, F_XQname, F_code, '2026-03-01', " + amount +
-                               ", '存入', 1 from T_FCinfo where F_ID = " + IntToStr(house)));
+        ASSERT_TRUE(
+            Dm->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_price, F_memo1, "
+                       "F_OperFlag) select F_ID, F_XQname, F_code, '2026-03-01', " +
+                       amount + ", '存入', 1 from T_FCinfo where F_ID = " + IntToStr(house)));
     }
     // Collects every unpaid row of the house, as the collection window does with all ticked.
     String Collect(int house, const String& payType) {
@@ -127,8 +129,9 @@ TEST_F(ServerMove, AnOfficesFileComesOverWithEveryRowAndItsNumbersGoOn) {
     for (const char* table : {"T_FCinfo", "T_wyFKrec", "T_ZHBX", "T_wyFKcode"})
         EXPECT_EQ(NextKey(onServer, table, "F_code"), NextKey(office, table, "F_code")) << table;
     int houses = 0;
-    onServer.ForEachRow("select max(F_ID) from T_FCinfo", {},
-                        [&houses](const TDbStatement& row) { houses = static_cast<int>(row.ColumnInt64(0)); });
+    onServer.ForEachRow("select max(F_ID) from T_FCinfo", {}, [&houses](const TDbStatement& row) {
+        houses = static_cast<int>(row.ColumnInt64(0));
+    });
     EXPECT_EQ(houses, 13) << "12 was deleted on the file, and not given again";
 
     // A station on the server numbers its next receipt after every number the file issued, the
