@@ -2,7 +2,9 @@
 // opened on it: the balance read, the number taken by its insert, the twelve ticked rows through
 // the optimistic batch, the settled rows counted, the withdrawal from the prepayment), against
 // the same statements sent bare through libpq to the same database in one transaction, the two
-// run one after the other in each iteration. Goal: within 1.5x.
+// run one after the other in each iteration. Goal: within 1.5x. Beside them, the client's own
+// processor time in the collection (engine_cpu_ms): the rest of its time is the server's and the
+// round trips'.
 #include "BenchProgram.h"
 #include "ServerSide.h"
 #include "app/RegisterSeed.h"
@@ -20,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 
@@ -157,16 +161,21 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
     }
     const TCollectionStatements sql;
     TPairedTimes times;
+    std::vector<double> cpu;
     for (auto _ : state) {
         house = house % Houses + 1;
         TTicked t = TickAll(house, prepaid);
         std::vector<String> rowIds;
         for (t.Rows->First(); !t.Rows->Eof(); t.Rows->Next())
             rowIds.push_back(t.Rows->FieldByName("F_ID")->AsString());
+        timespec c0, c1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         auto start = TPairedTimes::TClock::now();
         String code;
         if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
         const double engine = TPairedTimes::Since(start);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
         VoidReceipt(code);
         start = TPairedTimes::TClock::now();
         code = CollectBare(bare, sql, t.Receipt, rowIds);
@@ -175,6 +184,8 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
         times.Add(state, engine, plain);
     }
     times.Report(state);
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["engine_cpu_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
     state.SetItemsProcessed(state.iterations() * RowsPerHouse);
 }
 // Arg: paid from the prepayment (1) or in cash (0).

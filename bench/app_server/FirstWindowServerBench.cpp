@@ -2,20 +2,20 @@
 // file on the same machine, one after the other in each iteration: the data module made and its
 // database opened (config.ini's `server`, or the file in data/), then the login window's data (the
 // operators listed, admin checked and logged in: the operator's rights read). Goal: the server
-// within 2x of the file.
+// within 2x of the file. Beside them, a bare libpq connection made and closed in the same
+// iteration: the least an opening on the server costs on this machine.
 #include "BenchProgram.h"
 #include "ServerSide.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/core/uFrmOperLogin.h"
 
-#include "db/DbEngine.h"
 #include "gui/Forms.h"
 #include "gui/StdCtrls.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -26,8 +26,18 @@ struct TFileStationSide {
 };
 
 struct TServerStationSide {
-    TBenchProgram Program{"/tmp/orv_first_server_XXXXXX", 0, NewServerDatabase()};
+    String ConnInfo = NewServerDatabase();
+    TBenchProgram Program{"/tmp/orv_first_server_XXXXXX", 0, ConnInfo};
 };
+
+// A bare libpq connection made and closed, what any opening on the server costs at least.
+double BareConnect(const String& connInfo) {
+    const auto start = TPairedTimes::TClock::now();
+    PGconn* conn = PQconnectdb(connInfo.c_str());
+    const bool ok = PQstatus(conn) == CONNECTION_OK;
+    PQfinish(conn);
+    return ok ? TPairedTimes::Since(start) : -1;
+}
 
 // The data module opened as the program's start opens it, and the login window's data read with
 // admin logged in; the milliseconds it took, or -1 when it failed.
@@ -53,34 +63,27 @@ double OpenToLoggedIn() {
 void BM_ServerFirstWindowAgainstFile(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TPairedTimes times("server_ms", "file_ms");
+    std::vector<double> connects;
     // Once each untimed: the files and the server's pages in the cache.
     BenchSide<TServerStationSide>();
     OpenToLoggedIn();
     BenchSide<TFileStationSide>();
     OpenToLoggedIn();
-    if (std::getenv("ORV_SHOW_SQL")) {
-        static auto last = TPairedTimes::TClock::now();
-        BenchSide<TServerStationSide>();
-        last = TPairedTimes::TClock::now();
-        TDbEngine::SetStatementObserver([](const String& sql) {
-            std::fprintf(stderr, "%8.3f SQL: %.200s\n", TPairedTimes::Since(last), sql.c_str());
-            last = TPairedTimes::TClock::now();
-        });
-        std::fprintf(stderr, "total %f\n", OpenToLoggedIn());
-        TDbEngine::SetStatementObserver({});
-    }
     for (auto _ : state) {
-        BenchSide<TServerStationSide>();
+        const double connect = BareConnect(BenchSide<TServerStationSide>().ConnInfo);
         const double server = OpenToLoggedIn();
         BenchSide<TFileStationSide>();
         const double file = OpenToLoggedIn();
-        if (server < 0 || file < 0) {
+        if (server < 0 || file < 0 || connect < 0) {
             state.SkipWithError("a station did not open");
             break;
         }
         times.Add(state, server, file);
+        connects.push_back(connect);
     }
     times.Report(state);
+    std::sort(connects.begin(), connects.end());
+    state.counters["bare_connect_ms"] = connects.empty() ? 0 : connects[connects.size() / 2];
 }
 BENCHMARK(BM_ServerFirstWindowAgainstFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

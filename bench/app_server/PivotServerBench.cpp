@@ -112,6 +112,6 @@ void BM_ServerReceivableTotals(benchmark::State& state) {
     times.Report(state);
     state.SetItemsProcessed(state.iterations() * FeeRows);
 }
-BENCHMARK(BM_ServerReceivableTotals)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServerReceivableTotals)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
