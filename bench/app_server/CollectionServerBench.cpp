@@ -149,6 +149,10 @@ String CollectBare(TBareConnection& bare, const TCollectionStatements& sql, cons
 
 void BM_ServerCollectTwelveRows(benchmark::State& state) {
     TServerCollectionSide& side = BenchSide<TServerCollectionSide>();
+    // Each run collects on a day of its own: a day's receipt numbers end at 999.
+    static int run = 0;
+    const TDateTime today = EncodeDate(2026, 3, 15) + run++;
+    SetClock([today] { return today; });
     const bool prepaid = state.range(0) == 1;
     TBareConnection bare(side.ConnInfo);
     int house = 0;
