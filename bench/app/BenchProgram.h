@@ -1,5 +1,5 @@
-// A benchmark's own copy of the program: a folder of its own holding the default database, the
-// data module on it, and the day the clock stands at (or the system's clock). One run makes
+// A benchmark's own copy of the program: a folder of its own holding the default database (or a
+// config.ini naming a database on a server), the data module on it, and the day the clock stands at (or the system's clock). One run makes
 // several, one per group of benchmarks; BenchSide makes the group's copy the program's (the data
 // module, the program folder, the clock) before each of its benchmarks, so that each works on its
 // own data whichever benchmarks ran before it.
@@ -14,7 +14,8 @@
 class TBenchProgram {
 public:
     // pattern: a folder name ending in "XXXXXX" (mkdtemp); today: 0 for the system's clock.
-    explicit TBenchProgram(const char* pattern, TDateTime today = 0);
+    // server: a libpq connection string, named in config.ini in place of a file; empty for the file.
+    explicit TBenchProgram(const char* pattern, TDateTime today = 0, const String& server = String());
     String Folder;
     TdmData* Module = nullptr;
     void MakeCurrent() const;

@@ -17,14 +17,19 @@ namespace {
 // parameter given as text.
 enum TCatalogQuery { cqColumns, cqTable, cqType, cqDefaults };
 
+// The comments are joined from pg_description: obj_description and col_description would run a
+// query of their own for every column, which takes the server about twice as long.
 constexpr const char* kTableColumns =
-    "SELECT c.relname, coalesce(obj_description(c.oid, 'pg_class'), ''), n.nspname, a.attnum, a.attname, "
-    "coalesce(col_description(c.oid, a.attnum), ''), t.typname, format_type(a.atttypid, a.atttypmod), "
+    "SELECT c.relname, coalesce(td.description, ''), n.nspname, a.attnum, a.attname, "
+    "coalesce(cd.description, ''), t.typname, format_type(a.atttypid, a.atttypmod), "
     "a.attidentity <> '', a.attnotnull, coalesce(a.attnum = ANY(i.indkey), false) "
     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
     "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "JOIN pg_type t ON t.oid = a.atttypid "
     "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+    "LEFT JOIN pg_description td ON td.objoid = c.oid AND td.classoid = 'pg_class'::regclass AND td.objsubid = 0 "
+    "LEFT JOIN pg_description cd ON cd.objoid = c.oid AND cd.classoid = 'pg_class'::regclass "
+    "AND cd.objsubid = a.attnum "
     "WHERE c.oid = $1::oid ORDER BY a.attnum";
 
 constexpr const char* kTableOid = "SELECT coalesce(to_regclass($1)::oid, 0)";
@@ -222,7 +227,8 @@ std::vector<String> TPgDatabase::TableNames() {
     if (!FImpl->Conn) throw EDatabaseError("Operation is not allowed when the object is closed.");
     std::vector<String> names;
     PGresult* r = ORV_PQ(PQexec)(FImpl->Conn,
-                         "SELECT coalesce(obj_description(c.oid, 'pg_class'), c.relname) FROM pg_class c "
+                         "SELECT coalesce(d.description, c.relname) FROM pg_class c LEFT JOIN pg_description d "
+                         "ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0 "
                          "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace "
                          "AND c.relname NOT LIKE 'orv\\_%' ORDER BY 1");
     if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {

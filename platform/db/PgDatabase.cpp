@@ -237,6 +237,7 @@ pg_result* TPgDatabase::TImpl::Run(const String& sql, bool writes, TPgPrepared& 
         round.Simple("BEGIN");
         round.Simple(kWritersLock);
     }
+    SendPending(round);
     if (inTransaction) round.Simple(kStatementSavepoint);
     if (fresh) round.Prepare(prepared.Name, sql, types);
     round.Execute(prepared.Name, values, lengths, formats);
@@ -260,6 +261,7 @@ pg_result* TPgDatabase::TImpl::Describe(const String& sql, TPgPrepared& prepared
     if (!Conn) throw EDatabaseError(kServerClosed);
     const bool inTransaction = Level > 0;
     TPgRound round(Conn);
+    SendPending(round);
     if (inTransaction && fresh) round.Simple(kStatementSavepoint);
     if (fresh) round.Prepare(prepared.Name, sql, types);
     round.Describe(prepared.Name);
@@ -275,8 +277,9 @@ pg_result* TPgDatabase::TImpl::Describe(const String& sql, TPgPrepared& prepared
 int TPgDatabase::TImpl::RunText(const String& sql, bool writes) {
     if (!Conn) throw EDatabaseError(kServerClosed);
     const bool inTransaction = Level > 0, own = !inTransaction && writes;
+    const size_t ahead = inTransaction ? Pending.size() : 0;
     String text = sql;
-    if (inTransaction) text = String(kStatementSavepoint) + ";\n" + sql + "\n;" + kStatementDone;
+    if (inTransaction) text = TakePending() + kStatementSavepoint + ";\n" + sql + "\n;" + kStatementDone;
     if (own) text = "BEGIN; " + String(kWritersLock) + ";\n" + sql + "\n;COMMIT";
     if (ORV_PQ(PQsendQuery)(Conn, text.c_str()) != 1) RaisePgFailure(Conn, nullptr, sql);
     // The results of the text's own statements lie between those of the protections.
@@ -301,7 +304,7 @@ int TPgDatabase::TImpl::RunText(const String& sql, bool writes) {
     }
     int changes = 0;
     const size_t after = inTransaction || own ? 1 : 0;
-    const size_t before = inTransaction ? 1 : own ? 2 : 0;
+    const size_t before = inTransaction ? ahead + 1 : own ? 2 : 0;
     for (size_t i = before; i + after < results.size(); ++i)
         if (ChangesRows(ORV_PQ(PQcmdStatus)(results[i]))) {
             changes = std::atoi(ORV_PQ(PQcmdTuples)(results[i]));
@@ -312,9 +315,17 @@ int TPgDatabase::TImpl::RunText(const String& sql, bool writes) {
     return changes;
 }
 
+String TPgDatabase::TImpl::TakePending() {
+    String text;
+    for (const String& command : Pending)
+        text += command + ";\n";
+    Pending.clear();
+    return text;
+}
+
 void TPgDatabase::TImpl::Command(const String& sql) {
     if (!Conn) throw EDatabaseError(kServerClosed);
-    PGresult* r = ORV_PQ(PQexec)(Conn, sql.c_str());
+    PGresult* r = ORV_PQ(PQexec)(Conn, (TakePending() + sql).c_str());
     const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         try {
@@ -329,7 +340,8 @@ void TPgDatabase::TImpl::Command(const String& sql) {
 
 std::optional<String> TPgDatabase::TImpl::Value(const String& sql) {
     if (!Conn) throw EDatabaseError(kServerClosed);
-    PGresult* r = ORV_PQ(PQexec)(Conn, sql.c_str());
+    // PQexec gives the last statement's result: the query's, after the pending commands.
+    PGresult* r = ORV_PQ(PQexec)(Conn, (TakePending() + sql).c_str());
     if (!r || ORV_PQ(PQresultStatus)(r) != PGRES_TUPLES_OK) {
         try {
             RaisePgFailure(Conn, r, sql);
@@ -403,6 +415,7 @@ void TPgDatabase::Open(const String& connInfo, const String& filePassword) {
 }
 
 void TPgDatabase::Close() {
+    FImpl->Pending.clear();
     FImpl->Prepared.clear();
     FImpl->PreparedByKey.clear();
     FImpl->ForgetCatalog();
@@ -501,32 +514,48 @@ int TPgDatabase::BeginTransaction() {
             RaisePgFailure(FImpl->Conn, round.Failure(), "BEGIN");
         }
     } else
-        FImpl->Command("SAVEPOINT orv_level" + std::to_string(FImpl->Level + 1));
+        FImpl->Pending.push_back("SAVEPOINT orv_level" + std::to_string(FImpl->Level + 1));
     return ++FImpl->Level;
 }
 
 void TPgDatabase::CommitTransaction() {
     if (FImpl->Level == 0 || !FImpl->Conn) throw EDatabaseError(kServerNoTransaction);
     if (FImpl->Level == 1) {
-        // The transaction ends whether the commit succeeds or not.
+        // The transaction ends whether the commit succeeds or not; the commit releases every
+        // level still open.
         FImpl->Level = 0;
+        FImpl->Pending.clear();
         FImpl->Command("COMMIT");
         return;
     }
-    FImpl->Command("RELEASE SAVEPOINT orv_level" + std::to_string(FImpl->Level));
+    const String savepoint = "SAVEPOINT orv_level" + std::to_string(FImpl->Level);
+    // A level no statement ran in was never begun on the server.
+    if (!FImpl->Pending.empty() && FImpl->Pending.back() == savepoint)
+        FImpl->Pending.pop_back();
+    else
+        FImpl->Pending.push_back("RELEASE " + savepoint);
     --FImpl->Level;
 }
 
 void TPgDatabase::RollbackTransaction() {
     if (FImpl->Level == 0 || !FImpl->Conn) throw EDatabaseError(kServerNoTransaction);
     const int level = FImpl->Level--;
+    const String name = "orv_level" + std::to_string(level);
+    if (level == 1) FImpl->Pending.clear();
+    // A level no statement ran in was never begun on the server.
+    if (level > 1 && !FImpl->Pending.empty() && FImpl->Pending.back() == "SAVEPOINT " + name) {
+        FImpl->Pending.pop_back();
+        return;
+    }
     // A lost connection took the transaction with it.
-    if (ORV_PQ(PQstatus)(FImpl->Conn) == CONNECTION_BAD) return;
+    if (ORV_PQ(PQstatus)(FImpl->Conn) == CONNECTION_BAD) {
+        FImpl->Pending.clear();
+        return;
+    }
     if (level == 1) {
         if (ORV_PQ(PQtransactionStatus)(FImpl->Conn) != PQTRANS_IDLE) FImpl->Command("ROLLBACK");
         return;
     }
-    const String name = "orv_level" + std::to_string(level);
     FImpl->Command("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
 }
 

@@ -84,7 +84,10 @@ String PgConnectFailure(pg_conn* conn, const String& connInfo) {
             where += (where.empty() ? "" : " ") + key + "=" + o->val;
     }
     if (options) ORV_PQ(PQconninfoFree)(options);
-    const String message = Trim(String(conn ? ORV_PQ(PQerrorMessage)(conn) : "out of memory"));
+    // libpq indents the lines that continue its message (a hint) with a tab, which a message box
+    // shows as a wide gap in mid-line: they start at the margin as every other line does.
+    const String message =
+        ReplaceStr(Trim(String(conn ? ORV_PQ(PQerrorMessage)(conn) : "out of memory")), "\n\t", "\n");
     return "Cannot connect to the database server" + (where.empty() ? String() : " (" + where + ")") + ": " +
            message;
 }

@@ -79,6 +79,11 @@ struct TPgDatabase::TImpl {
     std::map<String, unsigned> TableOids;
     std::map<unsigned, TPgValueClass> Classes;
     TJetTranslationCache Translations;
+    // The commands of nested transactions (SAVEPOINT orv_levelN, RELEASE SAVEPOINT orv_levelN) not
+    // yet sent: they go to the server ahead of the transaction's next statement, in its round
+    // trip, instead of in one of their own; a level begun and ended with no statement inside
+    // sends nothing.
+    std::vector<String> Pending;
     bool ServerObjectsReady = false;
     bool StampReady = false;
 
@@ -101,6 +106,14 @@ struct TPgDatabase::TImpl {
     // Runs text (one statement or several) through the simple protocol with the same
     // protections; returns the rows the last one changed.
     int RunText(const String& sql, bool writes);
+    // The pending commands as text ahead of others ("cmd;\n" each), or sent ahead in a round;
+    // either way they count as sent.
+    String TakePending();
+    template <class TRound> void SendPending(TRound& round) {
+        for (const String& command : Pending)
+            round.Simple(command.c_str());
+        Pending.clear();
+    }
     // Runs text of the engine's own that changes nothing the program sees (session settings,
     // transaction control, savepoints); raises its failure.
     void Command(const String& sql);
@@ -195,6 +208,11 @@ private:
     const TPgColumnMeta* SourceColumn(int column, std::shared_ptr<const TPgTableMeta>& table) const;
     std::vector<unsigned> Types() const;
     void Execute();
+    // A result run ahead is dropped when a parameter changes: the first Step runs the statement
+    // with the values bound then.
+    void DropAhead();
+    // The columns of a statement described without running it.
+    const pg_result* Described() const;
 
     TPgDatabase::TImpl& FDb;
     String FSql;
@@ -202,6 +220,8 @@ private:
     std::vector<TParam> FParams;
     bool FTextForUnknown = false; // the server could not tell a text's or Null's type from its place
     pg_result* FResult = nullptr;
+    // The result is of a query run when its columns were first asked for, before its first Step.
+    bool FAhead = false;
     mutable pg_result* FDescription = nullptr;
     int FRow = -1;
     int FRows = 0;

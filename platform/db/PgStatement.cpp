@@ -127,7 +127,17 @@ int TPgStatement::ParamCount() const {
 
 TPgStatement::TParam& TPgStatement::ParamAt(int index) {
     if (index < 1 || index > static_cast<int>(FParams.size())) throw EDatabaseError("column index out of range");
+    if (FAhead) DropAhead();
     return FParams[static_cast<size_t>(index - 1)];
+}
+
+void TPgStatement::DropAhead() {
+    ORV_PQ(PQclear)(FResult);
+    FResult = nullptr;
+    FAhead = false;
+    FRow = -1;
+    FRows = 0;
+    FClasses.clear();
 }
 
 void TPgStatement::SetParam(int index, unsigned type, String text) {
@@ -205,6 +215,7 @@ void TPgStatement::BindTextInPlace(int index, std::string_view text) {
 }
 
 void TPgStatement::ClearBindings() {
+    if (FAhead) DropAhead();
     for (TParam& p : FParams)
         p = TParam();
 }
@@ -212,6 +223,7 @@ void TPgStatement::ClearBindings() {
 void TPgStatement::Reset() {
     ORV_PQ(PQclear)(FResult);
     FResult = nullptr;
+    FAhead = false;
     FRow = -1;
     FRows = 0;
     FDone = false;
@@ -252,6 +264,7 @@ void TPgStatement::Execute() {
 
 bool TPgStatement::Step() {
     FTexts.clear();
+    FAhead = false;
     if (!FResult || FDone) {
         FDone = false;
         Execute();
@@ -265,6 +278,34 @@ bool TPgStatement::Step() {
 
 const pg_result* TPgStatement::Shape() const {
     if (FResult) return FResult;
+    if (!FWrites) {
+        // A query's columns are those its rows come with: it runs now and its first Step takes
+        // the rows, which costs one round trip to the server where describing it first and then
+        // running it cost two. A statement that writes is only described: asking for its columns
+        // must not write.
+        auto& self = const_cast<TPgStatement&>(*this);
+        self.Execute();
+        self.FRow = -1;
+        self.FDone = false;
+        self.FAhead = true;
+#if defined(ORV_CHECKING)
+        // The rows' columns are those the plain road's description gives.
+        const pg_result* described = Described();
+        const int n = ORV_PQ(PQnfields)(FResult);
+        bool same = n == ORV_PQ(PQnfields)(described);
+        for (int c = 0; same && c < n; ++c)
+            same = ORV_PQ(PQftype)(FResult, c) == ORV_PQ(PQftype)(described, c) &&
+                   ORV_PQ(PQftable)(FResult, c) == ORV_PQ(PQftable)(described, c) &&
+                   ORV_PQ(PQftablecol)(FResult, c) == ORV_PQ(PQftablecol)(described, c) &&
+                   String(ORV_PQ(PQfname)(FResult, c)) == ORV_PQ(PQfname)(described, c);
+        if (!same) throw EDatabaseError("The columns of a query run ahead differ from its description: " + FSql);
+#endif
+        return FResult;
+    }
+    return Described();
+}
+
+const pg_result* TPgStatement::Described() const {
     if (!FDescription) {
         auto& self = const_cast<TPgStatement&>(*this);
         for (;;) {

@@ -1,5 +1,13 @@
 // A program folder in a temporary folder with a default database in data/ (or on the tests'
 // PostgreSQL server), a data module connected to it, and a recorder of every ShowMess.
+//
+// A fixture whose tests hold on both engines runs them once per engine: derived through OnEngines,
+// its set-up connects with ConnectDatabase, and its tests are TEST_Ps instantiated by
+// ORV_APP_ON_BOTH_ENGINES ("File" and "Server" in their names):
+//
+//   class Collecting : public OnEngines<Collection> {};
+//   TEST_P(Collecting, ...) { ... }
+//   ORV_APP_ON_BOTH_ENGINES(Collecting);
 #pragma once
 
 #include "PgTestServer.h"
@@ -9,6 +17,7 @@
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 
+#include "db/SqlDialect.h"
 #include "gui/Forms.h"
 #include "rtl/FileUtils.h"
 
@@ -66,6 +75,25 @@ protected:
     // data module connected to it.
     void ConnectServer();
 
+    // The engine this test's database is on: the file, unless the fixture runs on both engines.
+    virtual TSqlEngine Engine() const { return TSqlEngine::Sqlite; }
+    bool OnServer() const { return Engine() == TSqlEngine::PostgreSql; }
+    // The default database on the test's engine and a data module connected to it.
+    void ConnectDatabase() {
+        if (OnServer())
+            ConnectServer();
+        else
+            Connect();
+    }
+
+    // Makes the database refuse a write as a rule of its own would (a failure the program tells as
+    // refused), to show that what failed leaves nothing written: a trigger `name` before the event
+    // ("INSERT", "DELETE", "UPDATE", "UPDATE OF F_amount") on the table, for the rows the
+    // condition (over OLD and NEW, empty for all) holds for. Written for the test's engine: the
+    // two engines spell triggers differently.
+    void RefuseWrites(const String& name, const String& event, const String& table, const String& condition = {});
+    void DropRefusal(const String& name, const String& table);
+
     // Rows of a statement, each as the texts of its columns joined by "|".
     std::vector<String> Rows(const String& sql);
 
@@ -80,3 +108,18 @@ private:
     TShowMessHandler FPrevious;
     String FPreviousConfigHome;
 };
+
+// A fixture's tests on the engine of their parameter.
+template <class Fixture> class OnEngines : public Fixture, public testing::WithParamInterface<TSqlEngine> {
+protected:
+    TSqlEngine Engine() const override { return OnEngines::GetParam(); }
+};
+
+inline String AppEngineName(const testing::TestParamInfo<TSqlEngine>& info) {
+    return info.param == TSqlEngine::Sqlite ? "File" : "Server";
+}
+
+// Runs the TEST_Ps of a fixture derived through OnEngines on the file and on the server.
+#define ORV_APP_ON_BOTH_ENGINES(Fixture)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::Values(TSqlEngine::Sqlite, TSqlEngine::PostgreSql), \
+                             AppEngineName)

@@ -1,6 +1,8 @@
 // Backup, automatic backup, restore and compaction on the registers' seed with a fixed clock,
 // played through the Interaction responder: the backup window (action 104), the folder chooser,
-// the start's automatic backup and the compaction of action 106.
+// the start's automatic backup and the compaction of action 106. The backups and a restore run on
+// the file and on the server (Backups, Restoring); what concerns the file itself (its bytes, its
+// permissions, its pages, its other connections), on the file.
 #include "AppFixture.h"
 #include "DamagedDatabase.h"
 #include "app/RegisterSeed.h"
@@ -126,7 +128,7 @@ protected:
         AppFixture::SetUp();
         // One left by an earlier start goes, as a new start lets it go.
         delete dmData;
-        Connect();
+        ConnectDatabase();
         dmData = Dm.get();
         seed::SeedRegisters(Dm->ADOcnn(), kHouses);
         InstallMessageBoxes();
@@ -160,9 +162,12 @@ protected:
     std::unique_ptr<TInteractionScope> FScope = std::make_unique<TInteractionScope>(User);
 };
 
+// The backups of the database, on both engines.
+class Backups : public OnEngines<DataBack> {};
+
 // ---- the backup button -------------------------------------------------------------------------
 
-TEST_F(DataBack, BackupAsksForAMissingFolderAndWritesTheDaysFile) {
+TEST_P(Backups, BackupAsksForAMissingFolderAndWritesTheDaysFile) {
     struct Case {
         const char* Typed;       // under the program's folder unless absolute
         std::vector<int> Answers; // create?, compact?
@@ -205,7 +210,7 @@ TEST_F(DataBack, BackupAsksForAMissingFolderAndWritesTheDaysFile) {
     EXPECT_FALSE(DirectoryExists(Prog() + "bak/a/b") && FileExists(Prog() + "bak/a/b/dp20261215.back"));
 }
 
-TEST_F(DataBack, ADaysFileIsReplacedOnlyWhenTheCoverQuestionIsAnsweredYes) {
+TEST_P(Backups, ADaysFileIsReplacedOnlyWhenTheCoverQuestionIsAnsweredYes) {
     ForceDirectories(Prog() + "bak");
     const String file = Prog() + "bak/" + Today();
     TempDir::WriteAll(file, "the morning's backup");
@@ -318,7 +323,7 @@ TEST_F(DataBack, TheBackupIsOfTheFileTheConnectionUses) {
 
 // ---- the automatic backup ---------------------------------------------------------------------
 
-TEST_F(DataBack, TheAutomaticBackupCopiesOnceADaySilently) {
+TEST_P(Backups, TheAutomaticBackupCopiesOnceADaySilently) {
     SetBakPath("auto");
     User.Questions = {1};
     DailyBackup();
@@ -339,7 +344,7 @@ TEST_F(DataBack, TheAutomaticBackupCopiesOnceADaySilently) {
     EXPECT_TRUE(User.Texts.empty());
 }
 
-TEST_F(DataBack, TheAutomaticBackupNeverRaisesAndSaysWhyItFailed) {
+TEST_P(Backups, TheAutomaticBackupNeverRaisesAndSaysWhyItFailed) {
     SetBakPath(Prog() + "auto");
     ForceDirectories(Prog() + "auto/" + Today()); // the day's name taken by a folder
     DailyBackup();
@@ -566,6 +571,9 @@ protected:
     std::unique_ptr<TFrmDataBack> Window;
 };
 
+// A restore, on both engines.
+class Restoring : public OnEngines<Restore> {};
+
 TEST_F(Restore, AWrongOrCancelledCodeClosesNothing) {
     User.Inputs = {String("123456"), std::nullopt};
     Window->btnRestoreClick();
@@ -652,7 +660,7 @@ TEST_F(Restore, WhatIsRefusedLeavesTheDatabaseByteIdentical) {
     }
 }
 
-TEST_F(Restore, AGoodBackupIsRestoredAndTheProgramConnectsAgainOnAnswer2) {
+TEST_P(Restoring, AGoodBackupIsRestoredAndTheProgramConnectsAgainOnAnswer2) {
     User.Inputs = {RestoreAccessCode};
     User.Files = {Backup};
     User.Questions = {1, 2};
@@ -660,7 +668,10 @@ TEST_F(Restore, AGoodBackupIsRestoredAndTheProgramConnectsAgainOnAnswer2) {
     EXPECT_EQ(User.Texts, (std::vector<String>{MsgRestoreQuestion, MsgRestoreRestart}));
     EXPECT_TRUE(Dm->ADOcnn()->Connected());
     EXPECT_EQ(Dm->GetInteger("select count(*) from T_FCinfo"), kHouses);
-    EXPECT_EQ(Dm->GetString("pragma journal_mode"), "wal");
+    // The file is shared again through its log (a server has no such file mode to restore).
+    if (!OnServer()) {
+        EXPECT_EQ(Dm->GetString("pragma journal_mode"), "wal");
+    }
 }
 
 TEST_F(Restore, AGoodBackupIsRestoredAndTheProgramEndsOnAnswer1) {
@@ -713,5 +724,8 @@ TEST_F(DataBack, CompactionSaysHowItWentAndLeavesTheConnectionOpen) {
     RegisterActionWindow(106, nullptr);
     TFrmMain::DailyBackup = nullptr;
 }
+
+ORV_APP_ON_BOTH_ENGINES(Backups);
+ORV_APP_ON_BOTH_ENGINES(Restoring);
 
 } // namespace

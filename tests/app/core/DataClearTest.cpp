@@ -1,5 +1,6 @@
 // The data clearing window on a fixture with rows in every business table: what each group
 // empties, the one question, all or nothing, and a clearing that meets another station's write.
+// The clearing itself runs on the file and on the server (Clearing); the window's look, on the file.
 #include "app/core/DataClear.h"
 #include "GridServicesFixture.h"
 #include "app/core/AdminWindows.h"
@@ -124,6 +125,9 @@ protected:
     TInteractionScope Scope{User};
 };
 
+// What the clearing writes, on both engines.
+class Clearing : public OnEngines<DataClearing> {};
+
 TEST_F(DataClearing, TheWindowShowsTheSixteenGroupsUntickedInItsOrder) {
     Open([](TFrmDataClear* window) {
         EXPECT_EQ(window->Caption(), "数据清理");
@@ -150,7 +154,7 @@ TEST_F(DataClearing, TheWindowShowsTheSixteenGroupsUntickedInItsOrder) {
 }
 
 // Each group alone: what it empties, and nothing else.
-TEST_F(DataClearing, EachGroupEmptiesItsTablesAndNothingElse) {
+TEST_P(Clearing, EachGroupEmptiesItsTablesAndNothingElse) {
     const std::vector<ClearCounts> changes = {
         {{"XQ", "0"}},
         {{"FC", "0"}},
@@ -190,7 +194,7 @@ TEST_F(DataClearing, EachGroupEmptiesItsTablesAndNothingElse) {
               std::vector<String>(2, "True|R1"));
 }
 
-TEST_F(DataClearing, ReceiptsClearedLeaveTheFeesUnpaidWithAnEmptyReceiptNumber) {
+TEST_P(Clearing, ReceiptsClearedLeaveTheFeesUnpaidWithAnEmptyReceiptNumber) {
     ClearGroup(11);
     EXPECT_EQ(Rows("select F_JFflag, F_JFcode from T_wyFYrec order by F_ID"),
               std::vector<String>(3, "False|"));
@@ -217,9 +221,8 @@ TEST_F(DataClearing, TheAnswerNoClearsNothing) {
 }
 
 // A statement of the last group fails: every group of the run is undone.
-TEST_F(DataClearing, AFailureInTheLastGroupUndoesEveryGroup) {
-    Dm->ADOcnn()->Database().ExecuteSql(
-        "CREATE TRIGGER refuse_clear BEFORE DELETE ON T_YJinfo BEGIN SELECT RAISE(ABORT, 'refused'); END");
+TEST_P(Clearing, AFailureInTheLastGroupUndoesEveryGroup) {
+    RefuseWrites("refuse_clear", "DELETE", "T_YJinfo");
     const ClearCounts before = Probe();
     Open([](TFrmDataClear* window) {
         window->btnAll->Click();
@@ -235,7 +238,7 @@ TEST_F(DataClearing, AFailureInTheLastGroupUndoesEveryGroup) {
 
 // Another station is in the middle of a write: the clearing waits for it, then clears what it
 // wrote too.
-TEST_F(DataClearing, AClearingDuringAnotherStationsWriteWaitsThenClearsWhole) {
+TEST_P(Clearing, AClearingDuringAnotherStationsWriteWaitsThenClearsWhole) {
     auto other = std::make_unique<TdmData>(nullptr);
     ASSERT_TRUE(other->DataModuleCreate());
     std::atomic<bool> writing{false};
@@ -261,5 +264,7 @@ TEST_F(DataClearing, AClearingDuringAnotherStationsWriteWaitsThenClearsWhole) {
         }
     EXPECT_EQ(after.at("SFT"), "4");
 }
+
+ORV_APP_ON_BOTH_ENGINES(Clearing);
 
 } // namespace

@@ -18,7 +18,7 @@ protected:
         // The test's data module is the program's one (windows reach it through dmData, layouts
         // find its vrDM and vrDD): one left by an earlier start goes, as a new start lets it go.
         delete dmData;
-        Connect();
+        ConnectDatabase();
         dmData = Dm.get();
         Grid = NewGrid();
     }

@@ -1,6 +1,7 @@
 // Numbering new rows through the data module: the read of the highest code and the insert run in
 // one write transaction, and the numbered columns carry unique indexes, so codes never repeat,
-// also with a second program instance numbering the same table at the same moment.
+// also with a second program instance numbering the same table at the same moment; on the file and
+// on the server.
 #include "AppFixture.h"
 #include "TestWhenSet.h"
 #include "app/core/CodeNumbering.h"
@@ -34,10 +35,10 @@ void NumberRows(TdmData& dm, const String& name) {
         dm.NextCode(kHighest, 6, [&](const String& code) { InsertFacility(dm, code, name); });
 }
 
-using Numbering = AppFixture;
+class Numbering : public OnEngines<AppFixture> {};
 
-TEST_F(Numbering, ACodeTakenByARowTheStatementDoesNotSeeMovesOnToTheNext) {
-    Connect();
+TEST_P(Numbering, ACodeTakenByARowTheStatementDoesNotSeeMovesOnToTheNext) {
+    ConnectDatabase();
     InsertFacility(*Dm, "000004", "seen");
     InsertFacility(*Dm, "000005", "hidden");
     const String code = Dm->NextCode("select max(F_code) from t_publicSet where F_name <> 'hidden'", 6,
@@ -47,8 +48,8 @@ TEST_F(Numbering, ACodeTakenByARowTheStatementDoesNotSeeMovesOnToTheNext) {
     EXPECT_FALSE(Dm->ADOcnn()->InTransaction());
 }
 
-TEST_F(Numbering, AFailingInsertLeavesNothingBehind) {
-    Connect();
+TEST_P(Numbering, AFailingInsertLeavesNothingBehind) {
+    ConnectDatabase();
     EXPECT_THROW(
         Dm->NewDatedCode("select max(F_code) from T_wyFKrec", "", 3,
                          [&](const String&) { Dm->ADOcnn()->Execute("insert into nowhere values (1)"); }),
@@ -57,8 +58,8 @@ TEST_F(Numbering, AFailingInsertLeavesNothingBehind) {
     EXPECT_EQ(Dm->GetInteger("select count(*) from T_wyFKrec"), 0);
 }
 
-TEST_F(Numbering, TheNumberedColumnsRefuseASecondRowWithTheSameCode) {
-    Connect();
+TEST_P(Numbering, TheNumberedColumnsRefuseASecondRowWithTheSameCode) {
+    ConnectDatabase();
     const char* inserts[] = {
         "insert into T_XQinfo (F_code) values ('001')",
         "insert into T_FCinfo (F_XQname, F_LDcode, F_code) values ('E', '1', '101')",
@@ -80,8 +81,8 @@ TEST_F(Numbering, TheNumberedColumnsRefuseASecondRowWithTheSameCode) {
     Dm->ADOcnn()->Execute("insert into T_FCinfo (F_XQname, F_LDcode, F_code) values ('E', '2', '101')");
 }
 
-TEST_F(Numbering, TwoInstancesNumberingOneTableHandOutDistinctCodes) {
-    Connect();
+TEST_P(Numbering, TwoInstancesNumberingOneTableHandOutDistinctCodes) {
+    ConnectDatabase();
     const String folder = Dir.Path();
     const String var = String(kWorkerVar) + "=" + folder;
     std::vector<char*> env;
@@ -115,5 +116,7 @@ TEST_WHEN_SET(kWorkerVar, NumberingWorker, NumbersRowsInTheFolderItIsGiven) {
     ASSERT_TRUE(dm.DataModuleCreate());
     NumberRows(dm, "worker");
 }
+
+ORV_APP_ON_BOTH_ENGINES(Numbering);
 
 } // namespace

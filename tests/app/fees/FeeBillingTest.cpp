@@ -32,7 +32,10 @@ namespace {
 
 class FeeBilling : public FeeScenario {};
 
-TEST_F(FeeBilling, TheEstatesPeriodAsTabled) {
+// The estate's period billed, on both engines.
+class FeeBillingOnEngines : public OnEngines<FeeBilling> {};
+
+TEST_P(FeeBillingOnEngines, TheEstatesPeriodAsTabled) {
     InstallLayouts();
     auto ledger = OpenLedger();
     for (const auto& [method, item] : {std::pair{"按面积", "物业管理费"}, std::pair{"按住户", "卫生费"},
@@ -145,5 +148,7 @@ TEST_F(FeeBilling, TheEstatesPeriodAsTabled) {
               "绿园二期|1-0101|李一|2|4|2027-03-01|2027-03-31");
     EXPECT_EQ(Messages.size(), 1u); // the one about the period billed already
 }
+
+ORV_APP_ON_BOTH_ENGINES(FeeBillingOnEngines);
 
 } // namespace

@@ -3,7 +3,7 @@
 // at random, killed (SIGKILL) at a random moment or right after its k-th statement hundreds of
 // times, leaves receipts, fee rows and prepayment balances in step after every kill. The second
 // programs are this executable, started with the worker's filter; they run the same units
-// (CollectFees, VoidReceipt) the windows call.
+// (CollectFees, VoidReceipt) the windows call. On the file and on the server.
 #include "CollectionFixture.h"
 #include "SecondProgramStart.h"
 #include "TestWhenSet.h"
@@ -50,7 +50,7 @@ pid_t SpawnWorker(const String& folder, const String& mode, unsigned seed, int k
     return pid;
 }
 
-class CollectionKill : public Collection {
+class CollectionKill : public OnEngines<Collection> {
 protected:
     // More rows to collect: each of the four houses gets rows of 1.00 to 9.99 (exact cents).
     void AddRows(int perHouse) {
@@ -91,7 +91,10 @@ protected:
     }
     // Receipts, rows and balances in step.
     void ExpectConsistent(const std::vector<String>& fixtureRows, const std::map<int, Currency>& fixtureBalances) {
-        EXPECT_EQ(IntegrityCheck(), "ok");
+        // The file's own pages (a server checks its pages itself).
+        if (!OnServer()) {
+            EXPECT_EQ(IntegrityCheck(), "ok");
+        }
         EXPECT_EQ(FeeRows(), fixtureRows) << "a fee row lost, doubled or re-priced";
         EXPECT_EQ(One("select count(*) - count(distinct F_code) from T_wyFKrec"), "0");
         struct TReceipt {
@@ -146,7 +149,7 @@ protected:
     }
 };
 
-TEST_F(CollectionKill, TwoProgramsNeverShareANumberOrARow) {
+TEST_P(CollectionKill, TwoProgramsNeverShareANumberOrARow) {
     Dm->RunSQL("delete from T_wyFYrec");
     AddRows(160);
     const pid_t first = SpawnWorker(Dir.Path(), "numbers", 1, 0);
@@ -163,7 +166,7 @@ TEST_F(CollectionKill, TwoProgramsNeverShareANumberOrARow) {
     ExpectConsistent(FeeRows(), Balances());
 }
 
-TEST_F(CollectionKill, ReceiptsRowsAndBalancesStayInStepAfterEveryKill) {
+TEST_P(CollectionKill, ReceiptsRowsAndBalancesStayInStepAfterEveryKill) {
     AddRows(40);
     Deposit(House101, "500");
     Deposit(House102, "80.5");
@@ -172,7 +175,9 @@ TEST_F(CollectionKill, ReceiptsRowsAndBalancesStayInStepAfterEveryKill) {
     const unsigned seed = std::random_device{}();
     std::printf("collection kill test seed %u\n", seed);
     std::mt19937 random(seed);
-    constexpr int kills = 200;
+    // On the server, where a killed program's session is rolled back by the server itself, fewer
+    // rounds keep the run short.
+    const int kills = OnServer() ? 40 : 200;
     int killedMidway = 0;
     for (int round = 0; round < kills; ++round) {
         const bool byStatement = round % 2 == 1;
@@ -278,5 +283,7 @@ TEST_WHEN_SET(kFolderVar, CollectionWorker, CollectsAndVoidsAtRandom) {
         collect(houses[static_cast<size_t>(pick(static_cast<int>(houses.size())))], true, choice == 3);
     }
 }
+
+ORV_APP_ON_BOTH_ENGINES(CollectionKill);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Fee collection on the billing scenario, headless: the road of the counter (find, tick, discount,
 // cash with change, prepayment), the receipt numbers, what another station's change does to a
-// collection, the discount and prepayment rules, and the void with its refund.
+// collection, the discount and prepayment rules, and the void with its refund. What writes to the
+// database runs on the file and on the server; what only the window works out, on the file.
 #include "CollectionFixture.h"
 
 #include "app/core/AppErrors.h"
@@ -18,7 +19,10 @@ struct TBatch {
     TFeeReceipt Receipt;
 };
 
-class CollectionUnits : public Collection {
+// The collection's work with the database, on both engines.
+class Collecting : public OnEngines<Collection> {};
+
+class CollectionUnits : public Collecting {
 protected:
     TBatch AllUnpaid(int house, const String& payType = "现  金") {
         TBatch batch;
@@ -55,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(Collection, TheScenarioCollectedAtTheCounter) {
+TEST_P(Collecting, TheScenarioCollectedAtTheCounter) {
     auto window = OpenCollection();
     FindHouse(*window, "1-0101");
     ASSERT_EQ(window->QryTable->FieldByName("F_FZname")->AsString(), "王一");
@@ -114,7 +118,7 @@ TEST_F(Collection, TheScenarioCollectedAtTheCounter) {
               "257.6");
 }
 
-TEST_F(CollectionUnits, ReceiptNumbersCountTheSavingDay) {
+TEST_P(CollectionUnits, ReceiptNumbersCountTheSavingDay) {
     struct TCase {
         const char* Highest; // a receipt already there ("" none)
         const char* Expected;
@@ -130,7 +134,7 @@ TEST_F(CollectionUnits, ReceiptNumbersCountTheSavingDay) {
     }
 }
 
-TEST_F(CollectionUnits, TheThousandthReceiptOfADayIsRefused) {
+TEST_P(CollectionUnits, TheThousandthReceiptOfADayIsRefused) {
     AddReceipt("20270405999");
     TBatch batch = AllUnpaid(House102);
     String code;
@@ -141,7 +145,7 @@ TEST_F(CollectionUnits, TheThousandthReceiptOfADayIsRefused) {
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFflag = true"), "0");
 }
 
-TEST_F(Collection, AnotherStationsChangeRollsTheCollectionBack) {
+TEST_P(Collecting, AnotherStationsChangeRollsTheCollectionBack) {
     struct TCase {
         const char* Name;
         const char* Change; // run on the 水费 row after the window loaded it
@@ -177,7 +181,7 @@ TEST_F(Collection, AnotherStationsChangeRollsTheCollectionBack) {
     }
 }
 
-TEST_F(CollectionUnits, PrepaymentPaysExactlyTheAmountDue) {
+TEST_P(CollectionUnits, PrepaymentPaysExactlyTheAmountDue) {
     Deposit(House301, "10");
     TBatch batch = AllUnpaid(House301, "预收款");
     batch.Receipt.SKprice = Money("110");
@@ -257,7 +261,7 @@ TEST_F(Collection, ASearchFindingNoHouseClearsTheWindow) {
     EXPECT_EQ(LastMessage(), MsgEstateEmpty);
 }
 
-TEST_F(CollectionUnits, AVoidReopensTheRowsAndRefundsThePrepayment) {
+TEST_P(CollectionUnits, AVoidReopensTheRowsAndRefundsThePrepayment) {
     Deposit(House301, "10");
     const String cash = Collect(House101);
     const String prepaid = Collect(House301, "预收款");
@@ -284,7 +288,7 @@ TEST_F(CollectionUnits, AVoidReopensTheRowsAndRefundsThePrepayment) {
 
 // A receipt number, once issued, is not issued again: the receipt after a void takes the next
 // number, so the refund of a voided "预收款" receipt names that receipt alone.
-TEST_F(CollectionUnits, AVoidedReceiptsNumberIsNotIssuedAgain) {
+TEST_P(CollectionUnits, AVoidedReceiptsNumberIsNotIssuedAgain) {
     Deposit(House301, "10");
     ASSERT_EQ(Collect(House101), "20270405001");
     const String prepaid = Collect(House301, PrepaymentPayType);
@@ -305,7 +309,7 @@ TEST_F(CollectionUnits, AVoidedReceiptsNumberIsNotIssuedAgain) {
 
 // A database from before the issued numbers were kept: its receipts' numbers count as issued, and
 // voiding one of them keeps its number too.
-TEST_F(CollectionUnits, AnOlderDatabasesVoidedReceiptKeepsItsNumber) {
+TEST_P(CollectionUnits, AnOlderDatabasesVoidedReceiptKeepsItsNumber) {
     Dm->ADOcnn()->Database().ExecuteSql("DROP TABLE IF EXISTS T_wyFKcode");
     AddReceipt("20270405005");
     EXPECT_EQ(NextReceiptNumber(), "20270405006");
@@ -315,11 +319,10 @@ TEST_F(CollectionUnits, AnOlderDatabasesVoidedReceiptKeepsItsNumber) {
     EXPECT_EQ(Collect(House101), "20270405006");
 }
 
-TEST_F(CollectionUnits, AFailingVoidChangesNothing) {
+TEST_P(CollectionUnits, AFailingVoidChangesNothing) {
     Deposit(House301, "10");
     const String prepaid = Collect(House301, "预收款");
-    Dm->ADOcnn()->Database().ExecuteSql(
-        "CREATE TRIGGER refuse_refund BEFORE INSERT ON T_YSKrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    RefuseWrites("refuse_refund", "INSERT", "T_YSKrec");
     Messages.clear();
     EXPECT_FALSE(VoidReceipt(prepaid));
     EXPECT_EQ(LastMessage(), "保存失败：" + MsgCauseRefused);
@@ -327,5 +330,8 @@ TEST_F(CollectionUnits, AFailingVoidChangesNothing) {
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_JFcode = '" + prepaid + "' and F_JFflag = true"), "4");
     EXPECT_EQ(Balance(House301), "6.97");
 }
+
+ORV_APP_ON_BOTH_ENGINES(Collecting);
+ORV_APP_ON_BOTH_ENGINES(CollectionUnits);
 
 } // namespace

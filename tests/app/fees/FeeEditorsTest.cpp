@@ -54,6 +54,9 @@ protected:
     static void Type(TCustomNumEdit* edit, double value) { edit->SetValue(value); }
 };
 
+// The record editors' lookups and saves, on both engines.
+class FeeRecordSaves : public OnEngines<FeeEditors> {};
+
 TEST_F(FeeEditors, CaptionsByEditorAndMode) {
     auto ledger = LedgerOn("按用量", "水费");
     PlayEditor<TfrmWYFYscEdit>(*ledger, false, [](TfrmWYFYscEdit* editor) {
@@ -74,7 +77,7 @@ TEST_F(FeeEditors, CaptionsByEditorAndMode) {
     });
 }
 
-TEST_F(FeeEditors, APickedHouseStartsAtItsPreviousReadingAndTheUsageFollows) {
+TEST_P(FeeRecordSaves, APickedHouseStartsAtItsPreviousReadingAndTheUsageFollows) {
     auto ledger = LedgerOn("按用量", "水费");
     PlayEditor<TfrmWYFYscEdit>(*ledger, false, [&](TfrmWYFYscEdit* editor) {
         EXPECT_EQ(editor->edtOperName->Text(), "admin");
@@ -133,7 +136,7 @@ TEST_F(FeeEditors, ThePriceIsKeptUnlessZeroAndTheQuantityFollowsTheMethod) {
 
 // The amount due the editor works out, and one typed over it, are saved at the money places:
 // 89.5 at 1.55 proposes 138.73 (138.725); 12.345 typed is saved as 12.35.
-TEST_F(FeeEditors, TheAmountDueIsProposedAndSavedAtTheMoneyPlaces) {
+TEST_P(FeeRecordSaves, TheAmountDueIsProposedAndSavedAtTheMoneyPlaces) {
     auto ledger = LedgerOn("按自定义", "车位费");
     for (const auto& [typed, saved] : {std::pair<double, const char*>{0, "138.73"}, {12.345, "12.35"}}) {
         SCOPED_TRACE(saved);
@@ -212,7 +215,7 @@ TEST_F(FeeEditors, AContinuousAddStartsTheNextRecordEmpty) {
               "1-0101|86.5|129.75|张工|首期|2027-02-28");
 }
 
-TEST_F(FeeEditors, AnEditKeepsMethodAndItemAndWritesTheOperatorWhoSaves) {
+TEST_P(FeeRecordSaves, AnEditKeepsMethodAndItemAndWritesTheOperatorWhoSaves) {
     const int id = AddFee({.House = House102, .Method = "按住户", .Item = "卫生费", .Price = "5", .Room = "1-0102",
                            .Estate = "绿园"});
     Dm->RunSQL("update T_wyFYrec set F_OperName = '前任', F_amount = 4, F_totalPrice = 20 where F_ID = " + IntToStr(id));
@@ -234,10 +237,9 @@ TEST_F(FeeEditors, AnEditKeepsMethodAndItemAndWritesTheOperatorWhoSaves) {
               "按住户|卫生费|admin|3|14.5");
 }
 
-TEST_F(FeeEditors, AFailingSaveWritesNothingAndKeepsTheInput) {
+TEST_P(FeeRecordSaves, AFailingSaveWritesNothingAndKeepsTheInput) {
     auto ledger = LedgerOn("按面积", "物业管理费");
-    Dm->ADOcnn()->Database().ExecuteSql(
-        "CREATE TRIGGER refuse_fee BEFORE INSERT ON T_wyFYrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    RefuseWrites("refuse_fee", "INSERT", "T_wyFYrec");
     PlayEditor<TfrmWYFYscEdit1>(*ledger, false, [&](TfrmWYFYscEdit1* editor) {
         editor->sbFind->Click();
         Type(editor->rceAmount, 90);
@@ -252,7 +254,7 @@ TEST_F(FeeEditors, AFailingSaveWritesNothingAndKeepsTheInput) {
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_SFname = '物业管理费'"), "0");
 }
 
-TEST_F(FeeEditors, OnlyALookedUpHouseIsSaved) {
+TEST_P(FeeRecordSaves, OnlyALookedUpHouseIsSaved) {
     const int orphan = AddFee({.House = -1, .Method = "按面积", .Item = "物业管理费", .Room = "9-9999", .Estate = "绿园"});
     struct TCase {
         const char* Name;
@@ -287,7 +289,7 @@ TEST_F(FeeEditors, OnlyALookedUpHouseIsSaved) {
     }
 }
 
-TEST_F(FeeEditors, APaidRowKeepsItsHouseAndFigures) {
+TEST_P(FeeRecordSaves, APaidRowKeepsItsHouseAndFigures) {
     AddFee({.House = House101, .Previous = "1200.25", .Current = "1234.5", .Amount = "34.25", .Total = "109.6",
             .Paid = true, .Room = "1-0101", .Estate = "绿园"});
     auto ledger = LedgerOn("按用量", "水费");
@@ -307,5 +309,7 @@ TEST_F(FeeEditors, APaidRowKeepsItsHouseAndFigures) {
                   "F_JFflag = True"),
               "1234.5|109.6|已收|True");
 }
+
+ORV_APP_ON_BOTH_ENGINES(FeeRecordSaves);
 
 } // namespace

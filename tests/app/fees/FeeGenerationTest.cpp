@@ -17,9 +17,12 @@
 
 namespace {
 
-class FeeGeneration : public FeeScenario {};
+// The generation's reads and writes, on the file and on the server.
+class FeeGeneration : public OnEngines<FeeScenario> {};
+// What the dialog alone does, and what only the file can hold.
+class FeeGenerationDialog : public FeeScenario {};
 
-TEST_F(FeeGeneration, TheAreaItemIsPendingUntilSavedThenStoredExactly) {
+TEST_P(FeeGeneration, TheAreaItemIsPendingUntilSavedThenStoredExactly) {
     auto ledger = LedgerOn("按面积", "物业管理费");
     Generate(*ledger);
     EXPECT_TRUE(ledger->Pending());
@@ -41,7 +44,7 @@ TEST_F(FeeGeneration, TheAreaItemIsPendingUntilSavedThenStoredExactly) {
 
 // An amount due is money at the places the office set (DecTotal), a half rounded away from zero:
 // 65.35 m² at 1.5 owes 98.025, kept as 98.03 at two places.
-TEST_F(FeeGeneration, EveryAmountDueIsKeptAtTheOfficesMoneyPlaces) {
+TEST_P(FeeGeneration, EveryAmountDueIsKeptAtTheOfficesMoneyPlaces) {
     const struct {
         int Places;
         const char* Owed;
@@ -62,7 +65,7 @@ TEST_F(FeeGeneration, EveryAmountDueIsKeptAtTheOfficesMoneyPlaces) {
 }
 
 // An estate of 2000 houses whose areas have two decimals, at 1.5: no row keeps a part of a fen.
-TEST_F(FeeGeneration, AGenerationOverThousandsOfHousesLeavesNoPartOfAFen) {
+TEST_P(FeeGeneration, AGenerationOverThousandsOfHousesLeavesNoPartOfAFen) {
     Dm->RunSQL("insert into T_XQinfo (F_code, F_name) values ('093', '江城')");
     Dm->ADOcnn()->BeginTrans();
     for (int i = 0; i < 2000; ++i) {
@@ -91,7 +94,7 @@ TEST_F(FeeGeneration, AGenerationOverThousandsOfHousesLeavesNoPartOfAFen) {
     EXPECT_EQ(halves, 1000) << "half of the products end in a half fen";
 }
 
-TEST_F(FeeGeneration, TheQuantityFollowsTheMethod) {
+TEST_P(FeeGeneration, TheQuantityFollowsTheMethod) {
     struct TCase {
         const char* Method;
         const char* Item;
@@ -114,7 +117,7 @@ TEST_F(FeeGeneration, TheQuantityFollowsTheMethod) {
     }
 }
 
-TEST_F(FeeGeneration, ThePeriodStartsOneMonthBeforeItsEnd) {
+TEST_P(FeeGeneration, ThePeriodStartsOneMonthBeforeItsEnd) {
     struct TCase {
         TDateTime End;
         const char* Start;
@@ -133,7 +136,7 @@ TEST_F(FeeGeneration, ThePeriodStartsOneMonthBeforeItsEnd) {
     }
 }
 
-TEST_F(FeeGeneration, TheDialogProposesTodayAndADeadlineAMonthOn) {
+TEST_F(FeeGenerationDialog, TheDialogProposesTodayAndADeadlineAMonthOn) {
     const TClockOverride endOfJanuary(EncodeDate(2027, 1, 31) + EncodeTime(8, 0, 0, 0));
     auto ledger = LedgerOn("按面积", "物业管理费");
     Play<TDLGwyfySCedit>([](TDLGwyfySCedit* dialog) {
@@ -148,7 +151,7 @@ TEST_F(FeeGeneration, TheDialogProposesTodayAndADeadlineAMonthOn) {
     EXPECT_FALSE(ledger->Pending());
 }
 
-TEST_F(FeeGeneration, AnEmptyEstateKeepsTheDialogOpen) {
+TEST_F(FeeGenerationDialog, AnEmptyEstateKeepsTheDialogOpen) {
     auto ledger = LedgerOn("按面积", "物业管理费");
     Play<TDLGwyfySCedit>([](TDLGwyfySCedit* dialog) {
         dialog->cbbXQname->SetText("   ");
@@ -162,7 +165,7 @@ TEST_F(FeeGeneration, AnEmptyEstateKeepsTheDialogOpen) {
     EXPECT_EQ(ledger->QryTable->RecordCount(), 3);
 }
 
-TEST_F(FeeGeneration, TheEstateIsTakenExactlyAndWithinTheScope) {
+TEST_P(FeeGeneration, TheEstateIsTakenExactlyAndWithinTheScope) {
     AddHouse("A", "1", "A-1", "甲", 10, 1, "已销售");
     AddHouse("AB", "1", "AB-1", "乙", 20, 1, "已销售");
     struct TCase {
@@ -193,7 +196,7 @@ TEST_F(FeeGeneration, TheEstateIsTakenExactlyAndWithinTheScope) {
     }
 }
 
-TEST_F(FeeGeneration, TheRowsFollowTheHousesIds) {
+TEST_P(FeeGeneration, TheRowsFollowTheHousesIds) {
     // The estate's index reads the rooms in code order; the rows come in the order of the ids,
     // whether these lie close together or far apart.
     struct TCase {
@@ -218,8 +221,9 @@ TEST_F(FeeGeneration, TheRowsFollowTheHousesIds) {
     }
 }
 
-TEST_F(FeeGeneration, AHouseWhoseCodeIsStoredAsBytesIsBilledAsItsFieldReadsIt) {
-    // A room code written as bytes, not as text: the row shows the code all the same.
+TEST_F(FeeGenerationDialog, AHouseWhoseCodeIsStoredAsBytesIsBilledAsItsFieldReadsIt) {
+    // A room code written as bytes, not as text: the row shows the code all the same. Only the
+    // file can hold bytes in a text column (a server's text column refuses them).
     Dm->ADOcnn()->Database().ExecuteSql(
         "insert into T_FCinfo (F_ID, F_XQname, F_LDcode, F_code, F_FZname, F_buildArea, F_ZHnum, F_curStatus) "
         "values (9101, '异园', '1', X'522D31', '业主', 50, 1, '已销售'), "
@@ -232,7 +236,7 @@ TEST_F(FeeGeneration, AHouseWhoseCodeIsStoredAsBytesIsBilledAsItsFieldReadsIt) {
     ledger->CancelEditClick();
 }
 
-TEST_F(FeeGeneration, CancellingLeavesTheDatabaseAsItWas) {
+TEST_P(FeeGeneration, CancellingLeavesTheDatabaseAsItWas) {
     const String before = One("select count(*) from T_wyFYrec");
     auto ledger = LedgerOn("按住户", "卫生费");
     Generate(*ledger);
@@ -242,7 +246,7 @@ TEST_F(FeeGeneration, CancellingLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(One("select count(*) from T_wyFYrec"), before);
 }
 
-TEST_F(FeeGeneration, APeriodIsNotBilledTwice) {
+TEST_P(FeeGeneration, APeriodIsNotBilledTwice) {
     auto ledger = LedgerOn("按面积", "物业管理费");
     Generate(*ledger);
     ASSERT_TRUE(ledger->SaveEditClick());
@@ -257,7 +261,7 @@ TEST_F(FeeGeneration, APeriodIsNotBilledTwice) {
     ledger->CancelEditClick();
 }
 
-TEST_F(FeeGeneration, AHouseBilledForThePeriodIsSkippedTheOthersAdded) {
+TEST_P(FeeGeneration, AHouseBilledForThePeriodIsSkippedTheOthersAdded) {
     struct TCase {
         const char* Method;
         const char* Item;
@@ -292,7 +296,7 @@ TEST_F(FeeGeneration, AHouseBilledForThePeriodIsSkippedTheOthersAdded) {
     }
 }
 
-TEST_F(FeeGeneration, TheSecondStationsSaveOfTheSamePeriodWritesNothing) {
+TEST_P(FeeGeneration, TheSecondStationsSaveOfTheSamePeriodWritesNothing) {
     auto first = std::make_unique<TdmData>(nullptr);
     ASSERT_TRUE(first->DataModuleCreate());
     // Both stations generate the period; this one saves first, on its own connection.
@@ -320,7 +324,7 @@ TEST_F(FeeGeneration, TheSecondStationsSaveOfTheSamePeriodWritesNothing) {
     EXPECT_EQ(ledger->QryTable->RecordCount(), 3);
 }
 
-TEST_F(FeeGeneration, ARowOfThePeriodThisStationSavedMeanwhileIsNotBilledTwice) {
+TEST_P(FeeGeneration, ARowOfThePeriodThisStationSavedMeanwhileIsNotBilledTwice) {
     // Another window of this program stores 1-0102's row of the period after the generation read
     // the houses, on the same connection: the save checks the generated rows again.
     auto ledger = LedgerOn("按面积", "物业管理费");
@@ -334,7 +338,7 @@ TEST_F(FeeGeneration, ARowOfThePeriodThisStationSavedMeanwhileIsNotBilledTwice) 
     ledger->CancelEditClick();
 }
 
-TEST_F(FeeGeneration, PendingRowsAreCheckedOnTheirOwnPeriod) {
+TEST_P(FeeGeneration, PendingRowsAreCheckedOnTheirOwnPeriod) {
     // The pure checks: rows of two periods, one of them stored for one house.
     Dm->RunSQL("insert into T_wyFYrec (F_mainID, F_toDate, F_SFtype, F_SFname) values (" + IntToStr(House101) +
                ", '2027-03-31', '按面积', '物业管理费')");
@@ -347,5 +351,7 @@ TEST_F(FeeGeneration, PendingRowsAreCheckedOnTheirOwnPeriod) {
     EXPECT_EQ(PendingRowsAlreadyBilled(rows), 1);
     EXPECT_EQ(FeePeriodExistsMessage(12), "有 12 户本期费用已经存在，未重复生成！");
 }
+
+ORV_APP_ON_BOTH_ENGINES(FeeGeneration);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The ledger's grid edit: the switch and what it locks, the field rules in exact money, the
 // insert guard, saving all pending rows in one transaction (a failure keeps them pending),
-// cancelling, a paid row's kept amounts, and closing with rows pending.
+// cancelling, a paid row's kept amounts, and closing with rows pending. The saves run on the file
+// and on the server (FeeGridSave); what the grid alone does, on the file.
 #include "FeesFixture.h"
 #include "Typing.h"
 
@@ -42,6 +43,9 @@ protected:
         ledger.QryTable->Post();
     }
 };
+
+// The ledger grid's saves, on both engines.
+class FeeGridSave : public OnEngines<FeeGridEdit> {};
 
 TEST_F(FeeGridEdit, TheSwitchLocksWhatReloadsAndDrawsTheKeyColumnsAqua) {
     AreaRows(2);
@@ -87,7 +91,7 @@ TEST_F(FeeGridEdit, TheSwitchLocksWhatReloadsAndDrawsTheKeyColumnsAqua) {
 }
 
 // 65.35 m² at 1.5 is 98.025: owed as 98.03, the money places the office set (a half away from zero).
-TEST_F(FeeGridEdit, AnAreaAtItsPriceOwesTheAmountAtTheMoneyPlaces) {
+TEST_P(FeeGridSave, AnAreaAtItsPriceOwesTheAmountAtTheMoneyPlaces) {
     AreaRows(1);
     auto ledger = OpenLedger();
     ChooseMethod(*ledger, "按面积");
@@ -113,7 +117,7 @@ TEST_F(FeeGridEdit, ThreeTenthsSumToThirtyHundredths) {
     EXPECT_EQ(ledger->DBGridGx2->FooterValueText(0, Column(ledger->DBGridGx2, "F_XQname")), "合  计");
 }
 
-TEST_F(FeeGridEdit, ANewReadingRunsTheRuleChainToTheMoneyPlaces) {
+TEST_P(FeeGridSave, ANewReadingRunsTheRuleChainToTheMoneyPlaces) {
     TFeeRow row;
     row.Previous = "1200.25";
     row.Current = "1200.25";
@@ -160,7 +164,7 @@ TEST_F(FeeGridEdit, MovingDownFromTheLastRowAddsNoRow) {
     ledger->QryTable->Cancel();
 }
 
-TEST_F(FeeGridEdit, ASaveFailingAtTheLastOf200RowsWritesNoneAndStaysPending) {
+TEST_P(FeeGridSave, ASaveFailingAtTheLastOf200RowsWritesNoneAndStaysPending) {
     AreaRows(200);
     auto ledger = OpenLedger();
     ChooseMethod(*ledger, "按面积");
@@ -171,9 +175,7 @@ TEST_F(FeeGridEdit, ASaveFailingAtTheLastOf200RowsWritesNoneAndStaysPending) {
         Set(*ledger, "F_amount", "10");
         last = ledger->QryTable->FieldByName("F_ID")->AsInteger();
     }
-    Dm->ADOcnn()->Database().ExecuteSql(
-        "CREATE TRIGGER refuse_last BEFORE UPDATE ON T_wyFYrec WHEN OLD.F_ID = " + IntToStr(last) +
-        " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    RefuseWrites("refuse_last", "UPDATE", "T_wyFYrec", "OLD.F_ID = " + IntToStr(last));
     EXPECT_FALSE(ledger->SaveEditClick());
     EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_amount = 10"), "0");
@@ -181,13 +183,13 @@ TEST_F(FeeGridEdit, ASaveFailingAtTheLastOf200RowsWritesNoneAndStaysPending) {
     EXPECT_FALSE(ledger->ToolBar1->Visible());
     EXPECT_TRUE(ledger->QryTable->HasPendingChanges());
     // Once the cause is gone the same batch is written whole.
-    Dm->ADOcnn()->Database().ExecuteSql("DROP TRIGGER refuse_last");
+    DropRefusal("refuse_last", "T_wyFYrec");
     EXPECT_TRUE(ledger->SaveEditClick());
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_amount = 10 and F_totalPrice = 15"), "200");
     EXPECT_FALSE(ledger->Pending());
 }
 
-TEST_F(FeeGridEdit, ARowAnotherStationChangedMeanwhileKeepsTheBatchPending) {
+TEST_P(FeeGridSave, ARowAnotherStationChangedMeanwhileKeepsTheBatchPending) {
     AreaRows(3);
     auto ledger = OpenLedger();
     ChooseMethod(*ledger, "按面积");
@@ -233,7 +235,7 @@ TEST_F(FeeGridEdit, NothingReloadsTheListOverPendingRows) {
     EXPECT_EQ(Listed(*ledger, "F_amount"), (std::vector<String>{"40", "0"}));
 }
 
-TEST_F(FeeGridEdit, APaidRowKeepsWhatItsReceiptCovers) {
+TEST_P(FeeGridSave, APaidRowKeepsWhatItsReceiptCovers) {
     TFeeRow row;
     row.Method = "按面积";
     row.Item = "物业费";
@@ -303,6 +305,8 @@ TEST_F(FeeGridEdit, TheSwitchSkipsAKeyColumnASavedLayoutLacks) {
     EXPECT_NO_THROW(ledger->CancelEditClick());
     EXPECT_EQ(Column(ledger->DBGridGx2, "F_toDate")->Color(), clWindow);
 }
+
+ORV_APP_ON_BOTH_ENGINES(FeeGridSave);
 
 } // namespace
 

@@ -45,14 +45,17 @@ protected:
     }
 };
 
-TEST_F(FeeRedate, AnEmptyListHasNothingToRedate) {
+// Re-dating, on both engines.
+class FeeRedating : public OnEngines<FeeRedate> {};
+
+TEST_P(FeeRedating, AnEmptyListHasNothingToRedate) {
     auto ledger = LedgerOn("按面积", "物业管理费");
     ledger->Action2->Execute();
     EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"没有交费记录需要修改！", 0}}));
     EXPECT_TRUE(User.Requests().empty());
 }
 
-TEST_F(FeeRedate, NothingSelectedChangesNothing) {
+TEST_P(FeeRedating, NothingSelectedChangesNothing) {
     auto ledger = SavedLedger("按面积", "物业管理费");
     PlayDates(false);
     ledger->Action2->Execute();
@@ -61,7 +64,7 @@ TEST_F(FeeRedate, NothingSelectedChangesNothing) {
     EXPECT_FALSE(ledger->Pending());
 }
 
-TEST_F(FeeRedate, TheActivePagesSelectedRowsOnly) {
+TEST_P(FeeRedating, TheActivePagesSelectedRowsOnly) {
     struct TCase {
         const char* Method;
         const char* Item;
@@ -85,7 +88,7 @@ TEST_F(FeeRedate, TheActivePagesSelectedRowsOnly) {
     }
 }
 
-TEST_F(FeeRedate, EveryListedRowButNoOther) {
+TEST_P(FeeRedating, EveryListedRowButNoOther) {
     auto ledger = SavedLedger("按面积", "物业管理费");
     ledger->ComboBox1->SetItemIndex(0); // 房间编号
     ledger->Edit1->SetText("1-01");
@@ -98,5 +101,7 @@ TEST_F(FeeRedate, EveryListedRowButNoOther) {
                                                       "2-0301|2027-02-28|2027-03-31|2027-04-30"}));
     EXPECT_TRUE(Messages.empty());
 }
+
+ORV_APP_ON_BOTH_ENGINES(FeeRedating);
 
 } // namespace

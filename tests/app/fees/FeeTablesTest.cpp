@@ -15,7 +15,11 @@ namespace {
 
 class FeeTables : public Fees {};
 
-TEST_F(FeeTables, ARowWrittenWithoutItsFlagsIsAnUnpaidLedgerRow) {
+// The reads of the fee tables, on both engines; the indexes, which the file's own schema lists,
+// on the file.
+class FeeTableReads : public OnEngines<FeeTables> {};
+
+TEST_P(FeeTableReads, ARowWrittenWithoutItsFlagsIsAnUnpaidLedgerRow) {
     Dm->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_SFtype, F_SFname, F_editDate, F_totalPrice) "
                "values (3, '阳光小区', '按用量', '水费', '2027-05-02', 12.5)");
     Dm->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_SFtype, F_SFname, F_editDate, F_totalPrice, "
@@ -29,7 +33,7 @@ TEST_F(FeeTables, ARowWrittenWithoutItsFlagsIsAnUnpaidLedgerRow) {
     EXPECT_EQ(ledger->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromDouble(12.5));
 }
 
-TEST_F(FeeTables, ThePreviousReadingIsTheHighestOfTheHousesItemAndMethod) {
+TEST_P(FeeTableReads, ThePreviousReadingIsTheHighestOfTheHousesItemAndMethod) {
     TFeeRow row;
     row.House = 5;
     for (const char* reading : {"120.5", "480.25", "300"}) { // the latest is not the highest
@@ -62,7 +66,7 @@ TEST_F(FeeTables, ThePreviousReadingIsTheHighestOfTheHousesItemAndMethod) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(FeeTables, ThePrepaymentBalanceIsTheSignedSumExactly) {
+TEST_P(FeeTableReads, ThePrepaymentBalanceIsTheSignedSumExactly) {
     EXPECT_EQ(PrepaymentBalance(4), Currency());
     for (const char* movement : {"(4, 100.1, 1)", "(4, 0.2, 1)", "(4, 30.05, -1)", "(9, 500, 1)"})
         Dm->RunSQL(String("insert into T_YSKrec (F_mainID, F_price, F_OperFlag) values ") + movement);
@@ -87,5 +91,7 @@ TEST_F(FeeTables, TheRepeatedReadsHaveTheirIndexes) {
                                  "ux_wyFKrec_code:"})
         EXPECT_NE(text.find(expected), String::npos) << expected << "\n" << text;
 }
+
+ORV_APP_ON_BOTH_ENGINES(FeeTableReads);
 
 } // namespace

@@ -1,7 +1,9 @@
 // The prepayment register on the billing scenario, headless: movements listed signed with the
 // balance in the footer, the balance rule on every save and delete (an edit moving a movement to
 // another house checks both), the dialog's house lookup and checks, continuous add, the search
-// columns and groups, a failing save, and two programs withdrawing from one account at once.
+// columns and groups, a failing save, and two programs withdrawing from one account at once. The
+// balance rule's saves run on the file and on the server (PrepaymentSaves); the dialog and the
+// list's search, on the file.
 #include "FeeScenario.h"
 #include "TestWhenSet.h"
 
@@ -90,7 +92,10 @@ protected:
     int House203 = 0;
 };
 
-TEST_F(Prepayments, MovementsListSignedWithTheBalanceAndTheRuleRefusesWhatWouldOverdrawIt) {
+// The balance rule's saves, on both engines.
+class PrepaymentSaves : public OnEngines<Prepayments> {};
+
+TEST_P(PrepaymentSaves, MovementsListSignedWithTheBalanceAndTheRuleRefusesWhatWouldOverdrawIt) {
     auto list = OpenRegister();
     EXPECT_EQ(list->Caption(), "预收款管理");
     Add(*list, "1-0203", 300, false);
@@ -157,7 +162,7 @@ TEST_F(Prepayments, MovementsListSignedWithTheBalanceAndTheRuleRefusesWhatWouldO
     EXPECT_EQ(Count(), "1");
 }
 
-TEST_F(Prepayments, AnEditMovingAMovementChecksTheHouseItLeavesAndTheOneItJoins) {
+TEST_P(PrepaymentSaves, AnEditMovingAMovementChecksTheHouseItLeavesAndTheOneItJoins) {
     auto list = OpenRegister();
     Add(*list, "1-0203", 100, false);
     Add(*list, "1-0102", 40, false);
@@ -366,10 +371,9 @@ TEST_F(Prepayments, TheSideListOpensWithTheEstatesOfTheEstateTable) {
     EXPECT_EQ(list->QryTable->RecordCount(), 1);
 }
 
-TEST_F(Prepayments, AFailingSaveWritesNothing) {
+TEST_P(PrepaymentSaves, AFailingSaveWritesNothing) {
     auto list = OpenRegister();
-    Dm->ADOcnn()->Database().ExecuteSql(
-        "CREATE TRIGGER refuse_movement BEFORE INSERT ON T_YSKrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    RefuseWrites("refuse_movement", "INSERT", "T_YSKrec");
     Messages.clear();
     Add(*list, "1-0203", 300, false);
     EXPECT_EQ(LastMessage(), "保存失败：" + MsgCauseRefused);
@@ -403,7 +407,7 @@ pid_t SpawnWithdrawal(const String& folder, int house) {
     return pid;
 }
 
-TEST_F(Prepayments, TwoProgramsWithdrawingAtOnceLeaveNoNegativeBalance) {
+TEST_P(PrepaymentSaves, TwoProgramsWithdrawingAtOnceLeaveNoNegativeBalance) {
     Dm->RunSQL("insert into T_YSKrec (F_mainID, F_XQname, F_FZcode, F_SFdate, F_price, F_OperFlag) values (" +
                IntToStr(House203) + ", '绿园', '1-0203', '2027-05-01', 100, 1)");
     const String go = ProgramFolder() + "/go";
@@ -468,5 +472,7 @@ TEST_WHEN_SET(kWithdrawFolderVar, PrepaymentWorker, WithdrawsSixty) {
     std::fflush(nullptr);
     std::_Exit(saved ? 0 : shown == MsgBalanceBelowZero ? 3 : 1);
 }
+
+ORV_APP_ON_BOTH_ENGINES(PrepaymentSaves);
 
 } // namespace

@@ -1,6 +1,8 @@
 // The receipt query on the collection scenario, headless: each filter's rule, the settled rows
 // following the receipt at the cursor, and 删除 voiding through the void unit (the question, the
-// refund of a "预收款" receipt, rows back in collection and arrears, a failure changing nothing).
+// refund of a "预收款" receipt, rows back in collection and arrears, a failure changing nothing),
+// on the file and on the server; the causes of a failed save, which the file's own states make, on
+// the file.
 #include "CollectionFixture.h"
 #include "TickAllUnpaid.h"
 
@@ -20,7 +22,7 @@
 
 namespace {
 
-class ReceiptQuery : public Collection {
+class ReceiptQuery : public OnEngines<Collection> {
 protected:
     void SetUp() override {
         Collection::SetUp();
@@ -71,7 +73,7 @@ protected:
     String Cash, Prepaid;
 };
 
-TEST_F(ReceiptQuery, EachFilterKeepsToItsRule) {
+TEST_P(ReceiptQuery, EachFilterKeepsToItsRule) {
     auto window = OpenQuery();
     EXPECT_EQ(window->Caption(), "交费收款单查询统计");
     window->QueryClick();
@@ -126,7 +128,7 @@ TEST_F(ReceiptQuery, EachFilterKeepsToItsRule) {
 
 // What is typed into the query's filters is taken as typed: "%", "_", "*" and "?" list no receipt
 // (none holds them), instead of every receipt.
-TEST_F(ReceiptQuery, WildcardsTypedIntoTheFiltersListNoReceipt) {
+TEST_P(ReceiptQuery, WildcardsTypedIntoTheFiltersListNoReceipt) {
     const std::vector<std::function<TCustomEdit*(TfrmJFSKbillTJ&)>> edits = {
         [](TfrmJFSKbillTJ& w) { return static_cast<TCustomEdit*>(w.edtFZname); },
         [](TfrmJFSKbillTJ& w) { return static_cast<TCustomEdit*>(w.edtFZcode); },
@@ -152,7 +154,7 @@ TEST_F(ReceiptQuery, WildcardsTypedIntoTheFiltersListNoReceipt) {
     }
 }
 
-TEST_F(ReceiptQuery, TheSettledRowsFollowTheReceiptAtTheCursor) {
+TEST_P(ReceiptQuery, TheSettledRowsFollowTheReceiptAtTheCursor) {
     auto window = OpenQuery();
     window->QueryClick();
     auto footer = [&] { return window->DBGridGx2->FooterValueText(0, window->DBGridGx2->ColumnByFieldName("F_totalPrice")); };
@@ -168,7 +170,7 @@ TEST_F(ReceiptQuery, TheSettledRowsFollowTheReceiptAtTheCursor) {
     EXPECT_EQ(window->QryDetail->RecordCount(), 5);
 }
 
-TEST_F(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
+TEST_P(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
     auto window = OpenQuery();
     // An empty list asks nothing.
     window->edtFZcode->SetText("no such room");
@@ -209,7 +211,7 @@ TEST_F(ReceiptQuery, VoidingAsksThenReturnsTheRowsAndTheRefund) {
 
 // Two stations void the same receipt at once: the one that comes second is told that the receipt
 // was voided meanwhile, its list no longer shows it, and the prepayment comes back once.
-TEST_F(ReceiptQuery, TheSecondStationToVoidAReceiptIsToldItWasVoidedMeanwhile) {
+TEST_P(ReceiptQuery, TheSecondStationToVoidAReceiptIsToldItWasVoidedMeanwhile) {
     auto window = OpenQuery();
     window->edtFZcode->SetText("2-0301");
     window->QueryClick();
@@ -234,7 +236,7 @@ TEST_F(ReceiptQuery, TheSecondStationToVoidAReceiptIsToldItWasVoidedMeanwhile) {
     EXPECT_EQ(PrepaymentBalance(House301), StrToCurr("110"));
 }
 
-TEST_F(ReceiptQuery, AVoidReopensRowsOutsideTheFilter) {
+TEST_P(ReceiptQuery, AVoidReopensRowsOutsideTheFilter) {
     // A row of the receipt now bearing another estate's text: the filter does not show it, the
     // void reopens it all the same.
     Dm->RunSQL("update T_wyFYrec set F_XQname = '绿园二期' where F_JFcode = '" + Cash + "' and F_SFname = '水费'");
@@ -248,9 +250,8 @@ TEST_F(ReceiptQuery, AVoidReopensRowsOutsideTheFilter) {
         << "only the other receipt's rows stay paid";
 }
 
-TEST_F(ReceiptQuery, AFailingVoidShowsTheSaveMessageAndChangesNothing) {
-    Dm->ADOcnn()->Database().ExecuteSql(
-        "CREATE TRIGGER refuse_refund BEFORE INSERT ON T_YSKrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
+TEST_P(ReceiptQuery, AFailingVoidShowsTheSaveMessageAndChangesNothing) {
+    RefuseWrites("refuse_refund", "INSERT", "T_YSKrec");
     auto window = OpenQuery();
     window->QueryClick();
     window->LastClick();
@@ -373,5 +374,7 @@ TEST_F(SaveFailureCauses, EachFailureNamesItsCause) {
     EXPECT_TRUE(CollectHouse101(String(50, 'x'), StrToCurr("99999999999.99")));
     EXPECT_TRUE(Messages.empty());
 }
+
+ORV_APP_ON_BOTH_ENGINES(ReceiptQuery);
 
 } // namespace

@@ -1,5 +1,5 @@
 // The repair register's two layouts printed to the PDF printer and read back with pdftotext: the
-// records on vrDM with their lines on vrDD.
+// records on vrDM with their lines on vrDD, on the file and on the server.
 #include "RepairsFixture.h"
 #include "app/PreviewAnswer.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-class RepairPrint : public Repairs {
+class RepairPrint : public OnEngines<Repairs> {
 protected:
     void SetUp() override {
         Repairs::SetUp();
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(RepairPrint, BothLayoutsPrintTheRecordsWithTheirLines) {
+TEST_P(RepairPrint, BothLayoutsPrintTheRecordsWithTheirLines) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "张三");
@@ -71,5 +71,7 @@ TEST_F(RepairPrint, BothLayoutsPrintTheRecordsWithTheirLines) {
     ExpectAll(sheets, {"住户报修申报表", "张三", "厨房漏水", "水龙头", "水管", "李四", "灯泡", "第 2 页，共 2 页"});
     EXPECT_TRUE(Messages.empty());
 }
+
+ORV_APP_ON_BOTH_ENGINES(RepairPrint);
 
 } // namespace

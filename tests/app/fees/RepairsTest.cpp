@@ -1,6 +1,7 @@
 // The repair register: records with their material lines, the stock they move (on the part row a
 // line was taken from), the save's and the delete's messages, one transaction for record, lines
-// and stock, and a saved record's lines kept as they are.
+// and stock, and a saved record's lines kept as they are. The saves and deletes with their stock
+// run on the file and on the server (RepairSaves); what only the dialog does, on the file.
 #include "RepairsFixture.h"
 #include "Typing.h"
 
@@ -32,7 +33,10 @@ protected:
     }
 };
 
-TEST_F(RepairRecords, ANewRecordTakesItsLinesFromThePickedRowsStockAndADeleteGivesThemBack) {
+// The record, its lines and the stock written and read back, on both engines.
+class RepairSaves : public OnEngines<RepairRecords> {};
+
+TEST_P(RepairSaves, ANewRecordTakesItsLinesFromThePickedRowsStockAndADeleteGivesThemBack) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "张三");
@@ -100,7 +104,7 @@ TEST_F(RepairRecords, DeleteAnsweredNoKeepsRecordAndStock) {
     EXPECT_EQ(Stock(Pipe), "9");
 }
 
-TEST_F(RepairRecords, AClearedLineIsRemovedAndTheNextOneIsStillStampedAndCharged) {
+TEST_P(RepairSaves, AClearedLineIsRemovedAndTheNextOneIsStillStampedAndCharged) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "李四");
@@ -150,7 +154,7 @@ TEST_F(RepairRecords, AHouseChosenInThePickerFillsRoomEstateBuildingAndOwner) {
                   IntToStr(seed::ReferencedHouse)));
 }
 
-TEST_F(RepairRecords, TheTotalIsTheServiceFeePlusTheLinesNewAndEditedAndEditingMovesNoStock) {
+TEST_P(RepairSaves, TheTotalIsTheServiceFeePlusTheLinesNewAndEditedAndEditingMovesNoStock) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "赵六");
@@ -178,7 +182,7 @@ TEST_F(RepairRecords, TheTotalIsTheServiceFeePlusTheLinesNewAndEditedAndEditingM
 
 // A line's amount and the service fee are money at the office's places: 0.333 of 12.50 owes 4.16
 // (4.1625), a service fee typed as 10.005 is charged 10.01.
-TEST_F(RepairRecords, LineAmountsAndTheServiceFeeAreKeptAtTheMoneyPlaces) {
+TEST_P(RepairSaves, LineAmountsAndTheServiceFeeAreKeptAtTheMoneyPlaces) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "赵六");
@@ -247,7 +251,7 @@ TEST_F(RepairRecords, AnEmptyOwnerNameStopsTheSaveWithItsMessage) {
     EXPECT_EQ(Stock(Pipe), "10");
 }
 
-TEST_F(RepairRecords, ATakenCodeIsReplacedSilentlyByTheNextFreeOne) {
+TEST_P(RepairSaves, ATakenCodeIsReplacedSilentlyByTheNextFreeOne) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) { Owner(d, "甲"); }));
     Messages.clear();
@@ -276,7 +280,7 @@ TEST_F(RepairRecords, AnUnknownTypedCodeIsToldAndTheLineStaysAsTyped) {
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "0");
 }
 
-TEST_F(RepairRecords, AnUncheckedRepairDateIsSavedAsTheNotSetDateAndShownEmpty) {
+TEST_P(RepairSaves, AnUncheckedRepairDateIsSavedAsTheNotSetDateAndShownEmpty) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "甲");
@@ -304,14 +308,13 @@ TEST_F(RepairRecords, EditingWithAnEmptyListIsTold) {
 
 // ---- one transaction ---------------------------------------------------------------------------
 
-TEST_F(RepairRecords, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere) {
+TEST_P(RepairSaves, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "甲");
         Pick(d, {Pipe, Wire});
     }));
-    Dm->ADOcnn()->Database().ExecuteSql("CREATE TRIGGER refuse_stock BEFORE UPDATE OF F_amount ON T_PJinfo "
-                                        "WHEN NEW.F_code = 'P10' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    RefuseWrites("refuse_stock", "UPDATE OF F_amount", "T_PJinfo", "NEW.F_code = 'P10'");
     // Save: the first line's stock moved, the second refused; nothing stays.
     EXPECT_FALSE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "乙");
@@ -333,7 +336,7 @@ TEST_F(RepairRecords, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "2");
     EXPECT_EQ(Stock(Pipe), "9");
     EXPECT_EQ(Stock(Wire), "99");
-    Dm->ADOcnn()->Database().ExecuteSql("DROP TRIGGER refuse_stock");
+    DropRefusal("refuse_stock", "T_PJinfo");
     reg->DeleteRepair();
     EXPECT_EQ(Stock(Pipe), "10");
     EXPECT_EQ(Stock(Wire), "100");
@@ -341,7 +344,7 @@ TEST_F(RepairRecords, AFailingStockStatementLeavesRecordsLinesAndStockAsTheyWere
 
 // ---- the part row of a line ----------------------------------------------------------------------
 
-TEST_F(RepairRecords, ALineTypedAndNeverLookedUpIsLookedUpAtSavingAndMovesOnlyItsRow) {
+TEST_P(RepairSaves, ALineTypedAndNeverLookedUpIsLookedUpAtSavingAndMovesOnlyItsRow) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "甲");
@@ -365,7 +368,7 @@ TEST_F(RepairRecords, ALineTypedAndNeverLookedUpIsLookedUpAtSavingAndMovesOnlyIt
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "1");
 }
 
-TEST_F(RepairRecords, APartRowDeletedMeanwhileStopsTheSaveAndNothingIsWritten) {
+TEST_P(RepairSaves, APartRowDeletedMeanwhileStopsTheSaveAndNothingIsWritten) {
     auto reg = OpenRegister();
     EXPECT_FALSE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "甲");
@@ -380,7 +383,7 @@ TEST_F(RepairRecords, APartRowDeletedMeanwhileStopsTheSaveAndNothingIsWritten) {
     EXPECT_EQ(Stock(Pipe), "10");
 }
 
-TEST_F(RepairRecords, ALineSavedWithoutItsPartRowGivesBackByCodeAsBefore) {
+TEST_P(RepairSaves, ALineSavedWithoutItsPartRowGivesBackByCodeAsBefore) {
     // A record from before lines kept their part row.
     Dm->RunSQL("insert into t_ZHBX (F_code, F_FZname, F_xfDate) values ('001', '甲', '1900-08-14')");
     Dm->RunSQL("insert into t_ZHBXdetail (F_code, F_PJcode, F_amount) values ('001', 'P03', 2)");
@@ -406,7 +409,7 @@ TEST_F(RepairRecords, APickedLineTypedOverForgetsItsPartRow) {
     EXPECT_EQ(Stock(Wire), "99");
 }
 
-TEST_F(RepairRecords, ASavedRecordsLinesStayAsTheyAre) {
+TEST_P(RepairSaves, ASavedRecordsLinesStayAsTheyAre) {
     auto reg = OpenRegister();
     ASSERT_TRUE(AddRepair(*reg, [&](TfrmCltBXedit* d) {
         Owner(d, "甲");
@@ -555,5 +558,7 @@ TEST_F(RepairRecords, AQuantityNotAbove0OrANegativeServiceFeeIsRefused) {
     EXPECT_EQ(One("select count(*) from t_ZHBX"), "0");
     EXPECT_EQ(One("select count(*) from t_ZHBXdetail"), "0");
 }
+
+ORV_APP_ON_BOTH_ENGINES(RepairSaves);
 
 } // namespace

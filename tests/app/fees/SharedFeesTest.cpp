@@ -1,6 +1,7 @@
 // Shared meters and shared-fee records on the seeded database: the meter register with its
 // households and the picker's pool, the shared-fee register with its exact shares, the stamped
-// fee rows, and the refusals of a record with a paid share.
+// fee rows, and the refusals of a record with a paid share. What is written and read back runs on
+// the file and on the server (SharedMeters); the prints, on the file.
 #include "../registers/RegistersFixture.h"
 #include "app/PreviewAnswer.h"
 
@@ -159,7 +160,10 @@ protected:
     }
 };
 
-TEST_F(SharedFees, MeterSaveRefusesEmptyAndTakenCodesAndNames) {
+// The registers' reads and writes, on both engines.
+class SharedMeters : public OnEngines<SharedFees> {};
+
+TEST_P(SharedMeters, MeterSaveRefusesEmptyAndTakenCodesAndNames) {
     auto reg = Open<TfrmGTFYinfoGL>();
     ASSERT_TRUE(AddMeter(*reg, "M1", "一号表", {}));
     struct TCase {
@@ -181,7 +185,7 @@ TEST_F(SharedFees, MeterSaveRefusesEmptyAndTakenCodesAndNames) {
     EXPECT_EQ(One("select count(*) from t_GTinfo"), "1");
 }
 
-TEST_F(SharedFees, HouseholdsAreWrittenWithTheMeterUnderTheCodeSaved) {
+TEST_P(SharedMeters, HouseholdsAreWrittenWithTheMeterUnderTheCodeSaved) {
     auto reg = Open<TfrmGTFYinfoGL>();
     ASSERT_TRUE(AddMeter(*reg, "X", "一号表", {7, 13}, [](TfrmGTFYinfoEdit* d) {
         d->edtCode->SetText(" M1 "); // changed after picking
@@ -193,7 +197,7 @@ TEST_F(SharedFees, HouseholdsAreWrittenWithTheMeterUnderTheCodeSaved) {
               seed::RoomCode(6) + "|" + seed::Building(6) + "|" + seed::EstateA);
 }
 
-TEST_F(SharedFees, CancellingTheDialogLeavesTheHouseholdsAsStored) {
+TEST_P(SharedMeters, CancellingTheDialogLeavesTheHouseholdsAsStored) {
     MeterM1();
     auto reg = Open<TfrmGTFYinfoGL>();
     ASSERT_TRUE(reg->QryTable->Locate("F_code", "M1"));
@@ -210,7 +214,7 @@ TEST_F(SharedFees, CancellingTheDialogLeavesTheHouseholdsAsStored) {
     EXPECT_EQ(reg->QryDetail->RecordCount(), 3);
 }
 
-TEST_F(SharedFees, ThePoolWithholdsTheRoomCodesOnTheMeterAndTheOperatorsOtherEstates) {
+TEST_P(SharedMeters, ThePoolWithholdsTheRoomCodesOnTheMeterAndTheOperatorsOtherEstates) {
     auto reg = Open<TfrmGTFYinfoGL>();
     std::vector<String> first, second, restricted, occupied;
     ASSERT_TRUE(AddMeter(*reg, "M1", "一号表", {}, [&](TfrmGTFYinfoEdit* d) {
@@ -240,7 +244,7 @@ TEST_F(SharedFees, ThePoolWithholdsTheRoomCodesOnTheMeterAndTheOperatorsOtherEst
         EXPECT_EQ(StrToInt(id) % 2, 1) << "houses of estate A have odd ids";
 }
 
-TEST_F(SharedFees, TheNextPickIsTheNextHouse) {
+TEST_P(SharedMeters, TheNextPickIsTheNextHouse) {
     auto reg = Open<TfrmGTFYinfoGL>();
     ASSERT_TRUE(AddMeter(*reg, "M1", "一号表", {}, [&](TfrmGTFYinfoEdit* d) {
         User.Form([](TCustomForm* form) {
@@ -257,7 +261,7 @@ TEST_F(SharedFees, TheNextPickIsTheNextHouse) {
     EXPECT_EQ(One("select F_FZcode from t_GTdetail where F_mainID = " + picked[1]), "103");
 }
 
-TEST_F(SharedFees, DeletingAMeterAsksAndTakesItsHouseholds) {
+TEST_P(SharedMeters, DeletingAMeterAsksAndTakesItsHouseholds) {
     MeterM1();
     auto reg = Open<TfrmGTFYinfoGL>();
     Answer = 1;
@@ -267,7 +271,7 @@ TEST_F(SharedFees, DeletingAMeterAsksAndTakesItsHouseholds) {
     EXPECT_EQ(One("select count(*) from t_GTdetail"), "0");
 }
 
-TEST_F(SharedFees, AReadingIsSplitExactlyAndEveryRowStamped) {
+TEST_P(SharedMeters, AReadingIsSplitExactlyAndEveryRowStamped) {
     MeterM1();
     Dm->RunSQL("insert into t_code (F_type, F_name) values ('empname', '王五')");
     auto reg = Open<TfrmGTFYscgl>();
@@ -302,7 +306,7 @@ TEST_F(SharedFees, AReadingIsSplitExactlyAndEveryRowStamped) {
 
 // The amount to share is money at the office's places, worked out (the usage times the price) or
 // typed with more decimals; the shares add up to what the header keeps.
-TEST_F(SharedFees, TheAmountToShareIsKeptAtTheMoneyPlacesAndTheSharesAddUpToIt) {
+TEST_P(SharedMeters, TheAmountToShareIsKeptAtTheMoneyPlacesAndTheSharesAddUpToIt) {
     MeterM1();
     const struct {
         double Reading;
@@ -328,7 +332,7 @@ TEST_F(SharedFees, TheAmountToShareIsKeptAtTheMoneyPlacesAndTheSharesAddUpToIt) 
     }
 }
 
-TEST_F(SharedFees, FourPlacesAndNoHouseholdsAndFilteredOutHouseholds) {
+TEST_P(SharedMeters, FourPlacesAndNoHouseholdsAndFilteredOutHouseholds) {
     MeterM1();
     DecTotal = 4;
     auto reg = Open<TfrmGTFYscgl>();
@@ -343,11 +347,13 @@ TEST_F(SharedFees, FourPlacesAndNoHouseholdsAndFilteredOutHouseholds) {
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_GTid = '00000002'"), "0");
 }
 
-TEST_F(SharedFees, ARecordWithAPaidShareIsNeitherDeletedNorChanged) {
+TEST_P(SharedMeters, ARecordWithAPaidShareIsNeitherDeletedNorChanged) {
     MeterM1();
     auto reg = Open<TfrmGTFYscgl>();
     ASSERT_TRUE(RecordReading(*reg, 131.25, [](TfrmGTFYscEdit* d) { d->cePrice->SetValue(3.2); }));
-    const std::vector<String> before = Rows("select F_ID, F_amount, F_totalPrice from T_wyFYrec where F_GTid = '00000001'");
+    // In the order of the rows (a server keeps no order of its own: an updated row may come last).
+    const String shares = "select F_ID, F_amount, F_totalPrice from T_wyFYrec where F_GTid = '00000001' order by F_ID";
+    const std::vector<String> before = Rows(shares);
     Dm->RunSQL("update T_wyFYrec set F_JFflag = True, F_JFcode = '20270101001' where F_mainID = 13 and F_GTflag = 1");
     Answer = 1;
     reg->DeleteSharedFee();
@@ -361,7 +367,7 @@ TEST_F(SharedFees, ARecordWithAPaidShareIsNeitherDeletedNorChanged) {
     });
     reg->EditClick();
     EXPECT_EQ(LastMessage(), "当前公摊记录已有住户交费，不能修改！");
-    EXPECT_EQ(Rows("select F_ID, F_amount, F_totalPrice from T_wyFYrec where F_GTid = '00000001'"), before);
+    EXPECT_EQ(Rows(shares), before);
     EXPECT_EQ(One("select count(*) from t_wyGTrec"), "1");
     // Unpaid, it goes with its rows.
     Dm->RunSQL("update T_wyFYrec set F_JFflag = False");
@@ -370,7 +376,7 @@ TEST_F(SharedFees, ARecordWithAPaidShareIsNeitherDeletedNorChanged) {
     EXPECT_EQ(One("select count(*) from T_wyFYrec where F_GTflag = 1"), "0");
 }
 
-TEST_F(SharedFees, TwoStationsPickingAtOnceKeepTheirOwnPools) {
+TEST_P(SharedMeters, TwoStationsPickingAtOnceKeepTheirOwnPools) {
     TADOConnection other;
     other.SetConnectionString(Dm->ADOcnn()->ConnectionString());
     other.AddTemporaryTable("tempCode");
@@ -403,7 +409,7 @@ TEST_F(SharedFees, TwoStationsPickingAtOnceKeepTheirOwnPools) {
     EXPECT_EQ(pool.Fields()[0]->AsInteger(), 6) << "the other station's pool keeps room 102";
 }
 
-TEST_F(SharedFees, TheFeeLedgerLeavesSharedRowsOut) {
+TEST_P(SharedMeters, TheFeeLedgerLeavesSharedRowsOut) {
     MeterM1();
     auto reg = Open<TfrmGTFYscgl>();
     ASSERT_TRUE(RecordReading(*reg, 131.25));
@@ -418,7 +424,7 @@ TEST_F(SharedFees, TheFeeLedgerLeavesSharedRowsOut) {
 
 // The shares are unpaid fees of their houses: collection lists them for the house, the notices list
 // them and the arrears count them, each beside nothing else (the seed's own fee rows are removed).
-TEST_F(SharedFees, CollectionNoticesAndArrearsOfferTheShares) {
+TEST_P(SharedMeters, CollectionNoticesAndArrearsOfferTheShares) {
     Dm->RunSQL("delete from T_wyFYrec");
     MeterM1();
     auto reg = Open<TfrmGTFYscgl>();
@@ -489,5 +495,7 @@ TEST_F(SharedFeePrint, EveryEntryPrintsItsRows) {
     reg->PrintFormat(1);
     ExpectAll(Printed(reg->vrReport1, "shares.pdf"), {"公摊费用分布表格", "00000001", "33.34", "33.33", "102", "104"});
 }
+
+ORV_APP_ON_BOTH_ENGINES(SharedMeters);
 
 } // namespace

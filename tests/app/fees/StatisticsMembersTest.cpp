@@ -13,7 +13,7 @@
 
 namespace {
 
-class Notices : public Statistics {
+class Notices : public OnEngines<Statistics> {
 protected:
     // A fee row of house 1 with its period; the room names it.
     void AddPeriod(const String& room, const String& from, const String& to) {
@@ -31,7 +31,7 @@ protected:
 
 } // namespace
 
-TEST_F(Notices, TheMonthKeepsPeriodsThatOverlapIt) {
+TEST_P(Notices, TheMonthKeepsPeriodsThatOverlapIt) {
     AddPeriod("ends-before", "2027-04-01", "2027-04-30");
     AddPeriod("ends-inside", "2027-04-15", "2027-05-10");
     AddPeriod("starts-inside", "2027-05-31", "2027-06-30");
@@ -56,7 +56,7 @@ TEST_F(Notices, TheMonthKeepsPeriodsThatOverlapIt) {
     EXPECT_EQ(Rooms(*window), (std::vector<String>{"leap-day"}));
 }
 
-TEST_F(Notices, EachFilterMatchesByItsRule) {
+TEST_P(Notices, EachFilterMatchesByItsRule) {
     TFeeRow row;
     row.Room = "A101";
     row.Memo = "first floor";
@@ -94,7 +94,7 @@ TEST_F(Notices, EachFilterMatchesByItsRule) {
     }
 }
 
-TEST_F(Notices, PaidRowsShowTheirReceiptNumberAndUnsetDatesShowEmpty) {
+TEST_P(Notices, PaidRowsShowTheirReceiptNumberAndUnsetDatesShowEmpty) {
     TFeeRow row;
     row.Room = "P1";
     row.Paid = true;
@@ -116,7 +116,7 @@ TEST_F(Notices, PaidRowsShowTheirReceiptNumberAndUnsetDatesShowEmpty) {
 
 namespace {
 
-class Arrears : public Statistics {
+class Arrears : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -150,7 +150,7 @@ protected:
 
 } // namespace
 
-TEST_F(Arrears, HouseholdsTotalTheirUnpaidRowsAndTheDetailFollows) {
+TEST_P(Arrears, HouseholdsTotalTheirUnpaidRowsAndTheDetailFollows) {
     auto window = Open<TfrmWYQKbillTJ>();
     window->QueryClick();
     EXPECT_EQ(CountPanel(*window), "欠费住户数/2") << "two houses with the same texts stay two rows";
@@ -186,7 +186,7 @@ TEST_F(Arrears, HouseholdsTotalTheirUnpaidRowsAndTheDetailFollows) {
 
 namespace {
 
-class StockSummary : public Statistics {
+class StockSummary : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -243,7 +243,7 @@ protected:
 
 } // namespace
 
-TEST_F(StockSummary, TheStatementsSumEachPartsOwnMovementsAndRepairLines) {
+TEST_P(StockSummary, TheStatementsSumEachPartsOwnMovementsAndRepairLines) {
     auto window = Open<TfrmKCPJdetailTJ>();
     window->QueryClick();
     const String a = seed::EstateA, b = seed::EstateB;
@@ -264,7 +264,7 @@ TEST_F(StockSummary, TheStatementsSumEachPartsOwnMovementsAndRepairLines) {
     EXPECT_EQ(One("select count(*) from tempDepot"), "5");
 }
 
-TEST_F(StockSummary, RepairLinesKeepingTheirPartRowCountForThatRow) {
+TEST_P(StockSummary, RepairLinesKeepingTheirPartRowCountForThatRow) {
     // The line of S1 names the row of estate A although its repair is in estate B.
     Exec("update t_ZHBXdetail set F_PJid = (select F_ID from T_PJinfo where F_code = 'S1' and F_XQname = :p1) "
          "where F_PJcode = 'S1'",
@@ -277,7 +277,7 @@ TEST_F(StockSummary, RepairLinesKeepingTheirPartRowCountForThatRow) {
     EXPECT_EQ(figures[1], "P1|" + seed::EstateA + "|5|40|15|2|3|30|1") << "lines without a row: by code and estate";
 }
 
-TEST_F(StockSummary, ARestrictedOperatorSeesItsEstatesAndPartsWithout) {
+TEST_P(StockSummary, ARestrictedOperatorSeesItsEstatesAndPartsWithout) {
     RestrictTo("'" + seed::EstateA + "'");
     auto window = Open<TfrmKCPJdetailTJ>();
     window->QueryClick();
@@ -292,7 +292,7 @@ TEST_F(StockSummary, ARestrictedOperatorSeesItsEstatesAndPartsWithout) {
 
 namespace {
 
-class RepairStatistics : public Statistics {
+class RepairStatistics : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -308,7 +308,7 @@ protected:
 
 } // namespace
 
-TEST_F(RepairStatistics, DateBoundsAndTheRepairNotYetDone) {
+TEST_P(RepairStatistics, DateBoundsAndTheRepairNotYetDone) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmBXdetailTj&)> Fill;
@@ -329,7 +329,7 @@ TEST_F(RepairStatistics, DateBoundsAndTheRepairNotYetDone) {
     }
 }
 
-TEST_F(RepairStatistics, TextFiltersTitlesAndTheUnsetRepairDate) {
+TEST_P(RepairStatistics, TextFiltersTitlesAndTheUnsetRepairDate) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmBXdetailTj&)> Fill;
@@ -360,3 +360,8 @@ TEST_F(RepairStatistics, TextFiltersTitlesAndTheUnsetRepairDate) {
     EXPECT_EQ(titles, (std::vector<String>{"修复日期", "费用合计", "处理结果", "满 意 度"}));
     EXPECT_EQ(Footer(*window, "F_totalprice"), "￥72.50");
 }
+
+ORV_APP_ON_BOTH_ENGINES(Notices);
+ORV_APP_ON_BOTH_ENGINES(Arrears);
+ORV_APP_ON_BOTH_ENGINES(StockSummary);
+ORV_APP_ON_BOTH_ENGINES(RepairStatistics);

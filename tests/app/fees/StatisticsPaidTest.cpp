@@ -11,7 +11,7 @@
 
 namespace {
 
-class PaidDetail : public Statistics {
+class PaidDetail : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -33,7 +33,7 @@ protected:
 
 } // namespace
 
-TEST_F(PaidDetail, FiltersKeepTheWrittenOrder) {
+TEST_P(PaidDetail, FiltersKeepTheWrittenOrder) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmZHJFdetailTJ&)> Fill;
@@ -81,7 +81,7 @@ TEST_F(PaidDetail, FiltersKeepTheWrittenOrder) {
 
 namespace {
 
-class Analysis : public Statistics {
+class Analysis : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -132,7 +132,7 @@ protected:
 
 } // namespace
 
-TEST_F(Analysis, BlocksByPaymentDateAndDeadlineForEachTickCombination) {
+TEST_P(Analysis, BlocksByPaymentDateAndDeadlineForEachTickCombination) {
     struct TCase {
         bool From;
         bool To;
@@ -160,7 +160,7 @@ TEST_F(Analysis, BlocksByPaymentDateAndDeadlineForEachTickCombination) {
     }
 }
 
-TEST_F(Analysis, HandlerFilterTestsTheFeeRowAndTitlesReadTwoLevels) {
+TEST_P(Analysis, HandlerFilterTestsTheFeeRowAndTitlesReadTwoLevels) {
     auto window = Open<TfrmWYJYtotalTJ>();
     EXPECT_EQ(window->DBGridGx1->ColumnByFieldName("F_enterWS")->Title()->Caption(), "本期费用|未收");
     EXPECT_EQ(window->DBGridGx1->ColumnByFieldName("F_endWS")->Title()->Caption(), "期末合计|未收");
@@ -181,7 +181,7 @@ TEST_F(Analysis, HandlerFilterTestsTheFeeRowAndTitlesReadTwoLevels) {
 
 namespace {
 
-class ReceivableDetail : public Statistics {
+class ReceivableDetail : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -209,7 +209,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReceivableDetail, ChoicesAndDeadlines) {
+TEST_P(ReceivableDetail, ChoicesAndDeadlines) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmYJFYdetailTJ&)> Fill;
@@ -246,7 +246,7 @@ TEST_F(ReceivableDetail, ChoicesAndDeadlines) {
     }
 }
 
-TEST_F(ReceivableDetail, TwoItemsOnOneDeadlineShareARowAndColumnsFollowTheItems) {
+TEST_P(ReceivableDetail, TwoItemsOnOneDeadlineShareARowAndColumnsFollowTheItems) {
     auto window = Open<TfrmYJFYdetailTJ>();
     EXPECT_EQ(window->FeeItems(), (std::vector<String>{"物业费", "水费", "卫生费"}));
     TDBGridGx* grid = window->DBGridGx1;
@@ -272,7 +272,7 @@ TEST_F(ReceivableDetail, TwoItemsOnOneDeadlineShareARowAndColumnsFollowTheItems)
     EXPECT_EQ(value.AsString(), "水费");
 }
 
-TEST_F(ReceivableDetail, NoFifteenAndSixteenFeeItems) {
+TEST_P(ReceivableDetail, NoFifteenAndSixteenFeeItems) {
     struct TCase {
         int Items;
         size_t Listed;
@@ -296,3 +296,7 @@ TEST_F(ReceivableDetail, NoFifteenAndSixteenFeeItems) {
         EXPECT_EQ(CountPanel(*window), "记录数/0") << "no fee rows of these items";
     }
 }
+
+ORV_APP_ON_BOTH_ENGINES(PaidDetail);
+ORV_APP_ON_BOTH_ENGINES(Analysis);
+ORV_APP_ON_BOTH_ENGINES(ReceivableDetail);

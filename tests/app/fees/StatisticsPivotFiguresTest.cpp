@@ -29,7 +29,7 @@ namespace {
 // "WATER" and "water".
 const std::vector<String> Items = {"物业费", "水'费", "Water", "卫生费"};
 
-class PivotFigures : public Statistics {
+class PivotFigures : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -177,7 +177,7 @@ protected:
 
 } // namespace
 
-TEST_F(PivotFigures, ReceivableTotalsAgreeWithTheStagedRoadOnEveryPage) {
+TEST_P(PivotFigures, ReceivableTotalsAgreeWithTheStagedRoadOnEveryPage) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmYJFYtotalTJ&)> Fill;
@@ -209,7 +209,7 @@ TEST_F(PivotFigures, ReceivableTotalsAgreeWithTheStagedRoadOnEveryPage) {
         }
 }
 
-TEST_F(PivotFigures, PaidTotalsAgreeWithTheStagedRoadOnEveryPage) {
+TEST_P(PivotFigures, PaidTotalsAgreeWithTheStagedRoadOnEveryPage) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmZHJFtotalTJ&)> Fill;
@@ -237,7 +237,7 @@ TEST_F(PivotFigures, PaidTotalsAgreeWithTheStagedRoadOnEveryPage) {
         }
 }
 
-TEST_F(PivotFigures, ReceivableDetailAgreesPerHouseAndDeadlineAndSumsExactly) {
+TEST_P(PivotFigures, ReceivableDetailAgreesPerHouseAndDeadlineAndSumsExactly) {
     RunStaged(false, "", true, 0);
     const std::vector<String> staged = StagedFigures();
     auto window = Open<TfrmYJFYdetailTJ>();
@@ -267,3 +267,5 @@ TEST_F(PivotFigures, ReceivableDetailAgreesPerHouseAndDeadlineAndSumsExactly) {
     EXPECT_EQ(window->QryTable->FieldByName("F_totalPrice")->AsCurrency(), Currency::FromRaw(336400));
     EXPECT_EQ(window->QryTable->FieldByName("F_SZ1")->AsCurrency(), Currency());
 }
+
+ORV_APP_ON_BOTH_ENGINES(PivotFigures);

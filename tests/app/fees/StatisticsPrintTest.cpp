@@ -1,5 +1,6 @@
 // The statistics layouts printed to the PDF printer and read back with pdftotext: caption, the
-// period line, rows and footer sums; the arrears table lists each household's unpaid rows.
+// period line, rows and footer sums; the arrears table lists each household's unpaid rows. On the
+// file and on the server: the layouts' data come from the database the window reads.
 #include "StatisticsFixture.h"
 #include "app/PreviewAnswer.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-class StatisticsPrint : public Statistics {
+class StatisticsPrint : public OnEngines<Statistics> {
 protected:
     void SetUp() override {
         Statistics::SetUp();
@@ -62,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(StatisticsPrint, NoticeListAndNotices) {
+TEST_P(StatisticsPrint, NoticeListAndNotices) {
     auto window = Open<TfrmJFTZbillTJ>();
     Tick(window->dtpFromDate, 2027, 5, 1);
     window->QueryClick();
@@ -82,7 +83,7 @@ TEST_F(StatisticsPrint, NoticeListAndNotices) {
     ExpectAll(Printed(*window, "notice-sheets"), {"物业费用缴费通知单", "业主1", "物业费", "98.03", "20270520001"});
 }
 
-TEST_F(StatisticsPrint, ANoticeListWithoutTheMemDateObjectPrintsAnyway) {
+TEST_P(StatisticsPrint, ANoticeListWithoutTheMemDateObjectPrintsAnyway) {
     ASSERT_EQ(std::system(("cp '" + Prog() + "Qr/frKCPJdetailTJ.di3' '" + Prog() + "Qr/frJFTZbillTJ.di3'").c_str()),
               0);
     auto window = Open<TfrmJFTZbillTJ>();
@@ -93,7 +94,7 @@ TEST_F(StatisticsPrint, ANoticeListWithoutTheMemDateObjectPrintsAnyway) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(StatisticsPrint, ArrearsListAndTable) {
+TEST_P(StatisticsPrint, ArrearsListAndTable) {
     auto window = Open<TfrmWYQKbillTJ>();
     window->QueryClick();
     User.Form(BuildAndClosePreview());
@@ -107,7 +108,7 @@ TEST_F(StatisticsPrint, ArrearsListAndTable) {
     EXPECT_EQ(table.find("B202"), String::npos) << "a paid household is not listed";
 }
 
-TEST_F(StatisticsPrint, StockSummaryAndRepairs) {
+TEST_P(StatisticsPrint, StockSummaryAndRepairs) {
     auto stock = Open<TfrmKCPJdetailTJ>();
     stock->QueryClick();
     User.Form(BuildAndClosePreview());
@@ -125,3 +126,5 @@ TEST_F(StatisticsPrint, StockSummaryAndRepairs) {
     ExpectAll(Printed(*repairs, "repairs"), {"住户报修统计列表", "统计日期：自 2027-05-01 至 2027-05-31", "王一",
                                              "赵二", "30.00", "5.50", "35.50"});
 }
+
+ORV_APP_ON_BOTH_ENGINES(StatisticsPrint);

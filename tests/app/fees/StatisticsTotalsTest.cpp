@@ -15,7 +15,7 @@ namespace {
 
 // Houses of the seed: 1 and 7 in estate A, 1号楼, rooms 101 and 102; 3 in estate A, 2号楼, room 101;
 // 2 in estate B, 1号楼, room 101. Estate B's name sorts first.
-class Totals : public Statistics {
+class Totals : public OnEngines<Statistics> {
 protected:
     void Charge(int house, const String& item, const String& deadline, const String& total, bool paid = false) {
         TFeeRow fee;
@@ -69,7 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReceivableTotals, EachPageSumsItsLevelAndKeepsItsLastResult) {
+TEST_P(ReceivableTotals, EachPageSumsItsLevelAndKeepsItsLastResult) {
     auto window = Open<TfrmYJFYtotalTJ>();
     EXPECT_FALSE(window->tbPrint->Enabled()) << "print waits for the first 查询";
     EXPECT_EQ(window->PageControl1->Style(), tsButtons);
@@ -110,7 +110,7 @@ TEST_F(ReceivableTotals, EachPageSumsItsLevelAndKeepsItsLastResult) {
     EXPECT_EQ(Value(*window, "memDate"), "统计日期：自 启用系统 至 记帐最后一天");
 }
 
-TEST_F(ReceivableTotals, FiltersNavigationAndSortingActOnTheActivePage) {
+TEST_P(ReceivableTotals, FiltersNavigationAndSortingActOnTheActivePage) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmYJFYtotalTJ&)> Fill;
@@ -184,7 +184,7 @@ protected:
 
 } // namespace
 
-TEST_F(PaidTotals, OnlyFeeRowsWithAReceiptCountWithAndWithoutFilters) {
+TEST_P(PaidTotals, OnlyFeeRowsWithAReceiptCountWithAndWithoutFilters) {
     struct TCase {
         const char* Name;
         std::function<void(TfrmZHJFtotalTJ&)> Fill;
@@ -213,7 +213,7 @@ TEST_F(PaidTotals, OnlyFeeRowsWithAReceiptCountWithAndWithoutFilters) {
     }
 }
 
-TEST_F(PaidTotals, TheScopeTestsTheFeeRowAndTheEstatePageCountsHouses) {
+TEST_P(PaidTotals, TheScopeTestsTheFeeRowAndTheEstatePageCountsHouses) {
     RestrictTo("'" + seed::EstateB + "'");
     auto window = Open<TfrmZHJFtotalTJ>();
     ShowPage(*window, 2);
@@ -228,3 +228,6 @@ TEST_F(PaidTotals, TheScopeTestsTheFeeRowAndTheEstatePageCountsHouses) {
     all->QueryClick();
     EXPECT_EQ(Rows(*all, {"F_XQname", "F_mainID"}), (std::vector<String>{"翠湖花园/1/20", "阳光小区/1/15"}));
 }
+
+ORV_APP_ON_BOTH_ENGINES(ReceivableTotals);
+ORV_APP_ON_BOTH_ENGINES(PaidTotals);

@@ -1,5 +1,5 @@
-// The work tables as tables of each connection: two stations on one file keep their own rows,
-// the file's tables stay untouched, the columns are the schema's, and a run after a compaction
+// The work tables as tables of each connection: two stations on one database keep their own rows,
+// the database's tables stay untouched, the columns are the schema's, and a run after a compaction
 // (which closed the connection) makes them again.
 #include "StatisticsFixture.h"
 
@@ -28,7 +28,11 @@ String Scalar(TADOConnection& connection, const String& sql) {
 
 } // namespace
 
-TEST_F(WorkTables, TwoStationsKeepTheirOwnRowsAndTheFilesTablesStayEmpty) {
+// The stations' own rows, on both engines; the columns (read from the file's schema) and a run after
+// the file's compaction, on the file.
+class WorkTablesOnEngines : public OnEngines<WorkTables> {};
+
+TEST_P(WorkTablesOnEngines, TwoStationsKeepTheirOwnRowsAndTheDatabasesTablesStayEmpty) {
     auto first = Open<TfrmKCPJdetailTJ>();
     first->QueryClick();
     const std::vector<String> intakes = Intakes(*first);
@@ -47,9 +51,10 @@ TEST_F(WorkTables, TwoStationsKeepTheirOwnRowsAndTheFilesTablesStayEmpty) {
     first->QueryClick();
     EXPECT_EQ(Intakes(*first), intakes);
     EXPECT_EQ(Scalar(*second.ADOcnn(), "select F_enter from tempDepot"), "999");
-    // Nothing reached the file's tables.
-    EXPECT_EQ(One("select count(*) from main.tempDepot"), "0");
-    EXPECT_EQ(Scalar(*second.ADOcnn(), "select count(*) from main.tempDepot"), "0");
+    // Nothing reached the database's own table, which a station without work tables reads.
+    TADOConnection plain;
+    plain.SetConnectionString(Dm->ADOcnn()->ConnectionString());
+    EXPECT_EQ(Scalar(plain, "select count(*) from tempDepot"), "0");
 }
 
 TEST_F(WorkTables, TheColumnsAreTheSchemasWithTheirDefaults) {
@@ -83,3 +88,5 @@ TEST_F(WorkTables, ARunAfterACompactionMakesThemAgain) {
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(One("select count(*) from main.tempDepot"), "0");
 }
+
+ORV_APP_ON_BOTH_ENGINES(WorkTablesOnEngines);

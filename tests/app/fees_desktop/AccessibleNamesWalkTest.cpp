@@ -1,4 +1,4 @@
-// What a screen reader finds in each window the main window's actions open, on a real display
+// What a screen reader finds in each window the main window's desktop buttons open, on a real display
 // with a window manager (Xvfb and openbox, started by the test), as a new user on the seeded
 // database: every tool bar has a name and so has each of its buttons, and every box (an edit, a
 // list, a date picker) is named by its label or, a combo box, tied to one; the end of a period is
@@ -117,9 +117,7 @@ TEST_F(AccessibleNamesWalk, EveryWindowsBarsButtonsAndBoxesHaveNames) {
             ++looked;
             return static_cast<int>(mrCancel);
         });
-        TAction* opener = FrmMain->ActionOf(action);
-        ASSERT_NE(opener, nullptr);
-        opener->Execute();
+        ClickDesktopButton(action);
         EXPECT_EQ(User.Pending(), 0);
     }
     EXPECT_EQ(looked, 33);
@@ -158,9 +156,7 @@ TEST_F(AccessibleNamesWalk, EveryNewRecordDialogsBoxesHaveNames) {
             EXPECT_EQ(looked, before + 1) << "新增 of " << list->Caption() << " showed no dialog";
             return static_cast<int>(mrCancel);
         });
-        TAction* opener = FrmMain->ActionOf(action);
-        ASSERT_NE(opener, nullptr);
-        opener->Execute();
+        ClickDesktopButton(action);
         EXPECT_EQ(User.Pending(), 0);
     }
     String list;

@@ -68,6 +68,7 @@ protected:
             WalkShot(shot);
             return static_cast<int>(mrCancel);
         });
+        // Opened in code: the walk is about the repair, the list only shows the stock it moved.
         FrmMain->ActionOf(206)->Execute();
         return stock;
     }

@@ -43,6 +43,7 @@
 #include "rtl/StrUtils.h"
 #include "app/PrintToPdf.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -123,13 +124,18 @@ protected:
         // The preview is closed once it shows and holds the keyboard, as a user closes it: the
         // window manager then gives the keyboard back to the statistics window.
         User.Form(BuildAndClosePreview([](TvrPreviewForm* preview) { EXPECT_TRUE(AwaitWindow(preview)); }));
-        window.PrintClick();
+        RealClick(window.tbPrint, window.tbPrint->Width() / 3, window.tbPrint->Height() / 2); // 打印
+        EXPECT_EQ(User.Pending(), 0) << name << ": 打印 showed no preview";
         TvrReport* report = window.vrReport1;
         EXPECT_GT(report->PreparedPages()->GetPageCount(), 0) << name;
         EXPECT_TRUE(PrintReportToPdf(report, ScreenshotFolder() + "statistics_" + name + ".pdf")) << name;
         EXPECT_TRUE(FileExists(ScreenshotFolder() + "statistics_" + name + ".pdf")) << name;
         if (window.Member().GridPrint) {
-            window.PrintSecondClick();
+            // 打印格式二 from the drop-down of 打印's arrow.
+            User.MenuItem("打印格式二");
+            RealClick(window.tbPrint, window.tbPrint->Width() - 4, window.tbPrint->Height() / 2);
+            EXPECT_TRUE(
+                Await(name + ": 打印's menu to offer 打印格式二", [this] { return User.Pending() == 0; }));
             if (TPreviewFormGx* preview = SharedPreviewForm()) {
                 EXPECT_TRUE(WaitFor([preview] { return preview->Visible(); })) << name;
                 StatisticsShot("statistics_" + name + "_gridprint");
@@ -137,7 +143,7 @@ protected:
                 EXPECT_TRUE(Await(name + ": the grid's preview to close", [preview] { return !preview->Visible(); }));
             }
         }
-        window.ExportClick();
+        RealClick(window.tbExpert); // 导出
     }
     // One window from its menu entry, walked on each page (rows per page); true when it opened.
     void Walk(int action, const String& name, const std::function<void(TStatisticsWindow&)>& filter,
@@ -155,8 +161,8 @@ protected:
             EXPECT_EQ(rows.size(), totals ? 3u : 1u) << name;
             for (size_t page = 0; page < rows.size(); ++page) {
                 if (totals)
-                    while (totals->ActivePageIndex() != static_cast<int>(page))
-                        totals->PageControl1->SelectNextPage(true);
+                    ShowPageOf(std::array<TControl*, 3>{totals->DBGridGx1, totals->DBGridGx2,
+                                                        totals->DBGridGx3}[page]);
                 WalkPage(*window, rows.size() > 1 ? name + "_" + IntToStr(int(page)) : name, rows[page]);
             }
             // Esc closes the window, which has the keyboard back after the print's progress window.

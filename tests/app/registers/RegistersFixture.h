@@ -1,5 +1,6 @@
 // The register windows on the seeded database, played offscreen: the program's data module on a
-// default database in a temporary folder, the seed, the operator "admin", the program's date
+// default database in a temporary folder (or, for a fixture run through OnEngines, on the tests'
+// server too), the seed, the operator "admin", the program's date
 // format, a fixed clock, and a responder for the platform's boxes and modal forms (ShowMess is
 // recorded in Messages).
 #pragma once
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         delete dmData; // one left by an earlier start goes, as a new start lets it go
-        Connect();
+        ConnectDatabase();
         dmData = Dm.get();
         seed::SeedRegisters(Dm->ADOcnn(), HouseCount());
         FormatSettings().DateSeparator = '-';

@@ -1,6 +1,8 @@
 // The spare parts: stock in and returns by function keys with their movements, the quantity checks,
 // the card's six checks in order, one code in two estates, a card edit leaving the stock alone,
-// a failing movement leaving the stock as it was, and the list's search and category filter.
+// a failing movement leaving the stock as it was, and the list's search and category filter. The
+// stock's writes run on the file and on the server (StockMoves); the list's keys and search, on the
+// file.
 #include "RegistersFixture.h"
 
 #include "app/registers/SaveTransaction.h"
@@ -54,7 +56,10 @@ protected:
     }
 };
 
-TEST_F(SpareParts, StockInAndReturnsMoveTheStoredFigureWithTheirMovements) {
+// The stock and its movements written, on both engines.
+class StockMoves : public OnEngines<SpareParts> {};
+
+TEST_P(StockMoves, StockInAndReturnsMoveTheStoredFigureWithTheirMovements) {
     auto list = OpenOn("P001");
     Move(*list, 0, 3, true, "第一批");
     EXPECT_EQ(Stock(), "8");
@@ -80,9 +85,8 @@ TEST_F(SpareParts, StockInAndReturnsMoveTheStoredFigureWithTheirMovements) {
     list->Action1->Execute();
 }
 
-TEST_F(SpareParts, AFailingMovementLeavesTheStockAsItWas) {
-    Dm->ADOcnn()->Database().ExecuteSql(
-        "CREATE TRIGGER no_moves BEFORE INSERT ON T_pjJHrec BEGIN SELECT RAISE(ABORT, 'refused'); END");
+TEST_P(StockMoves, AFailingMovementLeavesTheStockAsItWas) {
+    RefuseWrites("no_moves", "INSERT", "T_pjJHrec");
     auto list = OpenOn("P001");
     Move(*list, 0, 3, false);
     EXPECT_EQ(Messages, (std::vector<std::pair<String, int>>{{"保存失败：" + MsgCauseRefused, 3}}));
@@ -90,7 +94,7 @@ TEST_F(SpareParts, AFailingMovementLeavesTheStockAsItWas) {
     EXPECT_EQ(One("select count(*) from T_pjJHrec"), "0");
 }
 
-TEST_F(SpareParts, TheCardChecksInOrder) {
+TEST_P(StockMoves, TheCardChecksInOrder) {
     auto list = Open<TfrmPJdepotGL>();
     Play<TfrmPJdepotEdit>([&](TfrmPJdepotEdit* dialog) {
         EXPECT_EQ(dialog->Caption(), "配件资料 - 新增");
@@ -134,7 +138,7 @@ TEST_F(SpareParts, TheCardChecksInOrder) {
     EXPECT_FALSE(Dm->RunSQL("insert into T_PJinfo (F_code, F_XQname) values ('P001', '" + seed::EstateA + "')"));
 }
 
-TEST_F(SpareParts, ACardEditLeavesTheStockThatMovedMeanwhile) {
+TEST_P(StockMoves, ACardEditLeavesTheStockThatMovedMeanwhile) {
     auto list = OpenOn("P001");
     Play<TfrmPJdepotEdit>([&](TfrmPJdepotEdit* dialog) {
         EXPECT_EQ(dialog->Caption(), "配件资料 - 修改");
@@ -228,5 +232,7 @@ TEST_F(SpareParts, TheCardAndTheStockDialogAskBeforeEscCloses) {
                                                    "真的要退 \"配件进 (退) 货\" 操作界面吗？"}));
     EXPECT_EQ(One("select count(*) from T_pjJHrec"), "0");
 }
+
+ORV_APP_ON_BOTH_ENGINES(StockMoves);
 
 } // namespace

@@ -70,7 +70,10 @@ protected:
     std::unique_ptr<TdmData> Other;
 };
 
-TEST_F(TwoStations, BothAddAFacilityAtOnce) {
+// Both stations on the file, or both on the server.
+class TwoStationsAtOnce : public OnEngines<TwoStations> {};
+
+TEST_P(TwoStationsAtOnce, BothAddAFacilityAtOnce) {
     auto here = Open<TfrmPublicSetGL>();
     std::unique_ptr<TfrmPublicSetGL> there;
     AsOther([&] { there = Open<TfrmPublicSetGL>(); });
@@ -93,7 +96,7 @@ TEST_F(TwoStations, BothAddAFacilityAtOnce) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(TwoStations, ARenameWhileTheOtherSavesAHouseInTheEstate) {
+TEST_P(TwoStationsAtOnce, ARenameWhileTheOtherSavesAHouseInTheEstate) {
     auto estates = Open<TfrmXQinfoGL>();
     auto houses = HouseList(true, seed::EstateA, seed::RoomCode(12));
     Play<TfrmFCinfoEdit>([&](TfrmFCinfoEdit* dialog) {
@@ -129,7 +132,7 @@ TEST_F(TwoStations, ARenameWhileTheOtherSavesAHouseInTheEstate) {
     EXPECT_EQ(One("select count(*) from T_FCinfo where F_code = '888'"), "0");
 }
 
-TEST_F(TwoStations, OneDeletesAHouseTheOtherEdits) {
+TEST_P(TwoStationsAtOnce, OneDeletesAHouseTheOtherEdits) {
     auto here = HouseList(false, seed::EstateA, seed::RoomCode(6));
     auto houses = HouseList(true, seed::EstateA, seed::RoomCode(6));
     const int id = here->CurrentId();
@@ -147,7 +150,7 @@ TEST_F(TwoStations, OneDeletesAHouseTheOtherEdits) {
     EXPECT_EQ(One("select count(*) from T_FCinfo where F_FZname = '改了名字'"), "0");
 }
 
-TEST_F(TwoStations, AStockInAndAReturnAtOnceKeepBoth) {
+TEST_P(TwoStationsAtOnce, AStockInAndAReturnAtOnceKeepBoth) {
     auto here = Open<TfrmPJdepotGL>();
     std::unique_ptr<TfrmPJdepotGL> there;
     AsOther([&] { there = Open<TfrmPJdepotGL>(); });
@@ -173,7 +176,7 @@ TEST_F(TwoStations, AStockInAndAReturnAtOnceKeepBoth) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(TwoStations, ACardEditWhileTheOtherMovesTheStockKeepsBoth) {
+TEST_P(TwoStationsAtOnce, ACardEditWhileTheOtherMovesTheStockKeepsBoth) {
     auto here = Open<TfrmPJdepotGL>();
     std::unique_ptr<TfrmPJdepotGL> there;
     AsOther([&] { there = Open<TfrmPJdepotGL>(); });
@@ -194,7 +197,7 @@ TEST_F(TwoStations, ACardEditWhileTheOtherMovesTheStockKeepsBoth) {
     EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(TwoStations, OneSpaceCodeOrFeeItemNameSavedAtOnce) {
+TEST_P(TwoStationsAtOnce, OneSpaceCodeOrFeeItemNameSavedAtOnce) {
     auto spaces = Open<TfrmCarPosGL>();
     std::unique_ptr<TfrmCarPosGL> otherSpaces;
     AsOther([&] { otherSpaces = Open<TfrmCarPosGL>(); });
@@ -238,5 +241,7 @@ TEST_F(TwoStations, OneSpaceCodeOrFeeItemNameSavedAtOnce) {
     EXPECT_EQ(Rows("select F_code, F_SFtype from T_FYinfo where F_name = '电梯费'"),
               std::vector<String>{"004|按住户"});
 }
+
+ORV_APP_ON_BOTH_ENGINES(TwoStationsAtOnce);
 
 } // namespace

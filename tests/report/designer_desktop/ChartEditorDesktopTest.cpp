@@ -9,6 +9,7 @@
 #include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
+#include "ChartGalleryStep.h"
 
 #include "chart/Chart.h"
 #include "chart/ChartGallery.h"
@@ -39,19 +40,6 @@ class ChartEditorOnScreen : public DesignerTest {};
 void ChartShot(const String& name) {
     AwaitScreenAtRest();
     EXPECT_TRUE(SaveScreenAsPng(ScreenshotFolder() + name + ".png")) << name;
-}
-
-// The gallery's answer: the kind clicked in its list (a picture kept when named), then OK.
-std::function<int(TCustomForm*)> ChooseFromGallery(int kind, const String& shot = String(),
-                                                   TStepPlace where = TStepPlace::current()) {
-    return [kind, shot, where](TCustomForm* g) {
-        auto* gallery = static_cast<TChartGalleryForm*>(g);
-        if (!AwaitWindow(gallery, true, where)) return int(mrCancel);
-        ClickListEntry(gallery->KindsLB, gallery->KindsLB->Items()->Strings(kind), false, where);
-        if (!shot.empty()) ChartShot(shot);
-        RealClick(gallery->OkB, where);
-        return int(gallery->ModalResult() != mrNone ? mrNone : mrCancel);
-    };
 }
 
 } // namespace

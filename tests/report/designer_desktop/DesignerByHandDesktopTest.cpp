@@ -12,6 +12,7 @@
 #include "../../app/desktop/WalkSteps.h"
 #include "../../app/desktop/XServer.h"
 #include "../designer/DesignerFixture.h"
+#include "ChartGalleryStep.h"
 #include "InspectorClicks.h"
 
 #include "chart/Chart.h"
@@ -379,13 +380,7 @@ TEST_F(DesignerByHandOnScreen, AChartFromThePaletteIsPrintedWithItsAxesAndLabels
         if (!e) return int(mrCancel);
         EXPECT_TRUE(WaitFor([&] { return e->Visible(); }));
         if (!AwaitWindow(e)) return int(mrCancel);
-        user.Form([](TCustomForm* g) {
-            auto* gallery = static_cast<TChartGalleryForm*>(g);
-            if (!AwaitWindow(gallery)) return int(mrCancel);
-            ClickListEntry(gallery->KindsLB, gallery->KindsLB->Items()->Strings(ckBar));
-            RealClick(gallery->OkB);
-            return int(gallery->ModalResult() != mrNone ? mrNone : mrCancel);
-        });
+        user.Form(ChooseFromGallery(ckBar));
         RealClick(e->AddB, 5, 5);
         ChooseEntry(e->DatasetsCB, String("vrDM"));
         TypeOver(e->Values1CB, "vrDM.\"F_code\"");

@@ -1,0 +1,198 @@
+// A collection end to end on a database on a PostgreSQL server (CollectFees on the data module
+// opened on it: the balance read, the number taken by its insert, the twelve ticked rows through
+// the optimistic batch, the settled rows counted, the withdrawal from the prepayment), against
+// the same statements sent bare through libpq to the same database in one transaction, the two
+// run one after the other in each iteration. Goal: within 1.5x. Beside them, the client's own
+// processor time in the collection (engine_cpu_ms): the rest of its time is the server's and the
+// round trips'.
+#include "BenchProgram.h"
+#include "ServerSide.h"
+#include "app/RegisterSeed.h"
+#include "app/core/CodeNumbering.h"
+#include "app/core/DataDm.h"
+#include "app/core/PubUnit.h"
+#include "app/core/Vardessa.h"
+#include "app/fees/FeeCollection.h"
+
+#include "db/ADODB.h"
+#include "db/DbEngine.h"
+#include "db/JetSql.h"
+#include "rtl/DateUtils.h"
+#include "rtl/Format.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int Houses = 1000;
+constexpr int RowsPerHouse = 12;
+
+struct TServerCollectionSide {
+    String ConnInfo = NewServerDatabase();
+    TBenchProgram Program{"/tmp/orv_srv_collection_XXXXXX", EncodeDate(2026, 3, 15), ConnInfo};
+
+    TServerCollectionSide() {
+        seed::SeedRegisters(dmData->ADOcnn(), Houses);
+        dmData->ADOcnn()->BeginTrans();
+        for (int i = 0; i < RowsPerHouse; ++i)
+            dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFdate, "
+                           "F_SFtype, F_SFname, F_amount, F_price, F_totalPrice) select F_ID, F_XQname, F_LDcode, "
+                           "F_code, F_FZname, '2026-0" + IntToStr(1 + i % 9) + "-28', '按自定义', '物业管理费', 1, " +
+                           IntToStr(10 + i) + ".25, " + IntToStr(10 + i) + ".25 from t_FCinfo");
+        dmData->RunSQL("insert into T_YSKrec (F_mainID, F_SFdate, F_price, F_memo1, F_OperFlag) select F_ID, "
+                       "'2026-03-01', 100000, '存入', 1 from t_FCinfo");
+        dmData->ADOcnn()->CommitTrans();
+        dmData->ADOcnn()->Database().ExecuteSql("ANALYZE");
+        dmData->ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
+        BuildDisplayFormats();
+        OperName = "admin";
+        IsAdmin = true;
+        SetShowMessHandler([](const String& text, int) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+            return 1;
+        });
+    }
+};
+
+// A house's unpaid rows in a client batch, all ticked, with the receipt that settles them.
+struct TTicked {
+    std::unique_ptr<TADOQuery> Rows = std::make_unique<TADOQuery>(nullptr);
+    TFeeReceipt Receipt;
+};
+
+TTicked TickAll(int house, bool prepaid) {
+    TTicked t;
+    t.Rows->SetConnection(dmData->ADOcnn());
+    t.Rows->SetLockType(ltBatchOptimistic);
+    t.Rows->SQL()->SetText("select * from T_wyFYrec where (F_JFflag = false) and F_mainID = " + IntToStr(house) +
+                           " order by F_SFdate ");
+    t.Rows->Open();
+    t.Receipt.HouseId = house;
+    for (t.Rows->First(); !t.Rows->Eof(); t.Rows->Next()) {
+        t.Rows->Edit();
+        t.Rows->FieldByName("F_JFflag")->SetAsBoolean(true);
+        t.Rows->Post();
+        ++t.Receipt.XDnum;
+        t.Receipt.FKprice += t.Rows->FieldByName("F_totalPrice")->AsCurrency();
+    }
+    t.Receipt.QFnum = t.Receipt.XDnum;
+    t.Receipt.QFprice = t.Receipt.FKprice;
+    t.Receipt.SKtype = prepaid ? PrepaymentPayType : String("现  金");
+    t.Receipt.SKprice = t.Receipt.YSprice();
+    t.Receipt.JFdate = Date();
+    return t;
+}
+
+// The statements the collection sends, in the server's text: the Jet ones as the engine translates
+// them, the batch's row update as the batch writes it.
+struct TCollectionStatements {
+    String Balance, Highest, Issued, Receipt, Row, Settled, Withdrawal;
+
+    TCollectionStatements() {
+        TDbEngine& db = dmData->ADOcnn()->Database();
+        const auto server = [&db](const String& jet) { return db.Translate(jet)->Sql; };
+        Balance = server("select sum(F_price * F_operFlag) as F_price from T_YSKrec where F_mainID = :id ");
+        const String today = "(F_code Like '" + FormatDateTime("yyyymmdd", Date()) + "%')";
+        Highest = server("Select Max(F_code) As F_code from (select F_code from T_wyFKrec where " + today +
+                         " union all select F_code from T_wyFKcode where " + today + ")");
+        Issued = server("insert into T_wyFKcode (F_code) values (:code)");
+        Receipt = server("insert into T_wyFKrec(F_mainID,F_LDcode,F_XQname,F_FZcode,F_FZname,F_QFnum,F_QFprice,"
+                         "F_XDnum,F_FKprice,F_bankPrice,F_YSprice,F_YHprice,F_SKtype,F_SKprice,F_ZLprice,F_memo1,"
+                         "F_code,F_JFdate,F_OperName) values(:mainID,:LDcode,:XQname,:FZcode,:FZname,:QFnum,"
+                         ":QFprice,:XDnum,:FKprice,:bankPrice,:YSprice,:YHprice,:SKtype,:SKprice,:ZLprice,:memo1,"
+                         ":code,:JFdate,:OperName)");
+        Row = "UPDATE \"t_wyfyrec\" SET \"f_jfflag\" = $1, \"f_jfcode\" = $2 WHERE \"f_id\" = $3 AND \"f_jfflag\" = "
+              "$4 AND \"f_jfcode\" IS NULL";
+        Settled = server("select F_totalPrice from T_wyFYrec where F_JFcode = :code and F_JFflag = true");
+        Withdrawal = server("insert into T_YSKrec(F_mainID,F_FZcode,F_XQname,F_LDcode,F_FZname,F_SFdate,F_price,"
+                            "F_billCode,F_memo1,F_Empname,F_editDate,F_OperFlag) Values(:mainID,:FZcode,:XQname,"
+                            ":LDcode,:FZname,:SFdate,:price,:BillCode,:Memo1,:EmpName,:editDate,:OperFlag) ");
+    }
+};
+
+String Amount(Currency value) {
+    return CurrToStr(value);
+}
+
+// The collection's statements sent bare in one write transaction; the receipt's number.
+String CollectBare(TBareConnection& bare, const TCollectionStatements& sql, const TFeeReceipt& receipt,
+                   const std::vector<String>& rowIds) {
+    const String house = IntToStr(receipt.HouseId), today = FormatDateTime("yyyy-mm-dd", Date());
+    bare.Begin();
+    PGresult* r = bare.Params(sql.Balance, {house});
+    const String balance = PQgetisnull(r, 0, 0) ? String("0") : String(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    r = bare.Params(sql.Highest, {});
+    const String highest = PQgetisnull(r, 0, 0) ? String() : String(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    const String code = NewDatedCodeAfter(highest, String(), 3, Date());
+    bare.Run(sql.Issued, {code});
+    bare.Run(sql.Receipt, {house, String(), String(), String(), String(), IntToStr(receipt.QFnum),
+                           Amount(receipt.QFprice), IntToStr(receipt.XDnum), Amount(receipt.FKprice), balance,
+                           Amount(receipt.YSprice()), Amount(receipt.YHprice), receipt.SKtype,
+                           Amount(receipt.SKprice), Amount(receipt.ZLprice()), String(), code, today, OperName});
+    for (const String& id : rowIds)
+        bare.Run(sql.Row, {String("-1"), code, id, String("0")});
+    bare.Run(sql.Settled, {code});
+    if (receipt.FromPrepayment())
+        bare.Run(sql.Withdrawal, {house, String(), String(), String(), String(), today, Amount(receipt.YSprice()),
+                                  String(), PrepaymentWithdrawalMemo, OperName, today, String("-1")});
+    bare.Commit();
+    return code;
+}
+
+void BM_ServerCollectTwelveRows(benchmark::State& state) {
+    TServerCollectionSide& side = BenchSide<TServerCollectionSide>();
+    // Each run collects on a day of its own: a day's receipt numbers end at 999.
+    static int run = 0;
+    const TDateTime today = EncodeDate(2026, 3, 15) + run++;
+    SetClock([today] { return today; });
+    const bool prepaid = state.range(0) == 1;
+    TBareConnection bare(side.ConnInfo);
+    int house = 0;
+    // One collection untimed: the issued numbers' table made, the statements prepared.
+    {
+        TTicked t = TickAll(++house, prepaid);
+        String code;
+        CollectFees(t.Rows.get(), t.Receipt, code);
+        VoidReceipt(code);
+    }
+    const TCollectionStatements sql;
+    TPairedTimes times;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        house = house % Houses + 1;
+        TTicked t = TickAll(house, prepaid);
+        std::vector<String> rowIds;
+        for (t.Rows->First(); !t.Rows->Eof(); t.Rows->Next())
+            rowIds.push_back(t.Rows->FieldByName("F_ID")->AsString());
+        timespec c0, c1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+        auto start = TPairedTimes::TClock::now();
+        String code;
+        if (!CollectFees(t.Rows.get(), t.Receipt, code)) state.SkipWithError("not collected");
+        const double engine = TPairedTimes::Since(start);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
+        VoidReceipt(code);
+        start = TPairedTimes::TClock::now();
+        code = CollectBare(bare, sql, t.Receipt, rowIds);
+        const double plain = TPairedTimes::Since(start);
+        VoidReceipt(code);
+        times.Add(state, engine, plain);
+    }
+    times.Report(state);
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["engine_cpu_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
+    state.SetItemsProcessed(state.iterations() * RowsPerHouse);
+}
+// Arg: paid from the prepayment (1) or in cash (0).
+BENCHMARK(BM_ServerCollectTwelveRows)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
