@@ -11,6 +11,7 @@
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
 #include "app/fees/FeeCollection.h"
+#include "app/fees/TickAllUnpaid.h"
 
 #include "db/ADODB.h"
 #include "db/DbEngine.h"
@@ -74,21 +75,7 @@ struct TTicked {
 
 TTicked TickAll(int house, bool prepaid) {
     TTicked t;
-    t.Rows->SetConnection(dmData->ADOcnn());
-    t.Rows->SetLockType(ltBatchOptimistic);
-    t.Rows->SQL()->SetText("select * from T_wyFYrec where (F_JFflag = false) and F_mainID = " + IntToStr(house) +
-                           " order by F_SFdate ");
-    t.Rows->Open();
-    t.Receipt.HouseId = house;
-    for (t.Rows->First(); !t.Rows->Eof(); t.Rows->Next()) {
-        t.Rows->Edit();
-        t.Rows->FieldByName("F_JFflag")->SetAsBoolean(true);
-        t.Rows->Post();
-        ++t.Receipt.XDnum;
-        t.Receipt.FKprice += t.Rows->FieldByName("F_totalPrice")->AsCurrency();
-    }
-    t.Receipt.QFnum = t.Receipt.XDnum;
-    t.Receipt.QFprice = t.Receipt.FKprice;
+    TickAllUnpaid(*t.Rows, dmData->ADOcnn(), house, t.Receipt);
     t.Receipt.SKtype = prepaid ? PrepaymentPayType : String("现  金");
     t.Receipt.SKprice = t.Receipt.YSprice();
     return t;
