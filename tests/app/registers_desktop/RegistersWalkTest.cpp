@@ -106,13 +106,12 @@ void PressPrint(TListWindow* list, TStepPlace where = TStepPlace::current()) {
     RealClick(list->tbPrint, 8, list->tbPrint->Height() / 2, mbLeft, TShiftState(), where);
 }
 
-// 退出 clicked (or the window's own closing button): the window is closing once the click has
-// been handled.
+// 退出 clicked (or the window's own closing button), then the wait, with the walks' deadline,
+// until the window is closing: on a busy machine the click may be handled after it was sent.
 void PressExit(TListWindow* list, TControl* button = nullptr, TStepPlace where = TStepPlace::current()) {
     RealClick(button ? button : list->tbExit, where);
-    if (list->ModalResult() == mrNone)
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "退出 left " << list->Caption() << " open";
+    Await("退出 to close " + list->Caption(), [list] { return list->ModalResult() != mrNone; }, WalkDeadlineMs,
+          where);
 }
 
 // The processes whose command line names the file (the program and the opener that started it).
