@@ -158,6 +158,10 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
     if (auto* form = dynamic_cast<TCustomForm*>(this)) {
         TDockAccess::Detach(this);
         SetParent(nullptr);
+        // The window is mapped where it floats to: mapped where it stood in its site and moved
+        // just after, it could keep its docked place and size when the window system's report of
+        // the first placing came in after the move.
+        form->SetBounds(ScreenPos.Left, ScreenPos.Top, ScreenPos.Width(), ScreenPos.Height());
         TFormAccess::BecomeWindow(form);
         form->SetBounds(ScreenPos.Left, ScreenPos.Top, ScreenPos.Width(), ScreenPos.Height());
     } else if (FFloatHost) {
