@@ -5,6 +5,7 @@
 // The collection is measured again on a connection that met 200 other statements before it, as a
 // session does that went through other windows first.
 #include "BenchProgram.h"
+#include "CollectionSeed.h"
 #include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
@@ -35,16 +36,7 @@ struct TCollectionSide {
     TBenchProgram Program{"/tmp/orv_collection_XXXXXX"};
 
     TCollectionSide() {
-        seed::SeedRegisters(dmData->ADOcnn(), Houses);
-        dmData->ADOcnn()->BeginTrans();
-        for (int i = 0; i < RowsPerHouse; ++i)
-            dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFdate, "
-                           "F_SFtype, F_SFname, F_amount, F_price, F_totalPrice) select F_ID, F_XQname, F_LDcode, "
-                           "F_code, F_FZname, '2026-0" + IntToStr(1 + i % 9) + "-28', '按自定义', '物业管理费', 1, " +
-                           IntToStr(10 + i) + ".25, " + IntToStr(10 + i) + ".25 from t_FCinfo");
-        dmData->RunSQL("insert into T_YSKrec (F_mainID, F_SFdate, F_price, F_memo1, F_OperFlag) select F_ID, "
-                       "'2026-03-01', 100000, '存入', 1 from t_FCinfo");
-        dmData->ADOcnn()->CommitTrans();
+        SeedCollectionHouses(Houses, RowsPerHouse);
         dmData->ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
         BuildDisplayFormats();
         OperName = "admin";

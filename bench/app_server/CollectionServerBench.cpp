@@ -6,6 +6,7 @@
 // processor time in the collection (engine_cpu_ms): the rest of its time is the server's and the
 // round trips'.
 #include "BenchProgram.h"
+#include "CollectionSeed.h"
 #include "ServerSide.h"
 #include "app/RegisterSeed.h"
 #include "app/core/CodeNumbering.h"
@@ -39,16 +40,7 @@ struct TServerCollectionSide {
     TBenchProgram Program{"/tmp/orv_srv_collection_XXXXXX", EncodeDate(2026, 3, 15), ConnInfo};
 
     TServerCollectionSide() {
-        seed::SeedRegisters(dmData->ADOcnn(), Houses);
-        dmData->ADOcnn()->BeginTrans();
-        for (int i = 0; i < RowsPerHouse; ++i)
-            dmData->RunSQL("insert into T_wyFYrec (F_mainID, F_XQname, F_LDcode, F_FZcode, F_FZname, F_SFdate, "
-                           "F_SFtype, F_SFname, F_amount, F_price, F_totalPrice) select F_ID, F_XQname, F_LDcode, "
-                           "F_code, F_FZname, '2026-0" + IntToStr(1 + i % 9) + "-28', '按自定义', '物业管理费', 1, " +
-                           IntToStr(10 + i) + ".25, " + IntToStr(10 + i) + ".25 from t_FCinfo");
-        dmData->RunSQL("insert into T_YSKrec (F_mainID, F_SFdate, F_price, F_memo1, F_OperFlag) select F_ID, "
-                       "'2026-03-01', 100000, '存入', 1 from t_FCinfo");
-        dmData->ADOcnn()->CommitTrans();
+        SeedCollectionHouses(Houses, RowsPerHouse);
         dmData->ADOcnn()->Database().ExecuteSql("ANALYZE");
         dmData->ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
         BuildDisplayFormats();
