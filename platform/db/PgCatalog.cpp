@@ -10,10 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
-// The catalog's queries, prepared when the connection opens (PrepareCatalog), each with one
+// The catalog's queries, prepared when the connection opens (PgCatalogStatements), each with one
 // parameter given as text.
 enum TCatalogQuery { cqColumns, cqTable, cqType, cqDefaults };
 
@@ -40,11 +41,7 @@ constexpr const char* kColumnDefaults =
     "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
     "WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
 
-struct TCatalogStatement {
-    const char* Name;
-    const char* Sql;
-};
-constexpr TCatalogStatement kCatalog[] = {{"orv_catalog_columns", kTableColumns},
+constexpr TPgNamedStatement kCatalog[] = {{"orv_catalog_columns", kTableColumns},
                                           {"orv_catalog_table", kTableOid},
                                           {"orv_catalog_type", kTypeBase},
                                           {"orv_catalog_defaults", kColumnDefaults}};
@@ -67,20 +64,9 @@ PGresult* CatalogQuery(PGconn* conn, TCatalogQuery query, const String& param) {
 
 } // namespace
 
-void TPgDatabase::TImpl::PrepareCatalog() {
-    for (const TCatalogStatement& statement : kCatalog) {
-        PGresult* r = ORV_PQ(PQprepare)(Conn, statement.Name, statement.Sql, 1, nullptr);
-        const bool ok = r && ORV_PQ(PQresultStatus)(r) == PGRES_COMMAND_OK;
-        if (!ok) {
-            try {
-                RaisePgFailure(Conn, r, statement.Sql);
-            } catch (...) {
-                ORV_PQ(PQclear)(r);
-                throw;
-            }
-        }
-        ORV_PQ(PQclear)(r);
-    }
+const std::vector<TPgNamedStatement>& PgCatalogStatements() {
+    static const std::vector<TPgNamedStatement> statements(std::begin(kCatalog), std::end(kCatalog));
+    return statements;
 }
 
 const TPgColumnMeta* TPgTableMeta::Find(const String& column) const {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
@@ -25,6 +26,16 @@ constexpr const char* kWritersLock = "SELECT pg_advisory_xact_lock(5938473265013
 constexpr const char* kStatementSavepoint = "SAVEPOINT orv_statement";
 constexpr const char* kStatementDone = "RELEASE SAVEPOINT orv_statement";
 constexpr const char* kStatementUndone = "ROLLBACK TO SAVEPOINT orv_statement; RELEASE SAVEPOINT orv_statement";
+
+// The engine's own commands around statements, prepared under these names when the connection
+// opens, so that the server only binds and runs them: sent as text, each was parsed again every
+// time, which cost the server about as much as the short statements they protect.
+enum TProtection { pBegin, pWritersLock, pSavepoint, pRelease, pCommit };
+constexpr TPgNamedStatement kProtections[] = {{"orv_begin", "BEGIN"},
+                                              {"orv_writers_lock", kWritersLock},
+                                              {"orv_savepoint", kStatementSavepoint},
+                                              {"orv_release", kStatementDone},
+                                              {"orv_commit", "COMMIT"}};
 // How many statements stay prepared on the server.
 constexpr size_t kPreparedLimit = 256;
 const char* const kServerClosed = "Operation is not allowed when the object is closed.";
@@ -32,7 +43,8 @@ const char* const kServerNoTransaction =
     "You tried to commit or rollback a transaction without first beginning a transaction.";
 
 // Commands sent together and read back in order, in one round trip (libpq's pipeline mode). A
-// command that fails stops those after it; Run tells which one failed.
+// command that fails stops those after it; Run tells which one failed. Each command's place
+// among the results is the number its sending returns.
 class TPgRound {
 public:
     explicit TPgRound(PGconn* conn) : FConn(conn) { FOk = ORV_PQ(PQenterPipelineMode)(conn) == 1; }
@@ -44,29 +56,32 @@ public:
     TPgRound(const TPgRound&) = delete;
     TPgRound& operator=(const TPgRound&) = delete;
 
-    void Simple(const char* sql) {
+    size_t Simple(const char* sql) {
         FOk = FOk && ORV_PQ(PQsendQueryParams)(FConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        FResults.push_back(nullptr);
+        return Place();
     }
-    void Prepare(const String& name, const String& sql, const std::vector<unsigned>& types) {
+    // One of the engine's own commands, prepared when the connection opened.
+    size_t Protect(TProtection command) {
+        FOk = FOk && ORV_PQ(PQsendQueryPrepared)(FConn, kProtections[command].Name, 0, nullptr, nullptr, nullptr,
+                                                 0) == 1;
+        return Place();
+    }
+    size_t Prepare(const String& name, const String& sql, const std::vector<unsigned>& types) {
         FOk = FOk && ORV_PQ(PQsendPrepare)(FConn, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
-                                   types.empty() ? nullptr : types.data()) == 1;
-        FPrepare = static_cast<int>(FResults.size());
-        FResults.push_back(nullptr);
+                                           types.empty() ? nullptr : types.data()) == 1;
+        return Place();
     }
-    void Execute(const String& name, const std::vector<const char*>& values, const std::vector<int>& lengths,
-                 const std::vector<int>& formats) {
+    size_t Execute(const String& name, const std::vector<const char*>& values, const std::vector<int>& lengths,
+                   const std::vector<int>& formats) {
         FOk = FOk && ORV_PQ(PQsendQueryPrepared)(FConn, name.c_str(), static_cast<int>(values.size()),
-                                         values.empty() ? nullptr : values.data(),
-                                         lengths.empty() ? nullptr : lengths.data(),
-                                         formats.empty() ? nullptr : formats.data(), 0) == 1;
-        FMain = static_cast<int>(FResults.size());
-        FResults.push_back(nullptr);
+                                                 values.empty() ? nullptr : values.data(),
+                                                 lengths.empty() ? nullptr : lengths.data(),
+                                                 formats.empty() ? nullptr : formats.data(), 0) == 1;
+        return FMain = Place();
     }
-    void Describe(const String& name) {
+    size_t Describe(const String& name) {
         FOk = FOk && ORV_PQ(PQsendDescribePrepared)(FConn, name.c_str()) == 1;
-        FMain = static_cast<int>(FResults.size());
-        FResults.push_back(nullptr);
+        return FMain = Place();
     }
     // Sends the commands and reads their results; false when one failed (or none could be sent).
     bool Run() {
@@ -83,10 +98,8 @@ public:
         }
         if (PGresult* sync = ORV_PQ(PQgetResult)(FConn)) ORV_PQ(PQclear)(sync);
         ORV_PQ(PQexitPipelineMode)(FConn);
-        for (PGresult* r : FResults) {
-            const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
-            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return false;
-        }
+        for (size_t i = 0; i < FResults.size(); ++i)
+            if (!Succeeded(i)) return false;
         return true;
     }
     // The first command that failed (nullptr when the connection gave none).
@@ -95,23 +108,35 @@ public:
             if (!r || ORV_PQ(PQresultStatus)(r) == PGRES_FATAL_ERROR) return r;
         return nullptr;
     }
-    bool Prepared() const {
-        return FPrepare >= 0 && FResults[static_cast<size_t>(FPrepare)] &&
-               ORV_PQ(PQresultStatus)(FResults[static_cast<size_t>(FPrepare)]) == PGRES_COMMAND_OK;
+    bool Succeeded(size_t place) const {
+        const PGresult* r = place < FResults.size() ? FResults[place] : nullptr;
+        const ExecStatusType status = r ? ORV_PQ(PQresultStatus)(r) : PGRES_FATAL_ERROR;
+        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    }
+    // The first value of a command's first row, nullopt for Null or no row.
+    std::optional<String> Value(size_t place) const {
+        const PGresult* r = FResults[place];
+        if (!r || ORV_PQ(PQntuples)(r) == 0 || ORV_PQ(PQnfields)(r) == 0 || ORV_PQ(PQgetisnull)(r, 0, 0))
+            return std::nullopt;
+        return String(ORV_PQ(PQgetvalue)(r, 0, 0));
     }
     PGresult* TakeMain() {
-        if (FMain < 0) return nullptr;
-        PGresult* r = FResults[static_cast<size_t>(FMain)];
-        FResults[static_cast<size_t>(FMain)] = nullptr;
+        if (FMain == kNone) return nullptr;
+        PGresult* r = FResults[FMain];
+        FResults[FMain] = nullptr;
         return r;
     }
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t Place() {
+        FResults.push_back(nullptr);
+        return FResults.size() - 1;
+    }
     PGconn* FConn;
     bool FOk = false;
     std::vector<PGresult*> FResults;
-    int FMain = -1;
-    int FPrepare = -1;
+    size_t FMain = kNone;
 };
 
 // The program's user and machine, as the other stations see this connection.
@@ -234,17 +259,17 @@ pg_result* TPgDatabase::TImpl::Run(const String& sql, bool writes, TPgPrepared& 
     const bool inTransaction = Level > 0, own = !inTransaction && writes;
     TPgRound round(Conn);
     if (own) {
-        round.Simple("BEGIN");
-        round.Simple(kWritersLock);
+        round.Protect(pBegin);
+        round.Protect(pWritersLock);
     }
     SendPending(round);
-    if (inTransaction) round.Simple(kStatementSavepoint);
-    if (fresh) round.Prepare(prepared.Name, sql, types);
+    if (inTransaction) round.Protect(pSavepoint);
+    const size_t preparing = fresh ? round.Prepare(prepared.Name, sql, types) : 0;
     round.Execute(prepared.Name, values, lengths, formats);
-    if (inTransaction) round.Simple(kStatementDone);
-    if (own) round.Simple("COMMIT");
+    if (inTransaction) round.Protect(pRelease);
+    if (own) round.Protect(pCommit);
     if (!round.Run()) {
-        if (fresh && !round.Prepared()) prepared.Valid = false;
+        if (fresh && !round.Succeeded(preparing)) prepared.Valid = false;
         Recover(Conn, inTransaction);
         RaisePgFailure(Conn, round.Failure(), sql);
     }
@@ -262,12 +287,12 @@ pg_result* TPgDatabase::TImpl::Describe(const String& sql, TPgPrepared& prepared
     const bool inTransaction = Level > 0;
     TPgRound round(Conn);
     SendPending(round);
-    if (inTransaction && fresh) round.Simple(kStatementSavepoint);
-    if (fresh) round.Prepare(prepared.Name, sql, types);
+    if (inTransaction && fresh) round.Protect(pSavepoint);
+    const size_t preparing = fresh ? round.Prepare(prepared.Name, sql, types) : 0;
     round.Describe(prepared.Name);
-    if (inTransaction && fresh) round.Simple(kStatementDone);
+    if (inTransaction && fresh) round.Protect(pRelease);
     if (!round.Run()) {
-        if (fresh && !round.Prepared()) prepared.Valid = false;
+        if (fresh && !round.Succeeded(preparing)) prepared.Valid = false;
         Recover(Conn, inTransaction && fresh);
         RaisePgFailure(Conn, round.Failure(), sql);
     }
@@ -387,20 +412,29 @@ void TPgDatabase::Open(const String& connInfo, const String& filePassword) {
     }
     FImpl->Conn = conn;
     try {
-        FImpl->Command("SET lock_timeout = " + std::to_string(kServerLockTimeoutMs) +
-                       "; SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'; SET extra_float_digits = 3; "
-                       "SET client_min_messages = warning; SET standard_conforming_strings = on; "
-                       "SET bytea_output = 'hex'");
-        FImpl->Schema = FImpl->Value("SELECT current_schema()").value_or("public");
-        FImpl->PrepareCatalog();
+        // The session's settings, its schema, the engine's prepared commands and whether the role
+        // may write, in one round trip.
+        TPgRound round(conn);
+        const String lockTimeout = "SET lock_timeout = " + std::to_string(kServerLockTimeoutMs);
+        for (const char* setting : {lockTimeout.c_str(), "SET DateStyle = 'ISO, YMD'", "SET IntervalStyle = 'postgres'",
+                                    "SET extra_float_digits = 3", "SET client_min_messages = warning",
+                                    "SET standard_conforming_strings = on", "SET bytea_output = 'hex'"})
+            round.Simple(setting);
+        const size_t schema = round.Simple("SELECT current_schema()");
+        for (const TPgNamedStatement& statement : PgCatalogStatements())
+            round.Prepare(statement.Name, statement.Sql, {0});
+        for (const TPgNamedStatement& statement : kProtections)
+            round.Prepare(statement.Name, statement.Sql, {});
         // A role that may write none of the program's tables reads only, as a file it may not write.
-        FImpl->ReadOnly =
-            FImpl->Value("SELECT current_setting('transaction_read_only') = 'on' OR pg_is_in_recovery() OR "
-                         "(EXISTS (SELECT 1 FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = "
-                         "current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%') AND NOT EXISTS (SELECT 1 "
-                         "FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
-                         "AND c.relname NOT LIKE 'orv\\_%' AND has_table_privilege(c.oid, 'INSERT')))") ==
-            String("t");
+        const size_t readOnly = round.Simple(
+            "SELECT current_setting('transaction_read_only') = 'on' OR pg_is_in_recovery() OR "
+            "(EXISTS (SELECT 1 FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = "
+            "current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%') AND NOT EXISTS (SELECT 1 "
+            "FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+            "AND c.relname NOT LIKE 'orv\\_%' AND has_table_privilege(c.oid, 'INSERT')))");
+        if (!round.Run()) RaisePgFailure(conn, round.Failure(), "SET");
+        FImpl->Schema = round.Value(schema).value_or("public");
+        FImpl->ReadOnly = round.Value(readOnly) == String("t");
     } catch (...) {
         ORV_PQ(PQfinish)(conn);
         FImpl->Conn = nullptr;
@@ -507,8 +541,8 @@ int TPgDatabase::BeginTransaction() {
     if (FImpl->Level == 0) {
         // Taken at once for writing, as the file's BEGIN IMMEDIATE: a second writer waits here.
         TPgRound round(FImpl->Conn);
-        round.Simple("BEGIN");
-        round.Simple(kWritersLock);
+        round.Protect(pBegin);
+        round.Protect(pWritersLock);
         if (!round.Run()) {
             Recover(FImpl->Conn, false);
             RaisePgFailure(FImpl->Conn, round.Failure(), "BEGIN");

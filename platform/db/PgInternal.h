@@ -52,6 +52,14 @@ struct TPgTableMeta {
     const TPgColumnMeta* Find(const String& column) const;
 };
 
+// A statement the engine prepares under a name of its own on each new connection.
+struct TPgNamedStatement {
+    const char* Name;
+    const char* Sql;
+};
+// The catalog's queries (PgCatalog.cpp), each with one parameter given as text.
+const std::vector<TPgNamedStatement>& PgCatalogStatements();
+
 // A statement prepared on the server under a name, for one set of parameter types.
 struct TPgPrepared {
     String Name;
@@ -128,8 +136,6 @@ struct TPgDatabase::TImpl {
     std::shared_ptr<const TPgTableMeta> TableByName(const String& name, bool schemaOnly = false);
     TPgValueClass ClassOf(unsigned typeOid);
     void ForgetCatalog();
-    // Prepares the catalog's queries on a new connection (PgCatalog.cpp).
-    void PrepareCatalog();
     // The engine's own objects on the server: the change counter and the triggers' functions,
     // made when missing.
     void EnsureServerObjects();
