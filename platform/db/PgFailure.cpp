@@ -86,8 +86,14 @@ String PgConnectFailure(pg_conn* conn, const String& connInfo) {
     if (options) ORV_PQ(PQconninfoFree)(options);
     // libpq indents the lines that continue its message (a hint) with a tab, which a message box
     // shows as a wide gap in mid-line: they start at the margin as every other line does.
-    const String message =
+    String message =
         ReplaceStr(Trim(String(conn ? ORV_PQ(PQerrorMessage)(conn) : "out of memory")), "\n\t", "\n");
+    // libpq begins with the server it tried ("connection to server at "host", port 5432 failed: "),
+    // which the parentheses above name already; with several servers tried, each keeps its own.
+    const String tried = "connection to server ", failed = " failed: ";
+    if (StartsStr(tried, message) && message.find(tried, tried.size()) == String::npos &&
+        message.find(failed) != String::npos)
+        message = message.substr(message.find(failed) + failed.size());
     return "Cannot connect to the database server" + (where.empty() ? String() : " (" + where + ")") + ": " +
            message;
 }

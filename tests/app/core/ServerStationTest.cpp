@@ -94,6 +94,7 @@ TEST_F(ServerStation, AServerThatCannotBeReachedIsNamedAndTheOfficeTriesAgainOrP
                   0u)
             << text;
         EXPECT_NE(text.find("Connection refused"), String::npos) << text;
+        EXPECT_EQ(text.find("connection to server at"), String::npos) << "the server is named once: " << text;
         EXPECT_EQ(text.find('\t'), String::npos) << "libpq's hint starts at the margin: " << text;
         EXPECT_EQ(text.substr(text.size() - MsgServerRetryQuestion.size()), MsgServerRetryQuestion);
     }
