@@ -3,7 +3,9 @@
 // database opened (config.ini's `server`, or the file in data/), then the login window's data (the
 // operators listed, admin checked and logged in: the operator's rights read). Goal: the server
 // within 2x of the file. Beside them, a bare libpq connection made and closed in the same
-// iteration: the least an opening on the server costs on this machine.
+// iteration: the least an opening on the server costs on this machine. This is the data part
+// alone, in the benchmark; StationStartBench starts the program itself, where the database opens
+// on a thread while the splash shows and the toolkit starts.
 #include "BenchProgram.h"
 #include "ServerSide.h"
 #include "app/core/DataDm.h"
