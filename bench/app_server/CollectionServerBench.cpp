@@ -3,8 +3,8 @@
 // the optimistic batch, the settled rows counted, the withdrawal from the prepayment), against
 // the same statements sent bare through libpq to the same database in one transaction, the two
 // run one after the other in each iteration. Goal: within 1.5x. Beside them, the client's own
-// processor time in the collection (engine_cpu_ms): the rest of its time is the server's and the
-// round trips'.
+// processor time in the collection (engine_cpu_ms, and bare_cpu_ms for the bare road): the rest of
+// its time is the server's and the round trips'.
 #include "BenchProgram.h"
 #include "CollectionSeed.h"
 #include "ServerSide.h"
@@ -144,7 +144,7 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
     }
     const TCollectionStatements sql;
     TPairedTimes times;
-    std::vector<double> cpu;
+    std::vector<double> cpu, bareCpu;
     for (auto _ : state) {
         house = house % Houses + 1;
         TTicked t = TickAll(house, prepaid);
@@ -160,15 +160,20 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
         VoidReceipt(code);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         start = TPairedTimes::TClock::now();
         code = CollectBare(bare, sql, t.Receipt, rowIds);
         const double plain = TPairedTimes::Since(start);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        bareCpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
         VoidReceipt(code);
         times.Add(state, engine, plain);
     }
     times.Report(state);
-    std::sort(cpu.begin(), cpu.end());
+    for (auto* times : {&cpu, &bareCpu})
+        std::sort(times->begin(), times->end());
     state.counters["engine_cpu_ms"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
+    state.counters["bare_cpu_ms"] = bareCpu.empty() ? 0 : bareCpu[bareCpu.size() / 2];
     state.SetItemsProcessed(state.iterations() * RowsPerHouse);
 }
 // Arg: paid from the prepayment (1) or in cash (0).
