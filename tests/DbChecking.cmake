@@ -1,0 +1,31 @@
+# The server's statements in a checking build (ORV_CHECKING): a query asked for its columns runs at
+# once and its first Step takes the rows (platform/db/PgStatement.cpp); here it is also described
+# as the plain road describes it, and the statement stops where the two give other columns. The
+# checked copy of PgStatement.cpp takes the place of the database library's, which stays an object
+# of its own (outside the library's unity batches), so that no other file comes along with it.
+# It runs the database tests that open queries on the server: the server's instances of the tests
+# run on both engines and the server's own (orv_test_db_engine_cases, which test_db links too).
+set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp)
+set_source_files_properties(${checked_db_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/platform/db
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The library file is compiled as the library compiles it (its private include folders, the
+# build type's optimisation), and with AddressSanitizer and UndefinedBehaviorSanitizer, as it
+# reads the server's texts and bytes; the test program's own files as in every test executable.
+set(db_checking_sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_library(test_db_checking_statements OBJECT ${checked_db_sources})
+target_include_directories(test_db_checking_statements PRIVATE $<TARGET_PROPERTY:orv_db,INCLUDE_DIRECTORIES>)
+target_link_libraries(test_db_checking_statements PRIVATE orv_db)
+target_compile_definitions(test_db_checking_statements PRIVATE ORV_CHECKING)
+target_compile_options(test_db_checking_statements PRIVATE ${db_checking_sanitize})
+add_executable(test_db_checking $<TARGET_OBJECTS:test_db_checking_statements> ${ORV_TEST_PROGRAM_SOURCES})
+target_include_directories(test_db_checking PRIVATE ${ORV_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}/tests)
+orv_test_definitions(test_db_checking)
+target_link_libraries(test_db_checking PRIVATE orv_test_db_engine_cases orv_test_pg orv_db GTest::gtest)
+target_link_options(test_db_checking PRIVATE ${db_checking_sanitize})
+orv_test_options(test_db_checking)
+orv_unity(test_db_checking TEST)
+# The file's instances of the shared tests and the file's own tests linked with them do not reach
+# the server's statements: only the server's run.
+orv_add_test(test_db_checking test_db_checking ARGS --gtest_filter=*/Server:ServerEngine.*
+             ENVIRONMENT ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+                         LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
