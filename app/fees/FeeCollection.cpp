@@ -5,6 +5,7 @@
 
 #include "app/core/CodeNumbering.h"
 #include "app/core/DataDm.h"
+#include "app/core/IssuedReceipts.h"
 #include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
@@ -20,25 +21,11 @@ namespace {
 
 constexpr int kReceiptDigits = 3;
 
-// Every receipt number handed out, kept when its receipt is voided (deleted): the daily counter
-// counts on from the highest of today's receipts and of these, so a voided receipt's number is
-// never handed out again. Made when first needed, inside a write transaction: databases and
-// backups from before it lack it, and a restore checks a backup against the tables a new database
-// is made with.
-const String IssuedReceiptsTable = "T_wyFKcode";
-
+// Whether the database has the table of issued receipt numbers (app/core/IssuedReceipts.h).
 bool IssuedReceiptsKept() {
     TStringList tables;
     dmData->ADOcnn()->GetTableNames(&tables);
     return tables.IndexOf(IssuedReceiptsTable) >= 0;
-}
-
-void KeepIssuedReceipts() {
-    if (IssuedReceiptsKept()) return;
-    TADOConnection* connection = dmData->ADOcnn();
-    connection->Execute("create table " + IssuedReceiptsTable +
-                        " (F_ID COUNTER PRIMARY KEY, F_code TEXT(50))");
-    connection->Execute("create unique index ux_wyFKcode_code on " + IssuedReceiptsTable + " (F_code)");
 }
 
 // Records the number as issued; a number recorded already raises EDatabaseKeyViolation.
@@ -209,7 +196,7 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& given, String& code
         const Currency balance = BalanceInside(receipt.HouseId);
         if (receipt.FromPrepayment() && receipt.YSprice() > balance)
             throw ESaveRefused(MsgPrepaymentShort, 3, nullptr);
-        KeepIssuedReceipts();
+        MakeIssuedReceipts(*dmData->ADOcnn());
         try {
             taken = dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits,
                                          [&](const String& number) {
@@ -254,7 +241,7 @@ bool VoidReceipt(const String& code) {
         const Currency received = stored.FieldByName("F_SKprice")->AsCurrency();
         stored.Close();
         // A receipt written before the issued numbers were kept has its number recorded now.
-        KeepIssuedReceipts();
+        MakeIssuedReceipts(*dmData->ADOcnn());
         TSqlStatement issued;
         issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code")
             .Param("code", code);
