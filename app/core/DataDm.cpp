@@ -5,6 +5,7 @@
 #include "app/core/CodeNumbering.h"
 #include "app/core/ConfigIni.h"
 #include "app/core/DefaultDatabase.h"
+#include "app/core/IssuedReceipts.h"
 #include "app/core/LoginCheck.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Rights.h"
@@ -83,6 +84,9 @@ TdmData::TdmData(TComponent* AOwner, TPrintComponentsLater)
     SetName("dmData");
     FQryPub->SetConnection(FADOcnn.get());
     FQryTemp->SetConnection(FADOcnn.get());
+    // Whether the receipt numbers issued are kept is learnt once an opening, whatever opens it.
+    FADOcnn->AfterConnect = [this](TObject*) { FIssuedReceiptsKept = KeepIssuedReceipts(*FADOcnn); };
+    FADOcnn->AfterDisconnect = [this](TObject*) { FIssuedReceiptsKept = false; };
 }
 
 void TdmData::MakePrintComponents() {
@@ -227,6 +231,10 @@ void TdmData::EnsureConnected() {
         if (DatabaseFailureOf(error) != TDatabaseFailure::Other) throw;
         throw EDatabaseConnectionLost(error.Message());
     }
+}
+
+void TdmData::RestoreDatabase(const String& file) {
+    FADOcnn->RestoreFrom(file, [this] { FIssuedReceiptsKept = KeepIssuedReceipts(*FADOcnn); });
 }
 
 bool TdmData::RunSQL(const String& sql) {

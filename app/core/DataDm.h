@@ -117,6 +117,15 @@ public:
     // opens raises EDatabaseConnectionLost (or the cause it tells).
     void EnsureConnected();
 
+    // Whether the open database keeps the receipt numbers issued (IssuedReceipts.h): learnt once
+    // an opening of the connection, which makes the table in an older database it may write, and
+    // after a restore; false while closed.
+    bool IssuedReceiptsKept() const { return FIssuedReceiptsKept; }
+    // Replaces the database with a checked backup (TADOConnection::RestoreFrom); a backup from
+    // before the table of issued receipt numbers gets it, inside the restore's transaction on the
+    // server, right after the copy on a file.
+    void RestoreDatabase(const String& file);
+
     bool RunSQL(const String& sql);
     bool OpenSQL(const String& sql, TADOQuery* query);
     bool DeleteByID(const String& table, int id);
@@ -243,6 +252,7 @@ private:
     std::unique_ptr<TADOQuery> FQryPub;
     std::unique_ptr<TADOQuery> FQryTemp;
     bool FConnected = false;
+    bool FIssuedReceiptsKept = false;
 };
 
 // The single data module of the program.

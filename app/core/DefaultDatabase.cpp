@@ -1,4 +1,5 @@
 #include "app/core/DefaultDatabase.h"
+#include "app/core/IssuedReceipts.h"
 
 #include "rtl/StrUtils.h"
 
@@ -46,12 +47,15 @@ std::vector<String> SplitSqlStatements(const String& text) {
 }
 
 std::vector<String> DefaultDatabaseStatements() {
-    return SplitSqlStatements(WuyeglSchemaText());
+    std::vector<String> statements = SplitSqlStatements(WuyeglSchemaText());
+    for (const String& statement : IssuedReceiptsStatements())
+        statements.push_back(statement);
+    return statements;
 }
 
 std::vector<String> DefaultDatabaseTables() {
     std::vector<String> tables;
-    for (const String& statement : DefaultDatabaseStatements()) {
+    for (const String& statement : SplitSqlStatements(WuyeglSchemaText())) {
         if (!StartsText("CREATE TABLE ", statement)) continue;
         const String rest = TrimLeft(statement.substr(13));
         const size_t end = rest.find_first_of(" (\t\n");

@@ -2,6 +2,7 @@
 
 #include "app/core/AppConfig.h"
 #include "app/core/DefaultDatabase.h"
+#include "app/core/IssuedReceipts.h"
 
 #include "db/ADODB.h"
 #include "db/DbEngine.h"
@@ -55,8 +56,9 @@ std::vector<TMovedTable> MoveDatabaseToServer(const String& file, const String& 
     TADOConnection::CheckDatabaseFile(file, DatabasePassword, DefaultDatabaseTables());
     auto connection = ConnectServer(connInfo);
     RefuseTables(*connection);
-    // Nobody else is on an empty database: the restore's one transaction moves the file whole.
-    connection->RestoreFrom(file);
+    // Nobody else is on an empty database: the restore's one transaction moves the file whole,
+    // with the table of issued receipt numbers made empty where the file is older than it.
+    connection->RestoreFrom(file, [&connection] { MakeIssuedReceipts(*connection); });
     std::vector<TMovedTable> moved;
     TStringList tables;
     connection->GetTableNames(&tables, true);

@@ -18,9 +18,10 @@ struct TMovedTable {
 };
 // Moves every table and row of a database file of the program (wuyegl.mdb, or a backup) into the
 // empty database the libpq connection string names, in one transaction: the tables as the program
-// makes them, their rows whole (the issued receipt numbers of T_wyFKcode with the rest), their
-// auto-numbers going on after the highest key the file gave. The file is only read; it is checked
-// first (the program's password, intact, every table of the schema). Returns the tables moved
-// with their rows. EDatabaseError when the file is not one of the program's or the database holds
-// tables (nothing changed), or the server's cause.
+// makes them, their rows whole (the issued receipt numbers of T_wyFKcode with the rest; a file
+// from before that table gets it empty), their auto-numbers going on after the highest key the
+// file gave. The file is only read; it is checked first (the program's password, intact, every
+// table of DefaultDatabaseTables). Returns the tables moved with their rows. EDatabaseError when
+// the file is not one of the program's or the database holds tables (nothing changed), or the
+// server's cause.
 std::vector<TMovedTable> MoveDatabaseToServer(const String& file, const String& connInfo);

@@ -164,7 +164,7 @@ void TFrmDataBack::Restore(const String& file) {
             return;
         }
         try {
-            connection->RestoreFrom(file);
+            dmData->RestoreDatabase(file);
             connection->Close();
         } catch (const Exception& error) {
             connection->Close();

@@ -5,6 +5,7 @@
 
 #include "app/core/CodeNumbering.h"
 #include "app/core/DataDm.h"
+#include "app/core/IssuedReceipts.h"
 #include "app/core/MoneyPlaces.h"
 #include "app/core/PubUnit.h"
 #include "app/core/Vardessa.h"
@@ -14,32 +15,10 @@
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
 #include "rtl/StrUtils.h"
-#include "rtl/StringList.h"
 
 namespace {
 
 constexpr int kReceiptDigits = 3;
-
-// Every receipt number handed out, kept when its receipt is voided (deleted): the daily counter
-// counts on from the highest of today's receipts and of these, so a voided receipt's number is
-// never handed out again. Made when first needed, inside a write transaction: databases and
-// backups from before it lack it, and a restore checks a backup against the tables a new database
-// is made with.
-const String IssuedReceiptsTable = "T_wyFKcode";
-
-bool IssuedReceiptsKept() {
-    TStringList tables;
-    dmData->ADOcnn()->GetTableNames(&tables);
-    return tables.IndexOf(IssuedReceiptsTable) >= 0;
-}
-
-void KeepIssuedReceipts() {
-    if (IssuedReceiptsKept()) return;
-    TADOConnection* connection = dmData->ADOcnn();
-    connection->Execute("create table " + IssuedReceiptsTable +
-                        " (F_ID COUNTER PRIMARY KEY, F_code TEXT(50))");
-    connection->Execute("create unique index ux_wyFKcode_code on " + IssuedReceiptsTable + " (F_code)");
-}
 
 // Records the number as issued; a number recorded already raises EDatabaseKeyViolation.
 void RecordIssued(const String& code) {
@@ -187,12 +166,14 @@ bool CheckPrepaymentCollection(const TFeeReceipt& given) {
 
 String TodaysReceiptsSql() {
     const String today = "(F_code Like '" + FormatDateTime("yyyymmdd", Date()) + "%')";
-    if (!IssuedReceiptsKept()) return "Select Max(F_code) As F_code from T_wyFKrec where " + today;
+    if (!dmData->IssuedReceiptsKept()) return "Select Max(F_code) As F_code from T_wyFKrec where " + today;
     return "Select Max(F_code) As F_code from (select F_code from T_wyFKrec where " + today +
            " union all select F_code from " + IssuedReceiptsTable + " where " + today + ")";
 }
 
 String NextReceiptNumber() {
+    // Opened first: the opening tells whether the issued numbers are kept.
+    dmData->EnsureConnected();
     return dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits);
 }
 
@@ -209,11 +190,11 @@ bool CollectFees(TCustomADODataSet* rows, const TFeeReceipt& given, String& code
         const Currency balance = BalanceInside(receipt.HouseId);
         if (receipt.FromPrepayment() && receipt.YSprice() > balance)
             throw ESaveRefused(MsgPrepaymentShort, 3, nullptr);
-        KeepIssuedReceipts();
+        const bool kept = dmData->IssuedReceiptsKept();
         try {
             taken = dmData->NewDatedCode(TodaysReceiptsSql(), String(), kReceiptDigits,
                                          [&](const String& number) {
-                                             RecordIssued(number);
+                                             if (kept) RecordIssued(number);
                                              InsertReceipt(receipt, balance, number);
                                          });
         } catch (const ECodeNumberingError&) {
@@ -254,15 +235,16 @@ bool VoidReceipt(const String& code) {
         const Currency received = stored.FieldByName("F_SKprice")->AsCurrency();
         stored.Close();
         // A receipt written before the issued numbers were kept has its number recorded now.
-        KeepIssuedReceipts();
-        TSqlStatement issued;
-        issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code")
-            .Param("code", code);
-        SetStatement(dmData->QryPub(), issued);
-        dmData->QryPub()->Open();
-        const bool recorded = dmData->QryPub()->Fields()[0]->AsInteger() > 0;
-        dmData->QryPub()->Close();
-        if (!recorded) RecordIssued(code);
+        if (dmData->IssuedReceiptsKept()) {
+            TSqlStatement issued;
+            issued.Add("select count(*) from " + IssuedReceiptsTable + " where F_code = :code")
+                .Param("code", code);
+            SetStatement(dmData->QryPub(), issued);
+            dmData->QryPub()->Open();
+            const bool recorded = dmData->QryPub()->Fields()[0]->AsInteger() > 0;
+            dmData->QryPub()->Close();
+            if (!recorded) RecordIssued(code);
+        }
         TSqlStatement remove;
         remove.Add("delete from T_wyFKrec where f_code = :code ").Param("code", code);
         ExecStatement(dmData->QryPub(), remove);

@@ -14,8 +14,12 @@
 // receipt's amount goes back into the house's account as a deposit naming the receipt.
 //
 // Receipt numbers are never handed out twice: every number issued is kept (also after its receipt
-// is voided), and today's counter counts on from the highest of today's receipts and of the kept
-// numbers, read inside the collection's write transaction, so two stations cannot take one number.
+// is voided) in the table of issued receipt numbers (app/core/IssuedReceipts.h), and today's
+// counter counts on from the highest of today's receipts and of the kept numbers, read inside the
+// collection's write transaction, so two stations cannot take one number. Whether the database
+// keeps them the data module learnt when it opened it (TdmData::IssuedReceiptsKept); where it
+// does not (a station that could not make the table in an older database), the counter counts on
+// from today's receipts alone.
 #pragma once
 
 #include "rtl/Currency.h"

@@ -135,7 +135,7 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
     const bool prepaid = state.range(0) == 1;
     TBareConnection bare(side.ConnInfo);
     int house = 0;
-    // One collection untimed: the issued numbers' table made, the statements prepared.
+    // One collection untimed: the statements prepared.
     {
         TTicked t = TickAll(++house, prepaid);
         String code;

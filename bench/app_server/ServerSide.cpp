@@ -18,7 +18,10 @@ TPgTestServer& AppServer() {
         TPgTestServer& shared = TPgTestServer::Shared();
         // The template the application's tests use: the program's schema and rows with the
         // server's functions, named by their digest.
-        shared.SetTemplate("orv_app_" + TPgTestServer::Digest(String(WuyeglSchemaText()) + PgServerObjectsSql()),
+        String made = PgServerObjectsSql();
+        for (const String& statement : DefaultDatabaseStatements())
+            made += statement + ";\n";
+        shared.SetTemplate("orv_app_" + TPgTestServer::Digest(made),
                            [](const String& connInfo) { CreateServerDatabase(connInfo); });
         return shared;
     }();

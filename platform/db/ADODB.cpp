@@ -412,10 +412,10 @@ void TADOConnection::RemoveUnfinishedBackups(const String& folder, const std::fu
     TSqliteDatabase::RemoveUnfinishedBackups(folder, ours);
 }
 
-void TADOConnection::RestoreFrom(const String& fileName) {
+void TADOConnection::RestoreFrom(const String& fileName, const std::function<void()>& complete) {
     for (TCustomADODataSet* d : std::vector<TCustomADODataSet*>(FDataSets))
         d->Close();
-    Database().RestoreFrom(fileName);
+    Database().RestoreFrom(fileName, complete);
 }
 
 void TADOConnection::Attach(TObject* Client) {

@@ -144,8 +144,11 @@ class TADOConnection : public TComponent {
     static void RemoveUnfinishedBackups(const String& folder, const std::function<bool(const String& name)>& ours);
     // Replaces the database with a checked database file in one step, after closing the data
     // sets open on the connection (opening the connection when closed). EDatabaseInUse when
-    // another connection has the file open; the database is then unchanged.
-    void RestoreFrom(const String& fileName);
+    // another connection has the file open; the database is then unchanged. complete, when given,
+    // runs statements of this connection that complete the restored database: on the server
+    // inside the restore's transaction, on a file right after its pages were copied
+    // (TDbEngine::RestoreFrom).
+    void RestoreFrom(const String& fileName, const std::function<void()>& complete = {});
 
     // Work tables whose rows belong to this connection (TemporaryTables.cpp): each named table of
     // the file's schema is made again, empty, as a temporary table of the connection, now when it

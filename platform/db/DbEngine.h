@@ -117,8 +117,13 @@ public:
     // transaction of this connection.
     virtual void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {}) = 0;
     // Replaces the whole database with a checked database file in one step; EDatabaseInUse when
-    // another connection is on the database. Refused inside a transaction.
-    virtual void RestoreFrom(const String& fileName) = 0;
+    // another connection is on the database. Refused inside a transaction. complete, when given,
+    // completes the restored database (with what an older file lacks) through the connection's
+    // statements: inside the restore's transaction where the engine restores by statements (what
+    // it raises undoes the restore), right after the restore where it copies the file in one step
+    // (what it raises reaches the caller, the file restored).
+    using TRestoreComplete = std::function<void()>;
+    virtual void RestoreFrom(const String& fileName, const TRestoreComplete& complete = {}) = 0;
     // Gives the space of deleted rows back and brings the engine's statistics up to date. Refused
     // inside a transaction.
     virtual void Compact() = 0;

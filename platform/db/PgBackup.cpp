@@ -215,7 +215,7 @@ void TPgDatabase::BackupTo(const String& fileName, const std::function<void(cons
         check);
 }
 
-void TPgDatabase::RestoreFrom(const String& fileName) {
+void TPgDatabase::RestoreFrom(const String& fileName, const TRestoreComplete& complete) {
     if (!FImpl->Conn) throw EDatabaseError(kClosed);
     if (FImpl->Level > 0) throw EDatabaseError("A database cannot be restored inside a transaction.");
     TSqliteDatabase source;
@@ -251,6 +251,8 @@ void TPgDatabase::RestoreFrom(const String& fileName) {
                              ") t WHERE top > 0");
             }
         }
+        // What the caller adds to an older backup, part of the restore.
+        if (complete) complete();
         // The other stations' marks of the data see the change.
         if (FImpl->Value("SELECT to_regclass('orv_data_stamp') IS NOT NULL") == String("t"))
             FImpl->RunText("UPDATE " + PgName(FImpl->Schema) + ".orv_data_stamp SET n = n + 1", true);

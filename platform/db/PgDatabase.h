@@ -29,7 +29,8 @@
 //     REPEATABLE READ READ ONLY transaction while other stations go on writing, written as a
 //     database file of the program (the tables as the program makes them, the password record)
 //     by the road of the file's backups. A restore puts such a file onto the server in one
-//     transaction, only while no other station is connected (EDatabaseInUseBy names them).
+//     transaction, only while no other station is connected (EDatabaseInUseBy names them); what
+//     the caller completes it with runs inside that transaction.
 #pragma once
 
 #include "db/DbEngine.h"
@@ -56,7 +57,7 @@ public:
     bool ReadOnly() const override;
     const String& Damage() override;
     void BackupTo(const String& fileName, const std::function<void(const String& copy)>& check = {}) override;
-    void RestoreFrom(const String& fileName) override;
+    void RestoreFrom(const String& fileName, const TRestoreComplete& complete = {}) override;
     void Compact() override;
     void SetBusyTimeout(int milliseconds) override;
     int ExecuteSql(const String& sql) override;

@@ -739,7 +739,7 @@ void TSqliteDatabase::RemoveUnfinishedBackups(const String& folder,
     }
 }
 
-void TSqliteDatabase::RestoreFrom(const String& fileName) {
+void TSqliteDatabase::RestoreFrom(const String& fileName, const TRestoreComplete& complete) {
     if (!FImpl->Db) throw EDatabaseError("Operation is not allowed when the object is closed.");
     if (FTransactionLevel > 0) throw EDatabaseError("A database cannot be restored inside a transaction.");
     const String path = NormalizePath(fileName);
@@ -777,6 +777,7 @@ void TSqliteDatabase::RestoreFrom(const String& fileName) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Back to WAL mode; should another connection be quicker, its own opening does the same.
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (complete) complete();
 }
 
 namespace {

@@ -88,7 +88,8 @@ public:
     // open (EDatabaseInUse, nothing changed), takes the file's pages through the online backup,
     // which writes them under a rollback journal (a failure leaves the database as it was), and
     // returns to WAL mode. The file's password record comes with it. Refused inside a transaction.
-    void RestoreFrom(const String& fileName) override;
+    // complete runs once it is back in WAL mode: the copy of pages takes no statements of its own.
+    void RestoreFrom(const String& fileName, const TRestoreComplete& complete = {}) override;
     // VACUUM on the open database, its log then emptied into the file.
     void Compact() override;
 

@@ -11,7 +11,10 @@
 TPgTestServer& AppTestServer() {
     static TPgTestServer& server = []() -> TPgTestServer& {
         TPgTestServer& shared = TPgTestServer::Shared();
-        shared.SetTemplate("orv_app_" + TPgTestServer::Digest(String(WuyeglSchemaText()) + PgServerObjectsSql()),
+        String made = PgServerObjectsSql();
+        for (const String& statement : DefaultDatabaseStatements())
+            made += statement + ";\n";
+        shared.SetTemplate("orv_app_" + TPgTestServer::Digest(made),
                            [](const String& connInfo) { CreateServerDatabase(connInfo); });
         return shared;
     }();

@@ -7,8 +7,10 @@
 #include "app/RegisterSeed.h"
 #include "app/core/AppConfig.h"
 #include "app/core/DefaultDatabase.h"
+#include "app/core/IssuedReceipts.h"
 
 #include "db/ADODB.h"
+#include "db/DbEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -102,22 +104,27 @@ TEST(NewDbCommand, OnAServerItMakesTheDatabaseOrMovesAFileAndTouchesNoneThatHold
     EXPECT_NE(run.Output.find("Created the program's database on the server (host="), std::string::npos) << run.Output;
     EXPECT_EQ(ServerCount(made.ConnInfo(), "select count(*) from operlist"), "1");
     const std::string madeTables = ServerCount(made.ConnInfo(), tables);
-    EXPECT_EQ(madeTables, std::to_string(DefaultDatabaseTables().size()));
+    // The schema's tables and the issued receipt numbers'.
+    EXPECT_EQ(madeTables, std::to_string(DefaultDatabaseTables().size() + 1));
+    EXPECT_EQ(ServerCount(made.ConnInfo(), "select count(*) from t_wyfkcode"), "0");
 
-    // An office's file: the default database with the registers' seed.
+    // An office's file of an earlier program: the default database with the registers' seed, without
+    // the table of issued receipt numbers, which the server's database gets, empty.
     ASSERT_TRUE(CreateDefaultDatabase(dir.Path() + "/office/"));
     {
         TADOConnection office;
         office.SetConnectionString(ConnectionStringFor(dir.Path() + "/office/"));
         seed::SeedRegisters(&office, 40);
+        office.Database().ExecuteSql("DROP TABLE " + IssuedReceiptsTable);
     }
     const std::string file = dir.Path() + "/office/wuyegl.mdb";
     run = RunNewDb(dir.Path(), "--server \"" + moved.ConnInfo() + "\" --from '" + file + "'");
     EXPECT_EQ(run.Status, 0) << run.Output;
     EXPECT_NE(run.Output.find("Moved " + file + " onto the server (host="), std::string::npos) << run.Output;
-    EXPECT_NE(run.Output.find(std::to_string(DefaultDatabaseTables().size()) + " tables, "), std::string::npos)
+    EXPECT_NE(run.Output.find(std::to_string(DefaultDatabaseTables().size() + 1) + " tables, "), std::string::npos)
         << run.Output;
     EXPECT_NE(run.Output.find("  T_FCinfo         40\n"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("  T_wyFKcode       0\n"), std::string::npos) << run.Output;
     EXPECT_EQ(ServerCount(moved.ConnInfo(), "select count(*) from t_fcinfo"), "40");
     EXPECT_EQ(std::filesystem::directory_iterator(dir.Path() + "/office")->path().filename(), "wuyegl.mdb")
         << "nothing made beside the file";

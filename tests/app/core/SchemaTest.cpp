@@ -32,9 +32,9 @@ TEST(SchemaText, CreatesEveryTableOfTheSystem) {
           "cfg_import", "t_code",       "T_XQinfo", "T_FCinfo",  "T_carPos",   "T_PJinfo",
           "T_pjJHrec",  "T_publicSet",  "T_BJinfo", "T_XLinfo",  "T_YJinfo",   "T_FYinfo",
           "T_wyFYrec",  "T_wyFKrec",    "T_YSKrec", "t_GTinfo",  "t_GTdetail", "t_wyGTrec",
-          "T_ZHBX",     "t_ZHBXdetail", "tempCode", "tempFYrec", "tempJYrec",  "tempDepot"})
+          "T_ZHBX",     "t_ZHBXdetail", "tempCode", "tempFYrec", "tempJYrec",  "tempDepot", "T_wyFKcode"})
         EXPECT_EQ(tables.count(LowerCase(name)), 1u) << name;
-    EXPECT_EQ(tables.size(), 30u);
+    EXPECT_EQ(tables.size(), 31u);
 }
 
 TEST(SchemaText, ShipsOneLimitsRowPerActionNamedAfterIt) {

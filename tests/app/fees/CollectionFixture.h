@@ -67,7 +67,7 @@ protected:
     // A database in which no receipt was ever issued: no receipt, and no number kept of a voided one.
     void ForgetReceipts() {
         Dm->RunSQL("delete from T_wyFKrec");
-        Dm->ADOcnn()->Database().ExecuteSql("DROP TABLE IF EXISTS T_wyFKcode");
+        Dm->RunSQL("delete from T_wyFKcode");
     }
     String Balance(int house) {
         return One("select sum(F_price * F_OperFlag) from T_YSKrec where F_mainID = " + IntToStr(house));

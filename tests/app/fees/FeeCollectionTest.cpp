@@ -307,10 +307,11 @@ TEST_P(CollectionUnits, AVoidedReceiptsNumberIsNotIssuedAgain) {
     EXPECT_EQ(Rows("select F_code from T_wyFKrec"), std::vector<String>{"20270405004"});
 }
 
-// A database from before the issued numbers were kept: its receipts' numbers count as issued, and
-// voiding one of them keeps its number too.
+// A database from before the issued numbers were kept, opened again: its receipts' numbers count
+// as issued, and voiding one of them keeps its number too.
 TEST_P(CollectionUnits, AnOlderDatabasesVoidedReceiptKeepsItsNumber) {
-    Dm->ADOcnn()->Database().ExecuteSql("DROP TABLE IF EXISTS T_wyFKcode");
+    Dm->ADOcnn()->Database().ExecuteSql("DROP TABLE T_wyFKcode");
+    Dm->ADOcnn()->Close();
     AddReceipt("20270405005");
     EXPECT_EQ(NextReceiptNumber(), "20270405006");
     ASSERT_TRUE(VoidReceipt("20270405005"));

@@ -240,8 +240,8 @@ TEST_F(ServerBackup, ARestoreIsRefusedWhileAnotherStationIsConnectedAndNamesIt) 
     EXPECT_NE(TableContents(*Cnn, "T_log").find("登录"), String::npos);
 }
 
-// A restore that fails midway (a statement refused, a station that connected meanwhile) leaves the
-// server as it was: tables, rows and auto-numbers.
+// A restore that fails midway (a statement refused, a station that connected meanwhile, what the
+// caller completes it with) leaves the server as it was: tables, rows and auto-numbers.
 TEST_F(ServerBackup, ARestoreThatFailsMidwayLeavesTheServerAsItWas) {
     const String backup = Dir.File("dp20270405.back");
     Cnn->BackupTo(backup);
@@ -253,22 +253,30 @@ TEST_F(ServerBackup, ARestoreThatFailsMidwayLeavesTheServerAsItWas) {
     struct Case {
         const char* Name;
         std::function<void(const String& sql)> Midway;
+        std::function<void()> Complete;
     };
     const Case cases[] = {
         {"a statement fails",
          [](const String& sql) {
              if (StartsStr("INSERT INTO \"public\".\"t_house\"", sql)) throw EDatabaseError("stopped midway");
-         }},
+         },
+         {}},
         {"a station connects",
          [&](const String& sql) {
              if (!latecomer && StartsStr("INSERT INTO \"public\".\"t_log\"", sql)) latecomer = OpenStation(Server());
+         },
+         {}},
+        {"what completes it fails", [](const String&) {},
+         [&] {
+             Cnn->Execute("create table T_added (F_x long)");
+             throw EDatabaseError("refused");
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         {
             TBackupStatementWatch watch(c.Midway);
-            EXPECT_THROW(Cnn->RestoreFrom(backup), EDatabaseError);
+            EXPECT_THROW(Cnn->RestoreFrom(backup, c.Complete), EDatabaseError);
         }
         latecomer.reset();
         EXPECT_FALSE(Cnn->InTransaction());
@@ -276,6 +284,9 @@ TEST_F(ServerBackup, ARestoreThatFailsMidwayLeavesTheServerAsItWas) {
         EXPECT_EQ(BackupAllRows(*other) + TableContents(*other, "T_extra"), before);
         other.reset();
         EXPECT_EQ(BackupAllRows(*Cnn) + TableContents(*Cnn, "T_extra"), before);
+        TStringList tables;
+        Cnn->GetTableNames(&tables);
+        EXPECT_EQ(tables.CommaText(), "T_extra,T_fee,T_house,T_log");
     }
     EXPECT_EQ(BackupNextKey(*Cnn), 5);
 }
