@@ -29,6 +29,9 @@
 #include <ctime>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -71,7 +74,9 @@ TTicked TickAll(int house, bool prepaid) {
 // The statements the collection sends, in the server's text: the Jet ones as the engine translates
 // them, the batch's row update as the batch writes it.
 struct TCollectionStatements {
-    String Balance, Highest, Issued, Receipt, Row, Settled, Withdrawal;
+    // The batch's row update checks the row as it was loaded: a row never paid has no receipt
+    // number (Null), a row of a voided receipt an empty one.
+    String Balance, Highest, Issued, Receipt, Row, RowReopened, Settled, Withdrawal;
 
     TCollectionStatements() {
         TDbEngine& db = dmData->ADOcnn()->Database();
@@ -88,6 +93,8 @@ struct TCollectionStatements {
                          ":code,:JFdate,:OperName)");
         Row = "UPDATE \"t_wyfyrec\" SET \"f_jfflag\" = $1, \"f_jfcode\" = $2 WHERE \"f_id\" = $3 AND \"f_jfflag\" = "
               "$4 AND \"f_jfcode\" IS NULL";
+        RowReopened = "UPDATE \"t_wyfyrec\" SET \"f_jfflag\" = $1, \"f_jfcode\" = $2 WHERE \"f_id\" = $3 AND "
+                      "\"f_jfflag\" = $4 AND \"f_jfcode\" = $5";
         Settled = server("select F_totalPrice from T_wyFYrec where F_JFcode = :code and F_JFflag = true");
         Withdrawal = server("insert into T_YSKrec(F_mainID,F_FZcode,F_XQname,F_LDcode,F_FZname,F_SFdate,F_price,"
                             "F_billCode,F_memo1,F_Empname,F_editDate,F_OperFlag) Values(:mainID,:FZcode,:XQname,"
@@ -99,9 +106,36 @@ String Amount(Currency value) {
     return CurrToStr(value);
 }
 
-// The collection's statements sent bare in one write transaction; the receipt's number.
+// A ticked row as it was loaded: its key and its receipt number (nullopt for Null).
+struct TLoadedRow {
+    String Id;
+    std::optional<String> Code;
+};
+
+// Voids the receipt and leaves its rows as they were before it was collected (no receipt number,
+// where the void leaves an empty one), so that both roads collect the same rows in the same state.
+void VoidAsNever(const String& code, int house) {
+    VoidReceipt(code);
+    dmData->ADOcnn()->Database().ExecuteSql("update T_wyFYrec set F_JFcode = Null where F_mainID = " +
+                                            IntToStr(house) + " and F_JFcode = ''");
+}
+
+// The house's unpaid rows as they are now.
+std::vector<TLoadedRow> LoadedRows(int house, bool prepaid) {
+    TTicked t = TickAll(house, prepaid);
+    std::vector<TLoadedRow> rows;
+    for (t.Rows->First(); !t.Rows->Eof(); t.Rows->Next()) {
+        TField* code = t.Rows->FieldByName("F_JFcode");
+        rows.push_back({t.Rows->FieldByName("F_ID")->AsString(),
+                        code->IsNull() ? std::nullopt : std::optional<String>(code->AsString())});
+    }
+    return rows;
+}
+
+// The collection's statements sent bare in one write transaction; the receipt's number. Each row
+// is written as the batch writes it, and must be written.
 String CollectBare(TBareConnection& bare, const TCollectionStatements& sql, const TFeeReceipt& receipt,
-                   const std::vector<String>& rowIds) {
+                   const std::vector<TLoadedRow>& rows) {
     const String house = IntToStr(receipt.HouseId), today = FormatDateTime("yyyy-mm-dd", Date());
     bare.Begin();
     PGresult* r = bare.Params(sql.Balance, {house});
@@ -116,8 +150,13 @@ String CollectBare(TBareConnection& bare, const TCollectionStatements& sql, cons
                            Amount(receipt.QFprice), IntToStr(receipt.XDnum), Amount(receipt.FKprice), balance,
                            Amount(receipt.YSprice()), Amount(receipt.YHprice), receipt.SKtype,
                            Amount(receipt.SKprice), Amount(receipt.ZLprice()), String(), code, today, OperName});
-    for (const String& id : rowIds)
-        bare.Run(sql.Row, {String("-1"), code, id, String("0")});
+    for (const TLoadedRow& row : rows) {
+        PGresult* written = row.Code ? bare.Params(sql.RowReopened, {String("-1"), code, row.Id, String("0"), *row.Code})
+                                     : bare.Params(sql.Row, {String("-1"), code, row.Id, String("0")});
+        const bool one = std::string(PQcmdTuples(written)) == "1";
+        PQclear(written);
+        if (!one) throw std::runtime_error("a ticked row was not written: " + row.Id);
+    }
     bare.Run(sql.Settled, {code});
     if (receipt.FromPrepayment())
         bare.Run(sql.Withdrawal, {house, String(), String(), String(), String(), today, Amount(receipt.YSprice()),
@@ -140,7 +179,7 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
         TTicked t = TickAll(++house, prepaid);
         String code;
         CollectFees(t.Rows.get(), t.Receipt, code);
-        VoidReceipt(code);
+        VoidAsNever(code, house);
     }
     const TCollectionStatements sql;
     TPairedTimes times;
@@ -148,9 +187,6 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
     for (auto _ : state) {
         house = house % Houses + 1;
         TTicked t = TickAll(house, prepaid);
-        std::vector<String> rowIds;
-        for (t.Rows->First(); !t.Rows->Eof(); t.Rows->Next())
-            rowIds.push_back(t.Rows->FieldByName("F_ID")->AsString());
         timespec c0, c1;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         auto start = TPairedTimes::TClock::now();
@@ -159,14 +195,21 @@ void BM_ServerCollectTwelveRows(benchmark::State& state) {
         const double engine = TPairedTimes::Since(start);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         cpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
-        VoidReceipt(code);
+        VoidAsNever(code, house);
+        // The same rows as the void left them, for the bare road.
+        const std::vector<TLoadedRow> rows = LoadedRows(house, prepaid);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         start = TPairedTimes::TClock::now();
-        code = CollectBare(bare, sql, t.Receipt, rowIds);
+        try {
+            code = CollectBare(bare, sql, t.Receipt, rows);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
         const double plain = TPairedTimes::Since(start);
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         bareCpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
-        VoidReceipt(code);
+        VoidAsNever(code, house);
         times.Add(state, engine, plain);
     }
     times.Report(state);
