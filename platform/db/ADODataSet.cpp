@@ -293,12 +293,8 @@ public:
             size_t rows = 2;
             while (rows * 2 <= std::min(FLimit, count - done))
                 rows *= 2;
-            String sql = FHead;
-            const int columnCount = static_cast<int>(FGiven.size());
-            for (size_t r = 0; r < rows; ++r)
-                sql += (r ? ", " : "") + FDialect.RowOfParams(static_cast<int>(r) * columnCount + 1, columnCount);
             const bool all = !FFirstRead;
-            auto st = FDb.Prepare(sql + (all ? FReturning : FChanging));
+            auto st = FDb.Prepare(StatementFor(rows, all));
             // The texts are read where the records hold them: those values stay unchanged until
             // the statement goes back to the cache (only the columns given no value are written).
             // A date's stored text is made once for the rows that share it (mostly all do).
@@ -348,7 +344,22 @@ public:
 private:
     TDbEngine& FDb;
     const TSqlDialect& FDialect;
+    // The statement for a number of rows, handing back all the columns or those that change; made
+    // once for each (a batch of 32 rows of 17 columns is some 5,000 characters).
+    const String& StatementFor(size_t rows, bool all) {
+        String& sql = FStatements[{rows, all}];
+        if (sql.empty()) {
+            sql = FHead;
+            const int columnCount = static_cast<int>(FGiven.size());
+            for (size_t r = 0; r < rows; ++r)
+                sql += (r ? ", " : "") + FDialect.RowOfParams(static_cast<int>(r) * columnCount + 1, columnCount);
+            sql += all ? FReturning : FChanging;
+        }
+        return sql;
+    }
+
     String FHead, FReturning, FChanging;
+    std::map<std::pair<size_t, bool>, String> FStatements;
     std::vector<size_t> FGiven, FReadBack;
     std::vector<TJetColumnKind> FKinds;
     // Places in FReadBack: the auto-number, the columns of the same value in every row (their

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <cstdlib>
 #include <cstring>
@@ -194,10 +195,17 @@ int PgParamCount(const String& sql) {
 
 std::shared_ptr<TPgPrepared> TPgDatabase::TImpl::PreparedFor(const String& sql, const std::vector<unsigned>& types,
                                                              bool& fresh) {
-    String key = sql;
+    // The text and the parameters' types: a batch's insert has hundreds of parameters.
+    String key;
+    key.reserve(sql.size() + 1 + types.size() * 5);
+    key = sql;
     key += '\0';
-    for (unsigned type : types)
-        key += std::to_string(type) + ",";
+    char digits[16];
+    for (unsigned type : types) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, type).ptr;
+        key.append(digits, end);
+        key += ',';
+    }
     const auto found = PreparedByKey.find(key);
     if (found != PreparedByKey.end()) {
         Prepared.splice(Prepared.begin(), Prepared, found->second);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -80,7 +81,7 @@ struct TPgDatabase::TImpl {
     Int64 NextName = 0;
     // Prepared statements by text and parameter types, the most recently used first.
     std::list<std::pair<String, std::shared_ptr<TPgPrepared>>> Prepared;
-    std::map<String, std::list<std::pair<String, std::shared_ptr<TPgPrepared>>>::iterator> PreparedByKey;
+    std::unordered_map<String, std::list<std::pair<String, std::shared_ptr<TPgPrepared>>>::iterator> PreparedByKey;
     // The catalog read so far: tables by oid and by name (lower case; 0 for none), value classes
     // of types by oid.
     std::map<unsigned, std::shared_ptr<const TPgTableMeta>> Tables;
