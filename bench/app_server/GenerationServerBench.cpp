@@ -102,18 +102,19 @@ String InsertOf(int rows) {
 }
 
 // The generation sent bare: the houses read with the statement the ledger reads them with, their
-// rows written 32 a statement in one write transaction, each row's id read back.
-void GenerateBare(TBareConnection& bare, const String& housesSql, const TMethod& method) {
+// rows written 32 a statement in one write transaction, each row's id read back; the rows written.
+int GenerateBare(TBareConnection& bare, const String& housesSql, const TMethod& method) {
     PGresult* houses = bare.Params(housesSql, {String(method.Method), String(method.Item), BenchEstate});
     const int count = PQntuples(houses);
     std::vector<std::optional<String>> values;
     values.reserve(RowsPerInsert * InsertColumns);
     const String full = InsertOf(RowsPerInsert);
+    int written = 0;
     bare.Begin();
     const auto flush = [&] {
         const int rows = static_cast<int>(values.size()) / InsertColumns;
         PGresult* ids = bare.Params(rows == RowsPerInsert ? full : InsertOf(rows), values);
-        TBareConnection::ReadAll(ids);
+        written += TBareConnection::ReadAll(ids);
         PQclear(ids);
         values.clear();
     };
@@ -132,6 +133,7 @@ void GenerateBare(TBareConnection& bare, const String& housesSql, const TMethod&
     if (!values.empty()) flush();
     bare.Commit();
     PQclear(houses);
+    return written;
 }
 
 // 批量增加记录 for the estate and 保存当前编辑, against the same statements sent bare.
@@ -170,8 +172,9 @@ void GenerateAndSave(benchmark::State& state, int method) {
         if (state.error_occurred()) break;
         TServerGenerationSide::DropPeriod();
         start = TPairedTimes::TClock::now();
-        GenerateBare(bare, housesSql, Methods[method]);
+        const int written = GenerateBare(bare, housesSql, Methods[method]);
         const double plain = TPairedTimes::Since(start);
+        if (written != EstateHouses) state.SkipWithError("the bare road wrote another number of rows");
         TServerGenerationSide::DropPeriod();
         side.Ledger->QueryFeeLedger();
         times.Add(state, engine, plain);
