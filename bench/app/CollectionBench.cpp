@@ -59,20 +59,6 @@ struct TCrowdedCollectionSide : TCollectionSide {
     }
 };
 
-// A house's unpaid rows in a client batch, all ticked, with the receipt that settles them.
-struct TTicked {
-    std::unique_ptr<TADOQuery> Rows = std::make_unique<TADOQuery>(nullptr);
-    TFeeReceipt Receipt;
-};
-
-TTicked TickAll(int house, bool prepaid) {
-    TTicked t;
-    TickAllUnpaid(*t.Rows, dmData->ADOcnn(), house, t.Receipt);
-    t.Receipt.SKtype = prepaid ? PrepaymentPayType : String("现  金");
-    t.Receipt.SKprice = t.Receipt.YSprice();
-    return t;
-}
-
 void BM_CollectTwelveRows(benchmark::State& state) {
     if (state.range(1) == 1)
         BenchSide<TCrowdedCollectionSide>();

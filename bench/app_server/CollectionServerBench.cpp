@@ -56,21 +56,6 @@ struct TServerCollectionSide {
     }
 };
 
-// A house's unpaid rows in a client batch, all ticked, with the receipt that settles them.
-struct TTicked {
-    std::unique_ptr<TADOQuery> Rows = std::make_unique<TADOQuery>(nullptr);
-    TFeeReceipt Receipt;
-};
-
-TTicked TickAll(int house, bool prepaid) {
-    TTicked t;
-    TickAllUnpaid(*t.Rows, dmData->ADOcnn(), house, t.Receipt);
-    t.Receipt.SKtype = prepaid ? PrepaymentPayType : String("现  金");
-    t.Receipt.SKprice = t.Receipt.YSprice();
-    t.Receipt.JFdate = Date();
-    return t;
-}
-
 // The statements the collection sends, in the server's text: the Jet ones as the engine translates
 // them, the batch's row update as the batch writes it.
 struct TCollectionStatements {

@@ -4,8 +4,8 @@
 // the rows written in one transaction), against the same statements sent bare through libpq to
 // the same database, the two run one after the other in each iteration. Goal: within 1.5x.
 #include "BenchProgram.h"
+#include "GenerationSeed.h"
 #include "ServerSide.h"
-#include "app/RegisterSeed.h"
 #include "app/core/DataDm.h"
 #include "app/core/PubUnit.h"
 #include "app/fees/uDLGwyfySCedit.h"
@@ -29,47 +29,20 @@
 
 namespace {
 
-constexpr int EstateHouses = 10000;
-const String BenchEstate = "万家花园";
-
 // The program's database on the server with the seed, an estate of 10,000 houses with two
 // earlier water readings each, the data module and the ledger.
-struct TServerGenerationSide {
+struct TServerGenerationSide : TGenerationLedger {
     String ConnInfo = NewServerDatabase();
     TBenchProgram Program{"/tmp/orv_srv_feegen_XXXXXX", EncodeDate(2027, 5, 31), ConnInfo};
-    std::unique_ptr<TfrmWYFYscgl> Ledger;
 
     TServerGenerationSide() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        seed::SeedRegisters(dmData->ADOcnn(), 20);
-        TDbEngine& db = dmData->ADOcnn()->Database();
-        db.ExecuteSql("insert into t_xqinfo (f_code, f_name) values ('099', '" + BenchEstate + "')");
-        db.ExecuteSql("insert into t_fcinfo (f_xqname, f_ldcode, f_code, f_fzname, f_buildarea, f_zhnum, "
-                      "f_curstatus) select '" + BenchEstate + "', (i / 200 + 1) || '号楼', 'W' || i, '业主' || i, "
-                      "60 + (i % 500) * 0.05, i % 5 + 1, '已销售' from generate_series(0, " +
-                      std::to_string(EstateHouses - 1) + ") i");
-        for (const char* end : {"2027-01-31", "2027-02-28"})
-            db.ExecuteSql(String("insert into t_wyfyrec (f_mainid, f_xqname, f_fzcode, f_todate, f_editdate, "
-                                 "f_eamount, f_sftype, f_sfname) select f_id, f_xqname, f_code, '") +
-                          end + "', '" + end + "', 1000 + (f_id % 97) * 1.25, '按用量', '水费' from t_fcinfo "
-                          "where f_xqname = '" + BenchEstate + "'");
-        db.ExecuteSql("ANALYZE");
-        dmData->ReadDecimalPlaces(DecAmount, DecPrice, DecTotal);
-        BuildDisplayFormats();
-        OperName = "admin";
-        Ledger = std::make_unique<TfrmWYFYscgl>(nullptr);
-        frmWYFYscgl = Ledger.get();
-        Ledger->SetBounds(0, 0, 1200, 700);
-        Ledger->Show();
+        SeedGenerationEstate(EstateHouses);
+        dmData->ADOcnn()->Database().ExecuteSql("ANALYZE");
+        Open();
     }
-    void Choose(int method) {
-        Ledger->cbbListType->SetItemIndex(method);
-        Ledger->SelectFeeType();
-    }
-    void MadeCurrent() { frmWYFYscgl = Ledger.get(); }
-    static void DropPeriod() {
-        dmData->ADOcnn()->Database().ExecuteSql("delete from t_wyfyrec where f_todate = '2027-03-31'");
-    }
+    // The window goes before the program (its data module) does.
+    ~TServerGenerationSide() { Ledger.reset(); }
 };
 
 // The method's item, price and what a house's row holds, as the seed's items and the bare rows

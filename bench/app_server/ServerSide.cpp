@@ -1,10 +1,6 @@
 #include "ServerSide.h"
 
-#include "PgTestServer.h"
-#include "app/core/DefaultDatabase.h"
-#include "app/core/ServerDatabase.h"
-
-#include "db/PgServerObjects.h"
+#include "app/AppTestServer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,21 +8,6 @@
 #include <stdexcept>
 
 namespace {
-
-TPgTestServer& AppServer() {
-    static TPgTestServer& server = []() -> TPgTestServer& {
-        TPgTestServer& shared = TPgTestServer::Shared();
-        // The template the application's tests use: the program's schema and rows with the
-        // server's functions, named by their digest.
-        String made = PgServerObjectsSql();
-        for (const String& statement : DefaultDatabaseStatements())
-            made += statement + ";\n";
-        shared.SetTemplate("orv_app_" + TPgTestServer::Digest(made),
-                           [](const String& connInfo) { CreateServerDatabase(connInfo); });
-        return shared;
-    }();
-    return server;
-}
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -38,7 +19,7 @@ double Median(std::vector<double> values) {
 } // namespace
 
 String NewServerDatabase() {
-    auto made = std::make_unique<TPgTestDatabase>(AppServer().NewDatabase());
+    auto made = std::make_unique<TPgTestDatabase>(AppTestServer().NewDatabase());
     // Kept to the end of the run (the data modules on them are never closed before), and dropped
     // before what the server's client program needs goes: the handler is registered after the
     // first database was made, so it runs before that is destroyed.

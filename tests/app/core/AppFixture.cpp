@@ -5,21 +5,7 @@
 
 #include "db/ADODB.h"
 #include "db/DbEngine.h"
-#include "db/PgServerObjects.h"
 #include "rtl/IniFiles.h"
-
-TPgTestServer& AppTestServer() {
-    static TPgTestServer& server = []() -> TPgTestServer& {
-        TPgTestServer& shared = TPgTestServer::Shared();
-        String made = PgServerObjectsSql();
-        for (const String& statement : DefaultDatabaseStatements())
-            made += statement + ";\n";
-        shared.SetTemplate("orv_app_" + TPgTestServer::Digest(made),
-                           [](const String& connInfo) { CreateServerDatabase(connInfo); });
-        return shared;
-    }();
-    return server;
-}
 
 void AppFixture::ConnectServer() {
     ServerDatabase = std::make_unique<TPgTestDatabase>(AppTestServer().NewDatabase());

@@ -12,6 +12,7 @@
 
 #include "PgTestServer.h"
 #include "TempDir.h"
+#include "app/AppTestServer.h"
 #include "app/core/DataDm.h"
 #include "app/core/DefaultDatabase.h"
 #include "app/core/PubUnit.h"
@@ -27,11 +28,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-// The tests' PostgreSQL server, whose new databases are copies of a template holding the
-// program's database as orvanta-newdb --server makes it (CreateServerDatabase): the built-in
-// schema and rows with the server's functions. The template's name carries their digest.
-TPgTestServer& AppTestServer();
 
 class AppFixture : public testing::Test {
 protected:
