@@ -74,7 +74,12 @@ void TvrReport::ShowReport(bool ClearLastReport) {
         FPrepareTimer->OnTimer = [this](TObject*) { RunDeferredPreparation(); };
     }
     FPrepareTimer->SetEnabled(true);
+    const bool modalWindow = !FPreview && FPreviewOptions->Modal;
     ShowPreparedReport();
+    // A modal window closed before its build began leaves nothing to build: a build started later
+    // would run over what the caller did with the report meanwhile (a designer reads its objects
+    // anew after its preview, and a build that destroys forms reads the whole layout again).
+    if (modalWindow && FPrepareTimer) FPrepareTimer->SetEnabled(false);
 }
 
 void TvrReport::ShowPreparedReport() {

@@ -89,6 +89,21 @@ TEST_F(ShowReport, AModalWindowBuildsInItsLoopAndIsFreedWhenItCloses) {
     EXPECT_EQ(User.Requests()[0].FormClass, "TvrPreviewForm");
 }
 
+// A modal window closed before its build began builds nothing afterwards: a late build would run
+// over what the caller did with the report meanwhile (the designer reads its objects anew after its
+// preview; a build that destroys forms reads the whole layout again under it).
+TEST_F(ShowReport, AModalWindowClosedBeforeItsBuildLeavesNothingToBuildLater) {
+    MakeTable(GroupedRows());
+    LoadLayout(GroupedLayout);
+    LogProgress();
+    User.Form([&](TCustomForm*) { return mrCancel; });
+    Report->ShowReport();
+    EXPECT_EQ(Report->PreviewWindow(), nullptr);
+    ASSERT_NE(Report->PrepareTimer(), nullptr);
+    EXPECT_FALSE(Report->PrepareTimer()->Enabled());
+    EXPECT_TRUE(Log.empty());
+}
+
 TEST_F(ShowReport, OldStyleProgressPreparesFirstAndShowsNothingOnFailure) {
     MakeTable(GroupedRows());
     LoadLayout(GroupedLayout);
