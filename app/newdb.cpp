@@ -63,8 +63,16 @@ int OnServer(const char* program, const String& given, const String& from) {
             rows += table.Rows;
         std::printf("Moved %s onto the server (%s): %zu tables, %lld rows\n", from.c_str(), place.c_str(),
                     moved.size(), static_cast<long long>(rows));
-        for (const TMovedTable& table : moved)
-            std::printf("  %-16s %lld\n", table.Name.c_str(), static_cast<long long>(table.Rows));
+        for (const TMovedTable& table : moved) {
+            String note;
+            if (!table.OwnTable) note = "  (a table the program does not use, moved as it is)";
+            for (const String& column : table.OtherColumns)
+                note += (note.empty() ? "  (columns the program does not use, moved as they are: " : ", ") +
+                        column;
+            if (!table.OtherColumns.empty()) note += ")";
+            std::printf("  %-16s %lld%s\n", table.Name.c_str(), static_cast<long long>(table.Rows),
+                        note.c_str());
+        }
         return 0;
     } catch (const Exception& e) {
         if (from.empty())
