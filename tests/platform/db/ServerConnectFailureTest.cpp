@@ -36,6 +36,30 @@ int PortNobodyListensOn() {
     return ntohs(address.sin_port);
 }
 
+// A port of 127.0.0.1 that takes connections and never answers (the system completes them; no one
+// reads them), while the object lives.
+class TSilentPort {
+public:
+    TSilentPort() : FFd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(FFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(FFd, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(FFd, reinterpret_cast<sockaddr*>(&address), &length);
+        FPort = ntohs(address.sin_port);
+    }
+    ~TSilentPort() { ::close(FFd); }
+    TSilentPort(const TSilentPort&) = delete;
+    TSilentPort& operator=(const TSilentPort&) = delete;
+    int Port() const { return FPort; }
+
+private:
+    int FFd;
+    int FPort = 0;
+};
+
 // An environment variable set (or unset: nullopt) while the object lives.
 class TEnvSetting {
 public:
@@ -143,6 +167,7 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
     const TPgTestDatabase closed = plain.NewDatabase();
     TPgTestServer::Psql(closed.ConnInfo(), "revoke connect on database " + closed.Name() + " from public;");
     const String freePort = IntToStr(PortNobodyListensOn());
+    const TSilentPort silent;
     const String port = SplitString(server.ConnInfo().substr(server.ConnInfo().find("port=") + 5), " ")[0];
     const struct {
         const char* Name;
@@ -154,6 +179,9 @@ TEST_F(ServerConnectFailures, EachIsToldByTheServersSqlStateWithTheServersWordsA
     } cases[] = {
         {"not reached", "host=127.0.0.1 port=" + freePort + " dbname=wuyegl connect_timeout=5", "",
          TWhy::NotReached, "", "refused"},
+        {"no answer within connect_timeout",
+         "host=127.0.0.1 port=" + IntToStr(silent.Port()) + " dbname=wuyegl connect_timeout=2", "",
+         TWhy::NotReached, "", "connect_timeout"},
         {"no such role", Database->ConnInfoAs("no_such_role"), "", TWhy::Login, "28000", "no_such_role"},
         {"a wrong password", Database->ConnInfoAs(withPassword),
          "127.0.0.1:" + port + ":*:" + withPassword + ":wrong", TWhy::Login, "28P01", withPassword},
