@@ -152,6 +152,13 @@ TEST(NewDbCommand, OnAServerItMakesTheDatabaseOrMovesAFileAndTouchesNoneThatHold
     EXPECT_EQ(ServerCount(made.ConnInfo(), "select count(*) from operlist"), "1");
     EXPECT_EQ(ServerCount(made.ConnInfo(), tables), madeTables);
     EXPECT_EQ(ServerCount(moved.ConnInfo(), "select count(*) from t_fcinfo"), "40");
+
+    // A server that refuses says why, naming the server once.
+    run = RunNewDb(dir.Path(), "--server \"" + plain.ConnInfoOf("no_such_database") + "\"");
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find("dbname=no_such_database"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("): the server has no such database: "), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("host="), run.Output.rfind("host=")) << run.Output;
 }
 
 // A file holding a text longer than its column holds (written before the column's rule) is
