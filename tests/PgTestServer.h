@@ -1,5 +1,6 @@
 // The tests' own PostgreSQL server: a cluster in a temporary folder that only 127.0.0.1 reaches,
-// with trust authentication, on a free port (scripts/pg-test-server.sh makes, starts and stops it;
+// with trust authentication (password authentication for the roles MakeRole gives a password),
+// on a free port (scripts/pg-test-server.sh makes, starts and stops it;
 // as root it runs as an unprivileged user). ./test.sh starts one for the whole run and names it in
 // ORV_TEST_PG; a test program run by hand without it starts its own, stopped when it ends.
 //
