@@ -8,6 +8,7 @@
 #include "app/core/DefaultDatabase.h"
 #include "app/core/ServerDatabase.h"
 
+#include "db/DB.h"
 #include "db/ServerConnInfo.h"
 #include "rtl/FileUtils.h"
 #include "rtl/SysUtils.h"
@@ -32,6 +33,20 @@ void PrintUsage(std::FILE* out, const char* program) {
                  "                     (an office's wuyegl.mdb) there instead; FILE is only read\n"
                  "  -h, --help         show this text and exit\n",
                  program, program);
+}
+
+// Why it failed, after the line that names the server: a server not reached or refusing, said
+// so, with the server's words; any other error as it says.
+String FailureOf(const Exception& e) {
+    if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&e)) {
+        const char* why = refused->Why() == TServerRefusal::Login        ? "the server refused the login"
+                          : refused->Why() == TServerRefusal::NoDatabase ? "the server has no such database"
+                                                                         : "the role has no rights to this";
+        return why + String(": ") + refused->Words();
+    }
+    if (const auto* notReached = dynamic_cast<const EDatabaseServerNotReached*>(&e))
+        return "the server was not reached: " + notReached->Words();
+    return e.Message();
 }
 
 // Makes or moves the database on the server; the process's exit code.
@@ -63,15 +78,25 @@ int OnServer(const char* program, const String& given, const String& from) {
             rows += table.Rows;
         std::printf("Moved %s onto the server (%s): %zu tables, %lld rows\n", from.c_str(), place.c_str(),
                     moved.size(), static_cast<long long>(rows));
-        for (const TMovedTable& table : moved)
-            std::printf("  %-16s %lld\n", table.Name.c_str(), static_cast<long long>(table.Rows));
+        for (const TMovedTable& table : moved) {
+            String note;
+            if (!table.OwnTable) note = "  (a table the program does not use, moved as it is)";
+            for (const String& column : table.OtherColumns)
+                note += (note.empty() ? "  (columns the program does not use, moved as they are: " : ", ") +
+                        column;
+            if (!table.OtherColumns.empty()) note += ")";
+            std::printf("  %-16s %lld%s\n", table.Name.c_str(), static_cast<long long>(table.Rows),
+                        note.c_str());
+        }
         return 0;
     } catch (const Exception& e) {
+        const String why = FailureOf(e);
         if (from.empty())
-            std::fprintf(stderr, "Cannot create the program's database on the server (%s): %s\n", place.c_str(),
-                         e.what());
+            std::fprintf(stderr, "Cannot create the program's database on the server (%s): %s\n",
+                         place.c_str(), why.c_str());
         else
-            std::fprintf(stderr, "Cannot move %s onto the server (%s): %s\n", from.c_str(), place.c_str(), e.what());
+            std::fprintf(stderr, "Cannot move %s onto the server (%s): %s\n", from.c_str(), place.c_str(),
+                         why.c_str());
         return 1;
     }
 }

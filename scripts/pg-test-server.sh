@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tests' own PostgreSQL server: a cluster in a temporary folder, reached over TCP on
-# 127.0.0.1 only, with trust authentication, on a free port; no other machine and no local
+# 127.0.0.1 only, with trust authentication (password authentication for the roles of the group
+# orv_password_logins), on a free port; no other machine and no local
 # socket reach it. ./test.sh starts one for the whole run; a test program run by hand without
 # one starts its own through this script (tests/PgTestServer.cpp).
 #
@@ -95,8 +96,11 @@ start() {
     rm -rf "$dir"
     return 1
   fi
-  # Only 127.0.0.1 reaches the server, and only there is it trusted.
-  printf 'host all all 127.0.0.1/32 trust\n' | as_owner "$user" tee "$dir/data/pg_hba.conf" >/dev/null
+  # Only 127.0.0.1 reaches the server, and only there is it trusted; the roles of the group
+  # orv_password_logins (tests/PgTestServer.h) log in with their passwords only, for the tests of
+  # a password the server refuses.
+  printf 'host all +orv_password_logins 127.0.0.1/32 scram-sha-256\nhost all all 127.0.0.1/32 trust\n' |
+    as_owner "$user" tee "$dir/data/pg_hba.conf" >/dev/null
   # fsync off: the server never waits for the disk (the folder may be on one when the tests' folder
   # is not in memory), while every commit still goes through the write-ahead log and is seen by
   # the other sessions exactly as with fsync on; only an operating system crash could lose what it

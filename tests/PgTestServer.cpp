@@ -319,13 +319,27 @@ void TPgTestServer::DropDatabase(const String& name) {
 }
 
 String TPgTestServer::MakeRole(const String& name, bool readOnly) {
+    return MakeRole(name, readOnly ? TRoleRights::Read : TRoleRights::ReadWrite);
+}
+
+String TPgTestServer::MakeRole(const String& name, TRoleRights rights, const String& password) {
     CheckName(name);
     const String role = UniqueName(name);
     const String quoted = Identifier(role);
+    String sql = "create role " + quoted + " login";
+    if (!password.empty()) {
+        // Made once a server, by whichever program comes first.
+        Psql(ConnInfoOf(AdminDatabase),
+             String("do $$ begin create role ") + PasswordLoginGroup +
+                 " nologin; exception when duplicate_object or unique_violation then "
+                 "null; end $$;");
+        sql += " password " + Literal(password) + " in role " + PasswordLoginGroup;
+    }
+    sql += ";";
     // The server's own roles that read and write the rows of every table, so the role needs no
     // grants per table, also on tables made after it.
-    String sql = "create role " + quoted + " login; grant pg_read_all_data to " + quoted + ";";
-    if (!readOnly) sql += " grant pg_write_all_data to " + quoted + ";";
+    if (rights != TRoleRights::None) sql += " grant pg_read_all_data to " + quoted + ";";
+    if (rights == TRoleRights::ReadWrite) sql += " grant pg_write_all_data to " + quoted + ";";
     Psql(ConnInfoOf(AdminDatabase), sql);
     return role;
 }

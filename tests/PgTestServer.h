@@ -1,5 +1,6 @@
 // The tests' own PostgreSQL server: a cluster in a temporary folder that only 127.0.0.1 reaches,
-// with trust authentication, on a free port (scripts/pg-test-server.sh makes, starts and stops it;
+// with trust authentication (password authentication for the roles MakeRole gives a password),
+// on a free port (scripts/pg-test-server.sh makes, starts and stops it;
 // as root it runs as an unprivileged user). ./test.sh starts one for the whole run and names it in
 // ORV_TEST_PG; a test program run by hand without it starts its own, stopped when it ends.
 //
@@ -71,6 +72,13 @@ public:
     // unless readOnly, insert, update and delete their rows; it may not change their schema.
     // Returns the role's name.
     String MakeRole(const String& name, bool readOnly);
+    // The same with the rights to the rows of every table: none (it may connect, and read no
+    // table), to read them, to read and write them. Given a password, the role logs in only with
+    // it: a member of PasswordLoginGroup, which the server asks for its password
+    // (scripts/pg-test-server.sh) where it trusts every other role.
+    enum class TRoleRights { None, Read, ReadWrite };
+    String MakeRole(const String& name, TRoleRights rights, const String& password = {});
+    static constexpr const char* PasswordLoginGroup = "orv_password_logins";
 
     // Runs SQL text (statements ending in ';' and psql's commands) through psql on the database
     // the connection string names, stopping at the first error. Returns what the statements

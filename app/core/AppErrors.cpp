@@ -52,6 +52,10 @@ String WithDetail(const String& message, const std::exception& error) {
 } // namespace
 
 String FailureCause(const std::exception& error) {
+    // A database server's words for what a file says otherwise.
+    if (dynamic_cast<const EDatabaseServerReadOnly*>(&error)) return MsgCauseServerReadOnly;
+    if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
+        if (refused->Why() == TServerRefusal::NoRights) return MsgCauseNoRights;
     const TDatabaseFailure failure = DatabaseFailureOf(error);
     for (const TCauseText& cause : DatabaseCauses)
         if (cause.Failure == failure) return *cause.Text;

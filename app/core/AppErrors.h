@@ -21,6 +21,10 @@ inline const String MsgRecordChanged = "当前记录已被其他用户修改或�
 // Why a database operation failed, in the program's words, when the error tells.
 inline const String MsgCauseLocked = "数据库被其他程序锁定，请稍后重试或关闭其他使用该数据库的程序！";
 inline const String MsgCauseReadOnly = "数据库文件是只读的，不能写入！";
+// On a database server: its role (or its settings) lets the station only read; the role may not
+// do what was asked (read a table it has no rights to, compact tables it does not own).
+inline const String MsgCauseServerReadOnly = "数据库服务器只允许这个工作站的用户读取数据，不能写入！";
+inline const String MsgCauseNoRights = "数据库服务器上的用户没有这样做的权限！";
 inline const String MsgCauseDiskFull = "磁盘空间已满，数据不能写入！";
 inline const String MsgCauseDamaged = "数据库文件已损坏，请联系技术人员处理...";
 inline const String MsgCauseTextTooLong = "输入的文字超过了字段允许的长度！";
@@ -34,7 +38,8 @@ inline const String MsgCauseBadValue = "输入的数据格式不正确，请检�
 inline const String MsgCauseNumberTooLarge = "数值太大，超出了允许的范围！";
 
 // The cause of a failure in the program's words, from one table (AppErrors.cpp): a lock of
-// another program, a read-only file, a full disk, a damaged file, a text too long for its field,
+// another program, a read-only file (a server that lets the station only read), a role on the
+// server without the rights, a full disk, a damaged file, a text too long for its field,
 // an amount too large, another rule of the table, a duplicate value, a row another station
 // changed, a database in use; a value typed in the wrong form or a number too large. "" when the
 // error tells none of these (a failed connection is no cause of this list: FailureText).

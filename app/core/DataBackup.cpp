@@ -67,6 +67,17 @@ String BackupFailedText(const std::exception& error, bool earlierKept) {
     return WithCause(MsgBackupFailed, error);
 }
 
+// Compacts the database; a failure is told (CompactFailure) and gives false.
+bool CompactTold(const String& database) {
+    try {
+        CompactDatabase(database);
+        return true;
+    } catch (const Exception& error) {
+        ShowMess(FailureText(CompactFailure, error), 3);
+        return false;
+    }
+}
+
 } // namespace
 
 String BackupFolderPath(const String& typed) {
@@ -114,7 +125,7 @@ bool BackupDatabase(const String& typedFolder) {
         const String database = dmData->ADOcnn()->ConnectionString();
         dmData->ADOcnn()->Close();
         // The backup is written whatever the compaction does.
-        if (!CompactDatabase(database)) ShowMess(MsgCompactFailed, 3);
+        CompactTold(database);
     }
     ShowMess(MsgBackupDone, 0);
     return true;
@@ -151,10 +162,7 @@ void CompactDatabaseFromMain() {
     const String database = connection->ConnectionString();
     connection->Close();
     if (FrmMain) FrmMain->CloseAllChildren();
-    if (CompactDatabase(database))
-        ShowMess(MsgCompactDone, 0);
-    else
-        ShowMess(MsgCompactFailed, 3);
+    if (CompactTold(database)) ShowMess(MsgCompactDone, 0);
     connection->Open();
 }
 

@@ -12,6 +12,7 @@
 // own machine.
 #pragma once
 
+#include "app/core/AppErrors.h"
 #include "rtl/Types.h"
 
 inline const String MsgBackupDone = "数据备份成功！";
@@ -25,6 +26,10 @@ inline const String MsgNoBackupFolder = "备份路径为空，请先选择备份
 inline const String MsgCompactQuestion = "是否需要压缩当前数据库！";
 inline const String MsgCompactDone = "压缩数据库成功！";
 inline const String MsgCompactFailed = "压缩数据库失败！";
+// A compaction not done, told as a save that failed (AppErrors.h: FailureText): "压缩数据库失败："
+// and the cause (a read-only database, a lock of another program ...), or MsgCompactFailed and the
+// database's words.
+inline const TFailedOperation CompactFailure{MsgCompactFailed, "压缩数据库失败"};
 
 // The folder a typed backup folder names: trimmed, "\" as "/", under the program's folder when
 // relative, without a trailing "/" (the root stays "/").
@@ -44,7 +49,7 @@ TBackupFolderState PrepareBackupFolder(const String& typed, bool blankBeforeFail
 
 // The backup button: the folder prepared, the day's file written (an existing one replaced only
 // when the "复盖" question is answered 1), then the compaction question; on 1 the connection is
-// closed and the database compacted (a failure says MsgCompactFailed). MsgBackupDone when the
+// closed and the database compacted (a failure is told as CompactFailure). MsgBackupDone when the
 // file was written, MsgBackupFailed when it was not (the day's earlier file then stays), followed
 // by MsgBackupCheckFailedKept or MsgBackupCheckFailed when the copy did not pass the check, or by
 // the cause the database tells (a full disk). True when the backup was written.
@@ -56,8 +61,9 @@ bool BackupDatabase(const String& typedFolder);
 void DailyBackup();
 
 // Compaction (action 106): closes the connection and every window inside the main window,
-// compacts the database, a file or on a server (MsgCompactDone or MsgCompactFailed) and opens
-// the connection again;
+// compacts the database, a file or on a server (MsgCompactDone, or CompactFailure: a database
+// that may only be read is refused as every save is, never told compacted) and opens the
+// connection again;
 // a failure to open it reaches the caller.
 void CompactDatabaseFromMain();
 

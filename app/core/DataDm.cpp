@@ -13,6 +13,7 @@
 
 #include "db/ADODB.h"
 #include "db/DB.h"
+#include "db/DbEngine.h"
 #include "db/ServerConnInfo.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
@@ -45,6 +46,42 @@ std::unique_ptr<TADOConnection>& ConnectionStarted() {
 std::unique_ptr<TADOConnection> TakeConnection() {
     std::unique_ptr<TADOConnection> connection = std::move(ConnectionStarted());
     return connection ? std::move(connection) : NewConnection();
+}
+
+// The start's headings of a server that refused the connection, by why.
+struct TRefusalHeading {
+    TServerRefusal Why;
+    const String* Heading;
+};
+const TRefusalHeading RefusalHeadings[] = {
+    {TServerRefusal::Login, &MsgServerRefused},
+    {TServerRefusal::NoDatabase, &MsgServerNoDatabase},
+    {TServerRefusal::NoRights, &MsgServerNoRights},
+};
+
+// The heading of a server's database that did not open, and what the server said (its words, where
+// the error names the server besides them).
+const String& ServerFailureHeading(const std::exception& error) {
+    if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error))
+        for (const TRefusalHeading& refusal : RefusalHeadings)
+            if (refusal.Why == refused->Why()) return *refusal.Heading;
+    if (DatabaseFailureOf(error) == TDatabaseFailure::ConnectionLost) return MsgServerNotReached;
+    return MsgServerNotOpened;
+}
+String ServerWords(const Exception& error) {
+    if (const auto* refused = dynamic_cast<const EDatabaseServerRefused*>(&error)) return refused->Words();
+    if (const auto* notReached = dynamic_cast<const EDatabaseServerNotReached*>(&error))
+        return notReached->Words();
+    return error.Message();
+}
+
+// Reads every table of the program in one statement that gives no row: the server refuses it
+// (EDatabaseServerRefused, NoRights) when the role may not read one of them.
+void ReadEveryTable(TADOConnection& connection) {
+    String sql;
+    for (const String& table : DefaultDatabaseTables())
+        sql += (sql.empty() ? "" : " union all ") + ("select 1 from [" + table + "] where 1 = 0");
+    connection.ForEachRow(sql, {}, [](const TDbStatement&) {});
 }
 
 } // namespace
@@ -133,13 +170,13 @@ TdmData::TServerOpening TdmData::OpenServer(const String& server, bool& password
                 FADOcnn->Close();
                 return askWhatNext(MsgServerNotProgramDatabase, place, String());
             }
+        ReadEveryTable(*FADOcnn);
     } catch (const Exception& error) {
         FADOcnn->Close();
-        const bool reached = DatabaseFailureOf(error) != TDatabaseFailure::ConnectionLost;
-        return askWhatNext(reached ? MsgServerRefused : MsgServerNotReached, place, error.Message());
+        return askWhatNext(ServerFailureHeading(error), place, ServerWords(error));
     }
     FConnected = true;
-    WarnIfReadOnly(place);
+    if (FADOcnn->ReadOnly()) ShowMess(MsgServerReadOnly + "\n" + place, 2);
     ShowStatus("连接成功，正在登录 ...");
     return TServerOpening::Opened;
 }

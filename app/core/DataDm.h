@@ -48,6 +48,16 @@ inline const String MsgNoDatabaseInFolder = "文件夹中没有数据库文件 w
 // The database server of config.ini's `server` (AppConfig.h).
 inline const String MsgServerNotReached = "数据库服务器连接不上，请检查网络和数据库服务器！";
 inline const String MsgServerRefused = "数据库服务器拒绝了登录，请检查 config.ini 中的 server 和 .pgpass 中的用户与密码！";
+inline const String MsgServerNoDatabase =
+    "数据库服务器上没有 config.ini 中 server 指定的数据库，请检查 server 中的 dbname，或先用 orvanta-newdb --server "
+    "建立数据库！";
+inline const String MsgServerNoRights =
+    "数据库服务器上的用户没有读取本程序数据的权限，请检查 config.ini 中 server 的 user，或请管理员为该用户授权！";
+// A server's database that did not open for another reason once the server let the station in.
+inline const String MsgServerNotOpened = "数据库服务器上的数据库打开失败！";
+inline const String MsgServerReadOnly =
+    "数据库服务器只允许这个工作站的用户读取数据，只能查看数据，不能保存任何修改！请检查 config.ini 中 server 的 user "
+    "及其在服务器上的权限...";
 inline const String MsgServerNotProgramDatabase =
     "服务器上的数据库不是本程序的数据库，请先用 orvanta-newdb --server 建立或迁移数据库！";
 inline const String MsgServerKeyInvalid = "config.ini 中的 server 不是有效的数据库服务器连接串！";
@@ -96,11 +106,14 @@ public:
     //
     // With config.ini's `server` set, the database on that server is opened instead (its password,
     // should the key give one, is left out and the user told so, MsgServerPasswordIgnored). A role
-    // that may only read is told as a file that may not be written (MsgDatabaseReadOnly, the
-    // server). A server that cannot be reached (MsgServerNotReached), refuses the login
-    // (MsgServerRefused) or holds no database of the program (MsgServerNotProgramDatabase) is
-    // told with the server it names and the server's own words (a key libpq cannot read,
-    // MsgServerKeyInvalid, with config.ini and libpq's words), asking MsgServerRetryQuestion:
+    // that may only read is told at once (MsgServerReadOnly, the server). A server that cannot be
+    // reached (MsgServerNotReached), refuses the login (MsgServerRefused), has no such database
+    // (MsgServerNoDatabase), whose role may not connect to the database or read the program's
+    // tables (MsgServerNoRights), that holds no database of the program
+    // (MsgServerNotProgramDatabase), or whose database fails to open otherwise
+    // (MsgServerNotOpened) is told once: the heading, the server it names (host, port,
+    // database, role), the server's own words (a key libpq cannot read, MsgServerKeyInvalid,
+    // with config.ini and libpq's words), asking MsgServerRetryQuestion:
     // 1 tries again; otherwise AskDatabaseFile is asked for a local file, which is used until the
     // program ends and whose folder is written to ds. `server` is kept: the office's shared
     // database is what the next start tries first, so a station that once lost the network does

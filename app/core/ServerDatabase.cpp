@@ -6,11 +6,15 @@
 
 #include "db/ADODB.h"
 #include "db/DbEngine.h"
+#include "db/JetSql.h"
 #include "db/PgServerObjects.h"
 #include "rtl/Format.h"
+#include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
 
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -33,6 +37,30 @@ void RefuseTables(TADOConnection& connection) {
     if (tables.Count() > 5) names += " ...";
     throw EDatabaseError("The database on the server is not empty (it holds " + IntToStr(tables.Count()) +
                          " tables: " + names + "); nothing was changed.");
+}
+
+// The columns of each table of the program's schema, by the table's name in lower case, in
+// lower case.
+std::map<String, std::set<String>> ProgramColumns() {
+    std::map<String, std::set<String>> columns;
+    for (const String& statement : DefaultDatabaseStatements()) {
+        const TJetStatement made = TranslateJetSql(statement);
+        if (made.DefinedTable.empty()) continue;
+        std::set<String>& table = columns[LowerCase(made.DefinedTable)];
+        for (const TJetStatement::TColumnDeclaration& c : made.Declarations)
+            table.insert(LowerCase(c.Name));
+    }
+    return columns;
+}
+
+// The columns of a table of the database, as declared.
+std::vector<String> TableColumns(TADOConnection& connection, const String& table) {
+    TDbEngine& db = connection.Database();
+    auto statement = db.Prepare(db.Translate("select * from [" + table + "] where 1 = 0")->Sql);
+    std::vector<String> names;
+    for (int c = 0; c < statement->ColumnCount(); ++c)
+        names.push_back(statement->ColumnName(c));
+    return names;
 }
 
 } // namespace
@@ -60,6 +88,7 @@ std::vector<TMovedTable> MoveDatabaseToServer(const String& file, const String& 
     // with the table of issued receipt numbers made empty where the file is older than it.
     connection->RestoreFrom(file, [&connection] { MakeIssuedReceipts(*connection); });
     std::vector<TMovedTable> moved;
+    const std::map<String, std::set<String>> program = ProgramColumns();
     TStringList tables;
     connection->GetTableNames(&tables, true);
     for (int i = 0; i < tables.Count(); ++i) {
@@ -67,6 +96,11 @@ std::vector<TMovedTable> MoveDatabaseToServer(const String& file, const String& 
         table.Name = tables.Strings(i);
         connection->ForEachRow("select count(*) from [" + table.Name + "]", {},
                                [&table](const TDbStatement& row) { table.Rows = row.ColumnInt64(0); });
+        const auto own = program.find(LowerCase(table.Name));
+        table.OwnTable = own != program.end();
+        if (table.OwnTable)
+            for (const String& column : TableColumns(*connection, table.Name))
+                if (!own->second.count(LowerCase(column))) table.OtherColumns.push_back(column);
         moved.push_back(table);
     }
     return moved;

@@ -15,13 +15,20 @@ void CreateServerDatabase(const String& connInfo);
 struct TMovedTable {
     String Name;
     Int64 Rows = 0; // as the server counts them once moved
+    // A table the program's schema does not have, moved as it is.
+    bool OwnTable = true;
+    // Of one it has, the columns its schema does not have, moved as they are.
+    std::vector<String> OtherColumns;
 };
 // Moves every table and row of a database file of the program (wuyegl.mdb, or a backup) into the
 // empty database the libpq connection string names, in one transaction: the tables as the program
 // makes them, their rows whole (the issued receipt numbers of T_wyFKcode with the rest; a file
 // from before that table gets it empty), their auto-numbers going on after the highest key the
 // file gave. The file is only read; it is checked first (the program's password, intact, every
-// table of DefaultDatabaseTables). Returns the tables moved with their rows. EDatabaseError when
+// table of DefaultDatabaseTables). Tables and columns the program does not know are moved as
+// they are (their data is the office's), and told. Returns the tables moved with their rows.
+// EDatabaseError (a text longer than its column holds: EDatabaseTextTooLong naming the table,
+// column and row) when
 // the file is not one of the program's or the database holds tables (nothing changed), or the
 // server's cause.
 std::vector<TMovedTable> MoveDatabaseToServer(const String& file, const String& connInfo);

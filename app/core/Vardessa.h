@@ -26,8 +26,9 @@ void InstallMessageBoxes();
 
 // Compacts the database a connection string names, on a connection of its own: a file rebuilt in
 // place (VACUUM), keeping its password; a database on a server cleaned and its statistics brought
-// up to date (VACUUM ANALYZE). True when it was compacted.
-bool CompactDatabase(const String& connectionString);
+// up to date (VACUUM ANALYZE). Raises the database's error when it was not compacted (one that
+// may only be read is not: EDatabaseReadOnly).
+void CompactDatabase(const String& connectionString);
 
 // The clear password from its stored form, and the stored form of a clear password; the two are
 // inverse for every password, the empty one included (whose stored form is empty). A stored text

@@ -2,14 +2,9 @@
 
 #include "db/ADODB.h"
 
-bool CompactDatabase(const String& connectionString) {
-    try {
-        TADOConnection connection;
-        connection.SetLoginPrompt(false);
-        connection.SetConnectionString(connectionString);
-        connection.Compact();
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
+void CompactDatabase(const String& connectionString) {
+    TADOConnection connection;
+    connection.SetLoginPrompt(false);
+    connection.SetConnectionString(connectionString);
+    connection.Compact();
 }

@@ -171,8 +171,14 @@ void TFrmDataBack::Restore(const String& file) {
             Screen()->SetCursor(crDefault);
             if (DatabaseFailureOf(error) == TDatabaseFailure::InUse) {
                 // On a server the stations still connected are named, for the office to find them.
-                const auto* by = dynamic_cast<const EDatabaseInUseBy*>(&error);
-                ShowMess(MsgDatabaseInUse + (by ? "\n" + MsgStationsOnDatabase + "\n" + by->Holders() : String()), 2);
+                String stations;
+                if (const auto* by = dynamic_cast<const EDatabaseInUseBy*>(&error))
+                    for (const TServerStation& s : by->Stations())
+                        stations += "\n" + s.Name + " (" + s.Role + ", " +
+                                    (s.Address.empty() ? StationOnServerMachine : s.Address) + ")";
+                ShowMess(MsgDatabaseInUse +
+                             (stations.empty() ? String() : "\n" + MsgStationsOnDatabase + stations),
+                         2);
                 ShowMess(MsgRestoreFailed, 3);
             } else {
                 ShowMess(FailureText(RestoreFailure, error), 3);

@@ -20,8 +20,11 @@ inline const String MsgRestoreQuestion = "此操作将使上次备份以来的�
 inline const String MsgRestoreNotBackup = "所选文件不是有效的备份文件，数据未恢复！";
 inline const String MsgDatabaseInUse = "数据库正在被使用！请确定已关闭其它使用该数据库程序！";
 inline const String MsgRestoreFailed = "恢复失败！";
-// After MsgDatabaseInUse on a database server: the stations connected, one a line.
+// After MsgDatabaseInUse on a database server: the stations connected, one a line, each as it
+// names itself (user@machine) with its role and address: "root@vm (viewer, 192.168.1.21)"; one on
+// the server's machine, through its local socket, has StationOnServerMachine for an address.
 inline const String MsgStationsOnDatabase = "正在使用数据库的工作站：";
+inline const String StationOnServerMachine = "数据库服务器本机";
 inline const String MsgRestoreRestart = "数据恢复成功,重新启动当前程序吗？";
 inline const String MsgRestoreBroken = "恢复失败,数据文件已破坏，请联系技术人员处理...";
 inline const String BackupFileFilter = "备份文件 (*.back)|*.back|所有文件 (*.*)|*.*";

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 // Every error of the data sets, fields and connections. Messages are the platform's texts
 // ("Field 'X' not found", "Cannot perform this operation on a closed dataset", ...) or, for a
@@ -21,16 +22,26 @@ ORV_DECLARE_EXCEPTION(EDatabaseKeyViolation, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseRowChanged, EDatabaseError)
 // Another connection has the database file open, so a step that needs it alone cannot run.
 ORV_DECLARE_EXCEPTION(EDatabaseInUse, EDatabaseError)
+// A station connected to a database server, as the server lists it.
+struct TServerStation {
+    String Name;    // as the station names itself (the program's user@machine), "?" when it gives none
+    String Role;    // its role on the server
+    String Address; // its host name or address; "" when it came through the server's local socket
+};
+// The stations one a line: "name (role, address)", one on the server's local socket "name (role,
+// local socket)".
+String ServerStationLines(const std::vector<TServerStation>& stations);
 // Of those, one that names who has it: the other stations on a database server.
 class EDatabaseInUseBy : public EDatabaseInUse {
 public:
-    EDatabaseInUseBy(String message, String holders) : EDatabaseInUse(std::move(message)), FHolders(std::move(holders)) {}
-    // One a line: the program's user and machine as the station names itself, its user on the
-    // server, and the address it comes from.
-    const String& Holders() const { return FHolders; }
+    EDatabaseInUseBy(String message, std::vector<TServerStation> stations)
+        : EDatabaseInUse(std::move(message)), FStations(std::move(stations)) {}
+    const std::vector<TServerStation>& Stations() const { return FStations; }
+    // ServerStationLines of the stations.
+    String Holders() const { return ServerStationLines(FStations); }
 
 private:
-    String FHolders;
+    std::vector<TServerStation> FStations;
 };
 // Why a statement, an opening or a backup failed, where the database can tell; the message stays
 // the database's own:
@@ -38,6 +49,9 @@ private:
 ORV_DECLARE_EXCEPTION(EDatabaseLocked, EDatabaseError)
 //   the file cannot be written (a read-only file, folder or disk)
 ORV_DECLARE_EXCEPTION(EDatabaseReadOnly, EDatabaseError)
+//   of those, on a database server: the server lets this station only read (its role may not
+//   write the rows, or its transactions are read-only)
+ORV_DECLARE_EXCEPTION(EDatabaseServerReadOnly, EDatabaseReadOnly)
 //   the disk (or the user's share of it) is full
 ORV_DECLARE_EXCEPTION(EDatabaseDiskFull, EDatabaseError)
 //   the file is damaged (a page that does not read as what it should hold)
@@ -53,6 +67,37 @@ ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)
 //   of those, the file renamed, moved or deleted while open (a later commit would reach no file)
 ORV_DECLARE_EXCEPTION(EDatabaseFileMoved, EDatabaseConnectionLost)
+
+// A connection to a database server that was not made. The message names the server and gives
+// what the server (or its client library) said; Words() gives that alone, for a caller that
+// names the server itself.
+//   the server was not reached: no answer, refused by the network, the server starting, stopping
+//   or busy with too many stations
+class EDatabaseServerNotReached : public EDatabaseConnectionLost {
+public:
+    EDatabaseServerNotReached(String message, String words)
+        : EDatabaseConnectionLost(std::move(message)), FWords(std::move(words)) {}
+    const String& Words() const { return FWords; }
+
+private:
+    String FWords;
+};
+//   the server answered and refused, as its SQLSTATE tells: the login (the role, its password or
+//   none to give), a database it does not have, or a role without the rights to the database
+//   (NoRights; also a statement that does what the role has no rights to other than writing rows,
+//   such as reading a table: writing them is EDatabaseServerReadOnly)
+enum class TServerRefusal { Login, NoDatabase, NoRights };
+class EDatabaseServerRefused : public EDatabaseError {
+public:
+    EDatabaseServerRefused(String message, TServerRefusal why, String words)
+        : EDatabaseError(std::move(message)), FWhy(why), FWords(std::move(words)) {}
+    TServerRefusal Why() const { return FWhy; }
+    const String& Words() const { return FWords; }
+
+private:
+    TServerRefusal FWhy;
+    String FWords;
+};
 
 // The cause of a failed database operation, as the errors above tell it; Other for any other
 // error (a statement's own mistake, or no database error at all).

@@ -16,3 +16,11 @@ TDatabaseFailure DatabaseFailureOf(const std::exception& error) {
     if (dynamic_cast<const EDatabaseInUse*>(&error)) return TDatabaseFailure::InUse;
     return TDatabaseFailure::Other;
 }
+
+String ServerStationLines(const std::vector<TServerStation>& stations) {
+    String lines;
+    for (const TServerStation& s : stations)
+        lines += (lines.empty() ? "" : "\n") + s.Name + " (" + s.Role + ", " +
+                 (s.Address.empty() ? String("local socket") : s.Address) + ")";
+    return lines;
+}

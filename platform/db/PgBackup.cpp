@@ -131,16 +131,19 @@ void ReadServerRows(TPgDatabase& engine, const TPgDatabase::TImpl& db, const TCo
     }
 }
 
-// The other stations on the database (sessions of programs; not the server's own workers), one a
-// line: as the station names itself (the program's user@machine), its role, where it comes from.
-String OtherStations(TPgDatabase::TImpl& db) {
-    String stations;
+// The other stations on the database (sessions of programs; not the server's own workers): as
+// each names itself (the program's user@machine), its role, where it comes from (a session on the
+// server's local socket has no address: client_port -1).
+std::vector<TServerStation> OtherStations(TPgDatabase::TImpl& db) {
+    std::vector<TServerStation> stations;
     for (const auto& s : ServerRows(
-             db, "SELECT coalesce(nullif(application_name, ''), '?'), coalesce(usename::text, '?'), "
-                 "coalesce(client_hostname, host(client_addr), '') FROM pg_stat_activity "
-                 "WHERE datname = current_database() AND pid <> pg_backend_pid() AND usesysid IS NOT NULL "
-                 "AND coalesce(backend_type, 'client backend') = 'client backend' ORDER BY backend_start, pid"))
-        stations += (stations.empty() ? "" : "\n") + s[0] + " (" + s[1] + (s[2].empty() ? "" : ", " + s[2]) + ")";
+             db,
+             "SELECT coalesce(nullif(application_name, ''), '?'), coalesce(usename::text, '?'), "
+             "CASE WHEN client_port = -1 THEN '' ELSE coalesce(client_hostname, host(client_addr), '?') END "
+             "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
+             "AND usesysid IS NOT NULL AND coalesce(backend_type, 'client backend') = 'client backend' "
+             "ORDER BY backend_start, pid"))
+        stations.push_back({s[0], s[1], s[2]});
     return stations;
 }
 
@@ -148,16 +151,16 @@ void RefuseOtherStations(TPgDatabase::TImpl& db) {
     // A station that has just closed its connection is listed until the server has ended its
     // session, a moment later.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSessionEndMs);
-    String stations = OtherStations(db);
+    std::vector<TServerStation> stations = OtherStations(db);
     while (!stations.empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         stations = OtherStations(db);
     }
     if (stations.empty()) return;
-    String inLine = stations;
+    String inLine = ServerStationLines(stations);
     for (char& c : inLine)
         if (c == '\n') c = ';';
-    throw EDatabaseInUseBy("The database is in use by other stations: " + inLine + ".", stations);
+    throw EDatabaseInUseBy("The database is in use by other stations: " + inLine + ".", std::move(stations));
 }
 
 // One snapshot of what was committed, read while other stations go on writing: a REPEATABLE READ

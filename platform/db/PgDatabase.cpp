@@ -406,18 +406,8 @@ void TPgDatabase::Open(const String& connInfo, const String& filePassword) {
     const String station = StationName();
     const char* keys[] = {"dbname", "application_name", "client_encoding", nullptr};
     const char* values[] = {connInfo.c_str(), station.c_str(), "UTF8", nullptr};
-    PGconn* conn = ORV_PQ(PQconnectdbParams)(keys, values, 1);
-    if (!conn || ORV_PQ(PQstatus)(conn) != CONNECTION_OK) {
-        const String message = PgConnectFailure(conn, connInfo);
-        // A server that answered and refused the login is not a lost connection.
-        const bool refused = conn && (ORV_PQ(PQconnectionNeedsPassword)(conn) || ORV_PQ(PQconnectionUsedPassword)(conn) ||
-                                      message.find("authentication") != String::npos ||
-                                      message.find("does not exist") != String::npos ||
-                                      message.find("permission denied") != String::npos);
-        ORV_PQ(PQfinish)(conn);
-        if (refused) throw EDatabaseError(message);
-        throw EDatabaseConnectionLost(message);
-    }
+    // A server not reached, or one that refused the connection, raises why (PgConnect.cpp).
+    PGconn* conn = PgConnect(keys, values, connInfo);
     FImpl->Conn = conn;
     try {
         // The session's settings, its schema, the engine's prepared commands and whether the role
@@ -486,6 +476,24 @@ const String& TPgDatabase::Damage() {
 void TPgDatabase::Compact() {
     if (!FImpl->Conn) throw EDatabaseError(kServerClosed);
     if (FImpl->Level > 0) throw EDatabaseError("A database cannot be compacted inside a transaction.");
+    // The server skips, with a warning only, every table the role may not compact: that would be
+    // a compaction reported done with nothing done.
+    if (FImpl->ReadOnly)
+        throw EDatabaseServerReadOnly(
+            "The database server lets this station only read: the database was not compacted.");
+    const String notOwned =
+        FImpl
+            ->Value(
+                "SELECT count(*) FROM pg_class c WHERE c.relkind IN ('r', 'p', 'm') AND c.relnamespace = "
+                "current_schema()::regnamespace AND NOT pg_has_role(c.relowner, 'USAGE') AND NOT "
+                "pg_has_role((SELECT datdba FROM pg_database WHERE datname = current_database()), 'USAGE')")
+            .value_or("0");
+    if (notOwned != "0") {
+        const String words = "Only the owner of the database's tables may compact them; the station's "
+                             "role does not own " + notOwned + " of them.";
+        throw EDatabaseServerRefused(words + " The database was not compacted.", TServerRefusal::NoRights,
+                                     words);
+    }
     NotifyStatement("VACUUM ANALYZE");
     FImpl->Command("VACUUM ANALYZE");
 }

@@ -9,7 +9,9 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,18 @@ bool IsOneOf(const String& state, std::initializer_list<const char*> states) {
     for (const char* s : states)
         if (state == s) return true;
     return false;
+}
+
+// The statement writes rows of a table (its first word says so).
+bool WritesRows(const String& sql) {
+    size_t from = 0;
+    while (from < sql.size() && (std::isspace(static_cast<unsigned char>(sql[from])) || sql[from] == '('))
+        ++from;
+    size_t to = from;
+    while (to < sql.size() && std::isalpha(static_cast<unsigned char>(sql[to])))
+        ++to;
+    const String word = UpperCase(sql.substr(from, to - from));
+    return IsOneOf(word, {"INSERT", "UPDATE", "DELETE", "MERGE", "TRUNCATE", "COPY"});
 }
 
 // The server names tables and columns folded to lower case ("relation "t_missing" does not
@@ -66,7 +80,12 @@ String NamedAsWritten(const String& message, const String& sql) {
     if (state == "22003") throw EDatabaseAmountTooLarge(message);
     if (StartsWithState(state, "23")) throw EDatabaseConstraint(message);
     if (IsOneOf(state, {"55P03", "57014", "40001", "40P01"})) throw EDatabaseLocked(message);
-    if (IsOneOf(state, {"25006", "42501"})) throw EDatabaseReadOnly(message);
+    // A role that may not write the rows a statement writes lets the station only read them; one
+    // that may not do anything else a statement does (read a table, also for a table made like it,
+    // make or change a table) lacks the rights to it, which no read-only file tells.
+    if (state == "42501" && !WritesRows(sql))
+        throw EDatabaseServerRefused(message, TServerRefusal::NoRights, message);
+    if (IsOneOf(state, {"25006", "42501"})) throw EDatabaseServerReadOnly(message);
     if (state == "53100") throw EDatabaseDiskFull(message);
     if (IsOneOf(state, {"XX001", "XX002"})) throw EDatabaseDamaged(message);
     // A text that does not read as the date or number its place needs.
@@ -74,7 +93,126 @@ String NamedAsWritten(const String& message, const String& sql) {
     throw EDatabaseError(message);
 }
 
-String PgConnectFailure(pg_conn* conn, const String& connInfo) {
+// ---- a connection that was not made ---------------------------------------------------------------
+
+namespace {
+
+// Whether a text is an SQLSTATE: five digits or capital letters.
+bool IsSqlState(const String& text, size_t at) {
+    if (at + 5 > text.size()) return false;
+    for (size_t i = at; i < at + 5; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])) &&
+            !std::isupper(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+// The place of the last "SEVERITY:  SQLSTATE: " of a message made with verbose errors (libpq
+// writes both separators as they stand, whatever the language of its words and the server's):
+// where the SQLSTATE begins, npos when the message has none.
+size_t LastSqlState(const String& message) {
+    size_t found = String::npos;
+    for (size_t at = message.find(":  "); at != String::npos; at = message.find(":  ", at + 1))
+        if (IsSqlState(message, at + 3) && message.compare(at + 8, 2, ": ") == 0) found = at + 3;
+    return found;
+}
+
+// libpq's line of a verbose error that tells where in the server's code it arose ("LOCATION:
+// function, file.c:line", its label translated).
+bool IsLocationLine(const String& line) {
+    const size_t label = line.find(":  ");
+    if (label == String::npos) return false;
+    const String where = line.substr(label + 3);
+    const size_t comma = where.find(", "), colon = where.rfind(':');
+    if (comma == String::npos || colon == String::npos || colon < comma || colon + 1 == where.size())
+        return false;
+    for (size_t i = colon + 1; i < where.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(where[i]))) return false;
+    for (size_t i = 0; i < comma; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(where[i])) && where[i] != '_') return false;
+    return true;
+}
+
+// The line of libpq's message without its opening words naming the server it tried
+// ("connection to server at "host", port 5432 failed: ", in libpq's language): the text after the
+// first colon that follows the host and then the port, which every language writes. The line as
+// it stands when it does not name them so.
+String WithoutServerNamed(const String& line, const String& host, const String& port) {
+    if (host.empty() || port.empty()) return line;
+    const size_t named = line.find(host);
+    const size_t portAt = named == String::npos ? named : line.find(port, named + host.size());
+    if (portAt == String::npos) return line;
+    size_t after = String::npos;
+    const size_t colon = line.find(':', portAt + port.size());
+    const size_t wideColon = line.find("\xEF\xBC\x9A", portAt + port.size()); // "："
+    if (colon != String::npos && (wideColon == String::npos || colon < wideColon))
+        after = colon + 1;
+    else if (wideColon != String::npos)
+        after = wideColon + 3;
+    if (after == String::npos) return line;
+    while (after < line.size() && line[after] == ' ')
+        ++after;
+    return after < line.size() ? line.substr(after) : line;
+}
+
+// A value of the connection's options, "" when not set.
+String ConnOption(pg_conn* conn, const char* key) {
+    String value;
+    PQconninfoOption* options = ORV_PQ(PQconninfo)(conn);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (o->val && std::strcmp(o->keyword, key) == 0) value = o->val;
+    if (options) ORV_PQ(PQconninfoFree)(options);
+    return value;
+}
+
+struct TConnectAnswer {
+    String State; // the server's SQLSTATE, "" when the server refused nothing (or was not reached)
+    String Words; // what the server said (or libpq, for a failure of its own)
+};
+
+// What the message of a failed connection made with verbose errors says (see PgConnect.cpp).
+// A refusal of the server reads
+//     <libpq's words naming the server>SEVERITY:  SQLSTATE: primary
+//     DETAIL:  detail
+//     LOCATION:  function, file.c:line
+// and a failure of libpq's own
+//     <libpq's words naming the server>why
+//     <tab>hint
+// each server libpq tried adding its part (and a line naming the password file when its password
+// was refused). The words are the server's from its primary message on, without the location;
+// libpq's without the opening that names the server, where it tried one server once. Lines start
+// at the margin: libpq indents a hint with a tab, which a message box shows as a wide gap.
+TConnectAnswer ReadConnectAnswer(pg_conn* conn) {
+    TConnectAnswer answer;
+    const String message = Trim(String(conn ? ORV_PQ(PQerrorMessage)(conn) : "out of memory"));
+    const size_t state = LastSqlState(message);
+    std::vector<String> lines;
+    if (state != String::npos) {
+        answer.State = message.substr(state, 5);
+        for (const String& line : SplitString(message.substr(state + 7), "\n"))
+            if (lines.empty() || !IsLocationLine(line)) lines.push_back(line);
+    } else {
+        lines = SplitString(message, "\n");
+        const String host = conn ? ORV_PQ(PQhost)(conn) : "", port = conn ? ORV_PQ(PQport)(conn) : "";
+        // One server once: a line names it (not one for each of several addresses or servers).
+        const bool oneServer = conn && ConnOption(conn, "host").find(',') == String::npos &&
+                               ConnOption(conn, "hostaddr").find(',') == String::npos &&
+                               ConnOption(conn, "port").find(',') == String::npos;
+        int naming = 0;
+        for (const String& line : lines)
+            if (WithoutServerNamed(line, host, port) != line) ++naming;
+        if (oneServer && naming == 1)
+            for (String& line : lines)
+                line = WithoutServerNamed(line, host, port);
+    }
+    for (const String& line : lines)
+        answer.Words += (answer.Words.empty() ? "" : "\n") + Trim(line);
+    return answer;
+}
+
+// The server a connection string names, as the messages name it ("host=192.168.1.10 port=5432
+// dbname=wuyegl user=cashier1": those it gives).
+String NamedServer(const String& connInfo) {
     String where;
     PQconninfoOption* options = ORV_PQ(PQconninfoParse)(connInfo.c_str(), nullptr);
     for (PQconninfoOption* o = options; o && o->keyword; ++o) {
@@ -84,16 +222,34 @@ String PgConnectFailure(pg_conn* conn, const String& connInfo) {
             where += (where.empty() ? "" : " ") + key + "=" + o->val;
     }
     if (options) ORV_PQ(PQconninfoFree)(options);
-    // libpq indents the lines that continue its message (a hint) with a tab, which a message box
-    // shows as a wide gap in mid-line: they start at the margin as every other line does.
-    String message =
-        ReplaceStr(Trim(String(conn ? ORV_PQ(PQerrorMessage)(conn) : "out of memory")), "\n\t", "\n");
-    // libpq begins with the server it tried ("connection to server at "host", port 5432 failed: "),
-    // which the parentheses above name already; with several servers tried, each keeps its own.
-    const String tried = "connection to server ", failed = " failed: ";
-    if (StartsStr(tried, message) && message.find(tried, tried.size()) == String::npos &&
-        message.find(failed) != String::npos)
-        message = message.substr(message.find(failed) + failed.size());
+    return where;
+}
+
+String ConnectFailureText(const String& connInfo, const String& words) {
+    const String where = NamedServer(connInfo);
     return "Cannot connect to the database server" + (where.empty() ? String() : " (" + where + ")") + ": " +
-           message;
+           words;
+}
+
+} // namespace
+
+[[noreturn]] void RaisePgNotReached(const String& connInfo, const String& words) {
+    throw EDatabaseServerNotReached(ConnectFailureText(connInfo, words), words);
+}
+
+[[noreturn]] void RaisePgConnectFailure(pg_conn* conn, const String& connInfo) {
+    const TConnectAnswer answer = ReadConnectAnswer(conn);
+    const String message = ConnectFailureText(connInfo, answer.Words);
+    // By the server's SQLSTATE: the role or its password (28xxx), the database (3D000), the
+    // role's rights to it (42501). A server asking for a password that .pgpass does not give
+    // refuses the login too. Anything else (too many connections, starting up, shutting down, no
+    // answer) is a server not reached.
+    if (StartsWithState(answer.State, "28") ||
+        (answer.State.empty() && conn && ORV_PQ(PQconnectionNeedsPassword)(conn)))
+        throw EDatabaseServerRefused(message, TServerRefusal::Login, answer.Words);
+    if (answer.State == "3D000")
+        throw EDatabaseServerRefused(message, TServerRefusal::NoDatabase, answer.Words);
+    if (answer.State == "42501")
+        throw EDatabaseServerRefused(message, TServerRefusal::NoRights, answer.Words);
+    throw EDatabaseServerNotReached(message, answer.Words);
 }

@@ -163,8 +163,15 @@ ORV_DECLARE_EXCEPTION(EPgUndeterminedType, EDatabaseError)
 // Raises the failure a result (or, without one, the connection) tells, as the EDatabaseError
 // kind that says why (PgFailure.cpp); sql is the statement, to name its tables as it names them.
 [[noreturn]] void RaisePgFailure(pg_conn* conn, const pg_result* result, const String& sql);
-// The message of a failed connection attempt, naming the server.
-String PgConnectFailure(pg_conn* conn, const String& connInfo);
+// Connects as libpq's blocking connect does, with verbose errors while connecting (PgConnect.cpp):
+// an open connection, or the failure RaisePgConnectFailure tells.
+pg_conn* PgConnect(const char* const* keys, const char* const* values, const String& connInfo);
+// Raises why a connection attempt made with verbose errors failed, by the server's SQLSTATE
+// (PgFailure.cpp): EDatabaseServerRefused (the login, the database, the role's rights) or
+// EDatabaseServerNotReached, each naming the server with the server's (or libpq's) words.
+[[noreturn]] void RaisePgConnectFailure(pg_conn* conn, const String& connInfo);
+// EDatabaseServerNotReached naming the server, with words of the engine's own.
+[[noreturn]] void RaisePgNotReached(const String& connInfo, const String& words);
 
 // A statement on the server (PgStatement.cpp).
 class TPgStatement final : public TDbStatement {

@@ -1,6 +1,8 @@
 #include "db/TableCopy.h"
 
+#include "db/DB.h"
 #include "db/SqlDialect.h"
+#include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -209,8 +211,53 @@ void MakeTable(TDbEngine& target, const TCopiedTable& table) {
     target.ForgetSchema();
 }
 
+namespace {
+
+// A row whose text is longer than its TEXT(n) column holds, which the column's rule refused: the
+// table, the column and the row named (by its key; by the text's beginning where the table has
+// none), as EDatabaseTextTooLong. Nothing when no such text is found.
+void RaiseTextTooLongNamed(TDbEngine& target, const TCopiedTable& table) {
+    String keys;
+    for (const TCopiedColumn& c : table.Columns)
+        if (c.PrimaryKey) keys += (keys.empty() ? "" : ", ") + Bracketed(c.Name);
+    for (const TCopiedColumn& c : table.Columns) {
+        int size = 0;
+        const TJetColumnKind kind = JetColumnKindOf(c.DeclType, size);
+        if ((kind != TJetColumnKind::String && kind != TJetColumnKind::WideString) || size <= 0) continue;
+        const String column = Bracketed(c.Name);
+        auto row = target.Prepare(
+            target
+                .Translate("SELECT TOP 1 LEN(" + column + "), " + (keys.empty() ? column : keys) + " FROM " +
+                           Bracketed(table.Name) + " WHERE LEN(" + column + ") > " + std::to_string(size))
+                ->Sql);
+        if (!row->Step()) continue;
+        String which;
+        if (keys.empty()) {
+            const String text = VarToStr(row->ColumnValue(1));
+            which = "the text \"" + (Utf8Length(text) > 20 ? Utf8Copy(text, 1, 20) + "..." : text) + "\"";
+        } else {
+            int at = 1;
+            for (const TCopiedColumn& key : table.Columns)
+                if (key.PrimaryKey)
+                    which += String(which.empty() ? "the text of the row " : ", ") + key.Name + " = " +
+                             VarToStr(row->ColumnValue(at++));
+        }
+        throw EDatabaseTextTooLong("Table " + table.Name + ", column " + c.Name + ": " + which + " has " +
+                                   VarToStr(row->ColumnValue(0)) + " characters; the column holds " +
+                                   std::to_string(size) + ".");
+    }
+}
+
+} // namespace
+
 void FinishTable(TDbEngine& target, const TCopiedTable& table) {
-    target.InstallColumnRules(table.Name);
+    try {
+        target.InstallColumnRules(table.Name);
+    } catch (const EDatabaseTextTooLong&) {
+        // The rule names no row: a text copied whole from a file made before it.
+        RaiseTextTooLongNamed(target, table);
+        throw;
+    }
     for (const TCopiedIndex& index : table.Indexes)
         RunJet(target, JetCreateIndex(table, index));
     target.ForgetSchema();

@@ -5,8 +5,9 @@
 // permissions, its pages, its other connections), on the file.
 #include "AppFixture.h"
 #include "DamagedDatabase.h"
-#include "app/RegisterSeed.h"
 #include "StartupFixture.h"
+#include "Unwritable.h"
+#include "app/RegisterSeed.h"
 #include "app/core/AppConfig.h"
 #include "app/core/AppStart.h"
 #include "app/core/ConfigIni.h"
@@ -244,9 +245,10 @@ TEST_F(DataBack, CompactionAfterTheBackupClosesTheConnectionAndItsFailureIsToldA
     User.Texts.clear();
     User.Questions = {1, 1};
     EXPECT_TRUE(BackupDatabase("bak"));
-    EXPECT_EQ(User.Texts, (std::vector<String>{"备份文件 \"" + Prog() + "bak/" + Today() +
-                                                   "\" 已经存在，\n真的要复盖当前备份吗？",
-                                               MsgCompactQuestion, MsgCompactFailed, MsgBackupDone}));
+    EXPECT_EQ(User.Texts,
+              (std::vector<String>{"备份文件 \"" + Prog() + "bak/" + Today() +
+                                       "\" 已经存在，\n真的要复盖当前备份吗？",
+                                   MsgCompactQuestion, "压缩数据库失败：" + MsgCauseLocked, MsgBackupDone}));
     other.CommitTrans();
     EXPECT_EQ(Count(Prog() + "bak/" + Today()), kHouses);
     EXPECT_EQ(Dm->GetString("select F_mem1 from T_FCinfo where F_ID = 1"), "busy");
@@ -715,11 +717,29 @@ TEST_F(DataBack, CompactionSaysHowItWentAndLeavesTheConnectionOpen) {
     reader.Execute("update T_FCinfo set F_mem1 = 'writing' where F_ID = 2");
     User.Texts.clear();
     CompactDatabaseFromMain();
-    EXPECT_EQ(User.Texts, std::vector<String>{MsgCompactFailed});
+    EXPECT_EQ(User.Texts, std::vector<String>{"压缩数据库失败：" + MsgCauseLocked});
     EXPECT_TRUE(Dm->ADOcnn()->Connected());
     reader.CommitTrans();
     EXPECT_EQ(Dm->GetInteger("select count(*) from T_FCinfo"), 20);
     EXPECT_EQ(Dm->GetString("select F_mem1 from T_FCinfo where F_ID = 2"), "writing");
+    RegisterActionWindow(104, nullptr);
+    RegisterActionWindow(106, nullptr);
+    TFrmMain::DailyBackup = nullptr;
+}
+
+// A database file that may only be read is not compacted: the compaction is refused as a save is,
+// naming why, never told done, and the connection is open again.
+TEST_F(DataBack, CompactionOfAFileThatMayOnlyBeReadIsRefusedAsASaveIs) {
+    RegisterDataBackup();
+    Dm->ADOcnn()->Close();
+    TUnwritable unwritable(Database());
+    ASSERT_TRUE(unwritable.Done()) << unwritable.Problem();
+    Dm->ADOcnn()->Open();
+    ASSERT_TRUE(Dm->ADOcnn()->ReadOnly());
+    CompactDatabaseFromMain();
+    EXPECT_EQ(User.Texts, std::vector<String>{"压缩数据库失败：" + MsgCauseReadOnly});
+    EXPECT_TRUE(Dm->ADOcnn()->Connected());
+    EXPECT_EQ(Dm->GetInteger("select count(*) from T_FCinfo"), kHouses);
     RegisterActionWindow(104, nullptr);
     RegisterActionWindow(106, nullptr);
     TFrmMain::DailyBackup = nullptr;

@@ -152,6 +152,58 @@ TEST(NewDbCommand, OnAServerItMakesTheDatabaseOrMovesAFileAndTouchesNoneThatHold
     EXPECT_EQ(ServerCount(made.ConnInfo(), "select count(*) from operlist"), "1");
     EXPECT_EQ(ServerCount(made.ConnInfo(), tables), madeTables);
     EXPECT_EQ(ServerCount(moved.ConnInfo(), "select count(*) from t_fcinfo"), "40");
+
+    // A server that refuses says why, naming the server once.
+    run = RunNewDb(dir.Path(), "--server \"" + plain.ConnInfoOf("no_such_database") + "\"");
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find("dbname=no_such_database"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("): the server has no such database: "), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("host="), run.Output.rfind("host=")) << run.Output;
+}
+
+// A file holding a text longer than its column holds (written before the column's rule) is
+// refused, naming the table, the column and the row, with nothing moved; a column the program does
+// not know is moved with its table, and told.
+TEST(NewDbCommand, AMovedFileNamesATextTooLongAndTellsTheColumnsTheProgramDoesNotKnow) {
+    TPgTestServer plain(TPgTestServer::Shared().ConnInfo());
+    const TPgTestDatabase moved = plain.NewDatabase();
+    TempDir dir;
+    ASSERT_TRUE(CreateDefaultDatabase(dir.Path() + "/office/"));
+    const std::string file = dir.Path() + "/office/wuyegl.mdb";
+    const String longCode(60, 'x');
+    {
+        TADOConnection office;
+        office.SetConnectionString(ConnectionStringFor(dir.Path() + "/office/"));
+        office.Execute("alter table T_XQinfo add column F_note text(20)");
+        office.Execute("insert into T_XQinfo (F_code, F_name, F_note) values ('001', '阳光小区', 'kept')");
+        office.Database().RemoveColumnRules("T_XQinfo");
+        office.Execute("insert into T_XQinfo (F_code, F_name) values ('" + longCode + "', '长名小区')");
+    }
+    const std::string arguments = "--server \"" + moved.ConnInfo() + "\" --from '" + file + "'";
+    TRun run = RunNewDb(dir.Path(), arguments);
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(
+        run.Output.find("Table T_XQinfo, column F_code: the text of the row F_ID = 2 has 60 characters; the "
+                        "column holds 50."),
+        std::string::npos)
+        << run.Output;
+    EXPECT_EQ(ServerCount(moved.ConnInfo(), "select count(*) from pg_tables where schemaname = 'public'"),
+              "0");
+
+    {
+        TADOConnection office;
+        office.SetConnectionString(ConnectionStringFor(dir.Path() + "/office/"));
+        office.Execute("update T_XQinfo set F_code = '002' where F_ID = 2");
+    }
+    run = RunNewDb(dir.Path(), arguments);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find(
+                  "  T_XQinfo         2  (columns the program does not use, moved as they are: F_note)\n"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("  T_FCinfo         0\n"), std::string::npos)
+        << "the program's own, as they are: " << run.Output;
+    EXPECT_EQ(ServerCount(moved.ConnInfo(), "select f_note from t_xqinfo where f_id = 1"), "kept");
 }
 
 #endif

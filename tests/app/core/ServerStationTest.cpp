@@ -18,14 +18,20 @@
 
 #include "db/ADODB.h"
 #include "db/DbEngine.h"
+#include "db/ServerConnInfo.h"
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
+#include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
 
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +47,66 @@ int UnusedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+// An environment variable set while the object lives.
+class TEnvSetting {
+public:
+    TEnvSetting(const char* name, const String& value) : FName(name) {
+        if (const char* previous = std::getenv(name)) FPrevious = String(previous);
+        setenv(name, value.c_str(), 1);
+    }
+    ~TEnvSetting() {
+        if (FPrevious)
+            setenv(FName, FPrevious->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+    TEnvSetting(const TEnvSetting&) = delete;
+    TEnvSetting& operator=(const TEnvSetting&) = delete;
+
+private:
+    const char* FName;
+    std::optional<String> FPrevious;
+};
+
+// libpq's password file holding one line (or none), readable by its owner only as libpq requires.
+String PasswordFile(const String& folder, const String& line) {
+    const String file = IncludeTrailingPathDelimiter(folder) + "pgpass";
+    std::ofstream(file) << line << (line.empty() ? "" : "\n");
+    ::chmod(file.c_str(), 0600);
+    return file;
+}
+
+size_t Occurrences(const String& text, const String& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != String::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A start-up message about the server told once: the heading, the server as config.ini names it
+// (place: each of host, port, database and role once in the whole message), what the server said
+// (holding `says`, in any case, as the server names a table in lower case; none for says ""), the
+// question. Never libpq's English framing, nor its tabs.
+void ExpectToldOnce(const String& text, const String& heading, const String& place, const String& says) {
+    const String head = heading + "\n" + place + "\n\n", tail = "\n\n" + MsgServerRetryQuestion;
+    if (says.empty()) {
+        EXPECT_EQ(text, heading + "\n" + place + tail);
+        return;
+    }
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    ASSERT_GE(text.size(), head.size() + tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    const String words = text.substr(head.size(), text.size() - head.size() - tail.size());
+    EXPECT_FALSE(Trim(words).empty()) << text;
+    EXPECT_NE(LowerCase(words).find(LowerCase(says)), String::npos) << text;
+    EXPECT_EQ(words.find("127.0.0.1"), String::npos) << "the server is named once: " << text;
+    for (const char* key : {"host=", "port=", "dbname=", "user="})
+        EXPECT_LE(Occurrences(text, key), 1u) << key << " " << text;
+    EXPECT_EQ(text.find("Cannot connect"), String::npos) << text;
+    EXPECT_EQ(text.find("connection to server"), String::npos) << text;
+    EXPECT_EQ(text.find('\t'), String::npos) << "libpq's hint starts at the margin: " << text;
 }
 
 std::unique_ptr<TADOConnection> StationOn(const String& connInfo) {
@@ -88,16 +154,9 @@ TEST_F(ServerStation, AServerThatCannotBeReachedIsNamedAndTheOfficeTriesAgainOrP
     ASSERT_TRUE(StartOrvanta());
     const std::vector<String> texts = MessageTexts();
     ASSERT_EQ(texts.size(), 2u);
-    for (const String& text : texts) {
-        EXPECT_EQ(text.rfind(MsgServerNotReached + "\nhost=127.0.0.1 port=" + port + " dbname=wuyegl user=cashier1\n\n",
-                             0),
-                  0u)
-            << text;
-        EXPECT_NE(text.find("Connection refused"), String::npos) << text;
-        EXPECT_EQ(text.find("connection to server at"), String::npos) << "the server is named once: " << text;
-        EXPECT_EQ(text.find('\t'), String::npos) << "libpq's hint starts at the margin: " << text;
-        EXPECT_EQ(text.substr(text.size() - MsgServerRetryQuestion.size()), MsgServerRetryQuestion);
-    }
+    for (const String& text : texts)
+        ExpectToldOnce(text, MsgServerNotReached,
+                       "host=127.0.0.1 port=" + port + " dbname=wuyegl user=cashier1", "Connection refused");
     ASSERT_GE(User.Requests().size(), 3u);
     EXPECT_EQ(User.Requests()[2].Kind, TInteractionKind::OpenFile);
     EXPECT_EQ(User.Requests()[2].Caption, "连接网络数据库");
@@ -106,40 +165,91 @@ TEST_F(ServerStation, AServerThatCannotBeReachedIsNamedAndTheOfficeTriesAgainOrP
     EXPECT_EQ(Key("server"), server);
 }
 
-// A login the server refuses (no such role, no such database) and a database without the program's
-// tables are each told apart from an unreachable server, naming what config.ini names.
-TEST_F(ServerStation, ALoginTheServerRefusesAndADatabaseNotTheProgramsAreToldApart) {
+// Each refusal is told by why the server refused (its SQLSTATE), apart from an unreachable server,
+// naming what config.ini names once, with the server's words: the login (no such role, a wrong
+// password, none in .pgpass), a database the server does not have, a role that may not connect to
+// the database or read its tables, a database without the program's tables, a key that is no
+// connection string.
+TEST_F(ServerStation, EachRefusalIsToldByWhyTheServerRefusedNamingTheServerOnce) {
     MakeServerDatabase();
-    TPgTestServer plain(AppTestServer().ConnInfo());
+    TPgTestServer& tests = AppTestServer();
+    const String secret = "s3cret";
+    const String keyed = tests.MakeRole("keyed", TPgTestServer::TRoleRights::ReadWrite, secret);
+    const String rightless = tests.MakeRole("rightless", TPgTestServer::TRoleRights::None);
+    // One that may read every table but the houses'.
+    const String allButOne = tests.MakeRole("allbutone", TPgTestServer::TRoleRights::None);
+    TPgTestServer::Psql(ServerDatabase->ConnInfo(), "grant select on all tables in schema public to " +
+                                                        allButOne + "; revoke select on t_fcinfo from " +
+                                                        allButOne + ";");
+    TPgTestServer plain(tests.ConnInfo());
     const TPgTestDatabase empty = plain.NewDatabase();
+    // A database only its owner may connect to.
+    const TPgTestDatabase closed = plain.NewDatabase();
+    TPgTestServer::Psql(closed.ConnInfo(), "revoke connect on database " + closed.Name() + " from public;");
+    const String& server = tests.ConnInfo();
+    const size_t port = server.find("port=") + 5;
+    const String pgpassLine =
+        "127.0.0.1:" + server.substr(port, server.find(' ', port) - port) + ":*:" + keyed + ":";
     const struct {
         const char* Name;
         String Server;
+        String PasswordLine; // of .pgpass
         String Heading;
-        String Says;
+        String Says; // in the server's (or libpq's) words
     } cases[] = {
-        {"no such role", ServerDatabase->ConnInfoAs("no_such_role"), MsgServerRefused, "no_such_role"},
-        {"no such database", AppTestServer().ConnInfoOf("no_such_database"), MsgServerRefused, "no_such_database"},
-        {"not the program's", empty.ConnInfo(), MsgServerNotProgramDatabase, ""},
-        {"not a connection string", "host=127.0.0.1 port", MsgServerKeyInvalid, "port"},
+        {"no such role", ServerDatabase->ConnInfoAs("no_such_role"), "", MsgServerRefused, "no_such_role"},
+        {"a wrong password", ServerDatabase->ConnInfoAs(keyed), pgpassLine + "wrong", MsgServerRefused,
+         keyed},
+        {"no password in .pgpass", ServerDatabase->ConnInfoAs(keyed), "", MsgServerRefused, "password"},
+        {"no such database", tests.ConnInfoOf("no_such_database"), "", MsgServerNoDatabase,
+         "no_such_database"},
+        {"a role that may not connect to the database", closed.ConnInfoAs(rightless), "", MsgServerNoRights,
+         closed.Name()},
+        {"a role that may read no table", ServerDatabase->ConnInfoAs(rightless), "", MsgServerNoRights,
+         "tempCode"},
+        {"a role that may not read one of the program's tables", ServerDatabase->ConnInfoAs(allButOne), "",
+         MsgServerNoRights, "T_FCinfo"},
+        {"not the program's", empty.ConnInfo(), "", MsgServerNotProgramDatabase, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        const TEnvSetting passwords("PGPASSFILE", PasswordFile(Prog(), c.PasswordLine));
         SetServer(c.Server);
         User.Clear();
         User.Answer(IDNO).Cancel(); // a local file instead: none picked
         EXPECT_FALSE(StartOrvanta());
         const std::vector<String> texts = MessageTexts();
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].rfind(c.Heading + "\n", 0), 0u) << texts[0];
-        EXPECT_NE(texts[0].find(c.Says), String::npos) << texts[0];
+        ExpectToldOnce(texts[0], c.Heading, ReadServerConnInfo(c.Server).Place, c.Says);
         ASSERT_EQ(User.Requests().size(), 2u);
         EXPECT_EQ(User.Requests()[1].Kind, TInteractionKind::OpenFile);
         delete dmData;
         Application()->ResetTerminated();
     }
+
+    // libpq's words when config.ini's key is no connection string, with config.ini named.
+    SetServer("host=127.0.0.1 port");
+    User.Clear();
+    User.Answer(IDNO).Cancel();
+    EXPECT_FALSE(StartOrvanta());
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind(MsgServerKeyInvalid + "\n" + ConfigFilePath() + "\n\n", 0), 0u)
+        << MessageTexts()[0];
+    EXPECT_NE(MessageTexts()[0].find("port"), String::npos) << MessageTexts()[0];
+    delete dmData;
+    Application()->ResetTerminated();
+
+    // The password .pgpass gives logs the station in, without a word.
+    const TEnvSetting passwords("PGPASSFILE", PasswordFile(Prog(), pgpassLine + secret));
+    SetServer(ServerDatabase->ConnInfoAs(keyed));
+    User.Clear();
+    User.Form(Login("admin", {""}));
+    ASSERT_TRUE(StartOrvanta());
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+    EXPECT_EQ(dmData->GetString("select F_Name from OperList"), "admin");
 }
 
+// Told once, as a role on the server that may only read (not as a file); its saves say so.
 TEST_F(ServerStation, ARoleThatMayOnlyReadIsAReadOnlyStationToldAtOnce) {
     MakeServerDatabase();
     const String reader = AppTestServer().MakeRole("reader", true);
@@ -147,14 +257,14 @@ TEST_F(ServerStation, ARoleThatMayOnlyReadIsAReadOnlyStationToldAtOnce) {
     User.Answer(IDOK).Form(Login("admin", {""})).Answer(IDOK);
     ASSERT_TRUE(StartOrvanta());
     ASSERT_GE(MessageTexts().size(), 1u);
-    const String told = MessageTexts()[0];
-    EXPECT_EQ(told.rfind(MsgDatabaseReadOnly + "\n", 0), 0u) << told;
-    EXPECT_NE(told.find("user=" + reader), String::npos) << told;
+    EXPECT_EQ(MessageTexts()[0],
+              MsgServerReadOnly + "\n" + ReadServerConnInfo(ServerDatabase->ConnInfoAs(reader)).Place);
+    EXPECT_NE(MessageTexts()[0].find("user=" + reader), String::npos) << MessageTexts()[0];
     EXPECT_EQ(dmData->GetString("select F_Name from OperList"), "admin");
     User.Clear();
     User.Answer(IDOK);
     EXPECT_FALSE(dmData->RunSQL("update SysInfo set F_Phone = '1'"));
-    EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败：" + MsgCauseReadOnly});
+    EXPECT_EQ(MessageTexts(), std::vector<String>{"操作失败：" + MsgCauseServerReadOnly});
 }
 
 // ---- the program's words for the server's causes -----------------------------------------------
@@ -254,7 +364,7 @@ TEST_F(ServerDataBack, TheBackupIsTheDaysFileOfTheServerWithTheProgramsSchema) {
 }
 
 // 恢复 on the server: refused while another station is connected, which the message names (its
-// role and machine), with the data as they were; done once it has left.
+// user and machine, its role and address), with the data as they were; done once it has left.
 TEST_F(ServerDataBack, ARestoreNamesTheStationStillConnectedAndIsDoneOnceItLeft) {
     const String backup = Prog() + "bak/dp20261214.back";
     Dm->ADOcnn()->BackupTo(backup);
@@ -271,7 +381,7 @@ TEST_F(ServerDataBack, ARestoreNamesTheStationStillConnectedAndIsDoneOnceItLeft)
     EXPECT_EQ(texts[0], MsgRestoreQuestion);
     EXPECT_EQ(texts[1].rfind(MsgDatabaseInUse + "\n" + MsgStationsOnDatabase + "\n", 0), 0u) << texts[1];
     EXPECT_NE(texts[1].find("@"), String::npos) << texts[1];
-    EXPECT_NE(texts[1].find("(" + role), String::npos) << texts[1];
+    EXPECT_NE(texts[1].find("(" + role + ", 127.0.0.1)"), String::npos) << "with its address: " << texts[1];
     EXPECT_EQ(texts[2], MsgRestoreFailed);
     EXPECT_EQ(Houses(*station), 5);
 
@@ -292,6 +402,38 @@ TEST_F(ServerDataBack, CompactionRunsOnTheServerAndLeavesTheConnectionOpen) {
     EXPECT_EQ(Texts(), std::vector<String>{MsgCompactDone});
     EXPECT_TRUE(Dm->ADOcnn()->Connected());
     EXPECT_EQ(Dm->GetInteger("select count(*) from T_FCinfo"), kServerHouses);
+    RegisterActionWindow(104, nullptr);
+    RegisterActionWindow(106, nullptr);
+    TFrmMain::DailyBackup = nullptr;
+}
+
+// 压缩修复数据 by a role that may not compact the tables is refused as a save is, naming why, and
+// never told done: one that may only read, one that writes rows but owns no table (the server
+// would skip every table with a warning).
+TEST_F(ServerDataBack, CompactionARoleMayNotDoIsRefusedAsASaveIsAndNeverToldDone) {
+    RegisterDataBackup();
+    const struct {
+        const char* Name;
+        TPgTestServer::TRoleRights Rights;
+        String Told;
+    } cases[] = {
+        {"a role that may only read", TPgTestServer::TRoleRights::Read,
+         "压缩数据库失败：" + MsgCauseServerReadOnly},
+        {"a role that owns no table", TPgTestServer::TRoleRights::ReadWrite,
+         "压缩数据库失败：" + MsgCauseNoRights},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const String role = AppTestServer().MakeRole("compacting", c.Rights);
+        Dm->ADOcnn()->Close();
+        Dm->ADOcnn()->SetConnectionString(ServerConnectionStringFor(ServerDatabase->ConnInfoAs(role)));
+        Dm->ADOcnn()->Open();
+        Messages.clear();
+        CompactDatabaseFromMain();
+        EXPECT_EQ(Texts(), std::vector<String>{c.Told});
+        EXPECT_TRUE(Dm->ADOcnn()->Connected());
+        EXPECT_EQ(Dm->GetInteger("select count(*) from T_FCinfo"), kServerHouses);
+    }
     RegisterActionWindow(104, nullptr);
     RegisterActionWindow(106, nullptr);
     TFrmMain::DailyBackup = nullptr;

@@ -167,7 +167,7 @@ TEST_F(IssuedNumbersOnServer, OnAnOlderDatabaseAStationThatCannotMakeTheTableGoe
         EXPECT_EQ(Dm->ADOcnn()->ReadOnly(), readOnly);
         ASSERT_EQ(Messages.size(), readOnly ? 1u : 0u) << LastMessage();
         if (readOnly) {
-            EXPECT_EQ(LastMessage().rfind(MsgDatabaseReadOnly + "\n", 0), 0u) << LastMessage();
+            EXPECT_EQ(LastMessage().rfind(MsgServerReadOnly + "\n", 0), 0u) << LastMessage();
         }
         EXPECT_FALSE(HasTable());
         EXPECT_FALSE(Dm->IssuedReceiptsKept());
