@@ -1236,6 +1236,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     RewriteConcat(t);
     RewriteLikeExpressions(t);
     CollateComparedCalls(t, dialect);
+    CollateGroupedTexts(t, dialect);
     NumberParams(t, result.ParamNames);
     if (dialect.Engine != TSqlEngine::Sqlite) {
         if (dialect.NormalizesWrittenDates && schema.ColumnKind) NormalizeWrittenDates(t, schema.ColumnKind);

@@ -40,6 +40,10 @@ size_t RightOperand(const TTokens& t, size_t op, int p);
 // Mod 3, binary + - 2.
 int Precedence(const TTokens& t, size_t i);
 
+// Text grouped, made distinct and sorted without regard to case where it is an expression's value
+// (JetSqlNoCase.cpp), for an engine whose functions' texts compare by their bytes.
+void CollateGroupedTexts(TTokens& t, const struct TSqlDialect& dialect);
+
 // The arithmetic pass (JetSqlArithmetic.cpp): +, -, /, \, Mod and ^ as calls of orv_add ... .
 void RewriteArithmetic(TTokens& t);
 
