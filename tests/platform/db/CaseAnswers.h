@@ -10,12 +10,12 @@
 
 #include <memory>
 
-// The case's parameter text with "\0" standing for the character 0.
-inline String CaseParamText(const char* param) {
-    String text = param;
-    for (size_t at = text.find("\\0"); at != String::npos; at = text.find("\\0", at + 1))
-        text.replace(at, 2, String(1, '\0'));
-    return text;
+// A case's text (a statement, a parameter) with "\0" standing for the character 0.
+inline String CaseText(const char* text) {
+    String out = text;
+    for (size_t at = out.find("\\0"); at != String::npos; at = out.find("\\0", at + 1))
+        out.replace(at, 2, String(1, '\0'));
+    return out;
 }
 
 // A SELECT's rows as "a,b;c,d" (fields' AsString, Null as "null"), another statement's count of
@@ -25,7 +25,7 @@ inline String CaseAnswer(TADOConnection& cnn, const String& sql, const char* par
         auto q = std::make_unique<TADOQuery>();
         q->SetConnection(&cnn);
         q->SQL()->SetText(sql);
-        if (param) q->Parameters()->ParamByName("p")->SetValue(Variant(CaseParamText(param)));
+        if (param) q->Parameters()->ParamByName("p")->SetValue(Variant(CaseText(param)));
         if (!StartsText("select", sql) || sql.find(" into ") != String::npos) return IntToStr(q->ExecSQL());
         q->Open();
         String out;

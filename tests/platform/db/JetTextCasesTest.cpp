@@ -23,7 +23,7 @@ TEST_P(JetTextCasesTest, EachCaseGivesTheFilesAnswer) {
         SCOPED_TRACE(c.Jet);
         // Each case on the rows as they were made.
         Cnn->BeginTrans();
-        ExpectCaseAnswer(CaseAnswer(*Cnn, c.Jet, c.Param), c.Expected);
+        ExpectCaseAnswer(CaseAnswer(*Cnn, CaseText(c.Jet), c.Param), c.Expected);
         Cnn->RollbackTrans();
     }
 }
