@@ -1196,6 +1196,8 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
 
 TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect) {
     TJetStatement result;
+    // Both engines would end the statement at it, and run what stands before.
+    if (jetSql.find('\0') != String::npos) throw EJetSqlError("The statement holds the character 0.");
     TTokens t = Tokenize(jetSql);
     // One statement: a ";" may only end it.
     for (size_t i = 0; i < t.size(); ++i)

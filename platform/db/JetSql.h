@@ -71,6 +71,8 @@
 //   TRANSFORM ... PIVOT                                 -> refused: "TRANSFORM is not supported."
 //   text after the statement's ";"                      -> refused: "Characters found after end of
 //                                                          SQL statement."
+//   the character 0 anywhere in the statement           -> refused (both engines would end the
+//                                                          statement there)
 //   :name parameters                                    -> ?1, ?2 ... one number per name, names
 //                                                          matched without regard to case
 //   with the column kinds of the database (TranslateJetSql with a TJetColumnKindOf), arithmetic

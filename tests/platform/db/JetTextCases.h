@@ -4,7 +4,7 @@
 // character code after that; a column and an expression's value alike. Each case is a whole
 // statement over the rows below with its answer, the rows as "a,b;c,d" (a Null as "null"), or
 // "error: " and a part of the message it fails with. A case's parameter, when it has one, is bound
-// to ":p" as text, "\\0" in it standing for the character 0.
+// to ":p" as text; "\\0" in it and in the statement stands for the character 0.
 #pragma once
 
 inline constexpr const char* kJetTextCaseTable[] = {
@@ -65,4 +65,9 @@ inline constexpr TJetTextCase kJetTextCases[] = {
     {"select Max(F_t), Min(F_t) from T_text", nullptr, "ａｂｃ,_x"},
     {"select F_t from T_text where F_ID >= 9 and F_ID <= 11 order by Trim(F_t)", nullptr, "张;李;王"},
     {"select count(*) from T_text where F_t > 'z' and F_t < '张'", nullptr, "3"},
+    // A text with the character 0 in it is refused on every engine, naming what held it.
+    {"insert into T_text (F_t) values (:p)", "a\\0b", "error: holds the character 0"},
+    {"select count(*) from T_text where F_memo = :p", "\\0", "error: holds the character 0"},
+    {"insert into T_text (F_t) values ('a' & :p)", "b", "1"},
+    {"update T_text set F_t = 'x' where F_ID = 1\\0 or F_ID > 1", nullptr, "error: holds the character 0"},
 };
