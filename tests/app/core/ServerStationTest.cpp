@@ -21,6 +21,7 @@
 #include "rtl/DateUtils.h"
 #include "rtl/FileUtils.h"
 #include "rtl/IniFiles.h"
+#include "rtl/StrUtils.h"
 #include "rtl/StringList.h"
 
 #include <deque>
@@ -351,7 +352,7 @@ TEST(ServerDatabaseMaking, ADatabaseOfAnotherLocaleIsRefusedWithTheCommandThatMa
                   String::npos)
             << e.Message();
     }
-    EXPECT_EQ(TrimEnd(TPgTestServer::Psql(database.ConnInfo(), "select count(*) from pg_class where relkind = 'r' "
+    EXPECT_EQ(Trim(TPgTestServer::Psql(database.ConnInfo(), "select count(*) from pg_class where relkind = 'r' "
                                                                 "and relnamespace = 'public'::regnamespace;")),
               "0");
 }

@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 
 #include "db/DbEngine.h"
+#include "db/JetSql.h"
 #include "db/SqlDialect.h"
 
 #include <utility>
