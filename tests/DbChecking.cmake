@@ -1,11 +1,14 @@
 # The server's statements in a checking build (ORV_CHECKING): a query asked for its columns runs at
 # once and its first Step takes the rows (platform/db/PgStatement.cpp); here it is also described
 # as the plain road describes it, and the statement stops where the two give other columns. The
-# checked copy of PgStatement.cpp takes the place of the database library's, which stays an object
-# of its own (outside the library's unity batches), so that no other file comes along with it.
+# translation's arithmetic and money passes (platform/db/JetSqlArithmetic.cpp, JetSqlMoney.cpp)
+# run their plain roads beside them on every statement and stop where the tokens differ. The
+# checked copies take the place of the database library's files, each of which stays an object of
+# its own (outside the library's unity batches), so that no other file comes along with them.
 # It runs the database tests that open queries on the server: the server's instances of the tests
 # run on both engines and the server's own (orv_test_db_engine_cases, which test_db links too).
-set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp)
+set(checked_db_sources ${CMAKE_SOURCE_DIR}/platform/db/PgStatement.cpp ${CMAKE_SOURCE_DIR}/platform/db/JetSqlArithmetic.cpp
+                       ${CMAKE_SOURCE_DIR}/platform/db/JetSqlMoney.cpp)
 set_source_files_properties(${checked_db_sources} DIRECTORY ${CMAKE_SOURCE_DIR}/platform/db
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The library file is compiled as the library compiles it (its private include folders, the

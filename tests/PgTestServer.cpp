@@ -314,6 +314,13 @@ TPgTestDatabase TPgTestServer::NewDatabase() {
     return TPgTestDatabase(*this, name);
 }
 
+TPgTestDatabase TPgTestServer::NewDatabaseWith(const String& options) {
+    const String name = UniqueName("orv_test");
+    Psql(ConnInfoOf(AdminDatabase),
+         "create database " + Identifier(name) + " template template0 encoding 'UTF8' " + options + ";");
+    return TPgTestDatabase(*this, name);
+}
+
 void TPgTestServer::DropDatabase(const String& name) {
     Psql(ConnInfoOf(AdminDatabase), "drop database if exists " + Identifier(name) + " with (force);");
 }

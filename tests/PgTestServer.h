@@ -64,6 +64,10 @@ public:
 
     // A new database of a name no other has, a copy of the template set (empty without one).
     TPgTestDatabase NewDatabase();
+    // A new empty database made from template0 with the options of CREATE DATABASE given (its
+    // locale: "LOCALE_PROVIDER icu ICU_LOCALE 'zh-CN' LOCALE 'C'"), in UTF-8. Throws with psql's
+    // message when the server cannot make it.
+    TPgTestDatabase NewDatabaseWith(const String& options);
     // Drops the database, ending the sessions still on it; nothing when there is none.
     void DropDatabase(const String& name);
 

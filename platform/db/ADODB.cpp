@@ -5,6 +5,7 @@
 #include "db/PgDatabase.h"
 #include "db/SqlDialect.h"
 #include "db/SqliteDatabase.h"
+#include "db/TextStorage.h"
 #include "db/WorkbookDatabase.h"
 #include "rtl/FileUtils.h"
 #include "rtl/Format.h"
@@ -108,7 +109,7 @@ void BindParams(TDbStatement& st, const TJetStatement& jet, const TParameters* p
         // The parameters stay as they are while the statement runs, and a statement's bindings
         // are cleared when it goes back to the cache: their texts need no copy.
         if (p)
-            st.BindInPlace(static_cast<int>(i) + 1, p->Value());
+            p->BindTo(st, static_cast<int>(i) + 1, true);
         else
             st.Bind(static_cast<int>(i) + 1, Null());
     }
@@ -372,6 +373,7 @@ void TADOConnection::ForEachRow(const String& CommandText, const std::vector<std
         } else if (i < Params.size())
             value = &Params[i].second;
         if (!value) throw EDatabaseError("Parameter '" + jet->ParamNames[i] + "' not found");
+        CheckTextStorable(*value, "the parameter '" + jet->ParamNames[i] + "'");
         st->Bind(static_cast<int>(i) + 1, *value);
     }
     while (st->Step())
@@ -454,6 +456,16 @@ TParameter* TParameters::AddParameter() {
     return FList.back().get();
 }
 
+void TParameter::BindTo(TDbStatement& Statement, int Index, bool InPlace) const {
+    if (FDataType == ftBlob)
+        if (const String* bytes = FValue.StringPayload()) return Statement.BindBytes(Index, *bytes);
+    CheckTextStorable(FValue, "the parameter '" + FName + "'");
+    if (InPlace)
+        Statement.BindInPlace(Index, FValue);
+    else
+        Statement.Bind(Index, FValue);
+}
+
 TParameter* TParameters::CreateParameter(const String& Name, TFieldType DataType,
                                          TParameterDirection Direction, int Size, const Variant& Value) {
     TParameter* p = AddParameter();
@@ -526,6 +538,7 @@ TADORowsInsert::TADORowsInsert(TADOConnection* Connection, const String& Table, 
       FColumns(Columns.size()) {
     if (Columns.empty()) throw EDatabaseError("No columns to insert into " + Table);
     const TSqlDialect& dialect = FDb.Dialect();
+    FNames = Columns;
     FHead = "INSERT INTO " + dialect.Name(Table) + " (";
     for (size_t i = 0; i < Columns.size(); ++i)
         FHead += (i ? ", " : "") + dialect.Name(Columns[i]);
@@ -540,6 +553,8 @@ void TADORowsInsert::Add(const std::vector<Variant>& Values) {
     if (Values.size() != FColumns)
         throw EDatabaseError("A row of " + IntToStr(static_cast<Int64>(Values.size())) + " values for " +
                              IntToStr(static_cast<Int64>(FColumns)) + " columns");
+    for (size_t i = 0; i < Values.size(); ++i)
+        CheckTextStorable(Values[i], "the column '" + FNames[i] + "'");
     FWaiting.insert(FWaiting.end(), Values.begin(), Values.end());
     if (FWaiting.size() == FLimit * FColumns) Write(FLimit);
 }

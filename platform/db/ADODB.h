@@ -198,6 +198,11 @@ public:
     void SetDirection(TParameterDirection Value) { FDirection = Value; }
     int Size() const { return FSize; }
     void SetSize(int Value) { FSize = Value; }
+    // Binds the value as the statement's parameter of that number: a blob parameter's bytes whole,
+    // a text refused when it holds the character 0 (EDatabaseTextHasNul naming the parameter,
+    // db/TextStorage.h); in place, the value's text is not copied (it must stay as it is while the
+    // statement runs).
+    void BindTo(TDbStatement& Statement, int Index, bool InPlace) const;
 
 private:
     String FName;
@@ -400,6 +405,7 @@ private:
     void Write(size_t Rows);
 
     TDbEngine& FDb;
+    std::vector<String> FNames; // the columns
     String FHead; // "INSERT INTO t (a, b) VALUES "
     String FFull; // the statement for FLimit rows
     size_t FColumns = 0;

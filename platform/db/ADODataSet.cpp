@@ -7,6 +7,7 @@
 #include "db/DbEngine.h"
 #include "db/JetSql.h"
 #include "db/SqlDialect.h"
+#include "db/TextStorage.h"
 #include "db/ValueCompare.h"
 #include "rtl/Format.h"
 #include "rtl/ScopeGuards.h"
@@ -162,6 +163,26 @@ TJetColumnKind StoredKindOf(const TFieldDef& def) {
     }
 }
 
+// Binds a value a field writes: a blob's bytes whole, anything else as Bind binds it (in place:
+// the value stays as it is until the statement is done with it).
+void BindWritten(TDbStatement& st, int p, const Variant& value, bool blob, bool inPlace = false) {
+    if (blob)
+        if (const String* bytes = value.StringPayload()) return st.BindBytes(p, *bytes);
+    if (inPlace)
+        st.BindInPlace(p, value);
+    else
+        st.Bind(p, value);
+}
+
+// The texts a record writes into the columns (a new record's given values, a changed record's
+// changed ones): none may hold the character 0, which neither engine keeps in a text
+// (db/TextStorage.h). A blob's bytes may.
+void CheckWrittenTexts(const TFieldDefs& defs, const std::vector<size_t>& columns, const TRecordData& record) {
+    for (size_t i : columns)
+        if (defs[static_cast<int>(i)].DataType != ftBlob)
+            CheckTextStorable(record.Values[i], "the field '" + defs[static_cast<int>(i)].Name + "'");
+}
+
 // Whether a new record gives a value to column i (the others take their defaults).
 bool GivesColumn(const std::vector<String>& columns, const TRecordData& record, size_t i) {
     return !columns[i].empty() && !VarIsNull(record.Values[i]) && !VarIsEmpty(record.Values[i]);
@@ -249,7 +270,9 @@ public:
     TRowsInsert(TDbEngine& db, const String& table, const std::vector<String>& columns,
                 const std::vector<bool>& given, const std::vector<TJetColumnKind>& kinds,
                 const std::vector<bool>& autoInc, const String& rowIdKey)
-        : FDb(db), FDialect(db.Dialect()) {
+        : FDb(db), FDialect(db.Dialect()), FColumns(columns) {
+        for (TJetColumnKind kind : kinds)
+            FBlobs.push_back(kind == TJetColumnKind::Blob);
         FHead = "INSERT INTO " + FDialect.Name(table) + " (";
         FReturning = " RETURNING " + RowIdOf(FDialect, rowIdKey);
         FChanging = FReturning;
@@ -308,8 +331,10 @@ public:
                         auto text = FDateTexts.find(date);
                         if (text == FDateTexts.end()) text = FDateTexts.emplace(date, DateTimeToStorage(date)).first;
                         st->BindTextInPlace(p++, text->second);
-                    } else
-                        st->BindInPlace(p++, value);
+                        continue;
+                    }
+                    if (!FBlobs[i]) CheckTextStorable(value, "the field '" + FColumns[i] + "'");
+                    BindWritten(*st, p++, value, FBlobs[i], true);
                 }
             // SQLite hands the rows back in the order the statement wrote them, which is the order
             // they were given (it keeps them so, though it does not promise to: the batch tests
@@ -360,6 +385,8 @@ private:
 
     String FHead, FReturning, FChanging;
     std::map<std::pair<size_t, bool>, String> FStatements;
+    std::vector<String> FColumns;
+    std::vector<bool> FBlobs; // by column: its values are bytes
     std::vector<size_t> FGiven, FReadBack;
     std::vector<TJetColumnKind> FKinds;
     // Places in FReadBack: the auto-number, the columns of the same value in every row (their
@@ -554,7 +581,7 @@ void TCustomADODataSet::BindParameters(TDbStatement& Statement, const TJetStatem
         else if (static_cast<int>(i) < FParameters.Count())
             p = FParameters[static_cast<int>(i)];
         if (!p) Error("Parameter '" + Jet.ParamNames[i] + "' not found");
-        Statement.Bind(static_cast<int>(i) + 1, p->Value());
+        p->BindTo(Statement, static_cast<int>(i) + 1, false);
     }
 }
 
@@ -778,9 +805,13 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
         if (FReadBack) FInsertSql += " RETURNING " + cols;
         FInsertColumns = given;
     }
+    std::vector<size_t> written;
+    for (size_t i : mapped)
+        if (given[i]) written.push_back(i);
+    CheckWrittenTexts(FieldDefs(), written, Record);
     auto st = db.Prepare(FInsertSql);
-    for (size_t i = 0; i < values.size(); ++i)
-        st->Bind(static_cast<int>(i) + 1, *values[i]);
+    for (size_t k = 0; k < written.size(); ++k)
+        BindWritten(*st, static_cast<int>(k) + 1, *values[k], FieldDefs()[static_cast<int>(written[k])].DataType == ftBlob);
     const bool returned = st->Step();
     const int first = dialect.ReturnsRowIds ? 1 : 0;
     Record.RowId = !dialect.ReturnsRowIds ? db.LastInsertRowId() : returned ? st->ColumnInt64(0) : 0;
@@ -802,8 +833,10 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
     for (size_t i = 0; i < FColumns.size(); ++i)
         if (!FColumns[i].empty() && !SameStored(Record.Values[i], orig[i])) changed.push_back(i);
     if (changed.empty()) return;
+    CheckWrittenTexts(FieldDefs(), changed, Record);
     TDbEngine& db = Db();
     const TSqlDialect& dialect = db.Dialect();
+    const auto blob = [this](size_t i) { return FieldDefs()[static_cast<int>(i)].DataType == ftBlob; };
     // The markers in the order of the statement's text: the new values, the row, the old values.
     int marker = 0;
     String set;
@@ -818,6 +851,9 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
             where += " AND orv_datekey(" + col + ") = orv_datekey(" + dialect.Param(++marker) + ")";
         else if (FCurrencyColumns[i])
             where += " AND round(" + col + ", 4) = round(" + dialect.Param(++marker) + ", 4)";
+        else if (blob(i) && dialect.Engine == TSqlEngine::Sqlite)
+            // Bytes the file kept as text (bound so before) are the same bytes.
+            where += " AND CAST(" + col + " AS BLOB) = " + dialect.Param(++marker);
         else
             where += " AND " + col + " = " + dialect.Param(++marker);
     }
@@ -827,10 +863,10 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
                          (moves ? " RETURNING " + RowIdOf(dialect, FRowIdKey) : String()));
     int p = 1;
     for (size_t i : changed)
-        st->Bind(p++, Record.Values[i]);
+        BindWritten(*st, p++, Record.Values[i], blob(i));
     st->Bind(p++, Variant(Record.RowId));
     for (size_t i : changed)
-        if (!VarIsNull(orig[i]) && !VarIsEmpty(orig[i])) st->Bind(p++, orig[i]);
+        if (!VarIsNull(orig[i]) && !VarIsEmpty(orig[i])) BindWritten(*st, p++, orig[i], blob(i));
     const bool returned = st->Step();
     if (db.Changes() == 0) throw EDatabaseRowChanged(kConflict);
     if (moves && returned) Record.RowId = st->ColumnInt64(0);

@@ -62,6 +62,8 @@ ORV_DECLARE_EXCEPTION(EDatabaseTextTooLong, EDatabaseError)
 ORV_DECLARE_EXCEPTION(EDatabaseAmountTooLarge, EDatabaseError)
 //   a value another rule of the table refuses (a required value missing, a check, a trigger)
 ORV_DECLARE_EXCEPTION(EDatabaseConstraint, EDatabaseError)
+//     of those, a text holding the character 0, which no engine keeps (db/TextStorage.h)
+ORV_DECLARE_EXCEPTION(EDatabaseTextHasNul, EDatabaseConstraint)
 //   the file can no longer be reached: moved or deleted while open, its folder or share gone,
 //   an input/output error reading or writing it
 ORV_DECLARE_EXCEPTION(EDatabaseConnectionLost, EDatabaseError)

@@ -35,6 +35,10 @@ public:
     virtual void BindInPlace(int index, const Variant& value) = 0;
     // Binds UTF-8 text without copying it: it must stay alive and unchanged likewise.
     virtual void BindTextInPlace(int index, std::string_view text) = 0;
+    // Binds bytes whole, as a blob (copied): every byte, zeros too, reaches the database. A text
+    // is bound as text; a text holding the character 0 is refused by the server's statements
+    // (db/TextStorage.h), whose texts cannot hold it.
+    virtual void BindBytes(int index, std::string_view bytes) = 0;
     virtual void ClearBindings() = 0;
     virtual void Reset() = 0;
     // Runs to the next row: true when a row is there, false when done. EDatabaseError on failure.

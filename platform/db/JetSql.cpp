@@ -424,56 +424,6 @@ size_t RightOperand(const TTokens& t, size_t op, int p) {
     return std::min(j, t.size());
 }
 
-// Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
-void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name) {
-    TTokens call{Make(TTok::Ident, name, t[begin].Lead), Make(TTok::Op, "(", "")};
-    for (size_t m = begin; m < op; ++m) {
-        call.push_back(t[m]);
-        if (m == begin) call.back().Lead.clear();
-    }
-    call.push_back(Make(TTok::Op, ",", ""));
-    for (size_t m = op + 1; m < end; ++m) {
-        call.push_back(t[m]);
-        if (m == op + 1) call.back().Lead = " ";
-    }
-    call.push_back(Make(TTok::Op, ")", ""));
-    t.erase(t.begin() + static_cast<std::ptrdiff_t>(begin), t.begin() + static_cast<std::ptrdiff_t>(end));
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(begin), call.begin(), call.end());
-}
-
-// Arithmetic with Jet's meaning: "+" joins two texts and adds to a date, "-" between dates counts
-// days, "/" and "\" and Mod raise "Division by zero", "^" raises "Overflow". Each operator becomes a
-// call of a function the connection registers, strongest binding first, left to right; "*" stays
-// SQLite's own.
-void RewriteArithmetic(TTokens& t) {
-    if (!t.empty() && (Is(t[0], "CREATE") || Is(t[0], "ALTER") || Is(t[0], "DROP"))) return;
-    struct TLevel {
-        int P;
-        const char* Op;
-        const char* Fn;
-    };
-    static const TLevel levels[] = {{6, "^", "orv_pow"},   {5, "/", "orv_div"}, {4, "\\", "orv_idiv"},
-                                    {3, "MOD", "orv_mod"}, {2, "+", "orv_add"}, {2, "-", "orv_sub"}};
-    for (int p = 6; p >= 2; --p) {
-        for (;;) {
-            size_t op = t.size();
-            const char* fn = nullptr;
-            for (size_t i = 0; i < t.size() && !fn; ++i) {
-                if (Precedence(t, i) != p || IsOp(t[i], "*")) continue;
-                for (const TLevel& l : levels)
-                    if (l.P == p &&
-                        (t[i].Kind == TTok::Ident ? SameText(t[i].Text, l.Op) : t[i].Text == l.Op)) {
-                        op = i;
-                        fn = l.Fn;
-                    }
-            }
-            if (!fn) break;
-            const size_t begin = LeftOperand(t, op, p), end = RightOperand(t, op, p);
-            MakeCall(t, begin, op, end, fn);
-        }
-    }
-}
-
 // True/False, Mod, "/", function names, DISTINCTROW.
 void RewriteWords(TTokens& t) {
     for (size_t i = 0; i < t.size(); ++i) {
@@ -1246,6 +1196,8 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetColumnKindOf& colu
 
 TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, const TSqlDialect& dialect) {
     TJetStatement result;
+    // Both engines would end the statement at it, and run what stands before.
+    if (jetSql.find('\0') != String::npos) throw EJetSqlError("The statement holds the character 0.");
     TTokens t = Tokenize(jetSql);
     // One statement: a ";" may only end it.
     for (size_t i = 0; i < t.size(); ++i)
@@ -1286,6 +1238,7 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
     RewriteConcat(t);
     RewriteLikeExpressions(t);
     CollateComparedCalls(t, dialect);
+    CollateGroupedTexts(t, dialect);
     NumberParams(t, result.ParamNames);
     if (dialect.Engine != TSqlEngine::Sqlite) {
         if (dialect.NormalizesWrittenDates && schema.ColumnKind) NormalizeWrittenDates(t, schema.ColumnKind);

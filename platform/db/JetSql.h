@@ -34,6 +34,11 @@
 //   a function's result compared (=, <>, <, >, IN, BETWEEN, LIKE)
 //                                                       -> call COLLATE NOCASE: text compares
 //                                                          without regard to case, as for columns
+//   an expression's value grouped, made distinct or sorted (GROUP BY Left(F_t, 2), SELECT
+//   DISTINCT Trim(F_t), ORDER BY F_t & '', Max(Trim(F_t)))
+//                                                       -> the key, value or argument COLLATE
+//                                                          NOCASE, a result column keeping its
+//                                                          name (JetSqlNoCase.cpp)
 //   SELECT TOP n ... (no ORDER BY)                      -> SELECT ... LIMIT n
 //   SELECT TOP n list FROM ... ORDER BY keys            -> SELECT * FROM (SELECT list, RANK() OVER
 //                                                          (ORDER BY keys) AS "orv$rank" FROM ...)
@@ -66,6 +71,8 @@
 //   TRANSFORM ... PIVOT                                 -> refused: "TRANSFORM is not supported."
 //   text after the statement's ";"                      -> refused: "Characters found after end of
 //                                                          SQL statement."
+//   the character 0 anywhere in the statement           -> refused (both engines would end the
+//                                                          statement there)
 //   :name parameters                                    -> ?1, ?2 ... one number per name, names
 //                                                          matched without regard to case
 //   with the column kinds of the database (TranslateJetSql with a TJetColumnKindOf), arithmetic
@@ -95,7 +102,9 @@
 //   YESNO BIT LOGICAL BOOLEAN        BOOLEAN                       boolean field
 //   COUNTER AUTOINCREMENT IDENTITY   INTEGER PRIMARY KEY AUTOINCREMENT   auto-increment field
 //   LONGBINARY OLEOBJECT BINARY      BLOB                          blob field
-// Text columns compare without regard to case (COLLATE NOCASE), as Jet compares text.
+// Text columns compare without regard to case (COLLATE NOCASE), as Jet compares text: A to Z match
+// a to z, every other character only itself (é not É, ａ not Ａ), and text sorts by character
+// code after that. The server gives the same answers (db/SqlDialect.h).
 //
 // The column rules the connection keeps on each table (TSqliteDatabase::InstallColumnRules):
 //   a text longer than a TEXT(n) column     refused: "The field is too small to accept ..."

@@ -7,7 +7,9 @@
 
 #include "rtl/StrUtils.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace jetsql {
 namespace {
@@ -45,35 +47,74 @@ struct TRange {
     size_t Begin, End;
 };
 
-// The ranges of the comma-separated items in [begin, end) at the depth of begin.
-std::vector<TRange> SplitItems(const TTokens& t, size_t begin, size_t end) {
-    std::vector<TRange> items;
-    int depth = 0;
-    size_t start = begin;
-    for (size_t i = begin; i < end; ++i) {
-        if (IsOp(t[i], "(")) ++depth;
-        if (IsOp(t[i], ")")) --depth;
-        if (depth == 0 && IsOp(t[i], ",")) {
-            items.push_back({start, i});
-            start = i + 1;
-        }
-    }
-    if (start < end) items.push_back({start, end});
-    return items;
-}
-
 class TMoneyPass {
 public:
     TMoneyPass(TTokens& t, const TJetColumnKindOf& columnKind) : T(t), ColumnKind(columnKind) {
         CollectTables();
+        IndexParens();
     }
 
     // Rewrites until nothing more changes: an inner rewrite can make its caller's operand money.
+    // Each step rewrites the first place (in the order of the tokens) that can be rewritten, as the
+    // plain road below does by searching from the start again after every step; here the places
+    // before a scan frontier are known not to be rewritable, except those a step may have changed
+    // (the calls and products around what it rewrote), which are looked at again. A run of many
+    // sums (orv_add(orv_add(...), x)) so takes time in proportion to its length.
     void Rewrite() {
+        IndexParens();
+        std::set<size_t> again; // places before the frontier to look at again
+        size_t frontier = 0;
+        for (;;) {
+            size_t at = 0;
+            if (!again.empty()) {
+                at = *again.begin();
+                again.erase(again.begin());
+            } else if (frontier < T.size()) {
+                at = frontier++;
+            } else
+                break;
+            if (RewriteSumOrDifference(at) || RewriteAggregate(at)) {
+                // A call renamed: its place and the others keep their indexes.
+                MarkAround(at, std::min(Close(at + 1), T.size() - 1) + 1, again, frontier);
+                continue;
+            }
+            TRange made{0, 0};
+            size_t replacedEnd = 0;
+            if (!RewriteProduct(at, &made, &replacedEnd)) continue;
+            // A product made a call of [made.Begin, replacedEnd): the places after it moved.
+            const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(made.End) - static_cast<std::ptrdiff_t>(replacedEnd);
+            std::set<size_t> shifted;
+            for (size_t place : again) {
+                if (place < made.Begin) shifted.insert(place);
+                else if (place >= replacedEnd) shifted.insert(static_cast<size_t>(static_cast<std::ptrdiff_t>(place) + moved));
+            }
+            again.swap(shifted);
+            IndexParens();
+            // The call's own places are looked at again: from its start on when the frontier was
+            // within what it replaced, else (a product looked at again) each of them.
+            if (frontier < replacedEnd)
+                frontier = made.Begin;
+            else {
+                frontier = static_cast<size_t>(static_cast<std::ptrdiff_t>(frontier) + moved);
+                for (size_t place = made.Begin; place < made.End; ++place)
+                    again.insert(place);
+            }
+            MarkAround(made.Begin, made.End, again, frontier);
+        }
+    }
+
+    // The parentheses indexed again after the tokens changed places.
+    void Reindex() { IndexParens(); }
+
+    // The plain road: searches for the first rewritable place from the start after every step.
+    void RewritePlain() {
+        IndexParens();
         for (bool changed = true; changed;) {
             changed = false;
-            for (size_t i = 0; i < T.size() && !changed; ++i)
+            for (size_t i = 0; i < T.size() && !changed; ++i) {
                 changed = RewriteProduct(i) || RewriteSumOrDifference(i) || RewriteAggregate(i);
+                if (changed) IndexParens();
+            }
         }
     }
 
@@ -93,13 +134,20 @@ public:
             ++start;
         size_t end = start;
         for (int depth = 0; end < T.size(); ++end) {
-            if (IsOp(T[end], "(")) ++depth;
+            if (IsOp(T[end], "(")) {
+                // A whole group holds no end of the list.
+                if (depth == 0 && Close(end) < T.size()) {
+                    end = Close(end);
+                    continue;
+                }
+                ++depth;
+            }
             if (IsOp(T[end], ")") && --depth < 0) break;
             if (depth == 0 && (Is(T[end], "FROM") || Is(T[end], "UNION") || Is(T[end], "WHERE") ||
                                Is(T[end], "ORDER") || Is(T[end], "GROUP")))
                 break;
         }
-        return SplitItems(T, start, end);
+        return Items(start, end);
     }
 
     // The expression of a result item without its alias, and the alias ("" when none).
@@ -127,7 +175,7 @@ public:
     }
 
     TValueKind KindOf(size_t b, size_t e) const {
-        while (e - b >= 2 && IsOp(T[b], "(") && MatchParen(T, b) == e - 1) {
+        while (e - b >= 2 && IsOp(T[b], "(") && Close(b) == e - 1) {
             ++b;
             --e;
         }
@@ -145,7 +193,7 @@ public:
             return IsWholeLiteral(first) ? TValueKind::Whole : TValueKind::Number;
         if (e - b == 1 && first.Kind == TTok::Param) return TValueKind::Parameter;
         if (!IsNameToken(first) && first.Kind != TTok::Ident) return TValueKind::Unknown;
-        if (b + 1 < e && IsOp(T[b + 1], "(") && MatchParen(T, b + 1) == e - 1) return CallKind(b, e);
+        if (b + 1 < e && IsOp(T[b + 1], "(") && Close(b + 1) == e - 1) return CallKind(b, e);
         if (e - b == 1 && IsNameToken(first)) return ValueKindOf(ColumnKindOf(String(), Unquoted(first)));
         if (e - b == 3 && IsNameToken(first) && IsOp(T[b + 1], ".") && IsNameToken(T[b + 2]))
             return ValueKindOf(ColumnKindOf(Unquoted(first), Unquoted(T[b + 2])));
@@ -196,7 +244,117 @@ private:
     }
 
     std::vector<TRange> Arguments(size_t name) const {
-        return SplitItems(T, name + 2, MatchParen(T, name + 1));
+        return Items(name + 2, std::min(Close(name + 1), T.size()));
+    }
+
+    // The index of the parenthesis that matches the one at i (T.size() when none), as MatchParen
+    // finds it; kept by IndexParens after every change of the tokens' places.
+    size_t Close(size_t i) const { return i < Match.size() ? Match[i] : T.size(); }
+
+    void IndexParens() {
+        Match.assign(T.size(), T.size());
+        std::vector<size_t> open;
+        for (size_t i = 0; i < T.size(); ++i) {
+            if (IsOp(T[i], "("))
+                open.push_back(i);
+            else if (IsOp(T[i], ")") && !open.empty()) {
+                Match[open.back()] = i;
+                Match[i] = open.back();
+                open.pop_back();
+            }
+        }
+    }
+
+    // The ranges of the comma-separated items in [begin, end) at the depth of begin, stepping over
+    // whole groups.
+    std::vector<TRange> Items(size_t begin, size_t end) const {
+        std::vector<TRange> items;
+        int depth = 0;
+        size_t start = begin;
+        for (size_t i = begin; i < end; ++i) {
+            if (IsOp(T[i], "(")) {
+                if (depth == 0 && Close(i) < end) {
+                    i = Close(i);
+                    continue;
+                }
+                ++depth;
+            }
+            if (IsOp(T[i], ")")) --depth;
+            if (depth == 0 && IsOp(T[i], ",")) {
+                items.push_back({start, i});
+                start = i + 1;
+            }
+        }
+        if (start < end) items.push_back({start, end});
+        return items;
+    }
+
+    // The "(" of the group around place i, T.size() when i is at the statement's own level.
+    size_t EnclosingOpen(size_t i) const {
+        for (size_t j = i; j-- > 0;) {
+            if (IsOp(T[j], ")") && Close(j) < j)
+                j = Close(j);
+            else if (IsOp(T[j], "("))
+                return j;
+        }
+        return T.size();
+    }
+
+    static bool IsSignToken(const TTokens& t, size_t i) {
+        return (IsOp(t[i], "-") || IsOp(t[i], "+")) && (i == 0 || !EndsOperand(t[i - 1]));
+    }
+
+    // After [b, e) changed its kind (a call renamed, a product made a call): the places whose
+    // rewrite reads the kind of a range that holds it, before the frontier, are looked at again.
+    // Going out from it: the products it is an operand of, then the group around it while the
+    // kind of that group is its kind (parentheses, signs, a subquery of that one value, an
+    // argument of Sum, Min, Max, Abs, Nz or IIf), the call it is an argument of (Sum, orv_add
+    // and orv_sub read their arguments' kinds).
+    void MarkAround(size_t b, size_t e, std::set<size_t>& again, size_t frontier) const {
+        auto mark = [&](size_t place) {
+            if (place < frontier) again.insert(place);
+        };
+        for (;;) {
+            while (b > 0 && IsSignToken(T, b - 1))
+                --b;
+            if (b > 0 && IsOp(T[b - 1], "*")) mark(b - 1);
+            // The products whose left operand reaches back over it.
+            for (size_t k = e; k < T.size() && IsOp(T[k], "*");) {
+                mark(k);
+                try {
+                    k = RightOperand(T, k, 5);
+                } catch (const EJetSqlError&) {
+                    break;
+                }
+            }
+            const size_t open = EnclosingOpen(b);
+            if (open >= T.size() || Close(open) >= T.size()) return;
+            const size_t close = Close(open);
+            if (open > 0 && T[open - 1].Kind == TTok::Ident && !IsKeyword(T[open - 1])) {
+                // An argument of a call.
+                bool whole = false;
+                for (const TRange& arg : Arguments(open - 1))
+                    whole = whole || (arg.Begin == b && arg.End == e);
+                if (!whole) return;
+                mark(open - 1);
+                const String name = LowerCase(T[open - 1].Text);
+                if (name != "sum" && name != "min" && name != "max" && name != "abs" && name != "orv_nz" &&
+                    name != "iif")
+                    return;
+                b = open - 1;
+            } else if (open + 1 < close && Is(T[open + 1], "SELECT")) {
+                // A subquery of one value.
+                const std::vector<TRange> items = SelectList(open + 1);
+                String alias;
+                const TRange expr = items.size() == 1 ? ItemExpression(items[0], alias) : TRange{0, 0};
+                if (expr.Begin != b || expr.End != e) return;
+                b = open;
+            } else {
+                if (open + 1 != b || close != e) return;
+                b = open;
+            }
+            e = close + 1;
+        }
     }
 
     TValueKind CallKind(size_t b, size_t) const {
@@ -204,6 +362,8 @@ private:
         if (name == "orv_csum" || name == "orv_cadd" || name == "orv_csub" || name == "orv_cmul" ||
             name == "orv_ccur")
             return TValueKind::Money;
+        const bool each = name == "sum" || name == "min" || name == "max" || name == "abs" || name == "orv_nz";
+        if (!each && name != "iif") return TValueKind::Unknown;
         const std::vector<TRange> args = Arguments(b);
         auto kind = [&](size_t k) {
             return k < args.size() ? KindOf(args[k].Begin, args[k].End) : TValueKind::Unknown;
@@ -246,8 +406,9 @@ private:
         T.insert(T.begin() + static_cast<std::ptrdiff_t>(b), call.begin(), call.end());
     }
 
-    // a * b with money on one side -> orv_cmul(money, other).
-    bool RewriteProduct(size_t op) {
+    // a * b with money on one side -> orv_cmul(money, other); made tells the call's tokens and
+    // replacedEnd where the product ended before.
+    bool RewriteProduct(size_t op, TRange* made = nullptr, size_t* replacedEnd = nullptr) {
         if (!IsOp(T[op], "*") || op == 0 || op + 1 >= T.size() || !EndsOperand(T[op - 1])) return false;
         size_t b = 0, e = 0;
         try {
@@ -263,6 +424,9 @@ private:
             ReplaceByCall(b, e, "orv_cmul", right, left);
         else
             return false;
+        // The call: its name, "(", the operands, "," and ")".
+        if (made) *made = {b, b + (e - b) + 3};
+        if (replacedEnd) *replacedEnd = e;
         return true;
     }
 
@@ -292,6 +456,7 @@ private:
 
     TTokens& T;
     const TJetColumnKindOf& ColumnKind;
+    std::vector<size_t> Match; // IndexParens
     std::vector<String> Tables;
     std::map<String, String> Aliases; // lower-case alias or table name -> table
 };
@@ -309,7 +474,14 @@ void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<St
         const TRange expr = pass.ItemExpression(item, alias);
         namesBefore.push_back(alias.empty() ? Join(t, expr.Begin, expr.End) : String());
     }
+#if defined(ORV_CHECKING)
+    TTokens plain = t;
+    TMoneyPass(plain, columnKind).RewritePlain();
+#endif
     pass.Rewrite();
+#if defined(ORV_CHECKING)
+    if (!SameTokens(plain, t)) PlainRoadDiffers("money", Join(plain), Join(t));
+#endif
     const std::vector<TRange> items = pass.ResultItems();
     if (items.size() != namesBefore.size()) return;
     for (size_t k = items.size(); k-- > 0;) {
@@ -321,6 +493,7 @@ void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<St
             name = namesBefore[k];
             t.insert(t.begin() + static_cast<std::ptrdiff_t>(expr.End),
                      {Make(TTok::Ident, "AS"), Make(TTok::QIdent, DoubleQuoted(name))});
+            pass.Reindex();
         }
         moneyColumns.insert(moneyColumns.begin(), name);
     }

@@ -36,6 +36,23 @@ bool EndsOperand(const TToken& t);
 // one, one past the last index of the right one. EJetSqlError when one is missing.
 size_t LeftOperand(const TTokens& t, size_t op, int p);
 size_t RightOperand(const TTokens& t, size_t op, int p);
+// The binding strength of the arithmetic operator at i (0 when it is none): ^ 6, * / 5, \ 4,
+// Mod 3, binary + - 2.
+int Precedence(const TTokens& t, size_t i);
+
+// Text grouped, made distinct and sorted without regard to case where it is an expression's value
+// (JetSqlNoCase.cpp), for an engine whose functions' texts compare by their bytes.
+void CollateGroupedTexts(TTokens& t, const struct TSqlDialect& dialect);
+
+// The arithmetic pass (JetSqlArithmetic.cpp): +, -, /, \, Mod and ^ as calls of orv_add ... .
+void RewriteArithmetic(TTokens& t);
+
+#if defined(ORV_CHECKING)
+// The checking build runs a pass's plain road beside it: token lists equal in every part, and the
+// stop where they are not.
+bool SameTokens(const TTokens& a, const TTokens& b);
+[[noreturn]] void PlainRoadDiffers(const char* pass, const String& plain, const String& fast);
+#endif
 
 // The passes that give a statement an engine's spelling (JetSqlDialect.cpp), in this order: the
 // result columns named as SQLite names them, the conditions and written truths made explicit,

@@ -410,8 +410,8 @@ void TPgDatabase::Open(const String& connInfo, const String& filePassword) {
     PGconn* conn = PgConnect(keys, values, connInfo);
     FImpl->Conn = conn;
     try {
-        // The session's settings, its schema, the engine's prepared commands and whether the role
-        // may write, in one round trip.
+        // The session's settings, its schema, the engine's prepared commands, whether the role may
+        // write and the database's locale, in one round trip.
         TPgRound round(conn);
         const String lockTimeout = "SET lock_timeout = " + std::to_string(kServerLockTimeoutMs);
         for (const char* setting : {lockTimeout.c_str(), "SET DateStyle = 'ISO, YMD'", "SET IntervalStyle = 'postgres'",
@@ -430,7 +430,10 @@ void TPgDatabase::Open(const String& connInfo, const String& filePassword) {
             "current_schema()::regnamespace AND c.relname NOT LIKE 'orv\\_%') AND NOT EXISTS (SELECT 1 "
             "FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
             "AND c.relname NOT LIKE 'orv\\_%' AND has_table_privilege(c.oid, 'INSERT')))");
+        // The locale the database was made with, which decides how the server compares text.
+        const size_t locale = round.Simple(kPgLocaleQuery);
         if (!round.Run()) RaisePgFailure(conn, round.Failure(), "SET");
+        RefuseForeignLocale(round.Value(locale).value_or(""), ORV_PQ(PQdb)(conn), ORV_PQ(PQserverVersion)(conn));
         FImpl->Schema = round.Value(schema).value_or("public");
         FImpl->ReadOnly = round.Value(readOnly) == String("t");
     } catch (...) {

@@ -156,6 +156,12 @@ void PgReadColumnComment(const String& comment, String& declared, String& declTy
 // The declared type of a column the program did not declare, from its server type.
 String PgDeclTypeOf(const String& typeName, const String& formatted);
 
+// The database's locale as one text (PgLocale.cpp), and the refusal of a database made with one
+// under which the server compares or sorts text otherwise than the file: EDatabaseError saying so,
+// with the command that makes a suitable database.
+extern const char* const kPgLocaleQuery;
+void RefuseForeignLocale(const String& answer, const String& database, int serverVersion);
+
 // A parameter whose type the server cannot tell from its place (42P18): the statement is sent
 // again with its texts and Nulls typed as text.
 ORV_DECLARE_EXCEPTION(EPgUndeterminedType, EDatabaseError)
@@ -186,6 +192,7 @@ public:
     void BindText(int index, std::string_view text) override;
     void BindInPlace(int index, const Variant& value) override;
     void BindTextInPlace(int index, std::string_view text) override;
+    void BindBytes(int index, std::string_view bytes) override;
     void ClearBindings() override;
     void Reset() override;
     bool Step() override;
@@ -213,6 +220,7 @@ private:
         unsigned Type = 0; // 0: the server reads it as its place needs
         String Owned;
         const char* Data = nullptr;
+        bool Bytes = false; // Owned holds bytes, sent whole in the binary format
     };
     void SetParam(int index, unsigned type, String text);
     TParam& ParamAt(int index);

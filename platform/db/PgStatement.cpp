@@ -5,6 +5,7 @@
 
 #include "db/DateStorage.h"
 #include "db/MoneyStorage.h"
+#include "db/TextStorage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
 
@@ -19,7 +20,13 @@
 namespace {
 
 // Types of the parameters (pg_type oids).
-constexpr unsigned kInt8 = 20, kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114, kText = 25;
+constexpr unsigned kInt8 = 20, kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114, kText = 25, kBytea = 17;
+
+// A text goes to the server ended by its first character 0, where the server would end it: one
+// holding it is refused (db/TextStorage.h), naming the parameter.
+void CheckSentText(std::string_view text, int index) {
+    CheckTextStorable(text, "the parameter " + std::to_string(index));
+}
 
 String DoubleText(double value) {
     if (std::isnan(value)) return "NaN";
@@ -141,11 +148,13 @@ void TPgStatement::DropAhead() {
 }
 
 void TPgStatement::SetParam(int index, unsigned type, String text) {
+    CheckSentText(text, index);
     TParam& p = ParamAt(index);
     p.Null = false;
     p.Type = type;
     p.Owned = std::move(text);
     p.Data = p.Owned.c_str();
+    p.Bytes = false;
 }
 
 void TPgStatement::Bind(int index, const Variant& value) {
@@ -199,11 +208,13 @@ void TPgStatement::BindText(int index, std::string_view text) {
 void TPgStatement::BindInPlace(int index, const Variant& value) {
     // The variant's text stays as it is meanwhile, ended by its terminating zero: it is not copied.
     if (const String* text = value.StringPayload()) {
+        CheckSentText(*text, index);
         TParam& p = ParamAt(index);
         p.Null = false;
         p.Type = 0;
         p.Owned.clear();
         p.Data = text->c_str();
+        p.Bytes = false;
         return;
     }
     Bind(index, value);
@@ -212,6 +223,15 @@ void TPgStatement::BindInPlace(int index, const Variant& value) {
 void TPgStatement::BindTextInPlace(int index, std::string_view text) {
     // The server takes texts ended by a zero, which a view need not have.
     BindText(index, text);
+}
+
+void TPgStatement::BindBytes(int index, std::string_view bytes) {
+    TParam& p = ParamAt(index);
+    p.Null = false;
+    p.Type = kBytea;
+    p.Owned.assign(bytes.data(), bytes.size());
+    p.Data = p.Owned.data();
+    p.Bytes = true;
 }
 
 void TPgStatement::ClearBindings() {
@@ -245,12 +265,23 @@ void TPgStatement::Execute() {
     values.reserve(FParams.size());
     for (const TParam& p : FParams)
         values.push_back(p.Null ? nullptr : p.Data);
+    // Bytes go in the binary format with their length; the other values as texts ended by a zero.
+    std::vector<int> lengths, formats;
+    for (size_t i = 0; i < FParams.size(); ++i) {
+        if (!FParams[i].Bytes || FParams[i].Null) continue;
+        if (formats.empty()) {
+            lengths.assign(FParams.size(), 0);
+            formats.assign(FParams.size(), 0);
+        }
+        lengths[i] = static_cast<int>(FParams[i].Owned.size());
+        formats[i] = 1;
+    }
     for (;;) {
         const std::vector<unsigned> types = Types();
         bool fresh = false;
         const auto prepared = FDb.PreparedFor(FSql, types, fresh);
         try {
-            FResult = FDb.Run(FSql, FWrites, *prepared, fresh, types, values, {}, {});
+            FResult = FDb.Run(FSql, FWrites, *prepared, fresh, types, values, lengths, formats);
             break;
         } catch (const EPgUndeterminedType&) {
             // A text or Null whose type its place does not tell (coalesce(?, 'x')): sent as text.

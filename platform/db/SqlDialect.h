@@ -12,8 +12,10 @@
 //                                                              text, table columns as declared)
 //   date literal #d#         '2026-03-01'                      timestamp '2026-03-01'
 //   a decimal literal 2.5    a double                          2.5::float8 (a double, as in Jet)
-//   text compared            COLLATE NOCASE on calls           citext: the functions' texts are
-//                                                              citext; trim/upper/lower cast to it
+//   text compared            COLLATE NOCASE on calls, and on   citext: the functions' texts are
+//   (A-Z without case,       expressions grouped, made         citext; trim/upper/lower cast to
+//   by character code)       distinct or sorted                it; a database of another locale
+//                                                              than C refused (PgLocale.cpp)
 //   LIKE                     LIKE (ASCII case folded, no       ILIKE ... ESCAPE ''
 //                            escape character)
 //   a yes/no number as a     itself (0 false, else true)       (x <> 0); a truth written into a

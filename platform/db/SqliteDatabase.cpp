@@ -1343,6 +1343,12 @@ void TSqliteStatement::BindText(int index, std::string_view text) {
         Fail(FImpl->Db);
 }
 
+void TSqliteStatement::BindBytes(int index, std::string_view bytes) {
+    // An empty view may have no data, which SQLite would take for NULL.
+    const char* data = bytes.empty() ? "" : bytes.data();
+    if (sqlite3_bind_blob64(FImpl->Stmt, index, data, bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) Fail(FImpl->Db);
+}
+
 void TSqliteStatement::ClearBindings() {
     sqlite3_clear_bindings(FImpl->Stmt);
 }

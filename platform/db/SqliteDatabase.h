@@ -188,6 +188,7 @@ public:
     void BindText(int index, std::string_view text) override;
     void BindInPlace(int index, const Variant& value) override;
     void BindTextInPlace(int index, std::string_view text) override;
+    void BindBytes(int index, std::string_view bytes) override;
     void ClearBindings() override;
     void Reset() override;
     bool Step() override;

@@ -2,6 +2,7 @@
 
 #include "db/DB.h"
 #include "db/SqlDialect.h"
+#include "db/TextStorage.h"
 #include "rtl/CodePage.h"
 #include "rtl/Format.h"
 #include "rtl/StrUtils.h"
@@ -62,30 +63,16 @@ String JetTypeOf(const TCopiedColumn& column) {
     return declared;
 }
 
-String HexText(const String& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    String text = "\\x";
-    text.reserve(2 + bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
 // A value of a source row as the target takes it for a column of that kind: an amount as the
-// exact Currency, bytes in the form the target reads as bytes, anything else as the source holds
-// it (whole numbers, doubles, texts with dates in the file's form).
-Variant CopiedValue(const TDbStatement& row, int column, TJetColumnKind kind, TSqlEngine target) {
+// exact Currency, bytes whole (bound as bytes), anything else as the source holds it (whole
+// numbers, doubles, texts with dates in the file's form).
+Variant CopiedValue(const TDbStatement& row, int column, TJetColumnKind kind) {
     if (row.ColumnType(column) == TDbStatement::stNull) return Null();
     if (kind == TJetColumnKind::Currency) {
         Currency amount;
         if (row.ColumnMoney(column, amount)) return Variant(amount);
     }
-    if (kind == TJetColumnKind::Blob) {
-        String bytes = row.ColumnBlob(column);
-        return target == TSqlEngine::PostgreSql ? Variant(HexText(bytes)) : Variant(std::move(bytes));
-    }
+    if (kind == TJetColumnKind::Blob) return Variant(row.ColumnBlob(column));
     return row.ColumnValue(column);
 }
 
@@ -288,16 +275,28 @@ TCopiedRowsWriter::TCopiedRowsWriter(TDbEngine& target, const String& name, cons
         columns += (columns.empty() ? "" : ", ") + dialect.Name(c.Name);
         int size = 0;
         FKinds.push_back(JetColumnKindOf(c.DeclType, size));
+        FColumnNames.push_back(c.Name);
     }
+    FTable = table.Name;
+    if (const TCopiedColumn* key = table.Identity()) FKeyColumn = static_cast<int>(key - table.Columns.data());
     FHead = "INSERT INTO " + name + " (" + columns + ") VALUES ";
     const size_t parameters = dialect.Engine == TSqlEngine::Sqlite ? kFileParameters : kServerParameters;
     FLimit = std::max<size_t>(1, std::min(kRowsLimit, parameters / std::max<size_t>(1, FKinds.size())));
 }
 
 void TCopiedRowsWriter::Add(const TDbStatement& row) {
-    const TSqlEngine target = FTarget.Dialect().Engine;
-    for (size_t c = 0; c < FKinds.size(); ++c)
-        FWaiting.push_back(CopiedValue(row, static_cast<int>(c), FKinds[c], target));
+    for (size_t c = 0; c < FKinds.size(); ++c) {
+        FWaiting.push_back(CopiedValue(row, static_cast<int>(c), FKinds[c]));
+        if (FKinds[c] != TJetColumnKind::Blob && TextNulPlace(FWaiting.back()) != String::npos) {
+            // A text no engine keeps: the move names where it stands (db/TextStorage.h).
+            const Int64 number = FWritten + static_cast<Int64>(FWaiting.size() / FKinds.size()) + 1;
+            const String place = FKeyColumn >= 0 ? FColumnNames[static_cast<size_t>(FKeyColumn)] + " = " +
+                                                        VarToStr(row.ColumnValue(FKeyColumn))
+                                                  : "number " + IntToStr(number);
+            CheckTextStorable(FWaiting.back(), "the column " + FColumnNames[c] + " of the row " + place +
+                                                   " of the table " + FTable);
+        }
+    }
     if (FWaiting.size() >= FLimit * FKinds.size()) Write(FLimit);
 }
 
@@ -313,8 +312,13 @@ void TCopiedRowsWriter::Write(size_t rows) {
     for (size_t r = 0; r < rows; ++r)
         sql += (r ? ", " : "") + dialect.RowOfParams(static_cast<int>(r) * columns + 1, columns);
     auto statement = FTarget.Prepare(sql);
-    for (size_t i = 0; i < FWaiting.size(); ++i)
-        statement->Bind(static_cast<int>(i) + 1, FWaiting[i]);
+    for (size_t i = 0; i < FWaiting.size(); ++i) {
+        const String* bytes = FKinds[i % FKinds.size()] == TJetColumnKind::Blob ? FWaiting[i].StringPayload() : nullptr;
+        if (bytes)
+            statement->BindBytes(static_cast<int>(i) + 1, *bytes);
+        else
+            statement->Bind(static_cast<int>(i) + 1, FWaiting[i]);
+    }
     while (statement->Step()) {
     }
     FWritten += static_cast<Int64>(rows);

@@ -69,6 +69,11 @@ private:
     TDbEngine& FTarget;
     String FHead;
     std::vector<TJetColumnKind> FKinds;
+    // What a refused text's message names: the table, its columns and its auto-number's place
+    // (-1: none, the row is named by its number).
+    String FTable;
+    std::vector<String> FColumnNames;
+    int FKeyColumn = -1;
     size_t FLimit = 1;
     std::vector<Variant> FWaiting;
     Int64 FWritten = 0;

@@ -479,4 +479,23 @@ TEST(ServerDatabaseMaking, AnEmptyDatabaseGetsTheTablesAndRowsOfANewFileAndNoOth
     EXPECT_NE(TableContents(*server, "T_XQinfo").find("阳光小区"), String::npos);
 }
 
+// A database made with a locale under which the server would compare and sort text otherwise than
+// the file (an office's server set up in Chinese) is refused, saying why and how to make one.
+TEST(ServerDatabaseMaking, ADatabaseOfAnotherLocaleIsRefusedWithTheCommandThatMakesOne) {
+    TPgTestServer plain(AppTestServer().ConnInfo());
+    const TPgTestDatabase database = plain.NewDatabaseWith("LOCALE_PROVIDER icu ICU_LOCALE 'zh-CN' LOCALE 'C'");
+    try {
+        CreateServerDatabase(database.ConnInfo());
+        ADD_FAILURE() << "made in a database of the ICU locale zh-CN";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.Message().find("the ICU locale zh-CN"), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("createdb --template=template0 --encoding=UTF8 --locale-provider=libc --locale=C"),
+                  String::npos)
+            << e.Message();
+    }
+    EXPECT_EQ(Trim(TPgTestServer::Psql(database.ConnInfo(), "select count(*) from pg_class where relkind = 'r' "
+                                                                "and relnamespace = 'public'::regnamespace;")),
+              "0");
+}
+
 } // namespace

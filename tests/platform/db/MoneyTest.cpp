@@ -222,4 +222,41 @@ TEST(JetMoneyTranslation, RewritesArithmeticOverMoneyColumnsOnly) {
     }
 }
 
+// A long run of sums and differences over money (a layout's total of many columns) becomes its
+// nested exact calls, with the products and the parenthesised differences among its terms made
+// exact first, as the same chain of a few terms does.
+TEST(JetMoneyTranslation, ALongChainOfSumsBecomesItsNestedCalls) {
+    const auto kinds = [](const String&, const String& column) {
+        return StartsText("F_m", column) ? TJetColumnKind::Currency : TJetColumnKind::Unknown;
+    };
+    for (int terms : {2, 3, 40, 650}) {
+        SCOPED_TRACE(terms);
+        // Term i: a column, a parenthesised difference or a product, by i mod 3; joined by "+", or
+        // "-" before every fifth term.
+        String jet = "select ", expected;
+        for (int i = 1; i <= terms; ++i) {
+            const String column = "F_m" + std::to_string(i);
+            const String term = i % 3 == 0 ? "(" + column + " - 1)" : i % 3 == 1 ? column : column + " * 2";
+            const String made = i % 3 == 0   ? "(orv_csub(" + column + ", 1))"
+                                : i % 3 == 1 ? column
+                                             : "orv_cmul(" + column + ", 2)";
+            const bool minus = i % 5 == 0;
+            jet += i == 1 ? term : (minus ? " - " : " + ") + term;
+            expected = i == 1 ? made : String(minus ? "orv_csub(" : "orv_cadd(") + expected + ", " + made + ")";
+        }
+        jet += " as F_total from T_fee";
+        const TJetStatement st = TranslateJetSql(jet, kinds);
+        EXPECT_EQ(st.Sql, "select " + expected + " as F_total from T_fee");
+        ASSERT_EQ(st.MoneyColumns.size(), 1u);
+        EXPECT_EQ(st.MoneyColumns[0], "F_total");
+    }
+    // Without money the same chain is the plain nested calls.
+    String jet = "select F_a", expected = "F_a";
+    for (int i = 1; i <= 650; ++i) {
+        jet += " + F_b" + std::to_string(i);
+        expected = "orv_add(" + expected + ", F_b" + std::to_string(i) + ")";
+    }
+    EXPECT_EQ(JetToSqlite(jet), "select " + expected);
+}
+
 } // namespace

@@ -186,6 +186,42 @@ TEST_F(ServerBackup, ARestoreTakesABackupOfEitherRoadWhole) {
     EXPECT_EQ(BackupNextKey(*Cnn), BackupNextKey(*office));
 }
 
+// A file's bytes come onto the server whole; a text of the file holding the character 0, which
+// the server cannot keep, stops the restore, naming the table, the column and the row, and leaves
+// the server as it was.
+TEST_F(ServerBackup, ARestoreMovesBytesWholeAndRefusesATextHoldingTheCharacterZero) {
+    const String file = MadeOnAFile("office.mdb");
+    const String bytes("P\0N\0G\xff\x00\\x", 9);
+    {
+        auto office = OpenStation(BackupFileConnection(file));
+        office->Execute("create table T_pic (F_ID counter primary key, F_name text(20), F_pic longbinary)");
+        auto insert = office->Database().Prepare("INSERT INTO T_pic (F_name, F_pic) VALUES ('logo', ?1)");
+        insert->BindBytes(1, bytes);
+        insert->Step();
+    }
+    Cnn->RestoreFrom(file);
+    {
+        auto pic = Cnn->Database().Prepare("SELECT f_pic FROM t_pic");
+        ASSERT_TRUE(pic->Step());
+        EXPECT_EQ(pic->ColumnBlob(0), bytes);
+    }
+    const String before = BackupAllRows(*Cnn);
+    // A text an earlier program let into the file.
+    OpenStation(BackupFileConnection(file))
+        ->Database()
+        .ExecuteSql("UPDATE T_house SET F_memo = CAST(X'E694B6E8B4B900E696B9E5BC8F' AS TEXT) WHERE F_code = '1-0102'");
+    try {
+        Cnn->RestoreFrom(file);
+        ADD_FAILURE() << "restored";
+    } catch (const EDatabaseTextHasNul& e) {
+        EXPECT_NE(e.Message().find("the column F_memo of the row F_ID = 2 of the table T_house holds the character 0 "
+                                   "(at character 3)"),
+                  String::npos)
+            << e.Message();
+    }
+    EXPECT_EQ(BackupAllRows(*Cnn), before);
+}
+
 // A backup reads one moment: a transaction another station commits while the backup is under way
 // is in none of its tables, though it changed both.
 TEST_F(ServerBackup, ABackupTakenWhileAnotherStationCommitsHoldsOneMoment) {
