@@ -40,6 +40,7 @@
 class TDbEngine;
 class TDbStatement;
 struct TJetStatement;
+struct TSqlDialect;
 
 enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
 enum TAffectRecords { arCurrent, arFiltered, arAll, arAllChapters };
@@ -296,6 +297,13 @@ private:
     void WriteUpdate(TRecordData& Record);
     void WriteDelete(TRecordData& Record);
     void WriteRecord(TRecordData& Record);
+    // The columns a write compares with what the record read: those it changes, or, in a table
+    // without a key, every column it read.
+    std::vector<size_t> ComparedColumns(const std::vector<size_t>& changed) const;
+    // "<column> = <marker> AND ..." that the row still holds the values of those columns the record
+    // read; the values to bind go to `values`, in the order of their markers (from ++marker).
+    String StillHolds(const TSqlDialect& dialect, const std::vector<size_t>& columns,
+                      const std::vector<Variant>& original, int& marker, std::vector<const Variant*>& values) const;
 
     TADOConnection* FConnection = nullptr;
     TADOLockType FLockType = ltOptimistic;
