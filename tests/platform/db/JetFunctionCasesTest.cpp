@@ -2,6 +2,7 @@
 // each connection registers, reached through the translation as the program's statements reach
 // them.
 #include "JetFunctionCases.h"
+#include "JetStatementCases.h"
 #include "EngineFixture.h"
 #include "db/JetSql.h"
 #include "rtl/StrUtils.h"
@@ -46,6 +47,42 @@ TEST_P(JetFunctionCasesTest, EachFunctionGivesJetsAnswer) {
     }
 }
 
+// The statement cases, each in a transaction rolled back afterwards.
+TEST_P(JetFunctionCasesTest, EachStatementGivesJetsAnswer) {
+    for (const TJetStatementCase& c : kJetStatementCases) {
+        SCOPED_TRACE(c.Query);
+        const auto statement = [&](const char* sql) {
+            auto q = Query(sql);
+            for (int i = 0; i < q->Parameters()->Count(); ++i)
+                q->Parameters()->Items(i)->SetValue(Variant(String(c.Param ? c.Param : "")));
+            return q;
+        };
+        String got;
+        Cnn->BeginTrans();
+        try {
+            for (const char* step : c.Steps)
+                if (step) statement(step)->ExecSQL();
+            auto q = statement(c.Query);
+            q->Open();
+            for (q->First(); !q->Eof(); q->Next()) {
+                if (!got.empty()) got += ";";
+                TField* f = q->Fields()[0];
+                got += f->IsNull() ? String("null") : f->AsString();
+            }
+        } catch (const Exception& e) {
+            got = "error: " + e.Message();
+        }
+        Cnn->RollbackTrans();
+        const String expected = c.Expected;
+        if (StartsStr("error: ", expected)) {
+            EXPECT_TRUE(StartsStr("error: ", got)) << got;
+            EXPECT_NE(got.find(expected.substr(7)), String::npos) << got;
+        } else {
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
 ORV_ON_BOTH_ENGINES(JetFunctionCasesTest);
 
 class JetFunctionTranslations : public DbTest {
@@ -66,7 +103,14 @@ TEST_F(JetFunctionTranslations, TranslationsCanBeWrittenForTheServer) {
     if (path && *path) out.open(path);
     for (const TJetFunctionCase& c : kJetFunctionCases) {
         SCOPED_TRACE(c.Jet);
-        const String sql = Cnn->Database().Translate(CaseStatement(c))->Sql;
+        String sql;
+        try {
+            sql = Cnn->Database().Translate(CaseStatement(c))->Sql;
+        } catch (const EJetSqlError& e) {
+            // Refused by the translation itself, on either engine: an error is the answer.
+            EXPECT_TRUE(StartsStr("error: ", String(c.Expected))) << e.Message();
+            continue;
+        }
         EXPECT_EQ(sql.find_first_of("\t\n"), String::npos);
         if (out.is_open()) out << c.Expected << '\t' << c.Jet << '\t' << sql << '\n';
     }
