@@ -364,9 +364,19 @@ void NormalizeWrittenValues(TTokens& t, const TJetColumnKindOf& columnKind) {
         }
         if (!any) return;
         if (Is(t[close + 1], "SELECT")) {
+            // Each item stands for its column, unless a "*" stands for several.
             const auto items = SelectItems(t, close + 1);
-            for (size_t k = std::min(items.size(), normalizers.size()); k-- > 0;)
-                if (normalizers[k]) WrapValue(t, items[k].first, items[k].second, normalizers[k]);
+            for (const auto& [b, e] : items)
+                if (e > b && IsOp(t[e - 1], "*")) return;
+            for (size_t k = std::min(items.size(), normalizers.size()); k-- > 0;) {
+                if (!normalizers[k]) continue;
+                // The expression without its alias.
+                const auto [b, e] = items[k];
+                const size_t end = e - b >= 3 && Is(t[e - 2], "AS") ? e - 2
+                                   : e - b >= 2 && IsName(t[e - 1]) && EndsOperand(t[e - 2]) ? e - 1
+                                                                                              : e;
+                WrapValue(t, b, end, normalizers[k]);
+            }
             return;
         }
         if (!Is(t[close + 1], "VALUES")) return;

@@ -34,7 +34,7 @@ inline constexpr TJetStatementCase kJetStatementCases[] = {
     {{"update T_case set F_price = -0.03125"}, "select F_price from T_case", nullptr, "-0.0313"},
     {{"update T_case set F_price = :p"}, "select F_price from T_case", "12.34565", "12.3456"},
     {{"update T_case set F_price = :p"}, "select F_price from T_case", "x", "error: Data type mismatch"},
-    {{"insert into T_case (F_name, F_price) select 'm', F_amount / 3 from T_case"},
+    {{"insert into T_case (F_name, F_price) select 'm' as n, F_amount / 3 as p from T_case"},
      "select F_price from T_case where F_name = 'm'",
      nullptr,
      "3.3333"},
