@@ -21,7 +21,9 @@
 // until UpdateBatch writes them all, in one step, or CancelBatch (or Close) drops them. A record
 // that another connection changed or deleted since it was read is not overwritten: the write
 // fails with "Row cannot be located for updating. Some values may have been changed since it was
-// last read." Only the columns the program changed are written and compared.
+// last read." Only the columns the program changed are written and compared; in a table without
+// an auto-number, which has no identity that survives another station's change on the server,
+// every column read is compared, on either engine.
 //
 // Statements: TADOConnection::Execute and TADOCommand::Execute run one statement and return the
 // rows it changed; TADOQuery::ExecSQL does the same with the query's parameters. A statement that
