@@ -21,7 +21,9 @@
 // until UpdateBatch writes them all, in one step, or CancelBatch (or Close) drops them. A record
 // that another connection changed or deleted since it was read is not overwritten: the write
 // fails with "Row cannot be located for updating. Some values may have been changed since it was
-// last read." Only the columns the program changed are written and compared.
+// last read." Only the columns the program changed are written and compared; in a table without
+// an auto-number, which has no identity that survives another station's change on the server,
+// every column read is compared, on either engine.
 //
 // Statements: TADOConnection::Execute and TADOCommand::Execute run one statement and return the
 // rows it changed; TADOQuery::ExecSQL does the same with the query's parameters. A statement that
@@ -40,6 +42,7 @@
 class TDbEngine;
 class TDbStatement;
 struct TJetStatement;
+struct TSqlDialect;
 
 enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
 enum TAffectRecords { arCurrent, arFiltered, arAll, arAllChapters };
@@ -301,6 +304,18 @@ private:
     void WriteUpdate(TRecordData& Record);
     void WriteDelete(TRecordData& Record);
     void WriteRecord(TRecordData& Record);
+    // The columns a write compares with what the record read: those it changes, or, in a table
+    // without a key, every column it read.
+    std::vector<size_t> ComparedColumns(const std::vector<size_t>& changed) const;
+    // "<column> = <marker> AND ..." that the row still holds the values of those columns the record
+    // read; the columns whose values to bind go to `bound`, in the order of their markers (from
+    // ++marker).
+    String StillHolds(const TSqlDialect& dialect, const std::vector<size_t>& columns,
+                      const std::vector<Variant>& original, int& marker, std::vector<size_t>& bound) const;
+    // Binds the values read of those columns from marker p on (a blob's bytes whole).
+    void BindHeld(TDbStatement& st, int& p, const std::vector<size_t>& bound,
+                  const std::vector<Variant>& original) const;
+    bool IsBlobColumn(size_t column) const;
 
     TADOConnection* FConnection = nullptr;
     TADOLockType FLockType = ltOptimistic;

@@ -827,6 +827,53 @@ void TCustomADODataSet::WriteInsert(TRecordData& Record) {
     }
 }
 
+std::vector<size_t> TCustomADODataSet::ComparedColumns(const std::vector<size_t>& changed) const {
+    // A table without a key has no row identity that outlives another station's update on the
+    // server (its ctid moves), so there a row is found again by the values it was read with. The
+    // file finds it by its rowid, but compares the same values, so that both engines tell alike
+    // when another station changed the row: a change to any column read is a conflict.
+    if (!FRowIdKey.empty()) return changed;
+    std::vector<size_t> read;
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (!FColumns[i].empty()) read.push_back(i);
+    return read;
+}
+
+String TCustomADODataSet::StillHolds(const TSqlDialect& dialect, const std::vector<size_t>& columns,
+                                     const std::vector<Variant>& original, int& marker,
+                                     std::vector<size_t>& bound) const {
+    String where;
+    for (size_t i : columns) {
+        const String col = dialect.Name(FColumns[i]);
+        where += where.empty() ? "" : " AND ";
+        if (VarIsNull(original[i]) || VarIsEmpty(original[i])) {
+            where += col + " IS NULL";
+            continue;
+        }
+        bound.push_back(i);
+        if (FDateColumns[i])
+            where += "orv_datekey(" + col + ") = orv_datekey(" + dialect.Param(++marker) + ")";
+        else if (FCurrencyColumns[i])
+            where += "round(" + col + ", 4) = round(" + dialect.Param(++marker) + ", 4)";
+        else if (IsBlobColumn(i) && dialect.Engine == TSqlEngine::Sqlite)
+            // Bytes the file kept as text (bound so before) are the same bytes.
+            where += "CAST(" + col + " AS BLOB) = " + dialect.Param(++marker);
+        else
+            where += col + " = " + dialect.Param(++marker);
+    }
+    return where;
+}
+
+bool TCustomADODataSet::IsBlobColumn(size_t i) const {
+    return FieldDefs()[static_cast<int>(i)].DataType == ftBlob;
+}
+
+void TCustomADODataSet::BindHeld(TDbStatement& st, int& p, const std::vector<size_t>& bound,
+                                 const std::vector<Variant>& original) const {
+    for (size_t i : bound)
+        BindWritten(st, p++, original[i], IsBlobColumn(i));
+}
+
 void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
     const std::vector<Variant>& orig = Record.OriginalValues();
     std::vector<size_t> changed;
@@ -836,38 +883,42 @@ void TCustomADODataSet::WriteUpdate(TRecordData& Record) {
     CheckWrittenTexts(FieldDefs(), changed, Record);
     TDbEngine& db = Db();
     const TSqlDialect& dialect = db.Dialect();
-    const auto blob = [this](size_t i) { return FieldDefs()[static_cast<int>(i)].DataType == ftBlob; };
+    const std::vector<size_t> compared = ComparedColumns(changed);
     // The markers in the order of the statement's text: the new values, the row, the old values.
     int marker = 0;
     String set;
     for (size_t i : changed)
         set += (set.empty() ? "" : ", ") + dialect.Name(FColumns[i]) + " = " + dialect.Param(++marker);
+    const int setMarkers = marker;
     String where = RowIdMatch(dialect, FRowIdKey, dialect.Param(++marker));
-    for (size_t i : changed) {
-        const String col = dialect.Name(FColumns[i]);
-        if (VarIsNull(orig[i]) || VarIsEmpty(orig[i]))
-            where += " AND " + col + " IS NULL";
-        else if (FDateColumns[i])
-            where += " AND orv_datekey(" + col + ") = orv_datekey(" + dialect.Param(++marker) + ")";
-        else if (FCurrencyColumns[i])
-            where += " AND round(" + col + ", 4) = round(" + dialect.Param(++marker) + ", 4)";
-        else if (blob(i) && dialect.Engine == TSqlEngine::Sqlite)
-            // Bytes the file kept as text (bound so before) are the same bytes.
-            where += " AND CAST(" + col + " AS BLOB) = " + dialect.Param(++marker);
-        else
-            where += " AND " + col + " = " + dialect.Param(++marker);
-    }
+    std::vector<size_t> old;
+    const String holds = StillHolds(dialect, compared, orig, marker, old);
+    if (!holds.empty()) where += " AND " + holds;
     // A row found otherwise than by an identity key may move when it is written: it tells where to.
     const bool moves = dialect.ReturnsRowIds && FRowIdKey.empty();
-    auto st = db.Prepare("UPDATE " + dialect.Name(FUpdateTable) + " SET " + set + " WHERE " + where +
-                         (moves ? " RETURNING " + RowIdOf(dialect, FRowIdKey) : String()));
+    const String update = "UPDATE " + dialect.Name(FUpdateTable) + " SET " + set + " WHERE ";
+    const String returning = moves ? " RETURNING " + RowIdOf(dialect, FRowIdKey) : String();
+    auto st = db.Prepare(update + where + returning);
     int p = 1;
     for (size_t i : changed)
-        BindWritten(*st, p++, Record.Values[i], blob(i));
+        BindWritten(*st, p++, Record.Values[i], IsBlobColumn(i));
     st->Bind(p++, Variant(Record.RowId));
-    for (size_t i : changed)
-        if (!VarIsNull(orig[i]) && !VarIsEmpty(orig[i])) BindWritten(*st, p++, orig[i], blob(i));
-    const bool returned = st->Step();
+    BindHeld(*st, p, old, orig);
+    bool returned = st->Step();
+    if (db.Changes() == 0 && moves && !holds.empty()) {
+        // Another station's update moved the row: a row that still holds every value read is it.
+        marker = setMarkers;
+        std::vector<size_t> again;
+        const String same = StillHolds(dialect, compared, orig, marker, again);
+        const String found = "(SELECT " + RowIdOf(dialect, FRowIdKey) + " FROM " + dialect.Name(FUpdateTable) +
+                             " WHERE " + same + " LIMIT 1)";
+        st = db.Prepare(update + RowIdMatch(dialect, FRowIdKey, found) + returning);
+        p = 1;
+        for (size_t i : changed)
+            BindWritten(*st, p++, Record.Values[i], IsBlobColumn(i));
+        BindHeld(*st, p, again, orig);
+        returned = st->Step();
+    }
     if (db.Changes() == 0) throw EDatabaseRowChanged(kConflict);
     if (moves && returned) Record.RowId = st->ColumnInt64(0);
 }
@@ -876,10 +927,30 @@ void TCustomADODataSet::WriteDelete(TRecordData& Record) {
     if (Record.RowId == 0) return;
     TDbEngine& db = Db();
     const TSqlDialect& dialect = db.Dialect();
-    auto st = db.Prepare("DELETE FROM " + dialect.Name(FUpdateTable) + " WHERE " +
-                         RowIdMatch(dialect, FRowIdKey, dialect.Param(1)));
+    const std::vector<Variant>& orig = Record.OriginalValues();
+    const std::vector<size_t> compared = ComparedColumns({});
+    int marker = 1;
+    std::vector<size_t> old;
+    const String holds = StillHolds(dialect, compared, orig, marker, old);
+    const String del = "DELETE FROM " + dialect.Name(FUpdateTable) + " WHERE ";
+    auto st = db.Prepare(del + RowIdMatch(dialect, FRowIdKey, dialect.Param(1)) +
+                         (holds.empty() ? String() : " AND " + holds));
     st->Bind(1, Variant(Record.RowId));
+    int p = 2;
+    BindHeld(*st, p, old, orig);
     st->Step();
+    if (db.Changes() == 0 && dialect.ReturnsRowIds && FRowIdKey.empty() && !holds.empty()) {
+        // Moved by another station's update: the row that still holds every value read.
+        marker = 0;
+        old.clear();
+        const String same = StillHolds(dialect, compared, orig, marker, old);
+        st = db.Prepare(del + RowIdMatch(dialect, FRowIdKey,
+                                         "(SELECT " + RowIdOf(dialect, FRowIdKey) + " FROM " +
+                                             dialect.Name(FUpdateTable) + " WHERE " + same + " LIMIT 1)"));
+        p = 1;
+        BindHeld(*st, p, old, orig);
+        st->Step();
+    }
     if (db.Changes() == 0) throw EDatabaseRowChanged(kConflict);
 }
 

@@ -138,6 +138,7 @@ class TDataSet : public TComponent {
     TFields& Fields() { return FFields; }
     const TFields& Fields() const { return FFields; }
     TFieldDefs& FieldDefs() { return FFieldDefs; }
+    const TFieldDefs& FieldDefs() const { return FFieldDefs; }
     // Fills FieldDefs from what the data set would read, without opening it and without reading a
     // record; an open data set's definitions stay as they are. The descendant's errors pass on.
     void UpdateFieldDefs();

@@ -171,8 +171,10 @@ public:
     // The columns of a table (as the engine names them) with their defaults; empty when there is no
     // such table.
     virtual std::vector<TDbColumnDefault> ColumnDefaults(const String& table) = 0;
-    // The table's integer identity key, where the engine finds a row by it instead of a rowid (""
-    // when the table has none, and always on an engine with rowids).
+    // The table's integer identity key, its auto-number ("" when the table has none). An engine
+    // with rowids finds a row by its rowid all the same (TSqlDialect::KeyIsRowId); the others by
+    // this key. A table without one is written as one whose rows are known by their values
+    // (TCustomADODataSet's writes).
     virtual String IdentityKey(const String& table) = 0;
     // The declared types of columns a CREATE TABLE or ALTER TABLE of the connection made
     // (TJetStatement::Declarations), kept by an engine whose own types do not tell them.

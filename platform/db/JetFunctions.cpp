@@ -5,6 +5,7 @@
 #include "db/MoneyStorage.h"
 #include "db/SqliteDatabase.h"
 #include "rtl/Format.h"
+#include "rtl/ShortestDecimal.h"
 #include "rtl/StrUtils.h"
 
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -188,9 +190,11 @@ void FnAdd(sqlite3_context* ctx, int, TArgs argv) {
     if ((ka == TOperand::Text && !NumberOf(argv[0], a)) || (kb == TOperand::Text && !NumberOf(argv[1], b)))
         return Mismatch(ctx);
     sqlite3_int64 r = 0;
-    if (BothIntegers(argv) &&
-        !__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+    if (BothIntegers(argv)) {
+        if (__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+            return Overflow(ctx);
         return sqlite3_result_int64(ctx, r);
+    }
     ResultNumber(ctx, a + b);
 }
 
@@ -205,10 +209,68 @@ void FnSub(sqlite3_context* ctx, int, TArgs argv) {
         (kb != TOperand::Number && !NumberOf(argv[1], b)))
         return Mismatch(ctx);
     sqlite3_int64 r = 0;
-    if (BothIntegers(argv) &&
-        !__builtin_sub_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+    if (BothIntegers(argv)) {
+        if (__builtin_sub_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+            return Overflow(ctx);
         return sqlite3_result_int64(ctx, r);
+    }
     ResultNumber(ctx, a - b);
+}
+
+// a * b: numbers multiply, whole numbers staying whole (to 64 bits, as the server's do; beyond,
+// "Overflow"); a text that reads as a number takes part as one; a date or any other text is a type
+// mismatch.
+void FnMul(sqlite3_context* ctx, int, TArgs argv) {
+    double a = 0, b = 0;
+    const TOperand ka = OperandOf(argv[0], a), kb = OperandOf(argv[1], b);
+    if (ka == TOperand::Null || kb == TOperand::Null) return sqlite3_result_null(ctx);
+    if (ka == TOperand::Date || kb == TOperand::Date || (ka == TOperand::Text && !NumberOf(argv[0], a)) ||
+        (kb == TOperand::Text && !NumberOf(argv[1], b)))
+        return Mismatch(ctx);
+    sqlite3_int64 r = 0;
+    if (BothIntegers(argv)) {
+        if (__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r))
+            return Overflow(ctx);
+        return sqlite3_result_int64(ctx, r);
+    }
+    ResultNumber(ctx, a * b);
+}
+
+// The number as it reads (its shortest decimal form) rounded to `places` decimals, a half going to
+// the even digit; the nearest double of the result.
+double RoundAsItReads(double x, int places) {
+    const TShortestDecimal d = ShortestDecimalOf(x);
+    if (d.Digits == 0 || d.Exponent >= -places) return x;
+    const int drop = -places - d.Exponent;
+    UInt64 kept = 0;
+    if (drop <= 17) {
+        UInt64 unit = 1;
+        for (int k = 0; k < drop; ++k)
+            unit *= 10;
+        kept = d.Digits / unit;
+        const UInt64 rest = d.Digits % unit, half = unit / 2;
+        if (rest > half || (rest == half && kept % 2 == 1)) ++kept;
+    } // else every digit lies below half a unit of the last place kept
+    if (kept == 0) return 0.0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%llue-%d", d.Negative ? "-" : "", static_cast<unsigned long long>(kept),
+                  places);
+    return std::strtod(text, nullptr);
+}
+
+// Round(x [, places]): Jet's rounding, a half to the even digit (Round(2.5) is 2, Round(0.125, 2)
+// is 0.12), of the number as it reads, so a typed half is a half (Round(2.675, 2) is 2.68 though
+// the double lies below). Whole numbers stay whole; fewer than 0 places is an invalid call.
+void FnRound(sqlite3_context* ctx, int argc, TArgs argv) {
+    if (IsNullArg(argv[0]) || (argc > 1 && IsNullArg(argv[1]))) return sqlite3_result_null(ctx);
+    double places = 0, x = 0;
+    if (argc > 1 && !NumberOf(argv[1], places)) return Mismatch(ctx);
+    places = std::trunc(places);
+    if (places < 0) return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB || !NumberOf(argv[0], x)) return Mismatch(ctx);
+    if (!std::isfinite(x)) return Overflow(ctx);
+    ResultNumber(ctx, RoundAsItReads(x, static_cast<int>(std::min(places, 400.0))));
 }
 
 // ---- money ---------------------------------------------------------------------------------------
@@ -252,20 +314,26 @@ bool BothNumbers(TArgs argv) {
     return true;
 }
 
-// The value a CURRENCY column stores for what was written: the nearest ten-thousandth (a whole
-// amount as an integer); Null stays Null; text is a type mismatch.
+// The value a CURRENCY column stores for what was written: a whole number as it is, any other
+// number (or a text that reads as one, as a parameter's may) rounded to the ten-thousandth as CCur
+// rounds it: the number times 10000, a half away from zero (12.34565, the double just below, gives
+// 12.3456; 0.00015 gives 0.0002). Null stays Null; other text is a type mismatch.
 void FnMoney(sqlite3_context* ctx, int, TArgs argv) {
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL:
         return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
+    case SQLITE_INTEGER: {
         Currency amount;
         if (MoneyOf(ctx, argv[0], amount)) ResultMoney(ctx, amount);
         return;
     }
-    default:
-        return Mismatch(ctx);
+    default: {
+        double d = 0;
+        if (!NumberOf(argv[0], d)) return Mismatch(ctx);
+        const double scaled = std::round(d * 10000.0);
+        if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return MoneyOverflow(ctx, FloatToStr(d));
+        ResultMoney(ctx, Currency::FromRaw(static_cast<Int64>(scaled)));
+    }
     }
 }
 
@@ -320,6 +388,32 @@ void MoneySumFinal(sqlite3_context* ctx) {
     if (!sum || !sum->Any) return sqlite3_result_null(ctx);
     if (sum->Overflowed) return MoneyOverflow(ctx, "of the sum");
     ResultMoney(ctx, Currency::FromRaw(sum->Total));
+}
+
+// AVG over money: the exact mean of the amounts, rounded to the ten-thousandth a half away from
+// zero; Null when there are none.
+struct TMoneyMean {
+    __int128 Total;
+    Int64 Count;
+};
+
+void MoneyMeanStep(sqlite3_context* ctx, int, TArgs argv) {
+    if (IsNullArg(argv[0])) return;
+    auto* mean = static_cast<TMoneyMean*>(sqlite3_aggregate_context(ctx, sizeof(TMoneyMean)));
+    if (!mean) return sqlite3_result_error_nomem(ctx);
+    Currency amount;
+    if (!MoneyOf(ctx, argv[0], amount)) return;
+    mean->Total += amount.Value;
+    ++mean->Count;
+}
+
+void MoneyMeanFinal(sqlite3_context* ctx) {
+    auto* mean = static_cast<TMoneyMean*>(sqlite3_aggregate_context(ctx, 0));
+    if (!mean || mean->Count == 0) return sqlite3_result_null(ctx);
+    __int128 quotient = mean->Total / mean->Count;
+    const __int128 rest = mean->Total % mean->Count;
+    if (2 * (rest < 0 ? -rest : rest) >= mean->Count) quotient += mean->Total < 0 ? -1 : 1;
+    ResultMoney(ctx, Currency::FromRaw(static_cast<Int64>(quotient)));
 }
 
 // The two number operands of / \ Mod ^; false (with the result set) for Null or a mismatch.
@@ -852,14 +946,23 @@ bool LooksLikeDateFormat(const String& fmt) {
            (f.find('m') != String::npos && f.find_first_of("0#") == String::npos);
 }
 
+// A day number as the database counts it (on through the day: 1899-12-29 18:00 is -0.25, as the
+// server's timestamps count) in the runtime's way, which takes the time of a day before
+// 1899-12-30 away from the day (-1.75), for the runtime's date formatting.
+TDateTime RuntimeDateOf(double dayNumber) {
+    const double day = std::floor(dayNumber);
+    return day < 0 ? day - (dayNumber - day) : dayNumber;
+}
+
 // Format(value [, format]). The named formats come first, then a pattern: a date pattern through
-// FormatDateTime, a number pattern through FormatFloat.
+// FormatDateTime, a number pattern through FormatFloat (FormatCurr for an exact amount, given
+// when the value is money).
 //   General Number  the number as it is          Currency   FloatToStrF ffCurrency (the program's
 //   Fixed           0.00                                     currency string and decimals)
 //   Standard        #,##0.00                      Percent    the number times 100 with "0.00%"
 //   Scientific      0.00E+00                      Yes/No, True/False, On/Off   by zero or not
 //   General Date, Long Date, Medium Date, Short Date, Long Time, Medium Time, Short Time
-void FnFormat(sqlite3_context* ctx, int argc, TArgs argv) {
+void FormatValue(sqlite3_context* ctx, int argc, TArgs argv, const Currency* amount) {
     if (IsNullArg(argv[0])) return sqlite3_result_null(ctx);
     String fmt = argc > 1 && !IsNullArg(argv[1]) ? TextOf(argv[1]) : String();
     const String named = LowerCase(Trim(fmt));
@@ -868,6 +971,10 @@ void FnFormat(sqlite3_context* ctx, int argc, TArgs argv) {
     const int type = sqlite3_value_type(argv[0]);
     const bool isText = type == SQLITE_TEXT;
     const bool isDate = isText && DateOf(argv[0], d) && !NumberOf(argv[0], n);
+    // A number pattern: the exact amount's, else the number's.
+    const auto pattern = [&](const String& p, double number) {
+        return amount ? FormatCurr(p, *amount) : FormatFloat(p, number);
+    };
     // Named number formats.
     static const struct {
         const char* Name;
@@ -876,7 +983,7 @@ void FnFormat(sqlite3_context* ctx, int argc, TArgs argv) {
     for (const auto& f : numberFormats)
         if (named == f.Name) {
             if (!isDate && !NumberOf(argv[0], n)) return ResultText(ctx, TextOf(argv[0]));
-            return ResultText(ctx, FormatFloat(f.Pattern, isDate ? d : n));
+            return ResultText(ctx, isDate ? FormatFloat(f.Pattern, d) : pattern(f.Pattern, n));
         }
     if (named == "general number" || named == "percent" || named == "currency" || named == "yes/no" ||
         named == "true/false" || named == "on/off") {
@@ -885,12 +992,18 @@ void FnFormat(sqlite3_context* ctx, int argc, TArgs argv) {
         else if (!NumberOf(argv[0], n))
             return ResultText(ctx, TextOf(argv[0]));
         if (named == "general number")
-            return ResultText(ctx, type == SQLITE_INTEGER ? IntToStr(sqlite3_value_int64(argv[0]))
-                                                          : FloatToStr(n));
-        if (named == "percent") return ResultText(ctx, FormatFloat("0.00", n * 100.0) + "%");
+            return ResultText(ctx, amount                    ? CurrToStr(*amount)
+                                   : type == SQLITE_INTEGER ? IntToStr(sqlite3_value_int64(argv[0]))
+                                                            : FloatToStr(n));
+        if (named == "percent") {
+            if (amount && std::fabs(n) < 9.0e12) return ResultText(ctx, FormatCurr("0.00", *amount * 100) + "%");
+            return ResultText(ctx, FormatFloat("0.00", n * 100.0) + "%");
+        }
         if (named == "currency")
-            return ResultText(
-                ctx, FloatToStrF(n, TFloatFormat::ffCurrency, 15, FormatSettings().CurrencyDecimals));
+            return ResultText(ctx, amount ? CurrToStrF(*amount, TFloatFormat::ffCurrency,
+                                                       FormatSettings().CurrencyDecimals)
+                                          : FloatToStrF(n, TFloatFormat::ffCurrency, 15,
+                                                        FormatSettings().CurrencyDecimals));
         if (named == "yes/no") return ResultText(ctx, n != 0 ? "Yes" : "No");
         if (named == "true/false") return ResultText(ctx, n != 0 ? "True" : "False");
         return ResultText(ctx, n != 0 ? "On" : "Off");
@@ -904,16 +1017,45 @@ void FnFormat(sqlite3_context* ctx, int argc, TArgs argv) {
     if (named == "short time") fmt = "hh:nn", dateFormat = true;
     if (named == "medium time") fmt = "hh:nn AM/PM", dateFormat = true;
     if (named == "long time") fmt = "hh:nn:ss", dateFormat = true;
-    if (isDate) return ResultText(ctx, fmt.empty() ? DateTimeToStr(d) : FormatDateTime(fmt, d));
+    if (isDate) {
+        const TDateTime shown = RuntimeDateOf(d);
+        return ResultText(ctx, fmt.empty() ? DateTimeToStr(shown) : FormatDateTime(fmt, shown));
+    }
     if (!NumberOf(argv[0], n)) return ResultText(ctx, TextOf(argv[0]));
     if (dateFormat || (!fmt.empty() && LooksLikeDateFormat(fmt))) {
         if (!InDateRange(n)) return Overflow(ctx);
-        return ResultText(ctx, fmt.empty() ? DateTimeToStr(n) : FormatDateTime(fmt, n));
+        const TDateTime shown = RuntimeDateOf(n);
+        return ResultText(ctx, fmt.empty() ? DateTimeToStr(shown) : FormatDateTime(fmt, shown));
     }
     if (fmt.empty())
-        return ResultText(ctx,
-                          type == SQLITE_INTEGER ? IntToStr(sqlite3_value_int64(argv[0])) : FloatToStr(n));
-    ResultText(ctx, FormatFloat(fmt, n));
+        return ResultText(ctx, amount                    ? CurrToStr(*amount)
+                               : type == SQLITE_INTEGER ? IntToStr(sqlite3_value_int64(argv[0]))
+                                                        : FloatToStr(n));
+    ResultText(ctx, pattern(fmt, n));
+}
+
+void FnFormat(sqlite3_context* ctx, int argc, TArgs argv) {
+    FormatValue(ctx, argc, argv, nullptr);
+}
+
+// Format of money (the translation calls it where the value is an amount): the exact amount is
+// formatted, so 0.015 shows at two places as 0.02, where the number the file stores for it
+// (0.01499...) would show 0.01.
+void FnCFormat(sqlite3_context* ctx, int argc, TArgs argv) {
+    Currency amount;
+    bool exact = false;
+    try {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+            amount = Currency::FromInt(sqlite3_value_int64(argv[0]));
+            exact = true;
+        } else if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && std::isfinite(sqlite3_value_double(argv[0]))) {
+            amount = StorageToMoney(sqlite3_value_double(argv[0]));
+            exact = true;
+        }
+    } catch (const EOverflow&) {
+        exact = false;
+    }
+    FormatValue(ctx, argc, argv, exact ? &amount : nullptr);
 }
 
 // A date normalised to its stored form, for comparing dates written in different ways.
@@ -972,6 +1114,11 @@ const TFn kFunctions[] = {
     {"orv_cadd", 2, FnMoneyAddSub<true>, true},
     {"orv_csub", 2, FnMoneyAddSub<false>, true},
     {"orv_cmul", 2, FnMoneyMul, true},
+    {"orv_mul", 2, FnMul, true},
+    {"orv_round", 1, FnRound, true},
+    {"orv_round", 2, FnRound, true},
+    {"orv_cformat", 1, FnCFormat, true},
+    {"orv_cformat", 2, FnCFormat, true},
     {"orv_sub", 2, FnSub, true},
     {"orv_div", 2, FnDiv, true},
     {"orv_idiv", 2, FnIntDiv, true},
@@ -1023,4 +1170,7 @@ void RegisterJetFunctions(void* sqliteHandle) {
     if (sqlite3_create_function_v2(db, "orv_csum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                    MoneySumStep, MoneySumFinal, nullptr) != SQLITE_OK)
         throw EDatabaseError(String("Cannot register the function orv_csum: ") + sqlite3_errmsg(db));
+    if (sqlite3_create_function_v2(db, "orv_cavg", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   MoneyMeanStep, MoneyMeanFinal, nullptr) != SQLITE_OK)
+        throw EDatabaseError(String("Cannot register the function orv_cavg: ") + sqlite3_errmsg(db));
 }

@@ -99,6 +99,18 @@ String JetDateToIso(const String& raw) {
     return DateTimeToStorage(value);
 }
 
+// A letter right before a quote (X'41', B'1', E'a', N'a') makes a blob, bits or another kind of
+// text on one engine or the other; Jet has no such literals.
+void RefuseLiteralPrefix(const TTokens& before, const String& lead, const String& sql, size_t quote) {
+    if (before.empty() || !lead.empty() || before.back().Kind != TTok::Ident) return;
+    const String& word = before.back().Text;
+    if (word.size() != 1 || String("XxBbEeNn").find(word[0]) == String::npos) return;
+    size_t end = sql.find(sql[quote], quote + 1);
+    end = end == String::npos ? sql.size() : end + 1;
+    throw EJetSqlError("Syntax error (missing operator) in query expression '" + word + sql.substr(quote, end - quote) +
+                       "'.");
+}
+
 TTokens Tokenize(const String& sql) {
     TTokens out;
     size_t i = 0;
@@ -136,8 +148,16 @@ TTokens Tokenize(const String& sql) {
             }
             push(TTok::Num, sql.substr(i, j - i));
             i = j;
+        } else if (c == '$') {
+            // Jet has no "$" of its own: SQLite would take "$x" for a parameter, the server "$$a$$"
+            // for a text.
+            size_t j = i;
+            while (j < n && !std::isspace(static_cast<unsigned char>(sql[j])))
+                ++j;
+            throw EJetSqlError("Syntax error (missing operator) in query expression '" + sql.substr(i, j - i) + "'.");
         } else if (c == '\'' || c == '"') {
             // A string literal; Jet takes "..." as text too. Doubled quotes stand for one.
+            RefuseLiteralPrefix(out, lead, sql, i);
             String value;
             size_t j = i + 1;
             bool closed = false;
@@ -270,6 +290,7 @@ const std::map<String, String>& FunctionMap() {
         {"CHR", "orv_chr"},
         {"STRCOMP", "orv_strcomp"},
         {"SQR", "orv_sqr"},
+        {"ROUND", "orv_round"},
     };
     return map;
 }
@@ -278,7 +299,8 @@ bool IsBoundaryWord(const TToken& t) {
     static const char* words[] = {"AND",  "OR",   "NOT",   "SELECT", "WHERE",  "SET",      "AS",    "ON",
                                   "WHEN", "THEN", "ELSE",  "CASE",   "END",    "LIKE",     "IS",    "BETWEEN",
                                   "IN",   "FROM", "BY",    "VALUES", "HAVING", "DISTINCT", "ORDER", "GROUP",
-                                  "XOR",  "EQV",  "LIMIT", "ASC",    "DESC",   "INTO",     "UNION", "JOIN"};
+                                  "XOR",  "EQV",  "LIMIT", "ASC",    "DESC",   "INTO",     "UNION", "JOIN",
+                                  "FETCH"};
     if (t.Kind != TTok::Ident) return false;
     for (const char* w : words)
         if (SameText(t.Text, w)) return true;
@@ -422,6 +444,64 @@ size_t RightOperand(const TTokens& t, size_t op, int p) {
     if (expectOperand)
         throw EJetSqlError("Syntax error (missing operand) in query expression '" + t[op].Text + "'.");
     return std::min(j, t.size());
+}
+
+namespace {
+
+// Whether the "*" at i multiplies: an operand ends before it and one starts after it (not the "*"
+// of SELECT *, t.* or Count(*)).
+bool IsProduct(const TTokens& t, size_t i) {
+    if (!IsOp(t[i], "*") || i == 0 || i + 1 >= t.size() || !EndsOperand(t[i - 1])) return false;
+    const TToken& next = t[i + 1];
+    return IsOp(next, "(") || IsOp(next, "-") || IsOp(next, "+") || (next.Kind != TTok::Op && EndsOperand(next));
+}
+
+// The products in [b, e) as calls; returns the range's new end.
+size_t CallProducts(TTokens& t, size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+        if (!IsProduct(t, i)) continue;
+        const size_t begin = LeftOperand(t, i, 5), end = RightOperand(t, i, 5);
+        const size_t before = t.size();
+        MakeCall(t, begin, i, end, "orv_mul");
+        e += t.size() - before;
+        i = begin;
+    }
+    return e;
+}
+
+} // namespace
+
+// a * b -> orv_mul(a, b), once the money pass made the products of money exact: Jet's product on
+// either engine (a text that reads as a number takes part as one, any other text or a date is a
+// type mismatch, whole numbers stay whole, "Overflow" beyond what a number holds), where SQLite's
+// "*" takes 'a' for 0 and the server's refuses a text and overflows a LONG at 2^31. A result column
+// without an alias keeps the name the product gave it.
+void RewriteProducts(TTokens& t) {
+    if (t.empty() || Is(t[0], "CREATE") || Is(t[0], "ALTER") || Is(t[0], "DROP")) return;
+    if (Is(t[0], "SELECT")) {
+        // The list the statement's rows come from: the inner one of "SELECT * FROM (SELECT ...".
+        const size_t select = t.size() > 4 && IsOp(t[1], "*") && Is(t[2], "FROM") && IsOp(t[3], "(") &&
+                                      Is(t[4], "SELECT")
+                                  ? 4
+                                  : 0;
+        const auto items = SelectItems(t, select);
+        for (size_t k = items.size(); k-- > 0;) {
+            const auto [b, e] = items[k];
+            const bool aliased = (e - b >= 3 && Is(t[e - 2], "AS")) ||
+                                 (e - b >= 2 && (t[e - 1].Kind == TTok::QIdent ||
+                                                 (t[e - 1].Kind == TTok::Ident && !IsKeyword(t[e - 1]))) &&
+                                  EndsOperand(t[e - 2]) && !IsOp(t[e - 2], "."));
+            bool product = false;
+            for (size_t i = b; i < e && !product; ++i)
+                product = IsProduct(t, i);
+            if (aliased || !product) continue;
+            const String name = Join(t, b, e);
+            const size_t end = CallProducts(t, b, e);
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(end),
+                     {Make(TTok::Ident, "AS"), Make(TTok::QIdent, DoubleQuoted(name))});
+        }
+    }
+    CallProducts(t, 0, t.size());
 }
 
 // True/False, Mod, "/", function names, DISTINCTROW.
@@ -1137,7 +1217,7 @@ void NumberParams(TTokens& t, std::vector<String>& names) {
 bool IsAggregateName(const TToken& t) {
     return Is(t, "COUNT") || Is(t, "SUM") || Is(t, "AVG") || Is(t, "MIN") || Is(t, "MAX") || Is(t, "FIRST") ||
            Is(t, "LAST") || Is(t, "STDEV") || Is(t, "VAR") || Is(t, "GROUP_CONCAT") || Is(t, "TOTAL") ||
-           Is(t, "orv_csum");
+           Is(t, "orv_csum") || Is(t, "orv_cavg");
 }
 
 // A plain SELECT over one table: its name, or "" when the rows cannot be written back.
@@ -1235,13 +1315,15 @@ TJetStatement TranslateJetSql(const String& jetSql, const TJetSchema& schema, co
         throw EJetSqlError("TOP with ORDER BY in SELECT INTO is not supported.");
     RewriteArithmetic(t);
     if (schema.ColumnKind) RewriteMoney(t, schema.ColumnKind, result.MoneyColumns);
+    RewriteProducts(t);
     RewriteConcat(t);
     RewriteLikeExpressions(t);
     CollateComparedCalls(t, dialect);
     CollateGroupedTexts(t, dialect);
+    if (schema.ColumnKind) RewriteTypedComparisons(t, schema.ColumnKind);
     NumberParams(t, result.ParamNames);
     if (dialect.Engine != TSqlEngine::Sqlite) {
-        if (dialect.NormalizesWrittenDates && schema.ColumnKind) NormalizeWrittenDates(t, schema.ColumnKind);
+        if (dialect.NormalizesWrittenValues && schema.ColumnKind) NormalizeWrittenValues(t, schema.ColumnKind);
         if (dialect.NamesExpressions) NameResultColumns(t);
         if (dialect.ExplicitTruth) RewriteTruth(t);
         if (dialect.EmptyInAsAny) RewriteEmptyIn(t);

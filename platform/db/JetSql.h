@@ -15,13 +15,18 @@
 //                                                          Null when either is Null
 //   a - b                                               -> orv_sub(a, b): date - date is the days
 //                                                          between, date - n is a date, numbers
-//   a / b, a \ b, a Mod b, a ^ b                        -> orv_div, orv_idiv, orv_mod, orv_pow:
-//                                                          Jet's "Division by zero" and "Overflow"
-//                                                          instead of Null or infinity; \ and Mod
-//                                                          round their operands first
-//   (the operators keep Jet's binding: ^, * /, \, Mod, + -, &, then comparisons; "*" stays SQLite's)
+//   a * b, a / b, a \ b, a Mod b, a ^ b                 -> orv_mul, orv_div, orv_idiv, orv_mod,
+//                                                          orv_pow: Jet's "Division by zero" and
+//                                                          "Overflow" instead of Null or infinity;
+//                                                          a text that reads as a number takes
+//                                                          part as one, other text is a type
+//                                                          mismatch; whole numbers stay whole to
+//                                                          64 bits; \ and Mod round their operands
+//                                                          first
+//   (the operators keep Jet's binding: ^, * /, \, Mod, + -, &, then comparisons; "*" becomes a call
+//   after the money pass, and a result column without an alias keeps the name "a * b")
 //   [bracketed name], "text"                            -> "bracketed name", 'text'
-//   IIF Nz Format Val Len Left Right Mid InStr Year Month Day Date() Now() DateAdd DateDiff ...
+//   IIF Nz Format Round Val Len Left Right Mid InStr Year Month Day Date() Now() DateAdd DateDiff ...
 //                                                       -> functions the connection registers;
 //                                                          out-of-range results (CLng(1e30),
 //                                                          DateAdd('m', 1e9, d), DateSerial(99999,
@@ -68,6 +73,14 @@
 //                                                          wildcards too, as Jet takes them (they
 //                                                          are part of the pattern)
 //   DELETE * FROM t, DELETE t.* FROM t                  -> DELETE FROM t
+//   a date column compared (=, <, BETWEEN, IN ...) with a text, a number or a parameter
+//                                                       -> the value through orv_datenorm: read as
+//                                                          a date as the column holds it (Jet
+//                                                          reads '2024-1-31' as a date)
+//   a text column compared with a number                -> refused: "Data type mismatch in criteria
+//                                                          expression."
+//   X'41', B'1', E'a', N'a', a "$" outside names         -> refused as a syntax error (a blob, bits,
+//                                                          a text or a parameter on one engine)
 //   TRANSFORM ... PIVOT                                 -> refused: "TRANSFORM is not supported."
 //   text after the statement's ";"                      -> refused: "Characters found after end of
 //                                                          SQL statement."
@@ -78,6 +91,9 @@
 //   with the column kinds of the database (TranslateJetSql with a TJetColumnKindOf), arithmetic
 //   where a CURRENCY column takes part stays exact money:
 //   SUM(money)                                          -> orv_csum(money): the exact sum
+//   AVG(money)                                          -> orv_cavg(money): the exact mean, a half
+//                                                          away from zero at the ten-thousandth
+//   Format(money, ...)                                  -> orv_cformat: the exact amount formatted
 //   money + n, money - n (n money, whole or a parameter)-> orv_cadd / orv_csub: exact
 //   money * x, x * money (x any number, a quantity)     -> orv_cmul(money, x): x as it reads (its
 //                                                          shortest decimal form), the product
@@ -112,9 +128,11 @@
 //                                           '2024/01/06', a text parameter); refused with "Data
 //                                           type mismatch in criteria expression." otherwise
 //   any non-zero value in a yes/no column   stored as -1
-//   a number in a CURRENCY column           stored as the nearest ten-thousandth (a whole amount
-//                                           as an integer); an amount beyond what the column
-//                                           holds exactly, or a text, is refused
+//   a number in a CURRENCY column           stored rounded to the ten-thousandth as CCur rounds
+//                                           it (the number times 10000, a half away from zero; a
+//                                           whole amount as an integer); an amount beyond what the
+//                                           column holds exactly, or a text that is no number, is
+//                                           refused
 //
 // Yes/No: one representation, Jet's own. Yes is stored as -1 and No as 0; True is -1, a Boolean
 // parameter binds as -1, and a column rule turns any other non-zero value written (1 from another

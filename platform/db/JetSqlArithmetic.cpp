@@ -18,6 +18,24 @@
 #endif
 
 namespace jetsql {
+
+// Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
+void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name) {
+    TTokens call{Make(TTok::Ident, name, t[begin].Lead), Make(TTok::Op, "(", "")};
+    for (size_t m = begin; m < op; ++m) {
+        call.push_back(t[m]);
+        if (m == begin) call.back().Lead.clear();
+    }
+    call.push_back(Make(TTok::Op, ",", ""));
+    for (size_t m = op + 1; m < end; ++m) {
+        call.push_back(t[m]);
+        if (m == op + 1) call.back().Lead = " ";
+    }
+    call.push_back(Make(TTok::Op, ")", ""));
+    t.erase(t.begin() + static_cast<std::ptrdiff_t>(begin), t.begin() + static_cast<std::ptrdiff_t>(end));
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(begin), call.begin(), call.end());
+}
+
 namespace {
 
 struct TArithmeticLevel {
@@ -42,24 +60,6 @@ const char* ArithmeticFunction(const TTokens& t, size_t i, int p) {
     return nullptr;
 }
 
-#if defined(ORV_CHECKING)
-// Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
-void MakeArithmeticCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name) {
-    TTokens call{Make(TTok::Ident, name, t[begin].Lead), Make(TTok::Op, "(", "")};
-    for (size_t m = begin; m < op; ++m) {
-        call.push_back(t[m]);
-        if (m == begin) call.back().Lead.clear();
-    }
-    call.push_back(Make(TTok::Op, ",", ""));
-    for (size_t m = op + 1; m < end; ++m) {
-        call.push_back(t[m]);
-        if (m == op + 1) call.back().Lead = " ";
-    }
-    call.push_back(Make(TTok::Op, ")", ""));
-    t.erase(t.begin() + static_cast<std::ptrdiff_t>(begin), t.begin() + static_cast<std::ptrdiff_t>(end));
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(begin), call.begin(), call.end());
-}
-#endif
 
 // The run of operators of strength p that starts with the one at op (the first of its strength
 // in the statement): its first operand [begin, op), then each operator with its function and the
@@ -152,7 +152,7 @@ void RewriteArithmeticPlain(TTokens& t) {
                 if ((fn = ArithmeticFunction(t, i, p))) op = i;
             if (!fn) break;
             const size_t begin = LeftOperand(t, op, p), end = RightOperand(t, op, p);
-            MakeArithmeticCall(t, begin, op, end, fn);
+            MakeCall(t, begin, op, end, fn);
         }
     }
 }

@@ -205,6 +205,21 @@ TTokens Walk(const TTokens& t, size_t b, size_t e) {
             i = end;
             continue;
         }
+        // IIf's first argument is a condition, as WHERE's is: IIf(F_flag Or F_n > 0, ...).
+        if (Is(tok, "iif") && i + 1 < e && IsOp(t[i + 1], "(")) {
+            const size_t close = CloseOf(t, i + 1, e);
+            out.push_back(tok);
+            out.push_back(t[i + 1]);
+            bool first = true;
+            Append(out, Items(t, i + 2, close, [&t, &first](size_t ib, size_t ie) {
+                       const bool condition = first && YieldsTruth(t, ib, ie);
+                       first = false;
+                       return condition ? Condition(t, ib, ie) : Walk(t, ib, ie);
+                   }));
+            if (IsOp(t[close], ")")) out.push_back(t[close]);
+            i = close + 1;
+            continue;
+        }
         if (IsOp(tok, "(")) {
             const size_t close = CloseOf(t, i, e);
             out.push_back(tok);
@@ -288,17 +303,30 @@ TToken AliasToken(const String& name, const String& lead) {
 
 namespace {
 
-bool IsDateKind(TJetColumnKind kind) {
-    return kind == TJetColumnKind::DateTime || kind == TJetColumnKind::Date || kind == TJetColumnKind::Time;
+// The function that brings a value written into a column of the kind into the column's form, as
+// the file's column rules do: a date as the file reads one (orv_datenorm), an amount rounded to
+// the ten-thousandth as CCur rounds it (orv_money); nullptr for other kinds.
+const char* NormalizerOf(TJetColumnKind kind) {
+    switch (kind) {
+    case TJetColumnKind::DateTime:
+    case TJetColumnKind::Date:
+    case TJetColumnKind::Time:
+        return "orv_datenorm";
+    case TJetColumnKind::Currency:
+        return "orv_money";
+    default:
+        return nullptr;
+    }
 }
 
-// The value t[b, e) as orv_datenorm(value), unless it is a date literal or Null already.
-void WrapDate(TTokens& t, size_t b, size_t e) {
-    if (b >= e || (e - b == 1 && (t[b].Kind == TTok::Date || Is(t[b], "NULL")))) return;
+// The value t[b, e) as fn(value), unless it is Null, or a date literal for a date.
+void WrapValue(TTokens& t, size_t b, size_t e, const char* fn) {
+    if (b >= e || (e - b == 1 && (Is(t[b], "NULL") || (t[b].Kind == TTok::Date && String(fn) == "orv_datenorm"))))
+        return;
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(e), Make(TTok::Op, ")", ""));
     const String lead = t[b].Lead;
     t[b].Lead.clear();
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(b), {Make(TTok::Ident, "orv_datenorm", lead), Make(TTok::Op, "(", "")});
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(b), {Make(TTok::Ident, fn, lead), Make(TTok::Op, "(", "")});
 }
 
 // The items of [b, e) separated by "," at its level, as ranges.
@@ -319,17 +347,39 @@ std::vector<std::pair<size_t, size_t>> ItemRanges(const TTokens& t, size_t b, si
 
 } // namespace
 
-// INSERT INTO t (columns) VALUES (...) and UPDATE t SET column = value: the values of date
-// columns go through orv_datenorm, the file's reading of a date.
-void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind) {
+// INSERT INTO t (columns) VALUES (...) or SELECT ..., and UPDATE t SET column = value: the values
+// of date and money columns go through their column's normalizer, so that the server stores what
+// the file's column rules store (its own casts would read a date its own way and round an amount
+// from the double's 15 digits, a half away from zero: 12.34565 as 12.3457).
+void NormalizeWrittenValues(TTokens& t, const TJetColumnKindOf& columnKind) {
     if (t.size() > 4 && Is(t[0], "INSERT") && Is(t[1], "INTO") && IsName(t[2]) && IsOp(t[3], "(")) {
         const String table = Unquoted(t[2]);
         const size_t close = MatchParen(t, 3);
-        if (close + 2 >= t.size() || !Is(t[close + 1], "VALUES")) return;
-        std::vector<bool> dates;
-        for (const auto& [b, e] : ItemRanges(t, 4, close))
-            dates.push_back(e == b + 1 && IsName(t[b]) && IsDateKind(columnKind(table, Unquoted(t[b]))));
-        if (std::find(dates.begin(), dates.end(), true) == dates.end()) return;
+        if (close + 2 >= t.size()) return;
+        std::vector<const char*> normalizers;
+        bool any = false;
+        for (const auto& [b, e] : ItemRanges(t, 4, close)) {
+            normalizers.push_back(e == b + 1 && IsName(t[b]) ? NormalizerOf(columnKind(table, Unquoted(t[b]))) : nullptr);
+            any = any || normalizers.back();
+        }
+        if (!any) return;
+        if (Is(t[close + 1], "SELECT")) {
+            // Each item stands for its column, unless a "*" stands for several.
+            const auto items = SelectItems(t, close + 1);
+            for (const auto& [b, e] : items)
+                if (e > b && IsOp(t[e - 1], "*")) return;
+            for (size_t k = std::min(items.size(), normalizers.size()); k-- > 0;) {
+                if (!normalizers[k]) continue;
+                // The expression without its alias.
+                const auto [b, e] = items[k];
+                const size_t end = e - b >= 3 && Is(t[e - 2], "AS") ? e - 2
+                                   : e - b >= 2 && IsName(t[e - 1]) && EndsOperand(t[e - 2]) ? e - 1
+                                                                                              : e;
+                WrapValue(t, b, end, normalizers[k]);
+            }
+            return;
+        }
+        if (!Is(t[close + 1], "VALUES")) return;
         // Each row of values, from the last, so that the places before stay.
         std::vector<size_t> rows;
         for (size_t i = close + 2; i < t.size(); ++i)
@@ -339,8 +389,8 @@ void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind) {
             }
         for (size_t r = rows.size(); r-- > 0;) {
             const auto items = ItemRanges(t, rows[r] + 1, MatchParen(t, rows[r]));
-            for (size_t k = std::min(items.size(), dates.size()); k-- > 0;)
-                if (dates[k]) WrapDate(t, items[k].first, items[k].second);
+            for (size_t k = std::min(items.size(), normalizers.size()); k-- > 0;)
+                if (normalizers[k]) WrapValue(t, items[k].first, items[k].second, normalizers[k]);
         }
         return;
     }
@@ -359,9 +409,8 @@ void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind) {
         const auto items = ItemRanges(t, set + 1, end);
         for (size_t k = items.size(); k-- > 0;) {
             const auto [b, e] = items[k];
-            if (e >= b + 3 && IsName(t[b]) && IsOp(t[b + 1], "=") &&
-                IsDateKind(columnKind(table, Unquoted(t[b]))))
-                WrapDate(t, b + 2, e);
+            if (e < b + 3 || !IsName(t[b]) || !IsOp(t[b + 1], "=")) continue;
+            if (const char* fn = NormalizerOf(columnKind(table, Unquoted(t[b])))) WrapValue(t, b + 2, e, fn);
         }
     }
 }
@@ -431,12 +480,35 @@ void RewriteEmptyIn(TTokens& t) {
     }
 }
 
+namespace {
+
+// Whether the "," at i separates the tables of a FROM clause (not the arguments of a call, the
+// items of a list or of an IN).
+bool SeparatesTables(const TTokens& t, size_t comma) {
+    int depth = 0;
+    for (size_t k = comma; k-- > 0;) {
+        if (IsOp(t[k], ")")) {
+            ++depth;
+        } else if (IsOp(t[k], "(")) {
+            if (depth == 0) return false;
+            --depth;
+        } else if (depth == 0) {
+            if (Is(t[k], "FROM")) return true;
+            for (const char* w : {"SELECT", "WHERE", "SET", "VALUES", "BY", "HAVING"})
+                if (Is(t[k], w)) return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // A subquery in FROM or JOIN without a name of its own gets one ("orv$from1", ...).
 void NameDerivedTables(TTokens& t) {
     int count = 0;
     for (size_t i = 0; i + 2 < t.size(); ++i) {
-        if (!(Is(t[i], "FROM") || Is(t[i], "JOIN") || IsOp(t[i], ",")) || !IsOp(t[i + 1], "(") ||
-            !Is(t[i + 2], "SELECT"))
+        if (!(Is(t[i], "FROM") || Is(t[i], "JOIN") || (IsOp(t[i], ",") && SeparatesTables(t, i))) ||
+            !IsOp(t[i + 1], "(") || !Is(t[i + 2], "SELECT"))
             continue;
         const size_t close = MatchParen(t, i + 1);
         if (close >= t.size()) continue;

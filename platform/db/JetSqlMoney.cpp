@@ -8,7 +8,6 @@
 #include "rtl/StrUtils.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 namespace jetsql {
@@ -49,10 +48,7 @@ struct TRange {
 
 class TMoneyPass {
 public:
-    TMoneyPass(TTokens& t, const TJetColumnKindOf& columnKind) : T(t), ColumnKind(columnKind) {
-        CollectTables();
-        IndexParens();
-    }
+    TMoneyPass(TTokens& t, const TJetColumnKindOf& columnKind) : T(t), Columns(t, columnKind) { IndexParens(); }
 
     // Rewrites until nothing more changes: an inner rewrite can make its caller's operand money.
     // Each step rewrites the first place (in the order of the tokens) that can be rewritten, as the
@@ -200,47 +196,19 @@ public:
         return TValueKind::Unknown;
     }
 
-private:
-    // The tables the statement reads or writes, each also under its alias.
-    void CollectTables() {
-        for (size_t i = 0; i < T.size(); ++i) {
-            const bool fromList = Is(T[i], "FROM");
-            if (!fromList && !Is(T[i], "JOIN") && !Is(T[i], "UPDATE") && !Is(T[i], "INTO")) continue;
-            size_t j = i + 1;
-            for (;;) {
-                while (j < T.size() && IsOp(T[j], "("))
-                    ++j; // FROM (A AS a LEFT JOIN B AS b ON ...)
-                if (j >= T.size() || !IsNameToken(T[j])) break;
-                const String table = Unquoted(T[j]);
-                Tables.push_back(table);
-                Aliases[LowerCase(table)] = table;
-                size_t k = j + 1;
-                if (k < T.size() && Is(T[k], "AS")) ++k;
-                if (k < T.size() && IsNameToken(T[k]) && !(k + 1 < T.size() && IsOp(T[k + 1], "."))) {
-                    Aliases[LowerCase(Unquoted(T[k]))] = table;
-                    ++k;
-                }
-                if (!fromList || k >= T.size() || !IsOp(T[k], ",")) break;
-                j = k + 1;
-            }
+    // Format(money, ...) -> orv_cformat(money, ...): the exact amount is formatted, not the number
+    // the file stores for it (0.015 is shown at two places as 0.02).
+    void FormatAmountsExactly() {
+        for (size_t i = 0; i + 1 < T.size(); ++i) {
+            if (!Is(T[i], "orv_format") || !IsOp(T[i + 1], "(") || (i > 0 && IsOp(T[i - 1], "."))) continue;
+            const std::vector<TRange> args = Arguments(i);
+            if (!args.empty() && KindOf(args[0].Begin, args[0].End) == TValueKind::Money) T[i].Text = "orv_cformat";
         }
     }
 
-    // The kind of a column, qualified by a table or alias or not; Unknown when the tables that
-    // have a column of that name disagree.
+private:
     TJetColumnKind ColumnKindOf(const String& qualifier, const String& column) const {
-        if (!qualifier.empty()) {
-            const auto it = Aliases.find(LowerCase(qualifier));
-            return it == Aliases.end() ? TJetColumnKind::Unknown : ColumnKind(it->second, column);
-        }
-        TJetColumnKind found = TJetColumnKind::Unknown;
-        for (const String& table : Tables) {
-            const TJetColumnKind k = ColumnKind(table, column);
-            if (k == TJetColumnKind::Unknown) continue;
-            if (found != TJetColumnKind::Unknown && found != k) return TJetColumnKind::Unknown;
-            found = k;
-        }
-        return found;
+        return Columns.KindOf(qualifier, column);
     }
 
     std::vector<TRange> Arguments(size_t name) const {
@@ -359,8 +327,8 @@ private:
 
     TValueKind CallKind(size_t b, size_t) const {
         const String name = LowerCase(T[b].Text);
-        if (name == "orv_csum" || name == "orv_cadd" || name == "orv_csub" || name == "orv_cmul" ||
-            name == "orv_ccur")
+        if (name == "orv_csum" || name == "orv_cavg" || name == "orv_cadd" || name == "orv_csub" ||
+            name == "orv_cmul" || name == "orv_ccur")
             return TValueKind::Money;
         const bool each = name == "sum" || name == "min" || name == "max" || name == "abs" || name == "orv_nz";
         if (!each && name != "iif") return TValueKind::Unknown;
@@ -444,21 +412,21 @@ private:
         return true;
     }
 
-    // SUM(money) -> orv_csum(money).
+    // SUM(money) -> orv_csum(money); AVG(money) -> orv_cavg(money), the exact mean rounded to the
+    // ten-thousandth, a half away from zero.
     bool RewriteAggregate(size_t name) {
-        if (!Is(T[name], "SUM") || name + 1 >= T.size() || !IsOp(T[name + 1], "(")) return false;
+        const bool sum = Is(T[name], "SUM");
+        if ((!sum && !Is(T[name], "AVG")) || name + 1 >= T.size() || !IsOp(T[name + 1], "(")) return false;
         const std::vector<TRange> args = Arguments(name);
         if (args.size() != 1 || Is(T[args[0].Begin], "DISTINCT") || Is(T[args[0].Begin], "ALL")) return false;
         if (KindOf(args[0].Begin, args[0].End) != TValueKind::Money) return false;
-        T[name].Text = "orv_csum";
+        T[name].Text = sum ? "orv_csum" : "orv_cavg";
         return true;
     }
 
     TTokens& T;
-    const TJetColumnKindOf& ColumnKind;
+    TStatementColumns Columns;
     std::vector<size_t> Match; // IndexParens
-    std::vector<String> Tables;
-    std::map<String, String> Aliases; // lower-case alias or table name -> table
 };
 
 } // namespace
@@ -482,6 +450,7 @@ void RewriteMoney(TTokens& t, const TJetColumnKindOf& columnKind, std::vector<St
 #if defined(ORV_CHECKING)
     if (!SameTokens(plain, t)) PlainRoadDiffers("money", Join(plain), Join(t));
 #endif
+    pass.FormatAmountsExactly();
     const std::vector<TRange> items = pass.ResultItems();
     if (items.size() != namesBefore.size()) return;
     for (size_t k = items.size(); k-- > 0;) {

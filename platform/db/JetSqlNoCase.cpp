@@ -81,13 +81,9 @@ struct TListItem {
     String Alias;
 };
 
-std::vector<TListItem> SelectItems(const TTokens& t, size_t select) {
-    size_t b = select + 1;
-    if (b < t.size() && (Is(t[b], "DISTINCT") || Is(t[b], "ALL"))) ++b;
-    const size_t e = ClauseEnd(t, b, {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LIMIT", "INTO",
-                                      "EXCEPT", "INTERSECT", "WINDOW"});
+std::vector<TListItem> NamedSelectItems(const TTokens& t, size_t select) {
     std::vector<TListItem> items;
-    for (auto [ib, ie] : ListItems(t, b, e)) {
+    for (auto [ib, ie] : SelectItems(t, select)) {
         TListItem item{ib, ie, false, String()};
         if (ie - ib >= 3 && Is(t[ie - 2], "AS")) {
             item = {ib, ie - 2, true, Unquoted(t[ie - 1])};
@@ -118,7 +114,7 @@ bool KeyIsPlain(const TTokens& t, size_t b, size_t e, size_t select) {
     if (!number && !name && IsPlainColumn(t, b, e)) return true;
     if (!number && !name) return IsLiteral(t, b, e);
     if (select >= t.size()) return true;
-    const std::vector<TListItem> items = SelectItems(t, select);
+    const std::vector<TListItem> items = NamedSelectItems(t, select);
     const TListItem* item = nullptr;
     if (number) {
         const size_t n = std::strtoul(t[b].Text.c_str(), nullptr, 10);
@@ -140,7 +136,7 @@ void CollateGroupedTexts(TTokens& t, const TSqlDialect& dialect) {
     std::vector<size_t> at;
     for (size_t i = 0; i < t.size(); ++i) {
         if (Is(t[i], "SELECT") && i + 1 < t.size() && Is(t[i + 1], "DISTINCT")) {
-            for (const TListItem& item : SelectItems(t, i))
+            for (const TListItem& item : NamedSelectItems(t, i))
                 if (!IsPlainColumn(t, item.Begin, item.End) && !IsLiteral(t, item.Begin, item.End))
                     at.push_back(item.End);
             continue;
@@ -182,7 +178,7 @@ void CollateGroupedTexts(TTokens& t, const TSqlDialect& dialect) {
         inserts[place] = {Make(TTok::Ident, dialect.NoCaseCollation)};
     for (size_t i = 0; i < t.size(); ++i) {
         if (!Is(t[i], "SELECT")) continue;
-        for (const TListItem& item : SelectItems(t, i)) {
+        for (const TListItem& item : NamedSelectItems(t, i)) {
             if (item.Aliased) continue;
             const auto inside = inserts.lower_bound(item.End);
             if (inside == inserts.end() || inside->first <= item.Begin) continue;

@@ -4,6 +4,7 @@
 
 #include "db/JetSql.h"
 
+#include <utility>
 #include <vector>
 
 namespace jetsql {
@@ -46,6 +47,8 @@ void CollateGroupedTexts(TTokens& t, const struct TSqlDialect& dialect);
 
 // The arithmetic pass (JetSqlArithmetic.cpp): +, -, /, \, Mod and ^ as calls of orv_add ... .
 void RewriteArithmetic(TTokens& t);
+// Replaces the tokens [begin, end) by name(left, right), left = [begin, op), right = (op, end).
+void MakeCall(TTokens& t, size_t begin, size_t op, size_t end, const char* name);
 
 #if defined(ORV_CHECKING)
 // The checking build runs a pass's plain road beside it: token lists equal in every part, and the
@@ -54,10 +57,37 @@ bool SameTokens(const TTokens& a, const TTokens& b);
 [[noreturn]] void PlainRoadDiffers(const char* pass, const String& plain, const String& fast);
 #endif
 
+// The items of the SELECT at index `select`, up to its FROM (or the end of its parentheses): the
+// ranges [first, last) between the commas of its level.
+std::vector<std::pair<size_t, size_t>> SelectItems(const TTokens& t, size_t select);
+
+// The kinds of the columns a statement names: it reads the tables the statement reads or writes,
+// each also under its alias (JetSqlColumns.cpp).
+class TStatementColumns {
+public:
+    TStatementColumns(const TTokens& t, const TJetColumnKindOf& columnKind);
+    // The kind of a column, qualified by a table or alias or not; Unknown when there is no such
+    // column, or the tables that have a column of that name disagree.
+    TJetColumnKind KindOf(const String& qualifier, const String& column) const;
+    // The kind of the column t[b, e) names ("x" or "q.x"); Unknown for anything else.
+    TJetColumnKind KindOfName(const TTokens& t, size_t b, size_t e) const;
+
+private:
+    const TJetColumnKindOf& FColumnKind;
+    std::vector<String> FTables;
+    std::vector<std::pair<String, String>> FAliases; // lower-case alias or table name, table
+};
+
+// a * b as orv_mul(a, b) (JetSql.cpp), after the money pass made products of money exact.
+void RewriteProducts(TTokens& t);
+// Comparisons with a column of a known kind given Jet's meaning (JetSqlCompare.cpp).
+void RewriteTypedComparisons(TTokens& t, const TJetColumnKindOf& columnKind);
+
 // The passes that give a statement an engine's spelling (JetSqlDialect.cpp), in this order: the
-// result columns named as SQLite names them, the conditions and written truths made explicit,
-// empty IN lists, where Null sorts, then each token.
-void NormalizeWrittenDates(TTokens& t, const TJetColumnKindOf& columnKind);
+// values written into date and money columns brought into the columns' form, the result columns
+// named as SQLite names them, the conditions and written truths made explicit, empty IN lists,
+// where Null sorts, then each token.
+void NormalizeWrittenValues(TTokens& t, const TJetColumnKindOf& columnKind);
 void NameResultColumns(TTokens& t);
 void RewriteTruth(TTokens& t);
 void RewriteEmptyIn(TTokens& t);

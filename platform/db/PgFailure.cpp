@@ -77,7 +77,9 @@ String NamedAsWritten(const String& message, const String& sql) {
         if (constraint && StartsStr("orv_len_", constraint)) throw EDatabaseTextTooLong(kJetFieldTooSmall);
     }
     if (state == "22001") throw EDatabaseTextTooLong(message);
-    if (state == "22003") throw EDatabaseAmountTooLarge(message);
+    // A number beyond what its type holds ("integer out of range" of a LONG column, a double's
+    // overflow): Jet's word for it, as the file's functions say it.
+    if (state == "22003") throw EDatabaseAmountTooLarge("Overflow");
     if (StartsWithState(state, "23")) throw EDatabaseConstraint(message);
     if (IsOneOf(state, {"55P03", "57014", "40001", "40P01"})) throw EDatabaseLocked(message);
     // A role that may not write the rows a statement writes lets the station only read them; one

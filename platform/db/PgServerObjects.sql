@@ -1013,7 +1013,15 @@ BEGIN
     RETURN orv__finite(v);
 END $$;
 
--- CCur: the number rounded to the ten-thousandth, a half away from zero.
+-- A double rounded to a whole number, a half away from zero (round() of a double takes a half to
+-- the even neighbour).
+CREATE OR REPLACE FUNCTION orv__half_away(p float8) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    SELECT CASE WHEN abs(p - trunc(p)) = 0.5 THEN trunc(p) + sign(p) ELSE round(p) END
+$$;
+
+-- CCur: the number rounded to the ten-thousandth, a half away from zero: the number times 10000
+-- as a double decides (CCur(12.34565), the double just below, is 12.3456).
 CREATE OR REPLACE FUNCTION orv__ccur(v float8) RETURNS numeric
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
@@ -1025,8 +1033,7 @@ BEGIN
     IF v IN ('Infinity'::float8, '-Infinity'::float8, 'NaN'::float8) OR abs(v) > 922337203685477.0 THEN
         PERFORM orv__overflow();
     END IF;
-    p := v * 10000.0;
-    p := sign(p) * floor(abs(p) + 0.5);
+    p := orv__half_away(v * 10000.0);
     RETURN orv__shortest(p / 10000.0);
 END $$;
 
@@ -1322,6 +1329,101 @@ BEGIN
     RETURN NULL;
 END $$;
 
+-- a * b by the kinds of its operands: numbers multiply (whole numbers stay whole, numerics exact,
+-- "Overflow" beyond 64 bits or a double); a text takes part as the number it reads as; a date is
+-- a type mismatch.
+CREATE OR REPLACE FUNCTION orv__fmul(a float8, b float8) RETURNS float8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF (a = 0 OR abs(a) BETWEEN 1e-150 AND 1e150) AND (b = 0 OR abs(b) BETWEEN 1e-150 AND 1e150) THEN
+        RETURN a * b;
+    END IF;
+    BEGIN
+        RETURN orv__finite(a * b);
+    EXCEPTION WHEN numeric_value_out_of_range THEN
+        IF SQLERRM LIKE '%underflow%' THEN
+            RETURN CASE WHEN (a < 0) <> (b < 0) THEN '-0'::float8 ELSE 0::float8 END;
+        END IF;
+        PERFORM orv__overflow();
+    END;
+    RETURN NULL;
+END $$;
+
+CREATE OR REPLACE FUNCTION orv__mul_ii(a int8, b int8) RETURNS int8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    r numeric;
+BEGIN
+    IF abs(a) < 3037000499 AND abs(b) < 3037000499 THEN
+        RETURN a * b;
+    END IF;
+    r := a::numeric * b;
+    IF r < -9223372036854775808 OR r > 9223372036854775807 THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN r::int8;
+END $$;
+
+DO $$
+DECLARE
+    k record;
+    body text;
+    result text;
+BEGIN
+    FOR k IN SELECT a.c AS ca, a.t AS ta, b.c AS cb, b.t AS tb
+             FROM (VALUES ('i', 'int8'), ('n', 'numeric'), ('f', 'float8'), ('t', 'text'), ('d', 'timestamp')) a(c, t),
+                  (VALUES ('i', 'int8'), ('n', 'numeric'), ('f', 'float8'), ('t', 'text'), ('d', 'timestamp')) b(c, t)
+             WHERE NOT (a.c = 'i' AND b.c = 'i')
+    LOOP
+        IF k.ca = 'd' OR k.cb = 'd' THEN
+            result := 'float8';
+            body := format('SELECT orv__num(%s)', CASE WHEN k.ca = 'd' THEN 'a' ELSE 'b' END);
+        ELSIF k.ca IN ('i', 'n') AND k.cb IN ('i', 'n') THEN
+            result := 'numeric';
+            body := 'SELECT a::numeric * b::numeric';
+        ELSE
+            result := 'float8';
+            body := format('SELECT orv__fmul(%s, %s)',
+                           CASE WHEN k.ca = 't' THEN 'orv__num(a)' ELSE 'a::float8' END,
+                           CASE WHEN k.cb = 't' THEN 'orv__num(b)' ELSE 'b::float8' END);
+        END IF;
+        EXECUTE format('CREATE OR REPLACE FUNCTION orv__mul_%s%s(a %s, b %s) RETURNS %s LANGUAGE sql '
+                       'IMMUTABLE STRICT PARALLEL SAFE AS $f$ %s $f$', k.ca, k.cb, k.ta, k.tb, result, body);
+    END LOOP;
+END $$;
+
+-- Round(x [, places]): Jet's rounding, a half to the even digit (Round(2.5) is 2, Round(0.125, 2)
+-- is 0.12), of the number as it reads (a double's shortest decimal form, so Round(2.675, 2) is
+-- 2.68); whole numbers stay whole; fewer than 0 places is an invalid call.
+CREATE OR REPLACE FUNCTION orv__round_places(places float8) RETURNS int
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF trunc(places) < 0 THEN
+        PERFORM orv__invalid_call(false);
+    END IF;
+    RETURN least(trunc(places), 400)::int;
+END $$;
+CREATE OR REPLACE FUNCTION orv__round_i(x int8, places float8 DEFAULT 0) RETURNS int8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT CASE WHEN orv__round_places(places) >= 0 THEN x END $$;
+CREATE OR REPLACE FUNCTION orv__round_n(x numeric, places float8 DEFAULT 0) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    SELECT round(orv__round_even(x, orv__round_places(places)), orv__round_places(places))
+$$;
+CREATE OR REPLACE FUNCTION orv__round_f(x float8, places float8 DEFAULT 0) RETURNS float8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    p int := orv__round_places(places);
+BEGIN
+    IF x IN ('Infinity'::float8, '-Infinity'::float8, 'NaN'::float8) THEN
+        PERFORM orv__overflow();
+    END IF;
+    RETURN orv__round_even(orv__shortest(x), p)::float8;
+END $$;
+CREATE OR REPLACE FUNCTION orv__round_t(x text, places float8 DEFAULT 0) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__round_f(orv__num(x), places) $$;
+CREATE OR REPLACE FUNCTION orv__round_d(x timestamp, places float8 DEFAULT 0) RETURNS float8
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__num(x) $$;
+
 -- ---- money --------------------------------------------------------------------------------------
 -- Where a money column takes part the translation calls these instead of + - * and SUM: exact
 -- arithmetic on amounts; a result beyond what a money column holds raises the money overflow.
@@ -1360,20 +1462,25 @@ END $$;
 CREATE OR REPLACE FUNCTION orv__cmul(amount numeric, quantity numeric) RETURNS orv_currency
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT orv__money_result(round(amount * quantity, 4)) $$;
 
--- The value a money column stores for what is written: the nearest ten-thousandth; text and
--- dates are a mismatch.
+-- The value a money column stores for what is written (the translation puts each value written
+-- into a money column through orv_money): a whole number as it is, any other number (or a text
+-- that reads as one) rounded to the ten-thousandth as CCur rounds it, a half away from zero (a
+-- double by its product with 10000: 12.34565, the double just below, gives 12.3456); other text
+-- and dates are a mismatch.
 CREATE OR REPLACE FUNCTION orv__money_i(x int8) RETURNS orv_currency
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__money_result(x::numeric) $$;
 CREATE OR REPLACE FUNCTION orv__money_n(x numeric) RETURNS orv_currency
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__money_result(orv__money_of(x)) $$;
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__money_result(round(x, 4)) $$;
 CREATE OR REPLACE FUNCTION orv__money_f(x float8) RETURNS orv_currency
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__money_result(orv__money_of(x)) $$;
-CREATE OR REPLACE FUNCTION orv__money_t(x text) RETURNS orv_currency
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
-    PERFORM orv__mismatch();
-    RETURN NULL;
+    IF x IN ('Infinity'::float8, '-Infinity'::float8, 'NaN'::float8) OR abs(x) >= 9.2e14 THEN
+        PERFORM orv__raise_money_overflow(orv__float_text(x));
+    END IF;
+    RETURN orv__money_result(orv__half_away(x * 10000.0)::int8::numeric * 0.0001);
 END $$;
+CREATE OR REPLACE FUNCTION orv__money_t(x text) RETURNS orv_currency
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT orv__money_f(orv__num(x)) $$;
 CREATE OR REPLACE FUNCTION orv__money_d(x timestamp) RETURNS orv_currency
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
@@ -1405,6 +1512,41 @@ CREATE OR REPLACE AGGREGATE orv_csum(float8) (
 CREATE OR REPLACE AGGREGATE orv_csum(text) (
     SFUNC = orv__csum_add_text, STYPE = numeric, FINALFUNC = orv__csum_total,
     COMBINEFUNC = numeric_add, PARALLEL = SAFE
+);
+
+-- AVG over money: the exact mean of the amounts rounded to the ten-thousandth, a half away from
+-- zero; Null when there are none. The state is the total in ten-thousandths and the count.
+CREATE OR REPLACE FUNCTION orv__cavg_add(state numeric[], amount numeric) RETURNS numeric[]
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN amount IS NULL THEN state ELSE ARRAY[state[1] + orv__money_of(amount) * 10000, state[2] + 1] END
+$$;
+CREATE OR REPLACE FUNCTION orv__cavg_add_float(state numeric[], amount float8) RETURNS numeric[]
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN amount IS NULL THEN state ELSE ARRAY[state[1] + orv__money_of(amount) * 10000, state[2] + 1] END
+$$;
+CREATE OR REPLACE FUNCTION orv__cavg_add_text(state numeric[], amount text) RETURNS numeric[]
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN amount IS NULL THEN state ELSE ARRAY[state[1] + orv__money_of(amount) * 10000, state[2] + 1] END
+$$;
+CREATE OR REPLACE FUNCTION orv__cavg_combine(a numeric[], b numeric[]) RETURNS numeric[]
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT ARRAY[a[1] + b[1], a[2] + b[2]] $$;
+CREATE OR REPLACE FUNCTION orv__cavg_final(state numeric[]) RETURNS orv_currency
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    SELECT CASE WHEN state[2] = 0 THEN NULL
+                ELSE orv__money_result(sign(state[1]) * div(2 * abs(state[1]) + state[2], 2 * state[2]) * 0.0001) END
+$$;
+
+CREATE OR REPLACE AGGREGATE orv_cavg(numeric) (
+    SFUNC = orv__cavg_add, STYPE = numeric[], INITCOND = '{0,0}', FINALFUNC = orv__cavg_final,
+    COMBINEFUNC = orv__cavg_combine, PARALLEL = SAFE
+);
+CREATE OR REPLACE AGGREGATE orv_cavg(float8) (
+    SFUNC = orv__cavg_add_float, STYPE = numeric[], INITCOND = '{0,0}', FINALFUNC = orv__cavg_final,
+    COMBINEFUNC = orv__cavg_combine, PARALLEL = SAFE
+);
+CREATE OR REPLACE AGGREGATE orv_cavg(text) (
+    SFUNC = orv__cavg_add_text, STYPE = numeric[], INITCOND = '{0,0}', FINALFUNC = orv__cavg_final,
+    COMBINEFUNC = orv__cavg_combine, PARALLEL = SAFE
 );
 
 -- ---- dates --------------------------------------------------------------------------------------
@@ -2270,6 +2412,9 @@ BEGIN
         ('orv_add', 'vv', 'orv__add_'), ('orv_sub', 'vv', 'orv__sub_'),
         ('orv_cadd', 'vv', 'orv__cadd_|orv__add_'), ('orv_csub', 'vv', 'orv__csub_|orv__sub_'),
         ('orv_cmul', 'MQ', 'orv__cmul'), ('orv_money', 'v', 'orv__money_'),
+        ('orv_mul', 'vv', 'orv__mul_'),
+        ('orv_round', 'v', 'orv__round_'), ('orv_round', 'vn', 'orv__round_'),
+        ('orv_cformat', 'v', 'orv__format_'), ('orv_cformat', 'vx', 'orv__format_'),
         ('orv_div', 'nn', 'orv__div'), ('orv_idiv', 'nn', 'orv__idiv'), ('orv_mod', 'nn', 'orv__mod'),
         ('orv_pow', 'nn', 'orv__pow'),
         ('orv_nz', 'v', 'orv__nz1_'), ('orv_nz', 'vv', 'orv__nz_'),

@@ -32,6 +32,7 @@
 //   a & b & c                orv_concat(a, b, c)               orv_concat(orv_concat(a, b), c)
 //   FROM (SELECT ...)        as written                        (SELECT ...) AS "orv$from1"
 //   a value into a date col  the column rule (a trigger)       orv_datenorm(value)
+//   a value into a money col the column rule (a trigger)       orv_money(value)
 //   x GLOB 'a*[0-9]'         as written                        x::text ~ '^a.*[0-9]$'
 //   +x (keeps an index out)  as written                        x
 //   DISTINCTROW ... JOIN     GROUP BY each left table's rowid  its identity key; without one, its ctid
@@ -70,8 +71,10 @@ struct TSqlDialect {
     bool FetchWithTies;
     // A value written into a date column is brought into a date by orv_datenorm, as the file's
     // column rule does (a text that reads as a date, a time of day alone); the server's own reading
-    // of texts as dates would refuse some and take others.
-    bool NormalizesWrittenDates;
+    // of texts as dates would refuse some and take others. One written into a money column is
+    // rounded by orv_money as the file's rule rounds it (CCur's rounding), not from a double's 15
+    // digits.
+    bool NormalizesWrittenValues;
     // A subquery in FROM or JOIN needs a name: one without gets one.
     bool NamesDerivedTables;
     // orv_concat of more than two parts is written as calls of two, each part keeping its own type

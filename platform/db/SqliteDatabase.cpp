@@ -1169,8 +1169,22 @@ std::vector<TDbColumnDefault> TSqliteDatabase::ColumnDefaults(const String& tabl
     return columns;
 }
 
-String TSqliteDatabase::IdentityKey(const String&) {
-    return String(); // every table has its rowid
+String TSqliteDatabase::IdentityKey(const String& table) {
+    // The auto-number (INTEGER PRIMARY KEY AUTOINCREMENT), the key the server finds rows by; the
+    // file finds them by the rowid all the same (the dialect's KeyIsRowId is false).
+    auto info = Prepare("SELECT name FROM pragma_table_info(?) WHERE pk > 0");
+    info->Bind(1, Variant(table));
+    String key;
+    int keys = 0;
+    while (info->Step()) {
+        key = VarToStr(info->ColumnValue(0));
+        ++keys;
+    }
+    int autoIncrement = 0;
+    if (keys != 1 || sqlite3_table_column_metadata(FImpl->Db, nullptr, table.c_str(), key.c_str(), nullptr, nullptr,
+                                                   nullptr, nullptr, &autoIncrement) != SQLITE_OK)
+        return String();
+    return autoIncrement ? key : String();
 }
 
 void TSqliteDatabase::DeclareColumns(const TJetStatement&) {

@@ -59,7 +59,10 @@ private:
 };
 
 TEST_F(GridExport, WhatTheGridShowsReadsBack) {
-    Insert("007", "1900-08-14", 1234.5, String("a\0b", 3));
+    Insert("007", "1900-08-14", 1234.5, "a");
+    // A text holding the character 0, as an older version stored it (what the program writes now
+    // is refused; a value made in SQL is not).
+    Dm->ADOcnn()->Execute("update T_exp set F_mem = 'a' & Chr(0) & 'b' where F_code = '007'");
     Insert("008", "2024-03-05", Null(), String(10 * 1024 * 1024, 'x'));
     ShowRows();
     Query->Last();

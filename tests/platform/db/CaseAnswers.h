@@ -1,6 +1,8 @@
 // The answer a connection gives to one case of a table of cases (JetFunctionCases.h,
-// JetTextCases.h), and the check of it against the case's answer.
+// JetTextCases.h, JetStatementCases.h), and the check of it against the case's answer.
 #pragma once
+
+#include "JetStatementCases.h"
 
 #include "db/ADODB.h"
 #include "rtl/Format.h"
@@ -41,6 +43,36 @@ inline String CaseAnswer(TADOConnection& cnn, const String& sql, const char* par
     } catch (const Exception& e) {
         return "error: " + e.Message();
     }
+}
+
+// A statement case's answer: its steps and query run in a transaction rolled back afterwards;
+// the query's first column as "a;b" (Null as "null"), or "error: " and the message.
+inline String StatementCaseAnswer(TADOConnection& cnn, const TJetStatementCase& c) {
+    const auto statement = [&](const char* sql) {
+        auto q = std::make_unique<TADOQuery>();
+        q->SetConnection(&cnn);
+        q->SQL()->SetText(sql);
+        for (int i = 0; i < q->Parameters()->Count(); ++i)
+            q->Parameters()->Items(i)->SetValue(Variant(String(c.Param ? c.Param : "")));
+        return q;
+    };
+    String got;
+    cnn.BeginTrans();
+    try {
+        for (const char* step : c.Steps)
+            if (step) statement(step)->ExecSQL();
+        auto q = statement(c.Query);
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (!got.empty()) got += ";";
+            TField* f = q->Fields()[0];
+            got += f->IsNull() ? String("null") : f->AsString();
+        }
+    } catch (const Exception& e) {
+        got = "error: " + e.Message();
+    }
+    cnn.RollbackTrans();
+    return got;
 }
 
 // The answer is the case's: the same rows, or an error whose message holds the expected part.

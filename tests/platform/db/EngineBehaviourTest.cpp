@@ -259,6 +259,33 @@ TEST_P(EngineBehaviour, RowsWithoutAKeyAreWrittenAgainAndAgain) {
     EXPECT_EQ(Rows("select F_code, F_n from T_nokey order by F_code"), "a,99");
 }
 
+// A row of a table without a key is known by the values it was read with, on either engine (the
+// server moves a row it updates): another station's change to a column not read does not stand in
+// the way, nor one that leaves the values as they were; one to a column read is a conflict, even
+// where this station writes another column.
+TEST_P(EngineBehaviour, ARowWithoutAKeyIsKnownByTheValuesItWasReadWith) {
+    auto other = NewConnection();
+    auto numbers = Query("select F_n from T_nokey order by F_n");
+    numbers->Open();
+    other->Execute("update T_nokey set F_code = 'x' where F_n = 1");
+    numbers->Edit();
+    numbers->FieldByName("F_n")->SetAsInteger(10);
+    numbers->Post();
+    EXPECT_EQ(Rows("select F_code, F_n from T_nokey order by F_n"), "b,2;x,10");
+
+    auto rows = Query("select F_code, F_n from T_nokey order by F_n");
+    rows->Open();
+    other->Execute("update T_nokey set F_code = 'y' where F_n = 2");
+    rows->Edit();
+    rows->FieldByName("F_n")->SetAsInteger(20);
+    EXPECT_THROW(rows->Post(), EDatabaseRowChanged);
+    rows->Cancel();
+    rows->Next();
+    other->Execute("update T_nokey set F_n = 10 where F_code = 'x'");
+    rows->Delete();
+    EXPECT_EQ(Rows("select F_code, F_n from T_nokey order by F_n"), "y,2");
+}
+
 // Many rows written a statement at a time, in order, with the values as each row's insert writes them.
 TEST_P(EngineBehaviour, ManyRowsAreWrittenAtOnce) {
     Cnn->BeginTrans();

@@ -76,6 +76,21 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"0 ^ -1", "error: Division by zero"},
     {"10 ^ 400", "error: Overflow"},
     {"2 + 3 * 4 - 10 / 4", "11.5"},
+    // * as Jet multiplies: a text that reads as a number takes part as one; whole numbers stay whole
+    // past a LONG's range; "Overflow" beyond what a number holds.
+    {"'3' * 2", "6"},
+    {"'2.5' * 2", "5"},
+    {"'a' * 2", "error: Data type mismatch in criteria expression."},
+    {"F_day * 2", "error: Data type mismatch in criteria expression."},
+    {"F_n * Null", "null"},
+    {"F_amount * F_n", "30"},
+    {"-F_n * 2", "-6"},
+    {"2 * 3 ^ 2", "18"},
+    {"F_n * 2147483647", "6442450941"},
+    {"2147483647 * 2", "4294967294"},
+    {"3037000500 * 3037000500", "error: Overflow"},
+    {"9223372036854775807 + F_n", "error: Overflow"},
+    {"F_amount * 1e308", "error: Overflow"},
     // Money stays exact: a quantity times a price rounds once, a half away from zero.
     {"F_price * 3", "7.5"},
     {"F_price * 1.15", "2.875"},
@@ -93,6 +108,10 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"Sum(F_price * F_n)", "7.5"},
     {"CCur(1.23456)", "1.2346"},
     {"CCur('2.5')", "2.5"},
+    // CCur: the number times 10000 as a double, a half away from zero (12.34565 lies just below).
+    {"CCur(12.34565)", "12.3456"},
+    {"CCur(0.03125)", "0.0313"},
+    {"CCur(-0.03125)", "-0.0313"},
     {"orv_money(2.50004)", "2.5"},
     {"orv_money('x')", "error: Data type mismatch in criteria expression."},
     // Nz and IIf.
@@ -110,6 +129,13 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"IIf(Null, 1, 2)", "2"},
     {"IIf(Left(F_name, 1) = 'w', 'y', 'n')", "y"},
     {"IIf(F_name like '*' & 'AT' & '*', 'y', 'n')", "y"},
+    // IIf's condition combines yes/no values as WHERE does; a subquery may stand among arguments.
+    {"IIf(F_flag Or F_n > 5, 'y', 'n')", "y"},
+    {"IIf(F_flag And Not F_flag, 'y', 'n')", "n"},
+    {"IIf(F_none Or F_flag, 1, 0)", "1"},
+    {"IIf(F_flag, (select max(F_n) from T_case), 0)", "3"},
+    {"IIf(F_price in ((select max(F_price) from T_case), (select min(F_price) from T_case)), 'y', 'n')", "y"},
+    {"Nz((select F_none from T_case), (select F_n from T_case))", "3"},
     // Format: the named formats before any pattern; date and number patterns.
     {"Format(120.5, 'Fixed')", "120.50"},
     {"Format(1234.5, 'Standard')", "1,234.50"},
@@ -144,6 +170,19 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"Format('12.5', '0.00')", "12.50"},
     {"Format(Null, 'Fixed')", "null"},
     {"Format(1e10, 'yyyy')", "error: Overflow"},
+    // Money is formatted exactly: 2.5 x 0.006 is 0.015, whose double lies below the half.
+    {"Format(F_price * 0.006, '0.00')", "0.02"},
+    {"Format(-F_price * 0.006, '0.00')", "-0.02"},
+    {"Format(F_price * 0.006, 'Fixed')", "0.02"},
+    {"Format(F_price * 0.006, 'Currency')", "￥0.02"},
+    {"Format(F_price * 0.006, 'Percent')", "1.50%"},
+    {"Format(F_price * 0.006)", "0.015"},
+    {"Format(CCur(0.015), '0.00')", "0.02"},
+    // Before 1899-12-30 the time goes on through the day (-0.25 is 1899-12-29 18:00), as a date
+    // column holds it.
+    {"Format(CDate('1899-12-29 18:00'), 'dd hh')", "29 18"},
+    {"Format(-0.25, 'dd hh')", "29 18"},
+    {"Format(-1.75, 'dd hh')", "28 06"},
     // Text functions count characters, not bytes.
     {"Val(' 12 3abc')", "123"},
     {"Val('abc')", "0"},
@@ -273,6 +312,20 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"CBool(0)", "0"},
     {"CBool(2.5)", "-1"},
     {"CBool('abc')", "error: Data type mismatch in criteria expression."},
+    // Round: a half to the even digit, of the number as it reads (2.675 is typed a half).
+    {"Round(2.5)", "2"},
+    {"Round(3.5)", "4"},
+    {"Round(-2.5)", "-2"},
+    {"Round(0.125, 2)", "0.12"},
+    {"Round(2.675, 2)", "2.68"},
+    {"Round(1234.5678, 2.9)", "1234.57"},
+    {"Round(F_amount / 4)", "2"},
+    {"Round(F_price * 0.005, 3)", "0.012"},
+    {"Round(F_n)", "3"},
+    {"Round('7.5')", "8"},
+    {"Round(F_none)", "null"},
+    {"Round(1.5, -1)", "error: Invalid procedure call or argument"},
+    {"Round(F_day)", "error: Data type mismatch in criteria expression."},
     {"Int(-2.5)", "-3"},
     {"Fix(-2.5)", "-2"},
     {"Int('3.7')", "3"},
@@ -285,4 +338,21 @@ inline constexpr TJetFunctionCase kJetFunctionCases[] = {
     {"IsNull(F_empty)", "-1"},
     {"IsNull(F_name)", "0"},
     {"IsNull(Null)", "-1"},
+    // A text column compared with a number is Jet's type mismatch; a date column compared with a
+    // text or a number reads it as a date.
+    {"(select count(*) from T_case where F_name = 1)", "error: Data type mismatch in criteria expression."},
+    {"(select count(*) from T_case where F_name = F_n)", "error: Data type mismatch in criteria expression."},
+    {"(select count(*) from T_case where F_name in ('Water', 1))", "error: Data type mismatch in criteria expression."},
+    {"(select count(*) from T_case where F_n = '3')", "1"},
+    {"(select count(*) from T_case where F_day = '2026-3-1')", "1"},
+    {"(select count(*) from T_case where F_day = '2026/03/01')", "1"},
+    {"(select count(*) from T_case where '2026-3-1' = F_day)", "1"},
+    {"(select count(*) from T_case where F_day between '2026-2-1' and '2026-3-1')", "1"},
+    {"(select count(*) from T_case where F_day in ('2026-3-1', '2026-3-2'))", "1"},
+    {"(select count(*) from T_case where F_date > 46096)", "1"},
+    {"(select count(*) from T_case where F_day = 'abc')", "error: Data type mismatch in criteria expression."},
+    // Literals of one engine or the other that Jet does not have.
+    {"X'41'", "error: Syntax error (missing operator) in query expression 'X'41''."},
+    {"N'a'", "error: Syntax error (missing operator) in query expression 'N'a''."},
+    {"$$a$$", "error: Syntax error (missing operator) in query expression '$$a$$'."},
 };

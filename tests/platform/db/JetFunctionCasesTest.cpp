@@ -1,8 +1,10 @@
 // Jet's functions and operators (JetFunctionCases.h) answered by the SQLite road: the functions
 // each connection registers, reached through the translation as the program's statements reach
 // them.
-#include "JetFunctionCases.h"
+#include "CaseAnswers.h"
 #include "EngineFixture.h"
+#include "JetFunctionCases.h"
+#include "JetStatementCases.h"
 #include "db/JetSql.h"
 #include "rtl/StrUtils.h"
 
@@ -46,6 +48,14 @@ TEST_P(JetFunctionCasesTest, EachFunctionGivesJetsAnswer) {
     }
 }
 
+// The statement cases, each in a transaction rolled back afterwards.
+TEST_P(JetFunctionCasesTest, EachStatementGivesJetsAnswer) {
+    for (const TJetStatementCase& c : kJetStatementCases) {
+        SCOPED_TRACE(c.Query);
+        ExpectCaseAnswer(StatementCaseAnswer(*Cnn, c), c.Expected);
+    }
+}
+
 ORV_ON_BOTH_ENGINES(JetFunctionCasesTest);
 
 class JetFunctionTranslations : public DbTest {
@@ -66,7 +76,14 @@ TEST_F(JetFunctionTranslations, TranslationsCanBeWrittenForTheServer) {
     if (path && *path) out.open(path);
     for (const TJetFunctionCase& c : kJetFunctionCases) {
         SCOPED_TRACE(c.Jet);
-        const String sql = Cnn->Database().Translate(CaseStatement(c))->Sql;
+        String sql;
+        try {
+            sql = Cnn->Database().Translate(CaseStatement(c))->Sql;
+        } catch (const EJetSqlError& e) {
+            // Refused by the translation itself, on either engine: an error is the answer.
+            EXPECT_TRUE(StartsStr("error: ", String(c.Expected))) << e.Message();
+            continue;
+        }
         EXPECT_EQ(sql.find_first_of("\t\n"), String::npos);
         if (out.is_open()) out << c.Expected << '\t' << c.Jet << '\t' << sql << '\n';
     }

@@ -110,8 +110,8 @@ TEST_P(JetSqlTest, UpdateOverALeftJoinSetsUnmatchedRowsToNull) {
     const String jet = "update (T_stock as td Left join T_part as g on td.F_code = g.F_code) "
                        "set td.F_total = td.F_amount * g.F_price";
     EXPECT_EQ(JetToSqlite(jet),
-              "UPDATE T_stock AS td SET F_total = td.F_amount * (SELECT g.F_price FROM T_part AS g "
-              "WHERE td.F_code = g.F_code)");
+              "UPDATE T_stock AS td SET F_total = orv_mul(td.F_amount, (SELECT g.F_price FROM T_part AS g "
+              "WHERE td.F_code = g.F_code)) COLLATE NOCASE");
     EXPECT_EQ(Cnn->Execute(jet), 2);
     // "A" matches "a" (text compares without regard to case); "B" has no part: Null.
     EXPECT_EQ(Rows("select F_code, F_total from T_stock order by F_code"), "A,3;B,null");
@@ -461,7 +461,7 @@ TEST(JetSqlServerSpelling, EachDifferenceIsWrittenForTheServer) {
          "select F_name from T_fee where F_date = timestamp '2026-03-01' and F_time = timestamp '1899-12-30 "
          "08:05:00'"},
         {"select [F_name] as [Name], F_n * 2.5, :Code from [T_Fee]",
-         "select \"f_name\" as \"Name\", F_n * 2.5::float8 AS \"F_n * 2.5\", $1 AS \"?1\" from \"t_fee\""},
+         "select \"f_name\" as \"Name\", orv_mul(F_n, 2.5::float8) AS \"F_n * 2.5\", $1 AS \"?1\" from \"t_fee\""},
         {"select F_name from T_part where F_name like 'w*' and F_flag",
          "select F_name from T_part where F_name ILIKE 'w%' ESCAPE '' and (F_flag <> 0)"},
         {"update T_part set F_flag = Not F_flag where Not (F_n) or F_n in ()",

@@ -63,6 +63,20 @@ TEST_F(ServerEngine, ARoleThatMayOnlyReadOpensReadOnly) {
     EXPECT_EQ(Count(*Cnn), "2");
 }
 
+// A LONG column holds what a LONG holds: a number beyond it is refused with Jet's word, not the
+// server's "integer out of range" (the file's column keeps SQLite's 64 bits; ARCHITECTURE.md).
+TEST_F(ServerEngine, ALongColumnRefusesANumberBeyondItsRangeWithJetsOverflow) {
+    Cnn->Execute("create table T_n (F_n long)");
+    Cnn->Execute("insert into T_n (F_n) values (2147483647)");
+    try {
+        Cnn->Execute("update T_n set F_n = F_n + 1");
+        ADD_FAILURE() << "written";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Overflow");
+        EXPECT_EQ(DatabaseFailureOf(e), TDatabaseFailure::AmountTooLarge);
+    }
+}
+
 // A port nothing listens on.
 int FreePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -1,9 +1,9 @@
 // The answers of a server database whatever locale the office made it with. A database made with
 // the C locale's character classes and a collation by character code gives the file's answers to
-// every case of the tables that both engines answer (JetFunctionCases.h, JetTextCases.h); one
-// made with another (C.UTF-8's classes, an ICU locale) is refused when opened, saying why and
-// with the command that makes a suitable database, and the database that command makes on the
-// same server gives the file's answers. The locales are made on the tests' server; a locale the
+// every case of the tables that both engines answer (JetFunctionCases.h, JetStatementCases.h,
+// JetTextCases.h); one made with another (C.UTF-8's classes, an ICU locale) is refused when
+// opened, saying why and with the command that makes a suitable database, and the database that
+// command makes on the same server gives the file's answers. The locales are made on the tests' server; a locale the
 // machine lacks fails the test, saying which.
 #include "CaseAnswers.h"
 #include "EngineFixture.h"
@@ -63,6 +63,10 @@ protected:
         for (const TJetFunctionCase& c : kJetFunctionCases) {
             SCOPED_TRACE(c.Jet);
             ExpectCaseAnswer(CaseAnswer(cnn, String("select ") + c.Jet + " from T_case"), c.Expected);
+        }
+        for (const TJetStatementCase& c : kJetStatementCases) {
+            SCOPED_TRACE(c.Query);
+            ExpectCaseAnswer(StatementCaseAnswer(cnn, c), c.Expected);
         }
         for (const char* statement : kJetTextCaseTable)
             cnn.Execute(statement);
