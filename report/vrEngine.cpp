@@ -9,6 +9,7 @@
 #include "report/vrClassDialogPage.h"
 #include "report/vrPreviewPages.h"
 #include "report/vrRes.h"
+#include "report/vrShortcuts.h"
 #include "rtl/DateUtils.h"
 #include "rtl/Format.h"
 #include "rtl/MathUtils.h"
@@ -82,8 +83,15 @@ Extended TvrEngine::BottomBandsHeight() {
     if (!FPage) return 0;
     Extended h = 0;
     if (TvrBand* b = FPage->FindBand(TvrColumnFooter::StaticClassInfo())) h += b->Height();
-    if (TvrBand* b = FPage->FindBand(TvrPageFooter::StaticClassInfo())) h += b->Height();
-    return h;
+    return h + PageFooterRoom();
+}
+
+Extended TvrEngine::PageFooterRoom() {
+    TvrBand* footer = FPage ? FPage->FindBand(TvrPageFooter::StaticClassInfo()) : nullptr;
+    if (!footer) return 0;
+    // An endless page grows to its footer.
+    if (FPage->EndlessHeight) return footer->Height();
+    return std::min(footer->Height(), FPageFooterCap);
 }
 
 Extended TvrEngine::FreeSpace() {
@@ -341,6 +349,11 @@ void TvrEngine::BeginPage() {
     }
     FPageHeight = (FPage->PaperHeight() - FPage->TopMargin - FPage->BottomMargin) * mmFactor;
     PageWidth = (FPage->PaperWidth() - FPage->LeftMargin - FPage->RightMargin) * mmFactor;
+    // The room for the page footer, from the heights the bands are laid out with (while a band
+    // prints, it has the height it stretched to).
+    Extended above = TopBandsHeight();
+    if (TvrBand* b = FPage->FindBand(TvrColumnFooter::StaticClassInfo())) above += b->Height();
+    FPageFooterCap = std::max<Extended>(FPageHeight - above, 0);
     CurX = 0;
     CurY = 0;
     CurColumn = 1;
@@ -361,7 +374,11 @@ void TvrEngine::BeginPage() {
     if (FFirstReportPage) Store()->FirstPage = Store()->CurPage;
     FFirstColumnY = CurY;
     if (TvrBand* ch = FPage->FindBand(TvrColumnHeader::StaticClassInfo())) {
+        // Repeated on every page, it is no content of the page's own.
+        const bool repeating = FRepeating;
+        FRepeating = true;
         ShowBand(ch);
+        FRepeating = repeating;
         FHeaders.Add(ch, false, 0);
     }
     FHeaders.Remove(title);
@@ -439,8 +456,9 @@ void TvrEngine::FinishPage() {
         if (summary && FPage->EndlessHeight) SetEndlessPageSize();
     }
     if (auto* footer = dynamic_cast<TvrPageFooter*>(FPage->FindBand(TvrPageFooter::StaticClassInfo()))) {
-        // A footer taller than the page starts at its top (and is cut to it, PlaceFooter).
-        CurY = std::max<Extended>(PageHeight() - footer->Height(), 0);
+        // A footer taller than the room the page leaves it starts at the room's top (and is cut
+        // to it, PlaceFooter).
+        CurY = std::max<Extended>(PageHeight() - PageFooterRoom(), 0);
         FPrevFooterHeight = FLastPage && footer->PrintOnLastPage && !FFromPageEnd ? footer->Height() : 0;
         PlaceFooter(footer);
     }
@@ -450,6 +468,27 @@ void TvrEngine::FinishPage() {
         PlaceFooter(overlay);
     }
     FFirstPage = false;
+    CheckPageRoom();
+}
+
+void TvrEngine::CheckPageRoom() {
+    if constexpr (!vrChecking) return;
+    if (FPage->EndlessHeight) return;
+    // Positions go through the store as text: a hundredth is the same place.
+    constexpr Extended same = 0.01;
+    const Extended pageHeight = PageHeight();
+    const std::vector<TvrPreviewPages::TPlacedBand> bands = Store()->PlacedBands(Store()->CurPage);
+    Extended footerTop = pageHeight;
+    for (const TvrPreviewPages::TPlacedBand& b : bands)
+        if (dynamic_cast<TvrPageFooter*>(b.Source)) footerTop = std::min(footerTop, b.Top);
+    for (const TvrPreviewPages::TPlacedBand& b : bands) {
+        // The page's own objects and an overlay lie where the layout puts them, over the bands.
+        if (dynamic_cast<TvrNullBand*>(b.Source) || dynamic_cast<TvrOverlay*>(b.Source)) continue;
+        const Extended bottom = dynamic_cast<TvrPageFooter*>(b.Source) ? pageHeight : footerTop;
+        vrCheck(b.Top >= -same && b.Top + b.Height <= bottom + same, "a band lies within its page's room");
+        for (const TvrPreviewPages::TPlacedBand::TBox& o : b.Objects)
+            vrCheck(o.Top >= -same && o.Top + o.Height <= bottom + same, "an object lies within its page's room");
+    }
 }
 
 void TvrEngine::PlaceFooter(TvrBand* Band) {
@@ -502,6 +541,10 @@ Extended TvrEngine::ColumnPosition(Integer Column) const {
 }
 
 void TvrEngine::NewPage() {
+    // What the page break prints (footers, the next page's headers) is no cell of a row.
+    TvrCellRow* const row = FCellRow;
+    FCellRow = nullptr;
+    TScopeExit restoreRow([this, row] { FCellRow = row; });
     if (FKeepBand && (CurY - FKeepStartY) + FKeepBand->Height() > PageHeight() - BottomBandsHeight()) {
         // The kept block cannot fit on any page: it stays where it is, and the headers entered in
         // it print at the top of the next page as the others do.
@@ -549,6 +592,9 @@ void TvrEngine::NewColumn() {
         NewPage();
         return;
     }
+    TvrCellRow* const row = FCellRow;
+    FCellRow = nullptr;
+    TScopeExit restoreRow([this, row] { FCellRow = row; });
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     CloseColumn();
@@ -607,8 +653,17 @@ void TvrEngine::CloseColumn() {
     if (footer->Visible()) {
         footer->SetLeft(CurX - FColumnOffset);
         footer->SetTop(CurY);
-        Store()->AddBandToPage(footer);
-        CurY += footer->Height();
+        // Taller than the room above the page footer, it is cut to it.
+        const Extended room = PageHeight() - PageFooterRoom() - CurY;
+        if (!FPage->EndlessHeight && footer->Height() > room + vrTolerance) {
+            const Extended x = CurX;
+            CurX -= FColumnOffset;
+            CutBand(footer, std::max<Extended>(room, 0));
+            CurX = x;
+        } else {
+            Store()->AddBandToPage(footer);
+            CurY += footer->Height();
+        }
     }
     RestoreBand(footer);
     FAggregates->ResetBand(footer);
