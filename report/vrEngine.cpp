@@ -530,6 +530,18 @@ void TvrEngine::CutKeptBlock() {
     CurY = Store()->LastBandBottom(CurX);
 }
 
+void TvrEngine::PutBackKeptBlock(Integer Page) {
+    const Integer page = Store()->CurPage;
+    Store()->CurPage = Page;
+    Store()->PasteCutObjectsBy(0, 0);
+    Store()->CurPage = page;
+    Store()->LastPaste = {};
+    FKeeping = false;
+    FAggregates->EndKeepAll();
+    if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
+    FHeaders.SettleKept();
+}
+
 Extended TvrEngine::ColumnPosition(Integer Column) const {
     TStringList* positions = FPage->ColumnPositions();
     if (Column < 2 || Column - 1 >= positions->Count()) return 0;
@@ -552,6 +564,8 @@ void TvrEngine::NewPage() {
         FAggregates->EndKeepAll();
         FHeaders.SettleKept();
     }
+    const Integer blockPage = Store()->CurPage;
+    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     FinishPage();
@@ -567,10 +581,14 @@ void TvrEngine::NewPage() {
     }
     OpenPage();
     FLastBandOnPage = nullptr;
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > PageHeight() - BottomBandsHeight() + vrTolerance)
+        PutBackKeptBlock(blockPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();
+        Store()->LastPaste = {};
         Store()->PasteCutObjects(0, CurY);
-        FContentOnPage = true;
+        // A block that holds no band (a kept band that had not printed yet) is no content.
+        if (Store()->LastPaste.Count > 0) FContentOnPage = true;
         const Integer top = static_cast<Integer>(Round(CurY));
         Store()->ShiftAnchorTops(FKeepAnchorPosition, top);
         TvrOutline* outline = Store()->PagesOutline();
@@ -595,15 +613,20 @@ void TvrEngine::NewColumn() {
     TvrCellRow* const row = FCellRow;
     FCellRow = nullptr;
     TScopeExit restoreRow([this, row] { FCellRow = row; });
+    const Extended blockHeight = FKeeping ? std::max<Extended>(CurY - FKeepStartY, 0) : 0;
     CutKeptBlock();
     FLastBandOnPage = FCurBand;
     CloseColumn();
     OpenColumn();
     FLastBandOnPage = nullptr;
+    if (FKeeping && !FPage->EndlessHeight && CurY + blockHeight > PageHeight() - BottomBandsHeight() + vrTolerance)
+        PutBackKeptBlock(Store()->CurPage);
     if (FKeeping) {
         FAggregates->EndKeepAll();
+        Store()->LastPaste = {};
         Store()->PasteCutObjects(CurX, CurY);
-        FContentOnPage = true;
+        // A block that holds no band (a kept band that had not printed yet) is no content.
+        if (Store()->LastPaste.Count > 0) FContentOnPage = true;
         CurY = Store()->LastBandBottom(CurX);
         if (FKeepFooter && FKeepBand) FAggregates->AccumulateValue(FKeepBand, 0);
     }

@@ -99,6 +99,9 @@ private:
     void OpenColumn();
     // Takes the block kept since the keep began off the page, before a break.
     void CutKeptBlock();
+    // The block cut off the page (Page) goes back where it was: below the next page's or column's
+    // headers it would not fit. The keep ends there.
+    void PutBackKeptBlock(Integer Page);
     // The offset of a page column (its ColumnPositions entry in millimetres); 0 for column 1.
     Extended ColumnPosition(Integer Column) const;
     void CloseColumn();
@@ -148,7 +151,8 @@ private:
     bool BeingSplit(TvrBand* Band) const;
     void BeginKeep(TvrBand* Band, Integer Position = 0);
     void StopKeep(TvrBand* Band);
-    void RunSubreports(TvrBand* Band);
+    // The band's subreports, from Top (the band's top, or its last part's).
+    void RunSubreports(TvrBand* Band, Extended Top);
     void InlineSubreports(TvrBand* Band);
     void CopyIntoOutputBand(TvrBand* Band);
     void ClearRepeatMemory(TvrBand* Band);
@@ -194,6 +198,9 @@ private:
     // The row of cells whose cell (a data band printed across columns, with its child bands) is
     // being printed; none outside a cell.
     TvrCellRow* FCellRow = nullptr;
+    // Where the last part of the band printed in parts last stands (where nothing printed, the
+    // place it would have).
+    Extended FPartTop = 0;
     Extended FColumnOffset = 0, FFirstColumnY = 0, FPrevFooterHeight = 0;
     // The most room the page footer takes: what the page leaves below its header, column header
     // and above its column footer (a footer taller than that is cut to it).

@@ -96,9 +96,7 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     bool split = false;
     if (cell) {
         if (Band->Visible() && FreeSpace() < Band->Height()) {
-            // At most twice: with a block kept above it, then on its own.
-            for (int moves = 0; moves < 2 && FreeSpace() < Band->Height() && MoveCellRow(); ++moves) {
-            }
+            MoveCellRow();
             if (FreeSpace() < Band->Height() && FCellRow->Fresh) {
                 CutToRoom(Band, CurX + FCellRow->Band->Left());
                 split = true;
@@ -148,7 +146,8 @@ void TvrEngine::PlaceBand(TvrBand* Band) {
     }
     RestoreBand(Band);
     FAggregates->ResetBand(Band);
-    if (Band->Visible()) RunSubreports(Band);
+    // A band printed in parts runs its subreports from its last part's top.
+    if (Band->Visible()) RunSubreports(Band, split ? FPartTop : CurY - Band->GrownHeight);
 }
 
 void TvrEngine::CopyIntoOutputBand(TvrBand* Band) {
@@ -360,30 +359,8 @@ bool TvrEngine::MoveCellRow() {
     if (row.Fresh || FPage->EndlessHeight) return false;
     TvrDataBand* D = row.Band;
     const Extended within = CurY - row.Top, x = CurX;
-    // A block kept together from above the row (a group's) goes to the next column or page with
-    // the row, as at any break, unless it cannot fit on one; a block begun in the row goes as the
-    // row goes.
-    if (FKeeping && FKeepPosition < row.Mark && FKeepBand &&
-        (CurY - FKeepStartY) + FKeepBand->Height() <= PageHeight() - BottomBandsHeight()) {
-        const Integer fromKeep = row.Mark - FKeepPosition;
-        Store()->LastPaste = {};
-        NewColumn();
-        const TvrPreviewPages::TPaste paste = Store()->LastPaste;
-        if (paste.Count > fromKeep) {
-            row.Mark = paste.Position + fromKeep;
-            D->LowestBottom = D->LowestBottom >= row.Top ? D->LowestBottom + paste.DY : row.Top + paste.DY;
-            row.Top += paste.DY;
-            CurY = row.Top + within;
-            return true;
-        }
-        // Nothing came along: the row begins the new column.
-        row.Mark = Store()->CurrentPosition();
-        row.Top = CurY;
-        row.Fresh = !FContentOnPage;
-        D->LowestBottom = CurY;
-        CurY += within;
-        return true;
-    }
+    // A block kept together (a group's, or begun in the row) stays where it is: the row goes on
+    // its own.
     if (FKeeping) ResetKeeping();
     Store()->CutFromPosition(row.Mark);
     // The column's footer goes under what stays in the column.
@@ -445,6 +422,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
     const size_t firstCount = pending.size();
     Extended space = cutting ? *Room : FreeSpace();
     bool printedAny = false, freshPage = false;
+    Extended lastTop = CurY;
     const Extended pageRoom = PageHeight() - BottomBandsHeight();
     while (!pending.empty() && !Terminated()) {
         ProcessMessages();
@@ -541,6 +519,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
                 c->SetVisible(visible[c] && std::find(part.begin(), part.end(), c) != part.end());
             Band->SetLeft(CurX);
             Band->SetTop(CurY);
+            lastTop = CurY;
             Band->SetHeight(partHeight);
             Store()->AddBandToPage(Band);
             for (TvrComponent* c : all)
@@ -566,6 +545,7 @@ void TvrEngine::PlaceParts(TvrBand* Band, const Extended* Room) {
         }
         space = FreeSpace();
     }
+    FPartTop = printedAny ? lastTop : CurY;
 }
 
 // --- keeping ---
@@ -597,14 +577,14 @@ void TvrEngine::ResetKeeping() {
 
 // --- subreports ---
 
-void TvrEngine::RunSubreports(TvrBand* Band) {
+void TvrEngine::RunSubreports(TvrBand* Band, Extended Top) {
     std::vector<TvrSubreport*> subs;
     for (TvrComponent* c : Band->Children())
         if (auto* s = dynamic_cast<TvrSubreport*>(c); s && s->Visible() && !s->PrintOnParent && s->Page())
             subs.push_back(s);
     if (subs.empty()) return;
     const Integer page0 = Store()->CurPage, column0 = CurColumn;
-    const Extended x0 = CurX, offset0 = FColumnOffset, top0 = CurY - Band->GrownHeight;
+    const Extended x0 = CurX, offset0 = FColumnOffset, top0 = Top;
     Integer bestPage = page0, bestColumn = column0;
     Extended bestY = CurY;
     for (TvrSubreport* s : subs) {
