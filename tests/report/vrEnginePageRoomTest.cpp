@@ -4,14 +4,14 @@
 // cannot fit on any page is cut to its room and named once in the report's error list.
 #include "vrEngineFixture.h"
 
-#include "rtl/Format.h"
+#include "report/vrClassMemo.h"
+#include "rtl/CodePage.h"
 #include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace {
 
